@@ -1,0 +1,84 @@
+# Helpers shared by every folder of the project.
+
+set(BRENN_WARNINGS -Wall -Wextra)
+if(BRENN_WERROR)
+  list(APPEND BRENN_WARNINGS -Werror)
+endif()
+
+# Adds every immediate sub-folder of the current source folder that has a
+# CMakeLists.txt, in name order, so that a new component needs no edit here.
+function(brenn_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+function(brenn_warnings target)
+  target_compile_options(${target} PRIVATE ${BRENN_WARNINGS})
+endfunction()
+
+# brenn_component(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library of the plug-in. Headers are included from the source root,
+# e.g. #include "foundation/xml/XmlElement.h".
+function(brenn_component name)
+  cmake_parse_arguments(C "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${C_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${C_DEPS} PRIVATE ${C_PRIVATE_DEPS})
+  brenn_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY BRENN_COMPONENTS ${name})
+endfunction()
+
+# brenn_test(NAME SOURCES ... [LIBS ...])
+# A GoogleTest executable registered with CTest. Tests run from the build folder
+# with BRENN_TEST_DATA pointing at tests/data.
+function(brenn_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    BRENN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    BRENN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    BRENN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  brenn_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# brenn_fuzz(NAME SOURCES ... [LIBS ...])
+# With BRENN_FUZZ a libFuzzer binary; always a replay test that feeds every file
+# of fuzz/corpus/NAME (and fuzz/crashes/NAME) to the same entry point.
+function(brenn_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(BRENN_FUZZ)
+    add_executable(fuzz_${name} ${F_SOURCES})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(fuzz_${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    if(BRENN_TESTS)
+      add_test(NAME fuzz_replay.${name}
+               COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}
+                       ${PROJECT_SOURCE_DIR}/fuzz/crashes/${name})
+      set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 600)
+    endif()
+  endif()
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  brenn_warnings(fuzz_${name})
+endfunction()
+
+# brenn_bench(NAME SOURCES ... [LIBS ...])
+function(brenn_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${B_SOURCES})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  brenn_warnings(bench_${name})
+endfunction()
