@@ -2,7 +2,9 @@
 // list of the current command.
 #pragma once
 
+#include "Trel/Caeapi/Fwd.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "Trel/Caeapi/Records.h"
 
 namespace Trel {
 namespace Caeapi {

@@ -1,0 +1,95 @@
+// How the stand-in host carries out IServices::StartCommand.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct ProgramRequest {
+  std::string resolved;           // absolute path with "/" separators
+  std::vector<std::string> argv;  // argv[0] is the resolved path
+  bool background = false;
+  std::string outputFile;  // "" inherits the host's stdout and stderr
+};
+
+struct ProgramOutcome {
+  bool started = false;
+  int exitStatus = 0;  // foreground: exit code, or 128 + signal
+  int handle = 0;      // background: a positive handle
+  std::string failure;
+};
+
+class ProgramRunner {
+ public:
+  virtual ~ProgramRunner() = default;
+  virtual ProgramOutcome Start(const ProgramRequest& request) = 0;
+  // False once the program of the handle has ended, and for an unknown handle.
+  virtual bool IsRunning(int handle) = 0;
+};
+
+// Runs real programs with posix_spawn: no shell, no PATH search, stdin from
+// /dev/null, stdout and stderr inherited or appended to an output file. Children
+// still running when the runner is destroyed get SIGTERM by their own pid and are
+// reaped (SIGKILL after a grace period, so destruction never hangs).
+class SpawnRunner : public ProgramRunner {
+ public:
+  SpawnRunner() = default;
+  ~SpawnRunner() override;
+  SpawnRunner(const SpawnRunner&) = delete;
+  SpawnRunner& operator=(const SpawnRunner&) = delete;
+
+  ProgramOutcome Start(const ProgramRequest& request) override;
+  bool IsRunning(int handle) override;
+
+ private:
+  std::map<int, pid_t> running_;  // background handles whose child is not reaped yet
+  int nextHandle_ = 1;
+};
+
+// Plays programs without spawning them, for fast unit tests. Behaviour is
+// chosen by the program's base name; an unscripted program ends at once with
+// exit code 0.
+class ScriptedRunner : public ProgramRunner {
+ public:
+  class Behaviour {
+   public:
+    Behaviour& ExitCode(int code);
+    // Written when the program ends (at once, or at EndProgram when kept running).
+    Behaviour& Writes(const std::string& path, const std::string& contents);
+    // A background start then runs until EndProgram(handle).
+    Behaviour& KeepRunning();
+    // StartCommand answers 0.
+    Behaviour& Refuse();
+
+   private:
+    friend class ScriptedRunner;
+    int exitCode_ = 0;
+    std::vector<std::pair<std::string, std::string>> writes_;
+    bool keepRunning_ = false;
+    bool refuse_ = false;
+  };
+
+  Behaviour& Program(const std::string& baseName);
+  // Ends a program held by KeepRunning(); false for an unknown or ended handle.
+  bool EndProgram(int handle);
+  // Handles of background programs still running, in start order.
+  std::vector<int> RunningHandles() const;
+
+  ProgramOutcome Start(const ProgramRequest& request) override;
+  bool IsRunning(int handle) override;
+
+ private:
+  std::map<std::string, Behaviour> behaviours_;
+  std::map<int, std::string> running_;  // handle -> base name
+  int nextHandle_ = 1;
+};
+
+// The part of a path after its last "/".
+std::string BaseName(const std::string& path);
+
+}  // namespace standin

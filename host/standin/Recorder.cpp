@@ -1,0 +1,128 @@
+#include "host/standin/Recorder.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace standin {
+
+const char* ChannelName(Channel channel) {
+  switch (channel) {
+    case Channel::Message:
+      return "Message";
+    case Channel::Listing:
+      return "Listing";
+    case Channel::ListingBegin:
+      return "ListingBegin";
+    case Channel::ListingEnd:
+      return "ListingEnd";
+    case Channel::Log:
+      return "Log";
+    case Channel::Status:
+      return "Status";
+    case Channel::Progress:
+      return "Progress";
+    case Channel::Command:
+      return "Command";
+    case Channel::Created:
+      return "Created";
+    case Channel::Write:
+      return "Write";
+    case Channel::SkippedWrite:
+      return "SkippedWrite";
+    case Channel::Effect:
+      return "Effect";
+    case Channel::Call:
+      return "Call";
+    case Channel::Misuse:
+      return "Misuse";
+  }
+  return "?";
+}
+
+void Recorder::Record(Event event) { events_.push_back(std::move(event)); }
+
+void Recorder::Misuse(const std::string& operation, const std::string& reason) {
+  Event event;
+  event.channel = Channel::Misuse;
+  event.operation = operation;
+  event.reason = reason;
+  Record(std::move(event));
+}
+
+void Recorder::Call(const std::string& operation, int key) {
+  if (!traceCalls_) return;
+  Event event;
+  event.channel = Channel::Call;
+  event.operation = operation;
+  event.key = key;
+  Record(std::move(event));
+}
+
+std::string Recorder::LogText() const {
+  std::string text;
+  for (const Event& event : events_) {
+    if (event.channel == Channel::Log) text += event.text;
+  }
+  return text;
+}
+
+std::vector<std::string> Recorder::Listing() const {
+  std::vector<std::string> lines;
+  for (const Event& event : events_) {
+    if (event.channel == Channel::Listing) lines.push_back(event.text);
+  }
+  return lines;
+}
+
+std::vector<Event> Recorder::Of(Channel channel) const {
+  std::vector<Event> found;
+  for (const Event& event : events_) {
+    if (event.channel == channel) found.push_back(event);
+  }
+  return found;
+}
+
+std::vector<Event> Recorder::Messages() const { return Of(Channel::Message); }
+
+std::vector<CommandRun> Recorder::Commands() const {
+  std::vector<CommandRun> runs;
+  for (const Event& event : events_) {
+    if (event.channel == Channel::Command) runs.push_back(event.command);
+  }
+  return runs;
+}
+
+std::vector<Event> Recorder::Created(const std::string& family) const {
+  std::vector<Event> found;
+  for (const Event& event : events_) {
+    if (event.channel == Channel::Created && event.family == family) found.push_back(event);
+  }
+  return found;
+}
+
+std::vector<Event> Recorder::Calls(const std::string& filter) const {
+  std::vector<Event> found;
+  for (const Event& event : events_) {
+    if (event.channel == Channel::Call && event.operation.find(filter) != std::string::npos) {
+      found.push_back(event);
+    }
+  }
+  return found;
+}
+
+std::string Recorder::MisuseReport() const {
+  std::string report;
+  for (const Event& event : events_) {
+    if (event.channel == Channel::Misuse) {
+      report += "misuse of " + event.operation + ": " + event.reason + "\n";
+    }
+  }
+  return report;
+}
+
+void Recorder::ExpectNoMisuse() const {
+  const std::string report = MisuseReport();
+  if (!report.empty()) throw std::logic_error(report);
+}
+
+}  // namespace standin

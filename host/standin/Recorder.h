@@ -1,0 +1,100 @@
+// Everything the library did to the stand-in host, in call order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace standin {
+
+enum class Channel {
+  Message,       // title, text
+  Listing,       // text
+  ListingBegin,  //
+  ListingEnd,    //
+  Log,           // text exactly as passed
+  Status,        // text
+  Progress,      // phase, text, min, max, current, answer
+  Command,       // command
+  Created,       // family, typeKeyword, name, key, operation (the creating call)
+  Write,         // key (owner), property, value (as text)
+  SkippedWrite,  // key (owner), property
+  Effect,        // operation, key, text (the arguments)
+  Call,          // operation, key
+  Misuse,        // operation, reason
+};
+
+const char* ChannelName(Channel channel);
+
+enum class ProgressPhase { Begin, Step, End };
+
+// One program start, as the library asked for it and as it was carried out.
+struct CommandRun {
+  std::string program;                 // as passed to StartCommand
+  std::string resolved;                // separators turned to "/", made absolute
+  std::vector<std::string> arguments;  // as added, in order
+  std::vector<std::string> argv;       // as spawned (argv[0] is the resolved path)
+  bool background = false;
+  int handle = 0;        // background runs only
+  bool started = false;  // StartCommand answered 1
+  int exitStatus = 0;    // foreground runs: exit code, or 128 + signal
+  std::string failure;   // why a run did not start
+};
+
+// The fields that a channel does not use stay empty or 0.
+struct Event {
+  Channel channel = Channel::Log;
+  std::string operation;  // "Interface::Method"
+  std::string reason;
+  std::string title;
+  std::string text;
+  std::string family;
+  std::string typeKeyword;
+  std::string name;
+  std::string property;
+  std::string value;
+  int key = 0;
+  ProgressPhase phase = ProgressPhase::Begin;
+  int min = 0;
+  int max = 0;
+  int current = 0;
+  int answer = 0;
+  CommandRun command;
+};
+
+class Recorder {
+ public:
+  const std::vector<Event>& Events() const { return events_; }
+  void Record(Event event);
+  // A call the library should not make (index out of range, null text,
+  // operation not implemented by the stand-in yet).
+  void Misuse(const std::string& operation, const std::string& reason);
+  // Recorded only while call tracing is on.
+  void Call(const std::string& operation, int key);
+
+  // Call events are off by default: a large model must not record one event per
+  // element.
+  void TraceCalls(bool on) { traceCalls_ = on; }
+  bool IsTracingCalls() const { return traceCalls_; }
+
+  // The log lines joined, since the library writes the parts of one line separately.
+  std::string LogText() const;
+  std::vector<std::string> Listing() const;
+  std::vector<Event> Messages() const;
+  std::vector<CommandRun> Commands() const;
+  std::vector<Event> Of(Channel channel) const;
+  std::vector<Event> Created(const std::string& family) const;
+  // Call events whose operation contains `filter` (all of them for "").
+  std::vector<Event> Calls(const std::string& filter = "") const;
+
+  // One line per misuse, "" when there is none.
+  std::string MisuseReport() const;
+  // Throws std::logic_error carrying MisuseReport() when anything was misused.
+  void ExpectNoMisuse() const;
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<Event> events_;
+  bool traceCalls_ = false;
+};
+
+}  // namespace standin
