@@ -1,0 +1,32 @@
+// The process-wide switch between the metric (1) and the English (2) case of the
+// solver's files, which state some values with an extra factor on top of the
+// model's unit system: degrees per radian for angles and, for English models, a
+// fixed factor for some further unit kinds. Not guarded for use from several
+// threads (everything runs on the host's calling thread).
+#pragma once
+
+namespace Brenn {
+
+class UnitSelector {
+ public:
+  // The selector, created as 1 on first use and kept for the life of the process.
+  static UnitSelector& Get();
+
+  UnitSelector(const UnitSelector&) = delete;
+  UnitSelector& operator=(const UnitSelector&) = delete;
+
+  // 1 for metric, 2 for English; any value other than 1 counts as English.
+  void Set(int value) { value_ = value; }
+  int Value() const { return value_; }
+
+  // The factor of a unit kind of the solver's files (not a quantity id): the value
+  // is multiplied by it when it is written. 1 for every kind without a factor.
+  double Factor(int unitKind) const;
+
+ private:
+  UnitSelector() = default;
+
+  int value_ = 1;
+};
+
+}  // namespace Brenn
