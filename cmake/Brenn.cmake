@@ -32,6 +32,11 @@ function(brenn_component name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${C_DEPS} PRIVATE ${C_PRIVATE_DEPS})
   brenn_warnings(${name})
+  if(BRENN_FUZZ)
+    # Coverage instrumentation in the libraries too, so that the fuzzer is
+    # guided by the readers' branches and not only by the entry point's.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   set_property(GLOBAL APPEND PROPERTY BRENN_COMPONENTS ${name})
 endfunction()
 
