@@ -1,0 +1,51 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "foundation/core/StringFunctions.h"  // RemoveCharsOf, shared with the line helpers
+
+// Line functions shared by every reader of universal files.
+//
+// A universal file is read line by line. Lines may end in LF or CR LF: the readers
+// drop the CR. Numbers are read in the C locale whatever the process locale is; reals
+// also accept Fortran "D"/"d" exponents (1.5D+03), and NaN, infinity and values too
+// large for a double are refused.
+namespace Brenn {
+
+// The dataset delimiter line "    -1"; a line whose first six characters equal it
+// opens or closes a dataset.
+const std::string& UnvDelimiter();
+
+// Reads one line into line, without its line end (LF or CR LF); a last line without
+// a line end is read too. 1 when nothing could be read (end of file or a stream
+// error), else 0.
+int UnvReadLine(std::istream& in, std::string& line);
+// As UnvReadLine for lines of at most 81 characters: a longer line is read whole and
+// reported with a non-zero result, never cut silently.
+int UnvReadLineFixed(std::istream& in, std::string& line);
+// Discards the rest of the current line, its line end included.
+void UnvSkipLine(std::istream& in);
+
+// Scans count integers from text the way a format of count "%d" fields does (each
+// value after optional white space, text after the last value ignored). out receives
+// the values read; the result is 0 when all count were read, else non-zero (out then
+// holds only the values before the first that failed). A value outside int is a
+// failure.
+int UnvScanInts(const std::string& text, int count, std::vector<int>& out);
+// As UnvScanInts for reals, like "%lf" fields.
+int UnvScanDoubles(const std::string& text, int count, std::vector<double>& out);
+
+// Remove trailing blanks, tabs and line feeds; a carriage return stays. A text made
+// only of them becomes empty.
+void TrimRight(std::string& line);
+void TrimLine(std::string& line);
+// Erases from the first c to the end; no change when c does not occur.
+void TruncateAt(std::string& line, char c);
+// Removes every blank, carriage return and tab.
+void RemoveBlanks(std::string& line);
+// Removes every c.
+void RemoveChar(std::string& line, char c);
+
+}  // namespace Brenn
