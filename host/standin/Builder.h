@@ -1,11 +1,363 @@
 // Fluent construction of the host's state for tests.
+//
+//   auto& b = host.Build();
+//   auto fem = b.Fem("/w/plate.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
+//   auto cs = fem.Csys(3, CsysType::Cylindrical, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+//   auto cp = fem.FieldTable("Cp", {{"Temperature", dims::Temperature()}},
+//                            {{"Cp", dims::SpecificHeat()}}, {{273, 0.9}, {373, 0.95}});
+//   auto sim = b.Sim("/w/plate.sim", fem);
+//   auto sol = sim.Solution("Solution 1", "VORN THERMAL / FLOW", "Thermal", "thermal_neutral")
+//                  .Active();
+//   sol.Int("Run Directory Options", 2).Bool("Foreground", true)
+//      .Double("Ambient", 293.15, dims::Temperature()).AtDefault()
+//      .Double("Conductivity", 0, dims::Conductivity()).AsTable(cp)
+//      .CsysRef("Axis System", cs);
+//   sol.SolverParameters().Int("Maximum Iterations", 100).NeutralName("max_iter");
+//   auto dialog = b.Dialog("Orbit").Int("Planet", 2);
+//   IPropertyTable* table = host.Table(dialog.Key());
+//
+// Values are in the host's units, with units from standin::dims. Property
+// calls add a property to the handle's set (replacing one of the same name);
+// the flag calls (Unset, AtDefault, AsTable, NeutralName, Specified,
+// Expression, Inherited) change the property added last. Mistakes in a
+// builder chain are test bugs and throw std::logic_error.
 #pragma once
 
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/standin/Dims.h"
+#include "host/standin/ModelData.h"
 #include "host/standin/ServicesSetup.h"
 
 namespace standin {
 
 struct Store;
+
+using V3 = std::array<double, 3>;
+using Rows = std::vector<std::vector<double>>;
+
+// A field variable of a builder table: its name and unit (quantity) name.
+struct VariableSpec {
+  VariableSpec(std::string variableName, std::string unit)
+      : name(std::move(variableName)), unitName(std::move(unit)) {}
+  VariableSpec(std::string variableName, const Dims& unit)
+      : name(std::move(variableName)), unitName(unit.quantity) {}
+  VariableSpec(const char* variableName, const char* unit) : name(variableName), unitName(unit) {}
+
+  std::string name;
+  std::string unitName;
+};
+
+// Handles of built entities; they convert to EntityRef for reference values.
+class EntityHandle {
+ public:
+  EntityHandle(Store* store, Family family, int key) : store_(store), family_(family), key_(key) {}
+  int Key() const { return key_; }
+  EntityRef Ref() const { return EntityRef{family_, key_}; }
+  operator EntityRef() const { return Ref(); }  // NOLINT: handles stand for references
+
+ protected:
+  Store* store_;
+  Family family_;
+  int key_;
+};
+
+class CsysHandle : public EntityHandle {
+ public:
+  CsysHandle(Store* store, int key) : EntityHandle(store, Family::Csys, key) {}
+  int Label() const;
+};
+
+class FieldTableHandle : public EntityHandle {
+ public:
+  FieldTableHandle(Store* store, int key) : EntityHandle(store, Family::FieldTable, key) {}
+};
+
+// The property calls shared by every handle that fills a property set. The
+// template below only turns each call into a chain of the handle's own type.
+class PropertySetFiller {
+ public:
+  PropertySetFiller(Store* store, int setKey) : store_(store), setKey_(setKey) {}
+  // The key of the filled property set (Query().Prop(key, name) reads it).
+  int SetKey() const { return setKey_; }
+
+ protected:
+  void AddBool(const std::string& name, bool value);
+  void AddInt(const std::string& name, int value);
+  void AddNumber(const std::string& name, ValueKind kind, double value, const Dims& dims);
+  void AddVectorField(const std::string& name, const V3& components, const Dims& x, const Dims& y,
+                      const Dims& z);
+  void AddField(const std::string& name, const FieldTableHandle& table);
+  void AddText(const std::string& name, ValueKind kind, const std::string& text,
+               std::vector<std::string> items);
+  void AddMultiText(const std::string& name, std::vector<std::string> strings);
+  void AddDateTime(const std::string& name, int year, int month, int day, int hour, int minute,
+                   int second, int millisecond);
+  void AddNumbers(const std::string& name, ValueKind kind, std::vector<double> numbers,
+                  const Dims& dims);
+  void AddIntArray(const std::string& name, std::vector<int> values);
+  void AddTable(const std::string& name, const Rows& rows, const Dims& x, const Dims& y);
+  void AddRowColTable(const std::string& name, const Rows& rows, std::vector<Dims> columnDims);
+  void AddRefs(const std::string& name, ValueKind kind, std::vector<EntityRef> refs);
+  void AddSection(const std::string& name, bool tapered, EntityRef fore, EntityRef aft);
+  void AddSectionOrientation(const std::string& name, bool flag, const V3& vector, int reference);
+  void AddSectionOffset(const std::string& name, bool firstFlag, bool secondFlag, const V3& fore,
+                        const V3& aft);
+  void AddMaterialProperty(const std::string& name, double constant, const Rows& points,
+                           const Dims& dims);
+
+  void MarkUnset();
+  void MarkAtDefault();
+  void MarkTable(const FieldTableHandle& table, V3 factors);
+  void MarkNeutralName(const std::string& neutral);
+  void MarkSpecified();
+  void MarkExpression();
+  void MarkInherited(int elementLabel, EntityRef material, EntityRef csys, bool materialFlag,
+                     bool csysFlag);
+
+  Store* store_;
+  int setKey_;
+
+ private:
+  PropertyData& Add(const std::string& name, ValueKind kind);
+  PropertyData& Last(const char* call);
+};
+
+template <class Self>
+class PropertySetBuilder : public PropertySetFiller {
+ public:
+  using PropertySetFiller::PropertySetFiller;
+
+  Self& Bool(const std::string& name, bool value) { return Chain(&P::AddBool, name, value); }
+  Self& Int(const std::string& name, int value) { return Chain(&P::AddInt, name, value); }
+  Self& Double(const std::string& name, double value, const Dims& dims = Dims()) {
+    return Chain(&P::AddNumber, name, ValueKind::Double, value, dims);
+  }
+  Self& ScalarField(const std::string& name, double value, const Dims& dims = Dims()) {
+    return Chain(&P::AddNumber, name, ValueKind::ScalarField, value, dims);
+  }
+  // A value that answers both IDoubleValue and IScalarFieldValue.
+  Self& DoubleField(const std::string& name, double value, const Dims& dims = Dims()) {
+    return Chain(&P::AddNumber, name, ValueKind::DoubleField, value, dims);
+  }
+  Self& VectorField(const std::string& name, const V3& components, const Dims& dims = Dims()) {
+    return Chain(&P::AddVectorField, name, components, dims, dims, dims);
+  }
+  Self& VectorField(const std::string& name, const V3& components, const Dims& x, const Dims& y,
+                    const Dims& z) {
+    return Chain(&P::AddVectorField, name, components, x, y, z);
+  }
+  // A value given by a table only.
+  Self& Field(const std::string& name, const FieldTableHandle& table) {
+    return Chain(&P::AddField, name, table);
+  }
+  Self& Text(const std::string& name, const std::string& text) {
+    return Chain(&P::AddText, name, ValueKind::Text, text, std::vector<std::string>());
+  }
+  Self& MultiText(const std::string& name, std::vector<std::string> strings) {
+    return Chain(&P::AddMultiText, name, std::move(strings));
+  }
+  Self& DateTime(const std::string& name, int year, int month, int day, int hour = 0,
+                 int minute = 0, int second = 0, int millisecond = 0) {
+    return Chain(&P::AddDateTime, name, year, month, day, hour, minute, second, millisecond);
+  }
+  // A vector from the origin; VectorPoints gives its start and end points.
+  Self& Vector(const std::string& name, const V3& components) {
+    return VectorPoints(name, {0, 0, 0}, components);
+  }
+  Self& VectorPoints(const std::string& name, const V3& start, const V3& end) {
+    return Chain(&P::AddNumbers, name, ValueKind::Vector,
+                 std::vector<double>{start[0], start[1], start[2], end[0], end[1], end[2]}, Dims());
+  }
+  Self& Point(const std::string& name, const V3& xyz) {
+    return Chain(&P::AddNumbers, name, ValueKind::Point,
+                 std::vector<double>(xyz.begin(), xyz.end()), Dims());
+  }
+  Self& Axis(const std::string& name, const V3& origin, const V3& direction) {
+    return Chain(&P::AddNumbers, name, ValueKind::Axis,
+                 std::vector<double>{origin[0], origin[1], origin[2], direction[0], direction[1],
+                                     direction[2]},
+                 Dims());
+  }
+  Self& DoubleArray(const std::string& name, std::vector<double> values,
+                    const Dims& dims = Dims()) {
+    return Chain(&P::AddNumbers, name, ValueKind::DoubleArray, std::move(values), dims);
+  }
+  Self& IntArray(const std::string& name, std::vector<int> values) {
+    return Chain(&P::AddIntArray, name, std::move(values));
+  }
+  // An external menu; MenuText also answers IStringValue with the selection.
+  Self& Menu(const std::string& name, std::vector<std::string> items,
+             const std::string& selected = "") {
+    return Chain(&P::AddText, name, ValueKind::Menu, selected, std::move(items));
+  }
+  Self& MenuText(const std::string& name, std::vector<std::string> items,
+                 const std::string& selected = "") {
+    return Chain(&P::AddText, name, ValueKind::MenuText, selected, std::move(items));
+  }
+  // A double given by a new field table of one independent and one dependent
+  // variable, rows {x, y}. The variables are named after the x unit's quantity
+  // and after the property.
+  Self& Table(const std::string& name, const Rows& rows, const Dims& x, const Dims& y) {
+    return Chain(&P::AddTable, name, rows, x, y);
+  }
+  // Every cell in one unit, or one unit per column.
+  Self& RowColTable(const std::string& name, const Rows& rows, const Dims& dims = Dims()) {
+    return Chain(&P::AddRowColTable, name, rows, std::vector<Dims>{dims});
+  }
+  Self& RowColTable(const std::string& name, const Rows& rows, std::vector<Dims> columnDims) {
+    return Chain(&P::AddRowColTable, name, rows, std::move(columnDims));
+  }
+
+  // References; EntityRef{} (key 0) is a value without an entity.
+  Self& MaterialRef(const std::string& name, EntityRef material) {
+    return Chain(&P::AddRefs, name, ValueKind::Material, std::vector<EntityRef>{material});
+  }
+  Self& PhysicalRef(const std::string& name, EntityRef physical) {
+    return Chain(&P::AddRefs, name, ValueKind::Physical, std::vector<EntityRef>{physical});
+  }
+  Self& CsysRef(const std::string& name, EntityRef csys) {
+    return Chain(&P::AddRefs, name, ValueKind::Csys, std::vector<EntityRef>{csys});
+  }
+  Self& SsmoRef(const std::string& name, EntityRef ssmo) {
+    return Chain(&P::AddRefs, name, ValueKind::Ssmo, std::vector<EntityRef>{ssmo});
+  }
+  Self& SsmoArray(const std::string& name, std::vector<EntityRef> ssmos) {
+    return Chain(&P::AddRefs, name, ValueKind::SsmoArray, std::move(ssmos));
+  }
+  Self& GroupRef(const std::string& name, EntityRef group) {
+    return Chain(&P::AddRefs, name, ValueKind::Group, std::vector<EntityRef>{group});
+  }
+  Self& DofSetRef(const std::string& name, EntityRef dofSet) {
+    return Chain(&P::AddRefs, name, ValueKind::DofSet, std::vector<EntityRef>{dofSet});
+  }
+  Self& RegionRef(const std::string& name, EntityRef region) {
+    return Chain(&P::AddRefs, name, ValueKind::Region, std::vector<EntityRef>{region});
+  }
+  Self& Section(const std::string& name, EntityRef section) {
+    return Chain(&P::AddSection, name, false, section, EntityRef());
+  }
+  Self& TaperedSection(const std::string& name, EntityRef fore, EntityRef aft) {
+    return Chain(&P::AddSection, name, true, fore, aft);
+  }
+  Self& SectionOrientation(const std::string& name, bool flag, const V3& vector, int reference) {
+    return Chain(&P::AddSectionOrientation, name, flag, vector, reference);
+  }
+  Self& SectionOffset(const std::string& name, bool firstFlag, bool secondFlag, const V3& fore,
+                      const V3& aft) {
+    return Chain(&P::AddSectionOffset, name, firstFlag, secondFlag, fore, aft);
+  }
+  // A constant material property, or a curve of {abscissa, ordinate} points.
+  Self& MaterialProperty(const std::string& name, double constant, const Dims& dims = Dims()) {
+    return Chain(&P::AddMaterialProperty, name, constant, Rows(), dims);
+  }
+  Self& MaterialPropertyCurve(const std::string& name, const Rows& points,
+                              const Dims& dims = Dims()) {
+    return Chain(&P::AddMaterialProperty, name, 0.0, points, dims);
+  }
+
+  // Flags of the property added last.
+  Self& Unset() { return Chain(&P::MarkUnset); }
+  Self& AtDefault() { return Chain(&P::MarkAtDefault); }
+  Self& AsTable(const FieldTableHandle& table, V3 factors = {1, 1, 1}) {
+    return Chain(&P::MarkTable, table, factors);
+  }
+  Self& NeutralName(const std::string& neutral) { return Chain(&P::MarkNeutralName, neutral); }
+  Self& Specified() { return Chain(&P::MarkSpecified); }
+  // A scalar field whose value is an expression the caller cannot use.
+  Self& Expression() { return Chain(&P::MarkExpression); }
+  // A material value: inherited, with what element `elementLabel` inherits.
+  Self& Inherited(int elementLabel, EntityRef material, EntityRef csys = EntityRef(),
+                  bool materialFlag = false, bool csysFlag = false) {
+    return Chain(&P::MarkInherited, elementLabel, material, csys, materialFlag, csysFlag);
+  }
+
+ private:
+  // Named through this class: a pointer to a protected base member must be.
+  using P = PropertySetBuilder;
+  template <class Method, class... Args>
+  Self& Chain(Method method, Args&&... args) {
+    (this->*method)(std::forward<Args>(args)...);
+    return static_cast<Self&>(*this);
+  }
+};
+
+// A property set without an entity of its own (solver parameters, templates).
+class PropertySetHandle : public PropertySetBuilder<PropertySetHandle> {
+ public:
+  using PropertySetBuilder::PropertySetBuilder;
+};
+
+// A dialog or result object: a standalone property table (Host::Table(key)).
+class TableBuilder : public PropertySetBuilder<TableBuilder> {
+ public:
+  using PropertySetBuilder::PropertySetBuilder;
+  int Key() const { return setKey_; }
+};
+
+class StepBuilder : public PropertySetBuilder<StepBuilder> {
+ public:
+  StepBuilder(Store* store, int key);
+  int Key() const { return key_; }
+  // Makes this the solution's active step (the only one).
+  StepBuilder& Active();
+
+ private:
+  int key_;
+};
+
+class SolutionBuilder : public PropertySetBuilder<SolutionBuilder> {
+ public:
+  SolutionBuilder(Store* store, int key);
+  int Key() const { return key_; }
+  operator EntityRef() const { return EntityRef{Family::Solution, key_}; }  // NOLINT
+  // Makes this the SIM's active solution.
+  SolutionBuilder& Active();
+  SolutionBuilder& TypeName(const std::string& typeName);
+  // The solver-parameter table (a set with a key of its own).
+  PropertySetHandle SolverParameters();
+  StepBuilder Step(const std::string& name, const std::string& neutralType);
+
+ private:
+  int key_;
+};
+
+// What FEM and SIM parts share: field variables and field tables.
+class PartBuilder : public EntityHandle {
+ public:
+  using EntityHandle::EntityHandle;
+  // A field table of this part; rows hold the independent values, then the
+  // dependent ones.
+  FieldTableHandle FieldTable(const std::string& name, const std::vector<VariableSpec>& independent,
+                              const std::vector<VariableSpec>& dependent, const Rows& rows);
+};
+
+class FemBuilder : public PartBuilder {
+ public:
+  FemBuilder(Store* store, int key) : PartBuilder(store, Family::Fem, key) {}
+  FemBuilder& Solver(const std::string& solver);
+  FemBuilder& Analysis(const std::string& analysis);
+  FemBuilder& GeometryFile(const std::string& file);
+  FemBuilder& UpdatePending(bool on = true);
+  FemBuilder& LabelConflicts(bool on = true);
+  // Makes this the work FEM (the first FEM built is made so anyway).
+  FemBuilder& Work();
+  // A coordinate system of this FEM; its z axis is x × y.
+  CsysHandle Csys(int label, CsysType type, const V3& origin, const V3& xAxis, const V3& yAxis);
+};
+
+class SimBuilder : public PartBuilder {
+ public:
+  SimBuilder(Store* store, int key) : PartBuilder(store, Family::Sim, key) {}
+  // Makes this the work SIM (the first SIM built is made so anyway).
+  SimBuilder& Work();
+  SolutionBuilder Solution(const std::string& name, const std::string& solver,
+                           const std::string& analysis, const std::string& neutralType);
+};
 
 class Builder {
  public:
@@ -15,6 +367,19 @@ class Builder {
 
   // Units flag, environment, translations, customer defaults and version text.
   ServicesSetup& Services() { return services_; }
+
+  FemBuilder Fem(const std::string& file);
+  SimBuilder Sim(const std::string& file, const FemBuilder& fem);
+  // A standalone property table of that type (a dialog's data object or a
+  // result object); the neutral name defaults to the type.
+  TableBuilder Dialog(const std::string& type, const std::string& neutralName = "");
+  // The properties that a created object of (family, type) starts with.
+  // Families: "solution" and "solver-parameters" (type = neutral solution
+  // type), "step" (type = neutral step type).
+  PropertySetHandle Template(const std::string& family, const std::string& type);
+  // The type name a solution created with that neutral name reports (an
+  // unknown neutral name reports itself).
+  Builder& SolutionType(const std::string& neutralType, const std::string& typeName);
 
  private:
   Store& store_;

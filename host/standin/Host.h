@@ -6,11 +6,13 @@
 //   host.Inject().CustomerDefault("CAE_DefaultLBCImport", false);
 //   ... call the library with master ...
 //   host.Recorder().LogText(); host.Query().Attribute("logfile");
+//   host.Build().Fem("/w/plate.fem") ...; host.Query().PropertiesText(solutionKey);
 //
 // Every host object holds the store through a shared pointer, so objects the
 // library keeps stay valid after the facade is gone. Single-threaded.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "Trel/Caeapi/Caeapi.h"
@@ -40,11 +42,17 @@ class Host {
   standin::Recorder& Recorder() { return store_->recorder; }
   StoreQuery& Query() { return query_; }
 
+  // The standalone property table of that key (Build().Dialog(...).Key()), as
+  // the host hands a dialog or result object to the library; owned by the host,
+  // valid while it lives. Null for a key that is no standalone table.
+  Trel::Caeapi::IPropertyTable* Table(int key);
+
   const std::shared_ptr<Store>& StorePtr() const { return store_; }
 
  private:
   std::shared_ptr<Store> store_;
   Trel::Caeapi::Ptr<Trel::Caeapi::IMaster> master_;
+  std::map<int, Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable>> tables_;
   Builder builder_;
   StoreQuery query_;
 };

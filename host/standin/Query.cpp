@@ -1,12 +1,344 @@
 #include "host/standin/Query.h"
 
+#include <sstream>
+
 #include "host/standin/Store.h"
 
 namespace standin {
 
+namespace {
+
+template <class Data>
+const Data* FindIn(const std::map<int, Data>& map, int key) {
+  const auto found = map.find(key);
+  return found == map.end() ? nullptr : &found->second;
+}
+
+template <class Data>
+std::vector<const Data*> AllOf(const std::map<int, Data>& map) {
+  std::vector<const Data*> all;
+  for (const auto& entry : map) all.push_back(&entry.second);
+  return all;
+}
+
+// Renders values in a fixed, locale-free form: doubles with 17 digits.
+class Text {
+ public:
+  Text() { out_.precision(17); }
+  template <class T>
+  Text& operator<<(const T& value) {
+    out_ << value;
+    return *this;
+  }
+  Text& Quoted(const std::string& text) {
+    out_ << '"' << text << '"';
+    return *this;
+  }
+  Text& Numbers(const double* values, std::size_t count, const char* open = "(",
+                const char* close = ")") {
+    out_ << open;
+    for (std::size_t i = 0; i < count; ++i) out_ << (i ? ", " : "") << values[i];
+    out_ << close;
+    return *this;
+  }
+  Text& Numbers(const std::vector<double>& values, std::size_t from, std::size_t count) {
+    if (values.size() < from + count) return *this << "(?)";
+    return Numbers(values.data() + from, count);
+  }
+  Text& Unit(const Trel::Caeapi::UnitDimensions& unit) {
+    out_ << "[" << unit.time << " " << unit.length << " " << unit.mass << " " << unit.temperature
+         << " " << unit.absolute << " " << unit.angle << " " << unit.charge << "]";
+    return *this;
+  }
+  std::string Str() const { return out_.str(); }
+
+ private:
+  std::ostringstream out_;
+};
+
+void RenderRef(Text& text, const Store& store, const EntityRef& ref) {
+  if (ref.IsNone()) {
+    text << "none";
+    return;
+  }
+  if (ref.family == Family::Csys) {
+    if (const CsysData* csys = FindIn(store.csys, ref.key)) {
+      text << "csys label " << csys->label;
+      return;
+    }
+  }
+  text << FamilyName(ref.family) << " #" << ref.key;
+}
+
+void RenderVariable(Text& text, const Store& store, int key) {
+  if (const VariableData* variable = FindIn(store.variables, key)) {
+    text.Quoted(variable->name) << " " << variable->unitName;
+  } else {
+    text << "?";
+  }
+}
+
+void RenderTable(Text& text, const Store& store, int key, const double* factors, int nFactors) {
+  const FieldTableData* table = FindIn(store.fieldTables, key);
+  if (!table) {
+    text << "table ?";
+    return;
+  }
+  text << "table ";
+  text.Quoted(table->name) << " of";
+  for (int variable : table->independent) RenderVariable(text << " ", store, variable);
+  text << " ->";
+  for (int variable : table->dependent) RenderVariable(text << " ", store, variable);
+  const int width = table->Width();
+  for (int r = 0; r < table->NumRows(); ++r) {
+    text.Numbers(table->values.data() + static_cast<std::size_t>(r) * width, width, " {", "}");
+  }
+  bool scaled = false;
+  for (int i = 0; i < nFactors; ++i) scaled = scaled || factors[i] != 1.0;
+  if (scaled) text.Numbers(factors, nFactors, " scaled (");
+}
+
+void RenderStrings(Text& text, const std::vector<std::string>& strings) {
+  text << "[";
+  for (std::size_t i = 0; i < strings.size(); ++i)
+    text.Quoted(strings[i]) << (i + 1 < strings.size() ? ", " : "");
+  text << "]";
+}
+
+}  // namespace
+
+std::string RenderValue(const Store& store, const PropertyData& p) {
+  Text text;
+  switch (p.kind) {
+    case ValueKind::Bool:
+      text << (p.flag ? "true" : "false");
+      break;
+    case ValueKind::Int:
+      text << p.integer;
+      break;
+    case ValueKind::Double:
+    case ValueKind::ScalarField:
+    case ValueKind::DoubleField:
+      if (p.tableKey != 0) {
+        RenderTable(text, store, p.tableKey, p.factors, 1);
+      } else {
+        text << p.number;
+      }
+      break;
+    case ValueKind::VectorField:
+      if (p.tableKey != 0) {
+        RenderTable(text, store, p.tableKey, p.factors, 3);
+      } else {
+        text.Numbers(p.numbers, 0, 3);
+      }
+      break;
+    case ValueKind::Field:
+      if (p.tableKey != 0) {
+        RenderTable(text, store, p.tableKey, p.factors, 0);
+      } else {
+        text << "no table";
+      }
+      break;
+    case ValueKind::Text:
+      text.Quoted(p.text);
+      break;
+    case ValueKind::MultiText:
+    case ValueKind::Menu:
+    case ValueKind::MenuText:
+      if (p.kind != ValueKind::MultiText) text.Quoted(p.text) << " of ";
+      RenderStrings(text, p.strings);
+      break;
+    case ValueKind::DateTime:
+      text << p.date[0] << "-" << p.date[1] << "-" << p.date[2] << " " << p.time[0] << ":"
+           << p.time[1] << ":" << p.time[2] << "." << p.time[3];
+      break;
+    case ValueKind::Vector:
+      text.Numbers(p.numbers, 0, 3) << " -> ";
+      text.Numbers(p.numbers, 3, 3);
+      break;
+    case ValueKind::Point:
+      text.Numbers(p.numbers, 0, 3);
+      break;
+    case ValueKind::Axis:
+      text.Numbers(p.numbers, 0, 3) << " along ";
+      text.Numbers(p.numbers, 3, 3);
+      break;
+    case ValueKind::DoubleArray:
+      text.Numbers(p.numbers.data(), p.numbers.size(), "[", "]");
+      break;
+    case ValueKind::IntArray:
+      text << "[";
+      for (std::size_t i = 0; i < p.integers.size(); ++i) text << (i ? ", " : "") << p.integers[i];
+      text << "]";
+      break;
+    case ValueKind::Material:
+    case ValueKind::Physical:
+    case ValueKind::Csys:
+    case ValueKind::Ssmo:
+    case ValueKind::Group:
+    case ValueKind::DofSet:
+    case ValueKind::Region:
+      RenderRef(text, store, p.refs.empty() ? EntityRef() : p.refs.front());
+      if (p.kind == ValueKind::Material && p.flag) {
+        text << " inherited";
+        for (const auto& [label, inherited] : p.inherited) {
+          text << " " << label << ":";
+          RenderRef(text, store, EntityRef{Family::Material, inherited.materialKey});
+          text << "/";
+          RenderRef(text, store, EntityRef{Family::Csys, inherited.csysKey});
+          text << "/" << inherited.materialFlag << inherited.csysFlag;
+        }
+      }
+      break;
+    case ValueKind::SsmoArray:
+      text << "[";
+      for (std::size_t i = 0; i < p.refs.size(); ++i)
+        RenderRef(text << (i ? ", " : ""), store, p.refs[i]);
+      text << "]";
+      break;
+    case ValueKind::RowColTable:
+      text << p.rows << "x" << p.columns;
+      for (int r = 0; r < p.rows; ++r) {
+        text.Numbers(p.cells.data() + static_cast<std::size_t>(r) * p.columns, p.columns, " {",
+                     "}");
+      }
+      break;
+    case ValueKind::Section:
+      text << (p.flag ? "tapered " : "") << "fore ";
+      RenderRef(text, store, p.refs.empty() ? EntityRef() : p.refs[0]);
+      text << " aft ";
+      RenderRef(text, store, p.refs.size() < 2 ? EntityRef() : p.refs[1]);
+      break;
+    case ValueKind::SectionOrientation:
+      text << "flag " << p.flag << " vector ";
+      text.Numbers(p.numbers, 0, 3) << " kind " << p.orientationKind << " reference " << p.integer;
+      break;
+    case ValueKind::SectionOffset:
+      text << "flags " << p.flag << p.flag2 << " fore ";
+      text.Numbers(p.numbers, 0, 3) << " aft ";
+      text.Numbers(p.numbers, 3, 3);
+      break;
+    case ValueKind::MaterialProperty:
+      if (!p.numbers.empty()) {
+        text.Numbers(p.numbers.data(), p.numbers.size(), "points [", "]");
+      } else {
+        text << p.number;
+      }
+      break;
+  }
+  return text.Str();
+}
+
+std::string RenderProperty(const Store& store, const PropertyData& p, bool withSpecified) {
+  Text text;
+  text.Quoted(p.name);
+  if (!p.neutralName.empty()) text << " [" << p.neutralName << "]";
+  text << " " << ValueKindName(p.kind);
+  if (p.unset) text << " unset";
+  if (p.atDefault) text << " at-default";
+  if (p.expression) text << " expression";
+  if (withSpecified && p.specified) text << " specified";
+  switch (p.kind) {
+    case ValueKind::Double:
+    case ValueKind::ScalarField:
+    case ValueKind::DoubleField:
+    case ValueKind::DoubleArray:
+    case ValueKind::MaterialProperty:
+      text << " ";
+      text.Unit(p.units[0]);
+      break;
+    case ValueKind::VectorField:
+      for (const auto& unit : p.units) {
+        text << " ";
+        text.Unit(unit);
+      }
+      break;
+    default:
+      break;
+  }
+  text << " = " << RenderValue(store, p);
+  return text.Str();
+}
+
 const AttributeData* StoreQuery::Attribute(const std::string& name) const {
   const auto found = store_.commandAttributes.find(name);
   return found == store_.commandAttributes.end() ? nullptr : &found->second;
+}
+
+const FemData* StoreQuery::WorkFem() const { return FindIn(store_.fems, store_.workFemKey); }
+const SimData* StoreQuery::WorkSim() const { return FindIn(store_.sims, store_.workSimKey); }
+const FemData* StoreQuery::Fem(int key) const { return FindIn(store_.fems, key); }
+const SimData* StoreQuery::Sim(int key) const { return FindIn(store_.sims, key); }
+std::vector<const FemData*> StoreQuery::Fems() const { return AllOf(store_.fems); }
+std::vector<const SimData*> StoreQuery::Sims() const { return AllOf(store_.sims); }
+
+std::vector<const SolutionData*> StoreQuery::Solutions() const { return AllOf(store_.solutions); }
+
+const SolutionData* StoreQuery::Solution(const std::string& name) const {
+  for (const auto& entry : store_.solutions) {
+    if (entry.second.name == name) return &entry.second;
+  }
+  return nullptr;
+}
+
+const SolutionData* StoreQuery::ActiveSolution() const {
+  const SimData* sim = WorkSim();
+  return sim ? FindIn(store_.solutions, sim->activeSolutionKey) : nullptr;
+}
+
+std::vector<const StepData*> StoreQuery::Steps(int solutionKey) const {
+  std::vector<const StepData*> steps;
+  if (const SolutionData* solution = FindIn(store_.solutions, solutionKey)) {
+    for (int key : solution->steps) steps.push_back(FindIn(store_.steps, key));
+  }
+  return steps;
+}
+
+std::vector<const CsysData*> StoreQuery::CsysOf(int femKey) const {
+  std::vector<const CsysData*> all;
+  if (const FemData* fem = Fem(femKey)) {
+    for (int key : fem->csys) all.push_back(FindIn(store_.csys, key));
+  }
+  return all;
+}
+
+const CsysData* StoreQuery::CsysOfLabel(int femKey, int label) const {
+  for (const CsysData* csys : CsysOf(femKey)) {
+    if (csys->label == label) return csys;
+  }
+  return nullptr;
+}
+
+const VariableData* StoreQuery::Variable(int key) const { return FindIn(store_.variables, key); }
+
+const FieldTableData* StoreQuery::FieldTable(int key) const {
+  return FindIn(store_.fieldTables, key);
+}
+
+const FieldTableData* StoreQuery::FieldTable(const std::string& name) const {
+  for (const auto& entry : store_.fieldTables) {
+    if (entry.second.name == name) return &entry.second;
+  }
+  return nullptr;
+}
+
+const PropertySetData* StoreQuery::Properties(int setKey) const {
+  return store_.FindPropertySet(setKey);
+}
+
+const PropertyData* StoreQuery::Prop(int setKey, const std::string& name) const {
+  const PropertySetData* set = Properties(setKey);
+  return set ? set->Find(name).get() : nullptr;
+}
+
+std::string StoreQuery::PropertiesText(int setKey, bool withSpecified) const {
+  const PropertySetData* set = Properties(setKey);
+  if (!set) return "no property set " + std::to_string(setKey) + "\n";
+  std::string text;
+  for (const auto& property : set->properties) {
+    text += RenderProperty(store_, *property, withSpecified) + "\n";
+  }
+  return text;
 }
 
 }  // namespace standin

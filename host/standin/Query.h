@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "host/standin/ModelData.h"
 
 namespace standin {
 
@@ -16,8 +19,52 @@ class StoreQuery {
   const AttributeData* Attribute(const std::string& name) const;
   const Store& Data() const { return store_; }
 
+  // Parts. Null when there is none.
+  const FemData* WorkFem() const;
+  const SimData* WorkSim() const;
+  const FemData* Fem(int key) const;
+  const SimData* Sim(int key) const;
+  // Every FEM and SIM (built or created by the library), in creation order.
+  std::vector<const FemData*> Fems() const;
+  std::vector<const SimData*> Sims() const;
+
+  // Every solution of every SIM, in creation order.
+  std::vector<const SolutionData*> Solutions() const;
+  // The first solution of that name, or null.
+  const SolutionData* Solution(const std::string& name) const;
+  // The work SIM's active solution, or null.
+  const SolutionData* ActiveSolution() const;
+  std::vector<const StepData*> Steps(int solutionKey) const;
+
+  // Coordinate systems of a FEM, in creation order; the one of a label, or null.
+  std::vector<const CsysData*> CsysOf(int femKey) const;
+  const CsysData* CsysOfLabel(int femKey, int label) const;
+
+  const VariableData* Variable(int key) const;
+  const FieldTableData* FieldTable(int key) const;
+  // The first field table of that name, or null.
+  const FieldTableData* FieldTable(const std::string& name) const;
+
+  // A property set by its key (an entity's key for its main table; the
+  // solution's solverParametersKey for its solver parameters), or null.
+  const PropertySetData* Properties(int setKey) const;
+  // The property of that name in the set, or null.
+  const PropertyData* Prop(int setKey, const std::string& name) const;
+  // The set as text, one line per property in table order:
+  //   name [neutral name] kind flags (unit) = value
+  // References are shown by what they denote (a csys by label, a table by its
+  // variables and rows), not by store keys, so the texts of two hosts compare
+  // equal when their tables hold the same values. The specified marker is left
+  // out unless asked for.
+  std::string PropertiesText(int setKey, bool withSpecified = false) const;
+
  private:
   const Store& store_;
 };
+
+// The value text of a property, as Write events and PropertiesText show it.
+std::string RenderValue(const Store& store, const PropertyData& property);
+// One line of PropertiesText (without the line end).
+std::string RenderProperty(const Store& store, const PropertyData& property, bool withSpecified);
 
 }  // namespace standin

@@ -12,4 +12,205 @@ Interception Store::Enter(const char* operation, int key) {
   return injector.Intercept(operation, key);
 }
 
+PropertySetData& Store::NewPropertySet(int key, int ownerKey, const std::string& typeName,
+                                       const std::string& neutralName) {
+  auto set = std::make_shared<PropertySetData>();
+  set->key = key != 0 ? key : NewKey();
+  set->ownerKey = ownerKey;
+  set->typeName = typeName;
+  set->neutralName = neutralName;
+  PropertySetData& stored = *set;
+  propertySets[stored.key] = std::move(set);
+  return stored;
+}
+
+PropertySetData* Store::FindPropertySet(int key) {
+  const auto found = propertySets.find(key);
+  return found == propertySets.end() ? nullptr : found->second.get();
+}
+
+const PropertySetData* Store::FindPropertySet(int key) const {
+  const auto found = propertySets.find(key);
+  return found == propertySets.end() ? nullptr : found->second.get();
+}
+
+PropertySetData& Store::NewPropertySetFrom(int key, int ownerKey, const std::string& typeName,
+                                           const std::string& neutralName,
+                                           const std::string& family, const std::string& type,
+                                           int example) {
+  const PropertySetData* source = nullptr;
+  const auto templateKey = templates.find({family, type});
+  if (templateKey != templates.end()) source = FindPropertySet(templateKey->second);
+  if (!source && example != 0) source = FindPropertySet(example);
+  PropertySetData& set = NewPropertySet(key, ownerKey, typeName, neutralName);
+  if (source) {
+    for (const auto& property : source->properties) {
+      auto copy = std::make_shared<PropertyData>(*property);
+      copy->specified = false;
+      set.properties.push_back(std::move(copy));
+    }
+  }
+  return set;
+}
+
+}  // namespace standin
+
+namespace standin {
+
+int Store::PartKeyOf(int key) const {
+  if (fems.count(key) != 0 || sims.count(key) != 0) return key;
+  const auto step = steps.find(key);
+  if (step != steps.end()) key = step->second.solutionKey;
+  const auto solution = solutions.find(key);
+  if (solution != solutions.end()) return solution->second.simKey;
+  const auto csysData = csys.find(key);
+  if (csysData != csys.end()) return csysData->second.femKey;
+  return 0;
+}
+
+int Store::AddFem(const std::string& file) {
+  FemData fem;
+  fem.key = NewKey();
+  fem.file = file;
+  const int key = fem.key;
+  fems[key] = std::move(fem);
+  if (workFemKey == 0) workFemKey = key;
+  return key;
+}
+
+int Store::AddSim(const std::string& file, int femKey) {
+  SimData sim;
+  sim.key = NewKey();
+  sim.file = file;
+  sim.femKey = femKey;
+  const int key = sim.key;
+  sims[key] = std::move(sim);
+  if (workSimKey == 0) workSimKey = key;
+  return key;
+}
+
+namespace {
+
+// The first of `keys` whose entity has that neutral name, or 0: the example
+// whose schema a new object without a template copies.
+template <class Data>
+int FirstOfNeutralName(const std::vector<int>& keys, const std::map<int, Data>& entities,
+                       const std::string& neutralName) {
+  for (int key : keys) {
+    if (entities.at(key).neutralName == neutralName) return key;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Store::AddSolution(int simKey, const std::string& name, const std::string& solver,
+                       const std::string& analysis, const std::string& neutralType) {
+  SimData& sim = sims.at(simKey);
+  const int example = FirstOfNeutralName(sim.solutions, solutions, neutralType);
+  SolutionData solution;
+  solution.key = NewKey();
+  solution.simKey = simKey;
+  solution.name = name;
+  solution.solver = solver;
+  solution.analysis = analysis;
+  solution.neutralName = neutralType;
+  const auto type = solutionTypes.find(neutralType);
+  solution.typeName = type == solutionTypes.end() ? neutralType : type->second;
+  solution.propertiesKey = solution.key;
+  NewPropertySetFrom(solution.key, solution.key, solution.typeName, neutralType, "solution",
+                     neutralType, example);
+  const int exampleParameters = example != 0 ? solutions.at(example).solverParametersKey : 0;
+  solution.solverParametersKey =
+      NewPropertySetFrom(0, solution.key, solution.typeName, neutralType, "solver-parameters",
+                         neutralType, exampleParameters)
+          .key;
+  const int key = solution.key;
+  solutions[key] = std::move(solution);
+  sim.solutions.push_back(key);
+  return key;
+}
+
+int Store::AddStep(int solutionKey, const std::string& neutralType, const std::string& name) {
+  SolutionData& solution = solutions.at(solutionKey);
+  const int exampleStep = FirstOfNeutralName(solution.steps, steps, neutralType);
+  const int example = exampleStep != 0 ? steps.at(exampleStep).propertiesKey : 0;
+  StepData step;
+  step.key = NewKey();
+  step.solutionKey = solutionKey;
+  step.name = name;
+  step.neutralName = neutralType;
+  step.propertiesKey =
+      NewPropertySetFrom(step.key, step.key, neutralType, neutralType, "step", neutralType, example)
+          .key;
+  const int key = step.key;
+  steps[key] = std::move(step);
+  solution.steps.push_back(key);
+  return key;
+}
+
+int Store::AddCsys(int femKey, int label, int type, const double origin[3], const double xAxis[3],
+                   const double yAxis[3]) {
+  CsysData csysData;
+  csysData.key = NewKey();
+  csysData.femKey = femKey;
+  csysData.label = label;
+  csysData.type = type;
+  for (int i = 0; i < 3; ++i) {
+    csysData.origin[i] = origin[i];
+    csysData.x[i] = xAxis[i];
+    csysData.y[i] = yAxis[i];
+  }
+  csysData.z[0] = xAxis[1] * yAxis[2] - xAxis[2] * yAxis[1];
+  csysData.z[1] = xAxis[2] * yAxis[0] - xAxis[0] * yAxis[2];
+  csysData.z[2] = xAxis[0] * yAxis[1] - xAxis[1] * yAxis[0];
+  const int key = csysData.key;
+  csys[key] = csysData;
+  fems.at(femKey).csys.push_back(key);
+  return key;
+}
+
+namespace {
+
+// The variable and table lists of a part, or null for key 0.
+template <class Part>
+Part* FindPart(std::map<int, Part>& parts, int key) {
+  const auto found = parts.find(key);
+  return found == parts.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+int Store::AddVariable(int partKey, const std::string& name, const std::string& unitName,
+                       bool dependent, int mode) {
+  VariableData variable;
+  variable.key = NewKey();
+  variable.partKey = partKey;
+  variable.name = name;
+  variable.unitName = unitName;
+  variable.dependent = dependent;
+  variable.mode = mode;
+  const int key = variable.key;
+  variables[key] = std::move(variable);
+  if (FemData* fem = FindPart(fems, partKey)) fem->variables.push_back(key);
+  if (SimData* sim = FindPart(sims, partKey)) sim->variables.push_back(key);
+  return key;
+}
+
+int Store::AddFieldTable(int partKey, const std::string& name, std::vector<int> independent,
+                         std::vector<int> dependent, std::vector<double> values) {
+  FieldTableData table;
+  table.key = NewKey();
+  table.partKey = partKey;
+  table.name = name;
+  table.independent = std::move(independent);
+  table.dependent = std::move(dependent);
+  table.values = std::move(values);
+  const int key = table.key;
+  fieldTables[key] = std::move(table);
+  if (FemData* fem = FindPart(fems, partKey)) fem->fieldTables.push_back(key);
+  if (SimData* sim = FindPart(sims, partKey)) sim->fieldTables.push_back(key);
+  return key;
+}
+
 }  // namespace standin

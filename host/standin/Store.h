@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/standin/Injector.h"
+#include "host/standin/ModelData.h"
 #include "host/standin/ProgramRunner.h"
 #include "host/standin/Recorder.h"
 
@@ -69,9 +70,58 @@ struct Store {
   // Where spawned programs write ("" = inherited).
   std::string programOutput;
 
-  // Model parts; filled by later slices (0 = none).
+  // Model parts (work keys 0 = none). Every map is keyed by store key, so it
+  // iterates in creation order; nothing is ever removed.
   int workFemKey = 0;
   int workSimKey = 0;
+  std::map<int, FemData> fems;
+  std::map<int, SimData> sims;
+  std::map<int, SolutionData> solutions;
+  std::map<int, StepData> steps;
+  std::map<int, CsysData> csys;
+  std::map<int, VariableData> variables;
+  std::map<int, FieldTableData> fieldTables;
+  std::map<int, std::shared_ptr<PropertySetData>> propertySets;
+  // Keys of the standalone property tables (dialogs and result objects).
+  std::vector<int> standaloneTables;
+  // Property templates by (family, type): keys of property sets.
+  std::map<std::pair<std::string, std::string>, int> templates;
+  // Neutral solution type -> the type name a created solution reports.
+  std::map<std::string, std::string> solutionTypes;
+
+  // A new, empty property set under `key` (a new key when 0).
+  PropertySetData& NewPropertySet(int key, int ownerKey, const std::string& typeName,
+                                  const std::string& neutralName);
+  // Null for an unknown key.
+  PropertySetData* FindPropertySet(int key);
+  const PropertySetData* FindPropertySet(int key) const;
+  // Creates a property set under `key` filled from the template of (family,
+  // type) or, without one, with the schema of `example` (a set key, 0 = none):
+  // copies of its properties with the specified marker cleared.
+  PropertySetData& NewPropertySetFrom(int key, int ownerKey, const std::string& typeName,
+                                      const std::string& neutralName, const std::string& family,
+                                      const std::string& type, int example);
+
+  // The FEM or SIM that the entity of `key` belongs to (0 = none).
+  int PartKeyOf(int key) const;
+
+  // Creation shared by the builder and the views; each answers the new key.
+  int AddFem(const std::string& file);
+  // The first FEM and SIM become the work parts.
+  int AddSim(const std::string& file, int femKey);
+  // Properties from the template ("solution" / "solver-parameters", neutral
+  // type) or the schema of the SIM's first solution of that neutral type.
+  int AddSolution(int simKey, const std::string& name, const std::string& solver,
+                  const std::string& analysis, const std::string& neutralType);
+  int AddStep(int solutionKey, const std::string& neutralType, const std::string& name);
+  // The z axis is x × y.
+  int AddCsys(int femKey, int label, int type, const double origin[3], const double xAxis[3],
+              const double yAxis[3]);
+  // partKey is a FEM or SIM key, or 0 for tables outside a part.
+  int AddVariable(int partKey, const std::string& name, const std::string& unitName, bool dependent,
+                  int mode);
+  int AddFieldTable(int partKey, const std::string& name, std::vector<int> independent,
+                    std::vector<int> dependent, std::vector<double> values);
 
   Recorder recorder;
   Injector injector;

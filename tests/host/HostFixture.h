@@ -5,7 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/standin/Host.h"
+
+// Row r of a host table: its independent values, then its dependent ones.
+inline std::vector<double> TableRow(const Trel::Caeapi::ITable& table, int row) {
+  std::vector<double> independent(table.NumIndependentVariables());
+  std::vector<double> dependent(table.NumDependentVariables());
+  table.GetRow(row, independent.data(), dependent.data());
+  independent.insert(independent.end(), dependent.begin(), dependent.end());
+  return independent;
+}
 
 class HostTest : public ::testing::Test {
  protected:

@@ -2,35 +2,74 @@
 
 #include "host/standin/views/CommandAttributesView.h"
 #include "host/standin/views/DravinView.h"
+#include "host/standin/views/PartViews.h"
 #include "host/standin/views/ServicesView.h"
 
 namespace standin {
 
 using namespace Trel::Caeapi;
 
+namespace {
+
+// "<fem file without its extension>.sim", for a creation without a SIM name.
+std::string SimFileFor(const std::string& femFile) {
+  const std::string::size_type slash = femFile.find_last_of("/\\");
+  const std::string::size_type dot = femFile.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? femFile.substr(0, dot) : femFile) + ".sim";
+}
+
+}  // namespace
+
 CPtr<IFem> MasterView::WorkFem() const {
-  Enter("IMaster::WorkFem");
-  NotImplemented("IMaster::WorkFem");
-  return nullptr;
+  if (Enter("IMaster::WorkFem").absent || store_->workFemKey == 0) return nullptr;
+  return CPtr<IFem>(new FemView(store_, store_->workFemKey));
 }
 
 Ptr<IFem> MasterView::WorkFemForWrite() {
-  Enter("IMaster::WorkFemForWrite");
-  NotImplemented("IMaster::WorkFemForWrite");
-  return nullptr;
+  if (Enter("IMaster::WorkFemForWrite").absent || store_->workFemKey == 0) return nullptr;
+  return Ptr<IFem>(new FemView(store_, store_->workFemKey));
 }
 
 Ptr<ISim> MasterView::WorkSim() {
-  Enter("IMaster::WorkSim");
-  NotImplemented("IMaster::WorkSim");
-  return nullptr;
+  if (Enter("IMaster::WorkSim").absent || store_->workSimKey == 0) return nullptr;
+  return Ptr<ISim>(new SimView(store_, store_->workSimKey));
 }
 
-int MasterView::CreateFemAndSim(const char*, const char*, const char*, const char*, const char*,
-                                int, const char*, int, Ptr<IFem>&, Ptr<ISim>*) {
-  Enter("IMaster::CreateFemAndSim");
-  NotImplemented("IMaster::CreateFemAndSim");
-  return 0;
+int MasterView::CreateFemAndSim(const char* femFile, const char* simFile, const char*,
+                                const char* solver, const char* analysis, int unitKind, const char*,
+                                int creationKind, Ptr<IFem>& fem, Ptr<ISim>* sim) {
+  const char* operation = "IMaster::CreateFemAndSim";
+  const Interception answer = Enter(operation);
+  if (IsNullText(operation, femFile) || IsNullText(operation, solver) ||
+      IsNullText(operation, analysis)) {
+    return 0;
+  }
+  if (creationKind != 0 && creationKind != 3) {
+    Misuse(operation, "creation kind " + std::to_string(creationKind));
+    return 0;
+  }
+  if (answer.refused) return 0;
+
+  const int femKey = store_->AddFem(femFile);
+  FemData& femData = store_->fems.at(femKey);
+  femData.solver = solver;
+  femData.analysis = analysis;
+  femData.unitKind = unitKind;
+  store_->workFemKey = femKey;
+  RecordCreated(operation, Family::Fem, solver, femFile, femKey);
+  fem.reset(new FemView(store_, femKey));
+
+  if (creationKind == 3) {
+    const std::string file = simFile && *simFile ? std::string(simFile) : SimFileFor(femFile);
+    const int simKey = store_->AddSim(file, femKey);
+    store_->workSimKey = simKey;
+    RecordCreated(operation, Family::Sim, analysis, file, simKey);
+    if (sim) sim->reset(new SimView(store_, simKey));
+  } else if (sim) {
+    sim->reset();
+  }
+  return 1;
 }
 
 Ptr<IServices> MasterView::Services() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "host/standin/Store.h"
 
@@ -25,6 +26,38 @@ class ViewBase {
     if (text) return false;
     Misuse(operation, "null text");
     return true;
+  }
+  // Records a misuse and answers true when an out-parameter buffer is null.
+  bool IsNullBuffer(const char* operation, const void* buffer) const {
+    if (buffer) return false;
+    Misuse(operation, "null buffer");
+    return true;
+  }
+  // Records a misuse and answers true when i is outside [0, count).
+  bool IsOutOfRange(const char* operation, int i, std::size_t count) const {
+    if (i >= 0 && static_cast<std::size_t>(i) < count) return false;
+    Misuse(operation,
+           "index " + std::to_string(i) + " out of range [0, " + std::to_string(count) + ")");
+    return true;
+  }
+  void RecordCreated(const char* operation, Family family, const std::string& typeKeyword,
+                     const std::string& name, int key) const {
+    Event event;
+    event.channel = Channel::Created;
+    event.operation = operation;
+    event.family = FamilyName(family);
+    event.typeKeyword = typeKeyword;
+    event.name = name;
+    event.key = key;
+    store_->recorder.Record(std::move(event));
+  }
+  void RecordEffect(const char* operation, const std::string& text = "") const {
+    Event event;
+    event.channel = Channel::Effect;
+    event.operation = operation;
+    event.key = key_;
+    event.text = text;
+    store_->recorder.Record(std::move(event));
   }
   // Keeps a returned text in this view until the same getter is called again.
   const char* Keep(const char* getter, const std::string& text) const {

@@ -1,0 +1,131 @@
+#include "host/standin/ModelData.h"
+
+namespace standin {
+
+const char* FamilyName(Family family) {
+  switch (family) {
+    case Family::None:
+      return "None";
+    case Family::Fem:
+      return "Fem";
+    case Family::Sim:
+      return "Sim";
+    case Family::Solution:
+      return "Solution";
+    case Family::Step:
+      return "Step";
+    case Family::Csys:
+      return "Csys";
+    case Family::Variable:
+      return "Variable";
+    case Family::FieldTable:
+      return "FieldTable";
+    case Family::PropertyTable:
+      return "PropertyTable";
+    case Family::Material:
+      return "Material";
+    case Family::Physical:
+      return "Physical";
+    case Family::Section:
+      return "Section";
+    case Family::Ssmo:
+      return "Ssmo";
+    case Family::Group:
+      return "Group";
+    case Family::DofSet:
+      return "DofSet";
+    case Family::Region:
+      return "Region";
+    case Family::Lbc:
+      return "Lbc";
+    case Family::MeshCollector:
+      return "MeshCollector";
+    case Family::ElementCollector:
+      return "ElementCollector";
+  }
+  return "?";
+}
+
+const char* ValueKindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Bool:
+      return "bool";
+    case ValueKind::Int:
+      return "int";
+    case ValueKind::Double:
+      return "double";
+    case ValueKind::ScalarField:
+      return "scalar-field";
+    case ValueKind::DoubleField:
+      return "double-field";
+    case ValueKind::VectorField:
+      return "vector-field";
+    case ValueKind::Field:
+      return "field";
+    case ValueKind::Text:
+      return "text";
+    case ValueKind::MultiText:
+      return "multi-text";
+    case ValueKind::DateTime:
+      return "date-time";
+    case ValueKind::Vector:
+      return "vector";
+    case ValueKind::Point:
+      return "point";
+    case ValueKind::Axis:
+      return "axis";
+    case ValueKind::DoubleArray:
+      return "double-array";
+    case ValueKind::IntArray:
+      return "int-array";
+    case ValueKind::Menu:
+      return "menu";
+    case ValueKind::MenuText:
+      return "menu-text";
+    case ValueKind::Material:
+      return "material";
+    case ValueKind::Physical:
+      return "physical";
+    case ValueKind::Csys:
+      return "csys";
+    case ValueKind::Ssmo:
+      return "ssmo";
+    case ValueKind::SsmoArray:
+      return "ssmo-array";
+    case ValueKind::Group:
+      return "group";
+    case ValueKind::DofSet:
+      return "dof-set";
+    case ValueKind::Region:
+      return "region";
+    case ValueKind::RowColTable:
+      return "row-col-table";
+    case ValueKind::Section:
+      return "section";
+    case ValueKind::SectionOrientation:
+      return "section-orientation";
+    case ValueKind::SectionOffset:
+      return "section-offset";
+    case ValueKind::MaterialProperty:
+      return "material-property";
+  }
+  return "?";
+}
+
+std::shared_ptr<PropertyData> PropertySetData::Find(const std::string& name) const {
+  for (const auto& property : properties) {
+    if (property->name == name) return property;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<PropertyData> PropertySetData::FindByNeutralName(const std::string& neutral) const {
+  // A property without a neutral name is found by none.
+  if (neutral.empty()) return nullptr;
+  for (const auto& property : properties) {
+    if (property->neutralName == neutral) return property;
+  }
+  return nullptr;
+}
+
+}  // namespace standin

@@ -1,0 +1,247 @@
+// How the stand-in host keeps a model: plain structs held by the Store, keyed by
+// a store-unique int key. Cross-references are EntityRef {family, key}; key 0
+// means none.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Trel/Caeapi/Records.h"
+
+namespace standin {
+
+enum class Family {
+  None,
+  Fem,
+  Sim,
+  Solution,
+  Step,
+  Csys,
+  Variable,
+  FieldTable,
+  PropertyTable,  // a standalone table: dialog or result object
+  Material,
+  Physical,
+  Section,
+  Ssmo,
+  Group,
+  DofSet,
+  Region,
+  Lbc,
+  MeshCollector,
+  ElementCollector,
+};
+
+// "Fem", "Csys", ... as used in Created events and rendered references.
+const char* FamilyName(Family family);
+
+struct EntityRef {
+  Family family = Family::None;
+  int key = 0;
+
+  bool IsNone() const { return key == 0; }
+  bool operator==(const EntityRef& other) const {
+    return family == other.family && key == other.key;
+  }
+};
+
+// The typed interface(s) a stored property answers. DoubleField answers both
+// IDoubleValue and IScalarFieldValue; MenuText both IExtMenuValue and
+// IStringValue.
+enum class ValueKind {
+  Bool,
+  Int,
+  Double,
+  ScalarField,
+  DoubleField,
+  VectorField,
+  Field,
+  Text,
+  MultiText,
+  DateTime,
+  Vector,
+  Point,
+  Axis,
+  DoubleArray,
+  IntArray,
+  Menu,
+  MenuText,
+  Material,
+  Physical,
+  Csys,
+  Ssmo,
+  SsmoArray,
+  Group,
+  DofSet,
+  Region,
+  RowColTable,
+  Section,
+  SectionOrientation,
+  SectionOffset,
+  MaterialProperty,
+};
+
+// One word per kind ("double", "double-field", "menu-text", ...).
+const char* ValueKindName(ValueKind kind);
+
+// What an element inherits through a material value.
+struct InheritedMaterial {
+  int materialKey = 0;
+  int csysKey = 0;
+  bool materialFlag = false;
+  bool csysFlag = false;
+};
+
+// One property of a property set. Which payload fields carry meaning depends on
+// the kind:
+//   Bool: flag · Int: integer · Double/ScalarField/DoubleField: number, units[0]
+//   VectorField: numbers[0..2], units[0..2] · Field: table only
+//   Text: text · MenuText/Menu: strings (items), text (selection)
+//   MultiText: strings · DateTime: date[3], time[4]
+//   Vector: numbers = start(3) end(3); components are end - start
+//   Point: numbers(3) · Axis: numbers = origin(3) direction(3)
+//   DoubleArray: numbers, units[0] · IntArray: integers
+//   entity kinds: refs[0] (SsmoArray: every entry); Material also flag
+//     (inherited) and inherited per element label
+//   RowColTable: rows, columns, cells and cellUnits (row-major)
+//   Section: flag (tapered), refs[0] fore, refs[1] aft
+//   SectionOrientation: flag, numbers(3) vector, integer reference, kind
+//   SectionOffset: flag, flag2, numbers = fore(3) aft(3)
+//   MaterialProperty: number (constant), numbers = abscissa/ordinate pairs,
+//     units[0]; unset gives kind 0, points kind 2, otherwise 1
+// Table-capable kinds (Double, ScalarField, DoubleField, VectorField, Field)
+// are given by the field table tableKey when it is not 0, scaled by factors.
+struct PropertyData {
+  std::string name;
+  std::string neutralName;
+  ValueKind kind = ValueKind::Int;
+
+  bool unset = false;
+  bool atDefault = false;
+  bool specified = false;
+  bool expression = false;  // a scalar field the caller cannot use
+  int tableKey = 0;
+  double factors[3] = {1, 1, 1};
+  Trel::Caeapi::UnitDimensions units[3];
+
+  bool flag = false;
+  bool flag2 = false;
+  int integer = 0;
+  int orientationKind = 0;
+  double number = 0;
+  std::string text;
+  std::vector<std::string> strings;
+  std::vector<double> numbers;
+  std::vector<int> integers;
+  std::vector<EntityRef> refs;
+  int date[3] = {1900, 1, 1};
+  int time[4] = {0, 0, 0, 0};
+  int rows = 0;
+  int columns = 0;
+  std::vector<double> cells;
+  std::vector<Trel::Caeapi::UnitDimensions> cellUnits;
+  std::map<int, InheritedMaterial> inherited;
+};
+
+// The properties of one host object (or of a dialog or result object). Its key
+// is the owner's key for an object's main table and a key of its own for second
+// tables (solver parameters).
+struct PropertySetData {
+  int key = 0;
+  int ownerKey = 0;
+  std::string typeName;
+  std::string neutralName;
+  std::vector<std::shared_ptr<PropertyData>> properties;
+
+  // The property of that display name, or null.
+  std::shared_ptr<PropertyData> Find(const std::string& name) const;
+  std::shared_ptr<PropertyData> FindByNeutralName(const std::string& neutral) const;
+};
+
+struct FemData {
+  int key = 0;
+  std::string file;
+  std::string solver;
+  std::string analysis;
+  std::string geometryFile;
+  bool updatePending = false;
+  bool labelConflicts = false;
+  int unitKind = 1;
+  int fieldsMode = 0;            // IFieldsManager::SetMode
+  std::vector<int> csys;         // keys, creation order
+  std::vector<int> variables;    // field variables of the part
+  std::vector<int> fieldTables;  // field tables of the part
+};
+
+struct SimData {
+  int key = 0;
+  std::string file;
+  int femKey = 0;
+  std::vector<int> solutions;  // keys, creation order
+  int activeSolutionKey = 0;
+  std::vector<int> lbcs;
+  int fieldsMode = 0;
+  std::vector<int> variables;
+  std::vector<int> fieldTables;
+};
+
+struct SolutionData {
+  int key = 0;
+  int simKey = 0;
+  std::string name;
+  std::string solver;
+  std::string analysis;
+  std::string typeName;
+  std::string neutralName;
+  int propertiesKey = 0;        // the solution's own table (= key)
+  int solverParametersKey = 0;  // a set of its own
+  std::vector<int> steps;
+  bool finished = false;
+};
+
+struct StepData {
+  int key = 0;
+  int solutionKey = 0;
+  std::string name;
+  std::string neutralName;
+  bool active = false;
+  int propertiesKey = 0;  // 0 = the step has no table
+};
+
+enum class CsysType { Rectangular = 0, Cylindrical = 1, Spherical = 2 };
+
+struct CsysData {
+  int key = 0;
+  int femKey = 0;
+  int label = 0;
+  int type = 0;
+  double origin[3] = {0, 0, 0};
+  double x[3] = {1, 0, 0};
+  double y[3] = {0, 1, 0};
+  double z[3] = {0, 0, 1};
+};
+
+struct VariableData {
+  int key = 0;
+  int partKey = 0;  // 0 = not in a part (tables of standalone objects)
+  std::string name;
+  std::string unitName;
+  bool dependent = false;
+  int mode = 0;  // the fields manager's mode when the variable was created
+};
+
+struct FieldTableData {
+  int key = 0;
+  int partKey = 0;
+  std::string name;
+  std::vector<int> independent;  // variable keys
+  std::vector<int> dependent;
+  std::vector<double> values;  // row-major: independent values, then dependent
+
+  int Width() const { return static_cast<int>(independent.size() + dependent.size()); }
+  int NumRows() const { return Width() == 0 ? 0 : static_cast<int>(values.size()) / Width(); }
+};
+
+}  // namespace standin

@@ -1,0 +1,358 @@
+#include "host/standin/views/PartViews.h"
+
+#include <fstream>
+
+#include "host/standin/views/CsysViews.h"
+#include "host/standin/views/FieldViews.h"
+#include "host/standin/views/PropertyTableView.h"
+
+namespace standin {
+
+using namespace Trel::Caeapi;
+
+namespace {
+
+// The answer of a manager getter whose manager this stand-in does not hold.
+struct NoManager {
+  template <class Manager>
+  operator Ptr<Manager>() const {  // NOLINT: converts to any manager handle
+    return nullptr;
+  }
+  template <class Manager>
+  operator CPtr<Manager>() const {  // NOLINT
+    return nullptr;
+  }
+};
+
+// LBC groups come with the loads slice of the stand-in; until then a solution
+// or step has none. Kinds outside 1-3 are a misuse.
+void CheckGroupKind(Recorder& recorder, const char* operation, int kind) {
+  if (kind < kLoads || kind > kSimulationObjects) {
+    recorder.Misuse(operation, "LBC group kind " + std::to_string(kind));
+  }
+}
+
+}  // namespace
+
+// ---- FEM ----
+
+const char* FemView::FileName() const {
+  Enter("IFem::FileName");
+  return Keep("FileName", Data().file);
+}
+
+const char* FemView::SolverName() const {
+  Enter("IFem::SolverName");
+  return Keep("SolverName", Data().solver);
+}
+
+const char* FemView::AnalysisType() const {
+  Enter("IFem::AnalysisType");
+  return Keep("AnalysisType", Data().analysis);
+}
+
+bool FemView::IsUpdatePending() const {
+  Enter("IFem::IsUpdatePending");
+  return Data().updatePending;
+}
+
+bool FemView::HasAssemblyLabelConflicts() const {
+  Enter("IFem::HasAssemblyLabelConflicts");
+  return Data().labelConflicts;
+}
+
+CPtr<IMeshManager> FemView::MeshManager(int selector) const {
+  const char* operation = "IFem::MeshManager";
+  Enter(operation);
+  RecordEffect(operation, "selector " + std::to_string(selector));
+  return NoManager();
+}
+
+CPtr<IMaterialManager> FemView::MaterialManager() const {
+  Enter("IFem::MaterialManager");
+  return NoManager();
+}
+
+CPtr<ISectionManager> FemView::SectionManager() const {
+  Enter("IFem::SectionManager");
+  return NoManager();
+}
+
+Ptr<ICsysManager> FemView::Csys(const char* operation) const {
+  if (Enter(operation).absent) return nullptr;
+  return Ptr<ICsysManager>(new CsysManagerView(store_, key_));
+}
+
+CPtr<ICsysManager> FemView::CsysManager() const { return Csys("IFem::CsysManager"); }
+
+CPtr<IPhysicalManager> FemView::PhysicalManager() const {
+  Enter("IFem::PhysicalManager");
+  return NoManager();
+}
+
+CPtr<ISsmoManager> FemView::SsmoManager() const {
+  Enter("IFem::SsmoManager");
+  return NoManager();
+}
+
+Ptr<IGroupManager> FemView::GroupManager() const {
+  Enter("IFem::GroupManager");
+  return NoManager();
+}
+
+const char* FemView::GeometryFileName() const {
+  Enter("IFem::GeometryFileName");
+  return Keep("GeometryFileName", Data().geometryFile);
+}
+
+int FemView::WriteGeometry(const char* path) const {
+  const char* operation = "IFem::WriteGeometry";
+  if (Enter(operation).refused || IsNullText(operation, path)) return 0;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "geometry of " << Data().file << "\n";
+  out.close();
+  RecordEffect(operation, path);
+  return out ? 1 : 0;
+}
+
+void FemView::Prepare() {
+  Enter("IFem::Prepare");
+  RecordEffect("IFem::Prepare");
+}
+
+void FemView::FinishReferences() {
+  Enter("IFem::FinishReferences");
+  RecordEffect("IFem::FinishReferences");
+}
+
+Ptr<IMeshManager> FemView::MeshManagerForWrite() {
+  Enter("IFem::MeshManagerForWrite");
+  return NoManager();
+}
+
+Ptr<IMaterialManager> FemView::MaterialManagerForWrite() {
+  Enter("IFem::MaterialManagerForWrite");
+  return NoManager();
+}
+
+Ptr<ISectionManager> FemView::SectionManagerForWrite() {
+  Enter("IFem::SectionManagerForWrite");
+  return NoManager();
+}
+
+Ptr<IPhysicalManager> FemView::PhysicalManagerForWrite() {
+  Enter("IFem::PhysicalManagerForWrite");
+  return NoManager();
+}
+
+Ptr<ISsmoManager> FemView::SsmoManagerForWrite() {
+  Enter("IFem::SsmoManagerForWrite");
+  return NoManager();
+}
+
+Ptr<ICsysManager> FemView::CsysManagerForWrite() { return Csys("IFem::CsysManagerForWrite"); }
+
+Ptr<IFieldsManager> FemView::FieldsManager() {
+  if (Enter("IFem::FieldsManager").absent) return nullptr;
+  return Ptr<IFieldsManager>(new FieldsManagerView(store_, key_));
+}
+
+// ---- SIM ----
+
+const char* SimView::FileName() const {
+  Enter("ISim::FileName");
+  return Keep("FileName", Data().file);
+}
+
+Ptr<ISolution> SimView::ActiveSolution() {
+  if (Enter("ISim::ActiveSolution").absent || Data().activeSolutionKey == 0) return nullptr;
+  return Ptr<ISolution>(new SolutionView(store_, Data().activeSolutionKey));
+}
+
+Ptr<IMaterialManager> SimView::MaterialManager() {
+  Enter("ISim::MaterialManager");
+  return NoManager();
+}
+
+Ptr<IPhysicalManager> SimView::PhysicalManager() {
+  Enter("ISim::PhysicalManager");
+  return NoManager();
+}
+
+Ptr<IRegionManager> SimView::RegionManager() {
+  Enter("ISim::RegionManager");
+  return NoManager();
+}
+
+Ptr<ISsmoManager> SimView::SsmoManager() {
+  Enter("ISim::SsmoManager");
+  return NoManager();
+}
+
+Ptr<IDOFSetManager> SimView::DofSetManager() {
+  Enter("ISim::DofSetManager");
+  return NoManager();
+}
+
+Ptr<IFieldsManager> SimView::FieldsManager() {
+  if (Enter("ISim::FieldsManager").absent) return nullptr;
+  return Ptr<IFieldsManager>(new FieldsManagerView(store_, key_));
+}
+
+void SimView::Prepare() {
+  Enter("ISim::Prepare");
+  RecordEffect("ISim::Prepare");
+}
+
+Ptr<ISolution> SimView::CreateSolution(const char* solver, const char* analysis,
+                                       const char* neutralType, const char* name) {
+  const char* operation = "ISim::CreateSolution";
+  const Interception answer = Enter(operation);
+  if (IsNullText(operation, solver) || IsNullText(operation, analysis) ||
+      IsNullText(operation, neutralType) || IsNullText(operation, name) || answer.refused) {
+    return nullptr;
+  }
+  const int key = store_->AddSolution(key_, name, solver, analysis, neutralType);
+  store_->sims.at(key_).activeSolutionKey = key;
+  RecordCreated(operation, Family::Solution, neutralType, name, key);
+  return Ptr<ISolution>(new SolutionView(store_, key));
+}
+
+Ptr<ILbc> SimView::CreateLbc(const char*, const char*, int) {
+  const char* operation = "ISim::CreateLbc";
+  Enter(operation);
+  NotImplemented(operation);
+  return nullptr;
+}
+
+int SimView::NumLbcs() const {
+  Enter("ISim::NumLbcs");
+  return static_cast<int>(Data().lbcs.size());
+}
+
+Ptr<ILbc> SimView::Lbc(int i) {
+  const char* operation = "ISim::Lbc";
+  Enter(operation);
+  if (!IsOutOfRange(operation, i, Data().lbcs.size())) NotImplemented(operation);
+  return nullptr;
+}
+
+// ---- solution ----
+
+Ptr<IPropertyTable> SolutionView::Table(const char* operation, int setKey) const {
+  if (Enter(operation).absent) return nullptr;
+  return MakePropertyTableView(store_, setKey);
+}
+
+CPtr<IPropertyTable> SolutionView::PropertyTable() const {
+  return Table("ISolution::PropertyTable", Data().propertiesKey);
+}
+
+Ptr<IPropertyTable> SolutionView::PropertyTableForWrite() {
+  return Table("ISolution::PropertyTableForWrite", Data().propertiesKey);
+}
+
+CPtr<IPropertyTable> SolutionView::SolverParameterTable() const {
+  return Table("ISolution::SolverParameterTable", Data().solverParametersKey);
+}
+
+Ptr<IPropertyTable> SolutionView::SolverParameterTableForWrite() {
+  return Table("ISolution::SolverParameterTableForWrite", Data().solverParametersKey);
+}
+
+const char* SolutionView::Name() const {
+  Enter("ISolution::Name");
+  return Keep("Name", Data().name);
+}
+
+const char* SolutionView::TypeName() const {
+  Enter("ISolution::TypeName");
+  return Keep("TypeName", Data().typeName);
+}
+
+const char* SolutionView::AnalysisName() const {
+  Enter("ISolution::AnalysisName");
+  return Keep("AnalysisName", Data().analysis);
+}
+
+const char* SolutionView::SolverName() const {
+  Enter("ISolution::SolverName");
+  return Keep("SolverName", Data().solver);
+}
+
+void SolutionView::Finish() {
+  const char* operation = "ISolution::Finish";
+  Enter(operation);
+  store_->solutions.at(key_).finished = true;
+  RecordEffect(operation);
+}
+
+Ptr<ILbcGroup> SolutionView::LbcGroup(int kind) {
+  const char* operation = "ISolution::LbcGroup";
+  Enter(operation);
+  CheckGroupKind(store_->recorder, operation, kind);
+  return nullptr;
+}
+
+int SolutionView::NumSteps() const {
+  Enter("ISolution::NumSteps");
+  return static_cast<int>(Data().steps.size());
+}
+
+Ptr<IStep> SolutionView::Step(int i) {
+  const char* operation = "ISolution::Step";
+  Enter(operation);
+  if (IsOutOfRange(operation, i, Data().steps.size())) return nullptr;
+  return Ptr<IStep>(new StepView(store_, Data().steps[i]));
+}
+
+Ptr<IStep> SolutionView::ActiveStep() {
+  if (Enter("ISolution::ActiveStep").absent) return nullptr;
+  for (int step : Data().steps) {
+    if (store_->steps.at(step).active) return Ptr<IStep>(new StepView(store_, step));
+  }
+  return nullptr;
+}
+
+Ptr<IStep> SolutionView::CreateStep(const char* neutralType, const char* name) {
+  const char* operation = "ISolution::CreateStep";
+  const Interception answer = Enter(operation);
+  if (IsNullText(operation, neutralType) || IsNullText(operation, name) || answer.refused) {
+    return nullptr;
+  }
+  const int key = store_->AddStep(key_, neutralType, name);
+  RecordCreated(operation, Family::Step, neutralType, name, key);
+  return Ptr<IStep>(new StepView(store_, key));
+}
+
+// ---- step ----
+
+const char* StepView::Name() const {
+  Enter("IStep::Name");
+  return Keep("Name", Data().name);
+}
+
+const char* StepView::NeutralName() const {
+  Enter("IStep::NeutralName");
+  return Keep("NeutralName", Data().neutralName);
+}
+
+Ptr<IPropertyTable> StepView::Table(const char* operation) const {
+  if (Enter(operation).absent) return nullptr;
+  return MakePropertyTableView(store_, Data().propertiesKey);
+}
+
+CPtr<IPropertyTable> StepView::PropertyTable() const { return Table("IStep::PropertyTable"); }
+
+Ptr<IPropertyTable> StepView::PropertyTableForWrite() {
+  return Table("IStep::PropertyTableForWrite");
+}
+
+Ptr<ILbcGroup> StepView::LbcGroup(int kind) {
+  const char* operation = "IStep::LbcGroup";
+  Enter(operation);
+  CheckGroupKind(store_->recorder, operation, kind);
+  return nullptr;
+}
+
+}  // namespace standin

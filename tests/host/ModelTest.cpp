@@ -1,0 +1,219 @@
+// Parts, solutions, coordinate systems and fields of the stand-in host.
+#include <string>
+#include <vector>
+
+#include "Trel/Caeapi/Caeapi.h"
+#include "host/HostFixture.h"
+
+namespace {
+
+using namespace Trel::Caeapi;
+using standin::Channel;
+namespace dims = standin::dims;
+
+using ModelTest = HostTest;
+
+TEST_F(ModelTest, WorkPartsSolutionsAndStepsReadAsBuilt) {
+  auto& build = host_.Build();
+  EXPECT_EQ(Master()->WorkFem(), nullptr);
+  EXPECT_EQ(Master()->WorkSim(), nullptr);
+  auto fem = build.Fem("/w/plate.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
+  fem.UpdatePending();
+  auto sim = build.Sim("/w/plate.sim", fem);
+  sim.Solution("Other", "VORN THERMAL / FLOW", "Thermal", "thermal_neutral");
+  auto solution = sim.Solution("Solution 1", "VORN THERMAL / FLOW", "Thermal", "thermal_neutral")
+                      .Active()
+                      .TypeName("Thermal")
+                      .Int("Run Directory Options", 2)
+                      .NeutralName("run_dir");
+  solution.SolverParameters().Int("Maximum Iterations", 100);
+  solution.Step("Step 1", "step_neutral");
+  solution.Step("Step 2", "step_neutral").Active().Double("End Time", 10, dims::Time());
+
+  CPtr<IFem> workFem = Master()->WorkFem();
+  ASSERT_TRUE(workFem);
+  EXPECT_STREQ(workFem->FileName(), "/w/plate.fem");
+  EXPECT_STREQ(workFem->SolverName(), "VORN THERMAL / FLOW");
+  EXPECT_STREQ(workFem->AnalysisType(), "Thermal");
+  EXPECT_TRUE(workFem->IsUpdatePending());
+  EXPECT_FALSE(workFem->HasAssemblyLabelConflicts());
+  EXPECT_EQ(workFem->MaterialManager(), nullptr);
+  EXPECT_TRUE(workFem->CsysManager());
+
+  Ptr<ISim> workSim = Master()->WorkSim();
+  EXPECT_STREQ(workSim->FileName(), "/w/plate.sim");
+  Ptr<ISolution> active = workSim->ActiveSolution();
+  ASSERT_TRUE(active);
+  EXPECT_STREQ(active->Name(), "Solution 1");
+  EXPECT_STREQ(active->TypeName(), "Thermal");
+  EXPECT_STREQ(active->PropertyTable()->NeutralName(), "thermal_neutral");
+  EXPECT_STREQ(active->PropertyTable()->PropertyByNeutralName("run_dir")->Name(),
+               "Run Directory Options");
+  EXPECT_TRUE(active->SolverParameterTable()->Property("Maximum Iterations"));
+  EXPECT_EQ(active->PropertyTable()->Property("Maximum Iterations"), nullptr)
+      << "solver parameters are a table of their own";
+  EXPECT_EQ(active->NumSteps(), 2);
+  EXPECT_STREQ(active->ActiveStep()->Name(), "Step 2");
+  EXPECT_TRUE(active->ActiveStep()->PropertyTable()->Property("End Time"));
+  EXPECT_EQ(active->Step(2), nullptr);
+
+  host_.Inject().Absent("ISim::ActiveSolution").Nth(1);
+  EXPECT_EQ(workSim->ActiveSolution(), nullptr) << "asked anew on every call";
+  EXPECT_TRUE(workSim->ActiveSolution());
+
+  ASSERT_EQ(host_.Recorder().Of(Channel::Misuse).size(), 1u);
+  EXPECT_EQ(host_.Recorder().Of(Channel::Misuse)[0].operation, "ISolution::Step");
+  host_.Recorder().Clear();
+}
+
+TEST_F(ModelTest, CreatedPartsAndSolutionsBecomeTheWorkOnesWithTheirSchema) {
+  auto& build = host_.Build();
+  build.Template("solution", "advanced_thermal_neutral").Int("Run Directory Options", 1);
+  build.Template("solver-parameters", "advanced_thermal_neutral").Bool("Foreground", false);
+  build.SolutionType("advanced_thermal_neutral", "Advanced Thermal");
+
+  Ptr<IFem> fem;
+  Ptr<ISim> sim;
+  ASSERT_EQ(Master()->CreateFemAndSim("/w/new.fem", nullptr, nullptr, "VORN THERMAL / FLOW",
+                                      "Thermal", 1, nullptr, 3, fem, &sim),
+            1);
+  ASSERT_TRUE(fem && sim);
+  EXPECT_STREQ(sim->FileName(), "/w/new.sim");
+  EXPECT_STREQ(Master()->WorkFem()->FileName(), "/w/new.fem");
+  EXPECT_EQ(sim->ActiveSolution(), nullptr);
+
+  Ptr<ISolution> first =
+      sim->CreateSolution("VORN THERMAL / FLOW", "Thermal", "advanced_thermal_neutral", "S1");
+  ASSERT_TRUE(first);
+  EXPECT_STREQ(first->TypeName(), "Advanced Thermal");
+  EXPECT_STREQ(sim->ActiveSolution()->Name(), "S1");
+  EXPECT_TRUE(first->PropertyTable()->Property("Run Directory Options"));
+  EXPECT_TRUE(first->SolverParameterTable()->Property("Foreground"));
+  Ptr<ISolution> plain = sim->CreateSolution("VORN THERMAL / FLOW", "Flow", "flow_neutral", "S2");
+  EXPECT_STREQ(plain->TypeName(), "flow_neutral") << "an unknown neutral name maps to itself";
+  EXPECT_EQ(plain->PropertyTable()->Property("Run Directory Options"), nullptr);
+  plain->Finish();
+
+  host_.Inject().Refuse("ISim::CreateSolution");
+  host_.Inject().Refuse("IMaster::CreateFemAndSim");
+  EXPECT_EQ(sim->CreateSolution("S", "A", "thermal_neutral", "S3"), nullptr);
+  Ptr<IFem> refused;
+  EXPECT_EQ(Master()->CreateFemAndSim("/w/x.fem", nullptr, nullptr, "S", "A", 1, nullptr, 0,
+                                      refused, nullptr),
+            0);
+  EXPECT_EQ(refused, nullptr);
+
+  const std::vector<standin::Event> created = host_.Recorder().Of(Channel::Created);
+  ASSERT_EQ(created.size(), 4u);
+  EXPECT_EQ(created[0].family, "Fem");
+  EXPECT_EQ(created[1].family, "Sim");
+  EXPECT_EQ(created[2].name, "S1");
+  EXPECT_EQ(created[3].typeKeyword, "flow_neutral");
+  ASSERT_EQ(host_.Query().Solutions().size(), 2u);
+  EXPECT_TRUE(host_.Query().Solution("S2")->finished);
+}
+
+TEST_F(ModelTest, CoordinateSystemsByLabelAndCreatedWithZAsXCrossY) {
+  auto fem = host_.Build().Fem("/w/a.fem");
+  auto cylinder = fem.Csys(3, standin::CsysType::Cylindrical, {1, 2, 3}, {0, 1, 0}, {0, 0, 1});
+  auto dialog = host_.Build().Dialog("Axis").CsysRef("System", cylinder).CsysRef("None", {});
+
+  Ptr<ICsysManager> manager = Master()->WorkFemForWrite()->CsysManagerForWrite();
+  CPtr<ICsys> three = manager->CsysOfLabel(3);
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->Type(), 1);
+  double z[3];
+  three->GetZAxis(z);
+  EXPECT_EQ(std::vector<double>(z, z + 3), (std::vector<double>{1, 0, 0}));
+  EXPECT_EQ(manager->CsysOfLabel(4), nullptr);
+
+  const double origin[3] = {0, 0, 5};
+  const double x[3] = {0, 0, 1};
+  const double y[3] = {1, 0, 0};
+  Ptr<ICsys> created = manager->CreateCsys(0, origin, x, y);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->Label(), 4);
+  created->GetZAxis(z);
+  EXPECT_EQ(std::vector<double>(z, z + 3), (std::vector<double>{0, 1, 0}));
+
+  IPropertyTable* table = host_.Table(dialog.Key());
+  EXPECT_EQ(dynamic_pointer_cast<const ICsysValue>(table->Property("System"))->Csys()->Label(), 3);
+  EXPECT_EQ(dynamic_pointer_cast<const ICsysValue>(table->Property("None"))->Csys(), nullptr);
+  dynamic_pointer_cast<ICsysValue>(table->PropertyForWrite("None"))->SetCsys(created);
+  EXPECT_EQ(host_.Query().PropertiesText(dialog.Key()),
+            "\"System\" csys = csys label 3\n\"None\" csys = csys label 4\n");
+
+  host_.Inject().Refuse("ICsysManager::CreateCsys");
+  EXPECT_EQ(manager->CreateCsys(0, origin, x, y), nullptr);
+}
+
+TEST_F(ModelTest, FieldsManagerCreatesVariablesAndTablesOfWholeRows) {
+  host_.Build().Sim("/w/a.sim", host_.Build().Fem("/w/a.fem"));
+  Ptr<IFieldsManager> fields = Master()->WorkSim()->FieldsManager();
+  fields->SetMode(1);
+  Ptr<IVariable> node = fields->CreateIndependentVariable("Node ID", "Unitless");
+  fields->SetMode(0);
+  Ptr<IVariable> temperature = fields->CreateDependentVariable("T", "Temperature");
+  ASSERT_TRUE(node && temperature);
+  EXPECT_STREQ(temperature->UnitName(), "Temperature");
+
+  const double values[] = {1, 300, 2, 310, 3, 320};
+  Ptr<ITable> table = fields->CreateTable("Temperatures", {node}, {temperature}, 6, values);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->NumRows(), 3);
+  EXPECT_EQ(TableRow(*table, 2), (std::vector<double>{3, 320}));
+  EXPECT_STREQ(table->DependentVariable(0)->Name(), "T");
+
+  const standin::FieldTableData* stored = host_.Query().FieldTable("Temperatures");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->partKey, host_.Query().WorkSim()->key);
+  EXPECT_EQ(host_.Query().Variable(stored->independent[0])->mode, 1);
+
+  EXPECT_EQ(fields->CreateTable("Broken", {node}, {temperature}, 5, values), nullptr);
+  EXPECT_EQ(fields->CreateTable("Broken", {node, nullptr}, {temperature}, 6, values), nullptr);
+  const std::vector<standin::Event> misuses = host_.Recorder().Of(Channel::Misuse);
+  ASSERT_EQ(misuses.size(), 2u);
+  EXPECT_EQ(misuses[0].reason, "5 values are no whole number of rows of 2 variables");
+  EXPECT_EQ(misuses[1].reason, "null variable");
+  host_.Recorder().Clear();
+}
+
+// Two hosts built alike render their tables alike, whatever their keys; a
+// written value shows as a difference.
+TEST_F(ModelTest, PropertiesTextComparesTheTablesOfTwoHosts) {
+  auto fill = [](standin::Host& host) {
+    auto fem = host.Build().Fem("/w/a.fem");
+    auto cp = fem.FieldTable("Cp", {{"Temperature", dims::Temperature()}},
+                             {{"Cp", dims::SpecificHeat()}}, {{273, 0.9}});
+    return host.Build()
+        .Dialog("Material")
+        .Double("Cp", 0, dims::SpecificHeat())
+        .AsTable(cp, {2, 1, 1})
+        .Int("n", 0)
+        .Unset()
+        .MenuText("mode", {"a", "b"}, "b")
+        .DateTime("epoch", 2000, 1, 1)
+        .Key();
+  };
+  standin::Host other;
+  other.Build().Fem("/w/shifts-every-key.fem");
+  const int mine = fill(host_);
+  const int theirs = fill(other);
+  ASSERT_NE(mine, theirs);
+  const std::string text = host_.Query().PropertiesText(mine);
+  EXPECT_EQ(text, other.Query().PropertiesText(theirs));
+  EXPECT_EQ(text,
+            "\"Cp\" double [-2 2 0 -1 0 0 0] = table \"Cp\" of \"Temperature\" Temperature -> "
+            "\"Cp\" Specific_Heat {273, 0.90000000000000002} scaled (2)\n"
+            "\"n\" int unset = 0\n"
+            "\"mode\" menu-text = \"b\" of [\"a\", \"b\"]\n"
+            "\"epoch\" date-time = 2000-1-1 0:0:0.0\n");
+
+  auto value = dynamic_pointer_cast<IIntegerValue>(other.Table(theirs)->PropertyForWrite("n"));
+  value->SetSpecified(true);
+  value->SetValue(0);
+  EXPECT_NE(host_.Query().PropertiesText(mine), other.Query().PropertiesText(theirs));
+  EXPECT_EQ(other.Query().Prop(theirs, "n")->specified, true);
+}
+
+}  // namespace
