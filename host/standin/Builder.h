@@ -326,7 +326,108 @@ class SolutionBuilder : public PropertySetBuilder<SolutionBuilder> {
   int key_;
 };
 
-// What FEM and SIM parts share: field variables and field tables.
+// A property set of an entity: the handle stands for the entity's reference.
+template <class Self>
+class EntityBuilder : public PropertySetBuilder<Self> {
+ public:
+  EntityBuilder(Store* store, Family family, int key)
+      : PropertySetBuilder<Self>(store, key), family_(family) {}
+  int Key() const { return this->setKey_; }
+  EntityRef Ref() const { return EntityRef{family_, this->setKey_}; }
+  operator EntityRef() const { return Ref(); }  // NOLINT: handles stand for references
+
+ private:
+  Family family_;
+};
+
+class MaterialBuilder : public EntityBuilder<MaterialBuilder> {
+ public:
+  MaterialBuilder(Store* store, int key) : EntityBuilder(store, Family::Material, key) {}
+  // The material's kind name ("PlyMaterial", ...).
+  MaterialBuilder& Category(const std::string& category);
+  MaterialBuilder& Flag(bool on = true);
+};
+
+// A zone of a zoned laminate; its properties form the zone's own table.
+class ZoneBuilder : public EntityBuilder<ZoneBuilder> {
+ public:
+  ZoneBuilder(Store* store, int key) : EntityBuilder(store, Family::Zone, key) {}
+  // A ply of the zone; EntityRef{} = no material.
+  ZoneBuilder& Ply(EntityRef material, double angle, double thickness, int plyNumber);
+  ZoneBuilder& StackingRecipe(int recipe);
+  ZoneBuilder& ReferencePlaneLocation(int location);
+  ZoneBuilder& BottomFiberDistance(double distance);
+  // Name list `list` (0 or 1) of list kind `listKind` (0 or 1).
+  ZoneBuilder& NameList(int listKind, int list, std::vector<std::string> names);
+  ZoneBuilder& Elements(std::vector<int> labels);
+};
+
+// A physical property; the laminate calls make it a laminate (Laminate() of a
+// part builds one from the start).
+class PhysicalBuilder : public EntityBuilder<PhysicalBuilder> {
+ public:
+  PhysicalBuilder(Store* store, int key) : EntityBuilder(store, Family::Physical, key) {}
+  // IsLoaded answers false.
+  PhysicalBuilder& NotLoaded();
+  PhysicalBuilder& InheritedLaminate(bool on = true);
+  PhysicalBuilder& Ply(EntityRef material, double angle, double thickness, int plyNumber);
+  // A new zone (the laminate becomes zoned).
+  ZoneBuilder Zone();
+  PhysicalBuilder& NameList(int listKind, int list, std::vector<std::string> names);
+  // The laminate's second and third property tables.
+  PropertySetHandle LaminateTable();
+  PropertySetHandle DetailTable();
+
+ private:
+  PhysicalData& Data();
+};
+
+class SectionBuilder : public EntityBuilder<SectionBuilder> {
+ public:
+  SectionBuilder(Store* store, int key) : EntityBuilder(store, Family::Section, key) {}
+  // The section lies between fore and aft (EntityRef{} = missing) at fraction.
+  SectionBuilder& Between(EntityRef fore, EntityRef aft, double fraction);
+};
+
+class SsmoBuilder : public EntityBuilder<SsmoBuilder> {
+ public:
+  SsmoBuilder(Store* store, int key) : EntityBuilder(store, Family::Ssmo, key) {}
+  SsmoBuilder& NotLoaded();
+  // The solution the object belongs to (SIM objects).
+  SsmoBuilder& OfSolution(EntityRef solution);
+};
+
+// A group: nodes and elements in lists 0 and 1; its id is its label unless set.
+class GroupBuilder : public EntityHandle {
+ public:
+  GroupBuilder(Store* store, int key) : EntityHandle(store, Family::Group, key) {}
+  GroupBuilder& Nodes(std::vector<int> ids, int list = 0);
+  GroupBuilder& Elements(std::vector<int> ids, int list = 0);
+  GroupBuilder& Id(int id);
+  GroupBuilder& TypeCode(int code);
+
+ private:
+  GroupData& Data();
+};
+
+class RegionBuilder : public EntityBuilder<RegionBuilder> {
+ public:
+  RegionBuilder(Store* store, int key) : EntityBuilder(store, Family::Region, key) {}
+  RegionBuilder& Id(int id);
+  // Appends a target set of that host kind (see TargetSetData): members in
+  // ids; faces and edges (kinds 9 and 10) with their numbers in second.
+  RegionBuilder& TargetSet(int kind, std::vector<int> ids, std::vector<int> second = {});
+};
+
+class DofSetBuilder : public EntityHandle {
+ public:
+  DofSetBuilder(Store* store, int key) : EntityHandle(store, Family::DofSet, key) {}
+  DofSetBuilder& Node(int id, int mask);
+  DofSetBuilder& Id(int id);
+};
+
+// What FEM and SIM parts share: field variables and field tables, materials,
+// physical properties and modeling objects.
 class PartBuilder : public EntityHandle {
  public:
   using EntityHandle::EntityHandle;
@@ -334,6 +435,10 @@ class PartBuilder : public EntityHandle {
   // dependent ones.
   FieldTableHandle FieldTable(const std::string& name, const std::vector<VariableSpec>& independent,
                               const std::vector<VariableSpec>& dependent, const Rows& rows);
+  MaterialBuilder Material(int label, const std::string& name, const std::string& className);
+  PhysicalBuilder Physical(int label, const std::string& name, const std::string& className);
+  PhysicalBuilder Laminate(int label, const std::string& name, const std::string& className);
+  SsmoBuilder Ssmo(int label, const std::string& name, const std::string& typeName, int kind = 0);
 };
 
 class FemBuilder : public PartBuilder {
@@ -348,6 +453,10 @@ class FemBuilder : public PartBuilder {
   FemBuilder& Work();
   // A coordinate system of this FEM; its z axis is x × y.
   CsysHandle Csys(int label, CsysType type, const V3& origin, const V3& xAxis, const V3& yAxis);
+  SectionBuilder Section(const std::string& typeName, const std::string& name);
+  GroupBuilder Group(int label, const std::string& name);
+  // What IGroupManager::StartNumber answers.
+  FemBuilder& GroupStartNumber(int number);
 };
 
 class SimBuilder : public PartBuilder {
@@ -357,6 +466,8 @@ class SimBuilder : public PartBuilder {
   SimBuilder& Work();
   SolutionBuilder Solution(const std::string& name, const std::string& solver,
                            const std::string& analysis, const std::string& neutralType);
+  RegionBuilder Region(int label, const std::string& name, const std::string& typeName);
+  DofSetBuilder DofSet(int label, const std::string& name);
 };
 
 class Builder {
@@ -375,11 +486,15 @@ class Builder {
   TableBuilder Dialog(const std::string& type, const std::string& neutralName = "");
   // The properties that a created object of (family, type) starts with.
   // Families: "solution" and "solver-parameters" (type = neutral solution
-  // type), "step" (type = neutral step type).
+  // type), "step" (type = neutral step type), "material" (class name),
+  // "physical", "laminate" and "laminate-detail" (physical type: main, second
+  // and third table), "section", "ssmo", "region" (type names).
   PropertySetHandle Template(const std::string& family, const std::string& type);
   // The type name a solution created with that neutral name reports (an
   // unknown neutral name reports itself).
   Builder& SolutionType(const std::string& neutralType, const std::string& typeName);
+  // IPhysicalManager::CreatePhysical makes a laminate of this type.
+  Builder& LaminateType(const std::string& typeName);
 
  private:
   Store& store_;

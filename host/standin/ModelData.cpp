@@ -42,6 +42,8 @@ const char* FamilyName(Family family) {
       return "MeshCollector";
     case Family::ElementCollector:
       return "ElementCollector";
+    case Family::Zone:
+      return "Zone";
   }
   return "?";
 }

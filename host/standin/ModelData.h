@@ -32,6 +32,7 @@ enum class Family {
   Lbc,
   MeshCollector,
   ElementCollector,
+  Zone,  // a zone of a laminate physical property
 };
 
 // "Fem", "Csys", ... as used in Created events and rendered references.
@@ -173,6 +174,12 @@ struct FemData {
   std::vector<int> csys;         // keys, creation order
   std::vector<int> variables;    // field variables of the part
   std::vector<int> fieldTables;  // field tables of the part
+  std::vector<int> materials;    // keys, creation order (as the managers list them)
+  std::vector<int> physicals;
+  std::vector<int> sections;
+  std::vector<int> ssmos;
+  std::vector<int> groups;
+  int groupStartNumber = 0;  // IGroupManager::StartNumber
 };
 
 struct SimData {
@@ -185,6 +192,11 @@ struct SimData {
   int fieldsMode = 0;
   std::vector<int> variables;
   std::vector<int> fieldTables;
+  std::vector<int> materials;  // keys, creation order
+  std::vector<int> physicals;
+  std::vector<int> regions;
+  std::vector<int> ssmos;
+  std::vector<int> dofSets;
 };
 
 struct SolutionData {
@@ -242,6 +254,124 @@ struct FieldTableData {
 
   int Width() const { return static_cast<int>(independent.size() + dependent.size()); }
   int NumRows() const { return Width() == 0 ? 0 : static_cast<int>(values.size()) / Width(); }
+};
+
+// Name lists of laminates and zones, by (list kind, list).
+using NameLists = std::map<std::pair<int, int>, std::vector<std::string>>;
+
+// A material of a FEM or SIM part. Its property set has the material's key.
+struct MaterialData {
+  int key = 0;
+  int partKey = 0;
+  int label = 0;
+  std::string name;
+  std::string className;
+  std::string category;
+  bool flag = false;
+};
+
+struct PlyData {
+  int materialKey = 0;  // 0 = no material
+  double angle = 0;
+  double thickness = 0;  // host length units
+  int plyNumber = 0;
+};
+
+// A zone of a zoned laminate. Its property set has the zone's key.
+struct ZoneData {
+  int key = 0;
+  int physicalKey = 0;
+  std::vector<PlyData> plies;
+  int stackingRecipe = 0;
+  int referencePlaneLocation = 0;
+  double bottomFiberDistance = 0;
+  NameLists nameLists;
+  std::vector<int> elements;  // element labels
+};
+
+// A physical property; laminates have plies, zones and two further tables
+// (keys 0 = none).
+struct PhysicalData {
+  int key = 0;
+  int partKey = 0;
+  int label = 0;
+  std::string name;
+  std::string className;
+  bool loaded = true;
+  bool laminate = false;
+  bool inherited = false;
+  bool zoned = false;
+  std::vector<int> zones;  // zone keys
+  std::vector<PlyData> plies;
+  int laminateSetKey = 0;
+  int detailSetKey = 0;
+  NameLists nameLists;
+};
+
+// A beam section; a derived section lies between two others.
+struct SectionData {
+  int key = 0;
+  int femKey = 0;
+  std::string typeName;
+  std::string name;
+  bool between = false;
+  int foreKey = 0;  // 0 = missing
+  int aftKey = 0;
+  double fraction = 0;
+};
+
+// A modeling object of a FEM or SIM part (SIM objects may belong to a solution).
+struct SsmoData {
+  int key = 0;
+  int partKey = 0;
+  int solutionKey = 0;
+  int label = 0;
+  std::string name;
+  std::string typeName;
+  int kind = 0;
+  bool loaded = true;
+};
+
+struct GroupData {
+  int key = 0;
+  int femKey = 0;
+  int label = 0;
+  int id = 0;
+  int typeCode = 0;
+  std::string name;
+  std::vector<int> nodes[2];  // lists 0 and 1
+  std::vector<int> elements[2];
+};
+
+// One selection of a region or LBC. Host kinds: 1 nodes, 2 elements, 3-7
+// geometric selections (members), 8 the whole part, 9 element faces, 10
+// element edges; 0 = not assigned yet. Faces and edges keep the element ids in
+// `ids` and the face or edge numbers in `second`; every other kind keeps its
+// members in `ids`.
+struct TargetSetData {
+  int kind = 0;
+  std::vector<int> ids;
+  std::vector<int> second;
+};
+
+struct RegionData {
+  int key = 0;
+  int simKey = 0;
+  int label = 0;
+  int id = 0;
+  std::string name;
+  std::string typeName;
+  std::vector<TargetSetData> targetSets;
+};
+
+struct DofSetData {
+  int key = 0;
+  int simKey = 0;
+  int label = 0;
+  int id = 0;
+  std::string name;
+  std::vector<int> nodes;
+  std::vector<int> masks;
 };
 
 }  // namespace standin

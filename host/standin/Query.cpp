@@ -67,6 +67,42 @@ void RenderRef(Text& text, const Store& store, const EntityRef& ref) {
       return;
     }
   }
+  // Named entities are shown by family, name and label, never by store key.
+  const auto named = [&](const auto* data) {
+    if (!data) return false;
+    text << FamilyName(ref.family) << " ";
+    text.Quoted(data->name) << " label " << data->label;
+    return true;
+  };
+  switch (ref.family) {
+    case Family::Material:
+      if (named(FindIn(store.materials, ref.key))) return;
+      break;
+    case Family::Physical:
+      if (named(FindIn(store.physicals, ref.key))) return;
+      break;
+    case Family::Ssmo:
+      if (named(FindIn(store.ssmos, ref.key))) return;
+      break;
+    case Family::Group:
+      if (named(FindIn(store.groups, ref.key))) return;
+      break;
+    case Family::Region:
+      if (named(FindIn(store.regions, ref.key))) return;
+      break;
+    case Family::DofSet:
+      if (named(FindIn(store.dofSets, ref.key))) return;
+      break;
+    case Family::Section:
+      if (const SectionData* section = FindIn(store.sections, ref.key)) {
+        text << "Section ";
+        text.Quoted(section->name) << " " << section->typeName;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
   text << FamilyName(ref.family) << " #" << ref.key;
 }
 
@@ -339,6 +375,229 @@ std::string StoreQuery::PropertiesText(int setKey, bool withSpecified) const {
     text += RenderProperty(store_, *property, withSpecified) + "\n";
   }
   return text;
+}
+
+}  // namespace standin
+
+namespace standin {
+
+namespace {
+
+template <class Data>
+std::vector<const Data*> ListOf(const std::map<int, Data>& map, const std::vector<int>& keys) {
+  std::vector<const Data*> list;
+  for (int key : keys) list.push_back(&map.at(key));
+  return list;
+}
+
+template <class Data>
+const Data* Named(const std::map<int, Data>& map, const std::string& name) {
+  for (const auto& entry : map) {
+    if (entry.second.name == name) return &entry.second;
+  }
+  return nullptr;
+}
+
+// The keys of one family in a FEM or SIM part (none for other keys).
+std::vector<int> KeysOf(const Store& store, int partKey, std::vector<int> FemData::*femList,
+                        std::vector<int> SimData::*simList) {
+  if (const FemData* fem = FindIn(store.fems, partKey))
+    return femList ? fem->*femList : std::vector<int>();
+  if (const SimData* sim = FindIn(store.sims, partKey))
+    return simList ? sim->*simList : std::vector<int>();
+  return {};
+}
+
+std::string Ref(const Store& store, Family family, int key) {
+  Text text;
+  RenderRef(text, store, EntityRef{family, key});
+  return text.Str();
+}
+
+void RenderPlies(Text& text, const Store& store, const std::vector<PlyData>& plies,
+                 const char* indent) {
+  for (const PlyData& ply : plies) {
+    text << indent << "ply " << ply.plyNumber << ": "
+         << Ref(store, Family::Material, ply.materialKey) << " angle " << ply.angle << " thickness "
+         << ply.thickness << "\n";
+  }
+}
+
+void RenderNameLists(Text& text, const NameLists& lists, const char* indent) {
+  for (const auto& entry : lists) {
+    text << indent << "names " << entry.first.first << "/" << entry.first.second << " ";
+    RenderStrings(text, entry.second);
+    text << "\n";
+  }
+}
+
+void RenderIds(Text& text, const std::vector<int>& ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) text << (i ? " " : "") << ids[i];
+}
+
+}  // namespace
+
+std::vector<const MaterialData*> StoreQuery::Materials(int partKey) const {
+  return ListOf(store_.materials,
+                KeysOf(store_, partKey, &FemData::materials, &SimData::materials));
+}
+std::vector<const PhysicalData*> StoreQuery::Physicals(int partKey) const {
+  return ListOf(store_.physicals,
+                KeysOf(store_, partKey, &FemData::physicals, &SimData::physicals));
+}
+std::vector<const SectionData*> StoreQuery::Sections(int femKey) const {
+  return ListOf(store_.sections, KeysOf(store_, femKey, &FemData::sections, nullptr));
+}
+std::vector<const SsmoData*> StoreQuery::Ssmos(int partKey) const {
+  return ListOf(store_.ssmos, KeysOf(store_, partKey, &FemData::ssmos, &SimData::ssmos));
+}
+std::vector<const GroupData*> StoreQuery::Groups(int femKey) const {
+  return ListOf(store_.groups, KeysOf(store_, femKey, &FemData::groups, nullptr));
+}
+std::vector<const RegionData*> StoreQuery::Regions(int simKey) const {
+  return ListOf(store_.regions, KeysOf(store_, simKey, nullptr, &SimData::regions));
+}
+std::vector<const DofSetData*> StoreQuery::DofSets(int simKey) const {
+  return ListOf(store_.dofSets, KeysOf(store_, simKey, nullptr, &SimData::dofSets));
+}
+
+const MaterialData* StoreQuery::Material(const std::string& name) const {
+  return Named(store_.materials, name);
+}
+const PhysicalData* StoreQuery::Physical(const std::string& name) const {
+  return Named(store_.physicals, name);
+}
+const SectionData* StoreQuery::Section(const std::string& name) const {
+  return Named(store_.sections, name);
+}
+const SsmoData* StoreQuery::Ssmo(const std::string& name) const {
+  return Named(store_.ssmos, name);
+}
+const GroupData* StoreQuery::Group(const std::string& name) const {
+  return Named(store_.groups, name);
+}
+const RegionData* StoreQuery::Region(const std::string& name) const {
+  return Named(store_.regions, name);
+}
+const DofSetData* StoreQuery::DofSet(const std::string& name) const {
+  return Named(store_.dofSets, name);
+}
+
+std::string StoreQuery::MaterialsText(int partKey) const {
+  Text text;
+  for (const MaterialData* m : Materials(partKey)) {
+    text << "material label " << m->label << " ";
+    text.Quoted(m->name) << " " << m->className << " category ";
+    text.Quoted(m->category) << (m->flag ? " flag" : "") << "\n" << PropertiesText(m->key);
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::PhysicalsText(int partKey) const {
+  Text text;
+  for (const PhysicalData* p : Physicals(partKey)) {
+    text << (p->laminate ? "laminate" : "physical") << " label " << p->label << " ";
+    text.Quoted(p->name) << " " << p->className << (p->loaded ? "" : " not-loaded")
+                         << (p->inherited ? " inherited" : "") << (p->zoned ? " zoned" : "") << "\n"
+                         << PropertiesText(p->key);
+    if (p->laminateSetKey != 0) text << "  laminate table:\n" << PropertiesText(p->laminateSetKey);
+    if (p->detailSetKey != 0) text << "  detail table:\n" << PropertiesText(p->detailSetKey);
+    RenderNameLists(text, p->nameLists, "  ");
+    RenderPlies(text, store_, p->plies, "  ");
+    for (std::size_t i = 0; i < p->zones.size(); ++i) {
+      const ZoneData& zone = store_.zones.at(p->zones[i]);
+      text << "  zone " << i << " recipe " << zone.stackingRecipe << " reference "
+           << zone.referencePlaneLocation << " bottom " << zone.bottomFiberDistance << " elements ";
+      RenderIds(text, zone.elements);
+      text << "\n" << PropertiesText(zone.key);
+      RenderNameLists(text, zone.nameLists, "    ");
+      RenderPlies(text, store_, zone.plies, "    ");
+    }
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::SectionsText(int femKey) const {
+  Text text;
+  for (const SectionData* s : Sections(femKey)) {
+    text << "section ";
+    text.Quoted(s->name) << " " << s->typeName;
+    if (s->between) {
+      text << " between " << (s->foreKey ? Ref(store_, Family::Section, s->foreKey) : "none")
+           << " and " << (s->aftKey ? Ref(store_, Family::Section, s->aftKey) : "none") << " at "
+           << s->fraction;
+    }
+    text << "\n" << PropertiesText(s->key);
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::SsmosText(int partKey) const {
+  Text text;
+  for (const SsmoData* o : Ssmos(partKey)) {
+    text << "ssmo label " << o->label << " ";
+    text.Quoted(o->name) << " " << o->typeName << " kind " << o->kind
+                         << (o->loaded ? "" : " not-loaded");
+    if (const SolutionData* solution = FindIn(store_.solutions, o->solutionKey)) {
+      text << " of solution ";
+      text.Quoted(solution->name);
+    }
+    text << "\n" << PropertiesText(o->key);
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::GroupsText(int femKey) const {
+  Text text;
+  for (const GroupData* g : Groups(femKey)) {
+    text << "group label " << g->label << " id " << g->id << " type " << g->typeCode << " ";
+    text.Quoted(g->name) << "\n";
+    for (int list = 0; list < 2; ++list) {
+      text << "  nodes " << list << ": ";
+      RenderIds(text, g->nodes[list]);
+      text << "\n  elements " << list << ": ";
+      RenderIds(text, g->elements[list]);
+      text << "\n";
+    }
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::TargetSetText(const TargetSetData& set) {
+  Text text;
+  text << "kind " << set.kind << ":";
+  for (std::size_t i = 0; i < set.ids.size(); ++i) {
+    text << " " << set.ids[i];
+    if (i < set.second.size()) text << "/" << set.second[i];
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::RegionsText(int simKey) const {
+  Text text;
+  for (const RegionData* r : Regions(simKey)) {
+    text << "region label " << r->label << " id " << r->id << " ";
+    text.Quoted(r->name) << " " << r->typeName << "\n" << PropertiesText(r->key);
+    for (const TargetSetData& set : r->targetSets)
+      text << "  target set " << TargetSetText(set) << "\n";
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::DofSetsText(int simKey) const {
+  Text text;
+  for (const DofSetData* d : DofSets(simKey)) {
+    text << "dof set label " << d->label << " id " << d->id << " ";
+    text.Quoted(d->name) << "\n";
+    for (std::size_t i = 0; i < d->nodes.size(); ++i) {
+      text << "  node " << d->nodes[i] << " mask " << d->masks[i] << "\n";
+    }
+  }
+  return text.Str();
+}
+
+std::vector<Event> StoreQuery::Created(const std::string& family) const {
+  return store_.recorder.Created(family);
 }
 
 }  // namespace standin

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/standin/ModelData.h"
+#include "host/standin/Recorder.h"
 
 namespace standin {
 
@@ -44,6 +45,43 @@ class StoreQuery {
   const FieldTableData* FieldTable(int key) const;
   // The first field table of that name, or null.
   const FieldTableData* FieldTable(const std::string& name) const;
+
+  // Materials, physical properties, sections, modeling objects, groups,
+  // regions and DOF sets. The lists are in creation order; the finders answer
+  // the first of that name, or null.
+  std::vector<const MaterialData*> Materials(int partKey) const;
+  std::vector<const PhysicalData*> Physicals(int partKey) const;
+  std::vector<const SectionData*> Sections(int femKey) const;
+  std::vector<const SsmoData*> Ssmos(int partKey) const;
+  std::vector<const GroupData*> Groups(int femKey) const;
+  std::vector<const RegionData*> Regions(int simKey) const;
+  std::vector<const DofSetData*> DofSets(int simKey) const;
+  const MaterialData* Material(const std::string& name) const;
+  const PhysicalData* Physical(const std::string& name) const;
+  const SectionData* Section(const std::string& name) const;
+  const SsmoData* Ssmo(const std::string& name) const;
+  const GroupData* Group(const std::string& name) const;
+  const RegionData* Region(const std::string& name) const;
+  const DofSetData* DofSet(const std::string& name) const;
+
+  // Each family of a part as comparable text: one block per entity in the
+  // part's order, with its fields and its properties (as PropertiesText),
+  // laminates with their tables, plies and zones, regions with their target
+  // sets. References (ply materials, a derived section's neighbours) are shown
+  // by name, never by store key, so the texts of two hosts holding the same
+  // model compare equal.
+  std::string MaterialsText(int partKey) const;
+  std::string PhysicalsText(int partKey) const;
+  std::string SectionsText(int femKey) const;
+  std::string SsmosText(int partKey) const;
+  std::string GroupsText(int femKey) const;
+  std::string RegionsText(int simKey) const;
+  std::string DofSetsText(int simKey) const;
+  // One target set as text: "kind K: ids" (faces and edges as element/number).
+  static std::string TargetSetText(const TargetSetData& set);
+
+  // The Created events of that family ("Material", "Group", ...).
+  std::vector<Event> Created(const std::string& family) const;
 
   // A property set by its key (an entity's key for its main table; the
   // solution's solverParametersKey for its solver parameters), or null.

@@ -57,6 +57,16 @@ PropertySetData& Store::NewPropertySetFrom(int key, int ownerKey, const std::str
 
 namespace standin {
 
+namespace {
+
+template <class Data>
+const Data* FindEntity(const std::map<int, Data>& entities, int key) {
+  const auto found = entities.find(key);
+  return found == entities.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
 int Store::PartKeyOf(int key) const {
   if (fems.count(key) != 0 || sims.count(key) != 0) return key;
   const auto step = steps.find(key);
@@ -65,6 +75,15 @@ int Store::PartKeyOf(int key) const {
   if (solution != solutions.end()) return solution->second.simKey;
   const auto csysData = csys.find(key);
   if (csysData != csys.end()) return csysData->second.femKey;
+  const auto zone = zones.find(key);
+  if (zone != zones.end()) key = zone->second.physicalKey;
+  if (const auto* m = FindEntity(materials, key)) return m->partKey;
+  if (const auto* p = FindEntity(physicals, key)) return p->partKey;
+  if (const auto* s = FindEntity(sections, key)) return s->femKey;
+  if (const auto* o = FindEntity(ssmos, key)) return o->partKey;
+  if (const auto* g = FindEntity(groups, key)) return g->femKey;
+  if (const auto* r = FindEntity(regions, key)) return r->simKey;
+  if (const auto* d = FindEntity(dofSets, key)) return d->simKey;
   return 0;
 }
 
@@ -211,6 +230,173 @@ int Store::AddFieldTable(int partKey, const std::string& name, std::vector<int> 
   if (FemData* fem = FindPart(fems, partKey)) fem->fieldTables.push_back(key);
   if (SimData* sim = FindPart(sims, partKey)) sim->fieldTables.push_back(key);
   return key;
+}
+
+}  // namespace standin
+
+namespace standin {
+
+namespace {
+
+// The key of the store's first entity of that type whose property set exists,
+// or 0: the example whose schema a created object without a template copies.
+template <class Data, class TypeOf>
+int FirstOfType(const std::map<int, Data>& entities, const std::string& type, TypeOf typeOf) {
+  for (const auto& entry : entities) {
+    if (typeOf(entry.second) == type) return entry.first;
+  }
+  return 0;
+}
+
+template <class Part>
+std::vector<int>* ListOf(std::map<int, Part>& parts, int key, std::vector<int> Part::*list) {
+  const auto found = parts.find(key);
+  return found == parts.end() ? nullptr : &(found->second.*list);
+}
+
+}  // namespace
+
+int Store::AddMaterial(int partKey, int label, const std::string& name,
+                       const std::string& className) {
+  const int example =
+      FirstOfType(materials, className, [](const MaterialData& m) { return m.className; });
+  MaterialData material;
+  material.key = NewKey();
+  material.partKey = partKey;
+  material.label = label;
+  material.name = name;
+  material.className = className;
+  const int key = material.key;
+  NewPropertySetFrom(key, key, className, className, "material", className, example);
+  materials[key] = std::move(material);
+  if (auto* list = ListOf(fems, partKey, &FemData::materials)) list->push_back(key);
+  if (auto* list = ListOf(sims, partKey, &SimData::materials)) list->push_back(key);
+  return key;
+}
+
+int Store::AddPhysical(int partKey, int label, const std::string& name,
+                       const std::string& className, bool laminate) {
+  const int example =
+      FirstOfType(physicals, className, [](const PhysicalData& p) { return p.className; });
+  PhysicalData physical;
+  physical.key = NewKey();
+  physical.partKey = partKey;
+  physical.label = label;
+  physical.name = name;
+  physical.className = className;
+  physical.laminate = laminate;
+  const int key = physical.key;
+  NewPropertySetFrom(key, key, className, className, "physical", className, example);
+  if (laminate) {
+    const PhysicalData* source = example != 0 ? &physicals.at(example) : nullptr;
+    physical.laminateSetKey = NewPropertySetFrom(0, key, className, className, "laminate",
+                                                 className, source ? source->laminateSetKey : 0)
+                                  .key;
+    physical.detailSetKey = NewPropertySetFrom(0, key, className, className, "laminate-detail",
+                                               className, source ? source->detailSetKey : 0)
+                                .key;
+  }
+  physicals[key] = std::move(physical);
+  if (auto* list = ListOf(fems, partKey, &FemData::physicals)) list->push_back(key);
+  if (auto* list = ListOf(sims, partKey, &SimData::physicals)) list->push_back(key);
+  return key;
+}
+
+int Store::AddZone(int physicalKey) {
+  PhysicalData& physical = physicals.at(physicalKey);
+  ZoneData zone;
+  zone.key = NewKey();
+  zone.physicalKey = physicalKey;
+  const int key = zone.key;
+  NewPropertySet(key, key, physical.className, physical.className);
+  zones[key] = std::move(zone);
+  physical.laminate = true;
+  physical.zoned = true;
+  physical.zones.push_back(key);
+  return key;
+}
+
+int Store::AddSection(int femKey, const std::string& typeName, const std::string& name) {
+  const int example =
+      FirstOfType(sections, typeName, [](const SectionData& s) { return s.typeName; });
+  SectionData section;
+  section.key = NewKey();
+  section.femKey = femKey;
+  section.typeName = typeName;
+  section.name = name;
+  const int key = section.key;
+  NewPropertySetFrom(key, key, typeName, typeName, "section", typeName, example);
+  sections[key] = std::move(section);
+  if (auto* list = ListOf(fems, femKey, &FemData::sections)) list->push_back(key);
+  return key;
+}
+
+int Store::AddSsmo(int partKey, int label, const std::string& name, const std::string& typeName,
+                   int solutionKey) {
+  const int example = FirstOfType(ssmos, typeName, [](const SsmoData& s) { return s.typeName; });
+  SsmoData ssmo;
+  ssmo.key = NewKey();
+  ssmo.partKey = partKey;
+  ssmo.solutionKey = solutionKey;
+  ssmo.label = label;
+  ssmo.name = name;
+  ssmo.typeName = typeName;
+  if (example != 0) ssmo.kind = ssmos.at(example).kind;
+  const int key = ssmo.key;
+  NewPropertySetFrom(key, key, typeName, typeName, "ssmo", typeName, example);
+  ssmos[key] = std::move(ssmo);
+  if (auto* list = ListOf(fems, partKey, &FemData::ssmos)) list->push_back(key);
+  if (auto* list = ListOf(sims, partKey, &SimData::ssmos)) list->push_back(key);
+  return key;
+}
+
+int Store::AddGroup(int femKey, int label, const std::string& name) {
+  GroupData group;
+  group.key = NewKey();
+  group.femKey = femKey;
+  group.label = label;
+  group.id = label;
+  group.name = name;
+  const int key = group.key;
+  groups[key] = std::move(group);
+  if (auto* list = ListOf(fems, femKey, &FemData::groups)) list->push_back(key);
+  return key;
+}
+
+int Store::AddRegion(int simKey, int label, const std::string& typeName, const std::string& name) {
+  const int example =
+      FirstOfType(regions, typeName, [](const RegionData& r) { return r.typeName; });
+  RegionData region;
+  region.key = NewKey();
+  region.simKey = simKey;
+  region.label = label;
+  region.id = label;
+  region.typeName = typeName;
+  region.name = name;
+  const int key = region.key;
+  NewPropertySetFrom(key, key, typeName, typeName, "region", typeName, example);
+  regions[key] = std::move(region);
+  if (auto* list = ListOf(sims, simKey, &SimData::regions)) list->push_back(key);
+  return key;
+}
+
+int Store::AddDofSet(int simKey, int label, const std::string& name) {
+  DofSetData dofSet;
+  dofSet.key = NewKey();
+  dofSet.simKey = simKey;
+  dofSet.label = label;
+  dofSet.id = label;
+  dofSet.name = name;
+  const int key = dofSet.key;
+  dofSets[key] = std::move(dofSet);
+  if (auto* list = ListOf(sims, simKey, &SimData::dofSets)) list->push_back(key);
+  return key;
+}
+
+std::vector<TargetSetData>* Store::TargetSetsOf(int ownerKey) {
+  const auto region = regions.find(ownerKey);
+  if (region != regions.end()) return &region->second.targetSets;
+  return nullptr;
 }
 
 }  // namespace standin

@@ -2,8 +2,10 @@
 // through a shared pointer, so host objects outlive the facade.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +83,14 @@ struct Store {
   std::map<int, CsysData> csys;
   std::map<int, VariableData> variables;
   std::map<int, FieldTableData> fieldTables;
+  std::map<int, MaterialData> materials;
+  std::map<int, PhysicalData> physicals;
+  std::map<int, ZoneData> zones;
+  std::map<int, SectionData> sections;
+  std::map<int, SsmoData> ssmos;
+  std::map<int, GroupData> groups;
+  std::map<int, RegionData> regions;
+  std::map<int, DofSetData> dofSets;
   std::map<int, std::shared_ptr<PropertySetData>> propertySets;
   // Keys of the standalone property tables (dialogs and result objects).
   std::vector<int> standaloneTables;
@@ -88,6 +98,9 @@ struct Store {
   std::map<std::pair<std::string, std::string>, int> templates;
   // Neutral solution type -> the type name a created solution reports.
   std::map<std::string, std::string> solutionTypes;
+  // Physical property types that CreatePhysical makes laminates of (besides
+  // types whose first existing physical is a laminate).
+  std::set<std::string> laminateTypes;
 
   // A new, empty property set under `key` (a new key when 0).
   PropertySetData& NewPropertySet(int key, int ownerKey, const std::string& typeName,
@@ -122,6 +135,33 @@ struct Store {
                   int mode);
   int AddFieldTable(int partKey, const std::string& name, std::vector<int> independent,
                     std::vector<int> dependent, std::vector<double> values);
+
+  // Materials, physicals, sections, modeling objects, groups, regions and DOF
+  // sets. Each gets a property set under its own key (groups: none), filled
+  // from the template of (family, type) or the schema of the store's first
+  // object of that family and type; labels count up per part from 1.
+  // Template families: "material" (class name), "physical" (type),
+  // "laminate" and "laminate-detail" (type, a laminate's second and third
+  // tables), "section", "ssmo", "region", "dof-set" (type "DOFSet").
+  int AddMaterial(int partKey, int label, const std::string& name, const std::string& className);
+  int AddPhysical(int partKey, int label, const std::string& name, const std::string& className,
+                  bool laminate);
+  int AddZone(int physicalKey);
+  int AddSection(int femKey, const std::string& typeName, const std::string& name);
+  int AddSsmo(int partKey, int label, const std::string& name, const std::string& typeName,
+              int solutionKey);
+  int AddGroup(int femKey, int label, const std::string& name);
+  int AddRegion(int simKey, int label, const std::string& typeName, const std::string& name);
+  int AddDofSet(int simKey, int label, const std::string& name);
+  // The next free label among the keys of one family's map.
+  template <class Data>
+  int NextLabel(const std::vector<int>& keys, const std::map<int, Data>& entities) const {
+    int label = 0;
+    for (int key : keys) label = std::max(label, entities.at(key).label);
+    return label + 1;
+  }
+  // The target sets of a region (later: of an LBC), or null.
+  std::vector<TargetSetData>* TargetSetsOf(int ownerKey);
 
   Recorder recorder;
   Injector injector;

@@ -37,7 +37,7 @@ TEST_F(ModelTest, WorkPartsSolutionsAndStepsReadAsBuilt) {
   EXPECT_STREQ(workFem->AnalysisType(), "Thermal");
   EXPECT_TRUE(workFem->IsUpdatePending());
   EXPECT_FALSE(workFem->HasAssemblyLabelConflicts());
-  EXPECT_EQ(workFem->MaterialManager(), nullptr);
+  EXPECT_TRUE(workFem->MaterialManager());
   EXPECT_TRUE(workFem->CsysManager());
 
   Ptr<ISim> workSim = Master()->WorkSim();

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "host/standin/views/CsysViews.h"
+#include "host/standin/views/EntityViews.h"
 #include "host/standin/views/FieldViews.h"
 #include "host/standin/views/PropertyTableView.h"
 
@@ -69,13 +70,13 @@ CPtr<IMeshManager> FemView::MeshManager(int selector) const {
 }
 
 CPtr<IMaterialManager> FemView::MaterialManager() const {
-  Enter("IFem::MaterialManager");
-  return NoManager();
+  if (Enter("IFem::MaterialManager").absent) return nullptr;
+  return MakeMaterialManagerView(store_, key_);
 }
 
 CPtr<ISectionManager> FemView::SectionManager() const {
-  Enter("IFem::SectionManager");
-  return NoManager();
+  if (Enter("IFem::SectionManager").absent) return nullptr;
+  return MakeSectionManagerView(store_, key_);
 }
 
 Ptr<ICsysManager> FemView::Csys(const char* operation) const {
@@ -86,18 +87,18 @@ Ptr<ICsysManager> FemView::Csys(const char* operation) const {
 CPtr<ICsysManager> FemView::CsysManager() const { return Csys("IFem::CsysManager"); }
 
 CPtr<IPhysicalManager> FemView::PhysicalManager() const {
-  Enter("IFem::PhysicalManager");
-  return NoManager();
+  if (Enter("IFem::PhysicalManager").absent) return nullptr;
+  return MakePhysicalManagerView(store_, key_);
 }
 
 CPtr<ISsmoManager> FemView::SsmoManager() const {
-  Enter("IFem::SsmoManager");
-  return NoManager();
+  if (Enter("IFem::SsmoManager").absent) return nullptr;
+  return MakeSsmoManagerView(store_, key_);
 }
 
 Ptr<IGroupManager> FemView::GroupManager() const {
-  Enter("IFem::GroupManager");
-  return NoManager();
+  if (Enter("IFem::GroupManager").absent) return nullptr;
+  return MakeGroupManagerView(store_, key_);
 }
 
 const char* FemView::GeometryFileName() const {
@@ -131,23 +132,23 @@ Ptr<IMeshManager> FemView::MeshManagerForWrite() {
 }
 
 Ptr<IMaterialManager> FemView::MaterialManagerForWrite() {
-  Enter("IFem::MaterialManagerForWrite");
-  return NoManager();
+  if (Enter("IFem::MaterialManagerForWrite").absent) return nullptr;
+  return MakeMaterialManagerView(store_, key_);
 }
 
 Ptr<ISectionManager> FemView::SectionManagerForWrite() {
-  Enter("IFem::SectionManagerForWrite");
-  return NoManager();
+  if (Enter("IFem::SectionManagerForWrite").absent) return nullptr;
+  return MakeSectionManagerView(store_, key_);
 }
 
 Ptr<IPhysicalManager> FemView::PhysicalManagerForWrite() {
-  Enter("IFem::PhysicalManagerForWrite");
-  return NoManager();
+  if (Enter("IFem::PhysicalManagerForWrite").absent) return nullptr;
+  return MakePhysicalManagerView(store_, key_);
 }
 
 Ptr<ISsmoManager> FemView::SsmoManagerForWrite() {
-  Enter("IFem::SsmoManagerForWrite");
-  return NoManager();
+  if (Enter("IFem::SsmoManagerForWrite").absent) return nullptr;
+  return MakeSsmoManagerView(store_, key_);
 }
 
 Ptr<ICsysManager> FemView::CsysManagerForWrite() { return Csys("IFem::CsysManagerForWrite"); }
@@ -170,28 +171,28 @@ Ptr<ISolution> SimView::ActiveSolution() {
 }
 
 Ptr<IMaterialManager> SimView::MaterialManager() {
-  Enter("ISim::MaterialManager");
-  return NoManager();
+  if (Enter("ISim::MaterialManager").absent) return nullptr;
+  return MakeMaterialManagerView(store_, key_);
 }
 
 Ptr<IPhysicalManager> SimView::PhysicalManager() {
-  Enter("ISim::PhysicalManager");
-  return NoManager();
+  if (Enter("ISim::PhysicalManager").absent) return nullptr;
+  return MakePhysicalManagerView(store_, key_);
 }
 
 Ptr<IRegionManager> SimView::RegionManager() {
-  Enter("ISim::RegionManager");
-  return NoManager();
+  if (Enter("ISim::RegionManager").absent) return nullptr;
+  return MakeRegionManagerView(store_, key_);
 }
 
 Ptr<ISsmoManager> SimView::SsmoManager() {
-  Enter("ISim::SsmoManager");
-  return NoManager();
+  if (Enter("ISim::SsmoManager").absent) return nullptr;
+  return MakeSsmoManagerView(store_, key_);
 }
 
 Ptr<IDOFSetManager> SimView::DofSetManager() {
-  Enter("ISim::DofSetManager");
-  return NoManager();
+  if (Enter("ISim::DofSetManager").absent) return nullptr;
+  return MakeDofSetManagerView(store_, key_);
 }
 
 Ptr<IFieldsManager> SimView::FieldsManager() {

@@ -1,0 +1,87 @@
+// The coordinate systems the model refers to, each under a small id of its own.
+//
+// The manager starts with the global rectangular system under id 0. Records are
+// added lazily: whenever a host property, an element or a node refers to a host
+// coordinate system, the caller registers it (RegisterVornCsys), which gives the id
+// of an existing record of equal geometry or registers a new one under the next
+// free id. Importers add records with explicit geometry (Add, AddNext). Records
+// are never removed, and new ids are one above the largest id present.
+//
+// Lookups by id and by label search linearly: a model has few coordinate systems.
+// References returned by Get and GetByLabel stay valid until the next record is
+// added.
+#pragma once
+
+#include <vector>
+
+#include "Trel/Caeapi/Entities.h"
+#include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/managers/csys/Csys.h"
+
+namespace BrennVorn {
+
+class CsysManager {
+ public:
+  using Triple = Csys::Triple;
+
+  // The global rectangular system, id 0; no host manager.
+  CsysManager();
+  ~CsysManager();
+  CsysManager(const CsysManager&) = delete;
+  CsysManager& operator=(const CsysManager&) = delete;
+
+  // Binds the host's coordinate-system manager, through which IdForLabel fetches
+  // systems not yet held; nothing is read here. -1 for a null handle, else 0.
+  int InitializeFromVorn(const Trel::Caeapi::CPtr<Trel::Caeapi::ICsysManager>& vornManager);
+  // Creates every defined record with geometry in the host, the global one
+  // included, in record order, with its origin converted as a length; each record
+  // then holds the new host system and its label. -1 for a null handle, else 0.
+  // Throws BrennVorn::Exception "Csys not created in Vorn" carrying the record's id
+  // when the host refuses one; records before it keep what they received.
+  int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::ICsysManager>& vornManager);
+
+  int Size() const { return static_cast<int>(records_.size()); }
+  bool HasId(int id) const { return Find(id) != nullptr; }
+  // The largest id held (0 without records).
+  int MaxId() const;
+  // The record of that id; throws BrennVorn::Exception "Invalid Csys id" carrying
+  // the id when none.
+  const Csys& Get(int id) const;
+  // The first record with that host label; a record whose id is below 1 first
+  // receives the id MaxId() + 1. Label 0 means "no label" and matches no record.
+  // Throws BrennVorn::Exception "Invalid Csys Vorn label" carrying the label when
+  // none.
+  const Csys& GetByLabel(int label);
+  // The id of the first record equal to csys (geometry, see Csys), or -1.
+  int FindEqual(const Csys& csys) const;
+  // Appends a copy of csys; an id of 0 is replaced by MaxId() + 1. Returns the id.
+  int AssignId(const Csys& csys);
+  // The id of the record with that host label; otherwise the host system of that
+  // label is fetched through the bound host manager and registered under a new id.
+  // -1 when the host has none or no host manager is bound.
+  int IdForLabel(int label);
+  // The id for a host coordinate system met in a property value, an element or a
+  // node: the id of the record of equal geometry, else of a new record made from
+  // it. -1 for a null handle.
+  int RegisterVornCsys(const Trel::Caeapi::CPtr<Trel::Caeapi::ICsys>& vornCsys);
+
+  // Appends a defined rectangular record with that id. Throws BrennVorn::Exception
+  // "Trying to create duplicate Csys id" carrying the id when the id is taken.
+  void Add(int id, const Triple& origin, const Triple& xAxis, const Triple& yAxis,
+           const Triple& zAxis);
+  // The same with a kind; an id of 0 becomes MaxId() + 1.
+  void Add(int type, const Triple& origin, const Triple& xAxis, const Triple& yAxis,
+           const Triple& zAxis, int id);
+  // Add under MaxId() + 1; returns that id.
+  int AddNext(const Triple& origin, const Triple& xAxis, const Triple& yAxis, const Triple& zAxis);
+
+ private:
+  const Csys* Find(int id) const;
+  // Appends the record under that id unless the id is taken.
+  void AddRecord(Csys record, int id);
+
+  std::vector<Csys> records_;
+  Trel::Caeapi::CPtr<Trel::Caeapi::ICsysManager> vornManager_;
+};
+
+}  // namespace BrennVorn

@@ -1,0 +1,11 @@
+// Texts the host hands out may be null; the records keep them as strings.
+#pragma once
+
+#include <string>
+
+namespace BrennVorn {
+
+// The host's text, or the empty text for null.
+inline std::string HostText(const char* text) { return text ? text : ""; }
+
+}  // namespace BrennVorn

@@ -1,0 +1,76 @@
+// Id bookkeeping shared by the managers whose records carry an int id (Id(),
+// SetId()): lookups that bisect a sorted list and scan an unsorted one, the
+// largest id, and the sort that makes ids unique.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "foundation/core/Exception.h"
+
+namespace BrennVorn {
+namespace RecordIds {
+
+// The id after next; throws BrennVorn::Exception "No id left after" carrying next
+// when next is the largest int.
+inline int After(int next) {
+  if (next == INT_MAX) throw Exception("No id left after", next);
+  return next + 1;
+}
+
+// The position of the record of that id, -1 when none: the bisection's hit in a
+// list sorted by id, else the first in list order.
+template <class Record>
+int IndexOf(const std::vector<Record>& records, int id, bool sorted) {
+  if (sorted) {
+    const auto found =
+        std::lower_bound(records.begin(), records.end(), id,
+                         [](const Record& record, int wanted) { return record.Id() < wanted; });
+    return found != records.end() && found->Id() == id ? static_cast<int>(found - records.begin())
+                                                       : -1;
+  }
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].Id() == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The largest id; 0 without records.
+template <class Record>
+int MaxId(const std::vector<Record>& records, bool sorted) {
+  if (records.empty()) return 0;
+  if (sorted) return records.back().Id();
+  int largest = records.front().Id();
+  for (const Record& record : records) largest = std::max(largest, record.Id());
+  return largest;
+}
+
+// Sorts by id, keeping the order of records with equal ids; in each run of equal
+// ids the first record keeps its id and the others get new ids past the largest,
+// in their order; then sorts again when an id changed.
+template <class Record>
+void SortAndRenumber(std::vector<Record>& records) {
+  if (records.empty()) return;
+  const auto byId = [](const Record& first, const Record& second) {
+    return first.Id() < second.Id();
+  };
+  std::stable_sort(records.begin(), records.end(), byId);
+  int next = records.back().Id();
+  int runId = records.front().Id();
+  bool changed = false;
+  for (size_t i = 1; i < records.size(); ++i) {
+    const int id = records[i].Id();
+    if (id == runId) {
+      next = After(next);
+      records[i].SetId(next);
+      changed = true;
+    } else {
+      runId = id;
+    }
+  }
+  if (changed) std::stable_sort(records.begin(), records.end(), byId);
+}
+
+}  // namespace RecordIds
+}  // namespace BrennVorn

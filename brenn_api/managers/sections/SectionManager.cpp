@@ -1,0 +1,97 @@
+#include "brenn_api/managers/sections/SectionManager.h"
+
+#include "Trel/Caeapi/Properties.h"
+#include "brenn_api/model/agent/VornUnits.h"
+#include "foundation/core/Exception.h"
+
+namespace BrennVorn {
+
+using Trel::Caeapi::CPtr;
+using Trel::Caeapi::ISection;
+using Trel::Caeapi::Ptr;
+
+SectionManager::SectionManager() = default;
+
+SectionManager::~SectionManager() = default;
+
+int SectionManager::InitializeFromVorn(const CPtr<VornManager>& vornManager) {
+  if (!vornManager) return -1;
+  vornManager_ = vornManager;
+  const int count = vornManager_->NumSections();
+  for (int i = 0; i < count; ++i) {
+    const CPtr<ISection> vornSection = vornManager_->Section(i);
+    if (!vornSection) continue;
+    sections_.emplace_back(vornSection, Size() + 1);
+  }
+  return 0;
+}
+
+int SectionManager::SendToVorn(const Ptr<VornManager>& vornManager) {
+  if (!vornManager) return -1;
+  for (Section& section : sections_) {
+    const Ptr<ISection> created = vornManager->CreateSection(section.TypeName().c_str());
+    if (!created) return -1;
+    created->SetName(section.Name().c_str());
+    const auto table = created->PropertyTableForWrite();
+    if (!table) return -1;
+    WriteAttributes(section.Attribs(), *table);
+    table->Close();
+    section.SetHostSection(created);
+  }
+  return 0;
+}
+
+void SectionManager::WriteAttributes(const Attributes& attributes,
+                                     Trel::Caeapi::IPropertyTable& vornTable) {
+  for (int i = 0; i < attributes.Size(); ++i) {
+    const auto value = vornTable.PropertyForWrite(attributes[i].Name().c_str());
+    if (!value) continue;
+    if (const auto real = Trel::Caeapi::dynamic_pointer_cast<Trel::Caeapi::IDoubleValue>(value)) {
+      const double number = attributes.DoubleAt(i);
+      if (!IsUnsetDouble(number))
+        real->SetValue(VornUnits::ConvertByUnit(VornUnits::UnitOf(*real), number));
+    } else if (const auto integer =
+                   Trel::Caeapi::dynamic_pointer_cast<Trel::Caeapi::IIntegerValue>(value)) {
+      integer->SetValue(attributes.IntegerAt(i));
+    }
+  }
+}
+
+void SectionManager::Add(const std::string& typeName, int id, const std::string& name,
+                         const Attributes& attributes) {
+  sections_.emplace_back(typeName, id, name, attributes);
+}
+
+void SectionManager::AddSection(const Section& section) { sections_.push_back(section); }
+
+int SectionManager::PositionOf(int id) const {
+  for (int position = 0; position < Size(); ++position) {
+    if (sections_[position].Id() == id) return position;
+  }
+  return -1;
+}
+
+SectionIterator SectionManager::Get(int id) {
+  Brenn::CheckInvariant(id >= 0);
+  const int position = PositionOf(id);
+  if (position < 0) throw Exception("Invalid section id", id);
+  return SectionIterator(this, position);
+}
+
+int SectionManager::FindByHostSection(const CPtr<ISection>& vornSection) const {
+  if (!vornSection) return -1;
+  for (const Section& section : sections_) {
+    if (section.HostSection() && vornSection->IsSame(*section.HostSection())) return section.Id();
+  }
+  return -1;
+}
+
+Section& SectionManager::At(int position) {
+  if (position < 0 || position >= Size())
+    throw Exception("SectionManager index out of range", position);
+  return sections_[position];
+}
+
+CPtr<ISection> SectionManager::VornSectionOf(int id) { return Get(id).HostSection(); }
+
+}  // namespace BrennVorn

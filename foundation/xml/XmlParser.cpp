@@ -1,0 +1,242 @@
+#include "foundation/xml/XmlParser.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <new>
+
+namespace Brenn {
+
+namespace {
+
+// Expat reads the document as ISO-8859-1 and hands over UTF-8, so every byte
+// 0x80-0xFF of the file arrives as a two-byte sequence starting with 0xC2 or
+// 0xC3. Turning those back into single bytes returns the file's own bytes.
+// Longer sequences can only come from character references above 255; they
+// stay UTF-8.
+void AppendFileBytes(std::string& out, const char* text, std::size_t length) {
+  // Plain ASCII is copied as it is; look for the first byte above 0x7F eight
+  // bytes at a time.
+  std::size_t i = 0;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  for (std::uint64_t word; i + sizeof word <= length; i += sizeof word) {
+    std::memcpy(&word, text + i, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (i < length && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  out.append(text, i);
+  for (; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte == 0xC2 || byte == 0xC3) && i + 1 < length) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      out += static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F));
+      ++i;
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+}
+
+// For Expat's names and attribute values, which end with a NUL.
+void AssignFileBytes(std::string& out, const char* text) {
+  const char* ascii = text;
+  while (*ascii != '\0' && static_cast<unsigned char>(*ascii) < 0x80) ++ascii;
+  out.assign(text, ascii);
+  if (*ascii != '\0') AppendFileBytes(out, ascii, std::strlen(ascii));
+}
+
+}  // namespace
+
+CXMLParent::Attributes::const_iterator CXMLParent::FindAttribute(std::string_view name) const {
+  for (auto it = attributes_.begin(); it != attributes_.end(); ++it)
+    if (it->Name() == name) return it;
+  return attributes_.end();
+}
+
+void CXMLParser::ExpatDeleter::operator()(XML_ParserStruct* parser) const {
+  XML_ParserFree(parser);
+}
+
+CXMLParser::CXMLParser() : expat_(XML_ParserCreate("ISO-8859-1")) {
+  if (!expat_) throw std::bad_alloc();
+  XML_SetUserData(expat_.get(), this);
+  XML_SetElementHandler(expat_.get(), &CXMLParser::OnStart, &CXMLParser::OnEnd);
+  XML_SetCharacterDataHandler(expat_.get(), &CXMLParser::OnText);
+}
+
+CXMLParser::~CXMLParser() = default;
+
+namespace {
+
+// Paths are matched with "/" between the names: "/" cannot occur in an XML
+// name while "." can, so an element named "Units.System" directly below the
+// root never passes for System inside Units.
+constexpr char kPathSeparator = '/';
+
+std::string PathKey(std::string path) {
+  std::replace(path.begin(), path.end(), '.', kPathSeparator);
+  return path;
+}
+
+}  // namespace
+
+void CXMLParser::AddStartHandler(const std::string& path, XMLStartHandler handler) {
+  startHandlers_.emplace(PathKey(path), handler);
+  lookupValid_ = lookupCurrent_ = false;
+}
+
+void CXMLParser::AddEndHandler(const std::string& path, XMLEndHandler handler) {
+  endHandlers_.emplace(PathKey(path), handler);
+  lookupValid_ = lookupCurrent_ = false;
+}
+
+// Siblings of the same name follow each other in long runs (a node block
+// holds nothing but nodes), so the handlers of the last path looked up are
+// kept; and a leaf's end finds them still current from its start.
+void CXMLParser::LookUp() {
+  if (lookupCurrent_) return;
+  lookupCurrent_ = true;
+  if (lookupValid_ && lookupPath_ == path_) return;
+  lookupPath_ = path_;
+  const auto start = startHandlers_.find(path_);
+  lookupStart_ = start == startHandlers_.end() ? nullptr : start->second;
+  const auto end = endHandlers_.find(path_);
+  lookupEnd_ = end == endHandlers_.end() ? nullptr : end->second;
+  lookupValid_ = true;
+}
+
+// Expat's callbacks are C functions: an exception must not pass through them.
+// The first one is held, the parse is stopped, and Parse() rethrows it.
+template <typename Work>
+void CXMLParser::Guarded(void* self, Work work) {
+  auto* parser = static_cast<CXMLParser*>(self);
+  if (parser->pending_) return;
+  try {
+    work(*parser);
+  } catch (...) {
+    parser->pending_ = std::current_exception();
+    XML_StopParser(parser->expat_.get(), XML_FALSE);
+  }
+}
+
+void CXMLParser::OnStart(void* self, const char* name, const char** attributes) {
+  Guarded(self, [&](CXMLParser& parser) { parser.Start(name, attributes); });
+}
+
+void CXMLParser::OnEnd(void* self, const char* /*name*/) {
+  Guarded(self, [](CXMLParser& parser) { parser.End(); });
+}
+
+void CXMLParser::OnText(void* self, const char* text, int length) {
+  Guarded(self, [&](CXMLParser& parser) { parser.Text(text, length); });
+}
+
+void CXMLParser::Start(const char* name, const char** attributes) {
+  data_.text_.clear();
+  if (delegate_) {
+    ++delegateDepth_;
+    return;
+  }
+
+  CXMLParent& element = data_.stack_.emplace_back();
+  AssignFileBytes(element.name_, name);
+  for (const char** attribute = attributes; attribute[0]; attribute += 2) {
+    CXMLAttribute& added = element.attributes_.emplace_back();
+    AssignFileBytes(added.name_, attribute[0]);
+    AssignFileBytes(added.value_, attribute[1]);
+  }
+
+  pathLengths_.push_back(path_.size());
+  lookupCurrent_ = false;
+  if (data_.stack_.size() > 1) {
+    if (!path_.empty()) path_ += kPathSeparator;
+    path_ += element.name_;
+  }
+  if (path_.empty()) return;
+
+  LookUp();
+  if (!lookupStart_) return;
+  if (XMLEndHandler delegate = lookupStart_(data_)) {
+    delegate_ = delegate;
+    delegateDepth_ = 0;
+  }
+}
+
+void CXMLParser::End() {
+  if (delegate_) {
+    if (delegateDepth_ > 0) {
+      --delegateDepth_;
+      delegate_(data_);
+      return;
+    }
+    // The delegating element itself ends.
+    delegate_ = nullptr;
+  }
+  if (data_.stack_.empty()) return;
+
+  if (!path_.empty()) {
+    LookUp();
+    if (lookupEnd_) lookupEnd_(data_);
+  }
+  data_.stack_.pop_back();
+  lookupCurrent_ = false;
+  path_.resize(pathLengths_.back());
+  pathLengths_.pop_back();
+}
+
+void CXMLParser::Text(const char* text, int length) {
+  AppendFileBytes(data_.text_, text, static_cast<std::size_t>(length));
+}
+
+void CXMLParser::ReportError(const std::string& message) {
+  errorMessage_ = message;
+  std::cerr << message << '\n';
+}
+
+int CXMLParser::Parse(std::istream& in) {
+  XML_Parser expat = expat_.get();
+  for (;;) {
+    void* buffer = XML_GetBuffer(expat, static_cast<int>(kChunkSize));
+    if (!buffer) {
+      errorFlag_ = kNoBuffer;
+      ReportError("Expat Error:  cannot allocate buffer");
+      return 1;
+    }
+    in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(kChunkSize));
+    const auto count = static_cast<int>(in.gcount());
+    const bool final = count == 0;
+    Checked(XML_ParseBuffer(expat, count, final ? XML_TRUE : XML_FALSE));
+    if (final) {
+      if (!in.bad()) return 0;
+      ReportError("Error:  cannot read the input");
+      return 1;
+    }
+  }
+}
+
+int CXMLParser::Parse(std::string_view document) {
+  for (;;) {
+    const std::size_t count = std::min(document.size(), kChunkSize);
+    const bool final = count == 0;
+    Checked(XML_Parse(expat_.get(), document.data(), static_cast<int>(count),
+                      final ? XML_TRUE : XML_FALSE));
+    if (final) return 0;
+    document.remove_prefix(count);
+  }
+}
+
+void CXMLParser::Checked(int status) {
+  if (pending_) std::rethrow_exception(pending_);
+  if (status != XML_STATUS_ERROR) return;
+  XML_Parser expat = expat_.get();
+  errorFlag_ = kParseError;
+  ReportError("Expat Error (" + std::to_string(status) +
+              "): cannot parse buffer: " + XML_ErrorString(XML_GetErrorCode(expat)) + " at line " +
+              std::to_string(XML_GetCurrentLineNumber(expat)) + ", column " +
+              std::to_string(XML_GetCurrentColumnNumber(expat) + 1));
+}
+
+}  // namespace Brenn

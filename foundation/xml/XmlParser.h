@@ -1,0 +1,197 @@
+// Event-driven reading of the library's own XML files over Expat.
+//
+// A reader registers plain handler functions under dotted element paths. The
+// path of an element is the names of the open elements below the document's
+// root, outermost first, joined with "."; for System inside Units directly
+// below the root SolutionFile it is "Units.System". The root itself has the
+// empty path, which never matches a handler. Paths match the element
+// structure: an element whose own name contains a dot (legal in XML) does not
+// pass for several nested elements.
+//
+// While the document is parsed the parser keeps the stack of open elements
+// with their attributes and the character data collected since the most
+// recent start tag (of any element):
+// - a start handler runs when its element has been pushed; it may return an
+//   end handler that then acts as delegate: every element nested inside the
+//   delegating element is not pushed, and the delegate runs at the end of each
+//   of them (it sees the delegating element as Current() and the nested
+//   element's text). The delegation ends with the delegating element's own end
+//   tag, whose registered end handler then runs as usual;
+// - an end handler runs before its element is popped, so it still sees the
+//   element and its attributes as Current(), and for a leaf element exactly
+//   the element's text.
+//
+// Encoding: Expat is created for ISO-8859-1 whatever the document declares,
+// so every byte of a file is one character. Names, attribute values and text
+// are handed to the handlers as the file's own bytes: a file written with
+// UTF-8 or 8-bit names returns them byte for byte. A character reference above
+// 255 arrives UTF-8 encoded. Line ends CR LF and CR arrive as LF (Expat's
+// normalisation).
+//
+// Errors: a document that Expat rejects sets the error flag; the message, with
+// Expat's description and the line and column of the error, goes to the
+// standard error stream and is kept for ErrorMessage(). Handlers that already
+// ran keep their effects. An exception thrown by a handler stops the parse and
+// propagates out of Parse().
+//
+// A parser reads one document: its stack, delegate and error flag are never
+// reset. Build one, register handlers, parse, destroy.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct XML_ParserStruct;
+
+namespace Brenn {
+
+class CXMLAttribute {
+ public:
+  CXMLAttribute() = default;
+  CXMLAttribute(std::string name, std::string value)
+      : name_(std::move(name)), value_(std::move(value)) {}
+
+  const std::string& Name() const { return name_; }
+  const std::string& Value() const { return value_; }
+
+ private:
+  friend class CXMLParser;
+  std::string name_;
+  std::string value_;
+};
+
+// An open element: its name and attributes in document order.
+class CXMLParent {
+ public:
+  using Attributes = std::vector<CXMLAttribute>;
+
+  CXMLParent() = default;
+
+  const std::string& Name() const { return name_; }
+  const Attributes& GetAttributes() const { return attributes_; }
+  // The first attribute with exactly this name (case-sensitive), or
+  // GetAttributes().end() when there is none.
+  Attributes::const_iterator FindAttribute(std::string_view name) const;
+
+ private:
+  friend class CXMLParser;
+  std::string name_;
+  Attributes attributes_;
+};
+
+// The state handed to every handler.
+class CXMLData {
+ public:
+  CXMLData() = default;
+
+  // The open elements, the document's root first, the innermost last.
+  const std::vector<CXMLParent>& Stack() const { return stack_; }
+  // The innermost open element. Precondition: an element is open, which
+  // holds inside every handler.
+  const CXMLParent& Current() const { return stack_.back(); }
+  // The document's root element (file-wide settings are its attributes).
+  // Precondition as for Current().
+  const CXMLParent& Root() const { return stack_.front(); }
+  // The character data collected since the most recent start tag.
+  const std::string& Text() const { return text_; }
+
+ private:
+  friend class CXMLParser;
+  std::vector<CXMLParent> stack_;
+  std::string text_;
+};
+
+// Runs at the end of an element; as a delegate, at the end of every element
+// nested in the delegating element.
+using XMLEndHandler = void (*)(const CXMLData&);
+// Runs at the start of an element; returns a delegate or nullptr.
+using XMLStartHandler = XMLEndHandler (*)(const CXMLData&);
+
+class CXMLParser {
+ public:
+  // Size of the blocks in which a stream is fed to Expat's own buffer.
+  static constexpr std::size_t kChunkSize = 0x100000;
+
+  // Error flag values.
+  static constexpr int kNoError = 0;
+  static constexpr int kNoBuffer = 1;
+  static constexpr int kParseError = 2;
+
+  CXMLParser();
+  virtual ~CXMLParser();
+  CXMLParser(const CXMLParser&) = delete;
+  CXMLParser& operator=(const CXMLParser&) = delete;
+
+  // Registers a handler; a path that already has one keeps its first handler.
+  void AddStartHandler(const std::string& path, XMLStartHandler handler);
+  void AddEndHandler(const std::string& path, XMLEndHandler handler);
+
+  // Feeds the whole stream to Expat, chunk by chunk straight into Expat's
+  // buffer. Returns 1 when Expat could not provide a buffer or the stream
+  // failed to read, else 0; a document that Expat rejects only sets the error
+  // flag, and the remaining chunks are still read. Rethrows an exception
+  // thrown by a handler.
+  int Parse(std::istream& in);
+  // The same for a document held in memory, fed in chunks of the same size
+  // without a copy into Expat's buffer. Returns 0.
+  int Parse(std::string_view document);
+
+  int ErrorFlag() const { return errorFlag_; }
+  // The most recent error message, empty when there was none.
+  const std::string& ErrorMessage() const { return errorMessage_; }
+  const CXMLData& Data() const { return data_; }
+
+ private:
+  // Runs work on the parser unless a handler has failed; holds the first
+  // exception and stops Expat, whose C frames it must not pass.
+  template <typename Work>
+  static void Guarded(void* self, Work work);
+  static void OnStart(void* self, const char* name, const char** attributes);
+  static void OnEnd(void* self, const char* name);
+  static void OnText(void* self, const char* text, int length);
+
+  void Start(const char* name, const char** attributes);
+  void End();
+  void Text(const char* text, int length);
+  void ReportError(const std::string& message);
+  // Sets the handlers registered for the current path.
+  void LookUp();
+  // Rethrows a handler's exception; records a parse error for a failed status.
+  void Checked(int status);
+
+  struct ExpatDeleter {
+    void operator()(XML_ParserStruct* parser) const;
+  };
+
+  std::unique_ptr<XML_ParserStruct, ExpatDeleter> expat_;
+  CXMLData data_;
+  std::map<std::string, XMLEndHandler, std::less<>> endHandlers_;
+  std::map<std::string, XMLStartHandler, std::less<>> startHandlers_;
+  // The path of the open elements below the root and, per open element, the
+  // length of the path before the element was added.
+  std::string path_;
+  std::vector<std::size_t> pathLengths_;
+  // The handlers of lookupPath_, valid until a handler is registered;
+  // current while the path has not changed since they were looked up.
+  std::string lookupPath_;
+  XMLStartHandler lookupStart_ = nullptr;
+  XMLEndHandler lookupEnd_ = nullptr;
+  bool lookupValid_ = false;
+  bool lookupCurrent_ = false;
+  XMLEndHandler delegate_ = nullptr;
+  // Open elements nested in the delegating element.
+  std::size_t delegateDepth_ = 0;
+  int errorFlag_ = kNoError;
+  std::string errorMessage_;
+  // An exception thrown by a handler, held while Expat unwinds.
+  std::exception_ptr pending_;
+};
+
+}  // namespace Brenn

@@ -1,0 +1,589 @@
+// Materials, physical properties (laminates with zones and plies), sections and
+// modeling objects, with their managers.
+#include <algorithm>
+
+#include "Trel/Caeapi/Entities.h"
+#include "Trel/Caeapi/Parts.h"
+#include "host/standin/views/EntityViews.h"
+#include "host/standin/views/PropertyTableView.h"
+#include "host/standin/views/ViewBase.h"
+
+namespace standin {
+
+using namespace Trel::Caeapi;
+
+namespace {
+
+// The list of one family's keys in a FEM or SIM part (empty for other keys).
+std::vector<int> PartList(const Store& store, int partKey, std::vector<int> FemData::*femList,
+                          std::vector<int> SimData::*simList) {
+  const auto fem = store.fems.find(partKey);
+  if (fem != store.fems.end()) return fem->second.*femList;
+  const auto sim = simList ? store.sims.find(partKey) : store.sims.end();
+  if (sim != store.sims.end()) return sim->second.*simList;
+  return {};
+}
+
+// Shared by every entity view here: its reference and sameness.
+template <class Interface, Family kFamily>
+class EntityViewBase : public Interface, public EntityView, protected ViewBase {
+ public:
+  EntityViewBase(std::shared_ptr<Store> store, int key) : ViewBase(std::move(store), key) {}
+  EntityRef StoreRef() const override { return EntityRef{kFamily, key_}; }
+  const Store* OwnerStore() const override { return store_.get(); }
+
+ protected:
+  bool Same(const char* operation, const Interface& other) const {
+    Enter(operation);
+    return IsViewOf(*store_, StoreRef(), other);
+  }
+  CPtr<IPropertyTable> Table(const char* operation) const {
+    if (Enter(operation).absent) return nullptr;
+    return MakePropertyTableView(store_, key_);
+  }
+  Ptr<IPropertyTable> TableForWrite(const char* operation) {
+    if (Enter(operation).absent) return nullptr;
+    return MakePropertyTableView(store_, key_);
+  }
+};
+
+// ---- materials ----
+
+class MaterialView : public EntityViewBase<IMaterial, Family::Material> {
+ public:
+  using EntityViewBase::EntityViewBase;
+  const char* Name() const override {
+    Enter("IMaterial::Name");
+    return Keep("Name", Data().name);
+  }
+  const char* ClassName() const override {
+    Enter("IMaterial::ClassName");
+    return Keep("ClassName", Data().className);
+  }
+  int Label() const override {
+    Enter("IMaterial::Label");
+    return Data().label;
+  }
+  const char* Category() const override {
+    Enter("IMaterial::Category");
+    return Keep("Category", Data().category);
+  }
+  bool Flag() const override {
+    Enter("IMaterial::Flag");
+    return Data().flag;
+  }
+  CPtr<IPropertyTable> PropertyTable() const override { return Table("IMaterial::PropertyTable"); }
+  bool IsSame(const IMaterial& other) const override { return Same("IMaterial::IsSame", other); }
+  void SetLabel(int label) override {
+    Enter("IMaterial::SetLabel");
+    store_->materials.at(key_).label = label;
+    RecordEffect("IMaterial::SetLabel", std::to_string(label));
+  }
+  void SetName(const char* name) override {
+    const char* operation = "IMaterial::SetName";
+    Enter(operation);
+    if (IsNullText(operation, name)) return;
+    store_->materials.at(key_).name = name;
+    RecordEffect(operation, name);
+  }
+  // The write table is the material's own set: writes land where reads look.
+  Ptr<IPropertyTable> PropertyTableForWrite() override {
+    return TableForWrite("IMaterial::PropertyTableForWrite");
+  }
+
+ private:
+  const MaterialData& Data() const { return store_->materials.at(key_); }
+};
+
+class MaterialManagerView : public IMaterialManager, private ViewBase {
+ public:
+  MaterialManagerView(std::shared_ptr<Store> store, int partKey)
+      : ViewBase(std::move(store), partKey) {}
+  int NumMaterials() const override {
+    Enter("IMaterialManager::NumMaterials");
+    return static_cast<int>(Keys().size());
+  }
+  CPtr<IMaterial> Material(int i) const override {
+    const char* operation = "IMaterialManager::Material";
+    Enter(operation);
+    const std::vector<int> keys = Keys();
+    if (IsOutOfRange(operation, i, keys.size())) return nullptr;
+    return MakeMaterialView(store_, keys[static_cast<std::size_t>(i)], operation);
+  }
+  CPtr<IMaterial> FindMaterial(const char* name) const override {
+    const char* operation = "IMaterialManager::FindMaterial";
+    if (Enter(operation).absent || IsNullText(operation, name)) return nullptr;
+    for (int key : Keys()) {
+      if (store_->materials.at(key).name == name) return MakeMaterialView(store_, key, operation);
+    }
+    return nullptr;
+  }
+  Ptr<IMaterial> CreateMaterial(const char* className) override {
+    const char* operation = "IMaterialManager::CreateMaterial";
+    if (Enter(operation).refused || IsNullText(operation, className)) return nullptr;
+    const int key =
+        store_->AddMaterial(key_, store_->NextLabel(Keys(), store_->materials), "", className);
+    RecordCreated(operation, Family::Material, className, "", key);
+    return Ptr<IMaterial>(new MaterialView(store_, key));
+  }
+
+ private:
+  std::vector<int> Keys() const {
+    return PartList(*store_, key_, &FemData::materials, &SimData::materials);
+  }
+};
+
+// ---- physical properties ----
+
+class PlyView : public ILaminatePly, private ViewBase {
+ public:
+  PlyView(std::shared_ptr<Store> store, const PlyData& ply)
+      : ViewBase(std::move(store)), ply_(ply) {}
+  CPtr<IMaterial> Material() const override {
+    Enter("ILaminatePly::Material");
+    return MakeMaterialView(store_, ply_.materialKey, "ILaminatePly::Material");
+  }
+  double Angle() const override {
+    Enter("ILaminatePly::Angle");
+    return ply_.angle;
+  }
+  double Thickness() const override {
+    Enter("ILaminatePly::Thickness");
+    return ply_.thickness;
+  }
+  int PlyNumber() const override {
+    Enter("ILaminatePly::PlyNumber");
+    return ply_.plyNumber;
+  }
+
+ private:
+  PlyData ply_;
+};
+
+// Name lists and plies shared by laminates and zones.
+class LaminateParts : protected ViewBase {
+ protected:
+  using ViewBase::ViewBase;
+
+  int ListSize(const char* operation, const NameLists& lists, int listKind, int list) const {
+    Enter(operation);
+    const auto found = lists.find({listKind, list});
+    return found == lists.end() ? 0 : static_cast<int>(found->second.size());
+  }
+  const char* ListEntry(const char* operation, const NameLists& lists, int listKind, int list,
+                        int i) const {
+    Enter(operation);
+    const auto found = lists.find({listKind, list});
+    const std::size_t size = found == lists.end() ? 0 : found->second.size();
+    if (IsOutOfRange(operation, i, size)) return nullptr;
+    return Keep(operation, found->second[static_cast<std::size_t>(i)]);
+  }
+  CPtr<ILaminatePly> PlyOf(const char* operation, const std::vector<PlyData>& plies, int i) const {
+    Enter(operation);
+    if (IsOutOfRange(operation, i, plies.size())) return nullptr;
+    return CPtr<ILaminatePly>(new PlyView(store_, plies[static_cast<std::size_t>(i)]));
+  }
+  // The count answer, unless an injected status replaces it.
+  int Count(const char* operation, std::size_t count) const {
+    const Interception answer = Enter(operation);
+    return answer.hasStatus ? answer.status : static_cast<int>(count);
+  }
+};
+
+class ZoneView : public ILaminateZone, private LaminateParts {
+ public:
+  ZoneView(std::shared_ptr<Store> store, int key) : LaminateParts(std::move(store), key) {}
+  int NumPlies() const override { return Count("ILaminateZone::NumPlies", Data().plies.size()); }
+  CPtr<ILaminatePly> Ply(int i) const override {
+    return PlyOf("ILaminateZone::Ply", Data().plies, i);
+  }
+  int StackingRecipe() const override {
+    Enter("ILaminateZone::StackingRecipe");
+    return Data().stackingRecipe;
+  }
+  int ReferencePlaneLocation() const override {
+    Enter("ILaminateZone::ReferencePlaneLocation");
+    return Data().referencePlaneLocation;
+  }
+  double BottomFiberDistance() const override {
+    Enter("ILaminateZone::BottomFiberDistance");
+    return Data().bottomFiberDistance;
+  }
+  CPtr<IPropertyTable> PropertyTable() const override {
+    if (Enter("ILaminateZone::PropertyTable").absent) return nullptr;
+    return MakePropertyTableView(store_, key_);
+  }
+  int NameListSize(int listKind, int list) const override {
+    return ListSize("ILaminateZone::NameListSize", Data().nameLists, listKind, list);
+  }
+  const char* NameListEntry(int listKind, int list, int i) const override {
+    return ListEntry("ILaminateZone::NameListEntry", Data().nameLists, listKind, list, i);
+  }
+  int NumElements() const override {
+    return Count("ILaminateZone::NumElements", Data().elements.size());
+  }
+  // Fills at most n labels; an injected status says how many are filled.
+  int GetElementLabels(int* buffer, int n) const override {
+    const char* operation = "ILaminateZone::GetElementLabels";
+    const Interception answer = Enter(operation);
+    if (n > 0 && IsNullBuffer(operation, buffer)) return 0;
+    const std::vector<int>& labels = Data().elements;
+    int filled = std::min(std::max(n, 0), static_cast<int>(labels.size()));
+    if (answer.hasStatus) filled = std::min(filled, std::max(answer.status, 0));
+    std::copy(labels.begin(), labels.begin() + filled, buffer);
+    return filled;
+  }
+
+ private:
+  const ZoneData& Data() const { return store_->zones.at(key_); }
+};
+
+// Plain physicals answer IPhysical only; laminates also ILaminatePhysical.
+template <class Interface>
+class PhysicalViewT : public Interface, public EntityView, protected LaminateParts {
+ public:
+  PhysicalViewT(std::shared_ptr<Store> store, int key) : LaminateParts(std::move(store), key) {}
+  EntityRef StoreRef() const override { return EntityRef{Family::Physical, key_}; }
+  const Store* OwnerStore() const override { return store_.get(); }
+
+  bool IsLoaded() const override {
+    Enter("IPhysical::IsLoaded");
+    return Data().loaded;
+  }
+  int Label() const override {
+    Enter("IPhysical::Label");
+    return Data().label;
+  }
+  const char* Name() const override {
+    Enter("IPhysical::Name");
+    return Keep("Name", Data().name);
+  }
+  const char* ClassName() const override {
+    Enter("IPhysical::ClassName");
+    return Keep("ClassName", Data().className);
+  }
+  CPtr<IPropertyTable> PropertyTable() const override {
+    if (Enter("IPhysical::PropertyTable").absent) return nullptr;
+    return MakePropertyTableView(store_, key_);
+  }
+  bool IsSame(const IPhysical& other) const override {
+    Enter("IPhysical::IsSame");
+    return IsViewOf(*store_, StoreRef(), other);
+  }
+  void SetName(const char* name) override {
+    const char* operation = "IPhysical::SetName";
+    Enter(operation);
+    if (IsNullText(operation, name)) return;
+    store_->physicals.at(key_).name = name;
+    RecordEffect(operation, name);
+  }
+  void SetLabel(int label) override {
+    Enter("IPhysical::SetLabel");
+    store_->physicals.at(key_).label = label;
+    RecordEffect("IPhysical::SetLabel", std::to_string(label));
+  }
+  Ptr<IPropertyTable> PropertyTableForWrite() override {
+    if (Enter("IPhysical::PropertyTableForWrite").absent) return nullptr;
+    return MakePropertyTableView(store_, key_);
+  }
+
+ protected:
+  const PhysicalData& Data() const { return store_->physicals.at(key_); }
+};
+
+using PhysicalView = PhysicalViewT<IPhysical>;
+
+class LaminateView : public PhysicalViewT<ILaminatePhysical> {
+ public:
+  using PhysicalViewT::PhysicalViewT;
+  bool IsInherited() const override {
+    Enter("ILaminatePhysical::IsInherited");
+    return Data().inherited;
+  }
+  bool IsZoned() const override {
+    Enter("ILaminatePhysical::IsZoned");
+    return Data().zoned;
+  }
+  int NumZones() const override {
+    return Count("ILaminatePhysical::NumZones", Data().zones.size());
+  }
+  CPtr<ILaminateZone> Zone(int i) const override {
+    const char* operation = "ILaminatePhysical::Zone";
+    if (Enter(operation).absent || IsOutOfRange(operation, i, Data().zones.size())) return nullptr;
+    return CPtr<ILaminateZone>(new ZoneView(store_, Data().zones[static_cast<std::size_t>(i)]));
+  }
+  int NumPlies() const override {
+    return Count("ILaminatePhysical::NumPlies", Data().plies.size());
+  }
+  CPtr<ILaminatePly> Ply(int i) const override {
+    return PlyOf("ILaminatePhysical::Ply", Data().plies, i);
+  }
+  CPtr<IPropertyTable> LaminatePropertyTable() const override {
+    if (Enter("ILaminatePhysical::LaminatePropertyTable").absent) return nullptr;
+    return MakePropertyTableView(store_, Data().laminateSetKey);
+  }
+  CPtr<IPropertyTable> DetailPropertyTable() const override {
+    if (Enter("ILaminatePhysical::DetailPropertyTable").absent) return nullptr;
+    return MakePropertyTableView(store_, Data().detailSetKey);
+  }
+  int NameListSize(int listKind, int list) const override {
+    return ListSize("ILaminatePhysical::NameListSize", Data().nameLists, listKind, list);
+  }
+  const char* NameListEntry(int listKind, int list, int i) const override {
+    return ListEntry("ILaminatePhysical::NameListEntry", Data().nameLists, listKind, list, i);
+  }
+  int AddPly(CPtr<IMaterial> material, double angle, double thickness, int plyNumber) override {
+    const char* operation = "ILaminatePhysical::AddPly";
+    if (Enter(operation).refused) return 0;
+    const EntityRef ref = RefOf(*store_, material);
+    if (ref.key < 0) {
+      Misuse(operation, "material of another host");
+      return 0;
+    }
+    store_->physicals.at(key_).plies.push_back(PlyData{ref.key, angle, thickness, plyNumber});
+    RecordEffect(operation, "material #" + std::to_string(ref.key) + " angle " +
+                                std::to_string(angle) + " thickness " + std::to_string(thickness) +
+                                " ply " + std::to_string(plyNumber));
+    return 1;
+  }
+  Ptr<IPropertyTable> LaminatePropertyTableForWrite() override {
+    if (Enter("ILaminatePhysical::LaminatePropertyTableForWrite").absent) return nullptr;
+    return MakePropertyTableView(store_, Data().laminateSetKey);
+  }
+};
+
+Ptr<IPhysical> NewPhysicalView(const std::shared_ptr<Store>& store, int key) {
+  if (store->physicals.at(key).laminate) return Ptr<IPhysical>(new LaminateView(store, key));
+  return Ptr<IPhysical>(new PhysicalView(store, key));
+}
+
+class PhysicalManagerView : public IPhysicalManager, private ViewBase {
+ public:
+  PhysicalManagerView(std::shared_ptr<Store> store, int partKey)
+      : ViewBase(std::move(store), partKey) {}
+  int NumPhysicals() const override {
+    Enter("IPhysicalManager::NumPhysicals");
+    return static_cast<int>(Keys().size());
+  }
+  CPtr<IPhysical> Physical(int i) const override {
+    const char* operation = "IPhysicalManager::Physical";
+    Enter(operation);
+    const std::vector<int> keys = Keys();
+    if (IsOutOfRange(operation, i, keys.size())) return nullptr;
+    return NewPhysicalView(store_, keys[static_cast<std::size_t>(i)]);
+  }
+  // A laminate when the type is declared one, or when the store's first
+  // physical of that type is one.
+  Ptr<IPhysical> CreatePhysical(const char* typeName) override {
+    const char* operation = "IPhysicalManager::CreatePhysical";
+    if (Enter(operation).refused || IsNullText(operation, typeName)) return nullptr;
+    bool laminate = store_->laminateTypes.count(typeName) != 0;
+    for (const auto& entry : store_->physicals) {
+      if (entry.second.className == typeName) {
+        laminate = laminate || entry.second.laminate;
+        break;
+      }
+    }
+    const int key = store_->AddPhysical(key_, store_->NextLabel(Keys(), store_->physicals), "",
+                                        typeName, laminate);
+    RecordCreated(operation, Family::Physical, typeName, "", key);
+    return NewPhysicalView(store_, key);
+  }
+
+ private:
+  std::vector<int> Keys() const {
+    return PartList(*store_, key_, &FemData::physicals, &SimData::physicals);
+  }
+};
+
+// ---- sections ----
+
+class SectionView : public EntityViewBase<ISection, Family::Section> {
+ public:
+  using EntityViewBase::EntityViewBase;
+  const char* TypeName() const override {
+    Enter("ISection::TypeName");
+    return Keep("TypeName", Data().typeName);
+  }
+  const char* Name() const override {
+    Enter("ISection::Name");
+    return Keep("Name", Data().name);
+  }
+  bool GetBetween(CPtr<ISection>& a, CPtr<ISection>& b, double& fraction) const override {
+    const char* operation = "ISection::GetBetween";
+    Enter(operation);
+    const SectionData& data = Data();
+    if (!data.between) return false;
+    a = MakeSectionView(store_, data.foreKey, operation);
+    b = MakeSectionView(store_, data.aftKey, operation);
+    fraction = data.fraction;
+    return true;
+  }
+  bool IsSame(const ISection& other) const override { return Same("ISection::IsSame", other); }
+  CPtr<IPropertyTable> PropertyTable() const override { return Table("ISection::PropertyTable"); }
+  void SetName(const char* name) override {
+    const char* operation = "ISection::SetName";
+    Enter(operation);
+    if (IsNullText(operation, name)) return;
+    store_->sections.at(key_).name = name;
+    RecordEffect(operation, name);
+  }
+  Ptr<IPropertyTable> PropertyTableForWrite() override {
+    return TableForWrite("ISection::PropertyTableForWrite");
+  }
+
+ private:
+  const SectionData& Data() const { return store_->sections.at(key_); }
+};
+
+class SectionManagerView : public ISectionManager, private ViewBase {
+ public:
+  SectionManagerView(std::shared_ptr<Store> store, int femKey)
+      : ViewBase(std::move(store), femKey) {}
+  int NumSections() const override {
+    Enter("ISectionManager::NumSections");
+    return static_cast<int>(Keys().size());
+  }
+  CPtr<ISection> Section(int i) const override {
+    const char* operation = "ISectionManager::Section";
+    Enter(operation);
+    const std::vector<int> keys = Keys();
+    if (IsOutOfRange(operation, i, keys.size())) return nullptr;
+    return MakeSectionView(store_, keys[static_cast<std::size_t>(i)], operation);
+  }
+  Ptr<ISection> CreateSection(const char* typeName) override {
+    const char* operation = "ISectionManager::CreateSection";
+    if (Enter(operation).refused || IsNullText(operation, typeName)) return nullptr;
+    const int key = store_->AddSection(key_, typeName, "");
+    RecordCreated(operation, Family::Section, typeName, "", key);
+    return Ptr<ISection>(new SectionView(store_, key));
+  }
+
+ private:
+  std::vector<int> Keys() const { return PartList(*store_, key_, &FemData::sections, nullptr); }
+};
+
+// ---- modeling objects ----
+
+class SsmoView : public EntityViewBase<ISsmo, Family::Ssmo> {
+ public:
+  using EntityViewBase::EntityViewBase;
+  bool IsLoaded() const override {
+    Enter("ISsmo::IsLoaded");
+    return Data().loaded;
+  }
+  int Label() const override {
+    Enter("ISsmo::Label");
+    return Data().label;
+  }
+  const char* Name() const override {
+    Enter("ISsmo::Name");
+    return Keep("Name", Data().name);
+  }
+  const char* TypeName() const override {
+    Enter("ISsmo::TypeName");
+    return Keep("TypeName", Data().typeName);
+  }
+  int Kind() const override {
+    Enter("ISsmo::Kind");
+    return Data().kind;
+  }
+  CPtr<IPropertyTable> PropertyTable() const override { return Table("ISsmo::PropertyTable"); }
+  bool IsSame(const ISsmo& other) const override { return Same("ISsmo::IsSame", other); }
+  void SetName(const char* name) override {
+    const char* operation = "ISsmo::SetName";
+    Enter(operation);
+    if (IsNullText(operation, name)) return;
+    store_->ssmos.at(key_).name = name;
+    RecordEffect(operation, name);
+  }
+  void SetLabel(int label) override {
+    Enter("ISsmo::SetLabel");
+    store_->ssmos.at(key_).label = label;
+    RecordEffect("ISsmo::SetLabel", std::to_string(label));
+  }
+  Ptr<IPropertyTable> PropertyTableForWrite() override {
+    return TableForWrite("ISsmo::PropertyTableForWrite");
+  }
+
+ private:
+  const SsmoData& Data() const { return store_->ssmos.at(key_); }
+};
+
+class SsmoManagerView : public ISsmoManager, private ViewBase {
+ public:
+  SsmoManagerView(std::shared_ptr<Store> store, int partKey)
+      : ViewBase(std::move(store), partKey) {}
+  int NumSsmos() const override {
+    Enter("ISsmoManager::NumSsmos");
+    return static_cast<int>(Keys().size());
+  }
+  CPtr<ISsmo> Ssmo(int i) const override {
+    const char* operation = "ISsmoManager::Ssmo";
+    Enter(operation);
+    const std::vector<int> keys = Keys();
+    if (IsOutOfRange(operation, i, keys.size())) return nullptr;
+    return MakeSsmoView(store_, keys[static_cast<std::size_t>(i)], operation);
+  }
+  Ptr<ISsmo> CreateSsmo(const char* typeName, CPtr<ISolution> solution) override {
+    const char* operation = "ISsmoManager::CreateSsmo";
+    if (Enter(operation).refused || IsNullText(operation, typeName)) return nullptr;
+    const EntityRef ref = RefOf(*store_, solution);
+    if (ref.key < 0 || (!ref.IsNone() && ref.family != Family::Solution)) {
+      Misuse(operation, "solution of another host");
+      return nullptr;
+    }
+    const int key =
+        store_->AddSsmo(key_, store_->NextLabel(Keys(), store_->ssmos), "", typeName, ref.key);
+    RecordCreated(operation, Family::Ssmo, typeName, "", key);
+    return Ptr<ISsmo>(new SsmoView(store_, key));
+  }
+
+ private:
+  std::vector<int> Keys() const {
+    return PartList(*store_, key_, &FemData::ssmos, &SimData::ssmos);
+  }
+};
+
+}  // namespace
+
+Ptr<IMaterialManager> MakeMaterialManagerView(const std::shared_ptr<Store>& store, int partKey) {
+  return Ptr<IMaterialManager>(new MaterialManagerView(store, partKey));
+}
+
+Ptr<IPhysicalManager> MakePhysicalManagerView(const std::shared_ptr<Store>& store, int partKey) {
+  return Ptr<IPhysicalManager>(new PhysicalManagerView(store, partKey));
+}
+
+Ptr<ISectionManager> MakeSectionManagerView(const std::shared_ptr<Store>& store, int femKey) {
+  return Ptr<ISectionManager>(new SectionManagerView(store, femKey));
+}
+
+Ptr<ISsmoManager> MakeSsmoManagerView(const std::shared_ptr<Store>& store, int partKey) {
+  return Ptr<ISsmoManager>(new SsmoManagerView(store, partKey));
+}
+
+CPtr<IMaterial> MakeMaterialView(const std::shared_ptr<Store>& store, int key,
+                                 const char* operation) {
+  if (!IsStoredEntity(*store, store->materials, key, operation, "material")) return nullptr;
+  return CPtr<IMaterial>(new MaterialView(store, key));
+}
+
+CPtr<IPhysical> MakePhysicalView(const std::shared_ptr<Store>& store, int key,
+                                 const char* operation) {
+  if (!IsStoredEntity(*store, store->physicals, key, operation, "physical")) return nullptr;
+  return NewPhysicalView(store, key);
+}
+
+CPtr<ISection> MakeSectionView(const std::shared_ptr<Store>& store, int key,
+                               const char* operation) {
+  if (!IsStoredEntity(*store, store->sections, key, operation, "section")) return nullptr;
+  return CPtr<ISection>(new SectionView(store, key));
+}
+
+CPtr<ISsmo> MakeSsmoView(const std::shared_ptr<Store>& store, int key, const char* operation) {
+  if (!IsStoredEntity(*store, store->ssmos, key, operation, "modeling object")) return nullptr;
+  return CPtr<ISsmo>(new SsmoView(store, key));
+}
+
+}  // namespace standin
