@@ -278,8 +278,10 @@ std::string XmlEscape(const std::string& text) {
         result += "&lt;";
         break;
       case '>':
-        // "]]>" may not stand in character data.
-        if (i >= 2 && text[i - 1] == ']' && text[i - 2] == ']')
+        // "]]>" may not stand in character data. Look at what was written, not
+        // at the input: dropped control bytes can bring two "]" together.
+        if (result.size() >= 2 && result[result.size() - 1] == ']' &&
+            result[result.size() - 2] == ']')
           result += "&gt;";
         else
           result += c;

@@ -86,8 +86,8 @@ class RoundTripReader : public Brenn::CXMLFile {
 };
 
 // Control bytes other than tab, line feed and carriage return cannot be
-// written to XML at all; the unit tests cover how they are dropped, so the
-// text here is one that can come back whole.
+// written to XML at all: the escape drops them, so the written file must still
+// parse and give back the input without them.
 void RoundTrip(const std::string& input) {
   std::string text;
   for (char c : input)
@@ -95,7 +95,7 @@ void RoundTrip(const std::string& input) {
 
   Brenn::XmlElement root("File");
   Brenn::XmlValueElement value("Value");
-  value.AddString(Brenn::XmlEscape(text));
+  value.AddString(Brenn::XmlEscape(input));
   root.AddValue(value);
   std::ostringstream os;
   root.Write(os, 0);

@@ -1,6 +1,6 @@
 #include "brenn_api/managers/materials/MaterialManager.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "brenn_api/managers/materials/RecordIds.h"
 #include "foundation/core/Exception.h"
@@ -127,11 +127,20 @@ std::string MaterialManager::NameOf(int id) {
 
 int MaterialManager::MaxId() const { return RecordIds::MaxId(records_, sorted_); }
 
+void MaterialManager::IndexHostLabels() const {
+  for (; indexedCount_ < records_.size(); ++indexedCount_) {
+    const Material::VornMaterial& held = records_[indexedCount_].HostMaterial();
+    if (held) byHostLabel_[held->Label()].push_back(static_cast<int>(indexedCount_));
+  }
+}
+
 int MaterialManager::IndexOfHostMaterial(const Material::VornMaterial& vornMaterial) const {
   if (!vornMaterial) return -1;
-  for (size_t i = 0; i < records_.size(); ++i) {
-    const Material::VornMaterial& held = records_[i].HostMaterial();
-    if (held && vornMaterial->IsSame(*held)) return static_cast<int>(i);
+  IndexHostLabels();
+  const auto candidates = byHostLabel_.find(vornMaterial->Label());
+  if (candidates == byHostLabel_.end()) return -1;
+  for (int index : candidates->second) {
+    if (vornMaterial->IsSame(*records_[static_cast<size_t>(index)].HostMaterial())) return index;
   }
   return -1;
 }
@@ -186,12 +195,20 @@ void MaterialManager::Append(const Material& material) {
 void MaterialManager::SortAndRenumber() {
   RecordIds::SortAndRenumber(records_);
   sorted_ = true;
+  ForgetHostLabels();
+}
+
+void MaterialManager::ForgetHostLabels() {
+  if (indexedCount_ == 0) return;
+  byHostLabel_.clear();
+  indexedCount_ = 0;
 }
 
 int MaterialManager::InitializeFromVorn(const VornMaterialManager& vornManager) {
   if (!vornManager) return -1;
   std::vector<Material> loaded;
   const int count = vornManager->NumMaterials();
+  loaded.reserve(count > 0 ? static_cast<size_t>(count) : 0);
   for (int i = 0; i < count; ++i) {
     Material::VornMaterial vornMaterial = vornManager->Material(i);
     if (!vornMaterial) continue;
@@ -203,6 +220,7 @@ int MaterialManager::InitializeFromVorn(const VornMaterialManager& vornManager) 
   if (!records_.empty()) {
     for (Material& record : loaded) record.SetName("SIM::" + record.Name());
   }
+  records_.reserve(records_.size() + loaded.size());
   records_.insert(records_.end(), std::make_move_iterator(loaded.begin()),
                   std::make_move_iterator(loaded.end()));
   sorted_ = false;
@@ -219,6 +237,7 @@ int MaterialManager::SendToVorn(const VornMaterialManagerForWrite& vornManager) 
         vornManager->CreateMaterial(record.TypeName().c_str());
     if (!created) return -1;
     record.SetHostMaterial(created);
+    ForgetHostLabels();
     created->SetLabel(record.Id());
     created->SetName(record.Name().c_str());
     const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable> table = created->PropertyTableForWrite();

@@ -13,12 +13,21 @@
 // its AttAccessNthVorn base and the MaterialIterator getters, and the agent's link
 // from host materials to ids (MaterialLink).
 //
+// Host identity: FindByHostMaterial asks the host whether two handles are the same
+// entity, which only the host can tell. To keep that from costing a scan of every
+// material per question (the physical-property load asks once per laminate ply),
+// the records are indexed by their host materials' labels, which the same entity
+// always shares; only the records of the asked material's label are put to the
+// host. The index follows Add, Append and loads, and is rebuilt after sorting and
+// sending (which bind other host materials).
+//
 // A MaterialIterator holds the manager and a record position; it stays meaningful
 // only while the record list is unchanged. Every access to the record under an
 // iterator at its end throws "Invalid MaterialIterator for attribute access".
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Trel/Caeapi/Entities.h"
@@ -166,8 +175,17 @@ class MaterialManager : public AttAccessNthVorn<MaterialManager>, public Materia
   void CheckIndex(int index, const char* message) const;
 
   bool sorted_ = false;
+  // Brings the host-label index up to the records (see above).
+  void IndexHostLabels() const;
+  // Drops the index, for records that moved or are bound to other host materials.
+  void ForgetHostLabels();
+
   std::vector<Material> records_;
   AttVornAgentPtr agent_;
+  // Record positions by host material label, in record order, for the first
+  // indexedCount_ records.
+  mutable std::unordered_map<int, std::vector<int>> byHostLabel_;
+  mutable size_t indexedCount_ = 0;
 };
 
 }  // namespace BrennVorn

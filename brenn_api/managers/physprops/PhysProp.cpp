@@ -93,7 +93,7 @@ PhysProp::PhysProp(const PhysProp& other) : AttAccessVorn<PhysProp>(other), data
   SetProvider(this);
 }
 
-PhysProp::PhysProp(PhysProp&& other) noexcept
+PhysProp::PhysProp(PhysProp&& other)
     : AttAccessVorn<PhysProp>(other), data_(std::move(other.data_)) {
   SetProvider(this);
 }
@@ -104,7 +104,7 @@ PhysProp& PhysProp::operator=(const PhysProp& other) {
   return *this;
 }
 
-PhysProp& PhysProp::operator=(PhysProp&& other) noexcept {
+PhysProp& PhysProp::operator=(PhysProp&& other) {
   AttAccessVorn<PhysProp>::operator=(other);
   data_ = std::move(other.data_);
   return *this;

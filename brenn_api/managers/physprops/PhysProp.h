@@ -60,10 +60,10 @@ class PhysProp : public AttAccessVorn<PhysProp> {
   PhysProp(const AttVornAgentPtr& agent, const VornPhysical& vornPhysical, int id, int zoneIndex);
 
   PhysProp(const PhysProp& other);
-  PhysProp(PhysProp&& other) noexcept;
+  PhysProp(PhysProp&& other);
   // Takes the other's agent and every field; this record stays its own provider.
   PhysProp& operator=(const PhysProp& other);
-  PhysProp& operator=(PhysProp&& other) noexcept;
+  PhysProp& operator=(PhysProp&& other);
   ~PhysProp() = default;
 
   int Id() const { return data_.id; }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "brenn_api/managers/materials/HostText.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/materials/RecordIds.h"
-#include "brenn_api/model/agent/VornUnits.h"
+#include "brenn_api/model/values/VornUnits.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/FormatString.h"
 
@@ -248,17 +249,22 @@ void PhysPropManager::LoadLaminate(const PhysProp::VornPhysical& vornPhysical,
 
 int PhysPropManager::InitializeFromVorn(const VornPhysicalManager& vornManager) {
   if (!vornManager) return -1;
+  // Each host object is fetched once: the largest label must be known before the
+  // first zone gets an id past it.
   const int count = vornManager->NumPhysicals();
+  std::vector<PhysProp::VornPhysical> loaded;
+  loaded.reserve(count > 0 ? static_cast<size_t>(count) : 0);
   int maxLabel = 0;
   for (int i = 0; i < count; ++i) {
-    const PhysProp::VornPhysical physical = vornManager->Physical(i);
-    if (physical && physical->IsLoaded()) maxLabel = std::max(maxLabel, physical->Label());
-  }
-  for (int i = 0; i < count; ++i) {
-    const PhysProp::VornPhysical physical = vornManager->Physical(i);
+    PhysProp::VornPhysical physical = vornManager->Physical(i);
     if (!physical || !physical->IsLoaded()) continue;
+    maxLabel = std::max(maxLabel, physical->Label());
+    loaded.push_back(std::move(physical));
+  }
+  records_.reserve(records_.size() + loaded.size());
+  sorted_ = false;
+  for (const PhysProp::VornPhysical& physical : loaded) {
     const int label = physical->Label();
-    sorted_ = false;
     if (const auto laminate = dynamic_pointer_cast<const ILaminatePhysical>(physical)) {
       LoadLaminate(physical, *laminate, label, maxLabel);
     } else {

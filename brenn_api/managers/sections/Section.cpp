@@ -1,6 +1,6 @@
 #include "brenn_api/managers/sections/Section.h"
 
-#include "brenn_api/model/agent/VornUnits.h"
+#include "brenn_api/model/values/VornUnits.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/FormatString.h"
 

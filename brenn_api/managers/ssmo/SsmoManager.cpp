@@ -23,6 +23,7 @@ SsmoManager::~SsmoManager() = default;
 void SsmoManager::SetAgent(const AttVornAgentPtr& agent) {
   agent_ = agent;
   AttAccessNthVorn<SsmoManager>::SetAgent(agent);
+  for (Ssmo& record : records_) record.SetAgent(agent);
 }
 
 Attributes& SsmoManager::cache(int index, int cacheNumber) {

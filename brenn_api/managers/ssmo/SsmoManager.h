@@ -52,8 +52,8 @@ class SsmoManager : public AttAccessNthVorn<SsmoManager>, public SsmoLink {
   SsmoManager(const SsmoManager&) = delete;
   SsmoManager& operator=(const SsmoManager&) = delete;
 
-  // Stores the agent for sending and for the records loaded afterwards, and hands
-  // it to the indexed access.
+  // Stores the agent for sending and for later records, and hands it to the
+  // indexed access and to the records held.
   void SetAgent(const AttVornAgentPtr& agent);
 
   // --- Provider operations of the typed access ---

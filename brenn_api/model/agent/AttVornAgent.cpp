@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "brenn_api/managers/csys/CsysManager.h"
-#include "brenn_api/model/agent/VornUnits.h"
+#include "brenn_api/model/values/VornUnits.h"
 #include "brenn_api/model/attributes/AttributeRecord.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"

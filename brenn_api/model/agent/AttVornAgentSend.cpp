@@ -19,7 +19,7 @@
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/model/agent/AttVornAgent.h"
-#include "brenn_api/model/agent/VornUnits.h"
+#include "brenn_api/model/values/VornUnits.h"
 #include "brenn_api/model/attributes/AttributeRecord.h"
 #include "brenn_api/model/attributes/Attributes.h"
 #include "foundation/core/Exception.h"

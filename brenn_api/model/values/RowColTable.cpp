@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Trel/Caeapi/Records.h"
-#include "foundation/units/QuantityTable.h"
+#include "brenn_api/model/values/VornUnits.h"
 #include "foundation/units/UnitMath.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -17,15 +17,7 @@ constexpr double kTolerance = 1.1920928955078125e-7;  // 2^-23
 int CellQuantity(const Trel::Caeapi::IRowColTableValue& value, int row, int column) {
   Trel::Caeapi::UnitDimensions unit;
   value.GetCellUnit(row, column, unit);
-  Brenn::QuantityDimensions dimensions;
-  dimensions.time = unit.time;
-  dimensions.length = unit.length;
-  dimensions.mass = unit.mass;
-  dimensions.temperature = unit.temperature;
-  dimensions.absolute = unit.absolute;
-  dimensions.angle = unit.angle;
-  dimensions.charge = unit.charge;
-  return Brenn::QuantityTable::FindByDimensions(dimensions);
+  return VornUnits::QuantityOf(unit);
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST_F(XmlParserTest, CharacterReferencesAboveLatin1ArriveAsUtf8) {
 
 // XML cannot carry control bytes; they are dropped, and what they separated
 // must not join into markup such as the end of a CDATA section.
-TEST_F(XmlParserTest, DISABLED_DroppedControlByteNeverCompletesMarkup) {
+TEST_F(XmlParserTest, DroppedControlByteNeverCompletesMarkup) {
   for (const std::string text : {"]\x01]>", "]]\x02>", "a]\x1F]\x1F>b"}) {
     int result = -1;
     RoundTrip(text, &result);

@@ -46,7 +46,7 @@ TEST_F(MaterialHostTest, SimulationMaterialsAreNamedApartFromTheFemPartsOnes) {
   auto fem = host_.Build().Fem("/w/a.fem");
   fem.Material(1, "Steel", "IsotropicMaterial");
   auto sim = host_.Build().Sim("/w/a.sim", fem);
-  auto simSteel = sim.Material(1, "Steel", "IsotropicMaterial");
+  sim.Material(1, "Steel", "IsotropicMaterial");
 
   EXPECT_EQ(m_.materials.InitializeFromVorn(FemMaterials()), 0);
   EXPECT_EQ(m_.materials.InitializeFromVorn(SimMaterials()), 0);
@@ -141,8 +141,8 @@ TEST_F(MaterialHostTest, TablesConvertOrdinatesOnlyAndAreKeptAfterTheFirstRead) 
   Brenn::UnitsConverter::Get().SetSystems(9, 1);
   const double factor = Brenn::UnitsConverter::Get().Convert(30, 1.0);
   auto fem = host_.Build().Fem("/w/a.fem");
-  auto curveTable = fem.FieldTable("k", {{"Temperature", "Temperature"}},
-                                   {{"k", "Length"}}, {{100, 1}, {200, 2}});
+  auto curveTable = fem.FieldTable("k", {{"Temperature", "Temperature"}}, {{"k", "Length"}},
+                                   {{100, 1}, {200, 2}});
   fem.Material(1, "Steel", "IsotropicMaterial")
       .MaterialPropertyCurve("Curve", {{10, 1}, {20, 2}, {30, 3}}, dims::Length())
       .ScalarField("Field", 0.0, dims::Length())
@@ -213,7 +213,9 @@ TEST_F(MaterialHostTest, SendingCreatesEveryMaterialWithItsValues) {
   EXPECT_EQ(created[0]->label, 12);
   EXPECT_EQ(created[1]->name, "Steel");
   EXPECT_EQ(created[1]->label, 3);
-  EXPECT_NE(host_.Query().PropertiesText(created[0]->key).find("7.8"), std::string::npos);
+  ASSERT_NE(host_.Query().Prop(created[0]->key, "Density"), nullptr);
+  EXPECT_DOUBLE_EQ(host_.Query().Prop(created[0]->key, "Density")->number, 7.8);
+  EXPECT_DOUBLE_EQ(host_.Query().Prop(created[1]->key, "Density")->number, 0.0);
   EXPECT_EQ(host_.Recorder().Of(standin::Channel::SkippedWrite).size(), 1u);
   // The records now stand for the created materials.
   EXPECT_EQ(m_.materials.Get(3).HostMaterial()->Label(), 3);

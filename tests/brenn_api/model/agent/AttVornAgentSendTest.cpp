@@ -142,47 +142,6 @@ class RoundTripTest : public AgentSendTest {
     return set;
   }
 
-  // Equal property by property; numbers up to the rounding of the unit factors.
-  void ExpectSameProperties(int sourceKey, int targetKey) {
-    const standin::PropertySetData* source = host_.Query().Properties(sourceKey);
-    const standin::PropertySetData* target = host_.Query().Properties(targetKey);
-    ASSERT_TRUE(source && target);
-    ASSERT_EQ(source->properties.size(), target->properties.size());
-    const auto sameUnit = [](const Trel::Caeapi::UnitDimensions& a,
-                             const Trel::Caeapi::UnitDimensions& b) {
-      return a.time == b.time && a.length == b.length && a.mass == b.mass &&
-             a.temperature == b.temperature && a.absolute == b.absolute && a.angle == b.angle &&
-             a.charge == b.charge;
-    };
-    for (std::size_t i = 0; i < source->properties.size(); ++i) {
-      const standin::PropertyData& p = *source->properties[i];
-      const standin::PropertyData& q = *target->properties[i];
-      SCOPED_TRACE(p.name);
-      EXPECT_EQ(p.name, q.name);
-      EXPECT_EQ(p.kind, q.kind);
-      EXPECT_EQ(p.unset, q.unset);
-      EXPECT_EQ(p.tableKey, q.tableKey);
-      EXPECT_EQ(std::vector<double>(p.factors, p.factors + 3),
-                std::vector<double>(q.factors, q.factors + 3));
-      for (int u = 0; u < 3; ++u) EXPECT_TRUE(sameUnit(p.units[u], q.units[u]));
-      EXPECT_EQ(p.flag, q.flag);
-      EXPECT_EQ(p.flag2, q.flag2);
-      EXPECT_EQ(p.integer, q.integer);
-      EXPECT_EQ(p.orientationKind, q.orientationKind);
-      EXPECT_NEAR(q.number, p.number, 1e-12 * (1 + std::fabs(p.number)));
-      EXPECT_EQ(p.text, q.text);
-      EXPECT_EQ(p.strings, q.strings);
-      ExpectValues(q.numbers, p.numbers);
-      EXPECT_EQ(p.integers, q.integers);
-      EXPECT_TRUE(p.refs == q.refs);
-      EXPECT_EQ(std::vector<int>(p.date, p.date + 3), std::vector<int>(q.date, q.date + 3));
-      EXPECT_EQ(std::vector<int>(p.time, p.time + 4), std::vector<int>(q.time, q.time + 4));
-      EXPECT_EQ(p.rows, q.rows);
-      EXPECT_EQ(p.columns, q.columns);
-      ExpectValues(q.cells, p.cells);
-    }
-  }
-
   std::deque<BrennVorn::Table> tables_;
 };
 

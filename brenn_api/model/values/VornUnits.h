@@ -1,4 +1,4 @@
-// Unit conversion of host values for the attribute agent. The host states the unit
+// Unit conversion of host values. The host states the unit
 // of a value by its dimension exponents; the value converts as the quantity with
 // those exponents (quantity 0, which is never converted, when none has them).
 #pragma once
