@@ -15,13 +15,17 @@ using namespace Trel::Caeapi;
 namespace {
 
 // The list of one family's keys in a FEM or SIM part (empty for other keys).
-std::vector<int> PartList(const Store& store, int partKey, std::vector<int> FemData::*femList,
-                          std::vector<int> SimData::*simList) {
+// Returned by reference: views fetch entries by index, and a copy per call
+// would make a walk over a large part quadratic.
+const std::vector<int>& PartList(const Store& store, int partKey,
+                                 std::vector<int> FemData::*femList,
+                                 std::vector<int> SimData::*simList) {
+  static const std::vector<int> kNone;
   const auto fem = store.fems.find(partKey);
   if (fem != store.fems.end()) return fem->second.*femList;
   const auto sim = simList ? store.sims.find(partKey) : store.sims.end();
   if (sim != store.sims.end()) return sim->second.*simList;
-  return {};
+  return kNone;
 }
 
 // Shared by every entity view here: its reference and sameness.
@@ -106,7 +110,7 @@ class MaterialManagerView : public IMaterialManager, private ViewBase {
   CPtr<IMaterial> Material(int i) const override {
     const char* operation = "IMaterialManager::Material";
     Enter(operation);
-    const std::vector<int> keys = Keys();
+    const std::vector<int>& keys = Keys();
     if (IsOutOfRange(operation, i, keys.size())) return nullptr;
     return MakeMaterialView(store_, keys[static_cast<std::size_t>(i)], operation);
   }
@@ -128,7 +132,7 @@ class MaterialManagerView : public IMaterialManager, private ViewBase {
   }
 
  private:
-  std::vector<int> Keys() const {
+  const std::vector<int>& Keys() const {
     return PartList(*store_, key_, &FemData::materials, &SimData::materials);
   }
 };
@@ -368,7 +372,7 @@ class PhysicalManagerView : public IPhysicalManager, private ViewBase {
   CPtr<IPhysical> Physical(int i) const override {
     const char* operation = "IPhysicalManager::Physical";
     Enter(operation);
-    const std::vector<int> keys = Keys();
+    const std::vector<int>& keys = Keys();
     if (IsOutOfRange(operation, i, keys.size())) return nullptr;
     return NewPhysicalView(store_, keys[static_cast<std::size_t>(i)]);
   }
@@ -391,7 +395,7 @@ class PhysicalManagerView : public IPhysicalManager, private ViewBase {
   }
 
  private:
-  std::vector<int> Keys() const {
+  const std::vector<int>& Keys() const {
     return PartList(*store_, key_, &FemData::physicals, &SimData::physicals);
   }
 };
@@ -447,7 +451,7 @@ class SectionManagerView : public ISectionManager, private ViewBase {
   CPtr<ISection> Section(int i) const override {
     const char* operation = "ISectionManager::Section";
     Enter(operation);
-    const std::vector<int> keys = Keys();
+    const std::vector<int>& keys = Keys();
     if (IsOutOfRange(operation, i, keys.size())) return nullptr;
     return MakeSectionView(store_, keys[static_cast<std::size_t>(i)], operation);
   }
@@ -460,7 +464,9 @@ class SectionManagerView : public ISectionManager, private ViewBase {
   }
 
  private:
-  std::vector<int> Keys() const { return PartList(*store_, key_, &FemData::sections, nullptr); }
+  const std::vector<int>& Keys() const {
+    return PartList(*store_, key_, &FemData::sections, nullptr);
+  }
 };
 
 // ---- modeling objects ----
@@ -521,7 +527,7 @@ class SsmoManagerView : public ISsmoManager, private ViewBase {
   CPtr<ISsmo> Ssmo(int i) const override {
     const char* operation = "ISsmoManager::Ssmo";
     Enter(operation);
-    const std::vector<int> keys = Keys();
+    const std::vector<int>& keys = Keys();
     if (IsOutOfRange(operation, i, keys.size())) return nullptr;
     return MakeSsmoView(store_, keys[static_cast<std::size_t>(i)], operation);
   }
@@ -540,7 +546,7 @@ class SsmoManagerView : public ISsmoManager, private ViewBase {
   }
 
  private:
-  std::vector<int> Keys() const {
+  const std::vector<int>& Keys() const {
     return PartList(*store_, key_, &FemData::ssmos, &SimData::ssmos);
   }
 };

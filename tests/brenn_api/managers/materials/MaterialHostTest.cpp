@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Trel/Caeapi/Caeapi.h"
-#include "brenn_api/managers/materials/ManagersSetup.h"
+#include "brenn_api/managers/materials/ManagersHostTest.h"
 #include "brenn_api/model/attributes/ExpectException.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/standin/Host.h"
@@ -16,14 +16,8 @@ namespace {
 using attributes_test::ExpectException;
 namespace dims = standin::dims;
 
-class MaterialHostTest : public ::testing::Test {
+class MaterialHostTest : public matphys_test::ManagersHostTest {
  protected:
-  void SetUp() override { Brenn::UnitsConverter::Release(); }
-  void TearDown() override {
-    Brenn::UnitsConverter::Release();
-    EXPECT_NO_THROW(host_.Recorder().ExpectNoMisuse());
-  }
-
   Trel::Caeapi::CPtr<Trel::Caeapi::IMaterialManager> FemMaterials() {
     return host_.Master()->WorkFem()->MaterialManager();
   }
@@ -37,9 +31,6 @@ class MaterialHostTest : public ::testing::Test {
     }
     return out;
   }
-
-  standin::Host host_;
-  matphys_test::Managers m_;
 };
 
 TEST_F(MaterialHostTest, SimulationMaterialsAreNamedApartFromTheFemPartsOnes) {

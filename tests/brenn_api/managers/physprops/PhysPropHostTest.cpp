@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Trel/Caeapi/Caeapi.h"
-#include "brenn_api/managers/materials/ManagersSetup.h"
+#include "brenn_api/managers/materials/ManagersHostTest.h"
 #include "brenn_api/model/attributes/ExpectException.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/standin/Host.h"
@@ -17,14 +17,8 @@ using attributes_test::ExpectException;
 namespace dims = standin::dims;
 using Trel::Caeapi::CPtr;
 
-class PhysPropHostTest : public ::testing::Test {
+class PhysPropHostTest : public matphys_test::ManagersHostTest {
  protected:
-  void SetUp() override { Brenn::UnitsConverter::Release(); }
-  void TearDown() override {
-    Brenn::UnitsConverter::Release();
-    EXPECT_NO_THROW(host_.Recorder().ExpectNoMisuse());
-  }
-
   standin::FemBuilder Fem() { return host_.Build().Fem("/w/a.fem"); }
   CPtr<Trel::Caeapi::IPhysicalManager> Physicals() {
     return host_.Master()->WorkFem()->PhysicalManager();
@@ -43,9 +37,6 @@ class PhysPropHostTest : public ::testing::Test {
     }
     return out;
   }
-
-  standin::Host host_;
-  matphys_test::Managers m_;
 };
 
 TEST_F(PhysPropHostTest, ZonesAfterTheFirstGetIdsPastTheLargestLabel) {
