@@ -1,6 +1,6 @@
 #include "brenn_api/managers/materials/Material.h"
 
-#include "brenn_api/managers/materials/HostText.h"
+#include "brenn_api/model/values/HostText.h"
 #include "brenn_api/model/attributes/AttributeRecord.h"
 #include "brenn_api/model/values/VornUnits.h"
 #include "foundation/core/Exception.h"

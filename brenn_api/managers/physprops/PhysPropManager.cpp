@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "brenn_api/managers/materials/HostText.h"
+#include "brenn_api/model/values/HostText.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/materials/RecordIds.h"
 #include "brenn_api/model/values/VornUnits.h"

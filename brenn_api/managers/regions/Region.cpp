@@ -2,15 +2,12 @@
 
 #include "brenn_api/managers/regions/UidCounter.h"
 #include "brenn_api/model/agent/AttVornAgent.h"
+#include "brenn_api/model/values/HostText.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
 
-namespace {
-
-std::string TextOf(const char* text) { return text != nullptr ? text : ""; }
-
-}  // namespace
+namespace {}  // namespace
 
 Region::Region() { SetProvider(this); }
 
@@ -30,9 +27,9 @@ Region::Region(const AttVornAgentPtr& agent, const VornHandle& vornRegion)
   SetProvider(this);
   if (vornRegion_) {
     uid_ = BrennVorn::Uid(0, vornRegion_->Label());
-    name_ = TextOf(vornRegion_->Name());
+    name_ = HostText(vornRegion_->Name());
     id_ = vornRegion_->Id();
-    typeName_ = TextOf(vornRegion_->TypeName());
+    typeName_ = HostText(vornRegion_->TypeName());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "brenn_api/managers/sections/Section.h"
 
+#include "brenn_api/model/values/HostText.h"
 #include "brenn_api/model/values/VornUnits.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/FormatString.h"
@@ -12,8 +13,6 @@ using Trel::Caeapi::CPtr;
 using Trel::Caeapi::IPropertyValue;
 using Trel::Caeapi::ISection;
 
-std::string TextOf(const char* text) { return text != nullptr ? text : ""; }
-
 // The value as the typed interface; otherwise the getter's kind failure.
 template <class Typed>
 CPtr<Typed> Require(const CPtr<IPropertyValue>& value, const char* message, const char* name) {
@@ -23,7 +22,7 @@ CPtr<Typed> Require(const CPtr<IPropertyValue>& value, const char* message, cons
 }
 
 std::string NameOrZero(const CPtr<ISection>& section) {
-  return section ? TextOf(section->Name()) : "0";
+  return section ? HostText(section->Name()) : "0";
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ std::string SectionLabel(const CPtr<ISection>& section, bool* derived) {
   CPtr<ISection> fore;
   CPtr<ISection> aft;
   double fraction = 0.0;
-  if (!section->GetBetween(fore, aft, fraction)) return TextOf(section->Name());
+  if (!section->GetBetween(fore, aft, fraction)) return HostText(section->Name());
   if (derived != nullptr) *derived = true;
   return NameOrZero(fore) + ":" + NameOrZero(aft) + ":" + Brenn::FormatString("%g", fraction * 100);
 }
@@ -45,7 +44,7 @@ Section::Section(const std::string& typeName, int id, const std::string& name,
 
 Section::Section(const VornHandle& vornSection, int id) : id_(id), vornSection_(vornSection) {
   if (!vornSection_) return;
-  typeName_ = TextOf(vornSection_->TypeName());
+  typeName_ = HostText(vornSection_->TypeName());
   name_ = SectionLabel(vornSection_, &derived_);
 }
 
@@ -105,7 +104,7 @@ std::string Section::GetS(const char* name) {
   if (const AttributeRecord* record = Cached(name, AttributeType::kString)) return record->String();
   const auto value = Require<Trel::Caeapi::IStringValue>(RequireValue(name),
                                                          "section property is not string", name);
-  std::string text = TextOf(value->Text());
+  std::string text = HostText(value->Text());
   attributes_.SetS(name, text.c_str());
   return text;
 }
@@ -115,7 +114,7 @@ std::vector<std::string> Section::GetMS(const char* name) const {
       RequireValue(name), "Section property is not multi string", name);
   std::vector<std::string> strings;
   const int count = value->Count();
-  for (int i = 0; i < count; ++i) strings.push_back(TextOf(value->String(i)));
+  for (int i = 0; i < count; ++i) strings.push_back(HostText(value->String(i)));
   return strings;
 }
 

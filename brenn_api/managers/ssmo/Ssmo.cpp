@@ -1,5 +1,6 @@
 #include "brenn_api/managers/ssmo/Ssmo.h"
 
+#include "brenn_api/model/values/HostText.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
@@ -9,17 +10,15 @@ namespace {
 using Trel::Caeapi::CPtr;
 using Trel::Caeapi::IPropertyTable;
 
-std::string TextOf(const char* text) { return text != nullptr ? text : ""; }
-
 // Whether the named host property, of the typed interface asked for, holds its
 // default value.
 template <class TypedValue>
 bool ValueAtDefault(const CPtr<IPropertyTable>& table, const char* name, const char* missing,
                     const char* wrongKind) {
   const auto value = table->Property(name);
-  if (!value) throw Exception(missing, TextOf(name));
+  if (!value) throw Exception(missing, HostText(name));
   const auto typed = Trel::Caeapi::dynamic_pointer_cast<const TypedValue>(value);
-  if (!typed) throw Exception(wrongKind, TextOf(name));
+  if (!typed) throw Exception(wrongKind, HostText(name));
   return typed->IsAtDefault();
 }
 
@@ -35,8 +34,8 @@ Ssmo::Ssmo(const AttVornAgentPtr& agent, const VornHandle& vornSsmo, int id)
     : AttAccessVorn<Ssmo>(agent), id_(id), vornSsmo_(vornSsmo) {
   SetProvider(this);
   if (vornSsmo_) {
-    name_ = TextOf(vornSsmo_->Name());
-    typeName_ = TextOf(vornSsmo_->TypeName());
+    name_ = HostText(vornSsmo_->Name());
+    typeName_ = HostText(vornSsmo_->TypeName());
     kind_ = vornSsmo_->Kind();
     hostLabel_ = vornSsmo_->Label();
   }
@@ -104,8 +103,8 @@ bool Ssmo::AtDefaultD(const char* name) const {
 std::string Ssmo::NameFromNeutralName(const char* neutralName) const {
   if (!vornSsmo_) throw Exception("Null Ssmo");
   const auto value = RequireTable()->PropertyByNeutralName(neutralName);
-  if (!value) throw Exception("Null ssmo property", TextOf(neutralName));
-  return TextOf(value->Name());
+  if (!value) throw Exception("Null ssmo property", HostText(neutralName));
+  return HostText(value->Name());
 }
 
 }  // namespace BrennVorn

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "brenn_api/managers/csys/CsysManager.h"
+#include "brenn_api/model/values/HostText.h"
 #include "brenn_api/model/values/VornUnits.h"
 #include "brenn_api/model/attributes/AttributeRecord.h"
 #include "foundation/core/Exception.h"
@@ -156,7 +157,7 @@ bool AttVornAgent::GetString(const Value& value, std::string& out) const {
   const auto typed = As<Trel::Caeapi::IStringValue>(value);
   if (!typed) return false;
   const char* text = typed->Text();
-  out = text != nullptr ? text : "";
+  out = HostText(text);
   return true;
 }
 
@@ -164,7 +165,7 @@ bool AttVornAgent::GetFileName(const Value& value, std::string& out) const {
   const auto typed = As<Trel::Caeapi::IStringValue>(value);
   if (!typed) return false;
   const char* text = typed->FileName();
-  out = text != nullptr ? text : "";
+  out = HostText(text);
   const Dravin& dravin = Dravin::Get();
   if (dravin.IsManaged(out)) out = dravin.GetLocalFile(out);
   return true;
