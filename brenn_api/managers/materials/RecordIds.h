@@ -55,7 +55,10 @@ void SortAndRenumber(std::vector<Record>& records) {
   const auto byId = [](const Record& first, const Record& second) {
     return first.Id() < second.Id();
   };
-  std::stable_sort(records.begin(), records.end(), byId);
+  // Loads deliver records mostly in id order already; a stable sort would still
+  // move every record through its buffer.
+  if (!std::is_sorted(records.begin(), records.end(), byId))
+    std::stable_sort(records.begin(), records.end(), byId);
   int next = records.back().Id();
   int runId = records.front().Id();
   bool changed = false;
