@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "host/standin/Dims.h"
+#include "host/standin/Ead.h"
 #include "host/standin/ModelData.h"
 #include "host/standin/ServicesSetup.h"
 
@@ -426,6 +427,92 @@ class DofSetBuilder : public EntityHandle {
   DofSetBuilder& Id(int id);
 };
 
+// ---- mesh ----
+
+// A node collector of a FEM. Nodes without csys get the collector's defaults
+// only where the library sets them (SetDefaultCsys); here EntityRef{} = none.
+class NodeCollectorBuilder : public EntityHandle {
+ public:
+  NodeCollectorBuilder(Store* store, int key) : EntityHandle(store, Family::NodeCollector, key) {}
+  NodeCollectorBuilder& Node(int id, double x, double y, double z,
+                             EntityRef displacement = EntityRef(),
+                             EntityRef reference = EntityRef());
+  NodeCollectorBuilder& DefaultCsys(EntityRef displacement, EntityRef reference);
+};
+
+// A constraint collection of an element collector or a mesh mating.
+class ConstraintsBuilder {
+ public:
+  // owner is an element collector or a mesh mating.
+  ConstraintsBuilder(Store* store, EntityRef owner) : store_(store), owner_(owner) {}
+  // One equation: its key id, constant and (node, coefficient) terms.
+  ConstraintsBuilder& Constraint(int keyId, double constant,
+                                 std::vector<std::pair<int, double>> terms);
+
+ private:
+  Store* store_;
+  EntityRef owner_;
+};
+
+// One end of a beam section reference: the section and its three vectors.
+struct SectionEnd {
+  EntityRef section;
+  V3 a{{0, 0, 0}};
+  V3 b{{0, 0, 0}};
+  V3 c{{0, 0, 0}};
+};
+
+// An element collector: its properties (the handle's property calls), its
+// elements and the data the host computes for it.
+class ElementCollectorBuilder : public EntityBuilder<ElementCollectorBuilder> {
+ public:
+  ElementCollectorBuilder(Store* store, int key)
+      : EntityBuilder(store, Family::ElementCollector, key) {}
+  ElementCollectorBuilder& Element(int id, std::vector<int> nodes);
+  // Associated data of element `id` (added before).
+  ElementCollectorBuilder& Ead(int id, const Trel::Caeapi::EADRecord& record);
+  ElementCollectorBuilder& MaxNodes(int count);
+  // The element type name (the catalogue's by default).
+  ElementCollectorBuilder& Type(const std::string& typeName);
+  ElementCollectorBuilder& Recipe(const std::string& recipe);
+  ElementCollectorBuilder& NotExported();
+  ElementCollectorBuilder& Inactive();
+  // Only these elements (by id) are in the subset; without a call, all are.
+  ElementCollectorBuilder& Subset(const std::vector<int>& elementIds);
+  // The reference form: the reference collector's name; ReferenceTable fills
+  // its properties.
+  ElementCollectorBuilder& Reference(const std::string& referenceName);
+  PropertySetHandle ReferenceTable();
+  // Thickness map entries of a host kind (0-5): {a, b, value}.
+  ElementCollectorBuilder& Thickness(int hostKind, std::vector<ThicknessEntry> entries);
+  // Material orientation entries of a host kind (0-4).
+  ElementCollectorBuilder& OrientationAngle(int hostKind, int element, double angle);
+  ElementCollectorBuilder& OrientationCsys(int hostKind, int element, EntityRef csys);
+  // Beam data: BeamCollInfo answers it; each BeamSection adds a section
+  // reference (an aft end only when `aft` is given).
+  ElementCollectorBuilder& Beam(bool tapered);
+  ElementCollectorBuilder& BeamSection(bool tapered, const SectionEnd& fore);
+  ElementCollectorBuilder& BeamSection(bool tapered, const SectionEnd& fore, const SectionEnd& aft);
+  ConstraintsBuilder Constraints(int matingKind, int sideType1, int sideType2);
+
+ private:
+  ElementCollectorData& Data();
+};
+
+class MeshCollectorBuilder : public EntityBuilder<MeshCollectorBuilder> {
+ public:
+  MeshCollectorBuilder(Store* store, int key) : EntityBuilder(store, Family::MeshCollector, key) {}
+  // family is the element type keyword; an empty name becomes "<family>_<n>".
+  ElementCollectorBuilder ElementCollector(const std::string& name, const std::string& family);
+};
+
+class MeshMatingBuilder : public EntityHandle {
+ public:
+  MeshMatingBuilder(Store* store, int key) : EntityHandle(store, Family::MeshMating, key) {}
+  // Without a call the mating has no constraint collection.
+  ConstraintsBuilder Constraints(int matingKind, int sideType1, int sideType2);
+};
+
 // What FEM and SIM parts share: field variables and field tables, materials,
 // physical properties and modeling objects.
 class PartBuilder : public EntityHandle {
@@ -457,6 +544,18 @@ class FemBuilder : public PartBuilder {
   GroupBuilder Group(int label, const std::string& name);
   // What IGroupManager::StartNumber answers.
   FemBuilder& GroupStartNumber(int number);
+
+  // A new node collector on each call.
+  NodeCollectorBuilder Nodes();
+  MeshCollectorBuilder MeshCollector(const std::string& name, const std::string& kind);
+  MeshMatingBuilder MeshMating(const std::string& name);
+  // Layup orientation: the csys of an element label, and the error count.
+  FemBuilder& LayupCsys(int elementLabel, EntityRef csys);
+  FemBuilder& LayupErrors(int errors);
+  // A block of nx × ny × nz unit hexahedra ("HEXA8") in a new node collector
+  // and a new "Solid" mesh collector; node and element ids count up from 1
+  // (x fastest). For benchmarks of large models.
+  ElementCollectorBuilder HexBlock(int nx, int ny, int nz, double size = 1.0);
 };
 
 class SimBuilder : public PartBuilder {

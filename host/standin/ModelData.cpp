@@ -44,6 +44,10 @@ const char* FamilyName(Family family) {
       return "ElementCollector";
     case Family::Zone:
       return "Zone";
+    case Family::NodeCollector:
+      return "NodeCollector";
+    case Family::MeshMating:
+      return "MeshMating";
   }
   return "?";
 }

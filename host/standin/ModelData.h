@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Trel/Caeapi/Records.h"
+#include "host/standin/MeshData.h"
 
 namespace standin {
 
@@ -33,6 +34,8 @@ enum class Family {
   MeshCollector,
   ElementCollector,
   Zone,  // a zone of a laminate physical property
+  NodeCollector,
+  MeshMating,
 };
 
 // "Fem", "Csys", ... as used in Created events and rendered references.
@@ -179,7 +182,13 @@ struct FemData {
   std::vector<int> sections;
   std::vector<int> ssmos;
   std::vector<int> groups;
-  int groupStartNumber = 0;  // IGroupManager::StartNumber
+  int groupStartNumber = 0;         // IGroupManager::StartNumber
+  std::vector<int> meshCollectors;  // keys, creation order
+  std::vector<int> nodeCollectors;
+  std::vector<int> meshMatings;
+  LayupData layup;
+  // Element and node lookups of the mesh (Store::MeshIndexOf).
+  MeshIndex meshIndex;
 };
 
 struct SimData {

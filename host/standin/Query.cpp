@@ -601,3 +601,165 @@ std::vector<Event> StoreQuery::Created(const std::string& family) const {
 }
 
 }  // namespace standin
+
+namespace standin {
+
+namespace {
+
+void RenderEad(Text& text, const Trel::Caeapi::EADRecord& r) {
+  using R = Trel::Caeapi::EADRecord;
+  text << " ead flags " << r.flags;
+  if (r.flags & R::kSectionDirection) (text << " direction ").Numbers(r.sectionDirection, 3);
+  if (r.flags & R::kMass) text << " mass " << r.mass;
+  if (r.flags & R::kMaterialOrientationAngle) text << " angle " << r.materialOrientationAngle;
+  if (r.flags & R::kMaterialOrientationCsys) text << " material csys " << r.materialOrientationCsys;
+  if (r.flags & R::kTranslationalSpringStiffness)
+    text << " translational " << r.translationalSpringStiffness;
+  if (r.flags & R::kRotationalSpringStiffness)
+    text << " rotational " << r.rotationalSpringStiffness;
+  if (r.flags & R::kThicknesses) (text << " thicknesses ").Numbers(r.thicknesses, 4);
+  if (r.flags & R::kEndAPinFlags) text << " pins A " << r.endAPinFlags;
+  if (r.flags & R::kEndBPinFlags) text << " pins B " << r.endBPinFlags;
+  if (r.flags & R::kEndAOffsets) (text << " offsets A ").Numbers(r.endAOffsets, 3);
+  if (r.flags & R::kEndBOffsets) (text << " offsets B ").Numbers(r.endBOffsets, 3);
+  if (r.flags & R::kSectionOrientationNode) text << " section node " << r.sectionOrientationNode;
+  if (r.flags & R::kShellOffset) text << " shell offset " << r.shellOffset;
+  if (r.flags & R::kElementOrientationVector)
+    (text << " element vector ").Numbers(r.elementOrientationVector, 3);
+  if (r.flags & R::kElementOrientationCsys) text << " element csys " << r.elementOrientationCsys;
+  if (r.flags & R::kElementOrientationNode) text << " element node " << r.elementOrientationNode;
+  if (r.flags & R::kElementIsHorizontal)
+    text << " horizontal " << static_cast<int>(r.elementIsHorizontal);
+}
+
+void RenderConstraints(Text& text, const ConstraintCollData& coll, const char* indent) {
+  if (!coll.present) return;
+  text << indent << "constraints kind " << coll.matingKind << " sides " << coll.sideTypes[0] << " "
+       << coll.sideTypes[1] << "\n";
+  for (const ConstraintData& c : coll.constraints) {
+    text << indent << "  key " << c.keyId << " constant " << c.constant << ":";
+    for (std::size_t i = 0; i < c.nodes.size(); ++i)
+      text << " " << c.nodes[i] << "*" << c.coefficients[i];
+    text << "\n";
+  }
+}
+
+void RenderSectionEnd(Text& text, const Store& store, const char* which,
+                      const SectionEndData& end) {
+  text << " " << which << " " << Ref(store, Family::Section, end.sectionKey) << " ";
+  text.Numbers(end.a, 3) << " ";
+  text.Numbers(end.b, 3) << " ";
+  text.Numbers(end.c, 3);
+}
+
+}  // namespace
+
+std::vector<const MeshCollectorData*> StoreQuery::MeshCollectors(int femKey) const {
+  return ListOf(store_.meshCollectors, KeysOf(store_, femKey, &FemData::meshCollectors, nullptr));
+}
+
+std::vector<const ElementCollectorData*> StoreQuery::ElementCollectors(int meshKey) const {
+  const MeshCollectorData* mesh = FindIn(store_.meshCollectors, meshKey);
+  return mesh ? ListOf(store_.elementCollectors, mesh->elementCollectors)
+              : std::vector<const ElementCollectorData*>();
+}
+
+std::vector<const NodeCollectorData*> StoreQuery::NodeCollectors(int femKey) const {
+  return ListOf(store_.nodeCollectors, KeysOf(store_, femKey, &FemData::nodeCollectors, nullptr));
+}
+
+const ElementCollectorData* StoreQuery::ElementCollector(const std::string& name) const {
+  return Named(store_.elementCollectors, name);
+}
+
+std::string StoreQuery::MeshText(int femKey) const {
+  Text text;
+  for (const MeshCollectorData* mesh : MeshCollectors(femKey)) {
+    text << "mesh collector ";
+    text.Quoted(mesh->name) << " " << mesh->kind << "\n" << PropertiesText(mesh->key);
+    for (const ElementCollectorData* c : ElementCollectors(mesh->key)) {
+      text << " element collector ";
+      text.Quoted(c->name) << " family ";
+      text.Quoted(c->family) << " recipe ";
+      text.Quoted(c->recipe) << " type ";
+      text.Quoted(c->typeName) << " max nodes " << c->maxNodes << " export " << c->exported
+                               << " active " << c->active << "\n"
+                               << PropertiesText(c->key);
+      if (c->reference) {
+        text << "  reference ";
+        text.Quoted(c->referenceName) << "\n" << PropertiesText(c->referenceSetKey);
+      }
+      for (int i = 0; i < c->NumElements(); ++i) {
+        text << "  element " << c->ids[static_cast<std::size_t>(i)] << ":";
+        const int* first = c->nodes.data() + static_cast<std::size_t>(i) * c->slots;
+        for (int n = 0; n < c->NodeCount(i); ++n) text << " " << first[n];
+        const auto ead = c->ead.find(i);
+        if (ead != c->ead.end()) RenderEad(text, ead->second);
+        if (!c->subset.empty() && !c->subset[static_cast<std::size_t>(i)]) text << " not in subset";
+        text << "\n";
+      }
+      for (const auto& map : c->thicknessMaps) {
+        text << "  thickness map " << map.first << ":";
+        for (const ThicknessEntry& e : map.second)
+          text << " " << e.a << "/" << e.b << "=" << e.value;
+        text << "\n";
+      }
+      for (const auto& map : c->orientationMaps) {
+        text << "  orientation map " << map.first << ":";
+        for (const OrientationEntry& e : map.second) {
+          text << " " << e.element;
+          if (e.hasAngle) text << " angle " << e.angle;
+          if (e.csysKey != 0) text << " " << Ref(store_, Family::Csys, e.csysKey);
+        }
+        text << "\n";
+      }
+      if (c->beam.present) {
+        text << "  beam tapered " << c->beam.tapered << "\n";
+        for (const SectionRefData& section : c->beam.sections) {
+          text << "   section tapered " << section.tapered;
+          if (section.hasFore) RenderSectionEnd(text, store_, "fore", section.fore);
+          if (section.hasAft) RenderSectionEnd(text, store_, "aft", section.aft);
+          text << "\n";
+        }
+      }
+      RenderConstraints(text, c->constraints, "  ");
+    }
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::NodesText(int femKey) const {
+  Text text;
+  for (const NodeCollectorData* nodes : NodeCollectors(femKey)) {
+    text << "node collector defaults " << Ref(store_, Family::Csys, nodes->defaultDisplacement)
+         << " / " << Ref(store_, Family::Csys, nodes->defaultReference) << "\n";
+    for (std::size_t i = 0; i < nodes->nodes.size(); ++i) {
+      const Trel::Caeapi::NodeRecord& n = nodes->nodes[i];
+      text << " node " << n.id << " " << n.x << " " << n.y << " " << n.z;
+      if (nodes->displacement[i] != 0 || nodes->reference[i] != 0) {
+        text << " " << Ref(store_, Family::Csys, nodes->displacement[i]) << " / "
+             << Ref(store_, Family::Csys, nodes->reference[i]);
+      }
+      text << "\n";
+    }
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::MeshMatingsText(int femKey) const {
+  Text text;
+  const FemData* fem = Fem(femKey);
+  if (!fem) return "";
+  for (const MeshMatingData* mating : ListOf(store_.meshMatings, fem->meshMatings)) {
+    text << "mesh mating ";
+    text.Quoted(mating->name) << "\n";
+    RenderConstraints(text, mating->constraints, " ");
+  }
+  text << "layup errors " << fem->layup.errors << "\n";
+  for (const auto& entry : fem->layup.csysByElement) {
+    text << " layup " << entry.first << " " << Ref(store_, Family::Csys, entry.second) << "\n";
+  }
+  return text.Str();
+}
+
+}  // namespace standin

@@ -80,6 +80,22 @@ class StoreQuery {
   // One target set as text: "kind K: ids" (faces and edges as element/number).
   static std::string TargetSetText(const TargetSetData& set);
 
+  // The mesh of a FEM as comparable text: each mesh collector with its
+  // properties and element collectors (names, catalogue texts, flags,
+  // properties, reference collector, elements with their node ids and
+  // associated data, subset, maps, beam data, constraints); then the node
+  // collectors with their nodes and csys (by label); then the mesh matings and
+  // the layup orientation. No store keys appear, so two hosts holding the same
+  // mesh give equal texts.
+  std::string MeshText(int femKey) const;
+  std::string NodesText(int femKey) const;
+  std::string MeshMatingsText(int femKey) const;
+  std::vector<const MeshCollectorData*> MeshCollectors(int femKey) const;
+  std::vector<const ElementCollectorData*> ElementCollectors(int meshKey) const;
+  std::vector<const NodeCollectorData*> NodeCollectors(int femKey) const;
+  // The first element collector of that name, or null.
+  const ElementCollectorData* ElementCollector(const std::string& name) const;
+
   // The Created events of that family ("Material", "Group", ...).
   std::vector<Event> Created(const std::string& family) const;
 

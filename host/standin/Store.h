@@ -91,6 +91,10 @@ struct Store {
   std::map<int, GroupData> groups;
   std::map<int, RegionData> regions;
   std::map<int, DofSetData> dofSets;
+  std::map<int, MeshCollectorData> meshCollectors;
+  std::map<int, ElementCollectorData> elementCollectors;
+  std::map<int, NodeCollectorData> nodeCollectors;
+  std::map<int, MeshMatingData> meshMatings;
   std::map<int, std::shared_ptr<PropertySetData>> propertySets;
   // Keys of the standalone property tables (dialogs and result objects).
   std::vector<int> standaloneTables;
@@ -160,6 +164,30 @@ struct Store {
     for (int key : keys) label = std::max(label, entities.at(key).label);
     return label + 1;
   }
+  // The mesh. Mesh collectors get their properties from the template
+  // ("mesh-collector", kind) or the schema of the first one of that kind;
+  // element collectors from ("element-collector", family keyword) or the
+  // first one of that family, and in the reference form a second set from
+  // ("reference-collector", family). A family of the element-type catalogue
+  // gives the recipe, type name and maximum node count; an empty name becomes
+  // the first free "<family>_<n>" of the FEM.
+  int AddMeshCollector(int femKey, const std::string& name, const std::string& kind);
+  int AddElementCollector(int meshKey, const std::string& name, const std::string& family,
+                          bool reference, const std::string& referenceName);
+  int AddNodeCollector(int femKey);
+  int AddMeshMating(int femKey, const std::string& name);
+  // Appends an element (node ids up to the first 0 or count) and drops the
+  // FEM's mesh index.
+  void AddElement(int collectorKey, int id, const int* nodeIds, int count);
+  void AddNode(int collectorKey, const Trel::Caeapi::NodeRecord& node, int displacement,
+               int reference);
+  // The FEM's element and node lookups, built on first use after a change.
+  void DropMeshIndex(int femKey);
+  const MeshIndex& ElementIndexOf(int femKey);
+  const MeshIndex& NodeIndexOf(int femKey);
+  // The FEM of a mesh collector, element collector or node collector key.
+  int FemOfElementCollector(int collectorKey) const;
+
   // The target sets of a region (later: of an LBC), or null.
   std::vector<TargetSetData>* TargetSetsOf(int ownerKey);
 

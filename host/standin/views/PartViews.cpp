@@ -5,6 +5,7 @@
 #include "host/standin/views/CsysViews.h"
 #include "host/standin/views/EntityViews.h"
 #include "host/standin/views/FieldViews.h"
+#include "host/standin/views/MeshViews.h"
 #include "host/standin/views/PropertyTableView.h"
 
 namespace standin {
@@ -12,18 +13,6 @@ namespace standin {
 using namespace Trel::Caeapi;
 
 namespace {
-
-// The answer of a manager getter whose manager this stand-in does not hold.
-struct NoManager {
-  template <class Manager>
-  operator Ptr<Manager>() const {  // NOLINT: converts to any manager handle
-    return nullptr;
-  }
-  template <class Manager>
-  operator CPtr<Manager>() const {  // NOLINT
-    return nullptr;
-  }
-};
 
 // LBC groups come with the loads slice of the stand-in; until then a solution
 // or step has none. Kinds outside 1-3 are a misuse.
@@ -64,9 +53,10 @@ bool FemView::HasAssemblyLabelConflicts() const {
 
 CPtr<IMeshManager> FemView::MeshManager(int selector) const {
   const char* operation = "IFem::MeshManager";
-  Enter(operation);
+  const bool absent = Enter(operation).absent;
   RecordEffect(operation, "selector " + std::to_string(selector));
-  return NoManager();
+  if (absent) return nullptr;
+  return MakeMeshManagerView(store_, key_);
 }
 
 CPtr<IMaterialManager> FemView::MaterialManager() const {
@@ -127,8 +117,8 @@ void FemView::FinishReferences() {
 }
 
 Ptr<IMeshManager> FemView::MeshManagerForWrite() {
-  Enter("IFem::MeshManagerForWrite");
-  return NoManager();
+  if (Enter("IFem::MeshManagerForWrite").absent) return nullptr;
+  return MakeMeshManagerView(store_, key_);
 }
 
 Ptr<IMaterialManager> FemView::MaterialManagerForWrite() {

@@ -1,7 +1,5 @@
-// The FEM and SIM parts, their solutions and steps. Managers of slices the
-// stand-in does not hold yet (mesh, materials, sections, physical properties,
-// modeling objects, groups, regions, DOF sets, LBC groups) answer null: the
-// parts have none.
+// The FEM and SIM parts, their solutions and steps. LBC groups, which the
+// stand-in does not hold yet, answer null.
 #pragma once
 
 #include "Trel/Caeapi/Parts.h"

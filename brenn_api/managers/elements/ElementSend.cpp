@@ -1,0 +1,263 @@
+// Elements added by importers, and their creation in the host.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "brenn_api/managers/csys/CsysManager.h"
+#include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "brenn_api/model/attributes/AttributeRecord.h"
+#include "foundation/core/Exception.h"
+#include "foundation/core/TextUtils.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// Mesh and element collector names are made in 128-character buffers.
+constexpr std::size_t kNameBuffer = 128;
+
+std::string Cut(const std::string& text) {
+  return text.size() < kNameBuffer ? text : text.substr(0, kNameBuffer - 1);
+}
+
+std::string Numbered(const std::string& base, int number) {
+  return Cut(base + "_" + std::to_string(number));
+}
+
+// Bulk creation is on unless ZOPH_XLATOR_BULK_ELEMS is exactly "0".
+bool BulkMode() {
+  const char* value = std::getenv("ZOPH_XLATOR_BULK_ELEMS");
+  return value == nullptr || std::strcmp(value, "0") != 0;
+}
+
+}  // namespace
+
+void ElementManager::AddFamilyAlias(const std::string& family, const std::string& equivalent) {
+  familyAliases_[family] = equivalent;
+}
+
+void ElementManager::StoreEAD(int elementId, const Attributes* eadAttributes) {
+  if (eadAttributes != nullptr && !(eadAttributes->Size() == 0))
+    ead_.SetEAD(elementId, *eadAttributes);
+}
+
+void ElementManager::AddCollector(const std::string& containerName,
+                                  const std::string& collectorName, const std::string& familyName,
+                                  const std::string& referenceName,
+                                  const Attributes& collectorAttributes,
+                                  const Attributes& containerAttributes,
+                                  const Attributes& referenceAttributes) {
+  ClearBackRefs();
+  auto* container = new MeshContainerData(containerName, &containerAttributes);
+  containers_.push_back(container);
+  ElementCollectorData* collector = NewCollector(container, false, true);
+  collectors_.push_back(collector);
+  container->AddCollector(collector);
+  collector->Name() = collectorName;
+  collector->FamilyName() = familyName;
+  collector->MeshCollectorName() = referenceName;
+  collector->Attribs() = collectorAttributes;
+  collector->MeshAttribs() = referenceAttributes;
+}
+
+void ElementManager::AddElement(const std::string& collectorName, const std::string& familyName,
+                                const std::string& containerName, int elementId,
+                                const std::vector<int>& nodeIds,
+                                const Attributes& collectorAttributes,
+                                const Attributes& containerAttributes,
+                                const Attributes* eadAttributes, int matchFlags) {
+  sorted_ = false;
+  ClearBackRefs();
+  const int count = static_cast<int>(nodeIds.size());
+  auto container = std::find_if(containers_.begin(), containers_.end(), [&](MeshContainerData* c) {
+    return c->Attribs() == containerAttributes && c->Name() == containerName;
+  });
+  MeshContainerData* found = container == containers_.end() ? nullptr : *container;
+  if (found != nullptr) {
+    for (int i = 0; i < found->NumCollectors(); ++i) {
+      ElementCollectorData* collector = found->Collector(i);
+      bool nodeTest = (matchFlags & 1) != 0;
+      if ((matchFlags & 4) != 0) {
+        auto alias = familyAliases_.find(collector->FamilyName());
+        const bool aliasMatch = alias != familyAliases_.end() && alias->second == familyName;
+        if (collector->FamilyName() != familyName && !aliasMatch) continue;
+        if (aliasMatch) nodeTest = false;
+      }
+      if (nodeTest && collector->NumNodesPerElement() != count) continue;
+      if ((matchFlags & 2) != 0 && !(collector->Attribs() == collectorAttributes)) continue;
+      if (!collectorName.empty() && collector->Name() != collectorName) continue;
+      const int index = collector->AddElement(elementId, nodeIds.data(), nodeIds.data() + count);
+      StoreEAD(elementId, eadAttributes);
+      AppendPair(collector->Index(), index);
+      return;
+    }
+  }
+  if (found == nullptr) {
+    found = new MeshContainerData(containerName, &containerAttributes);
+    containers_.push_back(found);
+  }
+  ElementCollectorData* collector = NewCollector(found, false, true);
+  found->AddCollector(collector);
+  collectors_.push_back(collector);
+  collector->Name() = collectorName;
+  collector->FamilyName() = familyName;
+  collector->SetNumNodesPerElement(count);
+  collector->Attribs() = collectorAttributes;
+  const int index = collector->AddElement(elementId, nodeIds.data(), nodeIds.data() + count);
+  StoreEAD(elementId, eadAttributes);
+  AppendPair(collector->Index(), index);
+}
+
+void ElementManager::AddElementToCollector(int collectorIndex, int elementId,
+                                           const std::vector<int>& nodeIds,
+                                           const Attributes& collectorAttributes,
+                                           const Attributes& containerAttributes) {
+  Brenn::CheckInvariant(collectorIndex >= 0 && collectorIndex < NumCollectors());
+  ElementCollectorData& collector = Collector(collectorIndex);
+  Brenn::CheckInvariant(static_cast<int>(nodeIds.size()) == collector.NumNodesPerElement());
+  collector.Attribs() = collectorAttributes;
+  collector.Container()->SetAttribs(containerAttributes);
+  const int index =
+      collector.AddElement(elementId, nodeIds.data(), nodeIds.data() + nodeIds.size());
+  AppendPair(collectorIndex, index);
+  sorted_ = false;
+  ClearBackRefs();
+}
+
+int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager) {
+  const bool bulk = BulkMode();
+  if (!meshManager) return -1;
+  const bool referenced =
+      std::any_of(collectors_.begin(), collectors_.end(),
+                  [](ElementCollectorData* c) { return !c->MeshCollectorName().empty(); });
+  if (pairs_.empty() && !referenced) return 0;
+  if (csysManager_ != nullptr) ead_.RemapCsys(*csysManager_, 0);
+
+  int refused = 0;
+  std::vector<std::string> usedNames;
+  std::map<std::string, int> physPropUses;
+  for (std::size_t c = 0; c < containers_.size(); ++c) {
+    MeshContainerData& container = *containers_[c];
+    std::string meshName;
+    const Attributes& meshAttributes = container.Attribs();
+    for (int r = 0; r < meshAttributes.Size(); ++r) {
+      if (meshAttributes.Type(r) != AttributeType::kPhysPropId) continue;
+      const int id = meshAttributes.IntegerAt(r);
+      if (id >= 1 && physPropManager_ != nullptr) {
+        const std::string name = physPropManager_->NameOf(id);
+        if (!name.empty()) {
+          int& uses = physPropUses[name];
+          meshName = uses == 0 ? Cut(name) : Numbered(name, uses + 1);
+          ++uses;
+        }
+      }
+      break;
+    }
+    if (meshName.empty()) meshName = Numbered(container.Name(), static_cast<int>(c) + 1);
+
+    auto hostMesh = meshManager->CreateMeshCollector(meshName.c_str(), container.Name().c_str());
+    if (!hostMesh) {
+      refused += 1 + container.NumCollectors();
+      Warn("the host refused mesh collector " + meshName + "; its " +
+           std::to_string(container.NumCollectors()) + " element collectors are not created");
+      continue;
+    }
+    auto meshTable = hostMesh->PropertyTableForWrite();
+    if (!meshTable) {
+      refused += container.NumCollectors();
+      Warn("mesh collector " + meshName +
+           " has no property table; its element collectors are not created");
+      continue;
+    }
+    if (agent_) agent_->SendToVorn(container.Attribs(), meshTable);
+
+    int t = 1;
+    for (int i = 0; i < container.NumCollectors(); ++i, ++t) {
+      ElementCollectorData& collector = *container.Collector(i);
+      std::string name = collector.Name();
+      if (name.empty()) {
+        do {
+          name = Numbered(collector.FamilyName(), t);
+          if (std::find(usedNames.begin(), usedNames.end(), name) == usedNames.end()) break;
+          ++t;
+        } while (true);
+      } else {
+        name = Cut(name);
+      }
+      usedNames.push_back(name);
+
+      Trel::Caeapi::Ptr<Trel::Caeapi::IElementCollector> host;
+      if (collector.MeshAttribs().Size() > 0) {
+        host = hostMesh->CreateElementCollectorRef(
+            name.c_str(), collector.MeshCollectorName().c_str(), collector.FamilyName().c_str());
+        if (host && agent_) {
+          if (auto referenceTable = host->ReferencePropertyTableForWrite())
+            agent_->SendToVorn(collector.MeshAttribs(), referenceTable);
+        }
+      } else {
+        host = hostMesh->CreateElementCollector(name.c_str(), collector.FamilyName().c_str());
+      }
+      if (!host) {
+        ++refused;
+        Warn("the host refused element collector " + name + "; its " +
+             std::to_string(collector.ElementIds().size()) + " elements are not created");
+        continue;
+      }
+      SendCollectorElements(collector, *host, bulk);
+      if (auto table = host->PropertyTableForWrite()) {
+        if (agent_) agent_->SendToVorn(collector.Attribs(), table);
+      }
+    }
+  }
+  return refused;
+}
+
+int ElementManager::SendCollectorElements(ElementCollectorData& collector,
+                                          Trel::Caeapi::IElementCollector& host, bool bulk) {
+  using namespace Trel::Caeapi;
+  const int n = collector.NumNodesPerElement();
+  const std::vector<int>& ids = collector.ElementIds();
+  const int count = static_cast<int>(ids.size());
+  std::vector<int> batchIds;
+  std::vector<int> batchNodes;
+  if (bulk) {
+    batchIds.reserve(static_cast<std::size_t>(std::min(count, kBulkBatch)));
+    batchNodes.reserve(batchIds.capacity() * static_cast<std::size_t>(n));
+  }
+  // One element alone: its node ids and at least one trailing 0.
+  std::vector<int> single(static_cast<std::size_t>(n) + 1, 0);
+  int e = 0;
+  int status = kStatusDone;
+  while (e < count) {
+    batchIds.clear();
+    batchNodes.clear();
+    bool singleFailed = false;
+    while (e < count && static_cast<int>(batchIds.size()) < kBulkBatch && status == kStatusDone) {
+      const int id = ids[static_cast<std::size_t>(e)];
+      const int* nodes = collector.Nodes(e);
+      EADRecord ead;
+      const bool hasEad = ead_.GetRecord(id, ead);
+      if (hasEad || !bulk) {
+        std::copy(nodes, nodes + n, single.begin());
+        single[static_cast<std::size_t>(n)] = 0;
+        const ElementRecord record{id, single.data(), n + 1};
+        status = hasEad ? host.CreateElementWithEad(record, ead) : host.CreateElement(record);
+        if (status != kStatusDone) singleFailed = true;
+      } else {
+        batchIds.push_back(id);
+        batchNodes.insert(batchNodes.end(), nodes, nodes + n);
+      }
+      ++e;
+    }
+    if (!batchIds.empty()) {
+      const int bulkStatus = host.CreateElements(static_cast<int>(batchIds.size()), batchIds.data(),
+                                                 n, batchNodes.data());
+      if (!singleFailed) status = bulkStatus;
+    }
+    if (status != kStatusDone) throw Exception("Error sending elements to Vorn.", Brenn::any(e));
+  }
+  return 0;
+}
+
+}  // namespace BrennVorn

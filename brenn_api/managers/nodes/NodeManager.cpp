@@ -1,0 +1,425 @@
+#include "brenn_api/managers/nodes/NodeManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "brenn_api/managers/csys/CsysManager.h"
+#include "foundation/core/Exception.h"
+#include "foundation/core/FormatString.h"
+#include "foundation/core/TextUtils.h"
+#include "foundation/services/Logger.h"
+#include "foundation/units/UnitsConverter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+using Trel::Caeapi::CPtr;
+using Trel::Caeapi::ICsys;
+using Trel::Caeapi::INodeCollector;
+using Trel::Caeapi::NodeRecord;
+
+// The quantity in which lengths are converted.
+constexpr int kLengthQuantity = 30;
+
+double ConvertLength(double value) {
+  return Brenn::UnitsConverter::Get().Convert(kLengthQuantity, value);
+}
+
+// Detailed node-loading trace lines are on when ZOPH_TRANSLATOR_DEBUG contains
+// "DETAIL".
+bool DetailTracing() {
+  const char* debug = std::getenv("ZOPH_TRANSLATOR_DEBUG");
+  return debug != nullptr && std::strstr(debug, "DETAIL") != nullptr;
+}
+
+// Replaces the angles of coordinates given in a cylindrical (type 1: y) or
+// spherical (type 2: y and z) system by the host's values times factor.
+void ScaleAngles(int referenceType, double factor, const double hostXyz[3], double xyz[3]) {
+  if (referenceType == 1 || referenceType == 2) xyz[1] = hostXyz[1] * factor;
+  if (referenceType == 2) xyz[2] = hostXyz[2] * factor;
+}
+
+}  // namespace
+
+bool CacheNodeAndElementData() { return std::getenv("ZOPH_TRANSLATOR_USECACHE") != nullptr; }
+
+// The state of one load: the current group of the collector being read, its pair
+// of coordinate systems and the kind of its reference system.
+class NodeManager::Loader {
+ public:
+  Loader(NodeManager& manager, bool cacheCoords, const std::vector<int>* filter)
+      : manager_(manager),
+        cacheCoords_(cacheCoords),
+        filter_(filter),
+        degreeFactor_(manager.coordMode_ == 2 ? kDegreesPerRadian : 1.0) {}
+
+  void LoadCollector(const INodeCollector& collector) {
+    NodeRecord node;
+    CPtr<ICsys> displacement;
+    CPtr<ICsys> reference;
+    if (!collector.GetFirstNode(node, displacement, reference)) return;
+    displacementId_ = 0;
+    referenceId_ = 0;
+    TakeSystems(displacement, reference);
+    StartGroup();
+    group_.SetNumNodes(collector.NumNodes());
+    AddNode(node);
+    while (collector.GetNextNode(node, displacement, reference)) {
+      if (displacement || reference) {
+        // A node with systems of its own starts a new group with them as defaults.
+        TakeSystems(displacement, reference);
+        CloseGroup();
+        StartGroup();
+      }
+      AddNode(node);
+    }
+    CloseGroup();
+  }
+
+ private:
+  // Turns the given systems into ids (a system not given keeps its id) and notes
+  // the kind of the reference system, which decides how its angles are scaled.
+  void TakeSystems(const CPtr<ICsys>& displacement, const CPtr<ICsys>& reference) {
+    if (displacement) displacementId_ = Register(displacement);
+    if (reference) referenceId_ = Register(reference);
+    referenceType_ = referenceId_ == 0 ? 0 : manager_.csysManager_->Get(referenceId_).Type();
+  }
+
+  int Register(const CPtr<ICsys>& csys) {
+    Brenn::CheckInvariant(manager_.csysManager_ != nullptr);
+    return manager_.csysManager_->RegisterVornCsys(csys);
+  }
+
+  void StartGroup() {
+    group_ =
+        NodeCollectorData(&manager_, displacementId_, referenceId_, Attributes(), cacheCoords_);
+  }
+
+  void CloseGroup() {
+    if (group_.NumNodes() > 0) manager_.groups_.push_back(std::move(group_));
+    group_.Clear();
+  }
+
+  void AddNode(const NodeRecord& node) {
+    if (filter_ != nullptr && !std::binary_search(filter_->begin(), filter_->end(), node.id)) {
+      return;
+    }
+    int record = 0;
+    if (cacheCoords_) {
+      const double host[3] = {node.x, node.y, node.z};
+      double xyz[3] = {ConvertLength(node.x), ConvertLength(node.y), ConvertLength(node.z)};
+      if (manager_.coordMode_ != 0) ScaleAngles(referenceType_, degreeFactor_, host, xyz);
+      record = group_.AddNode(node.id, xyz[0], xyz[1], xyz[2], displacementId_, referenceId_);
+    } else {
+      record = group_.AddNode(node.id, displacementId_, referenceId_);
+    }
+    if (node.id > manager_.maxNodeId_) manager_.maxNodeId_ = node.id;
+    manager_.nodeList_.emplace_back(static_cast<int>(manager_.groups_.size()), record);
+  }
+
+  NodeManager& manager_;
+  bool cacheCoords_;
+  const std::vector<int>* filter_;
+  double degreeFactor_;
+  int displacementId_ = 0;
+  int referenceId_ = 0;
+  int referenceType_ = 0;
+  NodeCollectorData group_{nullptr, 0, 0, Attributes(), false};
+};
+
+NodeManager::NodeManager(int coordMode) : coordMode_(coordMode) {}
+
+NodeManager::~NodeManager() {
+  Trace("NodeManager::destructor begins\n");
+  groups_.clear();
+  Trace("NodeManager::destructor, NodeCollectors emptied\n");
+  std::vector<Entry>().swap(nodeList_);
+  Trace("NodeManager::destructor, sorting sequence emptied\n");
+  meshManager_.reset();
+  Trace("NodeManager::destructor ends\n");
+}
+
+void NodeManager::Trace(const std::string& text) const {
+  if (logger_ != nullptr) logger_->Write(0, text);
+}
+
+int NodeManager::InitializeFromVorn(
+    const Trel::Caeapi::CPtr<Trel::Caeapi::IMeshManager>& meshManager, Logger* logger,
+    bool cacheCoords, const std::vector<int>* filter) {
+  if (logger != nullptr) {
+    logger->Write(0, Brenn::CurrentTimeText() + "\n");
+    logger->Write(0, "NodeManager getting nodes from Vorn\n");
+  }
+  const bool detail = DetailTracing();
+  if (!meshManager) return -1;
+  meshManager_ = meshManager;
+  if (filter != nullptr) filtered_ = true;
+
+  std::vector<CPtr<INodeCollector>> collectors;
+  std::size_t expected = filter != nullptr ? filter->size() : 0;
+  for (int i = 0; i < meshManager->NumNodeCollectors(); ++i) {
+    collectors.push_back(meshManager->NodeCollector(i));
+    if (filter == nullptr && collectors.back()) {
+      expected += static_cast<std::size_t>(std::max(0, collectors.back()->NumNodes()));
+    }
+  }
+  if (expected > 0) {
+    nodeList_.reserve(nodeList_.size() + expected);
+    if (logger != nullptr) {
+      logger->Write(0, Brenn::FormatString("%s NodeManager: allocated space for %zu nodes\n",
+                                           Brenn::CurrentTimeText().c_str(), expected));
+    }
+  }
+
+  const std::size_t before = nodeList_.size();
+  Loader loader(*this, cacheCoords, filter);
+  for (std::size_t i = 0; i < collectors.size(); ++i) {
+    if (!collectors[i]) continue;
+    if (logger != nullptr && detail) {
+      logger->Write(0, Brenn::FormatString("%s: Loading node collector %d with %d nodes\n",
+                                           Brenn::CurrentTimeText().c_str(), static_cast<int>(i),
+                                           collectors[i]->NumNodes()));
+    }
+    loader.LoadCollector(*collectors[i]);
+  }
+  // Appended nodes may break an order established before.
+  if (nodeList_.size() != before) sorted_ = false;
+  if (filtered_) SortById();
+  return 0;
+}
+
+int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>& meshManager) {
+  if (!meshManager) return -1;
+  if (nodeList_.empty()) return 0;
+  // The host coordinate system of an id; the global system (0) needs no manager.
+  auto hostCsys = [this](int id) -> CPtr<ICsys> {
+    if (id == 0 && csysManager_ == nullptr) return nullptr;
+    Brenn::CheckInvariant(csysManager_ != nullptr);
+    return csysManager_->Get(id).VornCsys();
+  };
+  int refusedGroups = 0;
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    NodeCollectorData& group = groups_[g];
+    int defaultFirst = 0;
+    int defaultSecond = 0;
+    group.DefaultCS(defaultFirst, defaultSecond);
+    Trel::Caeapi::Ptr<INodeCollector> collector;
+    for (int i = 0; i < group.NumNodes(); ++i) {
+      const int id = group.NodeId(i);
+      if (id == -1) continue;
+      const double* xyz = group.Coords(i, 1);
+      NodeRecord node;
+      node.id = id;
+      node.x = ConvertLength(xyz[0]);
+      node.y = ConvertLength(xyz[1]);
+      node.z = ConvertLength(xyz[2]);
+      if (!collector) {
+        collector = meshManager->CreateNodeCollector();
+        if (!collector) {
+          ++refusedGroups;
+          Trace(Brenn::FormatString(
+              "NodeManager: Warning, Vorn did not create node collector %d \"%s\"; its %d "
+              "nodes were not sent\n",
+              static_cast<int>(g), group.Name().c_str(), group.NumNodes()));
+          break;
+        }
+        collector->SetDefaultCsys(hostCsys(defaultFirst), hostCsys(defaultSecond));
+      }
+      int first = 0;
+      int second = 0;
+      CPtr<ICsys> displacement;
+      CPtr<ICsys> reference;
+      if (!group.GetCS(i, first, second)) {
+        displacement = hostCsys(first);
+        reference = hostCsys(second);
+      }
+      if (collector->AddNode(node, displacement, reference) != Trel::Caeapi::kStatusDone) {
+        return -1;
+      }
+    }
+  }
+  return refusedGroups;
+}
+
+int NodeManager::NodeIdAt(std::size_t position) const {
+  Brenn::CheckInvariant(position < nodeList_.size());
+  const Entry& entry = nodeList_[position];
+  return groups_[static_cast<std::size_t>(entry.first)].NodeId(entry.second);
+}
+
+std::size_t NodeManager::Find(int id) const {
+  if (sorted_) {
+    auto position = std::lower_bound(
+        nodeList_.begin(), nodeList_.end(), id, [this](const Entry& entry, int wanted) {
+          return groups_[static_cast<std::size_t>(entry.first)].NodeId(entry.second) < wanted;
+        });
+    const std::size_t index = static_cast<std::size_t>(position - nodeList_.begin());
+    return index < nodeList_.size() && NodeIdAt(index) == id ? index : nodeList_.size();
+  }
+  for (std::size_t i = 0; i < nodeList_.size(); ++i) {
+    if (NodeIdAt(i) == id) return i;
+  }
+  return nodeList_.size();
+}
+
+NodeIterator NodeManager::Get(int id) {
+  Brenn::CheckInvariant(id >= 0);
+  const std::size_t position = Find(id);
+  if (position == nodeList_.size()) throw Exception("Invalid node id", id);
+  return NodeIterator(this, position);
+}
+
+bool NodeManager::Contains(int id) const {
+  if (sorted_) return Find(id) != nodeList_.size();
+  for (const NodeCollectorData& group : groups_) {
+    if (group.HasNode(id)) return true;
+  }
+  return false;
+}
+
+void NodeManager::NoteId(int id) {
+  if (id < maxNodeId_) {
+    sorted_ = false;
+  } else if (id > maxNodeId_) {
+    maxNodeId_ = id;
+  }
+}
+
+void NodeManager::Add(int id, const std::vector<double>& coords, const Attributes& attributes,
+                      int referenceCsys, int displacementCsys, bool checkDuplicates) {
+  Brenn::CheckInvariant(coords.size() == 3);
+  if (checkDuplicates && Contains(id)) throw Exception("Duplicate node id", id);
+  auto group = std::find_if(groups_.begin(), groups_.end(),
+                            [&](const NodeCollectorData& g) { return g.Attribs() == attributes; });
+  if (group == groups_.end()) {
+    groups_.emplace_back(this, 0, 0, attributes, false);
+    group = groups_.end() - 1;
+  }
+  const int record =
+      group->AddNode(id, coords[0], coords[1], coords[2], displacementCsys, referenceCsys);
+  NoteId(id);
+  nodeList_.emplace_back(static_cast<int>(group - groups_.begin()), record);
+}
+
+void NodeManager::AppendGroup(const NodeCollectorData& group) {
+  const int index = NumGroups();
+  groups_.push_back(group);
+  for (int i = 0; i < group.NumNodes(); ++i) {
+    NoteId(group.NodeId(i));
+    nodeList_.emplace_back(index, i);
+  }
+}
+
+void NodeManager::ModifyDisplacementCS(int id, int csysId) {
+  NodeIterator node = Get(id);
+  NodeCollectorData& group = groups_[static_cast<std::size_t>(node.GroupIndex())];
+  int first = 0;
+  int second = 0;
+  group.GetCS(node.RecordIndex(), first, second);
+  group.SetCS(node.RecordIndex(), csysId, second);
+}
+
+void NodeManager::SortById() {
+  if (sorted_) return;
+  std::sort(nodeList_.begin(), nodeList_.end(), [this](const Entry& a, const Entry& b) {
+    const int idA = groups_[static_cast<std::size_t>(a.first)].Nodes()[a.second].id;
+    const int idB = groups_[static_cast<std::size_t>(b.first)].Nodes()[b.second].id;
+    return idA < idB;
+  });
+  sorted_ = true;
+}
+
+void NodeManager::GetCoords(int id, double xyz[3], int mode) {
+  if (!meshManager_) {
+    NodeIterator node = Get(id);
+    NodeCollectorData& group = groups_[static_cast<std::size_t>(node.GroupIndex())];
+    if (!group.HoldsCoords()) {
+      // Without a host the coordinates exist only where the group holds them.
+      xyz[0] = xyz[1] = xyz[2] = 0;
+      throw Exception("Invalid node id top retrieve coordinates", id);
+    }
+    const double* held = group.Coords(node.RecordIndex(), mode);
+    std::copy(held, held + 3, xyz);
+    return;
+  }
+  double host[3] = {0, 0, 0};
+  if (meshManager_->GetNodeCoordinates(id, mode == 1 || mode == 2 ? 1 : 0, host) !=
+      Trel::Caeapi::kStatusDone) {
+    xyz[0] = xyz[1] = xyz[2] = 0;
+    throw Exception("Invalid node id top retrieve coordinates", id);
+  }
+  for (int i = 0; i < 3; ++i) xyz[i] = ConvertLength(host[i]);
+  if (mode == 0) return;
+  const int reference = Get(id).ReferenceCsys();
+  if (reference < 1) return;
+  Brenn::CheckInvariant(csysManager_ != nullptr);
+  const bool degrees = coordMode_ == 2 || (coordMode_ == 0 && mode == 2);
+  ScaleAngles(csysManager_->Get(reference).Type(), degrees ? kDegreesPerRadian : 1.0, host, xyz);
+}
+
+NodeCollectorData& NodeManager::Group(int index) {
+  Brenn::CheckInvariant(index >= 0 && index < NumGroups());
+  return groups_[static_cast<std::size_t>(index)];
+}
+
+// NodeIterator
+
+NodeIterator::NodeIterator(NodeManager* manager, int groupFilter, int offset)
+    : manager_(manager), groupFilter_(groupFilter) {
+  Brenn::CheckInvariant(manager != nullptr);
+  SkipOtherGroups();
+  const std::size_t size = manager_->nodeList_.size();
+  if (offset > 0 && static_cast<std::size_t>(offset) < size) {
+    position_ = std::min(size, position_ + static_cast<std::size_t>(offset));
+    SkipOtherGroups();
+  }
+}
+
+void NodeIterator::SkipOtherGroups() {
+  if (groupFilter_ < 0) return;
+  const std::vector<NodeManager::Entry>& list = manager_->nodeList_;
+  while (position_ < list.size() && list[position_].first != groupFilter_) ++position_;
+}
+
+bool NodeIterator::Done() const { return position_ >= manager_->nodeList_.size(); }
+
+NodeIterator& NodeIterator::operator++() {
+  if (Done()) return *this;
+  ++position_;
+  SkipOtherGroups();
+  return *this;
+}
+
+const std::pair<int, int>& NodeIterator::Entry() const {
+  Brenn::CheckInvariant(!Done());
+  return manager_->nodeList_[position_];
+}
+
+int NodeIterator::GroupIndex() const { return Entry().first; }
+int NodeIterator::RecordIndex() const { return Entry().second; }
+
+int NodeIterator::Id() const { return manager_->Group(GroupIndex()).NodeId(RecordIndex()); }
+
+void NodeIterator::Coords(double xyz[3]) const {
+  const double* coords = manager_->Group(GroupIndex()).Coords(RecordIndex(), manager_->CoordMode());
+  std::copy(coords, coords + 3, xyz);
+}
+
+int NodeIterator::ReferenceCsys() const {
+  int displacement = 0;
+  int reference = 0;
+  manager_->Group(GroupIndex()).GetCS(RecordIndex(), displacement, reference);
+  return reference;
+}
+
+int NodeIterator::DisplacementCsys() const {
+  int displacement = 0;
+  int reference = 0;
+  manager_->Group(GroupIndex()).GetCS(RecordIndex(), displacement, reference);
+  return displacement;
+}
+
+}  // namespace BrennVorn

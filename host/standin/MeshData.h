@@ -1,0 +1,171 @@
+// How the stand-in host keeps a mesh: node and element data in flat vectors,
+// so that models of a million elements stay cheap, plus the per-collector data
+// the host computes (thickness and orientation maps, beam sections,
+// constraints).
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Trel/Caeapi/Records.h"
+
+namespace standin {
+
+// What the host knows of an element type keyword ("TET4").
+struct ElementTypeInfo {
+  const char* keyword;
+  const char* recipe;    // "Tetra4"
+  const char* typeName;  // "SOL_4"
+  int nodes;             // node count of one element
+  const char* meshKind;  // the kind of mesh collector it belongs in ("Solid")
+};
+
+// The catalogue entry of a keyword, or null for a keyword the host does not know.
+const ElementTypeInfo* FindElementType(const std::string& keyword);
+// Every keyword of the catalogue, in catalogue order.
+const std::vector<ElementTypeInfo>& ElementTypes();
+
+// One thickness map entry; element-based kinds: a = element, b = node;
+// node-based kinds: b = node.
+struct ThicknessEntry {
+  int a = 0;
+  int b = 0;
+  double value = 0;
+};
+
+// One material orientation entry of an element: an angle, a csys, or both.
+struct OrientationEntry {
+  int element = 0;
+  bool hasAngle = false;
+  double angle = 0;
+  int csysKey = 0;  // 0 = none
+};
+
+// One end of a beam section reference.
+struct SectionEndData {
+  int sectionKey = 0;  // 0 = no section
+  double a[3] = {0, 0, 0};
+  double b[3] = {0, 0, 0};
+  double c[3] = {0, 0, 0};
+};
+
+struct SectionRefData {
+  bool tapered = false;
+  bool hasFore = false;
+  bool hasAft = false;
+  SectionEndData fore;
+  SectionEndData aft;
+};
+
+// Beam section data that IElementCollector::BeamCollInfo hands out.
+struct BeamData {
+  bool present = false;
+  bool tapered = false;
+  std::vector<SectionRefData> sections;
+};
+
+struct ConstraintData {
+  int keyId = 0;
+  double constant = 0;
+  std::vector<int> nodes;
+  std::vector<double> coefficients;
+};
+
+struct ConstraintCollData {
+  bool present = false;
+  int matingKind = 0;
+  int sideTypes[2] = {0, 0};
+  std::vector<ConstraintData> constraints;
+};
+
+// A mesh collector: a named group of element collectors of one kind. Its
+// property set has the collector's key.
+struct MeshCollectorData {
+  int key = 0;
+  int femKey = 0;
+  std::string name;
+  std::string kind;
+  std::vector<int> elementCollectors;  // keys, creation order
+};
+
+// Elements of one type. Element i has id ids[i] and its node ids at
+// nodes[i * slots] onward; slots beyond its nodes hold 0. Its property set
+// has the collector's key; the reference form has a second set.
+struct ElementCollectorData {
+  int key = 0;
+  int meshKey = 0;
+  std::string name;
+  std::string family;
+  std::string recipe;
+  std::string typeName;
+  int maxNodes = 0;  // IElementCollector::MaxNodeCount
+  bool exported = true;
+  bool active = true;
+  bool reference = false;  // created in the reference form
+  std::string referenceName;
+  int referenceSetKey = 0;
+
+  std::vector<int> ids;
+  int slots = 0;
+  std::vector<int> nodes;
+  // Associated data by element index (elements without any have no entry).
+  std::unordered_map<int, Trel::Caeapi::EADRecord> ead;
+  // Subset flags by element index; empty = every element is in the subset.
+  std::vector<char> subset;
+
+  std::map<int, std::vector<ThicknessEntry>> thicknessMaps;      // by host kind
+  std::map<int, std::vector<OrientationEntry>> orientationMaps;  // by host kind
+  BeamData beam;
+  ConstraintCollData constraints;
+
+  int NumElements() const { return static_cast<int>(ids.size()); }
+  // Node ids of element i up to its first empty slot.
+  int NodeCount(int index) const;
+  // Appends an element; the slots widen to fit its nodes (up to the first 0).
+  void Append(int id, const int* nodeIds, int count);
+};
+
+// Nodes of one host node collector, with a displacement and a reference csys
+// key per node (0 = none).
+struct NodeCollectorData {
+  int key = 0;
+  int femKey = 0;
+  std::vector<Trel::Caeapi::NodeRecord> nodes;
+  std::vector<int> displacement;
+  std::vector<int> reference;
+  int defaultDisplacement = 0;
+  int defaultReference = 0;
+};
+
+struct MeshMatingData {
+  int key = 0;
+  int femKey = 0;
+  std::string name;
+  ConstraintCollData constraints;
+};
+
+// Layup coordinate systems of a FEM by element label.
+struct LayupData {
+  int errors = 0;
+  std::map<int, int> csysByElement;  // element label -> csys key
+};
+
+// Lookups across the collectors of a FEM, built on first use and dropped on
+// every change of its mesh.
+struct MeshIndex {
+  bool built = false;
+  // Element id -> (element collector key, index).
+  std::unordered_map<int, std::pair<int, int>> elements;
+  // Node id -> element ids, in compressed rows: the elements of node n are
+  // elementIds[offsets[row] .. offsets[row + 1]) with row = rowOfNode[n].
+  std::unordered_map<int, int> rowOfNode;
+  std::vector<int> offsets;
+  std::vector<int> elementIds;
+  // Node id -> (node collector key, index).
+  bool nodesBuilt = false;
+  std::unordered_map<int, std::pair<int, int>> nodes;
+};
+
+}  // namespace standin

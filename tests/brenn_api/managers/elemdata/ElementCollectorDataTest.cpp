@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "brenn_api/managers/elemdata/ElementCollectorData.h"
+
+namespace BrennVorn {
+namespace {
+
+std::vector<int> NodesOf(ElementCollectorData& collector, int index, int* count = nullptr) {
+  const int* nodes = collector.Nodes(index, count);
+  return std::vector<int>(nodes, nodes + collector.NumNodesPerElement());
+}
+
+int Add(ElementCollectorData& collector, int id, const std::vector<int>& nodes) {
+  return collector.AddElement(id, nodes.data(), nodes.data() + nodes.size());
+}
+
+TEST(ElementCollectorDataTest, StoredCollectorWidensInPlaceAndNeverShrinks) {
+  MeshContainerData container("Mesh", nullptr);
+  ElementCollectorData collector(nullptr, 0, &container, true, true);
+  collector.SetNumNodesPerElement(4);
+  collector.SetNumElements(3);
+  EXPECT_EQ(Add(collector, 11, {1, 2, 3, 4}), 0);
+  EXPECT_EQ(Add(collector, 12, {5, 6, 7}), 1);
+  EXPECT_EQ(Add(collector, 13, {1, 2, 3, 4, 5, 6, 7, 8}), 2);
+
+  EXPECT_EQ(collector.NumNodesPerElement(), 8);
+  EXPECT_EQ(NodesOf(collector, 0), (std::vector<int>{1, 2, 3, 4, 0, 0, 0, 0}));
+  int count = -1;
+  EXPECT_EQ(NodesOf(collector, 1, &count), (std::vector<int>{5, 6, 7, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(NodesOf(collector, 2), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+  collector.SetNumNodesPerElement(4);
+  EXPECT_EQ(collector.NumNodesPerElement(), 8);
+  EXPECT_EQ(collector.StoredNodeIds().size(), 24u);
+  EXPECT_EQ(collector.ElementIds(), (std::vector<int>{11, 12, 13}));
+}
+
+TEST(ElementCollectorDataTest, NodeCountStopsAtTheLastNonZeroSlot) {
+  ElementCollectorData collector(nullptr, 0, nullptr, true, true);
+  collector.SetNumNodesPerElement(4);
+  Add(collector, 1, {7, 0, 8});
+  Add(collector, 2, {0, 0, 0, 0});
+  int count = -1;
+  collector.Nodes(0, &count);
+  EXPECT_EQ(count, 3);  // the zero in the middle does not shorten it
+  collector.Nodes(1, &count);
+  EXPECT_EQ(count, 0);
+}
+
+TEST(ElementCollectorDataTest, StoredElementWithoutNodeListKeepsLaterRowsInPlace) {
+  ElementCollectorData collector(nullptr, 0, nullptr, true, true);
+  collector.SetNumNodesPerElement(3);
+  Add(collector, 1, {1, 2, 3});
+  collector.AddElement(2, nullptr, nullptr);
+  Add(collector, 3, {4, 5, 6});
+  EXPECT_EQ(NodesOf(collector, 1), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(NodesOf(collector, 2), (std::vector<int>{4, 5, 6}));
+}
+
+TEST(ElementCollectorDataTest, FetchedCollectorWidthMayShrinkAndReleaseFreesElements) {
+  ElementCollectorData collector(nullptr, 0, nullptr, false, false);
+  collector.SetNumNodesPerElement(8);
+  collector.SetNumNodesPerElement(4);
+  EXPECT_EQ(collector.NumNodesPerElement(), 4);
+  collector.AddElement(5, nullptr, nullptr);
+  EXPECT_TRUE(collector.StoredNodeIds().empty());
+  EXPECT_FALSE(collector.IsMarkedForExport());
+  EXPECT_TRUE(collector.ActiveInNavigator());
+  collector.ReleaseElements();
+  EXPECT_EQ(collector.NumElements(), 0);
+}
+
+TEST(ElementCollectorDataTest, ContainerListsCollectorsWithoutOwningThem) {
+  Attributes attributes;
+  attributes.SetI("Mesh size", 3);
+  MeshContainerData container("Mesh", &attributes);
+  ElementCollectorData a(nullptr, 0, &container, true, true);
+  ElementCollectorData b(nullptr, 1, &container, true, true);
+  EXPECT_EQ(container.AddCollector(&a), 0);
+  EXPECT_EQ(container.AddCollector(&b), 1);
+  EXPECT_EQ(container.Collector(1), &b);
+  EXPECT_EQ(container.Collector(-1), nullptr);
+  EXPECT_EQ(container.Collector(2), nullptr);
+  EXPECT_EQ(container.Attribs().GetI("Mesh size"), 3);
+
+  MeshContainerData copy(container);
+  container.ClearCollectors();
+  EXPECT_EQ(copy.NumCollectors(), 2);
+  EXPECT_EQ(container.NumCollectors(), 0);
+}
+
+TEST(ElementCollectorDataTest, NoThicknessMapWithoutManager) {
+  ElementCollectorData collector(nullptr, 0, nullptr, true, true);
+  collector.SetNumNodesPerElement(3);
+  Add(collector, 1, {1, 2, 3});
+  std::vector<int> nodes;
+  std::vector<double> values;
+  EXPECT_EQ(collector.GetThicknessMap(0), nullptr);
+  EXPECT_TRUE(collector.IsThicknessUniform(0));
+  EXPECT_EQ(collector.ElementThickness(0, 0), -1.0);
+  EXPECT_EQ(collector.GetElementValues(2, 0, nodes, values), 0);
+  EXPECT_TRUE(nodes.empty());
+}
+
+}  // namespace
+}  // namespace BrennVorn

@@ -1,0 +1,254 @@
+// The mesh of the stand-in host: buffer protocols, bulk creation, cursors and
+// a copy of a mesh from one host to another through the interfaces.
+#include <string>
+#include <vector>
+
+#include "Trel/Caeapi/Caeapi.h"
+#include "host/HostFixture.h"
+
+namespace {
+
+using namespace Trel::Caeapi;
+namespace ead = standin::ead;
+
+class MeshTest : public HostTest {
+ protected:
+  void SetUp() override {
+    auto fem = host_.Build().Fem("/w/mesh.fem");
+    fem_ = fem.Key();
+    auto cs = fem.Csys(3, standin::CsysType::Cylindrical, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    auto nodes = fem.Nodes();
+    for (int id = 1; id <= 12; ++id) nodes.Node(id, id, 0, 0);
+    fem.Nodes().Node(20, 0, 0, 1, cs, cs).Node(21, 0, 0, 2);
+    auto solid = fem.MeshCollector("Solid(1)", "Solid").Int("mesh prop", 1);
+    solid.ElementCollector("TET10_1", "TET10")
+        .Element(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+        .Ead(1, ead::MaterialCsys(3).Mass(2.5));
+    solid.ElementCollector("", "TET4").Element(2, {1, 2, 3, 11}).Element(3, {1, 3, 4, 12});
+    fem.MeshCollector("Shell(1)", "Shell")
+        .ElementCollector("", "QUAD4 Thin Shell")
+        .Element(4, {1, 2, 11, 12})
+        .Thickness(0, {{4, 1, 1.0}, {4, 2, 1.5}})
+        .OrientationAngle(1, 4, 30.0)
+        .OrientationCsys(1, 4, cs)
+        .Subset({});
+    fem.MeshMating("Glue").Constraints(1, 2, 3).Constraint(7, 0.5, {{1, 1.0}, {2, -1.0}});
+  }
+  CPtr<IMeshManager> Mesh() { return Master()->WorkFem()->MeshManager(0); }
+  CPtr<IElementCollector> Collector(int mesh, int j) {
+    return Mesh()->MeshCollector(mesh)->ElementCollector(j);
+  }
+
+  int fem_ = 0;
+};
+
+TEST_F(MeshTest, GetElementAsksForAWiderBufferAndHonoursInjectedStatuses) {
+  CPtr<IElementCollector> tet10 = Collector(0, 0);
+  EXPECT_STREQ(tet10->RecipeName(), "Tetra10");
+  EXPECT_STREQ(tet10->ElementTypeName(), "SOL_10");
+  EXPECT_EQ(tet10->MaxNodeCount(), 10);
+  std::vector<int> nodes(4, -1);
+  ElementRecord record{0, nodes.data(), 4};
+  EADRecord data;
+  EXPECT_EQ(tet10->GetElement(0, record, data), kStatusBufferTooSmall);
+  nodes.assign(12, -1);
+  record = ElementRecord{0, nodes.data(), 12};
+  ASSERT_EQ(tet10->GetElement(0, record, data), kStatusDone);
+  EXPECT_EQ(record.id, 1);
+  EXPECT_EQ(nodes, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0}));
+  EXPECT_EQ(data.flags, EADRecord::kMaterialOrientationCsys | EADRecord::kMass);
+  EXPECT_EQ(data.materialOrientationCsys, 3);
+
+  // An element without associated data answers a flag word of 0.
+  CPtr<IElementCollector> tet4 = Collector(0, 1);
+  EXPECT_STREQ(tet4->Name(), "TET4_1");
+  ASSERT_EQ(tet4->GetElement(1, record, data), kStatusDone);
+  EXPECT_EQ(record.id, 3);
+  EXPECT_EQ(data.flags, 0u);
+
+  host_.Inject().Statuses("IElementCollector::GetElement", {3, 7});
+  EXPECT_EQ(tet4->GetElement(0, record, data), kStatusBufferTooSmall);
+  EXPECT_EQ(tet4->GetElement(0, record, data), 7);
+  EXPECT_EQ(tet4->GetElement(0, record, data), kStatusDone);
+
+  EXPECT_EQ(tet4->GetElement(2, record, data), 0);
+  EXPECT_NE(host_.Recorder().MisuseReport().find("out of range"), std::string::npos);
+  host_.Recorder().Clear();
+}
+
+TEST_F(MeshTest, NodesOfElementAndElementsOfNodeFollowTheBufferProtocol) {
+  CPtr<IMeshManager> mesh = Mesh();
+  std::vector<int> nodes(3);
+  ElementRecord record{2, nodes.data(), 3};
+  EXPECT_EQ(mesh->GetNodesOfElement(record), kStatusBufferTooSmall);
+  nodes.assign(5, -1);
+  record = ElementRecord{2, nodes.data(), 5};
+  ASSERT_EQ(mesh->GetNodesOfElement(record), kStatusDone);
+  EXPECT_EQ(nodes, (std::vector<int>{1, 2, 3, 11, 0}));
+  record.id = 99;
+  EXPECT_NE(mesh->GetNodesOfElement(record), kStatusDone);
+
+  // Node 1 is in four elements: the list and its closing 0 need five entries.
+  std::vector<int> elements(4, -1);
+  EXPECT_EQ(mesh->GetElementsOfNode(1, elements.data(), 4), kStatusBufferTooSmall);
+  elements.assign(5, -1);
+  ASSERT_EQ(mesh->GetElementsOfNode(1, elements.data(), 5), kStatusDone);
+  EXPECT_EQ(elements, (std::vector<int>{1, 2, 3, 4, 0}));
+  EXPECT_EQ(mesh->GetElementsOfNode(21, elements.data(), 5), kStatusDone);  // in no element
+  EXPECT_EQ(elements[0], 0);
+  EXPECT_NE(mesh->GetElementsOfNode(77, elements.data(), 5), kStatusDone);
+
+  // An element created through the interface is found at once.
+  Ptr<IMeshManager> writable = Master()->WorkFemForWrite()->MeshManagerForWrite();
+  Ptr<IElementCollector> added =
+      writable->CreateMeshCollector("Solid(2)", "Solid")->CreateElementCollector("", "TET4");
+  int newNodes[5] = {1, 5, 6, 7, 0};
+  ASSERT_EQ(added->CreateElement(ElementRecord{50, newNodes, 5}), kStatusDone);
+  elements.assign(6, -1);
+  ASSERT_EQ(mesh->GetElementsOfNode(1, elements.data(), 6), kStatusDone);
+  EXPECT_EQ(elements, (std::vector<int>{1, 2, 3, 4, 50, 0}));
+  EXPECT_STREQ(added->Name(), "TET4_2");  // TET4_1 is taken in another mesh collector
+}
+
+TEST_F(MeshTest, BulkCreationRefusesMoreThanOneHundredThousandElements) {
+  Ptr<IMeshManager> mesh = Master()->WorkFemForWrite()->MeshManagerForWrite();
+  Ptr<IElementCollector> hexa =
+      mesh->CreateMeshCollector("Solid(2)", "Solid")->CreateElementCollector("Block", "HEXA8");
+  EXPECT_STREQ(hexa->FamilyName(), "HEXA8");
+  EXPECT_STREQ(hexa->RecipeName(), "Hex8");
+  const auto created = host_.Query().Created("ElementCollector");
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created[0].typeKeyword, "HEXA8");
+  EXPECT_EQ(created[0].name, "Block");
+  const int limit = 100000;
+  std::vector<int> ids(limit + 1);
+  std::vector<int> nodes(static_cast<std::size_t>(limit + 1) * 8);
+  for (int i = 0; i <= limit; ++i) {
+    ids[static_cast<std::size_t>(i)] = 1000 + i;
+    for (int s = 0; s < 8; ++s) nodes[static_cast<std::size_t>(i) * 8 + s] = s + 1;
+  }
+  EXPECT_EQ(hexa->CreateElements(limit + 1, ids.data(), 8, nodes.data()), 0);
+  EXPECT_EQ(hexa->NumElements(), 0);
+  EXPECT_NE(host_.Recorder().MisuseReport().find("element count 100001"), std::string::npos);
+  host_.Recorder().Clear();
+  EXPECT_EQ(hexa->CreateElements(limit, ids.data(), 8, nodes.data()), kStatusDone);
+  EXPECT_EQ(hexa->NumElements(), limit);
+
+  host_.Inject().Refuse("IElementCollector::CreateElements");
+  EXPECT_EQ(hexa->CreateElements(1, ids.data(), 8, nodes.data()), 0);
+  EXPECT_EQ(hexa->NumElements(), limit);
+}
+
+TEST_F(MeshTest, CursorsLiveInTheirViews) {
+  CPtr<IMeshManager> mesh = Mesh();
+  CPtr<INodeCollector> a = mesh->NodeCollector(1);
+  CPtr<INodeCollector> b = mesh->NodeCollector(1);
+  NodeRecord node;
+  CPtr<ICsys> displacement;
+  CPtr<ICsys> reference;
+  ASSERT_TRUE(a->GetFirstNode(node, displacement, reference));
+  EXPECT_EQ(node.id, 20);
+  ASSERT_TRUE(reference);
+  EXPECT_EQ(reference->Label(), 3);
+  ASSERT_TRUE(b->GetFirstNode(node, displacement, reference));
+  ASSERT_TRUE(a->GetNextNode(node, displacement, reference));
+  EXPECT_EQ(node.id, 21);
+  EXPECT_FALSE(reference);
+  EXPECT_FALSE(a->GetNextNode(node, displacement, reference));
+  ASSERT_TRUE(b->GetNextNode(node, displacement, reference));
+  EXPECT_EQ(node.id, 21);
+
+  CPtr<IElementCollector> shell = Collector(1, 0);
+  CPtr<IThicknessMap> thickness = shell->ThicknessMap(0);
+  int first = 0;
+  int second = 0;
+  double value = 0;
+  ASSERT_EQ(thickness->GetFirstEntry(first, second, value), 1);
+  ASSERT_EQ(thickness->GetNextEntry(first, second, value), 1);
+  EXPECT_EQ(value, 1.5);
+  EXPECT_EQ(thickness->GetNextEntry(first, second, value), 0);
+  EXPECT_EQ(shell->ThicknessMap(4)->NumEntries(), 0);
+
+  // Two entries of element 4: an angle, then a csys.
+  CPtr<IMaterialOrientationMap> orientation = shell->MaterialOrientationMap(1);
+  orientation->First();
+  int element = 0;
+  double angle = 0;
+  CPtr<ICsys> csys;
+  EXPECT_EQ(orientation->GetCurrentAngle(element, angle), 1);
+  EXPECT_EQ(orientation->GetCurrentCsys(element, csys), 0);
+  EXPECT_EQ(orientation->Next(), 1);
+  EXPECT_EQ(orientation->GetCurrentCsys(element, csys), 1);
+  EXPECT_EQ(orientation->Next(), 0);
+  EXPECT_FALSE(shell->IsInSubset(0));
+
+  double xyz[3] = {0, 0, 0};
+  EXPECT_EQ(mesh->GetNodeCoordinates(20, 0, xyz), 1);
+  EXPECT_EQ(xyz[2], 1.0);
+  EXPECT_NE(mesh->GetNodeCoordinates(99, 0, xyz), 1);
+}
+
+// Reads the whole mesh of `from` through the interfaces and creates it in
+// `to`, the way a load followed by a send does.
+void CopyMesh(const IMeshManager& from, IMeshManager& to) {
+  for (int c = 0; c < from.NumNodeCollectors(); ++c) {
+    CPtr<INodeCollector> source = from.NodeCollector(c);
+    Ptr<INodeCollector> target = to.CreateNodeCollector();
+    NodeRecord node;
+    CPtr<ICsys> displacement;
+    CPtr<ICsys> reference;
+    for (bool more = source->GetFirstNode(node, displacement, reference); more;
+         more = source->GetNextNode(node, displacement, reference)) {
+      ASSERT_EQ(target->AddNode(node, nullptr, nullptr), 1);
+    }
+  }
+  for (int m = 0; m < from.NumMeshCollectors(); ++m) {
+    CPtr<IMeshCollector> mesh = from.MeshCollector(m);
+    Ptr<IMeshCollector> targetMesh = to.CreateMeshCollector(mesh->Name(), "Solid");
+    for (int j = 0; j < mesh->NumElementCollectors(); ++j) {
+      CPtr<IElementCollector> source = mesh->ElementCollector(j);
+      Ptr<IElementCollector> target =
+          targetMesh->CreateElementCollector(source->Name(), source->FamilyName());
+      std::vector<int> nodes(static_cast<std::size_t>(source->MaxNodeCount()) + 1);
+      for (int e = 0; e < source->NumElements(); ++e) {
+        ElementRecord record{0, nodes.data(), static_cast<int>(nodes.size())};
+        EADRecord data;
+        ASSERT_EQ(source->GetElement(e, record, data), kStatusDone);
+        ASSERT_EQ(
+            data.flags ? target->CreateElementWithEad(record, data) : target->CreateElement(record),
+            kStatusDone);
+      }
+    }
+  }
+}
+
+TEST_F(MeshTest, MeshTextsCompareAfterACopyThroughTheInterfaces) {
+  standin::Host copy;
+  copy.Build().Fem("/w/copy.fem");
+  // The source without its csys, maps and properties, which the copy does not carry.
+  standin::Host source;
+  auto fem = source.Build().Fem("/w/source.fem");
+  fem.Nodes().Node(1, 0, 0, 0).Node(2, 1, 0, 0).Node(3, 1, 1, 0).Node(4, 0, 1, 0);
+  fem.MeshCollector("Shell(1)", "Shell")
+      .ElementCollector("", "QUAD4 Thin Shell")
+      .Element(1, {1, 2, 3, 4})
+      .Ead(1, ead::Thicknesses({1, 1, 1.2, 1.2}))
+      .Element(2, {1, 2, 3});
+  fem.HexBlock(2, 1, 1);
+  CopyMesh(*source.Master()->WorkFem()->MeshManager(0),
+           *copy.Master()->WorkFemForWrite()->MeshManagerForWrite());
+  const int from = source.Query().WorkFem()->key;
+  const int to = copy.Query().WorkFem()->key;
+  EXPECT_EQ(copy.Query().NodesText(to), source.Query().NodesText(from));
+  // The copy makes every mesh collector "Solid"; the texts differ only there.
+  std::string expected = source.Query().MeshText(from);
+  expected.replace(expected.find(" Shell\n"), 7, " Solid\n");
+  EXPECT_EQ(copy.Query().MeshText(to), expected);
+  EXPECT_NE(expected.find("element 1: 1 2 3 4 ead flags 64 thicknesses (1, 1, 1.2, 1.2)"),
+            std::string::npos);
+  EXPECT_NE(expected.find("\"HEXA8_1\""), std::string::npos);
+  EXPECT_NO_THROW(source.Recorder().ExpectNoMisuse());
+  EXPECT_NO_THROW(copy.Recorder().ExpectNoMisuse());
+}
+
+}  // namespace
