@@ -1,46 +1,25 @@
-// Loading and walking every element in id order on generated host meshes of
-// hexahedra, with the memory the element manager holds per element.
+// Loading and walking every element in id order on the stand-in host's blocks
+// of hexahedra, with the memory the element manager holds per element (node ids
+// fetched from the host, or cached in the manager).
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "brenn_api/managers/elements/ElementIterator.h"
 #include "brenn_api/managers/elements/ElementManager.h"
-#include "tests/brenn_api/managers/elements/FakeMesh.h"
+#include "host/standin/Host.h"
 
 namespace {
 
-namespace api = Trel::Caeapi;
-
-// A host collector of n hexahedra made on request: ids descend with the index,
-// so that the walk in id order has to sort.
-class GeneratedHexes : public elemtest::FakeElementCollector {
- public:
-  explicit GeneratedHexes(int n) : n_(n) {
-    name = "hexes";
-    family = "HEX8";
-    type = "SOL_8";
-    maxNodes = 8;
-  }
-  int NumElements() const override { return n_; }
-  int GetElement(int index, api::ElementRecord& element, api::EADRecord&) const override {
-    if (element.slots < 8) return api::kStatusBufferTooSmall;
-    element.id = n_ - index;
-    for (int s = 0; s < 8; ++s) element.nodes[s] = index * 4 + s + 1;
-    return api::kStatusDone;
-  }
-
- private:
-  int n_;
-};
-
-api::Ptr<elemtest::FakeMeshManager> HexHost(int n) {
-  api::Ptr<elemtest::FakeMeshManager> host(new elemtest::FakeMeshManager);
-  host->meshes.emplace_back(new elemtest::FakeMeshCollector);
-  host->meshes.back()->name = "Solid";
-  host->meshes.back()->collectors.emplace_back(new GeneratedHexes(n));
+// A host holding a block of n hexahedra: 100 x 100 cells per layer.
+std::unique_ptr<standin::Host> HexHost(int n) {
+  auto host = std::make_unique<standin::Host>();
+  host->Build().Fem("/w/block.fem").HexBlock(100, 100, n / 10000);
   return host;
 }
 
-// Bytes the manager holds for its pair list, element ids and node ids.
+// Bytes the manager holds for its pair list, element ids and node ids, counted
+// from the capacity of its vectors.
 double HeldBytes(const BrennVorn::ElementManager& manager) {
   double bytes =
       static_cast<double>(manager.ElementPairs().capacity() * sizeof(BrennVorn::ElementPair));
@@ -52,13 +31,19 @@ double HeldBytes(const BrennVorn::ElementManager& manager) {
   return bytes;
 }
 
-void BM_LoadAndWalkInIdOrder(benchmark::State& state) {
+void LoadAndWalk(benchmark::State& state, bool cacheNodes) {
   const int n = static_cast<int>(state.range(0));
   const auto host = HexHost(n);
+  const auto mesh = host->Master()->WorkFem()->MeshManager(0);
+  // The host builds its element index on the first lookup by id: a one-time host
+  // cost kept out of the timing.
+  int warm[8] = {};
+  Trel::Caeapi::ElementRecord record{1, warm, 8};
+  mesh->GetNodesOfElement(record);
   double perElement = 0;
   for (auto _ : state) {
     BrennVorn::ElementManager manager;
-    manager.InitializeFromVorn(host, nullptr, true, false, nullptr, true);
+    manager.InitializeFromVorn(mesh, nullptr, cacheNodes, false, nullptr, true);
     manager.SortElements();
     long long sum = 0;
     std::vector<int> nodes;
@@ -72,6 +57,10 @@ void BM_LoadAndWalkInIdOrder(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["bytes_per_element"] = perElement;
 }
-BENCHMARK(BM_LoadAndWalkInIdOrder)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndWalkFetched(benchmark::State& state) { LoadAndWalk(state, false); }
+void BM_LoadAndWalkCached(benchmark::State& state) { LoadAndWalk(state, true); }
+BENCHMARK(BM_LoadAndWalkFetched)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndWalkCached)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

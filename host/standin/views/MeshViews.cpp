@@ -418,6 +418,8 @@ class ElementCollectorView : public IElementCollector, public EntityView, privat
       data.Append(ids[i], nodeIds + static_cast<std::size_t>(i) * slotsPerElement, slotsPerElement);
     }
     Grown(data);
+    // One event per bulk call (not per element): its element count.
+    RecordEffect(operation, std::to_string(count));
     return kStatusDone;
   }
 

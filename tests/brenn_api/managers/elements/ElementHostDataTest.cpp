@@ -4,33 +4,24 @@
 #include "brenn_api/managers/elemdata/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementIterator.h"
 #include "brenn_api/managers/elements/ElementManager.h"
-#include "brenn_api/managers/elements/FakeMesh.h"
+#include "tests/brenn_api/managers/elements/ElementHostFixture.h"
 
 namespace BrennVorn {
 namespace {
 
-using Trel::Caeapi::Ptr;
-
-class ElementHostDataTest : public ::testing::Test {
+class ElementHostDataTest : public ElementHostTest {
  protected:
   ElementHostDataTest() {
-    auto& quads = host_->Add("Shell", "quads", "QUAD4", "TNS_4");
-    elemtest::FakeElement e;
-    e.id = 7;
-    e.nodes = {1, 2, 3, 4};
-    e.ead.flags = Trel::Caeapi::EADRecord::kMass;
-    e.ead.mass = 3.0;
-    quads.elements = {e};
-    e.id = 8;
-    e.ead.flags = 0;
-    quads.elements.push_back(e);
-    quads.table->names["material"] = "Material";
+    fem_.MeshCollector("Shell", "Shell")
+        .ElementCollector("quads", "QUAD4")
+        .MaterialRef("material", standin::EntityRef())
+        .Element(7, {1, 2, 3, 4})
+        .Ead(7, standin::ead::Mass(3.0))
+        .Element(8, {1, 2, 3, 4});
     const std::vector<int> ids = {7, 8};
-    manager_.InitializeFromVorn(host_, nullptr, true, false, &ids, true);
+    manager_.InitializeFromVorn(Mesh(), nullptr, true, false, &ids, true);
   }
 
-  Ptr<elemtest::FakeMeshManager> host_ =
-      Ptr<elemtest::FakeMeshManager>(new elemtest::FakeMeshManager);
   ElementManager manager_;
 };
 
@@ -72,7 +63,7 @@ TEST_F(ElementHostDataTest, MaterialOrientationErrors) {
   } catch (const Exception& e) {
     EXPECT_STREQ("Invalid element label for inherited MOV", e.Message().c_str());
   }
-  // Without a map from the host: no angle, unset value, no coordinate system.
+  // An empty map from the host: no angle, unset value, no coordinate system.
   EXPECT_FALSE(manager_.HasMaterialOrientationDouble(0, 0, 7));
   EXPECT_DOUBLE_EQ(-777777.0, manager_.MaterialOrientationDouble(0, 0, 7));
   EXPECT_EQ(-1, manager_.MaterialOrientationCsys(0, 0, 7));

@@ -6,14 +6,13 @@
 
 #include "brenn_api/managers/elements/ElementIterator.h"
 #include "brenn_api/managers/elements/ElementManager.h"
-#include "brenn_api/managers/elements/FakeMesh.h"
 #include "foundation/services/Logger.h"
+#include "tests/brenn_api/managers/elements/ElementHostFixture.h"
 
 namespace BrennVorn {
 namespace {
 
-using elemtest::FakeElement;
-using elemtest::FakeMeshManager;
+namespace api = Trel::Caeapi;
 
 // Keeps every line a logger writes.
 struct LineCapture : Brenn::SimpleLogDest {
@@ -25,37 +24,38 @@ struct LineCapture : Brenn::SimpleLogDest {
   }
 };
 
-FakeElement Elem(int id, std::vector<int> nodes) {
-  FakeElement e;
-  e.id = id;
-  e.nodes = std::move(nodes);
-  return e;
-}
-
 // Mesh "Shells" with a TNS_3 collector (3 nodes in 4 slots) and a BEM_2
 // collector (not in the slot table); mesh "Solids" with a SOL_10 collector
 // whose first element needs the host's maximum of 20 slots.
-Trel::Caeapi::Ptr<FakeMeshManager> MixedHost() {
-  Trel::Caeapi::Ptr<FakeMeshManager> host(new FakeMeshManager);
-  auto& tri = host->Add("Shells", "tri", "TRI3", "TNS_3");
-  tri.elements = {Elem(30, {1, 2, 3}), Elem(10, {2, 3, 4})};
-  auto& beam = host->Add("Shells", "beam", "BAR2", "BEM_2");
-  beam.maxNodes = 3;
-  beam.elements = {Elem(20, {4, 5})};
-  auto& tet = host->Add("Solids", "tet", "TET10", "SOL_10");
-  tet.maxNodes = 20;
-  std::vector<int> wide(12);
-  for (int i = 0; i < 12; ++i) wide[static_cast<std::size_t>(i)] = 100 + i;
-  tet.elements = {Elem(40, wide), Elem(5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})};
-  return host;
-}
-
-class ElementLoadTest : public ::testing::Test {
+class ElementLoadTest : public ElementHostTest {
  protected:
-  void Load(bool cache = true, const std::vector<int>* ids = nullptr, bool exportedOnly = true) {
-    ASSERT_EQ(0, manager_.InitializeFromVorn(host_, nullptr, cache, false, ids, exportedOnly));
+  ElementLoadTest() {
+    auto shells = fem_.MeshCollector("Shells", "Shell");
+    shells.ElementCollector("tri", "TRI3")
+        .Type("TNS_3")
+        .Element(30, {1, 2, 3})
+        .Element(10, {2, 3, 4});
+    beam_ =
+        shells.ElementCollector("beam", "BAR2").Type("BEM_2").Element(20, {4, 5}).MaxNodes(3).Key();
+    std::vector<int> wide(12);
+    for (int i = 0; i < 12; ++i) wide[static_cast<std::size_t>(i)] = 100 + i;
+    tet_ = fem_.MeshCollector("Solids", "Solid")
+               .ElementCollector("tet", "TET10")
+               .Type("SOL_10")
+               .Element(40, wide)
+               .Element(5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+               .MaxNodes(20)
+               .Key();
   }
-  Trel::Caeapi::Ptr<FakeMeshManager> host_ = MixedHost();
+  void Load(bool cache = true, const std::vector<int>* ids = nullptr) {
+    ASSERT_EQ(0, manager_.InitializeFromVorn(Mesh(), nullptr, cache, false, ids, true));
+  }
+  int HostCalls(const std::string& operation) {
+    return static_cast<int>(host_.Recorder().Calls(operation).size());
+  }
+
+  int beam_ = 0;
+  int tet_ = 0;
   ElementManager manager_;
 };
 
@@ -70,7 +70,7 @@ TEST_F(ElementLoadTest, NullMeshManagerLeavesManagerEmpty) {
 TEST_F(ElementLoadTest, SlotsFollowTypeTableHostMaximumAndRetry) {
   for (bool cache : {true, false}) {
     ElementManager manager;
-    ASSERT_EQ(0, manager.InitializeFromVorn(host_, nullptr, cache, false, nullptr, true));
+    ASSERT_EQ(0, manager.InitializeFromVorn(Mesh(), nullptr, cache, false, nullptr, true));
     ASSERT_EQ(3, manager.NumCollectors());
     EXPECT_EQ(5, manager.NumElements());
     EXPECT_EQ(4, manager.Collector(0).NumNodesPerElement());
@@ -87,19 +87,42 @@ TEST_F(ElementLoadTest, SlotsFollowTypeTableHostMaximumAndRetry) {
   }
 }
 
+TEST_F(ElementLoadTest, AnswerTooSmallForFirstSol10ElementSwitchesToHostMaximum) {
+  standin::Host host;
+  host.Build()
+      .Fem("/w/tet.fem")
+      .MeshCollector("Solids", "Solid")
+      .ElementCollector("tet", "TET10")
+      .Type("SOL_10")
+      .Element(5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+      .MaxNodes(20);
+  host.Inject().Statuses("IElementCollector::GetElement", {api::kStatusBufferTooSmall});
+  host.Recorder().TraceCalls(true);
+  ElementManager manager;
+  ASSERT_EQ(0, manager.InitializeFromVorn(host.Master()->WorkFem()->MeshManager(0), nullptr, true,
+                                          false, nullptr, true));
+  EXPECT_EQ(2u, host.Recorder().Calls("IElementCollector::GetElement").size());
+  EXPECT_EQ(20, manager.Collector(0).NumNodesPerElement());
+  const std::vector<int> nodes = manager.GetGlobalIter(5).NodeIds();
+  ASSERT_EQ(20u, nodes.size());
+  EXPECT_EQ(10, nodes[9]);
+  EXPECT_EQ(0, nodes[10]);
+}
+
 TEST_F(ElementLoadTest, HostThatKeepsAskingForMoreSlotsThrows) {
-  host_->meshes[1]->collectors[0]->maxNodes = 10;
+  host_.Inject().Statuses("IElementCollector::GetElement", {3, 3, 3}).On(tet_);
   EXPECT_THROW(Load(), Exception);
 }
 
 TEST_F(ElementLoadTest, UndeliveredElementsAreCountedAndWarned) {
-  host_->meshes[0]->collectors[0]->elements[1].status = 0;
+  host_.Inject().Statuses("IElementCollector::GetElement", {0}).Nth(2);  // tri's second
   ::Logger logger("elements");
   std::vector<std::string> lines;
   logger.AddDestination(std::make_unique<LineCapture>(&lines));
-  ASSERT_EQ(0, manager_.InitializeFromVorn(host_, &logger, true, false, nullptr, true));
+  ASSERT_EQ(0, manager_.InitializeFromVorn(Mesh(), &logger, true, false, nullptr, true));
   EXPECT_EQ(1, manager_.NumUndeliveredElements());
   EXPECT_EQ(4, manager_.NumElements());
+  EXPECT_FALSE(manager_.Contains(10));
   std::string text;
   for (const std::string& line : lines) text += line;
   EXPECT_NE(std::string::npos, text.find("allocated lookup-table for 5 elements"));
@@ -107,7 +130,7 @@ TEST_F(ElementLoadTest, UndeliveredElementsAreCountedAndWarned) {
 }
 
 TEST_F(ElementLoadTest, UnexportedCollectorIsSkippedAndItsIdsGiveEnd) {
-  host_->meshes[0]->collectors[1]->exported = false;
+  standin::ElementCollectorBuilder(host_.StorePtr().get(), beam_).NotExported();
   Load();
   EXPECT_TRUE(manager_.CollectorsSkipped());
   EXPECT_EQ(2, manager_.NumCollectors());
@@ -129,9 +152,8 @@ TEST_F(ElementLoadTest, ElementIdListKeepsListedElementsAndUsedNodesOnce) {
 }
 
 TEST_F(ElementLoadTest, AssociatedDataIsStoredWithoutLabelLookupForZero) {
-  auto& e = host_->meshes[0]->collectors[0]->elements[0];
-  e.ead.flags = Trel::Caeapi::EADRecord::kMaterialOrientationCsys;
-  e.ead.materialOrientationCsys = 0;
+  standin::ElementCollectorBuilder(host_.StorePtr().get(), HostCollector(0, 0).key)
+      .Ead(30, standin::ead::MaterialCsys(0));
   Load();
   EXPECT_TRUE(manager_.HasEAD(30));
   EXPECT_FALSE(manager_.HasEAD(10));
@@ -168,15 +190,28 @@ TEST_F(ElementLoadTest, LookupsCachesAndSorting) {
   EXPECT_EQ(118, manager_.GetGlobalIter(40).ElementTypeId());
 }
 
+// The host lists the elements of a node followed by a 0: 64 elements fit the
+// first buffer of 65 slots, 129 need a second ask (with 130).
 TEST_F(ElementLoadTest, NodeElementsGrowTheBufferBy65) {
-  auto& many = host_->Add("Shells", "many", "QUAD4", "TNS_4");
-  for (int i = 0; i < 129; ++i)
-    many.elements.push_back(Elem(1000 + i, {777, 2000 + i, 3000, 4000}));
+  auto many = fem_.MeshCollector("Many", "Shell").ElementCollector("many", "QUAD4");
+  for (int i = 0; i < 129; ++i) many.Element(1000 + i, {777, 2000 + i, 3000, 4000});
+  for (int i = 0; i < 64; ++i) many.Element(5000 + i, {666, 6000 + i, 7000, 8000});
   Load();
+  host_.Recorder().TraceCalls(true);
   const std::vector<int> elements = manager_.GetNodeElements(777);
-  EXPECT_EQ(129u, elements.size());
-  EXPECT_EQ(std::vector<int>({65, 130}), host_->nodeQueryLengths);
-  EXPECT_THROW(manager_.GetNodeElements(555555), Exception);
+  ASSERT_EQ(129u, elements.size());
+  EXPECT_EQ(1128, elements.back());
+  EXPECT_EQ(2, HostCalls("IMeshManager::GetElementsOfNode"));
+  host_.Recorder().Clear();
+  EXPECT_EQ(64u, manager_.GetNodeElements(666).size());
+  EXPECT_EQ(1, HostCalls("IMeshManager::GetElementsOfNode"));
+  try {
+    manager_.GetNodeElements(555555);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ("Invalid node id", e.Message().c_str());
+    EXPECT_EQ("555555", e.ValueText());
+  }
 }
 
 TEST_F(ElementLoadTest, ConnectedElementsHoldEveryNode) {
@@ -194,14 +229,22 @@ TEST_F(ElementLoadTest, BackReferencesServeWithoutHost) {
   EXPECT_EQ(std::vector<int>({8}), manager.GetElementsConnectedToNodes({3, 5}));
 }
 
+int IntOf(const ElementManager::VornValue& value) {
+  auto integer = dynamic_cast<const api::IIntegerValue*>(value.get());
+  return integer == nullptr ? -1 : integer->Value();
+}
+
 TEST_F(ElementLoadTest, MeshCollectorPropertyWinsOverElementCollector) {
-  host_->meshes[0]->table->names["color"] = "mesh color";
-  host_->meshes[0]->collectors[0]->table->names["color"] = "collector color";
-  host_->meshes[0]->collectors[0]->table->names["only"] = "collector only";
+  auto shells = fem_.MeshCollector("Plates", "Shell").Int("color", 1);
+  shells.ElementCollector("plates", "QUAD4")
+      .Int("color", 2)
+      .Int("only", 3)
+      .Element(50, {1, 2, 3, 4});
   Load();
-  EXPECT_STREQ("mesh color", manager_.GetProperty(0, "color")->Name());
-  EXPECT_STREQ("collector only", manager_.GetProperty(0, "only")->Name());
-  EXPECT_FALSE(manager_.GetProperty(0, "none"));
+  const int plates = manager_.NumCollectors() - 1;
+  EXPECT_EQ(1, IntOf(manager_.GetProperty(plates, "color")));
+  EXPECT_EQ(3, IntOf(manager_.GetProperty(plates, "only")));
+  EXPECT_FALSE(manager_.GetProperty(plates, "none"));
 }
 
 TEST_F(ElementLoadTest, DestructionWritesItsLinesAfterTimes) {

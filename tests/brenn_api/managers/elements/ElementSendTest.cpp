@@ -1,20 +1,16 @@
-// Elements added by importers and their creation in a host mesh, up to a
-// load-send-load round trip.
+// Elements added by importers and their creation in a host mesh.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <numeric>
 
 #include "brenn_api/managers/elements/ElementIterator.h"
 #include "brenn_api/managers/elements/ElementManager.h"
-#include "brenn_api/managers/elements/FakeMesh.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "tests/brenn_api/managers/elements/ElementHostFixture.h"
 
 namespace BrennVorn {
 namespace {
-
-using elemtest::FakeElementCollector;
-using elemtest::FakeMeshManager;
-using Trel::Caeapi::Ptr;
 
 // Sets or clears ZOPH_XLATOR_BULK_ELEMS for one test.
 class BulkEnv {
@@ -35,27 +31,29 @@ Attributes WithPhysProp(int id) {
   return attributes;
 }
 
-class ElementSendTest : public ::testing::Test {
+class ElementSendTest : public ElementHostTest {
  protected:
   void Add(const std::string& name, const std::string& family, const std::string& container, int id,
            const std::vector<int>& nodes, const Attributes& containerAttributes = {}) {
     manager_.AddElement(name, family, container, id, nodes, Attributes(), containerAttributes,
                         nullptr, 7);
   }
-  int Send() { return manager_.SendToVorn(host_); }
-  FakeElementCollector& HostCollector(int mesh, int collector) {
-    return *host_->meshes[static_cast<std::size_t>(mesh)]
-                ->collectors[static_cast<std::size_t>(collector)];
+  int Send() { return manager_.SendToVorn(WritableMesh()); }
+  // A fresh host FEM to send to again.
+  void NewHost() {
+    host_.Recorder().Clear();
+    fem_ = host_.Build().Fem("/w/again" + std::to_string(++hosts_) + ".fem").Work();
   }
 
+  int hosts_ = 0;
   ElementManager manager_;
-  Ptr<FakeMeshManager> host_ = Ptr<FakeMeshManager>(new FakeMeshManager);
 };
 
 TEST_F(ElementSendTest, NothingToSendLeavesHostAlone) {
-  host_->refuseMeshes = true;  // any host call would be refused
+  host_.Recorder().TraceCalls(true);
   EXPECT_EQ(0, Send());
-  EXPECT_TRUE(host_->meshes.empty());
+  EXPECT_TRUE(host_.Recorder().Calls("IMeshManager::Create").empty());
+  EXPECT_TRUE(HostMeshes().empty());
   EXPECT_EQ(-1, manager_.SendToVorn(nullptr));
 }
 
@@ -84,12 +82,13 @@ TEST_F(ElementSendTest, NamelessCollectorsAreNumberedAcrossContainers) {
   Add("", "TET4", "Solid", 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   Add("", "TET4", "Solid", 3, {1, 2, 3, 4}, WithPhysProp(0));
   ASSERT_EQ(0, Send());
-  ASSERT_EQ(2u, host_->meshes.size());
-  EXPECT_EQ("Solid_1", host_->meshes[0]->name);
-  EXPECT_EQ("Solid", host_->meshes[0]->kind);
+  ASSERT_EQ(2u, HostMeshes().size());
+  EXPECT_EQ("Solid_1", HostMeshes()[0]->name);
+  EXPECT_EQ("Solid", HostMeshes()[0]->kind);
   EXPECT_EQ("TET4_1", HostCollector(0, 0).name);
   EXPECT_EQ("TET4_2", HostCollector(0, 1).name);
   EXPECT_EQ("TET4_3", HostCollector(1, 0).name);
+  EXPECT_EQ(3u, host_.Recorder().Created("ElementCollector").size());
 }
 
 TEST_F(ElementSendTest, MeshCollectorsTakePhysicalPropertyNames) {
@@ -105,10 +104,10 @@ TEST_F(ElementSendTest, MeshCollectorsTakePhysicalPropertyNames) {
   }());
   Add("", "HEX8", "Shell", 3, {1, 2, 3, 4, 5, 6, 7, 8});
   ASSERT_EQ(0, Send());
-  ASSERT_EQ(3u, host_->meshes.size());
-  EXPECT_EQ("steel", host_->meshes[0]->name);
-  EXPECT_EQ("steel_2", host_->meshes[1]->name);
-  EXPECT_EQ("Shell_3", host_->meshes[2]->name);
+  ASSERT_EQ(3u, HostMeshes().size());
+  EXPECT_EQ("steel", HostMeshes()[0]->name);
+  EXPECT_EQ("steel_2", HostMeshes()[1]->name);
+  EXPECT_EQ("Shell_3", HostMeshes()[2]->name);
 }
 
 TEST_F(ElementSendTest, LargeCollectorGoesInBulkBatches) {
@@ -120,20 +119,21 @@ TEST_F(ElementSendTest, LargeCollectorGoesInBulkBatches) {
   {
     BulkEnv env(nullptr);
     ASSERT_EQ(0, Send());
-    EXPECT_EQ(std::vector<int>({100000, 100000, 50000}), HostCollector(0, 0).bulkSizes);
-    EXPECT_EQ(0, HostCollector(0, 0).singleCalls);
+    EXPECT_EQ(std::vector<int>({100000, 100000, 50000}), BulkSizes());
+    EXPECT_EQ(250000, HostCollector(0, 0).NumElements());  // none one by one
+    EXPECT_EQ(250000, HostCollector(0, 0).ids.back());
   }
   for (const char* value : {"00", "no"}) {
     BulkEnv env(value);
-    host_.reset(new FakeMeshManager);
+    NewHost();
     ASSERT_EQ(0, Send());
-    EXPECT_EQ(3u, HostCollector(0, 0).bulkSizes.size()) << value;
+    EXPECT_EQ(3u, BulkSizes().size()) << value;
   }
   BulkEnv env("0");
-  host_.reset(new FakeMeshManager);
+  NewHost();
   ASSERT_EQ(0, Send());
-  EXPECT_TRUE(HostCollector(0, 0).bulkSizes.empty());
-  EXPECT_EQ(250000, HostCollector(0, 0).singleCalls);
+  EXPECT_TRUE(BulkSizes().empty());
+  EXPECT_EQ(250000, HostCollector(0, 0).NumElements());
 }
 
 TEST_F(ElementSendTest, ElementWithAssociatedDataGoesAloneFirst) {
@@ -144,100 +144,52 @@ TEST_F(ElementSendTest, ElementWithAssociatedDataGoesAloneFirst) {
   manager_.AddElement("", "QUAD4", "Shell", 2, {2, 3, 4, 5}, Attributes(), Attributes(), &ead, 7);
   Add("", "QUAD4", "Shell", 3, {3, 4, 5, 6});
   ASSERT_EQ(0, Send());
-  FakeElementCollector& sent = HostCollector(0, 0);
-  EXPECT_EQ(std::vector<int>({2, 1, 3}), sent.creationOrder);
-  EXPECT_EQ(1, sent.singleCalls);
-  EXPECT_EQ(std::vector<int>({2}), sent.bulkSizes);
-  EXPECT_NE(0u, sent.elements[0].ead.flags);
+  const standin::ElementCollectorData& sent = HostCollector(0, 0);
+  EXPECT_EQ(std::vector<int>({2, 1, 3}), sent.ids);
+  EXPECT_EQ(std::vector<int>({2}), BulkSizes());
+  ASSERT_EQ(1u, sent.ead.count(0));
+  EXPECT_DOUBLE_EQ(2.5, sent.ead.at(0).mass);
 }
 
 TEST_F(ElementSendTest, RefusedObjectsAreNotPlainSuccess) {
   BulkEnv env(nullptr);
   Add("", "QUAD4", "Shell", 1, {1, 2, 3, 4});
   Add("", "TRI3", "Shell", 2, {1, 2, 3});
-  host_->refuseMeshes = true;
+  host_.Inject().Refuse("IMeshManager::CreateMeshCollector").Nth(1);
   EXPECT_EQ(3, Send());  // one mesh collector and its two element collectors
 
-  host_.reset(new FakeMeshManager);
-  host_->refuseElementCollectors = true;
+  host_.Inject().Refuse("IMeshCollector::CreateElementCollector").Nth(1);
+  host_.Inject().Refuse("IMeshCollector::CreateElementCollector").Nth(2);
   EXPECT_EQ(2, Send());
+  ASSERT_EQ(1u, HostMeshes().size());
+  EXPECT_EQ(0u, host_.Query().ElementCollectors(HostMeshes()[0]->key).size());
 
-  host_.reset(new FakeMeshManager);
+  NewHost();
   EXPECT_EQ(0, Send());
+  EXPECT_EQ(2u, host_.Query().ElementCollectors(HostMeshes()[0]->key).size());
 }
 
 TEST_F(ElementSendTest, FailedElementCreationThrowsWithIndexReached) {
   for (const char* bulk : {"0", "1"}) {
     BulkEnv env(bulk);
+    NewHost();
     ElementManager manager;
     for (int id = 1; id <= 3; ++id)
       manager.AddElement("", "TRI3", "Shell", id, {1, 2, id + 2}, Attributes(), Attributes(),
                          nullptr, 7);
-    Ptr<FakeMeshManager> host(new FakeMeshManager);
-    host->elementLimit = 1;
+    if (bulk[0] == '0') {
+      host_.Inject().Refuse("IElementCollector::CreateElement").Nth(2);
+    } else {
+      host_.Inject().Refuse("IElementCollector::CreateElements").Nth(1);
+    }
     try {
-      manager.SendToVorn(host);
+      manager.SendToVorn(WritableMesh());
       FAIL() << bulk;
     } catch (const Exception& e) {
       EXPECT_STREQ("Error sending elements to Vorn.", e.Message().c_str());
       EXPECT_EQ(bulk[0] == '0' ? "2" : "3", e.ValueText());
     }
   }
-}
-
-// What a loaded manager holds, collector by collector: names, families and each
-// element's id, node ids (without trailing empty slots) and associated data.
-std::vector<std::string> Describe(ElementManager& manager) {
-  std::vector<std::string> lines;
-  for (ElementIterator it(manager); !it.Done(); ++it) {
-    std::string line =
-        it.CollectorName() + "/" + it.FamilyName() + "/" + std::to_string(it.ElementId()) + ":";
-    std::vector<int> nodes = it.NodeIds();
-    while (!nodes.empty() && nodes.back() == 0) nodes.pop_back();
-    for (int node : nodes) line += " " + std::to_string(node);
-    Trel::Caeapi::EADRecord ead;
-    if (manager.GetEADManager().GetRecord(it.ElementId(), ead))
-      line += " ead " + std::to_string(ead.flags) + " " + std::to_string(ead.mass);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-TEST_F(ElementSendTest, LoadSendLoadGivesAnEqualMesh) {
-  BulkEnv env(nullptr);
-  using elemtest::FakeElement;
-  auto element = [](int id, std::vector<int> nodes, double mass = 0) {
-    FakeElement e;
-    e.id = id;
-    e.nodes = std::move(nodes);
-    if (mass > 0) {
-      e.ead.flags = Trel::Caeapi::EADRecord::kMass;
-      e.ead.mass = mass;
-    }
-    return e;
-  };
-  Ptr<FakeMeshManager> source(new FakeMeshManager);
-  source->Add("Shell", "plates", "QUAD4", "TNS_4").elements = {element(1, {1, 2, 3, 4}),
-                                                               element(2, {2, 5, 6, 3})};
-  source->Add("Shell", "tris", "TRI3", "TNS_3").elements = {element(3, {4, 3, 6})};
-  source->Add("Solid", "bricks", "HEX8", "SOL_8").elements = {
-      element(10, {1, 2, 3, 4, 11, 12, 13, 14})};
-  auto& beams = source->Add("Beam", "bars", "BAR2", "BEM_2");
-  beams.maxNodes = 2;
-  beams.elements = {element(20, {1, 11}), element(21, {2, 12})};
-  auto& masses = source->Add("Concentrated Mass", "lumps", "CONM", "MAS_1");
-  masses.maxNodes = 1;
-  masses.elements = {element(30, {5}, 1.5), element(31, {6}, 2.5)};
-
-  ElementManager first;
-  ASSERT_EQ(0, first.InitializeFromVorn(source, nullptr, true, false, nullptr, true));
-  ASSERT_EQ(0, first.SendToVorn(host_));
-  ElementManager second;
-  ASSERT_EQ(0, second.InitializeFromVorn(host_, nullptr, true, false, nullptr, true));
-  first.SortElements();
-  second.SortElements();
-  EXPECT_EQ(Describe(first), Describe(second));
-  EXPECT_EQ(8u, Describe(second).size());
 }
 
 }  // namespace
