@@ -1,6 +1,8 @@
 #include "host/standin/Query.h"
 
+#include <map>
 #include <sstream>
+#include <string>
 
 #include "host/standin/Store.h"
 
@@ -606,13 +608,33 @@ namespace standin {
 
 namespace {
 
-void RenderEad(Text& text, const Trel::Caeapi::EADRecord& r) {
+// A coordinate system of a FEM by what it is (kind, origin and axes), so that
+// the same system under another label in another host gives the same text.
+std::string CsysGeometry(const Store& store, int femKey, int label) {
+  const CsysData* found = StoreQuery(store).CsysOfLabel(femKey, label);
+  if (found == nullptr) return "(no csys of label " + std::to_string(label) + ")";
+  Text text;
+  text << "(csys type " << found->type << " origin ";
+  text.Numbers(found->origin, 3) << " x ";
+  text.Numbers(found->x, 3) << " y ";
+  text.Numbers(found->y, 3) << ")";
+  return text.Str();
+}
+
+// The associated data of an element. With a store, the two coordinate systems
+// are shown by geometry (CsysGeometry) instead of by label.
+void RenderEad(Text& text, const Trel::Caeapi::EADRecord& r, const Store* store = nullptr,
+               int femKey = 0) {
   using R = Trel::Caeapi::EADRecord;
+  const auto csys = [&](int label) {
+    return store != nullptr ? CsysGeometry(*store, femKey, label) : std::to_string(label);
+  };
   text << " ead flags " << r.flags;
   if (r.flags & R::kSectionDirection) (text << " direction ").Numbers(r.sectionDirection, 3);
   if (r.flags & R::kMass) text << " mass " << r.mass;
   if (r.flags & R::kMaterialOrientationAngle) text << " angle " << r.materialOrientationAngle;
-  if (r.flags & R::kMaterialOrientationCsys) text << " material csys " << r.materialOrientationCsys;
+  if (r.flags & R::kMaterialOrientationCsys)
+    text << " material csys " << csys(r.materialOrientationCsys);
   if (r.flags & R::kTranslationalSpringStiffness)
     text << " translational " << r.translationalSpringStiffness;
   if (r.flags & R::kRotationalSpringStiffness)
@@ -626,7 +648,8 @@ void RenderEad(Text& text, const Trel::Caeapi::EADRecord& r) {
   if (r.flags & R::kShellOffset) text << " shell offset " << r.shellOffset;
   if (r.flags & R::kElementOrientationVector)
     (text << " element vector ").Numbers(r.elementOrientationVector, 3);
-  if (r.flags & R::kElementOrientationCsys) text << " element csys " << r.elementOrientationCsys;
+  if (r.flags & R::kElementOrientationCsys)
+    text << " element csys " << csys(r.elementOrientationCsys);
   if (r.flags & R::kElementOrientationNode) text << " element node " << r.elementOrientationNode;
   if (r.flags & R::kElementIsHorizontal)
     text << " horizontal " << static_cast<int>(r.elementIsHorizontal);
@@ -724,6 +747,23 @@ std::string StoreQuery::MeshText(int femKey) const {
       }
       RenderConstraints(text, c->constraints, "  ");
     }
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::EadText(int femKey) const {
+  std::multimap<int, const Trel::Caeapi::EADRecord*> byId;
+  for (const MeshCollectorData* mesh : MeshCollectors(femKey)) {
+    for (const ElementCollectorData* c : ElementCollectors(mesh->key)) {
+      for (const auto& entry : c->ead)
+        byId.emplace(c->ids[static_cast<std::size_t>(entry.first)], &entry.second);
+    }
+  }
+  Text text;
+  for (const auto& entry : byId) {
+    text << "element " << entry.first << ":";
+    RenderEad(text, *entry.second, &store_, femKey);
+    text << "\n";
   }
   return text.Str();
 }

@@ -89,6 +89,12 @@ class StoreQuery {
   // mesh give equal texts.
   std::string MeshText(int femKey) const;
   std::string NodesText(int femKey) const;
+  // The associated data of every element of a FEM's mesh that has some, one
+  // line per element in ascending element id, fields as in MeshText but the
+  // material and element orientation coordinate systems shown by their kind,
+  // origin and axes instead of by label: two hosts that hold the same systems
+  // under other labels give equal texts.
+  std::string EadText(int femKey) const;
   std::string MeshMatingsText(int femKey) const;
   std::vector<const MeshCollectorData*> MeshCollectors(int femKey) const;
   std::vector<const ElementCollectorData*> ElementCollectors(int meshKey) const;

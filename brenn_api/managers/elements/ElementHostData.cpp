@@ -1,5 +1,6 @@
 // Data the host computes per element or per element collector: beam section
-// data, material orientations, layup coordinate systems and property names.
+// data, material orientations, layup coordinate systems, constraint data and
+// property names.
 #include <memory>
 
 #include "brenn_api/managers/csys/Csys.h"
@@ -194,6 +195,26 @@ std::string ElementManager::GetMeshCollNeutralName(int collectorIndex) const {
   if (!table) throw Exception("Null element property table");
   const char* text = table->NeutralName();
   return text != nullptr ? std::string(text) : std::string();
+}
+
+MatingConstraintList ElementManager::ConstraintList(int collectorIndex, bool pairInError) {
+  const HostPosition position = HostPositionOf(collectorIndex);
+  auto cached = constraintColls_.find(position);
+  if (cached == constraintColls_.end()) {
+    auto element = HostElementCollector(position, pairInError);
+    cached = constraintColls_.emplace(position, element->ConstraintCollection()).first;
+  }
+  return MatingConstraintList(cached->second, this, nodeManager_);
+}
+
+ConstraintData ElementManager::GetConstraintData(int collectorIndex, int item) {
+  if (!meshManager_) throw Exception("Null mesh manager");
+  return ConstraintData::OfItem(ConstraintList(collectorIndex, true), item);
+}
+
+ConstraintData ElementManager::GetConstraintCollection(int collectorIndex) {
+  if (!meshManager_) return ConstraintData();
+  return ConstraintData::OfCollection(ConstraintList(collectorIndex, false));
 }
 
 }  // namespace BrennVorn

@@ -85,6 +85,9 @@ class ElementIterator {
   std::string NameFromNeutralName(const char* neutralName) const {
     return manager_->NameFromNeutralName(neutralName, CollectorIndex());
   }
+  ConstraintData GetConstraint(int item) const {
+    return manager_->GetConstraintData(CollectorIndex(), item);
+  }
 
   // Typed getters (associated data first where noted).
   bool PropExists(const char* name) const;                   // associated data first

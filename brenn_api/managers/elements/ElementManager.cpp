@@ -59,12 +59,6 @@ ElementCollectorData& ElementManager::Collector(int index) const {
   return *collectors_[static_cast<std::size_t>(index)];
 }
 
-int ElementManager::ElementIdOf(const ElementPair& pair) const {
-  if (pair.collector < 0) return pair.element;
-  return collectors_[static_cast<std::size_t>(pair.collector)]
-      ->ElementIds()[static_cast<std::size_t>(pair.element)];
-}
-
 Attributes& ElementManager::cache(int collectorIndex, int cacheNumber) {
   // An index outside the list is a programming error (Brenn::Invariant), not a crash.
   if (cacheNumber == 0) return Collector(collectorIndex).Attribs();
@@ -75,10 +69,8 @@ Attributes& ElementManager::cache(int collectorIndex, int cacheNumber) {
 ElementManager::PairList::const_iterator ElementManager::Find(int elementId) const {
   Brenn::CheckInvariant(elementId >= 0);
   if (sorted_) {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), ElementPair{-1, elementId},
-                               [this](const ElementPair& a, const ElementPair& b) {
-                                 return ElementIdOf(a) < ElementIdOf(b);
-                               });
+    auto it =
+        std::lower_bound(pairs_.begin(), pairs_.end(), ElementPair{-1, elementId}, ByIdLess());
     if (it == pairs_.end() || ElementIdOf(*it) != elementId) return pairs_.end();
     return it;
   }
@@ -107,6 +99,13 @@ ElementIteratorColl ElementManager::GetCollIter(int elementId) {
 
 void ElementManager::SortElements() {
   if (sorted_) return;
+  // Hosts usually deliver elements in id order: one linear pass then spares the
+  // keyed copy and the sort.
+  const bool inOrder = std::is_sorted(pairs_.begin(), pairs_.end(), ByIdLess());
+  if (inOrder) {
+    sorted_ = true;
+    return;
+  }
   // Element ids are unique within a model; read each pair's id once.
   std::vector<std::pair<int, ElementPair>> keyed;
   keyed.reserve(pairs_.size());
@@ -257,10 +256,6 @@ void ElementManager::Clear() {
 ElementCollectorData* ElementManager::NewCollector(MeshContainerData* container, bool cacheNodes,
                                                    bool markedForExport) {
   return new ElementCollectorData(this, NumCollectors(), container, cacheNodes, markedForExport);
-}
-
-void ElementManager::AppendPair(int collectorIndex, int elementIndex) {
-  pairs_.push_back(ElementPair{collectorIndex, elementIndex});
 }
 
 void ElementManager::Warn(::Logger* logger, const std::string& text) {

@@ -31,6 +31,7 @@
 #include "Trel/Caeapi/Records.h"
 #include "brenn_api/managers/elemdata/EADManager.h"
 #include "brenn_api/managers/elemdata/ElementCollectorData.h"
+#include "brenn_api/managers/matings/ConstraintData.h"
 #include "brenn_api/model/agent/AttAccessVorn.h"
 #include "brenn_api/model/agent/AttVornAgent.h"
 #include "brenn_api/model/attributes/AttAccessNthVorn.h"
@@ -97,7 +98,11 @@ class ElementManager : public AttAccessNthVorn<ElementManager> {
   bool IsPartial() const { return partial_; }
   bool CollectorsSkipped() const { return collectorsSkipped_; }
   // The element id of a pair (a search key's own id for a negative collector).
-  int ElementIdOf(const ElementPair& pair) const;
+  int ElementIdOf(const ElementPair& pair) const {
+    if (pair.collector < 0) return pair.element;
+    return collectors_[static_cast<std::size_t>(pair.collector)]
+        ->ElementIds()[static_cast<std::size_t>(pair.element)];
+  }
 
   // --- Attribute caches of the typed access ---
   int NumCaches() const { return 2; }
@@ -196,13 +201,30 @@ class ElementManager : public AttAccessNthVorn<ElementManager> {
   int MaterialOrientationCsys(int kind, int collectorIndex, int elementId);
   std::string NameFromNeutralName(const char* neutralName, int collectorIndex) const;
   std::string GetMeshCollNeutralName(int collectorIndex) const;
+  // Constraint `item` of the collector's host constraint collection; cleared
+  // without a collection or such a constraint. Throws "Null mesh manager", "Null
+  // mesh collector" carrying m and "Null element collector" carrying (m, e).
+  ConstraintData GetConstraintData(int collectorIndex, int item);
+  // The collector's whole constraint collection; cleared without a mesh manager
+  // or a collection. Throws "Null mesh collector" carrying m and "Null element
+  // collector" carrying e.
+  ConstraintData GetConstraintCollection(int collectorIndex);
 
  private:
   friend class ElementIterator;
 
   ElementCollectorData* NewCollector(MeshContainerData* container, bool cacheNodes,
                                      bool markedForExport);
-  void AppendPair(int collectorIndex, int elementIndex);
+  // Inline: the load calls it once per element.
+  void AppendPair(int collectorIndex, int elementIndex) {
+    pairs_.push_back(ElementPair{collectorIndex, elementIndex});
+  }
+  // Orders pairs by their element ids.
+  auto ByIdLess() const {
+    return [this](const ElementPair& a, const ElementPair& b) {
+      return ElementIdOf(a) < ElementIdOf(b);
+    };
+  }
   void StoreEAD(int elementId, const Attributes* eadAttributes);
   // The host element collector at a host position, with the errors of the
   // per-element queries.
@@ -212,6 +234,9 @@ class ElementManager : public AttAccessNthVorn<ElementManager> {
   // there is none.
   int CsysIdOf(const Trel::Caeapi::CPtr<Trel::Caeapi::ICsys>& csys);
   MaterialOrientationMap* OrientationMap(int kind, int collectorIndex);
+  // The collector's constraint collection, fetched on first use and kept (an
+  // empty answer too).
+  MatingConstraintList ConstraintList(int collectorIndex, bool pairInError);
   // Asks the host for the elements of a node, growing the buffer by 65 slots.
   std::vector<int> HostElementsOfNode(int nodeId) const;
   int SendCollectorElements(ElementCollectorData& collector, Trel::Caeapi::IElementCollector& host,

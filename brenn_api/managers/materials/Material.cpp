@@ -1,7 +1,9 @@
 #include "brenn_api/managers/materials/Material.h"
 
-#include "brenn_api/model/values/HostText.h"
+#include <utility>
+
 #include "brenn_api/model/attributes/AttributeRecord.h"
+#include "brenn_api/model/values/HostText.h"
 #include "brenn_api/model/values/VornUnits.h"
 #include "foundation/core/Exception.h"
 
@@ -24,8 +26,8 @@ bool IsUnusable(const IScalarFieldValue& field) { return field.IsExpression() ||
 
 }  // namespace
 
-Material::Material(const VornMaterial& vornMaterial, int id, int tag)
-    : tag_(tag), vornMaterial_(vornMaterial) {
+Material::Material(VornMaterial vornMaterial, int id, int tag)
+    : tag_(tag), vornMaterial_(std::move(vornMaterial)) {
   if (!vornMaterial_) return;
   id_ = id;
   name_ = HostText(vornMaterial_->Name());

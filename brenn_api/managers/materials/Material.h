@@ -42,7 +42,7 @@ class Material {
   Material() = default;
   // A record of the host material: its name and class name, the id (kept only when
   // the host material is present) and the creator's tag; no values yet.
-  Material(const VornMaterial& vornMaterial, int id, int tag);
+  Material(VornMaterial vornMaterial, int id, int tag);
 
   int Id() const { return id_; }
   void SetId(int id) { id_ = id; }

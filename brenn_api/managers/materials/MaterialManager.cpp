@@ -1,6 +1,6 @@
 #include "brenn_api/managers/materials/MaterialManager.h"
 
-#include <iterator>
+#include <utility>
 
 #include "brenn_api/managers/materials/RecordIds.h"
 #include "foundation/core/Exception.h"
@@ -128,18 +128,29 @@ std::string MaterialManager::NameOf(int id) {
 int MaterialManager::MaxId() const { return RecordIds::MaxId(records_, sorted_); }
 
 void MaterialManager::IndexHostLabels() const {
+  if (indexedCount_ == records_.size()) return;
+  labelRuns_.reserve(records_.size());
+  nextSameLabel_.resize(records_.size(), -1);
   for (; indexedCount_ < records_.size(); ++indexedCount_) {
     const Material::VornMaterial& held = records_[indexedCount_].HostMaterial();
-    if (held) byHostLabel_[held->Label()].push_back(static_cast<int>(indexedCount_));
+    if (!held) continue;
+    const int index = static_cast<int>(indexedCount_);
+    const auto inserted = labelRuns_.emplace(held->Label(), LabelRun{index, index});
+    if (!inserted.second) {
+      LabelRun& run = inserted.first->second;
+      nextSameLabel_[static_cast<size_t>(run.last)] = index;
+      run.last = index;
+    }
   }
 }
 
 int MaterialManager::IndexOfHostMaterial(const Material::VornMaterial& vornMaterial) const {
   if (!vornMaterial) return -1;
   IndexHostLabels();
-  const auto candidates = byHostLabel_.find(vornMaterial->Label());
-  if (candidates == byHostLabel_.end()) return -1;
-  for (int index : candidates->second) {
+  const auto run = labelRuns_.find(vornMaterial->Label());
+  if (run == labelRuns_.end()) return -1;
+  for (int index = run->second.first; index >= 0;
+       index = nextSameLabel_[static_cast<size_t>(index)]) {
     if (vornMaterial->IsSame(*records_[static_cast<size_t>(index)].HostMaterial())) return index;
   }
   return -1;
@@ -200,30 +211,35 @@ void MaterialManager::SortAndRenumber() {
 
 void MaterialManager::ForgetHostLabels() {
   if (indexedCount_ == 0) return;
-  byHostLabel_.clear();
+  labelRuns_.clear();
+  nextSameLabel_.clear();
   indexedCount_ = 0;
 }
 
 int MaterialManager::InitializeFromVorn(const VornMaterialManager& vornManager) {
   if (!vornManager) return -1;
-  std::vector<Material> loaded;
   const int count = vornManager->NumMaterials();
-  loaded.reserve(count > 0 ? static_cast<size_t>(count) : 0);
-  for (int i = 0; i < count; ++i) {
-    Material::VornMaterial vornMaterial = vornManager->Material(i);
-    if (!vornMaterial) continue;
-    const int label = vornMaterial->Label();
-    loaded.emplace_back(vornMaterial, label, 0);
-  }
   // The simulation part's materials are loaded second; the prefix tells them from
   // the FEM part's materials of the same names.
-  if (!records_.empty()) {
-    for (Material& record : loaded) record.SetName("SIM::" + record.Name());
-  }
-  records_.reserve(records_.size() + loaded.size());
-  records_.insert(records_.end(), std::make_move_iterator(loaded.begin()),
-                  std::make_move_iterator(loaded.end()));
+  const size_t before = records_.size();
+  const bool prefixNames = before != 0;
+  const bool wasSorted = sorted_;
+  records_.reserve(before + (count > 0 ? static_cast<size_t>(count) : 0));
   sorted_ = false;
+  try {
+    for (int i = 0; i < count; ++i) {
+      Material::VornMaterial vornMaterial = vornManager->Material(i);
+      if (!vornMaterial) continue;
+      const int label = vornMaterial->Label();
+      records_.emplace_back(std::move(vornMaterial), label, 0);
+      if (prefixNames) records_.back().SetName("SIM::" + records_.back().Name());
+    }
+  } catch (...) {
+    // A failed load adds nothing.
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(before), records_.end());
+    sorted_ = wasSorted;
+    throw;
+  }
   SortAndRenumber();
   return 0;
 }

@@ -182,9 +182,15 @@ class MaterialManager : public AttAccessNthVorn<MaterialManager>, public Materia
 
   std::vector<Material> records_;
   AttVornAgentPtr agent_;
-  // Record positions by host material label, in record order, for the first
-  // indexedCount_ records.
-  mutable std::unordered_map<int, std::vector<int>> byHostLabel_;
+  // The first indexedCount_ records by host material label: the first and last
+  // position of each label, and for each position the next one of the same
+  // label (-1 after the last), so a label's records are met in record order.
+  struct LabelRun {
+    int first;
+    int last;
+  };
+  mutable std::unordered_map<int, LabelRun> labelRuns_;
+  mutable std::vector<int> nextSameLabel_;
   mutable size_t indexedCount_ = 0;
 };
 

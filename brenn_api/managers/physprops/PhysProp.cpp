@@ -41,6 +41,11 @@ CPtr<ILaminateZone> ZoneAt(const ILaminatePhysical& laminate, int index) {
 
 }  // namespace
 
+const PhysProp::Layup& PhysProp::LayupHolder::Get() const {
+  static const Layup kNone;
+  return layup_ ? *layup_ : kNone;
+}
+
 PhysProp::PhysProp(int id) {
   data_.id = id;
   SetProvider(this);
@@ -68,25 +73,26 @@ PhysProp::PhysProp(const AttVornAgentPtr& agent, const VornPhysical& vornPhysica
     data_.zoned = true;
     ReadZone(*laminate);
   } else {
-    ReadNameLists(*laminate, 0, data_.nameLists);
+    ReadNameLists(*laminate, 0, data_.layup.Mutable().nameLists);
   }
 }
 
 void PhysProp::ReadZone(const ILaminatePhysical& laminate) {
   const CPtr<ILaminateZone> zone = ZoneAt(laminate, data_.zoneIndex);
   if (!zone) return;
-  data_.stackingRecipe = zone->StackingRecipe();
-  data_.referencePlaneLocation = zone->ReferencePlaneLocation();
-  data_.bottomFiberDistance = zone->BottomFiberDistance();
-  ReadNameLists(*zone, 0, data_.nameLists);
-  data_.zoneElements.clear();
+  Layup& layup = data_.layup.Mutable();
+  layup.stackingRecipe = zone->StackingRecipe();
+  layup.referencePlaneLocation = zone->ReferencePlaneLocation();
+  layup.bottomFiberDistance = zone->BottomFiberDistance();
+  ReadNameLists(*zone, 0, layup.nameLists);
+  layup.zoneElements.clear();
   const int count = zone->NumElements();
   if (count <= 0) return;
   std::vector<int> labels(static_cast<size_t>(count), 0);
   // A zone that delivers fewer labels than it reports is not trusted with any.
   if (zone->GetElementLabels(labels.data(), count) != count) return;
   std::sort(labels.begin(), labels.end());
-  data_.zoneElements = std::move(labels);
+  layup.zoneElements = std::move(labels);
 }
 
 PhysProp::PhysProp(const PhysProp& other) : AttAccessVorn<PhysProp>(other), data_(other.data_) {
@@ -112,7 +118,8 @@ PhysProp& PhysProp::operator=(PhysProp&& other) {
 
 Attributes& PhysProp::cache(int number) {
   if (number < 0 || number > 2) throw Exception("Invalid num in PhysProp::cache", number);
-  return data_.caches[static_cast<size_t>(number)];
+  if (number == 0) return data_.attributes;
+  return data_.layup.Mutable().caches[static_cast<size_t>(number - 1)];
 }
 
 PhysProp::VornValue PhysProp::vornpt(const char* name) {
@@ -127,49 +134,52 @@ PhysProp::VornValue PhysProp::vornpt(const char* name) {
     if (VornValue value = second->Property(name)) return value;
   }
   FetchThirdTable(*laminate);
-  return data_.thirdTable ? data_.thirdTable->Property(name) : VornValue();
+  const VornTable& third = data_.layup.Get().thirdTable;
+  return third ? third->Property(name) : VornValue();
 }
 
 void PhysProp::FetchThirdTable(const ILaminatePhysical& laminate) {
-  if (data_.thirdTable) return;
+  if (data_.layup.Get().thirdTable) return;
   if (data_.zoned) {
     const CPtr<ILaminateZone> zone = ZoneAt(laminate, data_.zoneIndex);
     if (!zone) return;
-    data_.thirdTable = zone->PropertyTable();
-    if (data_.thirdTable) ReadNameLists(*zone, 1, data_.nameLists);
+    Layup& layup = data_.layup.Mutable();
+    layup.thirdTable = zone->PropertyTable();
+    if (layup.thirdTable) ReadNameLists(*zone, 1, layup.nameLists);
   } else {
-    data_.thirdTable = laminate.DetailPropertyTable();
-    if (data_.thirdTable) ReadNameLists(laminate, 1, data_.nameLists);
+    Layup& layup = data_.layup.Mutable();
+    layup.thirdTable = laminate.DetailPropertyTable();
+    if (layup.thirdTable) ReadNameLists(laminate, 1, layup.nameLists);
   }
 }
 
 int PhysProp::InheritedStackingRecipe() const {
-  if (!data_.zoned || data_.stackingRecipe < 0) {
-    throw Exception("Invalid inherited stacking recipe for zone");
-  }
-  return data_.stackingRecipe;
+  const int recipe = data_.layup.Get().stackingRecipe;
+  if (!data_.zoned || recipe < 0) throw Exception("Invalid inherited stacking recipe for zone");
+  return recipe;
 }
 
 int PhysProp::InheritedReferencePlaneLocation() const {
-  if (!data_.zoned || data_.referencePlaneLocation < 0) {
+  const int location = data_.layup.Get().referencePlaneLocation;
+  if (!data_.zoned || location < 0) {
     throw Exception("Invalid inherited reference plane location for zone");
   }
-  return data_.referencePlaneLocation;
+  return location;
 }
 
 double PhysProp::InheritedBottomFiberDistance() const {
   if (!data_.zoned) throw Exception("Invalid inherited bottom fiber distance for zone");
-  return data_.bottomFiberDistance;
+  return data_.layup.Get().bottomFiberDistance;
 }
 
 void PhysProp::AddPly(int materialId, double thickness, double angle, int plyNumber) {
-  data_.plies.push_back(LaminatePly{plyNumber, materialId, thickness, angle});
+  data_.layup.Mutable().plies.push_back(LaminatePly{plyNumber, materialId, thickness, angle});
   data_.laminate = true;
 }
 
 int PhysProp::GetPly(int index, double& thickness, double& angle) const {
   if (index < 0 || index >= NumPlies()) throw Exception("Invalid ply number in PhysProp::GetPly");
-  const LaminatePly& ply = data_.plies[static_cast<size_t>(index)];
+  const LaminatePly& ply = Plies()[static_cast<size_t>(index)];
   thickness = ply.thickness;
   angle = ply.angle;
   return ply.materialId;
@@ -177,16 +187,17 @@ int PhysProp::GetPly(int index, double& thickness, double& angle) const {
 
 int PhysProp::PlyNumber(int index) const {
   Brenn::CheckInvariant(index >= 0 && index < NumPlies());
-  return data_.plies[static_cast<size_t>(index)].plyNumber;
+  return Plies()[static_cast<size_t>(index)].plyNumber;
 }
 
 bool PhysProp::ZoneContains(int elementLabel) const {
-  return std::binary_search(data_.zoneElements.begin(), data_.zoneElements.end(), elementLabel);
+  const std::vector<int>& elements = ZoneElements();
+  return std::binary_search(elements.begin(), elements.end(), elementLabel);
 }
 
 const std::vector<std::string>& PhysProp::NameList(int listKind, int list) const {
   Brenn::CheckInvariant(listKind >= 0 && listKind < 2 && list >= 0 && list < 2);
-  return data_.nameLists[static_cast<size_t>(2 * listKind + list)];
+  return data_.layup.Get().nameLists[static_cast<size_t>(2 * listKind + list)];
 }
 
 PhysProp::VornValue PhysProp::OwnValue(const char* name, bool byNeutralName,

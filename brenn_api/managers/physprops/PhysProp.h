@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,8 @@ class PhysProp : public AttAccessVorn<PhysProp> {
 
   // Appends a ply; the record is a laminate from then on.
   void AddPly(int materialId, double thickness, double angle, int plyNumber);
-  int NumPlies() const { return static_cast<int>(data_.plies.size()); }
-  const std::vector<LaminatePly>& Plies() const { return data_.plies; }
+  int NumPlies() const { return static_cast<int>(Plies().size()); }
+  const std::vector<LaminatePly>& Plies() const { return data_.layup.Get().plies; }
   // The material id of ply index, its thickness and angle given back; an index
   // outside the plies throws "Invalid ply number in PhysProp::GetPly".
   int GetPly(int index, double& thickness, double& angle) const;
@@ -110,7 +111,7 @@ class PhysProp : public AttAccessVorn<PhysProp> {
   // True when the element label is one of the zone's elements.
   bool ZoneContains(int elementLabel) const;
   bool ContainsElement(int elementLabel) const { return ZoneContains(elementLabel); }
-  const std::vector<int>& ZoneElements() const { return data_.zoneElements; }
+  const std::vector<int>& ZoneElements() const { return data_.layup.Get().zoneElements; }
   // The laminate's (or zone's) name lists: list 0 or 1 of list kind 0 (read when
   // the record is built) or of list kind 1 (read with the third table).
   // Brenn::Invariant for other numbers.
@@ -128,15 +129,11 @@ class PhysProp : public AttAccessVorn<PhysProp> {
   std::string NameFromNeutralName(const char* name) const;
 
  private:
-  struct Data {
-    int id = 0;
-    int hostLabel = 0;
-    std::string name;
-    std::string typeName;
-    std::array<Attributes, 3> caches;
-    bool laminate = false;
-    bool zoned = false;
-    int zoneIndex = 0;
+  // What only laminates (and zones) fill: caches 1 and 2, the zone's inherited
+  // values, plies, the third table, name lists and zone elements. Held apart so
+  // that the many plain records stay small.
+  struct Layup {
+    std::array<Attributes, 2> caches;
     int stackingRecipe = -1;
     int referencePlaneLocation = -1;
     double bottomFiberDistance = 0.0;
@@ -146,6 +143,43 @@ class PhysProp : public AttAccessVorn<PhysProp> {
     // Kind 0 lists 0 and 1, then kind 1 lists 0 and 1.
     std::array<std::vector<std::string>, 4> nameLists;
     std::vector<int> zoneElements;
+  };
+  // The record's own layup, made on first write; copies copy it.
+  class LayupHolder {
+   public:
+    LayupHolder() = default;
+    LayupHolder(const LayupHolder& other) : layup_(Clone(other)) {}
+    LayupHolder(LayupHolder&&) = default;
+    LayupHolder& operator=(const LayupHolder& other) {
+      if (this != &other) layup_ = Clone(other);
+      return *this;
+    }
+    LayupHolder& operator=(LayupHolder&&) = default;
+    // The layup, or an empty one when none was made.
+    const Layup& Get() const;
+    Layup& Mutable() {
+      if (!layup_) layup_ = std::make_unique<Layup>();
+      return *layup_;
+    }
+
+   private:
+    static std::unique_ptr<Layup> Clone(const LayupHolder& other) {
+      return other.layup_ ? std::make_unique<Layup>(*other.layup_) : nullptr;
+    }
+    std::unique_ptr<Layup> layup_;
+  };
+
+  struct Data {
+    int id = 0;
+    int hostLabel = 0;
+    bool laminate = false;
+    bool zoned = false;
+    int zoneIndex = 0;
+    std::string name;
+    std::string typeName;
+    // Cache 0; caches 1 and 2 are the layup's.
+    Attributes attributes;
+    LayupHolder layup;
     VornPhysical vornPhysical;
   };
 

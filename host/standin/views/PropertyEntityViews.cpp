@@ -53,9 +53,13 @@ class EntityViewBase : public Interface, public EntityView, protected ViewBase {
 
 // ---- materials ----
 
+// The store never drops a material, so a view finds its data once.
 class MaterialView : public EntityViewBase<IMaterial, Family::Material> {
  public:
-  using EntityViewBase::EntityViewBase;
+  MaterialView(std::shared_ptr<Store> store, int key)
+      : EntityViewBase(std::move(store), key), data_(&store_->materials.at(key_)) {}
+  MaterialView(std::shared_ptr<Store> store, int key, MaterialData& data)
+      : EntityViewBase(std::move(store), key), data_(&data) {}
   const char* Name() const override {
     Enter("IMaterial::Name");
     return Keep("Name", Data().name);
@@ -80,14 +84,14 @@ class MaterialView : public EntityViewBase<IMaterial, Family::Material> {
   bool IsSame(const IMaterial& other) const override { return Same("IMaterial::IsSame", other); }
   void SetLabel(int label) override {
     Enter("IMaterial::SetLabel");
-    store_->materials.at(key_).label = label;
+    data_->label = label;
     RecordEffect("IMaterial::SetLabel", std::to_string(label));
   }
   void SetName(const char* name) override {
     const char* operation = "IMaterial::SetName";
     Enter(operation);
     if (IsNullText(operation, name)) return;
-    store_->materials.at(key_).name = name;
+    data_->name = name;
     RecordEffect(operation, name);
   }
   // The write table is the material's own set: writes land where reads look.
@@ -96,7 +100,9 @@ class MaterialView : public EntityViewBase<IMaterial, Family::Material> {
   }
 
  private:
-  const MaterialData& Data() const { return store_->materials.at(key_); }
+  const MaterialData& Data() const { return *data_; }
+
+  MaterialData* data_;
 };
 
 class MaterialManagerView : public IMaterialManager, private ViewBase {
@@ -242,11 +248,13 @@ class ZoneView : public ILaminateZone, private LaminateParts {
   const ZoneData& Data() const { return store_->zones.at(key_); }
 };
 
-// Plain physicals answer IPhysical only; laminates also ILaminatePhysical.
+// Plain physicals answer IPhysical only; laminates also ILaminatePhysical. The
+// store never drops a physical property, so a view finds its data once.
 template <class Interface>
 class PhysicalViewT : public Interface, public EntityView, protected LaminateParts {
  public:
-  PhysicalViewT(std::shared_ptr<Store> store, int key) : LaminateParts(std::move(store), key) {}
+  PhysicalViewT(std::shared_ptr<Store> store, int key)
+      : LaminateParts(std::move(store), key), data_(&store_->physicals.at(key_)) {}
   EntityRef StoreRef() const override { return EntityRef{Family::Physical, key_}; }
   const Store* OwnerStore() const override { return store_.get(); }
 
@@ -278,12 +286,12 @@ class PhysicalViewT : public Interface, public EntityView, protected LaminatePar
     const char* operation = "IPhysical::SetName";
     Enter(operation);
     if (IsNullText(operation, name)) return;
-    store_->physicals.at(key_).name = name;
+    data_->name = name;
     RecordEffect(operation, name);
   }
   void SetLabel(int label) override {
     Enter("IPhysical::SetLabel");
-    store_->physicals.at(key_).label = label;
+    data_->label = label;
     RecordEffect("IPhysical::SetLabel", std::to_string(label));
   }
   Ptr<IPropertyTable> PropertyTableForWrite() override {
@@ -292,7 +300,11 @@ class PhysicalViewT : public Interface, public EntityView, protected LaminatePar
   }
 
  protected:
-  const PhysicalData& Data() const { return store_->physicals.at(key_); }
+  const PhysicalData& Data() const { return *data_; }
+  PhysicalData& MutableData() { return *data_; }
+
+ private:
+  PhysicalData* data_;
 };
 
 using PhysicalView = PhysicalViewT<IPhysical>;
@@ -344,7 +356,7 @@ class LaminateView : public PhysicalViewT<ILaminatePhysical> {
       Misuse(operation, "material of another host");
       return 0;
     }
-    store_->physicals.at(key_).plies.push_back(PlyData{ref.key, angle, thickness, plyNumber});
+    MutableData().plies.push_back(PlyData{ref.key, angle, thickness, plyNumber});
     RecordEffect(operation, "material #" + std::to_string(ref.key) + " angle " +
                                 std::to_string(angle) + " thickness " + std::to_string(thickness) +
                                 " ply " + std::to_string(plyNumber));
@@ -571,8 +583,14 @@ Ptr<ISsmoManager> MakeSsmoManagerView(const std::shared_ptr<Store>& store, int p
 
 CPtr<IMaterial> MakeMaterialView(const std::shared_ptr<Store>& store, int key,
                                  const char* operation) {
-  if (!IsStoredEntity(*store, store->materials, key, operation, "material")) return nullptr;
-  return CPtr<IMaterial>(new MaterialView(store, key));
+  // One search finds the material for the view; only a miss goes the checked
+  // way, which records the misuse.
+  const auto found = key != 0 ? store->materials.find(key) : store->materials.end();
+  if (found == store->materials.end()) {
+    IsStoredEntity(*store, store->materials, key, operation, "material");
+    return nullptr;
+  }
+  return CPtr<IMaterial>(new MaterialView(store, key, found->second));
 }
 
 CPtr<IPhysical> MakePhysicalView(const std::shared_ptr<Store>& store, int key,

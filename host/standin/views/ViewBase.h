@@ -2,7 +2,9 @@
 // key, call entry and the texts a view hands out.
 #pragma once
 
-#include <map>
+#include <array>
+#include <cstring>
+#include <forward_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,9 +61,12 @@ class ViewBase {
     event.text = text;
     store_->recorder.Record(std::move(event));
   }
-  // Keeps a returned text in this view until the same getter is called again.
+  // Keeps a returned text in this view until the same getter is called again;
+  // the texts of the other getters stay where they are. Views hand out few
+  // distinct texts: the first two are kept in the view itself, further ones in
+  // a list, so a text costs no allocation of its own beyond its characters.
   const char* Keep(const char* getter, const std::string& text) const {
-    std::string& slot = texts_[getter];
+    std::string& slot = KeptSlot(getter);
     slot = text;
     return slot.c_str();
   }
@@ -70,7 +75,33 @@ class ViewBase {
   int key_;
 
  private:
-  mutable std::map<std::string, std::string> texts_;
+  struct KeptText {
+    // The getter's name, null for a free slot; getters pass string literals,
+    // which outlive the view.
+    const char* getter = nullptr;
+    std::string text;
+  };
+  static bool SameGetter(const char* first, const char* second) {
+    return first == second || std::strcmp(first, second) == 0;
+  }
+  // The text slot of the getter, taken when it has none yet.
+  std::string& KeptSlot(const char* getter) const {
+    for (KeptText& kept : inline_) {
+      if (kept.getter == nullptr) {
+        kept.getter = getter;
+        return kept.text;
+      }
+      if (SameGetter(kept.getter, getter)) return kept.text;
+    }
+    for (KeptText& kept : more_) {
+      if (SameGetter(kept.getter, getter)) return kept.text;
+    }
+    more_.push_front(KeptText{getter, std::string()});
+    return more_.front().text;
+  }
+
+  mutable std::array<KeptText, 2> inline_;
+  mutable std::forward_list<KeptText> more_;
 };
 
 }  // namespace standin

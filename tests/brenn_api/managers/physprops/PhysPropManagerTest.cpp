@@ -79,6 +79,29 @@ TEST(PhysPropRecordTest, ACopyAnswersFromItsOwnCaches) {
   EXPECT_EQ(records[1].GetI("n"), 2);
 }
 
+TEST(PhysPropRecordTest, ACopyOwnsItsPliesAndLaminateCaches) {
+  PhysProp laminate(1);
+  laminate.AddPly(4, 0.5, 45.0, 1);
+  laminate.cache(1).SetI("layers", 1);
+  PhysProp copy(laminate);
+  copy.AddPly(5, 0.25, -45.0, 2);
+  copy.cache(1).SetI("layers", 2);
+  PhysProp assigned(9);
+  assigned = laminate;
+  assigned.cache(2).SetI("zone", 3);
+  EXPECT_EQ(laminate.NumPlies(), 1);
+  EXPECT_EQ(copy.NumPlies(), 2);
+  EXPECT_EQ(laminate.cache(1).GetI("layers"), 1);
+  EXPECT_EQ(copy.cache(1).GetI("layers"), 2);
+  EXPECT_FALSE(laminate.cache(2).Has("zone"));
+  EXPECT_TRUE(assigned.IsLaminate());
+  // A plain record still has caches 1 and 2 to write.
+  PhysProp plain(2);
+  plain.cache(1).SetI("n", 1);
+  EXPECT_EQ(plain.cache(1).GetI("n"), 1);
+  EXPECT_EQ(plain.NumPlies(), 0);
+}
+
 TEST(PhysPropManagerTest, AddedRecordsAreSortedByFindAndRenumbered) {
   PhysPropManager manager;
   Attributes attributes;
