@@ -7,6 +7,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/HostFixture.h"
+#include "support/ExpectException.h"
 
 namespace {
 
@@ -19,17 +20,7 @@ const Triple kX{1, 0, 0};
 const Triple kY{0, 1, 0};
 const Triple kZ{0, 0, 1};
 
-// Runs f, which must throw BrennVorn::Exception with that message and int value.
-template <class F>
-void ExpectThrowsWith(F f, const std::string& message, int value) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected " << message;
-  } catch (const BrennVorn::Exception& e) {
-    EXPECT_EQ(e.Message(), message);
-    EXPECT_EQ(Brenn::any_cast<int>(&e.Value()), value);
-  }
-}
+using brenn_test::ExpectThrowsWith;
 
 TEST(CsysManagerTest, StartsWithTheGlobalSystemAndNumbersNewOnesAboveTheLargestId) {
   CsysManager manager;

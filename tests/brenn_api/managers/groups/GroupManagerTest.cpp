@@ -6,13 +6,13 @@
 
 #include "brenn_api/managers/groups/GroupIterator.h"
 #include "brenn_api/managers/groups/GroupManager.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 
 TEST(GroupManager, AddKeepsTheFirstGroupOfAnId) {
   GroupManager manager;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "brenn_api/managers/materials/MaterialManager.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 
 void AddAll(MaterialManager& manager, const std::vector<int>& ids) {
   for (size_t i = 0; i < ids.size(); ++i) {

@@ -3,13 +3,13 @@
 
 #include "brenn_api/managers/materials/Material.h"
 #include "brenn_api/managers/materials/MaterialTableAttributes.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 
 MaterialTable Points(std::initializer_list<TablePoint> points) { return MaterialTable(points); }
 

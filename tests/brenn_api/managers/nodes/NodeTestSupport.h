@@ -13,6 +13,7 @@
 #include "foundation/services/Logger.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/HostFixture.h"
+#include "support/ExpectException.h"
 
 // A logger whose lines are collected into one text.
 class CapturedLog {
@@ -41,17 +42,7 @@ class CapturedLog {
   Logger logger_;
 };
 
-// Runs f, which must throw BrennVorn::Exception with that message and int value.
-template <class F>
-void ExpectThrowsWith(F f, const std::string& message, int value) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected " << message;
-  } catch (const BrennVorn::Exception& e) {
-    EXPECT_EQ(e.Message(), message);
-    EXPECT_EQ(Brenn::any_cast<int>(&e.Value()), value);
-  }
-}
+using brenn_test::ExpectThrowsWith;
 
 class MeshHostTest : public HostTest {
  protected:

@@ -6,14 +6,14 @@
 
 #include "Trel/Caeapi/Caeapi.h"
 #include "brenn_api/managers/materials/ManagersHostTest.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/standin/Host.h"
 
 namespace BrennVorn {
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 namespace dims = standin::dims;
 using Trel::Caeapi::CPtr;
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "brenn_api/managers/physprops/PhysPropManager.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 
 std::vector<std::string> IdsAndNames(PhysPropManager& manager) {
   std::vector<std::string> out;

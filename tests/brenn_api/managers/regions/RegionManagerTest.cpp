@@ -6,13 +6,13 @@
 
 #include "brenn_api/managers/regions/RegionManager.h"
 #include "brenn_api/managers/regions/UidCounter.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 
 TEST(Uid, EqualityOfLocalAndHostNumbers) {
   EXPECT_EQ(Uid(3, 0), Uid(3, 7));

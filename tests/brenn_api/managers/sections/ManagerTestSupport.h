@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "host/standin/Host.h"
 
 namespace managers_test {
@@ -22,7 +22,7 @@ struct FailureCase {
 };
 
 inline void ExpectFailures(const std::vector<FailureCase>& cases) {
-  for (const FailureCase& c : cases) attributes_test::ExpectException(c.call, c.message, c.value);
+  for (const FailureCase& c : cases) brenn_test::ExpectException(c.call, c.message, c.value);
 }
 
 // The target holds the same entities of one family as the source (textOf gives a

@@ -9,11 +9,11 @@
 #include "brenn_api/managers/sections/ManagerTestSupport.h"
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/agent/AttVornAgent.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/HostFixture.h"
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 using BrennVorn::Attributes;
 using BrennVorn::SectionIterator;
 using BrennVorn::SectionManager;

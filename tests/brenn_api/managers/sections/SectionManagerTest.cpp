@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "brenn_api/managers/sections/SectionManager.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "foundation/core/Exception.h"
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 using BrennVorn::Attributes;
 using BrennVorn::Section;
 using BrennVorn::SectionIterator;

@@ -10,10 +10,10 @@
 #include "brenn_api/managers/sections/ManagerTestSupport.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/agent/AttVornAgent.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "host/HostFixture.h"
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 using BrennVorn::Attributes;
 using BrennVorn::AttVornAgent;
 using BrennVorn::Ssmo;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "brenn_api/managers/ssmo/SsmoManager.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 using BrennVorn::Attributes;
 using BrennVorn::Ssmo;
 using BrennVorn::SsmoIterator;

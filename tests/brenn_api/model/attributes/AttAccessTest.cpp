@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ExpectException.h"
+#include "support/ExpectException.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
 #include "brenn_api/model/attributes/AttAccess.h"
@@ -110,7 +110,7 @@ Table AttAccessVorn<test_manager::EntityManager>::GetTable(const char* name, dou
 
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 using BrennVorn::AttAccess;
 using BrennVorn::AttAccessNth;
 using test_manager::EntityIterator;

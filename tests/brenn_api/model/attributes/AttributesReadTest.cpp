@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ExpectException.h"
+#include "support/ExpectException.h"
 #include "brenn_api/model/attributes/Attributes.h"
 
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 using BrennVorn::Attributes;
 using BrennVorn::Table;
 namespace Type = BrennVorn::AttributeType;

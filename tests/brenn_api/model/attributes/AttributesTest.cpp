@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ExpectException.h"
+#include "support/ExpectException.h"
 #include "brenn_api/model/attributes/Attributes.h"
 #include "foundation/core/Exception.h"
 
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 using BrennVorn::AttributeRecord;
 using BrennVorn::Attributes;
 using BrennVorn::Table;

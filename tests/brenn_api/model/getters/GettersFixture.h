@@ -18,13 +18,13 @@
 #include "brenn_api/model/attributes/AttAccessNthVorn.h"
 #include "brenn_api/model/attributes/AttAccessProxy.h"
 #include "brenn_api/model/attributes/Attributes.h"
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/HostFixture.h"
 
 namespace getters_test {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 using BrennVorn::Attributes;
 using BrennVorn::AttVornAgent;
 using BrennVorn::AttVornAgentPtr;

@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "brenn_api/model/attributes/ExpectException.h"
+#include "support/ExpectException.h"
 #include "brenn_api/model/getters/PropertyAccess.h"
 #include "foundation/services/HostServices.h"
 #include "host/HostFixture.h"
 
 namespace {
 
-using attributes_test::ExpectException;
+using brenn_test::ExpectException;
 using BrennVorn::PropertyAccess;
 using BrennVorn::PropertyAccessRW;
 using standin::EntityRef;
