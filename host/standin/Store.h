@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,19 @@ struct Store {
   std::map<int, FieldTableData> fieldTables;
   std::map<int, MaterialData> materials;
   std::map<int, PhysicalData> physicals;
+  // Direct lookups by key of the entries above, kept by AddMaterial and
+  // AddPhysical: views fetch their entry on every host call, and a walk over a
+  // large part would otherwise pay a tree descent per fetch.
+  std::unordered_map<int, MaterialData*> materialByKey;
+  std::unordered_map<int, PhysicalData*> physicalByKey;
+  MaterialData* FindMaterial(int key) const {
+    const auto found = materialByKey.find(key);
+    return found == materialByKey.end() ? nullptr : found->second;
+  }
+  PhysicalData* FindPhysical(int key) const {
+    const auto found = physicalByKey.find(key);
+    return found == physicalByKey.end() ? nullptr : found->second;
+  }
   std::map<int, ZoneData> zones;
   std::map<int, SectionData> sections;
   std::map<int, SsmoData> ssmos;

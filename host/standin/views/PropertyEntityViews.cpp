@@ -1,6 +1,7 @@
 // Materials, physical properties (laminates with zones and plies), sections and
 // modeling objects, with their managers.
 #include <algorithm>
+#include <stdexcept>
 
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Parts.h"
@@ -13,6 +14,14 @@ namespace standin {
 using namespace Trel::Caeapi;
 
 namespace {
+
+// The entry a view stands for; a key the store does not hold is a fault of the
+// caller, as with std::map::at.
+template <class T>
+T& Checked(T* entry) {
+  if (entry == nullptr) throw std::out_of_range("no stored entry for the view's key");
+  return *entry;
+}
 
 // The list of one family's keys in a FEM or SIM part (empty for other keys).
 // Returned by reference: views fetch entries by index, and a copy per call
@@ -57,7 +66,7 @@ class EntityViewBase : public Interface, public EntityView, protected ViewBase {
 class MaterialView : public EntityViewBase<IMaterial, Family::Material> {
  public:
   MaterialView(std::shared_ptr<Store> store, int key)
-      : EntityViewBase(std::move(store), key), data_(&store_->materials.at(key_)) {}
+      : EntityViewBase(std::move(store), key), data_(&Checked(store_->FindMaterial(key_))) {}
   MaterialView(std::shared_ptr<Store> store, int key, MaterialData& data)
       : EntityViewBase(std::move(store), key), data_(&data) {}
   const char* Name() const override {
@@ -254,7 +263,7 @@ template <class Interface>
 class PhysicalViewT : public Interface, public EntityView, protected LaminateParts {
  public:
   PhysicalViewT(std::shared_ptr<Store> store, int key)
-      : LaminateParts(std::move(store), key), data_(&store_->physicals.at(key_)) {}
+      : LaminateParts(std::move(store), key), data_(&Checked(store_->FindPhysical(key_))) {}
   EntityRef StoreRef() const override { return EntityRef{Family::Physical, key_}; }
   const Store* OwnerStore() const override { return store_.get(); }
 
@@ -369,7 +378,8 @@ class LaminateView : public PhysicalViewT<ILaminatePhysical> {
 };
 
 Ptr<IPhysical> NewPhysicalView(const std::shared_ptr<Store>& store, int key) {
-  if (store->physicals.at(key).laminate) return Ptr<IPhysical>(new LaminateView(store, key));
+  if (Checked(store->FindPhysical(key)).laminate)
+    return Ptr<IPhysical>(new LaminateView(store, key));
   return Ptr<IPhysical>(new PhysicalView(store, key));
 }
 
@@ -585,12 +595,12 @@ CPtr<IMaterial> MakeMaterialView(const std::shared_ptr<Store>& store, int key,
                                  const char* operation) {
   // One search finds the material for the view; only a miss goes the checked
   // way, which records the misuse.
-  const auto found = key != 0 ? store->materials.find(key) : store->materials.end();
-  if (found == store->materials.end()) {
+  MaterialData* found = key != 0 ? store->FindMaterial(key) : nullptr;
+  if (found == nullptr) {
     IsStoredEntity(*store, store->materials, key, operation, "material");
     return nullptr;
   }
-  return CPtr<IMaterial>(new MaterialView(store, key, found->second));
+  return CPtr<IMaterial>(new MaterialView(store, key, *found));
 }
 
 CPtr<IPhysical> MakePhysicalView(const std::shared_ptr<Store>& store, int key,
