@@ -6,6 +6,7 @@
 // (fetching each object by index), which the loads cannot avoid.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,25 +46,51 @@ standin::Host& HostOf(int n) {
   return *host;
 }
 
+// Loads both managers from the host and looks every id up in each.
+void LoadAndFind(const Trel::Caeapi::CPtr<Trel::Caeapi::IFem>& fem, int n,
+                 benchmark::State& state) {
+  matphys_test::Managers model;
+  model.materials.InitializeFromVorn(fem->MaterialManager());
+  model.physprops.InitializeFromVorn(fem->PhysicalManager());
+  for (int id = 1; id <= n; ++id) {
+    benchmark::DoNotOptimize(model.materials.Get(id).Index());
+    benchmark::DoNotOptimize(model.physprops.Find(id).Index());
+  }
+  if (model.materials.Size() != n || model.physprops.Size() != n) {
+    state.SkipWithError("the model did not load whole");
+  }
+}
+
+// Repeated loads of one model: after the first, a model small enough for the
+// processor caches is read from them, a larger one from memory.
 void BM_LoadAndFindEveryId(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto fem = HostOf(n).Master()->WorkFem();
-  for (auto _ : state) {
-    matphys_test::Managers model;
-    model.materials.InitializeFromVorn(fem->MaterialManager());
-    model.physprops.InitializeFromVorn(fem->PhysicalManager());
-    for (int id = 1; id <= n; ++id) {
-      benchmark::DoNotOptimize(model.materials.Get(id).Index());
-      benchmark::DoNotOptimize(model.physprops.Find(id).Index());
-    }
-    if (model.materials.Size() != n || model.physprops.Size() != n) {
-      state.SkipWithError("the model did not load whole");
-      break;
-    }
-  }
+  for (auto _ : state) LoadAndFind(fem, n, state);
   state.SetItemsProcessed(state.iterations() * 2 * static_cast<int64_t>(n));
 }
 BENCHMARK(BM_LoadAndFindEveryId)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with the caches emptied before each load (outside the timing), as
+// when an export starts on a model that was last touched by the user: both
+// sizes read the host model from memory, so the ratio shows how the load
+// itself scales.
+void BM_LoadAndFindEveryIdCold(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto fem = HostOf(n).Master()->WorkFem();
+  // Larger than any processor cache; rewritten before each load.
+  static std::vector<char> evict(size_t{256} << 20);
+  char round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::fill(evict.begin(), evict.end(), ++round);
+    benchmark::ClobberMemory();
+    state.ResumeTiming();
+    LoadAndFind(fem, n, state);
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * static_cast<int64_t>(n));
+}
+BENCHMARK(BM_LoadAndFindEveryIdCold)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The host's share of a load: fetching every material and physical property by
 // index once, as the loads do, and nothing else.

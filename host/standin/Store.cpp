@@ -268,7 +268,7 @@ int Store::AddMaterial(int partKey, int label, const std::string& name,
   material.className = className;
   const int key = material.key;
   NewPropertySetFrom(key, key, className, className, "material", className, example);
-  materialByKey[key] = &(materials[key] = std::move(material));
+  Index(materialByKey, key, &(materials[key] = std::move(material)));
   if (auto* list = ListOf(fems, partKey, &FemData::materials)) list->push_back(key);
   if (auto* list = ListOf(sims, partKey, &SimData::materials)) list->push_back(key);
   return key;
@@ -296,7 +296,7 @@ int Store::AddPhysical(int partKey, int label, const std::string& name,
                                                className, source ? source->detailSetKey : 0)
                                 .key;
   }
-  physicalByKey[key] = &(physicals[key] = std::move(physical));
+  Index(physicalByKey, key, &(physicals[key] = std::move(physical)));
   if (auto* list = ListOf(fems, partKey, &FemData::physicals)) list->push_back(key);
   if (auto* list = ListOf(sims, partKey, &SimData::physicals)) list->push_back(key);
   return key;

@@ -88,17 +88,12 @@ struct Store {
   std::map<int, PhysicalData> physicals;
   // Direct lookups by key of the entries above, kept by AddMaterial and
   // AddPhysical: views fetch their entry on every host call, and a walk over a
-  // large part would otherwise pay a tree descent per fetch.
-  std::unordered_map<int, MaterialData*> materialByKey;
-  std::unordered_map<int, PhysicalData*> physicalByKey;
-  MaterialData* FindMaterial(int key) const {
-    const auto found = materialByKey.find(key);
-    return found == materialByKey.end() ? nullptr : found->second;
-  }
-  PhysicalData* FindPhysical(int key) const {
-    const auto found = physicalByKey.find(key);
-    return found == physicalByKey.end() ? nullptr : found->second;
-  }
+  // large part would otherwise pay a tree descent per fetch. Keys are handed out
+  // densely, so a table indexed by key is the cheapest lookup.
+  std::vector<MaterialData*> materialByKey;
+  std::vector<PhysicalData*> physicalByKey;
+  MaterialData* FindMaterial(int key) const { return ByKey(materialByKey, key); }
+  PhysicalData* FindPhysical(int key) const { return ByKey(physicalByKey, key); }
   std::map<int, ZoneData> zones;
   std::map<int, SectionData> sections;
   std::map<int, SsmoData> ssmos;
@@ -210,6 +205,19 @@ struct Store {
   std::unique_ptr<ProgramRunner> runner;
 
  private:
+  template <class T>
+  static T* ByKey(const std::vector<T*>& table, int key) {
+    return key >= 0 && static_cast<std::size_t>(key) < table.size()
+               ? table[static_cast<std::size_t>(key)]
+               : nullptr;
+  }
+  template <class T>
+  static void Index(std::vector<T*>& table, int key, T* entry) {
+    if (static_cast<std::size_t>(key) >= table.size()) {
+      table.resize(std::max(static_cast<std::size_t>(key) + 1, table.size() * 2), nullptr);
+    }
+    table[static_cast<std::size_t>(key)] = entry;
+  }
   int nextKey_ = 1;
 };
 

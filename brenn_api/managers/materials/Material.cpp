@@ -30,12 +30,14 @@ Material::Material(VornMaterial vornMaterial, int id, int tag)
     : tag_(tag), vornMaterial_(std::move(vornMaterial)) {
   if (!vornMaterial_) return;
   id_ = id;
+  hostLabel_ = vornMaterial_->Label();
   name_ = HostText(vornMaterial_->Name());
   typeName_ = HostText(vornMaterial_->ClassName());
 }
 
 void Material::SetHostMaterial(const VornMaterial& vornMaterial) {
   vornMaterial_ = vornMaterial;
+  hostLabel_ = vornMaterial_ ? vornMaterial_->Label() : 0;
   vornTable_.reset();
 }
 

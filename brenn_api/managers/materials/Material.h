@@ -59,8 +59,11 @@ class Material {
 
   // The host material; null for a material made by the program and not sent yet.
   const VornMaterial& HostMaterial() const { return vornMaterial_; }
-  // Binds another host material (a created one); its property table is fetched
-  // anew when needed.
+  // The host material's label when it was bound; 0 without a host material. Kept
+  // so that finding records by host material does not ask every host material.
+  int HostLabel() const { return hostLabel_; }
+  // Binds another host material (a created one, labelled already); its property
+  // table is fetched anew when needed.
   void SetHostMaterial(const VornMaterial& vornMaterial);
   // The host material's property table for reading, fetched once and kept; null
   // without a host material or when the host gives none.
@@ -92,6 +95,7 @@ class Material {
   Attributes attributes_;
   MaterialTableAttributes tables_;
   int tag_ = 0;
+  int hostLabel_ = 0;
   VornMaterial vornMaterial_;
   VornTable vornTable_;
 };

@@ -111,7 +111,9 @@ const Material& MaterialManager::At(int index) const {
   return records_[static_cast<size_t>(index)];
 }
 
-int MaterialManager::IndexOfId(int id) const { return RecordIds::IndexOf(records_, id, sorted_); }
+int MaterialManager::IndexOfId(int id) const {
+  return sorted_ ? sortedIds_.IndexOf(id) : RecordIds::IndexOf(records_, id, false);
+}
 
 MaterialIterator MaterialManager::Get(int id) {
   Brenn::CheckInvariant(id >= 0);
@@ -132,10 +134,10 @@ void MaterialManager::IndexHostLabels() const {
   labelRuns_.reserve(records_.size());
   nextSameLabel_.resize(records_.size(), -1);
   for (; indexedCount_ < records_.size(); ++indexedCount_) {
-    const Material::VornMaterial& held = records_[indexedCount_].HostMaterial();
-    if (!held) continue;
+    const Material& record = records_[indexedCount_];
+    if (!record.HostMaterial()) continue;
     const int index = static_cast<int>(indexedCount_);
-    const auto inserted = labelRuns_.emplace(held->Label(), LabelRun{index, index});
+    const auto inserted = labelRuns_.emplace(record.HostLabel(), LabelRun{index, index});
     if (!inserted.second) {
       LabelRun& run = inserted.first->second;
       nextSameLabel_[static_cast<size_t>(run.last)] = index;
@@ -205,6 +207,7 @@ void MaterialManager::Append(const Material& material) {
 
 void MaterialManager::SortAndRenumber() {
   RecordIds::SortAndRenumber(records_);
+  sortedIds_.Take(records_);
   sorted_ = true;
   ForgetHostLabels();
 }
@@ -252,9 +255,9 @@ int MaterialManager::SendToVorn(const VornMaterialManagerForWrite& vornManager) 
     Trel::Caeapi::Ptr<Trel::Caeapi::IMaterial> created =
         vornManager->CreateMaterial(record.TypeName().c_str());
     if (!created) return -1;
+    created->SetLabel(record.Id());
     record.SetHostMaterial(created);
     ForgetHostLabels();
-    created->SetLabel(record.Id());
     created->SetName(record.Name().c_str());
     const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable> table = created->PropertyTableForWrite();
     if (!table) return -1;

@@ -34,6 +34,7 @@
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
 #include "brenn_api/managers/materials/Material.h"
+#include "brenn_api/managers/materials/RecordIds.h"
 #include "brenn_api/model/agent/AttAccessVorn.h"
 #include "brenn_api/model/agent/AttVornAgent.h"
 #include "brenn_api/model/agent/EntityLinks.h"
@@ -175,6 +176,8 @@ class MaterialManager : public AttAccessNthVorn<MaterialManager>, public Materia
   void CheckIndex(int index, const char* message) const;
 
   bool sorted_ = false;
+  // The records' ids while sorted_.
+  RecordIds::SortedIds sortedIds_;
   // Brings the host-label index up to the records (see above).
   void IndexHostLabels() const;
   // Drops the index, for records that moved or are bound to other host materials.

@@ -36,6 +36,26 @@ int IndexOf(const std::vector<Record>& records, int id, bool sorted) {
   return -1;
 }
 
+// The ids of a list sorted by id, held apart from the records: a bisection over
+// them touches a few cache lines where one over the records touches a record
+// per step. Taken again whenever the list is sorted.
+class SortedIds {
+ public:
+  template <class Record>
+  void Take(const std::vector<Record>& records) {
+    ids_.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i) ids_[i] = records[i].Id();
+  }
+  // The position of the id, -1 when none.
+  int IndexOf(int id) const {
+    const auto found = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return found != ids_.end() && *found == id ? static_cast<int>(found - ids_.begin()) : -1;
+  }
+
+ private:
+  std::vector<int> ids_;
+};
+
 // The largest id; 0 without records.
 template <class Record>
 int MaxId(const std::vector<Record>& records, bool sorted) {

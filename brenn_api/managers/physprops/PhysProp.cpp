@@ -57,6 +57,11 @@ PhysProp::PhysProp(const AttVornAgentPtr& agent) : AttAccessVorn<PhysProp>(agent
 
 PhysProp::PhysProp(const AttVornAgentPtr& agent, const VornPhysical& vornPhysical, int id,
                    int zoneIndex)
+    : PhysProp(agent, vornPhysical, dynamic_cast<const ILaminatePhysical*>(vornPhysical.get()), id,
+               zoneIndex) {}
+
+PhysProp::PhysProp(const AttVornAgentPtr& agent, const VornPhysical& vornPhysical,
+                   const ILaminatePhysical* laminate, int id, int zoneIndex)
     : AttAccessVorn<PhysProp>(agent) {
   SetProvider(this);
   data_.id = id;
@@ -66,7 +71,6 @@ PhysProp::PhysProp(const AttVornAgentPtr& agent, const VornPhysical& vornPhysica
   data_.name = HostText(vornPhysical->Name());
   data_.typeName = HostText(vornPhysical->ClassName());
   data_.hostLabel = vornPhysical->Label();
-  const auto laminate = dynamic_pointer_cast<const ILaminatePhysical>(vornPhysical);
   if (!laminate) return;
   data_.laminate = true;
   if (laminate->IsZoned()) {

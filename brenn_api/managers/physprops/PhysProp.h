@@ -59,6 +59,10 @@ class PhysProp : public AttAccessVorn<PhysProp> {
   // and fills fewer leaves the element list empty. Plies are added by the
   // manager. A null handle gives a bare record with the id and zone index.
   PhysProp(const AttVornAgentPtr& agent, const VornPhysical& vornPhysical, int id, int zoneIndex);
+  // The same, for a caller that has cast the host physical property already:
+  // laminate is that object as a laminate, null when it is none.
+  PhysProp(const AttVornAgentPtr& agent, const VornPhysical& vornPhysical,
+           const Trel::Caeapi::ILaminatePhysical* laminate, int id, int zoneIndex);
 
   PhysProp(const PhysProp& other);
   PhysProp(PhysProp&& other);

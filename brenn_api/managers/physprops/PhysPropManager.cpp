@@ -1,6 +1,7 @@
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 
@@ -75,12 +76,12 @@ PhysProp& PhysPropManager::At(int index) {
 
 PhysPropIterator PhysPropManager::Find(int id) {
   if (!sorted_) SortAndRenumber();
-  const int index = RecordIds::IndexOf(records_, id, true);
+  const int index = sortedIds_.IndexOf(id);
   return PhysPropIterator(*this, index < 0 ? Size() : index);
 }
 
 std::string PhysPropManager::NameOf(int id) const {
-  const int index = RecordIds::IndexOf(records_, id, sorted_);
+  const int index = sorted_ ? sortedIds_.IndexOf(id) : RecordIds::IndexOf(records_, id, false);
   return index < 0 ? std::string() : records_[static_cast<size_t>(index)].Name();
 }
 
@@ -160,6 +161,7 @@ int PhysPropManager::Add(int id, const std::string& name, const std::string& typ
 
 void PhysPropManager::SortAndRenumber() {
   RecordIds::SortAndRenumber(records_);
+  sortedIds_.Take(records_);
   sorted_ = true;
 }
 
@@ -186,8 +188,8 @@ void PhysPropManager::ResolvePlyMaterial(const CPtr<ILaminatePly>& ply, int& mat
       // model; only a material of the same name and category is taken.
       const Material& found = materials.At(index);
       const Material::VornMaterial& held = found.HostMaterial();
-      if (HostText(held->Name()) == HostText(vornMaterial->Name()) &&
-          HostText(held->Category()) == HostText(vornMaterial->Category())) {
+      if (IsHostText(HostText(held->Name()), vornMaterial->Name()) &&
+          IsHostText(HostText(held->Category()), vornMaterial->Category())) {
         materialId = found.Id();
       }
     }
@@ -218,10 +220,11 @@ void PhysPropManager::AddPlies(PhysProp& record, const PlySource& source, const 
 }
 
 void PhysPropManager::LoadLaminate(const PhysProp::VornPhysical& vornPhysical,
-                                   const ILaminatePhysical& laminate, int label, int& maxLabel) {
+                                   const ILaminatePhysical& laminate, int label,
+                                   std::vector<ZoneRecord>& laterZones, int& zoneIdsUsed) {
   const std::string name = HostText(vornPhysical->Name());
   if (!laminate.IsZoned()) {
-    PhysProp record(agent_, vornPhysical, label, -1);
+    PhysProp record(agent_, vornPhysical, &laminate, label, -1);
     AddPlies(record, laminate, name);
     records_.push_back(std::move(record));
     return;
@@ -236,40 +239,49 @@ void PhysPropManager::LoadLaminate(const PhysProp::VornPhysical& vornPhysical,
     return;
   }
   for (int z = 0; z < zones; ++z) {
-    // Zones after the first get ids past every host label; an empty zone's id
-    // stays used.
-    const int id = z == 0 ? label : (maxLabel = RecordIds::After(maxLabel));
-    PhysProp record(agent_, vornPhysical, id, z);
+    // Zones after the first get ids past every host label, given once the load
+    // has seen them all; an empty zone's id stays used.
+    const int ordinal = z == 0 ? -1 : zoneIdsUsed++;
+    PhysProp record(agent_, vornPhysical, &laminate, z == 0 ? label : 0, z);
     const CPtr<ILaminateZone> zone = laminate.Zone(z);
     if (!zone) continue;
     AddPlies(record, *zone, name);
+    if (ordinal >= 0) laterZones.push_back(ZoneRecord{records_.size(), ordinal});
     records_.push_back(std::move(record));
   }
 }
 
 int PhysPropManager::InitializeFromVorn(const VornPhysicalManager& vornManager) {
   if (!vornManager) return -1;
-  // Each host object is fetched once: the largest label must be known before the
-  // first zone gets an id past it.
+  // One pass over the host objects, each fetched and read once while it is at
+  // hand.
   const int count = vornManager->NumPhysicals();
-  std::vector<PhysProp::VornPhysical> loaded;
-  loaded.reserve(count > 0 ? static_cast<size_t>(count) : 0);
-  int maxLabel = 0;
-  for (int i = 0; i < count; ++i) {
-    PhysProp::VornPhysical physical = vornManager->Physical(i);
-    if (!physical || !physical->IsLoaded()) continue;
-    maxLabel = std::max(maxLabel, physical->Label());
-    loaded.push_back(std::move(physical));
-  }
-  records_.reserve(records_.size() + loaded.size());
+  const size_t before = records_.size();
+  records_.reserve(before + (count > 0 ? static_cast<size_t>(count) : 0));
   sorted_ = false;
-  for (const PhysProp::VornPhysical& physical : loaded) {
-    const int label = physical->Label();
-    if (const auto laminate = dynamic_pointer_cast<const ILaminatePhysical>(physical)) {
-      LoadLaminate(physical, *laminate, label, maxLabel);
-    } else {
-      records_.emplace_back(agent_, physical, label, -1);
+  std::vector<ZoneRecord> laterZones;
+  int zoneIdsUsed = 0;
+  int maxLabel = 0;
+  try {
+    for (int i = 0; i < count; ++i) {
+      const PhysProp::VornPhysical physical = vornManager->Physical(i);
+      if (!physical || !physical->IsLoaded()) continue;
+      const int label = physical->Label();
+      maxLabel = std::max(maxLabel, label);
+      if (const auto* laminate = dynamic_cast<const ILaminatePhysical*>(physical.get())) {
+        LoadLaminate(physical, *laminate, label, laterZones, zoneIdsUsed);
+      } else {
+        records_.emplace_back(agent_, physical, nullptr, label, -1);
+      }
     }
+    for (const ZoneRecord& zone : laterZones) {
+      if (zone.ordinal >= INT_MAX - maxLabel) throw Exception("No id left after", INT_MAX);
+      records_[zone.index].SetId(maxLabel + 1 + zone.ordinal);
+    }
+  } catch (...) {
+    // A failed load adds nothing.
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(before), records_.end());
+    throw;
   }
   SortAndRenumber();
   return 0;

@@ -25,6 +25,7 @@
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/managers/materials/RecordIds.h"
 #include "brenn_api/managers/physprops/PhysProp.h"
 #include "brenn_api/model/agent/AttAccessVorn.h"
 #include "brenn_api/model/agent/AttVornAgent.h"
@@ -168,9 +169,17 @@ class PhysPropManager : public AttAccessNthVorn<PhysPropManager>, public PhysPro
   void CheckIndex(int index, const char* message) const;
   // The material manager behind the agent; throws naming the operation without.
   MaterialManager& Materials(const char* operation) const;
-  // Appends the records of one host laminate.
+  // A loaded zone record after its laminate's first zone: its place in the list
+  // and how many such zone ids the load gave out before it.
+  struct ZoneRecord {
+    size_t index;
+    int ordinal;
+  };
+  // Appends the records of one host laminate; zones after the first are listed in
+  // laterZones to get their ids once every host label is known.
   void LoadLaminate(const PhysProp::VornPhysical& vornPhysical,
-                    const Trel::Caeapi::ILaminatePhysical& laminate, int label, int& maxLabel);
+                    const Trel::Caeapi::ILaminatePhysical& laminate, int label,
+                    std::vector<ZoneRecord>& laterZones, int& zoneIdsUsed);
   // Resolves and adds plies 0 .. count-1 taken from source (a laminate or a zone).
   template <class PlySource>
   void AddPlies(PhysProp& record, const PlySource& source, const std::string& name);
@@ -179,6 +188,8 @@ class PhysPropManager : public AttAccessNthVorn<PhysPropManager>, public PhysPro
   std::vector<PhysProp> records_;
   AttVornAgentPtr agent_;
   bool sorted_ = false;
+  // The records' ids while sorted_.
+  RecordIds::SortedIds sortedIds_;
   std::map<int, Trel::Caeapi::Ptr<Trel::Caeapi::IPhysical>> created_;
 };
 

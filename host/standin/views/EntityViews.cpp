@@ -13,17 +13,17 @@ using namespace Trel::Caeapi;
 
 Ptr<ICsys> MakeCsysView(const std::shared_ptr<Store>& store, int key) {
   if (key == 0) return nullptr;
-  return Ptr<ICsys>(new CsysView(store, key));
+  return Trel::Caeapi::make_shared<CsysView>(store, key);
 }
 
 Ptr<ITable> MakeTableView(const std::shared_ptr<Store>& store, int key) {
   if (key == 0) return nullptr;
-  return Ptr<ITable>(new TableView(store, key));
+  return Trel::Caeapi::make_shared<TableView>(store, key);
 }
 
 Ptr<IVariable> MakeVariableView(const std::shared_ptr<Store>& store, int key) {
   if (key == 0) return nullptr;
-  return Ptr<IVariable>(new VariableView(store, key));
+  return Trel::Caeapi::make_shared<VariableView>(store, key);
 }
 
 }  // namespace standin

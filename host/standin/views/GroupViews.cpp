@@ -228,7 +228,7 @@ class GroupManagerView : public IGroupManager, private ArrayChecks {
     group.nodes[0].assign(nodeIds, nodeIds + nNodes);
     group.elements[0].assign(elementIds, elementIds + nElements);
     RecordCreated(operation, Family::Group, "Group", name, key);
-    return Ptr<IGroup>(new GroupView(store_, key));
+    return Trel::Caeapi::make_shared<GroupView>(store_, key);
   }
 
  private:
@@ -314,7 +314,7 @@ class RegionManagerView : public IRegionManager, private ViewBase {
         store_->AddRegion(key_, store_->NextLabel(Keys(), store_->regions), typeName, name);
     store_->regions.at(key).targetSets.resize(kCreatedTargetSets);
     RecordCreated(operation, Family::Region, typeName, name, key);
-    return Ptr<IRegion>(new RegionView(store_, key));
+    return Trel::Caeapi::make_shared<RegionView>(store_, key);
   }
 
  private:
@@ -394,7 +394,7 @@ class DofSetManagerView : public IDOFSetManager, private ViewBase {
     if (Enter(operation).refused || IsNullText(operation, name)) return nullptr;
     const int key = store_->AddDofSet(key_, store_->NextLabel(Keys(), store_->dofSets), name);
     RecordCreated(operation, Family::DofSet, "DOFSet", name, key);
-    return Ptr<IDOFSet>(new DofSetView(store_, key));
+    return Trel::Caeapi::make_shared<DofSetView>(store_, key);
   }
 
  private:
@@ -404,36 +404,36 @@ class DofSetManagerView : public IDOFSetManager, private ViewBase {
 }  // namespace
 
 Ptr<IGroupManager> MakeGroupManagerView(const std::shared_ptr<Store>& store, int femKey) {
-  return Ptr<IGroupManager>(new GroupManagerView(store, femKey));
+  return Trel::Caeapi::make_shared<GroupManagerView>(store, femKey);
 }
 
 Ptr<IRegionManager> MakeRegionManagerView(const std::shared_ptr<Store>& store, int simKey) {
-  return Ptr<IRegionManager>(new RegionManagerView(store, simKey));
+  return Trel::Caeapi::make_shared<RegionManagerView>(store, simKey);
 }
 
 Ptr<IDOFSetManager> MakeDofSetManagerView(const std::shared_ptr<Store>& store, int simKey) {
-  return Ptr<IDOFSetManager>(new DofSetManagerView(store, simKey));
+  return Trel::Caeapi::make_shared<DofSetManagerView>(store, simKey);
 }
 
 Ptr<ITargetSet> MakeTargetSetView(const std::shared_ptr<Store>& store, int ownerKey, int index) {
   const std::vector<TargetSetData>* sets = store->TargetSetsOf(ownerKey);
   if (!sets || index < 0 || static_cast<std::size_t>(index) >= sets->size()) return nullptr;
-  return Ptr<ITargetSet>(new TargetSetView(store, ownerKey, index));
+  return Trel::Caeapi::make_shared<TargetSetView>(store, ownerKey, index);
 }
 
 CPtr<IGroup> MakeGroupView(const std::shared_ptr<Store>& store, int key, const char* operation) {
   if (!IsStoredEntity(*store, store->groups, key, operation, "group")) return nullptr;
-  return CPtr<IGroup>(new GroupView(store, key));
+  return Trel::Caeapi::make_shared<GroupView>(store, key);
 }
 
 CPtr<IDOFSet> MakeDofSetView(const std::shared_ptr<Store>& store, int key, const char* operation) {
   if (!IsStoredEntity(*store, store->dofSets, key, operation, "DOF set")) return nullptr;
-  return CPtr<IDOFSet>(new DofSetView(store, key));
+  return Trel::Caeapi::make_shared<DofSetView>(store, key);
 }
 
 CPtr<IRegion> MakeRegionView(const std::shared_ptr<Store>& store, int key, const char* operation) {
   if (!IsStoredEntity(*store, store->regions, key, operation, "region")) return nullptr;
-  return CPtr<IRegion>(new RegionView(store, key));
+  return Trel::Caeapi::make_shared<RegionView>(store, key);
 }
 
 }  // namespace standin

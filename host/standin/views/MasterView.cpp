@@ -23,17 +23,17 @@ std::string SimFileFor(const std::string& femFile) {
 
 CPtr<IFem> MasterView::WorkFem() const {
   if (Enter("IMaster::WorkFem").absent || store_->workFemKey == 0) return nullptr;
-  return CPtr<IFem>(new FemView(store_, store_->workFemKey));
+  return Trel::Caeapi::make_shared<FemView>(store_, store_->workFemKey);
 }
 
 Ptr<IFem> MasterView::WorkFemForWrite() {
   if (Enter("IMaster::WorkFemForWrite").absent || store_->workFemKey == 0) return nullptr;
-  return Ptr<IFem>(new FemView(store_, store_->workFemKey));
+  return Trel::Caeapi::make_shared<FemView>(store_, store_->workFemKey);
 }
 
 Ptr<ISim> MasterView::WorkSim() {
   if (Enter("IMaster::WorkSim").absent || store_->workSimKey == 0) return nullptr;
-  return Ptr<ISim>(new SimView(store_, store_->workSimKey));
+  return Trel::Caeapi::make_shared<SimView>(store_, store_->workSimKey);
 }
 
 int MasterView::CreateFemAndSim(const char* femFile, const char* simFile, const char*,
@@ -74,17 +74,17 @@ int MasterView::CreateFemAndSim(const char* femFile, const char* simFile, const 
 
 Ptr<IServices> MasterView::Services() {
   if (Enter("IMaster::Services").absent) return nullptr;
-  return Ptr<IServices>(new ServicesView(store_));
+  return Trel::Caeapi::make_shared<ServicesView>(store_);
 }
 
 Ptr<IDravin> MasterView::Dravin() {
   if (Enter("IMaster::Dravin").absent) return nullptr;
-  return Ptr<IDravin>(new DravinView(store_));
+  return Trel::Caeapi::make_shared<DravinView>(store_);
 }
 
 Ptr<ICommandAttributes> MasterView::CommandAttributes() {
   if (Enter("IMaster::CommandAttributes").absent) return nullptr;
-  return Ptr<ICommandAttributes>(new CommandAttributesView(store_));
+  return Trel::Caeapi::make_shared<CommandAttributesView>(store_);
 }
 
 }  // namespace standin

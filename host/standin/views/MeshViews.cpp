@@ -96,7 +96,7 @@ class ConstraintCollView : public IConstraintColl, private ViewBase {
 CPtr<IConstraintColl> MakeConstraintColl(const std::shared_ptr<Store>& store, EntityRef owner,
                                          const ConstraintCollData& data) {
   if (!data.present) return nullptr;
-  return CPtr<IConstraintColl>(new ConstraintCollView(store, owner));
+  return Trel::Caeapi::make_shared<ConstraintCollView>(store, owner);
 }
 
 // ---- beam data ----
@@ -148,7 +148,7 @@ class SectionRefView : public ISectionRef, private ViewBase {
  private:
   CPtr<ISectionRefData> End(const char* operation, bool present, const SectionEndData& end) const {
     if (Enter(operation).absent || !present) return nullptr;
-    return CPtr<ISectionRefData>(new SectionRefDataView(store_, key_, end));
+    return Trel::Caeapi::make_shared<SectionRefDataView>(store_, key_, end);
   }
   SectionRefData data_;
 };
@@ -325,7 +325,7 @@ class ElementCollectorView : public IElementCollector, public EntityView, privat
   }
   CPtr<IReferenceCollector> ReferenceCollector() const override {
     if (Enter("IElementCollector::ReferenceCollector").absent || !Data().reference) return nullptr;
-    return CPtr<IReferenceCollector>(new ReferenceCollectorView(store_, key_));
+    return Trel::Caeapi::make_shared<ReferenceCollectorView>(store_, key_);
   }
 
   int GetElement(int index, ElementRecord& element, EADRecord& ead) const override {
@@ -361,7 +361,7 @@ class ElementCollectorView : public IElementCollector, public EntityView, privat
                                    CPtr<ISectionOrientationValue> /*orientation*/,
                                    CPtr<ISectionOffsetValue> /*offset*/) const override {
     if (Enter("IElementCollector::BeamCollInfo").absent || !Data().beam.present) return nullptr;
-    return CPtr<IBeamCollInfo>(new BeamCollInfoView(store_, key_));
+    return Trel::Caeapi::make_shared<BeamCollInfoView>(store_, key_);
   }
   CPtr<IConstraintColl> ConstraintCollection() const override {
     if (Enter("IElementCollector::ConstraintCollection").absent) return nullptr;
@@ -370,12 +370,12 @@ class ElementCollectorView : public IElementCollector, public EntityView, privat
   CPtr<IMaterialOrientationMap> MaterialOrientationMap(int hostKind) const override {
     const char* operation = "IElementCollector::MaterialOrientationMap";
     if (Enter(operation).absent || BadKind(operation, hostKind, 4)) return nullptr;
-    return CPtr<IMaterialOrientationMap>(new MaterialOrientationMapView(store_, key_, hostKind));
+    return Trel::Caeapi::make_shared<MaterialOrientationMapView>(store_, key_, hostKind);
   }
   CPtr<IThicknessMap> ThicknessMap(int hostKind) const override {
     const char* operation = "IElementCollector::ThicknessMap";
     if (Enter(operation).absent || BadKind(operation, hostKind, 5)) return nullptr;
-    return CPtr<IThicknessMap>(new ThicknessMapView(store_, key_, hostKind));
+    return Trel::Caeapi::make_shared<ThicknessMapView>(store_, key_, hostKind);
   }
   CPtr<IPropertyTable> PropertyTable() const override {
     if (Enter("IElementCollector::PropertyTable").absent) return nullptr;
@@ -503,7 +503,7 @@ class MeshCollectorView : public IMeshCollector, public EntityView, private View
                                     referenceName ? referenceName : "");
     RecordCreated(operation, Family::ElementCollector, family,
                   store_->elementCollectors.at(key).name, key);
-    return Ptr<IElementCollector>(new ElementCollectorView(store_, key));
+    return Trel::Caeapi::make_shared<ElementCollectorView>(store_, key);
   }
 };
 
@@ -674,7 +674,7 @@ class MeshManagerView : public IMeshManager, private ViewBase {
   }
   CPtr<ILayupOrientation> LayupOrientation() const override {
     if (Enter("IMeshManager::LayupOrientation").absent) return nullptr;
-    return CPtr<ILayupOrientation>(new LayupOrientationView(store_, key_));
+    return Trel::Caeapi::make_shared<LayupOrientationView>(store_, key_);
   }
   int NumNodeCollectors() const override {
     Enter("IMeshManager::NumNodeCollectors");
@@ -713,14 +713,14 @@ class MeshManagerView : public IMeshManager, private ViewBase {
     }
     const int key = store_->AddMeshCollector(key_, name, kind);
     RecordCreated(operation, Family::MeshCollector, kind, name, key);
-    return Ptr<IMeshCollector>(new MeshCollectorView(store_, key));
+    return Trel::Caeapi::make_shared<MeshCollectorView>(store_, key);
   }
   Ptr<INodeCollector> CreateNodeCollector() override {
     const char* operation = "IMeshManager::CreateNodeCollector";
     if (Enter(operation).refused) return nullptr;
     const int key = store_->AddNodeCollector(key_);
     RecordCreated(operation, Family::NodeCollector, "", "", key);
-    return Ptr<INodeCollector>(new NodeCollectorView(store_, key));
+    return Trel::Caeapi::make_shared<NodeCollectorView>(store_, key);
   }
 
  private:
@@ -728,14 +728,14 @@ class MeshManagerView : public IMeshManager, private ViewBase {
   template <class Interface, class View>
   CPtr<Interface> Nth(const char* operation, int i, const std::vector<int>& keys) const {
     if (Enter(operation).absent || IsOutOfRange(operation, i, keys.size())) return nullptr;
-    return CPtr<Interface>(new View(store_, keys[static_cast<std::size_t>(i)]));
+    return Trel::Caeapi::make_shared<View>(store_, keys[static_cast<std::size_t>(i)]);
   }
 };
 
 }  // namespace
 
 Ptr<IMeshManager> MakeMeshManagerView(const std::shared_ptr<Store>& store, int femKey) {
-  return Ptr<IMeshManager>(new MeshManagerView(store, femKey));
+  return Trel::Caeapi::make_shared<MeshManagerView>(store, femKey);
 }
 
 }  // namespace standin

@@ -71,7 +71,7 @@ CPtr<ISectionManager> FemView::SectionManager() const {
 
 Ptr<ICsysManager> FemView::Csys(const char* operation) const {
   if (Enter(operation).absent) return nullptr;
-  return Ptr<ICsysManager>(new CsysManagerView(store_, key_));
+  return Trel::Caeapi::make_shared<CsysManagerView>(store_, key_);
 }
 
 CPtr<ICsysManager> FemView::CsysManager() const { return Csys("IFem::CsysManager"); }
@@ -145,7 +145,7 @@ Ptr<ICsysManager> FemView::CsysManagerForWrite() { return Csys("IFem::CsysManage
 
 Ptr<IFieldsManager> FemView::FieldsManager() {
   if (Enter("IFem::FieldsManager").absent) return nullptr;
-  return Ptr<IFieldsManager>(new FieldsManagerView(store_, key_));
+  return Trel::Caeapi::make_shared<FieldsManagerView>(store_, key_);
 }
 
 // ---- SIM ----
@@ -157,7 +157,7 @@ const char* SimView::FileName() const {
 
 Ptr<ISolution> SimView::ActiveSolution() {
   if (Enter("ISim::ActiveSolution").absent || Data().activeSolutionKey == 0) return nullptr;
-  return Ptr<ISolution>(new SolutionView(store_, Data().activeSolutionKey));
+  return Trel::Caeapi::make_shared<SolutionView>(store_, Data().activeSolutionKey);
 }
 
 Ptr<IMaterialManager> SimView::MaterialManager() {
@@ -187,7 +187,7 @@ Ptr<IDOFSetManager> SimView::DofSetManager() {
 
 Ptr<IFieldsManager> SimView::FieldsManager() {
   if (Enter("ISim::FieldsManager").absent) return nullptr;
-  return Ptr<IFieldsManager>(new FieldsManagerView(store_, key_));
+  return Trel::Caeapi::make_shared<FieldsManagerView>(store_, key_);
 }
 
 void SimView::Prepare() {
@@ -206,7 +206,7 @@ Ptr<ISolution> SimView::CreateSolution(const char* solver, const char* analysis,
   const int key = store_->AddSolution(key_, name, solver, analysis, neutralType);
   store_->sims.at(key_).activeSolutionKey = key;
   RecordCreated(operation, Family::Solution, neutralType, name, key);
-  return Ptr<ISolution>(new SolutionView(store_, key));
+  return Trel::Caeapi::make_shared<SolutionView>(store_, key);
 }
 
 Ptr<ILbc> SimView::CreateLbc(const char*, const char*, int) {
@@ -294,13 +294,13 @@ Ptr<IStep> SolutionView::Step(int i) {
   const char* operation = "ISolution::Step";
   Enter(operation);
   if (IsOutOfRange(operation, i, Data().steps.size())) return nullptr;
-  return Ptr<IStep>(new StepView(store_, Data().steps[i]));
+  return Trel::Caeapi::make_shared<StepView>(store_, Data().steps[i]);
 }
 
 Ptr<IStep> SolutionView::ActiveStep() {
   if (Enter("ISolution::ActiveStep").absent) return nullptr;
   for (int step : Data().steps) {
-    if (store_->steps.at(step).active) return Ptr<IStep>(new StepView(store_, step));
+    if (store_->steps.at(step).active) return Trel::Caeapi::make_shared<StepView>(store_, step);
   }
   return nullptr;
 }
@@ -313,7 +313,7 @@ Ptr<IStep> SolutionView::CreateStep(const char* neutralType, const char* name) {
   }
   const int key = store_->AddStep(key_, neutralType, name);
   RecordCreated(operation, Family::Step, neutralType, name, key);
-  return Ptr<IStep>(new StepView(store_, key));
+  return Trel::Caeapi::make_shared<StepView>(store_, key);
 }
 
 // ---- step ----

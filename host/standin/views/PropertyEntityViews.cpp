@@ -75,7 +75,9 @@ class MaterialView : public EntityViewBase<IMaterial, Family::Material> {
   }
   const char* ClassName() const override {
     Enter("IMaterial::ClassName");
-    return Keep("ClassName", Data().className);
+    // Class names and categories are fixed when the entry is made and entries
+    // are never dropped, so the stored texts themselves are handed out.
+    return Data().className.c_str();
   }
   int Label() const override {
     Enter("IMaterial::Label");
@@ -83,7 +85,7 @@ class MaterialView : public EntityViewBase<IMaterial, Family::Material> {
   }
   const char* Category() const override {
     Enter("IMaterial::Category");
-    return Keep("Category", Data().category);
+    return Data().category.c_str();
   }
   bool Flag() const override {
     Enter("IMaterial::Flag");
@@ -143,7 +145,7 @@ class MaterialManagerView : public IMaterialManager, private ViewBase {
     const int key =
         store_->AddMaterial(key_, store_->NextLabel(Keys(), store_->materials), "", className);
     RecordCreated(operation, Family::Material, className, "", key);
-    return Ptr<IMaterial>(new MaterialView(store_, key));
+    return Trel::Caeapi::make_shared<MaterialView>(store_, key);
   }
 
  private:
@@ -200,7 +202,7 @@ class LaminateParts : protected ViewBase {
   CPtr<ILaminatePly> PlyOf(const char* operation, const std::vector<PlyData>& plies, int i) const {
     Enter(operation);
     if (IsOutOfRange(operation, i, plies.size())) return nullptr;
-    return CPtr<ILaminatePly>(new PlyView(store_, plies[static_cast<std::size_t>(i)]));
+    return Trel::Caeapi::make_shared<PlyView>(store_, plies[static_cast<std::size_t>(i)]);
   }
   // The count answer, unless an injected status replaces it.
   int Count(const char* operation, std::size_t count) const {
@@ -281,7 +283,7 @@ class PhysicalViewT : public Interface, public EntityView, protected LaminatePar
   }
   const char* ClassName() const override {
     Enter("IPhysical::ClassName");
-    return Keep("ClassName", Data().className);
+    return Data().className.c_str();  // fixed when the entry is made
   }
   CPtr<IPropertyTable> PropertyTable() const override {
     if (Enter("IPhysical::PropertyTable").absent) return nullptr;
@@ -335,7 +337,7 @@ class LaminateView : public PhysicalViewT<ILaminatePhysical> {
   CPtr<ILaminateZone> Zone(int i) const override {
     const char* operation = "ILaminatePhysical::Zone";
     if (Enter(operation).absent || IsOutOfRange(operation, i, Data().zones.size())) return nullptr;
-    return CPtr<ILaminateZone>(new ZoneView(store_, Data().zones[static_cast<std::size_t>(i)]));
+    return Trel::Caeapi::make_shared<ZoneView>(store_, Data().zones[static_cast<std::size_t>(i)]);
   }
   int NumPlies() const override {
     return Count("ILaminatePhysical::NumPlies", Data().plies.size());
@@ -379,8 +381,8 @@ class LaminateView : public PhysicalViewT<ILaminatePhysical> {
 
 Ptr<IPhysical> NewPhysicalView(const std::shared_ptr<Store>& store, int key) {
   if (Checked(store->FindPhysical(key)).laminate)
-    return Ptr<IPhysical>(new LaminateView(store, key));
-  return Ptr<IPhysical>(new PhysicalView(store, key));
+    return Trel::Caeapi::make_shared<LaminateView>(store, key);
+  return Trel::Caeapi::make_shared<PhysicalView>(store, key);
 }
 
 class PhysicalManagerView : public IPhysicalManager, private ViewBase {
@@ -482,7 +484,7 @@ class SectionManagerView : public ISectionManager, private ViewBase {
     if (Enter(operation).refused || IsNullText(operation, typeName)) return nullptr;
     const int key = store_->AddSection(key_, typeName, "");
     RecordCreated(operation, Family::Section, typeName, "", key);
-    return Ptr<ISection>(new SectionView(store_, key));
+    return Trel::Caeapi::make_shared<SectionView>(store_, key);
   }
 
  private:
@@ -564,7 +566,7 @@ class SsmoManagerView : public ISsmoManager, private ViewBase {
     const int key =
         store_->AddSsmo(key_, store_->NextLabel(Keys(), store_->ssmos), "", typeName, ref.key);
     RecordCreated(operation, Family::Ssmo, typeName, "", key);
-    return Ptr<ISsmo>(new SsmoView(store_, key));
+    return Trel::Caeapi::make_shared<SsmoView>(store_, key);
   }
 
  private:
@@ -576,19 +578,19 @@ class SsmoManagerView : public ISsmoManager, private ViewBase {
 }  // namespace
 
 Ptr<IMaterialManager> MakeMaterialManagerView(const std::shared_ptr<Store>& store, int partKey) {
-  return Ptr<IMaterialManager>(new MaterialManagerView(store, partKey));
+  return Trel::Caeapi::make_shared<MaterialManagerView>(store, partKey);
 }
 
 Ptr<IPhysicalManager> MakePhysicalManagerView(const std::shared_ptr<Store>& store, int partKey) {
-  return Ptr<IPhysicalManager>(new PhysicalManagerView(store, partKey));
+  return Trel::Caeapi::make_shared<PhysicalManagerView>(store, partKey);
 }
 
 Ptr<ISectionManager> MakeSectionManagerView(const std::shared_ptr<Store>& store, int femKey) {
-  return Ptr<ISectionManager>(new SectionManagerView(store, femKey));
+  return Trel::Caeapi::make_shared<SectionManagerView>(store, femKey);
 }
 
 Ptr<ISsmoManager> MakeSsmoManagerView(const std::shared_ptr<Store>& store, int partKey) {
-  return Ptr<ISsmoManager>(new SsmoManagerView(store, partKey));
+  return Trel::Caeapi::make_shared<SsmoManagerView>(store, partKey);
 }
 
 CPtr<IMaterial> MakeMaterialView(const std::shared_ptr<Store>& store, int key,
@@ -600,7 +602,7 @@ CPtr<IMaterial> MakeMaterialView(const std::shared_ptr<Store>& store, int key,
     IsStoredEntity(*store, store->materials, key, operation, "material");
     return nullptr;
   }
-  return CPtr<IMaterial>(new MaterialView(store, key, *found));
+  return Trel::Caeapi::make_shared<MaterialView>(store, key, *found);
 }
 
 CPtr<IPhysical> MakePhysicalView(const std::shared_ptr<Store>& store, int key,
@@ -612,12 +614,12 @@ CPtr<IPhysical> MakePhysicalView(const std::shared_ptr<Store>& store, int key,
 CPtr<ISection> MakeSectionView(const std::shared_ptr<Store>& store, int key,
                                const char* operation) {
   if (!IsStoredEntity(*store, store->sections, key, operation, "section")) return nullptr;
-  return CPtr<ISection>(new SectionView(store, key));
+  return Trel::Caeapi::make_shared<SectionView>(store, key);
 }
 
 CPtr<ISsmo> MakeSsmoView(const std::shared_ptr<Store>& store, int key, const char* operation) {
   if (!IsStoredEntity(*store, store->ssmos, key, operation, "modeling object")) return nullptr;
-  return CPtr<ISsmo>(new SsmoView(store, key));
+  return Trel::Caeapi::make_shared<SsmoView>(store, key);
 }
 
 }  // namespace standin

@@ -8,7 +8,7 @@ using namespace Trel::Caeapi;
 
 Ptr<IPropertyTable> MakePropertyTableView(const std::shared_ptr<Store>& store, int setKey) {
   if (setKey == 0) return nullptr;
-  return Ptr<IPropertyTable>(new PropertyTableView(store, setKey));
+  return Trel::Caeapi::make_shared<PropertyTableView>(store, setKey);
 }
 
 const char* PropertyTableView::TypeName() const {

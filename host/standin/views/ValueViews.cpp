@@ -715,12 +715,12 @@ class SectionRefView final : public ISectionRef, private ViewBase {
   }
   CPtr<ISectionRefData> ForeData() const override {
     Enter("ISectionRef::ForeData");
-    return CPtr<ISectionRefData>(new SectionRefDataView(store_, key_, fore_));
+    return Trel::Caeapi::make_shared<SectionRefDataView>(store_, key_, fore_);
   }
   CPtr<ISectionRefData> AftData() const override {
     Enter("ISectionRef::AftData");
     if (!tapered_) return nullptr;
-    return CPtr<ISectionRefData>(new SectionRefDataView(store_, key_, aft_));
+    return Trel::Caeapi::make_shared<SectionRefDataView>(store_, key_, aft_);
   }
 
  private:
@@ -734,7 +734,7 @@ class SectionView final : public ISectionValue, public virtual ValueBase {
   using ValueBase::ValueBase;
   CPtr<ISectionRef> SectionRef() const override {
     In("SectionRef");
-    return CPtr<ISectionRef>(new SectionRefView(store_, key_, D().flag, RefKey(0), RefKey(1)));
+    return Trel::Caeapi::make_shared<SectionRefView>(store_, key_, D().flag, RefKey(0), RefKey(1));
   }
   void SetSection(CPtr<ISection> section) override {
     In("SetSection");
@@ -843,7 +843,7 @@ class MaterialPropertyView final : public IMaterialPropertyValue, public virtual
 template <class View>
 Ptr<IPropertyValue> Make(const std::shared_ptr<Store>& store, int setKey,
                          std::shared_ptr<PropertyData> data, const char* interfaceName) {
-  return Ptr<IPropertyValue>(new View(store, setKey, std::move(data), interfaceName));
+  return Trel::Caeapi::make_shared<View>(store, setKey, std::move(data), interfaceName);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that names boost::shared_ptr; everything else uses Ptr<T> and CPtr<T>.
 #pragma once
 
+#include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -13,6 +14,8 @@ using Ptr = boost::shared_ptr<T>;
 template <class T>
 using CPtr = boost::shared_ptr<const T>;
 using boost::const_pointer_cast;
+// Makes an object and its reference count in one allocation.
+using boost::make_shared;
 using boost::dynamic_pointer_cast;
 
 }  // namespace Caeapi

@@ -98,6 +98,7 @@ TEST_F(PhysPropHostTest, UnusualZoneCountsAndMissingZonesOrPlies) {
   host_.Inject().Statuses("ILaminatePhysical::NumZones", {-1});
   ExpectException([&] { negative.physprops.InitializeFromVorn(Physicals()); },
                   "Invalid number of zones for Laminate physical lam", nullptr);
+  EXPECT_EQ(negative.physprops.Size(), 0) << "a failed load adds nothing";
 
   // A laminate that reports more plies than it gives.
   matphys_test::Managers missingPly;
@@ -109,6 +110,7 @@ TEST_F(PhysPropHostTest, UnusualZoneCountsAndMissingZonesOrPlies) {
         missingPly.physprops.InitializeFromVorn(host_.Master()->WorkFem()->PhysicalManager());
       },
       "Ply 3 not found in Laminate physical flat", nullptr);
+  EXPECT_EQ(missingPly.physprops.Size(), 0) << "a failed load adds nothing";
   EXPECT_NE(host_.Recorder().MisuseReport().find("ILaminatePhysical::Ply"), std::string::npos);
   host_.Recorder().Clear();
 }
