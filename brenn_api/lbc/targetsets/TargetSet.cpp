@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "brenn_api/managers/elements/ElementIterator.h"
+#include "brenn_api/managers/elements/ElementManager.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
@@ -283,17 +285,15 @@ std::vector<int> TargetSet::AllIds() {
   return ids;
 }
 
-std::vector<TargetSet::Member> TargetSet::SplitSolidFaces(const ElementTypeLookup& lookup,
-                                                          bool& mixed) {
+std::vector<TargetSet::Member> TargetSet::SplitSolidFaces(ElementManager& elements, bool& mixed) {
   mixed = false;
   std::vector<Member> solid;
   std::vector<Member> other;
-  std::string typeName;
   for (const Member& member : Faces()) {
     if (member.first <= 0) continue;
-    typeName.clear();
-    if (!lookup(member.first, typeName)) continue;
-    (typeName.find("SOL") != std::string::npos ? solid : other).push_back(member);
+    const ElementIterator element(elements, elements.Find(member.first));
+    if (element.Done()) continue;
+    (element.ElementTypeName().find("SOL") != std::string::npos ? solid : other).push_back(member);
   }
   mixed = !solid.empty() && !other.empty();
   return !other.empty() ? other : solid;

@@ -16,7 +16,6 @@
 // be rewound before it is walked.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,12 +25,12 @@
 
 namespace BrennVorn {
 
+class ElementManager;
+
 class TargetSet {
  public:
   using Member = std::pair<int, int>;
   using VornHandle = Trel::Caeapi::CPtr<Trel::Caeapi::ITargetSet>;
-  // Answers whether the element exists and, when it does, its type name.
-  using ElementTypeLookup = std::function<bool(int elementId, std::string& typeName)>;
 
   enum : int {
     kUnknown = 0,
@@ -132,9 +131,10 @@ class TargetSet {
   std::vector<int> AllIds();
   // The face members (host faces loaded first) split by element type: the faces
   // of elements that are not solids ("SOL" nowhere in the type name) when there
-  // are any, else those of solids. Members whose element is not above 0 or not
-  // found are dropped. mixed is true exactly when both kinds were met.
-  std::vector<Member> SplitSolidFaces(const ElementTypeLookup& lookup, bool& mixed);
+  // are any, else those of solids; elements are looked up in the element
+  // manager. Members whose element is not above 0 or not held are dropped. mixed
+  // is true exactly when both kinds were met.
+  std::vector<Member> SplitSolidFaces(ElementManager& elements, bool& mixed);
 
   // Fills the given host target set, created by the caller, with this set's
   // members by kind (nodes, elements, faces, edges, or the whole part); an empty

@@ -15,8 +15,8 @@ template <class T>
 using CPtr = boost::shared_ptr<const T>;
 using boost::const_pointer_cast;
 // Makes an object and its reference count in one allocation.
-using boost::make_shared;
 using boost::dynamic_pointer_cast;
+using boost::make_shared;
 
 }  // namespace Caeapi
 }  // namespace Trel

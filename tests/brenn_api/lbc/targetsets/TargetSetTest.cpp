@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "brenn_api/lbc/targetsets/TargetSet.h"
+#include "brenn_api/managers/elements/ElementManager.h"
 #include "foundation/core/Exception.h"
+#include "tests/brenn_api/managers/elements/ElementHostFixture.h"
 
 namespace BrennVorn {
 namespace {
@@ -203,23 +205,31 @@ TEST(TargetSetHost, LoadsHostMembersOnce) {
   EXPECT_THAT(edges.GeometryMembers(), ElementsAre(Member(5, 3)));
 }
 
-TEST(TargetSetHost, SplitSolidFacesPrefersOtherElements) {
-  const std::map<int, std::string> types = {{1, "SOL_4"}, {2, "SOL_4"}, {3, "TNS_3"}};
-  const TargetSet::ElementTypeLookup lookup = [&types](int id, std::string& typeName) {
-    const auto found = types.find(id);
-    if (found == types.end()) return false;
-    typeName = found->second;
-    return true;
-  };
+// Elements 1 and 2 are "SOL_4" solids, element 3 a "TNS_3" shell.
+class SplitSolidFacesTest : public ElementHostTest {
+ protected:
+  SplitSolidFacesTest() {
+    auto mesh = fem_.MeshCollector("Mixed", "Solid");
+    mesh.ElementCollector("tets", "TET4")
+        .Type("SOL_4")
+        .Element(1, {1, 2, 3, 4})
+        .Element(2, {2, 3, 4, 5});
+    mesh.ElementCollector("tris", "TRI3").Type("TNS_3").Element(3, {1, 2, 3});
+  }
+};
+
+TEST_F(SplitSolidFacesTest, PrefersFacesOfOtherElements) {
+  ElementManager elements;
+  ASSERT_EQ(0, elements.InitializeFromVorn(Mesh(), nullptr, true, false, nullptr, true));
   bool mixed = true;
   TargetSet solids(3, std::vector<Member>{{1, 1}, {2, 4}, {0, 2}, {99, 1}});
-  EXPECT_THAT(solids.SplitSolidFaces(lookup, mixed), ElementsAre(Member(1, 1), Member(2, 4)));
+  EXPECT_THAT(solids.SplitSolidFaces(elements, mixed), ElementsAre(Member(1, 1), Member(2, 4)));
   EXPECT_FALSE(mixed);
   TargetSet both(3, std::vector<Member>{{1, 1}, {3, 2}});
-  EXPECT_THAT(both.SplitSolidFaces(lookup, mixed), ElementsAre(Member(3, 2)));
+  EXPECT_THAT(both.SplitSolidFaces(elements, mixed), ElementsAre(Member(3, 2)));
   EXPECT_TRUE(mixed);
   TargetSet empty(3, std::vector<Member>{});
-  EXPECT_THAT(empty.SplitSolidFaces(lookup, mixed), IsEmpty());
+  EXPECT_THAT(empty.SplitSolidFaces(elements, mixed), IsEmpty());
   EXPECT_FALSE(mixed);
 }
 

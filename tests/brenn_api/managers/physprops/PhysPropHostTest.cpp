@@ -6,9 +6,9 @@
 
 #include "Trel/Caeapi/Caeapi.h"
 #include "brenn_api/managers/materials/ManagersHostTest.h"
-#include "support/ExpectException.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/standin/Host.h"
+#include "support/ExpectException.h"
 
 namespace BrennVorn {
 namespace {
