@@ -300,12 +300,46 @@ class TableBuilder : public PropertySetBuilder<TableBuilder> {
   int Key() const { return setKey_; }
 };
 
+// A load, constraint or simulation object of a SIM (its key is its property
+// set's key). Locations of its distribution are given in the host's units.
+class LbcBuilder : public PropertySetBuilder<LbcBuilder> {
+ public:
+  LbcBuilder(Store* store, int key) : PropertySetBuilder(store, key) {}
+  int Key() const { return setKey_; }
+  operator EntityRef() const { return EntityRef{Family::Lbc, setKey_}; }  // NOLINT
+  LbcBuilder& CardName(const std::string& cardName);
+  LbcBuilder& TypeName(const std::string& typeName);
+  LbcBuilder& Location(double x, double y, double z);
+  LbcBuilder& Meshed(bool fully, bool targetSets);
+  // Sets target set `index` (growing the list) to a set of that host kind (see
+  // TargetSetData).
+  LbcBuilder& TargetSet(int index, int kind, std::vector<int> ids, std::vector<int> second = {});
+  // Gives the LBC a distribution with these properties (and no locations yet).
+  LbcBuilder& Distribution(std::vector<std::string> propertyNames);
+  // Appends a location: type 0-3, id, sub-id, one value per property.
+  LbcBuilder& At(int type, int id, int subId, std::vector<double> values, int targetSetIndex = 1);
+  // Sets details of the last location.
+  LbcBuilder& AtTable(int property, const FieldTableHandle& table);
+  LbcBuilder& AtCoordinates(double x, double y, double z);
+  LbcBuilder& AtDirection(double x, double y, double z);
+  LbcBuilder& AtCsys(EntityRef csys);
+  LbcBuilder& AtAuxIndex(int auxIndex);
+
+ private:
+  LbcData& Data();
+  LbcLocationData& LastLocation();
+};
+
 class StepBuilder : public PropertySetBuilder<StepBuilder> {
  public:
   StepBuilder(Store* store, int key);
   int Key() const { return key_; }
   // Makes this the solution's active step (the only one).
   StepBuilder& Active();
+  // A new LBC of the SIM in the step's group of host kind 1-3.
+  LbcBuilder Lbc(int groupKind, const std::string& name, const std::string& keyword);
+  // Adds an existing LBC to the step's group of host kind 1-3.
+  StepBuilder& Reference(int groupKind, const LbcBuilder& lbc);
 
  private:
   int key_;
@@ -322,6 +356,10 @@ class SolutionBuilder : public PropertySetBuilder<SolutionBuilder> {
   // The solver-parameter table (a set with a key of its own).
   PropertySetHandle SolverParameters();
   StepBuilder Step(const std::string& name, const std::string& neutralType);
+  // A new LBC of the SIM in the solution's group of host kind 1-3.
+  LbcBuilder Lbc(int groupKind, const std::string& name, const std::string& keyword);
+  // Adds an existing LBC to the solution's group of host kind 1-3.
+  SolutionBuilder& Reference(int groupKind, const LbcBuilder& lbc);
 
  private:
   int key_;
@@ -594,6 +632,9 @@ class Builder {
   Builder& SolutionType(const std::string& neutralType, const std::string& typeName);
   // IPhysicalManager::CreatePhysical makes a laminate of this type.
   Builder& LaminateType(const std::string& typeName);
+  // The card and type names an LBC created with that keyword reports.
+  Builder& LbcType(const std::string& keyword, const std::string& cardName,
+                   const std::string& typeName);
 
  private:
   Store& store_;

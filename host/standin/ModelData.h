@@ -3,6 +3,7 @@
 // means none.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -220,6 +221,8 @@ struct SolutionData {
   int solverParametersKey = 0;  // a set of its own
   std::vector<int> steps;
   bool finished = false;
+  // LBC keys by group: loads, constraints, simulation objects (host kinds 1-3).
+  std::array<std::vector<int>, 3> lbcGroups;
 };
 
 struct StepData {
@@ -229,6 +232,8 @@ struct StepData {
   std::string neutralName;
   bool active = false;
   int propertiesKey = 0;  // 0 = the step has no table
+  // LBC keys by group, as for a solution.
+  std::array<std::vector<int>, 3> lbcGroups;
 };
 
 enum class CsysType { Rectangular = 0, Cylindrical = 1, Spherical = 2 };
@@ -371,6 +376,47 @@ struct RegionData {
   std::string name;
   std::string typeName;
   std::vector<TargetSetData> targetSets;
+};
+
+// One location of an LBC's distribution: values by property index; a table
+// key per property (0 = the value is no table's scale factor); csys by key.
+struct LbcLocationData {
+  int type = 0;
+  int id = 0;
+  int subId = 0;
+  std::vector<double> values;
+  std::vector<int> tableKeys;
+  std::array<double, 3> coordinates{};
+  std::array<double, 3> direction{};
+  int csysKey = 0;
+  int targetSetIndex = 1;
+  int auxIndex = 0;
+};
+
+// The distribution the host computed for an LBC; absent until built.
+struct LbcDistributionData {
+  bool present = false;
+  std::vector<std::string> propertyNames;
+  std::vector<LbcLocationData> locations;
+};
+
+// A load, constraint or simulation object of a SIM. Its property set is kept
+// under its own key; created LBCs have `targetSetSlots` target sets.
+struct LbcData {
+  int key = 0;
+  int simKey = 0;
+  std::string name;
+  std::string neutralName;
+  std::string cardName;
+  std::string typeName;
+  std::array<double, 3> location{};
+  bool fullyMeshed = true;
+  bool targetSetsMeshed = true;
+  std::vector<TargetSetData> targetSets;
+  LbcDistributionData distribution;
+  // Made through ISim::CreateLbc: the host computes the distribution from the
+  // target sets and the double properties whenever it is asked for.
+  bool computesDistribution = false;
 };
 
 struct DofSetData {

@@ -598,6 +598,59 @@ std::string StoreQuery::DofSetsText(int simKey) const {
   return text.Str();
 }
 
+std::vector<const LbcData*> StoreQuery::Lbcs(int simKey) const {
+  const SimData* sim = Sim(simKey);
+  return sim ? ListOf(store_.lbcs, sim->lbcs) : std::vector<const LbcData*>();
+}
+
+const LbcData* StoreQuery::Lbc(const std::string& name) const {
+  for (const auto& [key, lbc] : store_.lbcs) {
+    if (lbc.name == name) return &lbc;
+  }
+  return nullptr;
+}
+
+std::string StoreQuery::LbcsText(int simKey) const {
+  Text text;
+  for (const LbcData* l : Lbcs(simKey)) {
+    text << "lbc ";
+    text.Quoted(l->name) << " neutral " << l->neutralName << " card " << l->cardName << " type "
+                         << l->typeName << "\n"
+                         << PropertiesText(l->key);
+    for (std::size_t i = 0; i < l->targetSets.size(); ++i) {
+      if (l->targetSets[i].kind == 0) continue;
+      text << "  target set " << i << " " << TargetSetText(l->targetSets[i]) << "\n";
+    }
+  }
+  return text.Str();
+}
+
+std::string StoreQuery::LbcGroupsText(int simKey) const {
+  Text text;
+  const auto groups = [&](const std::array<std::vector<int>, 3>& lbcGroups) {
+    for (std::size_t kind = 0; kind < lbcGroups.size(); ++kind) {
+      text << "  group " << kind + 1 << ":";
+      for (int key : lbcGroups[kind]) text << " " << store_.lbcs.at(key).name;
+      text << "\n";
+    }
+  };
+  const SimData* sim = Sim(simKey);
+  if (!sim) return text.Str();
+  for (int solutionKey : sim->solutions) {
+    const SolutionData& solution = store_.solutions.at(solutionKey);
+    text << "solution ";
+    text.Quoted(solution.name) << "\n";
+    groups(solution.lbcGroups);
+    for (int stepKey : solution.steps) {
+      const StepData& step = store_.steps.at(stepKey);
+      text << " step ";
+      text.Quoted(step.name) << " " << step.neutralName << "\n";
+      groups(step.lbcGroups);
+    }
+  }
+  return text.Str();
+}
+
 std::vector<Event> StoreQuery::Created(const std::string& family) const {
   return store_.recorder.Created(family);
 }

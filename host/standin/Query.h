@@ -77,6 +77,15 @@ class StoreQuery {
   std::string GroupsText(int femKey) const;
   std::string RegionsText(int simKey) const;
   std::string DofSetsText(int simKey) const;
+  // The LBCs of a SIM in creation order: names, neutral, card and type names,
+  // properties and assigned target sets (kind 0 slots are left out). What the
+  // host computes (location, meshed flags, distribution) is not shown.
+  std::string LbcsText(int simKey) const;
+  // The LBC groups of every solution of a SIM and of its steps, by LBC name.
+  std::string LbcGroupsText(int simKey) const;
+  std::vector<const LbcData*> Lbcs(int simKey) const;
+  // The first LBC of that name, or null.
+  const LbcData* Lbc(const std::string& name) const;
   // One target set as text: "kind K: ids" (faces and edges as element/number).
   static std::string TargetSetText(const TargetSetData& set);
 

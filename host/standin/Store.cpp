@@ -84,6 +84,7 @@ int Store::PartKeyOf(int key) const {
   if (const auto* g = FindEntity(groups, key)) return g->femKey;
   if (const auto* r = FindEntity(regions, key)) return r->simKey;
   if (const auto* d = FindEntity(dofSets, key)) return d->simKey;
+  if (const auto* l = FindEntity(lbcs, key)) return l->simKey;
   return 0;
 }
 
@@ -396,6 +397,77 @@ int Store::AddDofSet(int simKey, int label, const std::string& name) {
 std::vector<TargetSetData>* Store::TargetSetsOf(int ownerKey) {
   const auto region = regions.find(ownerKey);
   if (region != regions.end()) return &region->second.targetSets;
+  const auto lbc = lbcs.find(ownerKey);
+  if (lbc != lbcs.end()) return &lbc->second.targetSets;
+  return nullptr;
+}
+
+int Store::AddLbc(int simKey, const std::string& name, const std::string& keyword) {
+  int example = 0;
+  for (const auto& [key, existing] : lbcs) {
+    if (existing.neutralName == keyword) {
+      example = key;
+      break;
+    }
+  }
+  LbcData lbc;
+  lbc.key = NewKey();
+  lbc.simKey = simKey;
+  lbc.name = name;
+  lbc.neutralName = keyword;
+  const auto types = lbcTypes.find(keyword);
+  lbc.cardName = types == lbcTypes.end() ? keyword : types->second.first;
+  lbc.typeName = types == lbcTypes.end() ? keyword : types->second.second;
+  lbc.targetSets.resize(kLbcTargetSetSlots);
+  const int key = lbc.key;
+  NewPropertySetFrom(key, key, lbc.typeName, keyword, "lbc", keyword, example);
+  lbcs[key] = std::move(lbc);
+  if (auto* list = ListOf(sims, simKey, &SimData::lbcs)) list->push_back(key);
+  return key;
+}
+
+void Store::ComputeLbcDistribution(int lbcKey) {
+  LbcData& lbc = lbcs.at(lbcKey);
+  if (!lbc.computesDistribution) return;
+  LbcDistributionData distribution;
+  distribution.present = true;
+  std::vector<double> values;
+  std::vector<int> tables;
+  for (const auto& property : FindPropertySet(lbcKey)->properties) {
+    if (property->kind != ValueKind::Double && property->kind != ValueKind::ScalarField &&
+        property->kind != ValueKind::DoubleField) {
+      continue;
+    }
+    distribution.propertyNames.push_back(property->name);
+    values.push_back(property->unset ? -777777.0 : property->number);
+    tables.push_back(property->tableKey);
+  }
+  // Host kinds of members -> location types.
+  const std::map<int, int> locationTypes = {{1, 0}, {2, 1}, {9, 2}, {10, 3}};
+  for (std::size_t set = 0; set < lbc.targetSets.size(); ++set) {
+    const TargetSetData& members = lbc.targetSets[set];
+    const auto type = locationTypes.find(members.kind);
+    if (type == locationTypes.end()) continue;
+    for (std::size_t i = 0; i < members.ids.size(); ++i) {
+      LbcLocationData location;
+      location.type = type->second;
+      location.id = members.ids[i];
+      location.subId = i < members.second.size() ? members.second[i] : 0;
+      location.values = values;
+      location.tableKeys = tables;
+      location.targetSetIndex = static_cast<int>(set) + 1;
+      distribution.locations.push_back(std::move(location));
+    }
+  }
+  lbc.distribution = std::move(distribution);
+}
+
+std::vector<int>* Store::LbcGroupOf(int ownerKey, int kind) {
+  if (kind < Trel::Caeapi::kLoads || kind > Trel::Caeapi::kSimulationObjects) return nullptr;
+  const auto solution = solutions.find(ownerKey);
+  if (solution != solutions.end()) return &solution->second.lbcGroups[kind - 1];
+  const auto step = steps.find(ownerKey);
+  if (step != steps.end()) return &step->second.lbcGroups[kind - 1];
   return nullptr;
 }
 

@@ -100,6 +100,7 @@ struct Store {
   std::map<int, GroupData> groups;
   std::map<int, RegionData> regions;
   std::map<int, DofSetData> dofSets;
+  std::map<int, LbcData> lbcs;
   std::map<int, MeshCollectorData> meshCollectors;
   std::map<int, ElementCollectorData> elementCollectors;
   std::map<int, NodeCollectorData> nodeCollectors;
@@ -166,6 +167,20 @@ struct Store {
   int AddGroup(int femKey, int label, const std::string& name);
   int AddRegion(int simKey, int label, const std::string& typeName, const std::string& name);
   int AddDofSet(int simKey, int label, const std::string& name);
+  // An LBC of the SIM: the keyword becomes its neutral name, the card and type
+  // names come from `lbcTypes` (the keyword when not listed); properties from
+  // the template ("lbc", keyword) or the schema of the first LBC of that
+  // keyword; `lbcTargetSetSlots` empty target sets.
+  int AddLbc(int simKey, const std::string& name, const std::string& keyword);
+  // LBC keyword -> (card name, type name) of created LBCs.
+  std::map<std::string, std::pair<std::string, std::string>> lbcTypes;
+  static constexpr int kLbcTargetSetSlots = 4;
+  // Recomputes the distribution of an LBC that computes its own: one location
+  // per member of its node, element, face and edge sets, valued by its double
+  // and scalar-field properties (a property given by a table carries it).
+  void ComputeLbcDistribution(int lbcKey);
+  // The LBC groups of a solution or step for host kind 1-3, or null.
+  std::vector<int>* LbcGroupOf(int ownerKey, int kind);
   // The next free label among the keys of one family's map.
   template <class Data>
   int NextLabel(const std::vector<int>& keys, const std::map<int, Data>& entities) const {
@@ -197,7 +212,7 @@ struct Store {
   // The FEM of a mesh collector, element collector or node collector key.
   int FemOfElementCollector(int collectorKey) const;
 
-  // The target sets of a region (later: of an LBC), or null.
+  // The target sets of a region or an LBC, or null.
   std::vector<TargetSetData>* TargetSetsOf(int ownerKey);
 
   Recorder recorder;

@@ -150,7 +150,7 @@ TEST_F(ServicesTest, CommandAttributesAndProductData) {
 TEST_F(ServicesTest, UnimplementedAndInvalidCallsAreMisuse) {
   auto& build = host_.Build();
   build.Sim("/w/a.sim", build.Fem("/w/a.fem"));
-  EXPECT_EQ(Master()->WorkSim()->CreateLbc("Heat Load(1)", "Heat Load", 0), nullptr);
+  EXPECT_EQ(Master()->WorkSim()->CreateLbc(nullptr, "Heat Load", 0), nullptr);
   Ptr<Trel::Caeapi::IServices> services = Master()->Services();
   EXPECT_EQ(services->GetEnv(nullptr), nullptr);
   int result = 0;
@@ -159,7 +159,7 @@ TEST_F(ServicesTest, UnimplementedAndInvalidCallsAreMisuse) {
   const std::vector<standin::Event> misuses = host_.Recorder().Of(standin::Channel::Misuse);
   ASSERT_EQ(misuses.size(), 3u);
   EXPECT_EQ(misuses[0].operation, "ISim::CreateLbc");
-  EXPECT_EQ(misuses[0].reason, "not implemented");
+  EXPECT_EQ(misuses[0].reason, "null text");
   EXPECT_EQ(misuses[1].operation, "IServices::GetEnv");
   EXPECT_EQ(misuses[1].reason, "null text");
   EXPECT_EQ(misuses[2].operation, "IServices::StartCommand");

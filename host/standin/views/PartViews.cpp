@@ -5,6 +5,7 @@
 #include "host/standin/views/CsysViews.h"
 #include "host/standin/views/EntityViews.h"
 #include "host/standin/views/FieldViews.h"
+#include "host/standin/views/LbcViews.h"
 #include "host/standin/views/MeshViews.h"
 #include "host/standin/views/PropertyTableView.h"
 
@@ -14,12 +15,13 @@ using namespace Trel::Caeapi;
 
 namespace {
 
-// LBC groups come with the loads slice of the stand-in; until then a solution
-// or step has none. Kinds outside 1-3 are a misuse.
-void CheckGroupKind(Recorder& recorder, const char* operation, int kind) {
+// Kinds outside 1-3 are a misuse.
+bool CheckGroupKind(Recorder& recorder, const char* operation, int kind) {
   if (kind < kLoads || kind > kSimulationObjects) {
     recorder.Misuse(operation, "LBC group kind " + std::to_string(kind));
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -209,11 +211,17 @@ Ptr<ISolution> SimView::CreateSolution(const char* solver, const char* analysis,
   return Trel::Caeapi::make_shared<SolutionView>(store_, key);
 }
 
-Ptr<ILbc> SimView::CreateLbc(const char*, const char*, int) {
+Ptr<ILbc> SimView::CreateLbc(const char* name, const char* typeKeyword, int reserved) {
   const char* operation = "ISim::CreateLbc";
-  Enter(operation);
-  NotImplemented(operation);
-  return nullptr;
+  const Interception answer = Enter(operation);
+  if (IsNullText(operation, name) || IsNullText(operation, typeKeyword) || answer.refused) {
+    return nullptr;
+  }
+  if (reserved != 0) Misuse(operation, "reserved argument " + std::to_string(reserved));
+  const int key = store_->AddLbc(key_, name, typeKeyword);
+  store_->lbcs.at(key).computesDistribution = true;
+  RecordCreated(operation, Family::Lbc, typeKeyword, name, key);
+  return MakeLbcView(store_, key);
 }
 
 int SimView::NumLbcs() const {
@@ -224,8 +232,8 @@ int SimView::NumLbcs() const {
 Ptr<ILbc> SimView::Lbc(int i) {
   const char* operation = "ISim::Lbc";
   Enter(operation);
-  if (!IsOutOfRange(operation, i, Data().lbcs.size())) NotImplemented(operation);
-  return nullptr;
+  if (IsOutOfRange(operation, i, Data().lbcs.size())) return nullptr;
+  return MakeLbcView(store_, Data().lbcs[static_cast<std::size_t>(i)]);
 }
 
 // ---- solution ----
@@ -280,9 +288,8 @@ void SolutionView::Finish() {
 
 Ptr<ILbcGroup> SolutionView::LbcGroup(int kind) {
   const char* operation = "ISolution::LbcGroup";
-  Enter(operation);
-  CheckGroupKind(store_->recorder, operation, kind);
-  return nullptr;
+  if (Enter(operation).absent || !CheckGroupKind(store_->recorder, operation, kind)) return nullptr;
+  return MakeLbcGroupView(store_, key_, kind);
 }
 
 int SolutionView::NumSteps() const {
@@ -341,9 +348,8 @@ Ptr<IPropertyTable> StepView::PropertyTableForWrite() {
 
 Ptr<ILbcGroup> StepView::LbcGroup(int kind) {
   const char* operation = "IStep::LbcGroup";
-  Enter(operation);
-  CheckGroupKind(store_->recorder, operation, kind);
-  return nullptr;
+  if (Enter(operation).absent || !CheckGroupKind(store_->recorder, operation, kind)) return nullptr;
+  return MakeLbcGroupView(store_, key_, kind);
 }
 
 }  // namespace standin

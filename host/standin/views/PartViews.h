@@ -1,5 +1,4 @@
-// The FEM and SIM parts, their solutions and steps. LBC groups, which the
-// stand-in does not hold yet, answer null.
+// The FEM and SIM parts, their solutions and steps with their LBC groups.
 #pragma once
 
 #include "Trel/Caeapi/Parts.h"
