@@ -1,0 +1,348 @@
+#include "import_model/cgns/CgnsGrid.h"
+
+#include <cgnslib.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <new>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "import_model/model/ElementStore.h"
+
+namespace BrennVorn {
+
+int CgnsElementTypeToCode(int cgnsType) {
+  switch (cgnsType) {
+    case CGNS_ENUMV(NODE):
+      return kLump;
+    case CGNS_ENUMV(BAR_2):
+    case CGNS_ENUMV(BAR_3):
+      return kBeam;
+    case CGNS_ENUMV(TRI_3):
+      return kTri3;
+    case CGNS_ENUMV(TRI_6):
+      return kTri6;
+    case CGNS_ENUMV(QUAD_4):
+      return kQuad4;
+    case CGNS_ENUMV(QUAD_8):
+      return kQuad8;
+    case CGNS_ENUMV(TETRA_4):
+      return kTet4;
+    case CGNS_ENUMV(TETRA_10):
+      return kTet10;
+    case CGNS_ENUMV(PYRA_5):
+      return kPyra5;
+    case CGNS_ENUMV(PYRA_14):
+      return kPyra13;
+    case CGNS_ENUMV(PENTA_6):
+      return kWedge6;
+    case CGNS_ENUMV(PENTA_15):
+      return kWedge15;
+    case CGNS_ENUMV(HEXA_8):
+      return kHexa8;
+    case CGNS_ENUMV(HEXA_20):
+      return kHexa20;
+    default:
+      return 0;
+  }
+}
+
+void CollectCgnsNodeIds(const std::vector<int>& connectivity, std::size_t start, int count,
+                        std::vector<int>& out, const std::vector<int>& vertexMap) {
+  out.clear();
+  for (std::size_t pos = start; pos < connectivity.size() && static_cast<int>(out.size()) < count;
+       ++pos) {
+    const int vertex = connectivity[pos];
+    const bool mapped = vertex > 0 && static_cast<std::size_t>(vertex) < vertexMap.size() &&
+                        vertexMap[static_cast<std::size_t>(vertex)] != 0;
+    out.push_back(mapped ? vertexMap[static_cast<std::size_t>(vertex)] : vertex);
+  }
+}
+
+namespace {
+
+void Log(const std::string& text) { Brenn::WriteLog(text); }
+
+// Closes the file however the read ends.
+class CgnsFile {
+ public:
+  CgnsFile() = default;
+  CgnsFile(const CgnsFile&) = delete;
+  CgnsFile& operator=(const CgnsFile&) = delete;
+  ~CgnsFile() {
+    if (open_) cg_close(fn_);
+  }
+  bool Open(const std::string& path) {
+    open_ = cg_open(path.c_str(), CG_MODE_READ, &fn_) == CG_OK;
+    return open_;
+  }
+  int Index() const { return fn_; }
+
+ private:
+  int fn_ = -1;
+  bool open_ = false;
+};
+
+// The CGNS library stores files as ADF or as HDF5, and its ADF layer aborts the
+// process on some files that are neither; so a file is handed to it only when it
+// starts like one of the two. An ADF file opens with "@(#)" (possibly with the high
+// bits set) and "ADF Database Version"; an HDF5 file has its signature at offset 0
+// or at 512 times a power of two. A file that cannot be read is left to cg_open,
+// which reports it.
+bool LooksLikeCgnsStorage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;
+  char head[24] = {};
+  in.read(head, sizeof head);
+  if (in.gcount() == sizeof head && std::memcmp(head + 4, "ADF Database Version", 20) == 0 &&
+      (std::memcmp(head, "@(#)", 4) == 0 || std::memcmp(head, "\xC0\xA8\xA3\xA9", 4) == 0))
+    return true;
+  static const char kHdf5Signature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
+  for (std::streamoff offset = 0;; offset = offset == 0 ? 512 : offset * 2) {
+    char signature[8] = {};
+    in.clear();
+    in.seekg(offset);
+    if (!in.read(signature, sizeof signature)) return false;
+    if (std::memcmp(signature, kHdf5Signature, sizeof signature) == 0) return true;
+  }
+}
+
+int UnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
+  switch (length) {
+    case CGNS_ENUMV(Meter):
+      return 0;
+    case CGNS_ENUMV(Centimeter):
+      return 5;
+    case CGNS_ENUMV(Millimeter):
+      return 4;
+    case CGNS_ENUMV(Foot):
+      return 1;
+    case CGNS_ENUMV(Inch):
+      return 6;
+    default:
+      return 4;
+  }
+}
+
+class GridReader {
+ public:
+  explicit GridReader(CgnsGridSink& sink) : sink_(sink) {}
+
+  bool Read(const std::string& path, int& unitSystem) {
+    if (!LooksLikeCgnsStorage(path))
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file: %s is neither an ADF nor an HDF5 file\n", path.c_str()));
+    if (!Ok(file_.Open(path) ? CG_OK : CG_ERROR)) return false;
+    fn_ = file_.Index();
+    unitSystem = ReadUnitSystem();
+    int nbases = 0;
+    if (!Ok(cg_nbases(fn_, &nbases))) return false;
+    for (int b = 1; b <= nbases; ++b) {
+      char baseName[33] = {};
+      int cellDim = 0, physDim = 0, nzones = 0;
+      if (!Ok(cg_base_read(fn_, b, baseName, &cellDim, &physDim)) ||
+          !Ok(cg_nzones(fn_, b, &nzones)))
+        return false;
+      for (int z = 1; z <= nzones; ++z)
+        if (!ReadZone(b, z, cellDim)) return false;
+    }
+    return true;
+  }
+
+ private:
+  // True for CG_OK; otherwise logs the library's own text.
+  bool Ok(int status) {
+    if (status == CG_OK) return true;
+    Log(FormatHostMessage("Error reading CGNS file: %s\n", cg_get_error()));
+    return false;
+  }
+
+  bool Fail(const std::string& message) {
+    Log(message);
+    return false;
+  }
+
+  // The length unit of the first base, when the file gives one there.
+  int ReadUnitSystem() {
+    CGNS_ENUMT(MassUnits_t) mass;
+    CGNS_ENUMT(LengthUnits_t) length;
+    CGNS_ENUMT(TimeUnits_t) time;
+    CGNS_ENUMT(TemperatureUnits_t) temperature;
+    CGNS_ENUMT(AngleUnits_t) angle;
+    int nbases = 0;
+    if (cg_nbases(fn_, &nbases) != CG_OK || nbases < 1 || cg_goto(fn_, 1, "end") != CG_OK) return 4;
+    if (cg_units_read(&mass, &length, &time, &temperature, &angle) != CG_OK) return 4;
+    return UnitSystemOfLength(length);
+  }
+
+  // Takes count numbers from counter; false when they cannot all be numbered.
+  bool Reserve(int& counter, std::int64_t count, const char* what) {
+    if (count < 0 || count > static_cast<std::int64_t>(INT_MAX) - counter) {
+      Log(FormatHostMessage("Error, too many %s in CGNS file\n", what));
+      return false;
+    }
+    return true;
+  }
+
+  bool ReadZone(int b, int z, int cellDim) {
+    CGNS_ENUMT(ZoneType_t) type;
+    if (!Ok(cg_zone_type(fn_, b, z, &type))) return false;
+    if (type != CGNS_ENUMV(Structured) && type != CGNS_ENUMV(Unstructured)) return true;
+    int indexDim = 0;
+    if (!Ok(cg_index_dim(fn_, b, z, &indexDim))) return false;
+    // cg_zone_read writes three sizes per index dimension.
+    if (indexDim < 1 || indexDim > 3)
+      return Fail(FormatHostMessage("Error, unknown cell dimension %d\n", indexDim));
+    char zoneName[33] = {};
+    cgsize_t size[9] = {};
+    if (!Ok(cg_zone_read(fn_, b, z, zoneName, size))) return false;
+    vertexMap_.clear();
+    if (type == CGNS_ENUMV(Structured)) return ReadStructuredZone(b, z, cellDim, zoneName, size);
+    return ReadUnstructuredZone(b, z, size[0]);
+  }
+
+  bool ReadStructuredZone(int b, int z, int cellDim, const std::string& zoneName,
+                          const cgsize_t* size) {
+    if (cellDim < 1 || cellDim > 3)
+      return Fail(FormatHostMessage("Error, unknown cell dimension %d\n", cellDim));
+    const std::int64_t ni = size[0], nj = size[1], nk = size[2];
+    std::int64_t count = 1;
+    for (int d = 0; d < cellDim; ++d) {
+      if (size[d] < 0)
+        return Fail(FormatHostMessage("Error, bad zone size in %s\n", zoneName.c_str()));
+      count *= size[d];
+      if (!Reserve(nodeCounter_, count, "nodes")) return false;
+    }
+    const int first = nodeCounter_;
+    cgsize_t rangeMin[3] = {1, 1, 1};
+    cgsize_t rangeMax[3] = {size[0], size[1], size[2]};
+    if (!ReadZoneNodes(b, z, static_cast<int>(count), rangeMin, rangeMax)) return false;
+    if (cellDim != 3) return true;
+
+    const std::int64_t cells = (ni - 1) * (nj - 1) * (nk - 1);
+    if (cells > 0 && !Reserve(elementCounter_, cells, "elements")) return false;
+    auto v = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
+      return static_cast<int>(first + i + ni * (j + nj * k));
+    };
+    std::vector<int> nodes(8);
+    for (std::int64_t k = 0; k + 1 < nk; ++k)
+      for (std::int64_t j = 0; j + 1 < nj; ++j)
+        for (std::int64_t i = 0; i + 1 < ni; ++i) {
+          nodes = {v(i, j, k),     v(i + 1, j, k),     v(i + 1, j + 1, k),     v(i, j + 1, k),
+                   v(i, j, k + 1), v(i + 1, j, k + 1), v(i + 1, j + 1, k + 1), v(i, j + 1, k + 1)};
+          sink_.AddElement(zoneName, kHexa8, elementCounter_++, nodes);
+        }
+    return true;
+  }
+
+  bool ReadUnstructuredZone(int b, int z, cgsize_t vertexCount) {
+    if (!Reserve(nodeCounter_, vertexCount, "nodes")) return false;
+    cgsize_t rangeMin[3] = {1, 1, 1};
+    cgsize_t rangeMax[3] = {vertexCount, 1, 1};
+    if (!ReadZoneNodes(b, z, static_cast<int>(vertexCount), rangeMin, rangeMax)) return false;
+    int nsections = 0;
+    if (!Ok(cg_nsections(fn_, b, z, &nsections))) return false;
+    for (int s = 1; s <= nsections; ++s)
+      if (!ReadSection(b, z, s)) return false;
+    return true;
+  }
+
+  // Reads the zone's three coordinate arrays and adds one node per vertex.
+  bool ReadZoneNodes(int b, int z, int count, cgsize_t* rangeMin, cgsize_t* rangeMax) {
+    int ncoords = 0;
+    if (!Ok(cg_ncoords(fn_, b, z, &ncoords))) return false;
+    if (ncoords != 3) return Fail(FormatHostMessage("Error, nb of coords isn't 3\n"));
+    std::vector<double> xyz[3];
+    for (int c = 0; c < 3; ++c) {
+      CGNS_ENUMT(DataType_t) dataType;
+      char name[33] = {};
+      if (!Ok(cg_coord_info(fn_, b, z, c + 1, &dataType, name))) return false;
+      // Single precision is widened by the library as it reads.
+      if (dataType != CGNS_ENUMV(RealSingle) && dataType != CGNS_ENUMV(RealDouble))
+        return Fail(FormatHostMessage("Error, coordinate %s is not real but of data type %d\n",
+                                      name, static_cast<int>(dataType)));
+      xyz[c].resize(static_cast<std::size_t>(count));
+      if (count > 0 && !Ok(cg_coord_read(fn_, b, z, name, CGNS_ENUMV(RealDouble), rangeMin,
+                                         rangeMax, xyz[c].data())))
+        return false;
+    }
+    vertexMap_.assign(static_cast<std::size_t>(count) + 1, 0);
+    for (int j = 0; j < count; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j);
+      sink_.AddNode(nodeCounter_, xyz[0][at], xyz[1][at], xyz[2][at]);
+      vertexMap_[at + 1] = nodeCounter_++;
+    }
+    return true;
+  }
+
+  bool ReadSection(int b, int z, int s) {
+    char name[33] = {};
+    CGNS_ENUMT(ElementType_t) type;
+    cgsize_t start = 0, end = 0, dataSize = 0;
+    int nbndry = 0, parentFlag = 0;
+    if (!Ok(cg_section_read(fn_, b, z, s, name, &type, &start, &end, &nbndry, &parentFlag)) ||
+        !Ok(cg_ElementDataSize(fn_, b, z, s, &dataSize)))
+      return false;
+    if (type == CGNS_ENUMV(ElementTypeNull) || type == CGNS_ENUMV(ElementTypeUserDefined) ||
+        type == CGNS_ENUMV(NGON_n) || type == CGNS_ENUMV(NFACE_n))
+      return true;
+    const int code = type == CGNS_ENUMV(MIXED) ? 0 : CgnsElementTypeToCode(type);
+    if (type != CGNS_ENUMV(MIXED) && code == 0) return true;
+    if (dataSize < 0) return Fail(FormatHostMessage("Error, bad element data size in %s\n", name));
+
+    // The parent data are not used, so the library is not asked for them.
+    std::vector<int> connectivity(static_cast<std::size_t>(dataSize));
+    const int status =
+        type == CGNS_ENUMV(MIXED)
+            ? cg_poly_elements_read(fn_, b, z, s, connectivity.data(), nullptr, nullptr)
+            : cg_elements_read(fn_, b, z, s, connectivity.data(), nullptr);
+    if (!Ok(status)) return false;
+
+    std::vector<int> nodes;
+    std::size_t pos = 0;
+    while (pos < connectivity.size()) {
+      int elementType = type;
+      int elementCode = code;
+      if (type == CGNS_ENUMV(MIXED)) {
+        elementType = connectivity[pos];
+        elementCode = CgnsElementTypeToCode(elementType);
+        if (elementCode == 0)
+          return Fail(FormatHostMessage("Error, unknown elem type %d\n", elementType));
+        ++pos;
+      }
+      int npe = 0;
+      if (!Ok(cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(elementType), &npe))) return false;
+      if (npe < 1) return Fail(FormatHostMessage("Error, unknown elem type %d\n", elementType));
+      if (!Reserve(elementCounter_, 1, "elements")) return false;
+      CollectCgnsNodeIds(connectivity, pos, npe, nodes, vertexMap_);
+      sink_.AddElement(name, elementCode, elementCounter_++, nodes);
+      pos += static_cast<std::size_t>(npe);
+    }
+    return true;
+  }
+
+  CgnsGridSink& sink_;
+  CgnsFile file_;
+  int fn_ = -1;
+  int nodeCounter_ = 1;
+  int elementCounter_ = 1;
+  std::vector<int> vertexMap_;
+};
+
+}  // namespace
+
+int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem) {
+  unitSystem = 4;
+  try {
+    GridReader reader(sink);
+    return reader.Read(path, unitSystem) ? 0 : 1;
+  } catch (const std::bad_alloc&) {
+    Log(FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
+    return 1;
+  }
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,49 @@
+// Reading the grid of a CGNS file: node coordinates and element connectivity of
+// every zone of every base. Boundary conditions, solutions and flow data are not
+// read.
+//
+// Numbering: nodes and elements are numbered from 1 across the whole file, in the
+// order of bases, zones and each zone's own vertex and element order. Unstructured
+// connectivity names the zone's 1-based vertices; they are translated to node numbers
+// through the zone's vertex map. A structured 3D zone gives one hexahedron per cell;
+// structured 1D and 2D zones give nodes only. Element sections of a type without an
+// element type code (ElementTypeNull, user-defined, NGON_n, QUAD_9, ...) are passed
+// over; inside a MIXED section such an element stops the read.
+//
+// The file is outside input: every failing library call, and every size that cannot
+// be numbered or held, ends the read with a message in the log file and result 1.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace BrennVorn {
+
+// Where the grid goes.
+class CgnsGridSink {
+ public:
+  virtual ~CgnsGridSink() = default;
+  virtual void AddNode(int id, double x, double y, double z) = 0;
+  // code is an element type code of the import model; collector is the zone name
+  // (structured zones) or the section name.
+  virtual void AddElement(const std::string& collector, int code, int id,
+                          const std::vector<int>& nodeIds) = 0;
+};
+
+// Reads the grid of the file at path into sink. unitSystem receives the import
+// unit-system index of the first base's length unit (Meter 0, Centimeter 5,
+// Millimeter 4, Foot 1, Inch 6), 4 when the file gives none. 0 on success, 1 on
+// failure; what was handed to the sink before a failure stays there.
+int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem);
+
+// The element type code of a CGNS ElementType_t value; 0 when unsupported.
+int CgnsElementTypeToCode(int cgnsType);
+
+// out := up to count node numbers for the connectivity entries from position start,
+// stopping at the end of the array; each entry is translated through vertexMap
+// (index = 1-based vertex, value = node number; 0 = no node), or kept as it is when
+// the map has no such vertex.
+void CollectCgnsNodeIds(const std::vector<int>& connectivity, std::size_t start, int count,
+                        std::vector<int>& out, const std::vector<int>& vertexMap);
+
+}  // namespace BrennVorn

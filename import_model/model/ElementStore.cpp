@@ -1,0 +1,197 @@
+#include "import_model/model/ElementStore.h"
+
+#include <algorithm>
+
+#include "foundation/core/StringTable.h"
+#include "import_model/model/ValueSpecialMembers.h"
+
+namespace BrennVorn {
+
+namespace {
+
+struct TypeInfo {
+  int keywordId;
+  const char* family;
+};
+
+// Indexed by code - 1.
+constexpr TypeInfo kTypes[] = {{464, "Concentrated Mass"},
+                               {465, "Beam"},
+                               {466, "Duct"},
+                               {468, "Shell"},
+                               {467, "Shell"},
+                               {470, "Shell"},
+                               {469, "Shell"},
+                               {487, "Solid"},
+                               {488, "Solid"},
+                               {491, "Solid"},
+                               {492, "Solid"},
+                               {489, "Solid"},
+                               {490, "Solid"},
+                               {493, "Solid"},
+                               {494, "Solid"},
+                               {483, "Axi Shell"},
+                               {485, "Axi Shell"},
+                               {484, "Axi Shell"},
+                               {486, "Axi Shell"},
+                               {495, "Solid"},
+                               {496, "Solid"}};
+constexpr int kNumTypes = sizeof(kTypes) / sizeof(kTypes[0]);
+
+const TypeInfo* InfoOf(int code) {
+  return code >= 1 && code <= kNumTypes ? &kTypes[code - 1] : nullptr;
+}
+
+}  // namespace
+
+std::string ElementTypeKeyword(int code) {
+  const TypeInfo* info = InfoOf(code);
+  return info ? stSF::Get(info->keywordId) : std::string();
+}
+
+std::string ElementFamilyName(int code) {
+  const TypeInfo* info = InfoOf(code);
+  return info ? std::string(info->family) : std::string();
+}
+
+bool IsAxisymmetricType(int code) { return code >= kTri3Axi && code <= kQuad8Axi; }
+
+// ---- ElementCollector
+
+struct ElementCollector::Body {
+  int type = 0;
+  PropertyBag properties;
+  PropertyBag properties2;
+  std::set<ElementEntry> elements;
+  std::string name;
+  int foreSectionId = 0;
+  int aftSectionId = 0;
+};
+
+ElementCollector::ElementCollector(int type, const PropertyBag& properties, const std::string& name,
+                                   int foreSectionId, int aftSectionId)
+    : ElementCollector(type, properties, PropertyBag(), name, foreSectionId, aftSectionId) {}
+
+ElementCollector::ElementCollector(int type, const PropertyBag& properties,
+                                   const PropertyBag& properties2, const std::string& name,
+                                   int foreSectionId, int aftSectionId) {
+  pimpl_->type = type;
+  pimpl_->properties = properties;
+  pimpl_->properties2 = properties2;
+  pimpl_->name = name;
+  pimpl_->foreSectionId = foreSectionId;
+  pimpl_->aftSectionId = aftSectionId;
+}
+
+BRENN_DEFINE_VALUE_SPECIAL_MEMBERS(ElementCollector)
+
+void ElementCollector::AddElement(const ElementEntry& entry) { pimpl_->elements.insert(entry); }
+
+int ElementCollector::GetType() const { return pimpl_->type; }
+std::string ElementCollector::GetName() const { return pimpl_->name; }
+std::string ElementCollector::TypeKeyword() const { return ElementTypeKeyword(pimpl_->type); }
+std::string ElementCollector::FamilyName() const { return ElementFamilyName(pimpl_->type); }
+int ElementCollector::GetForeSectionId() const { return pimpl_->foreSectionId; }
+int ElementCollector::GetAftSectionId() const { return pimpl_->aftSectionId; }
+const PropertyBag& ElementCollector::Properties() const { return pimpl_->properties; }
+const PropertyBag& ElementCollector::Properties2() const { return pimpl_->properties2; }
+const std::set<ElementEntry>& ElementCollector::Elements() const { return pimpl_->elements; }
+
+bool ElementCollector::operator==(const ElementCollector& other) const {
+  if (this == &other) return true;
+  const Body& a = *pimpl_.operator->();
+  const Body& b = *other.pimpl_.operator->();
+  return a.type == b.type && a.properties == b.properties && a.properties2 == b.properties2 &&
+         a.name == b.name && a.foreSectionId == b.foreSectionId && a.aftSectionId == b.aftSectionId;
+}
+
+// ---- ElementStore
+
+ElementStore::ElementStore() = default;
+ElementStore::~ElementStore() = default;
+
+int ElementStore::AddElement(int type, const std::string& name, int id,
+                             const PropertyBag& properties, const std::vector<int>& nodeIds,
+                             int foreSectionId, int aftSectionId) {
+  ElementCollector candidate(type, properties, name, foreSectionId, aftSectionId);
+  ElementEntry entry(id, nodeIds);
+  for (ElementCollector& collector : collectors_) {
+    if (collector == candidate) {
+      collector.AddElement(entry);
+      return 0;
+    }
+  }
+  candidate.AddElement(entry);
+  collectors_.push_back(std::move(candidate));
+  return 0;
+}
+
+int ElementStore::AddElement(int type, int id, const PropertyBag& properties,
+                             const std::vector<int>& nodeIds, int foreSectionId, int aftSectionId) {
+  return AddElement(type, std::string(), id, properties, nodeIds, foreSectionId, aftSectionId);
+}
+
+void ElementStore::AddCollector(const ElementCollector& collector) {
+  for (ElementCollector& existing : collectors_) {
+    if (existing == collector) {
+      for (const ElementEntry& entry : collector.Elements()) existing.AddElement(entry);
+      return;
+    }
+  }
+  collectors_.push_back(collector);
+}
+
+const std::list<ElementCollector>& ElementStore::Collectors() const { return collectors_; }
+
+int ElementStore::NumElements() const {
+  std::size_t count = 0;
+  for (const ElementCollector& collector : collectors_) count += collector.Elements().size();
+  return static_cast<int>(count);
+}
+
+bool ElementStore::HasAxisymmetric() const {
+  return std::any_of(collectors_.begin(), collectors_.end(), [](const ElementCollector& c) {
+    return IsAxisymmetricType(c.GetType()) && !c.Elements().empty();
+  });
+}
+
+bool ElementStore::ContainsElement(int id) const {
+  const ElementEntry probe(id, {});
+  return std::any_of(collectors_.begin(), collectors_.end(),
+                     [&](const ElementCollector& c) { return c.Elements().count(probe) != 0; });
+}
+
+int ElementStore::MaxElementId() const {
+  int result = 0;
+  for (const ElementCollector& collector : collectors_)
+    if (!collector.Elements().empty()) result = std::max(result, collector.Elements().rbegin()->id);
+  if (!skipped_.empty()) result = std::max(result, *skipped_.rbegin());
+  return result;
+}
+
+void ElementStore::MarkSkipped(int id) { skipped_.insert(id); }
+void ElementStore::AddAxiShellId(int id) { axiShellIds_.insert(id); }
+void ElementStore::AddAxiSolidId(int id) { axiSolidIds_.insert(id); }
+bool ElementStore::IsSkipped(int id) const { return skipped_.count(id) != 0; }
+bool ElementStore::HasElement(int id) const { return index_.count(id) != 0; }
+const std::set<int>& ElementStore::AxiShellIds() const { return axiShellIds_; }
+const std::set<int>& ElementStore::AxiSolidIds() const { return axiSolidIds_; }
+
+void ElementStore::IndexElementIds() {
+  if (collectors_.empty()) return;
+  index_.clear();
+  for (const ElementCollector& collector : collectors_)
+    for (const ElementEntry& entry : collector.Elements()) index_.insert(entry.id);
+}
+
+void ElementStore::RemoveCollectors() { collectors_.clear(); }
+
+void ElementStore::Clear() {
+  collectors_.clear();
+  skipped_.clear();
+  axiShellIds_.clear();
+  axiSolidIds_.clear();
+  index_.clear();
+}
+
+}  // namespace BrennVorn

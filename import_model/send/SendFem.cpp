@@ -1,0 +1,261 @@
+#include "import_model/send/SendFem.h"
+
+#include <algorithm>
+
+#include "brenn_api/lbc/fields/FieldsManager.h"
+#include "brenn_api/managers/csys/CsysManager.h"
+#include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/groups/GroupManager.h"
+#include "brenn_api/managers/materials/MaterialManager.h"
+#include "brenn_api/managers/nodes/NodeManager.h"
+#include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "brenn_api/managers/regions/RegionManager.h"
+#include "brenn_api/managers/sections/SectionManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/FormatString.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/services/MessageList.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// Every match flag of ElementManager::AddElement: family, node count, attributes.
+constexpr int kMatchAll = 7;
+
+template <typename Collection>
+void EmptyUnlessKept(Collection& collection, bool keep) {
+  if (!keep) collection.clear();
+}
+
+CsysManager::Triple TripleOf(const std::vector<double>& values) {
+  CsysManager::Triple triple{0, 0, 0};
+  std::copy_n(values.begin(), std::min<std::size_t>(values.size(), 3), triple.begin());
+  return triple;
+}
+
+}  // namespace
+
+int QuantityToVornVariableType(int code) {
+  if (code >= 0 && code <= 55) return code + 1;
+  if (code >= 56 && code <= 87) return code + 2;
+  return 0;
+}
+
+int SendFields(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
+  if (model.tables.empty()) return 0;
+  FieldsManager& fields = *fe.GetFieldsManager();
+  int variableNumber = 1;
+  for (const TableRecord& table : model.tables) {
+    const int flag = table.GetFlag();
+    auto nextName = [&] {
+      return Brenn::FormatString("Var%d_%d", table.GetId(), variableNumber++);
+    };
+    Table::Variables independent, dependent;
+    for (int code : table.IndependentQuantities())
+      independent.push_back(
+          fields.AddIndependentVariable(nextName(), QuantityToVornVariableType(code), 0, flag));
+    for (int code : table.DependentQuantities())
+      dependent.push_back(
+          fields.AddDependentVariable(nextName(), QuantityToVornVariableType(code), 0, flag));
+    std::string name = table.GetName();
+    name.erase(std::remove(name.begin(), name.end(), ','), name.end());
+    tables[table.GetId()] = &fields.AddTable(
+        name, independent, dependent, table.IndependentValues(), table.DependentValues(), flag);
+  }
+  EmptyUnlessKept(model.tables, keep);
+  return 0;
+}
+
+int SendNodes(FeModel& fe, HostModel& model, bool keep) {
+  if (model.nodes.empty()) return 0;
+  NodeManager& nodes = *fe.GetNodeManager();
+  const Attributes none;
+  for (const NodeRecord& node : model.nodes)
+    nodes.AddNode(node.GetId(), {node.GetX(), node.GetY(), node.GetZ()}, none, false);
+  EmptyUnlessKept(model.nodes, keep);
+  return 0;
+}
+
+int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
+  ElementManager& elements = *fe.GetElementManager();
+  const bool axisymmetric = model.elements.HasAxisymmetric();
+  int dropped = 0;
+  for (const ElementCollector& collector : model.elements.Collectors()) {
+    if (axisymmetric && !IsAxisymmetricType(collector.GetType())) {
+      for (const ElementEntry& entry : collector.Elements()) model.elements.MarkSkipped(entry.id);
+      ++dropped;
+      continue;
+    }
+    const std::string name = collector.GetName();
+    const std::string keyword = collector.TypeKeyword();
+    const std::string family = collector.FamilyName();
+    Attributes first, second;
+    CopyAttributes(collector.Properties2(), first, &tables, nullptr);
+    CopyAttributes(collector.Properties(), second, &tables, nullptr);
+    const int fore = collector.GetForeSectionId();
+    if (fore > 0) {
+      const int aft = collector.GetAftSectionId();
+      SectionRefValue section;
+      section.SetForeSectionId(fore);
+      section.SetAftSectionId(aft);
+      section.SetTapered(aft > 0 && aft != fore);
+      second.SetSectionRef(stSF::Get(1744).c_str(), section);
+    }
+    for (const ElementEntry& entry : collector.Elements())
+      elements.AddElement(name, keyword, family, entry.id, entry.nodeIds, first, second, nullptr,
+                          kMatchAll);
+  }
+  EADManager& ead = elements.GetEADManager();
+  for (const auto& [id, bag] : model.elementData) {
+    Attributes data;
+    CopyAttributes(bag, data, nullptr, nullptr);
+    ead.SetEAD(id, data);
+  }
+  if (!keep) model.elements.RemoveCollectors();
+  if (dropped > 0)
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: Model contains axisymmetric elements.  All other element types will be "
+        "ignored\n"));
+  return 0;
+}
+
+int SendGroups(FeModel& fe, HostModel& model, bool keep) {
+  if (model.groups.empty()) return 0;
+  GroupManager& groups = *fe.GetGroupManager();
+  for (const GroupRecord& group : model.groups)
+    groups.Add(group.GetId(), group.GetName(), group.NodeIds(), group.ElementIds());
+  EmptyUnlessKept(model.groups, keep);
+  return 0;
+}
+
+int SendRegions(FeModel& fe, HostModel& model, bool /*keep*/, RegionMap& regions) {
+  if (model.regions.empty()) return 0;
+  RegionManager& manager = *fe.GetRegionManager();
+  for (const RegionRecord& region : model.regions) {
+    const std::vector<TargetSet> targets = {ResolveSelection(region.Selection(), model, "")};
+    regions[region.GetId()] =
+        manager.Add(region.GetId(), region.GetName(), "Region", Attributes(), targets);
+  }
+  return 0;
+}
+
+namespace {
+
+// The host class of a material type; empty for an unknown type.
+std::string MaterialClass(int type) {
+  switch (type) {
+    case MaterialRecord::kIsotropic:
+      return stSF::Get(1822);
+    case MaterialRecord::kOrthotropic:
+      return stSF::Get(1823);
+    case MaterialRecord::kAnisotropic:
+      return stSF::Get(1824);
+    case MaterialRecord::kFluid:
+      return stSF::Get(1825);
+    default:
+      return std::string();
+  }
+}
+
+// A material needs a positive density or a table-valued one; otherwise it gets 1.0
+// (when it names a density at all) and the user is told.
+void CheckDensity(const MaterialRecord& material, Attributes& attributes) {
+  const char* name = stSF::Get(106).c_str();
+  if (!attributes.Has(name)) name = stSF::Get(1831).c_str();
+  if (attributes.Has(name)) {
+    if (attributes.GetDouble(name) > 0 || material.Properties().HasReference(name)) return;
+    attributes.SetD(name, 1.0);
+  }
+  Brenn::WriteLog(
+      FormatHostMessage("Warning: Material %s has been assigned a default density of 1\n",
+                        material.GetName().c_str()));
+}
+
+}  // namespace
+
+int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
+  if (model.materials.empty()) return 0;
+  MaterialManager& materials = *fe.GetMaterialManager();
+  for (const MaterialRecord& material : model.materials) {
+    Attributes attributes;
+    MaterialTableAttributes xyTables;
+    CopyAttributes(material.Properties(), attributes, &tables, nullptr);
+    CheckDensity(material, attributes);
+    CopyXYTables(material.Properties(), xyTables);
+    const std::string hostClass = MaterialClass(material.GetType());
+    if (hostClass.empty()) {
+      Brenn::WriteLog(FormatHostMessage("\nWarning: Material %s has unknown type\n",
+                                        material.GetName().c_str()));
+      continue;
+    }
+    if (xyTables.Size() > 0)
+      materials.Add(hostClass, material.GetId(), material.GetName(), attributes, xyTables, false);
+    else
+      materials.Add(hostClass, material.GetId(), material.GetName(), attributes, false);
+  }
+  EmptyUnlessKept(model.materials, keep);
+  return 0;
+}
+
+int SendPhysicals(FeModel& fe, HostModel& model, bool keep) {
+  if (model.physicals.empty()) return 0;
+  PhysPropManager& physicals = *fe.GetPhysPropManager();
+  for (const PhysicalRecord& physical : model.physicals) {
+    Attributes attributes;
+    CopyAttributes(physical.Properties(), attributes, nullptr, nullptr);
+    physicals.Add(physical.GetId(), physical.GetName(), physical.GetNeutralName(), attributes,
+                  false);
+  }
+  EmptyUnlessKept(model.physicals, keep);
+  return 0;
+}
+
+int SendCoordSystems(FeModel& fe, HostModel& model, bool keep) {
+  if (model.coordSystems.empty()) return 0;
+  CsysManager& csys = *fe.GetCsysManager();
+  for (const CoordSysRecord& record : model.coordSystems) {
+    const int type = record.GetType() == 1 || record.GetType() == 2 ? record.GetType() : 0;
+    csys.Add(type, TripleOf(record.Origin()), TripleOf(record.XDir()), TripleOf(record.YDir()),
+             TripleOf(record.ZDir()), record.GetId());
+  }
+  EmptyUnlessKept(model.coordSystems, keep);
+  return 0;
+}
+
+int SendSections(FeModel& fe, HostModel& model, bool keep) {
+  if (model.sections.empty()) return 0;
+  SectionManager& sections = *fe.GetSectionManager();
+  for (const SectionRecord& section : model.sections) {
+    Attributes attributes;
+    CopyAttributes(section.Properties(), attributes, nullptr, nullptr);
+    sections.Add(section.Shape(), section.GetId(), section.GetName(), attributes);
+  }
+  EmptyUnlessKept(model.sections, keep);
+  return 0;
+}
+
+int SendPrimitives(FeModel& fe, HostModel& model, bool keep) {
+  if (model.primitives.empty()) return 0;
+  ElementManager& elements = *fe.GetElementManager();
+  for (const PrimitiveRecord& primitive : model.primitives) {
+    Attributes geometry, surface, none;
+    CopyAttributes(primitive.Properties(), geometry, nullptr, nullptr);
+    CopyAttributes(primitive.Properties2(), surface, nullptr, nullptr);
+    const std::string keyword = primitive.GetNeutralName();
+    const bool solid = keyword == stSF::Get(2162) || keyword == stSF::Get(2163);
+    const std::string meshKind = solid ? "Solid" : "Shell";
+    const std::string elementType = solid                        ? stSF::Get(514)
+                                    : keyword == stSF::Get(2158) ? stSF::Get(503)
+                                                                 : stSF::Get(501);
+    // A mesh of the kind carrying the surface, and a collector named after the
+    // primitive with the geometry as its reference attributes.
+    elements.AddCollector(meshKind, primitive.GetName(), elementType, keyword, none, surface,
+                          geometry);
+  }
+  EmptyUnlessKept(model.primitives, keep);
+  return 0;
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,31 @@
+// The senders of the finite-element part of an import model: each hands every
+// record of its collection, in id order, to the matching manager of the FeModel,
+// which creates the host objects when the model is committed. With keep false a
+// sender empties its collection after its last record (regions excepted: load
+// selections are resolved against them later). Managers throw
+// BrennVorn::Exception on conflicts; the exception ends the transfer.
+#pragma once
+
+#include "import_model/model/HostModel.h"
+#include "import_model/send/PropertyCopy.h"
+
+namespace BrennVorn {
+
+class FeModel;
+
+// The host variable type of a quantity code: code + 1 for 0 to 55, code + 2 for 56
+// to 87, 0 for anything else.
+int QuantityToVornVariableType(int code);
+
+int SendFields(FeModel& fe, HostModel& model, bool keep, TableMap& tables);
+int SendNodes(FeModel& fe, HostModel& model, bool keep);
+int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables);
+int SendGroups(FeModel& fe, HostModel& model, bool keep);
+int SendRegions(FeModel& fe, HostModel& model, bool keep, RegionMap& regions);
+int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables);
+int SendPhysicals(FeModel& fe, HostModel& model, bool keep);
+int SendCoordSystems(FeModel& fe, HostModel& model, bool keep);
+int SendSections(FeModel& fe, HostModel& model, bool keep);
+int SendPrimitives(FeModel& fe, HostModel& model, bool keep);
+
+}  // namespace BrennVorn

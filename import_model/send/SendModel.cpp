@@ -1,0 +1,99 @@
+#include "import_model/send/SendModel.h"
+
+#include <ctime>
+#include <new>
+
+#include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
+#include "foundation/core/OptionMap.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitsConverter.h"
+#include "import_model/send/PropertyCopy.h"
+#include "import_model/send/SendFem.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// The commit's result for a DOF-set stage that reports -1; it counts as success.
+constexpr int kDofSetsNotSent = 299;
+
+void StampTime(const char* option) {
+  Brenn::OptionMap::Instance().SetTime(option, static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+// The modeling objects that refer to one another get their properties again once
+// every host object exists.
+void UpdateLinkedModelingObjects(FeModel& fe, const HostModel& model) {
+  SsmoManager& ssmos = *fe.GetSsmoManager();
+  for (const EntitySet* objects :
+       {&model.articulationJoints, &model.orbitalTrackers, &model.orbits})
+    for (const HostEntity& object : *objects) {
+      Attributes attributes;
+      CopyAttributes(object.Properties(), attributes, nullptr, nullptr);
+      ssmos.SendAttributesToVorn(object.GetId(), attributes);
+    }
+}
+
+int CommitAndUpdate(FeModel& fe, HostModel& model) {
+  BuildHostModel(fe, model, false);
+  StampTime("feStartT");
+  const int result = fe.SendToVorn(nullptr);
+  if (result != 0 && result != kDofSetsNotSent) {
+    Brenn::WriteLog(FormatHostMessage("\nError sending model to Vorn\n\n"));
+    return 1;
+  }
+  StampTime("feEndT");
+  UpdateLinkedModelingObjects(fe, model);
+  return 0;
+}
+
+}  // namespace
+
+int SendModel(FeModel& fe, HostModel& model) {
+  if (model.elements.HasAxisymmetric()) {
+    fe.SetSolverName(stSF::Get(3));
+    fe.SetAnalysisName(stSF::Get(13));
+  }
+  try {
+    return CommitAndUpdate(fe, model);
+  } catch (const Exception& e) {
+    Brenn::WriteLog(e.ValueText());
+    Brenn::WriteLog(e.Message());
+    Brenn::WriteLog("\n");
+  } catch (const std::bad_alloc&) {
+    Brenn::WriteLog(FormatHostMessage("Not enough memory to upload JEX model to Vorn"));
+  } catch (...) {
+    Brenn::WriteLog(FormatHostMessage("Unexpected error uploading JEX model to Vorn."));
+  }
+  return 1;
+}
+
+int BuildHostModel(FeModel& fe, HostModel& model, bool keep) {
+  Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
+  converter.SetSourceSystem(model.unitSystem);
+  converter.SetSourceRelativeTemperature(model.absoluteTemperature == 0);
+  model.elements.IndexElementIds();
+
+  TableMap tables;
+  RegionMap regions;
+  SendFields(fe, model, keep, tables);
+  SendNodes(fe, model, keep);
+  SendElements(fe, model, keep, tables);
+  SendGroups(fe, model, keep);
+  SendRegions(fe, model, keep, regions);
+  SendMaterials(fe, model, keep, tables);
+  SendPhysicals(fe, model, keep);
+  SendCoordSystems(fe, model, keep);
+  SendSections(fe, model, keep);
+  SendPrimitives(fe, model, keep);
+  // The model's modeling objects, loads, constraints, simulation objects and
+  // solutions are not handed to the managers yet.
+  model.elements.Clear();
+  return 0;
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,23 @@
+// Transferring a filled import model into the FeModel's managers in a fixed order
+// and committing it to the host.
+#pragma once
+
+#include "import_model/model/HostModel.h"
+
+namespace BrennVorn {
+
+class FeModel;
+
+// Sends the model (emptying most of its collections), commits it with
+// FeModel::SendToVorn, stamps the options "feStartT" and "feEndT" around the
+// commit, then writes the properties of articulation joints, orbital trackers and
+// orbits once more, since they refer to one another. 0 when committed, 1
+// otherwise; every failure is described in the log file. What was handed to the
+// managers before a failure stays there.
+int SendModel(FeModel& fe, HostModel& model);
+
+// Hands the model to the FeModel's managers in the fixed order; keep false empties
+// the collections that the senders empty. Returns 0; managers may throw.
+int BuildHostModel(FeModel& fe, HostModel& model, bool keep);
+
+}  // namespace BrennVorn

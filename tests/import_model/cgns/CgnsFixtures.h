@@ -1,0 +1,137 @@
+// Small CGNS files written with the CGNS library itself, for the reader's tests, and
+// a sink that records what the reader hands over.
+#pragma once
+
+#include <cgnslib.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "import_model/cgns/CgnsGrid.h"
+
+namespace cgnsfixture {
+
+struct Node {
+  int id;
+  double x, y, z;
+};
+struct Element {
+  std::string collector;
+  int code;
+  int id;
+  std::vector<int> nodes;
+};
+
+class RecordingSink : public BrennVorn::CgnsGridSink {
+ public:
+  void AddNode(int id, double x, double y, double z) override { nodes.push_back({id, x, y, z}); }
+  void AddElement(const std::string& collector, int code, int id,
+                  const std::vector<int>& nodeIds) override {
+    elements.push_back({collector, code, id, nodeIds});
+  }
+  std::vector<Node> nodes;
+  std::vector<Element> elements;
+};
+
+// Writes a file step by step; every library call must succeed.
+class Writer {
+ public:
+  explicit Writer(const std::string& name, int fileType = CG_FILE_HDF5)
+      : path_(::testing::TempDir() + std::to_string(getpid()) + "_" + name) {
+    EXPECT_EQ(cg_set_file_type(fileType), CG_OK);
+    EXPECT_EQ(cg_open(path_.c_str(), CG_MODE_WRITE, &fn_), CG_OK) << cg_get_error();
+  }
+  ~Writer() {
+    Close();
+    std::remove(path_.c_str());
+  }
+
+  const std::string& Path() const { return path_; }
+
+  int Base(int cellDim, const char* name = "Base") {
+    int b = 0;
+    EXPECT_EQ(cg_base_write(fn_, name, cellDim, 3, &b), CG_OK) << cg_get_error();
+    return b;
+  }
+  void Units(int b, CGNS_ENUMT(LengthUnits_t) length) {
+    EXPECT_EQ(cg_goto(fn_, b, "end"), CG_OK);
+    EXPECT_EQ(cg_units_write(CGNS_ENUMV(Kilogram), length, CGNS_ENUMV(Second), CGNS_ENUMV(Kelvin),
+                             CGNS_ENUMV(Radian)),
+              CG_OK)
+        << cg_get_error();
+  }
+  // A structured zone of ni x nj x nk vertices (the first cellDim of them) at
+  // coordinates x = i, y = j, z = k.
+  int Structured(int b, int cellDim, const std::vector<int>& n, const char* name) {
+    std::vector<cgsize_t> size;
+    for (int d = 0; d < cellDim; ++d) size.push_back(n[d]);
+    for (int d = 0; d < cellDim; ++d) size.push_back(n[d] - 1);
+    for (int d = 0; d < cellDim; ++d) size.push_back(0);
+    int z = 0;
+    EXPECT_EQ(cg_zone_write(fn_, b, name, size.data(), CGNS_ENUMV(ZoneType_t::Structured), &z),
+              CG_OK)
+        << cg_get_error();
+    const int nk = cellDim > 2 ? n[2] : 1, nj = cellDim > 1 ? n[1] : 1;
+    std::vector<double> xyz[3];
+    for (int k = 0; k < nk; ++k)
+      for (int j = 0; j < nj; ++j)
+        for (int i = 0; i < n[0]; ++i) {
+          xyz[0].push_back(i);
+          xyz[1].push_back(j);
+          xyz[2].push_back(k);
+        }
+    Coordinates(b, z, xyz);
+    return z;
+  }
+  // An unstructured zone with the first ncoords of the coordinate arrays.
+  int Unstructured(int b, const std::vector<double> (&xyz)[3], int cells, const char* name,
+                   int ncoords = 3) {
+    cgsize_t size[3] = {static_cast<cgsize_t>(xyz[0].size()), cells, 0};
+    int z = 0;
+    EXPECT_EQ(cg_zone_write(fn_, b, name, size, CGNS_ENUMV(ZoneType_t::Unstructured), &z), CG_OK)
+        << cg_get_error();
+    Coordinates(b, z, xyz, ncoords);
+    return z;
+  }
+  void Section(int b, int z, const char* name, CGNS_ENUMT(ElementType_t) type, int first, int last,
+               const std::vector<cgsize_t>& connectivity) {
+    int s = 0;
+    EXPECT_EQ(cg_section_write(fn_, b, z, name, type, first, last, 0, connectivity.data(), &s),
+              CG_OK)
+        << cg_get_error();
+  }
+  // A MIXED section: each element is its type followed by its vertices.
+  void Mixed(int b, int z, const char* name, int first, int last,
+             const std::vector<cgsize_t>& connectivity, const std::vector<cgsize_t>& offsets) {
+    int s = 0;
+    EXPECT_EQ(cg_poly_section_write(fn_, b, z, name, CGNS_ENUMV(MIXED), first, last, 0,
+                                    connectivity.data(), offsets.data(), &s),
+              CG_OK)
+        << cg_get_error();
+  }
+  void Close() {
+    if (fn_ >= 0) {
+      EXPECT_EQ(cg_close(fn_), CG_OK);
+    }
+    fn_ = -1;
+  }
+
+ private:
+  void Coordinates(int b, int z, const std::vector<double> (&xyz)[3], int ncoords = 3) {
+    const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    for (int c = 0; c < ncoords; ++c) {
+      int index = 0;
+      EXPECT_EQ(cg_coord_write(fn_, b, z, CGNS_ENUMV(RealDouble), names[c], xyz[c].data(), &index),
+                CG_OK)
+          << cg_get_error();
+    }
+  }
+
+  std::string path_;
+  int fn_ = -1;
+};
+
+}  // namespace cgnsfixture

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "import_model/LogCapture.h"
+#include "import_model/model/ElementStore.h"
+#include "import_model/model/HostModel.h"
+#include "import_model/model/TypedEntities.h"
+
+namespace BrennVorn {
+namespace {
+
+PropertyBag MaterialBag(int id) {
+  PropertyBag bag;
+  bag.SetReference("material", id, PropertyBag::kMaterialRef);
+  return bag;
+}
+
+TEST(ElementStoreTest, AddElementGroupsByTypeAndProperties) {
+  ElementStore store;
+  for (int id = 1; id <= 3; ++id) store.AddElement(kHexa8, id, MaterialBag(1), {1, 2}, 0, 0);
+  PropertyBag more = MaterialBag(1);
+  more.SetInt("extra", 1);
+  store.AddElement(kHexa8, 4, more, {1}, 0, 0);
+  store.AddElement(kHexa8, 2, MaterialBag(1), {9, 9}, 0, 0);  // same id: first kept
+  store.AddElement(kHexa8, "named", 5, MaterialBag(1), {1}, 0, 0);
+  store.AddElement(kHexa8, 6, MaterialBag(1), {1}, 3, 0);
+
+  ASSERT_EQ(store.Collectors().size(), 4u);
+  const ElementCollector& first = store.Collectors().front();
+  EXPECT_EQ(first.Elements().size(), 3u);
+  EXPECT_EQ(std::next(first.Elements().begin())->nodeIds, (std::vector<int>{1, 2}));
+  EXPECT_EQ(store.NumElements(), 6);
+  EXPECT_EQ(first.TypeKeyword(), "HEXA8");
+  EXPECT_EQ(first.FamilyName(), "Solid");
+}
+
+TEST(ElementStoreTest, AddCollectorMergesIntoEqualCollector) {
+  ElementStore store;
+  store.AddElement(kTri3, 1, MaterialBag(1), {1, 2, 3}, 0, 0);
+  ElementCollector same(kTri3, MaterialBag(1), "", 0, 0);
+  same.AddElement(ElementEntry(1, {7, 7, 7}));
+  same.AddElement(ElementEntry(2, {4, 5, 6}));
+  store.AddCollector(same);
+  ASSERT_EQ(store.Collectors().size(), 1u);
+  EXPECT_EQ(store.NumElements(), 2);
+  EXPECT_EQ(store.Collectors().front().Elements().begin()->nodeIds, (std::vector<int>{1, 2, 3}));
+
+  ElementCollector other(kTri3, MaterialBag(1), MaterialBag(2), "", 0, 0);
+  store.AddCollector(other);
+  EXPECT_EQ(store.Collectors().size(), 2u);
+}
+
+TEST(ElementStoreTest, AxisymmetricNeedsAnElement) {
+  ElementStore store;
+  store.AddCollector(ElementCollector(kQuad4Axi, PropertyBag(), "", 0, 0));
+  EXPECT_FALSE(store.HasAxisymmetric());
+  store.AddElement(kQuad4Axi, 1, PropertyBag(), {1, 2, 3, 4}, 0, 0);
+  EXPECT_TRUE(store.HasAxisymmetric());
+}
+
+TEST(ElementStoreTest, IdSetsIndexAndMaxId) {
+  ElementStore store;
+  EXPECT_EQ(store.MaxElementId(), 0);
+  store.AddElement(kTet4, 5, PropertyBag(), {1}, 0, 0);
+  store.AddElement(kTet4, 9, PropertyBag(), {1}, 0, 0);
+  store.MarkSkipped(12);
+  EXPECT_EQ(store.MaxElementId(), 12);
+  EXPECT_TRUE(store.ContainsElement(9));
+  EXPECT_FALSE(store.HasElement(9));  // not indexed yet
+
+  store.IndexElementIds();
+  store.RemoveCollectors();
+  store.IndexElementIds();  // no collectors: the index stays
+  EXPECT_TRUE(store.HasElement(9));
+  EXPECT_TRUE(store.IsSkipped(12));
+  EXPECT_FALSE(store.ContainsElement(9));
+  store.Clear();
+  EXPECT_FALSE(store.HasElement(9));
+  EXPECT_FALSE(store.IsSkipped(12));
+}
+
+TEST(ElementStoreTest, TypeCodeNames) {
+  const struct {
+    int code;
+    const char* keyword;
+    const char* family;
+  } cases[] = {{1, "LUMP", "Concentrated Mass"},
+               {2, "BEAM", "Beam"},
+               {3, "DUCT", "Duct"},
+               {4, "QUAD4 Thin Shell", "Shell"},
+               {5, "QUAD8 Thin Shell", "Shell"},
+               {6, "TRI3 Thin Shell", "Shell"},
+               {7, "TRI6 Thin Shell", "Shell"},
+               {8, "TET4", "Solid"},
+               {9, "TET10", "Solid"},
+               {10, "WEDGE6", "Solid"},
+               {11, "WEDGE15", "Solid"},
+               {12, "HEXA8", "Solid"},
+               {13, "HEXA20", "Solid"},
+               {14, "PYRA5", "Solid"},
+               {15, "PYRA13", "Solid"},
+               {16, "TRI3 AXISYM ZX", "Axi Shell"},
+               {17, "QUAD4 AXISYM ZX", "Axi Shell"},
+               {18, "TRI6 AXISYM ZX", "Axi Shell"},
+               {19, "QUAD8 AXISYM ZX", "Axi Shell"},
+               {20, "PYR5", "Solid"},
+               {21, "PYR13", "Solid"},
+               {0, "", ""},
+               {22, "", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ElementTypeKeyword(c.code), c.keyword) << c.code;
+    EXPECT_EQ(ElementFamilyName(c.code), c.family) << c.code;
+  }
+}
+
+TEST(HostModelTest, SummaryPrintsOnlyNonZeroCountsBesideTheFixedLines) {
+  HostModel model;
+  model.heatFluxes.insert(HeatFlux(1, "f"));
+  model.orbits.insert(Orbit(1, "o"));
+  model.mixingPlanes.insert(MixingPlane(1, "m"));  // no summary line
+  LogCapture log;
+  PrintModelSummary(model);
+  EXPECT_EQ(log.Text(),
+            "Summary of data sent to Vorn\n--------------------------\nFem:\nNb nodes: 0\n"
+            "Nb elements: 0\n\nModeling Objects:\nNb of orbit: 1\n\nLoad and Constraints:\n"
+            "Nb heat flux: 1\n\nSimulation Objects:\n");
+}
+
+}  // namespace
+}  // namespace BrennVorn
