@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "TssCapture.h"
+#include "foundation/expr/ExprEvaluator.h"
+#include "tss/reader/KeywordParser.h"
+
+namespace {
+
+using Brenn::Parser;
+using Brenn::StringTokenizer;
+using Strings = std::vector<std::string>;
+
+TEST(TssTokenizerTest, RunsOfDelimitersGiveNoEmptyTokens) {
+  StringTokenizer tokens("  a,, b");
+  EXPECT_EQ(tokens.NextToken(" ,"), "a");
+  EXPECT_EQ(tokens.NextToken(" ,"), "b");
+  EXPECT_EQ(tokens.NextToken(" ,"), "");
+  EXPECT_EQ(tokens.NextToken(" ,"), "");
+  StringTokenizer blanks("   ");
+  EXPECT_EQ(blanks.NextToken(" "), "");
+}
+
+TEST(TssTokenizerTest, DelimiterSetMayChangeBetweenTokens) {
+  StringTokenizer tokens("*define/global w = 2 * r\r");
+  EXPECT_EQ(tokens.NextToken(" \"\n"), "*define/global");
+  EXPECT_EQ(tokens.NextToken("\r\n"), "w = 2 * r");
+}
+
+TEST(TssFindNoCaseTest, FindsFirstOccurrenceIgnoringCase) {
+  EXPECT_EQ(Brenn::FindNoCase("a Density, density", "DENSITY"), 2u);
+  EXPECT_EQ(Brenn::FindNoCase("tx", "txt"), std::string::npos);
+  EXPECT_EQ(Brenn::FindNoCase("", ""), 0u);
+}
+
+struct CutCase {
+  const char* what;
+  Strings keywords;
+  Strings lines;
+  Strings parts;
+};
+
+class TssMatchKeywordsTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(TssMatchKeywordsTest, CutsLinesIntoParts) {
+  const CutCase& c = GetParam();
+  EXPECT_EQ(Parser(c.keywords).MatchKeywords(c.lines), c.parts) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TssMatchKeywordsTest,
+    ::testing::Values(
+        CutCase{
+            "adjacent keywords", {"tx", "ty", "tz"}, {"tx=1ty=2tz=3"}, {"tx=1", "ty=2", "tz=3"}},
+        CutCase{"prefix keywords at one place give an empty part; text before is dropped",
+                {"density", "density,"},
+                {"units = density, \"kg/m^3\""},
+                {"", "density, \"kg/m^3\""}},
+        CutCase{"contained keyword cuts the longer one",
+                {"units_density", "density"},
+                {"units_density = kg/m^3"},
+                {"units_", "density = kg/m^3"}},
+        CutCase{"first occurrence quoted: no cut", {"material"}, {"x=\"material\" material=a"}, {}},
+        CutCase{"keyword twice cuts once", {"tx"}, {"tx=1 tx=2"}, {"tx=1 tx=2"}},
+        CutCase{"case-insensitive cut", {"tx"}, {"TX=5"}, {"TX=5"}},
+        CutCase{"line without keyword and end-of-line text",
+                {"tx", "ty"},
+                {"nothing here", "ty=2", "parser::end-of-file::parser tx=1"},
+                {"ty=2", "tx=1"}}));
+
+TEST(TssKeywordIndexTest, FirstOccurrencesAgreeWithPlainSearch) {
+  const Strings keywords = {"p1", "p10", "p2", "param", "", "ir_eps", "vir_eps", "aa", "aaa"};
+  const Brenn::KeywordIndex index(keywords);
+  std::vector<std::size_t> first;
+  for (const std::string text : {"", "p10=1 p1=2", "vir_eps=ir_eps", "aaaa", "xp2p20param"}) {
+    index.FirstOccurrences(text, first);
+    for (std::size_t i = 0; i < keywords.size(); ++i)
+      EXPECT_EQ(first[i], text.find(keywords[i])) << text << " / " << keywords[i];
+  }
+  EXPECT_TRUE(index.InsideLonger(5, "vir_eps=1", 1));  // ir_eps in vir_eps
+  EXPECT_FALSE(index.InsideLonger(5, "v ir_eps=1", 2));
+  EXPECT_TRUE(index.InsideLonger(7, "aaa", 1));  // aa at 1 in aaa at 0
+  EXPECT_FALSE(index.InsideLonger(1, "p10", 0));
+}
+
+struct Recorder {
+  Strings seen;
+};
+
+void Record(Recorder& r, const std::string& text) { r.seen.push_back(text); }
+
+TEST(TssDispatchTest, HandlersSeeLowerCasedTextFromTheirKeyword) {
+  const std::vector<Brenn::KeywordHandler<Recorder>> table = {
+      {"tx", Record}, {"ty", Record}, {"p1", Record}, {"p10", Record}};
+  const Brenn::Parser parser(Brenn::KeywordsOf(table));
+  Recorder r;
+  Brenn::DispatchPart(table, parser.Index(), r, "TX=5 TY=\"A\"");
+  Brenn::DispatchPart(table, parser.Index(), r, "P10=1,2,3");
+  // A keyword inside a longer one ("p1" in "p10") belongs to the longer one.
+  EXPECT_EQ(r.seen, (Strings{"tx=5 ty=\"a\"", "ty=\"a\"", "p10=1,2,3"}));
+}
+
+TEST(TssEvalTokenTest, EvaluatesFirstTokenAsExpression) {
+  Brenn::ExprEvaluator::Instance().ClearVariables();
+  StdoutCapture out;
+  EXPECT_DOUBLE_EQ(Brenn::EvalRealToken("2*3", Brenn::kTssValueDelimiters), 6.0);
+  EXPECT_DOUBLE_EQ(Brenn::EvalRealToken("\"1.5\", 7", Brenn::kTssValueDelimiters), 1.5);
+  EXPECT_DOUBLE_EQ(Brenn::EvalRealToken("1.5 2", Brenn::kTssValueDelimiters), 1.5);
+  EXPECT_EQ(Brenn::EvalIntToken("2.9", Brenn::kTssValueDelimiters), 2);
+  EXPECT_EQ(Brenn::EvalIntToken("-2.9", Brenn::kTssValueDelimiters), -2);
+  EXPECT_EQ(out.Text(), "");
+}
+
+TEST(TssEvalTokenTest, ValueThatDoesNotEvaluateIsReportedAndReadAsZero) {
+  Brenn::ExprEvaluator::Instance().ClearVariables();
+  StdoutCapture out;
+  EXPECT_EQ(Brenn::EvalRealToken("1+", Brenn::kTssValueDelimiters), 0.0);
+  EXPECT_EQ(out.Text().rfind(" Error: ", 0), 0u);
+  EXPECT_EQ(out.Text().back(), '\n');
+  EXPECT_EQ(Brenn::EvalRealToken("", Brenn::kTssValueDelimiters), 0.0);
+}
+
+TEST(TssEvalTokenTest, IntegerOutOfRangeIsReportedAndReadAsZero) {
+  StdoutCapture out;
+  EXPECT_EQ(Brenn::EvalIntToken("1e12", Brenn::kTssValueDelimiters), 0);
+  EXPECT_EQ(Brenn::EvalIntToken("-1e300*1e300", Brenn::kTssValueDelimiters), 0);
+  EXPECT_EQ(out.Text(),
+            " Error: Value out of integer range, 1e12\n"
+            " Error: Value out of integer range, -1e300*1e300\n");
+}
+
+TEST(TssMatParserTest, TableDefinitionTakesLinesOfNumbers) {
+  const Brenn::tssMatParser parser({"table_ctemp", "density"});
+  EXPECT_EQ(
+      parser.GatherLines({"table_ctemp = t1 c w 100 1.0", "200, 2.0", "", "300 -1", "density = 1"}),
+      (Strings{"table_ctemp = t1 c w 100 1.0 200, 2.0 ", "density = 1"}));
+  // A line without keyword ends the joining and is dropped itself.
+  EXPECT_EQ(parser.GatherLines({"table_ctemp = t1", "stray words", "5 6", "density = 2"}),
+            (Strings{"table_ctemp = t1", "density = 2"}));
+}
+
+TEST(TssMatParserTest, TableContinuationAcceptsOnlyDigitsCommasAndStops) {
+  std::string acc = "x";
+  EXPECT_TRUE(Brenn::tssMatParser::IsTableContinuation("1,2 \"3.5\"", acc));
+  EXPECT_EQ(acc, "x 1,2 \"3.5\"");
+  for (const char* line : {"300 -1", "1e5", "1\t2", "density"}) {
+    std::string unchanged = "x";
+    EXPECT_FALSE(Brenn::tssMatParser::IsTableContinuation(line, unchanged)) << line;
+    EXPECT_EQ(unchanged, "x");
+  }
+}
+
+}  // namespace

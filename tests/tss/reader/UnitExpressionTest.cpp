@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "tss/reader/UnitExpression.h"
+
+namespace {
+
+using Brenn::UnitExpression;
+
+struct ConversionCase {
+  int code;
+  const char* unit;
+  double value;
+  double expected;
+  double tolerance;
+};
+
+TEST(TssUnitExpressionTest, ConvertsWithAFreshObject) {
+  const ConversionCase cases[] = {
+      {15, "kg/m^3", 2700, 2700, 1e-9},
+      {15, "g/cm^3", 2.7, 2700, 1e-9},
+      {15, "lbm/ft^3", 100, 1601.804, 5e-4},
+      {7, "kj/(kg-c)", 0.9, 900, 1e-9},
+      {7, "btu/(lbm-f)", 1, 4186.52, 5e-3},
+      {3, "c", 20, 293.15, 1e-9},
+      {3, "f", 32, 273.15, 1e-9},
+      {59, "f", 212, 373.15, 1e-9},
+      {60, "f", 32, 17.78, 5e-3},
+      {26, "kW-m/(m^2-C)", 0.2, 0.2, 1e-12},
+      {7, "kJ/(kg-C)", 1, 1000, 1e-9},
+      {22, "btu/ft", 3, 3, 0},
+      {999, "lbm", 3, 3, 0},
+      {15, "", 5, 5, 0},
+  };
+  for (const ConversionCase& c : cases) {
+    UnitExpression e;
+    EXPECT_NEAR(e.Convert(c.code, c.unit, c.value), c.expected, c.tolerance)
+        << c.code << " " << c.unit;
+  }
+}
+
+TEST(TssUnitExpressionTest, DefaultMaterialTextsConvertAsWritten) {
+  // kJ and C count as kj and c; kW is no symbol, so the conductivity takes its
+  // energy unit from the specific heat converted before it.
+  UnitExpression e;
+  EXPECT_NEAR(e.Convert(15, "kg/m^3", 1.0), 1.0, 1e-12);
+  EXPECT_NEAR(e.Convert(7, "kJ/(kg-C)", 1.0), 1000.0, 1e-9);
+  EXPECT_NEAR(e.Convert(26, "kW-m/(m^2-C)", 1.0), 1000.0, 1e-9);
+}
+
+TEST(TssUnitExpressionTest, FactorsAccumulateOverTexts) {
+  UnitExpression e;
+  e.Convert(7, "kj/(kg-c)", 0.9);
+  EXPECT_NEAR(e.Convert(26, "kw-m/(m^2-c)", 0.2), 200, 1e-9);
+
+  UnitExpression later;
+  Brenn::ParseUnitExpression(later, "kg/g");
+  EXPECT_EQ(later.SourceFactor(UnitExpression::kMass), 1000.0);
+  Brenn::ParseUnitExpression(later, "f");
+  EXPECT_EQ(later.SourceFactor(UnitExpression::kMass), 1000.0);
+  EXPECT_EQ(later.TemperatureOffset(), -459.67);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "tss/reader/TssMaterials.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "foundation/core/TextUtils.h"
+#include "foundation/jexutl/UnvLines.h"
+#include "tss/reader/KeywordParser.h"
+
+namespace Brenn {
+
+namespace {
+
+using MaterialHandler = KeywordHandler<tssMaterialData>;
+using OpticalHandler = KeywordHandler<tssOpticalData>;
+
+std::string WithoutBlanksAndQuotes(const std::string& text) {
+  std::string clean = text;
+  RemoveBlanks(clean);
+  RemoveChar(clean, '"');
+  return clean;
+}
+
+std::string WithoutBlanks(const std::string& text) {
+  std::string clean = text;
+  RemoveBlanks(clean);
+  return clean;
+}
+
+// Gathers, cuts and dispatches the lines of a record. The cutting splits a
+// keyword that contains another ("units_density" before "density",
+// "vir_eps" before "ir_eps"); a part that is a prefix of rejoinPrefix (the
+// empty part included) is such a leftover piece and is put back in front of
+// the part after it.
+template <class Record>
+void ApplyLines(const std::vector<KeywordHandler<Record>>& table, const tssMatParser& parser,
+                const std::string& rejoinPrefix, const std::vector<std::string>& lines,
+                Record& record) {
+  const std::vector<std::string> parts = parser.MatchKeywords(parser.GatherLines(lines));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& previous = parts[i == 0 ? 0 : i - 1];
+    if (EqualsIgnoreCase(previous, rejoinPrefix))
+      DispatchPart(table, parser.Index(), record, previous + parts[i]);
+    else
+      DispatchPart(table, parser.Index(), record, parts[i]);
+  }
+}
+
+// The number when it takes up the whole text (an empty text is 0).
+bool PlainNumber(const std::string& text, double& value) {
+  if (text.empty()) {
+    value = 0.0;
+    return true;
+  }
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (*first == '+') ++first;
+  double parsed = 0.0;
+  const auto [end, ec] = std::from_chars(first, last, parsed);
+  if (ec != std::errc() || end != last) return false;
+  value = parsed;
+  return true;
+}
+
+// "name, unit", "units_name = unit" or "name = number".
+void ReadScalarWithUnit(const std::string& text, const std::string& name, PropertyValue& p) {
+  const std::string clean = WithoutBlanksAndQuotes(text);
+  if (StartsWith(clean, name + ",")) {
+    p.unitText = clean.substr(clean.find(',') + 1);
+    return;
+  }
+  std::string rest;
+  if (!ValueAfterEquals(clean, rest)) return;
+  if (StartsWith(clean, "units_")) {
+    p.unitText = rest;
+    return;
+  }
+  double value = 0.0;
+  if (!PlainNumber(rest, value)) return;
+  p.value = value;
+  p.name = name;
+  p.set = true;
+}
+
+void OnColor(tssMaterialData& m, const std::string& text) {
+  ValueAfterEquals(WithoutBlanks(text), m.color);
+}
+
+void OnDensity(tssMaterialData& m, const std::string& text) {
+  ReadScalarWithUnit(text, "density", m.density);
+}
+
+void OnSpecHeat(tssMaterialData& m, const std::string& text) {
+  ReadScalarWithUnit(text, "spec_heat", m.specHeat);
+}
+
+void OnCondUnits(tssMaterialData& m, const std::string& text) {
+  const std::string clean = WithoutBlanksAndQuotes(text);
+  std::string unit;
+  if (StartsWith(clean, "cond,"))
+    unit = clean.substr(clean.find(',') + 1);
+  else if (!ValueAfterEquals(clean, unit))
+    return;
+  m.betaCond.unitText = unit;
+  m.gammaCond.unitText = unit;
+  m.thetaCond.unitText = unit;
+}
+
+// A table line read into slot, with its kind, and recorded as a definition.
+void ReadTable(tssMaterialData& m, const std::string& text, const char* kind, ValueTable& slot) {
+  std::string rest;
+  if (!ValueAfterEquals(text, rest)) return;
+  slot = ParseTableLine(rest);
+  slot.kind = kind;
+  m.definitions.push_back(slot);
+}
+
+void OnSpecHeatTable(tssMaterialData& m, const std::string& text) {
+  ReadTable(m, text, "spec_heat", m.specHeatTable);
+}
+
+void OnVariableConductivity(tssMaterialData& m, const std::string& text) {
+  m.conductivityKind = kConductivityUniform;
+  std::string rest;
+  if (ValueAfterEquals(WithoutBlanks(text), rest) && rest == "directional")
+    m.conductivityKind = kConductivityDirectional;
+}
+
+void ReadEvaluated(const std::string& text, const char* name, PropertyValue& p) {
+  std::string rest;
+  if (!ValueAfterEquals(WithoutBlanks(text), rest)) return;
+  p.value = EvalRealToken(rest, kTssValueDelimiters);
+  if (name != nullptr) p.name = name;
+  p.set = true;
+}
+
+void OnBetaCond(tssMaterialData& m, const std::string& t) {
+  ReadEvaluated(t, "beta_cond", m.betaCond);
+}
+void OnThetaCond(tssMaterialData& m, const std::string& t) {
+  ReadEvaluated(t, "theta_cond", m.thetaCond);
+}
+void OnGammaCond(tssMaterialData& m, const std::string& t) {
+  ReadEvaluated(t, "gamma_cond", m.gammaCond);
+}
+
+#define TSS_TABLE_HANDLER(Function, member, kind) \
+  void Function(tssMaterialData& m, const std::string& t) { ReadTable(m, t, kind, m.member); }
+TSS_TABLE_HANDLER(OnBetaCtemp, betaCtemp, "ctemp")
+TSS_TABLE_HANDLER(OnBetaPtime, betaPtime, "ptime")
+TSS_TABLE_HANDLER(OnBetaTpress, betaTpress, "tpress")
+TSS_TABLE_HANDLER(OnThetaCtemp, thetaCtemp, "ctemp")
+TSS_TABLE_HANDLER(OnThetaPtime, thetaPtime, "ptime")
+TSS_TABLE_HANDLER(OnThetaTpress, thetaTpress, "tpress")
+TSS_TABLE_HANDLER(OnGammaCtemp, gammaCtemp, "ctemp")
+TSS_TABLE_HANDLER(OnGammaPtime, gammaPtime, "ptime")
+TSS_TABLE_HANDLER(OnGammaTpress, gammaTpress, "tpress")
+#undef TSS_TABLE_HANDLER
+
+void OnTableDefinition(tssMaterialData& m, const std::string& text) {
+  std::string rest;
+  if (!ValueAfterEquals(text, rest)) return;
+  ValueTable table = ParseTableLine(rest);
+  if (text.find("ptime") != std::string::npos)
+    table.kind = "ptime";
+  else if (text.find("ctemp") != std::string::npos)
+    table.kind = "ctemp";
+  else
+    table.kind = "tpress";
+  m.definitions.push_back(std::move(table));
+}
+
+const std::vector<MaterialHandler>& MaterialTable() {
+  static const std::vector<MaterialHandler> table = {
+      {"color", OnColor},
+      {"density,", OnDensity},
+      {"units_density", OnDensity},
+      {"spec_heat,", OnSpecHeat},
+      {"units_spec_heat", OnSpecHeat},
+      {"cond,", OnCondUnits},
+      {"units_cond", OnCondUnits},
+      {"density", OnDensity},
+      {"spec_heat", OnSpecHeat},
+      {"spec_heat_table", OnSpecHeatTable},
+      {"variable_conductivity", OnVariableConductivity},
+      {"beta_cond", OnBetaCond},
+      {"beta_ctemp", OnBetaCtemp},
+      {"beta_ptime", OnBetaPtime},
+      {"beta_tpress", OnBetaTpress},
+      {"theta_cond", OnThetaCond},
+      {"theta_ctemp", OnThetaCtemp},
+      {"theta_ptime", OnThetaPtime},
+      {"theta_tpress", OnThetaTpress},
+      {"gamma_cond", OnGammaCond},
+      {"gamma_ctemp", OnGammaCtemp},
+      {"gamma_ptime", OnGammaPtime},
+      {"gamma_tpress", OnGammaTpress},
+      {"table_ctemp", OnTableDefinition},
+      {"table_ptime", OnTableDefinition},
+      {"table_tpress", OnTableDefinition},
+  };
+  return table;
+}
+
+const tssMatParser& MaterialParser() {
+  static const tssMatParser parser(KeywordsOf(MaterialTable()));
+  return parser;
+}
+
+#define TSS_OPTICAL_SCALAR(Function, member) \
+  void Function(tssOpticalData& o, const std::string& t) { ReadEvaluated(t, nullptr, o.member); }
+TSS_OPTICAL_SCALAR(OnIrEps, irEps)
+TSS_OPTICAL_SCALAR(OnIrTrans, irTrans)
+TSS_OPTICAL_SCALAR(OnIrSpec, irSpec)
+TSS_OPTICAL_SCALAR(OnIrTspec, irTspec)
+TSS_OPTICAL_SCALAR(OnIrRefract, irRefract)
+TSS_OPTICAL_SCALAR(OnSolEps, solEps)
+TSS_OPTICAL_SCALAR(OnSolTrans, solTrans)
+TSS_OPTICAL_SCALAR(OnSolSpec, solSpec)
+TSS_OPTICAL_SCALAR(OnSolTspec, solTspec)
+TSS_OPTICAL_SCALAR(OnSolRefract, solRefract)
+#undef TSS_OPTICAL_SCALAR
+
+void ReadOpticalTable(const std::string& text, ValueTable& slot) {
+  std::string rest;
+  if (ValueAfterEquals(WithoutBlanks(text), rest)) slot = ParseTableLine(rest);
+}
+
+#define TSS_OPTICAL_TABLE(Function, member) \
+  void Function(tssOpticalData& o, const std::string& t) { ReadOpticalTable(t, o.member); }
+TSS_OPTICAL_TABLE(OnVsolEps, vsolEps)
+TSS_OPTICAL_TABLE(OnVsolTrans, vsolTrans)
+TSS_OPTICAL_TABLE(OnVirEps, virEps)
+TSS_OPTICAL_TABLE(OnVirTrans, virTrans)
+#undef TSS_OPTICAL_TABLE
+
+const std::vector<OpticalHandler>& OpticalTable() {
+  static const std::vector<OpticalHandler> table = {
+      {"ir_eps", OnIrEps},           {"ir_trans", OnIrTrans},     {"ir_spec", OnIrSpec},
+      {"ir_tspec", OnIrTspec},       {"ir_refract", OnIrRefract}, {"sol_eps", OnSolEps},
+      {"sol_trans", OnSolTrans},     {"sol_spec", OnSolSpec},     {"sol_tspec", OnSolTspec},
+      {"sol_refract", OnSolRefract}, {"vsol_eps", OnVsolEps},     {"vsol_trans", OnVsolTrans},
+      {"vir_eps", OnVirEps},         {"vir_trans", OnVirTrans},
+  };
+  return table;
+}
+
+const tssMatParser& OpticalParser() {
+  static const tssMatParser parser(KeywordsOf(OpticalTable()));
+  return parser;
+}
+
+}  // namespace
+
+ValueTable ParseTableLine(const std::string& text) {
+  ValueTable table;
+  table.valid = true;
+  StringTokenizer tokens(text);
+  table.name = tokens.NextToken(kTssValueDelimiters);
+  table.secondText = tokens.NextToken(kTssValueDelimiters);
+  table.thirdText = tokens.NextToken(kTssValueDelimiters);
+  bool first = true;
+  for (std::string token = tokens.NextToken(kTssValueDelimiters); !token.empty();
+       token = tokens.NextToken(kTssValueDelimiters)) {
+    (first ? table.firstColumn : table.secondColumn)
+        .push_back(EvalRealToken(token, kTssValueDelimiters));
+    first = !first;
+  }
+  return table;
+}
+
+int32_t BindTable(const std::vector<ValueTable>& definitions, ValueTable& slot) {
+  if (!slot.valid || !slot.secondColumn.empty()) return 0;
+  for (const ValueTable& definition : definitions) {
+    if (definition.name != slot.name || definition.kind != slot.kind) continue;
+    if (slot.firstColumn.size() != slot.secondColumn.size()) {
+      std::cout << "Error : size mismatch for table " << slot.name << ". Nx ("
+                << slot.secondColumn.size() << ") != Ny (" << slot.firstColumn.size() << ").\n";
+      return 1;
+    }
+    slot = definition;
+    return 0;
+  }
+  return 0;
+}
+
+int32_t tssMaterial::SetDefaults() {
+  data_.color = "white";
+  data_.density = PropertyValue{true, 1.0, "density", "kg/m^3"};
+  data_.specHeat = PropertyValue{true, 1.0, "spec_heat", "kJ/(kg-C)"};
+  data_.conductivityKind = kConductivityUniform;
+  data_.betaCond = PropertyValue{true, 1.0, "beta_cond", "kW-m/(m^2-C)"};
+  data_.gammaCond = PropertyValue{true, 1.0, "gamma_cond", "kW-m/(m^2-C)"};
+  data_.thetaCond = PropertyValue{true, 1.0, "theta_cond", "kW-m/(m^2-C)"};
+  Register();
+  return 0;
+}
+
+int32_t tssMaterial::Parse(const std::vector<std::string>& lines) {
+  ApplyLines(MaterialTable(), MaterialParser(), "units_", lines, data_);
+  return Register();
+}
+
+int32_t tssMaterial::Register() {
+  tssMaterialData& m = data_;
+  const int32_t result = BindTable(m.definitions, m.betaPtime);
+  if (result != 0) return result;
+  for (ValueTable* slot : {&m.betaCtemp, &m.betaTpress, &m.thetaPtime, &m.thetaCtemp,
+                           &m.thetaTpress, &m.gammaPtime, &m.gammaCtemp, &m.gammaTpress})
+    BindTable(m.definitions, *slot);
+  return 0;
+}
+
+int32_t tssOptical::Parse(const std::vector<std::string>& lines) {
+  ApplyLines(OpticalTable(), OpticalParser(), "v", lines, data_);
+  return Register();
+}
+
+}  // namespace Brenn

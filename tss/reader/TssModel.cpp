@@ -1,0 +1,402 @@
+#include "tss/reader/TssModel.h"
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <iostream>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/expr/ExprEvaluator.h"
+#include "foundation/jexutl/UnvLines.h"
+#include "foundation/services/MessageList.h"
+#include "tss/reader/KeywordParser.h"
+#include "tss/reader/Placement.h"
+
+namespace Brenn {
+
+namespace {
+
+struct RecordKeyword {
+  const char* keyword;
+  int32_t kind;
+};
+
+constexpr RecordKeyword kRecordKeywords[] = {
+    {"box", kTssBox},
+    {"cone", kTssCone},
+    {"cylinder", kTssCylinder},
+    {"disc", kTssDisc},
+    {"disk", kTssDisc},
+    {"paraboloid", kTssParaboloid},
+    {"quadrilateral", kTssQuadrilateral},
+    {"trapezoid", kTssTrapezoid},
+    {"rectangle", kTssRectangle},
+    {"sphere", kTssSphere},
+    {"triangle", kTssTriangle},
+    {"torus", kTssTorus},
+    {"solid_cylinder", kTssSolidCylinder},
+    {"brick", kTssBrick},
+    {"polygon", kTssPolygon},
+    {"assembly", kTssAssembly},
+    {"end", kTssEnd},
+    {"arc", kTssUnsupported},
+    {"ellipse", kTssUnsupported},
+    {"ellipsoid", kTssUnsupported},
+    {"elliptic_cone", kTssUnsupported},
+    {"hyperboloid", kTssUnsupported},
+    {"line", kTssUnsupported},
+    {"ogive", kTssUnsupported},
+    {"point", kTssUnsupported},
+    {"solid_sphere", kTssUnsupported},
+    {"tetrahedron", kTssUnsupported},
+    {"wedge", kTssUnsupported},
+    {"non_ortho_brick", kTssUnsupported},
+};
+
+// The kinds that have a primitive list, in code order.
+constexpr int32_t kListKinds[] = {
+    kTssBox,           kTssCone,          kTssCylinder,  kTssDisc,   kTssParaboloid,
+    kTssQuadrilateral, kTssTrapezoid,     kTssRectangle, kTssSphere, kTssTriangle,
+    kTssTorus,         kTssSolidCylinder, kTssBrick,     kTssPolygon};
+
+// b is lower case.
+bool SameNoCase(const std::string& a, const char* b) { return LowerFrom(a, 0) == b; }
+
+int32_t NextAssemblyId() {
+  // Lives as long as the process: assemblies of later imports continue the
+  // numbering.
+  static std::atomic<int32_t> counter{0};
+  return ++counter;
+}
+
+void LogError(const char* format, const std::string& path) {
+  WriteLog(FormatHostMessage(format, path.c_str()));
+}
+
+// Reads a record file line by line. headerKind gives the kind of a header's
+// first word (-1 for any other word). Lines before the first header go to
+// preamble; every later line belongs to the record above it. Each complete
+// record, the last one included, goes to onRecord.
+void ReadRecords(std::istream& in, const std::function<int32_t(const std::string&)>& headerKind,
+                 const std::function<void(const std::string&, StringTokenizer&)>& preamble,
+                 bool removeBlanks,
+                 const std::function<bool(int32_t, const std::string&,
+                                          const std::vector<std::string>&)>& onRecord) {
+  bool inRecord = false;
+  int32_t kind = 0;
+  std::string name;
+  std::vector<std::string> body;
+  std::string line;
+  while (UnvReadLine(in, line) == 0) {
+    TruncateAt(line, '#');
+    if (line.empty()) continue;
+    StringTokenizer words(line);
+    const std::string first = words.NextToken(kTssWordDelimiters);
+    const int32_t lineKind = headerKind(first);
+    if (lineKind >= 0) {
+      if (inRecord && !onRecord(kind, name, body)) return;
+      inRecord = true;
+      kind = lineKind;
+      name = words.NextToken(kTssWordDelimiters);
+      body.clear();
+    } else if (!inRecord) {
+      preamble(first, words);
+    } else {
+      if (removeBlanks) RemoveBlanks(line);
+      body.push_back(line);
+    }
+  }
+  if (inRecord) onRecord(kind, name, body);
+}
+
+// Reads a material or optical file, whose records begin with either of two
+// equivalent header keywords and whose lines before the first header mean
+// nothing.
+void ReadHeaderRecords(
+    std::istream& in, const char* header, const char* otherHeader, bool removeBlanks,
+    const std::function<void(const std::string&, const std::vector<std::string>&)>& add) {
+  ReadRecords(
+      in,
+      [header, otherHeader](const std::string& word) {
+        return SameNoCase(word, header) || SameNoCase(word, otherHeader) ? 0 : -1;
+      },
+      [](const std::string&, StringTokenizer&) {}, removeBlanks,
+      [&add](int32_t, const std::string& name, const std::vector<std::string>& lines) {
+        add(name, lines);
+        return true;
+      });
+}
+
+// Numbers the record after the last of the list (1 for an empty list) and
+// appends it when it parses; a discarded record uses up no number.
+template <class Record>
+void AppendParsed(std::vector<Record>& list, const std::string& name,
+                  const std::vector<std::string>& lines) {
+  Record record(list.empty() ? 1 : list.back().GetId() + 1, name);
+  if (record.Parse(lines) == 0) list.push_back(std::move(record));
+}
+
+bool OpenForReading(std::ifstream& in, const char* path, const char* message) {
+  in.open(path != nullptr ? path : "", std::ios::in | std::ios::binary);
+  if (in) return true;
+  LogError(message, path != nullptr ? path : "");
+  return false;
+}
+
+}  // namespace
+
+struct tssModel::OpenAssembly {
+  int32_t id;
+  std::string name;
+  int32_t units;
+  std::shared_ptr<const AssemblyFrame> frame;
+  std::shared_ptr<const OpenAssembly> outer;
+};
+
+// ---------------------------------------------------------------------------
+// Assemblies
+
+struct tssAssembly::Access {
+  static void OnTranslation(tssAssembly& a, const std::string& text) {
+    ReadTranslation(text, a.translations_);
+  }
+
+  static void OnRotation(tssAssembly& a, const std::string& text) {
+    PlacementStep step;
+    if (!ReadRotationAxis(text, step)) return;
+    const char slot = text[3];
+    if (slot < '1' || slot > '3') {
+      std::cout << "Warning: wrong coordinate system specification\n";
+      return;
+    }
+    a.rotations_[static_cast<std::size_t>(slot - '1')] = step;
+  }
+
+  static void OnUnits(tssAssembly& a, const std::string& text) {
+    a.unitsGiven_ = true;
+    std::string v;
+    if (!ValueAfterEquals(text, v)) return;
+    static const struct {
+      const char* word;
+      int32_t code;
+    } kUnits[] = {
+        {"meters", kUnitsMeters}, {"feet", kUnitsFeet}, {"inches", kUnitsInches}, {"cm", kUnitsCm}};
+    for (const auto& u : kUnits) {
+      if (!StartsWith(v, u.word)) continue;
+      a.units_ = u.code;
+      a.unitsFactor_ = TssUnitsCodeFactor(u.code);
+      return;
+    }
+  }
+
+  static void OnMirror(tssAssembly&, const std::string&) {}
+
+  static const std::vector<KeywordHandler<tssAssembly>>& Table() {
+    static const std::vector<KeywordHandler<tssAssembly>> table = {
+        {"tx", OnTranslation}, {"ty", OnTranslation}, {"tz", OnTranslation}, {"rot1", OnRotation},
+        {"rot2", OnRotation},  {"rot3", OnRotation},  {"units", OnUnits},    {"mirror", OnMirror},
+    };
+    return table;
+  }
+
+  static const Parser& LineParser() {
+    static const Parser parser(KeywordsOf(Table()));
+    return parser;
+  }
+};
+
+tssAssembly::tssAssembly(const std::string& name) : id_(NextAssemblyId()), name_(name) {}
+
+void tssAssembly::SetParent(int32_t, const std::string&, int32_t unitsCode) {
+  parentUnits_ = unitsCode;
+}
+
+int32_t tssAssembly::Parse(const std::vector<std::string>& lines) {
+  const Parser& parser = Access::LineParser();
+  for (const std::string& part : parser.MatchKeywords(lines))
+    DispatchPart(Access::Table(), parser.Index(), *this, part);
+  ScaleTranslations(translations_, unitsGiven_, unitsFactor_, parentUnits_);
+  return 0;
+}
+
+void tssAssembly::SetLevel(int32_t level) {
+  for (PlacementStep& step : rotations_) step.level = level;
+  for (PlacementStep& step : translations_) step.level = level;
+}
+
+// ---------------------------------------------------------------------------
+// The model
+
+tssModel::tssModel() : primitives_(std::size(kListKinds)) {
+  ExprEvaluator::Instance().ClearVariables();
+}
+
+tssModel::~tssModel() {
+  // Unlink the open assemblies one by one rather than by recursion.
+  while (open_ != nullptr) open_ = open_->outer;
+}
+
+int32_t tssModel::RecordKind(const std::string& word) const {
+  const std::string folded = LowerFrom(word, 0);
+  for (const RecordKeyword& k : kRecordKeywords)
+    if (folded == k.keyword) return k.kind;
+  return -1;
+}
+
+std::vector<tssPrimitive>* tssModel::ListOf(int32_t kind) {
+  for (std::size_t i = 0; i < std::size(kListKinds); ++i)
+    if (kListKinds[i] == kind) return &primitives_[i];
+  return nullptr;
+}
+
+const std::vector<tssPrimitive>& tssModel::Primitives(int32_t kind) const {
+  static const std::vector<tssPrimitive> kNone;
+  const std::vector<tssPrimitive>* list = const_cast<tssModel*>(this)->ListOf(kind);
+  return list != nullptr ? *list : kNone;
+}
+
+std::size_t tssModel::PrimitiveCount() const {
+  std::size_t count = 0;
+  for (const auto& list : primitives_) count += list.size();
+  return count;
+}
+
+int32_t tssModel::ReadGeometryFile(const char* path) {
+  std::ifstream in;
+  if (!OpenForReading(in, path, "Error opening file %s\n")) return 1;
+  const int32_t result = ReadGeometry(in);
+  if (result != 0)
+    WriteLog(FormatHostMessage("Error reading file %s: assemblies nested deeper than %d levels\n",
+                               path, static_cast<int>(kMaxAssemblyDepth)));
+  return result;
+}
+
+int32_t tssModel::ReadGeometry(std::istream& in) {
+  nextPrimitiveId_ = 1;
+  usedNames_.clear();
+  tooDeep_ = false;
+  ExprEvaluator& evaluator = ExprEvaluator::Instance();
+  auto define = [&evaluator](const std::string& first, StringTokenizer& words) {
+    if (first != "*define/global") return;
+    std::string definition = words.NextToken("\r\n");
+    RemoveCharsOf(definition, " \t\"");
+    double value = 0.0;
+    int assigned = 0;
+    if (evaluator.Evaluate(definition, value, assigned) == 0) return;
+    std::string message;
+    std::string token;
+    evaluator.ErrorText(message, token);
+    WriteLog(FormatHostMessage("Error: %s, %s\n", message.c_str(), token.c_str()));
+  };
+  auto create = [this](int32_t kind, const std::string& name,
+                       const std::vector<std::string>& lines) {
+    CreatePrimitive(kind, name, lines);
+    return !tooDeep_;
+  };
+  ReadRecords(
+      in, [this](const std::string& word) { return RecordKind(word); }, define, true, create);
+  if (!tooDeep_) return 0;
+  // A refused file leaves nothing half-read behind.
+  for (auto& list : primitives_) list.clear();
+  return 2;
+}
+
+AssemblyContext tssModel::Context() const {
+  AssemblyContext context;
+  if (open_ == nullptr) return context;
+  context.id = open_->id;
+  context.name = open_->name;
+  context.unitsCode = open_->units;
+  context.innermost = open_->frame;
+  return context;
+}
+
+void tssModel::CreatePrimitive(int32_t kind, const std::string& name,
+                               const std::vector<std::string>& lines) {
+  std::string unique = name;
+  MakeUniqueName(unique, nextPrimitiveId_);
+  if (kind == kTssUnsupported) {
+    WriteLog(
+        FormatHostMessage(" Warning: primitive %s is currently not supported\n", unique.c_str()));
+    // Processed for its messages only.
+    tssPrimitive(kTssUnsupported, 0, unique).ProcessLines(lines);
+    return;
+  }
+  if (kind == kTssAssembly) {
+    if (depth_ >= kMaxAssemblyDepth) {
+      tooDeep_ = true;
+      return;
+    }
+    tssAssembly assembly(unique);
+    if (open_ != nullptr) assembly.SetParent(open_->id, open_->name, open_->units);
+    assembly.Parse(lines);
+    assembly.SetLevel(static_cast<int32_t>(depth_ + 1));
+    auto frame = std::make_shared<AssemblyFrame>(
+        AssemblyFrame{assembly.GetTranslations(), assembly.GetRotations(),
+                      open_ != nullptr ? open_->frame : std::shared_ptr<const AssemblyFrame>()});
+    open_ = std::make_shared<OpenAssembly>(OpenAssembly{
+        assembly.GetId(), assembly.GetName(), assembly.GetUnits(), std::move(frame), open_});
+    ++depth_;
+    return;
+  }
+  if (kind == kTssEnd) {
+    if (open_ == nullptr) return;
+    open_ = open_->outer;
+    --depth_;
+    return;
+  }
+  std::vector<tssPrimitive>* list = ListOf(kind);
+  if (list == nullptr) return;
+  tssPrimitive primitive(kind, nextPrimitiveId_++, unique);
+  if (open_ != nullptr) primitive.SetAssembly(Context());
+  if (primitive.ProcessLines(lines) == 0) list->push_back(std::move(primitive));
+}
+
+void tssModel::MakeUniqueName(std::string& name, int32_t number) {
+  if (usedNames_.count(name) != 0) name += "_" + std::to_string(number);
+  usedNames_.insert(name);
+}
+
+// ---------------------------------------------------------------------------
+// Material and optical files
+
+int32_t tssModel::ReadMaterialFile(const char* path) {
+  tssMaterial defaults(materials_.empty() ? 1 : materials_.back().GetId() + 1, "jex_default_mat");
+  defaults.SetDefaults();
+  materials_.push_back(defaults);
+  std::ifstream in;
+  if (!OpenForReading(in, path, "Error opening material file %s\n")) return 1;
+  ReadMaterials(in);
+  return 0;
+}
+
+void tssModel::ReadMaterials(std::istream& in) {
+  ReadHeaderRecords(in, "material", "edit/mat", false,
+                    [this](const std::string& name, const std::vector<std::string>& lines) {
+                      AddMaterial(name, lines);
+                    });
+}
+
+int32_t tssModel::ReadOpticalFile(const char* path) {
+  std::ifstream in;
+  if (!OpenForReading(in, path, "Error opening optical file %s\n")) return 1;
+  ReadOpticals(in);
+  return 0;
+}
+
+void tssModel::ReadOpticals(std::istream& in) {
+  ReadHeaderRecords(in, "property", "edit/optic", true,
+                    [this](const std::string& name, const std::vector<std::string>& lines) {
+                      AddOptical(name, lines);
+                    });
+}
+
+void tssModel::AddMaterial(const std::string& name, const std::vector<std::string>& lines) {
+  AppendParsed(materials_, name, lines);
+}
+
+void tssModel::AddOptical(const std::string& name, const std::vector<std::string>& lines) {
+  AppendParsed(opticals_, name, lines);
+}
+
+}  // namespace Brenn

@@ -1,0 +1,409 @@
+#include "tss/reader/TssPrimitive.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/jexutl/UnvLines.h"
+#include "tss/reader/KeywordParser.h"
+#include "tss/reader/Placement.h"
+
+namespace Brenn {
+
+struct tssPrimitive::Impl {
+  struct Data {
+    std::string color;
+    std::vector<std::string> optics;  // at most two: top, bottom
+    std::vector<int32_t> opticsIds;
+    std::string material;
+    int32_t iconductor = 0;
+    int32_t initialId = 0;
+    int32_t nbeta = 1;
+    int32_t ngamma = 1;
+    int32_t ntheta = 1;
+    double height = 0.0;
+    double thickness = 0.0;
+    InitialTemperature initialTemperature;
+    int32_t active = kActiveBoth;
+    int32_t sides = kSidesSingle;
+    int32_t units = kUnitsMeters;
+    PlacementSlots rotations{};
+    PlacementSlots translations{};
+    std::vector<double> params;
+    std::vector<CPoint> points;
+    std::vector<int32_t> nodeIds;
+    std::vector<double> betaBoundaries;
+    std::vector<double> gammaBoundaries;
+    std::vector<double> thetaBoundaries;
+  };
+
+  Data data;
+  int32_t id = 0;
+  std::string name;
+  int32_t type = 0;
+  double unitsFactor = 1.0;
+  AssemblyContext assembly;
+  bool noBoundaries = true;
+  bool unitsGiven = false;
+
+  static const std::vector<KeywordHandler<Impl>>& Table();
+  static const Parser& LineParser();
+};
+
+namespace {
+
+using Impl = tssPrimitive::Impl;
+
+bool AfterEquals(const std::string& text, std::string& value) {
+  return ValueAfterEquals(text, value);
+}
+
+// Every token of the value evaluated and passed on in order.
+template <class Add>
+void ForEachValue(const std::string& text, Add add) {
+  std::string value;
+  if (!AfterEquals(text, value)) return;
+  StringTokenizer tokens(value);
+  for (std::string token = tokens.NextToken(kTssValueDelimiters); !token.empty();
+       token = tokens.NextToken(kTssValueDelimiters))
+    add(token);
+}
+
+// The record's lists live as long as the model: they grow once per keyword
+// rather than value by value.
+void AppendReals(const std::string& text, std::vector<double>& out) {
+  std::vector<double> values;
+  ForEachValue(text, [&values](const std::string& t) {
+    values.push_back(EvalRealToken(t, kTssValueDelimiters));
+  });
+  out.reserve(out.size() + values.size());
+  out.insert(out.end(), values.begin(), values.end());
+}
+
+void ReadReal(const std::string& text, double& out) {
+  std::string value;
+  if (AfterEquals(text, value)) out = EvalRealToken(value, kTssValueDelimiters);
+}
+
+void ReadInt(const std::string& text, int32_t& out) {
+  std::string value;
+  if (AfterEquals(text, value)) out = EvalIntToken(value, kTssValueDelimiters);
+}
+
+void OnActive(Impl& r, const std::string& text) {
+  std::string v;
+  if (!AfterEquals(text, v)) return;
+  if (StartsWith(v, "none")) r.data.active = kActiveNone;
+  if (StartsWith(v, "out") || StartsWith(v, "up")) r.data.active = kActiveOut;
+  if (StartsWith(v, "in") || StartsWith(v, "down")) r.data.active = kActiveIn;
+  if (StartsWith(v, "both")) r.data.active = kActiveBoth;
+}
+
+void OnSides(Impl& r, const std::string& text) {
+  std::string v;
+  if (!AfterEquals(text, v)) return;
+  if (StartsWith(v, "single")) r.data.sides = kSidesSingle;
+  // Only three letters are compared: "double" and "doubtful" alike.
+  if (StartsWith(v, "dou")) r.data.sides = kSidesDouble;
+}
+
+void OnIgnored(Impl&, const std::string&) {}
+
+void OnInitialId(Impl& r, const std::string& text) { ReadInt(text, r.data.initialId); }
+
+void OnNodeIds(Impl& r, const std::string& text) {
+  ForEachValue(text, [&r](const std::string& t) {
+    r.data.nodeIds.push_back(EvalIntToken(t, kTssValueDelimiters));
+  });
+}
+
+void OnIconductor(Impl& r, const std::string& text) { ReadInt(text, r.data.iconductor); }
+
+void OnTranslation(Impl& r, const std::string& text) { ReadTranslation(text, r.data.translations); }
+
+void OnRotation(Impl& r, const std::string& text) {
+  PlacementStep step;
+  // The keyword is rot1, rot2 or rot3: its digit names the slot.
+  if (ReadRotationAxis(text, step))
+    r.data.rotations[static_cast<std::size_t>(text[3] - '1')] = step;
+}
+
+void OnOptics(Impl& r, const std::string& text) {
+  std::string clean = text;
+  RemoveChar(clean, '"');
+  std::string v;
+  if (!AfterEquals(clean, v)) return;
+  std::vector<std::string>& names = r.data.optics;
+  if (names.size() >= 2) return;
+  names.reserve(2);
+  for (const std::string& name : Tokenize(v, ",")) {
+    if (names.size() >= 2) break;
+    names.push_back(name);
+  }
+  // One name serves both sides.
+  if (names.size() == 1) names.push_back(names.front());
+}
+
+void OnMaterial(Impl& r, const std::string& text) {
+  std::string clean = text;
+  RemoveChar(clean, '"');
+  AfterEquals(clean, r.data.material);
+}
+
+void OnThickness(Impl& r, const std::string& text) { ReadReal(text, r.data.thickness); }
+
+void OnInitialTemp(Impl& r, const std::string& text) {
+  std::string v;
+  if (!AfterEquals(text, v)) return;
+  r.data.initialTemperature.value = EvalRealToken(v, kTssValueDelimiters);
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return;
+  const std::string unit = text.substr(comma + 1);
+  static const char* const kUnits[] = {"celsius", "fahrenheit", "kelvin", "rankine"};
+  for (int32_t code = 0; code < 4; ++code)
+    if (unit == kUnits[code]) r.data.initialTemperature.unitCode = code;
+}
+
+void OnColor(Impl& r, const std::string& text) { AfterEquals(text, r.data.color); }
+
+void OnUnits(Impl& r, const std::string& text) {
+  r.unitsGiven = true;
+  std::string v;
+  if (!AfterEquals(text, v)) return;
+  if (StartsWith(v, "meters") || StartsWith(v, "m")) {
+    r.data.units = kUnitsMeters;
+  } else if (StartsWith(v, "feet")) {
+    r.data.units = kUnitsFeet;
+  } else if (StartsWith(v, "inches") || StartsWith(v, "in")) {
+    r.data.units = kUnitsInches;
+  } else if (StartsWith(v, "cm")) {
+    r.data.units = kUnitsCm;
+  } else {
+    return;
+  }
+  r.unitsFactor = TssUnitsCodeFactor(r.data.units);
+}
+
+void ReadCount(Impl& r, const std::string& text, const char* keyword, int32_t& count) {
+  std::string v;
+  if (!AfterEquals(text, v)) return;
+  const int32_t n = EvalIntToken(v, kTssValueDelimiters);
+  if (n > 0) {
+    count = n;
+    return;
+  }
+  std::cout << " Error : " << keyword << " for primitive \"" << r.name << "\" <= 0.\n";
+}
+
+void OnNbeta(Impl& r, const std::string& text) { ReadCount(r, text, "nbeta", r.data.nbeta); }
+void OnNgamma(Impl& r, const std::string& text) { ReadCount(r, text, "ngamma", r.data.ngamma); }
+void OnNtheta(Impl& r, const std::string& text) { ReadCount(r, text, "ntheta", r.data.ntheta); }
+
+void OnHeight(Impl& r, const std::string& text) { ReadReal(text, r.data.height); }
+
+void OnPoint(Impl& r, const std::string& text) {
+  std::string v;
+  if (!AfterEquals(text, v)) return;
+  std::vector<double> values;
+  AppendReals(text, values);
+  if (values.size() != 3) {
+    std::cout << " TSSx warning: bad point specification\n";
+    return;
+  }
+  r.data.points.emplace_back(values[0], values[1], values[2]);
+}
+
+void OnParam(Impl& r, const std::string& text) { AppendReals(text, r.data.params); }
+
+void OnBetaBoundaries(Impl& r, const std::string& text) {
+  r.noBoundaries = false;
+  AppendReals(text, r.data.betaBoundaries);
+}
+
+void OnGammaBoundaries(Impl& r, const std::string& text) {
+  r.noBoundaries = false;
+  AppendReals(text, r.data.gammaBoundaries);
+}
+
+void OnGammaAdd(Impl& r, const std::string& text) { AppendReals(text, r.data.gammaBoundaries); }
+
+void OnThetaBoundaries(Impl& r, const std::string& text) {
+  AppendReals(text, r.data.thetaBoundaries);
+}
+
+void CountFromBoundaries(const std::vector<double>& boundaries, int32_t& count) {
+  if (boundaries.size() >= 2) count = static_cast<int32_t>(boundaries.size() - 1);
+}
+
+}  // namespace
+
+const std::vector<KeywordHandler<Impl>>& Impl::Table() {
+  static const std::vector<KeywordHandler<Impl>> table = [] {
+    std::vector<KeywordHandler<Impl>> t = {
+        {"active", OnActive},     {"sides", OnSides},           {"submodel", OnIgnored},
+        {"include", OnIgnored},   {"initial_id", OnInitialId},  {"node_ids", OnNodeIds},
+        {"node_add", OnNodeIds},  {"iconductor", OnIconductor}, {"tx", OnTranslation},
+        {"ty", OnTranslation},    {"tz", OnTranslation},        {"rot1", OnRotation},
+        {"rot2", OnRotation},     {"rot3", OnRotation},         {"optics", OnOptics},
+        {"material", OnMaterial}, {"thickness", OnThickness},   {"initial_temp", OnInitialTemp},
+        {"color", OnColor},       {"units", OnUnits},           {"nbeta", OnNbeta},
+        {"ngamma", OnNgamma},     {"ntheta", OnNtheta},         {"height", OnHeight},
+    };
+    for (int i = 1; i <= 20; ++i) t.push_back({"p" + std::to_string(i), OnPoint});
+    const std::vector<KeywordHandler<Impl>> tail = {
+        {"param", OnParam},
+        {"beta_boundaries", OnBetaBoundaries},
+        {"beta_add", OnBetaBoundaries},
+        {"gamma_boundaries", OnGammaBoundaries},
+        {"gamma_add", OnGammaAdd},
+        {"theta_boundaries", OnThetaBoundaries},
+        {"theta_add", OnThetaBoundaries},
+    };
+    t.insert(t.end(), tail.begin(), tail.end());
+    return t;
+  }();
+  return table;
+}
+
+const Parser& Impl::LineParser() {
+  static const Parser parser(KeywordsOf(Table()));
+  return parser;
+}
+
+tssPrimitive::tssPrimitive(int32_t type, int32_t id, const std::string& name)
+    : pimpl_(std::make_unique<Impl>()) {
+  pimpl_->type = type;
+  pimpl_->id = id;
+  pimpl_->name = name;
+}
+
+tssPrimitive::tssPrimitive(const tssPrimitive& other)
+    : pimpl_(std::make_unique<Impl>(*other.pimpl_)) {}
+
+tssPrimitive& tssPrimitive::operator=(const tssPrimitive& other) {
+  if (this != &other) pimpl_ = std::make_unique<Impl>(*other.pimpl_);
+  return *this;
+}
+
+tssPrimitive::tssPrimitive(tssPrimitive&& other) noexcept = default;
+tssPrimitive& tssPrimitive::operator=(tssPrimitive&& other) noexcept = default;
+tssPrimitive::~tssPrimitive() = default;
+
+void tssPrimitive::SetAssembly(const AssemblyContext& context) { pimpl_->assembly = context; }
+
+int32_t tssPrimitive::ProcessLines(const std::vector<std::string>& lines) {
+  Impl& r = *pimpl_;
+  for (const std::string& part : Impl::LineParser().MatchKeywords(lines))
+    DispatchPart(Impl::Table(), Impl::LineParser().Index(), r, part);
+  ScaleTranslations(r.data.translations, r.unitsGiven, r.unitsFactor, r.assembly.unitsCode);
+  if (!r.noBoundaries) {
+    CountFromBoundaries(r.data.betaBoundaries, r.data.nbeta);
+    CountFromBoundaries(r.data.gammaBoundaries, r.data.ngamma);
+    CountFromBoundaries(r.data.thetaBoundaries, r.data.ntheta);
+  }
+  return 0;
+}
+
+int32_t tssPrimitive::GetId() const { return pimpl_->id; }
+int32_t tssPrimitive::GetType() const { return pimpl_->type; }
+void tssPrimitive::SetType(int32_t type) { pimpl_->type = type; }
+const char* tssPrimitive::GetName() const { return pimpl_->name.c_str(); }
+void tssPrimitive::SetName(const std::string& name) { pimpl_->name = name; }
+const std::string& tssPrimitive::GetMaterial() const { return pimpl_->data.material; }
+
+std::string tssPrimitive::GetOpticsName(std::size_t index) const {
+  const std::vector<std::string>& names = pimpl_->data.optics;
+  return index < names.size() ? names[index] : std::string();
+}
+
+int32_t tssPrimitive::GetActive() const { return pimpl_->data.active; }
+int32_t tssPrimitive::GetSides() const { return pimpl_->data.sides; }
+double tssPrimitive::GetThickness() const { return pimpl_->data.thickness; }
+double tssPrimitive::GetHeight() const { return pimpl_->data.height; }
+int32_t tssPrimitive::GetNbeta() const { return pimpl_->data.nbeta; }
+void tssPrimitive::SetNbeta(int32_t n) { pimpl_->data.nbeta = n; }
+int32_t tssPrimitive::GetNgamma() const { return pimpl_->data.ngamma; }
+void tssPrimitive::SetNgamma(int32_t n) { pimpl_->data.ngamma = n; }
+int32_t tssPrimitive::GetNtheta() const { return pimpl_->data.ntheta; }
+void tssPrimitive::SetNtheta(int32_t n) { pimpl_->data.ntheta = n; }
+int32_t tssPrimitive::GetUnits() const { return pimpl_->data.units; }
+void tssPrimitive::SetUnits(int32_t code) { pimpl_->data.units = code; }
+double tssPrimitive::GetUnitsFactor() const { return pimpl_->unitsFactor; }
+void tssPrimitive::SetUnitsFactor(double factor) { pimpl_->unitsFactor = factor; }
+std::vector<double> tssPrimitive::GetParams() const { return pimpl_->data.params; }
+std::vector<CPoint> tssPrimitive::GetPoints() const { return pimpl_->data.points; }
+std::vector<PlacementStep> tssPrimitive::GetTranslations() const {
+  const PlacementSlots& steps = pimpl_->data.translations;
+  return std::vector<PlacementStep>(steps.begin(), steps.end());
+}
+std::vector<PlacementStep> tssPrimitive::GetRotations() const {
+  const PlacementSlots& steps = pimpl_->data.rotations;
+  return std::vector<PlacementStep>(steps.begin(), steps.end());
+}
+
+namespace {
+
+// The steps chosen from every frame of the chain, outermost first.
+std::vector<PlacementStep> ChainSteps(const std::shared_ptr<const AssemblyFrame>& innermost,
+                                      PlacementSlots AssemblyFrame::*steps) {
+  std::vector<const AssemblyFrame*> frames;
+  for (const AssemblyFrame* f = innermost.get(); f != nullptr; f = f->outer.get())
+    frames.push_back(f);
+  std::vector<PlacementStep> all;
+  all.reserve(frames.size() * 3);
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    all.insert(all.end(), ((*it)->*steps).begin(), ((*it)->*steps).end());
+  return all;
+}
+
+}  // namespace
+
+std::vector<PlacementStep> tssPrimitive::GetAssemblyTranslations() const {
+  return ChainSteps(pimpl_->assembly.innermost, &AssemblyFrame::translations);
+}
+
+std::vector<PlacementStep> tssPrimitive::GetAssemblyRotations() const {
+  return ChainSteps(pimpl_->assembly.innermost, &AssemblyFrame::rotations);
+}
+
+int32_t tssPrimitive::GetAssemblyId() const { return pimpl_->assembly.id; }
+const std::string& tssPrimitive::GetAssemblyName() const { return pimpl_->assembly.name; }
+const std::string& tssPrimitive::GetColor() const { return pimpl_->data.color; }
+
+int32_t tssPrimitive::GetColorCode() const {
+  static const struct {
+    const char* name;
+    int32_t code;
+  } kColors[] = {{"blue", 1},    {"grey", 2}, {"turquoise", 4}, {"green", 7}, {"yellow", 8},
+                 {"orange", 10}, {"red", 11}, {"violet", 12},   {"pink", 14}};
+  for (const auto& c : kColors)
+    if (pimpl_->data.color == c.name) return c.code;
+  return 15;
+}
+
+int32_t tssPrimitive::GetIconductor() const { return pimpl_->data.iconductor; }
+int32_t tssPrimitive::GetInitialId() const { return pimpl_->data.initialId; }
+const InitialTemperature& tssPrimitive::GetInitialTemperature() const {
+  return pimpl_->data.initialTemperature;
+}
+const std::vector<int32_t>& tssPrimitive::GetNodeIds() const { return pimpl_->data.nodeIds; }
+const std::vector<double>& tssPrimitive::GetBetaBoundaries() const {
+  return pimpl_->data.betaBoundaries;
+}
+const std::vector<double>& tssPrimitive::GetGammaBoundaries() const {
+  return pimpl_->data.gammaBoundaries;
+}
+const std::vector<double>& tssPrimitive::GetThetaBoundaries() const {
+  return pimpl_->data.thetaBoundaries;
+}
+bool tssPrimitive::HasNoBoundaries() const { return pimpl_->noBoundaries; }
+void tssPrimitive::AddOpticsId(int32_t id) { pimpl_->data.opticsIds.push_back(id); }
+
+int32_t tssPrimitive::GetOpticsId(std::size_t index) const {
+  const std::vector<int32_t>& ids = pimpl_->data.opticsIds;
+  CheckInvariant(ids.size() == 2 && index < 2);
+  return ids[index];
+}
+
+}  // namespace Brenn

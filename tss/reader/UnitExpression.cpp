@@ -1,0 +1,110 @@
+#include "tss/reader/UnitExpression.h"
+
+#include "tss/reader/KeywordParser.h"
+
+namespace Brenn {
+
+namespace {
+
+struct UnitSymbol {
+  const char* symbol;
+  UnitExpression::Dimension dimension;
+  double factor;
+  bool temperature;
+  double offset;
+};
+
+constexpr UnitSymbol kSymbols[] = {
+    {"m", UnitExpression::kLength, 1.0, false, 0.0},
+    {"cm", UnitExpression::kLength, 100.0, false, 0.0},
+    {"mm", UnitExpression::kLength, 1000.0, false, 0.0},
+    {"ft", UnitExpression::kLength, 3.2808, false, 0.0},
+    {"in", UnitExpression::kLength, 39.37, false, 0.0},
+    {"kg", UnitExpression::kMass, 1.0, false, 0.0},
+    {"g", UnitExpression::kMass, 1000.0, false, 0.0},
+    {"lbm", UnitExpression::kMass, 2.2046, false, 0.0},
+    {"slug", UnitExpression::kMass, 0.06852, false, 0.0},
+    {"oz", UnitExpression::kMass, 35.27396, false, 0.0},
+    {"c", UnitExpression::kTemperature, 1.0, true, -273.15},
+    {"k", UnitExpression::kTemperature, 1.0, true, 0.0},
+    {"f", UnitExpression::kTemperature, 1.8, true, -459.67},
+    {"r", UnitExpression::kTemperature, 1.8, true, 0.0},
+    {"s", UnitExpression::kTime, 1.0, false, 0.0},
+    {"min", UnitExpression::kTime, 1.0 / 60.0, false, 0.0},
+    {"hr", UnitExpression::kTime, 1.0 / 3600.0, false, 0.0},
+    {"n", UnitExpression::kForce, 1.0, false, 0.0},
+    {"kn", UnitExpression::kForce, 0.001, false, 0.0},
+    {"lbf", UnitExpression::kForce, 0.224808943, false, 0.0},
+    {"j", UnitExpression::kEnergy, 1.0, false, 0.0},
+    {"kj", UnitExpression::kEnergy, 0.001, false, 0.0},
+    {"btu", UnitExpression::kEnergy, 0.00094787, false, 0.0},
+    {"cal", UnitExpression::kEnergy, 0.238846, false, 0.0},
+    {"kcal", UnitExpression::kEnergy, 0.000238846, false, 0.0},
+};
+
+struct QuantityExponents {
+  int32_t code;
+  int exponents[UnitExpression::kDimensions];  // length, mass, force, temperature, time, energy
+};
+
+// Quantities with a dimension; every other code converts with the factor 1.
+constexpr QuantityExponents kExponents[] = {
+    {1, {-2, 0, 0, -1, -1, 1}},  {2, {0, 0, 0, -1, 0, 1}},    {3, {0, 0, 0, 1, 0, 0}},
+    {4, {0, 0, 0, 0, -1, 1}},    {5, {0, 0, 0, 0, 1, 0}},     {6, {0, 0, 0, 0, 1, 0}},
+    {7, {0, -1, 0, -1, 0, 1}},   {8, {-2, 0, 1, 0, 0, 0}},    {11, {0, 1, 0, 0, -1, 0}},
+    {12, {-2, 0, 1, 0, 0, 0}},   {14, {-2, 0, 1, 0, 0, 0}},   {15, {-3, 1, 0, 0, 0, 0}},
+    {16, {1, 0, 0, 0, -1, 0}},   {17, {-1, 1, 0, 0, -1, 0}},  {18, {3, 0, 0, 0, -1, 0}},
+    {20, {0, 0, 0, 0, 1, 0}},    {21, {-2, 0, 0, 0, -1, 1}},  {26, {-1, 0, 0, -1, -1, 1}},
+    {27, {-2, 0, 0, -1, -1, 1}}, {28, {-1, 0, 0, -1, -1, 1}}, {29, {0, 0, 0, 0, -1, 1}},
+    {34, {1, 0, 0, 0, 0, 0}},    {35, {2, 0, 0, 0, 0, 0}},    {36, {0, 0, 0, 0, 0, 1}},
+    {37, {-2, 0, 0, -4, -1, 1}}, {47, {0, 0, 0, -1, 0, 0}},   {58, {-3, 0, 0, 0, -1, 1}},
+    {59, {0, 0, 0, 1, 0, 0}},    {60, {0, 0, 0, 1, 0, 0}},    {62, {-1, 0, 0, 0, 0, 0}},
+    {65, {1, 0, 0, 0, 0, 0}},    {66, {1, 0, 0, 0, 0, 0}},    {69, {1, 0, 0, 0, 0, 0}},
+    {76, {-2, 0, 0, 0, -1, 1}},  {79, {0, 0, 0, 1, 1, -1}},   {80, {-2, 0, 1, 0, 0, 0}},
+    {81, {-2, 1, 0, 0, 0, 0}},   {82, {-1, 1, 0, 0, 0, 0}},   {83, {1, 0, 0, 0, -2, 0}},
+    {84, {0, -1, 0, 0, 0, 1}},   {85, {0, 0, 0, 0, -1, 0}},   {86, {1, 1, 0, 0, 0, 0}},
+    {87, {0, 0, 0, -1, -1, 1}},  {88, {2, 0, 0, -1, -2, 0}},
+};
+
+}  // namespace
+
+void UnitExpression::Parse(const std::string& unitText) {
+  // Symbols are matched without regard to case: the texts of the files arrive
+  // lower-cased, those of the default material as written ("kJ/(kg-C)").
+  StringTokenizer tokens(LowerFrom(unitText, 0));
+  for (std::string token = tokens.NextToken("/()-^23"); !token.empty();
+       token = tokens.NextToken("/()-^23")) {
+    for (const UnitSymbol& s : kSymbols) {
+      if (token != s.symbol) continue;
+      factors_[s.dimension] = s.factor;
+      if (s.temperature) offset_ = s.offset;
+    }
+  }
+}
+
+void ParseUnitExpression(UnitExpression& expression, const std::string& unitText) {
+  expression.Parse(unitText);
+}
+
+double UnitExpression::Factor(int32_t quantityCode) const {
+  for (const QuantityExponents& row : kExponents) {
+    if (row.code != quantityCode) continue;
+    double factor = 1.0;
+    for (int d = 0; d < kDimensions; ++d) {
+      const double unit = 1.0 / factors_[d];
+      for (int n = 0; n < row.exponents[d]; ++n) factor *= unit;
+      for (int n = 0; n > row.exponents[d]; --n) factor /= unit;
+    }
+    return factor;
+  }
+  return 1.0;
+}
+
+double UnitExpression::Convert(int32_t quantityCode, const std::string& unitText, double value) {
+  Parse(unitText);
+  const double factor = Factor(quantityCode);
+  if (quantityCode == 3 || quantityCode == 59) return factor * (value - offset_);
+  return factor * value;
+}
+
+}  // namespace Brenn
