@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ThermicaReadTest.h"
+#include "thermica/reader/ThermicaObject.h"
+
+namespace Brenn {
+namespace {
+
+using Table = CThermicaObject::Table;
+
+// Steps as "kind axis value" texts, in stored order.
+std::vector<std::string> Steps(const std::vector<ThermicaStep>& steps) {
+  std::vector<std::string> result;
+  for (const ThermicaStep& step : steps) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %d %g", step.kind, step.axis, step.value);
+    result.push_back(text);
+  }
+  return result;
+}
+
+using ThermicaModelTest = ThermicaReadTest;
+
+TEST_F(ThermicaModelTest, ObjectKeyNameKindAndMessages) {
+  const ThermicaReadResult result = Read(
+      "$TEXT free text < 1 > $DATA UNITS = meter SPACE = 1\n"
+      "<3> Panel\n$TSHAPE RECTANGLE P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
+      "<1,2> Panel 2 RECTANGLE - A\n$TSHAPE DISC / d1 DIAM=2\n"
+      "<4>\n$INFO COLOUR = red\n"
+      "$END\n");
+  EXPECT_TRUE(result.opened);
+  EXPECT_FALSE(result.stopped);
+  EXPECT_EQ(result.warnings, 0);
+  EXPECT_EQ(Keys(), "1-2- 3- 4- ");
+
+  const CThermicaObject& panel = Object("3-");
+  EXPECT_EQ(panel.GetName(), "Panel-3-RECT-None");
+  EXPECT_EQ(panel.GetKind(), kThermicaRectangle);
+  EXPECT_TRUE(panel.HasShape());
+  EXPECT_EQ(panel.GetIdPath(), std::vector<int>({3}));
+  EXPECT_EQ(panel.GetShapeParameters(), (Table{{"P1", "0 0 0"}, {"P2", "1 0 0"}, {"P3", "0 1 0"}}));
+
+  EXPECT_EQ(Object("1-2-").GetName(), "Panel 2 RECT - A-1-2-DISC-d1");
+  EXPECT_EQ(Object("1-2-").GetKind(), kThermicaDisc);
+  EXPECT_EQ(Object("4-").GetName(), "None-4-");
+  EXPECT_EQ(Object("4-").GetKind(), kThermicaNone);
+  EXPECT_FALSE(Object("4-").HasShape());
+  EXPECT_EQ(Object("4-").GetInfoParameters(), (Table{{"COLOUR", "RED"}}));
+
+  EXPECT_EQ(Messages(),
+            "Importing thermica file \"mem.thm\"... \n\n"
+            "  object: 3 / Panel\n"
+            "  object: 1 2 / Panel 2 RECT - A\n"
+            "  object: 4 / None\n"
+            "Model read successfuly \n\n");
+}
+
+TEST_F(ThermicaModelTest, UnitsAndSpace) {
+  const std::map<std::string, int> cases = {{"meter", 2}, {"MM", 4}, {"cm", 3}, {"inch", 2}};
+  for (const auto& [units, code] : cases) {
+    Read("$DATA UNITS = " + units + " SPACE = 2.5 <1> $END");
+    EXPECT_EQ(Model().GetUnits(), code) << units;
+    EXPECT_DOUBLE_EQ(Model().GetSpace(), 2.5);
+  }
+}
+
+TEST_F(ThermicaModelTest, ParameterTablesKeepTheLastValueWritten) {
+  ReadBody(
+      "<1> A\n"
+      "$TSHAPE RECTANGLE P1=(0,0,0) P1=(1,1,1) P2=(1.23456789) P3=() BASE=b\n"
+      "  TMESH NODE=(2,3) ELEM=5 SIDE=both NAME=7\n"
+      "$INFO COLOUR = 5\n"
+      "$THERMAL ALPHA=(0.2,0.4) EPSILON=0.8 TAUA2=0.1 TAUE2=0.2 NAME=(3) THICK=0.002 ALPHA=0.3\n"
+      "$C_PROPERTY C_MATERIAL=alu C_COATING=paint C_BCOATING=black_paint\n");
+  const CThermicaObject& object = Object("1-");
+  EXPECT_EQ(object.GetShapeParameters(), (Table{{"P1", "1 1 1"}, {"P2", "1.23457"}, {"P3", "0"}}));
+  EXPECT_EQ(object.GetMeshParameters(),
+            (Table{{"NODE", "2 3"}, {"ELEM", "5"}, {"SIDE", "BOTH"}, {"NAME", "7"}}));
+  EXPECT_EQ(object.GetInfoParameters(), (Table{{"COLOUR", "GREEN"}}));
+  EXPECT_EQ(object.GetThermalParameters(), (Table{{"ALPHA", "0.3"},
+                                                  {"EPSILON", "0.8"},
+                                                  {"TAUAD", "0.1"},
+                                                  {"TAUED", "0.2"},
+                                                  {"NAME", "3"},
+                                                  {"THICK", "0.002"},
+                                                  {"MATERIAL", "alu"}}));
+  EXPECT_EQ(Count("syntax error"), 0);
+}
+
+TEST_F(ThermicaModelTest, NamedPointsInShapeParameters) {
+  ReadBody(
+      "<1> A $TSHAPE RECTANGLE P1=A P2=B POINT/A(1,2,3) POINT/A(9,9,9) POINT/B 5\n"
+      "<2> B $TSHAPE POINT/C(1,2) RECTANGLE P1=C P2=A\n"
+      "<3> C $TSHAPE SHIFT P1=POINT/D(1,2,3) RECTANGLE P1=D\n");
+  // Points defined before or after their use in the object; the first of a
+  // name is used; missing coordinates are 0.
+  EXPECT_EQ(Object("1-").GetShapeParameters(), (Table{{"P1", "1 2 3 "}, {"P2", "5 0 0 "}}));
+  // Object 1's points are gone once object 2's id path is read.
+  EXPECT_EQ(Object("2-").GetShapeParameters(), (Table{{"P1", "1 2 0 "}}));
+  EXPECT_EQ(Count("error: points \"A\" not found\nerror: point A is used but not defined\n"), 1);
+  // A point defined as a shift point's value is a point, not a shift point.
+  EXPECT_EQ(Object("3-").GetShapeParameters(), (Table{{"P1", "1 2 3 "}}));
+  EXPECT_TRUE(Object("3-").GetInfoParameters().empty());
+}
+
+TEST_F(ThermicaModelTest, CopySectionClearsEarlierPointsAndCopiesTheSource) {
+  ReadBody(
+      "<1> Src $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(2,0,0)\n"
+      "<2> Dup $TSHAPE POINT/A(1,1,1) $COPY OBJECT=<1> $AXIS ORIGIN=A PX=B\n"
+      "  $TSHAPE POINT/B(2,2,2)\n"
+      "<3> Late $COPY OBJECT = <5>\n"
+      "<5> Five $TSHAPE DISC DIAM=1\n"
+      "<1> Again $TSHAPE DISC DIAM=3\n");
+  EXPECT_EQ(Keys(), "1- 2- 3- 5- ");
+  // The object read twice keeps its first reading.
+  EXPECT_EQ(Object("1-").GetKind(), kThermicaRectangle);
+
+  const CThermicaObject& copy = Object("2-");
+  EXPECT_EQ(copy.GetKind(), kThermicaRectangle);
+  EXPECT_EQ(copy.GetName(), "Dup-2-RECT-r");
+  EXPECT_EQ(copy.GetShapeParameters(), (Table{{"P1", "0 0 0"}, {"P2", "2 0 0"}}));
+  EXPECT_EQ(copy.GetShapeRecord(), Object("1-").GetShapeRecord());
+
+  EXPECT_EQ(Object("3-").GetKind(), kThermicaNone);
+  EXPECT_EQ(Object("3-").GetName(), "Late-3-COPY-5");
+  EXPECT_EQ(Count("Unable to copy, object 5- not found\n"), 1);
+  // The id path of "$COPY" forgets the points defined before it.
+  EXPECT_EQ(Count("error: point A is used but not defined\n"), 1);
+  EXPECT_EQ(Count("error: point B"), 0);
+}
+
+TEST_F(ThermicaModelTest, SeveralShapesSplitTheObject) {
+  ReadBody(
+      "<3> Two $TSHAPE TMESH NODE=9 RECTANGLE / a P1=(0,0,0) TMESH NODE=(2,2)\n"
+      "  DISC / b DIAM=1\n"
+      "$THERMAL EPSILON=0.5\n");
+  EXPECT_EQ(Keys(), "3--1- 3--2- ");
+  const CThermicaObject& b = Object("3--1-");
+  const CThermicaObject& a = Object("3--2-");
+  EXPECT_EQ(b.GetName(), "Two-3--1-DISC-b");
+  EXPECT_EQ(b.GetIdPath(), std::vector<int>({3, -1}));
+  EXPECT_EQ(a.GetName(), "Two-3--2-RECT-a");
+  // The mesh written after a shape belongs to it; the one before the first
+  // shape belongs to no object. Sections other than shapes go to every part.
+  EXPECT_EQ(a.GetMeshParameters(), (Table{{"NODE", "2 2"}}));
+  EXPECT_TRUE(b.GetMeshParameters().empty());
+  EXPECT_EQ(a.GetThermalParameters(), b.GetThermalParameters());
+}
+
+TEST_F(ThermicaModelTest, PlacementStepsComeLastItemFirst) {
+  ReadBody("<1> A $AXIS ROTX=30 TRAX=1 ROTY=45 ORIGIN=(0,0,0) PX=nowhere TRAZ=2\n");
+  const CThermicaObject& object = Object("1-");
+  EXPECT_EQ(Steps(object.GetRotations()), (std::vector<std::string>{"0 2 45", "0 1 30"}));
+  EXPECT_EQ(Steps(object.GetTranslations()), (std::vector<std::string>{"1 3 2", "1 1 1"}));
+  EXPECT_EQ(Count("error: point nowhere is used but not defined\n"), 1);
+}
+
+TEST_F(ThermicaModelTest, ShiftTurnsPointPairsIntoSteps) {
+  ReadBody(
+      "<1> Move $TSHAPE SHIFT P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) T1=(1,0,0) T2=(2,0,0) "
+      "T3=(1,1,0)\n"
+      "<2> Turn $TSHAPE SHIFT P1=(0,0,0) P2=(0,1,0) P3=(-1,0,0) T1=(0,0,0) T2=(1,0,0) "
+      "T3=(0,1,0)\n"
+      "<3> Twice $TSHAPE SHIFT TRAX=1 SHIFT P1=(0,0,0) T1=(0,0,5)\n"
+      "<4> NoP1 $TSHAPE SHIFT T1=(1,1,1)\n");
+  EXPECT_EQ(Steps(Object("1-").GetTranslations()), std::vector<std::string>{"1 1 1"});
+  EXPECT_TRUE(Object("1-").GetRotations().empty());
+  EXPECT_TRUE(Object("2-").GetTranslations().empty());
+  ASSERT_EQ(Object("2-").GetRotations().size(), 1u);
+  EXPECT_EQ(Object("2-").GetRotations()[0].axis, 3);
+  EXPECT_NEAR(Object("2-").GetRotations()[0].value, 90.0, 1e-9);
+  // The last SHIFT of the file is taken first and stores its points; the
+  // earlier one, of axis items only, applies the same points once more.
+  EXPECT_EQ(Steps(Object("3-").GetTranslations()),
+            (std::vector<std::string>{"1 3 5", "1 1 1", "1 3 5"}));
+  EXPECT_TRUE(Object("4-").GetTranslations().empty());
+}
+
+TEST_F(ThermicaModelTest, HelperFunctions) {
+  EXPECT_EQ(IdPathText({1, 2, -1}), "1-2--1-");
+  EXPECT_EQ(ParseIdList("  3 2.9 -2.9 x 1e30 "), (std::vector<int>{3, 2, -2, 0, 2147483647}));
+  EXPECT_EQ(ThermicaColourCode("black"), 7);
+  EXPECT_EQ(ThermicaColourCode("white"), 15);
+  EXPECT_EQ(ThermicaColourCode("light_blue"), 3);
+  EXPECT_EQ(ThermicaColourCode(""), 7);
+
+  const Table mesh{{"NODE", "2 3"}, {"ELEM", "5"}, {"NAME", "12 4"}};
+  EXPECT_EQ(MeshCount1(mesh), 5);
+  EXPECT_EQ(MeshCount2(mesh), 3);
+  EXPECT_EQ(MeshCount3(mesh), 1);
+  EXPECT_EQ(MeshCount1(Table{{"NODE", "-4"}}), 1);
+  EXPECT_EQ(MeshLabel(mesh), 12);
+  EXPECT_EQ(MeshLabel(Table{}), 0);
+
+  const CThermicaObject object;
+  bool found = false;
+  EXPECT_EQ(object.GetPoint(3, "1 x", found), (std::vector<double>{1, 0, 0}));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(object.GetPoint(3, "1 2 3 4", found), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_TRUE(object.GetPoint(2, "nowhere", found).empty());
+  EXPECT_FALSE(found);
+}
+
+TEST_F(ThermicaModelTest, EachReadStartsAfresh) {
+  ReadBody("<1> A <2> B");
+  ASSERT_EQ(Model().GetObjects().size(), 2u);
+  Read("$DATA UNITS = mm SPACE = 1\n\n zz");
+  EXPECT_EQ(Count("line 3: syntax error at \"zz\""), 1);
+  ReadBody("<7> C");
+  EXPECT_EQ(Keys(), "7- ");
+  EXPECT_EQ(Model().GetUnits(), CThermicaModel::kMeter);
+
+  messages_.str("");
+  const ThermicaReadResult missing = ReadThermicaFile("/nonexistent/folder/model.thm");
+  EXPECT_FALSE(missing.opened);
+  EXPECT_TRUE(Model().GetObjects().empty());
+  EXPECT_EQ(Messages(), "Cannot open /nonexistent/folder/model.thm\n");
+
+  // A folder opens but cannot be read: the read stops and says so.
+  messages_.str("");
+  const ThermicaReadResult folder = ReadThermicaFile(BRENN_TEST_DATA);
+  EXPECT_TRUE(folder.stopped);
+  EXPECT_NE(Messages().find("Model read unsuccessfuly (0) warnings"), std::string::npos);
+}
+
+TEST_F(ThermicaModelTest, ReadsAFileFromDisk) {
+  const std::string path = std::string(BRENN_TEST_DATA) + "/thermica/panels.thm";
+  const ThermicaReadResult result = ReadThermicaFile(path);
+  EXPECT_TRUE(result.opened);
+  EXPECT_EQ(result.warnings, 0);
+  EXPECT_EQ(Keys(), "1- 2-1- 2-2- ");
+  EXPECT_EQ(Object("2-1-").GetKind(), kThermicaCylinder);
+  EXPECT_EQ(Object("2-2-").GetKind(), kThermicaBox);
+  // The materials file beside it was read through D_NAME.
+  ASSERT_EQ(Model().GetMaterials().size(), 1u);
+  EXPECT_EQ(Model().GetMaterials()[0].name, "ALU");
+}
+
+}  // namespace
+}  // namespace Brenn

@@ -1,0 +1,127 @@
+// The materials file that a geometry file names in its "$D_PROPERTY" block.
+//
+// Layout: a title line; the number n of comment lines ("%d"); n comment
+// lines; then blocks of 20 lines up to the end of the file, one value per
+// line (a C decimal conversion: leading blanks skipped, text after the number
+// ignored, 0.0 without a number):
+//   1 name, 5 d0, 6 d3, 7 d1, 8 d4, 9 d2, 10 d5, 18 d6, 19 d7, 20 d8;
+// lines 2-4 and 11-17 are not used. A block cut short by the end of the file
+// is dropped; the materials before it stay.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/files/FileHandler.h"
+#include "foundation/services/MessageList.h"
+#include "thermica/reader/ThermicaMessages.h"
+#include "thermica/reader/ThermicaModel.h"
+
+namespace Brenn {
+
+namespace {
+
+// One line without its line end (LF or CR LF); false at the end of the input.
+bool GetLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// The folder part of a path, separator included: up to the last "/", else up
+// to the last "\"; empty (the current directory) when the path has neither or
+// the folder is not an existing directory.
+std::string FolderOf(const std::string& path) {
+  std::string::size_type cut = path.rfind('/');
+  if (cut == std::string::npos) cut = path.rfind('\\');
+  if (cut == std::string::npos) return "";
+  std::string folder = path.substr(0, cut + 1);
+  return CFileHandler::IsDirectory(folder) ? folder : "";
+}
+
+}  // namespace
+
+// Reads one line and counts it; at the end of the input prints the count of
+// lines read so far and returns false.
+bool ReadMaterialsLine(std::istream& in, std::string& line, int& counter) {
+  if (!GetLine(in, line)) {
+    ThermicaMessages() << "Error reading materials file, line " << counter << "\n";
+    return false;
+  }
+  ++counter;
+  return true;
+}
+
+void CThermicaModel::FindMaterialsFile(const std::string& path) { ReadMaterials(FolderOf(path)); }
+
+void CThermicaModel::ReadMaterials(const std::string& folder) {
+  if (materialsFile_.empty()) return;
+  namespace fs = std::filesystem;
+  const fs::path base = folder.empty() ? fs::path() : fs::path(folder);
+  const std::string full = CFileHandler::FullPath((base / materialsFile_).string());
+  std::string found;
+  if (IsRegularFile(full)) {
+    found = full;
+  } else if (IsRegularFile(full + ".sysmat")) {
+    found = full + ".sysmat";
+  } else if (IsRegularFile((base / materialsFile_).string() + ".SYSMAT")) {
+    found = (base / materialsFile_).string() + ".SYSMAT";
+  } else {
+    WriteLog(
+        FormatHostMessage("Error, materials file %s does not exists\n", materialsFile_.c_str()));
+    WriteLog(
+        FormatHostMessage("Successfully read %d materials\n", static_cast<int>(materials_.size())));
+    return;
+  }
+  std::ifstream in(found, std::ios::binary);
+  WriteLog(FormatHostMessage("Reading materials file %s\n", found.c_str()));
+  ReadMaterialsFrom(in);
+}
+
+void CThermicaModel::ReadMaterialsFrom(std::istream& in) {
+  const auto logCount = [this] {
+    WriteLog(
+        FormatHostMessage("Successfully read %d materials\n", static_cast<int>(materials_.size())));
+  };
+  int counter = 0;
+  std::string line;
+  if (!GetLine(in, line)) return;  // not even a title
+  ++counter;
+  if (!ReadMaterialsLine(in, line, counter)) return;
+  int comments = 0;
+  if (!ParseInt(line, comments)) {
+    WriteLog(FormatHostMessage("Error reading nb of comment lines\n"));
+    logCount();
+    return;
+  }
+  for (int i = 0; i < comments; ++i)
+    if (!ReadMaterialsLine(in, line, counter)) return;
+
+  // The value lines of a block after its name, by line number (2 to 20):
+  // the index into d, or -1 for a line that is not used.
+  static constexpr int kFieldOfLine[21] = {-1, -1, -1, -1, -1, 0,  3,  1, 4, 2, 5,
+                                           -1, -1, -1, -1, -1, -1, -1, 6, 7, 8};
+  for (;;) {
+    if (!GetLine(in, line)) return logCount();
+    ++counter;
+    if (line.empty()) {
+      // The line after a stray empty line is the name; it is not counted.
+      if (!GetLine(in, line)) return logCount();
+      WriteLog(FormatHostMessage("Error reading material name on line %d\n", counter));
+    }
+    ThermicaMaterial material;
+    material.name = line;
+    for (int blockLine = 2; blockLine <= 20; ++blockLine) {
+      if (!ReadMaterialsLine(in, line, counter)) return;
+      if (kFieldOfLine[blockLine] >= 0) material.d[kFieldOfLine[blockLine]] = ToDouble(line, 0.0);
+    }
+    materials_.push_back(material);
+  }
+}
+
+}  // namespace Brenn

@@ -1,0 +1,479 @@
+#include "thermica/reader/ThermicaParser.h"
+
+#include <memory>
+#include <string>
+
+#include "foundation/core/StringFunctions.h"
+#include "thermica/reader/ThermicaFormat.h"
+#include "thermica/reader/ThermicaMessages.h"
+
+namespace Brenn {
+
+namespace {
+
+using namespace Thmk;
+
+// The type texts of the shape words.
+constexpr struct {
+  int token;
+  const char* type;
+} kShapeTypes[] = {{kRectangle, "RECT"}, {kTriangle, "TRI"}, {kQuadrangle, "QUAD"},
+                   {kTrapeze, "TRAP"},   {kDisc, "DISC"},    {kCone, "CONE"},
+                   {kCylinder, "CYL"},   {kSphere, "SPH"},   {kParabole, "PARAB"},
+                   {kBox5, "BOX5"},      {kBox6, "BOX6"},    {kBoxcg5, "BOXCG5"},
+                   {kBoxcg6, "BOXCG6"},  {kAntenna, "ANT"},  {kPrism, "PRISM"}};
+
+// The type text of a shape word; null for any other token.
+const char* ShapeTypeText(int token) {
+  for (const auto& shape : kShapeTypes)
+    if (shape.token == token) return shape.type;
+  return nullptr;
+}
+
+bool IsColour(int t) { return t >= kRed && t <= kBlack; }
+bool IsPunctuationWord(int t) {
+  return t == '+' || t == '-' || t == '(' || t == ')' || t == '.' || t == ',' || t == '/' ||
+         t == ':' || t == '^';
+}
+bool IsKeywordWord(int t) {
+  return t == kDx || t == kSide || t == kSpace || t == kObject || t == kUnits || t == kBase ||
+         t == kAlpha;
+}
+bool IsWord(int t) {
+  return t == kName || t == kNumber || IsPunctuationWord(t) || IsKeywordWord(t) || IsColour(t) ||
+         ShapeTypeText(t) != nullptr;
+}
+bool IsAxisNumberItem(int t) { return t >= kTrax && t <= kRotz; }
+bool IsAxisPointItem(int t) { return t >= kOrigin && t <= kDirz; }
+bool IsAxisItem(int t) { return IsAxisNumberItem(t) || IsAxisPointItem(t); }
+bool IsShiftPoint(int t) { return (t >= kT1 && t <= kT3) || (t >= kP1 && t <= kP3); }
+bool IsShapeNumberParameter(int t) {
+  switch (t) {
+    case kDx:
+    case kDy:
+    case kDz:
+    case kH1:
+    case kH2:
+    case kDiam:
+    case kDiam1:
+    case kDiam2:
+    case kFocal:
+    case kOffset:
+    case kLax1:
+    case kLax2:
+    case kAngle:
+    case kAngle1:
+    case kAngle2:
+      return true;
+    default:
+      return false;
+  }
+}
+bool IsShapePointParameter(int t) { return (t >= kP1 && t <= kP3) || t == kP4 || t == kFocus; }
+bool IsShapeParameter(int t) {
+  return IsShapeNumberParameter(t) || IsShapePointParameter(t) || t == kBase;
+}
+bool IsShapeItem(int t) {
+  return t == kPoint || t == kArc || t == kFacet || t == kShift || t == kMesh ||
+         ShapeTypeText(t) != nullptr;
+}
+bool IsMeshParameter(int t) { return t == kNode || t == kElem || t == kNameKeyword || t == kSide; }
+bool IsThermalTupleItem(int t) {
+  return t == kNameKeyword || t == kEncl || t == kRefrIndxIf || t == kRefrIndxUv || t == kAlpha ||
+         t == kEpsilon || t == kSpec || t == kSpeca || t == kSpece;
+}
+bool IsThermalNumberItem(int t) {
+  return t == kNrays || t == kThick || t == kTaua || t == kTaue || t == kTaua2 || t == kTaue2;
+}
+bool IsThermalItem(int t) { return IsThermalTupleItem(t) || IsThermalNumberItem(t); }
+bool IsOpenParenthesis(int t) { return t == '('; }
+bool IsPropertyItem(int t) { return t == kCMaterial || t == kCCoating || t == kCBcoating; }
+bool IsMaterialItem(int t) {
+  return t == kDName || t == kDMaterial || t == kDCoating || t == kDBcoating;
+}
+
+class Parser {
+ public:
+  Parser(ThermicaScanner& scanner, CThermicaModel& model, int& warnings)
+      : scanner_(scanner), model_(model), warnings_(warnings) {
+    warnings_ = 0;
+  }
+
+  int Parse() {
+    Advance();
+    try {
+      ParseHeader();
+      if (token_ == kDProperty) ParseMaterialBlock();
+      if (token_ != '<') throw SyntaxError();
+      while (token_ == '<') ParseObject();
+      Expect(kEnd);
+      if (token_ == kEndOfInput) return 0;
+    } catch (const SyntaxError&) {
+    }
+    return Recover();
+  }
+
+ private:
+  struct SyntaxError {};
+
+  // The error handling at file level: report, skip to "<" or "$END", read
+  // the error form that starts there; a further error starts over.
+  int Recover() {
+    for (;;) {
+      if (countdown_ == 0) thmk_error(scanner_, "syntax error", ThermicaMessages());
+      countdown_ = 3;
+      while (token_ != '<' && token_ != kEnd) {
+        if (token_ == kEndOfInput) return 1;
+        Advance();
+      }
+      try {
+        while (token_ == '<') ParseObject();
+        if (token_ == kEnd) Accept();
+        ++warnings_;
+        if (token_ == kEndOfInput) return 0;
+      } catch (const SyntaxError&) {
+      }
+    }
+  }
+
+  void Advance() { token_ = thmk_lex(scanner_); }
+  // Consumes the current token as part of the construct being read.
+  void Accept() {
+    if (countdown_ > 0) --countdown_;
+    Advance();
+  }
+  void Expect(int token) {
+    if (token_ != token) throw SyntaxError();
+    Accept();
+  }
+  double ExpectNumber() {
+    if (token_ != kNumber) throw SyntaxError();
+    const double value = scanner_.Value().number;
+    Accept();
+    return value;
+  }
+  std::string ExpectName() {
+    if (token_ != kName) throw SyntaxError();
+    std::string text = scanner_.Value().text;
+    Accept();
+    return text;
+  }
+  // One or more items: read reads one; more tells whether a token starts
+  // another.
+  template <typename Read>
+  void OneOrMore(bool (*more)(int), Read read) {
+    do read();
+    while (more(token_));
+  }
+
+  // The keyword token at hand, consumed, followed by "=".
+  void KeywordAndEquals() {
+    Accept();
+    Expect('=');
+  }
+
+  std::string WordText() const {
+    if (token_ == kName) return scanner_.Value().text;
+    if (token_ == kNumber) return ThermicaNumberText(scanner_.Value().number);
+    if (IsPunctuationWord(token_)) return std::string(1, static_cast<char>(token_));
+    if (const char* type = ShapeTypeText(token_)) return type;
+    return KeywordText(token_);
+  }
+  // word*: the words joined by the separator, "None" for no word.
+  std::string Words(const char* separator) {
+    std::string text;
+    bool first = true;
+    while (IsWord(token_)) {
+      if (!first) text += separator;
+      text += WordText();
+      first = false;
+      Accept();
+    }
+    return first ? "None" : text;
+  }
+
+  // "(" up to three numbers ")": the numbers "%g", one blank between; "0"
+  // for none.
+  std::string Tuple() {
+    Expect('(');
+    if (token_ == ')') {
+      Accept();
+      return "0";
+    }
+    std::string text = ThermicaNumberText(ExpectNumber());
+    for (int count = 1; count < 3 && token_ == ','; ++count) {
+      Accept();
+      text += ' ';
+      text += ThermicaNumberText(ExpectNumber());
+    }
+    Expect(')');
+    return text;
+  }
+  ThermicaParameter TupleOrName(const std::string& keyword) {
+    if (token_ == '(') return {keyword, Tuple(), ThermicaParameter::kTuple};
+    return {keyword, ExpectName(), ThermicaParameter::kName};
+  }
+  ThermicaParameter TupleOrNumber(const std::string& keyword) {
+    if (token_ == '(') return {keyword, Tuple(), ThermicaParameter::kTuple};
+    return {keyword, ThermicaNumberText(ExpectNumber()), ThermicaParameter::kNumber};
+  }
+  ThermicaParameter Number(const std::string& keyword) {
+    return {keyword, ThermicaNumberText(ExpectNumber()), ThermicaParameter::kNumber};
+  }
+
+  void ParseHeader() {
+    if (token_ == kTextBlock) Accept();
+    Expect(kData);
+    Expect(kUnits);
+    Expect('=');
+    std::string units = ExpectName();
+    ToLower(units);
+    model_.SetUnits(units == "mm"   ? CThermicaModel::kMillimeter
+                    : units == "cm" ? CThermicaModel::kCentimeter
+                                    : CThermicaModel::kMeter);
+    Expect(kSpace);
+    Expect('=');
+    model_.SetSpace(ExpectNumber());
+  }
+
+  void ParseMaterialBlock() {
+    Accept();
+    OneOrMore(IsMaterialItem, [&] {
+      const int item = token_;
+      if (!IsMaterialItem(item)) throw SyntaxError();
+      KeywordAndEquals();
+      if (item == kDName) {
+        model_.SetMaterialsFile(Words(""));
+        model_.FindMaterialsFile(model_.SourcePath());
+      } else {
+        ExpectName();
+      }
+    });
+  }
+
+  std::string IdPath() {
+    Expect('<');
+    std::string text = ThermicaNumberText(ExpectNumber());
+    while (token_ == ',') {
+      Accept();
+      text += ' ';
+      text += ThermicaNumberText(ExpectNumber());
+    }
+    Expect('>');
+    ClearNamedPoints();
+    return text;
+  }
+
+  void ParseObject() {
+    ThermicaParsedObject object;
+    object.idPath = IdPath();
+    object.name = Words(" ");
+    for (bool more = true; more;) {
+      ThermicaSection section;
+      switch (token_) {
+        case kCopy: {
+          Accept();
+          Expect(kObject);
+          Expect('=');
+          auto copy = std::make_shared<ThermicaShapeRecord>();
+          copy->type = "COPY";
+          copy->name = IdPath();
+          section.kind = ThermicaSection::kShapes;
+          section.items.push_back({ThermicaShapeItem::kShape, {}, std::move(copy)});
+          break;
+        }
+        case kAxis:
+          Accept();
+          section.kind = ThermicaSection::kAxis;
+          OneOrMore(IsAxisItem, [&] { AxisItem(section.parameters); });
+          break;
+        case kTshape:
+          Accept();
+          section.kind = ThermicaSection::kShapes;
+          OneOrMore(IsShapeItem, [&] { ShapeItem(section.items); });
+          break;
+        case kInfo:
+          Accept();
+          section.kind = ThermicaSection::kInformation;
+          Expect(kColour);
+          Expect('=');
+          if (token_ == kNumber) {
+            section.parameters.push_back({"COLOUR", "GREEN", ThermicaParameter::kName});
+          } else if (IsColour(token_)) {
+            section.parameters.push_back({"COLOUR", KeywordText(token_), ThermicaParameter::kName});
+          } else {
+            throw SyntaxError();
+          }
+          Accept();
+          break;
+        case kThermal:
+          Accept();
+          section.kind = ThermicaSection::kProperties;
+          OneOrMore(IsThermalItem, [&] { ThermalItem(section.parameters); });
+          break;
+        case kCProperty:
+          Accept();
+          section.kind = ThermicaSection::kProperties;
+          OneOrMore(IsPropertyItem, [&] { PropertyItem(section.parameters); });
+          break;
+        default:
+          more = false;
+          continue;
+      }
+      object.sections.push_back(std::move(section));
+    }
+    ThermicaMessages() << "  object: " << object.idPath << " / " << object.name << "\n";
+    model_.AddParsedObject(object);
+  }
+
+  void AxisItem(ThermicaParameterList& list) {
+    const int item = token_;
+    if (!IsAxisItem(item)) throw SyntaxError();
+    const std::string keyword = KeywordText(item);
+    KeywordAndEquals();
+    list.push_back(IsAxisNumberItem(item) ? Number(keyword) : TupleOrName(keyword));
+  }
+
+  // "POINT / name" with one number, or one to three numbers in parentheses;
+  // the point joins the named points.
+  void PointDefinition() {
+    Expect(kPoint);
+    Expect('/');
+    const std::string name = ExpectName();
+    double xyz[3] = {0.0, 0.0, 0.0};
+    if (token_ == kNumber) {
+      xyz[0] = ExpectNumber();
+    } else {
+      Expect('(');
+      xyz[0] = ExpectNumber();
+      for (int i = 1; i < 3 && token_ == ','; ++i) {
+        Accept();
+        xyz[i] = ExpectNumber();
+      }
+      Expect(')');
+    }
+    AddNamedPoint(CNamedPoint(name, xyz[0], xyz[1], xyz[2]));
+  }
+
+  void ShiftPoint(ThermicaParameterList& list) {
+    const std::string keyword = KeywordText(token_);
+    KeywordAndEquals();
+    if (token_ == kPoint) {
+      PointDefinition();
+    } else {
+      list.push_back({keyword, Tuple(), ThermicaParameter::kTuple});
+    }
+  }
+
+  void ShapeParameter(ThermicaParameterList& list) {
+    const int item = token_;
+    if (!IsShapeParameter(item)) throw SyntaxError();
+    const std::string keyword = KeywordText(item);
+    KeywordAndEquals();
+    if (item == kBase) {
+      ExpectName();
+    } else if (IsShapeNumberParameter(item)) {
+      list.push_back(Number(keyword));
+    } else {
+      list.push_back(TupleOrName(keyword));
+    }
+  }
+
+  void ShapeItem(std::vector<ThermicaShapeItem>& items) {
+    ThermicaShapeItem item;
+    if (const char* type = ShapeTypeText(token_)) {
+      auto shape = std::make_shared<ThermicaShapeRecord>();
+      shape->type = type;
+      Accept();
+      shape->name = "None";
+      if (token_ == '/') {
+        Accept();
+        if (!IsWord(token_)) throw SyntaxError();
+        shape->name = WordText();
+        Accept();
+      }
+      OneOrMore(IsShapeParameter, [&] { ShapeParameter(shape->parameters); });
+      item.tag = ThermicaShapeItem::kShape;
+      item.shape = std::move(shape);
+    } else if (token_ == kMesh) {
+      Accept();
+      item.tag = ThermicaShapeItem::kMesh;
+      OneOrMore(IsMeshParameter, [&] { MeshParameter(item.parameters); });
+    } else if (token_ == kPoint) {
+      PointDefinition();
+    } else if (token_ == kArc) {
+      Accept();
+      ThermicaParameterList ignored;
+      OneOrMore(IsShapeParameter, [&] { ShapeParameter(ignored); });
+    } else if (token_ == kFacet) {
+      Accept();
+      Expect('/');
+      ExpectName();
+      OneOrMore(IsOpenParenthesis, [&] { Tuple(); });
+    } else if (token_ == kShift) {
+      Accept();
+      if (IsAxisItem(token_)) {
+        OneOrMore(IsAxisItem, [&] { AxisItem(item.parameters); });
+      } else {
+        if (!IsShiftPoint(token_)) throw SyntaxError();
+        OneOrMore(IsShiftPoint, [&] { ShiftPoint(item.parameters); });
+      }
+    } else {
+      throw SyntaxError();
+    }
+    items.push_back(std::move(item));
+  }
+
+  void MeshParameter(ThermicaParameterList& list) {
+    const int item = token_;
+    if (!IsMeshParameter(item)) throw SyntaxError();
+    const std::string keyword = KeywordText(item);
+    KeywordAndEquals();
+    if (item != kSide) {
+      list.push_back(TupleOrNumber(keyword));
+      return;
+    }
+    if (token_ != kPos && token_ != kNeg && token_ != kBoth && token_ != kNone) throw SyntaxError();
+    list.push_back({"SIDE", KeywordText(token_), ThermicaParameter::kName});
+    Accept();
+  }
+
+  void ThermalItem(ThermicaParameterList& list) {
+    const int item = token_;
+    if (IsThermalTupleItem(item)) {
+      const std::string keyword = KeywordText(item);
+      KeywordAndEquals();
+      list.push_back(TupleOrNumber(keyword));
+      return;
+    }
+    if (!IsThermalNumberItem(item)) throw SyntaxError();
+    const std::string keyword = item == kTaua2   ? "TAUAD"
+                                : item == kTaue2 ? "TAUED"
+                                                 : KeywordText(item);
+    KeywordAndEquals();
+    list.push_back(Number(keyword));
+  }
+
+  void PropertyItem(ThermicaParameterList& list) {
+    const int item = token_;
+    if (!IsPropertyItem(item)) throw SyntaxError();
+    KeywordAndEquals();
+    std::string name = ExpectName();
+    if (item == kCMaterial) list.push_back({"MATERIAL", std::move(name), ThermicaParameter::kName});
+  }
+
+  ThermicaScanner& scanner_;
+  CThermicaModel& model_;
+  int& warnings_;
+  int token_ = kEndOfInput;
+  // Tokens still to accept before the next error is reported.
+  int countdown_ = 0;
+};
+
+}  // namespace
+
+int thmk_parse(ThermicaScanner& scanner, CThermicaModel& model, int& warnings) {
+  return Parser(scanner, model, warnings).Parse();
+}
+
+}  // namespace Brenn

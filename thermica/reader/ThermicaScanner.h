@@ -1,0 +1,221 @@
+// The tokenizer of Thermica geometry files.
+//
+// A longest-match scanner over a stream, case-insensitive for keywords. It
+// hands out keyword tokens, numbers (value as a double), names (value as the
+// text written, case kept), the "$TEXT" block token and every other byte as a
+// single-character token (its code, 1..255). Comments ("#" to the end of the
+// line), the continuation mark "&", blanks, tabs and carriage returns are
+// skipped; line feeds are counted for messages. The input is read in chunks,
+// so memory stays bounded by the longest token, whatever the size of the file.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Brenn {
+
+// Token codes. 0 is the end of the input; 1..255 are single characters.
+namespace Thmk {
+enum Token : int {
+  kEndOfInput = 0,
+  // A NUL byte in the text: a character that fits nowhere in the grammar (its
+  // code 0 would otherwise read as the end of the input).
+  kNulByte = 256,
+  kNumber,
+  kName,
+  kTextBlock,
+  // File sections and placement.
+  kData,
+  kUnits,
+  kSpace,
+  kAxis,
+  kTrax,
+  kTray,
+  kTraz,
+  kRotx,
+  kRoty,
+  kRotz,
+  kOrigin,
+  kPx,
+  kPy,
+  kPz,
+  kDirx,
+  kDiry,
+  kDirz,
+  kShift,
+  kT1,
+  kT2,
+  kT3,
+  kTshape,
+  kPoint,
+  kCopy,
+  kObject,
+  kFacet,
+  kBase,
+  kArc,
+  kP1,
+  kP2,
+  kP3,
+  kDiam,
+  kAngle1,
+  kAngle2,
+  // Shape words.
+  kRectangle,
+  kTriangle,
+  kQuadrangle,
+  kTrapeze,
+  kDisc,
+  kCone,
+  kCylinder,
+  kSphere,
+  kPrism,
+  kParabole,
+  kBox5,
+  kBox6,
+  kBoxcg5,
+  kBoxcg6,
+  kAntenna,
+  // Shape parameters.
+  kDx,
+  kDy,
+  kDz,
+  kP4,
+  kDiam1,
+  kDiam2,
+  kH1,
+  kH2,
+  kFocus,
+  kFocal,
+  kOffset,
+  kLax1,
+  kLax2,
+  kAngle,
+  // Information.
+  kInfo,
+  kColour,
+  kRed,
+  kGreen,
+  kYellow,
+  kWhite,
+  kBlue,
+  kCyan,
+  kMagenta,
+  kBlack,
+  // Thermal.
+  kThermal,
+  kNameKeyword,
+  kEncl,
+  kNrays,
+  kThick,
+  kRefrIndxIf,
+  kRefrIndxUv,
+  kAlpha,
+  kEpsilon,
+  kSpec,
+  kSpeca,
+  kSpece,
+  kTaua,
+  kTaue,
+  kTaua2,
+  kTaue2,
+  // Mesh.
+  kMesh,
+  kNode,
+  kElem,
+  kSide,
+  kPos,
+  kNeg,
+  kBoth,
+  kNone,
+  // Properties.
+  kCProperty,
+  kCMaterial,
+  kCCoating,
+  kCBcoating,
+  kDProperty,
+  kDName,
+  kDMaterial,
+  kDCoating,
+  kDBcoating,
+  kEnd,
+  kTokenLimit
+};
+
+// The canonical upper-case spelling of a keyword token ("RECTANGLE" for all
+// its forms, "$THERMAL", "TAUA2", ...); empty for other tokens.
+const char* KeywordText(int token);
+}  // namespace Thmk
+
+// A condition under which the scan cannot go on (a read error of the input).
+class ThermicaScanError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The value of the last token: the number of a number token, the text of a
+// name token.
+struct ThermicaTokenValue {
+  double number = 0.0;
+  std::string text;
+};
+
+class ThermicaScanner {
+ public:
+  // Scans the stream, which must outlive the scanner. Line counting starts at 1.
+  explicit ThermicaScanner(std::istream& in);
+  // Scans a copy of the bytes.
+  explicit ThermicaScanner(const std::string& bytes);
+  ThermicaScanner(const ThermicaScanner&) = delete;
+  ThermicaScanner& operator=(const ThermicaScanner&) = delete;
+
+  // The next token; 0 at the end of the input (and at every call after it).
+  // Throws ThermicaScanError when the input cannot be read.
+  int Lex();
+
+  // The text of the last token as matched (empty at the end of the input).
+  const std::string& Text() const { return text_; }
+  const ThermicaTokenValue& Value() const { return value_; }
+  // The current line: 1 plus the line feeds consumed so far.
+  int Line() const { return line_; }
+
+ private:
+  static constexpr std::size_t kChunk = 8192;
+
+  // The byte at offset k from the current position, or -1 past the end.
+  int Peek(std::size_t k = 0);
+  void Refill();
+  // Appends the current byte to the token text and moves past it.
+  void Take();
+  void Skip(std::size_t count);
+
+  int ScanDollar();
+  int ScanNameOrKeyword();
+  // The length of the number that starts at the current position, 0 if none.
+  std::size_t NumberLength();
+  void SkipTextBlock();
+
+  std::unique_ptr<std::istringstream> owned_;
+  std::istream& in_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool inputDone_ = false;
+  int line_ = 1;
+  std::string text_;
+  ThermicaTokenValue value_;
+};
+
+// The next token of the scanner (its value in thmk_lval).
+int thmk_lex(ThermicaScanner& scanner);
+const ThermicaTokenValue& thmk_lval(const ThermicaScanner& scanner);
+// Prints "line <n>: <message> at "<token text>", continuing ..." and a line
+// feed on out, then flushes out.
+void thmk_error(const ThermicaScanner& scanner, const std::string& message, std::ostream& out);
+
+}  // namespace Brenn
