@@ -1,0 +1,267 @@
+#include "esarad/reader/EsaradActions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "esarad/reader/EsaradLimits.h"
+
+namespace Brenn {
+
+namespace {
+
+// A number truncated toward zero, kept inside the range of int.
+int TruncateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  const double limited = std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+                                    static_cast<double>(std::numeric_limits<int>::max()));
+  return static_cast<int>(limited);
+}
+
+// Copies up to the first n numbers of the list into out; later slots stay.
+template <std::size_t N>
+void TakeNumbers(const EsaValueList& value, std::array<double, N>& out) {
+  const std::size_t n = std::min(N, value.size());
+  for (std::size_t i = 0; i < n; ++i) out[i] = value[i].value;
+}
+
+// The slot of the optical set (0-based) that each optical code sets.
+int OpticalSlot(int code) {
+  switch (code) {
+    case kEsaIrEmiss:
+      return 0;
+    case kEsaIrRefl:
+      return 1;
+    case kEsaIrTransm:
+      return 2;
+    case kEsaSolarAbsorb:
+      return 3;
+    case kEsaSolarRefl:
+      return 4;
+    case kEsaSolarTransm:
+      return 5;
+    case kEsaIrSpecRefl:
+      return 6;
+    case kEsaSolarSpecRefl:
+      return 7;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+CEsaradActions::CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradMessages& messages,
+                               const EsaradLimits& limits)
+    : model_(model), table_(table), messages_(messages), limits_(limits) {}
+
+void CEsaradActions::SetCurrentName(const std::string& name) {
+  if (name.size() > kEsaMaxNameLength) {
+    currentName_ = name.substr(0, kEsaMaxNameLength);
+    messages_.Out("Warning, name " + name + " cut to " + currentName_ + "\n");
+  } else {
+    currentName_ = name;
+  }
+}
+
+void CEsaradActions::EnterModelName(const std::string& name) {
+  SetCurrentName(name);
+  table_.Insert(currentName_, kEsaShell);
+}
+
+void CEsaradActions::DeclareCurrentName() { table_.Insert(currentName_, declarationType_); }
+
+void CEsaradActions::Charge(std::size_t items) {
+  copied_ += items;
+  if (copied_ > limits_.maxCopiedItems) throw EsaradLimitError("model too large");
+}
+
+void CEsaradActions::CheckPrimitiveLimit() const {
+  if (model_.Size() >= limits_.maxPrimitives) throw EsaradLimitError("too many primitives");
+}
+
+EsaValueList CEsaradActions::Reference(const std::string& name) {
+  // References are cut like defining names, so that a long name finds its symbol.
+  const CSymbolTable::Entry* entry =
+      table_.Find(name.size() > kEsaMaxNameLength ? name.substr(0, kEsaMaxNameLength) : name);
+  if (entry == nullptr) return {};
+  Charge(entry->value.size());
+  return entry->value;
+}
+
+int CEsaradActions::CopyPrimitiveCharged(int index, const std::string& name, int k) {
+  if (index >= 0 && static_cast<std::size_t>(index) < model_.Size()) {
+    CheckPrimitiveLimit();
+    Charge(model_.Primitives()[static_cast<std::size_t>(index)].CopyCost());
+  }
+  return model_.CopyPrimitive(index, name, k) - 1;
+}
+
+void CEsaradActions::AssignSymbol(const std::string& name, EsaValueList value, bool copy) {
+  if (copy && IsShell(value) && declarationType_ == kEsaShell && !table_.IsModelName(name)) {
+    EsaValueList copies;
+    for (std::size_t k = 0; k < value.size(); ++k)
+      copies.push_back(EsaValue{kEsaShell, 0.0,
+                                CopyPrimitiveCharged(value[k].index, name, static_cast<int>(k))});
+    value = std::move(copies);
+  }
+  table_.Update(name, std::move(value));
+}
+
+void CEsaradActions::Delete(const std::string& name) {
+  SetCurrentName(name);
+  table_.Remove(currentName_);
+}
+
+void CEsaradActions::WarnRecursiveAttributes() {
+  messages_.Log("     Warning: command SET_ATTRIBUTE_RECURSIVE not yet supported\n");
+}
+
+void CEsaradActions::ResetShellAttributes() {
+  // The parameter list keeps its room for the next shell.
+  std::vector<EsaParameter> parameters = std::move(attributes_.parameters);
+  parameters.clear();
+  attributes_ = EsaShellAttributes();
+  attributes_.parameters = std::move(parameters);
+}
+
+void CEsaradActions::StoreParameter(EsaParamName parameter, EsaValueList value) {
+  EsaParameter record;
+  record.kind = parameter.kind;
+  record.code = parameter.code;
+  if (value.empty()) {
+    messages_.Log("Error storing parameter, data NULL\n");
+  } else if (value.front().type == kEsaInteger || value.front().type == kEsaReal ||
+             value.front().type == kEsaPoint) {
+    TakeNumbers(value, record.values);
+  } else {
+    messages_.Log("Error, trying to store a parameter of unknown type " +
+                  std::to_string(value.front().type) + "\n");
+  }
+  attributes_.parameters.push_back(record);
+}
+
+void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {
+  if (value.empty()) {
+    messages_.Log("Error in ProcessSpecialAttr, data is NULL\n");
+    return;
+  }
+  const double first = value.front().value;
+  switch (code) {
+    case kEsaThick:
+      attributes_.thick = first;
+      break;
+    case kEsaBulkAttr:
+      TakeNumbers(value, attributes_.bulk);
+      break;
+    case kEsaOpt1:
+      TakeNumbers(value, attributes_.opt1);
+      break;
+    case kEsaOpt2:
+      TakeNumbers(value, attributes_.opt2);
+      break;
+    case kEsaNbase1:
+      attributes_.nbase1 = TruncateToInt(first);
+      break;
+    case kEsaNbase2:
+      attributes_.nbase2 = TruncateToInt(first);
+      break;
+    case kEsaNdelta1:
+      attributes_.ndelta1 = TruncateToInt(first);
+      break;
+    case kEsaNdelta2:
+      attributes_.ndelta2 = TruncateToInt(first);
+      break;
+    case kEsaSide1:
+      attributes_.side1 = first != 0.0;
+      break;
+    case kEsaSide2:
+      attributes_.side2 = first != 0.0;
+      break;
+    default:
+      messages_.Log("Error, Unknown attribute in ProcessSpecialAttr\n");
+  }
+}
+
+int CEsaradActions::AddEsaradPrimitive(int type, int form, const std::string& name) {
+  CheckPrimitiveLimit();
+  model_.AddPrimitive(type, form, name, attributes_);
+  return static_cast<int>(model_.Size()) - 1;
+}
+
+void CEsaradActions::EndShell(int type, int form) {
+  const int index = AddEsaradPrimitive(type, form, currentName_);
+  AssignSymbol(currentName_, MakeEsaValue(kEsaShell, 0.0, index), false);
+}
+
+void CEsaradActions::EndHalfSpace() {
+  AssignSymbol(currentName_, MakeEsaValue(kEsaShell, 0.0, -1), false);
+}
+
+void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rotation) {
+  std::vector<int> indices;
+  double components[3] = {0.0, 0.0, 0.0};
+  const int first = rotation ? kEsaXAng : kEsaXDist;
+  for (const EsaItem& item : items) {
+    if (item.code == kEsaObjectName) {
+      for (const EsaValue& member : item.value) indices.push_back(member.index);
+    } else if (item.code == kEsaErrorCode) {
+      messages_.Log(rotation ? "Unknown parameter in rotation\n"
+                             : "Unknown parameter in translation\n");
+    } else if (item.code >= first && item.code < first + 3 && !item.value.empty()) {
+      components[item.code - first] = item.value.front().value;
+    }
+  }
+
+  // Assigned to a name without value: the transform works on copies.
+  const CSymbolTable::Entry* target = table_.Find(currentName_);
+  if (target == nullptr || target->value.empty()) {
+    for (std::size_t k = 0; k < indices.size(); ++k)
+      indices[k] = CopyPrimitiveCharged(indices[k], currentName_, static_cast<int>(k));
+    if (!indices.empty()) {
+      EsaValueList copies;
+      for (const int index : indices) copies.push_back(EsaValue{kEsaShell, 0.0, index});
+      AssignSymbol(currentName_, std::move(copies), false);
+    }
+  }
+
+  for (const int index : indices) {
+    if (index == -1) continue;  // a half-space has no primitive
+    if (rotation)
+      model_.RotatePrimitive(index, components[0], components[1], components[2]);
+    else
+      model_.TranslatePrimitive(index, components[0], components[1], components[2]);
+  }
+}
+
+void CEsaradActions::StoreRotation(const std::vector<EsaItem>& items) {
+  StoreTransform(items, true);
+}
+
+void CEsaradActions::StoreTranslation(const std::vector<EsaItem>& items) {
+  StoreTransform(items, false);
+}
+
+void CEsaradActions::StoreOptical(const std::vector<EsaItem>& items) {
+  const bool named = std::any_of(items.begin(), items.end(),
+                                 [](const EsaItem& item) { return item.code == kEsaOpticalName; });
+  EsaValueList set;
+  if (named) {
+    const CSymbolTable::Entry* entry = table_.Find(currentName_);
+    if (entry != nullptr) set = entry->value;
+  }
+  if (set.empty()) set = MakeEsaValue(kEsaOptical, 0.0);
+  while (set.size() < 8) set.push_back(EsaValue{kEsaReal, 0.0, 0});
+  for (const EsaItem& item : items) {
+    if (item.code == kEsaOpticalName || item.code == kEsaPropEnv) continue;
+    const int slot = OpticalSlot(item.code);
+    if (slot < 0) {
+      messages_.Log("Unknown parameter in optical\n");
+      continue;
+    }
+    if (!item.value.empty()) set[static_cast<std::size_t>(slot)].value = item.value.front().value;
+  }
+  AssignSymbol(currentName_, std::move(set), false);
+}
+
+}  // namespace Brenn

@@ -1,0 +1,140 @@
+// What the ESARAD parser does with each construct as it recognises it:
+// declarations and assignments fill the symbol table, shell constructors add
+// primitives to the model, ROTATE and TRANSLATE add transform steps (copying
+// primitives first when they are assigned to a new name), DEFINE_OPTICAL
+// defines or changes optical sets.
+//
+// The actions work on the parser's current name (the last name read in a
+// defining position), its current declaration type and the current shell
+// attributes. They also hold the bounds of EsaradLimits.h: passing one throws
+// EsaradLimitError.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "esarad/reader/EsaradLimits.h"
+#include "esarad/reader/EsaradMessages.h"
+#include "esarad/reader/EsaradModel.h"
+#include "esarad/reader/EsaradSymbolTable.h"
+#include "esarad/reader/EsaradValue.h"
+
+namespace Brenn {
+
+// Shell parameter codes (nodes1 0 ... point6 33) and their kinds.
+struct EsaParamName {
+  int kind = kEsaReal;
+  int code = 0;
+};
+
+// Special shell attribute codes.
+enum EsaSpecialAttr {
+  kEsaThick = 23,
+  kEsaBulkAttr = 34,
+  kEsaOpt1 = 35,
+  kEsaOpt2 = 36,
+  kEsaNbase1 = 37,
+  kEsaNbase2 = 38,
+  kEsaNdelta1 = 39,
+  kEsaNdelta2 = 40,
+  kEsaSide1 = 41,
+  kEsaSide2 = 42
+};
+
+// Codes of the DEFINE_OPTICAL items.
+enum EsaOpticalCode {
+  kEsaOpticalName = 0,
+  kEsaPropEnv = 1,
+  kEsaIrEmiss = 2,
+  kEsaIrRefl = 3,
+  kEsaIrTransm = 4,
+  kEsaIrSpecRefl = 5,
+  kEsaSolarAbsorb = 6,
+  kEsaSolarRefl = 7,
+  kEsaSolarTransm = 8,
+  kEsaSolarSpecRefl = 9
+};
+
+// Codes of the ROTATE and TRANSLATE items.
+enum EsaTransformCode {
+  kEsaObjectName = 0,
+  kEsaXDist = 1,
+  kEsaYDist = 2,
+  kEsaZDist = 3,
+  kEsaXAng = 4,
+  kEsaYAng = 5,
+  kEsaZAng = 6,
+  kEsaErrorCode = 7
+};
+
+// One item of a ROTATE, TRANSLATE or DEFINE_OPTICAL list.
+struct EsaItem {
+  int code = 0;
+  EsaValueList value;
+};
+
+class CEsaradActions {
+ public:
+  CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradMessages& messages,
+                 const EsaradLimits& limits = EsaradLimits());
+
+  EsaradMessages& Messages() { return messages_; }
+  const EsaradLimits& Limits() const { return limits_; }
+
+  // Names in a defining position; longer than 31 characters they are cut, with
+  // a warning.
+  void SetCurrentName(const std::string& name);
+  const std::string& CurrentName() const { return currentName_; }
+  void SetDeclarationType(int type) { declarationType_ = type; }
+  int DeclarationType() const { return declarationType_; }
+
+  // The model name after BEGIN_MODEL: current name and first symbol (a shell).
+  void EnterModelName(const std::string& name);
+  // Enters the current name with the current declaration type.
+  void DeclareCurrentName();
+  // The value of a name inside an expression (a copy of the symbol's value).
+  EsaValueList Reference(const std::string& name);
+  // Binds value to name; a shell value assigned with copy allowed, under the
+  // SHELL declaration type and to another name than the model's, is replaced by
+  // copies of its primitives named after name.
+  void AssignSymbol(const std::string& name, EsaValueList value, bool copy);
+  void Delete(const std::string& name);
+  void WarnRecursiveAttributes();
+
+  // Shell constructors.
+  void ResetShellAttributes();
+  void StoreParameter(EsaParamName parameter, EsaValueList value);
+  void ProcessSpecialAttr(int code, EsaValueList value);
+  void SetColour(int colour) { attributes_.colour = colour; }
+  int AddEsaradPrimitive(int type, int form, const std::string& name);
+  // Adds the primitive and binds it to the current name.
+  void EndShell(int type, int form);
+  // A half-space adds no primitive; the current name gets the index -1.
+  void EndHalfSpace();
+  const EsaShellAttributes& ShellAttributes() const { return attributes_; }
+
+  // Transform objects and optical definitions, at their closing parenthesis.
+  void StoreRotation(const std::vector<EsaItem>& items);
+  void StoreTranslation(const std::vector<EsaItem>& items);
+  void StoreOptical(const std::vector<EsaItem>& items);
+
+ private:
+  // Counts items that name references or copies duplicate.
+  void Charge(std::size_t items);
+  // Copies the primitive at index and returns the copy's index (-1 for none).
+  int CopyPrimitiveCharged(int index, const std::string& name, int k);
+  void CheckPrimitiveLimit() const;
+  void StoreTransform(const std::vector<EsaItem>& items, bool rotation);
+
+  CEsaradModel& model_;
+  CSymbolTable& table_;
+  EsaradMessages& messages_;
+  EsaradLimits limits_;
+  std::string currentName_;
+  int declarationType_ = kEsaNoType;
+  EsaShellAttributes attributes_;
+  std::size_t copied_ = 0;
+};
+
+}  // namespace Brenn

@@ -1,0 +1,253 @@
+#include "esarad/reader/EsaradModel.h"
+
+#include <fstream>
+#include <ostream>
+#include <utility>
+
+#include "esarad/reader/EsaradActions.h"
+#include "esarad/reader/EsaradParser.h"
+#include "esarad/reader/EsaradScanner.h"
+
+namespace Brenn {
+
+struct CEsaradPrimitive::Impl {
+  int type = 0;
+  int form = kEsaPlainForm;
+  int colour = 4;
+  bool side1 = true;
+  bool side2 = true;
+  int nbase = 1;
+  int ndelta = 1;
+  std::vector<EsaStep> steps;
+  std::vector<EsaParameter> parameters;
+  std::array<double, 3> bulk{{-10000.0, -10000.0, -10000.0}};
+  EsaOpticalSet opt1{};
+  EsaOpticalSet opt2{};
+  double thick = 0.0;
+};
+
+CEsaradPrimitive::CEsaradPrimitive() : pimpl_(std::make_shared<Impl>()) {}
+
+CEsaradPrimitive::CEsaradPrimitive(int id, const std::string& name, int type, int form)
+    : id_(id), name_(name), pimpl_(std::make_shared<Impl>()) {
+  pimpl_->type = type;
+  pimpl_->form = form;
+}
+
+CEsaradPrimitive::CEsaradPrimitive(const CEsaradPrimitive& other) = default;
+
+CEsaradPrimitive::CEsaradPrimitive(CEsaradPrimitive&& other) noexcept = default;
+
+CEsaradPrimitive& CEsaradPrimitive::operator=(CEsaradPrimitive other) noexcept {
+  std::swap(id_, other.id_);
+  std::swap(name_, other.name_);
+  std::swap(pimpl_, other.pimpl_);
+  return *this;
+}
+
+CEsaradPrimitive::~CEsaradPrimitive() = default;
+
+CEsaradPrimitive::Impl& CEsaradPrimitive::Own() {
+  if (pimpl_.use_count() > 1) pimpl_ = std::make_shared<Impl>(*pimpl_);
+  return *pimpl_;
+}
+
+int CEsaradPrimitive::GetId() const { return id_; }
+void CEsaradPrimitive::SetId(int id) { id_ = id; }
+const std::string& CEsaradPrimitive::GetName() const { return name_; }
+void CEsaradPrimitive::SetName(const std::string& name) { name_ = name; }
+int CEsaradPrimitive::GetType() const { return pimpl_->type; }
+int CEsaradPrimitive::GetForm() const { return pimpl_->form; }
+int CEsaradPrimitive::GetColour() const { return pimpl_->colour; }
+bool CEsaradPrimitive::IsSide1Active() const { return pimpl_->side1; }
+bool CEsaradPrimitive::IsSide2Active() const { return pimpl_->side2; }
+int CEsaradPrimitive::GetNBase() const { return pimpl_->nbase; }
+int CEsaradPrimitive::GetNDelta() const { return pimpl_->ndelta; }
+const std::vector<EsaStep>& CEsaradPrimitive::GetSteps() const { return pimpl_->steps; }
+const std::vector<EsaParameter>& CEsaradPrimitive::GetParameters() const {
+  return pimpl_->parameters;
+}
+const std::array<double, 3>& CEsaradPrimitive::GetBulk() const { return pimpl_->bulk; }
+const EsaOpticalSet& CEsaradPrimitive::GetOpt1() const { return pimpl_->opt1; }
+const EsaOpticalSet& CEsaradPrimitive::GetOpt2() const { return pimpl_->opt2; }
+double CEsaradPrimitive::GetThick() const { return pimpl_->thick; }
+
+void CEsaradPrimitive::SetAttributes(const EsaShellAttributes& attributes) {
+  Impl& p = Own();
+  p.side1 = attributes.side1;
+  p.side2 = attributes.side2;
+  // Numbering follows side 1 unless only side 2 takes part.
+  const bool side2Only = !attributes.side1 && attributes.side2;
+  p.nbase = side2Only ? attributes.nbase2 : attributes.nbase1;
+  p.ndelta = side2Only ? attributes.ndelta2 : attributes.ndelta1;
+  p.parameters = attributes.parameters;
+  p.bulk = attributes.bulk;
+  p.opt1 = attributes.opt1;
+  p.opt2 = attributes.opt2;
+  p.thick = attributes.thick;
+  p.colour = attributes.colour;
+}
+
+namespace {
+
+void AddSteps(std::vector<EsaStep>& steps, int kind, double x, double y, double z) {
+  const double components[3] = {x, y, z};
+  for (int axis = 0; axis < 3; ++axis)
+    if (components[axis] != 0.0) steps.push_back(EsaStep{kind, axis + 1, components[axis]});
+}
+
+}  // namespace
+
+void CEsaradPrimitive::AddTranslation(double dx, double dy, double dz) {
+  if (dx != 0.0 || dy != 0.0 || dz != 0.0) AddSteps(Own().steps, 1, dx, dy, dz);
+}
+
+void CEsaradPrimitive::AddRotation(double ax, double ay, double az) {
+  if (ax != 0.0 || ay != 0.0 || az != 0.0) AddSteps(Own().steps, 0, ax, ay, az);
+}
+
+std::size_t CEsaradPrimitive::CopyCost() const {
+  return 1 + pimpl_->parameters.size() + pimpl_->steps.size();
+}
+
+CEsaradModel::CEsaradModel(EsaradMessages& messages) : messages_(messages) {}
+
+CEsaradModel::~CEsaradModel() = default;
+
+CEsaradModel& CEsaradModel::Global() {
+  static CEsaradModel model;
+  return model;
+}
+
+int CEsaradModel::ReadFile(const std::string& path) {
+  ReadEsaradFile(path, *this, CSymbolTable::Global(), messages_);
+  return 0;
+}
+
+void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
+                                const EsaShellAttributes& attributes) {
+  CEsaradPrimitive primitive(static_cast<int>(primitives_.size()) + 1, name, type, form);
+  primitive.SetAttributes(attributes);
+  primitives_.push_back(std::move(primitive));
+}
+
+bool CEsaradModel::IsIndex(int index) const {
+  return index >= 0 && static_cast<std::size_t>(index) < primitives_.size();
+}
+
+int CEsaradModel::CopyPrimitive(int index, const std::string& name, int k) {
+  if (!IsIndex(index)) return 0;
+  CEsaradPrimitive copy(primitives_[static_cast<std::size_t>(index)]);
+  const int id = static_cast<int>(primitives_.size()) + 1;
+  copy.SetId(id);
+  copy.SetName(name + "_" + std::to_string(k + 1));
+  primitives_.push_back(std::move(copy));
+  return id;
+}
+
+void CEsaradModel::TranslatePrimitive(int index, double dx, double dy, double dz) {
+  if (!IsIndex(index)) {
+    messages_.Out("Error, index is beyond primitive list\n");
+    return;
+  }
+  primitives_[static_cast<std::size_t>(index)].AddTranslation(dx, dy, dz);
+}
+
+void CEsaradModel::RotatePrimitive(int index, double ax, double ay, double az) {
+  if (!IsIndex(index)) {
+    messages_.Out("Error, index is beyond primitive list\n");
+    return;
+  }
+  primitives_[static_cast<std::size_t>(index)].AddRotation(ax, ay, az);
+}
+
+void CEsaradModel::SetAssemblies(std::vector<EsaAssembly> assemblies) {
+  for (EsaAssembly& assembly : assemblies)
+    for (const int index : assembly.members)
+      if (IsIndex(index))
+        assembly.memberNames.push_back(primitives_[static_cast<std::size_t>(index)].GetName());
+  assemblies_ = std::move(assemblies);
+}
+
+void CEsaradModel::KeepPrimitives(const std::set<int>& indices) {
+  if (indices.empty()) return;
+  std::deque<CEsaradPrimitive> kept;
+  for (const int index : indices)
+    if (IsIndex(index)) kept.push_back(std::move(primitives_[static_cast<std::size_t>(index)]));
+  primitives_ = std::move(kept);
+}
+
+void CEsaradModel::Print(std::ostream& out) const {
+  const char* const rule = "----------------------------------------------\n";
+  out << rule << "Esarad Model"
+      << "\n";
+  for (const CEsaradPrimitive& primitive : primitives_) {
+    out << "\nPrimitive name: " << primitive.GetName() << "\n";
+    out << "Primitive ID: " << primitive.GetId() << "\n";
+    out << "Primitive type: " << primitive.GetType() << "\n";
+    out << "Primitive method: " << primitive.GetForm() << "\n";
+    for (const EsaParameter& parameter : primitive.GetParameters()) {
+      out << "\tParameter type: " << parameter.kind << "\n";
+      out << "\tParameter offset: " << parameter.code << "\n";
+      out << "\tParameter value: " << parameter.values[0];
+      if (parameter.kind == kEsaPoint)
+        out << ", " << parameter.values[1] << ", " << parameter.values[2];
+      out << "\n\n";
+    }
+    out << "\n";
+  }
+  out << rule;
+}
+
+void CEsaradModel::Clear() {
+  primitives_.clear();
+  assemblies_.clear();
+}
+
+void BuildEsaradAssemblies(CEsaradModel& model, const CSymbolTable& table) {
+  std::vector<EsaAssembly> assemblies;
+  table.MakeAssemblies(assemblies);
+  model.SetAssemblies(std::move(assemblies));
+}
+
+void PurgeEsaradModel(CEsaradModel& model, CSymbolTable& table) {
+  std::set<int> indices;
+  model.KeepPrimitives(table.Purge(indices));
+}
+
+int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
+                     EsaradMessages& messages, const EsaradLimits& limits) {
+  table.Clear();
+  model.Clear();
+  int result = 0;
+  try {
+    CEsaradScanner scanner(in, messages);
+    CEsaradActions actions(model, table, messages, limits);
+    CEsaradParser parser(scanner, actions);
+    result = parser.esaparse();
+  } catch (const EsaradScannerFatal&) {
+    // The scanner has printed its message; a half-scanned file is not imported.
+    model.Clear();
+    table.Clear();
+    return 2;
+  }
+  BuildEsaradAssemblies(model, table);
+  PurgeEsaradModel(model, table);
+  return result;
+}
+
+int ReadEsaradFile(const std::string& path, CEsaradModel& model, CSymbolTable& table,
+                   EsaradMessages& messages, const EsaradLimits& limits) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    table.Clear();
+    model.Clear();
+    messages.Log("Error opening file " + path + "\n");
+    return 2;
+  }
+  const int result = ReadEsaradStream(in, model, table, messages, limits);
+  if (result == 2) messages.Log("Error reading file " + path + "\n");
+  return result;
+}
+
+}  // namespace Brenn

@@ -1,0 +1,180 @@
+// The in-memory result of reading an ESARAD model file: the shell primitives
+// that the file defines and that its model symbol keeps, and the assemblies
+// (named groups of primitives) made from shell symbols of several members.
+//
+// A read (ReadEsaradFile) empties the model and the symbol table, parses the
+// file, builds the assemblies and then keeps only the primitives that the model
+// symbol lists; a model symbol without members keeps every primitive.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "esarad/reader/EsaradLimits.h"
+#include "esarad/reader/EsaradMessages.h"
+#include "esarad/reader/EsaradSymbolTable.h"
+
+namespace Brenn {
+
+// Primitive type codes.
+enum EsaPrimitiveType {
+  kEsaBox = 1,
+  kEsaCone = 2,
+  kEsaCylinder = 3,
+  kEsaDisc = 4,
+  kEsaParaboloid = 5,
+  kEsaQuadrilateral = 6,
+  kEsaTrapezoid = 7,
+  kEsaRectangle = 8,
+  kEsaSphere = 9,
+  kEsaTriangle = 10,
+  kEsaTriangularPrism = 11
+};
+
+// Forms: dimensions given by points, or in the shell's own coordinate system.
+enum EsaForm { kEsaPlainForm = 1, kEsaScsForm = 2 };
+
+// One shell parameter as read: kind 1 integer, 2 real, 3 point; a number uses
+// the first value; code is the parameter's code (nodes1 0 ... point6 33).
+struct EsaParameter {
+  std::array<double, 3> values{};
+  int kind = kEsaReal;
+  int code = 0;
+};
+
+// A transform step: kind 0 rotation (degrees), 1 translation; axis 1 X, 2 Y, 3 Z.
+struct EsaStep {
+  int kind = 0;
+  int axis = 1;
+  double value = 0.0;
+};
+
+// Optical set slots: ir_emiss, ir_refl, ir_transm, solar_absorb, solar_refl,
+// solar_transm, ir_spec_refl, solar_spec_refl.
+using EsaOpticalSet = std::array<double, 8>;
+
+// The shell attributes a shell constructor gathers before it adds a primitive.
+struct EsaShellAttributes {
+  std::array<double, 3> bulk{{-10000.0, -10000.0, -10000.0}};  // -10000 not set
+  EsaOpticalSet opt1{};
+  EsaOpticalSet opt2{};
+  double thick = 0.0;
+  int colour = 4;
+  int nbase1 = 0;
+  int nbase2 = 0;
+  int ndelta1 = 1;
+  int ndelta2 = 1;
+  bool side1 = true;
+  bool side2 = true;
+  std::vector<EsaParameter> parameters;
+};
+
+class CEsaradPrimitive {
+ public:
+  CEsaradPrimitive();
+  CEsaradPrimitive(int id, const std::string& name, int type, int form);
+  CEsaradPrimitive(const CEsaradPrimitive& other);
+  CEsaradPrimitive(CEsaradPrimitive&& other) noexcept;
+  CEsaradPrimitive& operator=(CEsaradPrimitive other) noexcept;
+  virtual ~CEsaradPrimitive();
+
+  int GetId() const;
+  void SetId(int id);
+  const std::string& GetName() const;
+  void SetName(const std::string& name);
+  int GetType() const;
+  int GetForm() const;
+  int GetColour() const;
+  bool IsSide1Active() const;
+  bool IsSide2Active() const;
+  int GetNBase() const;
+  int GetNDelta() const;
+  const std::vector<EsaStep>& GetSteps() const;
+  const std::vector<EsaParameter>& GetParameters() const;
+  const std::array<double, 3>& GetBulk() const;
+  const EsaOpticalSet& GetOpt1() const;
+  const EsaOpticalSet& GetOpt2() const;
+  double GetThick() const;
+
+  // Takes side flags, numbering, bulk, opticals, thickness, colour and a copy
+  // of the parameters from the attributes.
+  void SetAttributes(const EsaShellAttributes& attributes);
+  // One step per non-zero component, in the order X, Y, Z.
+  void AddTranslation(double dx, double dy, double dz);
+  void AddRotation(double ax, double ay, double az);
+  // Parameter records, transform steps and the primitive itself: the cost of a copy.
+  std::size_t CopyCost() const;
+
+ private:
+  struct Impl;
+  // The record, shared between a primitive and its copies until one of them
+  // changes it: unions copy every member, and most copies are never changed.
+  Impl& Own();
+
+  int id_ = 0;
+  std::string name_;
+  std::shared_ptr<Impl> pimpl_;
+};
+
+class CEsaradModel {
+ public:
+  explicit CEsaradModel(EsaradMessages& messages = EsaradMessages::Standard());
+  virtual ~CEsaradModel();
+
+  // The program's model, read by the importer.
+  static CEsaradModel& Global();
+
+  // Reads the file into this model with the program's symbol table; returns 0.
+  int ReadFile(const std::string& path);
+
+  // Appends a primitive with id = count + 1 carrying the attributes.
+  void AddPrimitive(int type, int form, const std::string& name,
+                    const EsaShellAttributes& attributes);
+  // Appends a copy of the primitive at index named name_(k+1); returns its id,
+  // or 0 (adding nothing) for an index outside the list.
+  int CopyPrimitive(int index, const std::string& name, int k);
+  void TranslatePrimitive(int index, double dx, double dy, double dz);
+  void RotatePrimitive(int index, double ax, double ay, double az);
+
+  std::vector<CEsaradPrimitive> GetPrimitives() const {
+    return std::vector<CEsaradPrimitive>(primitives_.begin(), primitives_.end());
+  }
+  const std::deque<CEsaradPrimitive>& Primitives() const { return primitives_; }
+  std::size_t Size() const { return primitives_.size(); }
+  // Fills the member names from the primitives and replaces the assemblies.
+  void SetAssemblies(std::vector<EsaAssembly> assemblies);
+  const std::vector<EsaAssembly>& GetAssemblies() const { return assemblies_; }
+  // Keeps the primitives at the indices, in ascending order; an empty set keeps all.
+  void KeepPrimitives(const std::set<int>& indices);
+  void Print(std::ostream& out) const;
+  void Clear();
+
+ private:
+  bool IsIndex(int index) const;
+
+  EsaradMessages& messages_;
+  // A deque: a large model grows without moving what it holds into ever
+  // larger blocks.
+  std::deque<CEsaradPrimitive> primitives_;
+  std::vector<EsaAssembly> assemblies_;
+};
+
+// Reads one file: empties model and table, parses, builds the assemblies and
+// purges. Returns 0 when the file was accepted, 1 when the parse stopped at an
+// unrecoverable error or a limit, 2 when the file could not be opened or
+// scanned (the model is then empty).
+int ReadEsaradFile(const std::string& path, CEsaradModel& model, CSymbolTable& table,
+                   EsaradMessages& messages, const EsaradLimits& limits = EsaradLimits());
+// The same over a stream, for tests and the fuzz target.
+int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
+                     EsaradMessages& messages, const EsaradLimits& limits = EsaradLimits());
+
+void BuildEsaradAssemblies(CEsaradModel& model, const CSymbolTable& table);
+void PurgeEsaradModel(CEsaradModel& model, CSymbolTable& table);
+
+}  // namespace Brenn

@@ -1,0 +1,846 @@
+#include "esarad/reader/EsaradParser.h"
+
+#include <string>
+#include <vector>
+
+#include "esarad/reader/EsaradLimits.h"
+
+namespace Brenn {
+
+namespace {
+
+// A syntax error at the lookahead token.
+struct SyntaxError {};
+
+// The token being a shell constructor: its primitive type, form and the
+// parameter keywords it accepts. A half-space has type 0.
+struct ShellForm {
+  EsaKw keyword;
+  int type;
+  int form;
+  std::vector<EsaKw> parameters;
+};
+
+const std::vector<ShellForm>& ShellForms() {
+  using K = EsaKw;
+  static const std::vector<ShellForm> forms = {
+      {K::SHELL_BOX,
+       kEsaBox,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point3, K::point4, K::nodes1, K::nodes2, K::nodes3}},
+      {K::SHELL_CONE,
+       kEsaCone,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point3, K::point4, K::point5, K::nodes1, K::nodes2}},
+      {K::SHELL_CYLINDER,
+       kEsaCylinder,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point3, K::point4, K::nodes1, K::nodes2}},
+      {K::SHELL_DISC,
+       kEsaDisc,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point3, K::point4, K::point5, K::nodes1, K::nodes2}},
+      {K::SHELL_PARABOLOID,
+       kEsaParaboloid,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point3, K::point4, K::point5, K::nodes1, K::nodes2}},
+      {K::SHELL_QUADRILATERAL,
+       kEsaQuadrilateral,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point3, K::point4, K::nodes1, K::nodes2}},
+      {K::SHELL_RECTANGLE,
+       kEsaRectangle,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point4, K::nodes1, K::nodes2}},
+      {K::SHELL_SPHERE,
+       kEsaSphere,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point3, K::point4, K::point5, K::point6, K::nodes1, K::nodes2}},
+      {K::SHELL_TRIANGLE,
+       kEsaTriangle,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point3, K::nodes1, K::nodes2}},
+      {K::SHELL_TRIANGULAR_PRISM,
+       kEsaTriangularPrism,
+       kEsaPlainForm,
+       {K::point1, K::point2, K::point3, K::point4, K::nodes1, K::nodes2, K::nodes3, K::nodes4}},
+      {K::SHELL_SCS_BOX,
+       kEsaBox,
+       kEsaScsForm,
+       {K::xmax, K::xmin, K::ymax, K::ymin, K::height, K::nodes1, K::nodes2, K::nodes3}},
+      {K::SHELL_SCS_CONE,
+       kEsaCone,
+       kEsaScsForm,
+       {K::hmax, K::hmin, K::semi_ang, K::angmax, K::angmin, K::nodes1, K::nodes2}},
+      {K::SHELL_SCS_CYLINDER,
+       kEsaCylinder,
+       kEsaScsForm,
+       {K::hmax, K::hmin, K::radius, K::angmax, K::angmin, K::nodes1, K::nodes2}},
+      {K::SHELL_SCS_DISC,
+       kEsaDisc,
+       kEsaScsForm,
+       {K::rmax, K::rmin, K::height, K::angmax, K::angmin, K::nodes1, K::nodes2}},
+      {K::SHELL_SCS_PARABOLOID,
+       kEsaParaboloid,
+       kEsaScsForm,
+       {K::hmax, K::hmin, K::flength, K::angmax, K::angmin, K::nodes1, K::nodes2}},
+      {K::SHELL_SCS_TRAPEZOID,
+       kEsaTrapezoid,
+       kEsaScsForm,
+       {K::beta_max, K::beta_min, K::gamma_max, K::gamma_min, K::height, K::nodes1, K::nodes2}},
+      {K::SHELL_SCS_RECTANGLE,
+       kEsaRectangle,
+       kEsaScsForm,
+       {K::xmax, K::xmin, K::ymax, K::ymin, K::height, K::nodes1, K::nodes2}},
+      {K::SHELL_SCS_SPHERE,
+       kEsaSphere,
+       kEsaScsForm,
+       {K::radius, K::lat_max, K::lat_min, K::long_max, K::long_min, K::nodes1, K::nodes2}},
+      {K::SHELL_SCS_TRIANGLE,
+       kEsaTriangle,
+       kEsaScsForm,
+       {K::beta, K::gamma_max, K::gamma_min, K::height, K::nodes1, K::nodes2}},
+      {K::SHELL_SCS_TRIANGULAR_PRISM,
+       kEsaTriangularPrism,
+       kEsaScsForm,
+       {K::beta, K::gamma_max, K::gamma_min, K::hmax, K::hmin, K::nodes1, K::nodes2, K::nodes3,
+        K::nodes4}},
+      {K::SHELL_HALF_SPACE, 0, 0, {K::height}}};
+  return forms;
+}
+
+const ShellForm* FindShellForm(const EsaToken& token) {
+  if (token.kind != EsaTokenKind::Keyword) return nullptr;
+  for (const ShellForm& form : ShellForms())
+    if (form.keyword == token.keyword) return &form;
+  return nullptr;
+}
+
+// The code and kind of a shell parameter keyword.
+EsaParamName ParameterName(EsaKw keyword) {
+  using K = EsaKw;
+  switch (keyword) {
+    case K::nodes1:
+      return {kEsaInteger, 0};
+    case K::nodes2:
+      return {kEsaInteger, 1};
+    case K::nodes3:
+      return {kEsaInteger, 2};
+    case K::nodes4:
+      return {kEsaInteger, 3};
+    case K::angmax:
+      return {kEsaReal, 4};
+    case K::angmin:
+      return {kEsaReal, 5};
+    case K::beta:
+      return {kEsaReal, 6};
+    case K::beta_max:
+      return {kEsaReal, 7};
+    case K::beta_min:
+      return {kEsaReal, 8};
+    case K::flength:
+      return {kEsaReal, 9};
+    case K::gamma_max:
+      return {kEsaReal, 10};
+    case K::gamma_min:
+      return {kEsaReal, 11};
+    case K::height:
+      return {kEsaReal, 12};
+    case K::hmax:
+      return {kEsaReal, 13};
+    case K::hmin:
+      return {kEsaReal, 14};
+    case K::lat_max:
+      return {kEsaReal, 15};
+    case K::lat_min:
+      return {kEsaReal, 16};
+    case K::long_max:
+      return {kEsaReal, 17};
+    case K::long_min:
+      return {kEsaReal, 18};
+    case K::radius:
+      return {kEsaReal, 19};
+    case K::rmax:
+      return {kEsaReal, 20};
+    case K::rmin:
+      return {kEsaReal, 21};
+    case K::semi_ang:
+      return {kEsaReal, 22};
+    case K::xmax:
+      return {kEsaReal, 24};
+    case K::xmin:
+      return {kEsaReal, 25};
+    case K::ymax:
+      return {kEsaReal, 26};
+    case K::ymin:
+      return {kEsaReal, 27};
+    case K::point1:
+      return {kEsaPoint, 28};
+    case K::point2:
+      return {kEsaPoint, 29};
+    case K::point3:
+      return {kEsaPoint, 30};
+    case K::point4:
+      return {kEsaPoint, 31};
+    case K::point5:
+      return {kEsaPoint, 32};
+    default:
+      return {kEsaPoint, 33};  // point6, the only one left in any form's list
+  }
+}
+
+// The code of a special shell attribute keyword, or -1.
+int SpecialAttribute(const EsaToken& token) {
+  if (token.kind != EsaTokenKind::Keyword) return -1;
+  switch (token.keyword) {
+    case EsaKw::thick:
+      return kEsaThick;
+    case EsaKw::bulk:
+      return kEsaBulkAttr;
+    case EsaKw::opt1:
+      return kEsaOpt1;
+    case EsaKw::opt2:
+      return kEsaOpt2;
+    case EsaKw::nbase1:
+      return kEsaNbase1;
+    case EsaKw::nbase2:
+      return kEsaNbase2;
+    case EsaKw::ndelta1:
+      return kEsaNdelta1;
+    case EsaKw::ndelta2:
+      return kEsaNdelta2;
+    case EsaKw::side1:
+      return kEsaSide1;
+    case EsaKw::side2:
+      return kEsaSide2;
+    default:
+      return -1;
+  }
+}
+
+// Shell item keywords that are read and dropped.
+bool IsIgnoredKey(const EsaToken& token) {
+  if (token.kind != EsaTokenKind::Keyword) return false;
+  using K = EsaKw;
+  switch (token.keyword) {
+    case K::colour2:
+    case K::criticality1:
+    case K::criticality2:
+    case K::error_code:
+    case K::label:
+    case K::model1:
+    case K::model2:
+    case K::ratio1:
+    case K::ratio2:
+    case K::ratio3:
+    case K::sense:
+    case K::thick1:
+    case K::thick2:
+    case K::bulk1:
+    case K::bulk2:
+    case K::emittance:
+    case K::conductance:
+    case K::composition:
+    case K::through_cond:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The code of a DEFINE_OPTICAL property keyword, or -1.
+int OpticalProperty(const EsaToken& token) {
+  if (token.kind != EsaTokenKind::Keyword) return -1;
+  switch (token.keyword) {
+    case EsaKw::prop_env:
+      return kEsaPropEnv;
+    case EsaKw::ir_emiss:
+      return kEsaIrEmiss;
+    case EsaKw::ir_refl:
+      return kEsaIrRefl;
+    case EsaKw::ir_transm:
+      return kEsaIrTransm;
+    case EsaKw::ir_spec_refl:
+      return kEsaIrSpecRefl;
+    case EsaKw::solar_absorb:
+      return kEsaSolarAbsorb;
+    case EsaKw::solar_refl:
+      return kEsaSolarRefl;
+    case EsaKw::solar_transm:
+      return kEsaSolarTransm;
+    case EsaKw::solar_spec_refl:
+      return kEsaSolarSpecRefl;
+    default:
+      return -1;
+  }
+}
+
+// The code of a ROTATE (or TRANSLATE) item keyword, or -1.
+int TransformItem(const EsaToken& token, bool rotation) {
+  if (token.kind != EsaTokenKind::Keyword) return -1;
+  switch (token.keyword) {
+    case EsaKw::object_name:
+      return kEsaObjectName;
+    case EsaKw::error_code:
+      return kEsaErrorCode;
+    case EsaKw::x_ang:
+      return rotation ? kEsaXAng : -1;
+    case EsaKw::y_ang:
+      return rotation ? kEsaYAng : -1;
+    case EsaKw::z_ang:
+      return rotation ? kEsaZAng : -1;
+    case EsaKw::x_dist:
+      return rotation ? -1 : kEsaXDist;
+    case EsaKw::y_dist:
+      return rotation ? -1 : kEsaYDist;
+    case EsaKw::z_dist:
+      return rotation ? -1 : kEsaZDist;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+// Counts one level of nesting for as long as it lives.
+class CEsaradParser::Nesting {
+ public:
+  Nesting(int& depth, int limit) : depth_(depth) {
+    if (depth_ >= limit) throw EsaradLimitError("yacc stack overflow");
+    ++depth_;
+  }
+  ~Nesting() { --depth_; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+ private:
+  int& depth_;
+};
+
+CEsaradParser::CEsaradParser(CEsaradScanner& scanner, CEsaradActions& actions)
+    : scanner_(scanner), actions_(actions) {}
+
+const EsaToken& CEsaradParser::Peek() {
+  if (!havePeek_) {
+    token_ = scanner_.esalex();
+    havePeek_ = true;
+  }
+  return token_;
+}
+
+void CEsaradParser::Shift() {
+  Peek();
+  havePeek_ = false;
+  if (errorFlag_ > 0) --errorFlag_;
+}
+
+void CEsaradParser::Fail() { throw SyntaxError{}; }
+
+bool CEsaradParser::IsKeyword(EsaKw keyword) {
+  const EsaToken& token = Peek();
+  return token.kind == EsaTokenKind::Keyword && token.keyword == keyword;
+}
+
+bool CEsaradParser::IsCharacter(char c) {
+  const EsaToken& token = Peek();
+  return token.kind == EsaTokenKind::Character && token.code == static_cast<unsigned char>(c);
+}
+
+void CEsaradParser::ExpectKeyword(EsaKw keyword) {
+  if (!IsKeyword(keyword)) Fail();
+  Shift();
+}
+
+void CEsaradParser::ExpectCharacter(char c) {
+  if (!IsCharacter(c)) Fail();
+  Shift();
+}
+
+std::string CEsaradParser::ExpectName() {
+  if (Peek().kind != EsaTokenKind::Name) Fail();
+  std::string name = scanner_.Text();
+  Shift();
+  return name;
+}
+
+bool CEsaradParser::CanBeginStatement() {
+  const EsaToken& token = Peek();
+  if (token.kind == EsaTokenKind::Name) return true;
+  if (token.kind != EsaTokenKind::Keyword) return false;
+  switch (token.keyword) {
+    case EsaKw::INTEGER:
+    case EsaKw::REAL:
+    case EsaKw::POINT:
+    case EsaKw::OPTICAL:
+    case EsaKw::BULK:
+    case EsaKw::SHELL:
+    case EsaKw::CONDUCTIVE_INTERFACE:
+    case EsaKw::CONST:
+    case EsaKw::PURGE_MODEL:
+    case EsaKw::DEFINE_OPTICAL:
+    case EsaKw::SET_ATTRIBUTE_RECURSIVE:
+    case EsaKw::DELETE:
+    case EsaKw::DEFINE_CONDUCTIVE_INTERFACE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int CEsaradParser::esaparse() {
+  try {
+    try {
+      Header();
+      do {
+        Statement();
+        ExpectCharacter(';');
+      } while (!IsKeyword(EsaKw::END_MODEL));
+      Shift();
+      if (Peek().kind != EsaTokenKind::End) Fail();
+      return 0;
+    } catch (const SyntaxError&) {
+      scanner_.esaerror("syntax error");
+    }
+
+    // Recovery: everything being built was dropped; read statements on from
+    // the first token that can begin one.
+    errorFlag_ = 3;
+    int statements = 0;
+    for (;;) {
+      try {
+        if (Peek().kind == EsaTokenKind::End && statements > 0) return 0;
+        if (IsKeyword(EsaKw::END_MODEL)) {
+          Shift();
+          if (Peek().kind == EsaTokenKind::End && statements > 0) return 0;
+          Fail();
+        }
+        if (!CanBeginStatement()) Fail();
+        Statement();
+        ExpectCharacter(';');
+        ++statements;
+      } catch (const SyntaxError&) {
+        if (errorFlag_ == 0) scanner_.esaerror("syntax error");
+        if (errorFlag_ == 3) {
+          // Nothing read since the last error: drop the token that cannot begin
+          // a statement.
+          if (Peek().kind == EsaTokenKind::End) return 1;
+          havePeek_ = false;
+          continue;
+        }
+        errorFlag_ = 3;
+        statements = 0;
+      }
+    }
+  } catch (const EsaradLimitError& e) {
+    scanner_.esaerror(e.what());
+    return 1;
+  }
+}
+
+void CEsaradParser::Header() {
+  ExpectKeyword(EsaKw::BEGIN_MODEL);
+  actions_.EnterModelName(ExpectName());
+  if (IsKeyword(EsaKw::ESARAD_NODE_NUMBERING) || IsKeyword(EsaKw::ESABASE_NODE_NUMBERING)) Shift();
+  if (IsKeyword(EsaKw::APPEND_LOG)) {
+    Shift();
+  } else if (IsKeyword(EsaKw::OVERWRITE_LOG)) {
+    Shift();
+    actions_.SetCurrentName(ExpectName());
+  }
+  if (IsKeyword(EsaKw::ESARAD_GENERATED)) Shift();
+}
+
+void CEsaradParser::Statement() {
+  const EsaToken& token = Peek();
+  if (token.kind == EsaTokenKind::Name) return Assignment();
+  if (token.kind != EsaTokenKind::Keyword) Fail();
+  switch (token.keyword) {
+    case EsaKw::PURGE_MODEL:
+      Shift();
+      ExpectCharacter('(');
+      ExpectCharacter(')');
+      return;
+    case EsaKw::DEFINE_OPTICAL:
+      return DefineOptical();
+    case EsaKw::SET_ATTRIBUTE_RECURSIVE:
+      return SetAttributeRecursive();
+    case EsaKw::DELETE:
+      Shift();
+      actions_.Delete(ExpectName());
+      return;
+    case EsaKw::DEFINE_CONDUCTIVE_INTERFACE:
+      return DefineConductiveInterface();
+    default:
+      return Declaration();
+  }
+}
+
+void CEsaradParser::Declaration() {
+  if (IsKeyword(EsaKw::CONST)) Shift();
+  const EsaToken& token = Peek();
+  if (token.kind != EsaTokenKind::Keyword) Fail();
+  switch (token.keyword) {
+    case EsaKw::INTEGER:
+      actions_.SetDeclarationType(kEsaInteger);
+      break;
+    case EsaKw::REAL:
+      actions_.SetDeclarationType(kEsaReal);
+      break;
+    case EsaKw::POINT:
+      actions_.SetDeclarationType(kEsaPoint);
+      break;
+    case EsaKw::BULK:
+      actions_.SetDeclarationType(kEsaBulk);
+      break;
+    case EsaKw::OPTICAL:
+      actions_.SetDeclarationType(kEsaOptical);
+      break;
+    case EsaKw::SHELL:
+      actions_.SetDeclarationType(kEsaShell);
+      break;
+    case EsaKw::CONDUCTIVE_INTERFACE:
+      break;  // keeps the type in force
+    default:
+      Fail();
+  }
+  Shift();
+  for (;;) {
+    actions_.SetCurrentName(ExpectName());
+    actions_.DeclareCurrentName();
+    if (IsCharacter('=')) {
+      Shift();
+      EsaValueList value = Expression();
+      if (!value.empty()) actions_.AssignSymbol(actions_.CurrentName(), std::move(value), true);
+    }
+    if (!IsCharacter(',')) return;
+    Shift();
+  }
+}
+
+void CEsaradParser::Assignment() {
+  actions_.SetCurrentName(ExpectName());
+  if (IsCharacter('=')) {
+    Shift();
+    EsaValueList value = Expression();
+    if (!value.empty()) actions_.AssignSymbol(actions_.CurrentName(), std::move(value), true);
+    return;
+  }
+  if (IsCharacter(':')) {
+    Shift();
+    actions_.SetCurrentName(ExpectName());
+    if (Peek().kind != EsaTokenKind::FieldSeparator) Fail();
+  }
+  if (Peek().kind != EsaTokenKind::FieldSeparator) Fail();
+  // Dotted assignments are evaluated for their effects and assign nothing.
+  Shift();
+  Field();
+  ExpectAssign();
+  Expression();
+}
+
+void CEsaradParser::Field() {
+  if (!IsKeyword(EsaKw::NBASE1) && !IsKeyword(EsaKw::NBASE2) && !IsKeyword(EsaKw::SENSE)) Fail();
+  Shift();
+}
+
+void CEsaradParser::DefineOptical() {
+  Shift();
+  ExpectCharacter('(');
+  std::vector<EsaItem> items;
+  for (;;) {
+    if (IsKeyword(EsaKw::optical)) {
+      Shift();
+      ExpectAssign();
+      actions_.SetCurrentName(ExpectName());
+      items.push_back(EsaItem{kEsaOpticalName, {}});
+    } else {
+      const int code = OpticalProperty(Peek());
+      if (code < 0) Fail();
+      Shift();
+      ExpectAssign();
+      items.push_back(EsaItem{code, Expression()});
+    }
+    if (!IsCharacter(',')) break;
+    Shift();
+  }
+  ExpectCharacter(')');
+  actions_.StoreOptical(items);
+}
+
+void CEsaradParser::SetAttributeRecursive() {
+  Shift();
+  ExpectCharacter('(');
+  for (;;) {
+    if (IsKeyword(EsaKw::shell_name)) {
+      Shift();
+      ExpectAssign();
+      if (Peek().kind != EsaTokenKind::String) Fail();
+      Shift();
+    } else if (!ShellAttribute()) {
+      Fail();
+    }
+    if (!IsCharacter(',')) break;
+    Shift();
+  }
+  ExpectCharacter(')');
+  actions_.WarnRecursiveAttributes();
+}
+
+void CEsaradParser::DefineConductiveInterface() {
+  Shift();
+  ExpectCharacter('(');
+  for (;;) {
+    if (!IsKeyword(EsaKw::conductive_interface) && !IsKeyword(EsaKw::shella) &&
+        !IsKeyword(EsaKw::shellb) && !IsKeyword(EsaKw::start_point) &&
+        !IsKeyword(EsaKw::end_point) && !IsKeyword(EsaKw::connect_type))
+      Fail();
+    Shift();
+    ExpectAssign();
+    LooseValue();
+    if (!IsCharacter(',')) break;
+    Shift();
+  }
+  ExpectCharacter(')');
+}
+
+bool CEsaradParser::ShellAttribute() {
+  if (IsKeyword(EsaKw::colour1)) {
+    Shift();
+    ExpectAssign();
+    if (Peek().kind != EsaTokenKind::Colour) Fail();
+    actions_.SetColour(Peek().code);
+    Shift();
+    return true;
+  }
+  const int code = SpecialAttribute(Peek());
+  if (code < 0) return false;
+  Shift();
+  ExpectAssign();
+  actions_.ProcessSpecialAttr(code, Expression());
+  return true;
+}
+
+void CEsaradParser::LooseValue() {
+  const EsaToken& token = Peek();
+  if (token.kind == EsaTokenKind::Colour || token.kind == EsaTokenKind::String ||
+      IsKeyword(EsaKw::Q_NORMAL) || IsKeyword(EsaKw::Q_CRITICAL) ||
+      IsKeyword(EsaKw::Q_NON_CRITICAL)) {
+    Shift();
+    return;
+  }
+  Expression();
+}
+
+EsaValueList CEsaradParser::Expression() {
+  Nesting nesting(depth_, actions_.Limits().maxNesting);
+  EsaValueList value = Multiplicative();
+  for (;;) {
+    if (IsCharacter('+')) {
+      Shift();
+      value = Add(std::move(value), Multiplicative(), actions_.Messages());
+    } else if (IsCharacter('-')) {
+      Shift();
+      value = Substract(std::move(value), Multiplicative(), actions_.Messages());
+    } else {
+      return value;
+    }
+  }
+}
+
+EsaValueList CEsaradParser::Multiplicative() {
+  EsaValueList value = PowerExpression();
+  for (;;) {
+    if (IsCharacter('*')) {
+      Shift();
+      value = Multiply(std::move(value), PowerExpression(), actions_.Messages());
+    } else if (IsCharacter('/')) {
+      Shift();
+      value = Divide(std::move(value), PowerExpression(), actions_.Messages());
+    } else {
+      return value;
+    }
+  }
+}
+
+EsaValueList CEsaradParser::PowerExpression() {
+  EsaValueList value = Unary();
+  if (Peek().kind != EsaTokenKind::Power) return value;
+  Shift();
+  Nesting nesting(depth_, actions_.Limits().maxNesting);
+  return Power(std::move(value), PowerExpression(), actions_.Messages());
+}
+
+EsaValueList CEsaradParser::Unary() {
+  if (IsCharacter('-')) {
+    Shift();
+    Nesting nesting(depth_, actions_.Limits().maxNesting);
+    return UMinus(Unary(), actions_.Messages());
+  }
+  if (IsCharacter('+')) {
+    Shift();
+    Nesting nesting(depth_, actions_.Limits().maxNesting);
+    return Unary();
+  }
+  return Primary();
+}
+
+EsaValueList CEsaradParser::Primary() {
+  const EsaToken& token = Peek();
+  EsaradMessages& messages = actions_.Messages();
+  switch (token.kind) {
+    case EsaTokenKind::Number: {
+      const double number = token.number;
+      Shift();
+      return MakeEsaValue(kEsaReal, number);
+    }
+    case EsaTokenKind::Name: {
+      const std::string name = scanner_.Text();
+      Shift();
+      return actions_.Reference(name);
+    }
+    case EsaTokenKind::Character:
+      if (IsCharacter('[')) return BracketList();
+      if (IsCharacter('(')) {
+        Shift();
+        EsaValueList value = Expression();
+        ExpectCharacter(')');
+        return value;
+      }
+      Fail();
+    case EsaTokenKind::Keyword:
+      break;
+    default:
+      Fail();
+  }
+
+  const EsaKw keyword = token.keyword;
+  switch (keyword) {
+    case EsaKw::Q_ACTIVE:
+      Shift();
+      return MakeEsaValue(kEsaInteger, 1.0);
+    case EsaKw::Q_INACTIVE:
+      Shift();
+      return MakeEsaValue(kEsaInteger, 0.0);
+    case EsaKw::Q_THM_ACTIVE:
+      Shift();
+      return MakeEsaValue(kEsaInteger, 2.0);
+    case EsaKw::Q_RAD_ACTIVE:
+      Shift();
+      return MakeEsaValue(kEsaInteger, 3.0);
+    case EsaKw::ROTATE:
+    case EsaKw::TRANSLATE:
+      TransformObject();
+      return {};
+    case EsaKw::SIN:
+    case EsaKw::COS:
+    case EsaKw::TAN:
+    case EsaKw::ASIN:
+    case EsaKw::ACOS:
+    case EsaKw::ATAN:
+    case EsaKw::SQRT: {
+      Shift();
+      ExpectCharacter('(');
+      EsaValueList argument = Expression();
+      ExpectCharacter(')');
+      switch (keyword) {
+        case EsaKw::SIN:
+          return Sine(std::move(argument), messages);
+        case EsaKw::COS:
+          return Cosine(std::move(argument), messages);
+        case EsaKw::TAN:
+          return Tangent(std::move(argument), messages);
+        case EsaKw::ASIN:
+          return ArcSine(std::move(argument), messages);
+        case EsaKw::ACOS:
+          return ArcCosine(std::move(argument), messages);
+        case EsaKw::ATAN:
+          return ArcTangent(std::move(argument), messages);
+        default:
+          return SquareRoot(std::move(argument), messages);
+      }
+    }
+    default:
+      if (FindShellForm(token) == nullptr) Fail();
+      ShellConstructor();
+      return {};
+  }
+}
+
+EsaValueList CEsaradParser::BracketList() {
+  Shift();
+  std::vector<EsaValueList> elements;
+  for (;;) {
+    elements.push_back(Expression());
+    if (!IsCharacter(',')) break;
+    Shift();
+  }
+  ExpectCharacter(']');
+  // Every element but the last gives its first member, the last its whole list;
+  // an element without value leaves the whole list without value.
+  EsaValueList list;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (elements[i].empty()) return {};
+    if (i + 1 < elements.size())
+      list.push_back(elements[i].front());
+    else
+      list.insert(list.end(), elements[i].begin(), elements[i].end());
+  }
+  return list;
+}
+
+void CEsaradParser::ShellConstructor() {
+  const ShellForm& form = *FindShellForm(Peek());
+  Shift();
+  actions_.ResetShellAttributes();
+  ExpectCharacter('(');
+  for (;;) {
+    const EsaToken& token = Peek();
+    bool isParameter = false;
+    if (token.kind == EsaTokenKind::Keyword)
+      for (const EsaKw parameter : form.parameters) isParameter |= parameter == token.keyword;
+    if (isParameter) {
+      const EsaKw keyword = token.keyword;
+      Shift();
+      ExpectAssign();
+      EsaValueList value = Expression();
+      if (form.type != 0) actions_.StoreParameter(ParameterName(keyword), std::move(value));
+    } else if (IsIgnoredKey(token)) {
+      Shift();
+      ExpectAssign();
+      LooseValue();
+    } else if (!ShellAttribute()) {
+      Fail();
+    }
+    if (!IsCharacter(',')) break;
+    Shift();
+  }
+  ExpectCharacter(')');
+  if (form.type == 0)
+    actions_.EndHalfSpace();
+  else
+    actions_.EndShell(form.type, form.form);
+}
+
+void CEsaradParser::TransformObject() {
+  const bool rotation = IsKeyword(EsaKw::ROTATE);
+  Shift();
+  ExpectCharacter('(');
+  std::vector<EsaItem> items;
+  items.reserve(4);
+  for (;;) {
+    const int code = TransformItem(Peek(), rotation);
+    if (code < 0) Fail();
+    Shift();
+    ExpectAssign();
+    items.push_back(EsaItem{code, Expression()});
+    if (!IsCharacter(',')) break;
+    Shift();
+  }
+  ExpectCharacter(')');
+  if (rotation)
+    actions_.StoreRotation(items);
+  else
+    actions_.StoreTranslation(items);
+}
+
+}  // namespace Brenn

@@ -1,0 +1,79 @@
+// The parser of ESARAD model files: a recursive-descent parser over the tokens
+// of CEsaradScanner that carries out each construct through CEsaradActions as
+// soon as it is complete.
+//
+//   file        header statement ";" { statement ";" } END_MODEL <end>
+//   header      BEGIN_MODEL name [ESARAD_NODE_NUMBERING | ESABASE_NODE_NUMBERING]
+//               [APPEND_LOG | OVERWRITE_LOG name] [ESARAD_GENERATED]
+//   statement   declaration | assignment | command
+//   expression  precedence from lowest: + - (left), * / (left), ** (right),
+//               unary - + (tightest)
+//
+// On a syntax error the parser prints "syntax error" through the scanner, drops
+// what it was building and recovers: it discards tokens until one can begin a
+// statement (or is END_MODEL) and reads statements on from there, without a
+// header. A further error is reported only once three tokens have been read
+// successfully. The input then ending after at least one complete statement is
+// accepted; ending while tokens are being discarded stops the parse with 1.
+// Nesting deeper than kEsaMaxNesting stops the parse with "yacc stack overflow".
+#pragma once
+
+#include "esarad/reader/EsaradActions.h"
+#include "esarad/reader/EsaradScanner.h"
+
+namespace Brenn {
+
+class CEsaradParser {
+ public:
+  CEsaradParser(CEsaradScanner& scanner, CEsaradActions& actions);
+
+  // Parses to the end of the input: 0 when the file was accepted, 1 when the
+  // parse stopped at an unrecoverable error or a limit.
+  int esaparse();
+
+ private:
+  class Nesting;
+
+  const EsaToken& Peek();
+  // Consumes the lookahead token.
+  void Shift();
+  [[noreturn]] void Fail();
+  bool IsKeyword(EsaKw keyword);
+  bool IsCharacter(char c);
+  void ExpectKeyword(EsaKw keyword);
+  void ExpectCharacter(char c);
+  void ExpectAssign() { ExpectCharacter('='); }
+  // The text of the name token at the lookahead, consumed.
+  std::string ExpectName();
+  bool CanBeginStatement();
+
+  void Header();
+  void Statement();
+  void Declaration();
+  void Assignment();
+  void Field();
+  void DefineOptical();
+  void SetAttributeRecursive();
+  void DefineConductiveInterface();
+  bool ShellAttribute();
+  void LooseValue();
+
+  EsaValueList Expression();
+  EsaValueList Multiplicative();
+  EsaValueList PowerExpression();
+  EsaValueList Unary();
+  EsaValueList Primary();
+  EsaValueList BracketList();
+  void ShellConstructor();
+  void TransformObject();
+
+  CEsaradScanner& scanner_;
+  CEsaradActions& actions_;
+  EsaToken token_;
+  bool havePeek_ = false;
+  // Tokens still to be read successfully before a new error is reported.
+  int errorFlag_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace Brenn

@@ -1,0 +1,75 @@
+// The names an ESARAD model file declares, each with its declared type and its
+// current value list. The first entry is the model symbol, the name after
+// BEGIN_MODEL, of type shell. Entries keep their insertion order; names are
+// compared exactly. The table owns the stored value lists.
+#pragma once
+
+#include <iosfwd>
+#include <list>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "esarad/reader/EsaradMessages.h"
+#include "esarad/reader/EsaradValue.h"
+
+namespace Brenn {
+
+// A named group of primitives made from a shell symbol of two or more members.
+struct EsaAssembly {
+  std::string name;
+  std::vector<std::string> memberNames;  // filled by the model
+  std::vector<int> members;              // primitive indices, in list order
+};
+
+class CSymbolTable {
+ public:
+  struct Entry {
+    int type = kEsaNoType;
+    std::string name;
+    EsaValueList value;  // empty while the symbol has no value
+  };
+
+  explicit CSymbolTable(EsaradMessages& messages = EsaradMessages::Standard());
+  virtual ~CSymbolTable();
+  CSymbolTable(const CSymbolTable&) = delete;
+  CSymbolTable& operator=(const CSymbolTable&) = delete;
+
+  // The program's table, used by CEsaradModel::ReadFile.
+  static CSymbolTable& Global();
+
+  // Enters name with type and no value; 1 when the name exists already. The
+  // type kEsaNoType enters nothing.
+  int Insert(const std::string& name, int type);
+  // Gives the entry a new value: a number, or a list of the entry's own type,
+  // takes the entry's type (the number itself unchanged). 1 when the entry is
+  // missing or the value's type does not fit; the old value then stays.
+  int Update(const std::string& name, EsaValueList value);
+  // The entry, or null with a not-found message.
+  Entry* Find(const std::string& name);
+  // A copy of the entry's value; empty for a symbol without value, and with a
+  // not-found message for an unknown name.
+  EsaValueList Lookup(const std::string& name);
+  // Removes the entry; an unknown name is ignored.
+  void Remove(const std::string& name);
+  // True when name is the first entry's and that entry is a shell.
+  bool IsModelName(const std::string& name) const;
+  // Adds the primitive index of every member of the model symbol's value.
+  std::set<int>& Purge(std::set<int>& indices);
+  // Appends one assembly per shell entry of two or more members, in table order.
+  void MakeAssemblies(std::vector<EsaAssembly>& assemblies) const;
+  // A diagnostic dump.
+  void Print(std::ostream& out) const;
+  void Clear();
+
+  std::size_t Size() const { return entries_.size(); }
+
+ private:
+  EsaradMessages& messages_;
+  std::list<Entry> entries_;
+  // Name to entry, so that large models do not search the whole list.
+  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+};
+
+}  // namespace Brenn
