@@ -1,0 +1,271 @@
+// The framing and dispatch of the reader, the header, node, element, property,
+// section and coordinate-system datasets.
+#include <gtest/gtest.h>
+
+#include "UnvTestSupport.h"
+
+using namespace Brenn;
+using UnvTest::Dataset;
+using UnvTest::Lines;
+using UnvTest::ReadText;
+
+namespace {
+
+std::string NodesDataset() {
+  return Dataset(2411, {"         1         0         0        11", "   1.5D+00  -2.0d-01   0.0",
+                        "         2         0         0        11", "   1.0 2.0 3.0"});
+}
+
+}  // namespace
+
+TEST(UnvReaderTest, EmptyFileSucceedsWithOnlyTheBlankSummaryLines) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  EXPECT_EQ(ReadText("", model), 0);
+  EXPECT_EQ(log.Text(), "\n\n");
+  EXPECT_FALSE(model.nativeDatasets);
+  EXPECT_EQ(model.currentStudy, 1);
+  const UnitFactors f = model.unitRecord.GetFactors();
+  EXPECT_EQ(f.Length(), 1.0);
+  EXPECT_EQ(f.TemperatureOffset(), 0.0);
+}
+
+TEST(UnvReaderTest, ReadsNodesSkipsUnlistedDatasetsAndSummarises) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  const std::string text = "junk between datasets\n" + Dataset(3049, {"a", "b"}) +
+                           Dataset(3021, {"c"}) + "    -1\n  2411  \n" +
+                           "         7         0         0        11\n 0 0 0\n    -1\n" +
+                           NodesDataset();
+  EXPECT_EQ(ReadText(text, model), 0);
+  ASSERT_EQ(model.nodes.size(), 3u);
+  const FemNode& first = *model.nodes.find(FemNode(1, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(first.GetX(), 1.5);
+  EXPECT_DOUBLE_EQ(first.GetY(), -0.2);
+  EXPECT_EQ(log.Text(), "Number of nodes read: 3\n\n\n");
+}
+
+TEST(UnvReaderTest, DuplicateNodeKeepsFirstCoordinates) {
+  UnvModel model;
+  EXPECT_EQ(ReadText(NodesDataset() + Dataset(2411, {"1 0 0 0", "9 9 9"}), model), 0);
+  EXPECT_DOUBLE_EQ(model.nodes.begin()->GetX(), 1.5);
+}
+
+TEST(UnvReaderTest, CrLfLinesAreRead) {
+  UnvModel model;
+  EXPECT_EQ(ReadText("    -1\r\n  2411\r\n    1 0 0 0\r\n 1 2 3\r\n    -1\r\n", model), 0);
+  EXPECT_EQ(model.nodes.size(), 1u);
+}
+
+TEST(UnvReaderTest, FailingDatasetStopsTheReadAndKeepsEarlierRecords) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  std::string error;
+  const std::string text =
+      Dataset(10504, {"", "", "", "", "", "", "0 0 0", "1 0 0", "0 1 0", "0 0 1", "", "0"}) +
+      NodesDataset() + Dataset(2412, {"1 91 1 1 7 3", "1 2"}) + Dataset(2411, {"9 0 0 0", "0 0 0"});
+  EXPECT_EQ(ReadText(text, model, &error), 1);
+  EXPECT_EQ(error, "Error reading elements\n");
+  EXPECT_TRUE(model.nativeDatasets);
+  EXPECT_EQ(model.nodes.size(), 2u);
+  EXPECT_EQ(model.coordSystems.size(), 1u);
+  EXPECT_EQ(log.Text(), "Error reading elements\n");
+}
+
+TEST(UnvReaderTest, UnclosedLastDatasetFailsAndUnclosedUnlistedOneEndsNormally) {
+  UnvModel model;
+  std::string error;
+  EXPECT_EQ(ReadText("    -1\n2411\n1 0 0 0\n1 2 3\n", model, &error), 1);
+  EXPECT_EQ(error, "Error reading nodes\n");
+  EXPECT_EQ(model.nodes.size(), 1u);
+
+  UnvModel other;
+  EXPECT_EQ(ReadText("    -1\n3049\nno end\n", other), 0);
+  EXPECT_EQ(ReadText("    -1\n", other), 0);  // a missing number line reads as 0
+}
+
+TEST(UnvReaderTest, UnopenableFileFailsWithoutTouchingTheModel) {
+  UnvReader reader;
+  UnvModel model;
+  EXPECT_EQ(reader.Read("/nonexistent/dir/file.unv", model), 1);
+  EXPECT_EQ(reader.GetError(), "File cannot be opened");
+  UnvReader onDirectory;
+  EXPECT_EQ(onDirectory.Read(BRENN_TEST_DATA, model), 1);
+  EXPECT_EQ(onDirectory.GetError(), "File cannot be opened");
+}
+
+TEST(UnvReaderTest, ReadsAFileFromDisk) {
+  UnvReader reader;
+  UnvModel model;
+  EXPECT_EQ(reader.Read(std::string(BRENN_TEST_DATA) + "/unv/small_model.unv", model), 0);
+  EXPECT_EQ(model.nodes.size(), 4u);
+  EXPECT_EQ(model.elements.size(), 2u);
+  EXPECT_EQ(model.groups.size(), 1u);
+  EXPECT_EQ(model.physicals.size(), 1u);
+}
+
+TEST(UnvReaderTest, WindowReadsSharedPartThenJumps) {
+  // Layout: a node dataset (shared part), then two solution parts.
+  const std::string shared = Dataset(2411, {"1 0 0 0", "0 0 0"});
+  const std::string partA = Dataset(2411, {"2 0 0 0", "0 0 0"});
+  const std::string partB = Dataset(2411, {"3 0 0 0", "0 0 0"});
+  const std::string text = shared + partA + partB;
+  const int startA = static_cast<int>(shared.size());
+  const int startB = startA + static_cast<int>(partA.size());
+
+  UnvModel model;
+  // Windowing is off with start 0 and end 2 whatever firstFemPos is.
+  EXPECT_EQ(ReadText(text, model, nullptr, 50, 0, 2), 0);
+  EXPECT_EQ(model.nodes.size(), 3u);
+
+  // Shared part before firstFemPos, then the jump to part B, to the end.
+  UnvModel windowed;
+  EXPECT_EQ(ReadText(text, windowed, nullptr, startA, startB, 2), 0);
+  ASSERT_EQ(windowed.nodes.size(), 2u);
+  EXPECT_EQ(windowed.nodes.rbegin()->GetId(), 3);
+
+  // firstFemPos 0: only the window from part A up to part B is read.
+  UnvModel onlyA;
+  EXPECT_EQ(ReadText(text, onlyA, nullptr, 0, startA, startB + 1), 0);
+  ASSERT_EQ(onlyA.nodes.size(), 1u);
+  EXPECT_EQ(onlyA.nodes.begin()->GetId(), 2);
+
+  // A start beyond the end of the file reads nothing more.
+  UnvModel beyond;
+  EXPECT_EQ(ReadText(text, beyond, nullptr, 0, 1 << 30, 2), 0);
+  EXPECT_TRUE(beyond.nodes.empty());
+}
+
+TEST(UnvReaderTest, HeaderWarnsForOldVersionsOnly) {
+  struct Case {
+    const char* program;
+    bool warns;
+  } cases[] = {{"Ostra Pellar 8:  rest", true},
+               {"Ostra Pellar 9:  rest", false},
+               {"Other program 3:", false},
+               {"Ostra 4", true},
+               {"xxOstra Pellar 8:", false}};  // the version is taken from index 12: "r 8"
+  for (const Case& c : cases) {
+    UnvTest::LogCapture log;
+    UnvModel model;
+    EXPECT_EQ(
+        ReadText(Dataset(151, {"file", "desc", c.program, "a", "b", "c", "d"}) + NodesDataset(),
+                 model),
+        0);
+    EXPECT_EQ(model.nodes.size(), 2u) << c.program;
+    EXPECT_EQ(log.Text().find("Pre-PL9") != std::string::npos, c.warns) << c.program;
+  }
+}
+
+TEST(UnvReaderTest, ElementsOfDataset2412) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  const std::string text = Dataset(2412, {"1 71 1 -1 7 4", "1 2 3 4",      // remapped to 94
+                                          "2 21 2 3 7 2", "0 5 6", "1 2",  // a beam
+                                          "3 72 1 1 7 2", "1 2",           // 92: no beam line
+                                          "4 115 1 1 7 9", "1 2 3 4 5 6 7 8", "9"});
+  ASSERT_EQ(ReadText(text, model), 0);
+  ASSERT_EQ(model.elements.size(), 4u);
+  auto element = [&](int id) {
+    return *model.elements.find(FemElement(id, 0, 0, 0, 0, 0, 0, 0, {}));
+  };
+  EXPECT_EQ(element(1).GetDescriptor(), 94);
+  EXPECT_EQ(element(2).GetForeSection(), 5);
+  EXPECT_EQ(element(2).GetAftSection(), 6);
+  EXPECT_EQ(element(3).GetDescriptor(), 92);
+  EXPECT_EQ(element(4).GetNodes().size(), 9u);
+  EXPECT_EQ(model.elementMaterialIds, (std::set<int>{-1, 1, 3}));
+  const std::string text2 = log.Text();
+  EXPECT_EQ(text2.find("undefined material -1"), text2.rfind("undefined material -1"));
+  EXPECT_NE(text2.find("Warning: Some elements reference undefined material -1.\n"),
+            std::string::npos);
+}
+
+TEST(UnvReaderTest, ElementNodeCountAndShortLinesFail) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"1 115 1 1 7 21", "1 2 3 4 5 6 7 8", "1 2 3 4 5 6 7 8", "1 2 3 4 5"},
+      {"1 115 1 1 7 0"},
+      {"1 115 1 1 7 9", "1 2 3 4 5 6 7 8"},
+      {"1 115 1 1 7"},
+      {"1 21 1 1 7 2", "0 5", "1 2"}};
+  for (const auto& lines : bad) {
+    UnvModel model;
+    std::string text = "    -1\n2412\n";
+    for (const auto& l : lines) text += l + "\n";
+    EXPECT_EQ(ReadText(text + "    -1\n", model), 1) << lines[0];
+  }
+}
+
+TEST(UnvReaderTest, SolverElementDatasets) {
+  UnvModel model;
+  const std::string text = Dataset(10001, {"1 91 1005 1002 1003 1005 1", "6", "1 2 3 4 5 6", "x",
+                                           "y",  // two extra lines
+                                           "2 23 1 0 0 1 0", "2.5", "2", "1 2"}) +
+                           Dataset(10501, {"3 91 1001 1002 4 0", "1", "7"});
+  ASSERT_EQ(ReadText(text, model), 0);
+  EXPECT_TRUE(model.nativeDatasets);
+  auto element = [&](int id) {
+    return *model.elements.find(FemElement(id, 0, 0, 0, 0, 0, 0, 0, {}));
+  };
+  EXPECT_EQ(element(1).GetPhysicalId(), 5);
+  EXPECT_EQ(element(1).GetForeSection(), 2);
+  EXPECT_EQ(element(1).GetAftSection(), 3);
+  EXPECT_EQ(element(1).GetMaterialId(), 1005);
+  EXPECT_EQ(element(2).GetElementValue(), 2.5);
+  EXPECT_EQ(element(3).GetMaterialId(), 4);
+  EXPECT_EQ(element(3).GetAftSection(), 0);
+  EXPECT_EQ(element(3).GetColour(), 7);
+}
+
+TEST(UnvReaderTest, PhysicalPropertiesOfBothFamilies) {
+  UnvModel model;
+  const std::string text =
+      Dataset(10000, {"1003", "mass  ", "0.1 0.2 0.3 0.4", "1 4 0 0", "4 5 6 7 8", "9", "end"}) +
+      Dataset(10502, {"4", "shell", "1 0 0 0", "1 2 0 0", "6 7 8 9", "end"}) +
+      Dataset(2437, {"7 90 4 0", "shell props", "1 2 4", "0.5 0.5 0.5 0.5", "7 2 12", "a", "b", "c",
+                     "23 2 1", "3.5", "8 1 9", "i", "j"}) +
+      Dataset(2448, {"8 90 1", "short head", "316 1 1", "3"}) +
+      Dataset(2470, {"9 90 1 0", "text entry", "12 3 80", "eighty characters"});
+  ASSERT_EQ(ReadText(text, model), 0);
+  auto physical = [&](int id) { return *model.physicals.find(FemPhysical(id, "", 0, 0, {})); };
+  EXPECT_EQ(physical(3).GetType(), 161);
+  EXPECT_EQ(physical(3).GetLayers(), 1);
+  EXPECT_EQ(physical(3).GetName(), "mass");
+  EXPECT_EQ(physical(3).GetValue(4), 4.0);
+  EXPECT_EQ(physical(3).GetValue(9), 9.0);
+  EXPECT_EQ(physical(4).GetType(), 21);
+  EXPECT_EQ(physical(4).GetValue(4), 0.0);
+  EXPECT_EQ(physical(4).GetValue(6), 6.0);
+  EXPECT_EQ(physical(7).GetValue(3), 0.5);
+  EXPECT_EQ(physical(7).GetValue(5), 3.5);
+  EXPECT_EQ(physical(8).GetLayers(), 3);
+  EXPECT_EQ(model.physicals.size(), 5u);
+}
+
+TEST(UnvReaderTest, BeamSectionsAndCoordinateSystems) {
+  UnvModel model;
+  const std::string text =
+      Dataset(3070, {"1012", "7", "2.0 3.0", "5", "2", "1.0 4.0", "0.1 0.2 0.3 0.4"}) +
+      Dataset(776, {"20 13", "tube  ", "10 20 30 40 50 60", "1 2 3 4", "5 6 7", "skip", "0 0 0 8.5",
+                    "s", "s", "s", "s", "s", "s"}) +
+      Dataset(2420,
+              {"1", "part", "4 0 7", "name", "1.0D+00 0.0D+00 0.0D+00", "0 1 0", "0 0 1", "5 6 7"});
+  ASSERT_EQ(ReadText(text, model), 0);
+  EXPECT_TRUE(model.nativeDatasets);
+  auto section = [&](int id) {
+    return *model.beamSections.find(FemBeamSection(id, "", 0, 0, 0, 0, 0, 0, {}));
+  };
+  EXPECT_EQ(section(12).GetName(), "BeamSection_12");
+  EXPECT_EQ(section(12).GetDimensions()[0], 0.0);
+  EXPECT_EQ(section(5).GetDimensions()[3], 0.4);
+  EXPECT_EQ(section(20).GetName(), "tube");
+  EXPECT_EQ(section(20).GetDimensions()[3], 50.0);
+  EXPECT_EQ(section(20).GetDimensions()[4], 0.0);
+  EXPECT_EQ(section(20).GetArea(), 5.0);
+  EXPECT_EQ(section(20).GetIzz(), 7.0);
+  EXPECT_EQ(section(20).GetPerimeter(), 8.5);
+  const FemCoordSys& csys = *model.coordSystems.begin();
+  EXPECT_EQ(csys.GetId(), 4);
+  EXPECT_EQ(csys.XAxis(), (std::vector<double>{1, 0, 0}));
+  EXPECT_EQ(csys.Origin(), (std::vector<double>{5, 6, 7}));
+}

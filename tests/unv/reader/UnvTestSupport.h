@@ -1,0 +1,74 @@
+// Helpers of the universal-file reader tests: reading a text as a file, capturing
+// the process-wide log, and building datasets from lines.
+#pragma once
+
+#include <unistd.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "foundation/core/StringFunctions.h"
+#include "unv/reader/UnvReader.h"
+
+namespace UnvTest {
+
+// Opens the process-wide log in a file of its own; Text() closes it and returns
+// what was written.
+class LogCapture {
+ public:
+  LogCapture()
+      : path_(std::string(BRENN_BINARY_DIR) + "/unv_reader_test_" + std::to_string(::getpid()) +
+              ".log") {
+    Brenn::OpenLogFile(path_);
+  }
+  ~LogCapture() {
+    Brenn::LogFile().Close();
+    std::remove(path_.c_str());
+  }
+  std::string Text() {
+    Brenn::LogFile().Close();
+    std::ifstream in(path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string path_;
+};
+
+// Lines joined with line feeds, each line ended.
+inline std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// A dataset: delimiter, number, body lines, delimiter.
+inline std::string Dataset(int number, std::initializer_list<std::string> body) {
+  std::string text = "    -1\n" + std::to_string(number) + "\n";
+  for (const std::string& line : body) text += line + "\n";
+  return text + "    -1\n";
+}
+
+// Reads the whole text with a new reader; error receives the reader's error text.
+inline int ReadText(const std::string& text, Brenn::UnvModel& model, std::string* error = nullptr,
+                    int firstFemPos = 0, int fileStartPos = 0, int fileEndPos = 2) {
+  std::istringstream in(text);
+  Brenn::UnvReader reader;
+  const int result = reader.ReadDatasets(in, model, firstFemPos, fileStartPos, fileEndPos);
+  if (error != nullptr) *error = reader.GetError();
+  return result;
+}
+
+// The body of a dataset (without its framing) as a stream positioned after the
+// number line, for calling one reading member.
+inline std::istringstream Body(std::initializer_list<std::string> body) {
+  std::string text;
+  for (const std::string& line : body) text += line + "\n";
+  return std::istringstream(text + "    -1\n");
+}
+
+}  // namespace UnvTest

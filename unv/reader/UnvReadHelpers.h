@@ -1,0 +1,81 @@
+// Line helpers shared by the dataset readers. Every count taken from a file only
+// bounds a loop that reads lines, so that a hostile count ends at the end of the
+// file and never sizes an allocation.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "foundation/jexutl/UnvLines.h"
+
+namespace Brenn {
+namespace UnvRead {
+
+// Reads one line (CR LF accepted); false at the end of the file.
+inline bool Line(std::istream& in, std::string& line) { return UnvReadLine(in, line) == 0; }
+
+// True when the line's first six characters are the dataset delimiter "    -1".
+inline bool IsDelimiter(const std::string& line) {
+  return line.compare(0, UnvDelimiter().size(), UnvDelimiter()) == 0;
+}
+
+// Scans count numbers from the line; false when fewer were read.
+inline bool Ints(const std::string& line, int count, std::vector<int>& out) {
+  return UnvScanInts(line, count, out) == 0;
+}
+inline bool Doubles(const std::string& line, int count, std::vector<double>& out) {
+  return UnvScanDoubles(line, count, out) == 0;
+}
+
+// Reads a line and scans count numbers from it; false when the line is missing or short.
+inline bool LineInts(std::istream& in, int count, std::vector<int>& out) {
+  std::string line;
+  return Line(in, line) && Ints(line, count, out);
+}
+inline bool LineDoubles(std::istream& in, int count, std::vector<double>& out) {
+  std::string line;
+  return Line(in, line) && Doubles(line, count, out);
+}
+
+// The leading integer (or real) of a line; fallback when there is none.
+int LeadingInt(const std::string& line, int fallback);
+double LeadingDouble(const std::string& line, double fallback);
+
+// The number of lines that hold count values perLine to a line (the last holds the
+// rest); 0 for a count of 0 or less. Computed without overflow for any int count.
+long long LinesFor(long long count, long long perLine);
+
+// Skips count whole lines; false when the file ends before all were skipped.
+bool SkipLines(std::istream& in, long long count);
+
+// Reads count integers perLine to a line (the last line the rest) and appends them
+// to out; false at a missing or short line.
+bool IntLines(std::istream& in, long long count, int perLine, std::vector<int>& out);
+
+// Replaces every 'D' and 'd' of the line by 'E' (Fortran exponents).
+void ReplaceDExponents(std::string& line);
+
+// Reads lines up to and including the next one that begins with 20 dashes; false
+// when the file ends first.
+bool SkipPastDashes(std::istream& in);
+
+// The text with trailing blanks, tabs and line ends removed.
+std::string Trimmed(std::string text);
+
+// The record loop of the finite-element readers: reads a line; a delimiter ends the
+// dataset with success (0), anything else is the first line of a record, which
+// record(line) reads and stores (false: failure, 1). The line after a record is read
+// the same way.
+template <typename RecordFn>
+int RecordLoop(std::istream& in, RecordFn record) {
+  std::string line;
+  if (!Line(in, line)) return 1;
+  while (!IsDelimiter(line)) {
+    if (!record(line) || !Line(in, line)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace UnvRead
+}  // namespace Brenn

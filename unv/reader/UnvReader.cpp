@@ -1,0 +1,367 @@
+#include "unv/reader/UnvReader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/services/PrintfFormat.h"
+#include "unv/reader/UnvEntityReaders.h"
+#include "unv/reader/UnvReadHelpers.h"
+
+namespace Brenn {
+
+namespace {
+
+using ReadFn = int (*)(UnvReader&, std::istream&, UnvModel&, int);
+
+// One row of the dispatch table: the reading member, the text appended to the error
+// text when it fails, and whether the dataset belongs to the solver's own
+// finite-element numbering.
+struct DatasetRow {
+  ReadFn read;
+  const char* errorText;
+  bool native;
+};
+
+// Reads one control dataset into the current study's record of its kind: the
+// study's earlier record (if any) is taken out of the map, updated by the parser
+// and put back; on failure it is not put back.
+template <typename Record, typename Parse>
+int ReadControl(std::map<int, Record>& records, int study, Parse parse) {
+  Record record(0);
+  record.SetId(study);
+  const auto earlier = records.find(study);
+  if (earlier != records.end()) {
+    record = earlier->second;
+    records.erase(earlier);
+  }
+  if (parse(record) != 0) return 1;
+  records.emplace(study, std::move(record));
+  return 0;
+}
+
+// A dispatch row of a control kind.
+#define BRENN_CONTROL_ROW(ReadKind, member, error, ...)                            \
+  add(                                                                             \
+      {__VA_ARGS__},                                                               \
+      [](UnvReader&, std::istream& in, UnvModel& m, int d) {                       \
+        return ReadControl(m.member, m.currentStudy,                               \
+                           [&](auto& record) { return ReadKind(in, record, d); }); \
+      },                                                                           \
+      error)
+
+const std::map<int, DatasetRow>& DispatchTable() {
+  static const std::map<int, DatasetRow> table = [] {
+    std::map<int, DatasetRow> t;
+    auto add = [&t](std::initializer_list<int> numbers, ReadFn read, const char* error,
+                    bool native = false) {
+      for (int n : numbers) t[n] = DatasetRow{read, error, native};
+    };
+    add(
+        {151},
+        [](UnvReader& r, std::istream& in, UnvModel&, int) {
+          r.ReadHeader(in);
+          return 0;
+        },
+        "");
+    add(
+        {164}, [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadUnits(in, m); },
+        "Error reading units\n");
+    add(
+        {3066, 3140},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadJexUnits(in, m); },
+        "Error reading units\n");
+    add(
+        {643},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int d) {
+          return r.ReadStudySetupHeader(in, m, d);
+        },
+        "Error reading study setup header\n");
+    add(
+        {748},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) {
+          return r.ReadMaterialOrientationAxes(in, m);
+        },
+        "Error reading material orientation axis\n");
+    add(
+        {776},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) {
+          return r.ReadBeamCrossSections(in, m);
+        },
+        "Error reading beam cross sections\n");
+    add(
+        {1714, 1716},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadMaterials(in, m); },
+        "Error reading materials\n");
+    add(
+        {2411, 3060, 3146},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadNodes(in, m); },
+        "Error reading nodes\n");
+    add(
+        {2412},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadElements(in, m); },
+        "Error reading elements\n");
+    add(
+        {2420},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadCoordSystems(in, m); },
+        "Error reading coord system\n");
+    add(
+        {2435, 2452, 2467, 2477},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadGroups(in, m); },
+        "Error reading groups\n");
+    add(
+        {2437, 2448, 2470},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadPhysicals(in, m); },
+        "Error reading physicals\n");
+    add(
+        {2438},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) {
+          return r.ReadMaterialOrientations(in, m);
+        },
+        "Error reading material orientation\n");
+    add(
+        {3067, 3145},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) {
+          return r.ReadMaterialOrientation3067(in, m);
+        },
+        "Error reading material orientation\n");
+    add(
+        {3070},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) {
+          return r.ReadBeamSections3070(in, m);
+        },
+        "Error reading beam cross sections\n", true);
+    add(
+        {3130, 3167},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int d) {
+          return r.ReadStudySetups(in, m, d);
+        },
+        "Error reading study setups\n");
+    add(
+        {10000, 10502},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int d) {
+          return r.ReadPhysicals10000(in, m, d);
+        },
+        "Error reading physicals\n", true);
+    add(
+        {10001, 10501, 10506},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int d) {
+          return r.ReadElements10001(in, m, d);
+        },
+        "Error reading elements\n", true);
+    add(
+        {10003, 10503},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) {
+          return r.ReadMaterials10003(in, m);
+        },
+        "Error reading materials\n", true);
+    add(
+        {10006},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadGroups10006(in, m); },
+        "Error reading groups\n", true);
+    add(
+        {10504},
+        [](UnvReader& r, std::istream& in, UnvModel& m, int) { return r.ReadModelInfo(in, m); },
+        "Error reading model info\n", true);
+    BRENN_CONTROL_ROW(ReadUnvInitialConditions, initialConditions,
+                      "Error reading initial conditions\n", 2703, 3185);
+    BRENN_CONTROL_ROW(ReadUnvSolverControl, solverControls, "Error reading solver control\n", 2701,
+                      3124);
+    add(
+        {3174, 3188},
+        [](UnvReader&, std::istream& in, UnvModel& m, int d) {
+          return ReadControl(m.solverControls, m.currentStudy, [&](CJEXSolverControl& solver) {
+            return ReadControl(m.restartControls, m.currentStudy, [&](CJEXRestartControl& restart) {
+              return ReadUnvRestartControl3174(in, solver, restart, d);
+            });
+          });
+        },
+        "Error reading solver control\n");
+    BRENN_CONTROL_ROW(ReadUnvRestartControl, restartControls, "Error reading restart control\n",
+                      2702);
+    BRENN_CONTROL_ROW(ReadUnvFlowOptions, flowOptions, "Error reading flow options\n", 3123);
+    BRENN_CONTROL_ROW(ReadUnvRadiationControl, radiationControls,
+                      "Error reading radiation control\n", 3125);
+    BRENN_CONTROL_ROW(ReadUnvAmbientConditions, ambientConditions,
+                      "Error reading ambient conditions\n", 3127, 3157);
+    BRENN_CONTROL_ROW(ReadUnvSteadyState, steadyStates, "Error reading steady state\n", 3111, 3175,
+                      3177);
+    BRENN_CONTROL_ROW(ReadUnvTransientState, transientStates, "Error reading transient state\n",
+                      3121, 3176, 3178);
+    BRENN_CONTROL_ROW(ReadUnvCoupledOptions, coupledOptions, "Error reading coupled options\n",
+                      3179);
+    BRENN_CONTROL_ROW(ReadUnvLengthScales, lengthScales, "Error reading length scales\n", 3180);
+    BRENN_CONTROL_ROW(ReadUnvAdditionalOptions, additionalOptions,
+                      "Error reading additional options\n", 3181, 3182);
+    BRENN_CONTROL_ROW(ReadUnvSolutionMethods, solutionMethods, "Error reading solution methods\n",
+                      3122);
+    BRENN_CONTROL_ROW(ReadUnvResultsRecovery, resultsRecoveries, "Error reading results recovery\n",
+                      3131, 3160, 3194);
+    BRENN_CONTROL_ROW(ReadUnvAdvancedOptions, advancedOptions, "Error reading advanced options\n",
+                      3133, 3171);
+    for (const EntityDatasetRow& row : EntityDatasetRows())
+      for (int n : row.numbers) t[n] = DatasetRow{row.read, row.errorText, false};
+    return t;
+  }();
+  return table;
+}
+
+void SummaryLine(const char* format, std::size_t count) {
+  if (count != 0) WriteLog(FormatHostMessage(format, static_cast<int>(count)));
+}
+
+}  // namespace
+
+void UnvReader::Reset() {
+  errorText_.clear();
+  pendingStudyName_.clear();
+  nativeDatasets_ = false;
+}
+
+int UnvReader::Read(const std::string& path, UnvModel& model, int firstFemPos, int fileStartPos,
+                    int fileEndPos) {
+  if (ReadDatasets(path, model, firstFemPos, fileStartPos, fileEndPos) != 0) return 1;
+  return PostRead(model);
+}
+
+int UnvReader::PostRead(UnvModel&) { return 0; }
+
+int UnvReader::ReadDatasets(const std::string& path, UnvModel& model, int firstFemPos,
+                            int fileStartPos, int fileEndPos) {
+  // Binary mode: window positions are byte offsets of the file; the line reader
+  // drops the CR of CR LF line ends itself.
+  // A directory opens as a stream that reads nothing; it is no file to read either.
+  std::error_code ec;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    errorText_ = FormatHostMessage("File cannot be opened");
+    return 1;
+  }
+  return ReadDatasets(in, model, firstFemPos, fileStartPos, fileEndPos);
+}
+
+int UnvReader::Dispatch(std::istream& in, UnvModel& model, int dataset, bool& listed) {
+  const auto& table = DispatchTable();
+  const auto row = table.find(dataset);
+  listed = row != table.end();
+  if (!listed) return 0;
+  if (row->second.native) nativeDatasets_ = true;
+  const int result = row->second.read(*this, in, model, dataset);
+  if (dataset == 151 || result == 0) return 0;
+  // The row texts hold no conversions: their translation is the text itself.
+  errorText_ += TranslatedFormat(row->second.errorText);
+  return 1;
+}
+
+int UnvReader::ReadDatasets(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
+                            int fileEndPos) {
+  const bool windowing = !(fileStartPos == 0 && fileEndPos == 2);
+  bool jumped = false;
+  int status = 0;
+  std::string line;
+  bool haveLine = UnvRead::Line(in, line);
+  while (haveLine && status == 0) {
+    if (UnvRead::IsDelimiter(line)) {
+      bool jumpNow = false;
+      if (windowing) {
+        const long long position = static_cast<long long>(in.tellg());
+        if (!jumped && position >= firstFemPos) {
+          jumped = true;
+          jumpNow = true;
+          in.clear();
+          in.seekg(fileStartPos);
+        } else if (fileEndPos != 2 && position >= fileEndPos) {
+          break;
+        }
+      }
+      if (!jumpNow) {
+        std::string numberLine;
+        const int dataset = UnvRead::Line(in, numberLine) ? UnvRead::LeadingInt(numberLine, 0) : 0;
+        bool listed = false;
+        status = Dispatch(in, model, dataset, listed);
+        if (!listed) {
+          // Skip an unlisted dataset through its closing delimiter.
+          std::string skipped;
+          while (UnvRead::Line(in, skipped) && !UnvRead::IsDelimiter(skipped)) {
+          }
+        }
+      }
+    }
+    if (status != 0) break;
+    haveLine = UnvRead::Line(in, line);
+  }
+  model.nativeDatasets = nativeDatasets_;
+  if (status != 0)
+    WriteLog(errorText_);
+  else
+    PrintSummary(model);
+  return status;
+}
+
+void UnvReader::PrintSummary(const UnvModel& m) const {
+  SummaryLine("Number of nodes read: %d\n", m.nodes.size());
+  SummaryLine("Number of elements read: %d\n", m.elements.size());
+  SummaryLine("Number of materials read: %d\n", m.materials.size());
+  SummaryLine("Number of material orientations read: %d\n", m.materialOrientations.size());
+  SummaryLine("Number of tables read: %d\n", m.tables.size());
+  SummaryLine("Number of physicals read: %d\n", m.physicals.size());
+  SummaryLine("Number of sections read: %d\n", m.beamSections.size());
+  SummaryLine("Number of groups read: %d\n", m.groups.size());
+  PrintLog("\n");
+  SummaryLine("Number of thermal bc read: %d\n", m.thermalBcs.size());
+  SummaryLine("Number of initial temperature read: %d\n", m.initialTemperatures.size());
+  SummaryLine("Number of free convection read: %d\n", m.freeConvections.size());
+  SummaryLine("Number of forced convection read: %d\n", m.forcedConvections.size());
+  SummaryLine("Number of screen read: %d\n", m.screens.size());
+  SummaryLine("Number of fan read: %d\n", m.fans.size());
+  SummaryLine("Number of recirculation fan read: %d\n", m.recirculationFans.size());
+  SummaryLine("Number of symmetry plane read: %d\n", m.symmetryPlanes.size());
+  SummaryLine("Number of thermal coupling read: %d\n", m.thermalCouplings.size());
+  SummaryLine("Number of surface properties read: %d\n", m.surfaceProperties.size());
+  SummaryLine("Number of flow surface read: %d\n", m.flowSurfaces.size());
+  SummaryLine("Number of vents read: %d\n", m.vents.size());
+  SummaryLine("Number of flow blockage read: %d\n", m.flowBlockages.size());
+  SummaryLine("Number of fan curve read: %d\n", m.fanCurves.size());
+  SummaryLine("Number of generic flow read: %d\n", m.genericFlows.size());
+  SummaryLine("Number of generic thermal read: %d\n", m.genericThermals.size());
+  SummaryLine("Number of rotating frame read: %d\n", m.rotatingFrames.size());
+  SummaryLine("Number of periodicity read: %d\n", m.periodicities.size());
+  SummaryLine("Number of peltier cooler read: %d\n", m.peltierCoolers.size());
+  SummaryLine("Number of supersonic inlet read: %d\n", m.supersonicInlets.size());
+  SummaryLine("Number of reverse side read: %d\n", m.reverseSides.size());
+  SummaryLine("Number of merge set read: %d\n", m.mergeSets.size());
+  SummaryLine("Number of elimination set read: %d\n", m.eliminationSets.size());
+  SummaryLine("Number of deactivation set read: %d\n", m.deactivationSets.size());
+  SummaryLine("Number of orbits read: %d\n", m.orbits.size());
+  SummaryLine("Number of articulation read: %d\n", m.articulations.size());
+  SummaryLine("Number of radiation request read: %d\n", m.radiationRequests.size());
+  SummaryLine("Number of radiative heating read: %d\n", m.radiativeHeatings.size());
+  SummaryLine("Number of diurnal heating read: %d\n", m.diurnalHeatings.size());
+  SummaryLine("Number of non geometric element read: %d\n", m.nonGeometricElements.size());
+  SummaryLine("Number of text entity read: %d\n", m.textEntities.size());
+  SummaryLine("Number of fan pump read: %d\n", m.fanPumps.size());
+  SummaryLine("Number of inlet outlet read: %d\n", m.ductInletOutlets.size());
+  SummaryLine("Number of duct property read: %d\n", m.ductProperties.size());
+  SummaryLine("Number of element radiation switch read: %d\n", m.elementRadiationSwitches.size());
+  PrintLog("\n");
+  SummaryLine("Number of studies read: %d\n", m.studies.size());
+  SummaryLine("Number of initial conditions read: %d\n", m.initialConditions.size());
+  SummaryLine("Number of solver control read: %d\n", m.solverControls.size());
+  SummaryLine("Number of restart control read: %d\n", m.restartControls.size());
+  SummaryLine("Number of flow options read: %d\n", m.flowOptions.size());
+  SummaryLine("Number of radiation control read: %d\n", m.radiationControls.size());
+  SummaryLine("Number of ambient conditions read: %d\n", m.ambientConditions.size());
+  SummaryLine("Number of steady state read: %d\n", m.steadyStates.size());
+  SummaryLine("Number of transient state read: %d\n", m.transientStates.size());
+  SummaryLine("Number of coupled options read: %d\n", m.coupledOptions.size());
+  SummaryLine("Number of length scales read: %d\n", m.lengthScales.size());
+  SummaryLine("Number of additional options read: %d\n", m.additionalOptions.size());
+  SummaryLine("Number of solution methods read: %d\n", m.solutionMethods.size());
+  SummaryLine("Number of results recovery read: %d\n", m.resultsRecoveries.size());
+  SummaryLine("Number of advanced options read: %d\n", m.advancedOptions.size());
+}
+
+}  // namespace Brenn

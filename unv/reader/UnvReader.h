@@ -1,0 +1,107 @@
+// Reads a universal file into a UnvModel. The file is a sequence of datasets, each
+// opened by a delimiter line "    -1", a line with the dataset number, its body and
+// a closing delimiter line. Listed dataset numbers are handed to their reading
+// member; every other dataset is skipped. The first failing dataset stops the read:
+// the records completed before it stay in the model, and GetError tells what
+// failed. At the end the error text or a summary of what was read goes to the log.
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "foundation/units/UnitFactors.h"
+#include "unv/reader/UnvModel.h"
+
+namespace Brenn {
+
+class UnvReader {
+ public:
+  UnvReader() = default;
+
+  // Back to the state of a new reader.
+  void Reset();
+  std::string GetError() const { return errorText_; }
+
+  // Reads the file at path into model. The window positions restrict the read to
+  // part of the file (0, 0, 2 read all of it; see ReadDatasets). 0 on success, 1 on
+  // failure.
+  int Read(const std::string& path, UnvModel& model, int firstFemPos = 0, int fileStartPos = 0,
+           int fileEndPos = 2);
+  int ReadDatasets(const std::string& path, UnvModel& model, int firstFemPos, int fileStartPos,
+                   int fileEndPos);
+  // As ReadDatasets on an open stream; positions are offsets of that stream.
+  // Datasets whose opening delimiter ends before firstFemPos are read from the start;
+  // the first delimiter at or past firstFemPos makes the read jump to fileStartPos;
+  // from there a delimiter ending at or past fileEndPos (unless it is 2) ends the
+  // read. Windowing is off when fileStartPos is 0 and fileEndPos is 2.
+  int ReadDatasets(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
+                   int fileEndPos);
+  // Work after a complete read; nothing yet.
+  int PostRead(UnvModel& model);
+  void PrintSummary(const UnvModel& model) const;
+
+  // Finite-element datasets. Each is called after the dataset's number line, reads
+  // through its closing delimiter line and returns 0, or 1 at the first missing or
+  // malformed line.
+  void ReadHeader(std::istream& in);                                      // 151
+  int ReadNodes(std::istream& in, UnvModel& model);                       // 2411 3060 3146
+  int ReadElements(std::istream& in, UnvModel& model);                    // 2412
+  int ReadElements10001(std::istream& in, UnvModel& model, int dataset);  // 10001 10501 10506
+  static int MapLegacyElementType(int descriptor);
+  int ReadMaterials(std::istream& in, UnvModel& model);       // 1714 1716
+  int ReadMaterials10003(std::istream& in, UnvModel& model);  // 10003 10503
+  int ReadMaterialTable(std::istream& in, FemMaterial& material, int slot, UnvModel& model,
+                        const std::string& unitName);
+  int ReadMaterialFunction(std::istream& in, FemMaterial& material, int slot, UnvModel& model,
+                           const std::string& unitName);
+  // Converts value in place from the unit named to the target factors; an unknown
+  // unit name leaves it unchanged.
+  static void ConvertUnitName(const std::string& unitName, const UnitFactors& target,
+                              double& value);
+  // Completes slot 16 from slot 28 and slot 1 from slot 11 when they are missing.
+  static void FillMaterialFallbacks(FemMaterial::Values& values, FemMaterial::Flags& defined,
+                                    FemMaterial::TableIds& tableIds, FemMaterial::Flags& isTable);
+  int ReadPhysicals10000(std::istream& in, UnvModel& model, int dataset);  // 10000 10502
+  int ReadPhysicals(std::istream& in, UnvModel& model);                    // 2437 2448 2470
+  int ReadBeamSections3070(std::istream& in, UnvModel& model);             // 3070
+  int ReadBeamCrossSections(std::istream& in, UnvModel& model);            // 776
+  int ReadCoordSystems(std::istream& in, UnvModel& model);                 // 2420
+  int ReadMaterialOrientation3067(std::istream& in, UnvModel& model);      // 3067 3145
+  int ReadMaterialOrientationAxes(std::istream& in, UnvModel& model);      // 748
+  int ReadMaterialOrientations(std::istream& in, UnvModel& model);         // 2438
+  int ReadGroups(std::istream& in, UnvModel& model);                       // 2435 2452 2467 2477
+  int ReadGroups10006(std::istream& in, UnvModel& model);                  // 10006
+  // Makes name unique among the names of the groups by a suffix "_1" to "_999".
+  static void MakeUniqueGroupName(const std::set<CJEXSelection, GroupIdLess>& groups,
+                                  std::string& name);
+
+  // Units and model information.
+  int ReadUnits(std::istream& in, UnvModel& model);      // 164
+  int ReadJexUnits(std::istream& in, UnvModel& model);   // 3066 3140
+  int ReadModelInfo(std::istream& in, UnvModel& model);  // 10504
+
+  // Studies.
+  int ReadStudySetupHeader(std::istream& in, UnvModel& model, int dataset);  // 643
+  int ReadStudySetups(std::istream& in, UnvModel& model, int dataset);       // 3130 3167
+
+  // The reader's flag of the solver's own finite-element datasets.
+  bool NativeDatasets() const { return nativeDatasets_; }
+  void SetNativeDatasets(bool native) { nativeDatasets_ = native; }
+  std::string PendingStudyName() const { return pendingStudyName_; }
+
+ private:
+  int Dispatch(std::istream& in, UnvModel& model, int dataset, bool& listed);
+
+  // Reads one property block of a pre-processor material.
+  int ReadMaterialProperty(std::istream& in, FemMaterial& material, int& typeFlags,
+                           UnvModel& model);
+
+  std::string errorText_;
+  std::string pendingStudyName_;
+  bool nativeDatasets_ = false;
+  // Set by the table and function readers when they consumed their property block
+  // through its closing 20-dash line.
+  bool blockConsumed_ = false;
+};
+
+}  // namespace Brenn

@@ -1,0 +1,155 @@
+// Header, node and element datasets.
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "unv/reader/UnvReadHelpers.h"
+#include "unv/reader/UnvReader.h"
+
+namespace Brenn {
+
+using namespace UnvRead;
+
+namespace {
+
+constexpr int kMaxElementNodes = 20;
+
+// The version that follows the creating program's name on the header's third line.
+int HeaderVersion(const std::string& line) {
+  std::string::size_type length = 0;
+  if (line.find("Ostra Pellar") != std::string::npos)
+    length = 12;
+  else if (line.find("Ostra") != std::string::npos)
+    length = 5;
+  else
+    return -1;
+  if (line.size() <= length) return 0;
+  std::string text = line.substr(length);
+  TruncateAt(text, ':');
+  std::string::size_type pos = text.find_first_not_of(" \t");
+  if (pos == std::string::npos) return 0;
+  int version = 0;
+  // The leading digits of the text; at most 9 so that the value cannot overflow.
+  for (int digits = 0; pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && digits < 9;
+       ++pos, ++digits)
+    version = version * 10 + (text[pos] - '0');
+  return version;
+}
+
+// Reads the node lines of an element, eight labels a line.
+bool ReadElementNodes(std::istream& in, int count, std::vector<int>& nodes) {
+  nodes.clear();
+  return IntLines(in, count, 8, nodes);
+}
+
+}  // namespace
+
+void UnvReader::ReadHeader(std::istream& in) {
+  std::string line;
+  SkipLines(in, 2);
+  if (Line(in, line)) {
+    const int version = HeaderVersion(line);
+    if (version >= 1 && version <= 8)
+      WriteLog(FormatHostMessage(
+          "Warning: This file is Pre-PL9, some datasets (including material, physical and lbcs) "
+          "may not be read\n\n"));
+  }
+  SkipLines(in, 5);
+}
+
+int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
+  std::string line;
+  if (!Line(in, line)) return 1;
+  std::vector<int> label;
+  std::vector<double> xyz;
+  while (!IsDelimiter(line)) {
+    if (!Ints(line, 1, label) || !Line(in, line)) return 1;
+    ReplaceDExponents(line);
+    if (!Doubles(line, 3, xyz)) return 1;
+    model.nodes.emplace_hint(model.nodes.end(), label[0], xyz[0], xyz[1], xyz[2]);
+    if (!Line(in, line)) return 1;
+  }
+  return 0;
+}
+
+int UnvReader::MapLegacyElementType(int descriptor) {
+  switch (descriptor) {
+    case 71:
+      return 94;
+    case 72:
+      return 92;
+    case 74:
+      return 91;
+    case 75:
+      return 95;
+    default:
+      return descriptor;
+  }
+}
+
+int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
+  bool undefinedMaterial = false;
+  std::string line;
+  if (!Line(in, line)) return 1;
+  std::vector<int> head;
+  std::vector<int> beam;
+  std::vector<int> nodes;
+  while (!IsDelimiter(line)) {
+    if (!Ints(line, 6, head)) return 1;
+    const int count = head[5];
+    if (count < 1 || count > kMaxElementNodes) return 1;
+    if (head[3] == -1) undefinedMaterial = true;
+    const int descriptor = MapLegacyElementType(head[1]);
+    int fore = 0;
+    int aft = 0;
+    if (descriptor >= 11 && descriptor <= 32) {
+      if (!LineInts(in, 3, beam)) return 1;
+      fore = beam[1];
+      aft = beam[2];
+    }
+    if (!ReadElementNodes(in, count, nodes)) return 1;
+    model.elements.insert(model.elements.end(), FemElement(head[0], descriptor, head[2], head[3],
+                                                           head[4], fore, aft, 0.0, nodes));
+    model.elementMaterialIds.insert(head[3]);
+    if (!Line(in, line)) return 1;
+  }
+  if (undefinedMaterial)
+    WriteLog(FormatHostMessage(
+        "Warning: Some elements reference undefined material -1.\nPlease make sure that the unv "
+        "is exported without the part.\n"));
+  return 0;
+}
+
+int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset) {
+  const bool shortHead = dataset == 10501;
+  std::string line;
+  if (!Line(in, line)) return 1;
+  std::vector<int> head;
+  std::vector<int> count;
+  std::vector<double> value;
+  std::vector<int> nodes;
+  auto reduce = [](int n) { return n > 1000 ? n - 1000 : n; };
+  while (!IsDelimiter(line)) {
+    if (!Ints(line, shortHead ? 6 : 7, head)) return 1;
+    const int label = head[0];
+    const int descriptor = head[1];
+    const int physical = reduce(head[2]);
+    const int fore = reduce(head[3]);
+    const int aft = shortHead ? 0 : reduce(head[4]);
+    const int material = shortHead ? head[4] : head[5];
+    const int extraLines = shortHead ? head[5] : head[6];
+    double elementValue = 0.0;
+    if (descriptor == 23) {
+      if (!LineDoubles(in, 1, value)) return 1;
+      elementValue = value[0];
+    }
+    if (!LineInts(in, 1, count) || count[0] < 1 || count[0] > kMaxElementNodes) return 1;
+    if (!ReadElementNodes(in, count[0], nodes)) return 1;
+    if (extraLines != 0 && !SkipLines(in, LinesFor(count[0], 5))) return 1;
+    model.elements.insert(model.elements.end(), FemElement(label, descriptor, physical, material, 7,
+                                                           fore, aft, elementValue, nodes));
+    model.elementMaterialIds.insert(material);
+    if (!Line(in, line)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace Brenn

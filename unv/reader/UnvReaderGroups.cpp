@@ -1,0 +1,285 @@
+// Material-orientation and group datasets.
+#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "unv/reader/UnvReadHelpers.h"
+#include "unv/reader/UnvReader.h"
+
+namespace Brenn {
+
+using namespace UnvRead;
+
+namespace {
+
+constexpr int kGroupNodeKey = 1;
+constexpr int kGroupElementKey = 2;
+constexpr int kGroupFirstPairKey = 3;
+constexpr int kGroupSecondPairKey = 4;
+constexpr int kMaxNameSuffix = 999;
+
+// Finds or creates the orientations of one dataset. Equal orientations (same kind,
+// same six components) share the orientation with the lowest id; an index over the
+// model's orientations keeps the search logarithmic.
+class OrientationFinder {
+ public:
+  explicit OrientationFinder(UnvModel& model) : model_(model) {
+    for (const FemMaterialOrientation& o : model.materialOrientations) {
+      index_.emplace(Key(o.GetKind(), o.GetFirstVector(), o.GetSecondVector()), o.GetId());
+      nextId_ = o.GetId() + 1;
+    }
+  }
+
+  // Gives the element the orientation of that kind and vectors; an element already
+  // oriented keeps its first orientation.
+  void Assign(int element, int kind, const FemVector& first, const FemVector& second) {
+    const auto key = Key(kind, first, second);
+    auto found = index_.find(key);
+    if (found == index_.end()) {
+      model_.materialOrientations.insert(FemMaterialOrientation(nextId_, kind, first, second));
+      found = index_.emplace(key, nextId_++).first;
+    }
+    model_.elementOrientations.emplace(element, found->second);
+  }
+
+ private:
+  using KeyType = std::tuple<int, double, double, double, double, double, double>;
+  static KeyType Key(int kind, const FemVector& a, const FemVector& b) {
+    return KeyType(kind, a.x, a.y, a.z, b.x, b.y, b.z);
+  }
+
+  UnvModel& model_;
+  std::map<KeyType, int> index_;
+  int nextId_ = 1;
+};
+
+int KindOfDescriptor(int descriptor) {
+  switch (descriptor) {
+    case 81:
+    case 82:
+    case 84:
+    case 85:
+    case 111:
+    case 112:
+    case 113:
+    case 115:
+    case 116:
+    case 118:
+      return FemMaterialOrientation::kTwoVectors;
+    default:
+      return FemMaterialOrientation::kOneVector;
+  }
+}
+
+bool IsMaskDescriptor(int d) { return d <= 32 || d == 191 || d == 193 || d == 196; }
+
+FemVector VectorOf(const std::vector<double>& v, std::size_t at) {
+  return {v[at], v[at + 1], v[at + 2]};
+}
+
+// The id after the largest group id; false when the largest id leaves none (a file
+// can give a group the largest int).
+bool NextGroupId(const UnvModel& model, int& id) {
+  if (model.groups.empty()) {
+    id = 1;
+    return true;
+  }
+  const int largest = model.groups.rbegin()->GetId();
+  if (largest == std::numeric_limits<int>::max()) return false;
+  id = largest + 1;
+  return true;
+}
+
+}  // namespace
+
+int UnvReader::ReadMaterialOrientation3067(std::istream& in, UnvModel& model) {
+  OrientationFinder finder(model);
+  return RecordLoop(in, [&](const std::string& first) {
+    std::vector<int> head;
+    std::vector<double> a;
+    std::vector<double> b(3, 0.0);
+    if (!Ints(first, 2, head) || !LineDoubles(in, 3, a)) return false;
+    if (head[1] == FemMaterialOrientation::kTwoVectors && !LineDoubles(in, 3, b)) return false;
+    finder.Assign(head[0], head[1], VectorOf(a, 0), VectorOf(b, 0));
+    return true;
+  });
+}
+
+int UnvReader::ReadMaterialOrientationAxes(std::istream& in, UnvModel& model) {
+  OrientationFinder finder(model);
+  return RecordLoop(in, [&](const std::string& first) {
+    std::vector<int> head;
+    if (!Ints(first, 2, head)) return false;
+    const int d = head[1];
+    if ((d >= 40 && d <= 99) || d == 122 || d == 181) return SkipLines(in, 1);
+    if (d >= 100 && d <= 120) {
+      std::vector<double> v;
+      if (!LineDoubles(in, 6, v)) return false;
+      finder.Assign(head[0], KindOfDescriptor(d), VectorOf(v, 0), VectorOf(v, 3));
+      return true;
+    }
+    if (IsMaskDescriptor(d)) {
+      std::vector<int> mask;
+      if (!LineInts(in, 1, mask)) return false;
+      for (int bit : {1, 2, 4, 8})
+        if ((mask[0] & bit) != 0 && !SkipLines(in, 1)) return false;
+    }
+    return true;
+  });
+}
+
+int UnvReader::ReadMaterialOrientations(std::istream& in, UnvModel& model) {
+  OrientationFinder finder(model);
+  return RecordLoop(in, [&](const std::string& first) {
+    std::vector<int> head;
+    if (!Ints(first, 2, head)) return false;
+    const int label = head[0];
+    const int d = head[1];
+    std::vector<double> a;
+    std::vector<double> b;
+    if (d >= 40 && d <= 99) {
+      if (!SkipLines(in, 1) || !LineDoubles(in, 3, a) || !SkipLines(in, 2)) return false;
+      finder.Assign(label, KindOfDescriptor(d), VectorOf(a, 0), FemVector{});
+      return true;
+    }
+    if (d >= 100 && d <= 120) {
+      if (!SkipLines(in, 1) || !LineDoubles(in, 3, a) || !LineDoubles(in, 3, b) ||
+          !SkipLines(in, 1))
+        return false;
+      finder.Assign(label, KindOfDescriptor(d), VectorOf(a, 0), VectorOf(b, 0));
+      return true;
+    }
+    if (d == 122 || d == 181) return SkipLines(in, 1);
+    if (!IsMaskDescriptor(d)) return true;
+    std::vector<int> maskLine;
+    if (!LineInts(in, 1, maskLine)) return false;
+    const int mask = maskLine[0];
+    for (int bit : {1, 2, 4})
+      if ((mask & bit) != 0 && !SkipLines(in, 2)) return false;
+    if (d == 23 && (mask & 8) != 0) {
+      if (!LineDoubles(in, 3, a)) return false;
+      const double value = a[1];
+      const auto element = model.elements.find(FemElement(label, 0, 0, 0, 0, 0, 0, 0.0, {}));
+      if (value != 0.0 && element != model.elements.end()) {
+        FemElement updated = *element;
+        updated.SetElementValue(value);
+        const auto hint = model.elements.erase(element);
+        model.elements.insert(hint, std::move(updated));
+      }
+      return true;
+    }
+    for (int bit : {8, 16})
+      if ((mask & bit) != 0 && !SkipLines(in, 1)) return false;
+    return true;
+  });
+}
+
+namespace {
+
+void MakeUniqueName(const std::set<std::string>& names, std::string& name) {
+  if (names.count(name) == 0) return;
+  for (int k = 1; k <= kMaxNameSuffix; ++k) {
+    const std::string candidate = name + "_" + std::to_string(k);
+    if (names.count(candidate) == 0) {
+      name = candidate;
+      return;
+    }
+  }
+}
+
+std::set<std::string> GroupNames(const std::set<CJEXSelection, GroupIdLess>& groups) {
+  std::set<std::string> names;
+  for (const CJEXSelection& group : groups) names.insert(group.GetName());
+  return names;
+}
+
+}  // namespace
+
+void UnvReader::MakeUniqueGroupName(const std::set<CJEXSelection, GroupIdLess>& groups,
+                                    std::string& name) {
+  MakeUniqueName(GroupNames(groups), name);
+}
+
+int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
+  // The names of the stored groups, kept beside the set so that making a name unique
+  // does not walk all groups for every new one.
+  std::set<std::string> names = GroupNames(model.groups);
+  return RecordLoop(in, [&](const std::string& first) {
+    std::vector<int> head;
+    if (!Ints(first, 8, head)) return false;
+    std::string name;
+    if (!Line(in, name)) return false;
+    TrimLine(name);
+    MakeUniqueName(names, name);
+    std::vector<int> entities;
+    if (!IntLines(in, head[7] > 0 ? 4LL * head[7] : 0, 8, entities)) return false;
+    std::vector<int> nodes;
+    std::vector<int> elements;
+    bool unsupported = false;
+    for (std::size_t k = 0; k + 1 < entities.size(); k += 4) {
+      const int type = entities[k];
+      if (type == 7)
+        nodes.push_back(entities[k + 1]);
+      else if (type == 8 || type == 59 || type == 60)
+        elements.push_back(entities[k + 1]);
+      else
+        unsupported = true;
+    }
+    if (unsupported)
+      WriteLog(FormatHostMessage(
+          "Warning: Group %s contains unsupported selection types which will be ignored\n",
+          name.c_str()));
+    const int kind = !nodes.empty() && !elements.empty() ? 5
+                     : !nodes.empty()                    ? 1
+                     : !elements.empty()                 ? 2
+                                                         : 0;
+    CJEXSelection group(head[0], kind, name);
+    if (!nodes.empty()) group.AddIds(kGroupNodeKey, nodes);
+    if (!elements.empty()) group.AddIds(kGroupElementKey, elements);
+    if (model.groups.insert(std::move(group)).second) names.insert(name);
+    return true;
+  });
+}
+
+int UnvReader::ReadGroups10006(std::istream& in, UnvModel& model) {
+  return RecordLoop(in, [&](const std::string& first) {
+    const std::string name = Trimmed(first);
+    std::vector<int> ints;
+    if (!LineInts(in, 1, ints) || !LineInts(in, 1, ints)) return false;
+    std::vector<int> elements;
+    if (!IntLines(in, ints[0], 8, elements)) return false;
+    std::vector<int> counts;
+    if (!LineInts(in, 2, counts)) return false;
+    IdPairList pairs[2];
+    for (int list = 0; list < 2; ++list) {
+      std::vector<int> values;
+      if (!IntLines(in, 2LL * std::max(0, counts[static_cast<std::size_t>(list)]), 8, values))
+        return false;
+      for (std::size_t k = 0; k + 1 < values.size(); k += 2)
+        pairs[list].emplace_back(values[k], values[k + 1]);
+    }
+    const bool hasElements = !elements.empty();
+    const bool hasFirst = !pairs[0].empty();
+    const bool hasSecond = !pairs[1].empty();
+    int kind = 5;
+    if (hasElements && !hasFirst && !hasSecond)
+      kind = 2;
+    else if (!hasElements && hasFirst && !hasSecond)
+      kind = 3;
+    else if (!hasElements && !hasFirst && hasSecond)
+      kind = 4;
+    int id = 0;
+    if (!NextGroupId(model, id)) return false;
+    CJEXSelection group(id, kind, name);
+    if (hasElements) group.AddIds(kGroupElementKey, elements);
+    if (hasFirst) group.AddList(kGroupFirstPairKey, pairs[0]);
+    if (hasSecond) group.AddList(kGroupSecondPairKey, pairs[1]);
+    model.groups.insert(std::move(group));
+    return true;
+  });
+}
+
+}  // namespace Brenn

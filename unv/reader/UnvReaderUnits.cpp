@@ -1,0 +1,97 @@
+// Units and model-information datasets.
+#include <cctype>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "unv/reader/UnvReadHelpers.h"
+#include "unv/reader/UnvReader.h"
+
+namespace Brenn {
+
+using namespace UnvRead;
+
+namespace {
+
+// Reads an integer of at most width characters at pos, after skipping white space
+// (as a "%<width>d" field does); false when it holds no digit.
+bool WidthInt(const std::string& line, std::string::size_type& pos, std::string::size_type width,
+              int& value) {
+  while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos]))) ++pos;
+  const std::string::size_type end = std::min(line.size(), pos + width);
+  std::string::size_type i = pos;
+  bool negative = false;
+  if (i < end && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
+  long long magnitude = 0;
+  const std::string::size_type digitsStart = i;
+  for (; i < end && line[i] >= '0' && line[i] <= '9'; ++i)
+    magnitude = magnitude * 10 + (line[i] - '0');
+  if (i == digitsStart) return false;
+  value = static_cast<int>(negative ? -magnitude : magnitude);
+  pos = i;
+  return true;
+}
+
+// The unit factors of a length factor L, a force factor F, a temperature scale T and
+// a temperature offset O.
+UnitFactors FactorsOf(double length, double force, double scale, double offset) {
+  UnitFactors factors;
+  factors.Set(length, length == 0.0 ? 1.0 : force / length, force, scale, offset, 1.0,
+              length * force);
+  return factors;
+}
+
+bool DelimiterLine(std::istream& in) {
+  std::string line;
+  return Line(in, line) && IsDelimiter(line);
+}
+
+}  // namespace
+
+int UnvReader::ReadUnits(std::istream& in, UnvModel& model) {
+  std::string line;
+  if (!Line(in, line)) return 1;
+  std::string::size_type pos = 0;
+  int unitCode = 0;
+  int temperatureMode = 0;
+  if (!WidthInt(line, pos, 10, unitCode) || line.size() < pos + 20) return 1;
+  pos += 20;
+  if (!WidthInt(line, pos, 10, temperatureMode)) return 1;
+  std::vector<double> lft;
+  std::vector<double> offset;
+  if (!Line(in, line)) return 1;
+  ReplaceDExponents(line);
+  if (!Doubles(line, 3, lft) || !Line(in, line)) return 1;
+  ReplaceDExponents(line);
+  if (!Doubles(line, 1, offset) || !DelimiterLine(in)) return 1;
+  double o = offset[0];
+  if (o > 0.0) o = temperatureMode == 1 ? 0.0 : -o;
+  model.unitRecord.SetFactors(FactorsOf(lft[0], lft[1], lft[2], o));
+  WriteLog(FormatHostMessage("Read units\n"));
+  return 0;
+}
+
+int UnvReader::ReadJexUnits(std::istream& in, UnvModel& model) {
+  std::vector<double> v;
+  if (!SkipLines(in, 1) || !LineDoubles(in, 4, v) || !DelimiterLine(in)) return 1;
+  model.unitRecord.SetFactors(FactorsOf(v[0], v[1], v[2], v[3]));
+  return 0;
+}
+
+int UnvReader::ReadModelInfo(std::istream& in, UnvModel& model) {
+  std::vector<double> rows[4];
+  std::vector<int> n;
+  if (!SkipLines(in, 6)) return 1;
+  for (auto& row : rows)
+    if (!LineDoubles(in, 3, row)) return 1;
+  if (!SkipLines(in, 1) || !LineInts(in, 1, n) || !SkipLines(in, n[0]) || !DelimiterLine(in))
+    return 1;
+  FemCoordSys csys(0);
+  csys.SetOrigin(rows[0]);
+  csys.SetXAxis(rows[1]);
+  csys.SetYAxis(rows[2]);
+  csys.SetZAxis(rows[3]);
+  model.coordSystems.insert(std::move(csys));
+  return 0;
+}
+
+}  // namespace Brenn
