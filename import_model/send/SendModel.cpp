@@ -13,6 +13,7 @@
 #include "foundation/units/UnitsConverter.h"
 #include "import_model/send/PropertyCopy.h"
 #include "import_model/send/SendFem.h"
+#include "import_model/send/SendObjects.h"
 
 namespace BrennVorn {
 
@@ -77,10 +78,15 @@ int BuildHostModel(FeModel& fe, HostModel& model, bool keep) {
   converter.SetSourceSystem(model.unitSystem);
   converter.SetSourceRelativeTemperature(model.absoluteTemperature == 0);
   model.elements.IndexElementIds();
+  // Asked before the elements are sent: the store is empty by the time the
+  // solution is set up.
+  const bool axisymmetric = model.elements.HasAxisymmetric();
 
   TableMap tables;
   RegionMap regions;
+  PolicySet policies;
   SendFields(fe, model, keep, tables);
+  SendModelingObjects(fe, model, keep, tables);
   SendNodes(fe, model, keep);
   SendElements(fe, model, keep, tables);
   SendGroups(fe, model, keep);
@@ -90,9 +96,10 @@ int BuildHostModel(FeModel& fe, HostModel& model, bool keep) {
   SendCoordSystems(fe, model, keep);
   SendSections(fe, model, keep);
   SendPrimitives(fe, model, keep);
-  // The model's modeling objects, loads, constraints, simulation objects and
-  // solutions are not handed to the managers yet.
+  SendLoadsAndConstraints(fe, model, policies, tables, regions);
+  SendSimulationObjects(fe, model, policies, tables, regions);
   model.elements.Clear();
+  SendSolutions(fe, model, tables, axisymmetric);
   return 0;
 }
 

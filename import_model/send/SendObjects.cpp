@@ -1,0 +1,246 @@
+#include "import_model/send/SendObjects.h"
+
+#include <vector>
+
+#include "brenn_api/lbc/manager/LbcManager.h"
+#include "brenn_api/managers/ssmo/Ssmo.h"
+#include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "brenn_api/model/solution/Solution.h"
+#include "foundation/core/FormatString.h"
+#include "foundation/core/OptionMap.h"
+#include "foundation/core/StringTable.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// The LbcManager kind under which every imported object is added.
+constexpr int kImportedLbcKind = LbcEntry::kSimulationObject;
+
+struct ModelingObjectMember {
+  EntitySet HostModel::*objects;
+  int side;
+  // Whether keep false empties the collection after it was sent.
+  bool emptied;
+};
+
+// The order in which the modeling objects reach the host; the FEM-side ones come
+// first.
+const ModelingObjectMember kModelingObjects[] = {
+    {&HostModel::opticals, Ssmo::kFemSide, true},
+    {&HostModel::advancedOpticals, Ssmo::kFemSide, true},
+    {&HostModel::layers, Ssmo::kFemSide, true},
+    {&HostModel::headLosses, Ssmo::kSimSide, true},
+    {&HostModel::externalConditions, Ssmo::kSimSide, true},
+    {&HostModel::convectionProperties, Ssmo::kSimSide, true},
+    // Kept for the update after the commit: these refer to one another.
+    {&HostModel::orbits, Ssmo::kSimSide, false},
+    {&HostModel::articulationJoints, Ssmo::kSimSide, false},
+    {&HostModel::orbitalTrackers, Ssmo::kSimSide, false},
+    {&HostModel::monteCarloSettings, Ssmo::kSimSide, true},
+    {&HostModel::genericEntities, Ssmo::kSimSide, true},
+    {&HostModel::ductHeadLosses, Ssmo::kSimSide, true},
+    {&HostModel::thermostats, Ssmo::kSimSide, true},
+    {&HostModel::ablationCharrings, Ssmo::kSimSide, true},
+    {&HostModel::fanControllers, Ssmo::kSimSide, true},
+    {&HostModel::heaterControllers, Ssmo::kSimSide, true},
+    {&HostModel::advancedParameters, Ssmo::kSimSide, true},
+    {&HostModel::nonNewtonianFluids, Ssmo::kSimSide, true},
+    {&HostModel::scalars, Ssmo::kSimSide, true},
+};
+
+EntitySet HostModel::*const kLoadsAndConstraints[] = {
+    &HostModel::heatLoads,           &HostModel::heatFluxes,        &HostModel::heatGenerations,
+    &HostModel::temperatures,        &HostModel::simpleRadiations,  &HostModel::convections,
+    &HostModel::initialTemperatures, &HostModel::freeConvections,   &HostModel::forcedConvections,
+    &HostModel::initialFlows,        &HostModel::initialConditions,
+};
+
+// In declaration order.
+EntitySet HostModel::*const kSimulationObjects[] = {
+    &HostModel::flowBoundaryConditions,
+    &HostModel::supersonicInlets,
+    &HostModel::flowSurfaces,
+    &HostModel::flowBlockages,
+    &HostModel::screens,
+    &HostModel::fluidDomains,
+    &HostModel::symmetryPlanes,
+    &HostModel::framesOfReference,
+    &HostModel::thermalCouplings,
+    &HostModel::radiationCouplings,
+    &HostModel::advancedCouplings,
+    &HostModel::convectionCouplings,
+    &HostModel::interfaceResistances,
+    &HostModel::surfaceContacts,
+    &HostModel::radiations,
+    &HostModel::elementSubdivisions,
+    &HostModel::orbitalHeatings,
+    &HostModel::solarHeatings,
+    &HostModel::spaceSolarHeatings,
+    &HostModel::radiativeHeatings,
+    &HostModel::articulations,
+    &HostModel::peltierCoolers,
+    &HostModel::jouleHeatings,
+    &HostModel::ductFlowConditions,
+    &HostModel::deactivationSets,
+    &HostModel::advancedDeactivationSets,
+    &HostModel::reports,
+    &HostModel::outputRequests,
+    &HostModel::periodicities,
+    &HostModel::particleInjections,
+    &HostModel::mixingPlanes,
+    &HostModel::overrideSets,
+};
+
+// The "solverType" option; empty when it is absent.
+std::string SolverTypeOption() {
+  std::string solverType;
+  Brenn::OptionMap::Instance().GetString("solverType", solverType);
+  return solverType;
+}
+
+// The texts of the solution set up when the model brings none.
+struct SolutionTexts {
+  std::string solver, analysis, type, neutralType;
+};
+
+SolutionTexts DefaultSolutionTexts(bool axisymmetric) {
+  const std::string solverType = SolverTypeOption();
+  if (axisymmetric) return {stSF::Get(3), stSF::Get(13), stSF::Get(25), stSF::Get(40)};
+  if (solverType == stSF::Get(4)) return {solverType, stSF::Get(10), stSF::Get(29), stSF::Get(44)};
+  if (solverType == stSF::Get(5)) return {solverType, stSF::Get(12), stSF::Get(31), stSF::Get(46)};
+  return {stSF::Get(3), stSF::Get(12), stSF::Get(23), stSF::Get(38)};
+}
+
+void SendDefaultSolution(FeModel& fe, bool axisymmetric) {
+  const SolutionTexts texts = DefaultSolutionTexts(axisymmetric);
+  Solution& solution = *fe.GetSolution();
+  solution.SetSolverName(texts.solver);
+  solution.SetNeutralName(texts.neutralType);
+  solution.SetTypeName(texts.type);
+  solution.SetAnalysisName(texts.analysis);
+  solution.SetName("Solution 1");
+  LbcManager& lbcs = *fe.GetLbcManager();
+  LbcManager& adopted = *solution.GetLbcManager();
+  for (LbcIterator it(&lbcs); it.Index() < lbcs.Size(); ++it) adopted.Adopt(it);
+}
+
+// The record to set up: the first one when every solution is wanted, else the
+// first whose position is among the selected ones; null when none is.
+const SolutionRecord* SelectedSolution(const HostModel& model) {
+  const Brenn::OptionMap& options = Brenn::OptionMap::Instance();
+  bool all = true;
+  options.GetBool("allSolutions", all);
+  std::set<int> selected;
+  if (!all) {
+    int count = 0;
+    options.GetInt("solutionCount", count);
+    for (int i = 0; i < count; ++i) {
+      int position = 0;
+      if (options.GetInt(Brenn::FormatString("sol%d", i), position)) selected.insert(position);
+    }
+  }
+  int position = 0;
+  for (const SolutionRecord& record : model.solutions) {
+    if (all || selected.count(position) != 0) return &record;
+    ++position;
+  }
+  return nullptr;
+}
+
+void SendSolutionRecord(FeModel& fe, const HostModel& model, const SolutionRecord& record,
+                        const TableMap& tables) {
+  Solution& solution = *fe.GetSolution();
+  solution.SetName(record.GetName());
+  solution.SetSolverName(record.GetSolverName());
+  solution.SetTypeName(record.GetTypeName());
+  solution.SetNeutralName(record.GetNeutralTypeName());
+  solution.SetAnalysisName(record.GetAnalysisName());
+  CopyAttributes(record.Properties(), solution.Attribs(), &tables, nullptr);
+  CopyAttributes(record.Properties2(), solution.SolverParameters(), &tables, nullptr);
+
+  LbcManager& lbcs = *fe.GetLbcManager();
+  LbcManager& adopted = *solution.GetLbcManager();
+  for (const HostEntity* object : record.LoadIds()) {
+    if (!object) continue;
+    const auto sent = model.lbcIds.find(object);
+    // Objects that were never sent (a left-out supersonic inlet) are passed over.
+    if (sent == model.lbcIds.end()) continue;
+    const LbcIterator it = lbcs.Find(sent->second);
+    if (it.Index() < lbcs.Size()) adopted.Adopt(it);
+  }
+}
+
+}  // namespace
+
+int SendModelingObjects(FeModel& fe, HostModel& model, bool keep, const TableMap& tables) {
+  SsmoManager& ssmos = *fe.GetSsmoManager();
+  for (const ModelingObjectMember& member : kModelingObjects) {
+    EntitySet& objects = model.*member.objects;
+    for (const HostEntity& object : objects) {
+      Attributes attributes;
+      CopyAttributes(object.Properties(), attributes, &tables, nullptr);
+      ssmos.Add(object.GetId(), object.GetName(), object.GetNeutralName(), attributes, member.side);
+    }
+    if (!keep && member.emptied) objects.clear();
+  }
+  return 0;
+}
+
+int SendLoadsAndConstraints(FeModel& fe, HostModel& model, PolicySet& policies,
+                            const TableMap& tables, const RegionMap& regions) {
+  LbcManager& lbcs = *fe.GetLbcManager();
+  for (EntitySet HostModel::*member : kLoadsAndConstraints)
+    SendLbcSet(model.*member, lbcs, model, policies, tables, regions);
+  return 0;
+}
+
+int SendSimulationObjects(FeModel& fe, HostModel& model, PolicySet& policies,
+                          const TableMap& tables, const RegionMap& regions) {
+  const std::string solverType = SolverTypeOption();
+  const bool sendSupersonic = solverType != stSF::Get(4) && solverType != stSF::Get(5);
+  LbcManager& lbcs = *fe.GetLbcManager();
+  for (EntitySet HostModel::*member : kSimulationObjects) {
+    if (member == &HostModel::supersonicInlets && !sendSupersonic) continue;
+    SendLbcSet(model.*member, lbcs, model, policies, tables, regions);
+  }
+  return 0;
+}
+
+void SendLbcSet(const EntitySet& objects, LbcManager& lbcs, HostModel& model, PolicySet& policies,
+                const TableMap& tables, const RegionMap& regions) {
+  for (const HostEntity& object : objects) SendLbc(object, lbcs, model, policies, tables, regions);
+}
+
+void SendLbc(const HostEntity& object, LbcManager& lbcs, HostModel& model, PolicySet& policies,
+             const TableMap& tables, const RegionMap& regions) {
+  Attributes attributes;
+  CopyAttributes(object.Properties(), attributes, &tables, &regions);
+  const std::string name = object.GetName();
+  std::vector<TargetSet> targetSets;
+  targetSets.reserve(object.Selections().size());
+  for (const Brenn::CJEXSelection& selection : object.Selections())
+    targetSets.push_back(ResolveSelection(selection, model, name));
+
+  const std::string keyword = object.GetNeutralName();
+  const std::string cardName = object.GetCardName().empty() ? keyword : object.GetCardName();
+  if (policies.count(keyword) == 0) {
+    lbcs.SetImportPolicy(keyword, eSAME_ATTRIBUTES, eIGNORE_DUPLICATES);
+    policies.insert(keyword);
+  }
+  model.lbcIds[&object] = lbcs.Add(name, keyword, cardName, object.GetSubtype(), object.GetId(),
+                                   kImportedLbcKind, attributes, targetSets);
+}
+
+int SendSolutions(FeModel& fe, HostModel& model, const TableMap& tables, bool axisymmetric) {
+  if (model.solutions.empty()) {
+    SendDefaultSolution(fe, axisymmetric);
+    return 0;
+  }
+  if (const SolutionRecord* record = SelectedSolution(model))
+    SendSolutionRecord(fe, model, *record, tables);
+  return 0;
+}
+
+}  // namespace BrennVorn
