@@ -1,5 +1,5 @@
-// Captures what the TSS readers write to standard output and to the
-// process-wide log file during one test.
+// Captures what the TSS readers write to standard output during one test; the
+// process-wide log is captured by LogCapture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/core/StringFunctions.h"
+#include "support/LogCapture.h"
 
 class StdoutCapture {
  public:
@@ -25,24 +25,3 @@ class StdoutCapture {
   std::streambuf* old_;
 };
 
-class LogCapture {
- public:
-  LogCapture() : path_(::testing::TempDir() + "tss_reader_log.txt") {
-    EXPECT_TRUE(Brenn::OpenLogFile(path_));
-  }
-  ~LogCapture() { Brenn::LogFile().Close(); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  // Closes the log and returns everything written to it.
-  std::string Text() const {
-    Brenn::LogFile().Close();
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
- private:
-  std::string path_;
-};

@@ -10,34 +10,13 @@
 #include <string>
 
 #include "foundation/core/StringFunctions.h"
+#include "support/LogCapture.h"
 #include "unv/reader/UnvReader.h"
 
 namespace UnvTest {
 
-// Opens the process-wide log in a file of its own; Text() closes it and returns
-// what was written.
-class LogCapture {
- public:
-  LogCapture()
-      : path_(std::string(BRENN_BINARY_DIR) + "/unv_reader_test_" + std::to_string(::getpid()) +
-              ".log") {
-    Brenn::OpenLogFile(path_);
-  }
-  ~LogCapture() {
-    Brenn::LogFile().Close();
-    std::remove(path_.c_str());
-  }
-  std::string Text() {
-    Brenn::LogFile().Close();
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
- private:
-  std::string path_;
-};
+// The process-wide log in a file of its own.
+using LogCapture = ::LogCapture;
 
 // Lines joined with line feeds, each line ended.
 inline std::string Lines(std::initializer_list<std::string> lines) {
