@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,7 +52,8 @@ class InTempDirectory {
   }
   ~InTempDirectory() {
     EXPECT_EQ(0, chdir(previous_.c_str()));
-    std::system(("rm -rf '" + directory_ + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
   }
 
  private:
