@@ -1,0 +1,134 @@
+#include "solver_input/blocks/ScxMaterialWriter.h"
+
+#include <initializer_list>
+
+#include "brenn_api/managers/materials/MaterialManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/units/UnitSelector.h"
+#include "solver_input/core/ScxPropertyWriter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// One property of a material list: the key in the material, the written name and
+// the unit factor code.
+struct Row {
+  const char* key;
+  const char* name;
+  int unitCode;
+};
+using Rows = std::initializer_list<Row>;
+
+constexpr int kNoUnit = -1;
+constexpr int kConductivityUnit = 21;
+constexpr int kSpecificHeatUnit = 23;
+
+const Rows kSolidHead = {{"MassDensity", "Mass Density", kNoUnit},
+                         {"SpecificHeat", "Specific Heat", kSpecificHeatUnit}};
+const Rows kSolidTail = {{"LatentHeat", "Latent Heat", kNoUnit},
+                         {"PhaseTemp", "Phase Temperature", kNoUnit},
+                         {"PhaseTempRange", "Phase Temperature Range", kNoUnit},
+                         {"PhaseSpecificHeat", "Phase Specific Heat", kSpecificHeatUnit},
+                         {"IrScatterCoeff", "IR Scattering", kNoUnit},
+                         {"IrExtinctCoeff", "IR Extinction", kNoUnit},
+                         {"SolarScatterCoeff", "Solar Scattering", kNoUnit},
+                         {"SolarExtinctCoeff", "Solar Extinction", kNoUnit},
+                         {"ElecResist", "Electrical Resistivity", kNoUnit}};
+
+Brenn::XmlElement MaterialElement(const MaterialIterator& material, const char* type) {
+  return ScxProperty::ItemElement("Material", material.Id(), material.Name(), type);
+}
+
+// A fluid with a set, non-zero gas constant is a gas.
+bool IsGas(const MaterialIterator& material) {
+  const char* key = "GasConstant";
+  return material.PropExists(key) && material.GetB(key) && material.GetD(key) != 0.0;
+}
+
+}  // namespace
+
+ScxMaterialWriter::ScxMaterialWriter(FeModel* model) : data_(std::make_unique<Data>()) {
+  data_->model = model;
+}
+
+ScxMaterialWriter::~ScxMaterialWriter() = default;
+
+Brenn::XmlElement& ScxMaterialWriter::WriteMaterialList(Brenn::XmlElement& out) const {
+  out = Brenn::XmlElement("MaterialList");
+  Brenn::XmlElement material;
+  for (MaterialIterator it(*data_->model->GetMaterialManager()); !it.Done(); ++it) {
+    const std::string& type = it.TypeName();
+    if (type == "IsotropicMaterial") {
+      out.AddChild(std::move(WriteIsotropicMaterial(material, it)));
+    } else if (type == "OrthotropicMaterial") {
+      out.AddChild(std::move(WriteOrthotropicMaterial(material, it)));
+    } else if (type == "FluidMaterial") {
+      out.AddChild(std::move(WriteFluidMaterial(material, it)));
+    }
+  }
+  return out;
+}
+
+Brenn::XmlElement& ScxMaterialWriter::WriteIsotropicMaterial(
+    Brenn::XmlElement& out, const MaterialIterator& material) const {
+  out = MaterialElement(material, "ISO");
+  for (const Rows& rows :
+       {kSolidHead, Rows{{"ThermalConductivity", "Thermal Conductivity", kConductivityUnit}},
+        kSolidTail}) {
+    for (const Row& row : rows) WriteProperty(out, row.name, row.key, material, row.unitCode);
+  }
+  return out;
+}
+
+Brenn::XmlElement& ScxMaterialWriter::WriteOrthotropicMaterial(
+    Brenn::XmlElement& out, const MaterialIterator& material) const {
+  out = MaterialElement(material, "ORTHO");
+  const Rows conductivities = {
+      {"ThermalConductivity", "Thermal Conductivity X", kConductivityUnit},
+      {"ThermalConductivity2", "Thermal Conductivity Y", kConductivityUnit},
+      {"ThermalConductivity3", "Thermal Conductivity Z", kConductivityUnit}};
+  for (const Rows& rows : {kSolidHead, conductivities, kSolidTail}) {
+    for (const Row& row : rows) WriteProperty(out, row.name, row.key, material, row.unitCode);
+  }
+  return out;
+}
+
+Brenn::XmlElement& ScxMaterialWriter::WriteFluidMaterial(Brenn::XmlElement& out,
+                                                         const MaterialIterator& material) const {
+  const bool gas = IsGas(material);
+  out = MaterialElement(material, gas ? "GAS" : "LIQUID");
+  const Rows rows = {{"MassDensity", "Mass Density", kNoUnit},
+                     {"ThermalConductivity", "Thermal Conductivity", kConductivityUnit},
+                     {"ThermalExpansion", "Thermal Expansion", kNoUnit},
+                     {"DynamicVisc", "Dynamic Viscosity", kNoUnit},
+                     {"SpecificHeat", "Specific Heat Constant Pressure", kSpecificHeatUnit},
+                     {"MolarMass", "Molar Mass", kNoUnit}};
+  for (const Row& row : rows) WriteProperty(out, row.name, row.key, material, row.unitCode);
+  if (gas) WriteProperty(out, "Gas Constant", "GasConstant", material, kSpecificHeatUnit);
+  return out;
+}
+
+void ScxMaterialWriter::WriteProperty(Brenn::XmlElement& parent, const std::string& name,
+                                      const std::string& key, const MaterialIterator& material,
+                                      int unitCode) const {
+  ScxProperty::WritePropertyIf(
+      material.PropExists(key.c_str()), parent, key, name, "material ",
+      [&](Brenn::XmlElement& property) { WritePropertyValue(property, key, material, unitCode); });
+}
+
+void ScxMaterialWriter::WritePropertyValue(Brenn::XmlElement& property, const std::string& key,
+                                           const MaterialIterator& material, int unitCode) const {
+  const char* name = key.c_str();
+  if (material.IsTable(name)) {
+    const Table table = material.GetTable(name);
+    if (table.IsValid()) ScxProperty::WriteMaterialTableValues(property, table, unitCode);
+    return;
+  }
+  property.AddAttribute(Brenn::FormatXmlAttribute("type", "Constant"));
+  const double value = material.GetB(name) ? material.GetD(name) : 0.0;
+  property.AddValue(ScxProperty::DoubleValue(value * Brenn::UnitSelector::Get().Factor(unitCode)));
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,148 @@
+#include "solver_input/blocks/ScxPhysicalsWriter.h"
+
+#include <initializer_list>
+
+#include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/units/UnitSelector.h"
+#include "solver_input/core/ScxPropertyWriter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+using namespace ScxProperty;
+
+// One value of a table: the key on the physical property, the written name, the kind.
+struct Row {
+  const char* key;
+  const char* name;
+  int kind;
+};
+using Rows = std::initializer_list<Row>;
+
+constexpr int kNoUnit = -1;
+
+// Sets out to the table element of the physical property and writes its rows.
+Brenn::XmlElement& WriteTable(const ScxPhysicalsWriter& writer, Brenn::XmlElement& out,
+                              const PhysPropIterator& physical, const char* type, Rows rows) {
+  out = ItemElement("PhysicalPropertyTable", physical.Id(), physical.Name(), type);
+  for (const Row& row : rows)
+    writer.WriteProperty(out, row.name, row.key, physical, row.kind, kNoUnit);
+  return out;
+}
+
+}  // namespace
+
+ScxPhysicalsWriter::ScxPhysicalsWriter(FeModel* model) : data_(std::make_unique<Data>()) {
+  data_->model = model;
+}
+
+ScxPhysicalsWriter::~ScxPhysicalsWriter() = default;
+
+Brenn::XmlElement& ScxPhysicalsWriter::WritePhysicalPropertyTables(Brenn::XmlElement& out) const {
+  out = Brenn::XmlElement("PhysicalPropertyTableList");
+  PhysPropManager& manager = *data_->model->GetPhysPropManager();
+  using Builder =
+      Brenn::XmlElement& (ScxPhysicalsWriter::*)(Brenn::XmlElement&, const PhysPropIterator&) const;
+  static const std::pair<const char*, Builder> kKinds[] = {
+      {"Mass Property", &ScxPhysicalsWriter::WriteConcentratedMass},
+      {"Beam Property", &ScxPhysicalsWriter::WriteBeam},
+      {"Shell Property", &ScxPhysicalsWriter::WriteThinShell},
+      {"Multi-Layer Shell Uniform Property", &ScxPhysicalsWriter::WriteMultiLayerShellUniform},
+      {"Multi-Layer Shell Non-Uniform Property",
+       &ScxPhysicalsWriter::WriteMultiLayerShellNonUniform},
+      {"Null Shell Property", &ScxPhysicalsWriter::WriteNullShell}};
+  Brenn::XmlElement table;
+  for (PhysPropIterator it(manager); it.Index() < manager.Size(); ++it) {
+    const std::string& type = it.TypeName();
+    for (const auto& [typeName, build] : kKinds) {
+      if (type != typeName) continue;
+      out.AddChild(std::move((this->*build)(table, it)));
+      break;
+    }
+  }
+  return out;
+}
+
+Brenn::XmlElement& ScxPhysicalsWriter::WriteConcentratedMass(
+    Brenn::XmlElement& out, const PhysPropIterator& physical) const {
+  return WriteTable(*this, out, physical, "Concentrated Mass",
+                    {{"mass", "Mass", kDouble}, {"diameter", "Diameter", kDouble}});
+}
+
+Brenn::XmlElement& ScxPhysicalsWriter::WriteBeam(Brenn::XmlElement& out,
+                                                 const PhysPropIterator& physical) const {
+  return WriteTable(*this, out, physical, "Beam", {{"nonstructural mass", "Mass", kDouble}});
+}
+
+Brenn::XmlElement& ScxPhysicalsWriter::WriteThinShell(Brenn::XmlElement& out,
+                                                      const PhysPropIterator& physical) const {
+  return WriteTable(*this, out, physical, "Thin Shell",
+                    {{"element thickness", "Thickness", kDouble},
+                     {"nonstructural mass control", "Specify Non-Structural Mass", kBoolean},
+                     {"nonstructural mass", "Mass", kDouble},
+                     {"nonstructural mass material", "Material", kMaterialId}});
+}
+
+Brenn::XmlElement& ScxPhysicalsWriter::WriteMultiLayerShellUniform(
+    Brenn::XmlElement& out, const PhysPropIterator& physical) const {
+  return WriteTable(*this, out, physical, "Multi-Layer Shell Uniform",
+                    {{"total thickness", "Total Thickness", kDouble},
+                     {"number of layers", "Number of Layers", kInteger}});
+}
+
+Brenn::XmlElement& ScxPhysicalsWriter::WriteMultiLayerShellNonUniform(
+    Brenn::XmlElement& out, const PhysPropIterator& physical) const {
+  return WriteTable(*this, out, physical, "Multi-Layer Shell Non-Uniform",
+                    {{"layers", "Layers", kIdArray}});
+}
+
+Brenn::XmlElement& ScxPhysicalsWriter::WriteNullShell(Brenn::XmlElement& out,
+                                                      const PhysPropIterator& physical) const {
+  return WriteTable(*this, out, physical, "Null Shell", {});
+}
+
+void ScxPhysicalsWriter::WriteProperty(Brenn::XmlElement& parent, const std::string& name,
+                                       const std::string& key, const PhysPropIterator& physical,
+                                       int kind, int unitCode) const {
+  WritePropertyIf(physical.PropExists(key.c_str()), parent, key, name, "physical prop ",
+                  [&](Brenn::XmlElement& property) {
+                    WritePropertyValue(property, key, physical, kind, unitCode);
+                  });
+}
+
+void ScxPhysicalsWriter::WritePropertyValue(Brenn::XmlElement& property, const std::string& key,
+                                            const PhysPropIterator& physical, int kind,
+                                            int unitCode) const {
+  const char* name = key.c_str();
+  switch (kind) {
+    case kInteger:
+      property.AddValue(IntValue(physical.GetI(name)));
+      break;
+    case kMaterialId:
+      property.AddValue(IntValue(physical.GetMaterialId(name, -1)));
+      break;
+    case kIdArray:
+      property.AddAttribute(Brenn::FormatXmlAttribute("type", "arraySSMO"));
+      for (int id : physical.GetIA(name)) property.AddValue(IntValue(id));
+      break;
+    case kBoolean: {
+      Brenn::XmlValueElement value("Value");
+      value.AddBool(physical.GetB(name));
+      property.AddValue(value);
+      break;
+    }
+    case kDouble: {
+      const double value =
+          physical.GetB(name) ? physical.GetD(name, ScxProperty::kUnsetDouble) : 0.0;
+      property.AddValue(DoubleValue(value * Brenn::UnitSelector::Get().Factor(unitCode)));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,244 @@
+#include "solver_input/blocks/ScxSolverParametersWriter.h"
+
+#include <initializer_list>
+
+#include "brenn_api/model/solution/Solution.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/units/UnitSelector.h"
+#include "solver_input/core/ScxPropertyWriter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+using namespace ScxProperty;
+
+using Items = std::initializer_list<PropertyItem>;
+
+constexpr int kNoUnit = -1;
+constexpr int kHeatUnit = 27;
+
+void WriteItems(const ScxSolverParametersWriter& writer, Brenn::XmlElement& out, Solution& solution,
+                Items items) {
+  for (const PropertyItem& item : items)
+    writer.WriteProperty(out, item.name, solution, item.kind, item.unitCode);
+}
+
+// Solver 1 (any of its solution codes), 2 or 3 with one of its solution codes.
+bool Is(int solverCode, int solutionCode, int solver, std::initializer_list<int> solutions) {
+  if (solverCode != solver) return false;
+  for (int s : solutions) {
+    if (s == solutionCode) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Brenn::XmlElement& ScxSolverParametersWriter::WriteSolverParameters(Brenn::XmlElement& out,
+                                                                    int solverCode,
+                                                                    int solutionCode,
+                                                                    Solution& solution) const {
+  out = Brenn::XmlElement("SolverParameters");
+  const bool full = (solverCode == 1 && solutionCode >= 1 && solutionCode <= 9) ||
+                    Is(solverCode, solutionCode, 3, {5, 6});
+  const bool space = Is(solverCode, solutionCode, 2, {1});
+  if (!full && !space) return out;
+  const bool injection =
+      Is(solverCode, solutionCode, 1, {4, 6, 7}) || Is(solverCode, solutionCode, 3, {6});
+  const bool advancedRadiation = Is(solverCode, solutionCode, 1, {2, 6, 7, 9}) || space ||
+                                 Is(solverCode, solutionCode, 3, {6});
+  const bool axisymmetric = solverCode == 1;
+  Brenn::XmlElement block;
+  out.AddChild(std::move(WriteThermal(block, solution)));
+  if (full) {
+    out.AddChild(std::move(WriteFlow3D(block, solution, injection)));
+    out.AddChild(std::move(WriteCoupled(block, solution)));
+  }
+  out.AddChild(std::move(
+      WriteRadiation(block, solution, axisymmetric, advancedRadiation, advancedRadiation)));
+  return out;
+}
+
+Brenn::XmlElement& ScxSolverParametersWriter::WriteThermal(Brenn::XmlElement& out,
+                                                           Solution& solution) const {
+  out = Brenn::XmlElement("Thermal");
+  WriteItems(*this, out, solution,
+             {{"Steady State - Convergence Criteria", kInteger, kNoUnit},
+              {"Steady State - Maximum Temperature Change", kDouble, kNoUnit},
+              {"Steady State - Heat Imbalance", kBoolean, kNoUnit},
+              {"Heat Imbalance Option", kInteger, kNoUnit},
+              {"Global Fraction", kDouble, kNoUnit},
+              {"Absolute", kDouble, kHeatUnit},
+              {"Thermal Steady State - Iteration Limit", kInteger, kNoUnit},
+              {"Transient - Maximum Temperature Change", kDouble, kNoUnit},
+              {"Thermal Transient - Iteration Limit", kInteger, kNoUnit},
+              {"Conjugate Gradient Solver Iteration Limit", kInteger, kNoUnit},
+              {"Convergence Criterion", kDouble, kNoUnit},
+              {"Convergence Matrix Fill Value", kInteger, kNoUnit},
+              {"Relaxation Factor", kDouble, kNoUnit},
+              {"Convergence Trace", kBoolean, kNoUnit}});
+  return out;
+}
+
+Brenn::XmlElement& ScxSolverParametersWriter::WriteFlow3D(Brenn::XmlElement& out,
+                                                          Solution& solution,
+                                                          bool injection) const {
+  out = Brenn::XmlElement("Flow3D");
+  WriteItems(*this, out, solution,
+             {{"Solver Selection", kInteger, kNoUnit},
+              {"Steady State - Relaxation Time Step", kInteger, kNoUnit},
+              {"Time Step", kDouble, kNoUnit},
+              {"Time Step Factor", kDouble, kNoUnit},
+              {"Transient - Time Integration Scheme", kInteger, kNoUnit},
+              {"Time Step Stability Criteria", kInteger, kNoUnit},
+              {"Maximum CFL Number", kDouble, kNoUnit},
+              {"Convergence Criteria", kInteger, kNoUnit},
+              {"Maximum Residuals", kDouble, kNoUnit},
+              {"Global Heat Imbalance Fraction Option", kBoolean, kNoUnit},
+              {"Global Heat Imbalance Fraction", kDouble, kNoUnit},
+              {"3D Flow Steady State - Iteration Limit", kInteger, kNoUnit},
+              {"3D Flow Transient - Iteration Limit", kInteger, kNoUnit},
+              {"Freeze Flow Field at Convergence for Steady State", kBoolean, kNoUnit},
+              {"Restart Flow Field for Steady State", kBoolean, kNoUnit},
+              {"Restart Temperature Change for Steady State", kDouble, kNoUnit},
+              {"Freeze Flow Field for Transient", kBoolean, kNoUnit},
+              {"Maximum Normalized Velocity Change", kDouble, kNoUnit},
+              {"Maximum Normalized Pressure Change", kDouble, kNoUnit},
+              {"Restart Flow Field for Transient", kBoolean, kNoUnit},
+              {"Restart Temperature Change for Transient", kDouble, kNoUnit},
+              {"Global Relaxation Factor", kDouble, kNoUnit},
+              {"Mass Relaxation Factor", kDouble, kNoUnit},
+              {"Fluids Relaxation Factor", kDouble, kNoUnit},
+              {"Turbulence Relaxation Factor", kDouble, kNoUnit},
+              {"Vents Relaxation Factor", kDouble, kNoUnit},
+              {"Screen Resistance Relaxation Factor", kDouble, kNoUnit},
+              {"Fan Curves (I/O/Internal Fans) Relaxation Factor", kDouble, kNoUnit},
+              {"Fan Curves (Recirculation Fans) Relaxation Factor", kDouble, kNoUnit},
+              {"Momentum Advection Scheme", kInteger, kNoUnit},
+              {"Momentum Limiter Option", kInteger, kNoUnit},
+              {"Momentum Limiter", kDouble, kNoUnit},
+              {"Energy Advection Scheme", kInteger, kNoUnit},
+              {"Energy Limiter Option", kInteger, kNoUnit},
+              {"Energy Limiter", kDouble, kNoUnit},
+              {"K-Epsilon Advection Scheme", kInteger, kNoUnit},
+              {"K-Epsilon Limiter Option", kInteger, kNoUnit},
+              {"K-Epsilon Limiter", kDouble, kNoUnit},
+              {"Scalars and Humidity Advection Scheme", kInteger, kNoUnit},
+              {"Scalars and Humidity Limiter Option", kInteger, kNoUnit},
+              {"Scalars and Humidity Limiter", kDouble, kNoUnit},
+              {"Buoyancy Model", kInteger, kNoUnit}});
+  if (injection) {
+    WriteItems(*this, out, solution,
+               {{"Injection Duration", kDouble, kNoUnit},
+                {"Output Option", kInteger, kNoUnit},
+                {"Number of Outputs", kInteger, kNoUnit},
+                {"Output Interval", kDouble, kNoUnit}});
+  }
+  return out;
+}
+
+Brenn::XmlElement& ScxSolverParametersWriter::WriteCoupled(Brenn::XmlElement& out,
+                                                           Solution& solution) const {
+  out = Brenn::XmlElement("Coupled");
+  WriteItems(*this, out, solution,
+             {{"Communication Frequency", kInteger, kNoUnit},
+              {"Coupled Solver Maximum Temperature Change", kDouble, kNoUnit},
+              {"Coupled Solver Global Heat Imbalance Fraction", kDouble, kNoUnit}});
+  return out;
+}
+
+Brenn::XmlElement& ScxSolverParametersWriter::WriteRadiation(Brenn::XmlElement& out,
+                                                             Solution& solution, bool axisymmetric,
+                                                             bool segregated, bool bands) const {
+  out = Brenn::XmlElement("Radiation");
+  WriteItems(*this, out, solution,
+             {{"View Factor Adjustment", kInteger, kNoUnit},
+              {"Small View Factors", kInteger, kNoUnit},
+              {"View Factors less than", kDouble, kNoUnit},
+              {"Sum of Disposed View Factors less than", kDouble, kNoUnit},
+              {"Use Radiation Patches", kBoolean, kNoUnit},
+              {"On Screen Rendering", kBoolean, kNoUnit},
+              {"Ignore specular and transparent effects for radiation request calculations",
+               kBoolean, kNoUnit},
+              {"Allow all elements to shadow for orbital solar and radiative heating requests",
+               kBoolean, kNoUnit}});
+  if (segregated) {
+    WriteItems(*this, out, solution, {{"Use Segregated Radiation Solver", kBoolean, kNoUnit}});
+  }
+  WriteItems(*this, out, solution, {{"Element Subdivision", kInteger, kNoUnit}});
+  if (axisymmetric) {
+    WriteItems(*this, out, solution,
+               {{"Number of Axisymmetric Segments", kInteger, kNoUnit},
+                {"Close End of Beams", kBoolean, kNoUnit}});
+  }
+  if (bands) {
+    WriteItems(*this, out, solution,
+               {{"Bands", kInteger, kNoUnit},
+                {"Minimum Black Body Temperature", kDouble, kNoUnit},
+                {"Maximum Black Body Temperature", kDouble, kNoUnit},
+                {"Black Body Temperature Table", kDoubleArray, kNoUnit},
+                {"Black Body Temperature", kDouble, kNoUnit},
+                {"Total Number of Bands", kInteger, kNoUnit},
+                {"Minimum Wavelength", kDouble, kNoUnit},
+                {"Maximum Wavelength", kDouble, kNoUnit},
+                {"Number of Bands in Range", kInteger, kNoUnit},
+                {"Wavelength Breakpoint Table", kDoubleArray, kNoUnit},
+                {"Spectral Model", kInteger, kNoUnit},
+                {"Solar to IR Transition Wavelength", kDouble, kNoUnit},
+                {"Solar Intensity versus Wavelength", kBoolean, kNoUnit},
+                {"Solar Intensity Table", kDoubleOrTable, kNoUnit}});
+  }
+  return out;
+}
+
+void ScxSolverParametersWriter::WriteProperty(Brenn::XmlElement& parent, const std::string& key,
+                                              Solution& solution, int kind, int unitCode) const {
+  const char* name = key.c_str();
+  const SolverParams& params = solution.GetSolverParams();
+  WritePropertyIf(
+      solution.GetSolverParamExists(name), parent, key, key, "solver ",
+      [&](Brenn::XmlElement& property) {
+        const double factor = Brenn::UnitSelector::Get().Factor(unitCode);
+        switch (kind) {
+          case kInteger:
+            property.AddValue(IntValue(solution.GetSolverParamI(name)));
+            break;
+          case kBoolean: {
+            Brenn::XmlValueElement value("Value");
+            value.AddBool(solution.GetSolverParamB(name));
+            property.AddValue(value);
+            break;
+          }
+          case kDouble:
+            property.AddValue(DoubleValue(solution.GetSolverParamD(name) * factor));
+            break;
+          case kDoubleArray:
+            property.AddAttribute(Brenn::FormatXmlAttribute("type", "arrayFloat"));
+            for (double v : solution.GetSolverParamDA(name)) property.AddValue(DoubleValue(v));
+            break;
+          case kText:
+            property.AddValue(TextValue(Brenn::XmlEscape(solution.GetSolverParamS(name))));
+            break;
+          case kVector:
+            property.AddValue(NumbersValue(solution.GetSolverParamV(name)));
+            break;
+          case kMultiLineText:
+            AddMultiLineValue(property, solution.GetSolverParamMS(name));
+            break;
+          case kSolverTable:
+          case kDoubleOrTable:
+            if (params.GetBTable(name)) {
+              const Table table = solution.GetSolverParamTable(name);
+              if (table.IsValid()) WriteSolverTableValues(property, table, unitCode);
+            } else {
+              property.AddValue(DoubleValue(solution.GetSolverParamD(name) * factor));
+            }
+            break;
+          default:
+            break;
+        }
+      });
+}
+
+}  // namespace BrennVorn

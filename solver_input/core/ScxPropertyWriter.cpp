@@ -1,0 +1,255 @@
+#include "solver_input/core/ScxPropertyWriter.h"
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/units/UnitSelector.h"
+
+namespace BrennVorn {
+namespace ScxProperty {
+
+namespace {
+
+constexpr int kAngleQuantity = 47;
+constexpr int kDegreesPerRadianCode = 7;
+
+// Degrees per radian for an angle variable, else 1.
+double AngleFactor(int quantity) {
+  return quantity == kAngleQuantity ? Brenn::UnitSelector::Get().Factor(kDegreesPerRadianCode)
+                                    : 1.0;
+}
+
+// The value at index i of a row, 0 when the row is shorter.
+double At(const Table::Row& row, std::size_t i) { return i < row.size() ? row[i] : 0.0; }
+
+void AddTableAttributes(Brenn::XmlElement& property, const std::vector<std::string>& names) {
+  if (names.size() == 1) {
+    property.AddAttribute(Brenn::FormatXmlAttribute("type", "XYTable"));
+    property.AddAttribute(Brenn::FormatXmlAttribute("x", names[0]));
+  } else if (names.size() == 2) {
+    property.AddAttribute(Brenn::FormatXmlAttribute("type", "XXYTable"));
+    property.AddAttribute(Brenn::FormatXmlAttribute("x1", names[0]));
+    property.AddAttribute(Brenn::FormatXmlAttribute("x2", names[1]));
+  }
+}
+
+// The name of the first independent variable by the given naming.
+template <class Naming>
+std::string FirstVariableName(const Table& table, Naming naming) {
+  return naming(table.NumIndependentVariables() > 0 ? table.IndependentQuantity(0) : 0);
+}
+
+// The independent row of a row index, empty when the table has no independent
+// variable.
+Table::Row IndependentRow(const Table& table, int row) {
+  return table.NumIndependentVariables() > 0 ? table.IndependentRow(row) : Table::Row();
+}
+
+// "Temperature", "Time", "Angle" or "Unitless": the names of an XY table.
+std::string XYVariableName(int quantity) {
+  switch (quantity) {
+    case 3:
+      return "Temperature";
+    case 5:
+    case 17:
+      return "Time";
+    case kAngleQuantity:
+      return "Angle";
+    default:
+      return "Unitless";
+  }
+}
+
+// "Temperature", "Time", "Length" or "Unitless": the names of a solver table.
+std::string SolverVariableName(int quantity) {
+  return quantity == 30               ? "Length"
+         : quantity == kAngleQuantity ? "Unitless"
+                                      : XYVariableName(quantity);
+}
+
+}  // namespace
+
+Brenn::XmlElement ItemElement(const std::string& element, int uid, const std::string& uname,
+                              const std::string& type) {
+  Brenn::XmlElement item(element);
+  item.AddAttribute(Brenn::FormatXmlAttribute("uid", uid));
+  item.AddAttribute(Brenn::FormatXmlAttribute("uname", Brenn::XmlEscape(uname)));
+  item.AddAttribute(Brenn::FormatXmlAttribute("type", type));
+  return item;
+}
+
+Brenn::XmlElement NewPropertyElement(const std::string& name) {
+  Brenn::XmlElement property("Property");
+  property.AddAttribute(Brenn::FormatXmlAttribute("name", name));
+  return property;
+}
+
+void LogMissingProperty(const std::string& what, const std::string& key) {
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + what + "property " + key +
+                              " not found\n");
+}
+
+Brenn::XmlValueElement IntValue(int value) {
+  Brenn::XmlValueElement element("Value");
+  element.AddInt(value);
+  return element;
+}
+
+Brenn::XmlValueElement DoubleValue(double value) {
+  Brenn::XmlValueElement element("Value");
+  element.AddDouble(value);
+  return element;
+}
+
+Brenn::XmlValueElement TextValue(const std::string& text) {
+  Brenn::XmlValueElement element("Value");
+  element.AddString(text);
+  return element;
+}
+
+Brenn::XmlValueElement NumbersValue(const std::vector<double>& values, double factor) {
+  Brenn::XmlValueElement element("Value");
+  for (double v : values) element.AddDouble(v * factor);
+  return element;
+}
+
+std::string TableVariableName(int quantity) {
+  switch (quantity) {
+    case 9:
+      return "Mass Flow Rate";
+    case 14:
+      return "Velocity";
+    case 16:
+      return "Volume Flow Rate";
+    case 30:
+      return "Length";
+    case 41:
+      return "Temperature Difference";
+    default:
+      return XYVariableName(quantity);
+  }
+}
+
+std::string MaterialVariableName(int quantity) {
+  return quantity == 8 ? "Pressure" : TableVariableName(quantity);
+}
+
+void WriteTableValues(Brenn::XmlElement& property, const Table& table, int unitCode) {
+  const int n = table.NumIndependentVariables();
+  const int q1 = n >= 1 ? table.IndependentQuantity(0) : 0;
+  const int q2 = n > 1 ? table.IndependentQuantity(1) : 0;
+  if (n == 1) AddTableAttributes(property, {TableVariableName(q1)});
+  if (n == 2) AddTableAttributes(property, {TableVariableName(q1), TableVariableName(q2)});
+  const double f1 = AngleFactor(q1);
+  const double f2 = AngleFactor(q2);
+  const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
+  Brenn::XmlValueElement row("_");
+  for (int r = 0; r < table.NumRows(); ++r) {
+    const Table::Row independent = IndependentRow(table, r);
+    row.Clear();
+    row.SetName("_");
+    row.AddDouble(At(independent, 0) * f1);
+    if (n == 2) row.AddDouble(At(independent, 1) * f2);
+    row.AddDouble(At(table.DependentRow(r), 0) * fy);
+    property.AddValue(row);
+  }
+}
+
+void WriteXYTableValues(Brenn::XmlElement& property, const Table& table) {
+  property.AddAttribute(Brenn::FormatXmlAttribute("type", "XYTable"));
+  property.AddAttribute(Brenn::FormatXmlAttribute("x", FirstVariableName(table, XYVariableName)));
+  const double fx =
+      AngleFactor(table.NumIndependentVariables() > 0 ? table.IndependentQuantity(0) : 0);
+  std::vector<double> dependentFactors;
+  for (int i = 0; i < table.NumDependentVariables(); ++i) {
+    dependentFactors.push_back(AngleFactor(table.DependentQuantity(i)));
+  }
+  Brenn::XmlValueElement row("_");
+  for (int r = 0; r < table.NumRows(); ++r) {
+    row.Clear();
+    row.SetName("_");
+    for (double x : IndependentRow(table, r)) row.AddDouble(x * fx);
+    const Table::Row& dependent = table.DependentRow(r);
+    for (std::size_t i = 0; i < dependent.size(); ++i) {
+      row.AddDouble(dependent[i] * (i < dependentFactors.size() ? dependentFactors[i] : 1.0));
+    }
+    property.AddValue(row);
+  }
+}
+
+void WriteSolverTableValues(Brenn::XmlElement& property, const Table& table, int unitCode) {
+  property.AddAttribute(Brenn::FormatXmlAttribute("type", "XYTable"));
+  property.AddAttribute(
+      Brenn::FormatXmlAttribute("x", FirstVariableName(table, SolverVariableName)));
+  const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
+  Brenn::XmlValueElement row("_");
+  for (int r = 0; r < table.NumRows(); ++r) {
+    row.Clear();
+    row.SetName("_");
+    row.AddDouble(At(IndependentRow(table, r), 0));
+    row.AddDouble(At(table.DependentRow(r), 0) * fy);
+    property.AddValue(row);
+  }
+}
+
+void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, int unitCode) {
+  const int n = table.NumIndependentVariables();
+  std::vector<std::string> names;
+  std::vector<double> factors;
+  for (int i = 0; i < n; ++i) {
+    names.push_back(MaterialVariableName(table.IndependentQuantity(i)));
+    factors.push_back(AngleFactor(table.IndependentQuantity(i)));
+  }
+  AddTableAttributes(property, names);
+  const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
+  Brenn::XmlValueElement row("_");
+  for (int r = 0; r < table.NumRows(); ++r) {
+    row.Clear();
+    row.SetName("_");
+    const Table::Row independent = IndependentRow(table, r);
+    for (std::size_t i = 0; i < independent.size(); ++i) {
+      row.AddDouble(independent[i] * (i < factors.size() ? factors[i] : 1.0));
+    }
+    for (double y : table.DependentRow(r)) row.AddDouble(y * fy);
+    property.AddValue(row);
+  }
+}
+
+void AddMultiLineValue(Brenn::XmlElement& property, const std::vector<std::string>& lines) {
+  Brenn::XmlValueElement value("Value");
+  if (lines.size() == 1) {
+    value.AddString(Brenn::XmlEscape(lines[0]));
+  } else if (lines.size() > 1) {
+    std::vector<std::string> escaped;
+    escaped.reserve(lines.size());
+    for (const std::string& line : lines) escaped.push_back(Brenn::XmlEscape(line));
+    value.AddLines(escaped);
+  }
+  property.AddValue(value);
+}
+
+void AddDateTimeValues(Brenn::XmlElement& property, const DateTime& value, bool withDate,
+                       bool withTime) {
+  auto add = [&property](const char* name, int number) {
+    Brenn::XmlValueElement element(name);
+    element.AddInt(number);
+    property.AddValue(element);
+  };
+  if (withDate) {
+    int year = 0, month = 0, day = 0;
+    value.GetDate(year, month, day);
+    add("Year", year);
+    add("Month", month);
+    add("Day", day);
+  }
+  if (withTime) {
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    value.GetTime(hour, minute, second, millisecond);
+    add("Hour", hour);
+    add("Minute", minute);
+    add("Second", second);
+    add("MilliSecond", millisecond);
+  }
+}
+
+}  // namespace ScxProperty
+}  // namespace BrennVorn

@@ -1,0 +1,86 @@
+// The template part of ScxPropertyWriter.h: the value forms of the solution and
+// modeling-object property writers over any typed-getter source.
+#pragma once
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/units/UnitSelector.h"
+
+namespace BrennVorn {
+namespace ScxProperty {
+
+template <class PropertySource>
+void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
+                             const PropertySource& source, int kind, int unitCode) {
+  const double factor = Brenn::UnitSelector::Get().Factor(unitCode);
+  // The double-or-zero rule; the double is read only when the property is set.
+  auto doubleOrZero = [&] { return source.GetB(key) ? source.GetD(key, kUnsetDouble) : 0.0; };
+  switch (kind) {
+    case kInteger:
+      property.AddValue(IntValue(source.GetI(key)));
+      break;
+    case kMaterialId:
+      property.AddValue(IntValue(source.GetMaterialId(key)));
+      break;
+    case kIdArray:
+      property.AddAttribute(Brenn::FormatXmlAttribute("type", "arraySSMO"));
+      for (int id : source.GetIA(key)) property.AddValue(IntValue(id));
+      break;
+    case kBoolean: {
+      Brenn::XmlValueElement value("Value");
+      value.AddBool(source.GetB(key));
+      property.AddValue(value);
+      break;
+    }
+    case kDouble:
+      property.AddValue(DoubleValue(doubleOrZero() * factor));
+      break;
+    case kDoubleArray:
+      property.AddAttribute(Brenn::FormatXmlAttribute("type", "arrayFloat"));
+      for (double v : source.GetDA(key)) property.AddValue(DoubleValue(v * factor));
+      break;
+    case kText:
+      property.AddValue(TextValue(Brenn::XmlEscape(source.GetS(key))));
+      break;
+    case kVector:
+      property.AddValue(NumbersValue(source.GetVector(key)));
+      break;
+    case kAxis:
+      property.AddValue(NumbersValue(source.GetAxis(key)));
+      break;
+    case kMultiLineText:
+      AddMultiLineValue(property, source.GetMS(key));
+      break;
+    case kDoubleOrTable:
+      if (source.GetBTable(key)) {
+        const Table table = source.GetTable(key);
+        if (table.IsValid()) WriteTableValues(property, table, unitCode);
+      } else {
+        property.AddValue(DoubleValue(doubleOrZero() * factor));
+      }
+      break;
+    case kXYTable:
+      if (source.GetBTable(key)) {
+        const Table table = source.GetTable(key);
+        if (table.IsValid()) WriteXYTableValues(property, table);
+      }
+      break;
+    case kGroupId: {
+      const int id = source.GetGroupId(key);
+      property.AddValue(IntValue(id < 1 ? -1 : id));
+      break;
+    }
+    case kDate:
+    case kTime:
+    case kDateTime:
+      AddDateTimeValues(property, source.GetDateTime(key), kind != kTime, kind != kDate);
+      break;
+    case kFileName:
+      property.AddValue(TextValue(Brenn::XmlEscape(source.GetFileName(key))));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace ScxProperty
+}  // namespace BrennVorn

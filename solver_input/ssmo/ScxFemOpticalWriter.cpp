@@ -1,0 +1,200 @@
+#include "solver_input/ssmo/ScxFemOpticalWriter.h"
+
+#include <utility>
+
+#include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringTable.h"
+#include "solver_input/core/ScxPropertyWriter.h"
+#include "solver_input/ssmo/SolutionColumns.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// Which form of the optical items each solution takes, by the columns of
+// SolutionColumns.h: 'F' every item in full, 'B' advanced items in the basic
+// form, '.' no item.
+const char* const kOpticalForms = "BF..BFFBFFBF";
+
+constexpr int kOpticalListText = 442;         // "OpticalPropertyList"
+constexpr int kOpticalItemText = 443;         // "OpticalProperty"
+constexpr int kOpticalTypeText = 2287;        // "Optical Properties"
+constexpr int kAdvancedListText = 788;        // "AdvancedOpticalPropertyList"
+constexpr int kAdvancedItemText = 789;        // "AdvancedOpticalProperty"
+constexpr int kAdvancedTypeText = 2272;       // "Advanced Optical Properties"
+constexpr int kEmissivityKeyText = 1780;      // "emissivity"
+constexpr int kEmissivityNameText = 104;      // "Emissivity"
+constexpr int kTypeText = 1456;               // "Type"
+constexpr int kInfraredMethodText = 1457;     // "Infrared Specify Method"
+constexpr int kInfraredEmissivityText = 792;  // "Infrared Emissivity"
+constexpr int kNonGrayEmissivityText = 1461;  // "Non Gray Emissivity"
+constexpr int kTableCode = ScxProperty::kDoubleOrTable;
+constexpr int kTemperatureQuantity = 3;
+constexpr int kAngleQuantity = 47;
+
+// The full form: string-table id (key and XML name) and type code, in order.
+const std::pair<int, int> kFullForm[] = {
+    {1456, 1},           // "Type"
+    {1457, 1},           // "Infrared Specify Method"
+    {792, kTableCode},   // "Infrared Emissivity"
+    {1458, kTableCode},  // "Infrared Diffuse Bi-Directional Reflectance"
+    {793, kTableCode},   // "Infrared Specular Reflectivity"
+    {794, kTableCode},   // "Infrared Transparency"
+    {796, 4},            // "Define Solar Properties"
+    {1459, 1},           // "Solar Specify Method"
+    {797, kTableCode},   // "Solar Absorptivity"
+    {1460, kTableCode},  // "Solar Diffuse Bi-Directional Reflectance"
+    {798, kTableCode},   // "Solar Specular Reflectivity"
+    {799, kTableCode},   // "Solar Transparency"
+    {1461, kTableCode},  // "Non Gray Emissivity"
+    {1462, kTableCode},  // "Non Gray Specular Reflectivity"
+    {1463, kTableCode},  // "Non Gray Transparency"
+    {801, 5},            // "Index of Refraction"
+};
+
+// The fixed values of the basic form after the infrared emissivity: string-table
+// id, whether the value is an integer, value.
+struct FixedValue {
+  int textId;
+  bool integer;
+  double value;
+};
+const FixedValue kBasicForm[] = {
+    {1458, false, 0.0},  // "Infrared Diffuse Bi-Directional Reflectance"
+    {793, false, 0.0},   // "Infrared Specular Reflectivity"
+    {794, false, 0.0},   // "Infrared Transparency"
+    {796, true, 0},      // "Define Solar Properties"
+    {1459, true, 0},     // "Solar Specify Method"
+    {797, false, 1.0},   // "Solar Absorptivity"
+    {1460, false, 0.0},  // "Solar Diffuse Bi-Directional Reflectance"
+    {798, false, 0.0},   // "Solar Specular Reflectivity"
+    {799, false, 0.0},   // "Solar Transparency"
+    {1461, false, 1.0},  // "Non Gray Emissivity"
+    {1462, false, 0.0},  // "Non Gray Specular Reflectivity"
+    {1463, false, 0.0},  // "Non Gray Transparency"
+    {801, false, 1.0},   // "Index of Refraction"
+};
+
+// The mean of the first dependent value of the rows; 1 for a table without rows.
+double MeanOfFirstDependent(const Table& table) {
+  double sum = 0.0;
+  int count = 0;
+  for (int row = 0; row < table.NumRows(); ++row) {
+    const Table::Row& values = table.DependentRow(row);
+    if (values.empty()) continue;
+    sum += values.front();
+    ++count;
+  }
+  return count == 0 ? 1.0 : sum / count;
+}
+
+}  // namespace
+
+template <class WriteItem>
+Brenn::XmlElement ScxFemOpticalWriter::WriteList(int listTextId, int typeTextId, char mark,
+                                                 WriteItem writeItem) const {
+  Brenn::XmlElement list(stSF::Get(listTextId));
+  const std::string& typeName = stSF::Get(typeTextId);
+  SsmoManager& manager = *Model().GetSsmoManager();
+  for (SsmoIterator it(&manager); it.Index() < manager.Size(); ++it) {
+    if (it.TypeName() == typeName && mark != '.') list.AddChild(writeItem(it));
+  }
+  return list;
+}
+
+Brenn::XmlElement ScxFemOpticalWriter::WriteOpticalProperties(int solverCode,
+                                                              int solutionCode) const {
+  return WriteList(kOpticalListText, kOpticalTypeText,
+                   ScxSsmo::SelectionMark(kOpticalForms, solverCode, solutionCode),
+                   [this](const SsmoIterator& it) { return WriteOpticalProperty(it); });
+}
+
+Brenn::XmlElement ScxFemOpticalWriter::WriteAdvancedOpticalProperties(int solverCode,
+                                                                      int solutionCode) const {
+  const char mark = ScxSsmo::SelectionMark(kOpticalForms, solverCode, solutionCode);
+  return WriteList(kAdvancedListText, kAdvancedTypeText, mark,
+                   [this, mark](const SsmoIterator& it) {
+                     return WriteAdvancedOpticalProperty(it, mark == 'F');
+                   });
+}
+
+Brenn::XmlElement ScxFemOpticalWriter::WriteOpticalProperty(const SsmoIterator& it) const {
+  Brenn::XmlElement item = NewItem(stSF::Get(kOpticalItemText), it);
+  WriteProperty(item, stSF::Get(kEmissivityKeyText), stSF::Get(kEmissivityNameText), it, kTableCode,
+                -1);
+  return item;
+}
+
+Brenn::XmlElement ScxFemOpticalWriter::WriteAdvancedOpticalProperty(const SsmoIterator& it,
+                                                                    bool fullForm) const {
+  Brenn::XmlElement item = NewItem(stSF::Get(kAdvancedItemText), it);
+  if (fullForm) {
+    for (const auto& [textId, typeCode] : kFullForm) {
+      const std::string& text = stSF::Get(textId);
+      WriteProperty(item, text, text, it, typeCode, -1);
+    }
+    return item;
+  }
+  // The basic form needs the four properties the emissivity is derived from.
+  for (int textId :
+       {kTypeText, kInfraredMethodText, kInfraredEmissivityText, kNonGrayEmissivityText}) {
+    if (!it.PropExists(stSF::Get(textId).c_str())) return item;
+  }
+  WriteIntProperty(item, stSF::Get(kTypeText), 0);
+  WriteIntProperty(item, stSF::Get(kInfraredMethodText), 0);
+  WriteBasicInfraredEmissivity(item, it);
+  for (const FixedValue& fixed : kBasicForm) {
+    if (fixed.integer) {
+      WriteIntProperty(item, stSF::Get(fixed.textId), static_cast<int>(fixed.value));
+    } else {
+      WriteDoubleProperty(item, stSF::Get(fixed.textId), fixed.value);
+    }
+  }
+  return item;
+}
+
+void ScxFemOpticalWriter::WriteBasicInfraredEmissivity(Brenn::XmlElement& item,
+                                                       const SsmoIterator& it) const {
+  const std::string& name = stSF::Get(kInfraredEmissivityText);
+  const int type = it.GetI(stSF::Get(kTypeText).c_str());
+  if (type != 0) {
+    if (type != 1) return;
+    const char* nonGray = stSF::Get(kNonGrayEmissivityText).c_str();
+    WriteDoubleProperty(item, name,
+                        it.GetBTable(nonGray) ? 1.0 : it.GetD(nonGray, ScxProperty::kUnsetDouble));
+    return;
+  }
+  const int method = it.GetI(stSF::Get(kInfraredMethodText).c_str());
+  if (method != 0) {
+    if (method == 1) WriteDoubleProperty(item, name, 1.0);
+    return;
+  }
+  if (!it.GetBTable(name.c_str())) {
+    WriteProperty(item, name, name, it, kTableCode, -1);
+    return;
+  }
+  const Table table = it.GetTable(name.c_str());
+  if (!table.IsValid()) {
+    WriteDoubleProperty(item, name, 1.0);
+    return;
+  }
+  const int quantity = table.NumIndependentVariables() > 0 ? table.IndependentQuantity(0) : 0;
+  if (quantity == kTemperatureQuantity) {
+    WriteProperty(item, name, name, it, kTableCode, -1);
+  } else if (quantity == kAngleQuantity) {
+    WriteDoubleProperty(item, name, MeanOfFirstDependent(table));
+  }
+}
+
+void ScxFemOpticalWriter::WriteIntProperty(Brenn::XmlElement& parent, const std::string& name,
+                                           int value) const {
+  AppendProperty(parent, name, ScxProperty::IntValue(value));
+}
+
+void ScxFemOpticalWriter::WriteDoubleProperty(Brenn::XmlElement& parent, const std::string& name,
+                                              double value) const {
+  AppendProperty(parent, name, ScxProperty::DoubleValue(value));
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,39 @@
+// The `SetList` of the solver input file: one `Set` per group of the model that
+// holds elements or that a modeling object of the solution names (the sensor of
+// a heater or fan controller or of a thermostat, the element sets of a generic
+// entity), each with the group's element ids.
+#pragma once
+
+#include <set>
+
+#include "brenn_api/managers/groups/GroupIterator.h"
+#include "foundation/xml/XmlElement.h"
+
+namespace BrennVorn {
+
+class FeModel;
+class Solution;
+
+class ScxSetWriter {
+ public:
+  // Neither is owned; both must outlive the writer.
+  ScxSetWriter(Solution* solution, FeModel& model) : source_{solution, &model} {}
+
+  // The `SetList` for the pair of codes; written even when it holds no set.
+  Brenn::XmlElement WriteSetList(int solverCode, int solutionCode);
+  // Adds the ids of the groups that the pair's modeling objects name.
+  void CollectReferencedSets(int solverCode, int solutionCode);
+  // The `Set` of the group the iterator stands on.
+  Brenn::XmlElement WriteSet(const GroupIterator& group) const;
+
+ private:
+  struct Source {
+    Solution* solution;
+    FeModel* model;
+  };
+
+  Source source_;
+  std::set<int> referenced_;
+};
+
+}  // namespace BrennVorn

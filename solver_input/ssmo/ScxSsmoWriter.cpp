@@ -1,0 +1,147 @@
+#include "solver_input/ssmo/ScxSsmoWriter.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "brenn_api/managers/csys/CsysManager.h"
+#include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/services/HostServices.h"
+#include "solver_input/core/ScxPropertyWriter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// String-table ids of the texts written here.
+constexpr int kUidText = 72;
+constexpr int kUnameText = 73;
+constexpr int kTypeText = 75;
+constexpr int kDescriptionElementText = 81;
+constexpr int kDescriptionKeyText = 1777;
+
+// The typed getters of the object an iterator stands on, under the names the
+// shared value writer asks for.
+class SsmoPropertySource {
+ public:
+  explicit SsmoPropertySource(const SsmoIterator& it) : it_(it) {}
+  int GetI(const char* key) const { return it_.GetI(key); }
+  int GetMaterialId(const char* key) const { return it_.GetMaterialId(key, -1); }
+  std::vector<int> GetIA(const char* key) const { return it_.GetIA(key); }
+  bool GetB(const char* key) const { return it_.GetB(key); }
+  double GetD(const char* key, double defaultValue) const { return it_.GetD(key, defaultValue); }
+  std::vector<double> GetDA(const char* key) const { return it_.GetDA(key); }
+  std::string GetS(const char* key) const { return it_.GetS(key); }
+  std::vector<double> GetVector(const char* key) const { return it_.GetV(key); }
+  std::vector<double> GetAxis(const char* key) const { return it_.GetA(key); }
+  std::vector<std::string> GetMS(const char* key) const { return it_.GetMS(key); }
+  bool GetBTable(const char* key) const { return it_.GetBTable(key); }
+  Table GetTable(const char* key) const { return it_.GetTable(key); }
+  int GetGroupId(const char* key) const { return it_.GetGroupId(key); }
+  DateTime GetDateTime(const char* key) const { return it_.GetDateTime(key); }
+  std::string GetFileName(const char* key) const { return it_.GetFileName(key); }
+
+ private:
+  const SsmoIterator& it_;
+};
+
+}  // namespace
+
+void ScxWriter<SsmoIterator>::WriteProperty(Brenn::XmlElement& parent, const std::string& key,
+                                            const std::string& name, const SsmoIterator& it,
+                                            int typeCode, int unitCode) const {
+  ScxProperty::WritePropertyIf(it.PropExists(key.c_str()), parent, key, name, "",
+                               [&](Brenn::XmlElement& property) {
+                                 WritePropertyValue(property, key, it, typeCode, unitCode);
+                               });
+}
+
+void ScxWriter<SsmoIterator>::WritePropertyValue(Brenn::XmlElement& property,
+                                                 const std::string& key, const SsmoIterator& it,
+                                                 int typeCode, int unitCode) const {
+  ScxProperty::WriteTypedPropertyValue(property, key.c_str(), SsmoPropertySource(it), typeCode,
+                                       unitCode);
+}
+
+void ScxWriter<SsmoIterator>::WriteDescription(Brenn::XmlElement& parent, const std::string& key,
+                                               const SsmoIterator& it) const {
+  if (!HasProperty(key, it)) return;
+  std::vector<std::string> lines = it.GetMS(key.c_str());
+  for (std::string& line : lines) line = Brenn::XmlEscape(line);
+  Brenn::XmlValueElement description(stSF::Get(kDescriptionElementText));
+  if (lines.size() == 1) {
+    description.AddString(lines.front());
+  } else if (lines.size() > 1) {
+    description.AddLines(lines);
+  }
+  parent.AddValue(description);
+}
+
+bool ScxWriter<SsmoIterator>::HasProperty(const std::string& key, const SsmoIterator& it) const {
+  if (it.PropExists(key.c_str())) return true;
+  ScxProperty::LogMissingProperty("", key);
+  return false;
+}
+
+void ScxWriter<SsmoIterator>::WriteModelingObjectReference(Brenn::XmlElement& parent,
+                                                           const std::string& key,
+                                                           const SsmoIterator& it) const {
+  if (!HasProperty(key, it)) return;
+  const int id = it.GetI(key.c_str());
+  Brenn::XmlElement property = ScxProperty::NewPropertyElement(key);
+  if (id > 0) {
+    SsmoManager& manager = *it.GetManager();
+    const SsmoIterator target = manager.Find(id);
+    if (target.Index() < manager.Size()) {
+      property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(kTypeText), target.TypeName()));
+    } else {
+      // A reference to an object the model does not hold: the id is written as it
+      // stands, without a type, and the user is told.
+      ::HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, property " + key +
+                                    " names no modeling object " + std::to_string(id) + "\n");
+    }
+  }
+  property.AddValue(ScxProperty::IntValue(id));
+  parent.AddChild(std::move(property));
+}
+
+void ScxWriter<SsmoIterator>::WriteCsysAxes(Brenn::XmlElement& parent, const std::string& key,
+                                            const std::string& name, const SsmoIterator& it) const {
+  if (!HasProperty(key, it)) return;
+  std::vector<double> axes;
+  try {
+    const Csys& csys = model_->GetCsysManager()->Get(it.GetCS(key.c_str()));
+    axes = csys.XAxis();
+    axes.insert(axes.end(), csys.YAxis().begin(), csys.YAxis().end());
+  } catch (const std::exception&) {
+    return;
+  }
+  AppendProperty(parent, name, ScxProperty::NumbersValue(axes));
+}
+
+double ScxWriter<SsmoIterator>::GetDoubleOrZero(const std::string& key,
+                                                const SsmoIterator& it) const {
+  // The double is read only when the property is set.
+  return it.GetB(key.c_str()) ? it.GetD(key.c_str(), ScxProperty::kUnsetDouble) : 0.0;
+}
+
+Brenn::XmlElement ScxWriter<SsmoIterator>::NewItem(const std::string& itemName,
+                                                   const SsmoIterator& it) const {
+  Brenn::XmlElement item(itemName);
+  item.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(kUidText), it.Id()));
+  item.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(kUnameText), Brenn::XmlEscape(it.Name())));
+  WriteDescription(item, stSF::Get(kDescriptionKeyText), it);
+  return item;
+}
+
+void ScxWriter<SsmoIterator>::AppendProperty(Brenn::XmlElement& parent, const std::string& name,
+                                             const Brenn::XmlValueElement& value) {
+  Brenn::XmlElement property = ScxProperty::NewPropertyElement(name);
+  property.AddValue(value);
+  parent.AddChild(std::move(property));
+}
+
+}  // namespace BrennVorn
