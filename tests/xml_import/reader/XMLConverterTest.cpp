@@ -1,0 +1,540 @@
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <map>
+
+#include "foundation/units/UnitSelector.h"
+#include "xml_import/reader/ConvertFixture.h"
+
+using namespace BrennVorn;
+
+namespace {
+
+const double kDegreesPerRadian = 57.29577951308232;
+
+const std::string kUnitsMeters = "<Units><System>Meters</System></Units>";
+
+const SolutionRecord& OnlySolution(const HostModel& model) {
+  EXPECT_EQ(model.solutions.size(), 1u);
+  return *model.solutions.begin();
+}
+
+const TableRecord& TableWithId(const HostModel& model, int id) {
+  const auto found = model.tables.find(TableRecord(id));
+  EXPECT_NE(found, model.tables.end()) << "table " << id;
+  return *found;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Root header, solution record and unit system
+
+struct HeaderCase {
+  const char* rootAttributes;
+  bool solution;
+  const char* type;
+  const char* neutral;
+  const char* analysis;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.rootAttributes; }
+
+class XmlHeaderTest : public XmlConvertTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(XmlHeaderTest, SolutionFollowsClassAndSolution) {
+  const HeaderCase& c = GetParam();
+  Read(Document(kUnitsMeters, c.rootAttributes));
+  if (!c.solution) {
+    EXPECT_TRUE(model.solutions.empty());
+    return;
+  }
+  const SolutionRecord& solution = OnlySolution(model);
+  EXPECT_EQ(solution.GetTypeName(), c.type);
+  EXPECT_EQ(solution.GetNeutralTypeName(), c.neutral);
+  EXPECT_EQ(solution.GetAnalysisName(), c.analysis);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, XmlHeaderTest,
+    ::testing::Values(HeaderCase{"class=\"Coupled Thermal-Flow\"", true, "Thermal-Flow",
+                                 "coupled_neutral", "Coupled Thermal-Flow"},
+                      HeaderCase{"class=\"Thermal\"", true, "Thermal", "thermal_neutral",
+                                 "Thermal"},
+                      HeaderCase{"class=\"Mapping\" solution=\"Thermal\"", true, "Thermal",
+                                 "thermal_neutral", "Mapping"},
+                      HeaderCase{"class=\"Thermal\" solution=\"Skarn Thermal\"", true,
+                                 "Skarn Thermal", "space_thermal_neutral", "Thermal"},
+                      HeaderCase{"class=\"Thermal\" solution=\"Something Else\"", true,
+                                 "Something Else", "", "Thermal"},
+                      HeaderCase{"class=\"Mapping\"", false, "", "", ""},
+                      HeaderCase{"solution=\"Thermal\"", false, "", "", ""}));
+
+TEST_F(XmlConvertTest, SolutionIdFollowsTheModelsSolutionsAndSolverDefaults) {
+  model.solutions.insert(SolutionRecord(3, "earlier", "", "", "", ""));
+  Read(Document(kUnitsMeters, "class=\"Flow\""));
+  ASSERT_EQ(model.solutions.size(), 2u);
+  const SolutionRecord& added = *model.solutions.rbegin();
+  EXPECT_EQ(added.GetId(), 4);
+  EXPECT_EQ(added.GetName(), "Solution_4");
+  EXPECT_EQ(added.GetSolverName(), "VORN THERMAL / FLOW");
+  EXPECT_EQ(added.GetNeutralTypeName(), "flow_neutral");
+}
+
+TEST_F(XmlConvertTest, FirstSolutionOfAnEmptyModelIsOneAndKeepsTheSolverAttribute) {
+  Read(Document(kUnitsMeters, "class=\"Thermal\" solver=\"VORN SKARN THERMAL\""));
+  EXPECT_EQ(OnlySolution(model).GetId(), 1);
+  EXPECT_EQ(OnlySolution(model).GetName(), "Solution_1");
+  EXPECT_EQ(OnlySolution(model).GetSolverName(), "VORN SKARN THERMAL");
+}
+
+struct UnitsCase {
+  const char* system;
+  const char* shift;
+  int index;
+  int absolute;
+  std::map<std::string, int> solutionInts;
+};
+
+void PrintTo(const UnitsCase& c, std::ostream* out) { *out << c.system << " " << c.shift; }
+
+class XmlUnitsTest : public XmlConvertTest, public ::testing::WithParamInterface<UnitsCase> {};
+
+TEST_P(XmlUnitsTest, IndexAbsoluteFlagAndSolutionSettings) {
+  const UnitsCase& c = GetParam();
+  model.unitSystem = 2;
+  Read(Document(std::string("<Units><System>") + c.system + "</System><AbsoluteTemperatureShift>" +
+                    c.shift + "</AbsoluteTemperatureShift></Units>",
+                "class=\"Thermal\""));
+  EXPECT_EQ(model.unitSystem, c.index);
+  EXPECT_EQ(model.absoluteTemperature, c.absolute);
+  EXPECT_EQ(OnlySolution(model).Properties().Ints(), c.solutionInts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, XmlUnitsTest,
+    ::testing::Values(
+        UnitsCase{"Inches", "0", 6, 0, {{"Solve-Time Units", 6}, {"Temperature IN", 1}}},
+        UnitsCase{"Foot Poundal", "0", 3, 0, {{"Solve-Time Units", 3}, {"Temperature IN", 1}}},
+        UnitsCase{"Meters", "0", 0, 0, {{"Solve-Time Units", 0}, {"Temperature SI", 1}}},
+        UnitsCase{"Millimeters", "459.67", 4, 1, {{"Solve-Time Units", 4}}},
+        // An unknown name keeps the index; the shift still sets the flag.
+        UnitsCase{"Furlongs", "273.15", 2, 1, {}}));
+
+TEST_F(XmlConvertTest, WithoutUnitsObjectsAreFiledButNoSolutionIsMade) {
+  Read(
+      Document("<ModelInformation><Description>x</Description></ModelInformation>"
+               "<MaterialList><Material uid=\"1\" uname=\"Al\" type=\"ISO\">"
+               "<Description>anything</Description>" +
+                   Prop("Mass Density", "2.7") + "</Material></MaterialList>",
+               "class=\"Thermal\""));
+  EXPECT_TRUE(model.solutions.empty());
+  EXPECT_EQ(model.materials.size(), 1u);
+  EXPECT_EQ(model.unitSystem, 4);
+}
+
+TEST_F(XmlConvertTest, AnyRootNameIsRead) {
+  Read("<Other class=\"Thermal\"><Units><System>Meters</System></Units></Other>");
+  EXPECT_EQ(OnlySolution(model).GetTypeName(), "Thermal");
+  EXPECT_EQ(model.unitSystem, 0);
+}
+
+TEST_F(XmlConvertTest, MalformedDocumentKeepsWhatWasReadAndReportsIt) {
+  EXPECT_NE(Read("<SolutionFile><NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 "), 0);
+  EXPECT_EQ(model.nodes.size(), 2u);
+  EXPECT_NE(log.find("Error"), std::string::npos) << log;
+}
+
+TEST_F(XmlConvertTest, MissingFileIsReportedInTheLog) {
+  LogCapture capture;
+  XMLConverter converter;
+  EXPECT_NE(converter.Convert(std::string(BRENN_TEST_DATA) + "/xml_import/absent.xml", model), 0);
+  EXPECT_NE(capture.Text().find("cannot open file"), std::string::npos);
+}
+
+TEST_F(XmlConvertTest, FixtureFileWithCrLfLineEnds) {
+  LogCapture capture;
+  XMLConverter converter;
+  EXPECT_EQ(converter.Convert(std::string(BRENN_TEST_DATA) + "/xml_import/small_crlf.xml", model),
+            0);
+  EXPECT_EQ(capture.Text(), "");
+  EXPECT_EQ(model.nodes.size(), 3u);
+  EXPECT_EQ(model.elements.NumElements(), 1);
+  EXPECT_EQ(model.materials.size(), 1u);
+  EXPECT_EQ(OnlySolution(model).Properties().Doubles().at("Ambient Relative Humidity"), 0.5);
+}
+
+// ---------------------------------------------------------------------------
+// Nodes
+
+TEST_F(XmlConvertTest, NodeTextGivesIdAndCoordinates) {
+  Read(Document("<NodeList><N>7 1.5 0 -2</N><N>\n 8\t2e1 3 4 </N></NodeList>"));
+  ASSERT_EQ(model.nodes.size(), 2u);
+  const NodeRecord& node = *model.nodes.begin();
+  EXPECT_EQ(node.GetId(), 7);
+  EXPECT_EQ(node.GetX(), 1.5);
+  EXPECT_EQ(node.GetY(), 0.0);
+  EXPECT_EQ(node.GetZ(), -2.0);
+  EXPECT_EQ(model.nodes.rbegin()->GetX(), 20.0);
+}
+
+TEST_F(XmlConvertTest, IncompleteNodeIsSkippedWithALogLine) {
+  Read(Document("<NodeList><N>7 1.5 0</N><N>x</N><N>99999999999 0 0 0</N></NodeList>"));
+  EXPECT_TRUE(model.nodes.empty());
+  EXPECT_NE(log.find("Error reading node: 7 1.5 0\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error reading node: 99999999999 0 0 0\n"), std::string::npos) << log;
+}
+
+// ---------------------------------------------------------------------------
+// Property elements and typed values, read through the solution parameter groups
+
+class XmlPropertyTest : public XmlConvertTest {
+ protected:
+  const PropertyBag& Group(const std::string& group, const std::string& properties) {
+    Read(Document(kUnitsMeters + "<SolutionParameters><" + group + ">" + properties + "</" + group +
+                      "></SolutionParameters>",
+                  "class=\"Thermal\""));
+    return OnlySolution(model).Properties();
+  }
+  const PropertyBag& Solver(const std::string& group, const std::string& properties) {
+    Read(Document(kUnitsMeters + "<SolverParameters><" + group + ">" + properties + "</" + group +
+                      "></SolverParameters>",
+                  "class=\"Thermal\""));
+    return OnlySolution(model).Properties2();
+  }
+};
+
+TEST_F(XmlPropertyTest, ConstantsArraysVectorsAndStrings) {
+  const PropertyBag& bag =
+      Group("AmbientConditions",
+            Prop("Ambient Relative Humidity", "0.8") + Prop("Ambient Pressure", "3") +
+                "<Property name=\"Ambient Scalar List\" type=\"arraySSMO\"><Value>4</Value>"
+                "<Value>5</Value></Property>"
+                "<Property name=\"Ambient Scalar to Mixture Mass Fractions\" type=\"arrayFloat\">"
+                "<Value>1</Value><Value>2</Value><Value>3</Value></Property>" +
+                Prop("Gravity Direction", "0 0 -1"));
+  EXPECT_EQ(bag.Doubles().at("Ambient Relative Humidity"), 0.8);
+  EXPECT_EQ(bag.Ints().at("Ambient Pressure"), 3);
+  EXPECT_EQ(bag.IntArrays().at("Ambient Scalar List"), (PropertyBag::IntArray{0, {4, 5}}));
+  EXPECT_EQ(bag.DoubleArrays().at("Ambient Scalar to Mixture Mass Fractions"),
+            (PropertyBag::DoubleArray{PropertyBag::kPlainArray, {1, 2, 3}}));
+  EXPECT_EQ(bag.DoubleArrays().at("Gravity Direction"),
+            (PropertyBag::DoubleArray{PropertyBag::kVector, {0, 0, -1}}));
+  EXPECT_EQ(log, "");
+}
+
+TEST_F(XmlPropertyTest, WrongKindsAndShortVectorsAreReportedAndNotStored) {
+  const PropertyBag& bag =
+      Group("AmbientConditions",
+            "<Property name=\"Ambient Relative Humidity\" type=\"arrayFloat\"><Value>1</Value>"
+            "</Property>" +
+                Prop("Gravity Direction", "0 1") + Prop("Ambient Scalar List", "4 5"));
+  EXPECT_TRUE(bag.Doubles().empty());
+  EXPECT_TRUE(bag.DoubleArrays().empty());
+  EXPECT_TRUE(bag.IntArrays().empty());
+  EXPECT_NE(log.find("Error, expecting value of type double for property Ambient Relative "
+                     "Humidity\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Error getting vector for prop Gravity Direction\n"), std::string::npos);
+  EXPECT_NE(log.find("Error, expecting value of type int array for property Ambient Scalar "
+                     "List\n"),
+            std::string::npos);
+}
+
+TEST_F(XmlPropertyTest, BoolIsTrueOnlyForOne) {
+  const PropertyBag& bag = Solver(
+      "Thermal", Prop("Convergence Trace", "1") + Prop("Steady State - Heat Imbalance", "2"));
+  EXPECT_TRUE(bag.Bools().at("Convergence Trace"));
+  EXPECT_FALSE(bag.Bools().at("Steady State - Heat Imbalance"));
+  model.solutions.clear();
+  EXPECT_FALSE(Solver("Thermal", Prop("Convergence Trace", "yes")).Bools().at("Convergence Trace"));
+}
+
+TEST_F(XmlPropertyTest, FirstPropertyOfANameWinsAndNamelessOnesAreDropped) {
+  const PropertyBag& bag =
+      Group("Details", "<Property><Value>9</Value></Property>" + Prop("Solution Type", "1") +
+                           Prop("Solution Type", "2") +
+                           "<Property name=\"Viscous Model\"><Value>1</Value><Value>2</Value>"
+                           "</Property>");
+  EXPECT_EQ(bag.Ints().at("Solution Type"), 1);
+  // Two values and no date part: nothing is filed.
+  EXPECT_EQ(bag.Ints().count("Viscous Model"), 0u);
+}
+
+TEST_F(XmlPropertyTest, StringsAndDescriptions) {
+  const PropertyBag& bag = Group(
+      "Details", Prop("Run Directory Location", " /tmp/run a ") + Prop("Description", "notes"));
+  EXPECT_EQ(bag.Strings().at("Run Directory Location"), " /tmp/run a ");
+  EXPECT_EQ(bag.Strings().size(), 1u);
+  EXPECT_EQ(log, "");
+}
+
+TEST_F(XmlPropertyTest, TableTypeStoresAReferenceOnlyForRows) {
+  const PropertyBag& bag =
+      Group("TransientSetup",
+            TableProp("Thermal Time Step vs. Time Table", "x=\"Time\"", {"0 1", "10 2"}) +
+                Prop("Articulation Interval vs Time Table", "5"));
+  EXPECT_EQ(bag.References().at("Thermal Time Step vs. Time Table"),
+            (PropertyBag::Reference{1, PropertyBag::kTableRef}));
+  EXPECT_EQ(bag.References().count("Articulation Interval vs Time Table"), 0u);
+  const TableRecord& table = TableWithId(model, 1);
+  EXPECT_EQ(table.GetName(), "Table1");
+  EXPECT_EQ(table.GetFlag(), 1);
+  EXPECT_EQ(table.IndependentQuantities(), std::vector<int>{16});
+  EXPECT_EQ(table.DependentQuantities(), std::vector<int>{88});
+}
+
+TEST_F(XmlPropertyTest, DateTextFromPartsAndTypedDateStore) {
+  XMLConverter converter;
+  converter.AddSubValue("Year", "2009");
+  converter.AddSubValue("Month", "11");
+  converter.AddConstantProperty("Start");
+  ASSERT_EQ(converter.Pending().count("Start"), 1u);
+  const PendingProperty entry = converter.Pending().at("Start");
+  EXPECT_EQ(entry.text, "2009 11 1 0 0 0 0");
+
+  LogCapture capture;
+  PropertyBag bag;
+  converter.SetTypedProperty(bag, "Start", XMLConverter::kDateTime, entry, -1, 1);
+  EXPECT_EQ(bag.DateTimes().at("Start"), (std::vector<int>{2009, 11, 1, 0, 0, 0, 0}));
+  EXPECT_TRUE(converter.Pending().empty());
+  converter.SetTypedProperty(bag, "Short", XMLConverter::kDateTime, PendingProperty("2009 1", 0),
+                             -1, 1);
+  converter.SetTypedProperty(bag, "Odd", 15, PendingProperty("1", 0), -1, 1);
+  converter.SetTypedProperty(bag, "Names", XMLConverter::kMultiString, PendingProperty("a", 0), -1,
+                             1);
+  EXPECT_EQ(bag.DateTimes().size(), 1u);
+  EXPECT_EQ(capture.Text(),
+            "Error getting date time for prop Short\n"
+            "Error: Undefined type for prop Odd"
+            "Error: type multi_string not yet implemented, prop= Names\n");
+}
+
+TEST_F(XmlPropertyTest, ArrayDividesByTheUnitKindsFactor) {
+  XMLConverter converter;
+  converter.AddSubValue("Value", "1");
+  converter.AddSubValue("Value", "2");
+  converter.AddSubValue("Value", "3");
+  converter.AddArrayProperty("Angles");
+  const PendingProperty entry = converter.Pending().at("Angles");
+  EXPECT_EQ(entry.text, "1 2 3 ");
+  PropertyBag bag;
+  converter.SetTypedProperty(bag, "Angles", XMLConverter::kDoubleArray, entry, 7, 1);
+  EXPECT_EQ(
+      bag.DoubleArrays().at("Angles").values,
+      (std::vector<double>{1 / kDegreesPerRadian, 2 / kDegreesPerRadian, 3 / kDegreesPerRadian}));
+}
+
+// ---------------------------------------------------------------------------
+// Tables from properties
+
+TEST_F(XmlPropertyTest, FieldTablesTakeAxesAndConvertAngles) {
+  const PropertyBag& bag = Group(
+      "AmbientConditions",
+      TableProp("Fluid Temperature", "x=\"Temperature\"", {"300 10", "400  12", ""}) +
+          TableProp("Radiative Environment Temperature", "x1=\"Angle\" x2=\"Time\"", {"90 5 1"}));
+  EXPECT_EQ(bag.References().at("Fluid Temperature").id, 1);
+  EXPECT_EQ(bag.References().at("Radiative Environment Temperature").id, 2);
+  const TableRecord& first = TableWithId(model, 1);
+  EXPECT_EQ(first.IndependentQuantities(), std::vector<int>{2});
+  EXPECT_EQ(first.DependentQuantities(), std::vector<int>{88});
+  EXPECT_EQ(first.IndependentValues(), (std::vector<std::vector<double>>{{300}, {400}}));
+  EXPECT_EQ(first.DependentValues(), (std::vector<std::vector<double>>{{10}, {12}}));
+  const TableRecord& second = TableWithId(model, 2);
+  EXPECT_EQ(second.IndependentQuantities(), (std::vector<int>{46, 16}));
+  EXPECT_EQ(second.IndependentValues(),
+            (std::vector<std::vector<double>>{{90 / kDegreesPerRadian, 5}}));
+  EXPECT_EQ(second.DependentValues(), (std::vector<std::vector<double>>{{1}}));
+}
+
+TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
+  XMLConverter converter;
+  std::istringstream empty("<SolutionFile/>");
+  converter.Convert(empty, model);
+  const PendingProperty entry({}, {{0, 1, 2, 3, 4, 5, 6}, {1, 2}});
+  const int spherical =
+      converter.CreatePropertyTable("Earth Sun Planet Vectors Spherical", 14, entry, -1, 1);
+  const TableRecord& table = TableWithId(model, spherical);
+  EXPECT_EQ(table.IndependentQuantities(), std::vector<int>{16});
+  EXPECT_EQ(table.DependentQuantities(), (std::vector<int>{46, 46, 46, 46, 29}));
+  // The short row is left out; of the long one values 1 to 5 are dependents.
+  EXPECT_EQ(table.IndependentValues(), (std::vector<std::vector<double>>{{0}}));
+  EXPECT_EQ(table.DependentValues(), (std::vector<std::vector<double>>{{1, 2, 3, 4, 5}}));
+
+  const int cartesian =
+      converter.CreatePropertyTable("Other Sun Planet Vectors Cartesian", 14, entry, -1, 1);
+  EXPECT_EQ(TableWithId(model, cartesian).DependentQuantities(), std::vector<int>(7, 29));
+  EXPECT_EQ(TableWithId(model, cartesian).DependentValues(),
+            (std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6}, {2}}));
+}
+
+TEST_F(XmlPropertyTest, TableIdsStopAtTheLargestInteger) {
+  model.tables.insert(TableRecord(INT_MAX, "last"));
+  const PropertyBag& bag =
+      Group("AmbientConditions", TableProp("Fluid Temperature", "x=\"Temperature\"", {"300 10"}));
+  EXPECT_TRUE(bag.References().empty());
+  EXPECT_EQ(model.tables.size(), 1u);
+  EXPECT_NE(log.find("no table id left for property Fluid Temperature"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Thickness tables
+
+TEST_F(XmlConvertTest, ThicknessTablesAreFiledByUid) {
+  Read(
+      Document("<ThicknessTableList>"
+               "<ThicknessTable uid=\"7\" type=\"XYTable\" x=\"Length\"><_>0 1</_><_>1 2</_>"
+               "</ThicknessTable>"
+               "<ThicknessTable uid=\"8\" type=\"XXYTable\" x1=\"Length\" x2=\"Length\">"
+               "<_>0 0 3</_></ThicknessTable>"
+               "<ThicknessTable uid=\"9\" type=\"Constant\"><_>0 1</_></ThicknessTable>"
+               "<ThicknessTable type=\"XYTable\"><_>0 1</_></ThicknessTable>"
+               "</ThicknessTableList>"));
+  ASSERT_EQ(model.tables.size(), 2u);
+  const TableRecord& seven = TableWithId(model, 7);
+  EXPECT_EQ(seven.GetFlag(), 0);
+  EXPECT_EQ(seven.IndependentQuantities(), std::vector<int>{29});
+  EXPECT_EQ(seven.DependentQuantities(), std::vector<int>{29});
+  EXPECT_EQ(seven.DependentValues(), (std::vector<std::vector<double>>{{1}, {2}}));
+  const TableRecord& eight = TableWithId(model, 8);
+  EXPECT_EQ(eight.IndependentValues(), (std::vector<std::vector<double>>{{0, 0}}));
+  EXPECT_EQ(eight.DependentValues(), (std::vector<std::vector<double>>{{3}}));
+}
+
+TEST_F(XmlConvertTest, ThicknessTableReadAgainReplacesItsRecord) {
+  const std::string table = "<ThicknessTable uid=\"7\" type=\"XYTable\" x=\"Length\"><_>0 ";
+  Read(Document("<ThicknessTableList>" + table + "1</_></ThicknessTable>" + table +
+                "5</_></ThicknessTable></ThicknessTableList>"));
+  ASSERT_EQ(model.tables.size(), 1u);
+  EXPECT_EQ(TableWithId(model, 7).DependentValues(), (std::vector<std::vector<double>>{{5}}));
+}
+
+TEST_F(XmlConvertTest, ElementSetReferenceReservesTheThicknessTableId) {
+  Read(
+      Document("<ElementList>"
+               "<Set elementType=\"TRI3 Thin Shell\" variableThickness=\"1\" thicknessTable=\"20\">"
+               "<E>1 1 2 3</E></Set>"
+               "<Set elementType=\"TRI3 Thin Shell\" thicknessTable=\"20\"><E>2 1 2 3</E></Set>"
+               "</ElementList>"
+               "<ThicknessTableList><ThicknessTable uid=\"20\" type=\"XYTable\" x=\"Length\">"
+               "<_>0 4</_></ThicknessTable></ThicknessTableList>"));
+  ASSERT_EQ(model.tables.size(), 1u);
+  const TableRecord& table = *model.tables.begin();
+  EXPECT_EQ(table.GetId(), 1);
+  EXPECT_EQ(table.DependentValues(), (std::vector<std::vector<double>>{{4}}));
+  ASSERT_EQ(model.elements.Collectors().size(), 2u);
+  for (const ElementCollector& collector : model.elements.Collectors())
+    EXPECT_EQ(collector.Properties2().References().at("thickness field"),
+              (PropertyBag::Reference{1, PropertyBag::kTableRef}));
+  EXPECT_EQ(model.elements.Collectors().front().Properties2().Ints().at("thickness definition"), 2);
+  EXPECT_EQ(model.elements.Collectors().back().Properties2().Ints().count("thickness definition"),
+            0u);
+}
+
+// ---------------------------------------------------------------------------
+// Selections, regions and coordinate systems
+
+class XmlSelectionTest : public XmlConvertTest {
+ protected:
+  void SetUp() override {
+    std::istringstream empty("<SolutionFile/>");
+    converter.Convert(empty, model);
+  }
+  XMLConverter converter;
+};
+
+TEST_F(XmlSelectionTest, IdsAreSortedAndKindFollowsTheContent) {
+  converter.AddSubValue("el", "5");
+  converter.AddSubValue("el", "3");
+  converter.AddSubValue("el", "5");
+  converter.AddSelection(1);
+  ASSERT_EQ(converter.Selections().size(), 1u);
+  EXPECT_EQ(converter.Selections()[0].GetKind(), 3);
+  EXPECT_EQ(converter.Selections()[0].GetIds(3), (std::vector<int>{3, 5}));
+
+  converter.AddSubValue("fa", "12 2");
+  converter.AddSelection(1);
+  EXPECT_EQ(converter.Selections()[0].GetKind(), 11);
+  EXPECT_EQ(converter.Selections()[0].GetList(11), (Brenn::IdPairList{{12, 1}}));
+  EXPECT_TRUE(converter.Selections()[0].GetIds(3).empty());
+
+  converter.AddSubValue("fa", "12 2");
+  converter.AddSubValue("no", "4");
+  converter.AddSubValue("ed", "6 1");
+  converter.AddSelection(1);
+  EXPECT_EQ(converter.Selections()[0].GetKind(), 15);
+  EXPECT_EQ(converter.Selections()[0].GetList(12), (Brenn::IdPairList{{6, 0}}));
+}
+
+TEST_F(XmlSelectionTest, StepsFillGapsAndGoToTheObject) {
+  converter.AddSubValue("no", "1");
+  converter.AddSelection(2);
+  ASSERT_EQ(converter.Selections().size(), 2u);
+  EXPECT_EQ(converter.Selections()[0].GetKind(), 0);
+  EXPECT_EQ(converter.Selections()[1].GetKind(), 2);
+
+  HostEntity object(1, "load");
+  converter.ApplySelections(&object);
+  EXPECT_EQ(object.Selections().size(), 2u);
+  EXPECT_TRUE(converter.Selections().empty());
+}
+
+TEST_F(XmlSelectionTest, StepBeyondTheLimitIsRefusedWithoutAllocating) {
+  LogCapture capture;
+  converter.AddSubValue("el", "1");
+  converter.AddSelection(2000000000);
+  converter.AddSubValue("el", "2");
+  converter.AddSelection(0);
+  ASSERT_EQ(converter.Selections().size(), 1u);
+  EXPECT_EQ(converter.Selections()[0].GetIds(3), std::vector<int>{2});
+  EXPECT_EQ(capture.Text(), "Error, selection step 2000000000 out of range\n");
+}
+
+TEST_F(XmlSelectionTest, RegionsAndCoordinateSystemsTakeTheNextIds) {
+  Brenn::CJEXSelection selection(3, 0);
+  EXPECT_EQ(converter.CreateRegion(selection), 1);
+  EXPECT_EQ(model.regions.begin()->GetName(), "Region_1");
+  EXPECT_EQ(converter.CreateRegion(selection), 2);
+
+  LogCapture capture;
+  const PendingProperty axes("1 0 0 0 1 0", 0), origin("1 2", 0);
+  EXPECT_EQ(converter.SetCoordSystemProperties("Axis", &axes, &origin, 1), 1);
+  const CoordSysRecord& record = *model.coordSystems.begin();
+  EXPECT_EQ(record.GetType(), 1);
+  EXPECT_EQ(record.YDir(), (std::vector<double>{0, 1, 0}));
+  EXPECT_EQ(record.Origin(), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(capture.Text(), "Error getting coord system origin for prop Axis\n");
+}
+
+// ---------------------------------------------------------------------------
+// Groups and object identity
+
+TEST_F(XmlConvertTest, GroupsTakeNodeAndElementSelections) {
+  Read(
+      Document("<SetList><Set><Selection class=\"Nodes\"><_>4</_><_>5</_><_>6</_></Selection>"
+               "</Set>"
+               "<Set uid=\"3\" uname=\"Top\"><Selection class=\"Nodes\"><_>1</_></Selection>"
+               "<Selection class=\"Nodes\"><_>2</_></Selection>"
+               "<Selection class=\"Elements\"><_>9</_></Selection>"
+               "<Selection><_>8</_></Selection></Set></SetList>"));
+  ASSERT_EQ(model.groups.size(), 2u);
+  const GroupRecord& first = *model.groups.begin();
+  EXPECT_EQ(first.GetId(), 1);
+  EXPECT_EQ(first.GetName(), "Group");
+  EXPECT_EQ(first.NodeIds(), (std::vector<int>{4, 5, 6}));
+  const GroupRecord& top = *model.groups.rbegin();
+  EXPECT_EQ(top.GetName(), "Top");
+  EXPECT_EQ(top.NodeIds(), std::vector<int>{2});
+  EXPECT_EQ(top.ElementIds(), std::vector<int>{8});
+}
+
+TEST_F(XmlConvertTest, RecordWithoutIdentityIsSkippedWithItsProperties) {
+  Read(Document("<MaterialList><Material uname=\"NoUid\" type=\"ISO\">" +
+                Prop("Mass Density", "1") +
+                "</Material><Material uid=\"2\" uname=\"B\" type=\"ISO\"></Material>"
+                "</MaterialList>"));
+  ASSERT_EQ(model.materials.size(), 1u);
+  EXPECT_EQ(model.materials.begin()->GetId(), 2);
+  EXPECT_TRUE(model.materials.begin()->Properties().Doubles().empty());
+}

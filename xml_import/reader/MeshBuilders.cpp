@@ -1,0 +1,431 @@
+// The mesh of a solution file: element sets and their collectors, elements, nodes
+// and the values that belong to single elements.
+#include <algorithm>
+#include <array>
+
+#include "foundation/core/FormatString.h"
+#include "foundation/units/UnitSelector.h"
+#include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/XMLConverter.h"
+
+namespace BrennVorn {
+
+using Brenn::CXMLData;
+using xmlimport::NumberScanner;
+
+namespace {
+
+enum class Family { kLump, kBeam, kDuct, kThinShell, kNullShell, kSolid, kAxisymmetric };
+
+struct SetType {
+  const char* elementType;
+  int code;
+  Family family;
+};
+
+const SetType kSetTypes[] = {
+    {"LUMP", kLump, Family::kLump},
+    {"BEAM", kBeam, Family::kBeam},
+    {"DUCT", kDuct, Family::kDuct},
+    {"QUAD4 Thin Shell", kQuad4, Family::kThinShell},
+    {"QUAD4 Null Shell", kQuad4, Family::kNullShell},
+    {"QUAD8 Thin Shell", kQuad8, Family::kThinShell},
+    {"QUAD8 Null Shell", kQuad8, Family::kNullShell},
+    {"TRI3 Thin Shell", kTri3, Family::kThinShell},
+    {"TRI3 Null Shell", kTri3, Family::kNullShell},
+    {"TRI6 Thin Shell", kTri6, Family::kThinShell},
+    {"TRI6 Null Shell", kTri6, Family::kNullShell},
+    {"TET4", kTet4, Family::kSolid},
+    {"TET10", kTet10, Family::kSolid},
+    {"WEDGE6", kWedge6, Family::kSolid},
+    {"WEDGE15", kWedge15, Family::kSolid},
+    {"HEXA8", kHexa8, Family::kSolid},
+    {"HEXA20", kHexa20, Family::kSolid},
+    {"PYRA5", kPyra5, Family::kSolid},
+    {"PYRA13", kPyra13, Family::kSolid},
+    {"TRI3 AXISYM ZX", kTri3Axi, Family::kAxisymmetric},
+    {"QUAD4 AXISYM ZX", kQuad4Axi, Family::kAxisymmetric},
+    {"TRI6 AXISYM ZX", kTri6Axi, Family::kAxisymmetric},
+    {"QUAD8 AXISYM ZX", kQuad8Axi, Family::kAxisymmetric},
+    {"PYR5", kPyr5, Family::kSolid},
+    {"PYR13", kPyr13, Family::kSolid},
+};
+
+// The integer of an attribute: 0 when absent or no number.
+int IntAttribute(const XMLConverter::AttributeMap& attributes, const char* name) {
+  const auto found = attributes.find(name);
+  return found == attributes.end() ? 0 : xmlimport::AsInt(found->second);
+}
+
+// The first attribute, else the second when the first is absent.
+int IntAttributeElse(const XMLConverter::AttributeMap& attributes, const char* first,
+                     const char* second) {
+  return IntAttribute(attributes, attributes.count(first) != 0 ? first : second);
+}
+
+// Radiation type of a shell from its top and bottom optical properties.
+int RadiationType(int top, int bottom) {
+  if (top != 0) return bottom != 0 ? 0 : 1;
+  return bottom != 0 ? 2 : 3;
+}
+
+// Optical properties of a non-shell set: the reference when given, and whether the
+// elements radiate.
+void SetOptical(PropertyBag& bag, const XMLConverter::AttributeMap& attributes) {
+  const int optical = IntAttributeElse(attributes, "opticalProperty", "advOpticalProperty");
+  if (optical != 0)
+    bag.SetReference("optical properties", optical, PropertyBag::kModelingObjectRef);
+  bag.SetBool("radiation", optical != 0);
+}
+
+void SetMaterial(PropertyBag& bag, const XMLConverter::AttributeMap& attributes, const char* name) {
+  const int material = IntAttribute(attributes, "material");
+  if (material > 0) bag.SetReference(name, material, PropertyBag::kMaterialRef);
+}
+
+// The element text's layout by collector type code: how many integers it holds
+// (the element id first) and the text positions of the stored node order.
+struct ElementLayout {
+  const char* word;
+  std::vector<int> order;
+};
+
+const ElementLayout* LayoutOf(int code) {
+  static const ElementLayout kLayouts[] = {
+      {"lump", {1}},
+      {"beam", {1, 2}},
+      {"duct", {1, 2}},
+      {"quad 4 thin shell", {1, 2, 3, 4}},
+      {"quad 8 thin shell", {1, 3, 5, 7, 2, 4, 6, 8}},
+      {"tri3 thin shell", {1, 2, 3}},
+      {"tri 6 thin shell", {1, 3, 5, 2, 4, 6}},
+      {"tet4", {1, 2, 3, 4}},
+      {"tet10", {1, 3, 5, 10, 2, 4, 6, 7, 8, 9}},
+      {"wedge6", {1, 2, 3, 4, 5, 6}},
+      {"wedge15", {1, 3, 5, 10, 12, 14, 2, 4, 6, 7, 8, 9, 11, 13, 15}},
+      {"hexa8", {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"hexa20", {1, 3, 5, 7, 13, 15, 17, 19, 2, 4, 6, 8, 9, 10, 11, 12, 14, 16, 18, 20}},
+      {"pyr5", {1, 2, 3, 4, 5}},
+      {"pyra13", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      {"axi solid tri3", {1, 2, 3}},
+      {"axi solid quad4", {1, 2, 3, 4}},
+      {"axi solid tri6", {1, 2, 3, 4, 5, 6}},
+      {"axi solid quad8", {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"pyr5", {1, 2, 3, 4, 5}},
+      {"pyr13", {1, 3, 5, 7, 13, 2, 4, 6, 8, 9, 10, 11, 12}},
+  };
+  if (code < 1 || code > static_cast<int>(std::size(kLayouts))) return nullptr;
+  return &kLayouts[code - 1];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Element sets
+
+void XMLConverter::OnElementSetStart(const CXMLData& data) {
+  const Brenn::CXMLParent& element = data.Current();
+  const std::string* elementType = xmlimport::FindAttribute(element, "elementType");
+  if (!elementType) return;
+  AttributeMap attributes;
+  for (const Brenn::CXMLAttribute& attribute : element.GetAttributes())
+    attributes.emplace(attribute.Name(), attribute.Value());
+  ReadElementSet(*elementType, attributes);
+}
+
+void XMLConverter::OnElementSetEnd() {
+  if (!collector_) return;
+  model_->elements.AddCollector(*collector_);
+  collector_.reset();
+}
+
+void XMLConverter::ReadElementSet(const std::string& elementType, const AttributeMap& attributes) {
+  const int coordSysId = CreateSetCoordSystem(attributes);
+  for (const SetType& type : kSetTypes) {
+    if (elementType != type.elementType) continue;
+    switch (type.family) {
+      case Family::kLump:
+        CreateLumpCollector(attributes);
+        break;
+      case Family::kBeam:
+        CreateBeamCollector(attributes);
+        break;
+      case Family::kDuct:
+        CreateDuctCollector(attributes);
+        break;
+      case Family::kThinShell:
+        CreateThinShellCollector(type.code, attributes, coordSysId);
+        break;
+      case Family::kNullShell:
+        CreateNullShellCollector(type.code, attributes);
+        break;
+      case Family::kSolid:
+        CreateSolidCollector(type.code, attributes, coordSysId);
+        break;
+      case Family::kAxisymmetric:
+        CreateAxisymmetricCollector(type.code, attributes);
+        break;
+    }
+    return;
+  }
+  BRENN_XML_LOG("Error parsing elements, type %s not supported\n", elementType.c_str());
+}
+
+int XMLConverter::CreateSetCoordSystem(const AttributeMap& attributes) {
+  std::vector<double> x(3, 0.0), y(3, 0.0), origin(3, 0.0);
+  int type = 0;
+  const auto read = [&](const char* name, std::vector<double>& out) {
+    const auto found = attributes.find(name);
+    return found == attributes.end() || NumberScanner(found->second).Doubles(out, 3);
+  };
+  const auto typeText = attributes.find("movType");
+  if (!read("movX", x) || !read("movY", y) || !read("movOrigin", origin) ||
+      (typeText != attributes.end() && !NumberScanner(typeText->second).Int(type)))
+    return -1;
+  CoordSysRecord record(NextCoordSystemId(*model_));
+  record.SetOrigin(origin);
+  record.SetXDir(x);
+  record.SetYDir(y);
+  record.SetType(type);
+  return AddCoordSystem(std::move(record));
+}
+
+void XMLConverter::SetMaterialOrientation(int coordSysId, const AttributeMap& attributes,
+                                          PropertyBag& bag) {
+  if (coordSysId < 1) return;
+  const auto found = model_->coordSystems.find(CoordSysRecord(coordSysId));
+  if (found == model_->coordSystems.end()) return;
+  if (attributes.count("movMatOrient") != 0) {
+    const int value = IntAttribute(attributes, "movMatOrient");
+    if (found->GetType() == 1)
+      bag.SetInt("main conduction plane and direction cylindrical", value);
+    else if (found->GetType() == 2)
+      bag.SetInt("main conduction plane and direction spherical", value);
+  }
+  bag.SetReference("material orientation", coordSysId, PropertyBag::kCoordSysRef);
+}
+
+void XMLConverter::OpenCollector(int type, const PropertyBag& properties,
+                                 const PropertyBag& properties2, int foreSection, int aftSection) {
+  collector_ = std::make_unique<ElementCollector>(type, properties, properties2, std::string(),
+                                                  foreSection, aftSection);
+}
+
+void XMLConverter::CreateLumpCollector(const AttributeMap& attributes) {
+  PropertyBag bag;
+  SetMaterial(bag, attributes, "material");
+  const int physical = IntAttribute(attributes, "physicalProperty");
+  if (physical > 0) bag.SetReference("Mass Property ppt", physical, PropertyBag::kPhysicalRef);
+  SetOptical(bag, attributes);
+  OpenCollector(kLump, bag, PropertyBag(), 0, 0);
+}
+
+void XMLConverter::CreateBeamCollector(const AttributeMap& attributes) {
+  PropertyBag bag;
+  SetMaterial(bag, attributes, "material");
+  const int physical = IntAttribute(attributes, "physicalProperty");
+  if (physical > 0) bag.SetReference("Beam Property", physical, PropertyBag::kPhysicalRef);
+  SetOptical(bag, attributes);
+  OpenCollector(kBeam, bag, PropertyBag(), IntAttribute(attributes, "forendSection"),
+                IntAttribute(attributes, "aftendSection"));
+}
+
+void XMLConverter::CreateDuctCollector(const AttributeMap& attributes) {
+  PropertyBag bag;
+  SetMaterial(bag, attributes, "fluid material");
+  OpenCollector(kDuct, bag, PropertyBag(), IntAttribute(attributes, "forendSection"),
+                IntAttribute(attributes, "aftendSection"));
+}
+
+void XMLConverter::CreateNullShellCollector(int type, const AttributeMap& attributes) {
+  const int top = IntAttributeElse(attributes, "topOpticalProperty", "advTopOpticalProperty");
+  const int bottom =
+      IntAttributeElse(attributes, "bottomOpticalProperty", "advBottomOpticalProperty");
+  PropertyBag bag;
+  bag.SetInt("type", 1);
+  bag.SetReference("top optical properties", top, PropertyBag::kModelingObjectRef);
+  bag.SetReference("bottom optical properties", bottom, PropertyBag::kModelingObjectRef);
+  bag.SetInt("radiation type", RadiationType(top, bottom));
+  OpenCollector(type, bag, PropertyBag(), 0, 0);
+}
+
+void XMLConverter::CreateThinShellCollector(int type, const AttributeMap& attributes,
+                                            int coordSysId) {
+  PropertyBag thickness;
+  if (IntAttribute(attributes, "variableThickness") == 1)
+    thickness.SetInt("thickness definition", 2);
+  if (attributes.count("thicknessTable") != 0) {
+    const int uid = IntAttribute(attributes, "thicknessTable");
+    int tableId = -1;
+    const auto mapped = thicknessTableIds_.find(uid);
+    if (mapped != thicknessTableIds_.end()) {
+      tableId = mapped->second;
+    } else {
+      tableId = NextTableId();
+      if (tableId > 0) {
+        thicknessTableIds_[uid] = tableId;
+        model_->tables.insert(TableRecord(tableId, Brenn::FormatString("Table%d", tableId)));
+      } else {
+        BRENN_XML_LOG("Error, no table id left for thickness table %d\n", uid);
+      }
+    }
+    if (tableId > 0) thickness.SetReference("thickness field", tableId, PropertyBag::kTableRef);
+  }
+
+  const int physical = IntAttribute(attributes, "physicalProperty");
+  const auto found = model_->physicals.find(PhysicalRecord(physical));
+  const int layout = found == model_->physicals.end() ? 0 : found->GetKind();
+  const int top = IntAttributeElse(attributes, "topOpticalProperty", "advTopOpticalProperty");
+  const int bottom =
+      IntAttributeElse(attributes, "bottomOpticalProperty", "advBottomOpticalProperty");
+
+  PropertyBag bag;
+  SetMaterial(bag, attributes, "material");
+  if (layout == 5) {
+    bag.SetInt("type", 2);
+    bag.SetReference("multi-layer shell uniform ppt", physical, PropertyBag::kPhysicalRef);
+    bag.SetReference("top optical properties uniform", top, PropertyBag::kModelingObjectRef);
+    bag.SetReference("bottom optical properties uniform", bottom, PropertyBag::kModelingObjectRef);
+    bag.SetInt("radiation type uniform", RadiationType(top, bottom));
+  } else if (layout == 6) {
+    bag.SetInt("type", 3);
+    bag.SetReference("multi-layer shell non-uniform ppt", physical, PropertyBag::kPhysicalRef);
+  } else {
+    bag.SetReference("Shell Property", physical, PropertyBag::kPhysicalRef);
+    bag.SetReference("top optical properties", top, PropertyBag::kModelingObjectRef);
+    bag.SetReference("bottom optical properties", bottom, PropertyBag::kModelingObjectRef);
+    bag.SetInt("radiation type", RadiationType(top, bottom));
+  }
+  SetMaterialOrientation(coordSysId, attributes, bag);
+  OpenCollector(type, bag, thickness, 0, 0);
+}
+
+void XMLConverter::CreateSolidCollector(int type, const AttributeMap& attributes, int coordSysId) {
+  PropertyBag bag;
+  SetMaterial(bag, attributes, "material");
+  SetOptical(bag, attributes);
+  SetMaterialOrientation(coordSysId, attributes, bag);
+  OpenCollector(type, bag, PropertyBag(), 0, 0);
+}
+
+void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& attributes) {
+  PropertyBag bag;
+  SetMaterial(bag, attributes, "material");
+  SetOptical(bag, attributes);
+  OpenCollector(type, bag, PropertyBag(), 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Elements and nodes
+
+void XMLConverter::CreateElement(const std::string& text) {
+  if (!collector_) {
+    BRENN_XML_LOG("Error: cannot create element %s, no collector found\n", text.c_str());
+    return;
+  }
+  const ElementLayout* layout = LayoutOf(collector_->GetType());
+  if (!layout) return;
+  // The element id, then the nodes in file order.
+  const std::size_t count = layout->order.size() + 1;
+  std::array<int, 21> values{};
+  if (count > values.size()) return;
+  NumberScanner scanner(text);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!scanner.Int(values[i])) {
+      BRENN_XML_LOG("Error: unable to get %s elem data from %s\n", layout->word, text.c_str());
+      return;
+    }
+  }
+  ElementEntry entry(values[0], {});
+  entry.nodeIds.reserve(layout->order.size());
+  for (int position : layout->order) entry.nodeIds.push_back(values[position]);
+  collector_->AddElement(entry);
+}
+
+void XMLConverter::OnNode(const std::string& text) {
+  NumberScanner scanner(text);
+  int id = 0;
+  double x = 0, y = 0, z = 0;
+  if (scanner.Int(id) && scanner.Double(x) && scanner.Double(y) && scanner.Double(z))
+    CreateNode(id, x, y, z);
+  else
+    BRENN_XML_LOG("Error reading node: %s\n", text.c_str());
+}
+
+void XMLConverter::CreateNode(int id, double x, double y, double z) {
+  // Files list nodes by increasing id: the end is the usual place.
+  model_->nodes.emplace_hint(model_->nodes.end(), id, x, y, z);
+}
+
+void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name,
+                                       const PendingProperty& entry,
+                                       const Brenn::Transform3x4& transform) {
+  if (entry.kind != PendingProperty::kConstant) {
+    xmlimport::ReportTypeMismatch(name, "point");
+    return;
+  }
+  std::vector<double> values;
+  if (!NumberScanner(entry.text).Doubles(values, 3)) {
+    BRENN_XML_LOG("Error getting vector for prop %s\n", name.c_str());
+    return;
+  }
+  Brenn::CPoint point(values[0], values[1], values[2]);
+  transform.Apply(point, 0, 0, 0);
+  bag.SetDoubleArray(name, {point.X(), point.Y(), point.Z()}, PropertyBag::kPoint);
+}
+
+// ---------------------------------------------------------------------------
+// Element-associated data
+
+void XMLConverter::ReadThickness(const std::string& text, int count) {
+  NumberScanner scanner(text);
+  int id = 0;
+  std::vector<double> values;
+  if (!scanner.Int(id) || !scanner.Doubles(values, static_cast<std::size_t>(count))) {
+    BRENN_XML_LOG("Error reading EAD thickness: %s\n", text.c_str());
+    return;
+  }
+  values.resize(4, 0.0);
+  model_->elementData[id].SetDoubleArray("thicknesses EAD", values, PropertyBag::kPlainArray);
+}
+
+void XMLConverter::ReadThickness3(const std::string& text) { ReadThickness(text, 3); }
+void XMLConverter::ReadThickness4(const std::string& text) { ReadThickness(text, 4); }
+
+void XMLConverter::ReadOrientationVector(const std::string& text) {
+  NumberScanner scanner(text);
+  int id = 0;
+  std::vector<double> axes;
+  if (!scanner.Int(id) || !scanner.Doubles(axes, 6)) {
+    BRENN_XML_LOG("Error reading EAD MOV: %s\n", text.c_str());
+    return;
+  }
+  std::array<double, 6> key;
+  int coordSysId = -1;
+  if (xmlimport::AxesKey(axes.data(), key)) {
+    const auto found = coordSystemsByAxes_.find(key);
+    if (found != coordSystemsByAxes_.end()) coordSysId = found->second;
+  }
+  if (coordSysId < 0) {
+    CoordSysRecord record(NextCoordSystemId(*model_));
+    record.SetXDir({axes[0], axes[1], axes[2]});
+    record.SetYDir({axes[3], axes[4], axes[5]});
+    coordSysId = AddCoordSystem(std::move(record));
+  }
+  model_->elementData[id].SetReference("material orientation CS EAD", coordSysId,
+                                       PropertyBag::kCoordSysRef);
+}
+
+void XMLConverter::ReadOrientationAngle(const std::string& text) {
+  NumberScanner scanner(text);
+  int id = 0;
+  double angle = 0;
+  if (!scanner.Int(id) || !scanner.Double(angle)) {
+    BRENN_XML_LOG("Error reading EAD MOA: %s\n", text.c_str());
+    return;
+  }
+  model_->elementData[id].SetDouble("material orientation angle EAD",
+                                    angle / Brenn::UnitSelector::Get().Factor(7));
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,419 @@
+// Builders of the property records of a solution file: materials, physical
+// properties, optical properties and beam sections.
+#include "foundation/units/UnitSelector.h"
+#include "import_model/model/TypedEntities.h"
+#include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/XMLConverter.h"
+
+namespace BrennVorn {
+
+using xmlimport::AsDouble;
+
+namespace {
+
+// A material property: its name in the file, its stored names for the host's
+// material classes (nullptr: stored under the file name with the rest), the type
+// code for the orthotropic column and the unit kinds of the two columns.
+struct MaterialEntry {
+  const char* fileName;
+  const char* hostName;
+  const char* orthoName;
+  int orthoCode;
+  int hostUnitKind;
+  int orthoUnitKind;
+  // 0 every class, 1 orthotropic only, 2 fluids only.
+  int only;
+};
+
+const MaterialEntry kMaterialEntries[] = {
+    {"Specific Heat", "SpecificHeat", "Specific Heat", 13, 23, 23, 0},
+    {"Thermal Conductivity", "ThermalConductivity", "Thermal Conductivity", 13, 21, 21, 0},
+    {"Phase Specific Heat", "PhaseSpecificHeat", "Phase Specific Heat", 13, 23, 23, 0},
+    {"Molar Mass", "MolarMass", "Molar Mass", 13, -1, -1, 0},
+    {"Mass Density", "MassDensity", "Mass Density", 13, 4, -1, 0},
+    {"Latent Heat", "LatentHeat", "Latent Heat", 13, 57, -1, 0},
+    {"Phase Temperature", "PhaseTemp", "Phase Temperature", 13, -1, -1, 0},
+    {"Phase Temperature Range", "PhaseTempRange", "Phase Temperature Range", 13, -1, -1, 0},
+    {"IR Scattering", "IrScatterCoeff", "IR Scattering", 13, -1, -1, 0},
+    {"IR Extinction", "IrExtinctCoeff", "IR Extinction", 13, -1, -1, 0},
+    {"Solar Scattering", "SolarScatterCoeff", "Solar Scattering", 13, -1, -1, 0},
+    {"Solar Extinction", "SolarExtinctCoeff", "Solar Extinction", 13, -1, -1, 0},
+    {"Electrical Resistivity", "ElecResist", "Electrical Resistivity", 13, -1, -1, 0},
+    {"Thermal Expansion", "ThermalExpansion", "Thermal Expansion", 13, -1, -1, 0},
+    {"Thermal Conductivity X", nullptr, "Thermal Conductivity1", 14, 21, 21, 1},
+    {"Thermal Conductivity Y", nullptr, "Thermal Conductivity2", 14, 21, 21, 1},
+    {"Thermal Conductivity Z", nullptr, "Thermal Conductivity3", 14, 21, 21, 1},
+    {"Gas Constant", "GasConstant", nullptr, 13, 23, 23, 2},
+    {"Specific Heat Constant Pressure", "SpecificHeat", nullptr, 13, 23, 23, 2},
+    {"Dynamic Viscosity", "DynamicVisc", nullptr, 13, 30, 30, 2},
+};
+
+struct Stored {
+  const char* pending;
+  const char* stored;
+  int code;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Materials
+
+void XMLConverter::CreateMaterial(int id, const std::string& name, const std::string& type) {
+  std::string cleanName = name;
+  StripSeparators(cleanName);
+  MaterialRecord material(id, cleanName);
+  const bool ortho = type == "ORTHO";
+  const bool fluid = type == "LIQUID" || type == "GAS";
+  if (type == "ISO") {
+    material.SetType(MaterialRecord::kIsotropic);
+  } else if (ortho) {
+    material.SetType(MaterialRecord::kOrthotropic);
+  } else if (fluid) {
+    material.SetType(MaterialRecord::kFluid);
+  } else {
+    BRENN_XML_LOG("Error parsing material %s, unrecognized type %s\n", cleanName.c_str(),
+                  type.c_str());
+    ClearPendingProperties();
+    return;
+  }
+
+  PropertyBag& bag = material.GetProperties();
+  for (const MaterialEntry& entry : kMaterialEntries) {
+    if ((entry.only == 1 && !ortho) || (entry.only == 2 && !fluid)) continue;
+    const auto found = pending_.find(entry.fileName);
+    if (found == pending_.end()) continue;
+    if (std::string(entry.fileName) == "Molar Mass") {
+      double value = 0;
+      if (!Brenn::ParseDouble(found->second.text, value) || !(value > 0)) {
+        pending_.erase(found);
+        continue;
+      }
+    }
+    if (ortho)
+      SetMaterialProperty(bag, entry.orthoName, entry.orthoCode, found->second,
+                          entry.orthoUnitKind);
+    else
+      SetMaterialProperty(bag, entry.hostName, kField, found->second, entry.hostUnitKind);
+    // Stored under another name: the entry itself goes.
+    pending_.erase(entry.fileName);
+  }
+  // The rest keep their file names.
+  while (!pending_.empty()) {
+    const auto first = pending_.begin();
+    const std::string restName = first->first;
+    SetMaterialProperty(bag, restName, ortho ? kOrthoField : kField, first->second, -1);
+    pending_.erase(restName);
+  }
+  model_->materials.insert(std::move(material));
+  ClearPendingProperties();
+}
+
+void XMLConverter::SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
+                                       const PendingProperty& entry, int unitKind) {
+  switch (entry.kind) {
+    case PendingProperty::kConstant:
+      bag.SetDouble(storedName, AsDouble(entry.text) / Brenn::UnitSelector::Get().Factor(unitKind));
+      break;
+    case PendingProperty::kTable:
+      if (code == kOrthoField) {
+        PropertyBag::XYTable points;
+        for (const std::vector<double>& row : entry.rows)
+          if (row.size() >= 2) points.emplace_back(row[0], row[1]);
+        bag.SetXYTable(storedName, points);
+      } else {
+        const int tableId = CreatePropertyTable(storedName, code, entry, unitKind, 0);
+        if (tableId > 0) bag.SetReference(storedName, tableId, PropertyBag::kTableRef);
+      }
+      break;
+    default:
+      xmlimport::ReportTypeMismatch(storedName, "field");
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Physical and optical properties
+
+void XMLConverter::StorePending(PropertyBag& bag, const std::string& name,
+                                const std::string& storedName, int code, int unitKind,
+                                int tableFlag) {
+  const auto found = pending_.find(name);
+  if (found == pending_.end()) return;
+  StoreTyped(bag, storedName, code, found->second, unitKind, tableFlag);
+  pending_.erase(found);
+}
+
+void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
+                                          const std::string& type) {
+  struct Kind {
+    const char* type;
+    int kind;
+    std::vector<Stored> entries;
+  };
+  static const Kind kKinds[] = {
+      {"Concentrated Mass", 1, {{"Mass", "mass", kDouble}, {"Diameter", "diameter", kDouble}}},
+      {"Beam", 2, {{"Mass", "nonstructural mass", kDouble}}},
+      {"Thin Shell",
+       3,
+       {{"Thickness", "element thickness", kDouble},
+        {"Specify Non-Structural Mass", "nonstructural mass control", kBool},
+        {"Mass", "nonstructural mass", kDouble},
+        {"Material", "nonstructural mass material", kMaterialId}}},
+      {"Multi-Layer Shell Uniform",
+       5,
+       {{"Total Thickness", "total thickness", kDouble},
+        {"Number of Layers", "number of layers", kInteger}}},
+      {"Multi-Layer Shell Non-Uniform", 6, {{"Layers", "layers", kIntArray}}},
+      {"Null Shell", 4, {}},
+  };
+  for (const Kind& kind : kKinds) {
+    if (type != kind.type) continue;
+    PhysicalRecord record(id, name);
+    record.SetKind(kind.kind);
+    for (const Stored& entry : kind.entries)
+      StorePending(record.GetProperties(), entry.pending, entry.stored, entry.code, -1, 1);
+    model_->physicals.insert(std::move(record));
+    ClearPendingProperties();
+    return;
+  }
+  BRENN_XML_LOG("Error parsing ppt %s, unrecognized type %s\n", name.c_str(), type.c_str());
+  ClearPendingProperties();
+}
+
+namespace {
+
+// Tables of optical properties are handed over with flag 0, every other value
+// with flag 1.
+int OpticalTableFlag(int code) {
+  return code == XMLConverter::kField || code == XMLConverter::kTable ? 0 : 1;
+}
+
+}  // namespace
+
+void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
+                                         const std::string& /*type*/) {
+  if (version_ == "5") {
+    CreateLegacyOpticalProperty(id, name);
+    return;
+  }
+  OpticalProperties optical(id, name);
+  StorePending(optical.GetProperties(), "Emissivity", "emissivity", kField, -1,
+               OpticalTableFlag(kField));
+  model_->opticals.insert(std::move(optical));
+  ClearPendingProperties();
+}
+
+void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) {
+  static const Stored kGeneral[] = {
+      {"General Infrared Emissivity", "Infrared Emissivity", kField},
+      {"General Infrared Specular Reflectivity", "Infrared Specular Reflectivity", kDouble},
+      {"General Infrared Transmissivity", "Infrared Transparency", kDouble},
+      {"General Infrared Diffuse Reflectivity", "Infrared Diffuse Reflectivity", kDouble},
+      {"General Define Solar Properties", "Define Solar Properties", kBool},
+      {"General Solar Absorptivity", "Solar Absorptivity", kDouble},
+      {"General Solar Specular Reflectivity", "Solar Specular Reflectivity", kDouble},
+      {"General Solar Transmissivity", "Solar Transparency", kDouble},
+      {"General Solar Diffuse Reflectivity", "Solar Diffuse Reflectivity", kDouble},
+      {"Index of Refraction", "Index of Refraction", kDouble},
+  };
+  static const Stored kDiffuse[] = {
+      {"Emissivity", "Infrared Emissivity", kField},
+      {"Diffuse Define Solar Properties", "Define Solar Properties", kBool},
+      {"Diffuse Solar Absorptivity", "Solar Absorptivity", kDouble},
+  };
+  AdvancedOpticalProperties optical(id, name);
+  const auto surface = pending_.find("Surface Properties");
+  const bool general = surface != pending_.end() && xmlimport::AsInt(surface->second.text) != 0;
+  const auto store = [&](const auto& entries) {
+    for (const Stored& entry : entries)
+      StorePending(optical.GetProperties(), entry.pending, entry.stored, entry.code, -1,
+                   OpticalTableFlag(entry.code));
+  };
+  if (general)
+    store(kGeneral);
+  else
+    store(kDiffuse);
+  model_->advancedOpticals.insert(std::move(optical));
+  ClearPendingProperties();
+}
+
+void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name,
+                                                 const std::string& /*type*/) {
+  static const Stored kEntries[] = {
+      {"Infrared Emissivity", nullptr, kField},
+      {"Infrared Specular Reflectivity", nullptr, kField},
+      {"Infrared Transparency", nullptr, kField},
+      {"Infrared Diffuse Reflectivity", nullptr, kDouble},
+      {"Define Solar Properties", nullptr, kBool},
+      {"Solar Absorptivity", nullptr, kField},
+      {"Solar Specular Reflectivity", nullptr, kField},
+      {"Solar Transparency", nullptr, kField},
+      {"Solar Diffuse Reflectivity", nullptr, kDouble},
+      {"Index of Refraction", nullptr, kDouble},
+      {"Type", nullptr, kInteger},
+      {"Infrared Specify Method", nullptr, kInteger},
+      {"Infrared Diffuse Bi-Directional Reflectance", nullptr, kTable},
+      {"Solar Specify Method", nullptr, kInteger},
+      {"Solar Diffuse Bi-Directional Reflectance", nullptr, kTable},
+      {"Non Gray Emissivity", nullptr, kField},
+      {"Non Gray Specular Reflectivity", nullptr, kField},
+      {"Non Gray Transparency", nullptr, kField},
+  };
+  AdvancedOpticalProperties optical(id, name);
+  for (const Stored& entry : kEntries)
+    StorePending(optical.GetProperties(), entry.pending, entry.pending, entry.code, -1,
+                 OpticalTableFlag(entry.code));
+  model_->advancedOpticals.insert(std::move(optical));
+  ClearPendingProperties();
+}
+
+// ---------------------------------------------------------------------------
+// Beam sections
+
+namespace {
+
+// How a section type's dimensions are found: copied from pending dimensions, or
+// computed from the plain tube and bar dimensions.
+enum class Dimensions { kCopied, kRectangularTube, kRoundTube, kCircular, kNotImported };
+
+struct SectionShape {
+  const char* type;
+  const char* shape;
+  Dimensions dimensions;
+  std::vector<std::pair<const char*, const char*>> copied;
+};
+
+const SectionShape kSectionShapes[] = {
+    {"Rectangular Tube", "Box", Dimensions::kRectangularTube, {}},
+    {"Round Tube", "Tube", Dimensions::kRoundTube, {}},
+    {"Channel", nullptr, Dimensions::kNotImported, {}},
+    {"Hat", nullptr, Dimensions::kNotImported, {}},
+    {"Wide Flange", nullptr, Dimensions::kNotImported, {}},
+    {"Circular", "Rod", Dimensions::kCircular, {}},
+    {"Rectangular", "BAR", Dimensions::kCopied, {{"Width", "w"}, {"Height", "h"}}},
+    {"User Defined", nullptr, Dimensions::kNotImported, {}},
+    {"ROD", "Rod", Dimensions::kCopied, {{"DIM1", "r"}}},
+    {"TUBE", "Tube", Dimensions::kCopied, {{"DIM1", "ro"}, {"DIM2", "ri"}}},
+    {"TUBEI", "Thermal-Tube1", Dimensions::kCopied, {{"R", "ri"}, {"T", "t"}}},
+    {"BAR", "Bar", Dimensions::kCopied, {{"DIM1", "w"}, {"DIM2", "h"}}},
+    {"BOX",
+     "Box",
+     Dimensions::kCopied,
+     {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "ttb"}, {"DIM4", "tss"}}},
+    {"BOX1",
+     "Box1",
+     Dimensions::kCopied,
+     {{"DIM1", "w"},
+      {"DIM2", "h"},
+      {"DIM3", "tt"},
+      {"DIM4", "tb"},
+      {"DIM5", "tr"},
+      {"DIM6", "tl"}}},
+    {"BOXI", "Thermal-Box1", Dimensions::kCopied, {{"DIM1", "hi"}, {"DIM2", "wi"}, {"T", "tw"}}},
+    {"I",
+     "I",
+     Dimensions::kCopied,
+     {{"DIM1", "h"},
+      {"DIM2", "wbf"},
+      {"DIM3", "wtf"},
+      {"DIM4", "tw"},
+      {"DIM5", "tbf"},
+      {"DIM6", "ttf"}}},
+    {"T", "T", Dimensions::kCopied, {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "tf"}, {"DIM4", "tw"}}},
+    {"CHAN",
+     "Chan",
+     Dimensions::kCopied,
+     {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "tf"}, {"DIM4", "tw"}}},
+    {"HATS",
+     "Ansys-Hat",
+     Dimensions::kCopied,
+     {{"DIM1", "wlb"},
+      {"DIM2", "wrb"},
+      {"DIM3", "wh"},
+      {"DIM4", "h"},
+      {"t1", "tlb"},
+      {"t2", "trb"},
+      {"t3", "th"},
+      {"t4", "tls"},
+      {"t5", "trs"}}},
+    {"H", "H", Dimensions::kCopied, {{"DIM1", "w"}, {"DIM2", "tf"}, {"DIM3", "h"}, {"DIM4", "tw"}}},
+    {"L",
+     "L",
+     Dimensions::kCopied,
+     {{"DIM1", "lh"}, {"DIM2", "lv"}, {"DIM3", "th"}, {"DIM4", "tv"}}},
+    {"Z",
+     "Ansys-Z",
+     Dimensions::kCopied,
+     {{"W1", "wbf"}, {"W2", "wtf"}, {"W3", "h"}, {"t1", "tbf"}, {"t2", "ttf"}, {"t3", "tw"}}},
+    {"HEXA", "Hexa", Dimensions::kCopied, {{"DIM1", "ws"}, {"DIM2", "w"}, {"DIM3", "h"}}},
+    {"CROSS",
+     "Cross",
+     Dimensions::kCopied,
+     {{"DIM1", "wb"}, {"DIM2", "tv"}, {"DIM3", "h"}, {"DIM4", "th"}}},
+    {"TRAPEZE", "Trapezoidal", Dimensions::kCopied, {{"a", "wb"}, {"b", "h"}, {"c", "wt"}}},
+    {"Polygon",
+     "Polygon",
+     Dimensions::kCopied,
+     {{"NumberSides", "n"}, {"SideLength", "l"}, {"WallThickness", "t"}}},
+    {"User Defined Properties",
+     "Key In",
+     Dimensions::kCopied,
+     {{"SolidArea", "Solid Area"},
+      {"FluidArea", "Fluid Area"},
+      {"ExternalPerimeter", "External Perimeter"},
+      {"WettedPerimeter", "Wetted Perimeter"}}},
+};
+
+}  // namespace
+
+void XMLConverter::CreateBeamSection(int id, const std::string& name, const std::string& type) {
+  const SectionShape* shape = nullptr;
+  for (const SectionShape& candidate : kSectionShapes) {
+    if (type == candidate.type) {
+      shape = &candidate;
+      break;
+    }
+  }
+  if (!shape) {
+    BRENN_XML_LOG("Error, %s has unknown beam cross section type %s\n", name.c_str(), type.c_str());
+  } else if (shape->dimensions == Dimensions::kNotImported) {
+    BRENN_XML_LOG("Warning, Unable to import beam section %s\n", name.c_str());
+  } else {
+    SectionRecord section(id, name);
+    section.SetShape(shape->shape);
+    PropertyBag& bag = section.GetProperties();
+    StorePending(bag, "CrossSectionalArea", "Area", kDouble, -1, 1);
+    // An input of the computed dimensions that is absent counts as 0.
+    const auto input = [&](const char* dimension) {
+      const auto found = pending_.find(dimension);
+      return found == pending_.end() ? 0.0 : AsDouble(found->second.text);
+    };
+    switch (shape->dimensions) {
+      case Dimensions::kRectangularTube:
+        bag.SetDouble("ttb", input("WallThickness"));
+        bag.SetDouble("tss", input("WallThickness"));
+        bag.SetDouble("h", input("Height"));
+        bag.SetDouble("w", input("Width"));
+        break;
+      case Dimensions::kRoundTube:
+        if (pending_.count("OuterDiameter") != 0) {
+          const double outer = input("OuterDiameter") * 0.5;
+          bag.SetDouble("ro", outer);
+          bag.SetDouble("ri", outer - input("WallThickness"));
+        }
+        break;
+      case Dimensions::kCircular:
+        bag.SetDouble("r", input("OuterDiameter") * 0.5);
+        break;
+      default:
+        for (const auto& [dimension, key] : shape->copied)
+          StorePending(bag, dimension, key, kDouble, -1, 1);
+        break;
+    }
+    model_->sections.insert(std::move(section));
+  }
+  ClearPendingProperties();
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,932 @@
+#include "xml_import/reader/XMLConverter.h"
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <istream>
+
+#include "foundation/core/FormatString.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSelector.h"
+#include "xml_import/reader/ConverterText.h"
+
+namespace BrennVorn {
+
+using Brenn::CXMLData;
+using xmlimport::AsDouble;
+using xmlimport::AsInt;
+using xmlimport::FindAttribute;
+using xmlimport::NumberScanner;
+using xmlimport::ReportTypeMismatch;
+
+namespace {
+
+// The converter whose document is being parsed.
+XMLConverter* gCurrent = nullptr;
+
+// Steps of a selection beyond this are refused: the entries below a step are made
+// as empty selections, so a step read from the file must not size memory freely.
+constexpr int kMaxSelectionStep = 65536;
+
+const char* const kUnitSystemNames[] = {
+    "Meters",      "Foot Pound", "Meters Kilograms",      "Foot Poundal",        "Millimeters",
+    "Centimeters", "Inches",     "Millimeters Kilograms", "Millimeters Newtons",
+};
+
+struct NeutralName {
+  const char* solution;
+  const char* neutral;
+};
+
+const NeutralName kNeutralNames[] = {
+    {"Thermal", "thermal_neutral"},
+    {"Advanced Thermal", "advanced_thermal_neutral"},
+    {"Flow", "flow_neutral"},
+    {"Advanced Flow", "advanced_flow_neutral"},
+    {"Thermal-Flow", "coupled_neutral"},
+    {"Advanced Thermal-Flow", "advanced_coupled_neutral"},
+    {"Complete", "complete_coupled_neutral"},
+    {"Axisymmetric Thermal", "axisymmetric_thermal_neutral"},
+    {"Advanced Axisymmetric Thermal", "axisymmetric_advanced_thermal_neutral"},
+    {"Skarn Thermal", "space_thermal_neutral"},
+    {"Tolvar Cooling", "KWB_coupled_neutral"},
+    {"Vorn Advanced Thermal/Flow with KWB", "KWB_advanced_coupled_neutral"},
+};
+
+const char* const kBeamDimensions[] = {
+    "Width",
+    "Height",
+    "WallThickness",
+    "OuterDiameter",
+    "HydraulicDiameter",
+    "R",
+    "T",
+    "DIM1",
+    "DIM2",
+    "DIM3",
+    "DIM4",
+    "DIM5",
+    "DIM6",
+    "W1",
+    "W2",
+    "W3",
+    "W4",
+    "W5",
+    "W6",
+    "t1",
+    "t2",
+    "t3",
+    "t4",
+    "t5",
+    "t6",
+    "a",
+    "b",
+    "c",
+    "d",
+    "NumberSides",
+    "SideLength",
+    "SolidArea",
+    "FluidArea",
+    "ExternalPerimeter",
+    "WettedPerimeter",
+};
+
+const char* const kDateParts[] = {"Year",   "Month",  "Day",        "Hour",
+                                  "Minute", "Second", "MilliSecond"};
+const char* const kDatePartDefaults[] = {"1900", "1", "1", "0", "0", "0", "0"};
+
+struct TypeName {
+  int code;
+  const char* name;
+};
+
+// Names of the value types in the mismatch message.
+const char* CodeTypeName(int code) {
+  static const TypeName kNames[] = {
+      {XMLConverter::kInteger, "integer"},
+      {XMLConverter::kMaterialId, "material_id"},
+      {XMLConverter::kIntArray, "int array"},
+      {XMLConverter::kBool, "bool"},
+      {XMLConverter::kDouble, "double"},
+      {XMLConverter::kDoubleArray, "double array"},
+      {XMLConverter::kString, "string"},
+      {XMLConverter::kVector, "vector"},
+      {XMLConverter::kAxis, "axis"},
+      {XMLConverter::kPoint, "point"},
+      {XMLConverter::kOrthoField, "field"},
+      {XMLConverter::kField, "field"},
+      {XMLConverter::kTable, "table"},
+      {XMLConverter::kElementSetId, "element_set_id"},
+      {XMLConverter::kDateTime, "date time"},
+      {20, "date time"},
+      {21, "date time"},
+      {XMLConverter::kModelingObjectId, "modeling_object_id"},
+  };
+  for (const TypeName& entry : kNames)
+    if (entry.code == code) return entry.name;
+  return "";
+}
+
+}  // namespace
+
+void StripSeparators(std::string& text) { Brenn::RemoveCharsOf(text, "\t\n:;"); }
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+XMLConverter::XMLConverter() = default;
+
+XMLConverter::~XMLConverter() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+int XMLConverter::Convert(const std::string& fileName, HostModel& model) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    BRENN_XML_LOG("Error:  cannot open file %s\n", fileName.c_str());
+    return 1;
+  }
+  return Convert(in, model);
+}
+
+int XMLConverter::Convert(std::istream& in, HostModel& model) {
+  gCurrent = this;
+  model_ = &model;
+  solution_.reset();
+  collector_.reset();
+  group_.reset();
+  version_ = "-1";
+  unitSystemName_.clear();
+  absoluteTemperatureShift_ = 0;
+  coordSystemsByAxes_.clear();
+  for (const CoordSysRecord& record : model.coordSystems) IndexCoordSystem(record);
+
+  const int status = Read(in);
+  if (status != 0) BRENN_XML_LOG("Error: %s\n", ErrorMessage().c_str());
+
+  if (solution_) model.solutions.insert(*solution_);
+  solution_.reset();
+  // A set left open by a truncated document does not reach the model.
+  collector_.reset();
+  gCurrent = nullptr;
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+
+// The plain functions that the parser calls; each forwards to the running converter.
+struct XMLConverter::Handlers {
+  static XMLConverter& Current() { return *gCurrent; }
+
+  template <void (XMLConverter::*Operation)()>
+  static void Call(const CXMLData&) {
+    (Current().*Operation)();
+  }
+  template <void (XMLConverter::*Operation)(const CXMLData&)>
+  static void CallWithData(const CXMLData& data) {
+    (Current().*Operation)(data);
+  }
+  template <RecordBuilder Builder>
+  static void Record(const CXMLData& data) {
+    Current().OnRecord(data, Builder);
+  }
+  template <void (XMLConverter::*Operation)(const std::string&)>
+  static void CallWithText(const CXMLData& data) {
+    (Current().*Operation)(data.Text());
+  }
+  static void Ignore(const CXMLData&) {}
+  // The element's text filed under the element's own name.
+  static void SubValue(const CXMLData& data) {
+    Current().AddSubValue(data.Current().Name(), data.Text());
+  }
+  static void PendingValue(const CXMLData& data) {
+    Current().AddPendingValue(data.Current().Name(), data.Text());
+  }
+  static void Row(const CXMLData& data) { Current().AddSubValue("_", data.Text()); }
+  static void Value(const CXMLData& data) { Current().AddSubValue("Value", data.Text()); }
+  static void UnitSystem(const CXMLData& data) { Current().unitSystemName_ = data.Text(); }
+  static void ReadOnly(const CXMLData& data) { static_cast<void>(AsDouble(data.Text())); }
+  static void TemperatureShift(const CXMLData& data) {
+    Current().absoluteTemperatureShift_ = AsDouble(data.Text());
+  }
+  static Brenn::XMLEndHandler SetStart(const CXMLData& data) {
+    Current().OnSetStart(data);
+    return nullptr;
+  }
+  static Brenn::XMLEndHandler ElementSetStart(const CXMLData& data) {
+    Current().OnElementSetStart(data);
+    return nullptr;
+  }
+};
+
+void XMLConverter::RegisterPropertyHandlers(const std::string& prefix) {
+  Brenn::CXMLParser& parser = Parser();
+  parser.AddEndHandler(prefix, &Handlers::CallWithData<&XMLConverter::OnProperty>);
+  parser.AddEndHandler(prefix + ".Value", &Handlers::Value);
+  parser.AddEndHandler(prefix + "._", &Handlers::Row);
+  for (const char* part : kDateParts)
+    parser.AddEndHandler(prefix + "." + part, &Handlers::SubValue);
+}
+
+void XMLConverter::RegisterSelectionHandlers(const std::string& prefix) {
+  for (const char* item : {"el", "fa", "no", "ed"})
+    Parser().AddEndHandler(prefix + "." + item, &Handlers::SubValue);
+}
+
+void XMLConverter::RegisterHandlers() {
+  Brenn::CXMLParser& parser = Parser();
+  using H = Handlers;
+
+  parser.AddEndHandler("Units", &H::CallWithData<&XMLConverter::OnUnits>);
+  parser.AddEndHandler("Units.System", &H::UnitSystem);
+  parser.AddEndHandler("Units.LengthConversionFactor", &H::ReadOnly);
+  parser.AddEndHandler("Units.ForceConversionFactor", &H::ReadOnly);
+  parser.AddEndHandler("Units.TemperatureConversionFactor", &H::ReadOnly);
+  parser.AddEndHandler("Units.AbsoluteTemperatureShift", &H::TemperatureShift);
+  parser.AddEndHandler("ModelInformation", &H::Ignore);
+
+  struct Group {
+    const char* path;
+    Brenn::XMLEndHandler handler;
+  };
+  const Group groups[] = {
+      {"SolverParameters.Thermal", &H::Call<&XMLConverter::ApplySolverThermal>},
+      {"SolverParameters.Flow3D", &H::Call<&XMLConverter::ApplySolverFlow3D>},
+      {"SolverParameters.Coupled", &H::Call<&XMLConverter::ApplySolverCoupled>},
+      {"SolverParameters.Radiation", &H::Call<&XMLConverter::ApplySolverRadiation>},
+      {"SolutionParameters.Details", &H::Call<&XMLConverter::ApplySolutionDetails>},
+      {"SolutionParameters.AmbientConditions",
+       &H::Call<&XMLConverter::ApplySolutionAmbientConditions>},
+      {"SolutionParameters.InitialConditions",
+       &H::Call<&XMLConverter::ApplySolutionInitialConditions>},
+      {"SolutionParameters.Restart", &H::Call<&XMLConverter::ApplySolutionRestart>},
+      {"SolutionParameters.Thermal", &H::Call<&XMLConverter::ApplySolutionThermal>},
+      {"SolutionParameters.Flow3D", &H::Call<&XMLConverter::ApplySolutionFlow3D>},
+      {"SolutionParameters.TransientSetup", &H::Call<&XMLConverter::ApplySolutionTransientSetup>},
+      {"SolutionParameters.ResultsOptions", &H::Call<&XMLConverter::ApplySolutionResultsOptions>},
+      {"SolutionParameters.MappingSetup", &H::Call<&XMLConverter::ApplySolutionMappingSetup>},
+  };
+  for (const Group& group : groups) {
+    parser.AddEndHandler(group.path, group.handler);
+    RegisterPropertyHandlers(std::string(group.path) + ".Property");
+  }
+
+  const Group records[] = {
+      {"PhysicalPropertyTableList.PhysicalPropertyTable",
+       &H::Record<&XMLConverter::CreatePhysicalProperty>},
+      {"MaterialList.Material", &H::Record<&XMLConverter::CreateMaterial>},
+      {"OpticalPropertyList.OpticalProperty", &H::Record<&XMLConverter::CreateOpticalProperty>},
+      {"AdvancedOpticalPropertyList.AdvancedOpticalProperty",
+       &H::Record<&XMLConverter::CreateAdvancedOpticalProperty>},
+  };
+  for (const Group& record : records) {
+    parser.AddEndHandler(record.path, record.handler);
+    parser.AddEndHandler(std::string(record.path) + ".Description", &H::Ignore);
+    RegisterPropertyHandlers(std::string(record.path) + ".Property");
+  }
+  const std::string section = "BeamCrossSectionList.BeamCrossSection";
+  parser.AddEndHandler(section, &H::Record<&XMLConverter::CreateBeamSection>);
+  for (const char* name : {"CrossSectionalArea", "Perimeter", "FlowCrossSectionalArea"})
+    parser.AddEndHandler(section + "." + name, &H::PendingValue);
+  for (const char* name : kBeamDimensions)
+    parser.AddEndHandler(section + ".Dimensions." + name, &H::PendingValue);
+
+  parser.AddEndHandler("ThicknessTableList.ThicknessTable",
+                       &H::CallWithData<&XMLConverter::OnThicknessTable>);
+  parser.AddEndHandler("ThicknessTableList.ThicknessTable._", &H::Row);
+
+  parser.AddStartHandler("ElementList.Set", &H::ElementSetStart);
+  parser.AddEndHandler("ElementList.Set", &H::Call<&XMLConverter::OnElementSetEnd>);
+  parser.AddEndHandler("ElementList.Set.E", &H::CallWithText<&XMLConverter::CreateElement>);
+  const std::string ead = "ElementAssociatedDataList.";
+  parser.AddEndHandler(ead + "Thickness2D", &H::Ignore);
+  parser.AddEndHandler(ead + "Thickness2D.E3", &H::CallWithText<&XMLConverter::ReadThickness3>);
+  parser.AddEndHandler(ead + "Thickness2D.E4", &H::CallWithText<&XMLConverter::ReadThickness4>);
+  parser.AddEndHandler(ead + "MaterialOrientationVector2D", &H::Ignore);
+  parser.AddEndHandler(ead + "MaterialOrientationVector2D.E",
+                       &H::CallWithText<&XMLConverter::ReadOrientationVector>);
+  parser.AddEndHandler(ead + "MaterialOrientationAngle2D", &H::Ignore);
+  parser.AddEndHandler(ead + "MaterialOrientationAngle2D.E",
+                       &H::CallWithText<&XMLConverter::ReadOrientationAngle>);
+  parser.AddEndHandler("NodeList.N", &H::CallWithText<&XMLConverter::OnNode>);
+
+  parser.AddStartHandler("SetList.Set", &H::SetStart);
+  parser.AddEndHandler("SetList.Set", &H::Call<&XMLConverter::OnSetEnd>);
+  parser.AddEndHandler("SetList.Set.Selection", &H::CallWithData<&XMLConverter::OnSetSelection>);
+  parser.AddEndHandler("SetList.Set.Selection._", &H::Row);
+}
+
+// ---------------------------------------------------------------------------
+// Root header and unit system
+
+void XMLConverter::OnUnits(const CXMLData& data) {
+  ReadSolutionHeader(data);
+  SetUnitSystem();
+}
+
+void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
+  const Brenn::CXMLParent& root = data.Root();
+  const std::string* version = FindAttribute(root, "version");
+  version_ = version ? *version : "-1";
+  const std::string* solver = FindAttribute(root, "solver");
+  const std::string* analysisClass = FindAttribute(root, "class");
+  if (!analysisClass) return;
+  std::string solutionText;
+  if (const std::string* solution = FindAttribute(root, "solution")) {
+    solutionText = *solution;
+  } else if (*analysisClass == "Thermal") {
+    solutionText = "Thermal";
+  } else if (*analysisClass == "Flow") {
+    solutionText = "Flow";
+  } else if (*analysisClass == "Coupled Thermal-Flow") {
+    solutionText = "Thermal-Flow";
+  } else {
+    return;
+  }
+  CreateSolution(solver ? *solver : "VORN THERMAL / FLOW", *analysisClass, solutionText);
+}
+
+void XMLConverter::CreateSolution(const std::string& solver, const std::string& analysisClass,
+                                  const std::string& solutionText) {
+  const int id = NextRecordId(model_->solutions);
+  std::string neutral;
+  for (const NeutralName& entry : kNeutralNames) {
+    if (solutionText == entry.solution) {
+      neutral = entry.neutral;
+      break;
+    }
+  }
+  solution_ = std::make_unique<SolutionRecord>(id, Brenn::FormatString("Solution_%d", id), solver,
+                                               solutionText, neutral, analysisClass);
+}
+
+void XMLConverter::SetUnitSystem() {
+  int index = -1;
+  for (int i = 0; i < static_cast<int>(std::size(kUnitSystemNames)); ++i) {
+    if (unitSystemName_ == kUnitSystemNames[i]) {
+      index = i;
+      break;
+    }
+  }
+  if (index >= 0) model_->unitSystem = index;
+  model_->absoluteTemperature = absoluteTemperatureShift_ != 0 ? 1 : 0;
+  if (!solution_ || index < 0) return;
+  PropertyBag& properties = solution_->GetProperties();
+  properties.SetInt("Solve-Time Units", index);
+  if (absoluteTemperatureShift_ != 0) return;
+  const bool english = index == 1 || index == 3 || index == 6;
+  properties.SetInt(english ? "Temperature IN" : "Temperature SI", 1);
+}
+
+// ---------------------------------------------------------------------------
+// Pending properties
+
+void XMLConverter::AddSubValue(const std::string& name, const std::string& value) {
+  subValues_.emplace(name, PendingProperty(value, PendingProperty::kConstant));
+}
+
+void XMLConverter::AddPendingValue(const std::string& name, const std::string& value) {
+  pending_.emplace(name, PendingProperty(value, PendingProperty::kConstant));
+}
+
+void XMLConverter::OnProperty(const CXMLData& data) {
+  const Brenn::CXMLParent& element = data.Current();
+  const std::string* name = FindAttribute(element, "name");
+  if (!name) {
+    subValues_.clear();
+    return;
+  }
+  const std::string* type = FindAttribute(element, "type");
+  if (!type || *type == "Constant") {
+    AddConstantProperty(*name);
+  } else if (*type == "arraySSMO" || *type == "arrayFloat") {
+    AddArrayProperty(*name);
+  } else if (*type == "XYTable" || *type == "XXYTable") {
+    std::vector<std::string> axes;
+    if (const std::string* x = FindAttribute(element, "x")) {
+      axes.push_back(*x);
+    } else {
+      for (const char* axis : {"x1", "x2"})
+        if (const std::string* value = FindAttribute(element, axis)) axes.push_back(*value);
+    }
+    AddTableProperty(*name, axes);
+  } else {
+    AddConstantProperty(*name);
+  }
+}
+
+void XMLConverter::AddConstantProperty(const std::string& name) {
+  if (subValues_.size() == 1 && subValues_.begin()->first == "Value") {
+    AddPendingValue(name, subValues_.begin()->second.text);
+  } else if (subValues_.count("Year") != 0 || subValues_.count("Hour") != 0) {
+    std::string date;
+    for (std::size_t i = 0; i < std::size(kDateParts); ++i) {
+      const auto part = subValues_.find(kDateParts[i]);
+      if (i != 0) date += ' ';
+      date += part == subValues_.end() ? kDatePartDefaults[i] : part->second.text;
+    }
+    AddPendingValue(name, date);
+  }
+  subValues_.clear();
+}
+
+void XMLConverter::AddArrayProperty(const std::string& name) {
+  if (!subValues_.empty()) {
+    std::string text;
+    const auto values = subValues_.equal_range("Value");
+    for (auto it = values.first; it != values.second; ++it) text += it->second.text + ' ';
+    pending_.emplace(name, PendingProperty(text, PendingProperty::kArray));
+  }
+  subValues_.clear();
+}
+
+void XMLConverter::AddTableProperty(const std::string& name,
+                                    const std::vector<std::string>& axisNames) {
+  std::vector<std::vector<double>> rows;
+  const auto entries = subValues_.equal_range("_");
+  for (auto it = entries.first; it != entries.second; ++it) {
+    std::vector<double>& row = rows.emplace_back();
+    for (const std::string& piece : xmlimport::SplitAtBlanks(it->second.text))
+      row.push_back(AsDouble(piece));
+  }
+  pending_.emplace(name, PendingProperty(axisNames, std::move(rows)));
+  subValues_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Typed store
+
+void XMLConverter::SetTypedProperty(PropertyBag& bag, const std::string& name, int code,
+                                    const PendingProperty& entry, int unitKind, int tableFlag) {
+  StoreTyped(bag, name, code, entry, unitKind, tableFlag);
+  pending_.erase(name);
+}
+
+void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int code,
+                              const PendingProperty& entry, int unitKind, int tableFlag) {
+  const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
+  const bool constant = entry.kind == PendingProperty::kConstant;
+  const auto requireConstant = [&]() {
+    if (!constant) ReportTypeMismatch(name, CodeTypeName(code));
+    return constant;
+  };
+  const auto scan = [&](std::size_t count, const char* message) {
+    std::vector<double> values;
+    if (NumberScanner(entry.text).Doubles(values, count)) return values;
+    BRENN_XML_LOG(message, name.c_str());
+    return std::vector<double>();
+  };
+
+  switch (code) {
+    case kInteger:
+      if (requireConstant()) bag.SetInt(name, AsInt(entry.text));
+      break;
+    case kMaterialId:
+      if (requireConstant()) bag.SetReference(name, AsInt(entry.text), PropertyBag::kMaterialRef);
+      break;
+    case kElementSetId:
+      if (requireConstant()) bag.SetReference(name, AsInt(entry.text), PropertyBag::kElementSetRef);
+      break;
+    case kModelingObjectId:
+      if (requireConstant())
+        bag.SetReference(name, AsInt(entry.text), PropertyBag::kModelingObjectRef);
+      break;
+    case kBool:
+      if (requireConstant()) bag.SetBool(name, AsInt(entry.text) == 1);
+      break;
+    case kDouble:
+      if (requireConstant()) bag.SetDouble(name, AsDouble(entry.text) / divisor);
+      break;
+    case kString:
+      if (requireConstant()) bag.SetString(name, entry.text);
+      break;
+    case kIntArray:
+    case kDoubleArray: {
+      if (entry.kind != PendingProperty::kArray) {
+        ReportTypeMismatch(name, CodeTypeName(code));
+        break;
+      }
+      const std::vector<std::string> pieces = xmlimport::SplitAtBlanks(entry.text);
+      if (code == kIntArray) {
+        std::vector<int> values;
+        for (const std::string& piece : pieces) values.push_back(AsInt(piece));
+        bag.SetIntArray(name, values, 0);
+      } else {
+        std::vector<double> values;
+        for (const std::string& piece : pieces) values.push_back(AsDouble(piece) / divisor);
+        bag.SetDoubleArray(name, values, PropertyBag::kPlainArray);
+      }
+      break;
+    }
+    case kVector:
+    case kPoint:
+      if (requireConstant()) {
+        const std::vector<double> values = scan(3, "Error getting vector for prop %s\n");
+        if (!values.empty())
+          bag.SetDoubleArray(name, values,
+                             code == kVector ? PropertyBag::kVector : PropertyBag::kPoint);
+      }
+      break;
+    case kAxis:
+      if (requireConstant()) {
+        const std::vector<double> values = scan(6, "Error getting axis for prop %s\n");
+        if (!values.empty()) bag.SetDoubleArray(name, values, PropertyBag::kAxis);
+      }
+      break;
+    case kDateTime:
+    case 20:
+    case 21:
+      if (requireConstant()) {
+        std::vector<int> parts(7);
+        NumberScanner scanner(entry.text);
+        bool complete = true;
+        for (int& part : parts) complete = complete && scanner.Int(part);
+        if (complete)
+          bag.SetDateTime(name, parts);
+        else
+          BRENN_XML_LOG("Error getting date time for prop %s\n", name.c_str());
+      }
+      break;
+    case kMultiString:
+      if (name != "Description")
+        BRENN_XML_LOG("Error: type multi_string not yet implemented, prop= %s\n", name.c_str());
+      break;
+    case kSection:
+      BRENN_XML_LOG("Error: type section not yet implemented, prop= %s\n", name.c_str());
+      break;
+    case kPpt:
+      BRENN_XML_LOG("Error: type ppt not yet implemented, prop= %s\n", name.c_str());
+      break;
+    case kOrthoField:
+    case kField:
+      if (entry.kind == PendingProperty::kConstant) {
+        bag.SetDouble(name, AsDouble(entry.text) / divisor);
+      } else if (entry.kind == PendingProperty::kTable) {
+        const int id = CreatePropertyTable(name, code, entry, unitKind, tableFlag);
+        if (id > 0) bag.SetReference(name, id, PropertyBag::kTableRef);
+      } else {
+        ReportTypeMismatch(name, CodeTypeName(code));
+      }
+      break;
+    case kTable:
+      if (entry.kind != PendingProperty::kConstant) {
+        const int id = CreatePropertyTable(name, code, entry, unitKind, tableFlag);
+        if (id > 0) bag.SetReference(name, id, PropertyBag::kTableRef);
+      }
+      break;
+    default:
+      BRENN_XML_LOG("Error: Undefined type for prop %s", name.c_str());
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+int XMLConverter::GetAxisUnitKind(const std::string& axisName) {
+  static const TypeName kAxes[] = {
+      {46, "Angle"},
+      {16, "Time"},
+      {2, "Temperature"},
+      {29, "Length"},
+      {40, "Temperature Difference"},
+      {13, "Velocity"},
+      {15, "Volume Flow Rate"},
+      {8, "Mass Flow Rate"},
+  };
+  for (const TypeName& axis : kAxes)
+    if (axisName == axis.name) return axis.code;
+  return TableRecord::kNoQuantity;
+}
+
+int XMLConverter::NextTableId() const {
+  if (model_->tables.empty()) return 1;
+  const int last = model_->tables.rbegin()->GetId();
+  return last == INT_MAX ? -1 : last + 1;
+}
+
+namespace {
+
+// Row layouts of the tables that carry vectors of an orbit over time: one time
+// column, then dependents of fixed quantities.
+struct FixedLayout {
+  const char* names[2];
+  std::vector<int> dependents;
+  // Dependents taken from a row: all values after the first (0), or exactly this many.
+  std::size_t exactDependents;
+};
+
+const FixedLayout* FindFixedLayout(const std::string& name) {
+  static const FixedLayout kLayouts[] = {
+      {{"Earth Solar Planet Vectors Spherical Field", "Other Solar Planet Vectors Spherical Field"},
+       {46, 46, 46, 46},
+       0},
+      {{"Earth Sun Planet Vectors Spherical", "Other Sun Planet Vectors Spherical"},
+       {46, 46, 46, 46, 29},
+       5},
+      {{"Earth Solar Planet Vectors Cartesian Field", "Other Solar Planet Vectors Cartesian Field"},
+       std::vector<int>(6, 29),
+       0},
+      {{"Earth Sun Planet Vectors Cartesian", "Other Sun Planet Vectors Cartesian"},
+       std::vector<int>(7, 29),
+       0},
+  };
+  for (const FixedLayout& layout : kLayouts)
+    if (name == layout.names[0] || name == layout.names[1]) return &layout;
+  return nullptr;
+}
+
+}  // namespace
+
+int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
+                                      const PendingProperty& entry, int unitKind, int tableFlag) {
+  const int id = NextTableId();
+  if (id < 0) {
+    BRENN_XML_LOG("Error, no table id left for property %s\n", name.c_str());
+    return -1;
+  }
+  TableRecord table(id, Brenn::FormatString("Table%d", id));
+  table.SetFlag(tableFlag);
+  const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
+  const int dependentQuantity = TableRecord::QuantityOfUnitKind(unitKind);
+
+  // Rows too short for the layout are left out.
+  const auto addRows = [&](std::size_t independents, std::size_t exactDependents,
+                           bool generalLayout) {
+    const std::size_t minimum = std::max<std::size_t>(independents + exactDependents, 1);
+    for (const std::vector<double>& row : entry.rows) {
+      if (row.size() < minimum) continue;
+      std::vector<double> in(row.begin(), row.begin() + static_cast<long>(independents));
+      const auto dependentEnd =
+          exactDependents == 0 ? row.end() : row.begin() + static_cast<long>(minimum);
+      std::vector<double> out(row.begin() + static_cast<long>(independents), dependentEnd);
+      if (generalLayout) {
+        for (std::size_t j = 0; j < independents; ++j)
+          if (entry.axisNames[j] == "Angle") in[j] /= Brenn::UnitSelector::Get().Factor(7);
+        for (double& value : out) value /= divisor;
+      }
+      table.AddIndependentValues(in);
+      table.AddDependentValues(out);
+    }
+  };
+
+  if (const FixedLayout* layout = FindFixedLayout(name)) {
+    table.AddIndependentQuantity(16);
+    for (int quantity : layout->dependents) table.AddDependentQuantity(quantity);
+    addRows(1, layout->exactDependents, false);
+  } else if (name == "OverrideThermalConductivityOrtho") {
+    table.AddIndependentQuantity(entry.axisNames.empty() ? TableRecord::kNoQuantity
+                                                         : GetAxisUnitKind(entry.axisNames[0]));
+    for (int i = 0; i < 3; ++i) table.AddDependentQuantity(dependentQuantity);
+    addRows(1, 0, false);
+  } else {
+    for (const std::string& axis : entry.axisNames)
+      table.AddIndependentQuantity(GetAxisUnitKind(axis));
+    table.AddDependentQuantity(dependentQuantity);
+    addRows(entry.axisNames.size(), 0, true);
+  }
+  model_->tables.insert(std::move(table));
+  return id;
+}
+
+void XMLConverter::OnThicknessTable(const CXMLData& data) {
+  const Brenn::CXMLParent& element = data.Current();
+  const std::string* uid = FindAttribute(element, "uid");
+  const std::string* type = FindAttribute(element, "type");
+  if (!uid || !type || (*type != "XYTable" && *type != "XXYTable" && *type != "XXXYTable")) {
+    subValues_.clear();
+    return;
+  }
+  std::vector<std::string> axes;
+  if (const std::string* x = FindAttribute(element, "x")) {
+    axes.push_back(*x);
+  } else {
+    for (const char* axis : {"x1", "x2", "x3"})
+      if (const std::string* value = FindAttribute(element, axis)) axes.push_back(*value);
+  }
+  // A pending property of the same name filed earlier would win over these rows.
+  pending_.erase("thickness field");
+  AddTableProperty("thickness field", axes);
+  CreateThicknessTable(AsInt(*uid));
+}
+
+void XMLConverter::CreateThicknessTable(int uid) {
+  const auto entry = pending_.find("thickness field");
+  if (entry != pending_.end()) BuildThicknessTable(uid, entry->second);
+}
+
+void XMLConverter::BuildThicknessTable(int uid, const PendingProperty& entry) {
+  int id = uid;
+  const auto mapped = thicknessTableIds_.find(uid);
+  if (mapped != thicknessTableIds_.end()) {
+    id = mapped->second;
+    model_->tables.erase(TableRecord(id));
+  } else {
+    thicknessTableIds_[uid] = uid;
+  }
+  TableRecord table(id, Brenn::FormatString("Table%d", id));
+  table.SetFlag(0);
+  const std::size_t axes = entry.axisNames.size();
+  for (std::size_t i = 0; i < axes; ++i) table.AddIndependentQuantity(29);
+  table.AddDependentQuantity(29);
+  for (const std::vector<double>& row : entry.rows) {
+    if (row.size() < std::max<std::size_t>(axes, 1)) continue;
+    table.AddIndependentValues(
+        std::vector<double>(row.begin(), row.begin() + static_cast<long>(axes)));
+    table.AddDependentValues(std::vector<double>(row.begin() + static_cast<long>(axes), row.end()));
+  }
+  model_->tables.insert(std::move(table));
+  pending_.erase("thickness field");
+}
+
+// ---------------------------------------------------------------------------
+// Object identity, selections, regions and coordinate systems
+
+bool XMLConverter::ReadObjectIdentity(const CXMLData& data, std::string& elementName, int& uid,
+                                      std::string& uname, std::string& type) {
+  if (data.Stack().empty()) return false;
+  const Brenn::CXMLParent& element = data.Current();
+  const std::string* uidText = FindAttribute(element, "uid");
+  const std::string* unameText = FindAttribute(element, "uname");
+  if (!uidText || !unameText) return false;
+  const std::string* typeText = FindAttribute(element, "type");
+  elementName = element.Name();
+  uid = AsInt(*uidText);
+  uname = *unameText;
+  type = typeText ? *typeText : std::string();
+  return true;
+}
+
+void XMLConverter::OnRecord(const CXMLData& data, RecordBuilder builder) {
+  std::string elementName, uname, type;
+  int uid = 0;
+  if (ReadObjectIdentity(data, elementName, uid, uname, type)) {
+    (this->*builder)(uid, uname, type);
+  } else {
+    ClearPendingProperties();
+    ClearSelections();
+  }
+}
+
+void XMLConverter::OnSelection(const CXMLData& data) {
+  const std::string* step = FindAttribute(data.Current(), "step");
+  AddSelection(step ? AsInt(*step) : 0);
+}
+
+void XMLConverter::AddSelection(int step) {
+  std::vector<int> elements, nodes;
+  Brenn::IdPairList faces, edges;
+  for (const auto& [name, value] : subValues_) {
+    if (name == "el") {
+      elements.push_back(AsInt(value.text));
+    } else if (name == "no") {
+      nodes.push_back(AsInt(value.text));
+    } else if (name == "fa" || name == "ed") {
+      NumberScanner scanner(value.text);
+      int element = 0, index = 0;
+      scanner.Int(element);
+      scanner.Int(index);
+      // Numbered from 1 in the file, from 0 in the model.
+      (name == "fa" ? faces : edges).emplace_back(element, index == INT_MIN ? index : index - 1);
+    }
+  }
+  subValues_.clear();
+
+  // A selection without a step is the first one.
+  if (step < 1) step = 1;
+  if (step > kMaxSelectionStep) {
+    BRENN_XML_LOG("Error, selection step %d out of range\n", step);
+    return;
+  }
+  Brenn::CJEXSelection selection;
+  int parts = 0, kind = 0;
+  const auto mark = [&](int partKind) {
+    ++parts;
+    kind = partKind;
+  };
+  if (!elements.empty()) {
+    selection.AddIds(3, elements);
+    mark(3);
+  }
+  if (!nodes.empty()) {
+    selection.AddIds(2, nodes);
+    mark(2);
+  }
+  if (!faces.empty()) {
+    selection.AddList(11, faces);
+    mark(11);
+  }
+  if (!edges.empty()) {
+    selection.AddList(12, edges);
+    mark(12);
+  }
+  selection.SetKind(parts > 1 ? 15 : kind);
+
+  const auto index = static_cast<std::size_t>(step - 1);
+  if (index < selections_.size())
+    selections_[index] = std::move(selection);
+  else {
+    selections_.resize(index);
+    selections_.push_back(std::move(selection));
+  }
+}
+
+void XMLConverter::ApplySelections(HostEntity* object) {
+  if (object)
+    for (const Brenn::CJEXSelection& selection : selections_) object->AddSelection(selection);
+  selections_.clear();
+}
+
+int XMLConverter::CreateRegion(const Brenn::CJEXSelection& selection) {
+  if (!model_->regions.empty() && model_->regions.rbegin()->GetId() == INT_MAX) {
+    BRENN_XML_LOG("Error, no region id left\n");
+    return -1;
+  }
+  const int id = NextRecordId(model_->regions);
+  RegionRecord region(id, Brenn::FormatString("Region_%d", id));
+  region.SetSelection(selection);
+  model_->regions.insert(std::move(region));
+  return id;
+}
+
+int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
+                                           const PendingProperty* xyEntry,
+                                           const PendingProperty* originEntry, int type) {
+  CoordSysRecord record(NextCoordSystemId(*model_));
+  record.SetType(type);
+  std::vector<double> values;
+  if (xyEntry) {
+    if (xyEntry->kind != PendingProperty::kConstant) {
+      ReportTypeMismatch(propertyName, "coord system x & y");
+    } else if (NumberScanner(xyEntry->text).Doubles(values, 6)) {
+      record.SetXDir({values[0], values[1], values[2]});
+      record.SetYDir({values[3], values[4], values[5]});
+    } else {
+      BRENN_XML_LOG("Error getting coord system x & y dir for prop %s\n", propertyName.c_str());
+    }
+  }
+  if (originEntry) {
+    if (originEntry->kind != PendingProperty::kConstant) {
+      ReportTypeMismatch(propertyName, "coord sys origin");
+    } else if (NumberScanner(originEntry->text).Doubles(values, 3)) {
+      record.SetOrigin(values);
+    } else {
+      BRENN_XML_LOG("Error getting coord system origin for prop %s\n", propertyName.c_str());
+    }
+  }
+  return AddCoordSystem(std::move(record));
+}
+
+int XMLConverter::AddCoordSystem(CoordSysRecord record) {
+  const int id = record.GetId();
+  IndexCoordSystem(record);
+  model_->coordSystems.insert(std::move(record));
+  return id;
+}
+
+void XMLConverter::IndexCoordSystem(const CoordSysRecord& record) {
+  const std::vector<double>& x = record.XDir();
+  const std::vector<double>& y = record.YDir();
+  if (x.size() != 3 || y.size() != 3) return;
+  const double axes[6] = {x[0], x[1], x[2], y[0], y[1], y[2]};
+  std::array<double, 6> key;
+  if (!xmlimport::AxesKey(axes, key)) return;
+  int& id = coordSystemsByAxes_[key];
+  id = std::max(id, record.GetId());
+}
+
+// ---------------------------------------------------------------------------
+// Groups
+
+void XMLConverter::OnSetStart(const CXMLData& data) {
+  const std::string* uid = FindAttribute(data.Current(), "uid");
+  const std::string* uname = FindAttribute(data.Current(), "uname");
+  CreateGroup(uid ? AsInt(*uid) : 1, uname ? *uname : "Group");
+}
+
+void XMLConverter::CreateGroup(int id, const std::string& name) {
+  group_ = std::make_unique<GroupRecord>(id, name);
+}
+
+void XMLConverter::OnSetSelection(const CXMLData& data) {
+  const std::string* groupClass = FindAttribute(data.Current(), "class");
+  if (group_) {
+    std::vector<int> ids;
+    const auto values = subValues_.equal_range("_");
+    for (auto it = values.first; it != values.second; ++it) ids.push_back(AsInt(it->second.text));
+    if (groupClass && *groupClass == "Nodes")
+      group_->SetNodeIds(ids);
+    else
+      group_->SetElementIds(ids);
+  }
+  subValues_.clear();
+}
+
+void XMLConverter::OnSetEnd() {
+  if (group_) model_->groups.insert(*group_);
+  ClearPendingProperties();
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,252 @@
+// Reader of the solver's XML solution files into the import model.
+//
+// The converter is a handler-driven reader over CXMLParser: every element path of
+// the vocabulary it understands has a start or end handler; everything else in the
+// document is skipped with its text. While an object element is open its "Property"
+// children are filed as pending properties by name (the first one of a name wins);
+// when the object element ends, its builder looks up the names it knows, stores them
+// with a value type and a unit kind into the new record's PropertyBag, files the
+// record in the HostModel and drops whatever nobody read.
+//
+// Problems with single elements or values never stop the reading: each is written
+// as one line to the process-wide log file and the element or value is skipped.
+// A document that cannot be opened or is not well-formed keeps what was read before
+// the error; Convert reports that with a non-zero result and a line in the log.
+//
+// Only one conversion runs at a time: the parser calls plain functions, which reach
+// the running converter through one process-wide pointer.
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/geometry/Transform3x4.h"
+#include "foundation/jexutl/CJEXSelection.h"
+#include "foundation/xml/XmlFile.h"
+#include "import_model/model/HostModel.h"
+
+namespace BrennVorn {
+
+// One value collected from a "Property" element (or an element filed directly).
+struct PendingProperty {
+  enum : int { kConstant = 0, kArray = 1, kTable = 2 };
+
+  PendingProperty() = default;
+  PendingProperty(std::string valueText, int valueKind)
+      : kind(valueKind), text(std::move(valueText)) {}
+  PendingProperty(std::vector<std::string> axes, std::vector<std::vector<double>> tableRows)
+      : kind(kTable), axisNames(std::move(axes)), rows(std::move(tableRows)) {}
+
+  int kind = kConstant;
+  // The value text of constants and arrays.
+  std::string text;
+  // Tables: the independent axes' names and the rows of numbers.
+  std::vector<std::string> axisNames;
+  std::vector<std::vector<double>> rows;
+};
+
+class XMLConverter : public Brenn::CXMLFile {
+ public:
+  // Value-type codes of the typed store.
+  enum : int {
+    kInteger = 1,
+    kMaterialId = 2,
+    kIntArray = 3,
+    kBool = 4,
+    kDouble = 5,
+    kDoubleArray = 6,
+    kString = 7,
+    kVector = 8,
+    kAxis = 9,
+    kPoint = 10,
+    kMultiString = 11,
+    kSection = 12,
+    kOrthoField = 13,
+    kField = 14,
+    kTable = 16,
+    kElementSetId = 17,
+    kPpt = 18,
+    kDateTime = 19,
+    kModelingObjectId = 22,
+  };
+
+  using AttributeMap = std::map<std::string, std::string>;
+  // One property of a parameter group: name, value-type code, unit kind.
+  struct ParameterEntry;
+
+  XMLConverter();
+  ~XMLConverter() override;
+
+  // Reads the file into model. 0 when the whole document was read; 1 when the file
+  // cannot be opened or read or is not well-formed (what was read before stays in
+  // the model and the reason is written to the log file).
+  int Convert(const std::string& fileName, HostModel& model);
+  // The same for a document already open as a stream.
+  int Convert(std::istream& in, HostModel& model);
+
+  // Pending properties and sub-values (the collection step of the reader).
+  void AddSubValue(const std::string& name, const std::string& value);
+  void AddPendingValue(const std::string& name, const std::string& value);
+  void AddConstantProperty(const std::string& name);
+  void AddArrayProperty(const std::string& name);
+  void AddTableProperty(const std::string& name, const std::vector<std::string>& axisNames);
+  void ClearPendingProperties() { pending_.clear(); }
+  const std::map<std::string, PendingProperty>& Pending() const { return pending_; }
+
+  // Stores the pending entry under name in bag by the type code, then erases the
+  // entry of that name from the pending properties, whether it was stored or not.
+  void SetTypedProperty(PropertyBag& bag, const std::string& name, int code,
+                        const PendingProperty& entry, int unitKind, int tableFlag);
+  // Builds a table record of the model from a table entry; its id, or -1 when the
+  // model has no table id left (logged).
+  int CreatePropertyTable(const std::string& name, int code, const PendingProperty& entry,
+                          int unitKind, int tableFlag);
+  static int GetAxisUnitKind(const std::string& axisName);
+
+  // Selections of the object element being read: step i lands in entry i-1.
+  void AddSelection(int step);
+  // Appends every collected selection to object (when given), then drops them.
+  void ApplySelections(HostEntity* object);
+  void ClearSelections() { selections_.clear(); }
+  const std::vector<Brenn::CJEXSelection>& Selections() const { return selections_; }
+  // A new region of the model holding the selection; its id, or -1 when the model
+  // has no region id left (logged).
+  int CreateRegion(const Brenn::CJEXSelection& selection);
+  // A new coordinate system of the given type, with the x and y directions and the
+  // origin read from the entries that are given; its id.
+  int SetCoordSystemProperties(const std::string& propertyName, const PendingProperty* xyEntry,
+                               const PendingProperty* originEntry, int type);
+
+  // Builders of the model records, called when their element ends.
+  void CreateMaterial(int id, const std::string& name, const std::string& type);
+  void CreatePhysicalProperty(int id, const std::string& name, const std::string& type);
+  void CreateOpticalProperty(int id, const std::string& name, const std::string& type);
+  void CreateAdvancedOpticalProperty(int id, const std::string& name, const std::string& type);
+  void CreateBeamSection(int id, const std::string& name, const std::string& type);
+  void CreateThicknessTable(int uid);
+
+  // The mesh.
+  void ReadElementSet(const std::string& elementType, const AttributeMap& attributes);
+  void CreateElement(const std::string& text);
+  void CreateNode(int id, double x, double y, double z);
+  void CreateGroup(int id, const std::string& name);
+  void ReadThickness3(const std::string& text);
+  void ReadThickness4(const std::string& text);
+  void ReadOrientationVector(const std::string& text);
+  void ReadOrientationAngle(const std::string& text);
+  // Stores the point of a constant entry, mapped by the transform (R*p + T), as a
+  // point array under name; the entry stays pending.
+  void SetTransformedPoint(PropertyBag& bag, const std::string& name, const PendingProperty& entry,
+                           const Brenn::Transform3x4& transform);
+
+ protected:
+  void RegisterHandlers() override;
+
+ private:
+  struct Handlers;
+  friend struct Handlers;
+
+  // Registration helpers.
+  void RegisterPropertyHandlers(const std::string& prefix);
+  void RegisterSelectionHandlers(const std::string& prefix);
+
+  // Handlers' member operations.
+  void OnProperty(const Brenn::CXMLData& data);
+  void OnUnits(const Brenn::CXMLData& data);
+  void OnSetStart(const Brenn::CXMLData& data);
+  void OnSetSelection(const Brenn::CXMLData& data);
+  void OnSetEnd();
+  void OnElementSetStart(const Brenn::CXMLData& data);
+  void OnElementSetEnd();
+  void OnNode(const std::string& text);
+  void OnThicknessTable(const Brenn::CXMLData& data);
+  void OnSelection(const Brenn::CXMLData& data);
+  using RecordBuilder = void (XMLConverter::*)(int, const std::string&, const std::string&);
+  void OnRecord(const Brenn::CXMLData& data, RecordBuilder builder);
+  static bool ReadObjectIdentity(const Brenn::CXMLData& data, std::string& elementName, int& uid,
+                                 std::string& uname, std::string& type);
+
+  // Root header and unit system.
+  void ReadSolutionHeader(const Brenn::CXMLData& data);
+  void CreateSolution(const std::string& solver, const std::string& analysisClass,
+                      const std::string& solutionText);
+  void SetUnitSystem();
+
+  // Solver and solution parameter groups.
+  void ApplyParameterGroup(const std::vector<ParameterEntry>& entries, bool solverGroup);
+  void ApplyLegacyParameter(const std::string& name, const PendingProperty& entry);
+  void SetSolverParameter(const std::string& name, int code, const PendingProperty& entry,
+                          int unitKind);
+  void SetSolutionParameter(const std::string& name, int code, const PendingProperty& entry,
+                            int unitKind);
+  void ApplySolverThermal();
+  void ApplySolverFlow3D();
+  void ApplySolverCoupled();
+  void ApplySolverRadiation();
+  void ApplySolutionDetails();
+  void ApplySolutionAmbientConditions();
+  void ApplySolutionInitialConditions();
+  void ApplySolutionRestart();
+  void ApplySolutionThermal();
+  void ApplySolutionFlow3D();
+  void ApplySolutionTransientSetup();
+  void ApplySolutionResultsOptions();
+  void ApplySolutionMappingSetup();
+
+  // Builders' helpers.
+  void SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
+                           const PendingProperty& entry, int unitKind);
+  void CreateLegacyOpticalProperty(int id, const std::string& name);
+  // The store of SetTypedProperty, leaving the pending properties as they are.
+  void StoreTyped(PropertyBag& bag, const std::string& name, int code, const PendingProperty& entry,
+                  int unitKind, int tableFlag);
+  // Stores the pending entry of name under storedName when it is pending, and erases
+  // the entry.
+  void StorePending(PropertyBag& bag, const std::string& name, const std::string& storedName,
+                    int code, int unitKind, int tableFlag);
+  void BuildThicknessTable(int uid, const PendingProperty& entry);
+  // The id for a new table of the model; -1 when none is left.
+  int NextTableId() const;
+
+  // Element sets.
+  int CreateSetCoordSystem(const AttributeMap& attributes);
+  void SetMaterialOrientation(int coordSysId, const AttributeMap& attributes, PropertyBag& bag);
+  void OpenCollector(int type, const PropertyBag& properties, const PropertyBag& properties2,
+                     int foreSection, int aftSection);
+  void CreateLumpCollector(const AttributeMap& attributes);
+  void CreateBeamCollector(const AttributeMap& attributes);
+  void CreateDuctCollector(const AttributeMap& attributes);
+  void CreateThinShellCollector(int type, const AttributeMap& attributes, int coordSysId);
+  void CreateNullShellCollector(int type, const AttributeMap& attributes);
+  void CreateSolidCollector(int type, const AttributeMap& attributes, int coordSysId);
+  void CreateAxisymmetricCollector(int type, const AttributeMap& attributes);
+  void ReadThickness(const std::string& text, int count);
+
+  // Coordinate systems: every one this reader adds goes through AddCoordSystem, which
+  // keeps the index of directions that element orientations are matched against.
+  int AddCoordSystem(CoordSysRecord record);
+  void IndexCoordSystem(const CoordSysRecord& record);
+
+  HostModel* model_ = nullptr;
+  std::map<std::string, PendingProperty> pending_;
+  std::multimap<std::string, PendingProperty> subValues_;
+  std::vector<Brenn::CJEXSelection> selections_;
+  std::unique_ptr<SolutionRecord> solution_;
+  std::unique_ptr<ElementCollector> collector_;
+  std::unique_ptr<GroupRecord> group_;
+  std::string version_ = "-1";
+  std::string unitSystemName_;
+  double absoluteTemperatureShift_ = 0;
+  std::map<int, int> thicknessTableIds_;
+  // x and y directions of the model's coordinate systems -> the largest id having them.
+  std::map<std::array<double, 6>, int> coordSystemsByAxes_;
+};
+
+// Removes every tab, line feed, ":" and ";" from text.
+void StripSeparators(std::string& text);
+
+}  // namespace BrennVorn
