@@ -1,0 +1,358 @@
+// The attributes of a Set line: materials, physical property, optical
+// properties, material orientation and thickness definition.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "brenn_api/managers/csys/CsysManager.h"
+#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/materials/MaterialManager.h"
+#include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/units/UnitSelector.h"
+#include "solver_input/mesh/ElementWriterInternal.h"
+
+namespace BrennVorn {
+
+namespace element_writer {
+
+std::string ScientificText(double value, int precision, int width) {
+  if (value == 0.0) value = 0.0;  // no minus sign for negative zero
+  std::vector<char> buffer(64 + static_cast<std::size_t>(std::max(0, precision + width)));
+  std::snprintf(buffer.data(), buffer.size(), "%.*E", precision, value);
+  std::string text(buffer.data());
+  // Widen a two-digit exponent to three digits.
+  const std::size_t e = text.find('E');
+  if (e != std::string::npos && text.size() - e == 4) text.insert(e + 2, "0");
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+void WriteAttribute(std::ostream& out, int nameId, double value) {
+  out << ' ' << mesh_text::Text(nameId) << "=\""
+      << ScientificText(value, static_cast<int>(out.precision()), 0) << '"';
+}
+
+void WriteNodeValue(std::ostream& out, double value) {
+  out << "   " << ScientificText(value, 7, 15);
+  out.precision(7);
+}
+
+void WriteTripleAttribute(std::ostream& out, int nameId, const std::vector<double>& values) {
+  const int precision = static_cast<int>(out.precision());
+  out << ' ' << mesh_text::Text(nameId) << "=\"";
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i > 0) out << ' ';
+    out << ScientificText(i < values.size() ? values[i] : 0.0, precision, 0);
+  }
+  out << '"';
+}
+
+void WarnMissing(const std::string& kind, const std::string& name) {
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + kind + name +
+                              " not found\n");
+}
+
+}  // namespace element_writer
+
+using namespace element_writer;
+namespace mt = mesh_text;
+
+namespace {
+
+// Heat transfer coefficients are converted by this unit factor code.
+constexpr int kHeatTransferFactorCode = 20;
+
+// The current element's material id of a collector material property under
+// the attribute attributeId; the element property warning when the collector
+// lacks the property.
+void WriteNamedMaterial(std::ostream& out, ElementManager& manager, ElementIteratorColl& it,
+                        int collectorIndex, int propertyId, int attributeId) {
+  const char* name = mt::CText(propertyId);
+  if (manager.PropExists(name, collectorIndex))
+    WriteAttribute(out, attributeId, it.GetMaterialId(name));
+  else
+    WarnMissingElementProperty(propertyId);
+}
+
+}  // namespace
+
+void ScxElementWriter::WriteMaterial(std::ostream& out, int materialId) {
+  WriteAttribute(out, mt::kMaterial, materialId);
+}
+
+void ScxElementWriter::WriteFluidMaterial(std::ostream& out, int materialId) {
+  WriteAttribute(out, mt::kMaterial, materialId);
+}
+
+void ScxElementWriter::WriteWallMaterial(std::ostream& out, int materialId) {
+  WriteAttribute(out, mt::kWallMaterial, materialId);
+}
+
+void ScxElementWriter::WriteOrientationVectors(std::ostream& out, int hasOrientation,
+                                               const std::vector<double>& xAxis,
+                                               const std::vector<double>& yAxis) {
+  if (hasOrientation != 1) return;
+  WriteTripleAttribute(out, mt::kMovX, xAxis);
+  WriteTripleAttribute(out, mt::kMovY, yAxis);
+}
+
+void ScxElementWriter::WriteVariableThickness(std::ostream& out, ShellType shellType,
+                                              int thicknessTableUid) {
+  if (shellType == ShellType::kMultiLayerNonUniform) {
+    WriteAttribute(out, mt::kVariableThickness, 0);
+    return;
+  }
+  if (shellType != ShellType::kThin && shellType != ShellType::kMultiLayerUniform) return;
+  if (!variableThicknessByMap_ && !thicknessByField_) {
+    WriteAttribute(out, mt::kVariableThickness, 0);
+    return;
+  }
+  WriteAttribute(out, mt::kVariableThickness, 1);
+  if (thicknessByField_ && thicknessTableUid != 0)
+    WriteAttribute(out, mt::kThicknessTableAttr, thicknessTableUid);
+}
+
+void ScxElementWriter::WriteCollectorMaterial(std::ostream& out, ElementManager& manager,
+                                              ElementIteratorColl& it, int collectorIndex,
+                                              bool fluid, bool advanced) {
+  auto writeOwnMaterial = [&] {
+    WriteNamedMaterial(out, manager, it, collectorIndex, mt::kMaterial, mt::kMaterial);
+  };
+  if (!fluid) {
+    writeOwnMaterial();
+    return;
+  }
+  WriteAttribute(out, mt::kTypeAttr, advanced ? fluidType_ : 1);
+  if (fluidType_ == 1) {
+    writeOwnMaterial();
+    return;
+  }
+  if (fluidType_ != 2 && fluidType_ != 3) return;
+  const bool homogeneous = fluidType_ == 2;
+  const int mixtureName = homogeneous ? mt::kHomogeneousMixture : mt::kHeterogeneousMixture;
+  const char* mixture = mt::CText(mixtureName);
+  if (!manager.PropExists(mixture, collectorIndex)) {
+    WarnMissingElementProperty(mixtureName);
+    return;
+  }
+  const int mixtureId = manager.GetI(mixture, collectorIndex);
+  if (advanced) {
+    WriteAttribute(out, mt::kMixture, mixtureId);
+    return;
+  }
+  if (mixtureId < 1) {
+    WriteMaterial(out, -1);
+    return;
+  }
+  SsmoManager& ssmos = *data_->model.GetSsmoManager();
+  const SsmoIterator mixtureObject = ssmos.Find(mixtureId);
+  // An id that names no modeling object has no gas to write.
+  if (mixtureObject.Index() >= ssmos.Size()) return;
+  const char* gas = mt::CText(homogeneous ? mt::kGas1 : mt::kGas);
+  if (mixtureObject.PropExists(gas))
+    WriteMaterial(out, mixtureObject.GetMaterialId(gas, -1));
+  else
+    WarnMissing("property ", gas);
+}
+
+void ScxElementWriter::WriteCollectorFluidMaterial(std::ostream& out, ElementManager& manager,
+                                                   ElementIteratorColl& it, int collectorIndex) {
+  WriteNamedMaterial(out, manager, it, collectorIndex, mt::kFluidMaterialProp, mt::kMaterial);
+}
+
+void ScxElementWriter::WriteCollectorWallMaterial(std::ostream& out, ElementManager& manager,
+                                                  ElementIteratorColl& it, int collectorIndex) {
+  WriteNamedMaterial(out, manager, it, collectorIndex, mt::kThickWallMaterialProp,
+                     mt::kWallMaterial);
+}
+
+void ScxElementWriter::WritePhysicalProperty(std::ostream& out, ElementManager& manager,
+                                             int collectorIndex, const std::string& propertyName) {
+  if (!manager.PropExists(propertyName.c_str(), collectorIndex)) {
+    WarnMissing("physical property table ", propertyName);
+    return;
+  }
+  WriteAttribute(out, mt::kPhysicalProperty,
+                 manager.GetPhysPropId(propertyName.c_str(), collectorIndex, -1));
+}
+
+int ScxElementWriter::OpticalKind(int value) {
+  if (value == -1) return kOpticalPlain;
+  SsmoManager& ssmos = *data_->model.GetSsmoManager();
+  const SsmoIterator object = ssmos.Find(value);
+  // An id that names no modeling object has no kind to write it under.
+  if (object.Index() >= ssmos.Size()) return kOpticalNone;
+  const std::string& type = object.TypeName();
+  if (type == mt::Text(mt::kOpticalPropertiesType)) return kOpticalPlain;
+  if (type == mt::Text(mt::kAdvancedOpticalPropertiesType)) return kOpticalAdvanced;
+  return kOpticalNone;
+}
+
+void ScxElementWriter::WriteOpticalProperties(std::ostream& out, ElementManager& manager,
+                                              int collectorIndex, bool twoSided, bool uniform) {
+  // One side's value under the attribute of its kind; the other side's
+  // attribute of the same kind (otherName) with 0 when asked.
+  auto writeSide = [&](int value, int plainName, int advName, bool otherFirst, int otherPlain,
+                       int otherAdv, bool withOther) {
+    const int kind = OpticalKind(value);
+    if (kind == kOpticalNone) return;
+    const bool advanced = kind == kOpticalAdvanced;
+    if (withOther && otherFirst) WriteAttribute(out, advanced ? otherAdv : otherPlain, 0);
+    WriteAttribute(out, advanced ? advName : plainName, value);
+    if (withOther && !otherFirst) WriteAttribute(out, advanced ? otherAdv : otherPlain, 0);
+  };
+
+  if (!twoSided) {
+    const char* radiation = mt::CText(mt::kRadiation);
+    if (!manager.PropExists(radiation, collectorIndex)) {
+      WarnMissingElementProperty(mt::kRadiation);
+      return;
+    }
+    if (!manager.GetB(radiation, collectorIndex)) {
+      WriteAttribute(out, mt::kOpticalProperty, 0);
+      return;
+    }
+    const char* optical = mt::CText(mt::kOpticalProperties);
+    if (!manager.PropExists(optical, collectorIndex)) {
+      WarnMissingElementProperty(mt::kOpticalProperties);
+      return;
+    }
+    writeSide(manager.GetI(optical, collectorIndex), mt::kOpticalProperty, mt::kAdvOpticalProperty,
+              false, 0, 0, false);
+    return;
+  }
+
+  const int typeName = uniform ? mt::kRadiationTypeUniform : mt::kRadiationType;
+  const int topName = uniform ? mt::kTopOpticalUniform : mt::kTopOptical;
+  const int bottomName = uniform ? mt::kBottomOpticalUniform : mt::kBottomOptical;
+  if (!manager.PropExists(mt::CText(typeName), collectorIndex)) {
+    WarnMissingElementProperty(typeName);
+    return;
+  }
+  // The value of one side's property, or nothing (with its warning) when absent.
+  auto sideValue = [&](int nameId, int& value) {
+    if (!manager.PropExists(mt::CText(nameId), collectorIndex)) {
+      WarnMissingElementProperty(nameId);
+      return false;
+    }
+    value = manager.GetI(mt::CText(nameId), collectorIndex);
+    return true;
+  };
+  int value = 0;
+  switch (manager.GetI(mt::CText(typeName), collectorIndex)) {
+    case 0:  // both sides
+      if (sideValue(topName, value))
+        writeSide(value, mt::kTopOpticalProperty, mt::kAdvTopOpticalProperty, false, 0, 0, false);
+      if (sideValue(bottomName, value))
+        writeSide(value, mt::kBottomOpticalProperty, mt::kAdvBottomOpticalProperty, false, 0, 0,
+                  false);
+      if (!uniform) WriteSeparateElementOptions(out, manager, collectorIndex);
+      return;
+    case 1:  // top side only: the bottom is written as 0 of the same kind
+      if (sideValue(topName, value))
+        writeSide(value, mt::kTopOpticalProperty, mt::kAdvTopOpticalProperty, false,
+                  mt::kBottomOpticalProperty, mt::kAdvBottomOpticalProperty, true);
+      return;
+    case 2:  // bottom side only: the top is written as 0 of the same kind
+      if (sideValue(bottomName, value))
+        writeSide(value, mt::kBottomOpticalProperty, mt::kAdvBottomOpticalProperty, true,
+                  mt::kTopOpticalProperty, mt::kAdvTopOpticalProperty, true);
+      return;
+    default:
+      WriteAttribute(out, mt::kTopOpticalProperty, 0);
+      WriteAttribute(out, mt::kBottomOpticalProperty, 0);
+      return;
+  }
+}
+
+void ScxElementWriter::WriteSeparateElementOptions(std::ostream& out, ElementManager& manager,
+                                                   int collectorIndex) {
+  const char* separate = mt::CText(mt::kCreateAsSeparateProp);
+  if (!manager.PropExists(separate, collectorIndex)) {
+    WarnMissingElementProperty(mt::kCreateAsSeparateProp);
+    return;
+  }
+  if (!manager.GetB(separate, collectorIndex)) return;
+  WriteAttribute(out, mt::kCreateAsSeparate, 1);
+  const char* accountFor = mt::CText(mt::kAccountFor);
+  if (!manager.PropExists(accountFor, collectorIndex)) {
+    WarnMissingElementProperty(mt::kAccountFor);
+    return;
+  }
+  const int account = manager.GetI(accountFor, collectorIndex);
+  if (account == 0 || account == 2) {
+    const char* htc = mt::CText(mt::kHeatTransferCoefficientProp);
+    if (manager.PropExists(htc, collectorIndex))
+      WriteAttribute(out, mt::kHeatTransferCoefficientAttr,
+                     manager.GetD(htc, collectorIndex, -777777.0) *
+                         Brenn::UnitSelector::Get().Factor(kHeatTransferFactorCode));
+    else
+      WarnMissingElementProperty(mt::kHeatTransferCoefficientProp);
+  }
+  if (account == 1 || account == 2) {
+    const char* emissivity = mt::CText(mt::kEffectiveEmissivityProp);
+    if (manager.PropExists(emissivity, collectorIndex))
+      WriteAttribute(out, mt::kEffectiveEmissivityAttr,
+                     manager.GetD(emissivity, collectorIndex, -777777.0));
+    else
+      WarnMissingElementProperty(mt::kEffectiveEmissivityProp);
+  }
+}
+
+void ScxElementWriter::WriteMaterialOrientation(std::ostream& out, ElementManager& manager,
+                                                ElementIteratorColl& it, int collectorIndex,
+                                                bool fluidTest, bool conductionDirection) {
+  if (fluidTest && fluidType_ > 1) return;
+  const char* material = mt::CText(mt::kMaterial);
+  if (!manager.PropExists(material, collectorIndex)) return;
+  const int materialId = it.GetMaterialId(material);
+  if (materialId < 1) return;
+  if (data_->model.GetMaterialManager()->Get(materialId).TypeName() !=
+      mt::Text(mt::kOrthotropicMaterial))
+    return;
+
+  CsysManager& systems = *data_->model.GetCsysManager();
+  const Csys* csys = nullptr;
+  int orientationType = 0;
+  int cylindrical = 0;
+  int spherical = 0;
+  try {
+    int csysId = -1;
+    const bool ownMaterial = manager.GetB(material, collectorIndex);
+    if (ownMaterial)
+      csysId = manager.GetCS(mt::CText(mt::kMaterialOrientation), collectorIndex);
+    else
+      csysId = manager.GetMov(material, collectorIndex, it.Id());
+    const Csys& found = systems.Get(csysId);
+    if (found.IsDefined()) {
+      if (ownMaterial) {
+        orientationType = it.GetI(mt::CText(mt::kMaterialOrientationType));
+        if (conductionDirection) {
+          cylindrical = it.GetI(mt::CText(mt::kMainConductionCylindrical));
+          spherical = it.GetI(mt::CText(mt::kMainConductionSpherical));
+        }
+      } else {
+        orientationType = 1;
+      }
+      csys = &found;
+    }
+  } catch (const std::exception&) {
+    // An orientation that cannot be read is left out of the Set.
+    return;
+  }
+  if (csys == nullptr) return;
+  WriteAttribute(out, mt::kMovType, orientationType - 1);
+  if (conductionDirection && orientationType == 2)
+    WriteAttribute(out, mt::kMovMatOrient, cylindrical);
+  if (conductionDirection && orientationType == 3)
+    WriteAttribute(out, mt::kMovMatOrient, spherical);
+  WriteTripleAttribute(out, mt::kMovOrigin, csys->Origin());
+  WriteTripleAttribute(out, mt::kMovX, csys->XAxis());
+  WriteTripleAttribute(out, mt::kMovY, csys->YAxis());
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,283 @@
+#include "solver_input/mesh/ScxBeamSectionWriter.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/sections/SectionIterator.h"
+#include "brenn_api/managers/sections/SectionManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/HostServices.h"
+#include "solver_input/mesh/MeshTexts.h"
+
+namespace BrennVorn {
+
+namespace mt = mesh_text;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+
+using Dims = std::vector<double>;
+using Formula = std::function<double(const Dims&)>;
+
+// One written dimension: its element name and the index of the value read.
+struct OutputDimension {
+  const char* name;
+  int source;
+};
+
+// A section shape: the host's type name, the written type, the dimensions
+// read (in order), the dimensions written and the perimeter and flow formulas
+// (flow formulas absent for solid shapes).
+struct Shape {
+  const char* typeName;
+  const char* writtenType;
+  std::vector<const char*> read;
+  std::vector<OutputDimension> written;
+  Formula perimeter;
+  Formula flowArea;
+  Formula flowPerimeter;
+};
+
+double PolygonInnerSide(const Dims& d) { return d[1] - 2.0 * d[2] * std::tan(kPi / d[0]); }
+
+const std::vector<Shape>& Shapes() {
+  static const std::vector<Shape> shapes = {
+      {"Rod",
+       "ROD",
+       {"r"},
+       {{"DIM1", 0}},
+       [](const Dims& d) { return kTwoPi * d[0]; },
+       nullptr,
+       nullptr},
+      {"Tube",
+       "TUBE",
+       {"ri", "ro"},
+       {{"DIM1", 1}, {"DIM2", 0}},
+       [](const Dims& d) { return kTwoPi * d[1]; },
+       [](const Dims& d) { return kPi * d[0] * d[0]; },
+       [](const Dims& d) { return kTwoPi * d[0]; }},
+      {"Thermal-Tube1",
+       "TUBEI",
+       {"t", "ri"},
+       {{"R", 1}, {"T", 0}},
+       [](const Dims& d) { return kTwoPi * (d[1] + d[0]); },
+       [](const Dims& d) { return kPi * d[1] * d[1]; },
+       [](const Dims& d) { return kTwoPi * d[1]; }},
+      {"Bar",
+       "BAR",
+       {"w", "h"},
+       {{"DIM1", 0}, {"DIM2", 1}},
+       [](const Dims& d) { return 2 * d[1] + 2 * d[0]; },
+       nullptr,
+       nullptr},
+      {"Box",
+       "BOX",
+       {"w", "h", "ttb", "tss"},
+       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 2}, {"DIM4", 3}},
+       [](const Dims& d) { return 2 * (d[0] + d[1]); },
+       [](const Dims& d) { return (d[0] - 2 * d[3]) * (d[1] - 2 * d[2]); },
+       [](const Dims& d) { return 2 * ((d[0] - 2 * d[3]) + (d[1] - 2 * d[2])); }},
+      {"Box1",
+       "BOX1",
+       {"w", "h", "tt", "tb", "tl", "tr"},
+       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 2}, {"DIM4", 3}, {"DIM5", 5}, {"DIM6", 4}},
+       [](const Dims& d) { return 2 * (d[0] + d[1]); },
+       [](const Dims& d) { return (d[0] - d[4] - d[5]) * (d[1] - d[2] - d[3]); },
+       [](const Dims& d) { return 2 * ((d[0] - d[4] - d[5]) + (d[1] - d[2] - d[3])); }},
+      {"Thermal-Box1",
+       "BOXI",
+       {"wi", "hi", "tw"},
+       {{"DIM1", 1}, {"DIM2", 0}, {"T", 2}},
+       [](const Dims& d) { return 2 * (d[0] + d[1] + 4 * d[2]); },
+       [](const Dims& d) { return d[0] * d[1]; },
+       [](const Dims& d) { return 2 * (d[1] + d[0]); }},
+      {"I",
+       "I",
+       {"h", "wbf", "wtf", "tw", "tbf", "ttf"},
+       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 2}, {"DIM4", 3}, {"DIM5", 4}, {"DIM6", 5}},
+       [](const Dims& d) { return 2 * d[2] + 2 * d[1] + 2 * d[0] - 2 * d[3]; },
+       nullptr,
+       nullptr},
+      {"T",
+       "T",
+       {"w", "h", "tw", "tf"},
+       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 3}, {"DIM4", 2}},
+       [](const Dims& d) { return 2 * d[1] + 2 * d[0]; },
+       nullptr,
+       nullptr},
+      {"Chan",
+       "CHAN",
+       {"w", "h", "tw", "tf"},
+       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 3}, {"DIM4", 2}},
+       [](const Dims& d) { return 2 * d[1] + 2 * d[0] + 2 * (d[0] - d[2]); },
+       nullptr,
+       nullptr},
+      {"Ansys-Hat",
+       "HATS",
+       {"wlb", "wrb", "wh", "h", "tlb", "trb", "th", "tls", "trs"},
+       {{"DIM1", 0},
+        {"DIM2", 1},
+        {"DIM3", 2},
+        {"DIM4", 3},
+        {"t1", 4},
+        {"t2", 5},
+        {"t3", 6},
+        {"t4", 7},
+        {"t5", 8}},
+       [](const Dims& d) {
+         return 2 * d[2] + 2 * d[0] + 2 * d[1] + 4 * d[3] - 2 * d[7] - 2 * d[8] - 2 * d[6];
+       },
+       nullptr,
+       nullptr},
+      {"H",
+       "H",
+       {"w", "h", "tf", "tw"},
+       {{"DIM1", 0}, {"DIM2", 2}, {"DIM3", 1}, {"DIM4", 3}},
+       [](const Dims& d) { return 2 * (d[1] - d[3]) + 2 * (d[2] + d[0]) + 2 * d[1]; },
+       nullptr,
+       nullptr},
+      {"L",
+       "L",
+       {"lh", "lv", "th", "tv"},
+       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 2}, {"DIM4", 3}},
+       [](const Dims& d) { return 2 * d[1] + 2 * d[0]; },
+       nullptr,
+       nullptr},
+      {"Ansys-Z",
+       "Z",
+       {"wbf", "wtf", "h", "tbf", "ttf", "tw"},
+       {{"W1", 0}, {"W2", 1}, {"W3", 2}, {"t1", 3}, {"t2", 4}, {"t3", 5}},
+       [](const Dims& d) { return 2 * d[0] + 2 * d[1] + 2 * d[2] - 2 * d[5]; },
+       nullptr,
+       nullptr},
+      {"Hexa",
+       "HEXA",
+       {"h", "w", "ws"},
+       {{"DIM1", 2}, {"DIM2", 1}, {"DIM3", 0}},
+       [](const Dims& d) {
+         return 4 * std::sqrt(d[2] * d[2] + (d[0] / 2) * (d[0] / 2)) + 2 * (d[1] - 2 * d[2]);
+       },
+       nullptr,
+       nullptr},
+      {"Cross",
+       "CROSS",
+       {"wb", "h", "tv", "th"},
+       {{"DIM1", 0}, {"DIM2", 2}, {"DIM3", 1}, {"DIM4", 3}},
+       [](const Dims& d) { return 2 * (d[3] + d[0]) + 2 * d[1]; },
+       nullptr,
+       nullptr},
+      {"Trapezoidal",
+       "TRAPEZE",
+       {"wb", "wt", "h"},
+       {{"a", 0}, {"b", 2}, {"c", 1}},
+       [](const Dims& d) {
+         const double half = (d[0] - d[1]) / 2;
+         return 2 * std::sqrt(d[2] * d[2] + half * half) + d[1] + d[0];
+       },
+       nullptr,
+       nullptr},
+      {"Polygon",
+       "Polygon",
+       {"n", "l", "t"},
+       {{"NumberSides", 0}, {"SideLength", 1}, {"WallThickness", 2}},
+       [](const Dims& d) { return d[0] * d[1]; },
+       [](const Dims& d) {
+         const double s = PolygonInnerSide(d);
+         return d[0] * s * s / (4 * std::tan(kPi / d[0]));
+       },
+       [](const Dims& d) { return d[0] * PolygonInnerSide(d); }},
+      {"Key In",
+       "User Defined Properties",
+       {"Solid Area", "Fluid Area", "External Perimeter", "Wetted Perimeter"},
+       {{"SolidArea", 0}, {"FluidArea", 1}, {"ExternalPerimeter", 2}, {"WettedPerimeter", 3}},
+       [](const Dims& d) { return d[2]; },
+       [](const Dims& d) { return d[1]; },
+       [](const Dims& d) { return d[3]; }},
+  };
+  return shapes;
+}
+
+Brenn::XmlValueElement Number(const char* name, double value) {
+  Brenn::XmlValueElement element(name);
+  element.AddDouble(value);
+  return element;
+}
+
+Brenn::XmlElement CrossSection(const SectionIterator& section, const Shape& shape) {
+  Brenn::XmlElement element(mt::Text(mt::kBeamCrossSection));
+  element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(mt::kUid), section.Id()));
+  element.AddAttribute(
+      Brenn::FormatXmlAttribute(mt::Text(mt::kUname), Brenn::XmlEscape(section.Name())));
+  element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(mt::kTypeAttr), shape.writtenType));
+  Dims dims;
+  for (const char* name : shape.read)
+    dims.push_back(ScxBeamSectionWriter::GetSectionDouble(section, name));
+  const double area = ScxBeamSectionWriter::GetSectionDouble(section, mt::Text(mt::kArea));
+  element.AddValue(Number(mt::CText(mt::kCrossSectionalArea), area));
+  element.AddValue(Number(mt::CText(mt::kPerimeter), shape.perimeter(dims)));
+  if (shape.flowArea) {
+    element.AddValue(Number(mt::CText(mt::kFlowCrossSectionalArea), shape.flowArea(dims)));
+    element.AddValue(Number(mt::CText(mt::kFlowPerimeter), shape.flowPerimeter(dims)));
+  }
+  Brenn::XmlElement dimensions(mt::Text(mt::kDimensions));
+  for (const OutputDimension& out : shape.written)
+    dimensions.AddValue(Number(out.name, dims[static_cast<std::size_t>(out.source)]));
+  element.AddChild(std::move(dimensions));
+  return element;
+}
+
+}  // namespace
+
+double ScxBeamSectionWriter::GetSectionDouble(const SectionIterator& section,
+                                              const std::string& name) {
+  if (!section.PropExists(name.c_str())) {
+    HostServices::Get().LogLine("Vorn Thermal/Flow export: Warning, beam section property " + name +
+                                " not found, writing 0.0\n");
+    return 0.0;
+  }
+  if (!section.GetB(name.c_str())) return 0.0;
+  return section.GetD(name.c_str(), -777777.0);
+}
+
+void ScxBeamSectionWriter::ResolveBeamSections() {
+  ElementManager& manager = *model_.GetElementManager();
+  const char* sectionName = mt::CText(mt::kSection);
+  for (int index = 0; index < manager.NumCollectors(); ++index) {
+    CollectorElementRange range(manager, index);
+    ElementIteratorColl& it = range.Iterator();
+    if (it.Done()) continue;
+    if (it.RecipeName() != mt::Text(mt::kBeamRecipe) &&
+        it.RecipeName() != mt::Text(mt::kDuctRecipe))
+      continue;
+    const SectionRefValue reference = it.GetSectionRef(sectionName);
+    const SectionRefValue first =
+        it.GetSection(0, reference, SectionOrientationValue(), SectionOffsetValue());
+    if (!reference.IsTapered() && !first.IsTapered()) continue;
+    // Each element of a tapered beam has sections of its own.
+    for (it.Rewind(); !it.Done(); ++it)
+      it.GetSection(it.ElementIndex(), it.GetSectionRef(sectionName), SectionOrientationValue(),
+                    SectionOffsetValue());
+  }
+}
+
+Brenn::XmlElement ScxBeamSectionWriter::WriteBeamCrossSections() {
+  ResolveBeamSections();
+  Brenn::XmlElement list(mt::Text(mt::kBeamCrossSectionList));
+  SectionManager* sections = model_.GetSectionManager();
+  for (SectionIterator section(sections); !section.Done(); ++section) {
+    for (const Shape& shape : Shapes()) {
+      if (section.TypeName() != shape.typeName) continue;
+      list.AddChild(CrossSection(section, shape));
+      break;
+    }
+  }
+  return list;
+}
+
+}  // namespace BrennVorn
