@@ -1,0 +1,176 @@
+// Turns a universal-file model, as the reader left it, into the import model that
+// the sender transfers into the host: the unit system, the finite-element model,
+// the loads, constraints and simulation objects and one solution per study.
+//
+// Values keep the file's units; only the index of the file's unit system is stored
+// in the import model. The converter never changes the universal-file model. The
+// object registry holds pointers into the import model's collections, so it is only
+// valid while that model lives (one conversion).
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "import_model/model/HostModel.h"
+#include "unv/reader/UnvModel.h"
+
+namespace Brenn {
+class Transform3x4;
+}
+
+namespace BrennVorn {
+
+class FeModel;
+
+// The entity type codes whose objects a solution of the space-thermal family may use,
+// and those of the cooling family (the space-thermal codes and the flow objects).
+void AddSkarnLoadKinds(std::set<int>& kinds);
+void AddTolvarLoadKinds(std::set<int>& kinds);
+
+class UnvConverter {
+ public:
+  // (source type code, source record id) -> host id of the solution-level object.
+  using SolutionIdMap = std::map<std::pair<int, int>, int>;
+
+  UnvConverter() = default;
+  UnvConverter(const UnvConverter&) = delete;
+  UnvConverter& operator=(const UnvConverter&) = delete;
+  ~UnvConverter() = default;
+
+  void SetAxisymmetricImport(bool on) { axisymmetricImport_ = on; }
+
+  // Reads the universal file, converts it and sends the result to the host. The
+  // three positions restrict the read to a window of the file (0, 0, 2: all of it).
+  // 0 on success, 1 on failure (described in the log).
+  int ImportFile(FeModel& fe, const std::string& path, int firstFemPos = 0, int fileStartPos = 0,
+                 int fileEndPos = 2);
+
+  // The whole conversion: units, finite-element model, loads, solutions. 0 on
+  // success, 1 when a step failed (later steps do not run).
+  int Convert(const Brenn::UnvModel& unv, HostModel& model);
+
+  // Stores the index of the file's unit system in the model; always 0.
+  int ConvertUnits(const Brenn::UnvModel& unv, HostModel& model);
+  // Finite-element model; always 0.
+  int ConvertFem(const Brenn::UnvModel& unv, HostModel& model);
+  // Loads, constraints and simulation objects; 0 on success.
+  int ConvertLoads(const Brenn::UnvModel& unv, HostModel& model, SolutionIdMap& solutionIds);
+  // One solution per study; 0 on success.
+  int ConvertSolution(const Brenn::UnvModel& unv, HostModel& model, SolutionIdMap& solutionIds);
+
+  // The host id entered for (source record id, source type code); 0 when none.
+  int LookupHostId(int sourceId, int sourceType) const;
+  void EnterHostId(int sourceId, int sourceType, int hostId);
+
+  // The id a new object of the collection gets for a wished id: the id itself when
+  // it is free, else one more than the largest id of the collection.
+  static int NextLabel(int id, const EntitySet& collection);
+
+  // Id of the default thin-shell physical "1mm", made on first use.
+  int DefaultPhysical(HostModel& model);
+
+  // Table quantity codes of the import model for a file table quantity and for a
+  // material slot.
+  static int TableQuantityCode(int fileQuantity);
+  static int SlotQuantityCode(int slot);
+  // True when the material has no conductivity value or table.
+  static bool LacksConductivity(const Brenn::FemMaterial& material);
+
+  // The transform that maps points given in the file's first coordinate system into
+  // the model: origin + R^-1 p. With skipNative, a file in the solver's own numbering
+  // gets none. False (transform untouched) when no transform applies.
+  static bool ModelTransform(const Brenn::UnvModel& unv, Brenn::Transform3x4& transform,
+                             bool skipNative);
+
+  // A selection of the file as the host takes it: non-geometric elements by their
+  // labels, reverse sides by their own selection, element sides numbered from 0.
+  Brenn::CJEXSelection ConvertSelection(const Brenn::CJEXSelection& source,
+                                        const Brenn::UnvModel& unv) const;
+  // The host group id for a selection, making a group where the selection lists
+  // elements; -1 when the selection names no group.
+  int ConvertGroup(const Brenn::CJEXSelection& selection, HostModel& model,
+                   const Brenn::UnvModel& unv) const;
+  // The import model's quantity code of a file table variable code (88: unknown).
+  static int QuantityCode(int fileCode);
+  // The divisor of table values of a quantity code.
+  static double TableDivisor(int quantityCode);
+
+  // Working state of one load conversion (unit divisors, model transform, table ids,
+  // label counter), shared by its blocks.
+  struct LoadState;
+
+  // Read by the load conversion and by tests.
+  const std::map<int, int>& NonGeometricElements() const { return nonGeometric_; }
+  const std::multimap<std::pair<int, int>, const HostEntity*>& Registry() const {
+    return registry_;
+  }
+
+ private:
+  struct FemTables;
+
+  // Inserts the object into its collection and registers it under (type code,
+  // record id); returns the object held by the collection.
+  const HostEntity& Register(EntitySet& collection, const HostEntity& object, int typeCode,
+                             int recordId);
+  void ConvertTabularData(const Brenn::UnvModel& unv, HostModel& model, LoadState& state);
+  void ConvertThermalBcs(const Brenn::UnvModel& unv, HostModel& model, LoadState& state);
+  void ConvertInitialTemperatures(const Brenn::UnvModel& unv, HostModel& model);
+  void ConvertFreeConvections(const Brenn::UnvModel& unv, HostModel& model);
+  void ConvertForcedConvections(const Brenn::UnvModel& unv, HostModel& model, LoadState& state);
+  // Screens, fans, recirculation fans, fan pumps, duct openings and properties,
+  // symmetry planes; vents run later, after the flow surfaces.
+  void ConvertFlowDevices(const Brenn::UnvModel& unv, HostModel& model, LoadState& state);
+  void ConvertVents(const Brenn::UnvModel& unv, HostModel& model, LoadState& state);
+  // Thermal couplings, surface properties and flow surfaces; then, after the vents,
+  // flow blockages, supersonic inlets and rotating frames.
+  void ConvertCouplingsAndSurfaces(const Brenn::UnvModel& unv, HostModel& model, LoadState& state,
+                                   SolutionIdMap& solutionIds);
+  void ConvertPeltierCoolers(const Brenn::UnvModel& unv, HostModel& model, LoadState& state);
+  // Deactivation sets to elimination sets, the last blocks of the load conversion.
+  void ConvertRemainingObjects(const Brenn::UnvModel& unv, HostModel& model, LoadState& state,
+                               SolutionIdMap& solutionIds);
+  void ConvertBlockagesAndFrames(const Brenn::UnvModel& unv, HostModel& model, LoadState& state,
+                                 SolutionIdMap& solutionIds);
+
+  void ConvertOrientations(const Brenn::UnvModel& unv, HostModel& model, FemTables& work);
+  void CollectReverseSides(const Brenn::UnvModel& unv, FemTables& work);
+  void ConvertMaterialOpticals(const Brenn::UnvModel& unv, HostModel& model, FemTables& work);
+  void ConvertNodes(const Brenn::UnvModel& unv, HostModel& model);
+  void ConvertMaterials(const Brenn::UnvModel& unv, HostModel& model, FemTables& work);
+  void ConvertPhysicals(const Brenn::UnvModel& unv, HostModel& model, FemTables& work);
+  void ConvertSections(const Brenn::UnvModel& unv, HostModel& model);
+  void ConvertElements(const Brenn::UnvModel& unv, HostModel& model, FemTables& work);
+  void ConvertGroups(const Brenn::UnvModel& unv, HostModel& model);
+  void ConvertNonGeometric(const Brenn::UnvModel& unv, HostModel& model);
+
+  // Sets an optical property from a material slot, as a value or a table reference.
+  static void ConvertTables(HostModel& model, PropertyBag& bag, int slot, const std::string& name,
+                            const Brenn::FemMaterial& material,
+                            const std::set<Brenn::FemTable>& tables);
+  // Sets a material property from a slot, divided by the unit selector's factor.
+  static void SetMaterialProperty(HostModel& model, PropertyBag& bag, int slot,
+                                  const std::string& name, const Brenn::FemMaterial& material,
+                                  const std::set<Brenn::FemTable>& tables, bool asHostTable,
+                                  int unitCode);
+  static void SetShellProperties(PropertyBag& bag, const Brenn::FemElement& element, int front,
+                                 int back, const HostModel& model);
+  static void SetSolidProperties(PropertyBag& bag, const Brenn::FemElement& element, int front,
+                                 const std::map<int, int>& orientations);
+  static void SetRadiationOnlyShell(PropertyBag& bag, int front, int back);
+  // The back-side optical of an element that a reverse side names.
+  void ConvertOptical(int label, int materialId, int backOptical, const FemTables& work,
+                      const Brenn::UnvModel& unv, HostModel& model, PropertyBag& bag);
+  // The fluid section standing for a duct's section id.
+  static int FluidSection(int sectionId, HostModel& model, FemTables& work);
+
+  std::map<int, int> nonGeometric_;
+  std::multimap<std::pair<int, int>, const HostEntity*> registry_;
+  std::map<std::pair<int, int>, int> hostIds_;
+  bool axisymmetricImport_ = false;
+  int defaultShellPhysical_ = 0;
+};
+
+}  // namespace BrennVorn
