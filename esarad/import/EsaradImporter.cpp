@@ -1,0 +1,196 @@
+#include "esarad/import/EsaradImporter.h"
+
+#include <cmath>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/services/MessageList.h"
+#include "import_model/model/TypedEntities.h"
+
+namespace BrennVorn {
+
+using Brenn::CEsaradPrimitive;
+using Brenn::Transform3x4;
+
+namespace {
+
+// True when every point and dimension of the geometry is a finite number: a
+// degenerate shape (an SCS triangle with a zero angle) gives none.
+bool FiniteGeometry(const PropertyBag& geometry) {
+  for (const auto& value : geometry.Doubles())
+    if (!std::isfinite(value.second)) return false;
+  for (const auto& array : geometry.DoubleArrays())
+    for (double value : array.second.values)
+      if (!std::isfinite(value)) return false;
+  return true;
+}
+
+}  // namespace
+
+int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
+  Clear();
+  ReadFile(path);
+  Translate(model);
+  return 0;
+}
+
+void CEsaradImporter::Clear() {
+  materialIds_.clear();
+  opticalIds_.clear();
+  thinShellIds_.clear();
+}
+
+int32_t CEsaradImporter::ReadFile(const std::string& path) {
+  Brenn::WriteLog(::FormatHostMessage("Reading file %s\n\n", path.c_str()));
+  Brenn::CEsaradModel& esarad = Brenn::CEsaradModel::Global();
+  esarad.ReadFile(path);
+  Brenn::WriteLog(
+      ::FormatHostMessage("Nb of primitives read= %d\n", static_cast<int>(esarad.Size())));
+  Brenn::WriteLog(::FormatHostMessage("\nFinished reading input file\n\n"));
+  return 0;
+}
+
+int32_t CEsaradImporter::Translate(HostModel& model) {
+  return Translate(Brenn::CEsaradModel::Global().GetPrimitives(), model);
+}
+
+int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitives,
+                                   HostModel& model) {
+  model.unitSystem = 0;
+  using Creator = void (*)(const CEsaradPrimitive&, PrimitiveRecord&, Transform3x4&);
+  static const std::map<int, Creator> kCreators = {
+      {Brenn::kEsaBox, &CreateBox},
+      {Brenn::kEsaCone, &CreateCone},
+      {Brenn::kEsaCylinder, &CreateCylinder},
+      {Brenn::kEsaDisc, &CreateDisc},
+      {Brenn::kEsaParaboloid, &CreateParaboloid},
+      {Brenn::kEsaQuadrilateral, &CreateQuad},
+      {Brenn::kEsaTrapezoid,
+       [](const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4&) { CreateTrapezoid(p, r); }},
+      {Brenn::kEsaRectangle, &CreateRectangle},
+      {Brenn::kEsaSphere, &CreateSphere},
+      {Brenn::kEsaTriangle, &CreateTriangle},
+      {Brenn::kEsaTriangularPrism, &CreatePrism},
+  };
+  for (const CEsaradPrimitive& primitive : primitives) {
+    const auto creator = kCreators.find(primitive.GetType());
+    if (creator == kCreators.end()) continue;
+    PrimitiveRecord record(primitive.GetId(), primitive.GetName());
+    Transform3x4 transform;
+    BuildTransform(primitive, transform);
+    creator->second(primitive, record, transform);
+    if (!FiniteGeometry(record.Properties())) {
+      Brenn::WriteLog(::FormatHostMessage("Error: Primitive %s does not have a valid geometry\n",
+                                          primitive.GetName().c_str()));
+      continue;
+    }
+    SetAttributes(primitive, record, model, transform);
+    CreateMaterials(primitive, record, model);
+    CreateOpticals(primitive, record, model);
+    CreateThinShell(primitive, record, model);
+    model.primitives.insert(record);
+  }
+  return 0;
+}
+
+void CEsaradImporter::BuildTransform(const CEsaradPrimitive& primitive, Transform3x4& transform) {
+  for (const Brenn::EsaStep& step : primitive.GetSteps()) {
+    if (step.axis < 1 || step.axis > 3) continue;
+    if (step.kind == 1) {
+      double d[3] = {0.0, 0.0, 0.0};
+      d[step.axis - 1] = step.value;
+      transform.Translate(d[0], d[1], d[2]);
+    } else if (step.kind == 0) {
+      Transform3x4 turn;
+      if (step.axis == 1) turn.RotateX(step.value);
+      if (step.axis == 2) turn.RotateY(step.value);
+      if (step.axis == 3) turn.RotateZ(step.value);
+      transform.PreMultiply(turn);
+    }
+  }
+}
+
+void CEsaradImporter::SetAttributes(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
+                                    HostModel& model, const Transform3x4& transform) {
+  if (primitive.GetForm() != Brenn::kEsaScsForm || transform.IsIdentity()) return;
+  const int id = NextCoordSystemId(model);
+  CoordSysRecord csys(id);
+  auto column = [&transform](int c) {
+    return std::vector<double>{transform.Rotation(0, c), transform.Rotation(1, c),
+                               transform.Rotation(2, c)};
+  };
+  csys.SetXDir(column(0));
+  csys.SetYDir(column(1));
+  csys.SetZDir(column(2));
+  csys.SetOrigin({transform.TranslationX(), transform.TranslationY(), transform.TranslationZ()});
+  model.coordSystems.insert(csys);
+  record.GetProperties().SetReference(stSF::Get(2188), id, PropertyBag::kCoordSysRef);
+}
+
+void CEsaradImporter::CreateMaterials(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
+                                      HostModel& model) {
+  const std::array<double, 3>& bulk = primitive.GetBulk();
+  auto found = materialIds_.find(bulk);
+  if (found == materialIds_.end()) {
+    const int id = NextRecordId(model.materials);
+    MaterialRecord material(id, "Material_" + std::to_string(id));
+    material.SetType(MaterialRecord::kIsotropic);
+    PropertyBag& values = material.GetProperties();
+    values.SetDouble(stSF::Get(1831), bulk[0]);
+    values.SetDouble(stSF::Get(1832), bulk[1]);
+    values.SetDouble(stSF::Get(1833), bulk[2]);
+    model.materials.insert(material);
+    found = materialIds_.emplace(bulk, id).first;
+  }
+  record.GetProperties2().SetReference(stSF::Get(452), found->second, PropertyBag::kMaterialRef);
+}
+
+void CEsaradImporter::CreateOpticals(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
+                                     HostModel& model) {
+  const std::string& kind = stSF::Get(1816);
+  // String-table ids of the properties filled from slots 1 to 8 of a set.
+  static const int kSlotNames[8] = {792, 795, 794, 797, 800, 799, 793, 798};
+  int ids[2] = {0, 0};
+  const Brenn::EsaOpticalSet* sets[2] = {&primitive.GetOpt1(), &primitive.GetOpt2()};
+  for (int side = 0; side < 2; ++side) {
+    auto found = opticalIds_.find(*sets[side]);
+    if (found == opticalIds_.end()) {
+      const int id = NextRecordId(model.advancedOpticals);
+      AdvancedOpticalProperties optical(id, "Optical_" + std::to_string(id));
+      optical.SetNeutralName(kind);
+      optical.SetCardName(kind);
+      optical.SetSubtype(kind);
+      PropertyBag& bag = optical.GetProperties();
+      for (int slot = 0; slot < 8; ++slot)
+        bag.SetDouble(stSF::Get(kSlotNames[slot]), (*sets[side])[slot]);
+      bag.SetBool(stSF::Get(796), true);
+      model.advancedOpticals.insert(optical);
+      found = opticalIds_.emplace(*sets[side], id).first;
+    }
+    ids[side] = found->second;
+  }
+  const bool side1 = primitive.IsSide1Active();
+  const bool side2 = primitive.IsSide2Active();
+  const int radiationType = side1 && side2 ? 0 : side1 ? 1 : side2 ? 2 : 3;
+  PropertyBag& surface = record.GetProperties2();
+  surface.SetInt(stSF::Get(1736), radiationType);
+  surface.SetReference(stSF::Get(1739), ids[0], PropertyBag::kModelingObjectRef);
+  surface.SetReference(stSF::Get(1740), ids[1], PropertyBag::kModelingObjectRef);
+}
+
+void CEsaradImporter::CreateThinShell(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
+                                      HostModel& model) {
+  const double thickness = primitive.GetThick();
+  auto found = thinShellIds_.find(thickness);
+  if (found == thinShellIds_.end()) {
+    const int id = NextRecordId(model.physicals);
+    PhysicalRecord shell(id, "ThinShell_" + std::to_string(id));
+    shell.SetKind(3);
+    shell.GetProperties().SetDouble(stSF::Get(1782), thickness);
+    model.physicals.insert(shell);
+    found = thinShellIds_.emplace(thickness, id).first;
+  }
+  record.GetProperties2().SetInt(stSF::Get(1808), found->second);
+}
+
+}  // namespace BrennVorn

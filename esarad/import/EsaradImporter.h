@@ -1,0 +1,80 @@
+// Turns the ESARAD model read from a model file into records of the import
+// model: one radiation primitive per kept ESARAD primitive, with the
+// materials, advanced optical properties, thin-shell properties and
+// coordinate systems that the primitives refer to. Identical attribute values
+// share one record within an import.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "esarad/reader/EsaradModel.h"
+#include "foundation/geometry/Transform3x4.h"
+#include "import_model/model/HostModel.h"
+
+namespace BrennVorn {
+
+class CEsaradImporter {
+ public:
+  CEsaradImporter() = default;
+  ~CEsaradImporter() = default;
+  CEsaradImporter(const CEsaradImporter&) = delete;
+  CEsaradImporter& operator=(const CEsaradImporter&) = delete;
+
+  // Reads the file into the program's ESARAD model and fills the import
+  // model. Returns 0.
+  int32_t Import(const std::string& path, HostModel& model);
+  void Clear();
+  int32_t ReadFile(const std::string& path);
+  // Fills the import model from the program's ESARAD model. Returns 0.
+  int32_t Translate(HostModel& model);
+  // Fills the import model from the given primitives. Returns 0.
+  int32_t Translate(const std::vector<Brenn::CEsaradPrimitive>& primitives, HostModel& model);
+
+  // Applies the primitive's steps in model coordinates: a rotation also turns
+  // what earlier translations placed.
+  static void BuildTransform(const Brenn::CEsaradPrimitive& primitive,
+                             Brenn::Transform3x4& transform);
+  // Gives a placed SCS primitive its own coordinate system.
+  static void SetAttributes(const Brenn::CEsaradPrimitive& primitive, PrimitiveRecord& record,
+                            HostModel& model, const Brenn::Transform3x4& transform);
+  void CreateMaterials(const Brenn::CEsaradPrimitive& primitive, PrimitiveRecord& record,
+                       HostModel& model);
+  void CreateOpticals(const Brenn::CEsaradPrimitive& primitive, PrimitiveRecord& record,
+                      HostModel& model);
+  void CreateThinShell(const Brenn::CEsaradPrimitive& primitive, PrimitiveRecord& record,
+                       HostModel& model);
+
+  // Primitive creators: the type code and the geometry of the record. The
+  // cone may rebuild the transform.
+  static void CreateBox(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                        Brenn::Transform3x4& t);
+  static void CreateCone(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                         Brenn::Transform3x4& t);
+  static void CreateCylinder(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                             Brenn::Transform3x4& t);
+  static void CreateDisc(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                         Brenn::Transform3x4& t);
+  static void CreateParaboloid(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                               Brenn::Transform3x4& t);
+  static void CreateQuad(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                         Brenn::Transform3x4& t);
+  static void CreateTrapezoid(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r);
+  static void CreateRectangle(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                              Brenn::Transform3x4& t);
+  static void CreateSphere(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                           Brenn::Transform3x4& t);
+  static void CreateTriangle(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                             Brenn::Transform3x4& t);
+  static void CreatePrism(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+                          Brenn::Transform3x4& t);
+
+ private:
+  std::map<std::array<double, 3>, int> materialIds_;
+  std::map<Brenn::EsaOpticalSet, int> opticalIds_;
+  std::map<double, int> thinShellIds_;
+};
+
+}  // namespace BrennVorn

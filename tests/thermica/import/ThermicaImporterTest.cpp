@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "ThermicaImportFixture.h"
+
+namespace BrennVorn {
+namespace {
+
+const std::string kData = std::string(BRENN_TEST_DATA) + "/thermica/import/";
+
+using Ref = PropertyBag::Reference;
+
+TEST_F(ThermicaImportTest, FileGivesPrimitivesMaterialsOpticsAndShells) {
+  std::string log;
+  {
+    LogCapture capture;
+    EXPECT_EQ(importer_.Import(kData + "model.thm", model_), 0);
+    log = capture.Text();
+  }
+  EXPECT_NE(log.find("Number of primitives read= 3\n"), std::string::npos);
+  EXPECT_NE(log.find("Warning, unable to find material STEEL\n"), std::string::npos);
+  EXPECT_NE(log.find("Warning, can't find material STEEL\n"), std::string::npos);
+  // The file's lengths are millimetres.
+  EXPECT_EQ(model_.unitSystem, 4);
+
+  const Brenn::ThermicaMaterial& alu = Brenn::CThermicaModel::Instance().GetMaterials().at(0);
+  ASSERT_EQ(model_.materials.size(), 1u);
+  const MaterialRecord& material = *model_.materials.begin();
+  EXPECT_EQ(material.GetName(), "ALU");
+  EXPECT_EQ(material.GetType(), MaterialRecord::kIsotropic);
+  EXPECT_EQ(material.Properties().Doubles(),
+            (PropertyBag::Map<double>{{"MassDensity", alu.d[8]},
+                                      {"SpecificHeat", alu.d[7]},
+                                      {"ThermalConductivity", alu.d[6]}}));
+  EXPECT_EQ(alu.d[8], 2700.0);
+  ASSERT_EQ(model_.opticals.size(), 1u);
+  const HostEntity& surface = *model_.opticals.begin();
+  EXPECT_EQ(surface.GetName(), "ALU");
+  EXPECT_EQ(surface.GetNeutralName(), "Optical Properties");
+  EXPECT_EQ(surface.Properties().Ints().at("Surface Properties"), 1);
+  EXPECT_TRUE(surface.Properties().Bools().at("General Define Solar Properties"));
+  EXPECT_EQ(surface.Properties().Doubles().at("General Solar Absorptivity"), alu.d[0]);
+  EXPECT_EQ(surface.Properties().Doubles().at("General Solar Transmissivity"), alu.d[5]);
+
+  // One pair of optics serves both shells with the same values.
+  ASSERT_EQ(model_.advancedOpticals.size(), 2u);
+  const HostEntity& top = *model_.advancedOpticals.begin();
+  const HostEntity& bottom = *model_.advancedOpticals.rbegin();
+  EXPECT_EQ(top.GetName(), "Optical_1");
+  EXPECT_EQ(bottom.GetName(), "Optical_2");
+  EXPECT_EQ(top.GetSubtype(), "Advanced Optical Properties");
+  EXPECT_DOUBLE_EQ(top.Properties().Doubles().at("Solar Absorptivity"), 0.3);
+  EXPECT_DOUBLE_EQ(bottom.Properties().Doubles().at("Solar Absorptivity"), 0.4);
+  EXPECT_DOUBLE_EQ(bottom.Properties().Doubles().at("Infrared Emissivity"), 0.85);
+
+  ASSERT_EQ(model_.primitives.size(), 3u);
+  const PrimitiveRecord& panel = Primitive(1);
+  EXPECT_EQ(panel.GetNeutralName(), "Rectangle Primitive");
+  // Translated by 10 along x, then turned by 90 degrees about z.
+  ExpectPoint(Point(panel, 2), {10, 100, 0}, "panel P2");
+  EXPECT_EQ(panel.Properties().Ints().at("N1"), 4);
+  EXPECT_EQ(panel.Properties().Ints().at("N2"), 2);
+  const PropertyBag& panelSurface = panel.Properties2();
+  EXPECT_EQ(panelSurface.References().at("material"), (Ref{material.GetId(), 0}));
+  EXPECT_EQ(panelSurface.Ints().at("radiation type"), 1);
+  EXPECT_EQ(panelSurface.References().at("top optical properties"), (Ref{1, 1}));
+  EXPECT_EQ(panelSurface.References().at("bottom optical properties"), (Ref{2, 1}));
+  EXPECT_EQ(panelSurface.Ints().at("Shell Property"), 1);
+
+  const PropertyBag& plate = Primitive(2).Properties2();
+  EXPECT_FALSE(Has(plate, "material"));
+  EXPECT_EQ(plate.Ints().at("radiation type"), 0);
+  EXPECT_EQ(plate.References().at("top optical properties"), (Ref{1, 1}));
+  EXPECT_EQ(plate.Ints().at("Shell Property"), 1);
+
+  // Without thermal data: no references at all.
+  EXPECT_TRUE(Primitive(3).Properties2() == PropertyBag());
+  ASSERT_EQ(model_.physicals.size(), 1u);
+  EXPECT_EQ(model_.physicals.begin()->GetName(), "ThinShell_1");
+  EXPECT_EQ(model_.physicals.begin()->Properties().Doubles().at("element thickness"), 2.0);
+}
+
+TEST_F(ThermicaImportTest, IdsFollowTheModelsPrimitivesWithoutGaps) {
+  for (int id : {3, 7}) model_.primitives.insert(PrimitiveRecord(id, "old"));
+  const std::string log = Import(
+      "<1> Bad $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0)\n"
+      "<2> Empty\n"
+      "<3> Good $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
+      "<4> Prism $TSHAPE PRISM / p P1=(0,0,0)\n"
+      "<5> Also $TSHAPE TRIANGLE / t P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n");
+  EXPECT_EQ(log,
+            "Error: Primitive Bad-1-RECT-r does not have a valid geometry\n"
+            "Warning: Prisms not yet supported for Thermica\n");
+  ASSERT_EQ(model_.primitives.size(), 4u);
+  EXPECT_EQ(Primitive(8).GetName(), "Good-3-RECT-r");
+  EXPECT_EQ(Primitive(9).GetType(), 10);
+}
+
+TEST_F(ThermicaImportTest, OpticsAreSharedByValue) {
+  Import(
+      "<1> A $TSHAPE RECTANGLE P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) $THERMAL ALPHA=(0.5,0.5) "
+      "EPSILON=(0.5,0.5)\n"
+      "<2> B $TSHAPE RECTANGLE P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) $THERMAL ALPHA=(0.5,0.5) "
+      "EPSILON=(0.5,0.5)\n"
+      "<3> C $TSHAPE RECTANGLE P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) $THERMAL ALPHA=(0.2,0.4) "
+      "TAUA=0.1 SPECA=(0.5,0)\n");
+  // The first object with equal sides still makes two records.
+  EXPECT_EQ(Primitive(1).Properties2().References().at("bottom optical properties").id, 2);
+  EXPECT_EQ(Primitive(2).Properties2().References().at("top optical properties").id, 1);
+  EXPECT_EQ(Primitive(2).Properties2().References().at("bottom optical properties").id, 1);
+  ASSERT_EQ(model_.advancedOpticals.size(), 4u);
+  const PropertyBag& top = std::next(model_.advancedOpticals.begin(), 2)->Properties();
+  const PropertyBag& bottom = model_.advancedOpticals.rbegin()->Properties();
+  EXPECT_DOUBLE_EQ(top.Doubles().at("Solar Absorptivity"), 0.2);
+  EXPECT_DOUBLE_EQ(bottom.Doubles().at("Solar Absorptivity"), 0.4);
+  EXPECT_DOUBLE_EQ(top.Doubles().at("Infrared Emissivity"), 1.0);
+  EXPECT_DOUBLE_EQ(top.Doubles().at("Solar Transparency"), 0.1);
+  EXPECT_DOUBLE_EQ(top.Doubles().at("Solar Specular Reflectivity"), 0.35);
+  EXPECT_FALSE(Has(top, "Infrared Transparency"));
+  EXPECT_FALSE(Has(top, "Infrared Specular Reflectivity"));
+}
+
+TEST_F(ThermicaImportTest, UnitsSetTheSystemAndTheDefaultThickness) {
+  const struct {
+    const char* units;
+    int system;
+    double thickness;
+  } cases[] = {{"meter", 0, 0.001}, {"cm", 5, 0.1}, {"mm", 4, 1.0}};
+  for (const auto& c : cases) {
+    model_.physicals.clear();
+    Import("<1> A $TSHAPE RECTANGLE P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) $THERMAL ALPHA=0.5\n",
+           c.units);
+    EXPECT_EQ(model_.unitSystem, c.system) << c.units;
+    ASSERT_EQ(model_.physicals.size(), 1u);
+    EXPECT_EQ(model_.physicals.begin()->Properties().Doubles().at("element thickness"), c.thickness)
+        << c.units;
+  }
+}
+
+TEST_F(ThermicaImportTest, NestedObjectsArePlacedByTheirParents) {
+  Import(
+      "<1> Frame $AXIS TRAX=10 ROTZ=90\n"
+      "<1,1> Part $AXIS TRAX=1 TRAX=2 $TSHAPE RECTANGLE P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n");
+  // The last translation of an axis wins; it runs along the turned x axis.
+  const PrimitiveRecord& part = Only();
+  ExpectPoint(Point(part, 1), {10, 2, 0}, "P1");
+  ExpectPoint(Point(part, 2), {10, 3, 0}, "P2");
+}
+
+}  // namespace
+}  // namespace BrennVorn

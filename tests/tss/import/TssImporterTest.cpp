@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "TssImportFixture.h"
+
+namespace BrennVorn {
+namespace {
+
+const std::string kData = std::string(BRENN_TEST_DATA) + "/tss/import/";
+
+const MaterialRecord& Material(const HostModel& model, const std::string& name) {
+  for (const MaterialRecord& m : model.materials)
+    if (m.GetName() == name) return m;
+  throw std::out_of_range("no material " + name);
+}
+
+const HostEntity& Optical(const HostModel& model, const std::string& name) {
+  for (const HostEntity& e : model.advancedOpticals)
+    if (e.GetName() == name) return e;
+  throw std::out_of_range("no optical " + name);
+}
+
+TEST(TssImporterTest, FilesGiveMaterialsOpticalsShellsAndReferences) {
+  HostModel model;
+  LogCapture log;
+  tssImporter importer;
+  EXPECT_EQ(importer.Import((kData + "model.tss").c_str(), (kData + "model.mat").c_str(),
+                            (kData + "model.opt").c_str(), model),
+            0);
+  EXPECT_NE(log.Text().find("Number of primitives read: 3\n"), std::string::npos);
+  EXPECT_EQ(model.unitSystem, 0);
+
+  // Materials: the default one first, then the file's, each with its own id.
+  ASSERT_EQ(model.materials.size(), 5u);
+  EXPECT_EQ(Material(model, "jex_default_mat").GetType(), MaterialRecord::kIsotropic);
+  const MaterialRecord& alu = Material(model, "Alu");
+  EXPECT_EQ(alu.GetType(), MaterialRecord::kIsotropic);
+  EXPECT_NEAR(Double(alu.Properties(), "MassDensity"), 2700.0, 1e-9);
+  EXPECT_NEAR(Double(alu.Properties(), "ThermalConductivity"), 200.0, 1e-12);
+  const MaterialRecord& ortho = Material(model, "ortho");
+  EXPECT_EQ(ortho.GetType(), MaterialRecord::kOrthotropic);
+  EXPECT_NEAR(Double(ortho.Properties(), "Specific Heat"), 900.0, 1e-9);
+  // The conductivity text names no energy unit: kj of the specific heat holds.
+  EXPECT_NEAR(Double(ortho.Properties(), "Thermal Conductivity1"), 5000.0, 1e-9);
+  EXPECT_NEAR(Double(ortho.Properties(), "Thermal Conductivity2"), 4000.0, 1e-9);
+  EXPECT_NEAR(Double(ortho.Properties(), "Thermal Conductivity3"), 5000.0, 1e-9);
+  EXPECT_FALSE(Has(ortho.Properties(), "ThermalConductivity"));
+  const MaterialRecord& same = Material(model, "same");
+  EXPECT_EQ(same.GetType(), MaterialRecord::kIsotropic);
+  EXPECT_DOUBLE_EQ(Double(same.Properties(), "ThermalConductivity"), 5.0);
+
+  // Optical properties.
+  ASSERT_EQ(model.advancedOpticals.size(), 2u);
+  const HostEntity& white = Optical(model, "White");
+  EXPECT_EQ(white.GetNeutralName(), "Advanced Optical Properties");
+  EXPECT_EQ(white.GetSubtype(), "Advanced Optical Properties");
+  EXPECT_DOUBLE_EQ(Double(white.Properties(), "Infrared Emissivity"), 0.8);
+  EXPECT_NEAR(Double(white.Properties(), "Infrared Specular Reflectivity"), 0.05, 1e-12);
+  EXPECT_DOUBLE_EQ(Double(white.Properties(), "Infrared Transparency"), 0.1);
+  EXPECT_FALSE(Has(white.Properties(), "Define Solar Properties"));
+  const HostEntity& black = Optical(model, "black");
+  EXPECT_TRUE(black.Properties().Bools().at("Define Solar Properties"));
+  EXPECT_DOUBLE_EQ(Double(black.Properties(), "Solar Absorptivity"), 0.3);
+  EXPECT_DOUBLE_EQ(Double(black.Properties(), "Index of Refraction"), 1.5);
+  EXPECT_FALSE(Has(black.Properties(), "Solar Specular Reflectivity"));
+
+  ASSERT_EQ(model.primitives.size(), 3u);
+  // The box: names compared without case; the first of "Alu" and "ALU" wins.
+  const PrimitiveRecord& lid = Primitive(model, 1);
+  EXPECT_EQ(lid.GetName(), "lid");
+  EXPECT_EQ(lid.GetNeutralName(), "Box Primitive");
+  const PropertyBag& lidSurface = lid.Properties2();
+  EXPECT_EQ(Ref(lidSurface, "material"), (PropertyBag::Reference{alu.GetId(), 0}));
+  EXPECT_EQ(Ref(lidSurface, "top optical properties"), (PropertyBag::Reference{white.GetId(), 1}));
+  EXPECT_EQ(Ref(lidSurface, "bottom optical properties"),
+            (PropertyBag::Reference{black.GetId(), 1}));
+  EXPECT_EQ(Int(lidSurface, "radiation type"), 1);
+  EXPECT_EQ(Int(lidSurface, "Shell Property"), 1);
+  EXPECT_EQ(Ref(lid.Properties(), "CSYS"), (PropertyBag::Reference{1, 2}));
+
+  // The rectangle: an unknown material gives no reference, an unknown optical
+  // name the id 0; the same thickness shares the thin shell.
+  const PropertyBag& plate = Primitive(model, 2).Properties2();
+  EXPECT_FALSE(Has(plate, "material"));
+  EXPECT_EQ(Ref(plate, "top optical properties"), (PropertyBag::Reference{white.GetId(), 1}));
+  EXPECT_EQ(Ref(plate, "bottom optical properties"), (PropertyBag::Reference{0, 1}));
+  EXPECT_EQ(Int(plate, "radiation type"), 3);
+  EXPECT_EQ(Int(plate, "Shell Property"), 1);
+  EXPECT_FALSE(Has(Primitive(model, 2).Properties(), "CSYS"));
+
+  // The solid: material and optical reference, no thin shell, no placement.
+  const PrimitiveRecord& block = Primitive(model, 3);
+  EXPECT_EQ(block.GetType(), 15);
+  const PropertyBag& blockSurface = block.Properties2();
+  EXPECT_EQ(Ref(blockSurface, "material"), (PropertyBag::Reference{alu.GetId(), 0}));
+  EXPECT_TRUE(blockSurface.Bools().at("radiation"));
+  EXPECT_EQ(Ref(blockSurface, "optical properties"), (PropertyBag::Reference{white.GetId(), 1}));
+  EXPECT_FALSE(Has(blockSurface, "Shell Property"));
+  EXPECT_FALSE(Has(block.Properties(), "Origin"));
+
+  ASSERT_EQ(model.physicals.size(), 1u);
+  const PhysicalRecord& shell = *model.physicals.begin();
+  EXPECT_EQ(shell.GetName(), "ThinShell_1");
+  EXPECT_EQ(shell.GetKind(), 3);
+  EXPECT_DOUBLE_EQ(Double(shell.Properties(), "element thickness"), 0.002);
+  ASSERT_EQ(model.coordSystems.size(), 1u);
+}
+
+TEST(TssImporterTest, MissingFilesLeaveTheOthersTransferred) {
+  {
+    // No material file: not even the default material, and no references.
+    HostModel model;
+    LogCapture log;
+    tssImporter().Import((kData + "model.tss").c_str(), "", (kData + "model.opt").c_str(), model);
+    EXPECT_TRUE(model.materials.empty());
+    EXPECT_EQ(model.primitives.size(), 3u);
+    for (const PrimitiveRecord& p : model.primitives)
+      EXPECT_FALSE(Has(p.Properties2(), "material"));
+  }
+  {
+    HostModel model;
+    LogCapture log;
+    tssImporter().Import((kData + "absent.tss").c_str(), (kData + "model.mat").c_str(), "", model);
+    EXPECT_TRUE(model.primitives.empty());
+    EXPECT_EQ(model.materials.size(), 5u);
+    EXPECT_NE(log.Text().find("Number of primitives read: 0\n"), std::string::npos);
+  }
+}
+
+TEST(TssImporterTest, EqualThicknessesShareOneThinShell) {
+  HostModel model;
+  ImportTss(model,
+            "rectangle a\nparam=0,0,1,0,1\nthickness=0.002\n"
+            "rectangle b\nparam=0,0,1,0,1\nthickness=0.002\n"
+            "rectangle c\nparam=0,0,1,0,1\nthickness=0.003\n"
+            "rectangle d\nparam=0,0,1,0,1\nthickness=1e-30\n"
+            "rectangle e\nparam=0,0,1,0,1\n");
+  const int expected[] = {1, 1, 2, 3, 3};
+  for (int id = 1; id <= 5; ++id)
+    EXPECT_EQ(Int(Primitive(model, id).Properties2(), "Shell Property"), expected[id - 1]) << id;
+  ASSERT_EQ(model.physicals.size(), 3u);
+  auto it = model.physicals.begin();
+  EXPECT_EQ(it->GetName(), "ThinShell_1");
+  EXPECT_EQ((++it)->GetName(), "ThinShell_2");
+  EXPECT_DOUBLE_EQ(Double(it->Properties(), "element thickness"), 0.003);
+  EXPECT_EQ(Double((++it)->Properties(), "element thickness"), 0.0);
+}
+
+TEST(TssImporterTest, PlacementBuildsCoordinateSystems) {
+  struct Case {
+    const char* text;
+    std::vector<double> origin, x, y, z;
+  };
+  const char* plate = "rectangle r\nparam=0,0,1,0,1\n";
+  const Case cases[] = {
+      {"rectangle r\nparam=0,0,1,0,1\ntx=1\nrot1=z,90\n",
+       {1, 0, 0},
+       {0, 1, 0},
+       {-1, 0, 0},
+       {0, 0, 1}},
+      // The assembly translates, then the primitive in the same frame.
+      {"assembly a\ntx=10\nrectangle r\nparam=0,0,1,0,1\nrot3=z,90\ntx=1\nend\n",
+       {11, 0, 0},
+       {0, 1, 0},
+       {-1, 0, 0},
+       {0, 0, 1}},
+      // The primitive's translation runs along the assembly's turned x axis.
+      {"assembly a\ntx=10\nrot1=z,90\nrectangle r\nparam=0,0,1,0,1\ntx=1\nend\n",
+       {10, 1, 0},
+       {0, 1, 0},
+       {-1, 0, 0},
+       {0, 0, 1}},
+  };
+  for (std::size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+    HostModel model;
+    model.firstCoordSystemId = 7;
+    ImportTss(model, cases[i].text);
+    ASSERT_EQ(model.coordSystems.size(), 1u) << i;
+    const CoordSysRecord& csys = *model.coordSystems.begin();
+    EXPECT_EQ(csys.GetId(), 7);
+    EXPECT_EQ(Ref(Primitive(model, 1).Properties(), "CSYS"), (PropertyBag::Reference{7, 2}));
+    ExpectNear3(csys.Origin(), cases[i].origin, "origin " + std::to_string(i));
+    ExpectNear3(csys.XDir(), cases[i].x, "x " + std::to_string(i));
+    ExpectNear3(csys.YDir(), cases[i].y, "y " + std::to_string(i));
+    ExpectNear3(csys.ZDir(), cases[i].z, "z " + std::to_string(i));
+  }
+  HostModel unplaced;
+  ImportTss(unplaced, plate);
+  EXPECT_TRUE(unplaced.coordSystems.empty());
+  EXPECT_FALSE(Has(Primitive(unplaced, 1).Properties(), "CSYS"));
+}
+
+TEST(TssImporterTest, RotationsTurnAboutTheFramesOwnAxes) {
+  // rot1 about x by 90 takes y to z; rot2 about the turned y (now z) by 90
+  // takes the x axis to y.
+  HostModel model;
+  ImportTss(model, "rectangle r\nparam=0,0,1,0,1\nrot1=x,90\nrot2=y,90\n");
+  ASSERT_EQ(model.coordSystems.size(), 1u);
+  const CoordSysRecord& csys = *model.coordSystems.begin();
+  ExpectNear3(csys.XDir(), {0, 1, 0}, "x");
+  ExpectNear3(csys.YDir(), {0, 0, 1}, "y");
+  ExpectNear3(csys.ZDir(), {1, 0, 0}, "z");
+}
+
+}  // namespace
+}  // namespace BrennVorn

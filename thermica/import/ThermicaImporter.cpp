@@ -1,0 +1,302 @@
+#include "thermica/import/ThermicaImporter.h"
+
+#include <algorithm>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/services/MessageList.h"
+#include "import_model/model/TypedEntities.h"
+
+namespace BrennVorn {
+
+using Brenn::CThermicaModel;
+using Brenn::CThermicaObject;
+using Brenn::ThermicaStep;
+using Brenn::Transform3x4;
+
+namespace {
+
+// The numbers of a parameter's text (at least three, missing ones 0), or
+// empty when the table has no such parameter.
+std::vector<double> Numbers(const CThermicaObject& object, const CThermicaObject::Table& table,
+                            const std::string& keyword) {
+  const auto found = table.find(keyword);
+  if (found == table.end()) return {};
+  bool given = false;
+  return object.GetPoint(Brenn::ThermicaParameter::kNumber, found->second, given);
+}
+
+// The import unit system of the file's units code: the metre, centimetre or
+// millimetre system, so that the file's lengths keep their meaning.
+int UnitSystemOf(int unitsCode) {
+  switch (unitsCode) {
+    case CThermicaModel::kCentimeter:
+      return 5;
+    case CThermicaModel::kMillimeter:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void CThermicaImporter::Reset() {
+  shellIdByThickness_.clear();
+  materialIdByName_.clear();
+  opticalIdByName_.clear();
+}
+
+int32_t CThermicaImporter::Import(const std::string& path, HostModel& model) {
+  Reset();
+  ReadFile(path);
+  Translate(model);
+  return 0;
+}
+
+int32_t CThermicaImporter::ReadFile(const std::string& path) {
+  Brenn::ReadThermicaFile(path);
+  Brenn::WriteLog(
+      ::FormatHostMessage("Number of primitives read= %d\n",
+                          static_cast<int>(CThermicaModel::Instance().GetObjects().size())));
+  return 0;
+}
+
+int32_t CThermicaImporter::Translate(HostModel& model) {
+  const CThermicaModel& thermica = CThermicaModel::Instance();
+  model.unitSystem = UnitSystemOf(thermica.GetUnits());
+  int nextId = NextRecordId(model.primitives);
+  CreateMaterials(model);
+
+  using Converter = int32_t (*)(const CThermicaObject&, PrimitiveRecord&, Transform3x4);
+  static const std::map<int, Converter> kConverters = {
+      {Brenn::kThermicaBox, &ConvertBox},
+      {Brenn::kThermicaCone, &ConvertCone},
+      {Brenn::kThermicaCylinder, &ConvertCylinder},
+      {Brenn::kThermicaDisc, &ConvertDisc},
+      {Brenn::kThermicaParaboloid, &ConvertParaboloid},
+      {Brenn::kThermicaQuadrangle, &ConvertQuadrangle},
+      {Brenn::kThermicaRectangle, &ConvertRectangle},
+      {Brenn::kThermicaSphere, &ConvertSphere},
+      {Brenn::kThermicaTriangle, &ConvertTriangle},
+      {Brenn::kThermicaPrism, &ConvertPrism},
+  };
+  const CThermicaModel::Objects objects = thermica.GetObjects();
+  for (const auto& entry : objects) {
+    const CThermicaObject& object = entry.second;
+    if (object.GetKind() == Brenn::kThermicaNone) continue;
+    const auto converter = kConverters.find(object.GetKind());
+    if (converter == kConverters.end()) {
+      Brenn::WriteLog(::FormatHostMessage("Error: Primitive %s, unrecognized type %d\n",
+                                          object.GetName().c_str(), object.GetKind()));
+      continue;
+    }
+    Transform3x4 transform;
+    BuildTransform(objects, object, transform);
+    PrimitiveRecord record(nextId, object.GetName());
+    if (converter->second(object, record, transform) != 0) continue;
+    FindMaterial(object, record, model);
+    CreateOpticals(object, record, model);
+    CreateThinShell(object, record, model);
+    model.primitives.insert(record);
+    ++nextId;
+  }
+  return 0;
+}
+
+void CThermicaImporter::BuildTransform(const CThermicaModel::Objects& objects,
+                                       const CThermicaObject& object, Transform3x4& transform) {
+  std::vector<int> prefix;
+  for (int id : object.GetIdPath()) {
+    prefix.push_back(id);
+    const auto found = objects.find(Brenn::IdPathText(prefix));
+    if (found == objects.end()) continue;
+    const CThermicaObject& level = found->second;
+    // Steps are held last file item first; they apply in file order, so the
+    // last translation of an axis wins.
+    double v[3] = {0.0, 0.0, 0.0};
+    const std::vector<ThermicaStep>& moves = level.GetTranslations();
+    for (auto step = moves.rbegin(); step != moves.rend(); ++step) {
+      if (step->axis >= 1 && step->axis <= 3) v[step->axis - 1] = step->value;
+    }
+    const Brenn::CVector move = transform.RotateVector(Brenn::CVector(v[0], v[1], v[2]));
+    transform.Translate(move.X(), move.Y(), move.Z());
+    const std::vector<ThermicaStep>& turns = level.GetRotations();
+    for (auto step = turns.rbegin(); step != turns.rend(); ++step) {
+      if (step->axis < 1 || step->axis > 3) continue;
+      const int c = step->axis - 1;
+      transform.RotateAboutAxis(Brenn::CVector(transform.Rotation(0, c), transform.Rotation(1, c),
+                                               transform.Rotation(2, c)),
+                                step->value);
+    }
+  }
+}
+
+std::vector<double> CThermicaImporter::TransformPoint(Brenn::CPoint& point,
+                                                      const Transform3x4& transform) {
+  transform.Apply(point, 0.0, 0.0, 0.0);
+  return {point.X(), point.Y(), point.Z()};
+}
+
+int32_t CThermicaImporter::CheckGeometry(const CThermicaObject& object) {
+  Brenn::WriteLog(::FormatHostMessage("Error: Primitive %s does not have a valid geometry\n",
+                                      object.GetName().c_str()));
+  return 1;
+}
+
+void CThermicaImporter::GetMeshSettings(const CThermicaObject& object, int& colour, int& n1,
+                                        int& n2, int& n3, int& label) {
+  const auto info = object.GetInfoParameters().find("COLOUR");
+  colour = Brenn::ThermicaColourCode(info == object.GetInfoParameters().end() ? "" : info->second);
+  const CThermicaObject::Table& mesh = object.GetMeshParameters();
+  n1 = Brenn::MeshCount1(mesh);
+  n2 = Brenn::MeshCount2(mesh);
+  n3 = Brenn::MeshCount3(mesh);
+  label = Brenn::MeshLabel(object.GetThermalParameters());
+  if (label < 1) label = Brenn::MeshLabel(mesh);
+}
+
+void CThermicaImporter::CreateMaterials(HostModel& model) {
+  const std::string& opticalKind = stSF::Get(1750);
+  for (const Brenn::ThermicaMaterial& m : CThermicaModel::Instance().GetMaterials()) {
+    const int materialId = NextRecordId(model.materials);
+    MaterialRecord material(materialId);
+    material.SetName(m.name);
+    material.SetType(MaterialRecord::kIsotropic);
+    PropertyBag& values = material.GetProperties();
+    values.SetDouble(stSF::Get(1831), m.d[8]);
+    values.SetDouble(stSF::Get(1832), m.d[7]);
+    values.SetDouble(stSF::Get(1833), m.d[6]);
+    model.materials.insert(material);
+    materialIdByName_.emplace(m.name, materialId);
+
+    const int opticalId = NextRecordId(model.opticals);
+    OpticalProperties optical(opticalId, m.name);
+    optical.SetNeutralName(opticalKind);
+    optical.SetCardName(opticalKind);
+    optical.SetSubtype(opticalKind);
+    PropertyBag& surface = optical.GetProperties();
+    surface.SetInt(stSF::Get(1090), 1);
+    surface.SetBool(stSF::Get(1096), true);
+    surface.SetDouble(stSF::Get(1094), m.d[1]);
+    surface.SetDouble(stSF::Get(1093), m.d[2]);
+    surface.SetDouble(stSF::Get(1097), m.d[0]);
+    surface.SetDouble(stSF::Get(1100), m.d[4]);
+    surface.SetDouble(stSF::Get(1099), m.d[5]);
+    model.opticals.insert(optical);
+    opticalIdByName_.emplace(m.name, opticalId);
+  }
+}
+
+void CThermicaImporter::FindMaterial(const CThermicaObject& object, PrimitiveRecord& record,
+                                     HostModel&) const {
+  const CThermicaObject::Table& thermal = object.GetThermalParameters();
+  const auto name = thermal.find("MATERIAL");
+  if (name == thermal.end()) return;
+  const auto found = materialIdByName_.find(name->second);
+  if (found == materialIdByName_.end()) {
+    Brenn::WriteLog(
+        ::FormatHostMessage("Warning, unable to find material %s\n", name->second.c_str()));
+    return;
+  }
+  record.GetProperties2().SetReference(stSF::Get(452), found->second, PropertyBag::kMaterialRef);
+}
+
+void CThermicaImporter::CreateOpticals(const CThermicaObject& object, PrimitiveRecord& record,
+                                       HostModel& model) const {
+  const CThermicaObject::Table& thermal = object.GetThermalParameters();
+  if (thermal.empty()) return;
+  const auto material = thermal.find("MATERIAL");
+  if (material != thermal.end() && !opticalIdByName_.count(material->second)) {
+    Brenn::WriteLog(
+        ::FormatHostMessage("Warning, can't find material %s\n", material->second.c_str()));
+  }
+
+  // Top and bottom values: the first and second number of a parameter.
+  double alpha[2] = {1.0, 1.0};
+  double epsilon[2] = {1.0, 1.0};
+  double taua = 0.0;
+  double taue = 0.0;
+  const std::vector<double> alphas = Numbers(object, thermal, "ALPHA");
+  if (!alphas.empty()) std::copy(alphas.begin(), alphas.begin() + 2, alpha);
+  const std::vector<double> epsilons = Numbers(object, thermal, "EPSILON");
+  if (!epsilons.empty()) std::copy(epsilons.begin(), epsilons.begin() + 2, epsilon);
+  const std::vector<double> tauas = Numbers(object, thermal, "TAUA");
+  const std::vector<double> taues = Numbers(object, thermal, "TAUE");
+  if (!tauas.empty()) taua = tauas[0];
+  if (!taues.empty()) taue = taues[0];
+  const std::vector<double> specas = Numbers(object, thermal, "SPECA");
+  const std::vector<double> speces = Numbers(object, thermal, "SPECE");
+
+  const std::string& kind = stSF::Get(1816);
+  AdvancedOpticalProperties sides[2] = {AdvancedOpticalProperties(1, "Optical"),
+                                        AdvancedOpticalProperties(1, "Optical")};
+  for (int s = 0; s < 2; ++s) {
+    PropertyBag& bag = sides[s].GetProperties();
+    bag.SetDouble(stSF::Get(797), alpha[s]);
+    bag.SetDouble(stSF::Get(792), epsilon[s]);
+    if (!tauas.empty()) bag.SetDouble(stSF::Get(799), taua);
+    if (!taues.empty()) bag.SetDouble(stSF::Get(794), taue);
+    if (!specas.empty()) bag.SetDouble(stSF::Get(798), (1.0 - alpha[s] - taua) * specas[s]);
+    if (!speces.empty()) bag.SetDouble(stSF::Get(793), (1.0 - epsilon[s] - taue) * speces[s]);
+    bag.SetBool(stSF::Get(796), true);
+  }
+
+  // Records already in the model with the same values are shared.
+  int ids[2] = {0, 0};
+  for (const HostEntity& existing : model.advancedOpticals) {
+    for (int s = 0; s < 2; ++s) {
+      if (ids[s] == 0 && existing.Properties() == sides[s].Properties()) ids[s] = existing.GetId();
+    }
+    if (ids[0] != 0 && ids[1] != 0) break;
+  }
+  for (int s = 0; s < 2; ++s) {
+    if (ids[s] != 0) continue;
+    ids[s] = NextRecordId(model.advancedOpticals);
+    sides[s].SetId(ids[s]);
+    sides[s].SetName("Optical_" + std::to_string(ids[s]));
+    sides[s].SetNeutralName(kind);
+    sides[s].SetCardName(kind);
+    sides[s].SetSubtype(kind);
+    model.advancedOpticals.insert(sides[s]);
+  }
+
+  int side = 0;
+  const auto sideText = object.GetMeshParameters().find("SIDE");
+  if (sideText != object.GetMeshParameters().end()) {
+    if (sideText->second == "POS")
+      side = 1;
+    else if (sideText->second == "NEG")
+      side = 2;
+    else if (sideText->second == "NONE")
+      side = 3;
+  }
+  PropertyBag& surface = record.GetProperties2();
+  surface.SetInt(stSF::Get(1736), side);
+  surface.SetReference(stSF::Get(1739), ids[0], PropertyBag::kModelingObjectRef);
+  surface.SetReference(stSF::Get(1740), ids[1], PropertyBag::kModelingObjectRef);
+}
+
+void CThermicaImporter::CreateThinShell(const CThermicaObject& object, PrimitiveRecord& record,
+                                        HostModel& model) {
+  const CThermicaObject::Table& thermal = object.GetThermalParameters();
+  if (thermal.empty()) return;
+  double thickness = 0.001;  // one millimetre in the file's units
+  const int units = CThermicaModel::Instance().GetUnits();
+  if (units == CThermicaModel::kCentimeter) thickness = 0.1;
+  if (units == CThermicaModel::kMillimeter) thickness = 1.0;
+  const std::vector<double> thick = Numbers(object, thermal, "THICK");
+  if (!thick.empty()) thickness = thick[0];
+  auto found = shellIdByThickness_.find(thickness);
+  if (found == shellIdByThickness_.end()) {
+    const int id = NextRecordId(model.physicals);
+    PhysicalRecord shell(id, "ThinShell_" + std::to_string(id));
+    shell.SetKind(3);
+    shell.GetProperties().SetDouble(stSF::Get(1782), thickness);
+    model.physicals.insert(shell);
+    found = shellIdByThickness_.emplace(thickness, id).first;
+  }
+  record.GetProperties2().SetInt(stSF::Get(1808), found->second);
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,85 @@
+// Turns the Thermica model read from a geometry file (and the materials file
+// beside it) into records of the import model: one radiation primitive per
+// object with a supported shape, materials with their optical properties,
+// one pair of advanced optical properties per distinct top and bottom optics,
+// and one thin-shell property per distinct thickness.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/geometry/Point.h"
+#include "foundation/geometry/Transform3x4.h"
+#include "import_model/model/HostModel.h"
+#include "thermica/reader/ThermicaModel.h"
+
+namespace BrennVorn {
+
+class CThermicaImporter {
+ public:
+  CThermicaImporter() = default;
+  ~CThermicaImporter() = default;
+  CThermicaImporter(const CThermicaImporter&) = delete;
+  CThermicaImporter& operator=(const CThermicaImporter&) = delete;
+
+  // Reads the geometry file into the process-wide Thermica model and fills
+  // the import model. Returns 0; problems go to the log.
+  int32_t Import(const std::string& path, HostModel& model);
+  void Reset();
+  int32_t ReadFile(const std::string& path);
+  // Fills the import model from the process-wide Thermica model. Returns 0.
+  int32_t Translate(HostModel& model);
+
+  // Composes into transform the placements of every object on the object's
+  // id path, outermost first.
+  static void BuildTransform(const Brenn::CThermicaModel::Objects& objects,
+                             const Brenn::CThermicaObject& object, Brenn::Transform3x4& transform);
+  // Maps the point in place and returns its coordinates.
+  static std::vector<double> TransformPoint(Brenn::CPoint& point,
+                                            const Brenn::Transform3x4& transform);
+  // Logs that the object has no valid geometry; returns 1.
+  static int32_t CheckGeometry(const Brenn::CThermicaObject& object);
+  static void GetMeshSettings(const Brenn::CThermicaObject& object, int& colour, int& n1, int& n2,
+                              int& n3, int& label);
+
+  void CreateMaterials(HostModel& model);
+  void FindMaterial(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                    HostModel& model) const;
+  void CreateOpticals(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                      HostModel& model) const;
+  void CreateThinShell(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                       HostModel& model);
+
+  // Shape converters: 0 when the record was filled, otherwise 1 and the
+  // record is to be dropped.
+  static int32_t ConvertBox(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                            Brenn::Transform3x4 transform);
+  static int32_t ConvertCone(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                             Brenn::Transform3x4 transform);
+  static int32_t ConvertCylinder(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                                 Brenn::Transform3x4 transform);
+  static int32_t ConvertDisc(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                             Brenn::Transform3x4 transform);
+  static int32_t ConvertParaboloid(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                                   Brenn::Transform3x4 transform);
+  static int32_t ConvertQuadrangle(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                                   Brenn::Transform3x4 transform);
+  static int32_t ConvertRectangle(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                                  Brenn::Transform3x4 transform);
+  static int32_t ConvertSphere(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                               Brenn::Transform3x4 transform);
+  static int32_t ConvertTriangle(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                                 Brenn::Transform3x4 transform);
+  // Prisms have no primitive: logs a warning and returns 1.
+  static int32_t ConvertPrism(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
+                              Brenn::Transform3x4 transform);
+
+ private:
+  std::map<double, int> shellIdByThickness_;
+  std::map<std::string, int> materialIdByName_;
+  std::map<std::string, int> opticalIdByName_;
+};
+
+}  // namespace BrennVorn

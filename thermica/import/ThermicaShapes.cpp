@@ -1,0 +1,440 @@
+// The shape converters of the Thermica import. Each reads the object's shape
+// parameters, computes in the object's frame the points that define the
+// host's primitive of that shape, maps them into the model and writes them
+// with the mesh counts into the primitive's geometry bag.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/geometry/GeometryMath.h"
+#include "foundation/services/MessageList.h"
+#include "thermica/import/ThermicaImporter.h"
+
+namespace BrennVorn {
+
+using Brenn::CPoint;
+using Brenn::CThermicaObject;
+using Brenn::CVector;
+using Brenn::Transform3x4;
+
+namespace {
+
+constexpr double kEps = 1.1920928955078125e-7;
+
+enum : int {
+  kN1 = 2196,
+  kN2 = 2197,
+  kN3 = 2198,
+  kInputBy = 2165,
+  kPoint1 = 2166,
+  kGCut = 2202,
+  kHCut = 2203,
+  kHmaxCut = 2204,
+  kHminCut = 2205,
+  kRCut = 2206,
+};
+
+// The shape parameters of an object: a keyword is given when the table
+// holds it, whatever its text.
+class Params {
+ public:
+  explicit Params(const CThermicaObject& object)
+      : object_(object), table_(object.GetShapeParameters()) {}
+  bool Given(const char* keyword) const { return table_.count(keyword) != 0; }
+  double Scalar(const char* keyword, double fallback = 0.0) const {
+    const auto found = table_.find(keyword);
+    return found == table_.end() ? fallback : Brenn::ToDouble(found->second, 0.0);
+  }
+  CPoint Point(const char* keyword) const {
+    const auto found = table_.find(keyword);
+    if (found == table_.end()) return CPoint();
+    bool given = false;
+    const std::vector<double> v =
+        object_.GetPoint(Brenn::ThermicaParameter::kNumber, found->second, given);
+    return v.size() >= 3 ? CPoint(v[0], v[1], v[2]) : CPoint();
+  }
+
+ private:
+  const CThermicaObject& object_;
+  const CThermicaObject::Table table_;
+};
+
+CVector Unit(CVector v) {
+  v.Normalize();
+  return v;
+}
+
+CVector Cross(const CVector& a, const CVector& b) {
+  CVector out;
+  a.Cross(b, out);
+  return out;
+}
+
+// The ends of a shape of revolution's sweep: the start point E on the circle
+// and, unless the sweep is a full turn or ends at 0 or 360 degrees, the end
+// point F.
+struct Sweep {
+  double angle1 = 0.0;
+  double angle2 = 360.0;
+  bool given1 = false;
+  bool given2 = false;
+  CPoint start;
+  CPoint end;
+  bool hasEnd = false;
+};
+
+Sweep ReadSweep(const Params& params) {
+  Sweep sweep;
+  sweep.given1 = params.Given("ANGLE1");
+  sweep.given2 = params.Given("ANGLE2");
+  sweep.angle1 = params.Scalar("ANGLE1", 0.0);
+  sweep.angle2 = params.Scalar("ANGLE2", 360.0);
+  return sweep;
+}
+
+// The point of the circle about centre at radius, turned by angle degrees
+// about the axis from the reference point.
+CPoint OnCircle(const CPoint& centre, const CVector& axis, double radius, const CPoint& reference,
+                double angle) {
+  Transform3x4 turn;
+  turn.RotateAboutAxis(axis, angle);
+  return centre + Unit(turn.RotateVector(Unit(CVector(centre, reference)))) * radius;
+}
+
+// Fills the sweep's start and end points on the circle of radius about
+// centre, perpendicular to the unit axis; onAxis is a point of the axis.
+void BuildCircle(const Params& params, const CPoint& centre, const CVector& axis, double radius,
+                 const CPoint& onAxis, Sweep& sweep) {
+  CPoint reference;
+  if (params.Given("P3")) {
+    // The part of P3 - onAxis perpendicular to the axis.
+    const CVector across = Unit(Cross(Cross(axis, CVector(onAxis, params.Point("P3"))), axis));
+    reference = centre + across * radius;
+  } else if (std::fabs(axis.X()) > kEps || std::fabs(axis.Y()) > kEps) {
+    reference = centre + Unit(CVector(axis.Y(), -axis.X(), 0.0)) * radius;
+  } else {
+    reference = centre + CVector(radius, 0.0, 0.0);
+  }
+  const bool fullTurn = std::fabs(std::fabs(sweep.angle2 - sweep.angle1) - 360.0) < kEps;
+  sweep.start = reference;
+  if (sweep.given1 && std::fabs(sweep.angle1) >= kEps && !fullTurn)
+    sweep.start = OnCircle(centre, axis, radius, reference, sweep.angle1);
+  sweep.hasEnd = sweep.given2 && std::fabs(sweep.angle2 - 360.0) >= kEps &&
+                 std::fabs(sweep.angle2) >= kEps && !fullTurn;
+  if (sweep.hasEnd) sweep.end = OnCircle(centre, axis, radius, reference, sweep.angle2);
+}
+
+// A sweep given from the larger to the smaller angle runs the other way.
+void OrderEnds(Sweep& sweep) {
+  if ((sweep.given1 || sweep.given2) && sweep.angle1 > sweep.angle2 && sweep.hasEnd)
+    std::swap(sweep.start, sweep.end);
+}
+
+// One point to write: its number (1 to 6) and the flag that enables it (0
+// for a point that is always written).
+struct OutPoint {
+  int number;
+  CPoint point;
+  int flag;
+};
+
+bool Finite(const CPoint& p) {
+  return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
+}
+
+// Maps and writes the points with the type, mesh counts and "input by". A
+// shape whose points are not finite (a degenerate cone, paraboloid or
+// sphere) is rejected as having no valid geometry.
+int32_t Emit(const CThermicaObject& object, PrimitiveRecord& record, const Transform3x4& transform,
+             int type, const std::vector<std::pair<int, int>>& counts, bool inputBy,
+             std::vector<OutPoint> points) {
+  for (const OutPoint& out : points)
+    if (!Finite(out.point)) return CThermicaImporter::CheckGeometry(object);
+  record.SetType(type);
+  PropertyBag& bag = record.GetProperties();
+  for (const auto& count : counts) bag.SetInt(stSF::Get(count.first), count.second);
+  if (inputBy) bag.SetInt(stSF::Get(kInputBy), 0);
+  for (OutPoint& out : points) {
+    if (out.flag != 0) bag.SetBool(stSF::Get(out.flag), true);
+    bag.SetDoubleArray(stSF::Get(kPoint1 + out.number - 1),
+                       CThermicaImporter::TransformPoint(out.point, transform),
+                       PropertyBag::kPoint);
+  }
+  return 0;
+}
+
+struct MeshCounts {
+  int n[3] = {1, 1, 1};
+  explicit MeshCounts(const CThermicaObject& object) {
+    int colour = 0;
+    int label = 0;
+    CThermicaImporter::GetMeshSettings(object, colour, n[0], n[1], n[2], label);
+  }
+  // Shapes of revolution count crosswise.
+  std::vector<std::pair<int, int>> Crosswise() const { return {{kN1, n[1]}, {kN2, n[0]}}; }
+  std::vector<std::pair<int, int>> Straight() const { return {{kN1, n[0]}, {kN2, n[1]}}; }
+};
+
+bool Lacks(const CThermicaObject& object, const Params& params,
+           std::initializer_list<const char*> required) {
+  if (!object.HasShape()) return true;
+  for (const char* keyword : required)
+    if (!params.Given(keyword)) return true;
+  return false;
+}
+
+// A shape of revolution needs an axis of some length.
+bool NoAxis(const CVector& axis) { return !(axis.Length() >= kEps); }
+
+void LogLine(const char* text) { Brenn::WriteLog(::FormatHostMessage("%s", text)); }
+
+// Rectangle and triangle: three corner points.
+int32_t ConvertThreePoints(const CThermicaObject& object, PrimitiveRecord& record,
+                           const Transform3x4& transform, int type) {
+  const Params params(object);
+  if (Lacks(object, params, {"P1", "P2", "P3"})) return CThermicaImporter::CheckGeometry(object);
+  return Emit(object, record, transform, type, MeshCounts(object).Straight(), true,
+              {{1, params.Point("P1"), 0}, {2, params.Point("P2"), 0}, {3, params.Point("P3"), 0}});
+}
+
+}  // namespace
+
+int32_t CThermicaImporter::ConvertBox(const CThermicaObject& object, PrimitiveRecord& record,
+                                      Transform3x4 transform) {
+  const Params params(object);
+  if (Lacks(object, params, {"DX", "DY", "DZ"})) return CheckGeometry(object);
+  double low[3];
+  double high[3];
+  const char* keys[3] = {"DX", "DY", "DZ"};
+  for (int i = 0; i < 3; ++i) {
+    const double v = params.Scalar(keys[i]);
+    low[i] = v < 0.0 ? v : 0.0;
+    high[i] = v >= 0.0 ? v : 0.0;
+  }
+  const MeshCounts counts(object);
+  return Emit(object, record, transform, 1,
+              {{kN1, counts.n[0]}, {kN2, counts.n[1]}, {kN3, counts.n[2]}}, true,
+              {{1, CPoint(low[0], low[1], low[2]), 0},
+               {2, CPoint(high[0], low[1], low[2]), 0},
+               {3, CPoint(low[0], high[1], low[2]), 0},
+               {4, CPoint(low[0], low[1], high[2]), 0}});
+}
+
+int32_t CThermicaImporter::ConvertRectangle(const CThermicaObject& object, PrimitiveRecord& record,
+                                            Transform3x4 transform) {
+  return ConvertThreePoints(object, record, transform, 8);
+}
+
+int32_t CThermicaImporter::ConvertTriangle(const CThermicaObject& object, PrimitiveRecord& record,
+                                           Transform3x4 transform) {
+  return ConvertThreePoints(object, record, transform, 10);
+}
+
+int32_t CThermicaImporter::ConvertQuadrangle(const CThermicaObject& object, PrimitiveRecord& record,
+                                             Transform3x4 transform) {
+  const Params params(object);
+  if (Lacks(object, params, {"P1", "P2", "P3", "P4"})) return CheckGeometry(object);
+  return Emit(object, record, transform, 6, MeshCounts(object).Straight(), false,
+              {{1, params.Point("P1"), 0},
+               {2, params.Point("P2"), 0},
+               {3, params.Point("P3"), 0},
+               {4, params.Point("P4"), 0}});
+}
+
+int32_t CThermicaImporter::ConvertCone(const CThermicaObject& object, PrimitiveRecord& record,
+                                       Transform3x4 transform) {
+  const Params params(object);
+  if (Lacks(object, params, {"P1", "P2", "DIAM1"})) return CheckGeometry(object);
+  const CPoint p1 = params.Point("P1");
+  const CPoint p2 = params.Point("P2");
+  const double diam1 = params.Scalar("DIAM1");
+  const double diam2 = params.Scalar("DIAM2");
+  // S is the small end, B the base.
+  CPoint small = p1;
+  CPoint base = p2;
+  double rs = diam1 * 0.5;
+  double radius = diam2 * 0.5;
+  if (diam2 < diam1) {
+    small = p2;
+    base = p1;
+    rs = diam2 * 0.5;
+    radius = diam1 * 0.5;
+  }
+  const double h = CVector(base, small).Length();
+  const CVector along = Unit(CVector(base, small));
+  CPoint cut;
+  const bool truncated = h > kEps && rs > kEps;
+  if (truncated) {
+    // Move S beyond the small end to the apex.
+    cut = small;
+    small = small + along * (rs / std::tan(std::atan2(radius - rs, h)));
+  }
+  const CVector rawAxis(small, base);
+  if (NoAxis(rawAxis)) return CheckGeometry(object);
+  const CVector axis = Unit(rawAxis);
+  Sweep sweep = ReadSweep(params);
+  BuildCircle(params, base, axis, radius, base, sweep);
+  OrderEnds(sweep);
+  std::vector<OutPoint> points = {{1, small, 0}, {2, base, 0}, {3, sweep.start, 0}};
+  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
+  if (truncated) points.push_back({5, cut, kHCut});
+  return Emit(object, record, transform, 2, MeshCounts(object).Crosswise(), true, points);
+}
+
+int32_t CThermicaImporter::ConvertCylinder(const CThermicaObject& object, PrimitiveRecord& record,
+                                           Transform3x4 transform) {
+  const Params params(object);
+  if (Lacks(object, params, {"P1", "P2", "DIAM"})) return CheckGeometry(object);
+  const CPoint p1 = params.Point("P1");
+  const CPoint p2 = params.Point("P2");
+  const CVector rawAxis(p1, p2);
+  if (NoAxis(rawAxis)) return CheckGeometry(object);
+  Sweep sweep = ReadSweep(params);
+  BuildCircle(params, p1, Unit(rawAxis), params.Scalar("DIAM") * 0.5, p1, sweep);
+  OrderEnds(sweep);
+  std::vector<OutPoint> points = {{1, p1, 0}, {2, p2, 0}, {3, sweep.start, 0}};
+  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
+  return Emit(object, record, transform, 3, MeshCounts(object).Crosswise(), true, points);
+}
+
+int32_t CThermicaImporter::ConvertDisc(const CThermicaObject& object, PrimitiveRecord& record,
+                                       Transform3x4 transform) {
+  const Params params(object);
+  if (Lacks(object, params, {"P1", "P2", "DIAM1"})) return CheckGeometry(object);
+  const CPoint p1 = params.Point("P1");
+  const CPoint p2 = params.Point("P2");
+  const CVector rawAxis(p1, p2);
+  if (NoAxis(rawAxis)) return CheckGeometry(object);
+  Sweep sweep = ReadSweep(params);
+  BuildCircle(params, p1, Unit(rawAxis), params.Scalar("DIAM1") * 0.5, p1, sweep);
+  // The inner point lies towards the start point, before the ends are ordered.
+  const double diam2 = params.Scalar("DIAM2");
+  const bool inner = params.Given("DIAM2") && diam2 > 0.0;
+  const CPoint innerPoint = p1 + Unit(CVector(p1, sweep.start)) * (diam2 * 0.5);
+  OrderEnds(sweep);
+  std::vector<OutPoint> points = {{1, p1, 0}, {2, p2, 0}, {3, sweep.start, 0}};
+  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
+  if (inner) points.push_back({5, innerPoint, kRCut});
+  return Emit(object, record, transform, 4, MeshCounts(object).Crosswise(), true, points);
+}
+
+int32_t CThermicaImporter::ConvertParaboloid(const CThermicaObject& object, PrimitiveRecord& record,
+                                             Transform3x4 transform) {
+  const Params params(object);
+  if (Lacks(object, params, {"P1", "P2"})) return CheckGeometry(object);
+  if (!params.Given("DIAM") && !params.Given("DIAM2") && !params.Given("H2")) {
+    CheckGeometry(object);
+    LogLine("One of DIAM, DIAM2 or H2 must be defined\n");
+    return 1;
+  }
+  const CPoint vertex = params.Point("P1");
+  const CPoint p2 = params.Point("P2");
+  const CVector rawAxis(vertex, p2);
+  if (NoAxis(rawAxis)) return CheckGeometry(object);
+  const CVector axis = Unit(rawAxis);
+  // The focal length of R^2 = 4 f h, from the coordinates of P2.
+  const double focal = p2.X() * p2.X() / (4.0 * p2.Z());
+  // Without DIAM the rim needs a focal length; P2 in the xy plane or on the
+  // axis gives none.
+  if (!params.Given("DIAM") && !(std::isfinite(focal) && focal != 0.0))
+    return CheckGeometry(object);
+  double radius = 0.0;
+  CPoint rim = p2;
+  if (params.Given("DIAM")) {
+    radius = params.Scalar("DIAM") * 0.5;
+  } else if (params.Given("DIAM2")) {
+    radius = params.Scalar("DIAM2") * 0.5;
+    rim = vertex + axis * (radius * radius / (4.0 * focal));
+  } else {
+    const double h2 = params.Scalar("H2");
+    radius = std::sqrt(4.0 * focal * h2);
+    rim = vertex + axis * h2;
+  }
+  Sweep sweep = ReadSweep(params);
+  BuildCircle(params, rim, axis, radius, vertex, sweep);
+  CPoint lower;
+  bool hasLower = false;
+  const double h1 = params.Scalar("H1");
+  const double diam1 = params.Scalar("DIAM1");
+  if (params.Given("H1") && std::fabs(h1) > kEps) {
+    lower = vertex + axis * h1;
+    hasLower = true;
+  } else if (params.Given("DIAM1") && std::fabs(diam1) > kEps) {
+    const double lowerFocal = std::pow(CVector(rim, params.Point("P3")).Length(), 2) / 4.0;
+    lower = vertex + axis * ((diam1 * 0.5) * (diam1 * 0.5) / (4.0 * lowerFocal));
+    hasLower = true;
+  }
+  OrderEnds(sweep);
+  std::vector<OutPoint> points = {{1, vertex, 0}, {2, rim, 0}, {3, sweep.start, 0}};
+  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
+  if (hasLower) points.push_back({5, lower, kHCut});
+  return Emit(object, record, transform, 5, MeshCounts(object).Crosswise(), true, points);
+}
+
+int32_t CThermicaImporter::ConvertSphere(const CThermicaObject& object, PrimitiveRecord& record,
+                                         Transform3x4 transform) {
+  const Params params(object);
+  if (Lacks(object, params, {"P1"}) || (!params.Given("P2") && !params.Given("DIAM")))
+    return CheckGeometry(object);
+  const CPoint centre = params.Point("P1");
+  double radius = 0.0;
+  CPoint pole;
+  if (params.Given("DIAM")) {
+    radius = params.Scalar("DIAM") * 0.5;
+    pole = params.Given("P2") ? centre + Unit(CVector(centre, params.Point("P2"))) * radius
+                              : centre + CVector(0.0, 0.0, radius);
+  } else {
+    pole = params.Point("P2");
+    radius = CVector(centre, pole).Length();
+  }
+  const bool given1 = params.Given("H1");
+  const bool given2 = params.Given("H2");
+  double h1 = params.Scalar("H1");
+  double h2 = params.Scalar("H2");
+  if (given1 && std::fabs(h1) > radius) {
+    LogLine("Warning, absolute value of H1 is greater than shpere's radius\n");
+    h1 = -radius;
+  }
+  if (given2 && std::fabs(h2) > radius) {
+    LogLine("Warning, absolute value of H2 is greater than shpere's radius\n");
+    h2 = radius;
+  }
+  if (given1 && given2 && h2 < h1) {
+    CheckGeometry(object);
+    LogLine("Absolute value of H1 is greater than H2\n");
+    return 1;
+  }
+  const CVector rawAxis(centre, pole);
+  if (NoAxis(rawAxis)) return CheckGeometry(object);
+  const CVector axis = Unit(rawAxis);
+  const double latMin = given1 ? Brenn::RadToDeg(std::asin(h1 / radius)) : -90.0;
+  const double latMax = given2 ? Brenn::RadToDeg(std::asin(h2 / radius)) : 90.0;
+  Sweep sweep = ReadSweep(params);
+  BuildCircle(params, centre, axis, radius, centre, sweep);
+  // Latitude cut points: the frame's z axis is the polar axis and its x axis
+  // longitude 0, at the middle longitude of the sweep.
+  const double phi = Brenn::DegToRad((sweep.angle1 + sweep.angle2) * 0.5);
+  auto atLatitude = [&](double latitude) {
+    const double theta = Brenn::DegToRad(90.0 - latitude);
+    return centre + CVector(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                            std::cos(theta)) *
+                        radius;
+  };
+  OrderEnds(sweep);
+  std::vector<OutPoint> points = {{1, centre, 0}, {2, pole, 0}, {3, sweep.start, 0}};
+  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
+  if (given1 && std::fabs(latMin + 90.0) >= kEps)
+    points.push_back({5, atLatitude(latMin), kHminCut});
+  if (given2 && std::fabs(latMax - 90.0) >= kEps)
+    points.push_back({6, atLatitude(latMax), kHmaxCut});
+  return Emit(object, record, transform, 9, MeshCounts(object).Crosswise(), true, points);
+}
+
+int32_t CThermicaImporter::ConvertPrism(const CThermicaObject&, PrimitiveRecord&, Transform3x4) {
+  LogLine("Warning: Prisms not yet supported for Thermica\n");
+  return 1;
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,273 @@
+#include "tss/import/TssImporter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/services/MessageList.h"
+#include "import_model/model/TypedEntities.h"
+#include "tss/reader/UnitExpression.h"
+
+namespace BrennVorn {
+
+using Brenn::PlacementStep;
+using Brenn::Transform3x4;
+using Brenn::tssModel;
+using Brenn::tssPrimitive;
+
+namespace {
+
+// Quantity codes of the unit conversion.
+constexpr int kSpecificHeatCode = 7;
+constexpr int kDensityCode = 15;
+constexpr int kConductivityCode = 26;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The first entry for a name wins.
+void Remember(std::map<std::string, int32_t>& ids, const std::string& name, int32_t id) {
+  ids.emplace(Lower(name), id);
+}
+
+int MaterialType(const Brenn::tssMaterialData& d) {
+  if (d.conductivityKind == Brenn::kConductivityUniform) return MaterialRecord::kIsotropic;
+  const bool beta = d.betaCond.set;
+  const bool gamma = d.gammaCond.set;
+  const bool theta = d.thetaCond.set;
+  if (beta && !gamma && !theta) return MaterialRecord::kIsotropic;
+  if (gamma && theta && d.gammaCond.value == d.betaCond.value &&
+      d.thetaCond.value == d.betaCond.value) {
+    return MaterialRecord::kIsotropic;
+  }
+  if (gamma || theta) return MaterialRecord::kOrthotropic;
+  return 0;
+}
+
+// The translation of three steps: axes 1 to 3 set x, y, z; others are skipped.
+Brenn::CVector StepVector(const std::vector<PlacementStep>& steps, std::size_t first) {
+  double v[3] = {0.0, 0.0, 0.0};
+  for (std::size_t i = first; i < first + 3; ++i) {
+    const int axis = steps[i].axis;
+    if (axis >= 1 && axis <= 3) v[axis - 1] = steps[i].value;
+  }
+  return Brenn::CVector(v[0], v[1], v[2]);
+}
+
+}  // namespace
+
+void tssImporter::Reset() {
+  materialIds_.clear();
+  opticalIds_.clear();
+  thinShellIds_.clear();
+}
+
+int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
+                            const char* opticalFile, HostModel& model) {
+  Reset();
+  tssModel tss;
+  tss.ReadGeometryFile(geometryFile ? geometryFile : "");
+  if (materialFile && *materialFile) tss.ReadMaterialFile(materialFile);
+  if (opticalFile && *opticalFile) tss.ReadOpticalFile(opticalFile);
+  Translate(tss, model);
+  return 0;
+}
+
+int32_t tssImporter::Translate(const tssModel& tss, HostModel& model) {
+  model.unitSystem = 0;
+  ImportMaterials(tss, model);
+  ImportOpticals(tss, model);
+
+  using Conversion = void (tssImporter::*)(const tssPrimitive&, HostModel&);
+  static const std::pair<int32_t, Conversion> kOrder[] = {
+      {Brenn::kTssBox, &tssImporter::ImportBox},
+      {Brenn::kTssCone, &tssImporter::ImportCone},
+      {Brenn::kTssCylinder, &tssImporter::ImportCylinder},
+      {Brenn::kTssDisc, &tssImporter::ImportDisc},
+      {Brenn::kTssParaboloid, &tssImporter::ImportParaboloid},
+      {Brenn::kTssPolygon, &tssImporter::ImportPolygon},
+      {Brenn::kTssQuadrilateral, &tssImporter::ImportQuadrilateral},
+      {Brenn::kTssRectangle, &tssImporter::ImportRectangle},
+      {Brenn::kTssSphere, &tssImporter::ImportSphere},
+      {Brenn::kTssTrapezoid, &tssImporter::ImportTrapezoid},
+      {Brenn::kTssTriangle, &tssImporter::ImportTriangle},
+      {Brenn::kTssTorus, &tssImporter::ImportTorus},
+      {Brenn::kTssSolidCylinder, &tssImporter::ImportSolidCylinder},
+      {Brenn::kTssBrick, &tssImporter::ImportBrick},
+  };
+  int count = 0;
+  for (const auto& entry : kOrder) {
+    for (const tssPrimitive& p : tss.Primitives(entry.first)) {
+      (this->*entry.second)(p, model);
+      ++count;
+    }
+  }
+  Brenn::WriteLog(::FormatHostMessage("Number of primitives read: %d\n", count));
+  return 0;
+}
+
+void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
+  for (const Brenn::tssMaterial& material : tss.Materials()) {
+    const Brenn::tssMaterialData& d = material.Data();
+    MaterialRecord record(material.GetId(), material.GetName());
+    const int type = MaterialType(d);
+    record.SetType(type);
+    const bool ortho = type == MaterialRecord::kOrthotropic;
+    // One expression per material: a text that names no unit of a dimension
+    // keeps the unit an earlier text of the same material gave it.
+    Brenn::UnitExpression units;
+    PropertyBag& bag = record.GetProperties();
+    auto convert = [&](const Brenn::PropertyValue& v, int code, int nameId) {
+      if (v.set) bag.SetDouble(stSF::Get(nameId), units.Convert(code, v.unitText, v.value));
+    };
+    convert(d.density, kDensityCode, ortho ? 106 : 1831);
+    convert(d.specHeat, kSpecificHeatCode, ortho ? 111 : 1832);
+    if (type == MaterialRecord::kIsotropic) {
+      if (d.betaCond.value != 0.0) convert(d.betaCond, kConductivityCode, 1833);
+    } else if (ortho) {
+      convert(d.betaCond, kConductivityCode, 1774);
+      convert(d.gammaCond, kConductivityCode, 1775);
+      convert(d.thetaCond, kConductivityCode, 1776);
+    }
+    Remember(materialIds_, material.GetName(), material.GetId());
+    model.materials.insert(record);
+  }
+}
+
+void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
+  const std::string& kind = stSF::Get(1816);
+  for (const Brenn::tssOptical& optical : tss.Opticals()) {
+    const Brenn::tssOpticalData& d = optical.Data();
+    AdvancedOpticalProperties entity(optical.GetId(), optical.GetName());
+    entity.SetNeutralName(kind);
+    entity.SetCardName(kind);
+    entity.SetSubtype(kind);
+    PropertyBag& bag = entity.GetProperties();
+    auto set = [&bag](const Brenn::PropertyValue& v, int nameId, double value) {
+      if (v.set) bag.SetDouble(stSF::Get(nameId), value);
+    };
+    set(d.irEps, 792, d.irEps.value);
+    set(d.irSpec, 793, d.irSpec.value * (1.0 - d.irEps.value - d.irTrans.value));
+    set(d.irTrans, 794, d.irTrans.value);
+    if (d.solEps.set || d.solSpec.set || d.solTrans.set) bag.SetBool(stSF::Get(796), true);
+    set(d.solEps, 797, d.solEps.value);
+    set(d.solSpec, 798, d.solSpec.value * (1.0 - d.solEps.value - d.solTrans.value));
+    set(d.solTrans, 799, d.solTrans.value);
+    set(d.solRefract, 801, d.solRefract.value);
+    Remember(opticalIds_, optical.GetName(), optical.GetId());
+    model.advancedOpticals.insert(entity);
+  }
+}
+
+void tssImporter::SetMaterialRef(const tssPrimitive& p, PrimitiveRecord& record) const {
+  const auto found = materialIds_.find(Lower(p.GetMaterial()));
+  if (found != materialIds_.end()) {
+    record.GetProperties2().SetReference(stSF::Get(452), found->second, PropertyBag::kMaterialRef);
+  }
+}
+
+int tssImporter::OpticalId(const std::string& name, bool& found) const {
+  const auto it = opticalIds_.find(Lower(name));
+  found = it != opticalIds_.end();
+  return found ? it->second : 0;
+}
+
+void tssImporter::SetOpticalRefs(const tssPrimitive& p, PrimitiveRecord& record) const {
+  int radiationType = 0;
+  switch (p.GetActive()) {
+    case Brenn::kActiveNone:
+      radiationType = 3;
+      break;
+    case Brenn::kActiveOut:
+      radiationType = 1;
+      break;
+    case Brenn::kActiveIn:
+      radiationType = 2;
+      break;
+    default:
+      radiationType = 0;
+      break;
+  }
+  PropertyBag& bag = record.GetProperties2();
+  bag.SetInt(stSF::Get(1736), radiationType);
+  bool found = false;
+  bag.SetReference(stSF::Get(1739), OpticalId(p.GetOpticsName(0), found),
+                   PropertyBag::kModelingObjectRef);
+  bag.SetReference(stSF::Get(1740), OpticalId(p.GetOpticsName(1), found),
+                   PropertyBag::kModelingObjectRef);
+}
+
+void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) const {
+  SetMaterialRef(p, record);
+  bool found = false;
+  const int id = OpticalId(p.GetOpticsName(0), found);
+  if (found) {
+    PropertyBag& bag = record.GetProperties2();
+    bag.SetBool(stSF::Get(1735), true);
+    bag.SetReference(stSF::Get(1738), id, PropertyBag::kModelingObjectRef);
+  }
+}
+
+void tssImporter::CreateThinShell(const tssPrimitive& p, PrimitiveRecord& record,
+                                  HostModel& model) {
+  double t = p.GetThickness();
+  if (std::fabs(t) > 0.0 && std::fabs(t) < 1e-20) t = 0.0;
+  auto found = thinShellIds_.find(t);
+  if (found == thinShellIds_.end()) {
+    const int id = NextRecordId(model.physicals);
+    PhysicalRecord shell(id, "ThinShell_" + std::to_string(id));
+    shell.SetKind(3);
+    shell.GetProperties().SetDouble(stSF::Get(1782), t);
+    model.physicals.insert(shell);
+    found = thinShellIds_.emplace(t, id).first;
+  }
+  record.GetProperties2().SetInt(stSF::Get(1808), found->second);
+}
+
+void BuildTssTransform(const tssPrimitive& p, Transform3x4& transform) {
+  transform.SetIdentity();
+  std::vector<PlacementStep> moves = p.GetAssemblyTranslations();
+  std::vector<PlacementStep> turns = p.GetAssemblyRotations();
+  const std::vector<PlacementStep> ownMoves = p.GetTranslations();
+  const std::vector<PlacementStep> ownTurns = p.GetRotations();
+  moves.insert(moves.end(), ownMoves.begin(), ownMoves.end());
+  turns.insert(turns.end(), ownTurns.begin(), ownTurns.end());
+  for (std::size_t i = 0; i + 3 <= moves.size() && i + 3 <= turns.size(); i += 3) {
+    const Brenn::CVector v = transform.RotateVector(StepVector(moves, i));
+    transform.Translate(v.X(), v.Y(), v.Z());
+    for (std::size_t j = i; j < i + 3; ++j) {
+      const int axis = turns[j].axis;
+      if (axis < 1 || axis > 3) continue;
+      const Brenn::CVector current(transform.Rotation(0, axis - 1), transform.Rotation(1, axis - 1),
+                                   transform.Rotation(2, axis - 1));
+      transform.RotateAboutAxis(current, turns[j].value);
+    }
+  }
+}
+
+void tssImporter::SetPlacement(PrimitiveRecord& record, HostModel& model,
+                               const Transform3x4& transform) {
+  if (transform.IsIdentity()) return;
+  const int id = NextCoordSystemId(model);
+  CoordSysRecord csys(id);
+  auto column = [&transform](int c) {
+    return std::vector<double>{transform.Rotation(0, c), transform.Rotation(1, c),
+                               transform.Rotation(2, c)};
+  };
+  csys.SetXDir(column(0));
+  csys.SetYDir(column(1));
+  csys.SetZDir(column(2));
+  csys.SetOrigin({transform.TranslationX(), transform.TranslationY(), transform.TranslationZ()});
+  model.coordSystems.insert(csys);
+  const bool solid = record.GetType() == 14 || record.GetType() == 15;
+  record.GetProperties().SetReference(stSF::Get(solid ? 2187 : 2188), id,
+                                      PropertyBag::kCoordSysRef);
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,80 @@
+// Turns a TSS model (geometry, material and optical files) into records of the
+// import model: materials, advanced optical properties, one radiation
+// primitive per accepted TSS primitive with its coordinate system, and one
+// thin-shell property per distinct shell thickness.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "foundation/geometry/Transform3x4.h"
+#include "import_model/model/HostModel.h"
+#include "tss/reader/TssModel.h"
+
+namespace BrennVorn {
+
+class tssImporter {
+ public:
+  tssImporter() = default;
+  virtual ~tssImporter() = default;
+  tssImporter(const tssImporter&) = delete;
+  tssImporter& operator=(const tssImporter&) = delete;
+
+  // Reads the files (an empty material or optical name skips that file) and
+  // fills the model. Returns 0; problems go to the log.
+  int32_t Import(const char* geometryFile, const char* materialFile, const char* opticalFile,
+                 HostModel& model);
+  // Fills the model from an already read TSS model. Returns 0.
+  int32_t Translate(const Brenn::tssModel& tss, HostModel& model);
+  void Reset();
+
+  void ImportMaterials(const Brenn::tssModel& tss, HostModel& model);
+  void ImportOpticals(const Brenn::tssModel& tss, HostModel& model);
+
+  // One conversion per primitive kind; a primitive that fails its checks is
+  // logged and creates nothing.
+  void ImportBox(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportCone(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportCylinder(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportDisc(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportParaboloid(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportPolygon(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportQuadrilateral(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportRectangle(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportSphere(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportTrapezoid(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportTriangle(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportTorus(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportSolidCylinder(const Brenn::tssPrimitive& p, HostModel& model);
+  void ImportBrick(const Brenn::tssPrimitive& p, HostModel& model);
+
+  void SetMaterialRef(const Brenn::tssPrimitive& p, PrimitiveRecord& record) const;
+  void SetOpticalRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record) const;
+  void SetSolidRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record) const;
+  void CreateThinShell(const Brenn::tssPrimitive& p, PrimitiveRecord& record, HostModel& model);
+  // Creates the coordinate system of a non-identity placement and refers the
+  // primitive to it ("Origin" for solids, "CSYS" otherwise).
+  static void SetPlacement(PrimitiveRecord& record, HostModel& model,
+                           const Brenn::Transform3x4& transform);
+
+ private:
+  // Shells given by parameters: placement, thin shell, references, insertion.
+  void FinishPlacedShell(const Brenn::tssPrimitive& p, PrimitiveRecord& record, HostModel& model,
+                         const Brenn::Transform3x4& transform);
+  // Shells given by points: the points scaled and mapped into the model.
+  void FinishPointShell(const Brenn::tssPrimitive& p, PrimitiveRecord& record, HostModel& model);
+  void FinishSolid(const Brenn::tssPrimitive& p, PrimitiveRecord& record, HostModel& model);
+  int OpticalId(const std::string& name, bool& found) const;
+
+  std::map<std::string, int32_t> materialIds_;
+  std::map<std::string, int32_t> opticalIds_;
+  std::map<double, int32_t> thinShellIds_;
+};
+
+// The placement of a primitive: each enclosing assembly, outermost first, and
+// last the primitive itself translates in the frame built so far and then
+// turns that frame about its own current axes.
+void BuildTssTransform(const Brenn::tssPrimitive& p, Brenn::Transform3x4& transform);
+
+}  // namespace BrennVorn

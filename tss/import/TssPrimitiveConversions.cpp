@@ -1,0 +1,501 @@
+// The conversion of each TSS primitive kind into a radiation primitive of the
+// import model. Every conversion checks the record's values in a fixed order,
+// logs the first failing check with the record's name and then creates
+// nothing; an accepted record gets its geometry in property bag 1, its
+// placement, and its thin shell and references in bag 2.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/geometry/GeometryMath.h"
+#include "foundation/services/MessageList.h"
+#include "tss/import/TssImporter.h"
+
+namespace BrennVorn {
+
+using Brenn::DegToRad;
+using Brenn::Transform3x4;
+using Brenn::tssPrimitive;
+
+namespace {
+
+// Primitive type codes of the import model.
+enum : int {
+  kBox = 1,
+  kCone = 2,
+  kCylinder = 3,
+  kDisc = 4,
+  kParaboloid = 5,
+  kQuadrilateral = 6,
+  kTrapezoid = 7,
+  kRectangle = 8,
+  kSphere = 9,
+  kTriangle = 10,
+  kPolygon = 12,
+  kTorus = 13,
+  kSolidCylinder = 14,
+  kSolidBrick = 15,
+};
+
+// String-table ids of the geometry keys.
+enum : int {
+  kN1 = 2196,
+  kN2 = 2197,
+  kN3 = 2198,
+  kInputBy = 2165,
+  kNTriangles = 2224,
+  kMaxX = 2189,
+  kMinX = 2190,
+  kHeight = 2191,
+  kMaxHeight = 2192,
+  kMinHeight = 2193,
+  kMaxY = 2194,
+  kMinY = 2195,
+  kSemiAngle = 2207,
+  kMaxAngle = 2208,
+  kMinAngle = 2209,
+  kRadius = 2210,
+  kMaxRadius = 2211,
+  kMinRadius = 2212,
+  kOuterRadius = 2213,
+  kInnerRadius = 2214,
+  kMaxLatitude = 2216,
+  kMinLatitude = 2217,
+  kMaxLongitude = 2218,
+  kMinLongitude = 2219,
+  kFocalLength = 2223,
+  kAlphaMax = 2225,
+  kAlphaMin = 2226,
+  kBetaMax = 2227,
+  kBetaMin = 2228,
+  kPoint1 = 2166,
+};
+
+// Writes the message, formatted with the record's name, to the log.
+void LogFor(const tssPrimitive& p, const char* format) {
+  Brenn::WriteLog(::FormatHostMessage(format, p.GetName()) + "\n");
+}
+
+// Logs the message and returns true when the check failed; chained with ||
+// so that the first failing check alone is reported.
+bool Fails(bool failed, const tssPrimitive& p, const char* format) {
+  if (failed) LogFor(p, format);
+  return failed;
+}
+
+// The number of mesh divisions that keeps each division of a sweep within
+// 15 degrees.
+int SweepDivisions(double span) { return static_cast<int>(std::ceil(span / 15.0)); }
+
+// Sets ints and doubles by string-table id.
+struct Geometry {
+  PropertyBag& bag;
+  void Int(int id, int value) { bag.SetInt(stSF::Get(id), value); }
+  void Double(int id, double value) { bag.SetDouble(stSF::Get(id), value); }
+};
+
+}  // namespace
+
+void tssImporter::FinishPlacedShell(const tssPrimitive& p, PrimitiveRecord& record,
+                                    HostModel& model, const Transform3x4& transform) {
+  SetPlacement(record, model, transform);
+  CreateThinShell(p, record, model);
+  SetMaterialRef(p, record);
+  SetOpticalRefs(p, record);
+  model.primitives.insert(record);
+}
+
+void tssImporter::FinishPointShell(const tssPrimitive& p, PrimitiveRecord& record,
+                                   HostModel& model) {
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  const double f = p.GetUnitsFactor();
+  int index = 0;
+  for (const Brenn::CPoint& given : p.GetPoints()) {
+    Brenn::CPoint point(given.X() * f, given.Y() * f, given.Z() * f);
+    transform.Apply(point, 0.0, 0.0, 0.0);
+    record.GetProperties().SetDoubleArray(stSF::Get(kPoint1 + index++),
+                                          {point.X(), point.Y(), point.Z()}, PropertyBag::kPoint);
+  }
+  CreateThinShell(p, record, model);
+  SetMaterialRef(p, record);
+  SetOpticalRefs(p, record);
+  model.primitives.insert(record);
+}
+
+void tssImporter::FinishSolid(const tssPrimitive& p, PrimitiveRecord& record, HostModel& model) {
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  SetPlacement(record, model, transform);
+  SetSolidRefs(p, record);
+  model.primitives.insert(record);
+}
+
+void tssImporter::ImportBox(const tssPrimitive& p, HostModel& model) {
+  const std::vector<double> v = p.GetParams();
+  if (Fails(v.size() != 4, p, "Primitive %s: Number of parameters must be 4.") ||
+      Fails(v[0] < 5 || v[0] > 6, p, "Primitive %s: Number of sides must be 5 or 6.") ||
+      Fails(v[1] == 0 || v[2] == 0 || v[3] == 0, p,
+            "Primitive %s: X, Y and Z params cannot be 0.")) {
+    return;
+  }
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kBox);
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, 1);
+  g.Int(kN2, 1);
+  g.Int(kN3, 1);
+  g.Int(kInputBy, 1);
+  g.Double(kMaxX, v[1] * f);
+  g.Double(kMinX, 0.0);
+  g.Double(kMaxY, v[2] * f);
+  g.Double(kMinY, 0.0);
+  g.Double(kHeight, v[3] * f);
+  FinishPlacedShell(p, record, model, transform);
+}
+
+void tssImporter::ImportCone(const tssPrimitive& p, HostModel& model) {
+  std::vector<double> v = p.GetParams();
+  if (Fails(v.size() < 5, p, "Error, primitive %s: Number of parameters is less than 5.")) return;
+  Brenn::NormalizeAngle(v[3], v[4]);
+  const double rMin = v[0], rMax = v[1], height = v[2], gMin = v[3], gMax = v[4];
+  if (Fails(rMin < 0, p, "Error, primitive %s: r_min < 0.") ||
+      Fails(rMax < 0 || rMin > rMax, p, "Error, primitive %s: rmax < 0 or r_max < r_min.") ||
+      Fails(height <= 0, p, "Error, primitive %s: height <= 0.") ||
+      Fails(gMax <= gMin, p, "Error, primitive %s: g_max <= g_min.") ||
+      Fails(gMax - gMin > 360, p, "Error, primitive %s: g_max - g_min > 360.") ||
+      // Equal radii make a cone without an apex: its heights from the apex
+      // would be infinite.
+      Fails(rMin == rMax, p, "Error, primitive %s: r_min = r_max.")) {
+    return;
+  }
+  if (v.size() > 5) LogFor(p, "Warning, primitive %s: scarf angle not supported");
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kCone);
+  // The host measures a cone from its apex.
+  const double semi = std::atan((rMax - rMin) / height);
+  const double hMax = rMax / std::tan(semi) * f;
+  const double hMin = rMin / std::tan(semi) * f;
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
+  g.Int(kN2, p.GetNbeta());
+  g.Int(kInputBy, 1);
+  g.Double(kMaxHeight, hMax);
+  g.Double(kMinHeight, hMin);
+  g.Double(kSemiAngle, semi);
+  g.Double(kMaxAngle, DegToRad(gMax));
+  g.Double(kMinAngle, DegToRad(gMin));
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  if (hMin != 0.0) {
+    // The apex lies hMin below the TSS base plane along the cone's axis.
+    const Brenn::CVector down = transform.RotateVector(Brenn::CVector(0.0, 0.0, -hMin));
+    transform.Translate(down.X(), down.Y(), down.Z());
+  }
+  FinishPlacedShell(p, record, model, transform);
+}
+
+void tssImporter::ImportCylinder(const tssPrimitive& p, HostModel& model) {
+  std::vector<double> v = p.GetParams();
+  if (Fails(v.size() < 5, p, "Error, primitive %s: Number of parameters is less than 5.")) return;
+  Brenn::NormalizeAngle(v[3], v[4]);
+  const double radius = v[0], hMin = v[1], hMax = v[2], gMin = v[3], gMax = v[4];
+  if (Fails(radius < 0, p, "Error, primitive %s: Radius less than 0.") ||
+      Fails(hMin >= hMax, p, "Error, primitive %s: hmax <= hmin") ||
+      Fails(gMin >= gMax, p, "Error, primitive %s: gmax <= gmin") ||
+      Fails(gMax - gMin > 360, p, "Error, primitive %s: gmax - gmin > 360.")) {
+    return;
+  }
+  if ((v.size() > 5 && v[5] > 0) || (v.size() > 6 && v[6] > 0)) {
+    LogFor(p, "Warning: scarf angle not yet supported for cylinders");
+  }
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kCylinder);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
+  g.Int(kN2, p.GetNbeta());
+  g.Int(kInputBy, 1);
+  g.Double(kMaxHeight, hMax * f);
+  g.Double(kMinHeight, hMin * f);
+  g.Double(kMaxAngle, DegToRad(gMax));
+  g.Double(kMinAngle, DegToRad(gMin));
+  g.Double(kRadius, radius * f);
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  FinishPlacedShell(p, record, model, transform);
+}
+
+void tssImporter::ImportDisc(const tssPrimitive& p, HostModel& model) {
+  std::vector<double> v = p.GetParams();
+  if (Fails(v.size() != 5, p, "Error, primitive %s: Number of parameters must be 5.")) return;
+  Brenn::NormalizeAngle(v[3], v[4]);
+  const double rMin = v[0], rMax = v[1], height = v[2], gMin = v[3], gMax = v[4];
+  if (Fails(rMin < 0, p, "Error, primitive %s: rmin < 0.") ||
+      Fails(rMax < 0 || rMin > rMax, p, "Error, primitive %s: rmax < 0 or rmax < rmin.") ||
+      Fails(gMin >= gMax, p, "Error, primitive %s: gmax <= gmin") ||
+      Fails(gMax - gMin > 360, p, "Error, primitive %s: gmax - gmin > 360.")) {
+    return;
+  }
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kDisc);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
+  g.Int(kN2, p.GetNbeta());
+  g.Int(kInputBy, 1);
+  g.Double(kMaxRadius, rMax * f);
+  g.Double(kMinRadius, rMin * f);
+  g.Double(kMaxAngle, DegToRad(gMax));
+  g.Double(kMinAngle, DegToRad(gMin));
+  g.Double(kHeight, height * f);
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  FinishPlacedShell(p, record, model, transform);
+}
+
+void tssImporter::ImportParaboloid(const tssPrimitive& p, HostModel& model) {
+  std::vector<double> v = p.GetParams();
+  if (Fails(v.size() != 6, p, "Error, primitive %s: Number of parameters must be 6.")) return;
+  Brenn::NormalizeAngle(v[4], v[5]);
+  const double rMin = v[0], rMax = v[1], hMin = v[2], hMax = v[3], gMin = v[4], gMax = v[5];
+  if (Fails(rMin < 0, p, "Error, primitive %s: rmin < 0.") ||
+      Fails(rMax < 0 || rMin > rMax, p, "Error, primitive %s: rmax < 0 or rmax < rmin.") ||
+      Fails(hMin < 0, p, "Error, primitive %s: hmin < 0.") ||
+      Fails(hMax < 0 || hMin > hMax, p, "Error, primitive %s: hmax < 0 or hmax < hmin.") ||
+      Fails(gMin >= gMax, p, "Error, primitive %s: gmax <= gmin.") ||
+      Fails(gMax - gMin > 360, p, "Error, primitive %s: gmax - gmin > 360.") ||
+      // A paraboloid of no height has no focal length.
+      Fails(hMax == 0, p, "Error, primitive %s: hmax = 0.")) {
+    return;
+  }
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kParaboloid);
+  int n2 = p.GetNbeta();
+  if (hMin * f == 0.0 && n2 < 6) n2 = 6;
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
+  g.Int(kN2, n2);
+  g.Int(kInputBy, 1);
+  g.Double(kMaxHeight, hMax * f);
+  g.Double(kMinHeight, hMin * f);
+  g.Double(kMaxAngle, DegToRad(gMax));
+  g.Double(kMinAngle, DegToRad(gMin));
+  g.Double(kFocalLength, (rMax * f) * (rMax * f) / (4.0 * hMax * f));
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  FinishPlacedShell(p, record, model, transform);
+}
+
+void tssImporter::ImportPolygon(const tssPrimitive& p, HostModel& model) {
+  const std::size_t n = p.GetPoints().size();
+  if (Fails(n < 3 || n > 20, p,
+            "Error, primitive %s: Number of points must be between 3 and 20.")) {
+    return;
+  }
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kPolygon);
+  Geometry{record.GetProperties()}.Int(kNTriangles, static_cast<int>(n) - 3);
+  FinishPointShell(p, record, model);
+}
+
+void tssImporter::ImportQuadrilateral(const tssPrimitive& p, HostModel& model) {
+  if (Fails(p.GetPoints().size() != 4, p, "Error, primitive %s: Number of points must be 4.")) {
+    return;
+  }
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kQuadrilateral);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, p.GetNbeta());
+  g.Int(kN2, p.GetNgamma());
+  FinishPointShell(p, record, model);
+}
+
+void tssImporter::ImportTriangle(const tssPrimitive& p, HostModel& model) {
+  if (Fails(p.GetPoints().size() != 3, p, "Error, primitive %s: Number of points must be 3")) {
+    return;
+  }
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kTriangle);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, p.GetNgamma());
+  g.Int(kN2, p.GetNbeta());
+  FinishPointShell(p, record, model);
+}
+
+void tssImporter::ImportRectangle(const tssPrimitive& p, HostModel& model) {
+  const std::vector<double> v = p.GetParams();
+  if (Fails(v.size() != 5, p, "Error, primitive %s: Number of parameters must be 5.") ||
+      Fails(v[1] >= v[2], p, "Error, primitive %s: xmax <= xmin.") ||
+      Fails(v[3] >= v[4], p, "Error, primitive %s: ymax <= ymin.")) {
+    return;
+  }
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kRectangle);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, p.GetNbeta());
+  g.Int(kN2, p.GetNgamma());
+  g.Int(kInputBy, 1);
+  g.Double(kMaxX, v[2] * f);
+  g.Double(kMinX, v[1] * f);
+  g.Double(kMaxY, v[4] * f);
+  g.Double(kMinY, v[3] * f);
+  g.Double(kHeight, v[0] * f);
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  FinishPlacedShell(p, record, model, transform);
+}
+
+void tssImporter::ImportSphere(const tssPrimitive& p, HostModel& model) {
+  std::vector<double> v = p.GetParams();
+  if (Fails(v.size() != 5, p, "Error, primitive %s: Number of parameters must be 5.")) return;
+  Brenn::NormalizeAngle(v[3], v[4]);
+  const double radius = v[0], hMin = v[1], hMax = v[2], gMin = v[3], gMax = v[4];
+  if (Fails(radius <= 0, p, "Error, primitive %s: Radius <= 0.") ||
+      Fails(std::fabs(hMin) > radius || hMin >= hMax, p,
+            "Error, primitive %s: |hmin| > radius or hmax <= hmin.") ||
+      Fails(std::fabs(hMax) > radius, p, "Error, primitive %s: |hmax| > radius.") ||
+      Fails(gMin >= gMax, p, "Error, primitive %s: gmax <= gmin") ||
+      Fails(gMax - gMin > 360, p, "Error, primitive %s: gmax - gmin > 360.")) {
+    return;
+  }
+  const double f = p.GetUnitsFactor();
+  const double latMin = Brenn::RadToDeg(Brenn::SafeAsin(hMin / radius));
+  const double latMax = Brenn::RadToDeg(Brenn::SafeAsin(hMax / radius));
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kSphere);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
+  g.Int(kN2, std::max(p.GetNbeta(), SweepDivisions(latMax - latMin)));
+  g.Int(kInputBy, 1);
+  g.Double(kRadius, radius * f);
+  g.Double(kMinLatitude, DegToRad(latMin));
+  g.Double(kMaxLatitude, DegToRad(latMax));
+  g.Double(kMinLongitude, DegToRad(gMin));
+  g.Double(kMaxLongitude, DegToRad(gMax));
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  FinishPlacedShell(p, record, model, transform);
+}
+
+void tssImporter::ImportTrapezoid(const tssPrimitive& p, HostModel& model) {
+  const std::vector<double> v = p.GetParams();
+  if (Fails(v.size() != 4, p, "Error, primitive %s: Number of parameters must be 4.")) return;
+  const double yMin = v[0], yMax = v[1], gMin = v[2], gMax = v[3];
+  if (Fails(yMin < 0, p, "Error, primitive %s: ymin < 0.") ||
+      Fails(yMax < 0 || yMin >= yMax, p, "Error, primitive %s: ymax < 0 or ymax <= ymin") ||
+      Fails(gMin < 0 || gMin > 180 || gMax < gMin, p,
+            "Error, primitive %s: gmin not between 0-180 or gmin > gmax.") ||
+      Fails(gMax < 0 || gMax > 180, p,
+            "Error, primitive %s: gmax not between 0-180 or gmin > gmax.")) {
+    return;
+  }
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kTrapezoid);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, p.GetNbeta());
+  g.Int(kN2, p.GetNgamma());
+  g.Double(kMaxY, yMax * f);
+  g.Double(kMinY, yMin * f);
+  g.Double(kMaxAngle, DegToRad(gMax));
+  g.Double(kMinAngle, DegToRad(gMin));
+  g.Double(kHeight, 0.0);
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  FinishPlacedShell(p, record, model, transform);
+}
+
+void tssImporter::ImportTorus(const tssPrimitive& p, HostModel& model) {
+  const std::vector<double> v = p.GetParams();
+  if (Fails(v.size() != 6, p, "Error, primitive %s: Number of parameters must be 6.")) return;
+  const double r1 = v[0], r2 = v[1], bMin = v[2], bMax = v[3], gMin = v[4], gMax = v[5];
+  auto outside = [](double a) { return a < -360 || a > 360; };
+  if (Fails(r1 < 0, p, "Error, primitive %s: r1 < 0.") ||
+      Fails(r2 < 0 || r2 >= r1, p, "Error, primitive %s: r2 < 0 or r1 <= r2") ||
+      Fails(outside(bMin) || outside(bMax), p,
+            "Error, primitive %s: bmin and bmax must be betweeen -360 and 360.") ||
+      Fails(bMax <= bMin, p, "Error, primitive %s: bmax must be greater than bmin.") ||
+      Fails(outside(gMin) || outside(gMax), p,
+            "Error, primitive %s: gmin and gmax must be between -360 and 360.") ||
+      Fails(gMax <= gMin, p, "Error, primitive %s: gmax must be greater than gmin.")) {
+    return;
+  }
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kTorus);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, p.GetNgamma());
+  g.Int(kN2, p.GetNbeta());
+  g.Double(kMaxRadius, r1 * f);
+  g.Double(kMinRadius, r2 * f);
+  g.Double(kAlphaMin, DegToRad(gMin));
+  g.Double(kAlphaMax, DegToRad(gMax));
+  g.Double(kBetaMin, DegToRad(bMin));
+  g.Double(kBetaMax, DegToRad(bMax));
+  Transform3x4 transform;
+  BuildTssTransform(p, transform);
+  FinishPlacedShell(p, record, model, transform);
+}
+
+void tssImporter::ImportSolidCylinder(const tssPrimitive& p, HostModel& model) {
+  const std::vector<double> v = p.GetParams();
+  if (Fails(v.size() != 6, p, "Error, primitive %s: Number of parameters must be 6.")) return;
+  const double rMin = v[0], rMax = v[1], hMin = v[2], hMax = v[3], gMin = v[4], gMax = v[5];
+  auto outside = [](double a) { return a < -360 || a > 360; };
+  if (Fails(rMin < 0, p, "Error, primitive %s: rmin < 0.") ||
+      Fails(rMin >= rMax, p, "Error, primitive %s: rmax <= rmin") ||
+      Fails(hMax <= hMin, p, "Error, primitive %s: hmin >= hmax") ||
+      Fails(outside(gMin) || outside(gMax), p,
+            "Error, primitive %s: gmin and gmax must be betweeen -360 and 360.") ||
+      Fails(gMax <= gMin, p, "Error, primitive %s: gmax must be greater than gmin.")) {
+    return;
+  }
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kSolidCylinder);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, p.GetNgamma());
+  g.Int(kN2, p.GetNbeta());
+  g.Int(kN3, p.GetNtheta());
+  g.Double(kInnerRadius, rMin * f);
+  g.Double(kOuterRadius, rMax * f);
+  g.Double(kMinHeight, hMin * f);
+  g.Double(kMaxHeight, hMax * f);
+  g.Double(kMinAngle, DegToRad(gMin));
+  g.Double(kMaxAngle, DegToRad(gMax));
+  FinishSolid(p, record, model);
+}
+
+void tssImporter::ImportBrick(const tssPrimitive& p, HostModel& model) {
+  const std::vector<double> v = p.GetParams();
+  if (Fails(v.size() != 3, p, "Error, primitive %s: Number of parameters must be 3.") ||
+      Fails(v[0] == 0, p, "Error, primitive %s: x == 0") ||
+      Fails(v[1] == 0, p, "Error, primitive %s: y == 0") ||
+      Fails(v[2] == 0, p, "Error, primitive %s: z == 0")) {
+    return;
+  }
+  const double f = p.GetUnitsFactor();
+  PrimitiveRecord record(p.GetId(), p.GetName());
+  record.SetType(kSolidBrick);
+  Geometry g{record.GetProperties()};
+  g.Int(kN1, p.GetNgamma());
+  g.Int(kN2, p.GetNbeta());
+  g.Int(kN3, p.GetNtheta());
+  g.Double(kMinX, 0.0);
+  g.Double(kMaxX, v[0] * f);
+  g.Double(kMinY, 0.0);
+  g.Double(kMaxY, v[1] * f);
+  g.Double(kHeight, v[2] * f);
+  FinishSolid(p, record, model);
+}
+
+}  // namespace BrennVorn
