@@ -5,6 +5,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 
 namespace BrennVorn {
@@ -113,17 +114,7 @@ void CEsaradImporter::BuildTransform(const CEsaradPrimitive& primitive, Transfor
 void CEsaradImporter::SetAttributes(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
                                     HostModel& model, const Transform3x4& transform) {
   if (primitive.GetForm() != Brenn::kEsaScsForm || transform.IsIdentity()) return;
-  const int id = NextCoordSystemId(model);
-  CoordSysRecord csys(id);
-  auto column = [&transform](int c) {
-    return std::vector<double>{transform.Rotation(0, c), transform.Rotation(1, c),
-                               transform.Rotation(2, c)};
-  };
-  csys.SetXDir(column(0));
-  csys.SetYDir(column(1));
-  csys.SetZDir(column(2));
-  csys.SetOrigin({transform.TranslationX(), transform.TranslationY(), transform.TranslationZ()});
-  model.coordSystems.insert(csys);
+  const int id = AddPlacementCoordSystem(model, transform);
   record.GetProperties().SetReference(stSF::Get(2188), id, PropertyBag::kCoordSysRef);
 }
 
@@ -181,16 +172,7 @@ void CEsaradImporter::CreateOpticals(const CEsaradPrimitive& primitive, Primitiv
 void CEsaradImporter::CreateThinShell(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
                                       HostModel& model) {
   const double thickness = primitive.GetThick();
-  auto found = thinShellIds_.find(thickness);
-  if (found == thinShellIds_.end()) {
-    const int id = NextRecordId(model.physicals);
-    PhysicalRecord shell(id, "ThinShell_" + std::to_string(id));
-    shell.SetKind(3);
-    shell.GetProperties().SetDouble(stSF::Get(1782), thickness);
-    model.physicals.insert(shell);
-    found = thinShellIds_.emplace(thickness, id).first;
-  }
-  record.GetProperties2().SetInt(stSF::Get(1808), found->second);
+  AssignThinShell(model, thinShellIds_, thickness, record);
 }
 
 }  // namespace BrennVorn

@@ -5,6 +5,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 
 namespace BrennVorn {
@@ -287,16 +288,7 @@ void CThermicaImporter::CreateThinShell(const CThermicaObject& object, Primitive
   if (units == CThermicaModel::kMillimeter) thickness = 1.0;
   const std::vector<double> thick = Numbers(object, thermal, "THICK");
   if (!thick.empty()) thickness = thick[0];
-  auto found = shellIdByThickness_.find(thickness);
-  if (found == shellIdByThickness_.end()) {
-    const int id = NextRecordId(model.physicals);
-    PhysicalRecord shell(id, "ThinShell_" + std::to_string(id));
-    shell.SetKind(3);
-    shell.GetProperties().SetDouble(stSF::Get(1782), thickness);
-    model.physicals.insert(shell);
-    found = shellIdByThickness_.emplace(thickness, id).first;
-  }
-  record.GetProperties2().SetInt(stSF::Get(1808), found->second);
+  AssignThinShell(model, shellIdByThickness_, thickness, record);
 }
 
 }  // namespace BrennVorn

@@ -8,6 +8,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 #include "tss/reader/UnitExpression.h"
 
@@ -218,16 +219,7 @@ void tssImporter::CreateThinShell(const tssPrimitive& p, PrimitiveRecord& record
                                   HostModel& model) {
   double t = p.GetThickness();
   if (std::fabs(t) > 0.0 && std::fabs(t) < 1e-20) t = 0.0;
-  auto found = thinShellIds_.find(t);
-  if (found == thinShellIds_.end()) {
-    const int id = NextRecordId(model.physicals);
-    PhysicalRecord shell(id, "ThinShell_" + std::to_string(id));
-    shell.SetKind(3);
-    shell.GetProperties().SetDouble(stSF::Get(1782), t);
-    model.physicals.insert(shell);
-    found = thinShellIds_.emplace(t, id).first;
-  }
-  record.GetProperties2().SetInt(stSF::Get(1808), found->second);
+  AssignThinShell(model, thinShellIds_, t, record);
 }
 
 void BuildTssTransform(const tssPrimitive& p, Transform3x4& transform) {
@@ -254,17 +246,7 @@ void BuildTssTransform(const tssPrimitive& p, Transform3x4& transform) {
 void tssImporter::SetPlacement(PrimitiveRecord& record, HostModel& model,
                                const Transform3x4& transform) {
   if (transform.IsIdentity()) return;
-  const int id = NextCoordSystemId(model);
-  CoordSysRecord csys(id);
-  auto column = [&transform](int c) {
-    return std::vector<double>{transform.Rotation(0, c), transform.Rotation(1, c),
-                               transform.Rotation(2, c)};
-  };
-  csys.SetXDir(column(0));
-  csys.SetYDir(column(1));
-  csys.SetZDir(column(2));
-  csys.SetOrigin({transform.TranslationX(), transform.TranslationY(), transform.TranslationZ()});
-  model.coordSystems.insert(csys);
+  const int id = AddPlacementCoordSystem(model, transform);
   const bool solid = record.GetType() == 14 || record.GetType() == 15;
   record.GetProperties().SetReference(stSF::Get(solid ? 2187 : 2188), id,
                                       PropertyBag::kCoordSysRef);

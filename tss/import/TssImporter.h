@@ -69,7 +69,7 @@ class tssImporter {
 
   std::map<std::string, int32_t> materialIds_;
   std::map<std::string, int32_t> opticalIds_;
-  std::map<double, int32_t> thinShellIds_;
+  std::map<double, int> thinShellIds_;
 };
 
 // The placement of a primitive: each enclosing assembly, outermost first, and

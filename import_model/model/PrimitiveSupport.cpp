@@ -1,0 +1,40 @@
+#include "import_model/model/PrimitiveSupport.h"
+
+#include <string>
+#include <vector>
+
+#include "foundation/core/StringTable.h"
+#include "import_model/model/ModelRecords.h"
+
+namespace BrennVorn {
+
+void AssignThinShell(HostModel& model, std::map<double, int>& byThickness, double thickness,
+                     PrimitiveRecord& record) {
+  auto found = byThickness.find(thickness);
+  if (found == byThickness.end()) {
+    const int id = NextRecordId(model.physicals);
+    PhysicalRecord shell(id, "ThinShell_" + std::to_string(id));
+    shell.SetKind(3);
+    shell.GetProperties().SetDouble(stSF::Get(1782), thickness);
+    model.physicals.insert(shell);
+    found = byThickness.emplace(thickness, id).first;
+  }
+  record.GetProperties2().SetInt(stSF::Get(1808), found->second);
+}
+
+int AddPlacementCoordSystem(HostModel& model, const Brenn::Transform3x4& transform) {
+  const int id = NextCoordSystemId(model);
+  CoordSysRecord csys(id);
+  auto column = [&transform](int c) {
+    return std::vector<double>{transform.Rotation(0, c), transform.Rotation(1, c),
+                               transform.Rotation(2, c)};
+  };
+  csys.SetXDir(column(0));
+  csys.SetYDir(column(1));
+  csys.SetZDir(column(2));
+  csys.SetOrigin({transform.TranslationX(), transform.TranslationY(), transform.TranslationZ()});
+  model.coordSystems.insert(csys);
+  return id;
+}
+
+}  // namespace BrennVorn
