@@ -1,6 +1,7 @@
 #include "import_model/model/ElementStore.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/core/StringTable.h"
 #include "import_model/model/ValueSpecialMembers.h"
@@ -115,14 +116,12 @@ int ElementStore::AddElement(int type, const std::string& name, int id,
                              int foreSectionId, int aftSectionId) {
   ElementCollector candidate(type, properties, name, foreSectionId, aftSectionId);
   ElementEntry entry(id, nodeIds);
-  for (ElementCollector& collector : collectors_) {
-    if (collector == candidate) {
-      collector.AddElement(entry);
-      return 0;
-    }
+  if (ElementCollector* existing = FindEqual(candidate)) {
+    existing->AddElement(entry);
+    return 0;
   }
   candidate.AddElement(entry);
-  collectors_.push_back(std::move(candidate));
+  Append(std::move(candidate));
   return 0;
 }
 
@@ -132,13 +131,30 @@ int ElementStore::AddElement(int type, int id, const PropertyBag& properties,
 }
 
 void ElementStore::AddCollector(const ElementCollector& collector) {
-  for (ElementCollector& existing : collectors_) {
-    if (existing == collector) {
-      for (const ElementEntry& entry : collector.Elements()) existing.AddElement(entry);
-      return;
-    }
+  if (ElementCollector* existing = FindEqual(collector)) {
+    for (const ElementEntry& entry : collector.Elements()) existing->AddElement(entry);
+    return;
   }
-  collectors_.push_back(collector);
+  Append(collector);
+}
+
+ElementStore::CollectorKey ElementStore::KeyOf(const ElementCollector& collector) {
+  return CollectorKey(collector.GetType(), collector.GetName(), collector.GetForeSectionId(),
+                      collector.GetAftSectionId());
+}
+
+ElementCollector* ElementStore::FindEqual(const ElementCollector& collector) {
+  const auto range = byKey_.equal_range(KeyOf(collector));
+  for (auto it = range.first; it != range.second; ++it) {
+    if (*it->second == collector) return &*it->second;
+  }
+  return nullptr;
+}
+
+void ElementStore::Append(ElementCollector collector) {
+  CollectorKey key = KeyOf(collector);
+  collectors_.push_back(std::move(collector));
+  byKey_.emplace(std::move(key), std::prev(collectors_.end()));
 }
 
 const std::list<ElementCollector>& ElementStore::Collectors() const { return collectors_; }
@@ -184,10 +200,14 @@ void ElementStore::IndexElementIds() {
     for (const ElementEntry& entry : collector.Elements()) index_.insert(entry.id);
 }
 
-void ElementStore::RemoveCollectors() { collectors_.clear(); }
+void ElementStore::RemoveCollectors() {
+  collectors_.clear();
+  byKey_.clear();
+}
 
 void ElementStore::Clear() {
   collectors_.clear();
+  byKey_.clear();
   skipped_.clear();
   axiShellIds_.clear();
   axiSolidIds_.clear();

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/jexutl/ValueBody.h"
@@ -131,7 +133,17 @@ class ElementStore {
   void Clear();
 
  private:
+  // The collectors whose type, name and sections are those of the key, in the
+  // order they were added: equality is decided only among these, so adding an
+  // element does not compare its collector with every other.
+  using CollectorKey = std::tuple<int, std::string, int, int>;
+  static CollectorKey KeyOf(const ElementCollector& collector);
+  // The first collector equal to the given one, or null.
+  ElementCollector* FindEqual(const ElementCollector& collector);
+  void Append(ElementCollector collector);
+
   std::list<ElementCollector> collectors_;
+  std::multimap<CollectorKey, std::list<ElementCollector>::iterator> byKey_;
   std::set<int> skipped_;
   std::set<int> axiShellIds_;
   std::set<int> axiSolidIds_;

@@ -47,6 +47,12 @@ TEST(ElementStoreTest, AddCollectorMergesIntoEqualCollector) {
   ElementCollector other(kTri3, MaterialBag(1), MaterialBag(2), "", 0, 0);
   store.AddCollector(other);
   EXPECT_EQ(store.Collectors().size(), 2u);
+
+  // Collectors dropped are not found again.
+  store.RemoveCollectors();
+  store.AddElement(kTri3, 3, MaterialBag(1), {1, 2, 3}, 0, 0);
+  ASSERT_EQ(store.Collectors().size(), 1u);
+  EXPECT_EQ(store.NumElements(), 1);
 }
 
 TEST(ElementStoreTest, AxisymmetricNeedsAnElement) {
