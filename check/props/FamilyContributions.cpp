@@ -2,7 +2,7 @@
 // axisymmetric elements.
 #include <cmath>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
 #include "brenn_api/model/femodel/FeModel.h"

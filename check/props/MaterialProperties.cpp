@@ -4,7 +4,7 @@
 // nonstructural mass material.
 #include <vector>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/managers/ssmo/SsmoIterator.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/sections/SectionIterator.h"
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"

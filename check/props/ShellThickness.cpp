@@ -1,5 +1,5 @@
 // The thickness of a thin-shell element by its collector's shell kind.
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "check/props/ShellData.h"
 #include "check/props/SolidPropertiesCalculator.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "check/props/SolidPropertiesCalculator.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/access/getters/PropertyAccess.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "brenn_api/model/getters/PropertyAccess.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/services/MessageList.h"

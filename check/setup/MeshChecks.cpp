@@ -1,8 +1,10 @@
 // The mesh category of the model setup check.
 #include <algorithm>
 
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/values/SectionValues.h"
 #include "brenn_api/managers/csys/CsysManager.h"
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
@@ -10,9 +12,7 @@
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
-#include "brenn_api/model/attributes/Attributes.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "brenn_api/model/values/SectionValues.h"
 #include "check/setup/ModelCheckReport.h"
 
 namespace BrennVorn {

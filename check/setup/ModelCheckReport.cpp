@@ -4,7 +4,7 @@
 #include <new>
 
 #include "brenn_api/lbc/manager/LbcManager.h"
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"

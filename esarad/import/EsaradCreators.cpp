@@ -1,15 +1,16 @@
-// The primitive creators of the ESARAD import: each reads the parameter
-// records its shape accepts and writes the record's type code and geometry.
-// The plain form gives the shape by points (mapped into the model), the SCS
-// form by dimensions in the shape's own coordinate system.
+// The primitive creator of the ESARAD import: for each shape, it reads the
+// parameter records the shape accepts and writes the record's type code and
+// geometry. The plain form gives the shape by points (mapped into the model),
+// the SCS form by dimensions in the shape's own coordinate system. The shapes
+// differ only in the data of their table and in the step of their SCS form.
 #include <cmath>
 #include <iostream>
 #include <limits>
 #include <vector>
 
 #include "esarad/import/EsaradImporter.h"
-#include "foundation/core/StringTable.h"
 #include "foundation/geometry/GeometryMath.h"
+#include "import_model/model/PrimitiveShapes.h"
 
 namespace BrennVorn {
 
@@ -48,37 +49,6 @@ enum : int {
   kCodes = 34,
 };
 
-// String-table ids of the geometry keys.
-enum : int {
-  kN1Key = 2196,
-  kInputByKey = 2165,
-  kPoint1Key = 2166,
-  kHeightKey = 2191,
-  kMaxHeightKey = 2192,
-  kMinHeightKey = 2193,
-  kMaxXKey = 2189,
-  kMinXKey = 2190,
-  kMaxYKey = 2194,
-  kMinYKey = 2195,
-  kYKey = 2215,
-  kRadiusKey = 2210,
-  kMaxRadiusKey = 2211,
-  kMinRadiusKey = 2212,
-  kSemiAngleKey = 2207,
-  kMaxAngleKey = 2208,
-  kMinAngleKey = 2209,
-  kMaxLatitudeKey = 2216,
-  kMinLatitudeKey = 2217,
-  kMaxLongitudeKey = 2218,
-  kMinLongitudeKey = 2219,
-  kFocalLengthKey = 2223,
-  kGCut = 2202,
-  kHCut = 2203,
-  kHmaxCut = 2204,
-  kHminCut = 2205,
-  kRCut = 2206,
-};
-
 // A first value truncated toward zero, held within the range of int.
 int Truncated(double value) {
   if (!(value == value)) return 0;
@@ -98,7 +68,7 @@ struct Values {
   bool given[6] = {false, false, false, false, false, false};
 
   Values(const CEsaradPrimitive& primitive, const Transform3x4& transform,
-         std::initializer_list<int> reads, const char* unknown) {
+         const std::vector<int>& reads, const char* unknown) {
     v[kAngmax] = 360.0;
     v[kLongMax] = 360.0;
     v[kLatMax] = 90.0;
@@ -123,249 +93,165 @@ struct Values {
       }
     }
   }
+
+  double operator[](int code) const { return v[code]; }
+  ShapeRange Lengths(int minCode, int maxCode) const { return {v[minCode], v[maxCode]}; }
+  // Angles are given in degrees.
+  ShapeRange Angles(int minCode, int maxCode) const { return RadianRange(v[minCode], v[maxCode]); }
 };
 
-class Geometry {
- public:
-  explicit Geometry(PrimitiveRecord& record) : bag_(record.GetProperties()) {}
-  void Counts(const Values& values, int count) {
-    for (int i = 0; i < count; ++i) bag_.SetInt(stSF::Get(kN1Key + i), values.n[i]);
-  }
-  void InputBy(int by) { bag_.SetInt(stSF::Get(kInputByKey), by); }
-  void Double(int key, double value) { bag_.SetDouble(stSF::Get(key), value); }
-  void Angle(int key, double degrees) { Double(key, Brenn::DegToRad(degrees)); }
-  void Point(int number, const CPoint& p) {
-    bag_.SetDoubleArray(stSF::Get(kPoint1Key + number - 1), {p.X(), p.Y(), p.Z()},
-                        PropertyBag::kPoint);
-  }
-  // Points 1 to count, as given.
-  void Points(const Values& values, int count) {
-    for (int i = 0; i < count; ++i) Point(i + 1, values.point[i]);
-  }
-  // An optional point, written with its enabling flag only when given.
-  void Cut(const Values& values, int number, int flag) {
-    if (!values.given[number - 1]) return;
-    bag_.SetBool(stSF::Get(flag), true);
-    Point(number, values.point[number - 1]);
-  }
-
- private:
-  PropertyBag& bag_;
+// How a shape may be given.
+enum class Forms {
+  kEither,      // by points, or by dimensions in its own coordinate system
+  kPoints,      // by points; the SCS triangle computes them
+  kDimensions,  // by dimensions, whatever the form
 };
+
+using Codes = std::vector<int>;
+using Points = std::vector<int>;
+using Cuts = std::vector<ShapeCut>;
+
+// What the creator does differently for each shape, besides writing its SCS
+// form. A shape reads its mesh counts, the parameters of its SCS form and the
+// points it writes.
+struct Shape {
+  int esaradType;
+  int type;
+  Forms forms;
+  int counts;           // the mesh counts written, from N1 on
+  Codes scsCodes;       // the parameter codes of the SCS form
+  const char* unknown;  // printed for every other code; nothing when null
+  // By points: the given points written as points 1, 2, ..., then the
+  // optional points that are given.
+  Points points;
+  Cuts cuts;
+};
+
+// One row per ESARAD shape; the plain rectangle's third point is given as
+// point4.
+const Shape kShapes[] = {
+    {Brenn::kEsaBox, PrimitiveShape::kBox, Forms::kEither, 3,
+     Codes{kHeight, kXmax, kXmin, kYmax, kYmin}, nullptr, Points{1, 2, 3, 4}, Cuts{}},
+    {Brenn::kEsaCone, PrimitiveShape::kCone, Forms::kEither, 2,
+     Codes{kAngmax, kAngmin, kHmax, kHmin, kSemiAng}, nullptr, Points{1, 2, 3},
+     Cuts{ShapeCut::kG, ShapeCut::kH}},
+    {Brenn::kEsaCylinder, PrimitiveShape::kCylinder, Forms::kEither, 2,
+     Codes{kAngmax, kAngmin, kHmax, kHmin, kRadius}, nullptr, Points{1, 2, 3}, Cuts{ShapeCut::kG}},
+    {Brenn::kEsaDisc, PrimitiveShape::kDisc, Forms::kEither, 2,
+     Codes{kAngmax, kAngmin, kHeight, kRmax, kRmin}, nullptr, Points{1, 2, 3},
+     Cuts{ShapeCut::kG, ShapeCut::kR}},
+    {Brenn::kEsaParaboloid, PrimitiveShape::kParaboloid, Forms::kEither, 2,
+     Codes{kAngmax, kAngmin, kFlength, kHmax, kHmin}, nullptr, Points{1, 2, 3},
+     Cuts{ShapeCut::kG, ShapeCut::kH}},
+    {Brenn::kEsaQuadrilateral, PrimitiveShape::kQuadrilateral, Forms::kPoints, 2, Codes{},
+     "Unknown parameter in CreateQuad\n", Points{1, 2, 3, 4}, Cuts{}},
+    {Brenn::kEsaTrapezoid, PrimitiveShape::kTrapezoid, Forms::kDimensions, 2,
+     Codes{kBetaMax, kBetaMin, kGammaMax, kGammaMin, kHeight},
+     "Unknown parameter in CreateTrapezoid\n", Points{}, Cuts{}},
+    {Brenn::kEsaRectangle, PrimitiveShape::kRectangle, Forms::kEither, 2,
+     Codes{kHeight, kXmax, kXmin, kYmax, kYmin}, "Unknown parameter in CreateRectangle\n",
+     Points{1, 2, 4}, Cuts{}},
+    {Brenn::kEsaSphere, PrimitiveShape::kSphere, Forms::kEither, 2,
+     Codes{kLatMax, kLatMin, kLongMax, kLongMin, kRadius}, "Unknown parameter in CreateSphere\n",
+     Points{1, 2, 3}, Cuts{ShapeCut::kG, ShapeCut::kHmin, ShapeCut::kHmax}},
+    {Brenn::kEsaTriangle, PrimitiveShape::kTriangle, Forms::kPoints, 2,
+     Codes{kBeta, kGammaMax, kGammaMin, kHeight}, "Unknown parameter in CreateTriangle\n",
+     Points{1, 2, 3}, Cuts{}},
+    {Brenn::kEsaTriangularPrism, PrimitiveShape::kPrism, Forms::kEither, 4,
+     Codes{kBeta, kGammaMax, kGammaMin, kHmax, kHmin}, "Unknown parameter in CreatePrism\n",
+     Points{1, 2, 3, 4}, Cuts{}},
+};
+
+// The parameter codes the shape reads: its mesh counts, the parameters of its
+// SCS form, and its points.
+Codes Reads(const Shape& shape) {
+  Codes reads = shape.scsCodes;
+  for (int i = 0; i < shape.counts; ++i) reads.push_back(i);
+  for (int number : shape.points) reads.push_back(kPoint1Code + number - 1);
+  for (ShapeCut cut : shape.cuts) reads.push_back(kPoint1Code + CutPointNumber(cut) - 1);
+  return reads;
+}
+
+// The SCS triangle's corners in its own coordinate system, mapped into the
+// model.
+void ScsTriangle(Values& v, const Transform3x4& t) {
+  const double beta = v[kBeta];
+  const double height = v[kHeight];
+  v.point[0] = CPoint(0.0, 0.0, height);
+  v.point[1] = CPoint(beta / std::tan(Brenn::DegToRad(v[kGammaMin])), beta, height);
+  v.point[2] = CPoint(beta / std::tan(Brenn::DegToRad(v[kGammaMax])), beta, height);
+  for (int i = 0; i < 3; ++i) t.Apply(v.point[i], 0.0, 0.0, 0.0);
+}
+
+// The SCS form of the shape: its dimensions, or for the triangle its points;
+// the quadrilateral has none. The cone's coordinate system lies hmin lower
+// along its own axis.
+void ScsForm(int type, const CEsaradPrimitive& p, Values& v, PrimitiveGeometry& g,
+             Transform3x4& t) {
+  switch (type) {
+    case PrimitiveShape::kBox:
+    case PrimitiveShape::kRectangle:
+      return g.Dimensions(
+          BoxDimensions{v.Lengths(kXmin, kXmax), v.Lengths(kYmin, kYmax), v[kHeight]});
+    case PrimitiveShape::kCone:
+      if (v[kHmin] != 0.0) {
+        t.SetIdentity();
+        t.Translate(0.0, 0.0, -v[kHmin]);
+        CEsaradImporter::BuildTransform(p, t);
+      }
+      return g.Dimensions(ConeDimensions{v.Lengths(kHmin, kHmax), Brenn::DegToRad(v[kSemiAng]),
+                                         v.Angles(kAngmin, kAngmax)});
+    case PrimitiveShape::kCylinder:
+      return g.Dimensions(
+          CylinderDimensions{v.Lengths(kHmin, kHmax), v.Angles(kAngmin, kAngmax), v[kRadius]});
+    case PrimitiveShape::kDisc:
+      return g.Dimensions(
+          DiscDimensions{v.Lengths(kRmin, kRmax), v.Angles(kAngmin, kAngmax), v[kHeight]});
+    case PrimitiveShape::kParaboloid:
+      return g.Dimensions(
+          ParaboloidDimensions{v.Lengths(kHmin, kHmax), v.Angles(kAngmin, kAngmax), v[kFlength]});
+    case PrimitiveShape::kTrapezoid:
+      return g.Dimensions(TrapezoidDimensions{v.Lengths(kBetaMin, kBetaMax),
+                                              v.Angles(kGammaMin, kGammaMax), v[kHeight]});
+    case PrimitiveShape::kSphere:
+      return g.Dimensions(
+          SphereDimensions{v[kRadius], v.Angles(kLatMin, kLatMax), v.Angles(kLongMin, kLongMax)});
+    case PrimitiveShape::kTriangle:
+      return ScsTriangle(v, t);
+    case PrimitiveShape::kPrism:
+      return g.Dimensions(
+          PrismDimensions{v[kBeta], v.Angles(kGammaMin, kGammaMax), v.Lengths(kHmin, kHmax)});
+    default:
+      return;
+  }
+}
 
 bool Scs(const CEsaradPrimitive& p) { return p.GetForm() == Brenn::kEsaScsForm; }
 
 }  // namespace
 
-void CEsaradImporter::CreateBox(const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4& t) {
-  const Values v(p, t, {0, 1, 2, kHeight, kXmax, kXmin, kYmax, kYmin, 28, 29, 30, 31}, nullptr);
-  r.SetType(1);
-  Geometry g(r);
-  g.Counts(v, 3);
-  if (!Scs(p)) {
-    g.InputBy(0);
-    g.Points(v, 4);
-    return;
+bool CEsaradImporter::CreateShape(const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4& t) {
+  const Shape* shape = nullptr;
+  for (const Shape& candidate : kShapes)
+    if (candidate.esaradType == p.GetType()) shape = &candidate;
+  if (!shape) return false;
+  Values v(p, t, Reads(*shape), shape->unknown);
+  r.SetType(shape->type);
+  PrimitiveGeometry g(r);
+  g.Counts(std::vector<int>(v.n, v.n + shape->counts));
+  const bool scs = shape->forms == Forms::kDimensions || Scs(p);
+  if (shape->forms == Forms::kEither) g.InputBy(scs ? 1 : 0);
+  if (scs) {
+    ScsForm(shape->type, p, v, g, t);
+    if (shape->forms != Forms::kPoints) return true;
   }
-  g.InputBy(1);
-  g.Double(kMaxXKey, v.v[kXmax]);
-  g.Double(kMinXKey, v.v[kXmin]);
-  g.Double(kMaxYKey, v.v[kYmax]);
-  g.Double(kMinYKey, v.v[kYmin]);
-  g.Double(kHeightKey, v.v[kHeight]);
-}
-
-void CEsaradImporter::CreateCone(const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4& t) {
-  const Values v(p, t, {0, 1, kAngmax, kAngmin, kHmax, kHmin, kSemiAng, 28, 29, 30, 31, 32},
-                 nullptr);
-  r.SetType(2);
-  Geometry g(r);
-  g.Counts(v, 2);
-  if (!Scs(p)) {
-    g.InputBy(0);
-    g.Points(v, 3);
-    g.Cut(v, 4, kGCut);
-    g.Cut(v, 5, kHCut);
-    return;
+  for (std::size_t i = 0; i < shape->points.size(); ++i)
+    g.Point(static_cast<int>(i) + 1, v.point[shape->points[i] - 1]);
+  for (ShapeCut cut : shape->cuts) {
+    const int number = CutPointNumber(cut);
+    if (v.given[number - 1]) g.Cut(cut, v.point[number - 1]);
   }
-  if (v.v[kHmin] != 0.0) {
-    // The cone's coordinate system lies hmin lower along its own axis.
-    t.SetIdentity();
-    t.Translate(0.0, 0.0, -v.v[kHmin]);
-    BuildTransform(p, t);
-  }
-  g.InputBy(1);
-  g.Double(kMaxHeightKey, v.v[kHmax]);
-  g.Double(kMinHeightKey, v.v[kHmin]);
-  g.Angle(kSemiAngleKey, v.v[kSemiAng]);
-  g.Angle(kMaxAngleKey, v.v[kAngmax]);
-  g.Angle(kMinAngleKey, v.v[kAngmin]);
-}
-
-void CEsaradImporter::CreateCylinder(const CEsaradPrimitive& p, PrimitiveRecord& r,
-                                     Transform3x4& t) {
-  const Values v(p, t, {0, 1, kAngmax, kAngmin, kHmax, kHmin, kRadius, 28, 29, 30, 31}, nullptr);
-  r.SetType(3);
-  Geometry g(r);
-  g.Counts(v, 2);
-  if (!Scs(p)) {
-    g.InputBy(0);
-    g.Points(v, 3);
-    g.Cut(v, 4, kGCut);
-    return;
-  }
-  g.InputBy(1);
-  g.Double(kMaxHeightKey, v.v[kHmax]);
-  g.Double(kMinHeightKey, v.v[kHmin]);
-  g.Angle(kMaxAngleKey, v.v[kAngmax]);
-  g.Angle(kMinAngleKey, v.v[kAngmin]);
-  g.Double(kRadiusKey, v.v[kRadius]);
-}
-
-void CEsaradImporter::CreateDisc(const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4& t) {
-  const Values v(p, t, {0, 1, kAngmax, kAngmin, kHeight, kRmax, kRmin, 28, 29, 30, 31, 32},
-                 nullptr);
-  r.SetType(4);
-  Geometry g(r);
-  g.Counts(v, 2);
-  if (!Scs(p)) {
-    g.InputBy(0);
-    g.Points(v, 3);
-    g.Cut(v, 4, kGCut);
-    g.Cut(v, 5, kRCut);
-    return;
-  }
-  g.InputBy(1);
-  g.Double(kMaxRadiusKey, v.v[kRmax]);
-  g.Double(kMinRadiusKey, v.v[kRmin]);
-  g.Angle(kMaxAngleKey, v.v[kAngmax]);
-  g.Angle(kMinAngleKey, v.v[kAngmin]);
-  g.Double(kHeightKey, v.v[kHeight]);
-}
-
-void CEsaradImporter::CreateParaboloid(const CEsaradPrimitive& p, PrimitiveRecord& r,
-                                       Transform3x4& t) {
-  const Values v(p, t, {0, 1, kAngmax, kAngmin, kFlength, kHmax, kHmin, 28, 29, 30, 31, 32},
-                 nullptr);
-  r.SetType(5);
-  Geometry g(r);
-  g.Counts(v, 2);
-  if (!Scs(p)) {
-    g.InputBy(0);
-    g.Points(v, 3);
-    g.Cut(v, 4, kGCut);
-    g.Cut(v, 5, kHCut);
-    return;
-  }
-  g.InputBy(1);
-  g.Double(kMaxHeightKey, v.v[kHmax]);
-  g.Double(kMinHeightKey, v.v[kHmin]);
-  g.Angle(kMaxAngleKey, v.v[kAngmax]);
-  g.Angle(kMinAngleKey, v.v[kAngmin]);
-  g.Double(kFocalLengthKey, v.v[kFlength]);
-}
-
-void CEsaradImporter::CreateQuad(const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4& t) {
-  const Values v(p, t, {0, 1, 28, 29, 30, 31}, "Unknown parameter in CreateQuad\n");
-  r.SetType(6);
-  Geometry g(r);
-  g.Counts(v, 2);
-  g.Points(v, 4);
-}
-
-void CEsaradImporter::CreateTrapezoid(const CEsaradPrimitive& p, PrimitiveRecord& r) {
-  const Values v(p, Transform3x4(), {0, 1, kBetaMax, kBetaMin, kGammaMax, kGammaMin, kHeight},
-                 "Unknown parameter in CreateTrapezoid\n");
-  r.SetType(7);
-  Geometry g(r);
-  g.Counts(v, 2);
-  g.Double(kMaxYKey, v.v[kBetaMax]);
-  g.Double(kMinYKey, v.v[kBetaMin]);
-  g.Angle(kMaxAngleKey, v.v[kGammaMax]);
-  g.Angle(kMinAngleKey, v.v[kGammaMin]);
-  g.Double(kHeightKey, v.v[kHeight]);
-}
-
-void CEsaradImporter::CreateRectangle(const CEsaradPrimitive& p, PrimitiveRecord& r,
-                                      Transform3x4& t) {
-  const Values v(p, t, {0, 1, kHeight, kXmax, kXmin, kYmax, kYmin, 28, 29, 31},
-                 "Unknown parameter in CreateRectangle\n");
-  r.SetType(8);
-  Geometry g(r);
-  g.Counts(v, 2);
-  if (!Scs(p)) {
-    g.InputBy(0);
-    g.Point(1, v.point[0]);
-    g.Point(2, v.point[1]);
-    g.Point(3, v.point[3]);
-    return;
-  }
-  g.InputBy(1);
-  g.Double(kMaxXKey, v.v[kXmax]);
-  g.Double(kMinXKey, v.v[kXmin]);
-  g.Double(kMaxYKey, v.v[kYmax]);
-  g.Double(kMinYKey, v.v[kYmin]);
-  g.Double(kHeightKey, v.v[kHeight]);
-}
-
-void CEsaradImporter::CreateSphere(const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4& t) {
-  const Values v(p, t,
-                 {0, 1, kLatMax, kLatMin, kLongMax, kLongMin, kRadius, 28, 29, 30, 31, 32, 33},
-                 "Unknown parameter in CreateSphere\n");
-  r.SetType(9);
-  Geometry g(r);
-  g.Counts(v, 2);
-  if (!Scs(p)) {
-    g.InputBy(0);
-    g.Points(v, 3);
-    g.Cut(v, 4, kGCut);
-    g.Cut(v, 5, kHminCut);
-    g.Cut(v, 6, kHmaxCut);
-    return;
-  }
-  g.InputBy(1);
-  g.Double(kRadiusKey, v.v[kRadius]);
-  g.Angle(kMaxLatitudeKey, v.v[kLatMax]);
-  g.Angle(kMinLatitudeKey, v.v[kLatMin]);
-  g.Angle(kMaxLongitudeKey, v.v[kLongMax]);
-  g.Angle(kMinLongitudeKey, v.v[kLongMin]);
-}
-
-void CEsaradImporter::CreateTriangle(const CEsaradPrimitive& p, PrimitiveRecord& r,
-                                     Transform3x4& t) {
-  Values v(p, t, {0, 1, kBeta, kGammaMax, kGammaMin, kHeight, 28, 29, 30},
-           "Unknown parameter in CreateTriangle\n");
-  r.SetType(10);
-  Geometry g(r);
-  g.Counts(v, 2);
-  if (Scs(p)) {
-    const double beta = v.v[kBeta];
-    const double height = v.v[kHeight];
-    v.point[0] = CPoint(0.0, 0.0, height);
-    v.point[1] = CPoint(beta / std::tan(Brenn::DegToRad(v.v[kGammaMin])), beta, height);
-    v.point[2] = CPoint(beta / std::tan(Brenn::DegToRad(v.v[kGammaMax])), beta, height);
-    for (int i = 0; i < 3; ++i) t.Apply(v.point[i], 0.0, 0.0, 0.0);
-  }
-  g.Points(v, 3);
-}
-
-void CEsaradImporter::CreatePrism(const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4& t) {
-  const Values v(p, t, {0, 1, 2, 3, kBeta, kGammaMax, kGammaMin, kHmax, kHmin, 28, 29, 30, 31},
-                 "Unknown parameter in CreatePrism\n");
-  r.SetType(11);
-  Geometry g(r);
-  g.Counts(v, 4);
-  if (!Scs(p)) {
-    g.InputBy(0);
-    g.Points(v, 4);
-    return;
-  }
-  g.InputBy(1);
-  g.Double(kYKey, v.v[kBeta]);
-  g.Angle(kMinAngleKey, v.v[kGammaMin]);
-  g.Angle(kMaxAngleKey, v.v[kGammaMax]);
-  g.Double(kMinHeightKey, v.v[kHmin]);
-  g.Double(kMaxHeightKey, v.v[kHmax]);
+  return true;
 }
 
 }  // namespace BrennVorn

@@ -58,28 +58,11 @@ int32_t CEsaradImporter::Translate(HostModel& model) {
 int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitives,
                                    HostModel& model) {
   model.unitSystem = 0;
-  using Creator = void (*)(const CEsaradPrimitive&, PrimitiveRecord&, Transform3x4&);
-  static const std::map<int, Creator> kCreators = {
-      {Brenn::kEsaBox, &CreateBox},
-      {Brenn::kEsaCone, &CreateCone},
-      {Brenn::kEsaCylinder, &CreateCylinder},
-      {Brenn::kEsaDisc, &CreateDisc},
-      {Brenn::kEsaParaboloid, &CreateParaboloid},
-      {Brenn::kEsaQuadrilateral, &CreateQuad},
-      {Brenn::kEsaTrapezoid,
-       [](const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4&) { CreateTrapezoid(p, r); }},
-      {Brenn::kEsaRectangle, &CreateRectangle},
-      {Brenn::kEsaSphere, &CreateSphere},
-      {Brenn::kEsaTriangle, &CreateTriangle},
-      {Brenn::kEsaTriangularPrism, &CreatePrism},
-  };
   for (const CEsaradPrimitive& primitive : primitives) {
-    const auto creator = kCreators.find(primitive.GetType());
-    if (creator == kCreators.end()) continue;
     PrimitiveRecord record(primitive.GetId(), primitive.GetName());
     Transform3x4 transform;
     BuildTransform(primitive, transform);
-    creator->second(primitive, record, transform);
+    if (!CreateShape(primitive, record, transform)) continue;
     if (!FiniteGeometry(record.Properties())) {
       Brenn::WriteLog(::FormatHostMessage("Error: Primitive %s does not have a valid geometry\n",
                                           primitive.GetName().c_str()));
@@ -113,9 +96,7 @@ void CEsaradImporter::BuildTransform(const CEsaradPrimitive& primitive, Transfor
 
 void CEsaradImporter::SetAttributes(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
                                     HostModel& model, const Transform3x4& transform) {
-  if (primitive.GetForm() != Brenn::kEsaScsForm || transform.IsIdentity()) return;
-  const int id = AddPlacementCoordSystem(model, transform);
-  record.GetProperties().SetReference(stSF::Get(2188), id, PropertyBag::kCoordSysRef);
+  if (primitive.GetForm() == Brenn::kEsaScsForm) PlacePrimitive(model, transform, record);
 }
 
 void CEsaradImporter::CreateMaterials(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
@@ -133,7 +114,7 @@ void CEsaradImporter::CreateMaterials(const CEsaradPrimitive& primitive, Primiti
     model.materials.insert(material);
     found = materialIds_.emplace(bulk, id).first;
   }
-  record.GetProperties2().SetReference(stSF::Get(452), found->second, PropertyBag::kMaterialRef);
+  ReferMaterial(record, found->second);
 }
 
 void CEsaradImporter::CreateOpticals(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
@@ -163,10 +144,7 @@ void CEsaradImporter::CreateOpticals(const CEsaradPrimitive& primitive, Primitiv
   const bool side1 = primitive.IsSide1Active();
   const bool side2 = primitive.IsSide2Active();
   const int radiationType = side1 && side2 ? 0 : side1 ? 1 : side2 ? 2 : 3;
-  PropertyBag& surface = record.GetProperties2();
-  surface.SetInt(stSF::Get(1736), radiationType);
-  surface.SetReference(stSF::Get(1739), ids[0], PropertyBag::kModelingObjectRef);
-  surface.SetReference(stSF::Get(1740), ids[1], PropertyBag::kModelingObjectRef);
+  ReferOpticals(record, radiationType, ids[0], ids[1]);
 }
 
 void CEsaradImporter::CreateThinShell(const CEsaradPrimitive& primitive, PrimitiveRecord& record,

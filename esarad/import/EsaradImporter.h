@@ -47,28 +47,10 @@ class CEsaradImporter {
   void CreateThinShell(const Brenn::CEsaradPrimitive& primitive, PrimitiveRecord& record,
                        HostModel& model);
 
-  // Primitive creators: the type code and the geometry of the record. The
-  // cone may rebuild the transform.
-  static void CreateBox(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
-                        Brenn::Transform3x4& t);
-  static void CreateCone(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
-                         Brenn::Transform3x4& t);
-  static void CreateCylinder(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
-                             Brenn::Transform3x4& t);
-  static void CreateDisc(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
-                         Brenn::Transform3x4& t);
-  static void CreateParaboloid(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
-                               Brenn::Transform3x4& t);
-  static void CreateQuad(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
-                         Brenn::Transform3x4& t);
-  static void CreateTrapezoid(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r);
-  static void CreateRectangle(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
-                              Brenn::Transform3x4& t);
-  static void CreateSphere(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
-                           Brenn::Transform3x4& t);
-  static void CreateTriangle(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
-                             Brenn::Transform3x4& t);
-  static void CreatePrism(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
+  // Fills the record's type code and geometry from the primitive's
+  // parameters; the SCS cone may rebuild the transform. False for a type that
+  // gives no primitive.
+  static bool CreateShape(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
                           Brenn::Transform3x4& t);
 
  private:

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "foundation/core/StringTable.h"
+#include "import_model/model/PrimitiveShapes.h"
 #include "import_model/model/ValueSpecialMembers.h"
 
 namespace BrennVorn {
@@ -215,13 +216,6 @@ const Brenn::CJEXSelection& RegionRecord::Selection() const { return pimpl_->sel
 
 // ---- PrimitiveRecord
 
-namespace {
-// String-table ids of the primitive types 1 to 15 (not in keyword order).
-constexpr int kPrimitiveTypeIds[] = {2148, 2149, 2150, 2154, 2156, 2155, 2161, 2147,
-                                     2152, 2157, 2151, 2158, 2159, 2163, 2162};
-constexpr int kNumPrimitiveTypes = sizeof(kPrimitiveTypeIds) / sizeof(kPrimitiveTypeIds[0]);
-}  // namespace
-
 struct PrimitiveRecord::Body {
   int id = 0;
   std::string name;
@@ -240,8 +234,8 @@ std::string PrimitiveRecord::GetNeutralName() const { return pimpl_->neutralName
 int PrimitiveRecord::GetType() const { return pimpl_->type; }
 void PrimitiveRecord::SetType(int type) {
   pimpl_->type = type;
-  if (type >= 1 && type <= kNumPrimitiveTypes)
-    pimpl_->neutralName = stSF::Get(kPrimitiveTypeIds[type - 1]);
+  const std::string& name = PrimitiveShape::TypeName(type);
+  if (!name.empty()) pimpl_->neutralName = name;
 }
 PropertyBag& PrimitiveRecord::GetProperties() { return pimpl_->properties; }
 const PropertyBag& PrimitiveRecord::Properties() const { return pimpl_->properties; }

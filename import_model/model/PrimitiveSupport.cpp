@@ -5,6 +5,7 @@
 
 #include "foundation/core/StringTable.h"
 #include "import_model/model/ModelRecords.h"
+#include "import_model/model/PrimitiveShapes.h"
 
 namespace BrennVorn {
 
@@ -35,6 +36,26 @@ int AddPlacementCoordSystem(HostModel& model, const Brenn::Transform3x4& transfo
   csys.SetOrigin({transform.TranslationX(), transform.TranslationY(), transform.TranslationZ()});
   model.coordSystems.insert(csys);
   return id;
+}
+
+void PlacePrimitive(HostModel& model, const Brenn::Transform3x4& transform,
+                    PrimitiveRecord& record) {
+  if (transform.IsIdentity()) return;
+  const int id = AddPlacementCoordSystem(model, transform);
+  const bool solid = PrimitiveShape::IsSolid(record.GetType());
+  record.GetProperties().SetReference(stSF::Get(solid ? 2187 : 2188), id,
+                                      PropertyBag::kCoordSysRef);
+}
+
+void ReferMaterial(PrimitiveRecord& record, int materialId) {
+  record.GetProperties2().SetReference(stSF::Get(452), materialId, PropertyBag::kMaterialRef);
+}
+
+void ReferOpticals(PrimitiveRecord& record, int radiationType, int topId, int bottomId) {
+  PropertyBag& surface = record.GetProperties2();
+  surface.SetInt(stSF::Get(1736), radiationType);
+  surface.SetReference(stSF::Get(1739), topId, PropertyBag::kModelingObjectRef);
+  surface.SetReference(stSF::Get(1740), bottomId, PropertyBag::kModelingObjectRef);
 }
 
 }  // namespace BrennVorn

@@ -1,6 +1,6 @@
 // Shared by the importers of radiation-primitive models: one thin-shell physical
-// property per shell thickness, and the coordinate system of a primitive's
-// placement.
+// property per shell thickness, the coordinate system of a primitive's
+// placement, and the references of a primitive's surface.
 #pragma once
 
 #include <map>
@@ -19,5 +19,18 @@ void AssignThinShell(HostModel& model, std::map<double, int>& byThickness, doubl
 // Adds a coordinate system with the transform's axes (its rotation columns) and
 // origin; returns its id.
 int AddPlacementCoordSystem(HostModel& model, const Brenn::Transform3x4& transform);
+
+// Refers the primitive to the coordinate system of a placement other than the
+// identity: "Origin" for a solid shape, "CSYS" for a shell. The primitive's
+// type must be set.
+void PlacePrimitive(HostModel& model, const Brenn::Transform3x4& transform,
+                    PrimitiveRecord& record);
+
+// Refers the primitive to its material.
+void ReferMaterial(PrimitiveRecord& record, int materialId);
+
+// The radiation type of the primitive's sides (0 both, 1 top, 2 bottom, 3
+// none) and its top and bottom advanced optical properties.
+void ReferOpticals(PrimitiveRecord& record, int radiationType, int topId, int bottomId);
 
 }  // namespace BrennVorn

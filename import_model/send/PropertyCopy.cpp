@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "brenn_api/model/values/DateTime.h"
+#include "brenn_api/access/values/DateTime.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
 

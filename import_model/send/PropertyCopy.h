@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "brenn_api/lbc/targetsets/TargetSet.h"
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/values/Table.h"
 #include "brenn_api/managers/materials/MaterialTableAttributes.h"
-#include "brenn_api/model/attributes/Attributes.h"
-#include "brenn_api/model/values/Table.h"
+#include "brenn_api/managers/targetsets/TargetSet.h"
 #include "foundation/core/Uid.h"
 #include "foundation/jexutl/CJEXSelection.h"
 #include "import_model/model/HostModel.h"

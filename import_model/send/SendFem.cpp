@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "brenn_api/lbc/fields/FieldsManager.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/fields/FieldsManager.h"
 #include "brenn_api/managers/groups/GroupManager.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"

@@ -5,8 +5,10 @@
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/core/ScxPropertyWriter.h"
+#include "solver_input/core/ScxWriter.h"
 
 namespace BrennVorn {
 
@@ -25,6 +27,10 @@ constexpr int kNoUnit = -1;
 constexpr int kConductivityUnit = 21;
 constexpr int kSpecificHeatUnit = 23;
 
+// String-table ids of the list and item names.
+constexpr int kMaterialListText = 70;
+constexpr int kMaterialText = 71;
+
 const Rows kSolidHead = {{"MassDensity", "Mass Density", kNoUnit},
                          {"SpecificHeat", "Specific Heat", kSpecificHeatUnit}};
 const Rows kSolidTail = {{"LatentHeat", "Latent Heat", kNoUnit},
@@ -38,7 +44,7 @@ const Rows kSolidTail = {{"LatentHeat", "Latent Heat", kNoUnit},
                          {"ElecResist", "Electrical Resistivity", kNoUnit}};
 
 Brenn::XmlElement MaterialElement(const MaterialIterator& material, const char* type) {
-  return ScxProperty::ItemElement("Material", material.Id(), material.Name(), type);
+  return ScxProperty::ItemElement(stSF::Get(kMaterialText), material.Id(), material.Name(), type);
 }
 
 // A fluid with a set, non-zero gas constant is a gas.
@@ -49,14 +55,14 @@ bool IsGas(const MaterialIterator& material) {
 
 }  // namespace
 
-ScxMaterialWriter::ScxMaterialWriter(FeModel* model) : data_(std::make_unique<Data>()) {
-  data_->model = model;
+ScxMaterialWriter::ScxMaterialWriter(FeModel& model) : data_(std::make_unique<Data>()) {
+  data_->model = &model;
 }
 
 ScxMaterialWriter::~ScxMaterialWriter() = default;
 
 Brenn::XmlElement& ScxMaterialWriter::WriteMaterialList(Brenn::XmlElement& out) const {
-  out = Brenn::XmlElement("MaterialList");
+  out = Brenn::XmlElement(stSF::Get(kMaterialListText));
   Brenn::XmlElement material;
   for (MaterialIterator it(*data_->model->GetMaterialManager()); !it.Done(); ++it) {
     const std::string& type = it.TypeName();
@@ -126,7 +132,7 @@ void ScxMaterialWriter::WritePropertyValue(Brenn::XmlElement& property, const st
     if (table.IsValid()) ScxProperty::WriteMaterialTableValues(property, table, unitCode);
     return;
   }
-  property.AddAttribute(Brenn::FormatXmlAttribute("type", "Constant"));
+  property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "Constant"));
   const double value = material.GetB(name) ? material.GetD(name) : 0.0;
   property.AddValue(ScxProperty::DoubleValue(value * Brenn::UnitSelector::Get().Factor(unitCode)));
 }

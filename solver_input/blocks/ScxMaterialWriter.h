@@ -14,7 +14,8 @@ class MaterialIterator;
 
 class ScxMaterialWriter {
  public:
-  explicit ScxMaterialWriter(FeModel* model);
+  // The model is not owned and must outlive the writer.
+  explicit ScxMaterialWriter(FeModel& model);
   ~ScxMaterialWriter();
   ScxMaterialWriter(const ScxMaterialWriter&) = delete;
   ScxMaterialWriter& operator=(const ScxMaterialWriter&) = delete;

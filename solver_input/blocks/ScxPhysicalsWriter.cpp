@@ -5,8 +5,10 @@
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/core/ScxPropertyWriter.h"
+#include "solver_input/core/ScxWriter.h"
 
 namespace BrennVorn {
 
@@ -24,10 +26,14 @@ using Rows = std::initializer_list<Row>;
 
 constexpr int kNoUnit = -1;
 
+// String-table ids of the list and item names.
+constexpr int kTableListText = 412;  // "PhysicalPropertyTableList"
+constexpr int kTableText = 413;      // "PhysicalPropertyTable"
+
 // Sets out to the table element of the physical property and writes its rows.
 Brenn::XmlElement& WriteTable(const ScxPhysicalsWriter& writer, Brenn::XmlElement& out,
                               const PhysPropIterator& physical, const char* type, Rows rows) {
-  out = ItemElement("PhysicalPropertyTable", physical.Id(), physical.Name(), type);
+  out = ItemElement(stSF::Get(kTableText), physical.Id(), physical.Name(), type);
   for (const Row& row : rows)
     writer.WriteProperty(out, row.name, row.key, physical, row.kind, kNoUnit);
   return out;
@@ -35,14 +41,14 @@ Brenn::XmlElement& WriteTable(const ScxPhysicalsWriter& writer, Brenn::XmlElemen
 
 }  // namespace
 
-ScxPhysicalsWriter::ScxPhysicalsWriter(FeModel* model) : data_(std::make_unique<Data>()) {
-  data_->model = model;
+ScxPhysicalsWriter::ScxPhysicalsWriter(FeModel& model) : data_(std::make_unique<Data>()) {
+  data_->model = &model;
 }
 
 ScxPhysicalsWriter::~ScxPhysicalsWriter() = default;
 
 Brenn::XmlElement& ScxPhysicalsWriter::WritePhysicalPropertyTables(Brenn::XmlElement& out) const {
-  out = Brenn::XmlElement("PhysicalPropertyTableList");
+  out = Brenn::XmlElement(stSF::Get(kTableListText));
   PhysPropManager& manager = *data_->model->GetPhysPropManager();
   using Builder =
       Brenn::XmlElement& (ScxPhysicalsWriter::*)(Brenn::XmlElement&, const PhysPropIterator&) const;
@@ -125,15 +131,12 @@ void ScxPhysicalsWriter::WritePropertyValue(Brenn::XmlElement& property, const s
       property.AddValue(IntValue(physical.GetMaterialId(name, -1)));
       break;
     case kIdArray:
-      property.AddAttribute(Brenn::FormatXmlAttribute("type", "arraySSMO"));
+      property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "arraySSMO"));
       for (int id : physical.GetIA(name)) property.AddValue(IntValue(id));
       break;
-    case kBoolean: {
-      Brenn::XmlValueElement value("Value");
-      value.AddBool(physical.GetB(name));
-      property.AddValue(value);
+    case kBoolean:
+      property.AddValue(BoolValue(physical.GetB(name)));
       break;
-    }
     case kDouble: {
       const double value =
           physical.GetB(name) ? physical.GetD(name, ScxProperty::kUnsetDouble) : 0.0;

@@ -15,7 +15,8 @@ class PhysPropIterator;
 
 class ScxPhysicalsWriter {
  public:
-  explicit ScxPhysicalsWriter(FeModel* model);
+  // The model is not owned and must outlive the writer.
+  explicit ScxPhysicalsWriter(FeModel& model);
   ~ScxPhysicalsWriter();
   ScxPhysicalsWriter(const ScxPhysicalsWriter&) = delete;
   ScxPhysicalsWriter& operator=(const ScxPhysicalsWriter&) = delete;

@@ -4,8 +4,10 @@
 
 #include "brenn_api/model/solution/Solution.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/core/ScxPropertyWriter.h"
+#include "solver_input/core/ScxWriter.h"
 
 namespace BrennVorn {
 
@@ -17,6 +19,13 @@ using Items = std::initializer_list<PropertyItem>;
 
 constexpr int kNoUnit = -1;
 constexpr int kHeatUnit = 27;
+
+// String-table ids of the block and sub-block names.
+constexpr int kSolverParametersText = 530;
+constexpr int kThermalText = 531;
+constexpr int kFlow3DText = 532;
+constexpr int kCoupledText = 533;
+constexpr int kRadiationText = 534;
 
 void WriteItems(const ScxSolverParametersWriter& writer, Brenn::XmlElement& out, Solution& solution,
                 Items items) {
@@ -39,7 +48,7 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteSolverParameters(Brenn::XmlEl
                                                                     int solverCode,
                                                                     int solutionCode,
                                                                     Solution& solution) const {
-  out = Brenn::XmlElement("SolverParameters");
+  out = Brenn::XmlElement(stSF::Get(kSolverParametersText));
   const bool full = (solverCode == 1 && solutionCode >= 1 && solutionCode <= 9) ||
                     Is(solverCode, solutionCode, 3, {5, 6});
   const bool space = Is(solverCode, solutionCode, 2, {1});
@@ -62,7 +71,7 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteSolverParameters(Brenn::XmlEl
 
 Brenn::XmlElement& ScxSolverParametersWriter::WriteThermal(Brenn::XmlElement& out,
                                                            Solution& solution) const {
-  out = Brenn::XmlElement("Thermal");
+  out = Brenn::XmlElement(stSF::Get(kThermalText));
   WriteItems(*this, out, solution,
              {{"Steady State - Convergence Criteria", kInteger, kNoUnit},
               {"Steady State - Maximum Temperature Change", kDouble, kNoUnit},
@@ -84,7 +93,7 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteThermal(Brenn::XmlElement& ou
 Brenn::XmlElement& ScxSolverParametersWriter::WriteFlow3D(Brenn::XmlElement& out,
                                                           Solution& solution,
                                                           bool injection) const {
-  out = Brenn::XmlElement("Flow3D");
+  out = Brenn::XmlElement(stSF::Get(kFlow3DText));
   WriteItems(*this, out, solution,
              {{"Solver Selection", kInteger, kNoUnit},
               {"Steady State - Relaxation Time Step", kInteger, kNoUnit},
@@ -140,7 +149,7 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteFlow3D(Brenn::XmlElement& out
 
 Brenn::XmlElement& ScxSolverParametersWriter::WriteCoupled(Brenn::XmlElement& out,
                                                            Solution& solution) const {
-  out = Brenn::XmlElement("Coupled");
+  out = Brenn::XmlElement(stSF::Get(kCoupledText));
   WriteItems(*this, out, solution,
              {{"Communication Frequency", kInteger, kNoUnit},
               {"Coupled Solver Maximum Temperature Change", kDouble, kNoUnit},
@@ -151,7 +160,7 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteCoupled(Brenn::XmlElement& ou
 Brenn::XmlElement& ScxSolverParametersWriter::WriteRadiation(Brenn::XmlElement& out,
                                                              Solution& solution, bool axisymmetric,
                                                              bool segregated, bool bands) const {
-  out = Brenn::XmlElement("Radiation");
+  out = Brenn::XmlElement(stSF::Get(kRadiationText));
   WriteItems(*this, out, solution,
              {{"View Factor Adjustment", kInteger, kNoUnit},
               {"Small View Factors", kInteger, kNoUnit},
@@ -204,17 +213,15 @@ void ScxSolverParametersWriter::WriteProperty(Brenn::XmlElement& parent, const s
           case kInteger:
             property.AddValue(IntValue(solution.GetSolverParamI(name)));
             break;
-          case kBoolean: {
-            Brenn::XmlValueElement value("Value");
-            value.AddBool(solution.GetSolverParamB(name));
-            property.AddValue(value);
+          case kBoolean:
+            property.AddValue(BoolValue(solution.GetSolverParamB(name)));
             break;
-          }
           case kDouble:
             property.AddValue(DoubleValue(solution.GetSolverParamD(name) * factor));
             break;
           case kDoubleArray:
-            property.AddAttribute(Brenn::FormatXmlAttribute("type", "arrayFloat"));
+            property.AddAttribute(
+                Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "arrayFloat"));
             for (double v : solution.GetSolverParamDA(name)) property.AddValue(DoubleValue(v));
             break;
           case kText:

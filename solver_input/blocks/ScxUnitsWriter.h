@@ -19,7 +19,8 @@ double ScxAbsoluteTemperatureShift(int code);
 
 class ScxUnitsWriter {
  public:
-  explicit ScxUnitsWriter(FeModel* model);
+  // The model is not owned and must outlive the writer.
+  explicit ScxUnitsWriter(FeModel& model);
   ~ScxUnitsWriter();
   ScxUnitsWriter(const ScxUnitsWriter&) = delete;
   ScxUnitsWriter& operator=(const ScxUnitsWriter&) = delete;

@@ -1,6 +1,7 @@
 #include "solver_input/core/ScxPropertyWriter.h"
 
 #include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitSelector.h"
 
@@ -11,6 +12,29 @@ namespace {
 
 constexpr int kAngleQuantity = 47;
 constexpr int kDegreesPerRadianCode = 7;
+
+// String-table ids of the date and time parts.
+constexpr int kDayText = 636;
+constexpr int kMonthText = 637;
+constexpr int kYearText = 638;
+constexpr int kHourText = 639;
+constexpr int kMinuteText = 640;
+constexpr int kSecondText = 641;
+constexpr int kMilliSecondText = 642;
+
+// The attribute name="value" of the name with the id.
+std::string Attribute(int nameId, const std::string& value) {
+  return Brenn::FormatXmlAttribute(stSF::Get(nameId), value);
+}
+
+// An empty `Value` element.
+Brenn::XmlValueElement NewValue() { return Brenn::XmlValueElement(stSF::Get(scx_name::kValue)); }
+
+// Empties row for the next `_` row of a table.
+void StartRow(Brenn::XmlValueElement& row) {
+  row.Clear();
+  row.SetName(stSF::Get(scx_name::kRow));
+}
 
 // Degrees per radian for an angle variable, else 1.
 double AngleFactor(int quantity) {
@@ -23,12 +47,12 @@ double At(const Table::Row& row, std::size_t i) { return i < row.size() ? row[i]
 
 void AddTableAttributes(Brenn::XmlElement& property, const std::vector<std::string>& names) {
   if (names.size() == 1) {
-    property.AddAttribute(Brenn::FormatXmlAttribute("type", "XYTable"));
-    property.AddAttribute(Brenn::FormatXmlAttribute("x", names[0]));
+    property.AddAttribute(Attribute(scx_name::kType, "XYTable"));
+    property.AddAttribute(Attribute(scx_name::kX, names[0]));
   } else if (names.size() == 2) {
-    property.AddAttribute(Brenn::FormatXmlAttribute("type", "XXYTable"));
-    property.AddAttribute(Brenn::FormatXmlAttribute("x1", names[0]));
-    property.AddAttribute(Brenn::FormatXmlAttribute("x2", names[1]));
+    property.AddAttribute(Attribute(scx_name::kType, "XXYTable"));
+    property.AddAttribute(Attribute(scx_name::kX1, names[0]));
+    property.AddAttribute(Attribute(scx_name::kX2, names[1]));
   }
 }
 
@@ -68,18 +92,23 @@ std::string SolverVariableName(int quantity) {
 
 }  // namespace
 
+Brenn::XmlElement ItemElement(const std::string& element, int uid, const std::string& uname) {
+  Brenn::XmlElement item(element);
+  item.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(scx_name::kUid), uid));
+  item.AddAttribute(Attribute(scx_name::kUname, Brenn::XmlEscape(uname)));
+  return item;
+}
+
 Brenn::XmlElement ItemElement(const std::string& element, int uid, const std::string& uname,
                               const std::string& type) {
-  Brenn::XmlElement item(element);
-  item.AddAttribute(Brenn::FormatXmlAttribute("uid", uid));
-  item.AddAttribute(Brenn::FormatXmlAttribute("uname", Brenn::XmlEscape(uname)));
-  item.AddAttribute(Brenn::FormatXmlAttribute("type", type));
+  Brenn::XmlElement item = ItemElement(element, uid, uname);
+  item.AddAttribute(Attribute(scx_name::kType, type));
   return item;
 }
 
 Brenn::XmlElement NewPropertyElement(const std::string& name) {
-  Brenn::XmlElement property("Property");
-  property.AddAttribute(Brenn::FormatXmlAttribute("name", name));
+  Brenn::XmlElement property(stSF::Get(scx_name::kProperty));
+  property.AddAttribute(Attribute(scx_name::kName, name));
   return property;
 }
 
@@ -89,25 +118,31 @@ void LogMissingProperty(const std::string& what, const std::string& key) {
 }
 
 Brenn::XmlValueElement IntValue(int value) {
-  Brenn::XmlValueElement element("Value");
+  Brenn::XmlValueElement element = NewValue();
   element.AddInt(value);
   return element;
 }
 
+Brenn::XmlValueElement BoolValue(bool value) {
+  Brenn::XmlValueElement element = NewValue();
+  element.AddBool(value);
+  return element;
+}
+
 Brenn::XmlValueElement DoubleValue(double value) {
-  Brenn::XmlValueElement element("Value");
+  Brenn::XmlValueElement element = NewValue();
   element.AddDouble(value);
   return element;
 }
 
 Brenn::XmlValueElement TextValue(const std::string& text) {
-  Brenn::XmlValueElement element("Value");
+  Brenn::XmlValueElement element = NewValue();
   element.AddString(text);
   return element;
 }
 
 Brenn::XmlValueElement NumbersValue(const std::vector<double>& values, double factor) {
-  Brenn::XmlValueElement element("Value");
+  Brenn::XmlValueElement element = NewValue();
   for (double v : values) element.AddDouble(v * factor);
   return element;
 }
@@ -142,11 +177,10 @@ void WriteTableValues(Brenn::XmlElement& property, const Table& table, int unitC
   const double f1 = AngleFactor(q1);
   const double f2 = AngleFactor(q2);
   const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
-  Brenn::XmlValueElement row("_");
+  Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
     const Table::Row independent = IndependentRow(table, r);
-    row.Clear();
-    row.SetName("_");
+    StartRow(row);
     row.AddDouble(At(independent, 0) * f1);
     if (n == 2) row.AddDouble(At(independent, 1) * f2);
     row.AddDouble(At(table.DependentRow(r), 0) * fy);
@@ -155,18 +189,16 @@ void WriteTableValues(Brenn::XmlElement& property, const Table& table, int unitC
 }
 
 void WriteXYTableValues(Brenn::XmlElement& property, const Table& table) {
-  property.AddAttribute(Brenn::FormatXmlAttribute("type", "XYTable"));
-  property.AddAttribute(Brenn::FormatXmlAttribute("x", FirstVariableName(table, XYVariableName)));
+  AddTableAttributes(property, {FirstVariableName(table, XYVariableName)});
   const double fx =
       AngleFactor(table.NumIndependentVariables() > 0 ? table.IndependentQuantity(0) : 0);
   std::vector<double> dependentFactors;
   for (int i = 0; i < table.NumDependentVariables(); ++i) {
     dependentFactors.push_back(AngleFactor(table.DependentQuantity(i)));
   }
-  Brenn::XmlValueElement row("_");
+  Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
-    row.Clear();
-    row.SetName("_");
+    StartRow(row);
     for (double x : IndependentRow(table, r)) row.AddDouble(x * fx);
     const Table::Row& dependent = table.DependentRow(r);
     for (std::size_t i = 0; i < dependent.size(); ++i) {
@@ -177,14 +209,11 @@ void WriteXYTableValues(Brenn::XmlElement& property, const Table& table) {
 }
 
 void WriteSolverTableValues(Brenn::XmlElement& property, const Table& table, int unitCode) {
-  property.AddAttribute(Brenn::FormatXmlAttribute("type", "XYTable"));
-  property.AddAttribute(
-      Brenn::FormatXmlAttribute("x", FirstVariableName(table, SolverVariableName)));
+  AddTableAttributes(property, {FirstVariableName(table, SolverVariableName)});
   const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
-  Brenn::XmlValueElement row("_");
+  Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
-    row.Clear();
-    row.SetName("_");
+    StartRow(row);
     row.AddDouble(At(IndependentRow(table, r), 0));
     row.AddDouble(At(table.DependentRow(r), 0) * fy);
     property.AddValue(row);
@@ -201,10 +230,9 @@ void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, i
   }
   AddTableAttributes(property, names);
   const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
-  Brenn::XmlValueElement row("_");
+  Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
-    row.Clear();
-    row.SetName("_");
+    StartRow(row);
     const Table::Row independent = IndependentRow(table, r);
     for (std::size_t i = 0; i < independent.size(); ++i) {
       row.AddDouble(independent[i] * (i < factors.size() ? factors[i] : 1.0));
@@ -215,7 +243,7 @@ void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, i
 }
 
 void AddMultiLineValue(Brenn::XmlElement& property, const std::vector<std::string>& lines) {
-  Brenn::XmlValueElement value("Value");
+  Brenn::XmlValueElement value = NewValue();
   if (lines.size() == 1) {
     value.AddString(Brenn::XmlEscape(lines[0]));
   } else if (lines.size() > 1) {
@@ -229,25 +257,25 @@ void AddMultiLineValue(Brenn::XmlElement& property, const std::vector<std::strin
 
 void AddDateTimeValues(Brenn::XmlElement& property, const DateTime& value, bool withDate,
                        bool withTime) {
-  auto add = [&property](const char* name, int number) {
-    Brenn::XmlValueElement element(name);
+  auto add = [&property](int nameId, int number) {
+    Brenn::XmlValueElement element(stSF::Get(nameId));
     element.AddInt(number);
     property.AddValue(element);
   };
   if (withDate) {
     int year = 0, month = 0, day = 0;
     value.GetDate(year, month, day);
-    add("Year", year);
-    add("Month", month);
-    add("Day", day);
+    add(kYearText, year);
+    add(kMonthText, month);
+    add(kDayText, day);
   }
   if (withTime) {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
     value.GetTime(hour, minute, second, millisecond);
-    add("Hour", hour);
-    add("Minute", minute);
-    add("Second", second);
-    add("MilliSecond", millisecond);
+    add(kHourText, hour);
+    add(kMinuteText, minute);
+    add(kSecondText, second);
+    add(kMilliSecondText, millisecond);
   }
 }
 

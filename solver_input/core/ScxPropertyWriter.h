@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "brenn_api/model/values/DateTime.h"
-#include "brenn_api/model/values/Table.h"
+#include "brenn_api/access/values/DateTime.h"
+#include "brenn_api/access/values/Table.h"
 #include "foundation/xml/XmlElement.h"
 
 namespace BrennVorn {
@@ -52,8 +52,9 @@ struct PropertyItem {
   int unitCode = -1;
 };
 
-// An item element of a list block (`Material`, `PhysicalPropertyTable`, ...) with
-// the attributes `uid`, `uname` (escaped) and `type`.
+// An item element of a list block (`Material`, `PhysicalPropertyTable`, `Set`,
+// ...) with the attributes `uid`, `uname` (escaped) and, where given, `type`.
+Brenn::XmlElement ItemElement(const std::string& element, int uid, const std::string& uname);
 Brenn::XmlElement ItemElement(const std::string& element, int uid, const std::string& uname,
                               const std::string& type);
 
@@ -67,6 +68,7 @@ void LogMissingProperty(const std::string& what, const std::string& key);
 
 // Value element `Value` holding one integer / boolean / number / text.
 Brenn::XmlValueElement IntValue(int value);
+Brenn::XmlValueElement BoolValue(bool value);
 Brenn::XmlValueElement DoubleValue(double value);
 Brenn::XmlValueElement TextValue(const std::string& text);
 // One `Value` holding all the numbers, each times factor.

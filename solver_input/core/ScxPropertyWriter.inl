@@ -3,7 +3,9 @@
 #pragma once
 
 #include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
+#include "solver_input/core/ScxWriter.h"
 
 namespace BrennVorn {
 namespace ScxProperty {
@@ -22,20 +24,17 @@ void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
       property.AddValue(IntValue(source.GetMaterialId(key)));
       break;
     case kIdArray:
-      property.AddAttribute(Brenn::FormatXmlAttribute("type", "arraySSMO"));
+      property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "arraySSMO"));
       for (int id : source.GetIA(key)) property.AddValue(IntValue(id));
       break;
-    case kBoolean: {
-      Brenn::XmlValueElement value("Value");
-      value.AddBool(source.GetB(key));
-      property.AddValue(value);
+    case kBoolean:
+      property.AddValue(BoolValue(source.GetB(key)));
       break;
-    }
     case kDouble:
       property.AddValue(DoubleValue(doubleOrZero() * factor));
       break;
     case kDoubleArray:
-      property.AddAttribute(Brenn::FormatXmlAttribute("type", "arrayFloat"));
+      property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "arrayFloat"));
       for (double v : source.GetDA(key)) property.AddValue(DoubleValue(v * factor));
       break;
     case kText:

@@ -4,6 +4,7 @@
 
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
+#include "foundation/core/StringTable.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxSolutionWriter.h"
 
@@ -14,6 +15,18 @@ namespace {
 using namespace ScxProperty;
 
 using Items = std::initializer_list<PropertyItem>;
+
+// String-table ids of the block and sub-block names.
+constexpr int kSolutionParametersText = 535;
+constexpr int kDetailsText = 536;
+constexpr int kAmbientConditionsText = 537;
+constexpr int kInitialConditionsText = 538;
+constexpr int kRestartText = 539;
+constexpr int kThermalText = 540;
+constexpr int kFlow3DText = 541;
+constexpr int kTransientSetupText = 542;
+constexpr int kResultsOptionsText = 543;
+constexpr int kMappingSetupText = 1952;
 
 // Writes the listed properties of the model's active solution into out.
 class ListWriter {
@@ -263,7 +276,7 @@ void Append(Brenn::XmlElement& out, Build build) {
 }  // namespace
 
 Brenn::XmlElement& ScxSolutionWriter::WriteSolutionParameters(Brenn::XmlElement& out) const {
-  out = Brenn::XmlElement("SolutionParameters");
+  out = Brenn::XmlElement(stSF::Get(kSolutionParametersText));
   const Layout* layout = FindLayout(GetSolverCode(), GetSolutionCode());
   if (layout == nullptr) return out;
   if (layout->mapping != Mapping::kNone) {
@@ -338,14 +351,14 @@ Brenn::XmlElement& ScxSolutionWriter::WriteSolutionParameters(Brenn::XmlElement&
   return out;
 }
 
-#define BRENN_SUBBLOCK(element)          \
-  out = Brenn::XmlElement(element);      \
-  Solution& solution = SourceSolution(); \
+#define BRENN_SUBBLOCK(elementText)                \
+  out = Brenn::XmlElement(stSF::Get(elementText)); \
+  Solution& solution = SourceSolution();           \
   const ListWriter list(*this, solution, out)
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalDetails(Brenn::XmlElement& out,
                                                           bool parallel) const {
-  BRENN_SUBBLOCK("Details");
+  BRENN_SUBBLOCK(kDetailsText);
   list({{"Description", kMultiLineText}})(kRunDirectory)({{"Solution Type", kInteger}})(
       kSteadyLoads)(kParallel, parallel);
   return out;
@@ -353,7 +366,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteThermalDetails(Brenn::XmlElement& out
 
 Brenn::XmlElement& ScxSolutionWriter::WriteFlowDetails(Brenn::XmlElement& out,
                                                        bool condensation) const {
-  BRENN_SUBBLOCK("Details");
+  BRENN_SUBBLOCK(kDetailsText);
   list(kRunDirectory)(
       {{"Description", kMultiLineText}, {"Viscous Model", kInteger}, {"Buoyancy", kBoolean}})(
       kCondensation, condensation)({{"Solution Type", kInteger}})(kEntities);
@@ -362,7 +375,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteFlowDetails(Brenn::XmlElement& out,
 
 Brenn::XmlElement& ScxSolutionWriter::WriteCoupledDetails(Brenn::XmlElement& out,
                                                           bool advanced) const {
-  BRENN_SUBBLOCK("Details");
+  BRENN_SUBBLOCK(kDetailsText);
   list({{"Description", kMultiLineText}})(kRunDirectory)({{"Solve Thermal", kBoolean},
                                                           {"Solve Flow", kBoolean},
                                                           {"Viscous Model", kInteger},
@@ -372,7 +385,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteCoupledDetails(Brenn::XmlElement& out
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalAmbientConditions(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("AmbientConditions");
+  BRENN_SUBBLOCK(kAmbientConditionsText);
   list({{"Ambient Conditions Pressure", kDouble},
         {"Fluid Temperature", kDoubleOrTable},
         {"Radiative Environment Temperature", kDoubleOrTable}})(kGravity);
@@ -401,7 +414,7 @@ void FlowInitialGroup(const ListWriter& list, bool humidity, bool scalars, bool 
 Brenn::XmlElement& ScxSolutionWriter::WriteFlowAmbientConditions(Brenn::XmlElement& out,
                                                                  bool humidity,
                                                                  bool scalars) const {
-  BRENN_SUBBLOCK("AmbientConditions");
+  BRENN_SUBBLOCK(kAmbientConditionsText);
   FlowAmbient(list, false, humidity, scalars);
   return out;
 }
@@ -409,13 +422,13 @@ Brenn::XmlElement& ScxSolutionWriter::WriteFlowAmbientConditions(Brenn::XmlEleme
 Brenn::XmlElement& ScxSolutionWriter::WriteCoupledAmbientConditions(Brenn::XmlElement& out,
                                                                     bool humidity,
                                                                     bool scalars) const {
-  BRENN_SUBBLOCK("AmbientConditions");
+  BRENN_SUBBLOCK(kAmbientConditionsText);
   FlowAmbient(list, true, humidity, scalars);
   return out;
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalInitialConditions(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("InitialConditions");
+  BRENN_SUBBLOCK(kInitialConditionsText);
   list({{"Thermal Initial Temperature", kInteger},
         {"Initial Temperature Value", kDouble},
         {"Results Directory", kText},
@@ -426,7 +439,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteThermalInitialConditions(Brenn::XmlEl
 Brenn::XmlElement& ScxSolutionWriter::WriteFlowInitialConditions(Brenn::XmlElement& out,
                                                                  bool humidity, bool scalars,
                                                                  bool waterFilm) const {
-  BRENN_SUBBLOCK("InitialConditions");
+  BRENN_SUBBLOCK(kInitialConditionsText);
   list({{"3D Flow Initial Conditions", kInteger}});
   FlowInitialGroup(list, humidity, scalars, waterFilm);
   list({{"Initial Conditions Results Directory", kText}})(kInitialLoads);
@@ -436,7 +449,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteFlowInitialConditions(Brenn::XmlEleme
 Brenn::XmlElement& ScxSolutionWriter::WriteCoupledInitialConditions(Brenn::XmlElement& out,
                                                                     bool humidity, bool scalars,
                                                                     bool waterFilm) const {
-  BRENN_SUBBLOCK("InitialConditions");
+  BRENN_SUBBLOCK(kInitialConditionsText);
   list({{"Initial Conditions", kInteger}, {"Initial Temperature Value", kDouble}});
   FlowInitialGroup(list, humidity, scalars, waterFilm);
   list({{"Results Directory", kText},
@@ -446,13 +459,13 @@ Brenn::XmlElement& ScxSolutionWriter::WriteCoupledInitialConditions(Brenn::XmlEl
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteRestart(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("Restart");
+  BRENN_SUBBLOCK(kRestartText);
   list(kBasicRestart);
   return out;
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteAdvancedRestart(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("Restart");
+  BRENN_SUBBLOCK(kRestartText);
   list(kBasicRestart)({{"Restart Options", kBoolean},
                        {"Conduction Capacitance Duct", kInteger},
                        {"Thermal Couplings", kInteger},
@@ -465,7 +478,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteAdvancedRestart(Brenn::XmlElement& ou
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalOptions(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("Thermal");
+  BRENN_SUBBLOCK(kThermalText);
   list({{"Include File", kBoolean},
         {"Select File", kFileName},
         {"Ablation-Charring Material", kIdArray}});
@@ -473,20 +486,20 @@ Brenn::XmlElement& ScxSolutionWriter::WriteThermalOptions(Brenn::XmlElement& out
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteFlow3D(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("Flow3D");
+  BRENN_SUBBLOCK(kFlow3DText);
   list(kFlow3DHead)(kFlow3DTail);
   return out;
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteAdvancedFlow3D(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("Flow3D");
+  BRENN_SUBBLOCK(kFlow3DText);
   list(kFlow3DHead)({{"High Speed Flow", kBoolean}, {"Non-Newtonian Fluid", kIdArray}})(
       kFlow3DTail);
   return out;
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalTransientSetup(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("TransientSetup");
+  BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kEndCriteriaHead)(
       kCycleIntervalCriteria)(kThermalTimeStep)(kTimeStepLimits)(kThermalResults)(kCyclicResults)(kSteadyResults);
   return out;
@@ -494,14 +507,14 @@ Brenn::XmlElement& ScxSolutionWriter::WriteThermalTransientSetup(Brenn::XmlEleme
 
 Brenn::XmlElement& ScxSolutionWriter::WriteAdvancedThermalTransientSetup(
     Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("TransientSetup");
+  BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kEndCriteriaHead)(
       kCycleIntervalCriteria)(kIntegration)(kThermalTimeStep)(kTimeStepLimits)(kThermalResults)(kCyclicResults)(kSteadyResults)(kArticulation);
   return out;
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteOrbitalTransientSetup(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("TransientSetup");
+  BRENN_SUBBLOCK(kTransientSetupText);
   list({{"Start Time", kDouble},
         {"End Jex Space", kInteger},
         {"End Time", kDouble},
@@ -516,27 +529,27 @@ Brenn::XmlElement& ScxSolutionWriter::WriteOrbitalTransientSetup(Brenn::XmlEleme
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteFlowTransientSetup(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("TransientSetup");
+  BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kFlowTimeStep)(kFlowResults);
   return out;
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteCoupledTransientSetup(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("TransientSetup");
+  BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kThermalTimeStep)(kFlowTimeStep)(kThermalResults)(kFlowResults);
   return out;
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteAdvancedCoupledTransientSetup(
     Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("TransientSetup");
+  BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kThermalTimeStep)(kFlowTimeStep)(kThermalResults)(kFlowResults)(kArticulation);
   return out;
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteResultsOptions(Brenn::XmlElement& out,
                                                           unsigned flags) const {
-  BRENN_SUBBLOCK("ResultsOptions");
+  BRENN_SUBBLOCK(kResultsOptionsText);
   auto has = [flags](unsigned flag) { return (flags & flag) != 0; };
   list(
       {
@@ -603,7 +616,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteResultsOptions(Brenn::XmlElement& out
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalFlowMappingSetup(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("MappingSetup");
+  BRENN_SUBBLOCK(kMappingSetupText);
   list(kMappingHead)({{"Source Model Solution Units", kText}})(
       kMappingRunDirectory)({{"Flow Pressure Flow", kInteger},
                              {"Data to Map", kInteger},
@@ -615,7 +628,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteThermalFlowMappingSetup(Brenn::XmlEle
 }
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalMappingSetup(Brenn::XmlElement& out) const {
-  BRENN_SUBBLOCK("MappingSetup");
+  BRENN_SUBBLOCK(kMappingSetupText);
   list(kMappingHead)(kMappingRunDirectory)(kMappingOutputs);
   return out;
 }

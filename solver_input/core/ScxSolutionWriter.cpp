@@ -15,6 +15,10 @@ namespace {
 
 // String-table ids of the frame's texts.
 constexpr int kSolutionFileId = 0;
+constexpr int kVersionId = 1;
+constexpr int kSolverId = 2;
+constexpr int kClassId = 6;
+constexpr int kSolutionId = 16;
 constexpr int kSolverNameIds[] = {3, 4, 5};  // solver codes 1, 2, 3
 
 // One row of the solution-code table: the analysis name, the type name (-1: any)
@@ -106,17 +110,22 @@ Solution& ScxSolutionWriter::SourceSolution() const {
 }
 
 void ScxSolutionWriter::WriteHeader(std::ostream& os) const {
-  os << '<' << stSF::Get(kSolutionFileId) << " version=\"" << HostServices::Get().GetVersionText()
-     << "\"\n";
+  os << '<' << stSF::Get(kSolutionFileId) << ' '
+     << Brenn::FormatXmlAttribute(stSF::Get(kVersionId), HostServices::Get().GetVersionText())
+     << '\n';
   const int solver = codes_->solverCode;
   // A file for an unknown solver still gets a well-formed start tag: the solver
   // is written as "?" like an unknown solution.
   const CodeRow* row = FindRow(solver, codes_->solutionCode);
   const std::string solverText =
       solver >= 1 && solver <= 3 ? stSF::Get(kSolverNameIds[solver - 1]) : std::string("?");
-  os << "  solver=\"" << solverText << "\"\n";
-  os << "  class=\"" << (row ? stSF::Get(row->classId) : std::string("?")) << "\"\n";
-  os << "  solution=\"" << (row ? stSF::Get(row->solutionId) : std::string("?")) << "\">\n";
+  // One attribute a line, the last closing the tag.
+  auto attribute = [&os](int nameId, const std::string& value, const char* end) {
+    os << "  " << Brenn::FormatXmlAttribute(stSF::Get(nameId), value) << end;
+  };
+  attribute(kSolverId, solverText, "\n");
+  attribute(kClassId, row ? stSF::Get(row->classId) : std::string("?"), "\n");
+  attribute(kSolutionId, row ? stSF::Get(row->solutionId) : std::string("?"), ">\n");
 }
 
 void ScxSolutionWriter::WriteFooter(std::ostream& os) const {

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "brenn_api/managers/csys/CsysManager.h"
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/units/UnitSelector.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/services/HostServices.h"
@@ -208,7 +208,7 @@ void ScxElementWriter::WriteElementList(std::ostream& out, int solverCode, int s
     // to another table.
     if (!table.IsValid()) continue;
     Brenn::XmlElement element(mt::Text(mt::kThicknessTable));
-    element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(mt::kUid), uid));
+    element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(scx_name::kUid), uid));
     FillThicknessTable(element, table);
     list.AddChild(std::move(element));
   }
@@ -220,9 +220,9 @@ void ScxElementWriter::FillThicknessTable(Brenn::XmlElement& element, const Tabl
   if (n >= 1 && n <= 3) {
     static const int kTypes[] = {mt::kXYTable, mt::kXXYTable, mt::kXXXYTable};
     element.AddAttribute(
-        Brenn::FormatXmlAttribute(mt::Text(mt::kTypeAttr), mt::Text(kTypes[n - 1])));
-    static const int kSingle[] = {mt::kX};
-    static const int kMany[] = {mt::kX1, mt::kX2, mt::kX3};
+        Brenn::FormatXmlAttribute(mt::Text(scx_name::kType), mt::Text(kTypes[n - 1])));
+    static const int kSingle[] = {scx_name::kX};
+    static const int kMany[] = {scx_name::kX1, scx_name::kX2, mt::kX3};
     for (int k = 0; k < n; ++k)
       element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(n == 1 ? kSingle[0] : kMany[k]),
                                                      QuantityName(table.IndependentQuantity(k))));
@@ -234,7 +234,7 @@ void ScxElementWriter::FillThicknessTable(Brenn::XmlElement& element, const Tabl
   for (int k = 0; k < 2 && k < n; ++k)
     if (table.IndependentQuantity(k) == kAngleQuantity) factors[k] = degrees;
   for (int row = 0; row < table.NumRows(); ++row) {
-    Brenn::XmlValueElement value(mt::Text(mt::kRow));
+    Brenn::XmlValueElement value(mt::Text(scx_name::kRow));
     const Table::Row& independent = table.IndependentRow(row);
     for (int k = 0; k < n && k < static_cast<int>(independent.size()); ++k)
       value.AddDouble(independent[static_cast<std::size_t>(k)] * (k < 2 ? factors[k] : 1.0));

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "brenn_api/managers/csys/CsysManager.h"
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
@@ -126,7 +126,7 @@ void ScxElementWriter::WriteCollectorMaterial(std::ostream& out, ElementManager&
     writeOwnMaterial();
     return;
   }
-  WriteAttribute(out, mt::kTypeAttr, advanced ? fluidType_ : 1);
+  WriteAttribute(out, scx_name::kType, advanced ? fluidType_ : 1);
   if (fluidType_ == 1) {
     writeOwnMaterial();
     return;

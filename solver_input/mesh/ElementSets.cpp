@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "brenn_api/managers/csys/CsysManager.h"
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/model/femodel/FeModel.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "brenn_api/model/values/Table.h"
+#include "brenn_api/access/values/Table.h"
 #include "solver_input/mesh/MeshTexts.h"
 #include "solver_input/mesh/ScxElementWriter.h"
 

@@ -2,7 +2,7 @@
 // elements) and of rigid elements.
 #include <algorithm>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "solver_input/mesh/ElementWriterInternal.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/sections/SectionIterator.h"
 #include "brenn_api/managers/sections/SectionManager.h"
@@ -25,9 +25,10 @@ constexpr double kTwoPi = 6.283185307179586;
 using Dims = std::vector<double>;
 using Formula = std::function<double(const Dims&)>;
 
-// One written dimension: its element name and the index of the value read.
+// One written dimension: the string-table id of its element name and the
+// index of the value read.
 struct OutputDimension {
-  const char* name;
+  int nameId;
   int source;
 };
 
@@ -47,89 +48,90 @@ struct Shape {
 double PolygonInnerSide(const Dims& d) { return d[1] - 2.0 * d[2] * std::tan(kPi / d[0]); }
 
 const std::vector<Shape>& Shapes() {
+  using namespace mesh_text;  // the ids of the dimension names
   static const std::vector<Shape> shapes = {
       {"Rod",
        "ROD",
        {"r"},
-       {{"DIM1", 0}},
+       {{kDim1, 0}},
        [](const Dims& d) { return kTwoPi * d[0]; },
        nullptr,
        nullptr},
       {"Tube",
        "TUBE",
        {"ri", "ro"},
-       {{"DIM1", 1}, {"DIM2", 0}},
+       {{kDim1, 1}, {kDim2, 0}},
        [](const Dims& d) { return kTwoPi * d[1]; },
        [](const Dims& d) { return kPi * d[0] * d[0]; },
        [](const Dims& d) { return kTwoPi * d[0]; }},
       {"Thermal-Tube1",
        "TUBEI",
        {"t", "ri"},
-       {{"R", 1}, {"T", 0}},
+       {{kDimR, 1}, {kDimT, 0}},
        [](const Dims& d) { return kTwoPi * (d[1] + d[0]); },
        [](const Dims& d) { return kPi * d[1] * d[1]; },
        [](const Dims& d) { return kTwoPi * d[1]; }},
       {"Bar",
        "BAR",
        {"w", "h"},
-       {{"DIM1", 0}, {"DIM2", 1}},
+       {{kDim1, 0}, {kDim2, 1}},
        [](const Dims& d) { return 2 * d[1] + 2 * d[0]; },
        nullptr,
        nullptr},
       {"Box",
        "BOX",
        {"w", "h", "ttb", "tss"},
-       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 2}, {"DIM4", 3}},
+       {{kDim1, 0}, {kDim2, 1}, {kDim3, 2}, {kDim4, 3}},
        [](const Dims& d) { return 2 * (d[0] + d[1]); },
        [](const Dims& d) { return (d[0] - 2 * d[3]) * (d[1] - 2 * d[2]); },
        [](const Dims& d) { return 2 * ((d[0] - 2 * d[3]) + (d[1] - 2 * d[2])); }},
       {"Box1",
        "BOX1",
        {"w", "h", "tt", "tb", "tl", "tr"},
-       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 2}, {"DIM4", 3}, {"DIM5", 5}, {"DIM6", 4}},
+       {{kDim1, 0}, {kDim2, 1}, {kDim3, 2}, {kDim4, 3}, {kDim5, 5}, {kDim6, 4}},
        [](const Dims& d) { return 2 * (d[0] + d[1]); },
        [](const Dims& d) { return (d[0] - d[4] - d[5]) * (d[1] - d[2] - d[3]); },
        [](const Dims& d) { return 2 * ((d[0] - d[4] - d[5]) + (d[1] - d[2] - d[3])); }},
       {"Thermal-Box1",
        "BOXI",
        {"wi", "hi", "tw"},
-       {{"DIM1", 1}, {"DIM2", 0}, {"T", 2}},
+       {{kDim1, 1}, {kDim2, 0}, {kDimT, 2}},
        [](const Dims& d) { return 2 * (d[0] + d[1] + 4 * d[2]); },
        [](const Dims& d) { return d[0] * d[1]; },
        [](const Dims& d) { return 2 * (d[1] + d[0]); }},
       {"I",
        "I",
        {"h", "wbf", "wtf", "tw", "tbf", "ttf"},
-       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 2}, {"DIM4", 3}, {"DIM5", 4}, {"DIM6", 5}},
+       {{kDim1, 0}, {kDim2, 1}, {kDim3, 2}, {kDim4, 3}, {kDim5, 4}, {kDim6, 5}},
        [](const Dims& d) { return 2 * d[2] + 2 * d[1] + 2 * d[0] - 2 * d[3]; },
        nullptr,
        nullptr},
       {"T",
        "T",
        {"w", "h", "tw", "tf"},
-       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 3}, {"DIM4", 2}},
+       {{kDim1, 0}, {kDim2, 1}, {kDim3, 3}, {kDim4, 2}},
        [](const Dims& d) { return 2 * d[1] + 2 * d[0]; },
        nullptr,
        nullptr},
       {"Chan",
        "CHAN",
        {"w", "h", "tw", "tf"},
-       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 3}, {"DIM4", 2}},
+       {{kDim1, 0}, {kDim2, 1}, {kDim3, 3}, {kDim4, 2}},
        [](const Dims& d) { return 2 * d[1] + 2 * d[0] + 2 * (d[0] - d[2]); },
        nullptr,
        nullptr},
       {"Ansys-Hat",
        "HATS",
        {"wlb", "wrb", "wh", "h", "tlb", "trb", "th", "tls", "trs"},
-       {{"DIM1", 0},
-        {"DIM2", 1},
-        {"DIM3", 2},
-        {"DIM4", 3},
-        {"t1", 4},
-        {"t2", 5},
-        {"t3", 6},
-        {"t4", 7},
-        {"t5", 8}},
+       {{kDim1, 0},
+        {kDim2, 1},
+        {kDim3, 2},
+        {kDim4, 3},
+        {kDimT1, 4},
+        {kDimT2, 5},
+        {kDimT3, 6},
+        {kDimT4, 7},
+        {kDimT5, 8}},
        [](const Dims& d) {
          return 2 * d[2] + 2 * d[0] + 2 * d[1] + 4 * d[3] - 2 * d[7] - 2 * d[8] - 2 * d[6];
        },
@@ -138,28 +140,28 @@ const std::vector<Shape>& Shapes() {
       {"H",
        "H",
        {"w", "h", "tf", "tw"},
-       {{"DIM1", 0}, {"DIM2", 2}, {"DIM3", 1}, {"DIM4", 3}},
+       {{kDim1, 0}, {kDim2, 2}, {kDim3, 1}, {kDim4, 3}},
        [](const Dims& d) { return 2 * (d[1] - d[3]) + 2 * (d[2] + d[0]) + 2 * d[1]; },
        nullptr,
        nullptr},
       {"L",
        "L",
        {"lh", "lv", "th", "tv"},
-       {{"DIM1", 0}, {"DIM2", 1}, {"DIM3", 2}, {"DIM4", 3}},
+       {{kDim1, 0}, {kDim2, 1}, {kDim3, 2}, {kDim4, 3}},
        [](const Dims& d) { return 2 * d[1] + 2 * d[0]; },
        nullptr,
        nullptr},
       {"Ansys-Z",
        "Z",
        {"wbf", "wtf", "h", "tbf", "ttf", "tw"},
-       {{"W1", 0}, {"W2", 1}, {"W3", 2}, {"t1", 3}, {"t2", 4}, {"t3", 5}},
+       {{kDimW1, 0}, {kDimW2, 1}, {kDimW3, 2}, {kDimT1, 3}, {kDimT2, 4}, {kDimT3, 5}},
        [](const Dims& d) { return 2 * d[0] + 2 * d[1] + 2 * d[2] - 2 * d[5]; },
        nullptr,
        nullptr},
       {"Hexa",
        "HEXA",
        {"h", "w", "ws"},
-       {{"DIM1", 2}, {"DIM2", 1}, {"DIM3", 0}},
+       {{kDim1, 2}, {kDim2, 1}, {kDim3, 0}},
        [](const Dims& d) {
          return 4 * std::sqrt(d[2] * d[2] + (d[0] / 2) * (d[0] / 2)) + 2 * (d[1] - 2 * d[2]);
        },
@@ -168,14 +170,14 @@ const std::vector<Shape>& Shapes() {
       {"Cross",
        "CROSS",
        {"wb", "h", "tv", "th"},
-       {{"DIM1", 0}, {"DIM2", 2}, {"DIM3", 1}, {"DIM4", 3}},
+       {{kDim1, 0}, {kDim2, 2}, {kDim3, 1}, {kDim4, 3}},
        [](const Dims& d) { return 2 * (d[3] + d[0]) + 2 * d[1]; },
        nullptr,
        nullptr},
       {"Trapezoidal",
        "TRAPEZE",
        {"wb", "wt", "h"},
-       {{"a", 0}, {"b", 2}, {"c", 1}},
+       {{kDimA, 0}, {kDimB, 2}, {kDimC, 1}},
        [](const Dims& d) {
          const double half = (d[0] - d[1]) / 2;
          return 2 * std::sqrt(d[2] * d[2] + half * half) + d[1] + d[0];
@@ -185,7 +187,7 @@ const std::vector<Shape>& Shapes() {
       {"Polygon",
        "Polygon",
        {"n", "l", "t"},
-       {{"NumberSides", 0}, {"SideLength", 1}, {"WallThickness", 2}},
+       {{kNumberSides, 0}, {kSideLength, 1}, {kWallThickness, 2}},
        [](const Dims& d) { return d[0] * d[1]; },
        [](const Dims& d) {
          const double s = PolygonInnerSide(d);
@@ -195,7 +197,7 @@ const std::vector<Shape>& Shapes() {
       {"Key In",
        "User Defined Properties",
        {"Solid Area", "Fluid Area", "External Perimeter", "Wetted Perimeter"},
-       {{"SolidArea", 0}, {"FluidArea", 1}, {"ExternalPerimeter", 2}, {"WettedPerimeter", 3}},
+       {{kSolidArea, 0}, {kFluidArea, 1}, {kExternalPerimeter, 2}, {kWettedPerimeter, 3}},
        [](const Dims& d) { return d[2]; },
        [](const Dims& d) { return d[1]; },
        [](const Dims& d) { return d[3]; }},
@@ -211,10 +213,10 @@ Brenn::XmlValueElement Number(const char* name, double value) {
 
 Brenn::XmlElement CrossSection(const SectionIterator& section, const Shape& shape) {
   Brenn::XmlElement element(mt::Text(mt::kBeamCrossSection));
-  element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(mt::kUid), section.Id()));
+  element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(scx_name::kUid), section.Id()));
   element.AddAttribute(
-      Brenn::FormatXmlAttribute(mt::Text(mt::kUname), Brenn::XmlEscape(section.Name())));
-  element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(mt::kTypeAttr), shape.writtenType));
+      Brenn::FormatXmlAttribute(mt::Text(scx_name::kUname), Brenn::XmlEscape(section.Name())));
+  element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(scx_name::kType), shape.writtenType));
   Dims dims;
   for (const char* name : shape.read)
     dims.push_back(ScxBeamSectionWriter::GetSectionDouble(section, name));
@@ -227,7 +229,7 @@ Brenn::XmlElement CrossSection(const SectionIterator& section, const Shape& shap
   }
   Brenn::XmlElement dimensions(mt::Text(mt::kDimensions));
   for (const OutputDimension& out : shape.written)
-    dimensions.AddValue(Number(out.name, dims[static_cast<std::size_t>(out.source)]));
+    dimensions.AddValue(Number(mt::CText(out.nameId), dims[static_cast<std::size_t>(out.source)]));
   element.AddChild(std::move(dimensions));
   return element;
 }

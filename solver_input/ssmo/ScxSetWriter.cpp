@@ -6,8 +6,9 @@
 #include "brenn_api/managers/groups/GroupManager.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "solver_input/core/ScxPropertyWriter.h"
+#include "solver_input/core/ScxWriter.h"
 #include "solver_input/ssmo/SolutionColumns.h"
 
 namespace BrennVorn {
@@ -26,9 +27,6 @@ constexpr int kSelectionText = 607;        // "Selection"
 constexpr int kStepText = 608;             // "step"
 constexpr int kClassText = 609;            // "class"
 constexpr int kElementsText = 614;         // "Elements"
-constexpr int kUidText = 72;               // "uid"
-constexpr int kUnameText = 73;             // "uname"
-constexpr int kRowText = 100;              // "_"
 constexpr int kHeaterTypeText = 2270;      // "Active Heater Controller"
 constexpr int kFanTypeText = 2269;         // "Fan Speed Controller"
 constexpr int kGenericTypeText = 2277;     // "Generic Entity"
@@ -47,7 +45,7 @@ bool On(const char* row, int solverCode, int solutionCode) {
 Brenn::XmlElement ScxSetWriter::WriteSetList(int solverCode, int solutionCode) {
   Brenn::XmlElement list(stSF::Get(kSetListText));
   CollectReferencedSets(solverCode, solutionCode);
-  for (GroupIterator group(*source_.model->GetGroupManager()); !group.Done(); ++group) {
+  for (GroupIterator group(*model_.GetGroupManager()); !group.Done(); ++group) {
     if (referenced_.count(group.Id()) != 0 || !group.ElementIds().empty())
       list.AddChild(WriteSet(group));
   }
@@ -58,7 +56,7 @@ void ScxSetWriter::CollectReferencedSets(int solverCode, int solutionCode) {
   const bool heaters = On(kHeaterSensors, solverCode, solutionCode);
   const bool fans = On(kFanSensors, solverCode, solutionCode);
   const bool thermostats = On(kThermostatSensors, solverCode, solutionCode);
-  SsmoManager& manager = *source_.model->GetSsmoManager();
+  SsmoManager& manager = *model_.GetSsmoManager();
   // The group the property names, when the object has it and it names one.
   auto addGroup = [this](const SsmoIterator& it, int textId) {
     const char* key = stSF::Get(textId).c_str();
@@ -86,10 +84,7 @@ void ScxSetWriter::CollectReferencedSets(int solverCode, int solutionCode) {
 }
 
 Brenn::XmlElement ScxSetWriter::WriteSet(const GroupIterator& group) const {
-  Brenn::XmlElement set(stSF::Get(kSetText));
-  set.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(kUidText), group.Id()));
-  set.AddAttribute(
-      Brenn::FormatXmlAttribute(stSF::Get(kUnameText), Brenn::XmlEscape(group.Name())));
+  Brenn::XmlElement set = ScxProperty::ItemElement(stSF::Get(kSetText), group.Id(), group.Name());
   Brenn::XmlElement selection(stSF::Get(kSelectionText));
   selection.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(kStepText), 1));
   selection.AddAttribute(
@@ -97,7 +92,7 @@ Brenn::XmlElement ScxSetWriter::WriteSet(const GroupIterator& group) const {
   Brenn::XmlValueElement row;
   for (int id : group.ElementIds()) {
     row.Clear();
-    row.SetName(stSF::Get(kRowText));
+    row.SetName(stSF::Get(scx_name::kRow));
     row.AddInt(id);
     selection.AddValue(row);
   }

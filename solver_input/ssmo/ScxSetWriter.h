@@ -12,12 +12,11 @@
 namespace BrennVorn {
 
 class FeModel;
-class Solution;
 
 class ScxSetWriter {
  public:
-  // Neither is owned; both must outlive the writer.
-  ScxSetWriter(Solution* solution, FeModel& model) : source_{solution, &model} {}
+  // The model is not owned and must outlive the writer.
+  explicit ScxSetWriter(FeModel& model) : model_(model) {}
 
   // The `SetList` for the pair of codes; written even when it holds no set.
   Brenn::XmlElement WriteSetList(int solverCode, int solutionCode);
@@ -27,12 +26,7 @@ class ScxSetWriter {
   Brenn::XmlElement WriteSet(const GroupIterator& group) const;
 
  private:
-  struct Source {
-    Solution* solution;
-    FeModel* model;
-  };
-
-  Source source_;
+  FeModel& model_;
   std::set<int> referenced_;
 };
 

@@ -16,11 +16,7 @@ namespace BrennVorn {
 
 namespace {
 
-// String-table ids of the texts written here.
-constexpr int kUidText = 72;
-constexpr int kUnameText = 73;
-constexpr int kTypeText = 75;
-constexpr int kDescriptionElementText = 81;
+// String-table id of the key of an item's description.
 constexpr int kDescriptionKeyText = 1777;
 
 // The typed getters of the object an iterator stands on, under the names the
@@ -71,7 +67,7 @@ void ScxWriter<SsmoIterator>::WriteDescription(Brenn::XmlElement& parent, const 
   if (!HasProperty(key, it)) return;
   std::vector<std::string> lines = it.GetMS(key.c_str());
   for (std::string& line : lines) line = Brenn::XmlEscape(line);
-  Brenn::XmlValueElement description(stSF::Get(kDescriptionElementText));
+  Brenn::XmlValueElement description(stSF::Get(scx_name::kDescription));
   if (lines.size() == 1) {
     description.AddString(lines.front());
   } else if (lines.size() > 1) {
@@ -96,7 +92,8 @@ void ScxWriter<SsmoIterator>::WriteModelingObjectReference(Brenn::XmlElement& pa
     SsmoManager& manager = *it.GetManager();
     const SsmoIterator target = manager.Find(id);
     if (target.Index() < manager.Size()) {
-      property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(kTypeText), target.TypeName()));
+      property.AddAttribute(
+          Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), target.TypeName()));
     } else {
       // A reference to an object the model does not hold: the id is written as it
       // stands, without a type, and the user is told.
@@ -130,9 +127,7 @@ double ScxWriter<SsmoIterator>::GetDoubleOrZero(const std::string& key,
 
 Brenn::XmlElement ScxWriter<SsmoIterator>::NewItem(const std::string& itemName,
                                                    const SsmoIterator& it) const {
-  Brenn::XmlElement item(itemName);
-  item.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(kUidText), it.Id()));
-  item.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(kUnameText), Brenn::XmlEscape(it.Name())));
+  Brenn::XmlElement item = ScxProperty::ItemElement(itemName, it.Id(), it.Name());
   WriteDescription(item, stSF::Get(kDescriptionKeyText), it);
   return item;
 }

@@ -200,7 +200,7 @@ void CThermicaImporter::FindMaterial(const CThermicaObject& object, PrimitiveRec
         ::FormatHostMessage("Warning, unable to find material %s\n", name->second.c_str()));
     return;
   }
-  record.GetProperties2().SetReference(stSF::Get(452), found->second, PropertyBag::kMaterialRef);
+  ReferMaterial(record, found->second);
 }
 
 void CThermicaImporter::CreateOpticals(const CThermicaObject& object, PrimitiveRecord& record,
@@ -272,10 +272,7 @@ void CThermicaImporter::CreateOpticals(const CThermicaObject& object, PrimitiveR
     else if (sideText->second == "NONE")
       side = 3;
   }
-  PropertyBag& surface = record.GetProperties2();
-  surface.SetInt(stSF::Get(1736), side);
-  surface.SetReference(stSF::Get(1739), ids[0], PropertyBag::kModelingObjectRef);
-  surface.SetReference(stSF::Get(1740), ids[1], PropertyBag::kModelingObjectRef);
+  ReferOpticals(record, side, ids[0], ids[1]);
 }
 
 void CThermicaImporter::CreateThinShell(const CThermicaObject& object, PrimitiveRecord& record,

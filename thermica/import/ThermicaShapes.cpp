@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
-#include "foundation/core/StringTable.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/model/PrimitiveShapes.h"
 #include "thermica/import/ThermicaImporter.h"
 
 namespace BrennVorn {
@@ -22,19 +22,6 @@ using Brenn::Transform3x4;
 namespace {
 
 constexpr double kEps = 1.1920928955078125e-7;
-
-enum : int {
-  kN1 = 2196,
-  kN2 = 2197,
-  kN3 = 2198,
-  kInputBy = 2165,
-  kPoint1 = 2166,
-  kGCut = 2202,
-  kHCut = 2203,
-  kHmaxCut = 2204,
-  kHminCut = 2205,
-  kRCut = 2206,
-};
 
 // The shape parameters of an object: a keyword is given when the table
 // holds it, whatever its text.
@@ -132,35 +119,38 @@ void OrderEnds(Sweep& sweep) {
     std::swap(sweep.start, sweep.end);
 }
 
-// One point to write: its number (1 to 6) and the flag that enables it (0
-// for a point that is always written).
-struct OutPoint {
-  int number;
+// An optional point to write with its cut.
+struct CutPoint {
+  ShapeCut cut;
   CPoint point;
-  int flag;
 };
 
 bool Finite(const CPoint& p) {
   return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
 }
 
-// Maps and writes the points with the type, mesh counts and "input by". A
-// shape whose points are not finite (a degenerate cone, paraboloid or
-// sphere) is rejected as having no valid geometry.
+// Maps and writes the points (numbered from 1) and the cuts with the type,
+// mesh counts and "input by". A shape whose points are not finite (a
+// degenerate cone, paraboloid or sphere) is rejected as having no valid
+// geometry.
 int32_t Emit(const CThermicaObject& object, PrimitiveRecord& record, const Transform3x4& transform,
-             int type, const std::vector<std::pair<int, int>>& counts, bool inputBy,
-             std::vector<OutPoint> points) {
-  for (const OutPoint& out : points)
+             int type, const std::vector<int>& counts, bool inputBy, std::vector<CPoint> points,
+             std::vector<CutPoint> cuts = {}) {
+  for (const CPoint& point : points)
+    if (!Finite(point)) return CThermicaImporter::CheckGeometry(object);
+  for (const CutPoint& out : cuts)
     if (!Finite(out.point)) return CThermicaImporter::CheckGeometry(object);
   record.SetType(type);
-  PropertyBag& bag = record.GetProperties();
-  for (const auto& count : counts) bag.SetInt(stSF::Get(count.first), count.second);
-  if (inputBy) bag.SetInt(stSF::Get(kInputBy), 0);
-  for (OutPoint& out : points) {
-    if (out.flag != 0) bag.SetBool(stSF::Get(out.flag), true);
-    bag.SetDoubleArray(stSF::Get(kPoint1 + out.number - 1),
-                       CThermicaImporter::TransformPoint(out.point, transform),
-                       PropertyBag::kPoint);
+  PrimitiveGeometry g(record);
+  g.Counts(counts);
+  if (inputBy) g.InputBy(0);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    CThermicaImporter::TransformPoint(points[i], transform);
+    g.Point(static_cast<int>(i) + 1, points[i]);
+  }
+  for (CutPoint& out : cuts) {
+    CThermicaImporter::TransformPoint(out.point, transform);
+    g.Cut(out.cut, out.point);
   }
   return 0;
 }
@@ -173,9 +163,19 @@ struct MeshCounts {
     CThermicaImporter::GetMeshSettings(object, colour, n[0], n[1], n[2], label);
   }
   // Shapes of revolution count crosswise.
-  std::vector<std::pair<int, int>> Crosswise() const { return {{kN1, n[1]}, {kN2, n[0]}}; }
-  std::vector<std::pair<int, int>> Straight() const { return {{kN1, n[0]}, {kN2, n[1]}}; }
+  std::vector<int> Crosswise() const { return {n[1], n[0]}; }
+  std::vector<int> Straight() const { return {n[0], n[1]}; }
 };
+
+// A shape of revolution: its two axis points, the start of its sweep and,
+// when the sweep has one, its end as the g cut, besides the shape's own cuts.
+int32_t EmitRevolution(const CThermicaObject& object, PrimitiveRecord& record,
+                       const Transform3x4& transform, int type, const CPoint& first,
+                       const CPoint& second, const Sweep& sweep, std::vector<CutPoint> cuts = {}) {
+  if (sweep.hasEnd) cuts.insert(cuts.begin(), {ShapeCut::kG, sweep.end});
+  return Emit(object, record, transform, type, MeshCounts(object).Crosswise(), true,
+              {first, second, sweep.start}, cuts);
+}
 
 bool Lacks(const CThermicaObject& object, const Params& params,
            std::initializer_list<const char*> required) {
@@ -196,7 +196,7 @@ int32_t ConvertThreePoints(const CThermicaObject& object, PrimitiveRecord& recor
   const Params params(object);
   if (Lacks(object, params, {"P1", "P2", "P3"})) return CThermicaImporter::CheckGeometry(object);
   return Emit(object, record, transform, type, MeshCounts(object).Straight(), true,
-              {{1, params.Point("P1"), 0}, {2, params.Point("P2"), 0}, {3, params.Point("P3"), 0}});
+              {params.Point("P1"), params.Point("P2"), params.Point("P3")});
 }
 
 }  // namespace
@@ -214,33 +214,29 @@ int32_t CThermicaImporter::ConvertBox(const CThermicaObject& object, PrimitiveRe
     high[i] = v >= 0.0 ? v : 0.0;
   }
   const MeshCounts counts(object);
-  return Emit(object, record, transform, 1,
-              {{kN1, counts.n[0]}, {kN2, counts.n[1]}, {kN3, counts.n[2]}}, true,
-              {{1, CPoint(low[0], low[1], low[2]), 0},
-               {2, CPoint(high[0], low[1], low[2]), 0},
-               {3, CPoint(low[0], high[1], low[2]), 0},
-               {4, CPoint(low[0], low[1], high[2]), 0}});
+  return Emit(object, record, transform, PrimitiveShape::kBox,
+              {counts.n[0], counts.n[1], counts.n[2]}, true,
+              {CPoint(low[0], low[1], low[2]), CPoint(high[0], low[1], low[2]),
+               CPoint(low[0], high[1], low[2]), CPoint(low[0], low[1], high[2])});
 }
 
 int32_t CThermicaImporter::ConvertRectangle(const CThermicaObject& object, PrimitiveRecord& record,
                                             Transform3x4 transform) {
-  return ConvertThreePoints(object, record, transform, 8);
+  return ConvertThreePoints(object, record, transform, PrimitiveShape::kRectangle);
 }
 
 int32_t CThermicaImporter::ConvertTriangle(const CThermicaObject& object, PrimitiveRecord& record,
                                            Transform3x4 transform) {
-  return ConvertThreePoints(object, record, transform, 10);
+  return ConvertThreePoints(object, record, transform, PrimitiveShape::kTriangle);
 }
 
 int32_t CThermicaImporter::ConvertQuadrangle(const CThermicaObject& object, PrimitiveRecord& record,
                                              Transform3x4 transform) {
   const Params params(object);
   if (Lacks(object, params, {"P1", "P2", "P3", "P4"})) return CheckGeometry(object);
-  return Emit(object, record, transform, 6, MeshCounts(object).Straight(), false,
-              {{1, params.Point("P1"), 0},
-               {2, params.Point("P2"), 0},
-               {3, params.Point("P3"), 0},
-               {4, params.Point("P4"), 0}});
+  return Emit(object, record, transform, PrimitiveShape::kQuadrilateral,
+              MeshCounts(object).Straight(), false,
+              {params.Point("P1"), params.Point("P2"), params.Point("P3"), params.Point("P4")});
 }
 
 int32_t CThermicaImporter::ConvertCone(const CThermicaObject& object, PrimitiveRecord& record,
@@ -277,10 +273,9 @@ int32_t CThermicaImporter::ConvertCone(const CThermicaObject& object, PrimitiveR
   Sweep sweep = ReadSweep(params);
   BuildCircle(params, base, axis, radius, base, sweep);
   OrderEnds(sweep);
-  std::vector<OutPoint> points = {{1, small, 0}, {2, base, 0}, {3, sweep.start, 0}};
-  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
-  if (truncated) points.push_back({5, cut, kHCut});
-  return Emit(object, record, transform, 2, MeshCounts(object).Crosswise(), true, points);
+  std::vector<CutPoint> cuts;
+  if (truncated) cuts.push_back({ShapeCut::kH, cut});
+  return EmitRevolution(object, record, transform, PrimitiveShape::kCone, small, base, sweep, cuts);
 }
 
 int32_t CThermicaImporter::ConvertCylinder(const CThermicaObject& object, PrimitiveRecord& record,
@@ -294,9 +289,7 @@ int32_t CThermicaImporter::ConvertCylinder(const CThermicaObject& object, Primit
   Sweep sweep = ReadSweep(params);
   BuildCircle(params, p1, Unit(rawAxis), params.Scalar("DIAM") * 0.5, p1, sweep);
   OrderEnds(sweep);
-  std::vector<OutPoint> points = {{1, p1, 0}, {2, p2, 0}, {3, sweep.start, 0}};
-  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
-  return Emit(object, record, transform, 3, MeshCounts(object).Crosswise(), true, points);
+  return EmitRevolution(object, record, transform, PrimitiveShape::kCylinder, p1, p2, sweep);
 }
 
 int32_t CThermicaImporter::ConvertDisc(const CThermicaObject& object, PrimitiveRecord& record,
@@ -314,10 +307,9 @@ int32_t CThermicaImporter::ConvertDisc(const CThermicaObject& object, PrimitiveR
   const bool inner = params.Given("DIAM2") && diam2 > 0.0;
   const CPoint innerPoint = p1 + Unit(CVector(p1, sweep.start)) * (diam2 * 0.5);
   OrderEnds(sweep);
-  std::vector<OutPoint> points = {{1, p1, 0}, {2, p2, 0}, {3, sweep.start, 0}};
-  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
-  if (inner) points.push_back({5, innerPoint, kRCut});
-  return Emit(object, record, transform, 4, MeshCounts(object).Crosswise(), true, points);
+  std::vector<CutPoint> cuts;
+  if (inner) cuts.push_back({ShapeCut::kR, innerPoint});
+  return EmitRevolution(object, record, transform, PrimitiveShape::kDisc, p1, p2, sweep, cuts);
 }
 
 int32_t CThermicaImporter::ConvertParaboloid(const CThermicaObject& object, PrimitiveRecord& record,
@@ -367,10 +359,10 @@ int32_t CThermicaImporter::ConvertParaboloid(const CThermicaObject& object, Prim
     hasLower = true;
   }
   OrderEnds(sweep);
-  std::vector<OutPoint> points = {{1, vertex, 0}, {2, rim, 0}, {3, sweep.start, 0}};
-  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
-  if (hasLower) points.push_back({5, lower, kHCut});
-  return Emit(object, record, transform, 5, MeshCounts(object).Crosswise(), true, points);
+  std::vector<CutPoint> cuts;
+  if (hasLower) cuts.push_back({ShapeCut::kH, lower});
+  return EmitRevolution(object, record, transform, PrimitiveShape::kParaboloid, vertex, rim, sweep,
+                        cuts);
 }
 
 int32_t CThermicaImporter::ConvertSphere(const CThermicaObject& object, PrimitiveRecord& record,
@@ -423,13 +415,13 @@ int32_t CThermicaImporter::ConvertSphere(const CThermicaObject& object, Primitiv
                         radius;
   };
   OrderEnds(sweep);
-  std::vector<OutPoint> points = {{1, centre, 0}, {2, pole, 0}, {3, sweep.start, 0}};
-  if (sweep.hasEnd) points.push_back({4, sweep.end, kGCut});
+  std::vector<CutPoint> cuts;
   if (given1 && std::fabs(latMin + 90.0) >= kEps)
-    points.push_back({5, atLatitude(latMin), kHminCut});
+    cuts.push_back({ShapeCut::kHmin, atLatitude(latMin)});
   if (given2 && std::fabs(latMax - 90.0) >= kEps)
-    points.push_back({6, atLatitude(latMax), kHmaxCut});
-  return Emit(object, record, transform, 9, MeshCounts(object).Crosswise(), true, points);
+    cuts.push_back({ShapeCut::kHmax, atLatitude(latMax)});
+  return EmitRevolution(object, record, transform, PrimitiveShape::kSphere, centre, pole, sweep,
+                        cuts);
 }
 
 int32_t CThermicaImporter::ConvertPrism(const CThermicaObject&, PrimitiveRecord&, Transform3x4) {

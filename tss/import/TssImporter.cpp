@@ -168,9 +168,7 @@ void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
 
 void tssImporter::SetMaterialRef(const tssPrimitive& p, PrimitiveRecord& record) const {
   const auto found = materialIds_.find(Lower(p.GetMaterial()));
-  if (found != materialIds_.end()) {
-    record.GetProperties2().SetReference(stSF::Get(452), found->second, PropertyBag::kMaterialRef);
-  }
+  if (found != materialIds_.end()) ReferMaterial(record, found->second);
 }
 
 int tssImporter::OpticalId(const std::string& name, bool& found) const {
@@ -195,13 +193,10 @@ void tssImporter::SetOpticalRefs(const tssPrimitive& p, PrimitiveRecord& record)
       radiationType = 0;
       break;
   }
-  PropertyBag& bag = record.GetProperties2();
-  bag.SetInt(stSF::Get(1736), radiationType);
   bool found = false;
-  bag.SetReference(stSF::Get(1739), OpticalId(p.GetOpticsName(0), found),
-                   PropertyBag::kModelingObjectRef);
-  bag.SetReference(stSF::Get(1740), OpticalId(p.GetOpticsName(1), found),
-                   PropertyBag::kModelingObjectRef);
+  const int top = OpticalId(p.GetOpticsName(0), found);
+  const int bottom = OpticalId(p.GetOpticsName(1), found);
+  ReferOpticals(record, radiationType, top, bottom);
 }
 
 void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) const {
@@ -241,15 +236,6 @@ void BuildTssTransform(const tssPrimitive& p, Transform3x4& transform) {
       transform.RotateAboutAxis(current, turns[j].value);
     }
   }
-}
-
-void tssImporter::SetPlacement(PrimitiveRecord& record, HostModel& model,
-                               const Transform3x4& transform) {
-  if (transform.IsIdentity()) return;
-  const int id = AddPlacementCoordSystem(model, transform);
-  const bool solid = record.GetType() == 14 || record.GetType() == 15;
-  record.GetProperties().SetReference(stSF::Get(solid ? 2187 : 2188), id,
-                                      PropertyBag::kCoordSysRef);
 }
 
 }  // namespace BrennVorn

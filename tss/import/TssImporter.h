@@ -53,10 +53,6 @@ class tssImporter {
   void SetOpticalRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record) const;
   void SetSolidRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record) const;
   void CreateThinShell(const Brenn::tssPrimitive& p, PrimitiveRecord& record, HostModel& model);
-  // Creates the coordinate system of a non-identity placement and refers the
-  // primitive to it ("Origin" for solids, "CSYS" otherwise).
-  static void SetPlacement(PrimitiveRecord& record, HostModel& model,
-                           const Brenn::Transform3x4& transform);
 
  private:
   // Shells given by parameters: placement, thin shell, references, insertion.

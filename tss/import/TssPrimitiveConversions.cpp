@@ -8,70 +8,18 @@
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
-#include "foundation/core/StringTable.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/model/PrimitiveShapes.h"
+#include "import_model/model/PrimitiveSupport.h"
 #include "tss/import/TssImporter.h"
 
 namespace BrennVorn {
 
-using Brenn::DegToRad;
 using Brenn::Transform3x4;
 using Brenn::tssPrimitive;
 
 namespace {
-
-// Primitive type codes of the import model.
-enum : int {
-  kBox = 1,
-  kCone = 2,
-  kCylinder = 3,
-  kDisc = 4,
-  kParaboloid = 5,
-  kQuadrilateral = 6,
-  kTrapezoid = 7,
-  kRectangle = 8,
-  kSphere = 9,
-  kTriangle = 10,
-  kPolygon = 12,
-  kTorus = 13,
-  kSolidCylinder = 14,
-  kSolidBrick = 15,
-};
-
-// String-table ids of the geometry keys.
-enum : int {
-  kN1 = 2196,
-  kN2 = 2197,
-  kN3 = 2198,
-  kInputBy = 2165,
-  kNTriangles = 2224,
-  kMaxX = 2189,
-  kMinX = 2190,
-  kHeight = 2191,
-  kMaxHeight = 2192,
-  kMinHeight = 2193,
-  kMaxY = 2194,
-  kMinY = 2195,
-  kSemiAngle = 2207,
-  kMaxAngle = 2208,
-  kMinAngle = 2209,
-  kRadius = 2210,
-  kMaxRadius = 2211,
-  kMinRadius = 2212,
-  kOuterRadius = 2213,
-  kInnerRadius = 2214,
-  kMaxLatitude = 2216,
-  kMinLatitude = 2217,
-  kMaxLongitude = 2218,
-  kMinLongitude = 2219,
-  kFocalLength = 2223,
-  kAlphaMax = 2225,
-  kAlphaMin = 2226,
-  kBetaMax = 2227,
-  kBetaMin = 2228,
-  kPoint1 = 2166,
-};
 
 // Writes the message, formatted with the record's name, to the log.
 void LogFor(const tssPrimitive& p, const char* format) {
@@ -89,18 +37,11 @@ bool Fails(bool failed, const tssPrimitive& p, const char* format) {
 // 15 degrees.
 int SweepDivisions(double span) { return static_cast<int>(std::ceil(span / 15.0)); }
 
-// Sets ints and doubles by string-table id.
-struct Geometry {
-  PropertyBag& bag;
-  void Int(int id, int value) { bag.SetInt(stSF::Get(id), value); }
-  void Double(int id, double value) { bag.SetDouble(stSF::Get(id), value); }
-};
-
 }  // namespace
 
 void tssImporter::FinishPlacedShell(const tssPrimitive& p, PrimitiveRecord& record,
                                     HostModel& model, const Transform3x4& transform) {
-  SetPlacement(record, model, transform);
+  PlacePrimitive(model, transform, record);
   CreateThinShell(p, record, model);
   SetMaterialRef(p, record);
   SetOpticalRefs(p, record);
@@ -112,12 +53,12 @@ void tssImporter::FinishPointShell(const tssPrimitive& p, PrimitiveRecord& recor
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   const double f = p.GetUnitsFactor();
-  int index = 0;
+  PrimitiveGeometry g(record);
+  int number = 0;
   for (const Brenn::CPoint& given : p.GetPoints()) {
     Brenn::CPoint point(given.X() * f, given.Y() * f, given.Z() * f);
     transform.Apply(point, 0.0, 0.0, 0.0);
-    record.GetProperties().SetDoubleArray(stSF::Get(kPoint1 + index++),
-                                          {point.X(), point.Y(), point.Z()}, PropertyBag::kPoint);
+    g.Point(++number, point);
   }
   CreateThinShell(p, record, model);
   SetMaterialRef(p, record);
@@ -128,7 +69,7 @@ void tssImporter::FinishPointShell(const tssPrimitive& p, PrimitiveRecord& recor
 void tssImporter::FinishSolid(const tssPrimitive& p, PrimitiveRecord& record, HostModel& model) {
   Transform3x4 transform;
   BuildTssTransform(p, transform);
-  SetPlacement(record, model, transform);
+  PlacePrimitive(model, transform, record);
   SetSolidRefs(p, record);
   model.primitives.insert(record);
 }
@@ -143,19 +84,13 @@ void tssImporter::ImportBox(const tssPrimitive& p, HostModel& model) {
   }
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kBox);
+  record.SetType(PrimitiveShape::kBox);
   Transform3x4 transform;
   BuildTssTransform(p, transform);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, 1);
-  g.Int(kN2, 1);
-  g.Int(kN3, 1);
-  g.Int(kInputBy, 1);
-  g.Double(kMaxX, v[1] * f);
-  g.Double(kMinX, 0.0);
-  g.Double(kMaxY, v[2] * f);
-  g.Double(kMinY, 0.0);
-  g.Double(kHeight, v[3] * f);
+  PrimitiveGeometry g(record);
+  g.Counts({1, 1, 1});
+  g.InputBy(1);
+  g.Dimensions(BoxDimensions{{0.0, v[1] * f}, {0.0, v[2] * f}, v[3] * f});
   FinishPlacedShell(p, record, model, transform);
 }
 
@@ -177,20 +112,15 @@ void tssImporter::ImportCone(const tssPrimitive& p, HostModel& model) {
   if (v.size() > 5) LogFor(p, "Warning, primitive %s: scarf angle not supported");
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kCone);
+  record.SetType(PrimitiveShape::kCone);
   // The host measures a cone from its apex.
   const double semi = std::atan((rMax - rMin) / height);
   const double hMax = rMax / std::tan(semi) * f;
   const double hMin = rMin / std::tan(semi) * f;
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
-  g.Int(kN2, p.GetNbeta());
-  g.Int(kInputBy, 1);
-  g.Double(kMaxHeight, hMax);
-  g.Double(kMinHeight, hMin);
-  g.Double(kSemiAngle, semi);
-  g.Double(kMaxAngle, DegToRad(gMax));
-  g.Double(kMinAngle, DegToRad(gMin));
+  PrimitiveGeometry g(record);
+  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)), p.GetNbeta()});
+  g.InputBy(1);
+  g.Dimensions(ConeDimensions{{hMin, hMax}, semi, RadianRange(gMin, gMax)});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   if (hMin != 0.0) {
@@ -217,16 +147,11 @@ void tssImporter::ImportCylinder(const tssPrimitive& p, HostModel& model) {
   }
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kCylinder);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
-  g.Int(kN2, p.GetNbeta());
-  g.Int(kInputBy, 1);
-  g.Double(kMaxHeight, hMax * f);
-  g.Double(kMinHeight, hMin * f);
-  g.Double(kMaxAngle, DegToRad(gMax));
-  g.Double(kMinAngle, DegToRad(gMin));
-  g.Double(kRadius, radius * f);
+  record.SetType(PrimitiveShape::kCylinder);
+  PrimitiveGeometry g(record);
+  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)), p.GetNbeta()});
+  g.InputBy(1);
+  g.Dimensions(CylinderDimensions{{hMin * f, hMax * f}, RadianRange(gMin, gMax), radius * f});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   FinishPlacedShell(p, record, model, transform);
@@ -245,16 +170,11 @@ void tssImporter::ImportDisc(const tssPrimitive& p, HostModel& model) {
   }
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kDisc);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
-  g.Int(kN2, p.GetNbeta());
-  g.Int(kInputBy, 1);
-  g.Double(kMaxRadius, rMax * f);
-  g.Double(kMinRadius, rMin * f);
-  g.Double(kMaxAngle, DegToRad(gMax));
-  g.Double(kMinAngle, DegToRad(gMin));
-  g.Double(kHeight, height * f);
+  record.SetType(PrimitiveShape::kDisc);
+  PrimitiveGeometry g(record);
+  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)), p.GetNbeta()});
+  g.InputBy(1);
+  g.Dimensions(DiscDimensions{{rMin * f, rMax * f}, RadianRange(gMin, gMax), height * f});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   FinishPlacedShell(p, record, model, transform);
@@ -277,18 +197,14 @@ void tssImporter::ImportParaboloid(const tssPrimitive& p, HostModel& model) {
   }
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kParaboloid);
+  record.SetType(PrimitiveShape::kParaboloid);
   int n2 = p.GetNbeta();
   if (hMin * f == 0.0 && n2 < 6) n2 = 6;
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
-  g.Int(kN2, n2);
-  g.Int(kInputBy, 1);
-  g.Double(kMaxHeight, hMax * f);
-  g.Double(kMinHeight, hMin * f);
-  g.Double(kMaxAngle, DegToRad(gMax));
-  g.Double(kMinAngle, DegToRad(gMin));
-  g.Double(kFocalLength, (rMax * f) * (rMax * f) / (4.0 * hMax * f));
+  PrimitiveGeometry g(record);
+  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)), n2});
+  g.InputBy(1);
+  g.Dimensions(ParaboloidDimensions{
+      {hMin * f, hMax * f}, RadianRange(gMin, gMax), (rMax * f) * (rMax * f) / (4.0 * hMax * f)});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   FinishPlacedShell(p, record, model, transform);
@@ -301,8 +217,8 @@ void tssImporter::ImportPolygon(const tssPrimitive& p, HostModel& model) {
     return;
   }
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kPolygon);
-  Geometry{record.GetProperties()}.Int(kNTriangles, static_cast<int>(n) - 3);
+  record.SetType(PrimitiveShape::kPolygon);
+  PrimitiveGeometry(record).Dimensions(PolygonDimensions{static_cast<int>(n) - 3});
   FinishPointShell(p, record, model);
 }
 
@@ -311,10 +227,8 @@ void tssImporter::ImportQuadrilateral(const tssPrimitive& p, HostModel& model) {
     return;
   }
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kQuadrilateral);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, p.GetNbeta());
-  g.Int(kN2, p.GetNgamma());
+  record.SetType(PrimitiveShape::kQuadrilateral);
+  PrimitiveGeometry(record).Counts({p.GetNbeta(), p.GetNgamma()});
   FinishPointShell(p, record, model);
 }
 
@@ -323,10 +237,8 @@ void tssImporter::ImportTriangle(const tssPrimitive& p, HostModel& model) {
     return;
   }
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kTriangle);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, p.GetNgamma());
-  g.Int(kN2, p.GetNbeta());
+  record.SetType(PrimitiveShape::kTriangle);
+  PrimitiveGeometry(record).Counts({p.GetNgamma(), p.GetNbeta()});
   FinishPointShell(p, record, model);
 }
 
@@ -339,16 +251,11 @@ void tssImporter::ImportRectangle(const tssPrimitive& p, HostModel& model) {
   }
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kRectangle);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, p.GetNbeta());
-  g.Int(kN2, p.GetNgamma());
-  g.Int(kInputBy, 1);
-  g.Double(kMaxX, v[2] * f);
-  g.Double(kMinX, v[1] * f);
-  g.Double(kMaxY, v[4] * f);
-  g.Double(kMinY, v[3] * f);
-  g.Double(kHeight, v[0] * f);
+  record.SetType(PrimitiveShape::kRectangle);
+  PrimitiveGeometry g(record);
+  g.Counts({p.GetNbeta(), p.GetNgamma()});
+  g.InputBy(1);
+  g.Dimensions(BoxDimensions{{v[1] * f, v[2] * f}, {v[3] * f, v[4] * f}, v[0] * f});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   FinishPlacedShell(p, record, model, transform);
@@ -371,16 +278,12 @@ void tssImporter::ImportSphere(const tssPrimitive& p, HostModel& model) {
   const double latMin = Brenn::RadToDeg(Brenn::SafeAsin(hMin / radius));
   const double latMax = Brenn::RadToDeg(Brenn::SafeAsin(hMax / radius));
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kSphere);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)));
-  g.Int(kN2, std::max(p.GetNbeta(), SweepDivisions(latMax - latMin)));
-  g.Int(kInputBy, 1);
-  g.Double(kRadius, radius * f);
-  g.Double(kMinLatitude, DegToRad(latMin));
-  g.Double(kMaxLatitude, DegToRad(latMax));
-  g.Double(kMinLongitude, DegToRad(gMin));
-  g.Double(kMaxLongitude, DegToRad(gMax));
+  record.SetType(PrimitiveShape::kSphere);
+  PrimitiveGeometry g(record);
+  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)),
+            std::max(p.GetNbeta(), SweepDivisions(latMax - latMin))});
+  g.InputBy(1);
+  g.Dimensions(SphereDimensions{radius * f, RadianRange(latMin, latMax), RadianRange(gMin, gMax)});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   FinishPlacedShell(p, record, model, transform);
@@ -400,15 +303,10 @@ void tssImporter::ImportTrapezoid(const tssPrimitive& p, HostModel& model) {
   }
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kTrapezoid);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, p.GetNbeta());
-  g.Int(kN2, p.GetNgamma());
-  g.Double(kMaxY, yMax * f);
-  g.Double(kMinY, yMin * f);
-  g.Double(kMaxAngle, DegToRad(gMax));
-  g.Double(kMinAngle, DegToRad(gMin));
-  g.Double(kHeight, 0.0);
+  record.SetType(PrimitiveShape::kTrapezoid);
+  PrimitiveGeometry g(record);
+  g.Counts({p.GetNbeta(), p.GetNgamma()});
+  g.Dimensions(TrapezoidDimensions{{yMin * f, yMax * f}, RadianRange(gMin, gMax), 0.0});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   FinishPlacedShell(p, record, model, transform);
@@ -431,16 +329,10 @@ void tssImporter::ImportTorus(const tssPrimitive& p, HostModel& model) {
   }
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kTorus);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, p.GetNgamma());
-  g.Int(kN2, p.GetNbeta());
-  g.Double(kMaxRadius, r1 * f);
-  g.Double(kMinRadius, r2 * f);
-  g.Double(kAlphaMin, DegToRad(gMin));
-  g.Double(kAlphaMax, DegToRad(gMax));
-  g.Double(kBetaMin, DegToRad(bMin));
-  g.Double(kBetaMax, DegToRad(bMax));
+  record.SetType(PrimitiveShape::kTorus);
+  PrimitiveGeometry g(record);
+  g.Counts({p.GetNgamma(), p.GetNbeta()});
+  g.Dimensions(TorusDimensions{{r2 * f, r1 * f}, RadianRange(gMin, gMax), RadianRange(bMin, bMax)});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   FinishPlacedShell(p, record, model, transform);
@@ -461,17 +353,11 @@ void tssImporter::ImportSolidCylinder(const tssPrimitive& p, HostModel& model) {
   }
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kSolidCylinder);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, p.GetNgamma());
-  g.Int(kN2, p.GetNbeta());
-  g.Int(kN3, p.GetNtheta());
-  g.Double(kInnerRadius, rMin * f);
-  g.Double(kOuterRadius, rMax * f);
-  g.Double(kMinHeight, hMin * f);
-  g.Double(kMaxHeight, hMax * f);
-  g.Double(kMinAngle, DegToRad(gMin));
-  g.Double(kMaxAngle, DegToRad(gMax));
+  record.SetType(PrimitiveShape::kSolidCylinder);
+  PrimitiveGeometry g(record);
+  g.Counts({p.GetNgamma(), p.GetNbeta(), p.GetNtheta()});
+  g.Dimensions(
+      SolidCylinderDimensions{{rMin * f, rMax * f}, {hMin * f, hMax * f}, RadianRange(gMin, gMax)});
   FinishSolid(p, record, model);
 }
 
@@ -485,16 +371,10 @@ void tssImporter::ImportBrick(const tssPrimitive& p, HostModel& model) {
   }
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
-  record.SetType(kSolidBrick);
-  Geometry g{record.GetProperties()};
-  g.Int(kN1, p.GetNgamma());
-  g.Int(kN2, p.GetNbeta());
-  g.Int(kN3, p.GetNtheta());
-  g.Double(kMinX, 0.0);
-  g.Double(kMaxX, v[0] * f);
-  g.Double(kMinY, 0.0);
-  g.Double(kMaxY, v[1] * f);
-  g.Double(kHeight, v[2] * f);
+  record.SetType(PrimitiveShape::kSolidBrick);
+  PrimitiveGeometry g(record);
+  g.Counts({p.GetNgamma(), p.GetNbeta(), p.GetNtheta()});
+  g.Dimensions(BoxDimensions{{0.0, v[0] * f}, {0.0, v[1] * f}, v[2] * f});
   FinishSolid(p, record, model);
 }
 

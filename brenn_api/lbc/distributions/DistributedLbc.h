@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/access/values/Table.h"
 #include "brenn_api/managers/csys/Csys.h"
-#include "brenn_api/model/values/Table.h"
 
 namespace BrennVorn {
 

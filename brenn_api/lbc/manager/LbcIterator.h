@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "brenn_api/access/attributes/AttAccessProxy.h"
+#include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/lbc/distributions/DistributedLbc.h"
-#include "brenn_api/lbc/targetsets/TargetSet.h"
-#include "brenn_api/model/attributes/AttAccessProxy.h"
-#include "brenn_api/model/attributes/Attributes.h"
+#include "brenn_api/managers/targetsets/TargetSet.h"
 
 namespace BrennVorn {
 

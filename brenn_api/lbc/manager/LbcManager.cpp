@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "brenn_api/lbc/constraints/NodalConstraintCreator.h"
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/lbc/distributions/DistributedLbcInternal.h"
 #include "brenn_api/lbc/distributions/DistributedLbcVorn.h"
+#include "brenn_api/lbc/manager/NodalConstraintCreator.h"
 #include "brenn_api/managers/regions/RegionManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {

@@ -27,15 +27,15 @@
 #include "Trel/Caeapi/Parts.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/attributes/AttAccessNthVorn.h"
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/getters/AttAccessVorn.h"
 #include "brenn_api/lbc/distributions/DistributedLbc.h"
+#include "brenn_api/lbc/entry/LbcEntry.h"
 #include "brenn_api/lbc/manager/ImportPolicy.h"
-#include "brenn_api/lbc/manager/LbcEntry.h"
 #include "brenn_api/lbc/manager/LbcIterator.h"
 #include "brenn_api/lbc/manager/LbcRegistry.h"
-#include "brenn_api/lbc/targetsets/TargetSet.h"
-#include "brenn_api/model/agent/AttAccessVorn.h"
-#include "brenn_api/model/attributes/AttAccessNthVorn.h"
-#include "brenn_api/model/attributes/Attributes.h"
+#include "brenn_api/managers/targetsets/TargetSet.h"
 
 namespace BrennVorn {
 

@@ -1,7 +1,7 @@
 // Creating the table's LBCs in the host and referencing them from solutions and
 // steps.
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
 #include "foundation/core/Exception.h"
 #include "foundation/services/HostServices.h"
 

@@ -1,10 +1,11 @@
 // Target sets, meshing answers, distributions and fluid-mesh resolution of the
 // table's entries, cached by entry index.
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/lbc/distributions/DistributedLbcInternal.h"
 #include "brenn_api/lbc/distributions/DistributedLbcVorn.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
+#include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/regions/RegionManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
@@ -74,7 +75,7 @@ DistributedLbc& LbcManager::GetDistributedLbc(int index) {
     return distributions_.emplace(index, handle).first->second;
   }
   if (!agent_) throw Exception("NULL agent in LbcManager::GetDistributedLbc");
-  const CsysManager* csysManager = agent_->GetCsysManager();
+  const auto* csysManager = dynamic_cast<const CsysManager*>(agent_->GetCsysManager());
   if (csysManager == nullptr) throw Exception("No Csys Manager for call to GetDistributedLbc");
   RegionManager* regionManager = dynamic_cast<RegionManager*>(agent_->GetRegionManager());
   DistributedLbc handle(

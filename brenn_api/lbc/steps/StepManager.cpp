@@ -1,6 +1,6 @@
 #include "brenn_api/lbc/steps/StepManager.h"
 
-#include "brenn_api/model/agent/AttVornAgent.h"
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {

@@ -14,11 +14,11 @@
 #include "Trel/Caeapi/Parts.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/attributes/AttAccessNthVorn.h"
+#include "brenn_api/access/attributes/AttAccessProxy.h"
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/getters/AttAccessVorn.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
-#include "brenn_api/model/agent/AttAccessVorn.h"
-#include "brenn_api/model/attributes/AttAccessNthVorn.h"
-#include "brenn_api/model/attributes/AttAccessProxy.h"
-#include "brenn_api/model/attributes/Attributes.h"
 
 namespace BrennVorn {
 

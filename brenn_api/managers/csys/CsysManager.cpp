@@ -107,6 +107,12 @@ int CsysManager::RegisterVornCsys(const Trel::Caeapi::CPtr<Trel::Caeapi::ICsys>&
   return id >= 0 ? id : AssignId(csys);
 }
 
+Trel::Caeapi::CPtr<Trel::Caeapi::ICsys> CsysManager::DefinedVornCsys(int id) const {
+  const Csys* csys = Find(id);
+  if (csys == nullptr || !csys->IsDefined()) return {};
+  return csys->VornCsys();
+}
+
 void CsysManager::Add(int id, const Triple& origin, const Triple& xAxis, const Triple& yAxis,
                       const Triple& zAxis) {
   AddRecord(Csys(0, origin, xAxis, yAxis, zAxis), id);

@@ -16,17 +16,18 @@
 
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/agent/EntityLinks.h"
 #include "brenn_api/managers/csys/Csys.h"
 
 namespace BrennVorn {
 
-class CsysManager {
+class CsysManager : public CsysLink {
  public:
   using Triple = Csys::Triple;
 
   // The global rectangular system, id 0; no host manager.
   CsysManager();
-  ~CsysManager();
+  ~CsysManager() override;
   CsysManager(const CsysManager&) = delete;
   CsysManager& operator=(const CsysManager&) = delete;
 
@@ -63,7 +64,8 @@ class CsysManager {
   // The id for a host coordinate system met in a property value, an element or a
   // node: the id of the record of equal geometry, else of a new record made from
   // it. -1 for a null handle.
-  int RegisterVornCsys(const Trel::Caeapi::CPtr<Trel::Caeapi::ICsys>& vornCsys);
+  int RegisterVornCsys(const Trel::Caeapi::CPtr<Trel::Caeapi::ICsys>& vornCsys) override;
+  Trel::Caeapi::CPtr<Trel::Caeapi::ICsys> DefinedVornCsys(int id) const override;
 
   // Appends a defined rectangular record with that id. Throws BrennVorn::Exception
   // "Trying to create duplicate Csys id" carrying the id when the id is taken.

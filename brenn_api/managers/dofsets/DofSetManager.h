@@ -12,8 +12,8 @@
 
 #include "Trel/Caeapi/Groups.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/agent/EntityLinks.h"
 #include "brenn_api/managers/dofsets/DofSet.h"
-#include "brenn_api/model/agent/EntityLinks.h"
 #include "foundation/core/Uid.h"
 
 namespace BrennVorn {

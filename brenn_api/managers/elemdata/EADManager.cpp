@@ -4,8 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/managers/csys/CsysManager.h"
-#include "brenn_api/model/attributes/AttributeRecord.h"
 #include "foundation/core/Exception.h"
 #include "foundation/units/UnitsConverter.h"
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "Trel/Caeapi/Records.h"
-#include "brenn_api/model/attributes/AttAccess.h"
-#include "brenn_api/model/attributes/Attributes.h"
+#include "brenn_api/access/attributes/AttAccess.h"
+#include "brenn_api/access/attributes/Attributes.h"
 
 namespace BrennVorn {
 

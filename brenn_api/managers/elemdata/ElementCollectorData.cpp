@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "brenn_api/managers/elements/ElementManager.h"
-
 namespace BrennVorn {
 
 namespace {
@@ -28,7 +26,7 @@ ElementCollectorData* MeshContainerData::Collector(int i) const {
   return collectors_[static_cast<std::size_t>(i)];
 }
 
-ElementCollectorData::ElementCollectorData(ElementManager* manager, int index,
+ElementCollectorData::ElementCollectorData(const ElementCollectorOwner* manager, int index,
                                            MeshContainerData* container, bool nodeListsStored,
                                            bool markedForExport)
     : index_(index),

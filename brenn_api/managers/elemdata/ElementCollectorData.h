@@ -7,7 +7,7 @@
 //            0); no per-element objects, so an element costs its id plus width
 //            ints;
 //   fetched: only the element ids are held (one int per element); node ids are
-//            asked of the host through the element manager each time.
+//            asked of the host through the collector's owner each time.
 // A fetched collector turns into a stored one at the first element added with a
 // node list; stored mode is final. The width grows when an element with more node
 // ids arrives and never shrinks once node ids are held.
@@ -23,13 +23,30 @@
 #include <string>
 #include <vector>
 
+#include "Trel/Caeapi/Mesh.h"
+#include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/managers/elemdata/ThicknessMap.h"
-#include "brenn_api/model/attributes/Attributes.h"
 
 namespace BrennVorn {
 
-class ElementManager;
 class ElementCollectorData;
+
+// What a collector asks of the element manager that owns it: the node ids of an
+// element whose node list it does not store, and its host collector (for the
+// thickness map). A collector made without an owner asks nothing.
+class ElementCollectorOwner {
+ public:
+  // Fills count slots with the element's node ids: 0 when done, -1 when count is
+  // too small.
+  virtual int GetNodesOfElement(int elementId, int* nodes, int count) const = 0;
+  // The host collector at that index; null when there is none.
+  virtual Trel::Caeapi::CPtr<Trel::Caeapi::IElementCollector> GetElementCollector(
+      int collectorIndex) const = 0;
+
+ protected:
+  ~ElementCollectorOwner() = default;
+};
 
 class MeshContainerData {
  public:
@@ -59,8 +76,8 @@ class MeshContainerData {
 
 class ElementCollectorData {
  public:
-  ElementCollectorData(ElementManager* manager, int index, MeshContainerData* container,
-                       bool nodeListsStored, bool markedForExport);
+  ElementCollectorData(const ElementCollectorOwner* manager, int index,
+                       MeshContainerData* container, bool nodeListsStored, bool markedForExport);
   // Copies everything and shares the thickness map.
   ElementCollectorData(const ElementCollectorData&) = default;
   ElementCollectorData& operator=(const ElementCollectorData&) = default;
@@ -78,7 +95,7 @@ class ElementCollectorData {
   const std::string& MeshCollectorName() const { return meshCollectorName_; }
 
   int Index() const { return index_; }
-  ElementManager* Manager() const { return manager_; }
+  const ElementCollectorOwner* Manager() const { return manager_; }
   MeshContainerData* Container() const { return container_; }
   int NumNodesPerElement() const { return nodesPerElement_; }
   int NumElements() const { return static_cast<int>(elementIds_.size()); }
@@ -158,7 +175,7 @@ class ElementCollectorData {
   bool nodeListsStored_;
   std::vector<int> nodeIds_;
   std::vector<int> nodeScratch_;
-  ElementManager* manager_;
+  const ElementCollectorOwner* manager_;
   MeshContainerData* container_;
   std::shared_ptr<ThicknessMap> thicknessMap_;
 };

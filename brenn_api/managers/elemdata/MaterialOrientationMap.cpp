@@ -1,6 +1,6 @@
 #include "brenn_api/managers/elemdata/MaterialOrientationMap.h"
 
-#include "brenn_api/model/attributes/AttributeRecord.h"
+#include "brenn_api/access/attributes/AttributeRecord.h"
 
 namespace BrennVorn {
 

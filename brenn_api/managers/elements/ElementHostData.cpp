@@ -3,13 +3,13 @@
 // property names.
 #include <memory>
 
+#include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/managers/csys/Csys.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elemdata/MaterialOrientationMap.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/sections/Section.h"
 #include "brenn_api/managers/sections/SectionManager.h"
-#include "brenn_api/model/attributes/AttributeRecord.h"
 #include "foundation/core/Constants.h"
 #include "foundation/core/Exception.h"
 

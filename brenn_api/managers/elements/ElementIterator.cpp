@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 
 namespace BrennVorn {
 

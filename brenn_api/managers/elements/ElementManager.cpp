@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
 #include "brenn_api/managers/elemdata/MaterialOrientationMap.h"
 #include "brenn_api/managers/elements/ElementIterator.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/TextUtils.h"
 #include "foundation/services/HostServices.h"

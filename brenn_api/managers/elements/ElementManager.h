@@ -29,14 +29,14 @@
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
 #include "Trel/Caeapi/Records.h"
+#include "brenn_api/access/agent/AttVornAgent.h"
+#include "brenn_api/access/attributes/AttAccessNthVorn.h"
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/getters/AttAccessVorn.h"
+#include "brenn_api/access/values/SectionValues.h"
 #include "brenn_api/managers/elemdata/EADManager.h"
 #include "brenn_api/managers/elemdata/ElementCollectorData.h"
 #include "brenn_api/managers/matings/ConstraintData.h"
-#include "brenn_api/model/agent/AttAccessVorn.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
-#include "brenn_api/model/attributes/AttAccessNthVorn.h"
-#include "brenn_api/model/attributes/Attributes.h"
-#include "brenn_api/model/values/SectionValues.h"
 
 class Logger;
 
@@ -57,7 +57,7 @@ struct ElementPair {
   int element = 0;
 };
 
-class ElementManager : public AttAccessNthVorn<ElementManager> {
+class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCollectorOwner {
  public:
   using VornMeshManager = Trel::Caeapi::CPtr<Trel::Caeapi::IMeshManager>;
   using VornMeshManagerForWrite = Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>;
@@ -131,7 +131,8 @@ class ElementManager : public AttAccessNthVorn<ElementManager> {
   // (-1, -1) for a collector that did not come from the host.
   HostPosition HostPositionOf(int collectorIndex) const;
   Trel::Caeapi::CPtr<Trel::Caeapi::IMeshCollector> GetMeshCollector(int collectorIndex) const;
-  Trel::Caeapi::CPtr<Trel::Caeapi::IElementCollector> GetElementCollector(int collectorIndex) const;
+  Trel::Caeapi::CPtr<Trel::Caeapi::IElementCollector> GetElementCollector(
+      int collectorIndex) const override;
   // Mesh collector first, then element collector, then (when enabled) its
   // reference collector; empty when none has the name.
   VornValue GetProperty(int collectorIndex, const char* name) const;
@@ -140,7 +141,7 @@ class ElementManager : public AttAccessNthVorn<ElementManager> {
   // Fills count slots of nodes from the host: 0 done, -1 buffer too small,
   // 0 and untouched without a mesh manager. Throws "Invalid element id for nodes
   // of element" carrying the id.
-  int GetNodesOfElement(int elementId, int* nodes, int count) const;
+  int GetNodesOfElement(int elementId, int* nodes, int count) const override;
   std::vector<int> GetNodeElements(int nodeId);
   // The elements that hold every node of the list.
   std::vector<int> GetElementsConnectedToNodes(const std::vector<int>& nodeIds);

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
-#include "brenn_api/model/attributes/AttributeRecord.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/TextUtils.h"
 

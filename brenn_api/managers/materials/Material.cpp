@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "brenn_api/model/attributes/AttributeRecord.h"
-#include "brenn_api/model/values/HostText.h"
-#include "brenn_api/model/values/VornUnits.h"
+#include "brenn_api/access/attributes/AttributeRecord.h"
+#include "brenn_api/access/values/HostText.h"
+#include "brenn_api/access/values/VornUnits.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {

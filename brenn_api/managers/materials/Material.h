@@ -23,8 +23,8 @@
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/managers/materials/MaterialTableAttributes.h"
-#include "brenn_api/model/attributes/Attributes.h"
 
 namespace BrennVorn {
 

@@ -33,13 +33,13 @@
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/agent/AttVornAgent.h"
+#include "brenn_api/access/agent/EntityLinks.h"
+#include "brenn_api/access/attributes/AttAccessNthVorn.h"
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/getters/AttAccessVorn.h"
 #include "brenn_api/managers/materials/Material.h"
 #include "brenn_api/managers/materials/RecordIds.h"
-#include "brenn_api/model/agent/AttAccessVorn.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
-#include "brenn_api/model/agent/EntityLinks.h"
-#include "brenn_api/model/attributes/AttAccessNthVorn.h"
-#include "brenn_api/model/attributes/Attributes.h"
 
 namespace BrennVorn {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "brenn_api/model/values/Table.h"
+#include "brenn_api/access/values/Table.h"
 
 namespace BrennVorn {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "brenn_api/model/attributes/Attributes.h"
+#include "brenn_api/access/attributes/Attributes.h"
 
 namespace BrennVorn {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "brenn_api/model/values/HostText.h"
+#include "brenn_api/access/values/HostText.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {

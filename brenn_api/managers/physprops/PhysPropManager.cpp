@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "brenn_api/access/values/HostText.h"
+#include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/materials/RecordIds.h"
-#include "brenn_api/model/values/HostText.h"
-#include "brenn_api/model/values/VornUnits.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/FormatString.h"
 

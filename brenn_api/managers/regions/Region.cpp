@@ -1,8 +1,8 @@
 #include "brenn_api/managers/regions/Region.h"
 
+#include "brenn_api/access/agent/AttVornAgent.h"
+#include "brenn_api/access/values/HostText.h"
 #include "brenn_api/managers/regions/UidCounter.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
-#include "brenn_api/model/values/HostText.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {

@@ -14,9 +14,9 @@
 #include "Trel/Caeapi/Groups.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
-#include "brenn_api/lbc/targetsets/TargetSet.h"
-#include "brenn_api/model/agent/AttAccessVorn.h"
-#include "brenn_api/model/attributes/Attributes.h"
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/getters/AttAccessVorn.h"
+#include "brenn_api/managers/targetsets/TargetSet.h"
 #include "foundation/core/Uid.h"
 
 namespace BrennVorn {

@@ -13,11 +13,11 @@
 
 #include "Trel/Caeapi/Groups.h"
 #include "Trel/Caeapi/Ptr.h"
-#include "brenn_api/lbc/targetsets/TargetSet.h"
+#include "brenn_api/access/agent/EntityLinks.h"
+#include "brenn_api/access/attributes/AttAccessNthVorn.h"
+#include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/managers/regions/Region.h"
-#include "brenn_api/model/agent/EntityLinks.h"
-#include "brenn_api/model/attributes/AttAccessNthVorn.h"
-#include "brenn_api/model/attributes/Attributes.h"
+#include "brenn_api/managers/targetsets/TargetSet.h"
 
 namespace BrennVorn {
 

@@ -1,7 +1,7 @@
 #include "brenn_api/managers/sections/Section.h"
 
-#include "brenn_api/model/values/HostText.h"
-#include "brenn_api/model/values/VornUnits.h"
+#include "brenn_api/access/values/HostText.h"
+#include "brenn_api/access/values/VornUnits.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/FormatString.h"
 

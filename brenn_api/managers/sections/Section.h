@@ -24,7 +24,7 @@
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
-#include "brenn_api/model/attributes/Attributes.h"
+#include "brenn_api/access/attributes/Attributes.h"
 
 namespace BrennVorn {
 

@@ -1,7 +1,7 @@
 #include "brenn_api/managers/sections/SectionManager.h"
 
 #include "Trel/Caeapi/Properties.h"
-#include "brenn_api/model/values/VornUnits.h"
+#include "brenn_api/access/values/VornUnits.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {

@@ -22,10 +22,10 @@
 
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/agent/EntityLinks.h"
+#include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/managers/sections/Section.h"
 #include "brenn_api/managers/sections/SectionIterator.h"
-#include "brenn_api/model/agent/EntityLinks.h"
-#include "brenn_api/model/attributes/Attributes.h"
 
 namespace BrennVorn {
 

@@ -1,6 +1,6 @@
 #include "brenn_api/managers/ssmo/Ssmo.h"
 
-#include "brenn_api/model/values/HostText.h"
+#include "brenn_api/access/values/HostText.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {

@@ -18,8 +18,8 @@
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
-#include "brenn_api/model/agent/AttAccessVorn.h"
-#include "brenn_api/model/attributes/Attributes.h"
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/getters/AttAccessVorn.h"
 
 namespace BrennVorn {
 

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
-#include "brenn_api/model/attributes/AttAccessProxy.h"
-#include "brenn_api/model/attributes/Attributes.h"
+#include "brenn_api/access/attributes/AttAccessProxy.h"
+#include "brenn_api/access/attributes/Attributes.h"
 
 namespace BrennVorn {
 

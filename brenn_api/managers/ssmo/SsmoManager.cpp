@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "brenn_api/model/agent/AttVornAgent.h"
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {

@@ -171,7 +171,7 @@ class FeModel {
   int SendDofSetsToVorn();
   int SendLbcsToVorn();
 
-  // --- Fluid-domain meshing (the brenn_meshing library) ---
+  // --- Fluid-domain meshing (FluidMesh.cpp, MesherUnvReader.cpp) ---
   // False for a coupled thermal-flow solution that does not solve flow; otherwise
   // sets the run directory and tells whether the solution has a "Fluid Mesh" load.
   bool NeedsFluidMesh();

@@ -19,10 +19,10 @@
 #include "Trel/Caeapi/Parts.h"
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/getters/AttAccessVorn.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/lbc/steps/StepManager.h"
-#include "brenn_api/model/agent/AttAccessVorn.h"
-#include "brenn_api/model/attributes/Attributes.h"
 
 namespace BrennVorn {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/access/getters/PropertyAccess.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "brenn_api/model/getters/PropertyAccess.h"
 #include "check/props/ElementQuery.h"
 #include "check/props/SolidPropertiesCalculator.h"
 #include "foundation/services/HostServices.h"

@@ -113,9 +113,12 @@ TEST(UnvLinesTest, ScanDoublesIgnoresTheProcessLocale) {
   std::vector<double> out;
   const int result = UnvScanDoubles("1.25 2,5", 2, out);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  EXPECT_NE(result, 0);
-  ASSERT_EQ(out.size(), 1u);
+  // The point is the decimal separator and the comma ends a number, as in the C
+  // locale; text after the last value is ignored as by "%lf".
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], 1.25);
+  EXPECT_EQ(out[1], 2.0);
 }
 
 TEST(UnvLinesTest, TrimmingAndRemoving) {

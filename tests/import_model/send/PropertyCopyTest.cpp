@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "brenn_api/model/values/DateTime.h"
+#include "brenn_api/access/values/DateTime.h"
 #include "import_model/LogCapture.h"
 #include "import_model/send/PropertyCopy.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "brenn_api/lbc/fields/FieldsManager.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/fields/FieldsManager.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/managers/regions/RegionManager.h"

@@ -36,7 +36,7 @@ TEST_F(DocumentTest, WrittenFileReadsBack) {
   std::ostringstream os;
   frame.WriteHeader(os);
   Brenn::XmlElement block;
-  ScxUnitsWriter units(&Model());
+  ScxUnitsWriter units(Model());
   units.WriteUnits(block).Write(os, 2);
   units.WriteBaseModelUnits(block).Write(os, 2);
   units.WriteModelInformation(block).Write(os, 2);
@@ -45,8 +45,8 @@ TEST_F(DocumentTest, WrittenFileReadsBack) {
                              *frame.GetSolution())
       .Write(os, 2);
   frame.WriteSolutionParameters(block).Write(os, 2);
-  ScxMaterialWriter(&Model()).WriteMaterialList(block).Write(os, 2);
-  ScxPhysicalsWriter(&Model()).WritePhysicalPropertyTables(block).Write(os, 2);
+  ScxMaterialWriter(Model()).WriteMaterialList(block).Write(os, 2);
+  ScxPhysicalsWriter(Model()).WritePhysicalPropertyTables(block).Write(os, 2);
   frame.WriteFooter(os);
 
   readBack.clear();

@@ -16,7 +16,7 @@ class ScxMaterialWriterTest : public WriterTest {
  protected:
   Brenn::XmlElement List() {
     Brenn::XmlElement out;
-    return ScxMaterialWriter(&Model()).WriteMaterialList(out);
+    return ScxMaterialWriter(Model()).WriteMaterialList(out);
   }
 };
 

@@ -16,7 +16,7 @@ class ScxPhysicalsWriterTest : public WriterTest {
  protected:
   Brenn::XmlElement List() {
     Brenn::XmlElement out;
-    return ScxPhysicalsWriter(&Model()).WritePhysicalPropertyTables(out);
+    return ScxPhysicalsWriter(Model()).WritePhysicalPropertyTables(out);
   }
 };
 

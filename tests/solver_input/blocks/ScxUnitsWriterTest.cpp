@@ -32,7 +32,7 @@ class ScxUnitsWriterTest : public WriterTest {
     const bool before = Brenn::UnitSystemTable::IsRelativeTemperature(code);
     converter.SetTargetRelativeTemperature(relative);
     Brenn::XmlElement out;
-    const std::string text = Text(ScxUnitsWriter(&Model()).WriteUnits(out));
+    const std::string text = Text(ScxUnitsWriter(Model()).WriteUnits(out));
     converter.SetTargetRelativeTemperature(before);
     return text;
   }
@@ -63,7 +63,7 @@ TEST_F(ScxUnitsWriterTest, BaseModelUnitsAreFixedByTheHostsUnits) {
   Brenn::XmlElement out;
   EXPECT_EQ(UnitsText("VornBaseModelUnits", "Millimeters", " 1.0000000E+003", " 1.0000000E+003",
                       " 1.0000000E+000", "-2.7315000E+002"),
-            Text(ScxUnitsWriter(&Model()).WriteBaseModelUnits(out)));
+            Text(ScxUnitsWriter(Model()).WriteBaseModelUnits(out)));
 }
 
 TEST_F(ScxUnitsWriterTest, EnglishHostWritesTheInchConstantsWhateverTheTarget) {
@@ -73,7 +73,7 @@ TEST_F(ScxUnitsWriterTest, EnglishHostWritesTheInchConstantsWhateverTheTarget) {
   Brenn::XmlElement out;
   EXPECT_EQ(UnitsText("VornBaseModelUnits", "Inches", " 3.9370000E+001", " 2.2481000E-001",
                       " 1.8000000E+000", "-4.5967000E+002"),
-            Text(ScxUnitsWriter(&Model()).WriteBaseModelUnits(out)));
+            Text(ScxUnitsWriter(Model()).WriteBaseModelUnits(out)));
 }
 
 TEST_F(ScxUnitsWriterTest, ModelInformationCountsTheMesh) {
@@ -90,12 +90,12 @@ TEST_F(ScxUnitsWriterTest, ModelInformationCountsTheMesh) {
       "    <Y> 0.0000000E+000    1.0000000E+000    0.0000000E+000</Y>\n"
       "    <Z> 0.0000000E+000    0.0000000E+000    1.0000000E+000</Z>\n"
       "  </Orientation>\n</ModelInformation>\n",
-      Text(ScxUnitsWriter(&Model()).WriteModelInformation(out)));
+      Text(ScxUnitsWriter(Model()).WriteModelInformation(out)));
 }
 
 TEST_F(ScxUnitsWriterTest, EmptyModelHasNoElements) {
   Brenn::XmlElement out;
-  const std::string text = Text(ScxUnitsWriter(&Model()).WriteModelInformation(out));
+  const std::string text = Text(ScxUnitsWriter(Model()).WriteModelInformation(out));
   EXPECT_NE(std::string::npos, text.find("<NumberOfElements>0</NumberOfElements>"));
   EXPECT_NE(std::string::npos, text.find("<NumberOfNodes>0</NumberOfNodes>"));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "brenn_api/managers/sections/SectionManager.h"
@@ -73,6 +74,47 @@ TEST_F(BeamSectionTest, ShapesGiveTheirPerimetersAndFlowValues) {
   EXPECT_EQ("6.0000000E+000", Value(polygon, "Perimeter"));
   EXPECT_EQ("2.5980762E+000", Value(polygon, "FlowCrossSectionalArea"));
   EXPECT_EQ("6.0000000E+000", Value(polygon.Child("Dimensions"), "NumberSides"));
+}
+
+TEST_F(BeamSectionTest, EveryShapeNamesItsDimensionsInOrder) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"Rod", {"DIM1"}},
+      {"Tube", {"DIM1", "DIM2"}},
+      {"Thermal-Tube1", {"R", "T"}},
+      {"Bar", {"DIM1", "DIM2"}},
+      {"Box", {"DIM1", "DIM2", "DIM3", "DIM4"}},
+      {"Box1", {"DIM1", "DIM2", "DIM3", "DIM4", "DIM5", "DIM6"}},
+      {"Thermal-Box1", {"DIM1", "DIM2", "T"}},
+      {"I", {"DIM1", "DIM2", "DIM3", "DIM4", "DIM5", "DIM6"}},
+      {"T", {"DIM1", "DIM2", "DIM3", "DIM4"}},
+      {"Chan", {"DIM1", "DIM2", "DIM3", "DIM4"}},
+      {"Ansys-Hat", {"DIM1", "DIM2", "DIM3", "DIM4", "t1", "t2", "t3", "t4", "t5"}},
+      {"H", {"DIM1", "DIM2", "DIM3", "DIM4"}},
+      {"L", {"DIM1", "DIM2", "DIM3", "DIM4"}},
+      {"Ansys-Z", {"W1", "W2", "W3", "t1", "t2", "t3"}},
+      {"Hexa", {"DIM1", "DIM2", "DIM3"}},
+      {"Cross", {"DIM1", "DIM2", "DIM3", "DIM4"}},
+      {"Trapezoidal", {"a", "b", "c"}},
+      {"Polygon", {"NumberSides", "SideLength", "WallThickness"}},
+      {"Key In", {"SolidArea", "FluidArea", "ExternalPerimeter", "WettedPerimeter"}},
+  };
+  // Named after its shape; the side count keeps the polygon's formulas finite.
+  for (const auto& [shape, names] : cases) fem_.Section(shape, shape).Double("n", 6);
+  const Node list = Written();
+  const std::vector<const Node*> sections = list.All("BeamCrossSection");
+  ASSERT_EQ(cases.size(), sections.size());
+  for (const Node* section : sections) {
+    std::vector<std::string> written;
+    for (const Node& dimension : section->Child("Dimensions").children)
+      written.push_back(dimension.name);
+    bool listed = false;
+    for (const auto& [shape, names] : cases) {
+      if (shape != section->Attr("uname")) continue;
+      EXPECT_EQ(names, written) << shape;
+      listed = true;
+    }
+    EXPECT_TRUE(listed) << section->Attr("uname");
+  }
 }
 
 TEST_F(BeamSectionTest, UnknownShapesOnlyGiveAnEmptyList) {

@@ -18,7 +18,7 @@ class ScxSetWriterTest : public SsmoTest {
  protected:
   Brenn::XmlElement SetList(int solverCode, int solutionCode) {
     if (!model_) Load();
-    return ScxSetWriter(model_->GetSolution(), *model_).WriteSetList(solverCode, solutionCode);
+    return ScxSetWriter(*model_).WriteSetList(solverCode, solutionCode);
   }
   // The uid of every set written.
   std::vector<std::string> SetIds(int solverCode, int solutionCode) {

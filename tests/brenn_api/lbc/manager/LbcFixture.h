@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "Trel/Caeapi/Records.h"
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/lbc/manager/LbcRegistry.h"
 #include "brenn_api/managers/csys/CsysManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
 #include "host/HostFixture.h"
 #include "host/standin/Builder.h"
 #include "host/standin/Dims.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/lbc/steps/StepManager.h"
 #include "brenn_api/managers/csys/CsysManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
 #include "foundation/services/HostServices.h"
 #include "host/standin/Builder.h"
 #include "host/standin/Dims.h"

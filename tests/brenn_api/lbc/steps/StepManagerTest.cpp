@@ -1,8 +1,8 @@
 // Loading, adding and sending the steps of a solution.
 #include <gtest/gtest.h>
 
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/lbc/steps/StepManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
 #include "host/HostFixture.h"
 #include "host/standin/Builder.h"
 #include "support/ExpectException.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/managers/elemdata/ElementCollectorData.h"
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
 #include "brenn_api/managers/elemdata/MaterialOrientationMap.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
 #include "foundation/core/Exception.h"
 #include "host/HostFixture.h"
 

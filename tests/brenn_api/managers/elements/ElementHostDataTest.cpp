@@ -1,8 +1,8 @@
 // Per-element host data and the typed getters of the global element walk.
 #include <gtest/gtest.h>
 
-#include "brenn_api/managers/elemdata/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementIterator.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "tests/brenn_api/managers/elements/ElementHostFixture.h"
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
 #include "foundation/units/UnitsConverter.h"
 #include "tests/brenn_api/managers/elements/ElementHostFixture.h"
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
 
 namespace matphys_test {
 

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/managers/sections/ManagerTestSupport.h"
 #include "brenn_api/managers/sections/SectionManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
-#include "support/ExpectException.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/HostFixture.h"
+#include "support/ExpectException.h"
 
 using brenn_test::ExpectException;
 using BrennVorn::Attributes;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/managers/sections/ManagerTestSupport.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
-#include "brenn_api/model/agent/AttVornAgent.h"
-#include "support/ExpectException.h"
 #include "host/HostFixture.h"
+#include "support/ExpectException.h"
 
 using brenn_test::ExpectException;
 using BrennVorn::Attributes;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "brenn_api/model/agent/AttVornAgent.h"
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/model/solution/Solution.h"
 #include "foundation/core/Exception.h"
 #include "host/HostFixture.h"

@@ -1,0 +1,346 @@
+// Writing attribute sets onto host property tables.
+//
+// Each record is matched by name with a host property; the property's interface
+// decides what is written, tried in a fixed order (the first interface the value
+// has wins, even when the record then has nothing to write for it). Only the value
+// of the record's own type counts: a record whose type changed keeps stale slots
+// of its former type, and those are never sent. So a record is skipped when its
+// own value is unset, an Integer record sent to a double property sends its
+// integer, and a record with no number of its kind sends nothing to a numeric
+// property.
+//
+// Units: doubles go back in the host's units by the same quantities the reading
+// side converts them by (the caller sets the converter's direction for sending).
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brenn_api/access/agent/AttVornAgent.h"
+#include "brenn_api/access/attributes/AttributeRecord.h"
+#include "brenn_api/access/attributes/Attributes.h"
+#include "brenn_api/access/values/VornUnits.h"
+#include "foundation/core/Exception.h"
+
+namespace BrennVorn {
+
+namespace {
+
+using Trel::Caeapi::CPtr;
+using Trel::Caeapi::Ptr;
+
+// The first three values, missing ones 0.
+std::array<double, 3> FirstThree(const std::vector<double>& values, std::size_t offset = 0) {
+  std::array<double, 3> out{0, 0, 0};
+  for (std::size_t i = 0; i < 3 && offset + i < values.size(); ++i) out[i] = values[offset + i];
+  return out;
+}
+
+std::array<double, 3> AsLengths(const std::vector<double>& values, std::size_t offset) {
+  std::array<double, 3> out = FirstThree(values, offset);
+  for (double& value : out) value = VornUnits::Convert(VornUnits::kLength, value);
+  return out;
+}
+
+}  // namespace
+
+class AttVornAgent::RecordSender {
+ public:
+  RecordSender(const AttVornAgent& agent, const AttributeRecord& record,
+               const Ptr<Trel::Caeapi::IPropertyValue>& value)
+      : agent_(agent), record_(record), value_(value) {}
+
+  void Send() {
+    using namespace Trel::Caeapi;
+    Try<IDoubleValue>() || Try<IScalarFieldValue>() || Try<IIntegerValue>() || Try<IBoolValue>() ||
+        Try<IStringValue>() || Try<IMultiStringValue>() || Try<IMaterialValue>() ||
+        Try<ISectionValue>() || Try<ISectionOrientationValue>() || Try<ISectionOffsetValue>() ||
+        Try<IVectorValue>() || Try<IVectorFieldValue>() || Try<IPointValue>() ||
+        Try<IAxisValue>() || Try<IDoubleArrayValue>() || Try<IIntegerArrayValue>() ||
+        Try<ICsysValue>() || Try<IRegionValue>() || Try<ISsmoValue>() || Try<IPhysicalValue>() ||
+        Try<IGroupValue>() || Try<IRowColTableValue>() || Try<IDateTimeValue>() ||
+        Try<ISsmoArrayValue>() || Try<IFieldValue>() || Try<IDOFSetValue>();
+  }
+
+ private:
+  // Writes the record when the value has the interface; true when it has.
+  template <class Typed>
+  bool Try() {
+    const Ptr<Typed> typed = Trel::Caeapi::dynamic_pointer_cast<Typed>(value_);
+    if (!typed) return false;
+    Write(*typed);
+    return true;
+  }
+
+  template <class Link>
+  Link& Require(Link* link, const char* message) const {
+    if (link == nullptr) throw Exception(message, record_.Name());
+    return *link;
+  }
+
+  bool IsTableRecord() const { return record_.Type() == AttributeType::kTable; }
+  // The host table of a table record; null for another record or a table not in
+  // the host.
+  CPtr<Trel::Caeapi::ITable> HostTable() const {
+    const Table* table = record_.TableRef();
+    if (!IsTableRecord() || table == nullptr) return nullptr;
+    return table->HostTable();
+  }
+
+  // A plain number for a double or scalar-field property.
+  template <class NumberValue>
+  void WriteNumber(NumberValue& value) {
+    if (const std::optional<double> number = record_.ValueAsDouble()) {
+      value.SetValue(VornUnits::ConvertByUnit(VornUnits::UnitOf(value), *number));
+    }
+  }
+
+  void Write(Trel::Caeapi::IDoubleValue& value) {
+    if (!IsTableRecord()) return WriteNumber(value);
+    if (const auto table = HostTable()) value.SetTable(table);
+  }
+
+  void Write(Trel::Caeapi::IScalarFieldValue& value) {
+    if (!IsTableRecord()) return WriteNumber(value);
+    const auto table = HostTable();
+    if (!table) return;
+    if (record_.HasScaleFactors()) {
+      Brenn::CheckInvariant(!record_.Doubles().empty());
+      value.SetTable(table, record_.Doubles()[0]);
+    } else {
+      value.SetTable(table);
+    }
+  }
+
+  void Write(Trel::Caeapi::IIntegerValue& value) {
+    if (const std::optional<int> number = record_.ValueAsInteger()) value.SetValue(*number);
+  }
+
+  void Write(Trel::Caeapi::IBoolValue& value) {
+    if (const std::optional<int> number = record_.ValueAsInteger()) value.SetValue(*number != 0);
+  }
+
+  void Write(Trel::Caeapi::IStringValue& value) { value.SetText(record_.String().c_str()); }
+
+  void Write(Trel::Caeapi::IMultiStringValue& value) {
+    for (const std::string& text : record_.Strings()) value.AddString(text.c_str());
+  }
+
+  void Write(Trel::Caeapi::IMaterialValue& value) {
+    MaterialLink& materials =
+        Require(agent_.materialManager_, "AttVornAgent::SendToVorn w/NULL matMgr");
+    Trel::Caeapi::IMaterialManager& vornMaterials =
+        Require(agent_.vornMaterialManager_.get(), "AttVornAgent::SendToVorn w/NULL vornMatMgr");
+    const std::optional<int> id = record_.ValueAsInteger();
+    if (!id) return;
+    if (*id == 0) return value.SetMaterial(nullptr);
+    const std::string name = materials.NameOf(*id);
+    if (name.empty()) return;
+    if (const auto material = vornMaterials.FindMaterial(name.c_str())) value.SetMaterial(material);
+  }
+
+  void Write(Trel::Caeapi::ISectionValue& value) {
+    SectionLink& sections =
+        Require(agent_.sectionManager_, "AttVornAgent::SendToVorn w/NULL secMgr");
+    const SectionRefValue& ref = record_.SectionRef();
+    const auto sectionOf = [&sections](int id) -> CPtr<Trel::Caeapi::ISection> {
+      return id != 0 ? sections.VornSectionOf(id) : nullptr;
+    };
+    if (ref.IsTapered()) {
+      const auto fore = sectionOf(ref.ForeSectionId());
+      const auto aft = sectionOf(ref.AftSectionId());
+      if (fore && aft) value.SetSections(fore, aft);
+    } else if (const auto fore = sectionOf(ref.ForeSectionId())) {
+      value.SetSection(fore);
+    }
+  }
+
+  void Write(Trel::Caeapi::ISectionOrientationValue& value) {
+    const SectionOrientationValue& orientation = record_.SectionOrientation();
+    if (orientation.Reference() >= 1) {
+      value.SetReference(orientation.Reference());
+    } else if (!orientation.Vector().empty()) {
+      value.SetVector(orientation.Kind(), FirstThree(orientation.Vector()).data());
+    } else {
+      value.SetReference(0);
+    }
+  }
+
+  void Write(Trel::Caeapi::ISectionOffsetValue& value) {
+    const SectionOffsetValue& offset = record_.SectionOffset();
+    value.SetFlag(offset.Flag());
+    if (!offset.ForeOffset().empty()) value.SetForeOffset(FirstThree(offset.ForeOffset()).data());
+    if (!offset.AftOffset().empty()) value.SetAftOffset(FirstThree(offset.AftOffset()).data());
+  }
+
+  void Write(Trel::Caeapi::IVectorValue& value) {
+    const std::vector<double>& doubles = record_.Doubles();
+    if (record_.Type() == AttributeType::kVectorByPoints) {
+      // The points were converted as lengths when read; they go back the same way.
+      if (doubles.size() < 6) return;
+      value.SetPoints(AsLengths(doubles, 0).data(), AsLengths(doubles, 3).data());
+    } else if (doubles.size() >= 3) {
+      value.SetComponents(doubles.data());
+    }
+  }
+
+  void Write(Trel::Caeapi::IVectorFieldValue& value) {
+    if (IsTableRecord()) {
+      const auto table = HostTable();
+      if (!table) return;
+      if (record_.HasScaleFactors()) {
+        Brenn::CheckInvariant(record_.Doubles().size() >= 3);
+        value.SetTable(table, record_.Doubles().data());
+      } else {
+        value.SetTable(table);
+      }
+      return;
+    }
+    Brenn::CheckInvariant(record_.Type() == AttributeType::kVector ||
+                          record_.Type() == AttributeType::kVectorField);
+    if (record_.Doubles().size() < 3) return;
+    std::array<double, 3> components = FirstThree(record_.Doubles());
+    // Without the components' units they go as they are, as they were read.
+    Trel::Caeapi::UnitDimensions units[3];
+    if (value.GetComponentUnits(units)) {
+      for (std::size_t i = 0; i < 3; ++i) {
+        components[i] = VornUnits::ConvertByUnit(units[i], components[i]);
+      }
+    }
+    value.SetComponents(components.data());
+  }
+
+  void Write(Trel::Caeapi::IPointValue& value) {
+    if (record_.Doubles().size() < 3) return;
+    value.SetCoordinates(AsLengths(record_.Doubles(), 0).data());
+  }
+
+  void Write(Trel::Caeapi::IAxisValue& value) {
+    if (record_.Doubles().size() < 6) return;
+    value.SetAxis(AsLengths(record_.Doubles(), 0).data(), FirstThree(record_.Doubles(), 3).data());
+  }
+
+  void Write(Trel::Caeapi::IDoubleArrayValue& value) {
+    // Converted back by the value's unit, as the reading side converted them.
+    std::vector<double> values = record_.Doubles();
+    const int count = static_cast<int>(values.size());
+    VornUnits::ConvertAllByUnit(VornUnits::UnitOf(value), count, values.data());
+    value.SetValues(count, values.data());
+  }
+
+  void Write(Trel::Caeapi::IIntegerArrayValue& value) {
+    const std::vector<int>& values = record_.Integers();
+    value.SetValues(static_cast<int>(values.size()), values.data());
+  }
+
+  void Write(Trel::Caeapi::ICsysValue& value) {
+    const CsysLink& systems =
+        Require(agent_.csysManager_, "AttVornAgent::SendToVorn w/NULL csMgr");
+    const std::optional<int> id = record_.ValueAsInteger();
+    if (!id) return;
+    const CPtr<Trel::Caeapi::ICsys> csys = systems.DefinedVornCsys(*id);
+    if (csys) value.SetCsys(csys);
+  }
+
+  void Write(Trel::Caeapi::IRegionValue& value) {
+    RegionLink& regions =
+        Require(agent_.regionManager_, "AttVornAgent::SendToVorn: NULL region manager");
+    if (const auto region = regions.VornRegionOf(record_.RegionUid())) value.SetRegion(region);
+  }
+
+  void Write(Trel::Caeapi::ISsmoValue& value) {
+    SsmoLink& ssmos = Require(agent_.ssmoManager_, "AttVornAgent::SendToVorn w/NULL ssmoMgr");
+    if (const std::optional<int> id = record_.ValueAsInteger()) {
+      if (const auto ssmo = ssmos.HostSsmo(*id)) value.SetSsmo(ssmo);
+    }
+  }
+
+  void Write(Trel::Caeapi::IPhysicalValue& value) {
+    PhysPropLink& physicals =
+        Require(agent_.physPropManager_, "AttVornAgent::SendToVorn w/NULL physPropMgr");
+    if (const std::optional<int> id = record_.ValueAsInteger()) {
+      if (const auto physical = physicals.HostPhysical(*id)) value.SetPhysical(physical);
+    }
+  }
+
+  void Write(Trel::Caeapi::IGroupValue& value) {
+    GroupLink& groups = Require(agent_.groupManager_, "AttVornAgent::SendToVorn w/NULL grpMgr");
+    if (const std::optional<int> id = record_.ValueAsInteger()) {
+      if (const auto group = groups.GetVornGroup(*id)) value.SetGroup(group);
+    }
+  }
+
+  void Write(Trel::Caeapi::IRowColTableValue& value) {
+    const RowColTable& table = record_.RowCol();
+    if (!table.IsValid()) return;
+    const int rows = table.NumRows();
+    const int columns = table.NumColumns();
+    if ((rows != value.NumRows() || columns != value.NumColumns()) && !value.SetNumRows(rows)) {
+      throw Exception("AttVornAgent::SendToVorn on IRowColTableValue, cannot set size?",
+                      record_.Name());
+    }
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const double cell = table.Get(r, c, kUnsetDouble);
+        // Unset cells keep what the host holds.
+        if (IsUnsetDouble(cell)) continue;
+        Trel::Caeapi::UnitDimensions unit;
+        value.GetCellUnit(r, c, unit);
+        if (!value.SetCell(r, c, VornUnits::ConvertByUnit(unit, cell))) {
+          throw Exception("AttVornAgent::SendToVorn on IRowColTableValue, cannot set value?",
+                          record_.Name());
+        }
+      }
+    }
+  }
+
+  void Write(Trel::Caeapi::IDateTimeValue& value) {
+    int year = 0, month = 0, day = 0;
+    record_.Date().GetDate(year, month, day);
+    value.SetDate(year, month, day);
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    record_.Date().GetTime(hour, minute, second, millisecond);
+    value.SetTime(hour, minute, second, millisecond);
+  }
+
+  void Write(Trel::Caeapi::ISsmoArrayValue& value) {
+    SsmoLink& ssmos = Require(agent_.ssmoManager_, "AttVornAgent::SendToVorn w/NULL ssmoMgr");
+    const std::vector<int>& ids = record_.Integers();
+    const int count = static_cast<int>(ids.size());
+    value.SetCount(count);
+    for (int i = 0; i < count; ++i)
+      value.SetSsmo(i, ssmos.HostSsmo(ids[static_cast<std::size_t>(i)]));
+  }
+
+  void Write(Trel::Caeapi::IFieldValue& value) {
+    if (const auto table = HostTable()) value.SetTable(table);
+  }
+
+  void Write(Trel::Caeapi::IDOFSetValue& value) {
+    DofSetLink& dofSets =
+        Require(agent_.dofSetManager_, "AttVornAgent::SendToVorn w/NULL dofSetMgr");
+    if (const std::optional<int> id = record_.ValueAsInteger()) {
+      if (const auto dofSet = dofSets.GetVornDofSet(*id)) value.SetDofSet(dofSet);
+    }
+  }
+
+  const AttVornAgent& agent_;
+  const AttributeRecord& record_;
+  const Ptr<Trel::Caeapi::IPropertyValue>& value_;
+};
+
+void AttVornAgent::SendToVorn(const Attributes& attributes,
+                              const Ptr<Trel::Caeapi::IPropertyTable>& table) const {
+  if (!table) return;
+  for (int i = 0; i < attributes.Size(); ++i) {
+    const AttributeRecord& record = attributes[i];
+    if (record.IsUnset()) continue;
+    const Ptr<Trel::Caeapi::IPropertyValue> value = table->PropertyForWrite(record.Name().c_str());
+    if (!value) continue;
+    if (record.Specified()) value->SetSpecified(true);
+    RecordSender(*this, record, value).Send();
+  }
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,74 @@
+#include "brenn_api/managers/fields/FieldsManager.h"
+
+#include "foundation/core/Exception.h"
+
+namespace BrennVorn {
+
+const FieldVariable* FieldsManager::FindVariable(const std::string& name, int owner) const {
+  for (const FieldVariable& variable : variables_) {
+    if (variable.Owner() == owner && variable.Name() == name) return &variable;
+  }
+  return nullptr;
+}
+
+const Table* FieldsManager::FindTable(const std::string& name, int owner) const {
+  for (const Table& table : tables_) {
+    if (table.Owner() == owner && table.Name() == name) return &table;
+  }
+  return nullptr;
+}
+
+const FieldVariable* FieldsManager::AddIndependentVariable(const std::string& name, int quantity,
+                                                           int flag, int owner) {
+  return AddVariable(name, quantity, FieldVariable::kIndependent, flag, owner);
+}
+
+const FieldVariable* FieldsManager::AddDependentVariable(const std::string& name, int quantity,
+                                                         int flag, int owner) {
+  return AddVariable(name, quantity, FieldVariable::kDependent, flag, owner);
+}
+
+const FieldVariable* FieldsManager::AddVariable(const std::string& name, int quantity, int kind,
+                                                int flag, int owner) {
+  const bool independent = kind == FieldVariable::kIndependent;
+  // Existing variables are looked for among the simulation part's only.
+  if (const FieldVariable* existing = FindVariable(name, 1)) {
+    if (existing->Quantity() != quantity) {
+      throw Exception(independent ? "Independant variable already exists with different units."
+                                  : "Dependant variable already exists with different units.",
+                      name);
+    }
+    if (existing->Kind() != kind) {
+      throw Exception(independent ? "Variable already defined as a dependant variable"
+                                  : "Variable already defined as an independant variable",
+                      name);
+    }
+    return existing;
+  }
+  variables_.emplace_back(name, quantity, kind, flag, owner);
+  return &variables_.back();
+}
+
+const Table& FieldsManager::AddTable(const std::string& name,
+                                     const Table::Variables& independentVariables,
+                                     const Table::Variables& dependentVariables,
+                                     const Table::Rows& independentRows,
+                                     const Table::Rows& dependentRows, int owner) {
+  tables_.emplace_back(name, independentVariables, dependentVariables, independentRows,
+                       dependentRows, owner);
+  return tables_.back();
+}
+
+int FieldsManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fieldsManager,
+                              int owner) {
+  if (!fieldsManager) return -1;
+  for (FieldVariable& variable : variables_) {
+    if (variable.Owner() == owner && variable.SendToVorn(fieldsManager) != 0) return -1;
+  }
+  for (Table& table : tables_) {
+    if (table.Owner() == owner && table.SendToVorn(fieldsManager) != 0) return -1;
+  }
+  return 0;
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,71 @@
+// The field variables and tables that the library creates in the host: result
+// fields of a mapping run, imported tables of loads and properties. Each variable
+// and table belongs to one owner (0 the FEM part, 1 the simulation part) and is
+// created in that part's host fields manager by SendToVorn: first the variables,
+// then the tables that refer to them.
+//
+// Variables and tables keep their address for the manager's life: tables and
+// callers hold pointers to the variables, callers hold references to the tables.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "Trel/Caeapi/Fields.h"
+#include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/values/FieldVariable.h"
+#include "brenn_api/access/values/Table.h"
+
+namespace BrennVorn {
+
+class FieldsManager {
+ public:
+  FieldsManager() = default;
+  FieldsManager(const FieldsManager&) = delete;
+  FieldsManager& operator=(const FieldsManager&) = delete;
+  virtual ~FieldsManager() = default;
+
+  // The first variable, in the order added, with that owner and exactly that name;
+  // null when none.
+  const FieldVariable* FindVariable(const std::string& name, int owner) const;
+  // The first table, in the order added, with that owner and name; null when none.
+  const Table* FindTable(const std::string& name, int owner) const;
+
+  // The independent variable of that name: an existing one is looked for among the
+  // owner-1 variables only, whatever the owner given, and returned as it is;
+  // otherwise a new one is appended. Throws BrennVorn::Exception (carrying the name)
+  // "Independant variable already exists with different units." when the existing
+  // variable has another quantity, and "Variable already defined as a dependant
+  // variable" when it is dependent.
+  const FieldVariable* AddIndependentVariable(const std::string& name, int quantity, int flag,
+                                              int owner);
+  // The same for a dependent variable, with the messages "Dependant variable already
+  // exists with different units." and "Variable already defined as an independant
+  // variable".
+  const FieldVariable* AddDependentVariable(const std::string& name, int quantity, int flag,
+                                            int owner);
+  // Appends a local table of those variables and rows (row i of the table is
+  // independent row i with dependent row i) and returns the stored table.
+  const Table& AddTable(const std::string& name, const Table::Variables& independentVariables,
+                        const Table::Variables& dependentVariables,
+                        const Table::Rows& independentRows, const Table::Rows& dependentRows,
+                        int owner);
+
+  // Creates the owner's variables and then its tables in the host fields manager,
+  // in the order added. 0 on success; -1 for a null fields manager and at the first
+  // item that fails (items sent before stay sent). A variable that was sent before
+  // fails, so each owner's items are sent once.
+  int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fieldsManager, int owner);
+
+  int NumVariables() const { return static_cast<int>(variables_.size()); }
+  int NumTables() const { return static_cast<int>(tables_.size()); }
+
+ private:
+  const FieldVariable* AddVariable(const std::string& name, int quantity, int kind, int flag,
+                                   int owner);
+
+  std::deque<FieldVariable> variables_;
+  std::deque<Table> tables_;
+};
+
+}  // namespace BrennVorn
