@@ -472,3 +472,53 @@ std::vector<int>* Store::LbcGroupOf(int ownerKey, int kind) {
 }
 
 }  // namespace standin
+
+namespace standin {
+
+void Store::SwapModel(Store& other) {
+  using std::swap;
+  swap(services, other.services);
+  swap(pdm, other.pdm);
+  swap(commandAttributes, other.commandAttributes);
+  swap(workFemKey, other.workFemKey);
+  swap(workSimKey, other.workSimKey);
+  swap(fems, other.fems);
+  swap(sims, other.sims);
+  swap(solutions, other.solutions);
+  swap(steps, other.steps);
+  swap(csys, other.csys);
+  swap(variables, other.variables);
+  swap(fieldTables, other.fieldTables);
+  swap(materials, other.materials);
+  swap(physicals, other.physicals);
+  // The lookups point into the map nodes, which move with the maps.
+  swap(materialByKey, other.materialByKey);
+  swap(physicalByKey, other.physicalByKey);
+  swap(zones, other.zones);
+  swap(sections, other.sections);
+  swap(ssmos, other.ssmos);
+  swap(groups, other.groups);
+  swap(regions, other.regions);
+  swap(dofSets, other.dofSets);
+  swap(lbcs, other.lbcs);
+  swap(meshCollectors, other.meshCollectors);
+  swap(elementCollectors, other.elementCollectors);
+  swap(nodeCollectors, other.nodeCollectors);
+  swap(meshMatings, other.meshMatings);
+  swap(propertySets, other.propertySets);
+  swap(standaloneTables, other.standaloneTables);
+  swap(templates, other.templates);
+  swap(solutionTypes, other.solutionTypes);
+  swap(laminateTypes, other.laminateTypes);
+  swap(lbcTypes, other.lbcTypes);
+  swap(nextKey_, other.nextKey_);
+}
+
+void Store::Reindex() {
+  materialByKey.clear();
+  physicalByKey.clear();
+  for (auto& [key, material] : materials) Index(materialByKey, key, &material);
+  for (auto& [key, physical] : physicals) Index(physicalByKey, key, &physical);
+}
+
+}  // namespace standin

@@ -63,6 +63,17 @@ struct Store {
   // element loops of large models pass here once per element.
   Interception Enter(const char* operation, int key);
   int NewKey() { return nextKey_++; }
+  // The key NewKey hands out next. A state file keeps it, so that keys go on
+  // after a load as they would have before the save.
+  int NextKey() const { return nextKey_; }
+  void SetNextKey(int key) { nextKey_ = key; }
+  // Exchanges the model (everything a state file holds, and the lookups built
+  // from it) with `other`. The recorder, injector, runner and pending program
+  // arguments stay, so views and the facade keep working on this store.
+  void SwapModel(Store& other);
+  // Rebuilds the direct lookups of materials and physicals from their maps,
+  // after the maps were filled without AddMaterial and AddPhysical.
+  void Reindex();
 
   ServicesState services;
   std::map<std::string, PdmEntry> pdm;

@@ -1,0 +1,457 @@
+// The state file: a saved store reads back to the same model and saves again
+// to the same bytes; a broken file names file, line and column and leaves the
+// store as it was.
+#include <cctype>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Trel/Caeapi/Caeapi.h"
+#include "host/HostFixture.h"
+#include "host/standin/StateFile.h"
+
+namespace {
+
+using namespace Trel::Caeapi;
+using standin::CsysType;
+using standin::EntityRef;
+using standin::StateFileError;
+namespace dims = standin::dims;
+namespace ead = standin::ead;
+
+std::string Save(const standin::Host& host) {
+  std::ostringstream out;
+  standin::SaveState(*host.StorePtr(), out);
+  return out.str();
+}
+
+void Load(standin::Host& host, const std::string& text, const std::string& file = "<state>") {
+  std::istringstream in(text);
+  standin::LoadState(in, *host.StorePtr(), file);
+}
+
+// A store that uses every kind of data the store keeps, with texts and numbers
+// that need escaping or full precision.
+void BuildRichModel(standin::Host& host) {
+  auto& b = host.Build();
+  b.Services()
+      .EnglishUnits(true)
+      .Env("ZOPH_BASE_DIR", "/opt/vorn & \"co\"")
+      .Translate("Warning <1>", "Warnung\t'1'")
+      .CustomerDefault("CAE_DefaultLBCImport", false)
+      .Version("Vorn 75007");
+  host.Inject()
+      .ManagedFile("db:plate", "/w/plate.fem")
+      .RelatedFile("db:plate", ".map", "/w/plate.map")
+      .Attr("exportFileType", "Mapping Constraint File")
+      .Attr("solutionCount", 2)
+      .Attr("allSolutions", true);
+  b.SolutionType("advanced_thermal_neutral", "Advanced Thermal")
+      .LaminateType("Laminate")
+      .LbcType("Heat Flux", "Heat Flux Card", "Heat Flux Type");
+  b.Template("material", "IsotropicMaterial").Double("Density", 0, dims::Density()).Unset();
+  b.Template("lbc", "Heat Flux").Double("flux", 0, dims::HeatFlux());
+
+  auto fem = b.Fem("/w/plate.fem")
+                 .Solver("VORN THERMAL / FLOW")
+                 .Analysis("Thermal")
+                 .GeometryFile("/w/plate.prt")
+                 .UpdatePending()
+                 .LabelConflicts()
+                 .GroupStartNumber(10);
+  auto cs = fem.Csys(3, CsysType::Cylindrical, {0.1, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  fem.LayupCsys(1, cs).LayupErrors(2);
+  auto cp = fem.FieldTable("Cp", {{"Temperature", dims::Temperature()}},
+                           {{"Cp", dims::SpecificHeat()}}, {{273, 0.9}, {373.15, 0.95}});
+  auto al = fem.Material(1, "Aluminium ä 😀", "IsotropicMaterial")
+                .Double("ThermalConductivity", 0.237, dims::Conductivity())
+                .Table("Specific Heat", {{273, 0.9}, {373, 0.95}}, dims::Temperature(),
+                       dims::SpecificHeat())
+                .Category("Metal")
+                .Flag();
+  auto ply = fem.Material(2, "Ply", "PlyMaterial").MaterialProperty("E", 7e10, dims::Pressure());
+  auto shell = fem.Physical(1, "Shell 1", "ThinShell")
+                   .Double("thickness", 1e-300, dims::Length())
+                   .MaterialRef("material", al)
+                   .Inherited(1, al, cs, true, false);
+  auto laminate =
+      fem.Laminate(2, "Lam", "Laminate").Ply(ply, 45, 0.125, 1).NameList(0, 1, {"a", "b c"});
+  laminate.LaminateTable().Int("Plies", 1);
+  laminate.DetailTable().Text("Note", "line 1\r\nline 2");
+  laminate.Zone()
+      .Ply(ply, 0, 0.2, 1)
+      .Ply(EntityRef(), 90, 0.3, 2)
+      .StackingRecipe(2)
+      .ReferencePlaneLocation(1)
+      .BottomFiberDistance(0.5)
+      .NameList(1, 0, {"z", ""})
+      .Elements({1, 2})
+      .Int("zone prop", 3);
+  auto rod = fem.Section("Rod", "R1").Double("radius", 0.01, dims::Length());
+  auto rod2 = fem.Section("Rod", "R2");
+  fem.Section("Rod", "Mid").Between(rod, rod2, 0.5);
+  auto orbit = fem.Ssmo(1, "Orbit", "OrbitObject", 4)
+                   .NotLoaded()
+                   .MultiText("Lines", {"one", "two\ttabs", ""});
+  auto top = fem.Group(1, "Top").Nodes({1, 2}).Elements({1}, 1).Id(7).TypeCode(3);
+  fem.Nodes()
+      .Node(1, 0, 0, 0)
+      .Node(2, 1, 0, 0, cs, cs)
+      .Node(3, 1, 1, -0.0)
+      .Node(4, 0, 1, 5e-324)
+      .Node(5, 2, 0.1, 1.0 / 3)
+      .DefaultCsys(cs, EntityRef());
+  auto shells = fem.MeshCollector("Shell(1)", "Shell").PhysicalRef("physical", shell);
+  auto quads = shells.ElementCollector("QUAD4_1", "QUAD4 Thin Shell")
+                   .MaterialRef("material", al)
+                   .Double("thickness", 1.0, dims::Length())
+                   .Element(1, {1, 2, 3, 4})
+                   .Element(2, {2, 5, 3})
+                   .Ead(1, ead::Thicknesses({1, 1, 1.2, 1.2}).MaterialCsys(3).Horizontal())
+                   .Ead(2, ead::Spec())
+                   .Subset({2})
+                   .Thickness(0, {{1, 1, 1.0}, {1, 2, 1.5}})
+                   .OrientationAngle(0, 1, 30)
+                   .OrientationCsys(1, 2, cs)
+                   .NotExported()
+                   .Inactive();
+  quads.Constraints(1, 2, 3).Constraint(4, 0.5, {{1, 1.0}, {2, -1.0}});
+  auto beams = fem.MeshCollector("Beam(1)", "Beam")
+                   .ElementCollector("", "BEAM")
+                   .Reference("Ref Beam")
+                   .Element(10, {1, 2})
+                   .Ead(10, ead::Spec()
+                                .PinFlags(1, 2)
+                                .EndOffsets(0, 0, 1, 0, 0, -1)
+                                .SectionDirection(0, 1, 0)
+                                .SectionNode(3)
+                                .Mass(2.5)
+                                .MaterialAngle(15)
+                                .ElementCsys(3)
+                                .ElementNode(4)
+                                .ElementVector(1, 0, 0)
+                                .TranslationalSpring(1e6)
+                                .RotationalSpring(2e6)
+                                .ShellOffset(0.25))
+                   .Beam(true)
+                   .BeamSection(true, {rod, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                                {rod2, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}})
+                   .BeamSection(false, {rod, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}})
+                   .Type("BEM_2X")
+                   .Recipe("Beam X")
+                   .MaxNodes(3);
+  beams.ReferenceTable().Double("area", 2.0, dims::Area());
+  fem.MeshMating("Glue").Constraints(1, 2, 2).Constraint(5, 0.0, {{1, 1.0}, {2, -1.0}});
+
+  auto sim = b.Sim("/w/plate.sim", fem);
+  sim.Material(1, "Water", "FluidMaterial").Double("Density", 1000, dims::Density());
+  auto surface = sim.Region(1, "Surface", "ConvectionRegion")
+                     .Id(5)
+                     .TargetSet(9, {1, 2}, {2, 3})
+                     .Double("h", 10, dims::FilmCoefficient());
+  auto fixed = sim.DofSet(1, "Fixed").Node(1, 7).Node(2, 63).Id(3);
+  auto solution = sim.Solution("Solution 1", "VORN THERMAL / FLOW", "Thermal", "thermal_neutral")
+                      .Active()
+                      .TypeName("Thermal X");
+  sim.Solution("Solution 2", "VORN THERMAL / FLOW", "Thermal", "advanced_thermal_neutral");
+  solution.Int("Run Directory Options", 2)
+      .NeutralName("run_dir")
+      .Specified()
+      .Bool("Foreground", true)
+      .Double("Ambient", 293.15, dims::Temperature())
+      .AtDefault()
+      .Double("Conductivity", 0, dims::Conductivity())
+      .AsTable(cp, {2, 1, 1})
+      .Double("Missing", 0)
+      .Unset()
+      .Double("Infinite", std::numeric_limits<double>::infinity())
+      .ScalarField("Expr", 1.5, dims::Temperature())
+      .Expression()
+      .DoubleField("Both", 0.1, dims::Power())
+      .VectorField("Gravity", {0, 0, -9.81}, dims::Length(), dims::Length(), dims::Time())
+      .Field("Cp field", cp)
+      .Text("Title", "A \"quoted\" <title> & more")
+      .MultiText("Notes", {"n1", " n2 "})
+      .DateTime("When", 2024, 2, 29, 23, 59, 58, 999)
+      .VectorPoints("Direction", {1, 1, 1}, {2, 3, 4})
+      .Point("Origin", {0.5, 0.25, 0.125})
+      .Axis("Axis", {0, 0, 0}, {0, 0, 1})
+      .DoubleArray("Times", {0, 0.1, 0.2}, dims::Time())
+      .IntArray("Ids", {1, -2, 3})
+      .Menu("Mode", {"Steady", "Transient"}, "Transient")
+      .MenuText("Solver", {"A", "B"}, "B")
+      .RowColTable("Grid", {{1, 2}, {3, 4}}, {dims::Length(), dims::Time()})
+      .CsysRef("Axis System", cs)
+      .MaterialRef("No material", EntityRef())
+      .PhysicalRef("Shell", shell)
+      .SsmoRef("Orbit", orbit)
+      .SsmoArray("Objects", {orbit, EntityRef()})
+      .GroupRef("Top", top)
+      .DofSetRef("Fixed", fixed)
+      .RegionRef("Surface", surface)
+      .Section("Section", rod)
+      .TaperedSection("Tapered", rod, rod2)
+      .SectionOrientation("Orientation", true, {0, 1, 0}, 2)
+      .SectionOffset("Offset", true, false, {0, 0, 1}, {0, 0, -1})
+      .MaterialPropertyCurve("k(T)", {{273, 1}, {373, 2}}, dims::Conductivity());
+  solution.SolverParameters().Int("Maximum Iterations", 100).NeutralName("max_iter");
+  auto heat = solution.Lbc(kLoads, "Heat Load(1)", "Heat Load")
+                  .Double("heat load", 10.0, dims::Power())
+                  .TargetSet(0, 2, {1})
+                  .Distribution({"heat load", "second quantity"})
+                  .At(1, 1, 0, {10.0, 2})
+                  .AtTable(0, cp)
+                  .AtCoordinates(1, 2, 3)
+                  .AtDirection(0, 0, 1)
+                  .AtCsys(cs)
+                  .AtAuxIndex(2)
+                  .At(2, 1, 3, {11.0, 3}, 2)
+                  .Location(1, 2, 3)
+                  .Meshed(false, true)
+                  .CardName("card")
+                  .TypeName("type");
+  auto step = solution.Step("Step 1", "step_neutral").Active().Double("End Time", 10, dims::Time());
+  solution.Step("Step 2", "step_neutral");
+  step.Reference(kLoads, heat);
+  step.Lbc(kConstraints, "Temp", "Temperature").Double("temperature", 300, dims::Temperature());
+  solution.Lbc(kSimulationObjects, "Flux", "Heat Flux").Double("flux", 5, dims::HeatFlux());
+  sim.Ssmo(2, "Output", "OutputRequest").OfSolution(solution).Bool("On", true);
+  b.Dialog("Orbit").Int("Planet", 2).SsmoRef("Orbit and Attitude Parameters", orbit);
+  b.Dialog("Empty", "EmptyNeutral");
+
+  // A second FEM, made the work FEM, with a block mesh.
+  b.Fem("/w/block.fem").Work().HexBlock(2, 2, 2, 0.5);
+
+  // What views make besides the builder: a distribution the host computes,
+  // objects of no part and a table of their own.
+  standin::Store& store = *host.StorePtr();
+  store.lbcs.at(heat.Key()).computesDistribution = true;
+  store.AddMaterial(0, 1, "Loose", "IsotropicMaterial");
+  const int variable = store.AddVariable(0, "Time", "Time", false, 1);
+  store.AddFieldTable(0, "Loose table", {variable}, {}, {1, 2, 3});
+  store.NewPropertySet(0, 0, "Result", "Result neutral");
+}
+
+using StateFileTest = HostTest;
+
+TEST_F(StateFileTest, SavedStoreLoadsToTheSameModelAndSavesToTheSameBytes) {
+  BuildRichModel(host_);
+  const std::string first = Save(host_);
+
+  standin::Host loaded;
+  Load(loaded, first, "rich.xml");
+  EXPECT_EQ(Save(loaded), first);
+
+  // The model itself, compared through the host's own renderings (no keys).
+  const standin::StoreQuery& a = host_.Query();
+  const standin::StoreQuery& b = loaded.Query();
+  for (const standin::FemData* fem : a.Fems()) {
+    const int k = fem->key;
+    EXPECT_EQ(b.MaterialsText(k), a.MaterialsText(k));
+    EXPECT_EQ(b.PhysicalsText(k), a.PhysicalsText(k));
+    EXPECT_EQ(b.SectionsText(k), a.SectionsText(k));
+    EXPECT_EQ(b.SsmosText(k), a.SsmosText(k));
+    EXPECT_EQ(b.GroupsText(k), a.GroupsText(k));
+    EXPECT_EQ(b.MeshText(k), a.MeshText(k));
+    EXPECT_EQ(b.NodesText(k), a.NodesText(k));
+    EXPECT_EQ(b.EadText(k), a.EadText(k));
+    EXPECT_EQ(b.MeshMatingsText(k), a.MeshMatingsText(k));
+  }
+  for (const standin::SimData* sim : a.Sims()) {
+    const int k = sim->key;
+    EXPECT_EQ(b.MaterialsText(k), a.MaterialsText(k));
+    EXPECT_EQ(b.SsmosText(k), a.SsmosText(k));
+    EXPECT_EQ(b.RegionsText(k), a.RegionsText(k));
+    EXPECT_EQ(b.DofSetsText(k), a.DofSetsText(k));
+    EXPECT_EQ(b.LbcsText(k), a.LbcsText(k));
+    EXPECT_EQ(b.LbcGroupsText(k), a.LbcGroupsText(k));
+  }
+  for (const standin::SolutionData* solution : a.Solutions()) {
+    EXPECT_EQ(b.PropertiesText(solution->key, true), a.PropertiesText(solution->key, true));
+    EXPECT_EQ(b.PropertiesText(solution->solverParametersKey),
+              a.PropertiesText(solution->solverParametersKey));
+  }
+  for (int table : host_.StorePtr()->standaloneTables) {
+    EXPECT_EQ(b.PropertiesText(table), a.PropertiesText(table));
+  }
+
+  // References come back with their families, and the views answer from the
+  // loaded store.
+  const standin::PropertyData* physical = b.Prop(a.Solution("Solution 1")->key, "Shell");
+  ASSERT_TRUE(physical);
+  EXPECT_EQ(physical->refs.at(0).family, standin::Family::Physical);
+  EXPECT_EQ(b.Prop(a.Solution("Solution 1")->key, "No material")->refs.at(0), EntityRef());
+  EXPECT_STREQ(loaded.Master()->WorkFem()->FileName(), "/w/block.fem");
+  EXPECT_STREQ(loaded.Master()->WorkSim()->ActiveSolution()->Name(), "Solution 1");
+  EXPECT_TRUE(loaded.Recorder().Events().empty()) << "the recorder is no part of the state";
+  loaded.Recorder().ExpectNoMisuse();
+}
+
+TEST_F(StateFileTest, KeysGoOnAfterALoadAsBeforeTheSave) {
+  BuildRichModel(host_);
+  standin::Host loaded;
+  Load(loaded, Save(host_));
+  for (standin::Host* host : {&host_, &loaded}) {
+    auto fem = standin::FemBuilder(host->StorePtr().get(), host->Query().WorkFem()->key);
+    fem.Material(9, "New", "IsotropicMaterial");
+  }
+  EXPECT_EQ(Save(loaded), Save(host_));
+  EXPECT_EQ(loaded.Query().Material("New")->key, host_.Query().Material("New")->key);
+}
+
+TEST_F(StateFileTest, LoadReplacesTheWholeModel) {
+  BuildRichModel(host_);
+  standin::Host small;
+  small.Build().Fem("/w/small.fem");
+  Load(host_, Save(small));
+  EXPECT_EQ(Save(host_), Save(small));
+  EXPECT_STREQ(Master()->WorkFem()->FileName(), "/w/small.fem");
+  EXPECT_EQ(Master()->WorkSim(), nullptr);
+  EXPECT_TRUE(host_.StorePtr()->materials.empty());
+}
+
+TEST_F(StateFileTest, NumbersAreWrittenTheSameUnderAnyLocale) {
+  BuildRichModel(host_);
+  const std::string plain = Save(host_);
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.utf8")) GTEST_SKIP() << "no German locale";
+  const std::locale previousGlobal = std::locale::global(std::locale("de_DE.utf8"));
+  std::string localized;
+  standin::Host loaded;
+  EXPECT_NO_THROW({
+    localized = Save(host_);
+    Load(loaded, localized);
+  });
+  std::locale::global(previousGlobal);
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(localized, plain);
+  EXPECT_EQ(Save(loaded), plain);
+}
+
+TEST_F(StateFileTest, TextsThatXmlCannotCarryAreRefusedOnSave) {
+  for (const std::string& text : {std::string("bell\a"), std::string("latin1 \xe4"),
+                                  std::string("cut \xe2\x82"), std::string("nul", 4)}) {
+    standin::Host host;
+    host.Build().Fem(text);
+    std::ostringstream out;
+    EXPECT_THROW(standin::SaveState(*host.StorePtr(), out), StateFileError) << text;
+  }
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* text;
+  const char* message;  // the whole message, file:line:column included
+};
+
+const BrokenCase kBroken[] = {
+    {"empty", "", "bad.xml:1:1: expected well-formed XML, found no element found"},
+    {"mismatched tag", "<host-state version=\"1\">\n  <fem key=\"1\">\n</host-state>\n",
+     "bad.xml:3:3: expected well-formed XML, found mismatched tag"},
+    {"unknown element", "<host-state version=\"1\">\n  <planet/>\n</host-state>\n",
+     "bad.xml:2:3: expected <services>, <pdm>, <command>, <solution-type>, <laminate-type>, "
+     "<lbc-type>, <template>, <fem>, <sim>, <table>, <property-set> or an entity of no part in "
+     "<host-state>, found <planet>"},
+    {"element in the wrong parent",
+     "<host-state version=\"1\">\n <fem key=\"1\"><lbc key=\"2\"/></fem>\n</host-state>",
+     "bad.xml:2:15: expected <csys>, <variable>, <field-table>, <material>, <physical>, "
+     "<section>, <ssmo>, <group>, <node-collector>, <mesh-collector>, <mesh-mating> or <layup> in "
+     "<fem>, found <lbc>"},
+    {"wrong root", "<state/>", "bad.xml:1:1: expected <host-state>, found <state>"},
+    {"missing attribute", "<host-state version=\"1\">\n  <fem file=\"/w/a.fem\"/>\n</host-state>",
+     "bad.xml:2:3: expected attribute \"key\" on <fem>, found none"},
+    {"unknown attribute", "<host-state version=\"1\"><fem key=\"1\" colour=\"red\"/></host-state>",
+     "bad.xml:1:25: expected no attribute \"colour\" on <fem>"},
+    {"bad number",
+     "<host-state version=\"1\">\n<fem key=\"1\">\n  <csys key=\"2\" origin=\"0 0 x\"/>\n</fem>\n"
+     "</host-state>",
+     "bad.xml:3:3: expected a list of numbers in attribute \"origin\" of <csys>, found \"0 0 x\""},
+    {"wrong count of numbers",
+     "<host-state version=\"1\"><fem key=\"1\"><csys key=\"2\" origin=\"0 0\"/></fem></host-state>",
+     "bad.xml:1:38: expected 3 numbers in attribute \"origin\" of <csys>, found \"0 0\""},
+    {"bad integer", "<host-state version=\"1\"><fem key=\"1.5\"/></host-state>",
+     "bad.xml:1:25: expected an integer in attribute \"key\" of <fem>, found \"1.5\""},
+    {"bad flag", "<host-state version=\"1\"><fem key=\"1\" work=\"yes\"/></host-state>",
+     "bad.xml:1:25: expected 0 or 1 in attribute \"work\" of <fem>, found \"yes\""},
+    {"unknown value kind",
+     "<host-state version=\"1\"><table key=\"1\" type=\"T\">\n<property name=\"p\" "
+     "kind=\"colour\"/>"
+     "</table></host-state>",
+     "bad.xml:2:1: expected a value kind in attribute \"kind\" of <property>, found \"colour\""},
+    {"dangling ref",
+     "<host-state version=\"1\">\n<table key=\"1\" type=\"T\">\n"
+     "  <property name=\"m\" kind=\"material\" ref=\"99\"/>\n</table>\n</host-state>",
+     "bad.xml:3:3: expected ref to name an entity of this file, found key 99, which names none"},
+    {"ref of the wrong family",
+     "<host-state version=\"1\">\n<fem key=\"1\"/>\n<sim key=\"2\" fem=\"3\"/>\n"
+     "<table key=\"3\" type=\"T\"/>\n</host-state>",
+     "bad.xml:3:1: expected fem to name a Fem, found key 3 of a PropertyTable"},
+    {"key used twice",
+     "<host-state version=\"1\"><fem key=\"1\"/>\n<sim key=\"1\" fem=\"1\"/></host-state>",
+     "bad.xml:2:1: expected a key not used before, found key 1 again"},
+    {"key out of range", "<host-state version=\"1\"><fem key=\"0\"/></host-state>",
+     "bad.xml:1:25: expected a key from 1 to 16777215 in attribute \"key\" of <fem>, found \"0\""},
+    {"row of the wrong width",
+     "<host-state version=\"1\"><fem key=\"1\"><variable key=\"2\" name=\"T\"/>"
+     "<field-table key=\"3\" name=\"t\"><independent ref=\"2\"/>\n<row>1 2</row></field-table>"
+     "</fem></host-state>",
+     "bad.xml:2:1: expected 1 values in <row> (one per column), found 2"},
+    {"column naming another variable",
+     "<host-state version=\"1\"><fem key=\"1\"><variable key=\"2\" name=\"T\"/>"
+     "<field-table key=\"3\" name=\"t\">\n<independent ref=\"2\" name=\"X\"/></field-table>"
+     "</fem></host-state>",
+     "bad.xml:2:1: expected the name of variable 2, \"T\", found \"X\""},
+    {"text where none belongs", "<host-state version=\"1\">\n  stray\n</host-state>",
+     "bad.xml:2:1: expected <services>, <pdm>, <command>, <solution-type>, <laminate-type>, "
+     "<lbc-type>, <template>, <fem>, <sim>, <table>, <property-set> or an entity of no part in "
+     "<host-state>, found text"},
+    {"document type declaration",
+     "<!DOCTYPE host-state [<!ENTITY a \"aaaa\">]>\n<host-state version=\"1\"/>",
+     "bad.xml:1:22: expected <host-state>, found a document type declaration"},
+    {"other version", "<host-state version=\"2\"/>",
+     "bad.xml:1:1: expected 1 in attribute \"version\" of <host-state>, found \"2\""},
+    {"next key below a key",
+     "<host-state version=\"1\" next-key=\"2\">\n<fem key=\"5\"/>\n</host-state>",
+     "bad.xml:1:1: expected a next-key above every key of the file (5), found 2"},
+    {"node id 0 in an element",
+     "<host-state version=\"1\"><fem key=\"1\"><mesh-collector key=\"2\" name=\"m\" kind=\"Shell\">"
+     "<element-collector key=\"3\">\n<element id=\"1\" nodes=\"1 0 2\"/></element-collector>"
+     "</mesh-collector></fem></host-state>",
+     "bad.xml:2:1: expected node ids other than 0 in attribute \"nodes\" of <element>, found "
+     "\"1 0 2\""},
+    {"subset of the wrong length",
+     "<host-state version=\"1\"><fem key=\"1\"><mesh-collector key=\"2\" name=\"m\" kind=\"Shell\">"
+     "\n<element-collector key=\"3\" subset=\"1 0\"><element id=\"1\" nodes=\"1\"/>"
+     "</element-collector></mesh-collector></fem></host-state>",
+     "bad.xml:2:1: expected 1 subset flags (one per element) on <element-collector>, found 2"},
+};
+
+class BrokenStateFileTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenStateFileTest, NamesTheSpotAndLeavesTheStoreAsItWas) {
+  standin::Host host;
+  BuildRichModel(host);
+  const std::string before = Save(host);
+  try {
+    Load(host, GetParam().text, "bad.xml");
+    ADD_FAILURE() << "loaded without error";
+  } catch (const StateFileError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().message);
+  }
+  EXPECT_EQ(Save(host), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenStateFileTest, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c) {
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
