@@ -1,0 +1,283 @@
+// The `Property` and `Description` elements of LBC entries.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "brenn_api/lbc/manager/LbcManager.h"
+#include "brenn_api/managers/csys/CsysManager.h"
+#include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/units/UnitSelector.h"
+#include "solver_input/bc/ScxBoundaryConditionsWriter.h"
+#include "solver_input/core/ScxPropertyWriter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+constexpr int kAngleQuantity = 47;
+constexpr int kDegreesPerRadianCode = 7;
+
+// The typed getters of ScxProperty::WriteTypedPropertyValue over an LBC.
+class LbcSource {
+ public:
+  explicit LbcSource(LbcIterator& it) : it_(it) {}
+  int GetI(const char* key) const { return it_.GetI(key); }
+  int GetMaterialId(const char* key) const { return it_.GetMaterialId(key, -1); }
+  std::vector<int> GetIA(const char* key) const { return it_.GetIA(key); }
+  bool GetB(const char* key) const { return it_.GetB(key); }
+  double GetD(const char* key, double fallback) const { return it_.GetD(key, fallback); }
+  std::vector<double> GetDA(const char* key) const { return it_.GetDA(key); }
+  std::string GetS(const char* key) const { return it_.GetS(key); }
+  std::vector<double> GetVector(const char* key) const { return it_.GetV(key); }
+  std::vector<double> GetAxis(const char* key) const { return it_.GetA(key); }
+  std::vector<std::string> GetMS(const char* key) const { return it_.GetMS(key); }
+  bool GetBTable(const char* key) const { return it_.GetBTable(key); }
+  Table GetTable(const char* key) const { return it_.GetTable(key); }
+  int GetGroupId(const char* key) const { return it_.GetGroupId(key); }
+  DateTime GetDateTime(const char* key) const { return it_.GetDateTime(key); }
+  std::string GetFileName(const char* key) const { return it_.GetFileName(key); }
+
+ private:
+  LbcIterator& it_;
+};
+
+double Factor(int quantity) { return Brenn::UnitSelector::Get().Factor(quantity); }
+
+double AngleFactor(int quantity) {
+  return quantity == kAngleQuantity ? Factor(kDegreesPerRadianCode) : 1.0;
+}
+
+// The short variable names of XY tables (value type 16).
+std::string ShortVariableName(int quantity) {
+  switch (quantity) {
+    case 3:
+    case 5:
+    case 17:
+    case kAngleQuantity:
+      return ScxProperty::TableVariableName(quantity);
+    default:
+      return "Unitless";
+  }
+}
+
+std::string Attribute(int nameId, const std::string& value) {
+  return Brenn::FormatXmlAttribute(stSF::Get(nameId), value);
+}
+
+// The `type` and variable attributes of a table property.
+void AddTableAttributes(Brenn::XmlElement& property, const Table& table, int valueType) {
+  const int n = table.NumIndependentVariables();
+  if (valueType == kLbcTable) {
+    property.AddAttribute(Attribute(scx_name::kType, "XYTable"));
+    property.AddAttribute(
+        Attribute(scx_name::kX, ShortVariableName(n > 0 ? table.IndependentQuantity(0) : 0)));
+  } else if (n == 1) {
+    property.AddAttribute(Attribute(scx_name::kType, "XYTable"));
+    property.AddAttribute(
+        Attribute(scx_name::kX, ScxProperty::TableVariableName(table.IndependentQuantity(0))));
+  } else if (n == 2) {
+    property.AddAttribute(Attribute(scx_name::kType, "XXYTable"));
+    property.AddAttribute(
+        Attribute(scx_name::kX1, ScxProperty::TableVariableName(table.IndependentQuantity(0))));
+    property.AddAttribute(
+        Attribute(scx_name::kX2, ScxProperty::TableVariableName(table.IndependentQuantity(1))));
+  }
+}
+
+// One `_` per row: every independent value (angles in degrees), then every
+// dependent value times the property's factor.
+void AddTableRows(Brenn::XmlElement& property, const Table& table, int quantity) {
+  std::vector<double> factors;
+  for (int i = 0; i < table.NumIndependentVariables(); ++i) {
+    factors.push_back(AngleFactor(table.IndependentQuantity(i)));
+  }
+  const double dependentFactor = Factor(quantity);
+  Brenn::XmlValueElement row(stSF::Get(scx_name::kRow));
+  for (int r = 0; r < table.NumRows(); ++r) {
+    row.Clear();
+    row.SetName(stSF::Get(scx_name::kRow));
+    if (!factors.empty()) {
+      const Table::Row& independent = table.IndependentRow(r);
+      for (std::size_t i = 0; i < independent.size(); ++i) {
+        row.AddDouble(independent[i] * (i < factors.size() ? factors[i] : 1.0));
+      }
+    }
+    for (double y : table.DependentRow(r)) row.AddDouble(y * dependentFactor);
+    property.AddValue(row);
+  }
+}
+
+bool IsTableType(int valueType) {
+  return valueType == kLbcDoubleOrTable || valueType == kLbcVectorOrTable || valueType == kLbcTable;
+}
+
+// The valid table of a table-capable property, or an undefined one.
+Table ValidTable(LbcIterator& it, const char* name) {
+  if (!it.GetBTable(name)) return Table();
+  Table table = it.GetTable(name);
+  return table.IsValid() ? table : Table();
+}
+
+// The one-line `Value` of numbers; the first 15 wide, the others 18.
+void AddNumbers(Brenn::XmlElement& property, const std::vector<double>& numbers) {
+  property.AddValue(ScxProperty::NumbersValue(numbers));
+}
+
+void LogLbcWarning(const LbcIterator& it, const std::string& text) {
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + it.NeutralName() + " " +
+                              it.Name() + ": " + text + "\n");
+}
+
+}  // namespace
+
+bool ScxBoundaryConditionsWriter::CheckLbcProperty(const char* name, LbcIterator& it) const {
+  if (it.PropExists(name)) return true;
+  ScxProperty::LogMissingProperty("", name);
+  return false;
+}
+
+void ScxBoundaryConditionsWriter::WriteLbcDescription(Brenn::XmlElement& entry, const char* name,
+                                                      LbcIterator& it) const {
+  if (!CheckLbcProperty(name, it)) return;
+  const std::vector<std::string> lines = it.GetMS(name);
+  Brenn::XmlValueElement description(stSF::Get(scx_name::kDescription));
+  if (lines.size() == 1) {
+    description.AddString(Brenn::XmlEscape(lines[0]));
+  } else if (lines.size() > 1) {
+    std::vector<std::string> escaped;
+    for (const std::string& line : lines) escaped.push_back(Brenn::XmlEscape(line));
+    description.AddLines(escaped);
+  }
+  entry.AddValue(description);
+}
+
+void ScxBoundaryConditionsWriter::WriteArrayOrTableProperty(Brenn::XmlElement& entry,
+                                                            const char* hostName,
+                                                            const char* writtenName,
+                                                            LbcIterator& it, int valueType,
+                                                            int quantity) const {
+  if (!CheckLbcProperty(hostName, it)) return;
+  Brenn::XmlElement property = ScxProperty::NewPropertyElement(writtenName);
+  if (IsTableType(valueType)) {
+    const Table table = ValidTable(it, hostName);
+    if (table.IsDefined()) AddTableAttributes(property, table, valueType);
+  }
+  WriteLbcPropertyValue(property, hostName, it, valueType, quantity);
+  entry.AddChild(std::move(property));
+}
+
+void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& property,
+                                                        const char* hostName, LbcIterator& it,
+                                                        int valueType, int quantity) const {
+  if (IsTableType(valueType) && it.GetBTable(hostName)) {
+    const Table table = it.GetTable(hostName);
+    if (table.IsValid()) AddTableRows(property, table, quantity);
+    return;
+  }
+  switch (valueType) {
+    case kLbcTable:
+      return;
+    case kLbcVectorOrTable: {
+      std::vector<double> vector = it.GetV(hostName);
+      const double factor = Factor(quantity);
+      for (double& v : vector) v *= factor;
+      AddNumbers(property, vector);
+      return;
+    }
+    case kLbcDoubleArray: {
+      // The unset marker is not a value: write 0 in its place, as for an unset
+      // double, and say so.
+      std::vector<double> values = it.GetDA(hostName);
+      const double factor = Factor(quantity);
+      bool unset = false;
+      for (double v : values) {
+        unset = unset || v == ScxProperty::kUnsetDouble;
+        property.AddValue(
+            ScxProperty::DoubleValue(v == ScxProperty::kUnsetDouble ? 0.0 : v * factor));
+      }
+      property.AddAttribute(Attribute(scx_name::kType, "arrayFloat"));
+      if (unset) LogLbcWarning(it, std::string("unset entries of ") + hostName + " written as 0");
+      return;
+    }
+    default:
+      ScxProperty::WriteTypedPropertyValue(property, hostName, LbcSource(it),
+                                           valueType == kLbcDoubleOrTable ? kLbcDouble : valueType,
+                                           quantity);
+  }
+}
+
+void ScxBoundaryConditionsWriter::WriteScalarProperty(Brenn::XmlElement& entry, const char* name,
+                                                      LbcIterator& it) const {
+  if (!CheckLbcProperty(name, it)) return;
+  const int id = it.GetI(name);
+  Brenn::XmlElement property = ScxProperty::NewPropertyElement(name);
+  if (id >= 1) {
+    SsmoManager& ssmos = *model_.GetSsmoManager();
+    SsmoIterator object = ssmos.Find(id);
+    if (object.Index() < ssmos.Size()) {
+      property.AddAttribute(Attribute(scx_name::kType, object.TypeName()));
+    } else {
+      LogLbcWarning(it, std::string(name) + " refers to modeling object " + std::to_string(id) +
+                            ", which the model does not hold");
+    }
+  }
+  property.AddValue(ScxProperty::IntValue(id));
+  entry.AddChild(std::move(property));
+}
+
+namespace {
+
+// The csys record of an LBC property, or null (with a warning) when it cannot be
+// read.
+const Csys* CsysOf(FeModel& model, LbcIterator& it, const char* name) {
+  try {
+    return &model.GetCsysManager()->Get(it.GetCS(name));
+  } catch (const std::exception& error) {
+    LogLbcWarning(it, std::string("coordinate system ") + name + " left out: " + error.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A coordinate-system property written as the numbers taken from its record.
+template <class Numbers>
+void WriteCsysProperty(FeModel& model, Brenn::XmlElement& entry, const char* hostName,
+                       const char* writtenName, LbcIterator& it, Numbers numbers) {
+  const Csys* csys = CsysOf(model, it, hostName);
+  if (csys == nullptr) return;
+  Brenn::XmlElement property = ScxProperty::NewPropertyElement(writtenName);
+  AddNumbers(property, numbers(*csys));
+  entry.AddChild(std::move(property));
+}
+
+}  // namespace
+
+void ScxBoundaryConditionsWriter::WriteCsysAxesProperty(Brenn::XmlElement& entry,
+                                                        const char* hostName,
+                                                        const char* writtenName,
+                                                        LbcIterator& it) const {
+  if (!CheckLbcProperty(hostName, it)) return;
+  WriteCsysProperty(model_, entry, hostName, writtenName, it, [](const Csys& csys) {
+    std::vector<double> axes = csys.XAxis();
+    axes.insert(axes.end(), csys.YAxis().begin(), csys.YAxis().end());
+    return axes;
+  });
+}
+
+void ScxBoundaryConditionsWriter::WriteCsysOriginProperty(Brenn::XmlElement& entry,
+                                                          const char* hostName,
+                                                          const char* writtenName,
+                                                          LbcIterator& it) const {
+  if (!CheckLbcProperty(hostName, it)) return;
+  WriteCsysProperty(model_, entry, hostName, writtenName, it,
+                    [](const Csys& csys) { return csys.Origin(); });
+}
+
+}  // namespace BrennVorn
