@@ -29,12 +29,17 @@ PathValue ProcessValueOr(const char* name, const std::string& fallback) {
 
 }  // namespace
 
+std::string SolverKitDirectory(const std::string& baseDirectory) {
+  const std::string& separator = Brenn::PathSeparatorText();
+  return baseDirectory + separator + kSolverKitName + separator + "jex";
+}
+
 void InitSolverPaths() {
   const std::string& separator = Brenn::PathSeparatorText();
   std::string derivedRoot;
   if (std::getenv("ZOPH_JEX_DIR") == nullptr) {
     if (const auto base = HostServices::Get().GetEnv("ZOPH_BASE_DIR"))
-      derivedRoot = *base + separator + kSolverKitName + separator + "jex";
+      derivedRoot = SolverKitDirectory(*base);
   }
   const PathValue root = ProcessValueOr("ZOPH_JEX_DIR", derivedRoot);
   const std::string exeFolder = root.value.empty() ? std::string() : root.value + separator + "exe";

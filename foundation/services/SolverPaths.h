@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// The kit directory below the host's installation directory:
+// <baseDirectory>/vorncae_extras/jex.
+std::string SolverKitDirectory(const std::string& baseDirectory);
+
 // Derives the kit paths and publishes those that the process environment
 // lacks. The values are derived anew on every call.
 void InitSolverPaths();

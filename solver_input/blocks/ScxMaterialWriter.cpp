@@ -127,13 +127,27 @@ void ScxMaterialWriter::WriteProperty(Brenn::XmlElement& parent, const std::stri
 void ScxMaterialWriter::WritePropertyValue(Brenn::XmlElement& property, const std::string& key,
                                            const MaterialIterator& material, int unitCode) const {
   const char* name = key.c_str();
+  // The host's material-property values are read by the material record: a
+  // curve is written as the table it is.
+  if (material.IsMaterialPropertyValue(name)) {
+    const int kind = material.GetPropertyKind(name);
+    if (kind == Material::kTable) {
+      ScxProperty::WriteMaterialCurveValues(property, material.GetMaterialTable(name), unitCode);
+      return;
+    }
+    WriteConstant(property, kind == Material::kConstant ? material.GetD(name) : 0.0, unitCode);
+    return;
+  }
   if (material.IsTable(name)) {
     const Table table = material.GetTable(name);
     if (table.IsValid()) ScxProperty::WriteMaterialTableValues(property, table, unitCode);
     return;
   }
+  WriteConstant(property, material.GetB(name) ? material.GetD(name) : 0.0, unitCode);
+}
+
+void ScxMaterialWriter::WriteConstant(Brenn::XmlElement& property, double value, int unitCode) {
   property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "Constant"));
-  const double value = material.GetB(name) ? material.GetD(name) : 0.0;
   property.AddValue(ScxProperty::DoubleValue(value * Brenn::UnitSelector::Get().Factor(unitCode)));
 }
 

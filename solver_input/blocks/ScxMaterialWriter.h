@@ -41,6 +41,8 @@ class ScxMaterialWriter {
                           const MaterialIterator& material, int unitCode) const;
 
  private:
+  // A `Constant` property: its value times the factor of unitCode.
+  static void WriteConstant(Brenn::XmlElement& property, double value, int unitCode);
   struct Data {
     FeModel* model = nullptr;
   };

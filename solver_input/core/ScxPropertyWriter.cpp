@@ -11,6 +11,7 @@ namespace ScxProperty {
 namespace {
 
 constexpr int kAngleQuantity = 47;
+constexpr int kTemperatureQuantity = 3;
 constexpr int kDegreesPerRadianCode = 7;
 
 // String-table ids of the date and time parts.
@@ -238,6 +239,19 @@ void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, i
       row.AddDouble(independent[i] * (i < factors.size() ? factors[i] : 1.0));
     }
     for (double y : table.DependentRow(r)) row.AddDouble(y * fy);
+    property.AddValue(row);
+  }
+}
+
+void WriteMaterialCurveValues(Brenn::XmlElement& property, const std::vector<TablePoint>& curve,
+                              int unitCode) {
+  AddTableAttributes(property, {MaterialVariableName(kTemperatureQuantity)});
+  const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
+  Brenn::XmlValueElement row;
+  for (const TablePoint& point : curve) {
+    StartRow(row);
+    row.AddDouble(point.x);
+    row.AddDouble(point.y * fy);
     property.AddValue(row);
   }
 }

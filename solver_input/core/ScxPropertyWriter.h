@@ -99,6 +99,10 @@ void WriteSolverTableValues(Brenn::XmlElement& property, const Table& table, int
 // independent variables, then per row every independent value (angles in degrees)
 // and every dependent value times the factor of unitCode.
 void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, int unitCode);
+// The table form of a material property curve over temperature: its points as
+// rows of temperature and the value times the factor of unitCode.
+void WriteMaterialCurveValues(Brenn::XmlElement& property, const std::vector<TablePoint>& curve,
+                              int unitCode);
 
 // Multi-line text (kind 11): one `Value`; empty for no line, the escaped line for
 // one, every line escaped and followed by a line feed for more.

@@ -123,6 +123,13 @@ double Material::GetD(const char* name) {
   Raise("Null material property", name);
 }
 
+bool Material::IsMaterialPropertyValue(const char* name) {
+  Brenn::CheckInvariant(name != nullptr);
+  if (tables_.Has(name)) return true;
+  if (attributes_.IndexOf(name) >= 0) return false;
+  return dynamic_pointer_cast<const IMaterialPropertyValue>(HostValue(name)) != nullptr;
+}
+
 MaterialTable Material::GetTable(const char* name) {
   Brenn::CheckInvariant(name != nullptr);
   if (tables_.Has(name)) return tables_.GetTable(name);

@@ -84,6 +84,10 @@ class Material {
   // The points of a tabular property: abscissas as the host gives them, ordinates
   // in the model's units.
   MaterialTable GetTable(const char* name);
+  // True when the property is a curve the record holds or the host's
+  // material-property value (unset, a constant or a curve of points), which
+  // only the record's own questions above read.
+  bool IsMaterialPropertyValue(const char* name);
 
  private:
   // The host value of the name; throws the record's failures.

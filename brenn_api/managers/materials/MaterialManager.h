@@ -73,6 +73,9 @@ class MaterialIterator {
   int GetPropertyKind(const char* name) const { return Record().GetPropertyKind(name); }
   double GetD(const char* name) const { return Record().GetD(name); }
   MaterialTable GetMaterialTable(const char* name) const { return Record().GetTable(name); }
+  bool IsMaterialPropertyValue(const char* name) const {
+    return Record().IsMaterialPropertyValue(name);
+  }
 
   // Typed attribute getters of the manager's accessor for this record (the
   // record becomes the manager's current entry).

@@ -58,6 +58,33 @@ TEST_F(ScxMaterialWriterTest, IsotropicMaterialWithConstantAndTable) {
                        "found\n"));
 }
 
+// The host's material-property values: a constant, a curve over temperature
+// (written as the table it is) and an unset one.
+TEST_F(ScxMaterialWriterTest, MaterialPropertyValuesConstantCurveAndUnset) {
+  fem_.Material(1, "Copper", "IsotropicMaterial")
+      .MaterialProperty("MassDensity", 8.9)
+      .MaterialPropertyCurve("ThermalConductivity", {{300, 400}, {400, 390}, {500, 380}})
+      .MaterialProperty("SpecificHeat", 0)
+      .Unset();
+  const Brenn::XmlElement list = List();
+  ASSERT_EQ(1u, list.Children().size());
+  const Brenn::XmlElement& material = list.Children()[0];
+  ASSERT_EQ(
+      (std::vector<std::string>{"Mass Density", "Specific Heat", "Thermal Conductivity"}),
+      PropertyNames(material));
+  EXPECT_EQ(
+      "<Property name=\"Mass Density\" type=\"Constant\">\n"
+      "  <Value> 8.9000000E+000</Value>\n</Property>\n",
+      Text(material.Children()[0]));
+  EXPECT_EQ(
+      "<Property name=\"Thermal Conductivity\" type=\"XYTable\" x=\"Temperature\">\n"
+      "  <_> 3.0000000E+002    4.0000000E+002</_>\n"
+      "  <_> 4.0000000E+002    3.9000000E+002</_>\n"
+      "  <_> 5.0000000E+002    3.8000000E+002</_>\n</Property>\n",
+      Text(material.Children()[2]));
+  EXPECT_NE(std::string::npos, Text(material.Children()[1]).find("<Value> 0.0000000E+000</Value>"));
+}
+
 TEST_F(ScxMaterialWriterTest, KindsDecideTheTypeAndTheRows) {
   fem_.Material(1, "Ortho", "OrthotropicMaterial")
       .ScalarField("ThermalConductivity", 1)

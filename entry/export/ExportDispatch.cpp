@@ -1,0 +1,289 @@
+#include "entry/export/ExportDispatch.h"
+
+#include <new>
+#include <string>
+
+#include "brenn_api/access/getters/PropertyAccess.h"
+#include "brenn_api/model/beamdata/BeamDataBuilder.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "entry/drivers/CommandAttributes.h"
+#include "entry/drivers/EntryServices.h"
+#include "entry/export/SolverInputFile.h"
+#include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/files/FileHandler.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSelector.h"
+#include "foundation/units/UnitsConverter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// String-table ids.
+constexpr int kSolverThermalFlow = 3;
+constexpr int kSolverSkarn = 4;
+constexpr int kSolverTolvar = 5;
+constexpr int kThermal = 7;
+constexpr int kFlow = 8;
+constexpr int kCoupled = 9;
+constexpr int kAxisymmetricThermal = 13;
+constexpr int kMapping = 14;
+constexpr int kAxisymmetricMapping = 15;
+constexpr int kSolveTimeUnits = 2230;
+constexpr int kTemperatureSi = 2231;
+constexpr int kTemperatureIn = 2232;
+constexpr int kSourceModelUnits = 2248;
+// The nine source-model unit names, in unit-system order, then the same nine
+// with " - Absolute".
+constexpr int kFirstSourceUnitName = 2249;
+constexpr int kFirstAbsoluteSourceUnitName = 2258;
+constexpr int kSourceUnitNames = 9;
+
+constexpr int kMetricSystem = 9;
+constexpr int kInchPoundSystem = 10;
+
+constexpr const char* kExportTitle = "Vorn Thermal/Flow File Export Simulation";
+
+std::string NoActiveSolutionText() {
+  return FormatHostMessage("Error translating model, no active solution.\n");
+}
+
+enum class UnitsProperty { kNone, kSolveTime, kSourceModel };
+
+bool Is(const char* text, int id) { return text != nullptr && stSF::Get(id) == text; }
+
+// Which property of the active solution names the export's unit system.
+UnitsProperty UnitsPropertyOf(const Trel::Caeapi::ISolution& solution) {
+  const char* solver = solution.SolverName();
+  const char* analysis = solution.AnalysisName();
+  if (Is(solver, kSolverThermalFlow)) {
+    if (Is(analysis, kThermal) || Is(analysis, kFlow) || Is(analysis, kCoupled) ||
+        Is(analysis, kAxisymmetricThermal)) {
+      return UnitsProperty::kSolveTime;
+    }
+    if (Is(analysis, kMapping) || Is(analysis, kAxisymmetricMapping)) {
+      return UnitsProperty::kSourceModel;
+    }
+  } else if (Is(solver, kSolverSkarn) || Is(solver, kSolverTolvar)) {
+    const int solveTime = Is(solver, kSolverSkarn) ? kThermal : kCoupled;
+    if (Is(analysis, solveTime)) return UnitsProperty::kSolveTime;
+    if (Is(analysis, kMapping)) return UnitsProperty::kSourceModel;
+  }
+  return UnitsProperty::kNone;
+}
+
+// The unit system of a source-model unit name and whether it carries the
+// absolute suffix; -1 for any other text.
+int SourceUnitSystem(const std::string& text, bool& absolute) {
+  for (int system = 0; system < kSourceUnitNames; ++system) {
+    if (text == stSF::Get(kFirstSourceUnitName + system)) {
+      absolute = false;
+      return system;
+    }
+    if (text == stSF::Get(kFirstAbsoluteSourceUnitName + system)) {
+      absolute = true;
+      return system;
+    }
+  }
+  return -1;
+}
+
+// The active solution of the model's SIM; null when there is none.
+Trel::Caeapi::Ptr<Trel::Caeapi::ISolution> ActiveSolution(FeModel& model) {
+  Trel::Caeapi::ISim* sim = model.GetCaeSim();
+  return sim != nullptr ? sim->ActiveSolution() : nullptr;
+}
+
+// Shows a refusal: title and text translated, the text formatted by the host
+// message rules.
+void ShowRefusal(const char* title, const std::string& text) {
+  HostServices& host = HostServices::Get();
+  host.ShowMessage(host.Translate(title), "%s", text.c_str());
+}
+
+// The target side of the unit set-up; the unit selector only in mode 0.
+void SetUpTargetUnits(FeModel& model, bool hasSolution, bool setSelector) {
+  Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
+  const int system = GetSolveUnitSystem(model, hasSolution);
+  converter.SetTargetSystem(system);
+  if (setSelector) {
+    Brenn::UnitSelector::Get().Set(system == 1 || system == 3 || system == 10 ? 2 : 1);
+  }
+  converter.SetTargetRelativeTemperature(IsRelativeTemperatureScale(model, hasSolution));
+}
+
+void SetUpSourceUnits(FeModel& model) {
+  Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
+  converter.SetSourceSystem(model.IsHostEnglishUnits() ? kInchPoundSystem : kMetricSystem);
+  converter.SetSourceRelativeTemperature(true);
+}
+
+// The model of one export, bound to the host's work parts, with the beam-data
+// builder that must outlive it.
+struct ExportModel {
+  ExportModel(Trel::Caeapi::IMaster* master, bool useReferenceCollectors)
+      : model(master, &builder, FeModel::kModeRead, "", "", "", "", "", "", nullptr, -1,
+              useReferenceCollectors, 0) {}
+
+  JexBeamDataBuilder builder;
+  FeModel model;
+};
+
+int ExportSolverInputFile(Trel::Caeapi::IMaster* master, EntryServices& services,
+                          const char* file) {
+  ExportModel entry(master, false);
+  if (!entry.model.HasActiveSolution()) {
+    ShowRefusal("Model Translation", NoActiveSolutionText());
+    return 1;
+  }
+  SetUpSourceUnits(entry.model);
+  SetUpTargetUnits(entry.model, true, false);
+  return WriteSolverInputFile(services, entry.model, file);
+}
+
+int ExportFile(Trel::Caeapi::IMaster* master, const char* file) {
+  Trel::Caeapi::Ptr<Trel::Caeapi::ICommandAttributes> attributes =
+      master != nullptr ? master->CommandAttributes() : nullptr;
+  std::string type;
+  GetStringAttribute(attributes.get(), "exportFileType", type);
+  std::string target;
+  GetStringAttribute(attributes.get(), "solverInputFileFullPath", target);
+  if (file != nullptr) target = file;
+
+  std::string logPath;
+  Brenn::CFileHandler::GetCurrentDir(logPath);
+  logPath += "jexexport.log";
+  Brenn::OpenLogFile(logPath);
+  SetStringAttribute(attributes.get(), "logfile", logPath);
+
+  ExportModel entry(master, type == "Radiation Model");
+  FeModel& model = entry.model;
+  if (model.IsUpdatePending()) {
+    ShowRefusal("Export",
+                FormatHostMessage("There is a model update pending.  Please update before "
+                                  "exporting.\n"));
+    return 1;
+  }
+  if (model.HasAssemblyLabelConflicts()) {
+    ShowRefusal("Export", FormatHostMessage("Assembly mesh node or element label conflicts "
+                                            "exist.\nResolve conflicts with assembly label "
+                                            "manager before exporting\n"));
+    return 1;
+  }
+  SetUpSourceUnits(model);
+  const bool hasSolution = model.HasActiveSolution();
+  if (!hasSolution) {
+    ShowRefusal("Model Translation", NoActiveSolutionText());
+    return 1;
+  }
+  SetUpTargetUnits(model, hasSolution, true);
+  // No translation is carried out by this library yet: every type answers as
+  // one it does not handle, without loading the model.
+  return 0;
+}
+
+}  // namespace
+
+int GetSolveUnitSystem(FeModel& model, bool hasSolution) {
+  const int fallback = model.IsHostEnglishUnits() ? kInchPoundSystem : kMetricSystem;
+  if (!hasSolution) return fallback;
+  const auto solution = ActiveSolution(model);
+  if (!solution) return fallback;
+  const auto table = solution->PropertyTable();
+  const PropertyAccess properties(table.get());
+  switch (UnitsPropertyOf(*solution)) {
+    case UnitsProperty::kSolveTime: {
+      const char* name = stSF::Get(kSolveTimeUnits).c_str();
+      if (!properties.PropExists(name)) return fallback;
+      const int system = properties.GetI(name, fallback);
+      return system == kMetricSystem && model.IsHostEnglishUnits() ? kInchPoundSystem : system;
+    }
+    case UnitsProperty::kSourceModel: {
+      const char* name = stSF::Get(kSourceModelUnits).c_str();
+      if (!properties.PropExists(name)) return fallback;
+      bool absolute = false;
+      const int system = SourceUnitSystem(properties.GetS(name), absolute);
+      return system >= 0 ? system : fallback;
+    }
+    case UnitsProperty::kNone:
+      break;
+  }
+  return fallback;
+}
+
+bool IsRelativeTemperatureScale(FeModel& model, bool hasSolution) {
+  if (!hasSolution) return true;
+  const auto solution = ActiveSolution(model);
+  if (!solution) return true;
+  const auto table = solution->PropertyTable();
+  const PropertyAccess properties(table.get());
+  switch (UnitsPropertyOf(*solution)) {
+    case UnitsProperty::kSolveTime: {
+      const char* units = stSF::Get(kSolveTimeUnits).c_str();
+      const char* si = stSF::Get(kTemperatureSi).c_str();
+      const char* in = stSF::Get(kTemperatureIn).c_str();
+      if (!properties.PropExists(units) || !properties.PropExists(si) ||
+          !properties.PropExists(in)) {
+        return true;
+      }
+      switch (properties.GetI(units, -1)) {
+        case 0: case 2: case 4: case 5: case 7: case 8:
+          return properties.GetI(si, 0) == 0;
+        case 1: case 3: case 6:
+          return properties.GetI(in, 0) == 0;
+        default:
+          return true;
+      }
+    }
+    case UnitsProperty::kSourceModel: {
+      const char* name = stSF::Get(kSourceModelUnits).c_str();
+      if (!properties.PropExists(name)) return true;
+      bool absolute = false;
+      return SourceUnitSystem(properties.GetS(name), absolute) < 0 || !absolute;
+    }
+    case UnitsProperty::kNone:
+      break;
+  }
+  return true;
+}
+
+int RunExport(Trel::Caeapi::IMaster* master, int mode, const char* file) {
+  EntryServices services(master);
+  // The title of the failure boxes: empty in mode 1.
+  std::string title;
+  int result = 0;
+  try {
+    if (mode == 1) {
+      result = ExportSolverInputFile(master, services, file);
+    } else if (mode == 0) {
+      title = services.Translate(kExportTitle);
+      result = ExportFile(master, file);
+    }
+  } catch (const std::bad_alloc&) {
+    services.ShowMessageBox(
+        title, services.Translate("Insufficient memory exporting Vorn Thermal/Flow solution file"));
+    services.LogLine("Insufficient memory during export of Vorn Thermal/Flow solution");
+    services.LogLine("\n");
+    result = 1;
+  } catch (const Exception& exception) {
+    services.ShowMessageBox(title,
+                            services.Translate("Error exporting Vorn Thermal/Flow solution file"));
+    services.LogLine("Exception during export of Vorn Thermal/Flow solution: ");
+    services.LogLine(exception.Message());
+    services.LogLine("\n");
+    result = 1;
+  } catch (...) {
+    services.ShowMessageBox(title,
+                            services.Translate("Error exporting Vorn Thermal/Flow solution file"));
+    services.LogLine("Error during export of Vorn Thermal/Flow solution");
+    services.LogLine("\n");
+    result = 1;
+  }
+  Brenn::LogFile().Close();
+  return result;
+}
+
+}  // namespace BrennVorn

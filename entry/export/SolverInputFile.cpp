@@ -1,0 +1,236 @@
+#include "entry/export/SolverInputFile.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "brenn_api/model/femodel/FeModel.h"
+#include "brenn_api/model/solution/Solution.h"
+#include "entry/drivers/SolverEnvironment.h"
+#include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSelector.h"
+#include "foundation/xml/XmlElement.h"
+#include "solver_input/bc/ScxBoundaryConditionsWriter.h"
+#include "solver_input/blocks/ScxMaterialWriter.h"
+#include "solver_input/blocks/ScxPhysicalsWriter.h"
+#include "solver_input/blocks/ScxSolverParametersWriter.h"
+#include "solver_input/blocks/ScxUnitsWriter.h"
+#include "solver_input/core/ScxSolutionWriter.h"
+#include "solver_input/mesh/ScxBeamSectionWriter.h"
+#include "solver_input/mesh/ScxElementWriter.h"
+#include "solver_input/mesh/ScxNodeWriter.h"
+#include "solver_input/ssmo/ScxFemOpticalWriter.h"
+#include "solver_input/ssmo/ScxModelingObjectWriter.h"
+#include "solver_input/ssmo/ScxSetWriter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// String-table ids.
+constexpr int kSolverThermalFlow = 3;
+constexpr int kSolverSkarn = 4;
+constexpr int kSolverTolvar = 5;
+
+constexpr int kIndent = 2;
+
+constexpr const char* kSolveTitle = "Vorn Thermal/Flow Solve";
+constexpr const char* kMeshingTitle = "Meshing Fluid Domains";
+
+// The maker line's company name and telephone number: 49 characters together.
+constexpr const char* kMaker = "Brenn Thermal/Flow Software  Tel. +00 00 0000 000";
+static_assert(std::char_traits<char>::length(kMaker) == 49, "the maker text is 49 characters");
+
+const std::string& SolverNameOf(int solverCode) {
+  static const std::string none = "<NO SOLVER>";
+  switch (solverCode) {
+    case 1:
+      return stSF::Get(kSolverThermalFlow);
+    case 2:
+      return stSF::Get(kSolverSkarn);
+    case 3:
+      return stSF::Get(kSolverTolvar);
+    default:
+      return none;
+  }
+}
+
+// Opens one block: its step text translated, a host-log line and the status.
+void BeginStep(const char* step) {
+  HostServices& host = HostServices::Get();
+  const std::string text = host.Translate(step);
+  host.LogLine(std::string("Vorn Thermal/Flow exporter: ") + step + "\n");
+  host.SetStatus(text);
+}
+
+// Refuses to write: a message box with the solve title, then the exception.
+[[noreturn]] void Refuse(const char* userText, const char* reason) {
+  HostServices& host = HostServices::Get();
+  host.ShowMessage(host.Translate(kSolveTitle), "%s", host.Translate(userText).c_str());
+  throw Exception(reason);
+}
+
+}  // namespace
+
+std::string BannerDateText(const struct tm& local) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int day = local.tm_wday >= 0 && local.tm_wday < 7 ? local.tm_wday : 0;
+  const int month = local.tm_mon >= 0 && local.tm_mon < 12 ? local.tm_mon : 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %d\n", kDays[day], kMonths[month],
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, local.tm_year + 1900);
+  return text;
+}
+
+void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputName,
+                          int solverCode) {
+  const std::string rule(64, '=');
+  const std::time_t now = std::time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  os << "<!--\n"
+     << "*" << rule << "\n"
+     << "*" << std::string(18, ' ') << SolverNameOf(solverCode) << " - VERSION "
+     << HostServices::Get().GetVersionText() << " \n"
+     << "*" << std::string(11, ' ') << kMaker << std::string(4, ' ') << "\n"
+     << "*\n"
+     << "*        INPUT FILE: " << Brenn::XmlEscape(inputName != nullptr ? inputName : "") << "\n"
+     << "*        CREATED ON: " << BannerDateText(local)
+     << "*          SIM FILE: " << Brenn::XmlEscape(model.GetSimFileName()) << "\n"
+     << "*          FEM FILE: " << Brenn::XmlEscape(model.GetFemFileName()) << "\n"
+     << "*\n"
+     << "*" << rule << " \n"
+     << "-->\n";
+}
+
+int WriteScxFile(FeModel& model, const char* path) {
+  HostServices& host = HostServices::Get();
+  host.BeginProgress();
+  MessageList::Get().Clear();
+  if (model.HasAssemblyLabelConflicts()) {
+    Refuse("Error: Vorn Thermal/Flow assembly node or element label conflicts exist.",
+           "Assembly node or element label conflicts exist");
+  }
+  std::ofstream os(path, std::ios::out | std::ios::trunc);
+  if (!os) {
+    Refuse("Error: Vorn Thermal/Flow output file could not be created. Check file permissions.",
+           "Cannot open output file");
+  }
+  os.setf(std::ios::scientific | std::ios::uppercase);
+  Brenn::UnitSelector::Get().Set(model.IsHostEnglishUnits() ? 2 : 1);
+
+  const ScxSolutionWriter frame(&model);
+  const int solverCode = frame.GetSolverCode();
+  const int solutionCode = frame.GetSolutionCode();
+  WriteInputFileBanner(os, model, path, solverCode);
+  frame.WriteHeader(os);
+
+  BeginStep("Writing Units and Model Info");
+  {
+    ScxUnitsWriter units(model);
+    Brenn::XmlElement block;
+    units.WriteUnits(block).Write(os, kIndent);
+    Brenn::XmlElement base;
+    units.WriteBaseModelUnits(base).Write(os, kIndent);
+    Brenn::XmlElement information;
+    units.WriteModelInformation(information).Write(os, kIndent);
+  }
+  BeginStep("Writing Solver Parameters");
+  if (Solution* solution = frame.GetSolution()) {
+    Brenn::XmlElement block;
+    ScxSolverParametersWriter()
+        .WriteSolverParameters(block, solverCode, solutionCode, *solution)
+        .Write(os, kIndent);
+  }
+  BeginStep("Writing Solution Parameters");
+  {
+    Brenn::XmlElement block;
+    frame.WriteSolutionParameters(block).Write(os, kIndent);
+  }
+  BeginStep("Writing Materials");
+  {
+    Brenn::XmlElement block;
+    ScxMaterialWriter(model).WriteMaterialList(block).Write(os, kIndent);
+  }
+  BeginStep("Writing Physicals");
+  {
+    Brenn::XmlElement block;
+    ScxPhysicalsWriter(model).WritePhysicalPropertyTables(block).Write(os, kIndent);
+  }
+  BeginStep("Writing Beam Cross Sections");
+  ScxBeamSectionWriter(model).WriteBeamCrossSections().Write(os, kIndent);
+  BeginStep("Writing Reference Sets");
+  ScxSetWriter(model).WriteSetList(solverCode, solutionCode).Write(os, kIndent);
+  BeginStep("Writing Opticals");
+  {
+    const ScxFemOpticalWriter opticals(model);
+    opticals.WriteOpticalProperties(solverCode, solutionCode).Write(os, kIndent);
+    opticals.WriteAdvancedOpticalProperties(solverCode, solutionCode).Write(os, kIndent);
+  }
+  BeginStep("Writing Modeling Objects");
+  for (const Brenn::XmlElement& list :
+       ScxModelingObjectWriter(model).Write(solverCode, solutionCode)) {
+    list.Write(os, kIndent);
+  }
+  BeginStep("Writing Elements");
+  {
+    ScxElementWriter elements(model);
+    elements.WriteElementList(os, solverCode, solutionCode);
+    elements.WriteElementAssociatedData(os, solverCode, solutionCode);
+  }
+  BeginStep("Writing Nodes");
+  ScxNodeWriter(model).WriteNodeList(os, kIndent);
+
+  int skipped = 0;
+  ScxBoundaryConditionsWriter conditions(model);
+  Solution* solution = frame.GetSolution();
+  BeginStep("Writing Loads and Constraints");
+  if (solution != nullptr) {
+    skipped += conditions.Write(os, kIndent, kLoadsBlock, solverCode, solutionCode, *solution);
+    skipped +=
+        conditions.Write(os, kIndent, kConstraintsBlock, solverCode, solutionCode, *solution);
+  }
+  BeginStep("Writing Vorn Thermal/Flow entities");
+  if (solution != nullptr) {
+    skipped += conditions.Write(os, kIndent, kObjectsBlock, solverCode, solutionCode,
+                                *solution);
+  }
+  frame.WriteFooter(os);
+  os.close();
+  if (!os) throw Exception("Cannot write output file");
+  host.EndProgress();
+  return skipped;
+}
+
+int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* file) {
+  int result = 0;
+  model.GetFromVorn(true, nullptr);
+  const std::string input = file != nullptr ? file : kSolverInputFileName;
+  SetupSolverEnvironment(services);
+  if (model.NeedsFluidMesh()) {
+    services.SetStatus(services.Translate(kMeshingTitle));
+    model.MeshFluidDomains(file != nullptr ? file : "jexmesh.bun", IsAutotestRun(services));
+    if (std::FILE* failed = std::fopen("nofmesh", "r")) {
+      services.ShowMessageBox(services.Translate(kMeshingTitle),
+                              services.Translate("Meshing Failed, check jexmesh.log"));
+      std::fclose(failed);
+      return 1;
+    }
+    services.SetStatus(services.Translate("Meshing Completed"));
+  }
+  services.SetStatus(services.Translate("Writing ") + input);
+  if (WriteScxFile(model, input.c_str()) != 0) result = -1;
+  services.SetStatus(services.Translate("Writing completed"));
+  return result;
+}
+
+}  // namespace BrennVorn
