@@ -1,11 +1,40 @@
-// Writing the element and node lists of a block of hexahedra from a loaded
-// model. The cost should grow linearly with the mesh: a million elements cost
-// at most 12 times what 100,000 cost.
+// Writing the mesh blocks (ElementList, ElementAssociatedDataList, NodeList)
+// of a block of hexahedra from a loaded model, against a bare writer that
+// writes the same bytes from plain arrays with one buffered write per line.
+//
+// Each row is one size. Its time is the mean of the warm repeats of the
+// library; the counters give
+//   bare_ms        the bare writer's warm mean, measured in the same loop
+//   x_bare         library / bare writer, warm (the target is at most 1.5)
+//   cold_ms        the library's first write after the model was loaded
+//   bare_cold_ms   the bare writer's first write
+//   x_bare_cold    their ratio
+//   heap_B/elem    the peak of live heap bytes during the first write beyond
+//                  what was live before it, per element
+//   kept_B/elem    of which still live after it: the model's caches that the
+//                  first write fills
+//   heap_warm_B/elem  the same peak during a later write: what the writers
+//                  hold (the target is at most 48)
+//   rss_grow_MB    the growth of the process's peak resident size during that
+//                  write
+// Sizes compare through items_per_second: the cost grows linearly with the mesh.
+// Before the timing, each size checks that both writers give the same bytes.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
-#include <fstream>
-#include <ios>
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
 
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/services/HostServices.h"
@@ -14,7 +43,32 @@
 #include "solver_input/mesh/ScxElementWriter.h"
 #include "solver_input/mesh/ScxNodeWriter.h"
 
+// Live and peak heap bytes of the process (single-threaded benchmark).
 namespace {
+std::size_t g_live = 0;
+std::size_t g_peak = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  g_live += malloc_usable_size(p);
+  g_peak = std::max(g_peak, g_live);
+  return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  g_live -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // A host and a loaded model of n hexahedra (100 x 100 cells per layer) of one
 // assigned material.
@@ -38,41 +92,315 @@ struct LoadedBlock {
   std::unique_ptr<BrennVorn::FeModel> model;
 };
 
-std::ofstream& Discard() {
-  static std::ofstream out("/dev/null");
-  out << std::scientific << std::uppercase;
-  return out;
+// A stream buffer of 64 KiB, as a file's, whose full buffer is dropped: the
+// bytes are counted and, when asked, hashed (FNV-1a) instead of stored.
+class Sink : public std::streambuf {
+ public:
+  explicit Sink(bool hash) : hash_(hash), buffer_(1 << 16) { Reset(); }
+  std::uint64_t Bytes() { return bytes_ + Pending(); }
+  std::uint64_t Hash() {
+    Drain();
+    return hash_value_;
+  }
+
+ protected:
+  int overflow(int c) override {
+    Drain();
+    if (c != traits_type::eof()) {
+      *pptr() = static_cast<char>(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  std::size_t Pending() const { return static_cast<std::size_t>(pptr() - pbase()); }
+  void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  void Drain() {
+    if (hash_)
+      for (const char* p = pbase(); p != pptr(); ++p)
+        hash_value_ = (hash_value_ ^ static_cast<unsigned char>(*p)) * 1099511628211ULL;
+    bytes_ += Pending();
+    Reset();
+  }
+
+  bool hash_;
+  std::vector<char> buffer_;
+  std::uint64_t bytes_ = 0;
+  std::uint64_t hash_value_ = 14695981039346656037ULL;
+};
+
+// The same text as plain arrays: runs of lines of one form, each line an
+// indent, a tag, some integers and some doubles; a run without lines is one
+// line of fixed text.
+struct Run {
+  std::string text;
+  int indent = 0;
+  std::string tag;
+  int ints = 0;
+  int doubles = 0;
+  std::size_t lines = 0;
+};
+struct BareText {
+  std::vector<Run> runs;
+  std::vector<int> ints;
+  std::vector<double> doubles;
+};
+
+// Splits the written text into BareText, line by line.
+class Parser : public std::streambuf {
+ public:
+  explicit Parser(BareText& out) : out_(out) {}
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    for (std::streamsize i = 0; i < n; ++i) Put(s[i]);
+    return n;
+  }
+  int overflow(int c) override {
+    if (c != traits_type::eof()) Put(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  void Put(char c) {
+    if (c != '\n') {
+      line_ += c;
+      return;
+    }
+    Parse();
+    line_.clear();
+  }
+  void Parse() {
+    const std::size_t start = line_.find_first_not_of(' ');
+    const std::size_t open = line_.find('>');
+    const std::size_t close = line_.rfind("</");
+    if (start == std::string::npos || open == std::string::npos || close == std::string::npos ||
+        close <= open || line_[start] != '<') {
+      out_.runs.push_back(Run{line_ + '\n', 0, "", 0, 0, 0});
+      return;
+    }
+    Run form;
+    form.indent = static_cast<int>(start);
+    form.tag = line_.substr(start + 1, open - start - 1);
+    const char* p = line_.data() + open + 1;
+    const char* end = line_.data() + close;
+    while (p < end) {
+      while (p < end && *p == ' ') ++p;
+      const char* token = p;
+      while (p < end && *p != ' ') ++p;
+      if (token == p) break;
+      if (std::find(token, p, '.') != p) {
+        double value = 0;
+        std::from_chars(token, p, value);
+        out_.doubles.push_back(value);
+        ++form.doubles;
+      } else {
+        int value = 0;
+        std::from_chars(token, p, value);
+        out_.ints.push_back(value);
+        ++form.ints;
+      }
+    }
+    Run* last = out_.runs.empty() ? nullptr : &out_.runs.back();
+    if (last != nullptr && last->lines > 0 && last->indent == form.indent && last->tag == form.tag &&
+        last->ints == form.ints && last->doubles == form.doubles) {
+      ++last->lines;
+    } else {
+      form.lines = 1;
+      out_.runs.push_back(form);
+    }
+  }
+
+  BareText& out_;
+  std::string line_;
+};
+
+// The value in 15 columns: "%15.7E" with a three-digit exponent.
+char* FormatDouble(char* out, double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value == 0.0 ? 0.0 : value,
+                                 std::chars_format::scientific, 7)
+                       .ptr;
+  char* e = std::find(text, end, 'e');
+  const std::size_t mantissa = static_cast<std::size_t>(e - text);
+  const std::size_t digits = static_cast<std::size_t>(end - e - 2);
+  const std::size_t width = mantissa + 2 + std::max<std::size_t>(3, digits);
+  for (std::size_t i = width; i < 15; ++i) *out++ = ' ';
+  std::memcpy(out, text, mantissa);
+  out += mantissa;
+  *out++ = 'E';
+  *out++ = e[1];
+  if (digits < 3) *out++ = '0';
+  std::memcpy(out, e + 2, digits);
+  return out + digits;
 }
 
-// Times write(model) on a loaded block of state.range(0) hexahedra.
+// The bare writer: each line formatted in a char buffer, one write a line.
+void WriteBare(const BareText& text, std::ostream& out) {
+  char line[512];
+  const int* ints = text.ints.data();
+  const double* doubles = text.doubles.data();
+  for (const Run& run : text.runs) {
+    if (run.lines == 0) {
+      out.write(run.text.data(), static_cast<std::streamsize>(run.text.size()));
+      continue;
+    }
+    char head[64];
+    char* h = head;
+    std::memset(h, ' ', static_cast<std::size_t>(run.indent));
+    h += run.indent;
+    *h++ = '<';
+    std::memcpy(h, run.tag.data(), run.tag.size());
+    h += run.tag.size();
+    *h++ = '>';
+    const std::size_t headSize = static_cast<std::size_t>(h - head);
+    for (std::size_t k = 0; k < run.lines; ++k) {
+      char* p = line;
+      std::memcpy(p, head, headSize);
+      p += headSize;
+      for (int i = 0; i < run.ints; ++i) {
+        if (i > 0) {
+          std::memcpy(p, "   ", 3);
+          p += 3;
+        }
+        p = std::to_chars(p, line + sizeof line, *ints++).ptr;
+      }
+      for (int i = 0; i < run.doubles; ++i) {
+        std::memcpy(p, "   ", 3);
+        p = FormatDouble(p + 3, *doubles++);
+      }
+      *p++ = '<';
+      *p++ = '/';
+      std::memcpy(p, run.tag.data(), run.tag.size());
+      p += run.tag.size();
+      *p++ = '>';
+      *p++ = '\n';
+      out.write(line, p - line);
+    }
+  }
+}
+
 template <class Write>
-void WriteBlock(benchmark::State& state, Write write) {
+std::uint64_t HashOf(Write write, std::uint64_t& bytes) {
+  Sink sink(true);
+  std::ostream out(&sink);
+  out << std::scientific << std::uppercase;
+  write(out);
+  bytes = sink.Bytes();
+  return sink.Hash();
+}
+
+template <class Write>
+double Milliseconds(Write write) {
+  const auto start = Clock::now();
+  write();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The mesh blocks of a loaded block of state.range(0) hexahedra, the node
+// list written by writeNodes, against the bare writer of the same bytes.
+template <class WriteNodes>
+void MeshBlocks(benchmark::State& state, WriteNodes writeNodes) {
   const int n = static_cast<int>(state.range(0));
   LoadedBlock block(n);
-  for (auto _ : state) write(*block.model);
+  BrennVorn::FeModel& model = *block.model;
+  auto library = [&](std::ostream& out) {
+    {
+      BrennVorn::ScxElementWriter elements(model);
+      elements.WriteElementList(out, 1, 1);
+      elements.WriteElementAssociatedData(out, 1, 1);
+    }
+    writeNodes(model, out);
+  };
+  Sink sink(false);
+  std::ostream out(&sink);
+  out << std::scientific << std::uppercase;
+
+  // The first write: time and memory.
+  const std::size_t liveBefore = g_live;
+  g_peak = g_live;
+  const long rssBefore = PeakRssKb();
+  const double cold = Milliseconds([&] { library(out); });
+  const double heapPerElement = static_cast<double>(g_peak - liveBefore) / n;
+  const double keptPerElement = static_cast<double>(g_live - liveBefore) / n;
+  const double rssGrowth = static_cast<double>(PeakRssKb() - rssBefore) / 1024.0;
+
+  BareText text;
+  {
+    Parser parser(text);
+    std::ostream parsed(&parser);
+    parsed << std::scientific << std::uppercase;
+    library(parsed);
+  }
+  std::uint64_t libraryBytes = 0;
+  std::uint64_t bareBytes = 0;
+  if (HashOf(library, libraryBytes) != HashOf([&](std::ostream& o) { WriteBare(text, o); }, bareBytes) ||
+      libraryBytes != bareBytes) {
+    state.SkipWithError("the bare writer's bytes differ from the library's");
+    return;
+  }
+  const double bareCold = Milliseconds([&] { WriteBare(text, out); });
+  // A warm write's memory.
+  const std::size_t liveWarm = g_live;
+  g_peak = g_live;
+  library(out);
+  const double warmHeapPerElement = static_cast<double>(g_peak - liveWarm) / n;
+
+  double libraryTotal = 0;
+  double bareTotal = 0;
+  for (auto _ : state) {
+    const double ms = Milliseconds([&] { library(out); });
+    state.SetIterationTime(ms / 1000.0);
+    libraryTotal += ms;
+    bareTotal += Milliseconds([&] { WriteBare(text, out); });
+  }
+  const double repeats = static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * n);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(libraryBytes));
+  state.counters["bare_ms"] = bareTotal / repeats;
+  state.counters["x_bare"] = libraryTotal / bareTotal;
+  state.counters["cold_ms"] = cold;
+  state.counters["bare_cold_ms"] = bareCold;
+  state.counters["x_bare_cold"] = cold / bareCold;
+  state.counters["heap_B/elem"] = heapPerElement;
+  state.counters["kept_B/elem"] = keptPerElement;
+  state.counters["heap_warm_B/elem"] = warmHeapPerElement;
+  state.counters["rss_grow_MB"] = rssGrowth;
 }
 
-void BM_WriteElementList(benchmark::State& state) {
-  WriteBlock(state, [](BrennVorn::FeModel& model) {
-    BrennVorn::ScxElementWriter(model).WriteElementList(Discard(), 1, 1);
+// The node list streamed, as the solver input file writes it.
+void BM_MeshBlocks(benchmark::State& state) {
+  MeshBlocks(state, [](BrennVorn::FeModel& model, std::ostream& out) {
+    BrennVorn::ScxNodeWriter(model).WriteNodeList(out, 2);
   });
 }
 
-void BM_WriteNodeList(benchmark::State& state) {
-  WriteBlock(state, [](BrennVorn::FeModel& model) {
-    BrennVorn::ScxNodeWriter(model).WriteNodeList().Write(Discard(), 2);
+// The node list built in memory first: the same bytes, for the memory it holds.
+void BM_MeshBlocksNodeTree(benchmark::State& state) {
+  MeshBlocks(state, [](BrennVorn::FeModel& model, std::ostream& out) {
+    BrennVorn::ScxNodeWriter(model).WriteNodeList().Write(out, 2);
   });
 }
 
-void BM_StreamNodeList(benchmark::State& state) {
-  WriteBlock(state, [](BrennVorn::FeModel& model) {
-    BrennVorn::ScxNodeWriter(model).WriteNodeList(Discard(), 2);
-  });
-}
-
-BENCHMARK(BM_WriteElementList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteNodeList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamNodeList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshBlocks)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshBlocksNodeTree)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

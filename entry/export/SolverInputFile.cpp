@@ -12,7 +12,6 @@
 #include "entry/drivers/SolverEnvironment.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
-#include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
@@ -34,11 +33,6 @@ namespace BrennVorn {
 
 namespace {
 
-// String-table ids.
-constexpr int kSolverThermalFlow = 3;
-constexpr int kSolverSkarn = 4;
-constexpr int kSolverTolvar = 5;
-
 constexpr int kIndent = 2;
 
 constexpr const char* kSolveTitle = "Vorn Thermal/Flow Solve";
@@ -50,16 +44,8 @@ static_assert(std::char_traits<char>::length(kMaker) == 49, "the maker text is 4
 
 const std::string& SolverNameOf(int solverCode) {
   static const std::string none = "<NO SOLVER>";
-  switch (solverCode) {
-    case 1:
-      return stSF::Get(kSolverThermalFlow);
-    case 2:
-      return stSF::Get(kSolverSkarn);
-    case 3:
-      return stSF::Get(kSolverTolvar);
-    default:
-      return none;
-  }
+  const std::string* name = ScxSolutionWriter::SolverName(solverCode);
+  return name != nullptr ? *name : none;
 }
 
 // Opens one block: its step text translated, a host-log line and the status.

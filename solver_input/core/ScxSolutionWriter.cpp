@@ -74,6 +74,11 @@ struct SolutionSource {
 
 }  // namespace
 
+const std::string* ScxSolutionWriter::SolverName(int solverCode) {
+  if (solverCode < 1 || solverCode > 3) return nullptr;
+  return &stSF::Get(kSolverNameIds[solverCode - 1]);
+}
+
 int ScxSolverCode(const std::string& solverName) {
   for (int i = 0; i < 3; ++i) {
     if (solverName == stSF::Get(kSolverNameIds[i])) return i + 1;
@@ -118,7 +123,7 @@ void ScxSolutionWriter::WriteHeader(std::ostream& os) const {
   // is written as "?" like an unknown solution.
   const CodeRow* row = FindRow(solver, codes_->solutionCode);
   const std::string solverText =
-      solver >= 1 && solver <= 3 ? stSF::Get(kSolverNameIds[solver - 1]) : std::string("?");
+      SolverName(solver) != nullptr ? *SolverName(solver) : std::string("?");
   // One attribute a line, the last closing the tag.
   auto attribute = [&os](int nameId, const std::string& value, const char* end) {
     os << "  " << Brenn::FormatXmlAttribute(stSF::Get(nameId), value) << end;

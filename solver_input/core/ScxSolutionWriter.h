@@ -43,6 +43,9 @@ class ScxSolutionWriter : public ScxWriter<Solution> {
   ScxSolutionWriter(const ScxSolutionWriter&) = delete;
   ScxSolutionWriter& operator=(const ScxSolutionWriter&) = delete;
 
+  // The solver's name for a solver code 1, 2 or 3; null for any other code.
+  static const std::string* SolverName(int solverCode);
+
   int GetSolverCode() const { return codes_->solverCode; }
   int GetSolutionCode() const { return codes_->solutionCode; }
   Solution* GetSolution() const { return codes_->solution; }

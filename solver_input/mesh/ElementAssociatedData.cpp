@@ -88,6 +88,7 @@ void ScxElementWriter::WriteEadBlock(std::ostream& out, ElementIteratorColl& it,
     open = true;
   };
   Attributes data;
+  ElementLine line;
   for (it.Rewind(); !it.Done(); ++it) {
     if (!it.HasEAD()) continue;
     data.Clear();
@@ -101,31 +102,30 @@ void ScxElementWriter::WriteEadBlock(std::ostream& out, ElementIteratorColl& it,
       if (corners != 3 && corners != 4) continue;
       const int tag = corners == 3 ? mt::kE3 : mt::kE4;
       openBlock();
-      out << "      <" << mt::Text(tag) << '>' << it.Id();
+      line.Start(tag, it.Id());
       for (int k = 0; k < corners; ++k) {
         const double value =
             k < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(k)] : -1.0;
-        WriteNodeValue(out, value < 0 ? -1.0 : value);
+        line.AddValue(value < 0 ? -1.0 : value);
       }
-      out << "</" << mt::Text(tag) << ">\n";
+      line.Write(out);
     } else if (orientationVector) {
       const int csysId = data.GetI(mt::CText(dataName));
       if (!systems.HasId(csysId)) continue;
       const Csys& csys = systems.Get(csysId);
       if (!csys.IsDefined()) continue;
       openBlock();
-      out << "      <" << mt::Text(mt::kE) << '>' << it.Id();
+      line.Start(mt::kE, it.Id());
       for (const std::vector<double>* axis : {&csys.XAxis(), &csys.YAxis()})
-        for (std::size_t k = 0; k < 3; ++k)
-          WriteNodeValue(out, k < axis->size() ? (*axis)[k] : 0.0);
-      out << "</" << mt::Text(mt::kE) << ">\n";
+        for (std::size_t k = 0; k < 3; ++k) line.AddValue(k < axis->size() ? (*axis)[k] : 0.0);
+      line.Write(out);
     } else {
       const double angle =
           data.GetD(mt::CText(dataName)) * Brenn::UnitSelector::Get().Factor(kRadiansToDegreesCode);
       openBlock();
-      out << "      <" << mt::Text(mt::kE) << '>' << it.Id();
-      WriteNodeValue(out, angle);
-      out << "</" << mt::Text(mt::kE) << ">\n";
+      line.Start(mt::kE, it.Id());
+      line.AddValue(angle);
+      line.Write(out);
     }
   }
   if (open) out << "    </" << mt::Text(blockName) << ">\n";

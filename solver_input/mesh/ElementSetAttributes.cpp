@@ -1,7 +1,7 @@
 // The attributes of a Set line: materials, physical property, optical
 // properties, material orientation and thickness definition.
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <exception>
 
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -18,17 +18,63 @@ namespace BrennVorn {
 
 namespace element_writer {
 
-std::string ScientificText(double value, int precision, int width) {
+namespace {
+
+void AppendDecimal(std::string& out, int value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+}  // namespace
+
+void AppendScientific(std::string& out, double value, int precision, int width) {
   if (value == 0.0) value = 0.0;  // no minus sign for negative zero
-  std::vector<char> buffer(64 + static_cast<std::size_t>(std::max(0, precision + width)));
-  std::snprintf(buffer.data(), buffer.size(), "%.*E", precision, value);
-  std::string text(buffer.data());
+  if (precision < 0) precision = 6;  // as printf takes a negative precision
+  // Sign, digit, point, the decimals and an exponent of up to five characters.
+  constexpr int kSmall = 48;
+  char small[kSmall + 16];
+  std::vector<char> large;
+  char* first = small;
+  if (precision > kSmall) {
+    large.resize(static_cast<std::size_t>(precision) + 16);
+    first = large.data();
+  }
+  const std::size_t capacity = precision > kSmall ? large.size() : sizeof small;
+  const auto result =
+      std::to_chars(first, first + capacity, value, std::chars_format::scientific, precision);
+  char* const last = result.ptr;
+  std::transform(first, last, first, [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
   // Widen a two-digit exponent to three digits.
-  const std::size_t e = text.find('E');
-  if (e != std::string::npos && text.size() - e == 4) text.insert(e + 2, "0");
-  if (static_cast<int>(text.size()) < width)
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  char* const e = std::find(first, last, 'E');
+  const bool widen = e != last && last - e == 4;
+  const std::size_t length = static_cast<std::size_t>(last - first) + (widen ? 1 : 0);
+  if (length < static_cast<std::size_t>(std::max(0, width)))
+    out.append(static_cast<std::size_t>(width) - length, ' ');
+  if (widen) {
+    out.append(first, e + 2);
+    out += '0';
+    out.append(e + 2, last);
+  } else {
+    out.append(first, last);
+  }
+}
+
+std::string ScientificText(double value, int precision, int width) {
+  std::string text;
+  AppendScientific(text, value, precision, width);
   return text;
+}
+
+void WriteAttribute(std::ostream& out, int nameId, int value) {
+  std::string text(1, ' ');
+  text += mesh_text::Text(nameId);
+  text += "=\"";
+  AppendDecimal(text, value);
+  text += '"';
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void WriteAttribute(std::ostream& out, int nameId, double value) {
@@ -36,9 +82,32 @@ void WriteAttribute(std::ostream& out, int nameId, double value) {
       << ScientificText(value, static_cast<int>(out.precision()), 0) << '"';
 }
 
-void WriteNodeValue(std::ostream& out, double value) {
-  out << "   " << ScientificText(value, 7, 15);
-  out.precision(7);
+void ElementLine::Start(int tagId, int label) {
+  tagId_ = tagId;
+  hasValues_ = false;
+  text_.assign("      <", 7);
+  text_ += mesh_text::Text(tagId);
+  text_ += '>';
+  AppendDecimal(text_, label);
+}
+
+void ElementLine::AddInt(int value) {
+  text_.append("   ", 3);
+  AppendDecimal(text_, value);
+}
+
+void ElementLine::AddValue(double value) {
+  text_.append("   ", 3);
+  AppendScientific(text_, value, 7, 15);
+  hasValues_ = true;
+}
+
+void ElementLine::Write(std::ostream& out) {
+  text_.append("</", 2);
+  text_ += mesh_text::Text(tagId_);
+  text_.append(">\n", 2);
+  out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  if (hasValues_) out.precision(7);
 }
 
 void WriteTripleAttribute(std::ostream& out, int nameId, const std::vector<double>& values) {
@@ -176,8 +245,25 @@ void ScxElementWriter::WritePhysicalProperty(std::ostream& out, ElementManager& 
     WarnMissing("physical property table ", propertyName);
     return;
   }
-  WriteAttribute(out, mt::kPhysicalProperty,
-                 manager.GetPhysPropId(propertyName.c_str(), collectorIndex, -1));
+  const int id = manager.GetPhysPropId(propertyName.c_str(), collectorIndex, -1);
+  if (id < 0) WarnDroppedPhysical(manager, collectorIndex, propertyName);
+  WriteAttribute(out, mt::kPhysicalProperty, id);
+}
+
+// A collector that names a host physical property the model does not hold (the
+// simulation's list is not its FEM part's) loses it in the file: say so, naming
+// both.
+void ScxElementWriter::WarnDroppedPhysical(ElementManager& manager, int collectorIndex,
+                                           const std::string& propertyName) {
+  const auto value = Trel::Caeapi::dynamic_pointer_cast<const Trel::Caeapi::IPhysicalValue>(
+      manager.GetProperty(collectorIndex, propertyName.c_str()));
+  if (!value) return;
+  const auto physical = value->Physical();
+  if (!physical) return;
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, element collector " +
+                              manager.Collector(collectorIndex).Name() +
+                              " names physical property " + physical->Name() +
+                              ", which the simulation does not hold; written without it\n");
 }
 
 int ScxElementWriter::OpticalKind(int value) {

@@ -125,9 +125,10 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
     readMaterialFlag = readMaterialFlag && (!switches.fluid || fluidType_ == 1);
   if (readMaterialFlag) ownMaterial = manager.GetB(material, collectorIndex);
 
-  // The element's group key: its material and orientation.
-  auto elementKey = [&] {
-    MaterialGroup key;
+  // The element's group key: its material and orientation, in one object
+  // for all elements.
+  MaterialGroup key;
+  auto elementKey = [&]() -> const MaterialGroup& {
     key.materialId = it.GetMaterialId(material);
     key.hasOrientation =
         ElementOrientation(manager, it, collectorIndex, key.materialId, key.xAxis, key.yAxis);
@@ -136,8 +137,7 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
   std::vector<MaterialGroup> groups;
   if (!ownMaterial) {
     for (it.Rewind(); !it.Done(); ++it) {
-      const MaterialGroup key = elementKey();
-      if (FindGroup(groups, key) < 0) groups.push_back(key);
+      if (FindGroup(groups, elementKey()) < 0) groups.push_back(key);
     }
     it.Rewind();
     if (groups.size() == 1) ownMaterial = true;
@@ -147,6 +147,7 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
   const std::size_t bufferSize =
       static_cast<std::size_t>(std::max(names.slots, std::max(1, it.NumNodesPerElement())));
   std::vector<int> nodes(bufferSize);
+  ElementLine line;
   std::vector<int> mapNodes;
   std::vector<double> mapValues;
   const bool nodeValues = variableThicknessByMap_ || thicknessByField_;
@@ -244,9 +245,9 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
           if (shapePass == 1) companionNeeded = true;
           continue;
         }
-        out << "      <" << mt::Text(mt::kE) << '>' << it.Id();
+        line.Start(mt::kE, it.Id());
         if (order != nullptr)
-          for (int slot : *order) out << "   " << nodes[static_cast<std::size_t>(slot)];
+          for (int slot : *order) line.AddInt(nodes[static_cast<std::size_t>(slot)]);
         if (nodeValues) {
           mapNodes.clear();
           mapValues.clear();
@@ -257,11 +258,11 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
               const auto found = std::find(mapNodes.begin(), mapNodes.end(), nodeId);
               if (found != mapNodes.end() &&
                   static_cast<std::size_t>(found - mapNodes.begin()) < mapValues.size())
-                WriteNodeValue(out, mapValues[static_cast<std::size_t>(found - mapNodes.begin())]);
+                line.AddValue(mapValues[static_cast<std::size_t>(found - mapNodes.begin())]);
             }
           }
         }
-        out << "</" << mt::Text(mt::kE) << ">\n";
+        line.Write(out);
         progress.Advance();
       }
       out << "    </" << mt::Text(mt::kSet) << ">\n";

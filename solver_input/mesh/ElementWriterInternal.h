@@ -23,22 +23,40 @@ struct ScxElementWriter::Data {
 namespace element_writer {
 
 // Writes one Set attribute: a blank, the name, an equals sign and the value in
-// double quotes, the value as the stream formats it.
-inline void WriteAttribute(std::ostream& out, int nameId, int value) {
-  out << ' ' << mesh_text::Text(nameId) << "=\"" << value << '"';
-}
+// double quotes, the value in decimal.
+void WriteAttribute(std::ostream& out, int nameId, int value);
 // A double in scientific upper-case form with the stream's precision and a
 // three-digit exponent.
 void WriteAttribute(std::ostream& out, int nameId, double value);
 
-// value in the form printf's "%<width>.<precision>E" gives, with at least three
-// exponent digits; negative zero is written as zero.
+// Appends value in the form printf's "%<width>.<precision>E" gives in the C
+// locale, with at least three exponent digits; negative zero is written as
+// zero. Neither the process locale nor a stream's flags change the text.
+void AppendScientific(std::string& out, double value, int precision, int width);
 std::string ScientificText(double value, int precision, int width);
 
-// Three blanks and the value in fifteen columns with seven decimals, as the
-// per-node and per-element values are written; the stream keeps precision 7
-// for what follows.
-void WriteNodeValue(std::ostream& out, double value);
+// One line of an element list, "      <tag>label   n1   n2 ...</tag>\n",
+// formatted in a buffer the writer keeps for all its lines and passed to the
+// stream in one write. Numbers never go through the stream, so its locale and
+// flags do not change them.
+class ElementLine {
+ public:
+  // Starts the line of the element label under the tag of mesh_text id tagId.
+  void Start(int tagId, int label);
+  // Three blanks and the number in decimal.
+  void AddInt(int value);
+  // Three blanks and the value in fifteen columns with seven decimals, as the
+  // per-node and per-element values are written.
+  void AddValue(double value);
+  // Closes the tag and writes the line. Once a value was added the stream
+  // keeps precision 7 for what follows, as the values were always written.
+  void Write(std::ostream& out);
+
+ private:
+  std::string text_;
+  int tagId_ = 0;
+  bool hasValues_ = false;
+};
 
 // The three components of a point or vector, one blank apart, as one value.
 void WriteTripleAttribute(std::ostream& out, int nameId, const std::vector<double>& values);

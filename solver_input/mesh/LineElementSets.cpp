@@ -32,9 +32,11 @@ SectionRefValue CurrentSection(const ElementIteratorColl& it, bool perElement) {
                        SectionOffsetValue());
 }
 
-void WriteE(std::ostream& out, int label, int first, int second) {
-  out << "      <" << mt::Text(mt::kE) << '>' << label << "   " << first << "   " << second << "</"
-      << mt::Text(mt::kE) << ">\n";
+void WriteE(std::ostream& out, ElementLine& line, int label, int first, int second) {
+  line.Start(mt::kE, label);
+  line.AddInt(first);
+  line.AddInt(second);
+  line.Write(out);
 }
 
 void OpenSet(std::ostream& out, const std::string& elementType) {
@@ -83,6 +85,8 @@ void ScxElementWriter::WriteLineElementSets(std::ostream& out, ElementManager& m
     return triple;
   };
   std::vector<MaterialTriple> triples;
+  std::vector<int> nodes;
+  ElementLine line;
   if (grouped) {
     for (it.Rewind(); !it.Done(); ++it) {
       const MaterialTriple triple = elementTriple();
@@ -145,8 +149,8 @@ void ScxElementWriter::WriteLineElementSets(std::ostream& out, ElementManager& m
         out << ">\n";
         headerDue = false;
       }
-      const std::vector<int> nodes = it.NodeIds();
-      WriteE(out, it.Id(), nodes.empty() ? 0 : nodes[0], nodes.size() < 2 ? 0 : nodes[1]);
+      it.NodeIds(nodes);
+      WriteE(out, line, it.Id(), nodes.empty() ? 0 : nodes[0], nodes.size() < 2 ? 0 : nodes[1]);
       progress.Advance();
       if (tapered) CloseSet(out);
     }
@@ -160,10 +164,11 @@ void ScxElementWriter::WriteRigidElementSet(std::ostream& out, ElementIteratorCo
   OpenSet(out, mt::Text(mt::kBeamFamily));
   out << ">\n";
   std::vector<int> nodes;
+  ElementLine line;
   for (it.Rewind(); !it.Done(); ++it) {
     it.NodeIds(nodes);
     for (std::size_t i = 1; i < nodes.size(); ++i) {
-      WriteE(out, nextLabel + 1, nodes[0], nodes[i]);
+      WriteE(out, line, nextLabel + 1, nodes[0], nodes[i]);
       ++nextLabel;
     }
     progress.Advance();

@@ -71,6 +71,8 @@ class ScxElementWriter {
 
   // --- Set attribute writers ---
   void WriteMaterial(std::ostream& out, int materialId);
+  void WarnDroppedPhysical(ElementManager& manager, int collectorIndex,
+                           const std::string& propertyName);
   void WriteFluidMaterial(std::ostream& out, int materialId);
   void WriteWallMaterial(std::ostream& out, int materialId);
   void WriteOrientationVectors(std::ostream& out, int hasOrientation,

@@ -49,9 +49,38 @@ Brenn::XmlElement ScxNodeWriter::WriteNodeList() {
 
 void ScxNodeWriter::WriteNodeList(std::ostream& out, int indent) {
   const std::string margin(static_cast<std::size_t>(indent), ' ');
-  out << margin << '<' << mt::Text(mt::kNodeList) << ">\n";
-  WalkNodes([&out, indent](const Brenn::XmlValueElement& line) { line.Write(out, indent + 2); });
-  out << margin << "</" << mt::Text(mt::kNodeList) << ">\n";
+  // The lines are gathered in a block of about kBlockSize characters, which is
+  // handed to the stream whole: the list is never held, and the stream is
+  // called once a block rather than once a line.
+  constexpr std::size_t kBlockSize = 1 << 16;
+  std::string block;
+  block.reserve(kBlockSize + 256);
+  block += margin;
+  block += '<';
+  block += mt::Text(mt::kNodeList);
+  block += ">\n";
+  const std::string lineMargin = margin + "  ";
+  auto flush = [&out, &block] {
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    block.clear();
+  };
+  WalkNodes([&](const Brenn::XmlValueElement& line) {
+    // The text of line.Write(out, indent + 2).
+    block += lineMargin;
+    block += '<';
+    block += line.Name();
+    block += '>';
+    block += line.ValueText();
+    block += "</";
+    block += line.Name();
+    block += ">\n";
+    if (block.size() >= kBlockSize) flush();
+  });
+  block += margin;
+  block += "</";
+  block += mt::Text(mt::kNodeList);
+  block += ">\n";
+  flush();
 }
 
 }  // namespace BrennVorn

@@ -5,6 +5,7 @@
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/services/HostServices.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/ssmo/SolutionColumns.h"
 
@@ -161,8 +162,19 @@ void ScxFemOpticalWriter::WriteBasicInfraredEmissivity(Brenn::XmlElement& item,
   if (type != 0) {
     if (type != 1) return;
     const char* nonGray = stSF::Get(kNonGrayEmissivityText).c_str();
-    WriteDoubleProperty(item, name,
-                        it.GetBTable(nonGray) ? 1.0 : it.GetD(nonGray, ScxProperty::kUnsetDouble));
+    if (it.GetBTable(nonGray)) {
+      WriteDoubleProperty(item, name, 1.0);
+      return;
+    }
+    double value = it.GetD(nonGray, ScxProperty::kUnsetDouble);
+    // The unset marker is no emissivity: an unset value is written as zero, as
+    // other unset doubles are, and the user is told which object lacks it.
+    if (value == ScxProperty::kUnsetDouble) {
+      HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, optical property " +
+                                  it.Name() + ": " + nonGray + " is not set, written as 0\n");
+      value = 0.0;
+    }
+    WriteDoubleProperty(item, name, value);
     return;
   }
   const int method = it.GetI(stSF::Get(kInfraredMethodText).c_str());

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <locale>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "foundation/units/UnitSelector.h"
+#include "solver_input/mesh/ElementWriterInternal.h"
 #include "tests/solver_input/mesh/MeshWriterFixture.h"
 
 namespace BrennVorn {
@@ -55,6 +60,22 @@ class ElementListTest : public MeshWriterTest {
     collector.Int("radiation type", 3);
     for (int k = 1; k <= static_cast<int>(own.size()); ++k)
       collector.Element(k, {k, k + 1, k + 2, k + 3});
+  }
+
+  // A thin shell of nodes 1 to 4 whose thicknesses come from a map, one per
+  // node.
+  void ThicknessMapShell(int element, const std::vector<double>& thicknesses) {
+    std::vector<standin::ThicknessEntry> entries;
+    for (int k = 0; k < 4; ++k)
+      entries.push_back({element, k + 1, thicknesses[static_cast<std::size_t>(k)]});
+    fem_.MeshCollector("s", "Mesh")
+        .ElementCollector("", "QUAD4 Thin Shell")
+        .Int("type", 0)
+        .MaterialRef("material", standin::EntityRef{standin::Family::Material, steel_})
+        .Int("radiation type", 3)
+        .Int("thickness definition", 1)
+        .Thickness(0, entries)
+        .Element(element, {1, 2, 3, 4});
   }
 
   int steel_ = 0;
@@ -155,6 +176,25 @@ TEST_F(ElementListTest, LumpedSetAttributesAndMissingIdentifier) {
   EXPECT_NE(std::string::npos, log.find("Vorn Thermal/Flow exporter: Warning, physical property "
                                         "table Mass Property ppt not found\n"));
   EXPECT_EQ(std::string::npos, log.find("radiation"));
+}
+
+// The simulation's physical properties are not its FEM part's: a collector that
+// names one of the FEM part's loses it, and the log says which.
+TEST_F(ElementListTest, PhysicalPropertyTheSimulationDoesNotHoldIsReported) {
+  host_.Build().Sim("/w/mesh.sim", fem_);
+  auto mass = fem_.Physical(3, "Point Mass", "Concentrated Mass");
+  fem_.MeshCollector("m", "Mesh")
+      .ElementCollector("mass", "LUMP")
+      .MaterialRef("material", standin::EntityRef{standin::Family::Material, steel_})
+      .PhysicalRef("Mass Property ppt", mass)
+      .Element(1, {5});
+  const std::vector<Node> sets = Sets(WriteElements(1, 1));
+  ASSERT_EQ(1u, sets.size());
+  EXPECT_NE(std::string::npos,
+            LogText().find("Vorn Thermal/Flow exporter: Warning, element collector mass names "
+                           "physical property Point Mass, which the simulation does not hold; "
+                           "written without it\n"));
+  EXPECT_EQ("-1", sets[0].Attr("physicalProperty"));
 }
 
 TEST_F(ElementListTest, ShellOpticalsByRadiationType) {
@@ -321,14 +361,7 @@ TEST_F(ElementListTest, ThicknessFieldTablesAreListedByUid) {
 }
 
 TEST_F(ElementListTest, ThicknessMapGivesOneValuePerWrittenNode) {
-  fem_.MeshCollector("s", "Mesh")
-      .ElementCollector("", "QUAD4 Thin Shell")
-      .Int("type", 0)
-      .MaterialRef("material", standin::EntityRef{standin::Family::Material, steel_})
-      .Int("radiation type", 3)
-      .Int("thickness definition", 1)
-      .Thickness(0, {{12, 1, 0.002}, {12, 2, 0.002}, {12, 3, 0.002}, {12, 4, 0.004}})
-      .Element(12, {1, 2, 3, 4});
+  ThicknessMapShell(12, {0.002, 0.002, 0.002, 0.004});
   const std::string text = WriteElements(1, 1);
   EXPECT_NE(std::string::npos,
             text.find("      <E>12   1   2   3   4    2.0000000E-003    2.0000000E-003    "
@@ -428,6 +461,55 @@ TEST_F(ElementListTest, ProgressInTenths) {
   WriteElements(1, 10);
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
             ProgressValues("Writing Elements"));
+}
+
+TEST_F(ElementListTest, TheProcessLocaleDoesNotChangeTheNumbers) {
+  ThicknessMapShell(12345, {1234.5, 0.002, 0.002, -0.25});
+  const std::string classic = WriteElements(1, 1);
+  std::locale german;
+  try {
+    german = std::locale("de_DE.utf8");
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "no German locale installed";
+  }
+  // Both the C library's and new streams' formatting take the comma and the
+  // digit grouping.
+  const std::locale previous = std::locale::global(german);
+  const std::string localized = WriteElements(1, 1);
+  std::locale::global(previous);
+  EXPECT_EQ(classic, localized);
+  EXPECT_NE(std::string::npos,
+            localized.find("      <E>12345   1   2   3   4    1.2345000E+003    2.0000000E-003    "
+                           "2.0000000E-003   -2.5000000E-001</E>\n"))
+      << localized;
+}
+
+// Values against printf's "%<width>.<precision>E" in the C locale, whose
+// exponent is widened to three digits.
+TEST(ScientificTextTest, WritesWhatPrintfWrites) {
+  const double values[] = {0.0,      -0.0,   1.0,     -1.0,    0.5,      12345678.5, 12345677.5,
+                           0.1,      2.0 / 3, 1e-300,  5e-324,  1.7e308,  -9.99999995e10,
+                           1e100,    123.456, -7.25e-5, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+  const struct {
+    int precision;
+    int width;
+  } forms[] = {{7, 15}, {7, 0}, {6, 0}, {0, 4}, {16, 30}, {60, 0}};
+  for (const auto& form : forms) {
+    for (const double value : values) {
+      std::vector<char> buffer(512);
+      std::snprintf(buffer.data(), buffer.size(), "%.*E", form.precision, value == 0.0 ? 0.0 : value);
+      std::string expected(buffer.data());
+      const std::size_t e = expected.find('E');
+      if (e != std::string::npos && expected.size() - e == 4) expected.insert(e + 2, "0");
+      if (static_cast<int>(expected.size()) < form.width)
+        expected.insert(0, static_cast<std::size_t>(form.width) - expected.size(), ' ');
+      EXPECT_EQ(expected, element_writer::ScientificText(value, form.precision, form.width))
+          << value << " precision " << form.precision;
+    }
+  }
+  EXPECT_EQ("NAN", element_writer::ScientificText(std::nan(""), 7, 0));
+  EXPECT_EQ("           -NAN", element_writer::ScientificText(-std::nan(""), 7, 15));
 }
 
 }  // namespace

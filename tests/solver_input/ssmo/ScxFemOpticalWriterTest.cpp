@@ -147,6 +147,23 @@ TEST_F(ScxFemOpticalWriterTest, BasicEmissivityByTypeAndMethod) {
   }
 }
 
+// An unset non-gray emissivity never reaches the file as the unset marker.
+TEST_F(ScxFemOpticalWriterTest, UnsetNonGrayEmissivityIsWrittenAsZeroWithAWarning) {
+  sim_.Ssmo(1, "Bare", "Advanced Optical Properties")
+      .Int("Type", 1)
+      .Int("Infrared Specify Method", 0)
+      .Double("Infrared Emissivity", 0.7)
+      .Double("Non Gray Emissivity", 0)
+      .Unset();
+  auto list = Advanced(1, 8);
+  ASSERT_EQ(1u, list->children.size());
+  EXPECT_EQ("0.0000000E+000", ValueOf(*list->children[0], "Infrared Emissivity"));
+  EXPECT_NE(std::string::npos,
+            host_.Recorder().LogText().find("Vorn Thermal/Flow exporter: Warning, optical "
+                                            "property Bare: Non Gray Emissivity is not set, "
+                                            "written as 0\n"));
+}
+
 TEST_F(ScxFemOpticalWriterTest, BasicFormWithoutTheNeededPropertiesKeepsOnlyItsIdentity) {
   sim_.Ssmo(1, "Odd", "Advanced Optical Properties")
       .MultiText("description", {"partial"})

@@ -1,0 +1,379 @@
+#include "host/driver/CommandLine.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+namespace vornhost {
+namespace {
+
+enum class Kind { Text, Int, Double, IntList, Flag };
+
+struct OptionSyntax {
+  const char* name;
+  Kind kind;
+};
+
+struct CommandSyntax {
+  const char* name;
+  std::vector<OptionSyntax> options;
+  std::vector<const char*> required;
+};
+
+// The commands and their options. "run" takes a file instead of options.
+const std::vector<CommandSyntax>& Syntaxes() {
+  static const std::vector<CommandSyntax> syntaxes = {
+      {"version", {{"--host-version", Kind::Int}}, {}},
+      {"export",
+       {{"--file", Kind::Text},
+        {"--type", Kind::Text},
+        {"--target", Kind::Text},
+        {"--rad-type", Kind::Text},
+        {"--mat", Kind::Text},
+        {"--opt", Kind::Text}},
+       {}},
+      {"solve", {{"--input", Kind::Text}}, {}},
+      {"check", {{"--detail", Kind::Flag}, {"--quiet", Kind::Flag}}, {}},
+      {"props",
+       {{"--subset", Kind::Int}, {"--elements", Kind::IntList}, {"--keyin", Kind::Double}},
+       {}},
+      {"query", {{"--type", Kind::Int}, {"--elements", Kind::IntList}}, {"--type"}},
+      {"showlog",
+       {{"--kind", Kind::Int}, {"--dir", Kind::Text}, {"--base", Kind::Text}},
+       {"--kind"}},
+      {"context", {{"--event", Kind::Text}}, {"--event"}},
+  };
+  return syntaxes;
+}
+
+std::string Where(const std::string& where) { return where.empty() ? "" : where + ": "; }
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw UsageError(Where(where) + what);
+}
+
+bool ParseInt(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long parsed = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+
+bool ParseDouble(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return *end == '\0' && errno != ERANGE && std::isfinite(value);
+}
+
+// "1,2,3" (an empty text is an empty list).
+bool ParseInts(const std::string& text, std::vector<int>& values) {
+  values.clear();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    int value = 0;
+    if (!ParseInt(text.substr(start, comma - start), value)) return false;
+    values.push_back(value);
+    start = comma + 1;
+    if (comma + 1 == text.size()) return false;  // a trailing comma
+  }
+  return true;
+}
+
+void CheckValue(const std::string& where, const OptionSyntax& syntax, const std::string& value) {
+  int i = 0;
+  double d = 0;
+  std::vector<int> list;
+  const std::string option = syntax.name;
+  switch (syntax.kind) {
+    case Kind::Int:
+      if (!ParseInt(value, i)) Fail(where, option + ": '" + value + "' is not a whole number");
+      break;
+    case Kind::Double:
+      if (!ParseDouble(value, d)) Fail(where, option + ": '" + value + "' is not a number");
+      break;
+    case Kind::IntList:
+      if (!ParseInts(value, list)) {
+        Fail(where, option + ": '" + value + "' is not a comma-separated list of labels");
+      }
+      break;
+    case Kind::Text:
+    case Kind::Flag:
+      break;
+  }
+}
+
+// Choices that the option's type alone does not express.
+void CheckCommand(const Command& command) {
+  auto oneOf = [&](const char* option, std::vector<int> choices, const char* shown) {
+    if (!command.Has(option)) return;
+    const int value = command.Int(option, 0);
+    for (int choice : choices) {
+      if (value == choice) return;
+    }
+    Fail(command.where,
+         std::string(option) + ": '" + command.values.at(option) + "' is not one of " + shown);
+  };
+  oneOf("--subset", {1, 2}, "1, 2");
+  if (command.name == "query") oneOf("--type", {0, 1, 2}, "0, 1, 2");
+  if (command.name == "export" && !command.Has("--type")) {
+    for (const char* option : {"--target", "--rad-type", "--mat", "--opt"}) {
+      if (command.Has(option)) Fail(command.where, std::string(option) + " needs --type");
+    }
+  }
+}
+
+// "NAME=VALUE" with a non-empty name.
+NamedValue SplitAssignment(const std::string& option, const std::string& text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    Fail("", option + ": '" + text + "' is not NAME=VALUE");
+  }
+  return NamedValue{text.substr(0, equals), text.substr(equals + 1)};
+}
+
+bool ParseBit(const std::string& option, const NamedValue& assignment) {
+  if (assignment.value == "0") return false;
+  if (assignment.value == "1") return true;
+  Fail("", option + ": '" + assignment.value + "' is not 0 or 1");
+}
+
+}  // namespace
+
+bool Command::Flag(const std::string& flag) const {
+  for (const std::string& given : flags) {
+    if (given == flag) return true;
+  }
+  return false;
+}
+
+const char* Command::Text(const std::string& option) const {
+  const auto found = values.find(option);
+  return found == values.end() ? nullptr : found->second.c_str();
+}
+
+int Command::Int(const std::string& option, int fallback) const {
+  int value = fallback;
+  if (Has(option)) ParseInt(values.at(option), value);
+  return value;
+}
+
+double Command::Double(const std::string& option) const {
+  double value = 0;
+  if (Has(option)) ParseDouble(values.at(option), value);
+  return value;
+}
+
+std::vector<int> Command::Ints(const std::string& option) const {
+  std::vector<int> list;
+  if (Has(option)) ParseInts(values.at(option), list);
+  return list;
+}
+
+Command ParseCommand(const std::vector<std::string>& words, const std::string& where) {
+  if (words.empty()) Fail(where, "no command given");
+  Command command;
+  command.name = words[0];
+  command.where = where;
+  if (command.name == "run") {
+    if (words.size() != 2) Fail(where, "run: expected one run file");
+    command.values["FILE"] = words[1];
+    return command;
+  }
+  const CommandSyntax* syntax = nullptr;
+  for (const CommandSyntax& candidate : Syntaxes()) {
+    if (command.name == candidate.name) syntax = &candidate;
+  }
+  if (syntax == nullptr) Fail(where, "unknown command '" + command.name + "'");
+
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const OptionSyntax* option = nullptr;
+    for (const OptionSyntax& candidate : syntax->options) {
+      if (words[i] == candidate.name) option = &candidate;
+    }
+    if (option == nullptr) {
+      Fail(where, command.name + ": unknown option '" + words[i] + "'");
+    }
+    if (option->kind == Kind::Flag) {
+      command.flags.push_back(option->name);
+      continue;
+    }
+    if (i + 1 == words.size()) Fail(where, command.name + ": " + words[i] + " needs a value");
+    CheckValue(where, *option, words[i + 1]);
+    command.values[option->name] = words[i + 1];
+    ++i;
+  }
+  for (const char* required : syntax->required) {
+    if (!command.Has(required)) Fail(where, command.name + ": " + required + " is required");
+  }
+  CheckCommand(command);
+  return command;
+}
+
+std::vector<std::string> SplitWords(const std::string& line, const std::string& where) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    std::string word;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+      if (line[i] != '"') {
+        word += line[i++];
+        continue;
+      }
+      ++i;
+      for (;;) {
+        if (i == line.size()) Fail(where, "unterminated quote");
+        if (line[i] == '"') break;
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+          ++i;
+        }
+        word += line[i++];
+      }
+      ++i;
+    }
+    words.push_back(word);
+  }
+  return words;
+}
+
+std::vector<Command> ReadRunFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) Fail("", "run: cannot open '" + file + "'");
+  std::vector<Command> commands;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string where = file + ":" + std::to_string(number);
+    const std::vector<std::string> words = SplitWords(line, where);
+    if (words.empty() || words[0][0] == '#') continue;
+    if (words[0] == "run") Fail(where, "run cannot be used inside a run file");
+    commands.push_back(ParseCommand(words, where));
+  }
+  if (commands.empty()) Fail("", "run: '" + file + "' holds no command");
+  return commands;
+}
+
+Invocation ParseInvocation(const std::vector<std::string>& arguments) {
+  Invocation invocation;
+  std::size_t i = 0;
+  auto value = [&](const std::string& option) -> const std::string& {
+    if (i + 1 >= arguments.size()) Fail("", option + " needs a value");
+    return arguments[++i];
+  };
+  for (; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if (option.compare(0, 2, "--") != 0) break;
+    if (option == "--help") {
+      invocation.help = true;
+      return invocation;
+    } else if (option == "--state") {
+      invocation.state = value(option);
+    } else if (option == "--save") {
+      invocation.save = value(option);
+    } else if (option == "--templates") {
+      invocation.templates = value(option);
+      invocation.templatesGiven = true;
+    } else if (option == "--kit") {
+      invocation.kit = value(option);
+    } else if (option == "--env") {
+      invocation.env.push_back(SplitAssignment(option, value(option)));
+    } else if (option == "--english-units") {
+      invocation.englishUnits = true;
+    } else if (option == "--translations") {
+      invocation.translations.push_back(value(option));
+    } else if (option == "--customer-default") {
+      const NamedValue assignment = SplitAssignment(option, value(option));
+      invocation.customerDefaults.emplace_back(assignment.name, ParseBit(option, assignment));
+    } else if (option == "--attr") {
+      invocation.textAttributes.push_back(SplitAssignment(option, value(option)));
+    } else if (option == "--attr-int") {
+      const NamedValue assignment = SplitAssignment(option, value(option));
+      int number = 0;
+      if (!ParseInt(assignment.value, number)) {
+        Fail("", option + ": '" + assignment.value + "' is not a whole number");
+      }
+      invocation.intAttributes.emplace_back(assignment.name, number);
+    } else if (option == "--attr-bool") {
+      const NamedValue assignment = SplitAssignment(option, value(option));
+      invocation.boolAttributes.emplace_back(assignment.name, ParseBit(option, assignment));
+    } else if (option == "--program-output") {
+      invocation.programOutput = value(option);
+    } else if (option == "--trace") {
+      invocation.trace = true;
+    } else {
+      Fail("", "unknown option '" + option + "'");
+    }
+  }
+  if (i == arguments.size()) Fail("", "no command given");
+  const std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                                       arguments.end());
+  Command command = ParseCommand(words, "");
+  if (command.name == "run") {
+    invocation.commands = ReadRunFile(command.values.at("FILE"));
+  } else {
+    invocation.commands.push_back(std::move(command));
+  }
+  return invocation;
+}
+
+const char* HelpText() {
+  return R"(Usage: vornhost [global options] COMMAND [command options]
+
+Plays the host: loads a model into the in-memory host, opens the plug-in
+(VORNHOST_PLUGIN, else the library beside vornhost, else the one this build
+made) and calls its exported functions by name.
+
+Global options:
+  --state FILE               load a state file (default: an empty host)
+  --save FILE                write the state after the command(s)
+  --templates FILE           property templates (default: templates.xml beside vornhost)
+  --kit DIR                  set ZOPH_JEX_DIR in the process environment
+  --env NAME=VALUE           a host environment entry (the host environment
+                             starts as a copy of the process environment)
+  --english-units            the host works in English units
+  --translations FILE        tab-separated "from<TAB>to" lines
+  --customer-default NAME=0|1
+  --attr NAME=TEXT, --attr-int NAME=N, --attr-bool NAME=0|1
+                             attributes of the command
+  --program-output FILE      where started programs write their output
+  --trace                    print every host call
+  --help                     this text
+
+Commands:
+  version [--host-version N]             ModuleVersion (N defaults to 75007)
+  export [--file F]                      Export, mode 1 (solver input)
+  export --type T [--target P] [--rad-type R] [--mat F] [--opt F] [--file F]
+                                         Export, mode 0; prints the "logfile" file
+  solve [--input F]                      Solve
+  check [--detail] [--quiet]             ModelCheck; prints warnings and errors
+  props [--subset 1|2] [--elements 1,2,...] [--keyin T]
+                                         CalculateProps; prints what it wrote
+  query --type 0|1|2 [--elements 1,2,...]
+                                         QueryElements; prints the values
+  showlog --kind K [--dir D] [--base B]  ShowLog ("logfile" comes from --attr)
+  context --event TEXT                   ChangeContext
+  run FILE                               one command per line, in one process
+                                         ("#" starts a comment line)
+
+Output: listing lines and the final "result: N" go to stdout; the host's log,
+status line, progress, message boxes and program runs go to stderr as
+"[log] ...", "[status] ...", "[progress] ...", "[box] title: text" and
+"[run] program arg...".
+
+Exit status: 0 when the plug-in was called, 1 when the plug-in cannot be used
+or the state cannot be written, 2 for a usage error, 3 for a state-file error.
+)";
+}
+
+}  // namespace vornhost

@@ -1,0 +1,248 @@
+#include "host/driver/Commands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "Trel/Caeapi/Master.h"
+#include "Trel/Caeapi/Properties.h"
+#include "host/driver/EventPrinter.h"
+#include "host/driver/PluginLibrary.h"
+#include "host/standin/Host.h"
+
+namespace vornhost {
+namespace {
+
+using Trel::Caeapi::IMaster;
+using Trel::Caeapi::IPropertyTable;
+
+// The exported functions, by the signatures the host calls them with.
+using ModuleVersionFunction = void(int hostVersion, int* moduleVersion, int* compatible);
+using LifecycleFunction = int();
+using ModelCheckFunction = int(IMaster*, int mode, int flags, int* warnings, int* errors);
+using ShowLogFunction = int(IMaster*, const char* directory, const char* baseName, int kind);
+using ChangeContextFunction = int(IMaster*, const char* eventText);
+using SolveFunction = int(IMaster*, void* unused, const char* inputFile);
+using ExportFunction = int(IMaster*, int mode, const char* file);
+using CalculatePropsFunction = int(IMaster*, IPropertyTable*);
+using QueryElementsFunction = int(IMaster*, int queryType, int count, const int* labels,
+                                  double* values);
+
+constexpr int kHostVersion = 75007;
+
+// The result properties of the solid-properties object; the plug-in fills them.
+const char* const kSolidPropertyResults[] = {"Surface Area",
+                                             "Volume",
+                                             "Total Mass",
+                                             "Structural Mass",
+                                             "Nonstructural Mass",
+                                             "Total Mass Thermal Capacitance",
+                                             "Structural Mass Thermal Capacitance",
+                                             "Nonstructural Mass Thermal Capacitance",
+                                             "X CG",
+                                             "Y CG",
+                                             "Z CG"};
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+// Resolves the function before anything of the call is prepared, then calls
+// it with the output flushed, prints the host events and the result line.
+class Call {
+ public:
+  Call(Session& session, const char* name) : session_(session), name_(name) {}
+
+  template <class Function, class... Args>
+  auto Invoke(Args... args) {
+    Function* function = session_.plugin.Resolve<Function>(name_);
+    FlushOutput();
+    return Finish(function(args...));
+  }
+  template <class Function>
+  Function* Resolve() const {
+    return session_.plugin.Resolve<Function>(name_);
+  }
+  // Prints what the host saw during the call.
+  template <class Result>
+  Result Finish(Result result) {
+    session_.printer.Print(session_.traceCalls);
+    session_.printer.Finish();
+    return result;
+  }
+
+ private:
+  Session& session_;
+  const char* name_;
+};
+
+void PrintResult(int result) { Out("result: " + std::to_string(result)); }
+
+IMaster* Master(Session& session) { return session.host.Master(); }
+
+void RunVersion(Session& session, const Command& command) {
+  Call call(session, "ModuleVersion");
+  auto* moduleVersion = call.Resolve<ModuleVersionFunction>();
+  int version = 0;
+  int compatible = 0;
+  FlushOutput();
+  moduleVersion(command.Int("--host-version", kHostVersion), &version, &compatible);
+  call.Finish(0);
+  Out("version: " + std::to_string(version));
+  Out("compatible: " + std::to_string(compatible));
+  PrintResult(0);
+}
+
+// The lines of the file named by the command attribute "logfile", if any.
+void PrintLogFile(Session& session) {
+  const standin::AttributeData* attribute = session.host.Query().Attribute("logfile");
+  if (attribute == nullptr || attribute->kind != standin::AttributeKind::Text) return;
+  std::ifstream in(attribute->text);
+  if (!in) {
+    Err("vornhost: cannot open the log file '" + attribute->text + "'");
+    return;
+  }
+  std::string line;
+  while (std::getline(in, line)) Out(line);
+}
+
+void RunExport(Session& session, const Command& command) {
+  Call call(session, "Export");
+  call.Resolve<ExportFunction>();
+  const bool typed = command.Has("--type");
+  if (typed) {
+    auto& inject = session.host.Inject();
+    const std::pair<const char*, const char*> attributes[] = {
+        {"--type", "exportFileType"},
+        {"--target", "solverInputFileFullPath"},
+        {"--rad-type", "radType"},
+        {"--mat", "matFile"},
+        {"--opt", "optFile"}};
+    for (const auto& [option, attribute] : attributes) {
+      if (command.Has(option)) inject.Attr(attribute, command.values.at(option));
+    }
+  }
+  const int result =
+      call.Invoke<ExportFunction>(Master(session), typed ? 0 : 1, command.Text("--file"));
+  if (typed) PrintLogFile(session);
+  PrintResult(result);
+}
+
+void RunSolve(Session& session, const Command& command) {
+  Call call(session, "Solve");
+  PrintResult(call.Invoke<SolveFunction>(Master(session), static_cast<void*>(nullptr),
+                                         command.Text("--input")));
+}
+
+void RunCheck(Session& session, const Command& command) {
+  int warnings = 0;
+  int errors = 0;
+  Call call(session, "ModelCheck");
+  const int result =
+      call.Invoke<ModelCheckFunction>(Master(session), command.Flag("--detail") ? 1 : 2,
+                                      command.Flag("--quiet") ? 1 : 0, &warnings, &errors);
+  Out("warnings: " + std::to_string(warnings) + " errors: " + std::to_string(errors));
+  PrintResult(result);
+}
+
+void RunProps(Session& session, const Command& command) {
+  Call call(session, "CalculateProps");
+  call.Resolve<CalculatePropsFunction>();
+  auto table = session.host.Build().Dialog("Solid Properties");
+  if (command.Has("--subset")) table.Int("Subset", command.Int("--subset", 0));
+  if (command.Has("--elements")) table.IntArray("Subset Element List", command.Ints("--elements"));
+  if (command.Has("--keyin")) {
+    table.Double("keyin temperature", command.Double("--keyin"), standin::dims::Temperature());
+  }
+  for (const char* name : kSolidPropertyResults) table.Double(name, 0.0).Unset();
+  table.MultiText("Additional Information", {});
+
+  const std::size_t before = session.host.Recorder().Events().size();
+  const int result =
+      call.Invoke<CalculatePropsFunction>(Master(session), session.host.Table(table.Key()));
+  // Every property written, once, in the order of its first write, with the
+  // value it holds now.
+  const auto& events = session.host.Recorder().Events();
+  const standin::PropertySetData* set = session.host.Query().Data().FindPropertySet(table.Key());
+  std::set<std::string> shown;
+  for (std::size_t i = before; i < events.size(); ++i) {
+    const standin::Event& event = events[i];
+    if (event.channel != standin::Channel::Write || event.key != table.Key()) continue;
+    if (!shown.insert(event.property).second) continue;
+    const auto property = set->Find(event.property);
+    Out(event.property + ": " +
+        (property ? standin::RenderValue(session.host.Query().Data(), *property) : event.value));
+  }
+  PrintResult(result);
+}
+
+// How many values the query answers for an element: type 0 answers two
+// directions for a solid and one for any other element.
+int ValuesPerElement(const standin::Store& store, int type, int label) {
+  if (type == 1) return 4;
+  if (type == 2) return 1;
+  for (const auto& entry : store.elementCollectors) {
+    const standin::ElementCollectorData& collector = entry.second;
+    for (int id : collector.ids) {
+      if (id == label) return collector.typeName.compare(0, 3, "SOL") == 0 ? 6 : 3;
+    }
+  }
+  return 3;
+}
+
+void RunQuery(Session& session, const Command& command) {
+  Call call(session, "QueryElements");
+  const int type = command.Int("--type", 0);
+  const std::vector<int> labels = command.Ints("--elements");
+  std::vector<double> values(6 * labels.size(), 0.0);
+  const int result = call.Invoke<QueryElementsFunction>(
+      Master(session), type, static_cast<int>(labels.size()), labels.data(), values.data());
+  if (result == 0) {
+    std::size_t at = 0;
+    for (int label : labels) {
+      const int count = ValuesPerElement(session.host.Query().Data(), type, label);
+      std::string line = "element " + std::to_string(label) + ":";
+      for (int i = 0; i < count && at < values.size(); ++i) line += " " + Number(values[at++]);
+      Out(line);
+    }
+  }
+  PrintResult(result);
+}
+
+void RunShowLog(Session& session, const Command& command) {
+  Call call(session, "ShowLog");
+  PrintResult(call.Invoke<ShowLogFunction>(Master(session), command.Text("--dir"),
+                                           command.Text("--base"), command.Int("--kind", 0)));
+}
+
+void RunContext(Session& session, const Command& command) {
+  Call call(session, "ChangeContext");
+  PrintResult(call.Invoke<ChangeContextFunction>(Master(session), command.Text("--event")));
+}
+
+}  // namespace
+
+void RunCommand(Session& session, const Command& command) {
+  using Runner = void (*)(Session&, const Command&);
+  const std::pair<const char*, Runner> runners[] = {
+      {"version", RunVersion}, {"export", RunExport},  {"solve", RunSolve},
+      {"check", RunCheck},     {"props", RunProps},    {"query", RunQuery},
+      {"showlog", RunShowLog}, {"context", RunContext}};
+  for (const auto& [name, runner] : runners) {
+    if (command.name == name) {
+      runner(session, command);
+      return;
+    }
+  }
+  throw UsageError("unknown command '" + command.name + "'");
+}
+
+void CallLifecycle(Session& session, const char* name) {
+  Call call(session, name);
+  call.Invoke<LifecycleFunction>();
+}
+
+}  // namespace vornhost

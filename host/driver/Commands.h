@@ -1,0 +1,30 @@
+// The commands: each sets what the host holds for the call, calls one
+// exported function of the plug-in and prints what came back.
+#pragma once
+
+#include "host/driver/CommandLine.h"
+
+namespace standin {
+class Host;
+}
+
+namespace vornhost {
+
+class EventPrinter;
+class PluginLibrary;
+
+struct Session {
+  standin::Host& host;
+  const PluginLibrary& plugin;
+  EventPrinter& printer;
+  bool traceCalls;
+};
+
+// Runs one parsed command (not "run"); its last stdout line is "result: N".
+// Throws PluginError when the plug-in lacks the function.
+void RunCommand(Session& session, const Command& command);
+
+// Calls the plug-in's Initialize or Shutdown and prints what it did.
+void CallLifecycle(Session& session, const char* name);
+
+}  // namespace vornhost

@@ -1,0 +1,341 @@
+// The built vornhost, started as a user starts it: one argv entry per
+// argument, stdout and stderr kept apart, the exit status as the shell sees it.
+#include <expat.h>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/standin/Host.h"
+#include "host/standin/StateFile.h"
+
+extern char** environ;
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+const std::string kData = std::string(BRENN_TEST_DATA) + "/host/";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class VornhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vornhost_test.XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    for (const std::string& file : created_) std::remove(file.c_str());
+    std::remove((dir_ + "/out").c_str());
+    std::remove((dir_ + "/err").c_str());
+    ::rmdir(dir_.c_str());
+  }
+
+  std::string Path(const std::string& name) {
+    created_.push_back(dir_ + "/" + name);
+    return created_.back();
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = Path(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  Outcome Run(const std::vector<std::string>& arguments) {
+    const std::string outFile = dir_ + "/out";
+    const std::string errFile = dir_ + "/err";
+    std::vector<std::string> words{VORNHOST_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome outcome;
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0];
+      return outcome;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.out = ReadFile(outFile);
+    outcome.err = ReadFile(errFile);
+    return outcome;
+  }
+
+  std::string dir_;
+  std::vector<std::string> created_;
+};
+
+TEST_F(VornhostTest, VersionPrintsTheModuleVersionAndWhetherTheHostMatches) {
+  const Outcome older = Run({"version", "--host-version", "75006"});
+  EXPECT_EQ(0, older.status) << older.err;
+  EXPECT_EQ("version: 75007\ncompatible: 0\nresult: 0\n", older.out);
+
+  const Outcome same = Run({"version"});
+  EXPECT_EQ(0, same.status) << same.err;
+  EXPECT_EQ("version: 75007\ncompatible: 1\nresult: 0\n", same.out);
+}
+
+TEST_F(VornhostTest, UsageErrorsExitTwoNamingTheArgument) {
+  const std::string runFile = Write("bad.txt", "version\n\ncheck --bogus\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{}, "no command given"},
+      {{"--frobnicate", "version"}, "unknown option '--frobnicate'"},
+      {{"--state"}, "--state needs a value"},
+      {{"--env", "NOVALUE", "version"}, "--env: 'NOVALUE' is not NAME=VALUE"},
+      {{"--customer-default", "X=2", "version"}, "--customer-default: '2' is not 0 or 1"},
+      {{"explode"}, "unknown command 'explode'"},
+      {{"import", "--type", "1"}, "unknown command 'import'"},
+      {{"version", "--host-version", "75k"}, "--host-version: '75k' is not a whole number"},
+      {{"check", "--verbose"}, "check: unknown option '--verbose'"},
+      {{"query", "--elements", "1,2"}, "query: --type is required"},
+      {{"query", "--type", "5"}, "--type: '5' is not one of 0, 1, 2"},
+      {{"query", "--type", "1", "--elements", "1,,2"}, "--elements: '1,,2' is not a comma"},
+      {{"props", "--keyin"}, "props: --keyin needs a value"},
+      {{"export", "--mat", "m.dat"}, "--mat needs --type"},
+      {{"run", runFile}, runFile + ":3: check: unknown option '--bogus'"},
+      {{"run", dir_ + "/missing.txt"}, "run: cannot open '" + dir_ + "/missing.txt'"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(2, outcome.status) << c.named;
+    EXPECT_THAT(outcome.err, HasSubstr(c.named));
+    // Nothing was called: a bad line late in a run file stops the whole job.
+    EXPECT_EQ("", outcome.out) << c.named;
+  }
+}
+
+TEST_F(VornhostTest, HelpListsTheCommands) {
+  const Outcome help = Run({"--help"});
+  EXPECT_EQ(0, help.status);
+  for (const char* command : {"version", "export", "solve", "check", "props", "query", "showlog",
+                              "context", "run FILE"}) {
+    EXPECT_THAT(help.out, HasSubstr("  " + std::string(command))) << command;
+  }
+}
+
+TEST_F(VornhostTest, BadStateFileExitsThreeWithFileLineAndColumn) {
+  const std::string broken = Write("broken.xml",
+                                   "<host-state version=\"1\">\n"
+                                   "  <fem key=\"1\" file=\"/w/a.fem\">\n"
+                                   "  </sim>\n"
+                                   "</host-state>\n");
+  const Outcome outcome = Run({"--state", broken, "version"});
+  EXPECT_EQ(3, outcome.status);
+  EXPECT_THAT(outcome.err, HasSubstr("vornhost: " + broken + ":3:5: "));
+  EXPECT_EQ("", outcome.out);
+
+  const Outcome missing = Run({"--state", dir_ + "/none.xml", "version"});
+  EXPECT_EQ(3, missing.status);
+  EXPECT_THAT(missing.err, HasSubstr(dir_ + "/none.xml: cannot open the state file"));
+}
+
+TEST_F(VornhostTest, CheckOfTheSampleListsTheReportAndTheCounts) {
+  const Outcome sample = Run({"--state", kData + "sample.xml", "check", "--detail"});
+  EXPECT_EQ(0, sample.status) << sample.err;
+  // The report is a listing, on stdout before the counts and the result.
+  for (const char* heading : {"Mesh Error Summary\n==================\n\nNo Mesh Errors\n",
+                              "Load and Constraint Error Summary\n", "Material Error Summary\n",
+                              "Solution Setup Error Summary\n"}) {
+    EXPECT_THAT(sample.out, HasSubstr(heading));
+  }
+  EXPECT_THAT(sample.out, EndsWith("\n\nwarnings: 0 errors: 0\nresult: 0\n"));
+  EXPECT_THAT(sample.err, Not(HasSubstr("[misuse]")));
+
+  // An empty host has no mesh: an error the counts and the result show.
+  const Outcome empty = Run({"check", "--detail"});
+  EXPECT_EQ(0, empty.status) << empty.err;
+  EXPECT_THAT(empty.out, HasSubstr("There is no mesh in model to perform solution."));
+  EXPECT_THAT(empty.out, testing::ContainsRegex("\nwarnings: 0 errors: [1-9][0-9]*\nresult: "));
+}
+
+TEST_F(VornhostTest, PropsPrintsWhatThePluginWroteIntoTheResultObject) {
+  const Outcome whole = Run({"--state", kData + "sample.xml", "props"});
+  EXPECT_EQ(0, whole.status) << whole.err;
+  // Two 0.1 x 0.1 quads 3 mm thick and a 0.1 x 0.1 x 0.05 block.
+  EXPECT_THAT(whole.out, HasSubstr("\nVolume: 0.00056000000000000017\n"));
+  EXPECT_THAT(whole.out, StartsWith("Surface Area: "));
+  EXPECT_THAT(whole.out, EndsWith("\nZ CG: 0.024009053095179839\nresult: 0\n"));
+  EXPECT_THAT(whole.err, HasSubstr("[progress] Solid Properties Check"));
+
+  const Outcome block =
+      Run({"--state", kData + "sample.xml", "props", "--subset", "2", "--elements", "3"});
+  EXPECT_EQ(0, block.status) << block.err;
+  EXPECT_THAT(block.out, HasSubstr("\nVolume: 0.00050000000000000012\n"));
+}
+
+TEST_F(VornhostTest, QueryWithoutElementsIsRefusedByThePlugin) {
+  const Outcome outcome = Run({"--state", kData + "sample.xml", "query", "--type", "1"});
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_EQ("result: -1\n", outcome.out);
+  EXPECT_THAT(outcome.err, HasSubstr("[box] "));
+  EXPECT_THAT(outcome.err, HasSubstr("[log] "));
+}
+
+TEST_F(VornhostTest, QueryPrintsTheValuesOfEachElement) {
+  // Orientations: one direction for the shell, two for the solid (no
+  // orientation given: zeros).
+  const Outcome orientations =
+      Run({"--state", kData + "sample.xml", "query", "--type", "0", "--elements", "1,3"});
+  EXPECT_EQ(0, orientations.status) << orientations.err;
+  EXPECT_EQ("element 1: 0 0 0\nelement 3: 0 0 0 0 0 0\nresult: 0\n", orientations.out);
+
+  const Outcome zeros =
+      Run({"--state", kData + "sample.xml", "query", "--type", "2", "--elements", "3,1"});
+  EXPECT_EQ(0, zeros.status) << zeros.err;
+  EXPECT_EQ("element 3: 0\nelement 1: 0\nresult: 0\n", zeros.out);
+}
+
+TEST_F(VornhostTest, SaveAfterLoadReproducesTheSampleByteForByte) {
+  const std::string saved = Path("saved.xml");
+  const Outcome outcome = Run({"--state", kData + "sample.xml", "--save", saved, "version"});
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_EQ(ReadFile(kData + "sample.xml"), ReadFile(saved));
+}
+
+TEST_F(VornhostTest, SaveKeepsWhatTheOptionsSetButNotTheProcessEnvironment) {
+  const std::string saved = Path("env.xml");
+  const Outcome outcome = Run({"--env", "ZOPH_BASE_DIR=/opt/vorn", "--attr", "logfile=/w/x.log",
+                               "--save", saved, "version"});
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  const std::string state = ReadFile(saved);
+  EXPECT_THAT(state, HasSubstr("name=\"ZOPH_BASE_DIR\" value=\"/opt/vorn\""));
+  EXPECT_THAT(state, HasSubstr("name=\"logfile\""));
+  EXPECT_THAT(state, Not(HasSubstr("name=\"PATH\"")));
+}
+
+TEST_F(VornhostTest, TemplatesFillWhatTheStateDoesNotDefine) {
+  standin::Host templates;
+  templates.Build().Template("lbc", "Heat Flux").Double("Heat Flux", 0.0);
+  std::ostringstream text;
+  standin::SaveState(*templates.StorePtr(), text);
+  const std::string file = Write("templates.xml", text.str());
+  const std::string saved = Path("with-templates.xml");
+
+  const Outcome outcome =
+      Run({"--state", kData + "sample.xml", "--templates", file, "--save", saved, "version"});
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  const std::string state = ReadFile(saved);
+  EXPECT_THAT(state, HasSubstr("<template family=\"lbc\" type=\"Heat Flux\""));
+  EXPECT_THAT(state, HasSubstr("name=\"Electronics Box\""));
+
+  const Outcome missing = Run({"--templates", dir_ + "/none.xml", "version"});
+  EXPECT_EQ(3, missing.status);
+  EXPECT_THAT(missing.err, HasSubstr(dir_ + "/none.xml: cannot open the template file"));
+}
+
+TEST_F(VornhostTest, RunFileCallsEachLineInOneProcess) {
+  const std::string runFile = Write("job.txt",
+                                    "# a comment line\n"
+                                    "version --host-version 75007\r\n"
+                                    "\n"
+                                    "context --event \"Model Opened\"\n"
+                                    "query --type 2 --elements 3\n");
+  const Outcome outcome = Run({"--state", kData + "sample.xml", "run", runFile});
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_EQ(
+      "version: 75007\ncompatible: 1\nresult: 0\n"
+      "result: 0\n"
+      "element 3: 0\nresult: 0\n",
+      outcome.out);
+  EXPECT_THAT(outcome.err, HasSubstr("[log] "));
+  EXPECT_THAT(outcome.err, HasSubstr("Model Opened"));
+}
+
+TEST_F(VornhostTest, AFunctionThePluginLacksStopsTheJobAfterShutdown) {
+  const std::string runFile = Write("partial.txt", "version\ncheck\nversion\n");
+  ::setenv("VORNHOST_PLUGIN", PARTIAL_PLUGIN_PATH, 1);
+  const Outcome outcome = Run({"run", runFile});
+  ::unsetenv("VORNHOST_PLUGIN");
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_EQ("version: 1\ncompatible: 0\nresult: 0\n", outcome.out);
+  EXPECT_EQ(
+      "partial: Initialize\n"
+      "partial: ModuleVersion\n"
+      "partial: Shutdown\n"
+      "vornhost: " +
+          runFile + ":2: check: the plug-in '" PARTIAL_PLUGIN_PATH "' does not export ModelCheck\n",
+      outcome.err);
+}
+
+TEST_F(VornhostTest, PluginThatCannotBeLoadedIsNamed) {
+  ::setenv("VORNHOST_PLUGIN", (dir_ + "/nowhere.so").c_str(), 1);
+  const Outcome outcome = Run({"version"});
+  ::unsetenv("VORNHOST_PLUGIN");
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_THAT(outcome.err, HasSubstr("cannot load the plug-in '" + dir_ + "/nowhere.so'"));
+}
+
+// The main job's export: a solver input file that Expat reads, whose text after
+// the banner's date line is the golden file's, and the LBC the writers cannot
+// write yet is counted (-1) and listed by the log display.
+TEST_F(VornhostTest, ExportOfTheSampleMatchesTheGoldenFileAndListsWhatWasSkipped) {
+  const std::string input = Path("scxjex.xml");
+  const std::string runFile = Write("job.txt", "export --file " + input + "\nshowlog --kind 2\n");
+  const Outcome outcome = Run({"--state", kData + "sample.xml", "run", runFile});
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_EQ(0u, outcome.out.find("result: -1\n")) << outcome.out;
+  EXPECT_NE(std::string::npos, outcome.out.find("Underside Film"));
+
+  const std::string text = ReadFile(input);
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  const bool parsed = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) != 0;
+  EXPECT_TRUE(parsed) << XML_ErrorString(XML_GetErrorCode(parser)) << " at line "
+                      << XML_GetCurrentLineNumber(parser);
+  XML_ParserFree(parser);
+
+  // The banner names the input file and the time of the export; the rest is fixed.
+  const auto afterBanner = [](const std::string& file) {
+    const std::size_t end = file.find("-->\n");
+    return end == std::string::npos ? file : file.substr(end);
+  };
+  // VORNHOST_WRITE_GOLDEN=1 writes the golden file anew after a deliberate change.
+  if (std::getenv("VORNHOST_WRITE_GOLDEN") != nullptr) {
+    std::ofstream(kData + "sample_export.xml", std::ios::binary) << text;
+  }
+  const std::string golden = ReadFile(kData + "sample_export.xml");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(afterBanner(golden), afterBanner(text));
+}
+
+}  // namespace
