@@ -21,30 +21,6 @@ namespace {
 constexpr int kAngleQuantity = 47;
 constexpr int kDegreesPerRadianCode = 7;
 
-// The typed getters of ScxProperty::WriteTypedPropertyValue over an LBC.
-class LbcSource {
- public:
-  explicit LbcSource(LbcIterator& it) : it_(it) {}
-  int GetI(const char* key) const { return it_.GetI(key); }
-  int GetMaterialId(const char* key) const { return it_.GetMaterialId(key, -1); }
-  std::vector<int> GetIA(const char* key) const { return it_.GetIA(key); }
-  bool GetB(const char* key) const { return it_.GetB(key); }
-  double GetD(const char* key, double fallback) const { return it_.GetD(key, fallback); }
-  std::vector<double> GetDA(const char* key) const { return it_.GetDA(key); }
-  std::string GetS(const char* key) const { return it_.GetS(key); }
-  std::vector<double> GetVector(const char* key) const { return it_.GetV(key); }
-  std::vector<double> GetAxis(const char* key) const { return it_.GetA(key); }
-  std::vector<std::string> GetMS(const char* key) const { return it_.GetMS(key); }
-  bool GetBTable(const char* key) const { return it_.GetBTable(key); }
-  Table GetTable(const char* key) const { return it_.GetTable(key); }
-  int GetGroupId(const char* key) const { return it_.GetGroupId(key); }
-  DateTime GetDateTime(const char* key) const { return it_.GetDateTime(key); }
-  std::string GetFileName(const char* key) const { return it_.GetFileName(key); }
-
- private:
-  LbcIterator& it_;
-};
-
 double Factor(int quantity) { return Brenn::UnitSelector::Get().Factor(quantity); }
 
 double AngleFactor(int quantity) {
@@ -204,9 +180,9 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
       return;
     }
     default:
-      ScxProperty::WriteTypedPropertyValue(property, hostName, LbcSource(it),
-                                           valueType == kLbcDoubleOrTable ? kLbcDouble : valueType,
-                                           quantity);
+      ScxProperty::WriteTypedPropertyValue(
+          property, hostName, ScxProperty::IteratorPropertySource<LbcIterator>(it),
+          valueType == kLbcDoubleOrTable ? kLbcDouble : valueType, quantity);
   }
 }
 

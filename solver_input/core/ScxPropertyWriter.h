@@ -121,6 +121,32 @@ template <class PropertySource>
 void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
                              const PropertySource& source, int kind, int unitCode);
 
+// The typed getters of the entity an iterator stands on (an LBC, a modeling
+// object) under the names WriteTypedPropertyValue asks for. Iterator may be const.
+template <class Iterator>
+class IteratorPropertySource {
+ public:
+  explicit IteratorPropertySource(Iterator& it) : it_(it) {}
+  int GetI(const char* key) const { return it_.GetI(key); }
+  int GetMaterialId(const char* key) const { return it_.GetMaterialId(key, -1); }
+  std::vector<int> GetIA(const char* key) const { return it_.GetIA(key); }
+  bool GetB(const char* key) const { return it_.GetB(key); }
+  double GetD(const char* key, double fallback) const { return it_.GetD(key, fallback); }
+  std::vector<double> GetDA(const char* key) const { return it_.GetDA(key); }
+  std::string GetS(const char* key) const { return it_.GetS(key); }
+  std::vector<double> GetVector(const char* key) const { return it_.GetV(key); }
+  std::vector<double> GetAxis(const char* key) const { return it_.GetA(key); }
+  std::vector<std::string> GetMS(const char* key) const { return it_.GetMS(key); }
+  bool GetBTable(const char* key) const { return it_.GetBTable(key); }
+  Table GetTable(const char* key) const { return it_.GetTable(key); }
+  int GetGroupId(const char* key) const { return it_.GetGroupId(key); }
+  DateTime GetDateTime(const char* key) const { return it_.GetDateTime(key); }
+  std::string GetFileName(const char* key) const { return it_.GetFileName(key); }
+
+ private:
+  Iterator& it_;
+};
+
 // Builds the `Property` element for key when exists, fills it with writeValue and
 // appends it to parent; otherwise logs the warning of `what` (see
 // LogMissingProperty) and adds nothing.

@@ -19,31 +19,6 @@ namespace {
 // String-table id of the key of an item's description.
 constexpr int kDescriptionKeyText = 1777;
 
-// The typed getters of the object an iterator stands on, under the names the
-// shared value writer asks for.
-class SsmoPropertySource {
- public:
-  explicit SsmoPropertySource(const SsmoIterator& it) : it_(it) {}
-  int GetI(const char* key) const { return it_.GetI(key); }
-  int GetMaterialId(const char* key) const { return it_.GetMaterialId(key, -1); }
-  std::vector<int> GetIA(const char* key) const { return it_.GetIA(key); }
-  bool GetB(const char* key) const { return it_.GetB(key); }
-  double GetD(const char* key, double defaultValue) const { return it_.GetD(key, defaultValue); }
-  std::vector<double> GetDA(const char* key) const { return it_.GetDA(key); }
-  std::string GetS(const char* key) const { return it_.GetS(key); }
-  std::vector<double> GetVector(const char* key) const { return it_.GetV(key); }
-  std::vector<double> GetAxis(const char* key) const { return it_.GetA(key); }
-  std::vector<std::string> GetMS(const char* key) const { return it_.GetMS(key); }
-  bool GetBTable(const char* key) const { return it_.GetBTable(key); }
-  Table GetTable(const char* key) const { return it_.GetTable(key); }
-  int GetGroupId(const char* key) const { return it_.GetGroupId(key); }
-  DateTime GetDateTime(const char* key) const { return it_.GetDateTime(key); }
-  std::string GetFileName(const char* key) const { return it_.GetFileName(key); }
-
- private:
-  const SsmoIterator& it_;
-};
-
 }  // namespace
 
 void ScxWriter<SsmoIterator>::WriteProperty(Brenn::XmlElement& parent, const std::string& key,
@@ -58,8 +33,9 @@ void ScxWriter<SsmoIterator>::WriteProperty(Brenn::XmlElement& parent, const std
 void ScxWriter<SsmoIterator>::WritePropertyValue(Brenn::XmlElement& property,
                                                  const std::string& key, const SsmoIterator& it,
                                                  int typeCode, int unitCode) const {
-  ScxProperty::WriteTypedPropertyValue(property, key.c_str(), SsmoPropertySource(it), typeCode,
-                                       unitCode);
+  ScxProperty::WriteTypedPropertyValue(property, key.c_str(),
+                                       ScxProperty::IteratorPropertySource<const SsmoIterator>(it),
+                                       typeCode, unitCode);
 }
 
 void ScxWriter<SsmoIterator>::WriteDescription(Brenn::XmlElement& parent, const std::string& key,
