@@ -1,10 +1,13 @@
 // The entry writers of the LBC types built so far, as tables: thermal loads and
-// temperatures, thermal override sets, deactivation sets and reports. Every
+// temperatures, initial conditions, environment radiation and convection,
+// mapping entries, thermal override sets, deactivation sets and reports. Every
 // entry follows the same steps (WriteEntry); what a type does of its own is a
 // Special property or a Distribution rule.
 #include <cmath>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "brenn_api/lbc/manager/LbcManager.h"
@@ -20,6 +23,8 @@ namespace BrennVorn {
 namespace {
 
 using bc_entry::Distribution;
+using bc_entry::FieldDistribution;
+using bc_entry::LogLbcWarning;
 using bc_entry::PropertySpec;
 using bc_entry::Special;
 using bc_entry::TypeText;
@@ -107,6 +112,173 @@ std::vector<PropertySpec> Items(std::vector<PropertySpec> into, When when,
   return into;
 }
 
+// An initial field of the "InitialConditionsList".
+EntrySpec InitialCondition(int card, int element, std::vector<PropertySpec> properties,
+                           SelectionTest test = {1, true, true}) {
+  return {card, element, TypeText::kCardName, nullptr, nullptr, test, std::move(properties), {0}};
+}
+
+// An entry typed by the LBC's neutral name, without distribution data.
+EntrySpec Neutral(int card, int element, SelectionTest test, std::vector<PropertySpec> properties,
+                  std::vector<int> selections = {0}) {
+  return {card,    element, TypeText::kNeutralName, nullptr,
+          nullptr, test,    std::move(properties),  std::move(selections)};
+}
+
+// "Specify" of a convection: 0 and 1 (a coefficient, constant or distributed)
+// are the solver's 0, 2 (a convection parameter and exponent) is its 1.
+std::optional<int> ConvectionSpecify(int value) {
+  if (value == 0 || value == 1) return 0;
+  if (value == 2) return 1;
+  return std::nullopt;
+}
+
+// "Environment Temperature Type" of a convection: the host's 3 is the solver's 2.
+std::optional<int> EnvironmentTemperatureType(int value) { return value == 3 ? 2 : value; }
+
+const char* const kSpecify = "Specify";
+const char* const kEnvironmentTemperatureType = "Environment Temperature Type";
+
+EntrySpec Convection() {
+  EntrySpec spec =
+      Neutral(bc_text::kConvectionCard, bc_text::kConvection, {1, true, false},
+              {{kSpecify, kLbcInteger, -1, When::kAlways, Special::kMapped, ConvectionSpecify},
+               {"Convection Coefficient", kLbcDoubleOrTable, 20},
+               {"Convection Parameter", kLbcDouble},
+               {"Exponent", kLbcDouble},
+               {kEnvironmentTemperatureType, kLbcInteger, -1, When::kAlways, Special::kMapped,
+                EnvironmentTemperatureType},
+               {"Environment Temperature", kLbcDoubleOrTable}});
+  spec.distribution = Distribution::kFields;
+  spec.fields = {{kSpecify, 1, "Convection Distribution Field", 0},
+                 {kEnvironmentTemperatureType, 3, "Temperature Distribution Field", 1}};
+  return spec;
+}
+
+// into, followed by a double property for each name.
+std::vector<PropertySpec> Doubles(std::vector<PropertySpec> into,
+                                  std::initializer_list<const char*> names) {
+  for (const char* name : names) into.push_back({name, kLbcDouble});
+  return into;
+}
+
+std::vector<PropertySpec> FreeConvection() {
+  return {{"Correlation", kLbcInteger},
+          {"Convect from", kLbcInteger},
+          {"Inclined Plate Characteristic Information", kLbcInteger},
+          {"Horizontal Plate Characteristic Information", kLbcInteger},
+          {"Multiplier", kLbcDouble},
+          {"Characteristic Length", kLbcDouble},
+          {"Normal Vector", kLbcVector},
+          {"Horizontal Plate Width", kLbcDouble},
+          {"Horizontal Plate Length", kLbcDouble},
+          {"Horizontal Plate Diameter", kLbcDouble},
+          {"Horizontal Plate Area", kLbcDouble},
+          {"Horizontal Plate Perimeter", kLbcDouble},
+          {"Sphere Diameter", kLbcDouble},
+          {"Cylinder Diameter", kLbcDouble},
+          {"Cylinder Length", kLbcDouble},
+          {"Axis Orientation", kLbcVector},
+          {"Parallel Plate Channel Length", kLbcDouble},
+          {"Parallel Plate Channel Space Between Plates", kLbcDouble},
+          {"Parallel Plate Channel Normal Vector", kLbcVector},
+          {"Fluid Material", kLbcInteger},
+          {"Select Fluid", kLbcMaterialId},
+          {"Fluid Temperature Type", kLbcInteger},
+          {"Fluid Temperature", kLbcDouble}};
+}
+
+std::vector<PropertySpec> ForcedConvection() {
+  return {{"Correlation", kLbcInteger},     {"Convect from", kLbcInteger},
+          {"Multiplier", kLbcDouble},       {"Characteristic Length", kLbcDouble},
+          {"Sphere Diameter", kLbcDouble},  {"Cylinder Diameter", kLbcDouble},
+          {"Fluid Material", kLbcInteger},  {"Select Fluid", kLbcMaterialId},
+          {"Fluid Velocity", kLbcDouble},   {"Fluid Temperature Type", kLbcInteger},
+          {"Fluid Temperature", kLbcDouble}};
+}
+
+void AddInitialConditions(std::vector<EntrySpec>& specs) {
+  const int first = bc_text::kInitialTemperatureCard;
+  specs.push_back(
+      InitialCondition(first, bc_text::kInitialTemperature, {{"Temperature", kLbcDouble}}));
+  specs.push_back(
+      InitialCondition(first + 1, bc_text::kInitialPressure, {{"Pressure", kLbcDouble}}));
+  specs.push_back(InitialCondition(first + 2, bc_text::kInitialVelocity,
+                                   Doubles({}, {"X Component", "Y Component", "Z Component"})));
+  specs.push_back(
+      InitialCondition(first + 3, bc_text::kInitialTurbulence,
+                       Doubles({{"Turbulence Characteristics", kLbcInteger}},
+                               {"Turbulent Intensity", "Eddy Length", "Turbulent Kinetic Energy",
+                                "Dissipation Rate", "Turbulence Dissipation Rate"})));
+  specs.push_back(
+      InitialCondition(first + 4, bc_text::kInitialHumidity,
+                       Doubles({{"Humidity", kLbcInteger}},
+                               {"Relative Humidity", "Water Vapor to Dry Air Mass Ratio"})));
+  specs.push_back(InitialCondition(
+      first + 5, bc_text::kInitialScalar,
+      {{"Select Scalar", kLbcInteger}, {"Scalar to Mixture Mass Fraction", kLbcDouble}}));
+  std::vector<PropertySpec> water =
+      Doubles({{"Water Content Top", kLbcInteger}},
+              {"Film Thickness Top", "Total Mass Top", "Surface Density Top"});
+  water.push_back({"Water Content Bottom", kLbcInteger});
+  water = Doubles(water, {"Film Thickness Bottom", "Total Mass Bottom", "Surface Density Bottom"});
+  specs.push_back(
+      InitialCondition(first + 6, bc_text::kInitialWaterContent, water, {1, true, false}));
+
+  std::vector<PropertySpec> flow = {{"Initial Temperature and Pressure", kLbcInteger},
+                                    {"Initial Temperature", kLbcDouble},
+                                    {"Initial Absolute Pressure", kLbcDouble},
+                                    {"Initial Velocity", kLbcInteger}};
+  flow = Doubles(flow, {"X Component", "Y Component", "Z Component"});
+  flow.push_back({"Initial Humidity", kLbcInteger, -1, When::kHumidity});
+  flow.push_back({"Humidity", kLbcInteger, -1, When::kHumidity});
+  flow.push_back({"Relative Humidity", kLbcDouble, -1, When::kHumidity});
+  flow.push_back({"Water Vapor to Dry Air Mass Ratio", kLbcDouble, -1, When::kHumidity});
+  flow.push_back({"Initial Scalar", kLbcInteger, -1, When::kScalars});
+  flow.push_back({"Scalar List", kLbcIdArray, -1, When::kScalars});
+  flow.push_back({"Scalar to Mixture Mass Fractions", kLbcDoubleArray, -1, When::kScalars});
+  specs.push_back(Neutral(first + 7, bc_text::kInitial3DFlow, {1, true, true}, std::move(flow)));
+}
+
+// The environment radiation and the three convections.
+void AddEnvironment(std::vector<EntrySpec>& specs) {
+  specs.push_back(Neutral(bc_text::kSERadiationCard, bc_text::kSERadiation, {1, true, false},
+                          {{"Emissivity", kLbcInteger},
+                           {"Emissivity Value", kLbcDouble},
+                           {"View Factor", kLbcDouble},
+                           {"Temperature Type", kLbcInteger},
+                           {"Temperature", kLbcDoubleOrTable}}));
+  specs.push_back(Convection());
+  specs.push_back(Neutral(bc_text::kConvectionCard + 1, bc_text::kConvection, {1, true, false},
+                          FreeConvection()));
+  specs.push_back(Neutral(bc_text::kConvectionCard + 2, bc_text::kConvection, {1, true, false},
+                          ForcedConvection()));
+}
+
+// The entries of the "MappingList", all `Mapping` typed by the neutral name.
+void AddMappings(std::vector<EntrySpec>& specs) {
+  const int first = bc_text::kThermalZoneCard;
+  const SelectionTest pair{2, false, false};
+  // "Thermal Zone", "Transverse Gradient Pair", "Exclude Elements", "Flow Zone",
+  // "Association to Thermal Zone", "Association to Flow Zone", "Transverse
+  // Gradient Target Set", "Flow Mapping Target Set".
+  specs.push_back(Neutral(first, bc_text::kMapping, {1, false, false},
+                          {{"Specify Layer", kLbcInteger, -1, When::kLayered},
+                           {"Layer Number", kLbcInteger, -1, When::kLayered}}));
+  specs.push_back(Neutral(first + 1, bc_text::kMapping, pair,
+                          {{"Thickness Option", kLbcInteger}, {"Thickness Value", kLbcDouble}},
+                          {0, 1}));
+  specs.push_back(Neutral(first + 2, bc_text::kMapping, {1, true, true}, {}));
+  EntrySpec flowZone = Neutral(first + 3, bc_text::kMapping, {1, false, false}, {});
+  flowZone.flowZone = true;
+  specs.push_back(flowZone);
+  specs.push_back(
+      Neutral(first + 4, bc_text::kMapping, pair, {{"Thermal Zone", kLbcString}}, {0, 1}));
+  specs.push_back(Neutral(first + 5, bc_text::kMapping, pair, {{"Flow Zone", kLbcString}}, {0, 1}));
+  specs.push_back(Neutral(first + 6, bc_text::kMapping, pair, {}, {0, 1}));
+  specs.push_back(Neutral(first + 7, bc_text::kMapping, pair, {}, {0, 1}));
+}
+
 std::map<int, EntrySpec> BuildSpecs() {
   std::vector<EntrySpec> specs;
   specs.push_back(ThermalLoad(bc_text::kHeatLoadCard, "Heat Load", 27, {1, true, true}));
@@ -126,6 +298,9 @@ std::map<int, EntrySpec> BuildSpecs() {
                    {0},
                    Distribution::kTemperature,
                    "Temperature"});
+  AddInitialConditions(specs);
+  AddEnvironment(specs);
+  AddMappings(specs);
 
   specs.push_back(Override(2377, bc_text::kOverrideConductivity, "Thermal Conductivity",
                            "Thermal Conductivity", kLbcDoubleOrTable, 21, true));
@@ -205,6 +380,10 @@ bool Holds(When when, const EntryFlags& flags) {
       return flags.thermalItems && !flags.axisymmetric;
     case When::kFlat:
       return !flags.axisymmetric;
+    case When::kHumidity:
+      return flags.humidity;
+    case When::kScalars:
+      return flags.scalars;
   }
   return false;
 }
@@ -249,9 +428,8 @@ double ScaleOf(LbcIterator& it, const char* name, bool vector) {
   }
   scale = it.GetD(name, ScxProperty::kUnsetDouble);
   if (scale == ScxProperty::kUnsetDouble) {
-    HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + it.NeutralName() + " " +
-                                it.Name() + ": property " + name +
-                                " is not set; its distribution is written unscaled\n");
+    LogLbcWarning(
+        it, std::string("property ") + name + " is not set; its distribution is written unscaled");
     return 1.0;
   }
   return scale;
@@ -268,7 +446,9 @@ const EntrySpec* FindEntrySpec(int cardId) {
 void ScxBoundaryConditionsWriter::WriteEntry(std::ostream& os, int indent, LbcIterator& it,
                                              int& skipped, const EntrySpec& spec,
                                              const EntryFlags& flags) const {
-  if (!IsSelectionExportable(it, spec.test)) {
+  const bool exportable = spec.flowZone ? IsFlowZoneSelectionExportable(it, spec.test)
+                                        : IsSelectionExportable(it, spec.test);
+  if (!exportable) {
     ++skipped;
     return;
   }
@@ -293,6 +473,9 @@ void ScxBoundaryConditionsWriter::WriteEntry(std::ostream& os, int indent, LbcIt
       case Special::kHeaterPair:
         WriteHeaterPair(entry, it, flags);
         break;
+      case Special::kMapped:
+        WriteMappedInteger(entry, it, property);
+        break;
       case Special::kPlaneCsys: {
         const char* plane = "Report Data on Specified X-Y Plane";
         if (it.PropExists(plane) && it.GetB(plane)) {
@@ -307,7 +490,14 @@ void ScxBoundaryConditionsWriter::WriteEntry(std::ostream& os, int indent, LbcIt
         break;
     }
   }
-  for (int k : spec.selections) WriteSelection(entry, stSF::Get(bc_text::kSelection), k, it);
+  const std::string selection = stSF::Get(bc_text::kSelection);
+  for (int k : spec.selections) {
+    if (spec.flowZone) {
+      WriteFlowZoneSelection(entry, selection, k, it);
+    } else {
+      WriteSelection(entry, selection, k, it);
+    }
+  }
   WriteDistributionData(entry, it, spec);
   entry.Write(os, indent);
 }
@@ -317,6 +507,17 @@ void ScxBoundaryConditionsWriter::WriteDistributionData(Brenn::XmlElement& entry
   const char* name = spec.distributed;
   switch (spec.distribution) {
     case Distribution::kNone:
+      return;
+    case Distribution::kFields:
+      // Each field on its own option; the distribution type is not asked.
+      for (const FieldDistribution& field : spec.fields) {
+        if (!CheckLbcProperty(field.option, it) || !CheckLbcProperty(field.field, it) ||
+            it.GetI(field.option) != field.value) {
+          continue;
+        }
+        WriteSelection(entry, stSF::Get(bc_text::kSelectionData), field.k, it, field.field,
+                       ScaleOf(it, field.field, false));
+      }
       return;
     case Distribution::kProperty:
     case Distribution::kVectorProperty:
@@ -332,6 +533,21 @@ void ScxBoundaryConditionsWriter::WriteDistributionData(Brenn::XmlElement& entry
   if (it.GetI(kDistributionType) != kSpatialDistribution) return;
   const double scale = ScaleOf(it, name, spec.distribution == Distribution::kVectorProperty);
   WriteSelection(entry, stSF::Get(bc_text::kSelectionData), 0, it, name, scale);
+}
+
+void ScxBoundaryConditionsWriter::WriteMappedInteger(Brenn::XmlElement& entry, LbcIterator& it,
+                                                     const PropertySpec& spec) const {
+  if (!CheckLbcProperty(spec.name, it)) return;
+  const int value = bc_entry::SetInteger(it, spec.name);
+  std::optional<int> mapped = spec.map(value);
+  if (!mapped) {
+    LogLbcWarning(
+        it, std::string(spec.name) + " " + std::to_string(value) + " is not known; written as 0");
+    mapped = 0;
+  }
+  Brenn::XmlElement property = ScxProperty::NewPropertyElement(spec.name);
+  property.AddValue(ScxProperty::IntValue(*mapped));
+  entry.AddChild(std::move(property));
 }
 
 void ScxBoundaryConditionsWriter::WriteHeaterPair(Brenn::XmlElement& entry, LbcIterator& it,

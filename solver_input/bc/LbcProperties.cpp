@@ -11,10 +11,12 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitSelector.h"
-#include "solver_input/bc/ScxBoundaryConditionsWriter.h"
+#include "solver_input/bc/LbcEntrySpecs.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 
 namespace BrennVorn {
+
+using bc_entry::LogLbcWarning;
 
 namespace {
 
@@ -98,17 +100,37 @@ Table ValidTable(LbcIterator& it, const char* name) {
   return table.IsValid() ? table : Table();
 }
 
+// The values times factor. The unset marker is not a value: it is written as 0,
+// as an unset double is, with a warning.
+std::vector<double> SetValues(const LbcIterator& it, const char* name, std::vector<double> values,
+                              double factor) {
+  bool unset = false;
+  for (double& v : values) {
+    unset = unset || v == ScxProperty::kUnsetDouble;
+    v = v == ScxProperty::kUnsetDouble ? 0.0 : v * factor;
+  }
+  if (unset) LogLbcWarning(it, std::string("unset entries of ") + name + " written as 0");
+  return values;
+}
+
 // The one-line `Value` of numbers; the first 15 wide, the others 18.
 void AddNumbers(Brenn::XmlElement& property, const std::vector<double>& numbers) {
   property.AddValue(ScxProperty::NumbersValue(numbers));
 }
 
-void LogLbcWarning(const LbcIterator& it, const std::string& text) {
+}  // namespace
+
+int bc_entry::SetInteger(LbcIterator& it, const char* name) {
+  const int value = it.GetI(name);
+  if (value != static_cast<int>(ScxProperty::kUnsetDouble)) return value;
+  LogLbcWarning(it, std::string(name) + " is not set; written as 0");
+  return 0;
+}
+
+void bc_entry::LogLbcWarning(const LbcIterator& it, const std::string& text) {
   HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + it.NeutralName() + " " +
                               it.Name() + ": " + text + "\n");
 }
-
-}  // namespace
 
 bool ScxBoundaryConditionsWriter::CheckLbcProperty(const char* name, LbcIterator& it) const {
   if (it.PropExists(name)) return true;
@@ -157,28 +179,21 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
   switch (valueType) {
     case kLbcTable:
       return;
-    case kLbcVectorOrTable: {
-      std::vector<double> vector = it.GetV(hostName);
-      const double factor = Factor(quantity);
-      for (double& v : vector) v *= factor;
-      AddNumbers(property, vector);
+    case kLbcInteger:
+      property.AddValue(ScxProperty::IntValue(bc_entry::SetInteger(it, hostName)));
       return;
-    }
-    case kLbcDoubleArray: {
-      // The unset marker is not a value: write 0 in its place, as for an unset
-      // double, and say so.
-      std::vector<double> values = it.GetDA(hostName);
-      const double factor = Factor(quantity);
-      bool unset = false;
-      for (double v : values) {
-        unset = unset || v == ScxProperty::kUnsetDouble;
-        property.AddValue(
-            ScxProperty::DoubleValue(v == ScxProperty::kUnsetDouble ? 0.0 : v * factor));
+    case kLbcVector:
+      AddNumbers(property, SetValues(it, hostName, it.GetV(hostName), 1.0));
+      return;
+    case kLbcVectorOrTable:
+      AddNumbers(property, SetValues(it, hostName, it.GetV(hostName), Factor(quantity)));
+      return;
+    case kLbcDoubleArray:
+      for (double v : SetValues(it, hostName, it.GetDA(hostName), Factor(quantity))) {
+        property.AddValue(ScxProperty::DoubleValue(v));
       }
       property.AddAttribute(Attribute(scx_name::kType, "arrayFloat"));
-      if (unset) LogLbcWarning(it, std::string("unset entries of ") + hostName + " written as 0");
       return;
-    }
     default:
       ScxProperty::WriteTypedPropertyValue(
           property, hostName, ScxProperty::IteratorPropertySource<LbcIterator>(it),

@@ -313,9 +313,8 @@ int ScxBoundaryConditionsWriter::WriteSelection(Brenn::XmlElement& entry,
   }
   if (!collected) return 0;
   if (unset > 0) {
-    HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + it.NeutralName() + " " +
-                                it.Name() + ": " + std::to_string(unset) + " locations have no " +
-                                property + " value; written as 0\n");
+    bc_entry::LogLbcWarning(
+        it, std::to_string(unset) + " locations have no " + property + " value; written as 0");
   }
   entry.AddChild(std::move(selection));
   return 0;

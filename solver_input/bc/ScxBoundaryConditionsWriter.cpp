@@ -92,6 +92,11 @@ EntryFlags ThermalLoadFlags(const F& f) {
   e.advancedOrKwb = AdvancedOrKwb(f);
   return e;
 }
+EntryFlags Initial3DFlowFlags(const F& f) {
+  EntryFlags e;
+  e.humidity = e.scalars = f.advancedFlow;
+  return e;
+}
 EntryFlags ItemFlags(bool thermalItems, bool flowItems, bool axisymmetric) {
   EntryFlags e;
   e.thermalItems = thermalItems;
@@ -114,7 +119,7 @@ const CardRow kCards[] = {
     {2294, 2294, kConstraintsMode, kInitialConditionsList, ThermalOrFlow, NoFlags},
     {2295, 2297, kConstraintsMode, kInitialConditionsList, Flow, NoFlags},
     {2298, 2300, kConstraintsMode, kInitialConditionsList, AdvancedFlow, NoFlags},
-    {2301, 2301, kConstraintsMode, kInitial3DFlowList, Flow, NoFlags},
+    {2301, 2301, kConstraintsMode, kInitial3DFlowList, Flow, Initial3DFlowFlags},
     {2302, 2302, kConstraintsMode, kSERadiationList, Thermal, NoFlags},
     {2303, 2305, kConstraintsMode, kConvectionList, Thermal, NoFlags},
     {2306, 2306, kMappingModes, kMappingList, Thermal, LayeredFlags},

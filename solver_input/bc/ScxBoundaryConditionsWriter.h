@@ -22,8 +22,9 @@
 //   warning "Vorn Thermal/Flow exporter: Warning, property NAME not found".
 // - WriteSelection writes a `Selection` (one target set) or `SelectionData` (all
 //   target sets, each entity with its value of a distributed property).
-// The unset double marker is never written: an unset value is written as 0 and
-// an unset scale as 1, each with a warning in the host log naming the LBC.
+// The unset marker is never written: an unset value (a double, an integer, an
+// entry of a vector or an array) is written as 0 and an unset scale as 1, each
+// with a warning in the host log naming the LBC.
 #pragma once
 
 #include <iosfwd>
@@ -93,6 +94,8 @@ struct EntryFlags {
   bool axisymmetric = false;
   bool layered = false;
   bool advancedOrKwb = false;
+  bool humidity = false;
+  bool scalars = false;
 };
 
 // The general selection check's arguments: the number of target sets that must
@@ -104,6 +107,9 @@ struct SelectionTest {
 };
 
 struct EntrySpec;
+namespace bc_entry {
+struct PropertySpec;
+}
 
 class ScxBoundaryConditionsWriter : public ScxWriter<LbcIterator> {
  public:
@@ -172,6 +178,9 @@ class ScxBoundaryConditionsWriter : public ScxWriter<LbcIterator> {
   void WriteDistributionData(Brenn::XmlElement& entry, LbcIterator& it,
                              const EntrySpec& spec) const;
   void WriteHeaterPair(Brenn::XmlElement& entry, LbcIterator& it, const EntryFlags& flags) const;
+  // An integer property written as the solver's counterpart of its value.
+  void WriteMappedInteger(Brenn::XmlElement& entry, LbcIterator& it,
+                          const bc_entry::PropertySpec& spec) const;
 
   FeModel& model_;
 };

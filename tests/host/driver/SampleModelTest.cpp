@@ -1,12 +1,14 @@
-// The bundled sample state, tests/data/host/sample.xml, is made here from the
-// stand-in's builders, so it always is a state the host can hold. When the
-// builder or the state file changes, regenerate it with
+// The bundled states under tests/data/host/ (the sample and the fixtures of the
+// model check) are made here from the stand-in's builders, so they always are
+// states the host can hold. When the builder or the state file changes,
+// regenerate them with
 //   VORNHOST_WRITE_SAMPLE=1 ctest -R SampleModel
 // and review the difference.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -19,21 +21,231 @@ namespace dims = standin::dims;
 using Trel::Caeapi::kConstraints;
 using Trel::Caeapi::kLoads;
 
-const std::string kSample = std::string(BRENN_TEST_DATA) + "/host/sample.xml";
+const std::string kData = std::string(BRENN_TEST_DATA) + "/host/";
 
 // The thermal material properties a job leaves unset.
 void UnsetOptionalProperties(standin::MaterialBuilder& material) {
   for (const char* name :
-       {"LatentHeat", "PhaseTempRange", "PhaseSpecificHeat", "IrScatterCoeff", "IrExtinctCoeff",
-        "SolarScatterCoeff", "SolarExtinctCoeff", "ElecResist"}) {
+       {"LatentHeat", "PhaseTemp", "PhaseTempRange", "PhaseSpecificHeat", "IrScatterCoeff",
+        "IrExtinctCoeff", "SolarScatterCoeff", "SolarExtinctCoeff", "ElecResist"}) {
     material.MaterialProperty(name, 0.0).Unset();
   }
 }
 
+// Tables of property settings, applied to a property set kind by kind.
+struct IntSetting {
+  const char* name;
+  int value;
+};
+struct DoubleSetting {
+  const char* name;
+  double value;
+  standin::Dims dims;
+};
+struct BoolSetting {
+  const char* name;
+  bool value;
+};
+
+template <class Target>
+void Apply(Target& target, std::initializer_list<IntSetting> ints,
+           std::initializer_list<DoubleSetting> doubles, std::initializer_list<BoolSetting> bools) {
+  for (const IntSetting& s : ints) target.Int(s.name, s.value);
+  for (const DoubleSetting& s : doubles) target.Double(s.name, s.value, s.dims);
+  for (const BoolSetting& s : bools) target.Bool(s.name, s.value);
+}
+
+// The rest of what a thermal transient solution carries from its dialog: no
+// steady-state loads, initial or restart files, time tables or articulation,
+// temperatures and fluxes as results.
+void SetSolutionDefaults(standin::SolutionBuilder& solution) {
+  const standin::Dims none;
+  Apply(solution,
+        {{"Run Files Root Name", 0},
+         {"Transient Thermal Loads to Use for Steady State", 0},
+         {"Thermostat", 0},
+         {"Transient Thermal Loads to Use for Steady State Initial Conditions", 0},
+         {"Conduction Capacitance Duct", 0},
+         {"Thermal Couplings", 0},
+         {"Convection Couplings", 0},
+         {"Black Body View Factors", 0},
+         {"Radiative Conductances", 0},
+         {"Solar and Orbital View Factors", 0},
+         {"Solar and Orbital Heat Fluxes", 0},
+         {"Integration Method", 0},
+         {"Thermal Number of Steps", 360},
+         {"Thermal Number of Results", 60},
+         {"Number per Cycle", 60},
+         {"Number per Time Interval", 60},
+         {"Articulation Time Step Option", 0},
+         {"Articulation Number of Time Steps", 1},
+         {"Temperature Results Location", 0},
+         {"Conductive Fluxes Results Location", 0},
+         {"Temperature Gradients Results Location", 0}},
+        {{"Use Loads at Time", 0.0, dims::Time()},
+         {"Ambient Conditions Pressure", 101325.0, dims::Pressure()},
+         {"Fluid Temperature", 293.15, dims::Temperature()},
+         {"Radiative Environment Temperature", 293.15, dims::Temperature()},
+         {"Gravitational Acceleration", 9.81, none},
+         {"Initial Temperature Value", 293.15, dims::Temperature()},
+         {"Initial Conditions Use Loads at Time", 0.0, dims::Time()},
+         {"End Solve if Temperature Between Cycles less than", 0.01, dims::TemperatureDifference()},
+         {"End Solve if Temperature Between Time Intervals less than", 0.01,
+          dims::TemperatureDifference()},
+         {"Thermal Time Step vs. Time Table", 10.0, dims::Time()},
+         {"Maximum Temperature Change", 1.0, dims::TemperatureDifference()},
+         {"Thermal Output Time Variation", 60.0, dims::Time()},
+         {"Cyclic Output Time Variation", 60.0, dims::Time()},
+         {"Run to Steady State Output Time Variation", 60.0, dims::Time()},
+         {"Articulation Start Time", 0.0, dims::Time()},
+         {"Articulation End Time", 3600.0, dims::Time()},
+         {"Articulation Calculation Interval", 60.0, dims::Time()},
+         {"Articulation Interval vs Time Table", 60.0, dims::Time()}},
+        {{"Run Solution in Parallel", false},
+         {"Restart Options", false},
+         {"Results for Last Cycle Only", false},
+         {"Temperatures", true},
+         {"Min/Max Temperatures and Occurrence Times", false},
+         {"Conductive Fluxes", true},
+         {"Temperature Gradients", false},
+         {"Total Loads and Fluxes", true},
+         {"Residuals", false},
+         {"Free and Forced Convection Coefficients", false},
+         {"Joule Data", false},
+         {"Phase Change Quality", false},
+         {"RC Products", false},
+         {"View factors Sums", false},
+         {"Apparent Temperatures", false},
+         {"Radiances", false},
+         {"Fluences", false},
+         {"Net Radiative Fluxes", false},
+         {"Radiosity Fluxes", false},
+         {"Irradiance Fluxes", false},
+         {"Velocities Duct", false},
+         {"Pressures Duct", false},
+         {"Densities Duct", false},
+         {"Mass Flows Duct", false},
+         {"Reynold Numbers", false},
+         {"Radiative Absorbed Fluxes", false},
+         {"Radiative Incident Fluxes", false},
+         {"Radiative Transmitted Fluxes", false},
+         {"Radiative Reflected Fluxes", false}});
+  solution.MultiText("Description", {"Bracket cooled by a film on the plate's underside"})
+      .IntArray("Advanced Parameters", {})
+      .IntArray("Generic Entities", {})
+      .IntArray("Ablation-Charring Material", {})
+      .Vector("Gravity Direction", {0.0, 0.0, -1.0})
+      .Text("Results Directory", "")
+      .Text("TEMPF File", "")
+      .Text("Restart Directory", "")
+      .Text("Select File", "")
+      .DoubleArray("Thermal Output Times", {})
+      .DoubleArray("Cyclic Output Times", {})
+      .DoubleArray("Run to Steady State Output Times", {})
+      .DoubleArray("Articulation Times", {});
+}
+
+// The solver parameters of a thermal solution at their usual settings; the
+// flow, coupled and spectral ones are carried but not used.
+void SetSolverParameters(standin::PropertySetHandle parameters) {
+  const standin::Dims none;
+  Apply(parameters,
+        {{"Steady State - Convergence Criteria", 0},
+         {"Heat Imbalance Option", 0},
+         {"Thermal Steady State - Iteration Limit", 100},
+         {"Thermal Transient - Iteration Limit", 20},
+         {"Conjugate Gradient Solver Iteration Limit", 1000},
+         {"Convergence Matrix Fill Value", 0},
+         {"Solver Selection", 0},
+         {"Steady State - Relaxation Time Step", 0},
+         {"Transient - Time Integration Scheme", 0},
+         {"Time Step Stability Criteria", 0},
+         {"Convergence Criteria", 0},
+         {"3D Flow Steady State - Iteration Limit", 500},
+         {"3D Flow Transient - Iteration Limit", 50},
+         {"Momentum Advection Scheme", 1},
+         {"Momentum Limiter Option", 0},
+         {"Energy Advection Scheme", 1},
+         {"Energy Limiter Option", 0},
+         {"K-Epsilon Advection Scheme", 0},
+         {"K-Epsilon Limiter Option", 0},
+         {"Scalars and Humidity Advection Scheme", 0},
+         {"Scalars and Humidity Limiter Option", 0},
+         {"Buoyancy Model", 0},
+         {"Communication Frequency", 1},
+         {"View Factor Adjustment", 1},
+         {"Small View Factors", 0},
+         {"Element Subdivision", 0},
+         {"Number of Axisymmetric Segments", 12},
+         {"Bands", 0},
+         {"Total Number of Bands", 1},
+         {"Number of Bands in Range", 1},
+         {"Spectral Model", 0}},
+        {{"Steady State - Maximum Temperature Change", 0.01, none},
+         {"Global Fraction", 0.01, none},
+         {"Absolute", 0.1, dims::Power()},
+         {"Transient - Maximum Temperature Change", 0.01, none},
+         {"Convergence Criterion", 1e-6, none},
+         {"Relaxation Factor", 1.0, none},
+         {"Time Step", 1.0, none},
+         {"Time Step Factor", 1.0, none},
+         {"Maximum CFL Number", 1.0, none},
+         {"Maximum Residuals", 1e-4, none},
+         {"Global Heat Imbalance Fraction", 0.01, none},
+         {"Restart Temperature Change for Steady State", 1.0, none},
+         {"Maximum Normalized Velocity Change", 0.01, none},
+         {"Maximum Normalized Pressure Change", 0.01, none},
+         {"Restart Temperature Change for Transient", 1.0, none},
+         {"Global Relaxation Factor", 1.0, none},
+         {"Mass Relaxation Factor", 1.0, none},
+         {"Fluids Relaxation Factor", 1.0, none},
+         {"Turbulence Relaxation Factor", 1.0, none},
+         {"Vents Relaxation Factor", 0.5, none},
+         {"Screen Resistance Relaxation Factor", 0.5, none},
+         {"Fan Curves (I/O/Internal Fans) Relaxation Factor", 0.5, none},
+         {"Fan Curves (Recirculation Fans) Relaxation Factor", 0.5, none},
+         {"Momentum Limiter", 1.0, none},
+         {"Energy Limiter", 1.0, none},
+         {"K-Epsilon Limiter", 1.0, none},
+         {"Scalars and Humidity Limiter", 1.0, none},
+         {"Coupled Solver Maximum Temperature Change", 0.01, none},
+         {"Coupled Solver Global Heat Imbalance Fraction", 0.01, none},
+         {"View Factors less than", 1e-5, none},
+         {"Sum of Disposed View Factors less than", 0.001, none},
+         {"Minimum Black Body Temperature", 100.0, none},
+         {"Maximum Black Body Temperature", 6000.0, none},
+         {"Black Body Temperature", 5800.0, none},
+         {"Minimum Wavelength", 0.1, none},
+         {"Maximum Wavelength", 100.0, none},
+         {"Solar to IR Transition Wavelength", 4.0, none},
+         {"Solar Intensity Table", 1367.0, none}},
+        {{"Steady State - Heat Imbalance", true},
+         {"Convergence Trace", false},
+         {"Global Heat Imbalance Fraction Option", false},
+         {"Freeze Flow Field at Convergence for Steady State", false},
+         {"Restart Flow Field for Steady State", false},
+         {"Freeze Flow Field for Transient", false},
+         {"Restart Flow Field for Transient", false},
+         {"Use Radiation Patches", false},
+         {"On Screen Rendering", false},
+         {"Ignore specular and transparent effects for radiation request calculations", false},
+         {"Allow all elements to shadow for orbital solar and radiative heating requests", false},
+         {"Use Segregated Radiation Solver", false},
+         {"Close End of Beams", false},
+         {"Solar Intensity versus Wavelength", false}});
+  parameters.DoubleArray("Black Body Temperature Table", {})
+      .DoubleArray("Wavelength Breakpoint Table", {});
+}
+
+// What a fixture state lacks against the sample, for the model check: a
+// property that is only ignored (a warning) or a mesh the solver cannot use (an
+// error).
+enum class Flaw { kNone, kSteelWithoutSpecificHeat, kBlockWithoutMaterial };
+
 // A bracket: an aluminium base plate of two thin-shell quads carrying a steel
 // block, heated by an electronics box on the block and cooled by a film on the
 // plate's underside; a one-hour transient from room temperature.
-void BuildBracket(standin::Host& host) {
+void BuildBracket(standin::Host& host, Flaw flaw) {
   auto& b = host.Build();
   auto fem =
       b.Fem("/jobs/bracket/bracket_fem1.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
@@ -47,13 +259,16 @@ void BuildBracket(standin::Host& host) {
                    .MaterialProperty("ThermalConductivity", 45.0, dims::Conductivity())
                    .Double("MassDensity", 7850.0, dims::Density())
                    .Double("SpecificHeat", 460.0, dims::SpecificHeat());
+  if (flaw == Flaw::kSteelWithoutSpecificHeat) steel.Unset();  // the specific heat
   UnsetOptionalProperties(aluminium);
   UnsetOptionalProperties(steel);
   // The thermal physical properties belong to the simulation.
   auto sim = b.Sim("/jobs/bracket/bracket_sim1.sim", fem);
   auto plate = sim.Physical(1, "Plate_3mm", "Shell Property")
                    .Double("element thickness", 0.003, dims::Length())
-                   .Bool("nonstructural mass control", false);
+                   .Bool("nonstructural mass control", false)
+                   .Double("nonstructural mass", 0.0)
+                   .MaterialRef("nonstructural mass material", standin::EntityRef());
 
   // Plate nodes 1-6 in the z = 0 plane; the block stands on nodes 2, 3, 6, 5.
   auto nodes = fem.Nodes();
@@ -66,20 +281,26 @@ void BuildBracket(standin::Host& host) {
       .Int("type", 0)
       .Int("thickness definition", 0)
       .Bool("element associated data override", false)
+      .Int("radiation type", 3)  // neither side radiates
       .MaterialRef("material", aluminium)
       .PhysicalRef("Shell Property", plate)
       .Element(1, {1, 2, 5, 4})
       .Element(2, {2, 3, 6, 5});
+  // A collector without material still has the property, with no material in it.
   fem.MeshCollector("Solid(1)", "Solid")
       .ElementCollector("block", "HEXA8")
-      .MaterialRef("material", steel)
+      .Bool("radiation", false)
+      .MaterialRef("material",
+                   flaw == Flaw::kBlockWithoutMaterial ? standin::EntityRef() : steel.Ref())
       .Element(3, {2, 3, 6, 5, 7, 8, 9, 10});
 
   auto solution =
       sim.Solution("Cooldown", "VORN THERMAL / FLOW", "Thermal", "advanced_thermal_neutral")
           .TypeName("Advanced Thermal")
           .Active();
-  solution.Int("Run Directory Options", 2)
+  solution
+      .Int("Run Directory Options", 2)  // the current directory
+      .Text("Run Directory Location", "")
       .Int("Solution Type", 1)  // transient
       .Double("Start Time", 0.0, dims::Time())
       .Double("End Time", 3600.0, dims::Time())
@@ -103,7 +324,8 @@ void BuildBracket(standin::Host& host) {
       .Bool("Perform Restart", false)
       .Int("Restart Files Location", 0)
       .Bool("Include File", false);
-  solution.SolverParameters().Int("Bands", 0);
+  SetSolutionDefaults(solution);
+  SetSolverParameters(solution.SolverParameters());
   solution.Lbc(kLoads, "Electronics Box", "Heat Load")
       .Double("Heat Load", 25.0, dims::Power())
       .Int("Control Heater", 0)
@@ -123,25 +345,33 @@ std::string Saved(const standin::Host& host) {
   return out.str();
 }
 
-TEST(SampleModelTest, BundledSampleIsTheBuiltBracket) {
-  standin::Host host;
-  BuildBracket(host);
-  const std::string built = Saved(host);
-  const char* write = std::getenv("VORNHOST_WRITE_SAMPLE");
-  if (write != nullptr && std::string(write) == "1") {
-    std::ofstream(kSample, std::ios::binary) << built;
-  }
-  std::ifstream in(kSample, std::ios::binary);
-  ASSERT_TRUE(in) << kSample;
-  std::ostringstream bundled;
-  bundled << in.rdbuf();
-  EXPECT_EQ(built, bundled.str());
+TEST(SampleModelTest, BundledStatesAreTheBuiltBrackets) {
+  struct Case {
+    const char* file;
+    Flaw flaw;
+  };
+  const char* writeSwitch = std::getenv("VORNHOST_WRITE_SAMPLE");
+  const bool write = writeSwitch != nullptr && std::string(writeSwitch) == "1";
+  for (const Case& c :
+       {Case{"sample.xml", Flaw::kNone}, Case{"check_warning.xml", Flaw::kSteelWithoutSpecificHeat},
+        Case{"check_error.xml", Flaw::kBlockWithoutMaterial}}) {
+    const std::string path = kData + c.file;
+    standin::Host host;
+    BuildBracket(host, c.flaw);
+    const std::string built = Saved(host);
+    if (write) std::ofstream(path, std::ios::binary) << built;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::ostringstream bundled;
+    bundled << in.rdbuf();
+    EXPECT_EQ(built, bundled.str()) << path;
 
-  // It also reads back into a host that saves it unchanged.
-  standin::Host loaded;
-  std::istringstream again(built);
-  standin::LoadState(again, *loaded.StorePtr(), kSample);
-  EXPECT_EQ(built, Saved(loaded));
+    // It also reads back into a host that saves it unchanged.
+    standin::Host loaded;
+    std::istringstream again(built);
+    standin::LoadState(again, *loaded.StorePtr(), path);
+    EXPECT_EQ(built, Saved(loaded)) << path;
+  }
 }
 
 }  // namespace

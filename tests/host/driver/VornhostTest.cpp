@@ -66,7 +66,10 @@ class VornhostTest : public ::testing::Test {
     return path;
   }
 
-  Outcome Run(const std::vector<std::string>& arguments) {
+  // Runs vornhost with the given environment ("NAME=value" entries), or with
+  // this process's when none is given.
+  Outcome Run(const std::vector<std::string>& arguments,
+              const std::vector<std::string>* environment = nullptr) {
     const std::string outFile = dir_ + "/out";
     const std::string errFile = dir_ + "/err";
     std::vector<std::string> words{VORNHOST_PATH};
@@ -74,6 +77,12 @@ class VornhostTest : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(&word[0]);
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (environment != nullptr) {
+      for (const std::string& entry : *environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+      envp.push_back(nullptr);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -82,7 +91,8 @@ class VornhostTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
+                                      environment != nullptr ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     Outcome outcome;
     if (spawned != 0) {
@@ -101,6 +111,22 @@ class VornhostTest : public ::testing::Test {
   std::string dir_;
   std::vector<std::string> created_;
 };
+
+// This process's environment without the kit's and the host's variables that
+// choose the kit or the monitor's arguments, with `added` entries at the end.
+std::vector<std::string> EnvironmentForSolve(const std::vector<std::string>& added) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (text.compare(0, 5, "ZOPH_") == 0 || text.compare(0, 5, "QARN_") == 0 ||
+        text.compare(0, 9, "CFD_FLOW=") == 0 || text.compare(0, 12, "KIT_STANDIN_") == 0) {
+      continue;
+    }
+    entries.push_back(text);
+  }
+  entries.insert(entries.end(), added.begin(), added.end());
+  return entries;
+}
 
 TEST_F(VornhostTest, VersionPrintsTheModuleVersionAndWhetherTheHostMatches) {
   const Outcome older = Run({"version", "--host-version", "75006"});
@@ -189,6 +215,65 @@ TEST_F(VornhostTest, CheckOfTheSampleListsTheReportAndTheCounts) {
   EXPECT_THAT(empty.out, testing::ContainsRegex("\nwarnings: 0 errors: [1-9][0-9]*\nresult: "));
 }
 
+// The result is 2 with an error, else 1 with a warning, else 0; the report
+// names what was found.
+TEST_F(VornhostTest, CheckResultFollowsTheCounts) {
+  struct Case {
+    const char* state;
+    const char* finding;
+    const char* ending;
+  };
+  const Case cases[] = {
+      {"sample.xml", "No Material Errors\n", "\nwarnings: 0 errors: 0\nresult: 0\n"},
+      {"check_warning.xml",
+       "WARNING\n\nMaterial = Steel\nMaterial has no Specific Heat specified.\n",
+       "\nwarnings: 1 errors: 0\nresult: 1\n"},
+      {"check_error.xml",
+       "ERROR\n\nMesh = block\nMesh has no material applied to it for thermal or flow "
+       "calculation.\n",
+       "\nwarnings: 0 errors: 1\nresult: 2\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run({"--state", kData + c.state, "check", "--detail"});
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr(c.finding)) << c.state;
+    EXPECT_THAT(outcome.out, EndsWith(c.ending)) << c.state;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("INTERNAL ERROR"))) << c.state;
+  }
+}
+
+// Solve of the sample's thermal solution (run directory option 2, the current
+// directory) starts the kit's monitor in the foreground with one argv entry per
+// argument, as the kit stand-in's call log shows. Without a kit directory (no
+// --kit, neither ZOPH_JEX_DIR nor ZOPH_BASE_DIR) nothing is started.
+TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory) {
+  struct Case {
+    std::vector<std::string> kit;
+    const char* calls;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--kit", KIT_STANDIN_DIR},
+       "jexmonitor\t-if\tscxjex.xml\t-rd\t./\n",
+       "\n[run] " KIT_STANDIN_DIR "/exe/jexmonitor -if scxjex.xml -rd ./\n"},
+      {{}, "", "[log] Vorn Thermal/Flow Exporter: error getting ZOPH_JEX_DIR\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string callLog = Path("calls.log");
+    std::remove(callLog.c_str());
+    const std::vector<std::string> environment =
+        EnvironmentForSolve({"KIT_STANDIN_LOG=" + callLog});
+    std::vector<std::string> arguments = {"--state", kData + "sample.xml"};
+    arguments.insert(arguments.end(), c.kit.begin(), c.kit.end());
+    arguments.insert(arguments.end(), {"--env", "ZOPH_FEA_FOREGROUND=1", "solve"});
+    const Outcome outcome = Run(arguments, &environment);
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ("result: 0\n", outcome.out);
+    EXPECT_EQ(c.calls, ReadFile(callLog));
+    EXPECT_THAT(outcome.err, HasSubstr(c.err));
+  }
+}
+
 TEST_F(VornhostTest, PropsPrintsWhatThePluginWroteIntoTheResultObject) {
   const Outcome whole = Run({"--state", kData + "sample.xml", "props"});
   EXPECT_EQ(0, whole.status) << whole.err;
@@ -205,11 +290,17 @@ TEST_F(VornhostTest, PropsPrintsWhatThePluginWroteIntoTheResultObject) {
 }
 
 TEST_F(VornhostTest, QueryWithoutElementsIsRefusedByThePlugin) {
-  const Outcome outcome = Run({"--state", kData + "sample.xml", "query", "--type", "1"});
-  EXPECT_EQ(0, outcome.status) << outcome.err;
-  EXPECT_EQ("result: -1\n", outcome.out);
-  EXPECT_THAT(outcome.err, HasSubstr("[box] "));
-  EXPECT_THAT(outcome.err, HasSubstr("[log] "));
+  for (const char* type : {"0", "1", "2"}) {
+    const Outcome outcome = Run({"--state", kData + "sample.xml", "query", "--type", type});
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ("result: -1\n", outcome.out) << type;
+    EXPECT_EQ(
+        "[box] Vorn Thermal/Flow model information: Invalid input during Vorn Thermal/Flow model "
+        "information\n"
+        "[log] Invalid input during Vorn Thermal/Flow model information\n",
+        outcome.err)
+        << type;
+  }
 }
 
 TEST_F(VornhostTest, QueryPrintsTheValuesOfEachElement) {
@@ -307,15 +398,34 @@ TEST_F(VornhostTest, PluginThatCannotBeLoadedIsNamed) {
 }
 
 // The main job's export: a solver input file that Expat reads, whose text after
-// the banner's date line is the golden file's, and the LBC the writers cannot
-// write yet is counted (-1) and listed by the log display.
-TEST_F(VornhostTest, ExportOfTheSampleMatchesTheGoldenFileAndListsWhatWasSkipped) {
+// the banner's date line is the golden file's. The sample carries what a real
+// thermal transient job carries, so nothing is skipped and the only warnings
+// are the load and constraint properties the LBC writers ask for in vain.
+TEST_F(VornhostTest, ExportOfTheSampleMatchesTheGoldenFileAndWarnsOnlyOfLbcProperties) {
   const std::string input = Path("scxjex.xml");
   const std::string runFile = Write("job.txt", "export --file " + input + "\nshowlog --kind 2\n");
   const Outcome outcome = Run({"--state", kData + "sample.xml", "run", runFile});
   ASSERT_EQ(0, outcome.status) << outcome.err;
-  EXPECT_EQ(0u, outcome.out.find("result: -1\n")) << outcome.out;
-  EXPECT_NE(std::string::npos, outcome.out.find("Underside Film"));
+  EXPECT_EQ("result: 0\nresult: 0\n", outcome.out);
+  std::vector<std::string> warnings;
+  std::istringstream lines(outcome.err);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string prefix = "[log] Vorn Thermal/Flow exporter: Warning, ";
+    if (line.compare(0, prefix.size(), prefix) == 0) warnings.push_back(line.substr(prefix.size()));
+  }
+  const std::vector<std::string> lbcWarnings = {
+      // Heat load "Electronics Box"
+      "property description not found", "property distributionType not found",
+      "property Thermostat not found", "property Specify Layer to Apply to not found",
+      "property Apply to not found", "property Layer Number not found",
+      // Convection "Underside Film"
+      "property distributionType not found", "property description not found",
+      "property Specify not found", "property Convection Parameter not found",
+      "property Exponent not found", "property Environment Temperature Type not found",
+      "property Environment Temperature not found", "property Specify not found",
+      "property Environment Temperature Type not found"};
+  EXPECT_EQ(lbcWarnings, warnings);
+  EXPECT_THAT(outcome.err, Not(HasSubstr("[misuse]")));
 
   const std::string text = ReadFile(input);
   XML_Parser parser = XML_ParserCreate("UTF-8");

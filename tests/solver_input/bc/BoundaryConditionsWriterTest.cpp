@@ -2,6 +2,8 @@
 // host's active solution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -460,20 +462,22 @@ TEST_F(BoundaryConditionsTest, UnsetLocationValueIsWrittenAsZeroWithAWarning) {
 
 TEST_F(BoundaryConditionsTest, SkippedLbcsAreCountedWithTheirWarnings) {
   auto solution = Thermal();
-  // A type without entry writer in this build, and a load without mesh.
-  OnElement(solution.Lbc(kConstraints, "Film", "Convection"), 12);
+  // A load without mesh, and a type without entry writer in this build.
   solution.Lbc(kConstraints, "Unmeshed", "Temperature").Int("Option", 1).Meshed(false, false);
-  const std::string text = Block(1, 1, 1);
-  EXPECT_EQ(skipped_, 2);
-  EXPECT_EQ(text.find("Film"), std::string::npos);
-  EXPECT_EQ(text.find("Unmeshed"), std::string::npos);
+  OnElement(solution.Lbc(kSimulationObjects, "Glue", "Contact Thermal Coupling"), 12);
+  const std::string constraints = Block(1, 1, 1);
+  EXPECT_EQ(skipped_, 1);
+  const std::string objects = Block(3, 1, 1);
+  EXPECT_EQ(skipped_, 1);
+  EXPECT_EQ(constraints.find("Unmeshed"), std::string::npos);
+  EXPECT_EQ(objects.find("Glue"), std::string::npos);
   EXPECT_EQ(MessageList::Get().Texts(),
             (std::vector<std::string>{
                 "WARNING", "",
                 "There is no mesh on some of the underlying geometry for "
                 "Temperature = Unmeshed",
                 "This load or boundary condition is skipped for the solution.", "", "WARNING", "",
-                "The solver input writer cannot write Convection = Film",
+                "The solver input writer cannot write Contact Thermal Coupling = Glue",
                 "This load or boundary condition is skipped for the solution.", ""}));
 }
 
@@ -606,5 +610,563 @@ TEST_F(BoundaryConditionsTest, ReportPerRegionWritesItsPlaneBothWays) {
             std::string::npos)
       << Log();
 }
+
+}  // namespace
+
+namespace {
+
+// The `name` of every `Property` line of a text, in order.
+std::vector<std::string> PropertyNamesIn(const std::string& text) {
+  std::vector<std::string> names;
+  const std::string begin = "<Property name=\"";
+  for (auto at = text.find(begin); at != std::string::npos; at = text.find(begin, at)) {
+    at += begin.size();
+    names.push_back(text.substr(at, text.find('"', at) - at));
+  }
+  return names;
+}
+
+// The text with every "@" replaced by id.
+std::string WithId(std::string text, int id) {
+  for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+    text.replace(at, 1, std::to_string(id));
+  }
+  return text;
+}
+
+// An element location in each of the first `sets` target sets.
+standin::LbcBuilder OnSets(standin::LbcBuilder lbc, int sets) {
+  lbc.Distribution({});
+  for (int set = 1; set <= sets; ++set) lbc.At(1, 12, 0, {}, set);
+  return lbc;
+}
+
+struct WrittenCase {
+  const char* card;
+  const char* element;
+  int sets;
+};
+
+TEST_F(BoundaryConditionsTest, ConstraintTypesAreWrittenAndNotSkipped) {
+  const std::vector<WrittenCase> complete = {{"Initial Temperature", "InitialTemperature", 1},
+                                             {"Initial Fluid Pressure", "InitialPressure", 1},
+                                             {"Initial Fluid Velocity", "InitialVelocity", 1},
+                                             {"Initial Fluid Turbulence", "InitialTurbulence", 1},
+                                             {"Initial Humidity", "InitialHumidity", 1},
+                                             {"Initial Scalar", "InitialScalar", 1},
+                                             {"Initial Water Content", "InitialWaterContent", 1},
+                                             {"Initial 3D Flow Conditions", "Initial3DFlow", 1},
+                                             {"Simple Environment Radiation", "SERadiation", 1},
+                                             {"Convection", "Convection", 1},
+                                             {"Free Convection", "Convection", 1},
+                                             {"Forced Convection", "Convection", 1},
+                                             {"Thermal Zone", "Mapping", 1},
+                                             {"Transverse Gradient Pair", "Mapping", 2},
+                                             {"Exclude Elements", "Mapping", 1},
+                                             {"Flow Zone", "Mapping", 1}};
+  const std::vector<WrittenCase> mapping = {{"Association to Thermal Zone", "Mapping", 2},
+                                            {"Association to Flow Zone", "Mapping", 2},
+                                            {"Transverse Gradient Target Set", "Mapping", 2},
+                                            {"Flow Mapping Target Set", "Mapping", 2}};
+  auto solution = Thermal();
+  for (const auto* cases : {&complete, &mapping}) {
+    for (const WrittenCase& c : *cases) OnSets(solution.Lbc(kConstraints, c.card, c.card), c.sets);
+  }
+  struct Run {
+    int solutionCode;
+    const std::vector<WrittenCase>& cases;
+  };
+  for (const Run& run : {Run{7, complete}, Run{10, mapping}}) {
+    const std::string text = Block(1, 1, run.solutionCode);
+    EXPECT_EQ(skipped_, 0) << run.solutionCode;
+    for (const WrittenCase& c : run.cases) {
+      EXPECT_NE(text.find("<" + std::string(c.element) + " uid=\"" + std::to_string(IdOf(c.card)) +
+                          "\" uname=\"" + c.card + "\""),
+                std::string::npos)
+          << c.card;
+    }
+  }
+  EXPECT_TRUE(MessageList::Get().Empty());
+}
+
+// Unset values, double or integer, are written as 0.
+TEST_F(BoundaryConditionsTest, InitialConditionEntry) {
+  auto solution = Thermal();
+  OnElement(solution.Lbc(kConstraints, "Start", "Initial Fluid Turbulence")
+                .MultiText("description", {"warm"})
+                .Int("Turbulence Characteristics", -777777)
+                .Double("Turbulent Intensity", 0.05)
+                .Double("Eddy Length", 0.01)
+                .Double("Turbulent Kinetic Energy", 1.5)
+                .Double("Dissipation Rate", 2.0)
+                .Double("Turbulence Dissipation Rate", 3.0)
+                .Unset(),
+            12);
+  const std::string text = Block(1, 1, 3);
+  EXPECT_NE(text.find(WithId("    <InitialConditionsList>\n"
+                             "      <InitialTurbulence uid=\"@\" uname=\"Start\" "
+                             "type=\"Initial Fluid Turbulence\">\n"
+                             "        <Description>warm</Description>\n"
+                             "        <Property name=\"Turbulence Characteristics\">\n"
+                             "          <Value>0</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Turbulent Intensity\">\n"
+                             "          <Value> 5.0000000E-002</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Eddy Length\">\n"
+                             "          <Value> 1.0000000E-002</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Turbulent Kinetic Energy\">\n"
+                             "          <Value> 1.5000000E+000</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Dissipation Rate\">\n"
+                             "          <Value> 2.0000000E+000</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Turbulence Dissipation Rate\">\n"
+                             "          <Value> 0.0000000E+000</Value>\n"
+                             "        </Property>\n"
+                             "        <Selection step=\"1\">\n"
+                             "          <el>12</el>\n"
+                             "        </Selection>\n"
+                             "      </InitialTurbulence>\n"
+                             "    </InitialConditionsList>\n",
+                             IdOf("Start"))),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("777777"), std::string::npos);
+  EXPECT_NE(Log().find("Warning, Initial Fluid Turbulence Start: Turbulence Characteristics is not "
+                       "set; written as 0"),
+            std::string::npos)
+      << Log();
+}
+
+TEST_F(BoundaryConditionsTest, Initial3DFlowAddsHumidityAndScalarsInAdvancedFlow) {
+  sim_.Ssmo(4, "Smoke", "Scalar");
+  sim_.Ssmo(5, "Dust", "Scalar");
+  auto solution = Thermal();
+  OnElement(solution.Lbc(kConstraints, "Flow Start", "Initial 3D Flow Conditions")
+                .MultiText("description", {})
+                .Int("Initial Temperature and Pressure", 1)
+                .Double("Initial Temperature", 290.0)
+                .Double("Initial Absolute Pressure", 101325.0)
+                .Int("Initial Velocity", 0)
+                .Double("X Component", 1.0)
+                .Double("Y Component", 0.0)
+                .Double("Z Component", 0.0)
+                .Int("Initial Humidity", 1)
+                .Int("Humidity", 0)
+                .Double("Relative Humidity", 0.5)
+                .Double("Water Vapor to Dry Air Mass Ratio", 0.01)
+                .Int("Initial Scalar", 1)
+                .IntArray("Scalar List", {4, 5})
+                .DoubleArray("Scalar to Mixture Mass Fractions", {0.25, 0.75}),
+            12);
+  const std::vector<std::string> always = {"Initial Temperature and Pressure",
+                                           "Initial Temperature",
+                                           "Initial Absolute Pressure",
+                                           "Initial Velocity",
+                                           "X Component",
+                                           "Y Component",
+                                           "Z Component"};
+  EXPECT_EQ(PropertyNamesIn(Block(1, 1, 3)), always);
+
+  const std::string text = Block(1, 1, 4);
+  std::vector<std::string> advanced = always;
+  advanced.insert(advanced.end(), {"Initial Humidity", "Humidity", "Relative Humidity",
+                                   "Water Vapor to Dry Air Mass Ratio", "Initial Scalar",
+                                   "Scalar List", "Scalar to Mixture Mass Fractions"});
+  EXPECT_EQ(PropertyNamesIn(text), advanced);
+  EXPECT_NE(text.find(WithId("      <Initial3DFlow uid=\"@\" uname=\"Flow Start\" "
+                             "type=\"Initial 3D Flow Conditions\">\n",
+                             IdOf("Flow Start"))),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("        <Property name=\"Scalar List\" type=\"arraySSMO\">\n"
+                      "          <Value>4</Value>\n"
+                      "          <Value>5</Value>\n"
+                      "        </Property>\n"
+                      "        <Property name=\"Scalar to Mixture Mass Fractions\" "
+                      "type=\"arrayFloat\">\n"
+                      "          <Value> 2.5000000E-001</Value>\n"
+                      "          <Value> 7.5000000E-001</Value>\n"
+                      "        </Property>\n"
+                      "        <Selection step=\"1\">\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(skipped_, 0);
+}
+
+TEST_F(BoundaryConditionsTest, EnvironmentRadiationEntry) {
+  auto solution = Thermal();
+  solution.Lbc(kConstraints, "Sky", "Simple Environment Radiation")
+      .MultiText("description", {})
+      .Int("Emissivity", 1)
+      .Double("Emissivity Value", 0.8)
+      .Double("View Factor", 1.0)
+      .Int("Temperature Type", 0)
+      .Double("Temperature", 3.0)
+      .Distribution({})
+      .At(1, 40, 0, {})
+      .At(2, 40, 4, {});
+  const std::string text = Block(1, 1, 1);
+  EXPECT_NE(text.find(WithId("    <SERadiationList>\n"
+                             "      <SERadiation uid=\"@\" uname=\"Sky\" "
+                             "type=\"Simple Environment Radiation\">\n"
+                             "        <Description></Description>\n"
+                             "        <Property name=\"Emissivity\">\n"
+                             "          <Value>1</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Emissivity Value\">\n"
+                             "          <Value> 8.0000000E-001</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"View Factor\">\n"
+                             "          <Value> 1.0000000E+000</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Temperature Type\">\n"
+                             "          <Value>0</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Temperature\">\n"
+                             "          <Value> 3.0000000E+000</Value>\n"
+                             "        </Property>\n"
+                             "        <Selection step=\"1\">\n"
+                             "          <fa>40   5</fa>\n"
+                             "        </Selection>\n"
+                             "      </SERadiation>\n"
+                             "    </SERadiationList>\n",
+                             IdOf("Sky"))),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(BoundaryConditionsTest, FreeAndForcedConvectionWriteTheirPropertiesInOrder) {
+  auto solution = Thermal();
+  OnElement(solution.Lbc(kConstraints, "Free", "Free Convection")
+                .Vector("Normal Vector", {0.0, 0.0, 1.0})
+                .Vector("Axis Orientation", {1.0, -777777.0, 0.0})
+                .MaterialRef("Select Fluid", standin::EntityRef()),
+            12);
+  OnElement(solution.Lbc(kConstraints, "Forced", "Forced Convection"), 12);
+  const std::string text = Block(1, 1, 1);
+  EXPECT_EQ(skipped_, 0);
+  EXPECT_NE(text.find("        <Property name=\"Normal Vector\">\n"
+                      "          <Value> 0.0000000E+000    0.0000000E+000    1.0000000E+000"
+                      "</Value>\n"
+                      "        </Property>\n"
+                      "        <Property name=\"Axis Orientation\">\n"
+                      "          <Value> 1.0000000E+000    0.0000000E+000    0.0000000E+000"
+                      "</Value>\n"),
+            std::string::npos)
+      << text;
+  // The unset vector component above is written as 0, as an unset double is.
+  EXPECT_NE(Log().find("Warning, Free Convection Free: unset entries of Axis Orientation"),
+            std::string::npos);
+  EXPECT_NE(text.find("        <Property name=\"Select Fluid\">\n"
+                      "          <Value>-1</Value>\n"
+                      "        </Property>\n"),
+            std::string::npos);
+  // Every property the two lack is warned of, in the order of their entries.
+  std::vector<std::string> missing = {"description",
+                                      "Correlation",
+                                      "Convect from",
+                                      "Inclined Plate Characteristic Information",
+                                      "Horizontal Plate Characteristic Information",
+                                      "Multiplier",
+                                      "Characteristic Length",
+                                      "Horizontal Plate Width",
+                                      "Horizontal Plate Length",
+                                      "Horizontal Plate Diameter",
+                                      "Horizontal Plate Area",
+                                      "Horizontal Plate Perimeter",
+                                      "Sphere Diameter",
+                                      "Cylinder Diameter",
+                                      "Cylinder Length",
+                                      "Parallel Plate Channel Length",
+                                      "Parallel Plate Channel Space Between Plates",
+                                      "Parallel Plate Channel Normal Vector",
+                                      "Fluid Material",
+                                      "Fluid Temperature Type",
+                                      "Fluid Temperature",
+                                      "description",
+                                      "Correlation",
+                                      "Convect from",
+                                      "Multiplier",
+                                      "Characteristic Length",
+                                      "Sphere Diameter",
+                                      "Cylinder Diameter",
+                                      "Fluid Material",
+                                      "Select Fluid",
+                                      "Fluid Velocity",
+                                      "Fluid Temperature Type",
+                                      "Fluid Temperature"};
+  EXPECT_EQ(solver_input_test::WarnedKeys(Log()), missing);
+}
+
+}  // namespace
+
+namespace {
+
+// A convection on element 12 whose two distribution fields have the scales 10
+// and 200 and, at the element, the values 20 and 400.
+standin::LbcBuilder Convection(standin::SolutionBuilder& solution, int specify,
+                               int temperatureType) {
+  return solution.Lbc(kConstraints, "Film", "Convection")
+      .MultiText("description", {})
+      .Int("Specify", specify)
+      .Double("Convection Coefficient", 5.0)
+      .Double("Convection Parameter", 1.5)
+      .Double("Exponent", 0.25)
+      .Int("Environment Temperature Type", temperatureType)
+      .Double("Environment Temperature", 300.0)
+      .Double("Convection Distribution Field", 10.0)
+      .Double("Temperature Distribution Field", 200.0)
+      .Distribution({"Convection Distribution Field", "Temperature Distribution Field"})
+      .At(1, 12, 0, {20.0, 400.0});
+}
+
+TEST_F(BoundaryConditionsTest, ConvectionWithBothDistributions) {
+  auto solution = Thermal();
+  Convection(solution, 1, 3);
+  const std::string text = Block(1, 1, 1);
+  EXPECT_NE(text.find(WithId("    <ConvectionList>\n"
+                             "      <Convection uid=\"@\" uname=\"Film\" type=\"Convection\">\n"
+                             "        <Description></Description>\n"
+                             "        <Property name=\"Specify\">\n"
+                             "          <Value>0</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Convection Coefficient\">\n"
+                             "          <Value> 5.0000000E+000</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Convection Parameter\">\n"
+                             "          <Value> 1.5000000E+000</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Exponent\">\n"
+                             "          <Value> 2.5000000E-001</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Environment Temperature Type\">\n"
+                             "          <Value>2</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Environment Temperature\">\n"
+                             "          <Value> 3.0000000E+002</Value>\n"
+                             "        </Property>\n"
+                             "        <Selection step=\"1\">\n"
+                             "          <el>12</el>\n"
+                             "        </Selection>\n"
+                             "        <SelectionData step=\"1\">\n"
+                             "          <el>12    2.0000000E+000</el>\n"
+                             "        </SelectionData>\n"
+                             "        <SelectionData step=\"2\">\n"
+                             "          <el>12    2.0000000E+000</el>\n"
+                             "        </SelectionData>\n"
+                             "      </Convection>\n"
+                             "    </ConvectionList>\n",
+                             IdOf("Film"))),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(skipped_, 0);
+}
+
+struct ConvectionCase {
+  const char* name;
+  int specify;
+  int temperatureType;
+  int specifyWritten;
+  int temperatureTypeWritten;
+  std::vector<std::string> steps;  // of the SelectionData elements, in order
+};
+
+class ConvectionMappingTest : public BoundaryConditionsTest,
+                              public ::testing::WithParamInterface<ConvectionCase> {};
+
+// The integer of the one-line Value after the Property line of name.
+int ValueOf(const std::string& text, const std::string& name) {
+  const auto at = text.find("<Property name=\"" + name + "\">\n");
+  if (at == std::string::npos) return -999;
+  const auto value = text.find("<Value>", at) + 7;
+  return std::stoi(text.substr(value, text.find('<', value) - value));
+}
+
+TEST_P(ConvectionMappingTest, WrittenValuesAndDistributions) {
+  const ConvectionCase& c = GetParam();
+  auto solution = Thermal();
+  Convection(solution, c.specify, c.temperatureType);
+  const std::string text = Block(1, 1, 1);
+  EXPECT_EQ(ValueOf(text, "Specify"), c.specifyWritten) << text;
+  EXPECT_EQ(ValueOf(text, "Environment Temperature Type"), c.temperatureTypeWritten);
+  std::vector<std::string> steps;
+  const std::string begin = "<SelectionData step=\"";
+  for (auto at = text.find(begin); at != std::string::npos; at = text.find(begin, at)) {
+    at += begin.size();
+    steps.push_back(text.substr(at, text.find('"', at) - at));
+  }
+  EXPECT_EQ(steps, c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvectionMappingTest,
+    ::testing::Values(ConvectionCase{"Constant", 0, 0, 0, 0, {}},
+                      ConvectionCase{"DistributedCoefficient", 1, 1, 0, 1, {"1"}},
+                      ConvectionCase{"ParameterAndExponent", 2, 2, 1, 2, {}},
+                      ConvectionCase{"DistributedTemperature", 2, 3, 1, 2, {"2"}}),
+    [](const ::testing::TestParamInfo<ConvectionCase>& info) { return info.param.name; });
+
+TEST_F(BoundaryConditionsTest, ConvectionUnknownSpecifyIsWrittenAsZeroWithAWarning) {
+  auto solution = Thermal();
+  Convection(solution, 7, 0);
+  EXPECT_EQ(ValueOf(Block(1, 1, 1), "Specify"), 0);
+  EXPECT_NE(Log().find("Warning, Convection Film: Specify 7 is not known; written as 0"),
+            std::string::npos)
+      << Log();
+}
+
+TEST_F(BoundaryConditionsTest, ConvectionWithoutSpecifyWarnsTwice) {
+  auto solution = Thermal();
+  OnElement(solution.Lbc(kConstraints, "Bare", "Convection")
+                .MultiText("description", {})
+                .Int("Environment Temperature Type", 0),
+            12);
+  const std::string text = Block(1, 1, 1);
+  EXPECT_EQ(text.find("\"Specify\""), std::string::npos);
+  const std::vector<std::string> warned = solver_input_test::WarnedKeys(Log());
+  EXPECT_EQ(std::count(warned.begin(), warned.end(), "Specify"), 2);
+  EXPECT_EQ(skipped_, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct MappingCase {
+  const char* name;
+  const char* card;
+  int mode;
+  int solutionCode;
+  std::function<void(standin::LbcBuilder&)> build;
+  const char* body;  // the entry's lines after its Description
+};
+
+class MappingEntryTest : public BoundaryConditionsTest,
+                         public ::testing::WithParamInterface<MappingCase> {};
+
+TEST_P(MappingEntryTest, EntryInTheMappingList) {
+  const MappingCase& c = GetParam();
+  auto solution = Thermal();
+  auto lbc = solution.Lbc(kConstraints, "Zone", c.card).MultiText("description", {"z"});
+  c.build(lbc);
+  const std::string text = Block(c.mode, 1, c.solutionCode);
+  EXPECT_NE(text.find(WithId("    <MappingList>\n"
+                             "      <Mapping uid=\"@\" uname=\"Zone\" type=\"" +
+                                 std::string(c.card) +
+                                 "\">\n"
+                                 "        <Description>z</Description>\n" +
+                                 c.body +
+                                 "      </Mapping>\n"
+                                 "    </MappingList>\n",
+                             IdOf("Zone"))),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(skipped_, 0);
+}
+
+// Locations on element 12 in target set 1 and on node 3 in target set 2.
+void TwoSets(standin::LbcBuilder& lbc) {
+  lbc.Distribution({}).At(1, 12, 0, {}, 1).At(0, 3, 0, {}, 2);
+}
+
+const char* const kTwoSelections =
+    "        <Selection step=\"1\">\n"
+    "          <el>12</el>\n"
+    "        </Selection>\n"
+    "        <Selection step=\"2\">\n"
+    "          <no>3</no>\n"
+    "        </Selection>\n";
+
+const char* const kOneSelection =
+    "        <Selection step=\"1\">\n"
+    "          <el>12</el>\n"
+    "        </Selection>\n";
+
+const char* const kLayeredZone =
+    "        <Property name=\"Specify Layer\">\n"
+    "          <Value>1</Value>\n"
+    "        </Property>\n"
+    "        <Property name=\"Layer Number\">\n"
+    "          <Value>3</Value>\n"
+    "        </Property>\n"
+    "        <Selection step=\"1\">\n"
+    "          <el>12</el>\n"
+    "        </Selection>\n";
+
+// The same association is written alike into both files.
+void Association(standin::LbcBuilder& lbc) {
+  lbc.Text("Thermal Zone", "Zone <A> & B");
+  TwoSets(lbc);
+}
+
+const char* const kAssociation =
+    "        <Property name=\"Thermal Zone\">\n"
+    "          <Value>Zone &lt;A> &amp; B</Value>\n"
+    "        </Property>\n"
+    "        <Selection step=\"1\">\n"
+    "          <el>12</el>\n"
+    "        </Selection>\n"
+    "        <Selection step=\"2\">\n"
+    "          <no>3</no>\n"
+    "        </Selection>\n";
+
+void LayeredZone(standin::LbcBuilder& lbc) {
+  lbc.Int("Specify Layer", 1).Int("Layer Number", 3).Distribution({}).At(1, 12, 0, {});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MappingEntryTest,
+    ::testing::Values(
+        MappingCase{"ThermalZoneLayered", "Thermal Zone", 1, 1, LayeredZone, kLayeredZone},
+        MappingCase{"ThermalZoneAxisymmetric", "Thermal Zone", 1, 8, LayeredZone, kOneSelection},
+        MappingCase{"ThermalZoneInTheMappingFile", "Thermal Zone", 2, 1, LayeredZone, kLayeredZone},
+        MappingCase{"TransverseGradientPair", "Transverse Gradient Pair", 1, 1,
+                    [](standin::LbcBuilder& lbc) {
+                      lbc.Int("Thickness Option", 1).Double("Thickness Value", 0.002);
+                      TwoSets(lbc);
+                    },
+                    "        <Property name=\"Thickness Option\">\n"
+                    "          <Value>1</Value>\n"
+                    "        </Property>\n"
+                    "        <Property name=\"Thickness Value\">\n"
+                    "          <Value> 2.0000000E-003</Value>\n"
+                    "        </Property>\n"
+                    "        <Selection step=\"1\">\n"
+                    "          <el>12</el>\n"
+                    "        </Selection>\n"
+                    "        <Selection step=\"2\">\n"
+                    "          <no>3</no>\n"
+                    "        </Selection>\n"},
+        MappingCase{"ExcludeElements", "Exclude Elements", 1, 1,
+                    [](standin::LbcBuilder& lbc) { TwoSets(lbc); }, kOneSelection},
+        MappingCase{"FlowZone", "Flow Zone", 1, 3,
+                    [](standin::LbcBuilder& lbc) { lbc.Distribution({}).At(1, 12, 0, {}); },
+                    kOneSelection},
+        MappingCase{"FlowMappingTargetSet", "Flow Mapping Target Set", 1, 10,
+                    [](standin::LbcBuilder& lbc) { TwoSets(lbc); }, kTwoSelections},
+        MappingCase{"TransverseGradientTargetSet", "Transverse Gradient Target Set", 2, 10,
+                    [](standin::LbcBuilder& lbc) { TwoSets(lbc); }, kTwoSelections},
+        MappingCase{"AssociationInTheInputFile", "Association to Thermal Zone", 1, 10, Association,
+                    kAssociation},
+        MappingCase{"AssociationInTheMappingFile", "Association to Thermal Zone", 2, 10,
+                    Association, kAssociation},
+        MappingCase{"AssociationToFlowZone", "Association to Flow Zone", 1, 10,
+                    [](standin::LbcBuilder& lbc) {
+                      lbc.Text("Flow Zone", "Duct");
+                      TwoSets(lbc);
+                    },
+                    "        <Property name=\"Flow Zone\">\n"
+                    "          <Value>Duct</Value>\n"
+                    "        </Property>\n"
+                    "        <Selection step=\"1\">\n"
+                    "          <el>12</el>\n"
+                    "        </Selection>\n"
+                    "        <Selection step=\"2\">\n"
+                    "          <no>3</no>\n"
+                    "        </Selection>\n"}),
+    [](const ::testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
 
 }  // namespace
