@@ -59,9 +59,11 @@ void ScxElementWriter::WriteElementAssociatedData(std::ostream& out, int solverC
   const bool eligible = CarriesElementData(solverCode, solutionCode);
   const int collectorCount = manager.NumCollectors();
   for (int index = 0; eligible && index < collectorCount; ++index) {
+    // Only thin shells carry data: other collectors are not put in order.
+    const ElementCollectorData& collector = manager.Collector(index);
+    if (collector.NumElements() == 0 || !IsThinShellFamily(collector.FamilyName())) continue;
     CollectorElementRange range(manager, index);
     ElementIteratorColl& it = range.Iterator();
-    if (it.Done() || !IsThinShellFamily(it.FamilyName())) continue;
     const char* override = mt::CText(mt::kEadOverride);
     if (!it.PropExists(override) || !it.GetB(override)) continue;
     WriteEadBlock(out, it, EadBlock::kThickness);

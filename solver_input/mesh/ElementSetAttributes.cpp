@@ -21,45 +21,50 @@ namespace element_writer {
 namespace {
 
 void AppendDecimal(std::string& out, int value) {
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+  char digits[kDecimalRoom];
+  out.append(digits, PutDecimal(digits, value));
 }
+
+const std::string kLineMargin = "      <";
+const std::string kLineEnd = "</";
+const std::string kTagEnd = ">\n";
 
 }  // namespace
 
-void AppendScientific(std::string& out, double value, int precision, int width) {
+std::size_t ScientificRoom(int precision, int width) {
+  // Sign, digit, point, the decimals and an exponent of up to five characters.
+  return static_cast<std::size_t>(std::max(std::max(precision, 6) + 16, width));
+}
+
+char* PutScientific(char* out, double value, int precision, int width) {
   if (value == 0.0) value = 0.0;  // no minus sign for negative zero
   if (precision < 0) precision = 6;  // as printf takes a negative precision
-  // Sign, digit, point, the decimals and an exponent of up to five characters.
-  constexpr int kSmall = 48;
-  char small[kSmall + 16];
-  std::vector<char> large;
-  char* first = small;
-  if (precision > kSmall) {
-    large.resize(static_cast<std::size_t>(precision) + 16);
-    first = large.data();
-  }
-  const std::size_t capacity = precision > kSmall ? large.size() : sizeof small;
-  const auto result =
-      std::to_chars(first, first + capacity, value, std::chars_format::scientific, precision);
-  char* const last = result.ptr;
+  char* const first = out;
+  char* last = std::to_chars(first, first + ScientificRoom(precision, width), value,
+                             std::chars_format::scientific, precision)
+                   .ptr;
   std::transform(first, last, first, [](char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   });
   // Widen a two-digit exponent to three digits.
   char* const e = std::find(first, last, 'E');
-  const bool widen = e != last && last - e == 4;
-  const std::size_t length = static_cast<std::size_t>(last - first) + (widen ? 1 : 0);
-  if (length < static_cast<std::size_t>(std::max(0, width)))
-    out.append(static_cast<std::size_t>(width) - length, ' ');
-  if (widen) {
-    out.append(first, e + 2);
-    out += '0';
-    out.append(e + 2, last);
-  } else {
-    out.append(first, last);
+  if (e != last && last - e == 4) {
+    std::copy_backward(e + 2, last, last + 1);
+    e[2] = '0';
+    ++last;
   }
+  const int length = static_cast<int>(last - first);
+  if (length >= width) return last;
+  std::copy_backward(first, last, first + width);
+  std::fill_n(first, width - length, ' ');
+  return first + width;
+}
+
+void AppendScientific(std::string& out, double value, int precision, int width) {
+  const std::size_t size = out.size();
+  out.resize(size + ScientificRoom(precision, width));
+  char* const first = &out[size];
+  out.resize(size + static_cast<std::size_t>(PutScientific(first, value, precision, width) - first));
 }
 
 std::string ScientificText(double value, int precision, int width) {
@@ -82,31 +87,46 @@ void WriteAttribute(std::ostream& out, int nameId, double value) {
       << ScientificText(value, static_cast<int>(out.precision()), 0) << '"';
 }
 
+char* ElementLine::Room(std::size_t n) {
+  if (size_ + n > text_.size()) text_.resize(std::max(2 * text_.size(), size_ + n));
+  return &text_[size_];
+}
+
+void ElementLine::Append(const std::string& text) {
+  std::copy(text.begin(), text.end(), Room(text.size()));
+  size_ += text.size();
+}
+
 void ElementLine::Start(int tagId, int label) {
   tagId_ = tagId;
   hasValues_ = false;
-  text_.assign("      <", 7);
-  text_ += mesh_text::Text(tagId);
-  text_ += '>';
-  AppendDecimal(text_, label);
+  size_ = 0;
+  Append(kLineMargin);
+  Append(mesh_text::Text(tagId));
+  *Room(1) = '>';
+  ++size_;
+  char* const first = Room(kDecimalRoom);
+  size_ += static_cast<std::size_t>(PutDecimal(first, label) - first);
 }
 
 void ElementLine::AddInt(int value) {
-  text_.append("   ", 3);
-  AppendDecimal(text_, value);
+  char* const first = Room(3 + kDecimalRoom);
+  std::fill_n(first, 3, ' ');
+  size_ += static_cast<std::size_t>(PutDecimal(first + 3, value) - first);
 }
 
 void ElementLine::AddValue(double value) {
-  text_.append("   ", 3);
-  AppendScientific(text_, value, 7, 15);
+  char* const first = Room(3 + ScientificRoom(7, 15));
+  std::fill_n(first, 3, ' ');
+  size_ += static_cast<std::size_t>(PutScientific(first + 3, value, 7, 15) - first);
   hasValues_ = true;
 }
 
 void ElementLine::Write(std::ostream& out) {
-  text_.append("</", 2);
-  text_ += mesh_text::Text(tagId_);
-  text_.append(">\n", 2);
-  out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  Append(kLineEnd);
+  Append(mesh_text::Text(tagId_));
+  Append(kTagEnd);
+  out.write(text_.data(), static_cast<std::streamsize>(size_));
   if (hasValues_) out.precision(7);
 }
 

@@ -152,6 +152,8 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
   std::vector<double> mapValues;
   const bool nodeValues = variableThicknessByMap_ || thicknessByField_;
   const int mapKind = variableThicknessByMap_ ? 0 : 4;
+  const int primaryCount = ElementNodeCount(names.primary);
+  const int companionCount = ElementNodeCount(names.companion);
 
   for (std::size_t groupIndex = 0; groupIndex < groups.size(); ++groupIndex) {
     const MaterialGroup& group = groups[groupIndex];
@@ -240,7 +242,8 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
           continue;
         std::fill(nodes.begin(), nodes.end(), 0);
         it.Nodes(nodes.data());
-        const int shapePass = ElementShapePass(names, nodes.data());
+        const int shapePass =
+            ElementShapePass(names, nodes.data(), primaryCount, companionCount);
         if (shapePass != pass) {
           if (shapePass == 1) companionNeeded = true;
           continue;

@@ -176,12 +176,18 @@ int ElementNodeCount(const std::string& solverType) {
 }
 
 int ElementShapePass(const ElementFamily& family, const int* nodes) {
+  return ElementShapePass(family, nodes, ElementNodeCount(family.primary),
+                          ElementNodeCount(family.companion));
+}
+
+int ElementShapePass(const ElementFamily& family, const int* nodes, int primaryCount,
+                     int companionCount) {
   int count = 0;
   for (int slot = 0; slot < family.slots; ++slot)
     if (nodes[slot] != 0) ++count;
   if (family.mixedOrder) return count < family.slots ? 0 : 1;
-  if (count == ElementNodeCount(family.primary)) return 0;
-  if (!family.companion.empty() && count == ElementNodeCount(family.companion)) return 1;
+  if (count == primaryCount) return 0;
+  if (!family.companion.empty() && count == companionCount) return 1;
   return -1;
 }
 

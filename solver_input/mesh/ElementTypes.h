@@ -55,5 +55,9 @@ int ElementNodeCount(const std::string& solverType);
 // Which pass an element belongs to: 0 primary, 1 companion, -1 neither.
 // nodes holds at least `slots` entries (zeros for unused slots).
 int ElementShapePass(const ElementFamily& family, const int* nodes);
+// The same with the node counts of family.primary and family.companion given,
+// for a walk that asks for every element of one family.
+int ElementShapePass(const ElementFamily& family, const int* nodes, int primaryCount,
+                     int companionCount);
 
 }  // namespace BrennVorn

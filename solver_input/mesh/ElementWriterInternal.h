@@ -2,6 +2,7 @@
 // helpers that write Set attributes and host-log warnings.
 #pragma once
 
+#include <charconv>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +35,17 @@ void WriteAttribute(std::ostream& out, int nameId, double value);
 // zero. Neither the process locale nor a stream's flags change the text.
 void AppendScientific(std::string& out, double value, int precision, int width);
 std::string ScientificText(double value, int precision, int width);
+// The same text written at out, which has room for ScientificRoom characters;
+// returns the end of the text.
+std::size_t ScientificRoom(int precision, int width);
+char* PutScientific(char* out, double value, int precision, int width);
+
+// The room an int takes in decimal, and the int written there; PutDecimal
+// returns the end of the text.
+constexpr std::size_t kDecimalRoom = 12;
+inline char* PutDecimal(char* out, int value) {
+  return std::to_chars(out, out + kDecimalRoom, value).ptr;
+}
 
 // One line of an element list, "      <tag>label   n1   n2 ...</tag>\n",
 // formatted in a buffer the writer keeps for all its lines and passed to the
@@ -53,7 +65,13 @@ class ElementLine {
   void Write(std::ostream& out);
 
  private:
+  // Where the next n characters go; the buffer grows when they do not fit.
+  char* Room(std::size_t n);
+  void Append(const std::string& text);
+
+  // The line is the first size_ characters of text_.
   std::string text_;
+  std::size_t size_ = 0;
   int tagId_ = 0;
   bool hasValues_ = false;
 };

@@ -1,11 +1,15 @@
 #include "solver_input/mesh/ScxNodeWriter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/services/HostServices.h"
+#include "solver_input/mesh/ElementWriterInternal.h"
 #include "solver_input/mesh/MeshTexts.h"
 
 namespace BrennVorn {
@@ -22,17 +26,10 @@ void ScxNodeWriter::WalkNodes(Sink&& sink) {
   const int step = count / 10;
   int threshold = step;
   int stepNumber = 1;
-  int written = 0;
-  Brenn::XmlValueElement line;
   double xyz[3] = {0, 0, 0};
-  for (NodeIterator it(&nodes, -1, 0); !it.Done(); ++it) {
-    line.Clear();
-    line.SetName(mt::Text(mt::kN));
-    line.AddInt(it.Id());
-    it.Coords(xyz);
-    for (double coordinate : xyz) line.AddDouble(coordinate);
-    sink(line);
-    ++written;
+  for (int written = 1; written <= count; ++written) {
+    const int id = nodes.NodeAt(static_cast<std::size_t>(written - 1), xyz);
+    sink(id, xyz);
     if (written == threshold && stepNumber <= 10) {
       host.Progress("Writing Nodes", 0, 10, stepNumber);
       threshold += step;
@@ -43,43 +40,57 @@ void ScxNodeWriter::WalkNodes(Sink&& sink) {
 
 Brenn::XmlElement ScxNodeWriter::WriteNodeList() {
   Brenn::XmlElement list(mt::Text(mt::kNodeList));
-  WalkNodes([&list](const Brenn::XmlValueElement& line) { list.AddValue(line); });
+  Brenn::XmlValueElement line;
+  WalkNodes([&list, &line](int id, const double xyz[3]) {
+    line.Clear();
+    line.SetName(mt::Text(mt::kN));
+    line.AddInt(id);
+    for (int k = 0; k < 3; ++k) line.AddDouble(xyz[k]);
+    list.AddValue(line);
+  });
   return list;
 }
 
 void ScxNodeWriter::WriteNodeList(std::ostream& out, int indent) {
   const std::string margin(static_cast<std::size_t>(indent), ' ');
-  // The lines are gathered in a block of about kBlockSize characters, which is
-  // handed to the stream whole: the list is never held, and the stream is
-  // called once a block rather than once a line.
+  const std::string& tag = mt::Text(mt::kN);
+  // The lines are formatted straight into a block of about kBlockSize
+  // characters, which is handed to the stream whole: the list is never held,
+  // and the stream is called once a block rather than once a line.
   constexpr std::size_t kBlockSize = 1 << 16;
-  std::string block;
-  block.reserve(kBlockSize + 256);
-  block += margin;
-  block += '<';
-  block += mt::Text(mt::kNodeList);
-  block += ">\n";
-  const std::string lineMargin = margin + "  ";
-  auto flush = [&out, &block] {
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    block.clear();
+  // "<margin>  <N>id   x   y   z</N>\n" at most.
+  const std::size_t lineRoom = margin.size() + 2 * tag.size() + 8 + element_writer::kDecimalRoom +
+                               3 * (3 + element_writer::ScientificRoom(7, 15));
+  std::string block(kBlockSize + lineRoom, ' ');
+  std::size_t used = 0;
+  auto put = [&block, &used](const std::string& text) {
+    std::copy(text.begin(), text.end(), &block[used]);
+    used += text.size();
   };
-  WalkNodes([&](const Brenn::XmlValueElement& line) {
-    // The text of line.Write(out, indent + 2).
-    block += lineMargin;
-    block += '<';
-    block += line.Name();
-    block += '>';
-    block += line.ValueText();
-    block += "</";
-    block += line.Name();
-    block += ">\n";
-    if (block.size() >= kBlockSize) flush();
+  auto flush = [&out, &block, &used] {
+    out.write(block.data(), static_cast<std::streamsize>(used));
+    used = 0;
+  };
+  const std::string listTag = mt::Text(mt::kNodeList);
+  put(margin + '<' + listTag + ">\n");
+  const std::string lineStart = margin + "  <" + tag + '>';
+  const std::string lineEnd = "</" + tag + ">\n";
+  WalkNodes([&](int id, const double xyz[3]) {
+    // The text of an N value element written at indent + 2, as WriteNodeList()
+    // gives it: NaN always unsigned, as the value elements write it.
+    put(lineStart);
+    char* p = &block[used];
+    p = element_writer::PutDecimal(p, id);
+    for (int k = 0; k < 3; ++k) {
+      p = std::fill_n(p, 3, ' ');
+      const double value = std::isnan(xyz[k]) ? std::numeric_limits<double>::quiet_NaN() : xyz[k];
+      p = element_writer::PutScientific(p, value, 7, 15);
+    }
+    used = static_cast<std::size_t>(p - block.data());
+    put(lineEnd);
+    if (used >= kBlockSize) flush();
   });
-  block += margin;
-  block += "</";
-  block += mt::Text(mt::kNodeList);
-  block += ">\n";
+  put(margin + "</" + listTag + ">\n");
   flush();
 }
 

@@ -24,7 +24,8 @@ class ScxNodeWriter {
   void WriteNodeList(std::ostream& out, int indent);
 
  private:
-  // Sorts the nodes, reports progress and hands each node's N line to sink.
+  // Sorts the nodes, reports progress and hands each node's id and coordinates
+  // to sink(id, xyz), in ascending node id.
   template <class Sink>
   void WalkNodes(Sink&& sink);
 

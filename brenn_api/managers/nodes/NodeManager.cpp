@@ -250,6 +250,15 @@ int NodeManager::NodeIdAt(std::size_t position) const {
   return groups_[static_cast<std::size_t>(entry.first)].NodeId(entry.second);
 }
 
+int NodeManager::NodeAt(std::size_t position, double xyz[3]) {
+  Brenn::CheckInvariant(position < nodeList_.size());
+  const Entry& entry = nodeList_[position];
+  NodeCollectorData& group = groups_[static_cast<std::size_t>(entry.first)];
+  const double* coords = group.Coords(entry.second, coordMode_);
+  std::copy(coords, coords + 3, xyz);
+  return group.Nodes()[static_cast<std::size_t>(entry.second)].id;
+}
+
 std::size_t NodeManager::Find(int id) const {
   if (sorted_) {
     auto position = std::lower_bound(
@@ -404,8 +413,8 @@ int NodeIterator::RecordIndex() const { return Entry().second; }
 int NodeIterator::Id() const { return manager_->Group(GroupIndex()).NodeId(RecordIndex()); }
 
 void NodeIterator::Coords(double xyz[3]) const {
-  const double* coords = manager_->Group(GroupIndex()).Coords(RecordIndex(), manager_->CoordMode());
-  std::copy(coords, coords + 3, xyz);
+  Brenn::CheckInvariant(!Done());
+  manager_->NodeAt(position_, xyz);
 }
 
 int NodeIterator::ReferenceCsys() const {

@@ -146,6 +146,10 @@ class NodeManager {
   NodeCollectorData& Group(int index);
   const std::vector<Entry>& NodeList() const { return nodeList_; }
   int NodeIdAt(std::size_t position) const;
+  // The id of the node at that node-list position (checked), with its
+  // coordinates as NodeIterator::Coords gives them: a walk by position needs
+  // no iterator and finds each group once.
+  int NodeAt(std::size_t position, double xyz[3]);
 
  private:
   friend class NodeIterator;

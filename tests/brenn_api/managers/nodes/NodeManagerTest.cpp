@@ -204,6 +204,31 @@ TEST_F(NodeManagerHostTest, CollectorsOfTwoNoneAndThreeNodesGiveTwoGroupsAndFive
   }
 }
 
+TEST_F(NodeManagerHostTest, NodeAtGivesWhatTheIteratorGivesAtEachPosition) {
+  auto cylinder = Fem().Csys(3, standin::CsysType::Cylindrical, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  Fem().Nodes().Node(5, 1, 2, 3).Node(2, 4, 0.5, 6, standin::EntityRef(), cylinder);
+  Fem().Nodes().Node(9, 7, 8, 9);
+  Brenn::UnitsConverter::Get().SetSystems(9, 10);
+  for (bool cache : {false, true}) {
+    for (int mode : {0, 2}) {
+      SCOPED_TRACE(std::to_string(cache) + " mode " + std::to_string(mode));
+      auto manager = Load(cache, nullptr, mode);
+      manager->SortById();
+      std::size_t position = 0;
+      for (NodeIterator it(manager.get(), -1, 0); !it.Done(); ++it, ++position) {
+        double expected[3];
+        it.Coords(expected);
+        double xyz[3];
+        EXPECT_EQ(manager->NodeAt(position, xyz), it.Id());
+        EXPECT_EQ(std::vector<double>(xyz, xyz + 3), std::vector<double>(expected, expected + 3));
+      }
+      EXPECT_EQ(position, 3u);
+      double xyz[3];
+      EXPECT_ANY_THROW(manager->NodeAt(position, xyz));
+    }
+  }
+}
+
 TEST_F(NodeManagerHostTest, AFilterKeepsTheListedNodesSorted) {
   BuildThreeCollectors();
   const std::vector<int> filter{5, 9};
