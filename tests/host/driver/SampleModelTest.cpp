@@ -327,13 +327,21 @@ void BuildBracket(standin::Host& host, Flaw flaw) {
   SetSolutionDefaults(solution);
   SetSolverParameters(solution.SolverParameters());
   solution.Lbc(kLoads, "Electronics Box", "Heat Load")
+      .MultiText("description", {"Dissipation of the electronics box"})
+      .Int("distributionType", 0)
       .Double("Heat Load", 25.0, dims::Power())
       .Int("Control Heater", 0)
       .Distribution({"Heat Load"})
       .At(1, 3, 0, {25.0});
   solution.Lbc(kConstraints, "Underside Film", "Convection")
+      .MultiText("description", {"Natural convection under the bracket"})
+      .Int("distributionType", 0)
+      .Int("Specify", 0)  // a constant coefficient
       .Double("Convection Coefficient", 12.0, dims::FilmCoefficient())
-      .Double("Ambient Temperature", 293.15, dims::Temperature())
+      .Double("Convection Parameter", 0.0)
+      .Double("Exponent", 0.0)
+      .Int("Environment Temperature Type", 0)  // a constant temperature
+      .Double("Environment Temperature", 293.15, dims::Temperature())
       .Distribution({"Convection Coefficient"})
       .At(1, 1, 0, {12.0})
       .At(1, 2, 0, {12.0});

@@ -414,16 +414,12 @@ TEST_F(VornhostTest, ExportOfTheSampleMatchesTheGoldenFileAndWarnsOnlyOfLbcPrope
     if (line.compare(0, prefix.size(), prefix) == 0) warnings.push_back(line.substr(prefix.size()));
   }
   const std::vector<std::string> lbcWarnings = {
-      // Heat load "Electronics Box"
-      "property description not found", "property distributionType not found",
+      // Heat load "Electronics Box": no thermostat, not on a layered shell
       "property Thermostat not found", "property Specify Layer to Apply to not found",
       "property Apply to not found", "property Layer Number not found",
-      // Convection "Underside Film"
-      "property distributionType not found", "property description not found",
-      "property Specify not found", "property Convection Parameter not found",
-      "property Exponent not found", "property Environment Temperature Type not found",
-      "property Environment Temperature not found", "property Specify not found",
-      "property Environment Temperature Type not found"};
+      // Convection "Underside Film": constant, without distribution fields
+      "property Convection Distribution Field not found",
+      "property Temperature Distribution Field not found"};
   EXPECT_EQ(lbcWarnings, warnings);
   EXPECT_THAT(outcome.err, Not(HasSubstr("[misuse]")));
 
