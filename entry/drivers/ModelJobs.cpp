@@ -65,24 +65,33 @@ int RunGuarded(Trel::Caeapi::IMaster* master, const JobTexts& texts, int failure
   if (master == nullptr) return failureResult;
   EntryServices services(master);
   const std::string title = services.Translate(texts.title);
+  // The model-based jobs show and log the same text for a failure.
+  const FailureTexts failures = {texts.outOfMemory, texts.outOfMemory, texts.error, texts.error,
+                                 texts.exceptionPrefix};
+  return RunEntryJob(services, title, failures, failureResult,
+                     [&] { return job(services, title); });
+}
+
+}  // namespace
+
+int RunEntryJob(EntryServices& services, const std::string& title, const FailureTexts& texts,
+                int failureResult, const std::function<int()>& job) {
   try {
-    return job(services, title);
+    return job();
   } catch (const std::bad_alloc&) {
-    services.ShowMessageBox(title, services.Translate(texts.outOfMemory));
-    services.LogLine(texts.outOfMemory);
+    services.ShowMessageBox(title, services.Translate(texts.outOfMemoryBox));
+    services.LogLine(texts.outOfMemoryLog);
   } catch (const Exception& exception) {
-    services.ShowMessageBox(title, services.Translate(texts.error));
+    services.ShowMessageBox(title, services.Translate(texts.errorBox));
     services.LogLine(texts.exceptionPrefix);
     services.LogLine(exception.Message());
   } catch (...) {
-    services.ShowMessageBox(title, services.Translate(texts.error));
-    services.LogLine(texts.error);
+    services.ShowMessageBox(title, services.Translate(texts.errorBox));
+    services.LogLine(texts.errorLog);
   }
   services.LogLine("\n");
   return failureResult;
 }
-
-}  // namespace
 
 int RunModelCheck(Trel::Caeapi::IMaster* master, int mode, int flags, int* warnings, int* errors) {
   // The counts live here, so that those Run wrote before a failure reach the

@@ -8,10 +8,29 @@
 // done before the failure (listing lines, counts) stays.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "Trel/Caeapi/Master.h"
 #include "Trel/Caeapi/Properties.h"
+#include "entry/drivers/EntryServices.h"
 
 namespace BrennVorn {
+
+// What the frame shows and logs for each kind of failure.
+struct FailureTexts {
+  const char* outOfMemoryBox;   // message-box text of an out-of-memory failure
+  const char* outOfMemoryLog;   // its host-log line
+  const char* errorBox;         // message-box text of any other failure
+  const char* errorLog;         // host-log line of a failure that is not the library's exception
+  const char* exceptionPrefix;  // host-log text before the library exception's message
+};
+
+// Runs job under the frame's handler: out of memory, the library's exception
+// and anything else each show their box under title (text translated), write
+// their host-log lines and a line feed, and give failureResult.
+int RunEntryJob(EntryServices& services, const std::string& title, const FailureTexts& texts,
+                int failureResult, const std::function<int()>& job);
 
 // The model setup check. The counts go on from the values warnings and errors
 // point to (0 for a null pointer) and are written back. -1 when a check step

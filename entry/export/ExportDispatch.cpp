@@ -1,6 +1,5 @@
 #include "entry/export/ExportDispatch.h"
 
-#include <new>
 #include <string>
 
 #include "brenn_api/access/getters/PropertyAccess.h"
@@ -8,8 +7,8 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "entry/drivers/CommandAttributes.h"
 #include "entry/drivers/EntryServices.h"
+#include "entry/drivers/ModelJobs.h"
 #include "entry/export/SolverInputFile.h"
-#include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/files/FileHandler.h"
@@ -251,37 +250,20 @@ bool IsRelativeTemperatureScale(FeModel& model, bool hasSolution) {
 }
 
 int RunExport(Trel::Caeapi::IMaster* master, int mode, const char* file) {
+  static const FailureTexts kFailures = {
+      "Insufficient memory exporting Vorn Thermal/Flow solution file",
+      "Insufficient memory during export of Vorn Thermal/Flow solution",
+      "Error exporting Vorn Thermal/Flow solution file",
+      "Error during export of Vorn Thermal/Flow solution",
+      "Exception during export of Vorn Thermal/Flow solution: "};
   EntryServices services(master);
   // The title of the failure boxes: empty in mode 1.
-  std::string title;
-  int result = 0;
-  try {
-    if (mode == 1) {
-      result = ExportSolverInputFile(master, services, file);
-    } else if (mode == 0) {
-      title = services.Translate(kExportTitle);
-      result = ExportFile(master, file);
-    }
-  } catch (const std::bad_alloc&) {
-    services.ShowMessageBox(
-        title, services.Translate("Insufficient memory exporting Vorn Thermal/Flow solution file"));
-    services.LogLine("Insufficient memory during export of Vorn Thermal/Flow solution");
-    services.LogLine("\n");
-    result = 1;
-  } catch (const Exception& exception) {
-    services.ShowMessageBox(title,
-                            services.Translate("Error exporting Vorn Thermal/Flow solution file"));
-    services.LogLine("Exception during export of Vorn Thermal/Flow solution: ");
-    services.LogLine(exception.Message());
-    services.LogLine("\n");
-    result = 1;
-  } catch (...) {
-    services.ShowMessageBox(title,
-                            services.Translate("Error exporting Vorn Thermal/Flow solution file"));
-    services.LogLine("Error during export of Vorn Thermal/Flow solution");
-    services.LogLine("\n");
-    result = 1;
-  }
+  const std::string title = mode == 0 ? services.Translate(kExportTitle) : std::string();
+  const int result = RunEntryJob(services, title, kFailures, 1, [&] {
+    if (mode == 1) return ExportSolverInputFile(master, services, file);
+    if (mode == 0) return ExportFile(master, file);
+    return 0;
+  });
   Brenn::LogFile().Close();
   return result;
 }

@@ -63,6 +63,16 @@ void BeginStep(const char* step) {
   throw Exception(reason);
 }
 
+// Opens the host's progress display for one file and closes it however the
+// writing ends, so that a refused or failed file does not leave it open.
+class ProgressDisplay {
+ public:
+  ProgressDisplay() { HostServices::Get().BeginProgress(); }
+  ~ProgressDisplay() { HostServices::Get().EndProgress(); }
+  ProgressDisplay(const ProgressDisplay&) = delete;
+  ProgressDisplay& operator=(const ProgressDisplay&) = delete;
+};
+
 }  // namespace
 
 std::string BannerDateText(const struct tm& local) {
@@ -99,8 +109,7 @@ void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputNam
 }
 
 int WriteScxFile(FeModel& model, const char* path) {
-  HostServices& host = HostServices::Get();
-  host.BeginProgress();
+  const ProgressDisplay progress;
   MessageList::Get().Clear();
   if (model.HasAssemblyLabelConflicts()) {
     Refuse("Error: Vorn Thermal/Flow assembly node or element label conflicts exist.",
@@ -193,7 +202,6 @@ int WriteScxFile(FeModel& model, const char* path) {
   frame.WriteFooter(os);
   os.close();
   if (!os) throw Exception("Cannot write output file");
-  host.EndProgress();
   return skipped;
 }
 
