@@ -229,9 +229,16 @@ bool IsRelativeTemperatureScale(FeModel& model, bool hasSolution) {
         return true;
       }
       switch (properties.GetI(units, -1)) {
-        case 0: case 2: case 4: case 5: case 7: case 8:
+        case 0:
+        case 2:
+        case 4:
+        case 5:
+        case 7:
+        case 8:
           return properties.GetI(si, 0) == 0;
-        case 1: case 3: case 6:
+        case 1:
+        case 3:
+        case 6:
           return properties.GetI(in, 0) == 0;
         default:
           return true;

@@ -87,8 +87,7 @@ std::string BannerDateText(const struct tm& local) {
   return text;
 }
 
-void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputName,
-                          int solverCode) {
+void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputName, int solverCode) {
   const std::string rule(64, '=');
   const std::time_t now = std::time(nullptr);
   struct tm local {};
@@ -196,8 +195,7 @@ int WriteScxFile(FeModel& model, const char* path) {
   }
   BeginStep("Writing Vorn Thermal/Flow entities");
   if (solution != nullptr) {
-    skipped += conditions.Write(os, kIndent, kObjectsBlock, solverCode, solutionCode,
-                                *solution);
+    skipped += conditions.Write(os, kIndent, kObjectsBlock, solverCode, solutionCode, *solution);
   }
   frame.WriteFooter(os);
   os.close();

@@ -275,6 +275,7 @@ void ScxElementWriter::WritePhysicalProperty(std::ostream& out, ElementManager& 
 // both.
 void ScxElementWriter::WarnDroppedPhysical(ElementManager& manager, int collectorIndex,
                                            const std::string& propertyName) {
+  if (!data_->droppedPhysicalReported.insert(collectorIndex).second) return;
   const auto value = Trel::Caeapi::dynamic_pointer_cast<const Trel::Caeapi::IPhysicalValue>(
       manager.GetProperty(collectorIndex, propertyName.c_str()));
   if (!value) return;

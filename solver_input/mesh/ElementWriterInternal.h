@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ScxElementWriter::Data {
   // The thickness tables referenced by shell Sets; a table's uid is its
   // position from 1.
   std::vector<Table> thicknessTables;
+  // The collectors whose dropped physical property was reported: a collector
+  // of several Sets is reported once.
+  std::set<int> droppedPhysicalReported;
 };
 
 namespace element_writer {
