@@ -81,6 +81,13 @@ struct LoadedBlock {
         std::make_unique<BrennVorn::FeModel>(host.Master(), nullptr, BrennVorn::FeModel::kModeRead,
                                              "", "", "", "", "", "", nullptr, -1, false, 0);
     model->GetFromVorn(true, nullptr);
+    // A host keeps its id lookups whatever the plug-in does; build the stand-in's
+    // now, so that the first write measures the library alone.
+    standin::Store& store = *host.StorePtr();
+    for (const auto& fem : store.fems) {
+      store.ElementIndexOf(fem.first);
+      store.NodeIndexOf(fem.first);
+    }
   }
   ~LoadedBlock() {
     model.reset();

@@ -4,6 +4,7 @@
 // constraints).
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -152,20 +153,73 @@ struct LayupData {
   std::map<int, int> csysByElement;  // element label -> csys key
 };
 
-// Lookups across the collectors of a FEM, built on first use and dropped on
-// every change of its mesh.
+// Id -> value lookups over a mesh. Entries are added in order and the first of
+// two equal ids wins. Where the ids are dense enough (as generated and
+// renumbered meshes have them) the lookup is a table indexed by id, otherwise
+// a hash map; either way a lookup costs a constant time.
+template <class Value>
+class IdIndex {
+ public:
+  void Add(int id, const Value& value) {
+    ids_.push_back(id);
+    values_.push_back(value);
+  }
+  // Builds the lookup from what was added; Find answers only after it.
+  void Seal() {
+    if (ids_.empty()) return;
+    const auto [low, high] = std::minmax_element(ids_.begin(), ids_.end());
+    const long long span = static_cast<long long>(*high) - *low + 1;
+    if (span <= 2 * static_cast<long long>(ids_.size()) + 1024) {
+      low_ = *low;
+      table_.assign(static_cast<std::size_t>(span), -1);
+      for (std::size_t i = 0; i < ids_.size(); ++i) {
+        int& slot = table_[static_cast<std::size_t>(ids_[i] - low_)];
+        if (slot < 0) slot = static_cast<int>(i);
+      }
+    } else {
+      hashed_.reserve(ids_.size());
+      for (std::size_t i = 0; i < ids_.size(); ++i) hashed_.emplace(ids_[i], static_cast<int>(i));
+    }
+    ids_.clear();
+    ids_.shrink_to_fit();
+  }
+  // The value of id, or null when no entry has it.
+  const Value* Find(int id) const {
+    int slot = -1;
+    if (!table_.empty()) {
+      const long long offset = static_cast<long long>(id) - low_;
+      if (offset >= 0 && offset < static_cast<long long>(table_.size()))
+        slot = table_[static_cast<std::size_t>(offset)];
+    } else {
+      const auto found = hashed_.find(id);
+      if (found != hashed_.end()) slot = found->second;
+    }
+    return slot < 0 ? nullptr : &values_[static_cast<std::size_t>(slot)];
+  }
+
+ private:
+  std::vector<int> ids_;  // until sealed
+  std::vector<Value> values_;
+  int low_ = 0;
+  std::vector<int> table_;  // slot by id - low_, -1 where none
+  std::unordered_map<int, int> hashed_;
+};
+
+// Lookups across the collectors of a FEM, each built on first use and all
+// dropped on every change of its mesh.
 struct MeshIndex {
-  bool built = false;
   // Element id -> (element collector key, index).
-  std::unordered_map<int, std::pair<int, int>> elements;
+  bool built = false;
+  IdIndex<std::pair<int, int>> elements;
   // Node id -> element ids, in compressed rows: the elements of node n are
   // elementIds[offsets[row] .. offsets[row + 1]) with row = rowOfNode[n].
+  bool nodeElementsBuilt = false;
   std::unordered_map<int, int> rowOfNode;
   std::vector<int> offsets;
   std::vector<int> elementIds;
   // Node id -> (node collector key, index).
   bool nodesBuilt = false;
-  std::unordered_map<int, std::pair<int, int>> nodes;
+  IdIndex<std::pair<int, int>> nodes;
 };
 
 }  // namespace standin

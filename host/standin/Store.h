@@ -219,6 +219,8 @@ struct Store {
   // The FEM's element and node lookups, built on first use after a change.
   void DropMeshIndex(int femKey);
   const MeshIndex& ElementIndexOf(int femKey);
+  const MeshIndex& NodeElementsIndexOf(int femKey);
+  std::vector<const ElementCollectorData*> ElementCollectorsOf(int femKey) const;
   const MeshIndex& NodeIndexOf(int femKey);
   // The FEM of a mesh collector, element collector or node collector key.
   int FemOfElementCollector(int collectorKey) const;

@@ -113,7 +113,7 @@ void Store::AddElement(int collectorKey, int id, const int* nodeIds, int count) 
 
 void Store::DropMeshIndex(int femKey) {
   MeshIndex& index = fems.at(femKey).meshIndex;
-  if (index.built || index.nodesBuilt) index = MeshIndex();
+  if (index.built || index.nodeElementsBuilt || index.nodesBuilt) index = MeshIndex();
 }
 
 void Store::AddNode(int collectorKey, const Trel::Caeapi::NodeRecord& node, int displacement,
@@ -125,21 +125,38 @@ void Store::AddNode(int collectorKey, const Trel::Caeapi::NodeRecord& node, int 
   DropMeshIndex(nodes.femKey);
 }
 
-const MeshIndex& Store::ElementIndexOf(int femKey) {
-  MeshIndex& index = fems.at(femKey).meshIndex;
-  if (index.built) return index;
+std::vector<const ElementCollectorData*> Store::ElementCollectorsOf(int femKey) const {
   std::vector<const ElementCollectorData*> collectors;
   for (int mesh : fems.at(femKey).meshCollectors) {
     for (int key : meshCollectors.at(mesh).elementCollectors) {
       collectors.push_back(&elementCollectors.at(key));
     }
   }
-  // Element ids, then the elements of each node in two passes (count, fill),
-  // in collector and element order. The first of two equal ids wins.
+  return collectors;
+}
+
+const MeshIndex& Store::ElementIndexOf(int femKey) {
+  MeshIndex& index = fems.at(femKey).meshIndex;
+  if (index.built) return index;
+  // In collector and element order: the first of two equal ids wins.
+  for (const ElementCollectorData* collector : ElementCollectorsOf(femKey)) {
+    for (int i = 0; i < collector->NumElements(); ++i)
+      index.elements.Add(collector->ids[i], std::make_pair(collector->key, i));
+  }
+  index.elements.Seal();
+  index.built = true;
+  return index;
+}
+
+const MeshIndex& Store::NodeElementsIndexOf(int femKey) {
+  MeshIndex& index = fems.at(femKey).meshIndex;
+  if (index.nodeElementsBuilt) return index;
+  const std::vector<const ElementCollectorData*> collectors = ElementCollectorsOf(femKey);
+  // The elements of each node in two passes (count, fill), in collector and
+  // element order.
   std::vector<int> counts;
   for (const ElementCollectorData* collector : collectors) {
     for (int i = 0; i < collector->NumElements(); ++i) {
-      index.elements.emplace(collector->ids[i], std::make_pair(collector->key, i));
       const int* first = collector->nodes.data() + static_cast<std::size_t>(i) * collector->slots;
       for (int s = 0; s < collector->NodeCount(i); ++s) {
         const auto row = index.rowOfNode.emplace(first[s], static_cast<int>(counts.size()));
@@ -161,7 +178,7 @@ const MeshIndex& Store::ElementIndexOf(int femKey) {
       }
     }
   }
-  index.built = true;
+  index.nodeElementsBuilt = true;
   return index;
 }
 
@@ -171,9 +188,10 @@ const MeshIndex& Store::NodeIndexOf(int femKey) {
   for (int key : fems.at(femKey).nodeCollectors) {
     const NodeCollectorData& nodes = nodeCollectors.at(key);
     for (std::size_t i = 0; i < nodes.nodes.size(); ++i) {
-      index.nodes.emplace(nodes.nodes[i].id, std::make_pair(key, static_cast<int>(i)));
+      index.nodes.Add(nodes.nodes[i].id, std::make_pair(key, static_cast<int>(i)));
     }
   }
+  index.nodes.Seal();
   index.nodesBuilt = true;
   return index;
 }

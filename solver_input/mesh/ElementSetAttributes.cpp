@@ -2,6 +2,7 @@
 // properties, material orientation and thickness definition.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
 
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -43,11 +44,17 @@ char* PutScientific(char* out, double value, int precision, int width) {
   char* last = std::to_chars(first, first + ScientificRoom(precision, width), value,
                              std::chars_format::scientific, precision)
                    .ptr;
-  std::transform(first, last, first, [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
+  char* e = last;
+  if (std::isfinite(value)) {
+    // The exponent is a sign and two or three digits after the 'e'.
+    e = last[-4] == 'e' ? last - 4 : last - 5;
+    *e = 'E';
+  } else {
+    std::transform(first, last, first, [](char c) {
+      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+  }
   // Widen a two-digit exponent to three digits.
-  char* const e = std::find(first, last, 'E');
   if (e != last && last - e == 4) {
     std::copy_backward(e + 2, last, last + 1);
     e[2] = '0';
@@ -87,10 +94,7 @@ void WriteAttribute(std::ostream& out, int nameId, double value) {
       << ScientificText(value, static_cast<int>(out.precision()), 0) << '"';
 }
 
-char* ElementLine::Room(std::size_t n) {
-  if (size_ + n > text_.size()) text_.resize(std::max(2 * text_.size(), size_ + n));
-  return &text_[size_];
-}
+void ElementLine::Grow(std::size_t n) { text_.resize(std::max(2 * text_.size(), size_ + n)); }
 
 void ElementLine::Append(const std::string& text) {
   std::copy(text.begin(), text.end(), Room(text.size()));
@@ -107,12 +111,6 @@ void ElementLine::Start(int tagId, int label) {
   ++size_;
   char* const first = Room(kDecimalRoom);
   size_ += static_cast<std::size_t>(PutDecimal(first, label) - first);
-}
-
-void ElementLine::AddInt(int value) {
-  char* const first = Room(3 + kDecimalRoom);
-  std::fill_n(first, 3, ' ');
-  size_ += static_cast<std::size_t>(PutDecimal(first + 3, value) - first);
 }
 
 void ElementLine::AddValue(double value) {

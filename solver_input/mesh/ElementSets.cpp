@@ -240,7 +240,7 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
         // Each element is written in the one group the grouping gave it.
         if (!ownMaterial && FindGroup(groups, elementKey()) != static_cast<int>(groupIndex))
           continue;
-        std::fill(nodes.begin(), nodes.end(), 0);
+        // Nodes fills the collector's node count; the slots after it stay 0.
         it.Nodes(nodes.data());
         const int shapePass =
             ElementShapePass(names, nodes.data(), primaryCount, companionCount);

@@ -60,7 +60,11 @@ class ElementLine {
   // Starts the line of the element label under the tag of mesh_text id tagId.
   void Start(int tagId, int label);
   // Three blanks and the number in decimal.
-  void AddInt(int value);
+  void AddInt(int value) {
+    char* const first = Room(3 + kDecimalRoom);
+    first[0] = first[1] = first[2] = ' ';
+    size_ += static_cast<std::size_t>(PutDecimal(first + 3, value) - first);
+  }
   // Three blanks and the value in fifteen columns with seven decimals, as the
   // per-node and per-element values are written.
   void AddValue(double value);
@@ -70,7 +74,11 @@ class ElementLine {
 
  private:
   // Where the next n characters go; the buffer grows when they do not fit.
-  char* Room(std::size_t n);
+  char* Room(std::size_t n) {
+    if (size_ + n > text_.size()) Grow(n);
+    return &text_[size_];
+  }
+  void Grow(std::size_t n);
   void Append(const std::string& text);
 
   // The line is the first size_ characters of text_.

@@ -252,3 +252,36 @@ TEST_F(MeshTest, MeshTextsCompareAfterACopyThroughTheInterfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The id lookups behind GetNodesOfElement and GetNodeCoordinates answer the
+// same whether the ids are dense (a table by id) or sparse (a hash map).
+TEST(IdIndexTest, DenseAndSparseIdsAnswerAlike) {
+  struct Case {
+    const char* name;
+    std::vector<int> ids;
+  };
+  const Case cases[] = {
+      {"dense", {5, 3, 4, 3, 7}},
+      {"sparse", {5, 3, 4000000, 3, -7000000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin::IdIndex<int> index;
+    for (std::size_t i = 0; i < c.ids.size(); ++i) index.Add(c.ids[i], static_cast<int>(i));
+    index.Seal();
+    ASSERT_NE(index.Find(c.ids[0]), nullptr);
+    EXPECT_EQ(*index.Find(c.ids[0]), 0);
+    EXPECT_EQ(*index.Find(3), 1) << "the first of two equal ids wins";
+    EXPECT_EQ(*index.Find(c.ids[4]), 4);
+    EXPECT_EQ(index.Find(6), nullptr);
+    EXPECT_EQ(index.Find(-2147483647 - 1), nullptr);
+    EXPECT_EQ(index.Find(2147483647), nullptr);
+  }
+  standin::IdIndex<int> empty;
+  empty.Seal();
+  EXPECT_EQ(empty.Find(1), nullptr);
+}
+
+}  // namespace

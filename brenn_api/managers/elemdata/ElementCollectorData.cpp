@@ -107,7 +107,8 @@ const int* ElementCollectorData::Nodes(int elementIndex, int* nodeCount) {
   if (nodeListsStored_) {
     nodes = nodeIds_.data() + Slots(elementIndex, nodesPerElement_);
   } else {
-    nodeScratch_.assign(static_cast<std::size_t>(nodesPerElement_), 0);
+    // FetchNodes clears what it fills.
+    nodeScratch_.resize(static_cast<std::size_t>(nodesPerElement_));
     FetchNodes(elementIds_[static_cast<std::size_t>(elementIndex)], nodeScratch_.data());
     nodes = nodeScratch_.data();
   }

@@ -278,7 +278,10 @@ CollectorElementRange::CollectorElementRange(ElementManager& manager, int collec
 
 CollectorElementRange::CollectorElementRange(ElementManager& manager, int collectorIndex,
                                              bool ascending) {
-  if (ascending) {
+  // A collector whose ids already ascend is walked as stored: the same order
+  // without an order list of its own.
+  const std::vector<int>& ids = manager.Collector(collectorIndex).ElementIds();
+  if (ascending && !std::is_sorted(ids.begin(), ids.end())) {
     sorter_ = std::make_shared<ElementCollectorSorter>(manager, collectorIndex);
     iterator_ = std::make_shared<ElementIteratorColl>(*sorter_);
   } else {

@@ -76,7 +76,15 @@ const double* NodeCollectorData::Coords(int index, int mode) {
   CheckIndex(index);
   if (holdsCoords_) return &coords_[3 * static_cast<std::size_t>(index)];
   Brenn::CheckInvariant(manager_ != nullptr);
-  manager_->GetCoords(nodes_[static_cast<std::size_t>(index)].id, scratch_.data(), mode);
+  const NodeEntry& node = nodes_[static_cast<std::size_t>(index)];
+  if (!manager_->HasHost()) {
+    manager_->GetCoords(node.id, scratch_.data(), mode);
+    return scratch_.data();
+  }
+  int displacement = 0;
+  int reference = 0;
+  GetCS(index, displacement, reference);
+  manager_->FetchCoords(node.id, scratch_.data(), mode, &reference);
   return scratch_.data();
 }
 

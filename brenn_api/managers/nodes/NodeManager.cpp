@@ -210,12 +210,23 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
     for (int i = 0; i < group.NumNodes(); ++i) {
       const int id = group.NodeId(i);
       if (id == -1) continue;
-      const double* xyz = group.Coords(i, 1);
       NodeRecord node;
       node.id = id;
-      node.x = ConvertLength(xyz[0]);
-      node.y = ConvertLength(xyz[1]);
-      node.z = ConvertLength(xyz[2]);
+      if (group.HoldsCoords()) {
+        const double* xyz = group.Coords(i, 1);
+        node.x = ConvertLength(xyz[0]);
+        node.y = ConvertLength(xyz[1]);
+        node.z = ConvertLength(xyz[2]);
+      } else {
+        // Coordinates not held here are the host's own, already in its units:
+        // converting them on the way in and again on the way out would scale
+        // them twice.
+        double xyz[3] = {0, 0, 0};
+        HostCoordinates(id, xyz);
+        node.x = xyz[0];
+        node.y = xyz[1];
+        node.z = xyz[2];
+      }
       if (!collector) {
         collector = meshManager->CreateNodeCollector();
         if (!collector) {
@@ -354,6 +365,10 @@ void NodeManager::GetCoords(int id, double xyz[3], int mode) {
     std::copy(held, held + 3, xyz);
     return;
   }
+  FetchCoords(id, xyz, mode, nullptr);
+}
+
+void NodeManager::FetchCoords(int id, double xyz[3], int mode, const int* knownReference) {
   double host[3] = {0, 0, 0};
   if (meshManager_->GetNodeCoordinates(id, mode == 1 || mode == 2 ? 1 : 0, host) !=
       Trel::Caeapi::kStatusDone) {
@@ -362,11 +377,18 @@ void NodeManager::GetCoords(int id, double xyz[3], int mode) {
   }
   for (int i = 0; i < 3; ++i) xyz[i] = ConvertLength(host[i]);
   if (mode == 0) return;
-  const int reference = Get(id).ReferenceCsys();
+  const int reference = knownReference != nullptr ? *knownReference : Get(id).ReferenceCsys();
   if (reference < 1) return;
   Brenn::CheckInvariant(csysManager_ != nullptr);
   const bool degrees = coordMode_ == 2 || (coordMode_ == 0 && mode == 2);
   ScaleAngles(csysManager_->Get(reference).Type(), degrees ? kDegreesPerRadian : 1.0, host, xyz);
+}
+
+void NodeManager::HostCoordinates(int id, double xyz[3]) const {
+  if (!meshManager_ || meshManager_->GetNodeCoordinates(id, 1, xyz) != Trel::Caeapi::kStatusDone) {
+    xyz[0] = xyz[1] = xyz[2] = 0;
+    throw Exception("Invalid node id top retrieve coordinates", id);
+  }
 }
 
 NodeCollectorData& NodeManager::Group(int index) {

@@ -141,6 +141,13 @@ class NodeManager {
   // retrieve coordinates" carrying the id (output zeroed) when they cannot be had.
   void GetCoords(int id, double xyz[3], int mode);
   void GetCoords(int id, double xyz[3]) { GetCoords(id, xyz, coordMode_); }
+  // The host's coordinates of the node in its reference system, in the host's
+  // units and unconverted (what a send hands back); throws as GetCoords.
+  void HostCoordinates(int id, double xyz[3]) const;
+  bool HasHost() const { return static_cast<bool>(meshManager_); }
+  // GetCoords from the host for a node whose reference system the caller
+  // knows (null: looked up by id).
+  void FetchCoords(int id, double xyz[3], int mode, const int* knownReference);
 
   const std::vector<NodeCollectorData>& Groups() const { return groups_; }
   NodeCollectorData& Group(int index);

@@ -636,15 +636,13 @@ class MeshManagerView : public IMeshManager, private ViewBase {
     const Interception answer = Enter(operation);
     int status = 0;
     if (Injected(answer, status)) return status;
-    const MeshIndex& index = store_->ElementIndexOf(key_);
-    const auto found = index.elements.find(record.id);
-    if (found == index.elements.end()) return 0;
-    const ElementCollectorData& data = store_->elementCollectors.at(found->second.first);
-    const int count = data.NodeCount(found->second.second);
+    const std::pair<int, int>* found = store_->ElementIndexOf(key_).elements.Find(record.id);
+    if (found == nullptr) return 0;
+    const ElementCollectorData& data = store_->elementCollectors.at(found->first);
+    const int count = data.NodeCount(found->second);
     if (record.slots < count) return kStatusBufferTooSmall;
     if (record.slots > 0 && IsNullBuffer(operation, record.nodes)) return 0;
-    const int* first =
-        data.nodes.data() + static_cast<std::size_t>(found->second.second) * data.slots;
+    const int* first = data.nodes.data() + static_cast<std::size_t>(found->second) * data.slots;
     std::copy(first, first + count, record.nodes);
     std::fill(record.nodes + count, record.nodes + record.slots, 0);
     return kStatusDone;
@@ -655,7 +653,7 @@ class MeshManagerView : public IMeshManager, private ViewBase {
     const Interception answer = Enter(operation);
     int status = 0;
     if (Injected(answer, status)) return status;
-    const MeshIndex& index = store_->ElementIndexOf(key_);
+    const MeshIndex& index = store_->NodeElementsIndexOf(key_);
     const auto row = index.rowOfNode.find(nodeId);
     const int* first = nullptr;
     int count = 0;
@@ -663,7 +661,7 @@ class MeshManagerView : public IMeshManager, private ViewBase {
       first = index.elementIds.data() + index.offsets[static_cast<std::size_t>(row->second)];
       count = index.offsets[static_cast<std::size_t>(row->second) + 1] -
               index.offsets[static_cast<std::size_t>(row->second)];
-    } else if (nodeId == 0 || store_->NodeIndexOf(key_).nodes.count(nodeId) == 0) {
+    } else if (nodeId == 0 || store_->NodeIndexOf(key_).nodes.Find(nodeId) == nullptr) {
       return 0;  // no such node
     }
     if (length < count + 1) return kStatusBufferTooSmall;
@@ -690,10 +688,10 @@ class MeshManagerView : public IMeshManager, private ViewBase {
     if (Enter(operation).refused || IsNullBuffer(operation, xyz)) return 0;
     (void)mode;
     const MeshIndex& index = store_->NodeIndexOf(key_);
-    const auto found = index.nodes.find(nodeId);
-    if (found == index.nodes.end()) return 0;
-    const NodeRecord& node = store_->nodeCollectors.at(found->second.first)
-                                 .nodes[static_cast<std::size_t>(found->second.second)];
+    const std::pair<int, int>* found = index.nodes.Find(nodeId);
+    if (found == nullptr) return 0;
+    const NodeRecord& node =
+        store_->nodeCollectors.at(found->first).nodes[static_cast<std::size_t>(found->second)];
     xyz[0] = node.x;
     xyz[1] = node.y;
     xyz[2] = node.z;
