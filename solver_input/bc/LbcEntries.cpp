@@ -1,6 +1,7 @@
-// The entry writers of the LBC types built so far, as tables: thermal loads and
+// The entry writers of the LBC types, as tables: here thermal loads and
 // temperatures, initial conditions, environment radiation and convection,
-// mapping entries, thermal override sets, deactivation sets and reports. Every
+// mapping entries, thermal override sets, deactivation sets and reports; the
+// simulation objects in LbcThermalObjects.cpp and LbcFlowObjects.cpp. Every
 // entry follows the same steps (WriteEntry); what a type does of its own is a
 // Special property or a Distribution rule.
 #include <cmath>
@@ -36,6 +37,15 @@ constexpr int kPerElementDistribution = 5;
 const char* const kDistributionType = "distributionType";
 const char* const kControlHeater = "Control Heater";
 const char* const kThermostat = "Thermostat";
+const char* const kCalculationMethod = "Calculation Method";
+const char* const kMonteCarloSettings = "Monte Carlo Settings";
+constexpr int kMonteCarloMethod = 2;
+const char* const kFluidPorosity = "Type of Fluid Porosity";
+const char* const kControllerType = "Controller Type";
+const char* const kFanSpeedController = "Fan Speed Controller";
+const char* const kNominalFanSpeed = "Nominal Fan Speed";
+constexpr int kFanSpeedControl = 2;
+const char* const kJointName = "Joint";
 
 // The three layer properties of layered (thermal, not axisymmetric) solutions.
 std::vector<PropertySpec> WithLayers(std::vector<PropertySpec> properties) {
@@ -351,7 +361,8 @@ std::map<int, EntrySpec> BuildSpecs() {
   specs.push_back(Report(2389, "Track During Flow Solve",
                          {{"Number of Iterations between Outputs", kLbcInteger}}));
   specs.push_back(Report(2390, "Lift and Drag",
-                         {{"Lift and Drag CSYS", 0, -1, When::kAlways, Special::kLiftDragCsys},
+                         {{"Lift and Drag CSYS", 0, -1, When::kAlways, Special::kCsys, nullptr,
+                           "Lift and Drag CSYS Origin"},
                           {"Lift Axis", kLbcInteger},
                           {"Drag Axis", kLbcInteger},
                           {"Calculate Coefficients", kLbcBoolean},
@@ -360,6 +371,8 @@ std::map<int, EntrySpec> BuildSpecs() {
                           {"Approach Velocity", kLbcDouble},
                           {"Reference Density", kLbcDouble}}));
   specs.push_back(Report(2391, "Heat Maps", {{"Apply Report to", kLbcInteger, -1, When::kFlat}}));
+  AddThermalObjectEntries(specs);
+  AddFlowObjectEntries(specs);
 
   std::map<int, EntrySpec> byCard;
   for (EntrySpec& spec : specs) byCard.emplace(spec.cardId, std::move(spec));
@@ -384,6 +397,10 @@ bool Holds(When when, const EntryFlags& flags) {
       return flags.humidity;
     case When::kScalars:
       return flags.scalars;
+    case When::kVorticity:
+      return flags.vorticity;
+    case When::kMach:
+      return flags.mach;
   }
   return false;
 }
@@ -446,16 +463,23 @@ const EntrySpec* FindEntrySpec(int cardId) {
 void ScxBoundaryConditionsWriter::WriteEntry(std::ostream& os, int indent, LbcIterator& it,
                                              int& skipped, const EntrySpec& spec,
                                              const EntryFlags& flags) const {
-  const bool exportable = spec.flowZone ? IsFlowZoneSelectionExportable(it, spec.test)
-                                        : IsSelectionExportable(it, spec.test);
-  if (!exportable) {
-    ++skipped;
-    return;
+  if (spec.test.sets > 0) {
+    const bool exportable = spec.flowZone ? IsFlowZoneSelectionExportable(it, spec.test)
+                                          : IsSelectionExportable(it, spec.test);
+    if (!exportable) {
+      ++skipped;
+      return;
+    }
   }
   if (spec.stepText != nullptr) LogProgress(spec.stepText);
   Brenn::XmlElement entry =
       ScxProperty::ItemElement(stSF::Get(spec.elementId), it.Id(), it.Name(), TypeOf(spec, it));
   WriteLbcDescription(entry, "description", it);
+  // The plain solver has no method 2 (a Monte Carlo calculation): such a
+  // request is written as method 0 with no Monte Carlo settings.
+  const bool fallback =
+      spec.radiationFallback && !flags.advancedOrKwb && CheckLbcProperty(kCalculationMethod, it) &&
+      CheckLbcProperty(kMonteCarloSettings, it) && it.GetI(kCalculationMethod) == kMonteCarloMethod;
   for (const PropertySpec& property : spec.properties) {
     if (!Holds(property.when, flags)) continue;
     switch (property.special) {
@@ -484,9 +508,32 @@ void ScxBoundaryConditionsWriter::WriteEntry(std::ostream& os, int indent, LbcIt
         }
         break;
       }
-      case Special::kLiftDragCsys:
+      case Special::kCsys:
         WriteCsysAxesProperty(entry, property.name, property.name, it);
-        WriteCsysOriginProperty(entry, property.name, "Lift and Drag CSYS Origin", it);
+        if (property.originName != nullptr) {
+          WriteCsysOriginProperty(entry, property.name, property.originName, it);
+        }
+        break;
+      case Special::kPorosityCsys:
+        if (it.PropExists(kFluidPorosity) && it.GetI(kFluidPorosity) == 1) {
+          WriteCsysAxesProperty(entry, property.name, property.name, it);
+        }
+        break;
+      case Special::kRadiationFallback:
+        if (fallback) {
+          Brenn::XmlElement fixed = ScxProperty::NewPropertyElement(property.name);
+          fixed.AddValue(ScxProperty::IntValue(property.fixed));
+          entry.AddChild(std::move(fixed));
+        } else {
+          WriteArrayOrTableProperty(entry, property.name, property.name, it, property.valueType,
+                                    property.quantity);
+        }
+        break;
+      case Special::kControllerGroup:
+        WriteControllerGroup(entry, it, flags);
+        break;
+      case Special::kJoint:
+        WriteJoint(entry, it, flags);
         break;
     }
   }
@@ -519,6 +566,19 @@ void ScxBoundaryConditionsWriter::WriteDistributionData(Brenn::XmlElement& entry
                        ScaleOf(it, field.field, false));
       }
       return;
+    case Distribution::kOption: {
+      if (!CheckLbcProperty(kDistributionType, it) || !CheckLbcProperty(spec.option, it) ||
+          it.GetI(kDistributionType) != kSpatialDistribution) {
+        return;
+      }
+      const int option = it.GetI(spec.option);
+      if (option < 0 || option >= static_cast<int>(spec.byOption.size())) return;
+      name = spec.byOption[static_cast<std::size_t>(option)];
+      if (name == nullptr || !CheckLbcProperty(name, it)) return;
+      WriteSelection(entry, stSF::Get(bc_text::kSelectionData), 0, it, name,
+                     ScaleOf(it, name, false));
+      return;
+    }
     case Distribution::kProperty:
     case Distribution::kVectorProperty:
       if (!CheckLbcProperty(kDistributionType, it) || !CheckLbcProperty(name, it)) return;
@@ -557,18 +617,50 @@ void ScxBoundaryConditionsWriter::WriteHeaterPair(Brenn::XmlElement& entry, LbcI
     if (!CheckLbcProperty(kControlHeater, it) || !CheckLbcProperty(kThermostat, it)) return;
     // An active heater controller drives the heater itself: the plain thermal
     // solver is not told of the thermostat.
-    const int thermostat = it.GetI(kThermostat);
-    if (it.GetB(kControlHeater) && thermostat >= 1) {
-      SsmoManager& ssmos = *model_.GetSsmoManager();
-      SsmoIterator found = ssmos.Find(thermostat);
-      if (found.Index() < ssmos.Size() &&
-          found.TypeName() == stSF::Get(bc_text::kActiveHeaterController)) {
-        return;
-      }
+    if (it.GetB(kControlHeater) &&
+        IsObjectOfType(it.GetI(kThermostat), bc_text::kActiveHeaterController)) {
+      return;
     }
   }
   WriteArrayOrTableProperty(entry, kControlHeater, kControlHeater, it, kLbcBoolean, -1);
   WriteScalarProperty(entry, kThermostat, it);
+}
+
+bool ScxBoundaryConditionsWriter::IsObjectOfType(int id, int typeNameId) const {
+  if (id < 1) return false;
+  SsmoManager& ssmos = *model_.GetSsmoManager();
+  SsmoIterator found = ssmos.Find(id);
+  return found.Index() < ssmos.Size() && found.TypeName() == stSF::Get(typeNameId);
+}
+
+void ScxBoundaryConditionsWriter::WriteControllerGroup(Brenn::XmlElement& entry, LbcIterator& it,
+                                                       const EntryFlags& flags) const {
+  if (!flags.controller) {
+    if (!CheckLbcProperty(kControllerType, it) || !CheckLbcProperty(kFanSpeedController, it) ||
+        !CheckLbcProperty(kNominalFanSpeed, it)) {
+      return;
+    }
+    // A fan run by a fan speed controller is not the plain solver's to control.
+    if (it.GetI(kControllerType) == kFanSpeedControl &&
+        IsObjectOfType(it.GetI(kFanSpeedController), bc_text::kFanSpeedController)) {
+      return;
+    }
+  }
+  WriteArrayOrTableProperty(entry, kControllerType, kControllerType, it, kLbcInteger, -1);
+  WriteArrayOrTableProperty(entry, kThermostat, kThermostat, it, kLbcInteger, -1);
+  WriteArrayOrTableProperty(entry, kFanSpeedController, kFanSpeedController, it, kLbcInteger, -1);
+  WriteArrayOrTableProperty(entry, kNominalFanSpeed, kNominalFanSpeed, it, kLbcDouble, 7);
+}
+
+void ScxBoundaryConditionsWriter::WriteJoint(Brenn::XmlElement& entry, LbcIterator& it,
+                                             const EntryFlags& flags) const {
+  // Solutions without orbital articulation leave out a joint that is an
+  // orbital tracker; a joint of no known object is written (with a warning).
+  if (!flags.jointAlways) {
+    if (!CheckLbcProperty(kJointName, it)) return;
+    if (IsObjectOfType(it.GetI(kJointName), bc_text::kOrbitalTracker)) return;
+  }
+  WriteScalarProperty(entry, kJointName, it);
 }
 
 }  // namespace BrennVorn

@@ -61,6 +61,8 @@ constexpr int kSERadiationCard = 2302;
 constexpr int kConvectionCard = 2303;   // then "Free Convection", "Forced Convection"
 constexpr int kThermalZoneCard = 2306;  // the first of eight mapping entries
 constexpr int kActiveHeaterController = 2270;
+constexpr int kFanSpeedController = 2269;
+constexpr int kOrbitalTracker = 2285;
 }  // namespace bc_text
 
 namespace bc_entry {
@@ -74,11 +76,34 @@ enum class When {
   kThermalItemsFlat,
   kFlat,
   kHumidity,
-  kScalars
+  kScalars,
+  kVorticity,
+  kMach
 };
 
-// Properties written by code of their own instead of by value type.
-enum class Special { kNone, kPlaneCsys, kLiftDragCsys, kPerElement, kHeaterPair, kMapped };
+// Properties written by code of their own instead of by value type:
+// - kPlaneCsys: the csys of a report's X-Y plane, when the report asks for it;
+// - kCsys: a csys as its axes and, with originName, also as its origin;
+// - kPorosityCsys: a porous blockage's csys axes, when its porosity is 1;
+// - kPerElement: "Per Element" of a heat load with a per-element distribution;
+// - kHeaterPair: "Control Heater" and "Thermostat" by the active-heater rule;
+// - kMapped: an integer written as the solver's counterpart of its value;
+// - kRadiationFallback: a radiation method property written as `fixed` when
+//   the plain solver is asked for a method it does not have;
+// - kControllerGroup: the four fan-controller properties, together or none;
+// - kJoint: an articulation's joint, left out for an orbital tracker.
+enum class Special {
+  kNone,
+  kPlaneCsys,
+  kCsys,
+  kPorosityCsys,
+  kPerElement,
+  kHeaterPair,
+  kMapped,
+  kRadiationFallback,
+  kControllerGroup,
+  kJoint
+};
 
 // The value a kMapped integer property is written as; none for a value the
 // solver has no counterpart of.
@@ -90,14 +115,17 @@ struct PropertySpec {
   int quantity = -1;
   When when = When::kAlways;
   Special special = Special::kNone;
-  IntegerMap map = nullptr;  // for kMapped
+  IntegerMap map = nullptr;          // for kMapped
+  const char* originName = nullptr;  // for kCsys
+  int fixed = 0;                     // for kRadiationFallback
 };
 
 // Where the entry's `type` attribute comes from.
 enum class TypeText { kFixed, kCardName, kNeutralName };
 
 // The entry's SelectionData rule.
-enum class Distribution { kNone, kProperty, kVectorProperty, kTemperature, kFields };
+// kOption: the distributed property is named by the value of an integer option.
+enum class Distribution { kNone, kProperty, kVectorProperty, kTemperature, kFields, kOption };
 
 // One SelectionData of a kFields rule: written with step k + 1 when the integer
 // option has the value, from the values of the field property.
@@ -123,7 +151,7 @@ struct EntrySpec {
   bc_entry::TypeText typeFrom;
   const char* type;      // for kFixed
   const char* stepText;  // progress text; null for none
-  SelectionTest test;
+  SelectionTest test;    // sets 0: no selection test, the entry is always written
   std::vector<bc_entry::PropertySpec> properties;
   std::vector<int> selections;
   bc_entry::Distribution distribution = bc_entry::Distribution::kNone;
@@ -131,7 +159,19 @@ struct EntrySpec {
   std::vector<bc_entry::FieldDistribution> fields = {};  // for kFields
   // Checked and selected by the flow-zone forms (fluid mesh first, every element).
   bool flowZone = false;
+  // For kOption: the option and the property each of its values names (null:
+  // none); a value outside the list names none.
+  const char* option = nullptr;
+  std::vector<const char*> byOption = {};
+  // Whether kRadiationFallback properties may be written as their fixed values.
+  bool radiationFallback = false;
 };
+
+// The entry tables of the simulation objects that join regions, radiate, heat
+// electrically or bound duct flow (LbcThermalObjects.cpp), and of the flow
+// simulation objects (LbcFlowObjects.cpp).
+void AddThermalObjectEntries(std::vector<EntrySpec>& specs);
+void AddFlowObjectEntries(std::vector<EntrySpec>& specs);
 
 // The entry table of a card name id; null for a type without entry writer.
 const EntrySpec* FindEntrySpec(int cardId);

@@ -110,6 +110,30 @@ EntryFlags PerElementFlags(const F& f) {
 }
 EntryFlags RegionFlags(const F& f) { return ItemFlags(f.thermal, f.flow, f.axisymmetric); }
 EntryFlags HeatMapFlags(const F& f) { return ItemFlags(false, false, f.axisymmetric); }
+// Inlets and openings name scalars in advanced flow; the fan-controller group
+// is always written in advanced flow and kwb solutions.
+EntryFlags FlowBcFlags(const F& f) {
+  EntryFlags e;
+  e.scalars = f.advancedFlow;
+  e.controller = f.advancedFlow || f.kwb;
+  return e;
+}
+EntryFlags RadiationFlags(const F& f) {
+  EntryFlags e;
+  e.advancedOrKwb = AdvancedOrKwb(f);
+  return e;
+}
+EntryFlags ArticulationFlags(const F& f) {
+  EntryFlags e;
+  e.jointAlways = FlatAdvancedThermal(f) && SpaceOrbit(f);
+  return e;
+}
+EntryFlags SelectiveResultsFlags(const F& f) {
+  EntryFlags e;
+  e.vorticity = f.advancedFlow || !f.kwb;
+  e.humidity = e.mach = f.advancedFlow;
+  return e;
+}
 
 // Every card name the writer knows. Card names outside these runs (for example
 // "Surface-to-Surface Thermal Contact") are never written.
@@ -131,7 +155,7 @@ const CardRow kCards[] = {
     {2312, 2312, kMappingModes, kMappingList,
      [](const F& f) { return f.mapping && !f.axisymmetric; }, NoFlags},
     {2313, 2313, kMappingModes, kMappingList, [](const F& f) { return f.mapping; }, NoFlags},
-    {2314, 2318, kObjectsMode, kFlowBcList, Flow, NoFlags},
+    {2314, 2318, kObjectsMode, kFlowBcList, Flow, FlowBcFlags},
     {2319, 2319, kObjectsMode, kSupersonicInletList, AdvancedFlow, NoFlags},
     {2320, 2323, kObjectsMode, kFlowSurfaceList, Flow, NoFlags},
     {2324, 2327, kObjectsMode, kFlowBlockageList, Flow, NoFlags},
@@ -149,7 +173,7 @@ const CardRow kCards[] = {
     {2351, 2351, kObjectsMode, kInterfaceResistanceList, Thermal, NoFlags},
     {2352, 2353, kObjectsMode, kInterfaceResistanceList, FlatThermal, NoFlags},
     {2355, 2355, kObjectsMode, kThermalCouplingContactList, FlatThermal, NoFlags},
-    {2356, 2357, kObjectsMode, kRadiationList, Thermal, NoFlags},
+    {2356, 2357, kObjectsMode, kRadiationList, Thermal, RadiationFlags},
     {2358, 2358, kObjectsMode, kRadiativeElementSubdivisionList, FlatAdvancedThermal, NoFlags},
     {2359, 2360, kObjectsMode, kOrbitalHeatingList,
      [](const F& f) { return f.thermal && SpaceOrbit(f); }, NoFlags},
@@ -158,7 +182,7 @@ const CardRow kCards[] = {
     {2363, 2364, kObjectsMode, kSolarHeatingList,
      [](const F& f) { return FlatAdvancedThermal(f) && SpaceOrbit(f); }, NoFlags},
     {2365, 2366, kObjectsMode, kRadiativeHeatingList, AdvancedThermal, NoFlags},
-    {2367, 2367, kObjectsMode, kArticulationList, FlatAdvancedThermal, NoFlags},
+    {2367, 2367, kObjectsMode, kArticulationList, FlatAdvancedThermal, ArticulationFlags},
     {2368, 2368, kObjectsMode, kPeltierCoolerList,
      [](const F& f) { return f.thermal && (FlatAdvancedThermal(f) || f.kwb); }, NoFlags},
     {2369, 2371, kObjectsMode, kJouleHeatingList,
@@ -176,7 +200,7 @@ const CardRow kCards[] = {
      [](const F& f) { return ThermalOrFlow(f) && !AdvancedOrKwb(f); }, DeactivationFlags},
     {2384, 2384, kObjectsMode, bc_text::kDeactivationSetList,
      [](const F& f) { return ThermalOrFlow(f) && AdvancedOrKwb(f); }, DeactivationFlags},
-    {2385, 2385, kObjectsMode, kSelectiveResultsList, Flow, NoFlags},
+    {2385, 2385, kObjectsMode, kSelectiveResultsList, Flow, SelectiveResultsFlags},
     {2386, 2386, kObjectsMode, bc_text::kReportList, Thermal, PerElementFlags},
     {2387, 2388, kObjectsMode, bc_text::kReportList, ThermalOrFlow, RegionFlags},
     {2389, 2390, kObjectsMode, bc_text::kReportList, Flow, NoFlags},

@@ -12,9 +12,12 @@
 //
 // An LBC whose targets do not resolve to usable mesh entities is skipped: the
 // selection check puts a five-line warning into the process-wide MessageList and
-// the entry writer adds one to the skip count that Write returns. An enabled LBC
-// type that has no entry writer in this build is skipped and counted the same
-// way. Types a block does not enable are passed over without a word.
+// the entry writer adds one to the skip count that Write returns. Every type of
+// the card table has an entry table; should one lack it, its LBCs are skipped
+// and counted the same way rather than dropped. Types a block does not enable
+// are passed over without a word. A few kinds (all-elements radiation and
+// heating requests, fluid domains) have no selection test and are always
+// written.
 //
 // Property and selection forms (used by every entry writer):
 // - WriteArrayOrTableProperty writes one `Property` by its value-type code
@@ -96,6 +99,10 @@ struct EntryFlags {
   bool advancedOrKwb = false;
   bool humidity = false;
   bool scalars = false;
+  bool vorticity = false;
+  bool mach = false;
+  bool controller = false;   // the fan-controller group always written
+  bool jointAlways = false;  // an articulation's joint always written
 };
 
 // The general selection check's arguments: the number of target sets that must
@@ -178,6 +185,12 @@ class ScxBoundaryConditionsWriter : public ScxWriter<LbcIterator> {
   void WriteDistributionData(Brenn::XmlElement& entry, LbcIterator& it,
                              const EntrySpec& spec) const;
   void WriteHeaterPair(Brenn::XmlElement& entry, LbcIterator& it, const EntryFlags& flags) const;
+  void WriteControllerGroup(Brenn::XmlElement& entry, LbcIterator& it,
+                            const EntryFlags& flags) const;
+  void WriteJoint(Brenn::XmlElement& entry, LbcIterator& it, const EntryFlags& flags) const;
+  // Whether the modeling object of id (1 or more) exists and has the type name
+  // of the string-table id.
+  bool IsObjectOfType(int id, int typeNameId) const;
   // An integer property written as the solver's counterpart of its value.
   void WriteMappedInteger(Brenn::XmlElement& entry, LbcIterator& it,
                           const bc_entry::PropertySpec& spec) const;

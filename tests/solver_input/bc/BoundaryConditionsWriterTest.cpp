@@ -462,7 +462,7 @@ TEST_F(BoundaryConditionsTest, UnsetLocationValueIsWrittenAsZeroWithAWarning) {
 
 TEST_F(BoundaryConditionsTest, SkippedLbcsAreCountedWithTheirWarnings) {
   auto solution = Thermal();
-  // A load without mesh, and a type without entry writer in this build.
+  // A load without mesh, and a coupling with nothing in its second region.
   solution.Lbc(kConstraints, "Unmeshed", "Temperature").Int("Option", 1).Meshed(false, false);
   OnElement(solution.Lbc(kSimulationObjects, "Glue", "Contact Thermal Coupling"), 12);
   const std::string constraints = Block(1, 1, 1);
@@ -477,7 +477,8 @@ TEST_F(BoundaryConditionsTest, SkippedLbcsAreCountedWithTheirWarnings) {
                 "There is no mesh on some of the underlying geometry for "
                 "Temperature = Unmeshed",
                 "This load or boundary condition is skipped for the solution.", "", "WARNING", "",
-                "The solver input writer cannot write Contact Thermal Coupling = Glue",
+                "There are no valid elements on the underlying geometry for Contact Thermal "
+                "Coupling = Glue",
                 "This load or boundary condition is skipped for the solution.", ""}));
 }
 
