@@ -5,6 +5,7 @@
 // a run directory with blanks) is quoted or can become a further argument.
 #include "entry/drivers/SolveDriver.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "brenn_api/model/solution/Solution.h"
 #include "entry/drivers/EntryServices.h"
 #include "entry/drivers/KitPrograms.h"
+#include "entry/drivers/SolutionMapping.h"
 #include "entry/drivers/SolverEnvironment.h"
 #include "foundation/services/HostServices.h"
 
@@ -29,11 +31,20 @@ const char* const kMissingKit =
 struct MappingTarget {
   const char* name;        // "Nastran", "Ansys", "Abaqus"
   const char* createName;  // the solution's request to create it
+  std::unique_ptr<SolutionMapping> (*make)(const std::string& input, Trel::Caeapi::IMaster* master,
+                                           Solution* solution);
 };
 
-constexpr MappingTarget kMappingTargets[] = {{"Nastran", "Create Nastran Solution"},
-                                             {"Ansys", "Create Ansys Solution"},
-                                             {"Abaqus", "Create Abaqus Solution"}};
+template <class Mapping>
+std::unique_ptr<SolutionMapping> Make(const std::string& input, Trel::Caeapi::IMaster* master,
+                                      Solution* solution) {
+  return std::make_unique<Mapping>(input, master, solution);
+}
+
+const MappingTarget kMappingTargets[] = {
+    {"Nastran", "Create Nastran Solution", &Make<NastranSolutionMapping>},
+    {"Ansys", "Create Ansys Solution", &Make<AnsysSolutionMapping>},
+    {"Abaqus", "Create Abaqus Solution", &Make<AbaqusSolutionMapping>}};
 
 bool IsSetAndTrue(Solution& solution, const char* name) {
   return solution.PropExists(name) && solution.GetB(name);
@@ -109,17 +120,31 @@ void SolveModel(Trel::Caeapi::IMaster* master, EntryServices& services, const st
   services.AddCommandArgument(input);
   AddRunArguments(services, model, input, mapping);
   const bool background = RunsInBackground(services, solution, !targets.empty());
-  if (services.StartCommand(program, result, background) != 1) {
+  const bool started = services.StartCommand(program, result, background) == 1;
+  if (!started) {
     services.LogLine("Error running command: ");
     services.LogLine(program);
     services.LogLine("\n");
   }
-  // Creating structural load solutions from the mapping results is not part of
-  // the library yet: say so for every requested target instead of passing over
-  // the request without a word.
+  if (!mapping) return;
+  ClearMappedLoads();
+  if (targets.empty()) return;
+  // The structural load solutions are made from the results file that this
+  // run wrote: a run that did not start or did not end well may have left
+  // the file of an earlier run, whose values must not become loads.
+  if (!started || result != 0) {
+    services.LogLine(
+        "Vorn Thermal/Flow Solve: the mapping monitor did not complete; no load solutions "
+        "were created\n");
+    return;
+  }
   for (const MappingTarget* target : targets) {
-    services.LogLine(std::string("Vorn Thermal/Flow Solve: creating ") + target->name +
-                     " load solutions from mapping results is not available\n");
+    std::unique_ptr<SolutionMapping> mapper = target->make(input, master, &solution);
+    if (mapper->Map() != 0) {
+      services.LogLine(std::string("Vorn Thermal/Flow Solve: creating the ") + target->name +
+                       " load solution from the mapping results failed\n");
+      break;
+    }
   }
 }
 

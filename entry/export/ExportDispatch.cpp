@@ -8,6 +8,8 @@
 #include "entry/drivers/CommandAttributes.h"
 #include "entry/drivers/EntryServices.h"
 #include "entry/drivers/ModelJobs.h"
+#include "entry/export/ExternalTranslations.h"
+#include "entry/export/MappingData.h"
 #include "entry/export/SolverInputFile.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
@@ -143,7 +145,7 @@ int ExportSolverInputFile(Trel::Caeapi::IMaster* master, EntryServices& services
   return WriteSolverInputFile(services, entry.model, file);
 }
 
-int ExportFile(Trel::Caeapi::IMaster* master, const char* file) {
+int ExportFile(Trel::Caeapi::IMaster* master, EntryServices& services, const char* file) {
   Trel::Caeapi::Ptr<Trel::Caeapi::ICommandAttributes> attributes =
       master != nullptr ? master->CommandAttributes() : nullptr;
   std::string type;
@@ -174,13 +176,51 @@ int ExportFile(Trel::Caeapi::IMaster* master, const char* file) {
   }
   SetUpSourceUnits(model);
   const bool hasSolution = model.HasActiveSolution();
+  if (type == "Radiation Model") {
+    // A radiation model needs no solution: without one the model's own units
+    // stay the target.
+    if (hasSolution)
+      SetUpTargetUnits(model, hasSolution, true);
+    else
+      Brenn::UnitsConverter::Get().SetTargetRelativeTemperature(true);
+    model.GetFromVorn(true, nullptr);
+    std::string radType;
+    std::string materialFile;
+    std::string opticalFile;
+    GetStringAttribute(attributes.get(), "radType", radType);
+    GetStringAttribute(attributes.get(), "matFile", materialFile);
+    GetStringAttribute(attributes.get(), "optFile", opticalFile);
+    BrennVorn::ExportModel(model, radType, target, materialFile, opticalFile);
+    return radType == "TRASYS" ? 0 : -1;
+  }
   if (!hasSolution) {
     ShowRefusal("Model Translation", NoActiveSolutionText());
     return 1;
   }
   SetUpTargetUnits(model, hasSolution, true);
-  // No translation is carried out by this library yet: every type answers as
-  // one it does not handle, without loading the model.
+  if (type == "Mapping Constraint File") {
+    model.GetFromVorn(true, nullptr);
+    Brenn::WriteLog(FormatHostMessage("Writing Mapping Constraint File %s...\n", target.c_str()));
+    WriteMappingData(model, target);
+    Brenn::WriteLog(FormatHostMessage("Done\n"));
+    return -1;
+  }
+  if (type == "INPF" || type == "CGNS") {
+    const bool inpf = type == "INPF";
+    Brenn::WriteLog(FormatHostMessage(inpf ? "Exporting INPF...\n" : "Exporting CGNS...\n"));
+    int rc = WriteSolverInputFile(services, model, file);
+    model.GetFromVorn(true, nullptr);
+    if (rc == 0)
+      rc = inpf ? RunSolverPreprocessor(target, file) : ConvertResultsToCgns(target, file);
+    Brenn::WriteLog(FormatHostMessage(
+        rc != 0 ? (inpf ? "Error exporting INPF\n" : "Error exporting CGNS\n") : "Done\n"));
+    return -1;
+  }
+  if (type == "SINDA-85" || type == "ESATAN") {
+    model.GetFromVorn(true, nullptr);
+    return TranslateModel(type, target, model);
+  }
+  // A type the library does not handle: nothing exported, the model not loaded.
   return 0;
 }
 
@@ -268,7 +308,7 @@ int RunExport(Trel::Caeapi::IMaster* master, int mode, const char* file) {
   const std::string title = mode == 0 ? services.Translate(kExportTitle) : std::string();
   const int result = RunEntryJob(services, title, kFailures, 1, [&] {
     if (mode == 1) return ExportSolverInputFile(master, services, file);
-    if (mode == 0) return ExportFile(master, file);
+    if (mode == 0) return ExportFile(master, services, file);
     return 0;
   });
   Brenn::LogFile().Close();

@@ -7,8 +7,10 @@
 // Results: 1 refused or failed (with a message to the user), -1 exported by the
 // library itself (its outcome is in the export log), 0 for the translations the
 // solver kit carries out, for a type the library does not handle and for other
-// modes. The translations to other tools' formats and the mapping-constraint file
-// are not part of this library yet: those types answer as an unhandled type.
+// modes. "Mapping Constraint File" writes the mapping-data file at the target
+// path; "Radiation Model" writes the model for the tool named by "radType", and
+// "INPF", "SINDA-85", "ESATAN" and "CGNS" run the solver kit's translations
+// (ExternalTranslations.h).
 #pragma once
 
 #include "Trel/Caeapi/Master.h"

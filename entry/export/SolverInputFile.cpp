@@ -10,6 +10,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
 #include "entry/drivers/SolverEnvironment.h"
+#include "entry/export/MappingData.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/HostServices.h"
@@ -75,6 +76,8 @@ class ProgressDisplay {
 
 }  // namespace
 
+std::string MakerLine() { return "*" + std::string(11, ' ') + kMaker + std::string(4, ' '); }
+
 std::string BannerDateText(const struct tm& local) {
   static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -96,7 +99,7 @@ void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputNam
      << "*" << rule << "\n"
      << "*" << std::string(18, ' ') << SolverNameOf(solverCode) << " - VERSION "
      << HostServices::Get().GetVersionText() << " \n"
-     << "*" << std::string(11, ' ') << kMaker << std::string(4, ' ') << "\n"
+     << MakerLine() << "\n"
      << "*\n"
      << "*        INPUT FILE: " << Brenn::XmlEscape(inputName != nullptr ? inputName : "") << "\n"
      << "*        CREATED ON: " << BannerDateText(local)
@@ -210,17 +213,30 @@ int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* fi
   SetupSolverEnvironment(services);
   if (model.NeedsFluidMesh()) {
     services.SetStatus(services.Translate(kMeshingTitle));
-    model.MeshFluidDomains(file != nullptr ? file : "jexmesh.bun", IsAutotestRun(services));
-    if (std::FILE* failed = std::fopen("nofmesh", "r")) {
+    const int meshed =
+        model.MeshFluidDomains(file != nullptr ? file : "jexmesh.bun", IsAutotestRun(services));
+    // The mesher leaves "nofmesh" when it fails; a run that did not start or
+    // left no readable mesh is a failure too, never a file over a stale mesh.
+    std::FILE* failed = std::fopen("nofmesh", "r");
+    if (failed != nullptr) std::fclose(failed);
+    if (failed != nullptr || meshed == 0) {
       services.ShowMessageBox(services.Translate(kMeshingTitle),
                               services.Translate("Meshing Failed, check jexmesh.log"));
-      std::fclose(failed);
       return 1;
     }
     services.SetStatus(services.Translate("Meshing Completed"));
   }
   services.SetStatus(services.Translate("Writing ") + input);
   if (WriteScxFile(model, input.c_str()) != 0) result = -1;
+  WriteMappingData(model, input);
+  if (Solution* solution = model.GetSolution();
+      model.HasActiveSolution() && solution != nullptr &&
+      (solution->AnalysisName() == "Mapping" ||
+       solution->AnalysisName() == "Axisymmetric Mapping")) {
+    std::string source = solution->GetFileName("Model Results File");
+    if (source.find(' ') != std::string::npos) source = "\"" + source + "\"";
+    WriteFieldMappingControl(model, input, source);
+  }
   services.SetStatus(services.Translate("Writing completed"));
   return result;
 }

@@ -22,8 +22,9 @@ class FeModel;
 inline constexpr const char* kSolverInputFileName = "scxjex.xml";
 
 // Loads the model with its mesh and writes the solver input file (file, or
-// "scxjex.xml" when null): 0 when written with nothing skipped, -1 when LBCs
-// were skipped, 1 when the fluid-domain meshing failed (nothing written).
+// "scxjex.xml" when null), then the mapping-data file beside it and, for a
+// mapping solution, "fldmap.dat": 0 when written with nothing skipped, -1 when
+// LBCs were skipped, 1 when the fluid-domain meshing failed (nothing written).
 // Throws BrennVorn::Exception when WriteScxFile refuses to write.
 int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* file);
 
@@ -38,6 +39,10 @@ int WriteScxFile(FeModel& model, const char* path);
 // the input file name, the local date and time, the SIM and FEM file names.
 void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputName,
                           int solverCode);
+
+// The banner's fourth line: "*", the maker's name and telephone number, padded
+// to the banner's width.
+std::string MakerLine();
 
 // The banner's "CREATED ON" text of a broken-down local time: day and month
 // names in English, the day blank-padded to two places, hh:mm:ss and the year,

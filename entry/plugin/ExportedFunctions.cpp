@@ -7,6 +7,7 @@
 #include "entry/drivers/ModelJobs.h"
 #include "entry/drivers/SolveDriver.h"
 #include "entry/export/ExportDispatch.h"
+#include "entry/import/ImportEntry.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/TextUtils.h"
 #include "foundation/services/HostServices.h"
@@ -89,6 +90,10 @@ int Solve(Trel::Caeapi::IMaster* master, void* /*unused*/, const char* inputFile
 
 int Export(Trel::Caeapi::IMaster* master, int mode, const char* file) {
   return BrennVorn::RunExport(master, mode, file);
+}
+
+int Import(Trel::Caeapi::IMaster* master, const char* solverName) {
+  return BrennVorn::RunImport(master, solverName);
 }
 
 int CalculateProps(Trel::Caeapi::IMaster* master, Trel::Caeapi::IPropertyTable* table) {

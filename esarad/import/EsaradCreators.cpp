@@ -4,12 +4,12 @@
 // the SCS form by dimensions in the shape's own coordinate system. The shapes
 // differ only in the data of their table and in the step of their SCS form.
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <vector>
 
 #include "esarad/import/EsaradImporter.h"
 #include "foundation/geometry/GeometryMath.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "import_model/model/PrimitiveShapes.h"
 
 namespace BrennVorn {
@@ -78,7 +78,7 @@ struct Values {
       bool read = false;
       for (int r : reads) read = read || r == code;
       if (!read) {
-        if (unknown) std::cout << unknown;
+        if (unknown) Brenn::ReportReaderWarning(unknown);
         continue;
       }
       if (code >= 0 && code <= 3) {

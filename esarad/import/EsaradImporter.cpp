@@ -5,6 +5,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 
@@ -30,9 +31,17 @@ bool FiniteGeometry(const PropertyBag& geometry) {
 
 int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
   Clear();
-  ReadFile(path);
+  Brenn::ReaderDiagnostics diagnostics;
+  diagnostics.SetFile(path);
+  const int32_t readStatus = ReadFile(path);
+  const std::size_t before = model.primitives.size();
   Translate(model);
-  return 0;
+  const int imported = static_cast<int>(model.primitives.size() - before);
+  const int dropped = static_cast<int>(Brenn::CEsaradModel::Global().Size()) - imported;
+  if (dropped > 0)
+    Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported\n",
+                                        dropped, imported + dropped, path.c_str()));
+  return readStatus != 0 || dropped > 0 || diagnostics.Errors() > 0 ? 1 : 0;
 }
 
 void CEsaradImporter::Clear() {
@@ -44,11 +53,11 @@ void CEsaradImporter::Clear() {
 int32_t CEsaradImporter::ReadFile(const std::string& path) {
   Brenn::WriteLog(::FormatHostMessage("Reading file %s\n\n", path.c_str()));
   Brenn::CEsaradModel& esarad = Brenn::CEsaradModel::Global();
-  esarad.ReadFile(path);
+  const int result = esarad.ReadFile(path);
   Brenn::WriteLog(
       ::FormatHostMessage("Nb of primitives read= %d\n", static_cast<int>(esarad.Size())));
   Brenn::WriteLog(::FormatHostMessage("\nFinished reading input file\n\n"));
-  return 0;
+  return result == 0 ? 0 : 1;
 }
 
 int32_t CEsaradImporter::Translate(HostModel& model) {
@@ -62,10 +71,16 @@ int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitiv
     PrimitiveRecord record(primitive.GetId(), primitive.GetName());
     Transform3x4 transform;
     BuildTransform(primitive, transform);
-    if (!CreateShape(primitive, record, transform)) continue;
+    Brenn::SetReaderLine(primitive.GetLine());
+    if (!CreateShape(primitive, record, transform)) {
+      Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s, unrecognized type %d\n",
+                                                   primitive.GetName().c_str(),
+                                                   primitive.GetType()));
+      continue;
+    }
     if (!FiniteGeometry(record.Properties())) {
-      Brenn::WriteLog(::FormatHostMessage("Error: Primitive %s does not have a valid geometry\n",
-                                          primitive.GetName().c_str()));
+      Brenn::ReportReaderError(::FormatHostMessage(
+          "Error: Primitive %s does not have a valid geometry\n", primitive.GetName().c_str()));
       continue;
     }
     SetAttributes(primitive, record, model, transform);
@@ -74,6 +89,7 @@ int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitiv
     CreateThinShell(primitive, record, model);
     model.primitives.insert(record);
   }
+  Brenn::SetReaderLine(0);
   return 0;
 }
 

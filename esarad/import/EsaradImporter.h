@@ -24,9 +24,12 @@ class CEsaradImporter {
   CEsaradImporter& operator=(const CEsaradImporter&) = delete;
 
   // Reads the file into the program's ESARAD model and fills the import
-  // model. Returns 0.
+  // model with what could be read. Problems go to the log, naming the file and
+  // the line; 0 when the file was read without an error and every primitive
+  // reached the model, else 1 (the log then says how many were dropped).
   int32_t Import(const std::string& path, HostModel& model);
   void Clear();
+  // 0 when the reader read the file, else 1.
   int32_t ReadFile(const std::string& path);
   // Fills the import model from the program's ESARAD model. Returns 0.
   int32_t Translate(HostModel& model);

@@ -7,6 +7,7 @@
 #include "esarad/reader/EsaradActions.h"
 #include "esarad/reader/EsaradParser.h"
 #include "esarad/reader/EsaradScanner.h"
+#include "foundation/services/ReaderDiagnostics.h"
 
 namespace Brenn {
 
@@ -40,6 +41,7 @@ CEsaradPrimitive::CEsaradPrimitive(CEsaradPrimitive&& other) noexcept = default;
 
 CEsaradPrimitive& CEsaradPrimitive::operator=(CEsaradPrimitive other) noexcept {
   std::swap(id_, other.id_);
+  std::swap(line_, other.line_);
   std::swap(name_, other.name_);
   std::swap(pimpl_, other.pimpl_);
   return *this;
@@ -120,13 +122,13 @@ CEsaradModel& CEsaradModel::Global() {
 }
 
 int CEsaradModel::ReadFile(const std::string& path) {
-  ReadEsaradFile(path, *this, CSymbolTable::Global(), messages_);
-  return 0;
+  return ReadEsaradFile(path, *this, CSymbolTable::Global(), messages_);
 }
 
 void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
                                 const EsaShellAttributes& attributes) {
   CEsaradPrimitive primitive(static_cast<int>(primitives_.size()) + 1, name, type, form);
+  primitive.SetLine(CurrentReaderLine());
   primitive.SetAttributes(attributes);
   primitives_.push_back(std::move(primitive));
 }

@@ -86,6 +86,9 @@ class CEsaradPrimitive {
   int GetId() const;
   void SetId(int id);
   const std::string& GetName() const;
+  // The file line where the primitive was made; 0 when unknown.
+  int GetLine() const { return line_; }
+  void SetLine(int line) { line_ = line; }
   void SetName(const std::string& name);
   int GetType() const;
   int GetForm() const;
@@ -117,6 +120,7 @@ class CEsaradPrimitive {
   Impl& Own();
 
   int id_ = 0;
+  int line_ = 0;
   std::string name_;
   std::shared_ptr<Impl> pimpl_;
 };
@@ -129,7 +133,8 @@ class CEsaradModel {
   // The program's model, read by the importer.
   static CEsaradModel& Global();
 
-  // Reads the file into this model with the program's symbol table; returns 0.
+  // Reads the file into this model with the program's symbol table; 0 when read,
+  // else the reader's failure code.
   int ReadFile(const std::string& path);
 
   // Appends a primitive with id = count + 1 carrying the attributes.

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "esarad/reader/EsaradLimits.h"
+#include "foundation/services/ReaderDiagnostics.h"
 
 namespace Brenn {
 
@@ -128,6 +129,7 @@ bool CEsaradScanner::SkipComment() {
     if (close != std::string::npos) {
       line_ += static_cast<int>(std::count(buffer_.begin() + static_cast<long>(pos_),
                                            buffer_.begin() + static_cast<long>(close), '\n'));
+      SetReaderLine(line_);
       pos_ = close + 2;
       return true;
     }
@@ -148,6 +150,7 @@ bool CEsaradScanner::SkipComment() {
       newlines += static_cast<int>(
           std::count(buffer_.begin(), buffer_.begin() + static_cast<long>(close), '\n'));
       line_ += newlines;
+      SetReaderLine(line_);
       pos_ = close + 2;
       return true;
     }
@@ -171,6 +174,7 @@ EsaToken CEsaradScanner::esalex() {
     }
     if (c == '\n') {
       ++line_;
+      SetReaderLine(line_);
       ++pos_;
       continue;
     }

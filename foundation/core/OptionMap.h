@@ -35,6 +35,9 @@ class OptionMap {
   // The 64-bit time joined from the pair slot written by SetTime.
   bool GetTime(const std::string& name, std::int64_t& out) const;
 
+  // Forgets the option; nothing happens when it does not exist.
+  void Remove(const std::string& name) { options_.erase(name); }
+
   std::size_t Size() const { return options_.size(); }
 
  private:

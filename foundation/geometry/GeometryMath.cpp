@@ -69,6 +69,12 @@ bool LessOrEqual(double a, double b) { return a <= b; }
 bool GreaterOrEqual(double a, double b) { return a >= b; }
 bool Less(int a, int b) { return a < b; }
 
+double ClampedAsin(double x) {
+  if (x > 1.0) x = 1.0;
+  if (x < -1.0) x = -1.0;
+  return std::asin(x);  // NaN passes through
+}
+
 double SafeAsin(double x) {
   if (x < 0.0) {
     if (x < -1.0) x = -1.0;

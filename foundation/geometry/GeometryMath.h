@@ -48,6 +48,9 @@ bool ComponentsNearlyEqual(const T& a, const T& b, bool relative) {
 // within kGeomEps of -1 or 1 give exactly -pi/2 or pi/2.
 double SafeAsin(double x);
 
+// Arc sine in radians of x clamped to [-1, 1]; no snapping near the ends.
+double ClampedAsin(double x);
+
 // x*acos(-1)/180 and x*180/acos(-1); exactly 0 gives exactly 0.
 double DegToRad(double x);
 double RadToDeg(double x);

@@ -32,8 +32,9 @@ struct EulerInput {
   double lockDen;
 };
 
-void Decompose(const EulerInput& in, double& alpha, double& beta, double& gamma) {
-  const double betaRad = SafeAsin(in.sinBeta);
+void Decompose(const EulerInput& in, double& alpha, double& beta, double& gamma,
+               double (*arcSine)(double) = SafeAsin) {
+  const double betaRad = arcSine(in.sinBeta);
   const double cosBeta = std::cos(betaRad);
   beta = RadToDeg(betaRad);
   if (std::fabs(cosBeta) >= kGeomEps) {
@@ -257,12 +258,22 @@ Transform3x4::EulerAngles Transform3x4::ZyxAngles() const {
   return a;
 }
 
+Transform3x4::EulerAngles Transform3x4::FixedAngles() const {
+  EulerAngles a{};
+  Decompose({-r_[2][0], r_[2][1], r_[2][2], r_[1][0], r_[0][0], -r_[0][1], r_[1][1]}, a.x, a.y, a.z,
+            ClampedAsin);
+  return a;
+}
+
 double Transform3x4::AngleX() const { return XyzAngles().x; }
 double Transform3x4::AngleY() const { return XyzAngles().y; }
 double Transform3x4::AngleZ() const { return XyzAngles().z; }
 double Transform3x4::ZyxAngleX() const { return ZyxAngles().x; }
 double Transform3x4::ZyxAngleY() const { return ZyxAngles().y; }
 double Transform3x4::ZyxAngleZ() const { return ZyxAngles().z; }
+double Transform3x4::FixedAngleX() const { return FixedAngles().x; }
+double Transform3x4::FixedAngleY() const { return FixedAngles().y; }
+double Transform3x4::FixedAngleZ() const { return FixedAngles().z; }
 
 std::ostream& operator<<(std::ostream& os, const Transform3x4& t) {
   for (int i = 0; i < 3; ++i) {

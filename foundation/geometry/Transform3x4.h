@@ -81,6 +81,12 @@ class Transform3x4 {
   double ZyxAngleX() const;
   double ZyxAngleY() const;
   double ZyxAngleZ() const;
+  // The same reading (fixed global axes, X then Y then Z) with the middle
+  // angle taken by ClampedAsin instead of SafeAsin: the angles that the
+  // exporters print for a placement.
+  double FixedAngleX() const;
+  double FixedAngleY() const;
+  double FixedAngleZ() const;
 
  private:
   using Matrix = std::array<std::array<double, 3>, 3>;
@@ -94,6 +100,7 @@ class Transform3x4 {
   void PreMultiplyRotation(const Matrix& m);
   EulerAngles XyzAngles() const;
   EulerAngles ZyxAngles() const;
+  EulerAngles FixedAngles() const;
 
   Matrix r_;
   std::array<double, 3> t_;

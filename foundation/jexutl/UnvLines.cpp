@@ -27,7 +27,14 @@ std::string::size_type SkipDigits(const std::string& text, std::string::size_typ
   return pos;
 }
 
-// Reads one integer at pos, as "%d" does; pos moves past it on success.
+// True when a number ending at pos is a whole field: the text ends there or a blank
+// follows. "1.5x" or "12a" is not a number with something after it but a bad field.
+bool EndsField(const std::string& text, std::string::size_type pos) {
+  return pos >= text.size() || IsSpace(text[pos]);
+}
+
+// Reads one integer at pos, as "%d" does, but only as a whole field; pos moves
+// past it on success.
 bool ReadInt(const std::string& text, std::string::size_type& pos, int& value) {
   std::string::size_type start = SkipSpace(text, pos);
   bool negative = false;
@@ -36,7 +43,7 @@ bool ReadInt(const std::string& text, std::string::size_type& pos, int& value) {
     ++start;
   }
   const std::string::size_type end = SkipDigits(text, start);
-  if (end == start) return false;
+  if (end == start || !EndsField(text, end)) return false;
   long long magnitude = 0;
   const auto result = std::from_chars(text.data() + start, text.data() + end, magnitude);
   if (result.ec != std::errc()) return false;
@@ -56,9 +63,9 @@ locale_t CLocale() {
 }
 
 // Reads one real at pos: a sign, digits with an optional decimal point, and an
-// optional exponent introduced by E, e, D or d. Only this decimal form is taken, so
-// "nan", "inf" and hexadecimal reals are refused; so is a value beyond the range of
-// double. A value too small for a double reads as zero.
+// optional exponent introduced by E, e, D or d, making up the whole field. Only this
+// decimal form is taken, so "nan", "inf" and hexadecimal reals are refused; so is a
+// value beyond the range of double. A value too small for a double reads as zero.
 bool ReadDouble(const std::string& text, std::string::size_type& pos, double& value) {
   const std::string::size_type start = SkipSpace(text, pos);
   std::string::size_type i = start;
@@ -83,6 +90,7 @@ bool ReadDouble(const std::string& text, std::string::size_type& pos, double& va
       end = expEnd;
     }
   }
+  if (!EndsField(text, end)) return false;
   const double parsed = strtod_l(number.c_str(), nullptr, CLocale());
   if (!std::isfinite(parsed)) return false;
   value = parsed;

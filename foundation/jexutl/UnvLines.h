@@ -29,7 +29,9 @@ int UnvReadLineFixed(std::istream& in, std::string& line);
 void UnvSkipLine(std::istream& in);
 
 // Scans count integers from text the way a format of count "%d" fields does (each
-// value after optional white space, text after the last value ignored). out receives
+// value after optional white space, text after the last value ignored), except that
+// each value must be a whole field: a number followed by anything but a blank, a
+// tab or the end of the text ("12a", "1.5x") is a failure, never a shorter number. out receives
 // the values read; the result is 0 when all count were read, else non-zero (out then
 // holds only the values before the first that failed). A value outside int is a
 // failure.

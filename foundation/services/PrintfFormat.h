@@ -13,7 +13,9 @@ namespace Brenn {
 
 // True when both texts are well-formed printf formats (no "%n", no positional
 // conversions) whose conversions take the same argument types in the same
-// order. Flags, widths and precisions given as digits may differ.
+// order. Flags may differ; so may widths and precisions given as digits, up to
+// 64 or the English format's own, whichever is larger ("%2100000000s" would
+// make printf fill gigabytes).
 bool SameConversions(const char* format, const char* translation);
 
 // The host's translation of format when it may be used as a format in its

@@ -150,6 +150,7 @@ void CXMLParser::Start(const char* name, const char** attributes) {
   }
 
   pathLengths_.push_back(path_.size());
+  handledStack_.push_back(false);
   lookupCurrent_ = false;
   if (data_.stack_.size() > 1) {
     if (!path_.empty()) path_ += kPathSeparator;
@@ -159,6 +160,7 @@ void CXMLParser::Start(const char* name, const char** attributes) {
 
   LookUp();
   if (!lookupStart_) return;
+  handledStack_.back() = true;
   if (XMLEndHandler delegate = lookupStart_(data_)) {
     delegate_ = delegate;
     delegateDepth_ = 0;
@@ -177,9 +179,18 @@ void CXMLParser::End() {
   }
   if (data_.stack_.empty()) return;
 
+  bool handled = handledStack_.empty() || handledStack_.back();
   if (!path_.empty()) {
     LookUp();
-    if (lookupEnd_) lookupEnd_(data_);
+    handled = handled || lookupEnd_;
+    if (lookupEnd_)
+      lookupEnd_(data_);
+    else if (!handled && unhandled_)
+      unhandled_(data_);
+  }
+  if (!handledStack_.empty()) {
+    handledStack_.pop_back();
+    if (handled && !handledStack_.empty()) handledStack_.back() = true;
   }
   data_.stack_.pop_back();
   lookupCurrent_ = false;
@@ -194,6 +205,17 @@ void CXMLParser::Text(const char* text, int length) {
 void CXMLParser::ReportError(const std::string& message) {
   errorMessage_ = message;
   std::cerr << message << '\n';
+}
+
+std::string CXMLParser::CurrentPath() const {
+  std::string path = path_;
+  for (char& c : path)
+    if (c == kPathSeparator) c = '.';
+  return path;
+}
+
+int CXMLParser::CurrentLine() const {
+  return static_cast<int>(XML_GetCurrentLineNumber(expat_.get()));
 }
 
 int CXMLParser::Parse(std::istream& in) {

@@ -132,6 +132,12 @@ class CXMLParser {
   // Registers a handler; a path that already has one keeps its first handler.
   void AddStartHandler(const std::string& path, XMLStartHandler handler);
   void AddEndHandler(const std::string& path, XMLEndHandler handler);
+  // Runs at the end of an element that has no handler of its own and no
+  // element with a handler nested in it (the part of a document that no
+  // handler reads); CurrentPath() names the element.
+  void SetUnhandledHandler(XMLEndHandler handler) { unhandled_ = handler; }
+  // The dotted path of the innermost open element.
+  std::string CurrentPath() const;
 
   // Feeds the whole stream to Expat, chunk by chunk straight into Expat's
   // buffer. Returns 1 when Expat could not provide a buffer or the stream
@@ -142,6 +148,10 @@ class CXMLParser {
   // The same for a document held in memory, fed in chunks of the same size
   // without a copy into Expat's buffer. Returns 0.
   int Parse(std::string_view document);
+
+  // The line of the document being parsed (1 for the first); inside a handler,
+  // the line of the tag or text that triggered it.
+  int CurrentLine() const;
 
   int ErrorFlag() const { return errorFlag_; }
   // The most recent error message, empty when there was none.
@@ -186,6 +196,9 @@ class CXMLParser {
   bool lookupValid_ = false;
   bool lookupCurrent_ = false;
   XMLEndHandler delegate_ = nullptr;
+  XMLEndHandler unhandled_ = nullptr;
+  // Per open element: whether it or an element nested in it had a handler.
+  std::vector<bool> handledStack_;
   // Open elements nested in the delegating element.
   std::size_t delegateDepth_ = 0;
   int errorFlag_ = kNoError;

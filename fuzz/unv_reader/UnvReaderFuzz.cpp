@@ -16,7 +16,9 @@ int ReadOnce(const std::string& text, int firstFemPos, int fileStartPos, int fil
   std::istringstream in(text);
   Brenn::UnvModel model;
   Brenn::UnvReader reader;
-  const int result = reader.ReadDatasets(in, model, firstFemPos, fileStartPos, fileEndPos);
+  int result = reader.ReadDatasets(in, model, firstFemPos, fileStartPos, fileEndPos);
+  // The checks across datasets run on what a complete read left.
+  if (result == 0) result = reader.PostRead(model);
   if (result != 0 && result != 1) std::abort();
   if (result == 1 && reader.GetError().empty()) std::abort();
   return result;

@@ -9,7 +9,7 @@
 namespace vornhost {
 namespace {
 
-enum class Kind { Text, Int, Double, IntList, Flag };
+enum class Kind { Text, Int, Double, IntList, Flag, Setting };
 
 struct OptionSyntax {
   const char* name;
@@ -20,6 +20,8 @@ struct CommandSyntax {
   const char* name;
   std::vector<OptionSyntax> options;
   std::vector<const char*> required;
+  // Words one of which must follow the command name (its "EVENT" value).
+  std::vector<const char*> events = {};
 };
 
 // The commands and their options. "run" takes a file instead of options.
@@ -44,6 +46,29 @@ const std::vector<CommandSyntax>& Syntaxes() {
        {{"--kind", Kind::Int}, {"--dir", Kind::Text}, {"--base", Kind::Text}},
        {"--kind"}},
       {"context", {{"--event", Kind::Text}}, {"--event"}},
+      {"dialog",
+       {{"--type", Kind::Text},
+        {"--instance", Kind::Text},
+        {"--option", Kind::Int},
+        {"--callback", Kind::Text},
+        {"--set", Kind::Setting}},
+       {"--type"},
+       {"create", "update", "apply", "close"}},
+      {"import",
+       {{"--type", Kind::Int},
+        {"--file", Kind::Text},
+        {"--solver", Kind::Text},
+        {"--fem", Kind::Text},
+        {"--sim", Kind::Text},
+        {"--rad-type", Kind::Text},
+        {"--mat", Kind::Text},
+        {"--opt", Kind::Text},
+        {"--start-pos", Kind::Text},
+        {"--end-pos", Kind::Text},
+        {"--first-fem-pos", Kind::Text},
+        {"--solutions", Kind::Text},
+        {"--axi", Kind::Flag}},
+       {"--type", "--file"}},
   };
   return syntaxes;
 }
@@ -105,6 +130,9 @@ void CheckValue(const std::string& where, const OptionSyntax& syntax, const std:
         Fail(where, option + ": '" + value + "' is not a comma-separated list of labels");
       }
       break;
+    case Kind::Setting:
+      ParseSetting(value, where);
+      break;
     case Kind::Text:
     case Kind::Flag:
       break;
@@ -124,6 +152,13 @@ void CheckCommand(const Command& command) {
   };
   oneOf("--subset", {1, 2}, "1, 2");
   if (command.name == "query") oneOf("--type", {0, 1, 2}, "0, 1, 2");
+  if (command.name == "import" && command.Has("--solutions")) {
+    const std::string& solutions = command.values.at("--solutions");
+    std::vector<int> positions;
+    if (solutions != "all" && (!ParseInts(solutions, positions) || positions.empty())) {
+      Fail(command.where, "--solutions: '" + solutions + "' is not all or a list of positions");
+    }
+  }
   if (command.name == "export" && !command.Has("--type")) {
     for (const char* option : {"--target", "--rad-type", "--mat", "--opt"}) {
       if (command.Has(option)) Fail(command.where, std::string(option) + " needs --type");
@@ -147,6 +182,40 @@ bool ParseBit(const std::string& option, const NamedValue& assignment) {
 }
 
 }  // namespace
+
+Setting ParseSetting(const std::string& text, const std::string& where) {
+  const std::size_t equals = text.find('=');
+  const std::size_t colon = equals == std::string::npos ? equals : text.find(':', equals);
+  if (equals == 0 || colon == std::string::npos) {
+    Fail(where, "--set: '" + text + "' is not NAME=KIND:VALUE");
+  }
+  Setting setting{text.substr(0, equals), text.substr(equals + 1, colon - equals - 1),
+                  text.substr(colon + 1)};
+  const std::string& value = setting.value;
+  int i = 0;
+  double d = 0;
+  bool valid = true;
+  if (setting.kind == "bool") {
+    valid = value == "0" || value == "1";
+  } else if (setting.kind == "int") {
+    valid = value == "unset" || ParseInt(value, i);
+  } else if (setting.kind == "double") {
+    valid = value == "unset" || ParseDouble(value, d);
+  } else if (setting.kind == "doubles") {
+    std::size_t start = 0;
+    while (valid && start < value.size()) {
+      std::size_t comma = value.find(',', start);
+      if (comma == std::string::npos) comma = value.size();
+      valid = ParseDouble(value.substr(start, comma - start), d);
+      start = comma + 1;
+    }
+  } else if (setting.kind != "text" && setting.kind != "menu") {
+    Fail(where,
+         "--set: '" + setting.kind + "' is not one of bool, int, double, text, menu, doubles");
+  }
+  if (!valid) Fail(where, "--set: '" + value + "' is not a " + setting.kind + " value");
+  return setting;
+}
 
 bool Command::Flag(const std::string& flag) const {
   for (const std::string& given : flags) {
@@ -194,7 +263,19 @@ Command ParseCommand(const std::vector<std::string>& words, const std::string& w
   }
   if (syntax == nullptr) Fail(where, "unknown command '" + command.name + "'");
 
-  for (std::size_t i = 1; i < words.size(); ++i) {
+  std::size_t first = 1;
+  if (!syntax->events.empty()) {
+    bool known = false;
+    std::string shown;
+    for (const char* event : syntax->events) {
+      known = known || (words.size() > 1 && words[1] == event);
+      shown += (shown.empty() ? "" : "|") + std::string(event);
+    }
+    if (!known) Fail(where, command.name + ": expected " + shown);
+    command.values["EVENT"] = words[1];
+    first = 2;
+  }
+  for (std::size_t i = first; i < words.size(); ++i) {
     const OptionSyntax* option = nullptr;
     for (const OptionSyntax& candidate : syntax->options) {
       if (words[i] == candidate.name) option = &candidate;
@@ -208,7 +289,11 @@ Command ParseCommand(const std::vector<std::string>& words, const std::string& w
     }
     if (i + 1 == words.size()) Fail(where, command.name + ": " + words[i] + " needs a value");
     CheckValue(where, *option, words[i + 1]);
-    command.values[option->name] = words[i + 1];
+    if (option->kind == Kind::Setting) {
+      command.lists[option->name].push_back(words[i + 1]);
+    } else {
+      command.values[option->name] = words[i + 1];
+    }
     ++i;
   }
   for (const char* required : syntax->required) {
@@ -363,6 +448,20 @@ Commands:
                                          QueryElements; prints the values
   showlog --kind K [--dir D] [--base B]  ShowLog ("logfile" comes from --attr)
   context --event TEXT                   ChangeContext
+  dialog create|update|apply|close --type T [--instance I] [--option N]
+         [--callback C] [--set NAME=KIND:VALUE ...]
+                                         DialogCreate/Update/Apply/Close on the
+                                         state's table of type T (a new one when
+                                         there is none); --set adds or replaces
+                                         a property (KIND: bool, int, double,
+                                         text, menu, doubles; int and double
+                                         also take "unset"); prints the table
+  import --type N --file P [--solver S] [--fem F] [--sim F]
+         [--rad-type R] [--mat F] [--opt F] [--start-pos T] [--end-pos T]
+         [--first-fem-pos T] [--solutions all|i,j,...] [--axi]
+                                         Import (solver default "VORN THERMAL /
+                                         FLOW"); prints the import log; with
+                                         --save the state shows what it created
   run FILE                               one command per line, in one process
                                          ("#" starts a comment line)
 

@@ -25,6 +25,8 @@ struct Command {
   std::string name;
   std::map<std::string, std::string> values;
   std::vector<std::string> flags;
+  // The values of a repeatable option ("--set"), in the order given.
+  std::map<std::string, std::vector<std::string>> lists;
   std::string where;
 
   bool Has(const std::string& option) const { return values.count(option) != 0; }
@@ -65,6 +67,17 @@ struct Invocation {
 // Parses argv (without argv[0]); a "run FILE" command is read and its lines
 // parsed at once. Throws UsageError.
 Invocation ParseInvocation(const std::vector<std::string>& arguments);
+
+// A "--set NAME=KIND:VALUE" of the dialog command, split. KIND is bool (0 or
+// 1), int, double (each also "unset"), text, menu (the selected text) or
+// doubles (comma-separated, may be empty).
+struct Setting {
+  std::string name;
+  std::string kind;
+  std::string value;
+};
+// Splits and checks one setting; throws UsageError naming it.
+Setting ParseSetting(const std::string& text, const std::string& where);
 
 // Parses one command from its words (the command name first).
 Command ParseCommand(const std::vector<std::string>& words, const std::string& where);

@@ -1,5 +1,6 @@
 #include "host/driver/Commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -25,7 +26,12 @@ using ShowLogFunction = int(IMaster*, const char* directory, const char* baseNam
 using ChangeContextFunction = int(IMaster*, const char* eventText);
 using SolveFunction = int(IMaster*, void* unused, const char* inputFile);
 using ExportFunction = int(IMaster*, int mode, const char* file);
+using ImportFunction = int(IMaster*, const char* solverName);
 using CalculatePropsFunction = int(IMaster*, IPropertyTable*);
+using DialogEventFunction = int(IMaster*, const char* instanceName, IPropertyTable* dialog,
+                                int option);
+using DialogUpdateFunction = int(IMaster*, const char* instanceName, IPropertyTable* dialog,
+                                 int option, const char* callbackName);
 using QueryElementsFunction = int(IMaster*, int queryType, int count, const int* labels,
                                   double* values);
 
@@ -131,6 +137,43 @@ void RunExport(Session& session, const Command& command) {
   PrintResult(result);
 }
 
+// The import command's options as the host's import command attributes: the
+// positions as texts, exactly as given, so that the plug-in's reading of them
+// is what is tested.
+void RunImport(Session& session, const Command& command) {
+  Call call(session, "Import");
+  call.Resolve<ImportFunction>();
+  auto& inject = session.host.Inject();
+  inject.Attr("importFileType", command.Int("--type", 0));
+  const std::pair<const char*, const char*> texts[] = {{"--file", "solverInputFileFullPath"},
+                                                       {"--fem", "femFileName"},
+                                                       {"--sim", "simFileName"},
+                                                       {"--rad-type", "radType"},
+                                                       {"--mat", "matFile"},
+                                                       {"--opt", "optFile"},
+                                                       {"--start-pos", "fileStartPos"},
+                                                       {"--end-pos", "fileEndPos"},
+                                                       {"--first-fem-pos", "firstFemPos"}};
+  for (const auto& [option, attribute] : texts) {
+    if (command.Has(option)) inject.Attr(attribute, command.values.at(option));
+  }
+  if (command.Has("--solutions")) {
+    const bool all = command.values.at("--solutions") == "all";
+    inject.Attr("allSolutions", all);
+    if (!all) {
+      const std::vector<int> positions = command.Ints("--solutions");
+      inject.Attr("solutionCount", static_cast<int>(positions.size()));
+      for (std::size_t i = 0; i < positions.size(); ++i)
+        inject.Attr("sol" + std::to_string(i), positions[i]);
+    }
+  }
+  if (command.Flag("--axi")) inject.Attr("importAxiModel", true);
+  const char* solver = command.Has("--solver") ? command.Text("--solver") : "VORN THERMAL / FLOW";
+  const int result = call.Invoke<ImportFunction>(Master(session), solver);
+  PrintLogFile(session);
+  PrintResult(result);
+}
+
 void RunSolve(Session& session, const Command& command) {
   Call call(session, "Solve");
   PrintResult(call.Invoke<SolveFunction>(Master(session), static_cast<void*>(nullptr),
@@ -223,14 +266,97 @@ void RunContext(Session& session, const Command& command) {
   PrintResult(call.Invoke<ChangeContextFunction>(Master(session), command.Text("--event")));
 }
 
+// The standalone table of that type: the first one the state holds, else a new one.
+int DialogTable(Session& session, const std::string& type) {
+  const standin::Store& store = session.host.Query().Data();
+  for (int key : store.standaloneTables) {
+    const standin::PropertySetData* set = store.FindPropertySet(key);
+    if (set != nullptr && set->typeName == type) return key;
+  }
+  return session.host.Build().Dialog(type).Key();
+}
+
+// Adds the property of a --set to the table, or replaces the one of that name
+// in its place.
+void ApplySetting(Session& session, int tableKey, const Setting& setting) {
+  standin::Store& store = *session.host.StorePtr();
+  standin::PropertySetData* set = store.FindPropertySet(tableKey);
+  auto& properties = set->properties;
+  std::size_t position = properties.size();
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (properties[i]->name == setting.name) position = i;
+  }
+  if (position < properties.size()) properties.erase(properties.begin() + position);
+
+  standin::TableBuilder table(&store, tableKey);
+  const std::string& value = setting.value;
+  const bool unset = value == "unset";
+  if (setting.kind == "bool") {
+    table.Bool(setting.name, value == "1");
+  } else if (setting.kind == "int") {
+    table.Int(setting.name, unset ? 0 : std::stoi(value));
+    if (unset) table.Unset();
+  } else if (setting.kind == "double") {
+    table.Double(setting.name, unset ? 0.0 : std::stod(value));
+    if (unset) table.Unset();
+  } else if (setting.kind == "text") {
+    table.Text(setting.name, value);
+  } else if (setting.kind == "menu") {
+    table.MenuText(setting.name, {}, value);
+  } else if (setting.kind == "doubles") {
+    std::vector<double> numbers;
+    for (std::size_t start = 0; start < value.size();) {
+      std::size_t comma = value.find(',', start);
+      if (comma == std::string::npos) comma = value.size();
+      numbers.push_back(std::stod(value.substr(start, comma - start)));
+      start = comma + 1;
+    }
+    table.DoubleArray(setting.name, numbers);
+  }
+  if (position < properties.size()) {
+    std::rotate(properties.begin() + position, properties.end() - 1, properties.end());
+  }
+}
+
+void RunDialog(Session& session, const Command& command) {
+  const std::string event = command.values.at("EVENT");
+  const std::string name =
+      "Dialog" + std::string(1, static_cast<char>(event[0] - 'a' + 'A')) + event.substr(1);
+  Call call(session, name.c_str());
+  if (event == "update") {
+    call.Resolve<DialogUpdateFunction>();
+  } else {
+    call.Resolve<DialogEventFunction>();
+  }
+  const int key = DialogTable(session, command.values.at("--type"));
+  const auto found = command.lists.find("--set");
+  if (found != command.lists.end()) {
+    for (const std::string& text : found->second) {
+      ApplySetting(session, key, ParseSetting(text, command.where));
+    }
+  }
+  IPropertyTable* dialog = session.host.Table(key);
+  const char* instance = command.Text("--instance");
+  const int option = command.Int("--option", 0);
+  const int result =
+      event == "update"
+          ? call.Invoke<DialogUpdateFunction>(Master(session), instance, dialog, option,
+                                              command.Text("--callback"))
+          : call.Invoke<DialogEventFunction>(Master(session), instance, dialog, option);
+  const std::string text = session.host.Query().PropertiesText(key);
+  if (!text.empty()) Out(text.back() == '\n' ? text.substr(0, text.size() - 1) : text);
+  PrintResult(result);
+}
+
 }  // namespace
 
 void RunCommand(Session& session, const Command& command) {
   using Runner = void (*)(Session&, const Command&);
   const std::pair<const char*, Runner> runners[] = {
-      {"version", RunVersion}, {"export", RunExport},  {"solve", RunSolve},
-      {"check", RunCheck},     {"props", RunProps},    {"query", RunQuery},
-      {"showlog", RunShowLog}, {"context", RunContext}};
+      {"version", RunVersion}, {"export", RunExport},   {"solve", RunSolve},
+      {"check", RunCheck},     {"props", RunProps},     {"query", RunQuery},
+      {"showlog", RunShowLog}, {"context", RunContext}, {"import", RunImport},
+      {"dialog", RunDialog}};
   for (const auto& [name, runner] : runners) {
     if (command.name == name) {
       runner(session, command);

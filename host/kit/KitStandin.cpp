@@ -247,9 +247,13 @@ bool RunMesher(const std::string& role) {
 
 bool RunOrbitViewer(const std::string& role, const Arguments& arguments) {
   if (HasOption(arguments, "-info")) {
+    // "*" stands for a blank, in the working directory (as the library writes it
+    // when it starts the viewer for display) and in the file name.
+    std::string directory = OptionValue(arguments, "-wd");
     std::string name = OptionValue(arguments, "-info");
+    std::replace(directory.begin(), directory.end(), '*', ' ');
     std::replace(name.begin(), name.end(), '*', ' ');
-    return WriteFile(role, InDirectory(OptionValue(arguments, "-wd"), name),
+    return WriteFile(role, InDirectory(directory, name),
                      "Orbit viewer information\nPlanet: Earth\nPoints: 1\n");
   }
   if (const char* stay = std::getenv("KIT_STANDIN_STAY")) {

@@ -4,12 +4,11 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <new>
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/cgns/CgnsStorageCheck.h"
 #include "import_model/model/ElementStore.h"
 
 namespace BrennVorn {
@@ -86,30 +85,6 @@ class CgnsFile {
   bool open_ = false;
 };
 
-// The CGNS library stores files as ADF or as HDF5, and its ADF layer aborts the
-// process on some files that are neither; so a file is handed to it only when it
-// starts like one of the two. An ADF file opens with "@(#)" (possibly with the high
-// bits set) and "ADF Database Version"; an HDF5 file has its signature at offset 0
-// or at 512 times a power of two. A file that cannot be read is left to cg_open,
-// which reports it.
-bool LooksLikeCgnsStorage(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  char head[24] = {};
-  in.read(head, sizeof head);
-  if (in.gcount() == sizeof head && std::memcmp(head + 4, "ADF Database Version", 20) == 0 &&
-      (std::memcmp(head, "@(#)", 4) == 0 || std::memcmp(head, "\xC0\xA8\xA3\xA9", 4) == 0))
-    return true;
-  static const char kHdf5Signature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
-  for (std::streamoff offset = 0;; offset = offset == 0 ? 512 : offset * 2) {
-    char signature[8] = {};
-    in.clear();
-    in.seekg(offset);
-    if (!in.read(signature, sizeof signature)) return false;
-    if (std::memcmp(signature, kHdf5Signature, sizeof signature) == 0) return true;
-  }
-}
-
 int UnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
   switch (length) {
     case CGNS_ENUMV(Meter):
@@ -132,9 +107,11 @@ class GridReader {
   explicit GridReader(CgnsGridSink& sink) : sink_(sink) {}
 
   bool Read(const std::string& path, int& unitSystem) {
-    if (!LooksLikeCgnsStorage(path))
-      return Fail(FormatHostMessage(
-          "Error reading CGNS file: %s is neither an ADF nor an HDF5 file\n", path.c_str()));
+    path_ = path;
+    const std::string refused = CheckCgnsStorage(path, fileSize_);
+    if (!refused.empty())
+      return Fail(
+          FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), refused.c_str()));
     if (!Ok(file_.Open(path) ? CG_OK : CG_ERROR)) return false;
     fn_ = file_.Index();
     unitSystem = ReadUnitSystem();
@@ -156,7 +133,7 @@ class GridReader {
   // True for CG_OK; otherwise logs the library's own text.
   bool Ok(int status) {
     if (status == CG_OK) return true;
-    Log(FormatHostMessage("Error reading CGNS file: %s\n", cg_get_error()));
+    Log(FormatHostMessage("Error reading CGNS file %s: %s\n", path_.c_str(), cg_get_error()));
     return false;
   }
 
@@ -255,6 +232,12 @@ class GridReader {
     int ncoords = 0;
     if (!Ok(cg_ncoords(fn_, b, z, &ncoords))) return false;
     if (ncoords != 3) return Fail(FormatHostMessage("Error, nb of coords isn't 3\n"));
+    // Each vertex takes at least four bytes of the file per coordinate.
+    if (static_cast<std::int64_t>(count) * 4 > fileSize_)
+      return Fail(
+          FormatHostMessage("Error reading CGNS file %s: zone %d of base %d declares %d vertices, "
+                            "more than the file holds\n",
+                            path_.c_str(), z, b, count));
     std::vector<double> xyz[3];
     for (int c = 0; c < 3; ++c) {
       CGNS_ENUMT(DataType_t) dataType;
@@ -303,6 +286,7 @@ class GridReader {
 
     std::vector<int> nodes;
     std::size_t pos = 0;
+    std::int64_t sectionElement = 0;
     while (pos < connectivity.size()) {
       int elementType = type;
       int elementCode = code;
@@ -317,6 +301,19 @@ class GridReader {
       if (!Ok(cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(elementType), &npe))) return false;
       if (npe < 1) return Fail(FormatHostMessage("Error, unknown elem type %d\n", elementType));
       if (!Reserve(elementCounter_, 1, "elements")) return false;
+      const std::int64_t fileElement = static_cast<std::int64_t>(start) + sectionElement++;
+      if (pos + static_cast<std::size_t>(npe) > connectivity.size())
+        return Fail(FormatHostMessage(
+            "Error reading CGNS file %s: section %s: element %d has fewer nodes than its type\n",
+            path_.c_str(), name, static_cast<int>(fileElement)));
+      for (std::size_t at = pos; at < pos + static_cast<std::size_t>(npe); ++at) {
+        const int vertex = connectivity[at];
+        if (vertex < 1 || static_cast<std::size_t>(vertex) >= vertexMap_.size())
+          return Fail(FormatHostMessage(
+              "Error reading CGNS file %s: section %s: element %d names vertex %d, which its "
+              "zone does not define\n",
+              path_.c_str(), name, static_cast<int>(fileElement), vertex));
+      }
       CollectCgnsNodeIds(connectivity, pos, npe, nodes, vertexMap_);
       sink_.AddElement(name, elementCode, elementCounter_++, nodes);
       pos += static_cast<std::size_t>(npe);
@@ -325,6 +322,8 @@ class GridReader {
   }
 
   CgnsGridSink& sink_;
+  std::string path_;
+  std::int64_t fileSize_ = 0;
   CgnsFile file_;
   int fn_ = -1;
   int nodeCounter_ = 1;

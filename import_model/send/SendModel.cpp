@@ -19,7 +19,11 @@ namespace BrennVorn {
 
 namespace {
 
-// The commit's result for a DOF-set stage that reports -1; it counts as success.
+// The commit's result when the DOF-set stage or the step stage answered -1 (no DOF
+// set manager in the host; no steps, or no solution to hold them): the commit
+// stopped there, before the solution was finished (and, for the DOF sets, before
+// the loads, constraints and the solution were sent). The import is not complete
+// and is reported as failed.
 constexpr int kDofSetsNotSent = 299;
 
 void StampTime(const char* option) {
@@ -43,7 +47,13 @@ int CommitAndUpdate(FeModel& fe, HostModel& model) {
   BuildHostModel(fe, model, false);
   StampTime("feStartT");
   const int result = fe.SendToVorn(nullptr);
-  if (result != 0 && result != kDofSetsNotSent) {
+  if (result == kDofSetsNotSent) {
+    Brenn::WriteLog(FormatHostMessage(
+        "\nError sending model to Vorn: the solution could not be finished (the DOF sets or "
+        "the steps were not sent)\n\n"));
+    return 1;
+  }
+  if (result != 0) {
     Brenn::WriteLog(FormatHostMessage("\nError sending model to Vorn\n\n"));
     return 1;
   }

@@ -11,9 +11,11 @@ class FeModel;
 // Sends the model (emptying most of its collections), commits it with
 // FeModel::SendToVorn, stamps the options "feStartT" and "feEndT" around the
 // commit, then writes the properties of articulation joints, orbital trackers and
-// orbits once more, since they refer to one another. 0 when committed, 1
-// otherwise; every failure is described in the log file. What was handed to the
-// managers before a failure stays there.
+// orbits once more, since they refer to one another. 0 when committed whole, 1
+// otherwise (also when the commit stopped early for want of a host manager); every
+// failure is described in the log file. What was handed to the managers before a
+// failure stays there; what reached the host stays in the parts the commit made,
+// which the caller names to the user.
 int SendModel(FeModel& fe, HostModel& model);
 
 // Hands the model to the FeModel's managers in the fixed order; keep false empties

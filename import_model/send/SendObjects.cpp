@@ -1,5 +1,7 @@
 #include "import_model/send/SendObjects.h"
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "brenn_api/lbc/manager/LbcManager.h"
@@ -9,7 +11,9 @@
 #include "brenn_api/model/solution/Solution.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/core/OptionMap.h"
+#include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/services/MessageList.h"
 
 namespace BrennVorn {
 
@@ -174,7 +178,45 @@ void SendSolutionRecord(FeModel& fe, const HostModel& model, const SolutionRecor
 
 }  // namespace
 
+namespace {
+
+// Gives every modeling object an id that no other one holds, whatever collection it
+// is in: the first holder of an id in the sending order keeps it, so references to
+// it stay right; a later holder takes the next id above the largest one and the
+// log says so.
+void MakeModelingObjectIdsDistinct(HostModel& model) {
+  int largest = 0;
+  for (const ModelingObjectMember& member : kModelingObjects)
+    if (!(model.*member.objects).empty())
+      largest = std::max(largest, (model.*member.objects).rbegin()->GetId());
+  std::set<int> used;
+  for (const ModelingObjectMember& member : kModelingObjects) {
+    EntitySet& objects = model.*member.objects;
+    std::vector<HostEntity> moved;
+    for (auto it = objects.begin(); it != objects.end();) {
+      if (used.insert(it->GetId()).second) {
+        ++it;
+        continue;
+      }
+      HostEntity object = *it;
+      it = objects.erase(it);
+      const int id = object.GetId();
+      object.SetId(++largest);
+      used.insert(largest);
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: modeling object %s has id %d, which another modeling object holds; it is "
+          "sent with id %d\n",
+          object.GetName().c_str(), id, largest));
+      moved.push_back(std::move(object));
+    }
+    for (HostEntity& object : moved) objects.insert(std::move(object));
+  }
+}
+
+}  // namespace
+
 int SendModelingObjects(FeModel& fe, HostModel& model, bool keep, const TableMap& tables) {
+  MakeModelingObjectIdsDistinct(model);
   SsmoManager& ssmos = *fe.GetSsmoManager();
   for (const ModelingObjectMember& member : kModelingObjects) {
     EntitySet& objects = model.*member.objects;

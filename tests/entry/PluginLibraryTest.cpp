@@ -18,8 +18,9 @@ class PluginLibraryTest : public ::testing::Test {
 };
 
 TEST_F(PluginLibraryTest, ExportedFunctionsResolveByNameAndAnswer) {
-  for (const char* name : {"ModuleVersion", "Initialize", "Shutdown", "ModelCheck", "ShowLog",
-                           "ChangeContext", "Solve", "Export", "CalculateProps", "QueryElements"}) {
+  for (const char* name :
+       {"ModuleVersion", "Initialize", "Shutdown", "ModelCheck", "ShowLog", "ChangeContext",
+        "Solve", "Export", "Import", "CalculateProps", "QueryElements"}) {
     EXPECT_NE(nullptr, ::dlsym(handle_, name)) << name;
   }
   using ModuleVersionFunction = void (*)(int, int*, int*);

@@ -122,13 +122,19 @@ TEST_F(SolveTest, MappingRunsTheMappingMonitorWithoutRunDirectory) {
 }
 
 TEST_F(SolveTest, RequestedStructuralSolutionForcesTheForegroundAndIsReported) {
-  Solution("Mapping").Bool("Nastran", true).Bool("Create Nastran Solution", true);
+  Solution("Mapping")
+      .Bool("Nastran", true)
+      .Bool("Create Nastran Solution", true)
+      .Text("Nastran Solution Name", "Loads")
+      .Int("Source Model Analysis Type", 0);
   host_.Inject().UseScriptedRunner();
   Solve(Master(), nullptr, nullptr);
   EXPECT_FALSE(Run().background);
+  // The scripted monitor leaves no results file: the mapping says so.
   EXPECT_NE(std::string::npos,
             host_.Recorder().LogText().find(
-                "creating Nastran load solutions from mapping results is not available"));
+                "creating the Nastran load solution from the mapping results failed"))
+      << host_.Recorder().LogText();
 }
 
 TEST_F(SolveTest, OnlyTheExactTextOneForcesTheForeground) {

@@ -5,6 +5,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 
@@ -50,17 +51,23 @@ void CThermicaImporter::Reset() {
 
 int32_t CThermicaImporter::Import(const std::string& path, HostModel& model) {
   Reset();
-  ReadFile(path);
-  Translate(model);
-  return 0;
+  Brenn::ReaderDiagnostics diagnostics;
+  diagnostics.SetFile(path);
+  const int32_t readStatus = ReadFile(path);
+  const std::size_t before = model.primitives.size();
+  const int32_t dropped = Translate(model);
+  // Only the primitives that reached the model count as read.
+  Brenn::WriteLog(::FormatHostMessage("Number of primitives read= %d\n",
+                                      static_cast<int>(model.primitives.size() - before)));
+  if (dropped > 0)
+    Brenn::WriteLog(::FormatHostMessage("Error: %d primitives of %s were not imported\n",
+                                        static_cast<int>(dropped), path.c_str()));
+  return readStatus != 0 || dropped > 0 || diagnostics.Errors() > 0 ? 1 : 0;
 }
 
 int32_t CThermicaImporter::ReadFile(const std::string& path) {
-  Brenn::ReadThermicaFile(path);
-  Brenn::WriteLog(
-      ::FormatHostMessage("Number of primitives read= %d\n",
-                          static_cast<int>(CThermicaModel::Instance().GetObjects().size())));
-  return 0;
+  const Brenn::ThermicaReadResult result = Brenn::ReadThermicaFile(path);
+  return result.opened && !result.stopped && result.warnings == 0 ? 0 : 1;
 }
 
 int32_t CThermicaImporter::Translate(HostModel& model) {
@@ -83,26 +90,33 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       {Brenn::kThermicaPrism, &ConvertPrism},
   };
   const CThermicaModel::Objects objects = thermica.GetObjects();
+  int32_t dropped = 0;
   for (const auto& entry : objects) {
     const CThermicaObject& object = entry.second;
     if (object.GetKind() == Brenn::kThermicaNone) continue;
+    Brenn::SetReaderLine(object.GetLine());
     const auto converter = kConverters.find(object.GetKind());
     if (converter == kConverters.end()) {
-      Brenn::WriteLog(::FormatHostMessage("Error: Primitive %s, unrecognized type %d\n",
-                                          object.GetName().c_str(), object.GetKind()));
+      Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s, unrecognized type %d\n",
+                                                   object.GetName().c_str(), object.GetKind()));
+      ++dropped;
       continue;
     }
     Transform3x4 transform;
     BuildTransform(objects, object, transform);
     PrimitiveRecord record(nextId, object.GetName());
-    if (converter->second(object, record, transform) != 0) continue;
+    if (converter->second(object, record, transform) != 0) {
+      ++dropped;
+      continue;
+    }
     FindMaterial(object, record, model);
     CreateOpticals(object, record, model);
     CreateThinShell(object, record, model);
     model.primitives.insert(record);
     ++nextId;
   }
-  return 0;
+  Brenn::SetReaderLine(0);
+  return dropped;
 }
 
 void CThermicaImporter::BuildTransform(const CThermicaModel::Objects& objects,
@@ -140,8 +154,8 @@ std::vector<double> CThermicaImporter::TransformPoint(Brenn::CPoint& point,
 }
 
 int32_t CThermicaImporter::CheckGeometry(const CThermicaObject& object) {
-  Brenn::WriteLog(::FormatHostMessage("Error: Primitive %s does not have a valid geometry\n",
-                                      object.GetName().c_str()));
+  Brenn::ReportReaderError(::FormatHostMessage(
+      "Error: Primitive %s does not have a valid geometry\n", object.GetName().c_str()));
   return 1;
 }
 
@@ -196,7 +210,7 @@ void CThermicaImporter::FindMaterial(const CThermicaObject& object, PrimitiveRec
   if (name == thermal.end()) return;
   const auto found = materialIdByName_.find(name->second);
   if (found == materialIdByName_.end()) {
-    Brenn::WriteLog(
+    Brenn::ReportReaderWarning(
         ::FormatHostMessage("Warning, unable to find material %s\n", name->second.c_str()));
     return;
   }
@@ -209,7 +223,7 @@ void CThermicaImporter::CreateOpticals(const CThermicaObject& object, PrimitiveR
   if (thermal.empty()) return;
   const auto material = thermal.find("MATERIAL");
   if (material != thermal.end() && !opticalIdByName_.count(material->second)) {
-    Brenn::WriteLog(
+    Brenn::ReportReaderWarning(
         ::FormatHostMessage("Warning, can't find material %s\n", material->second.c_str()));
   }
 

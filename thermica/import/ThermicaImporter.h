@@ -25,11 +25,15 @@ class CThermicaImporter {
   CThermicaImporter& operator=(const CThermicaImporter&) = delete;
 
   // Reads the geometry file into the process-wide Thermica model and fills
-  // the import model. Returns 0; problems go to the log.
+  // the import model with what could be read. Problems go to the log, naming
+  // the file and the line; 0 when the file was read whole and every primitive
+  // reached the model, else 1 (the log then says how many were dropped).
   int32_t Import(const std::string& path, HostModel& model);
   void Reset();
+  // 0 when the file was read without a problem, else 1.
   int32_t ReadFile(const std::string& path);
-  // Fills the import model from the process-wide Thermica model. Returns 0.
+  // Fills the import model from the process-wide Thermica model; the number of
+  // shaped objects that did not become primitives.
   int32_t Translate(HostModel& model);
 
   // Composes into transform the placements of every object on the object's

@@ -9,6 +9,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "import_model/model/PrimitiveShapes.h"
 #include "thermica/import/ThermicaImporter.h"
 
@@ -188,7 +189,14 @@ bool Lacks(const CThermicaObject& object, const Params& params,
 // A shape of revolution needs an axis of some length.
 bool NoAxis(const CVector& axis) { return !(axis.Length() >= kEps); }
 
-void LogLine(const char* text) { Brenn::WriteLog(::FormatHostMessage("%s", text)); }
+// Reported at the object's line (set by the importer): a warning when it says so.
+void LogLine(const char* text) {
+  const std::string message = ::FormatHostMessage("%s", text);
+  if (message.compare(0, 7, "Warning") == 0)
+    Brenn::ReportReaderWarning(message);
+  else
+    Brenn::ReportReaderError(message);
+}
 
 // Rectangle and triangle: three corner points.
 int32_t ConvertThreePoints(const CThermicaObject& object, PrimitiveRecord& record,

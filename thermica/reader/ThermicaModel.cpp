@@ -46,7 +46,7 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
       const std::string key = IdPathText(ParseIdList(item->shape->name));
       const auto source = objects_.find(key);
       if (source == objects_.end()) {
-        ThermicaMessages() << "Unable to copy, object " << key << " not found\n";
+        ThermicaProblem() << "Unable to copy, object " << key << " not found\n";
       } else if (source->second.GetShapeRecord()) {
         item->shape = source->second.GetShapeRecord();
       }
@@ -84,8 +84,10 @@ ThermicaReadResult Parse(std::istream& in, const std::string& path) {
     std::cerr << error.what() << "\n";
     result.stopped = true;
   }
-  // A parse that stopped early lost the rest of the file: that is no success
-  // even when no warning was counted.
+  // A parse that stopped early lost the rest of the file, and a problem (an
+  // unknown point, a copy without its source) lost a part of the model: that is
+  // no success even when no syntax error was counted.
+  result.warnings += ThermicaProblems();
   if (result.warnings != 0 || result.stopped) {
     out << "Model read unsuccessfuly (" << result.warnings << ") warnings \n\n";
   } else {
@@ -96,6 +98,7 @@ ThermicaReadResult Parse(std::istream& in, const std::string& path) {
 
 void StartAfresh() {
   ClearNamedPoints();
+  ResetThermicaProblems();
   CThermicaModel::Instance().Clear();
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/core/TextUtils.h"
 #include "foundation/geometry/Transform3x4.h"
 #include "foundation/geometry/Vector.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaFormat.h"
 #include "thermica/reader/ThermicaMessages.h"
 
@@ -20,6 +21,44 @@ namespace {
 constexpr double kStepTolerance = 1.1920928955078125e-7;
 
 std::ostream* theMessages = nullptr;
+int theProblems = 0;
+
+// Hands each complete line to the log as a reader message: lines that report an
+// error (a syntax error names its line itself) as errors, the rest as they are.
+class LogLineBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    if (c == '\n') {
+      Flush();
+    } else {
+      line_ += static_cast<char>(c);
+    }
+    return c;
+  }
+
+ private:
+  void Flush() {
+    const std::string line = line_;
+    line_.clear();
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::string text = start == std::string::npos ? std::string() : line.substr(start);
+    if (text.compare(0, 5, "error") == 0 || text.compare(0, 5, "Error") == 0 ||
+        text.compare(0, 6, "Unable") == 0 || text.compare(0, 5, "line ") == 0 ||
+        text.compare(0, 6, "Cannot") == 0)
+      ReportReaderError(line);
+    else
+      WriteLog(line + "\n");
+  }
+
+  std::string line_;
+};
+
+std::ostream& LogStream() {
+  static LogLineBuffer buffer;
+  static std::ostream stream(&buffer);
+  return stream;
+}
 
 std::vector<CNamedPoint>& NamedPoints() {
   static std::vector<CNamedPoint> points;
@@ -84,7 +123,16 @@ int MeshCount(const CThermicaObject::Table& mesh, std::size_t index) {
 
 }  // namespace
 
-std::ostream& ThermicaMessages() { return theMessages ? *theMessages : std::cout; }
+std::ostream& ThermicaMessages() { return theMessages ? *theMessages : LogStream(); }
+
+std::ostream& ThermicaProblem() {
+  ++theProblems;
+  return ThermicaMessages();
+}
+
+int ThermicaProblems() { return theProblems; }
+
+void ResetThermicaProblems() { theProblems = 0; }
 
 void SetThermicaMessages(std::ostream* out) { theMessages = out; }
 
@@ -99,7 +147,7 @@ CNamedPoint FindNamedPoint(const std::string& name, bool& found) {
       return point;
     }
   }
-  ThermicaMessages() << "error: points \"" << name << "\" not found\n";
+  ThermicaProblem() << "error: points \"" << name << "\" not found\n";
   found = false;
   return CNamedPoint();
 }
@@ -170,7 +218,7 @@ void CThermicaObject::ReadTransform(const ThermicaParameter& parameter) {
     bool found = false;
     GetPoint(parameter.kind, parameter.value, found);
     if (!found)
-      ThermicaMessages() << "error: point " << parameter.value << " is used but not defined\n";
+      ThermicaProblem() << "error: point " << parameter.value << " is used but not defined\n";
   } else if (keyword == "P1" || keyword == "P2" || keyword == "P3" || keyword == "T1" ||
              keyword == "T2" || keyword == "T3") {
     info_.emplace(keyword, parameter.value);
@@ -226,7 +274,7 @@ void CThermicaObject::AddShape(const ThermicaShapeRecord& record) {
     if (found) {
       shape_.emplace(parameter->keyword, PointText(point));
     } else {
-      ThermicaMessages() << "error: point " << parameter->value << " is used but not defined\n";
+      ThermicaProblem() << "error: point " << parameter->value << " is used but not defined\n";
     }
   }
 }
@@ -237,6 +285,7 @@ CThermicaObject CThermicaObject::Build(const ThermicaParsedObject& parsed, int l
   object.idPath_ = ParseIdList(parsed.idPath);
   if (splitNumber != 0) object.idPath_.push_back(splitNumber);
   object.name_ = parsed.name + "-" + IdPathText(object.idPath_);
+  object.line_ = parsed.line;
 
   const auto fill = [](Table& table, const ThermicaParameterList& parameters) {
     for (auto p = parameters.rbegin(); p != parameters.rend(); ++p)

@@ -80,6 +80,8 @@ class CThermicaObject {
 
   int GetKind() const { return kind_; }
   const std::string& GetName() const { return name_; }
+  // The line of the object's header in its file; 0 when unknown.
+  int GetLine() const { return line_; }
   const std::vector<int>& GetIdPath() const { return idPath_; }
   bool HasShape() const { return hasShape_; }
   const Table& GetInfoParameters() const { return info_; }
@@ -114,6 +116,7 @@ class CThermicaObject {
   int kind_ = kThermicaNone;
   std::vector<int> idPath_;
   std::string name_;
+  int line_ = 0;
   bool hasShape_ = false;
   std::string type_;
   Table info_;

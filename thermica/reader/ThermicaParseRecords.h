@@ -53,6 +53,7 @@ struct ThermicaParsedObject {
   std::string idPath;  // the numbers of the header, "%g" each, one blank between
   std::string name;
   std::vector<ThermicaSection> sections;
+  int line = 0;  // of the header in the file
 };
 
 }  // namespace Brenn

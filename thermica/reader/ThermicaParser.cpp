@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/core/StringFunctions.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaFormat.h"
 #include "thermica/reader/ThermicaMessages.h"
 
@@ -136,7 +137,10 @@ class Parser {
     }
   }
 
-  void Advance() { token_ = thmk_lex(scanner_); }
+  void Advance() {
+    token_ = thmk_lex(scanner_);
+    SetReaderLine(scanner_.Line());
+  }
   // Consumes the current token as part of the construct being read.
   void Accept() {
     if (countdown_ > 0) --countdown_;
@@ -266,6 +270,7 @@ class Parser {
 
   void ParseObject() {
     ThermicaParsedObject object;
+    object.line = scanner_.Line();
     object.idPath = IdPath();
     object.name = Words(" ");
     for (bool more = true; more;) {
@@ -323,6 +328,8 @@ class Parser {
       object.sections.push_back(std::move(section));
     }
     ThermicaMessages() << "  object: " << object.idPath << " / " << object.name << "\n";
+    // What the object's building reports names the object's header line.
+    SetReaderLine(object.line);
     model_.AddParsedObject(object);
   }
 

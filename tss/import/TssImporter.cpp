@@ -8,6 +8,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 #include "tss/reader/UnitExpression.h"
@@ -72,12 +73,26 @@ void tssImporter::Reset() {
 int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
                             const char* opticalFile, HostModel& model) {
   Reset();
+  Brenn::ReaderDiagnostics diagnostics;
   tssModel tss;
-  tss.ReadGeometryFile(geometryFile ? geometryFile : "");
-  if (materialFile && *materialFile) tss.ReadMaterialFile(materialFile);
-  if (opticalFile && *opticalFile) tss.ReadOpticalFile(opticalFile);
+  const std::string geometry = geometryFile ? geometryFile : "";
+  int32_t failed = tss.ReadGeometryFile(geometry.c_str()) != 0 ? 1 : 0;
+  if (materialFile && *materialFile && tss.ReadMaterialFile(materialFile) != 0) failed = 1;
+  if (opticalFile && *opticalFile && tss.ReadOpticalFile(opticalFile) != 0) failed = 1;
+  // Conversion messages name the geometry file and the record's line.
+  diagnostics.SetFile(geometry);
+  const std::size_t before = model.primitives.size();
   Translate(tss, model);
-  return 0;
+  const int imported = static_cast<int>(model.primitives.size() - before);
+  const int dropped = static_cast<int>(tss.PrimitiveCount()) - imported + tss.Dropped();
+  if (dropped > 0)
+    Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported\n",
+                                        dropped, imported + dropped, geometry.c_str()));
+  if (diagnostics.Errors() > 0 || diagnostics.Warnings() > 0)
+    Brenn::WriteLog(::FormatHostMessage("%d errors and %d warnings reading %s\n",
+                                        diagnostics.Errors(), diagnostics.Warnings(),
+                                        geometry.c_str()));
+  return failed != 0 || dropped > 0 || diagnostics.Errors() > 0 ? 1 : 0;
 }
 
 int32_t tssImporter::Translate(const tssModel& tss, HostModel& model) {

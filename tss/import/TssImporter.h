@@ -22,7 +22,9 @@ class tssImporter {
   tssImporter& operator=(const tssImporter&) = delete;
 
   // Reads the files (an empty material or optical name skips that file) and
-  // fills the model. Returns 0; problems go to the log.
+  // fills the model with what could be read. Problems go to the log, naming the
+  // file and the line; 0 when none was an error and every primitive reached the
+  // model, else 1 (the log then says how many primitives were dropped).
   int32_t Import(const char* geometryFile, const char* materialFile, const char* opticalFile,
                  HostModel& model);
   // Fills the model from an already read TSS model. Returns 0.

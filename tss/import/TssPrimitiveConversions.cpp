@@ -10,6 +10,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "import_model/model/PrimitiveShapes.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "tss/import/TssImporter.h"
@@ -21,9 +22,15 @@ using Brenn::tssPrimitive;
 
 namespace {
 
-// Writes the message, formatted with the record's name, to the log.
+// Reports the message, formatted with the record's name, at the record's line:
+// a warning when it says so, else an error.
 void LogFor(const tssPrimitive& p, const char* format) {
-  Brenn::WriteLog(::FormatHostMessage(format, p.GetName()) + "\n");
+  Brenn::SetReaderLine(p.GetLine());
+  const std::string text = ::FormatHostMessage(format, p.GetName());
+  if (std::string(format).compare(0, 7, "Warning") == 0)
+    Brenn::ReportReaderWarning(text);
+  else
+    Brenn::ReportReaderError(text);
 }
 
 // Logs the message and returns true when the check failed; chained with ||

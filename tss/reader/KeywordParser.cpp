@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 #include "foundation/expr/ExprEvaluator.h"
+#include "foundation/services/ReaderDiagnostics.h"
 
 namespace Brenn {
 
@@ -27,7 +27,7 @@ std::string Folded(const std::string& text) {
 bool IsNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; }
 
 void ReportValueError(const std::string& message, const std::string& token) {
-  std::cout << " Error: " << message << ", " << token << "\n";
+  ReportReaderError(" Error: " + message + ", " + token);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "tss/reader/Placement.h"
 
-#include <iostream>
+#include <string>
 
+#include "foundation/services/ReaderDiagnostics.h"
 #include "tss/reader/KeywordParser.h"
 
 namespace Brenn {
@@ -30,7 +31,7 @@ void ReadTranslation(const std::string& text, PlacementSlots& slots) {
 bool ReadRotationAxis(const std::string& text, PlacementStep& step) {
   const std::string axisText = text.size() >= 7 ? text.substr(5, 2) : std::string();
   if (axisText != "x," && axisText != "y," && axisText != "z,") {
-    std::cout << " Warning: wrong coordinate system specification.\n";
+    ReportReaderWarning(" Warning: wrong coordinate system specification.");
     return false;
   }
   const std::size_t comma = text.find(',');

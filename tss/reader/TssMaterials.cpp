@@ -1,10 +1,10 @@
 #include "tss/reader/TssMaterials.h"
 
 #include <charconv>
-#include <iostream>
 
 #include "foundation/core/TextUtils.h"
 #include "foundation/jexutl/UnvLines.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "tss/reader/KeywordParser.h"
 
 namespace Brenn {
@@ -274,8 +274,9 @@ int32_t BindTable(const std::vector<ValueTable>& definitions, ValueTable& slot) 
   for (const ValueTable& definition : definitions) {
     if (definition.name != slot.name || definition.kind != slot.kind) continue;
     if (slot.firstColumn.size() != slot.secondColumn.size()) {
-      std::cout << "Error : size mismatch for table " << slot.name << ". Nx ("
-                << slot.secondColumn.size() << ") != Ny (" << slot.firstColumn.size() << ").\n";
+      ReportReaderError("Error : size mismatch for table " + slot.name + ". Nx (" +
+                        std::to_string(slot.secondColumn.size()) + ") != Ny (" +
+                        std::to_string(slot.firstColumn.size()) + ").");
       return 1;
     }
     slot = definition;

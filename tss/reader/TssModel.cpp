@@ -9,6 +9,7 @@
 #include "foundation/expr/ExprEvaluator.h"
 #include "foundation/jexutl/UnvLines.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "tss/reader/KeywordParser.h"
 #include "tss/reader/Placement.h"
 
@@ -87,26 +88,35 @@ void ReadRecords(std::istream& in, const std::function<int32_t(const std::string
   std::string name;
   std::vector<std::string> body;
   std::string line;
+  int lineNumber = 0;
+  int recordLine = 0;
   while (UnvReadLine(in, line) == 0) {
+    ++lineNumber;
     TruncateAt(line, '#');
     if (line.empty()) continue;
     StringTokenizer words(line);
     const std::string first = words.NextToken(kTssWordDelimiters);
     const int32_t lineKind = headerKind(first);
     if (lineKind >= 0) {
+      // A record's messages name its header line.
+      SetReaderLine(recordLine);
       if (inRecord && !onRecord(kind, name, body)) return;
       inRecord = true;
+      recordLine = lineNumber;
       kind = lineKind;
       name = words.NextToken(kTssWordDelimiters);
       body.clear();
     } else if (!inRecord) {
+      SetReaderLine(lineNumber);
       preamble(first, words);
     } else {
       if (removeBlanks) RemoveBlanks(line);
       body.push_back(line);
     }
   }
+  SetReaderLine(recordLine);
   if (inRecord) onRecord(kind, name, body);
+  SetReaderLine(0);
 }
 
 // Reads a material or optical file, whose records begin with either of two
@@ -137,6 +147,8 @@ void AppendParsed(std::vector<Record>& list, const std::string& name,
 }
 
 bool OpenForReading(std::ifstream& in, const char* path, const char* message) {
+  if (ReaderDiagnostics* diagnostics = ReaderDiagnostics::Current())
+    diagnostics->SetFile(path != nullptr ? path : "");
   in.open(path != nullptr ? path : "", std::ios::in | std::ios::binary);
   if (in) return true;
   LogError(message, path != nullptr ? path : "");
@@ -166,7 +178,7 @@ struct tssAssembly::Access {
     if (!ReadRotationAxis(text, step)) return;
     const char slot = text[3];
     if (slot < '1' || slot > '3') {
-      std::cout << "Warning: wrong coordinate system specification\n";
+      ReportReaderWarning("Warning: wrong coordinate system specification");
       return;
     }
     a.rotations_[static_cast<std::size_t>(slot - '1')] = step;
@@ -273,6 +285,7 @@ int32_t tssModel::ReadGeometryFile(const char* path) {
 
 int32_t tssModel::ReadGeometry(std::istream& in) {
   nextPrimitiveId_ = 1;
+  dropped_ = 0;
   usedNames_.clear();
   tooDeep_ = false;
   ExprEvaluator& evaluator = ExprEvaluator::Instance();
@@ -286,7 +299,7 @@ int32_t tssModel::ReadGeometry(std::istream& in) {
     std::string message;
     std::string token;
     evaluator.ErrorText(message, token);
-    WriteLog(FormatHostMessage("Error: %s, %s\n", message.c_str(), token.c_str()));
+    ReportReaderError(FormatHostMessage("Error: %s, %s\n", message.c_str(), token.c_str()));
   };
   auto create = [this](int32_t kind, const std::string& name,
                        const std::vector<std::string>& lines) {
@@ -316,7 +329,8 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name,
   std::string unique = name;
   MakeUniqueName(unique, nextPrimitiveId_);
   if (kind == kTssUnsupported) {
-    WriteLog(
+    ++dropped_;
+    ReportReaderWarning(
         FormatHostMessage(" Warning: primitive %s is currently not supported\n", unique.c_str()));
     // Processed for its messages only.
     tssPrimitive(kTssUnsupported, 0, unique).ProcessLines(lines);
@@ -348,8 +362,12 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name,
   std::vector<tssPrimitive>* list = ListOf(kind);
   if (list == nullptr) return;
   tssPrimitive primitive(kind, nextPrimitiveId_++, unique);
+  primitive.SetLine(CurrentReaderLine());
   if (open_ != nullptr) primitive.SetAssembly(Context());
-  if (primitive.ProcessLines(lines) == 0) list->push_back(std::move(primitive));
+  if (primitive.ProcessLines(lines) == 0)
+    list->push_back(std::move(primitive));
+  else
+    ++dropped_;
 }
 
 void tssModel::MakeUniqueName(std::string& name, int32_t number) {

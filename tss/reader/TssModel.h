@@ -10,8 +10,9 @@
 // that the host cannot represent (arc, ellipse, ...) are reported and dropped.
 //
 // Readers take a stream; the path forms open the file and log when they
-// cannot. Problems with single values are reported on standard output and the
-// record keeps what it has.
+// cannot. Problems with single values are reported to the log (naming the file
+// and the record's line while ReaderDiagnostics are open) and the record keeps
+// what it has.
 #pragma once
 
 #include <cstdint>
@@ -119,6 +120,9 @@ class tssModel {
   std::size_t PrimitiveCount() const;
   const std::vector<tssMaterial>& Materials() const { return materials_; }
   const std::vector<tssOptical>& Opticals() const { return opticals_; }
+  // Primitive records reported and dropped by the reader (kinds the host cannot
+  // represent among them).
+  int32_t Dropped() const { return dropped_; }
   // Number of assemblies open at the end of the geometry file.
   std::size_t OpenAssemblies() const { return depth_; }
 
@@ -136,6 +140,7 @@ class tssModel {
   std::size_t depth_ = 0;
   bool tooDeep_ = false;
   int32_t nextPrimitiveId_ = 1;
+  int32_t dropped_ = 0;
 };
 
 }  // namespace Brenn

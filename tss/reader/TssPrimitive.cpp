@@ -1,17 +1,18 @@
 #include "tss/reader/TssPrimitive.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/jexutl/UnvLines.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "tss/reader/KeywordParser.h"
 #include "tss/reader/Placement.h"
 
 namespace Brenn {
 
 struct tssPrimitive::Impl {
+  int32_t line = 0;
   struct Data {
     std::string color;
     std::vector<std::string> optics;  // at most two: top, bottom
@@ -193,7 +194,7 @@ void ReadCount(Impl& r, const std::string& text, const char* keyword, int32_t& c
     count = n;
     return;
   }
-  std::cout << " Error : " << keyword << " for primitive \"" << r.name << "\" <= 0.\n";
+  ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" <= 0.");
 }
 
 void OnNbeta(Impl& r, const std::string& text) { ReadCount(r, text, "nbeta", r.data.nbeta); }
@@ -208,7 +209,7 @@ void OnPoint(Impl& r, const std::string& text) {
   std::vector<double> values;
   AppendReals(text, values);
   if (values.size() != 3) {
-    std::cout << " TSSx warning: bad point specification\n";
+    ReportReaderWarning(" TSSx warning: bad point specification");
     return;
   }
   r.data.points.emplace_back(values[0], values[1], values[2]);
@@ -309,6 +310,8 @@ int32_t tssPrimitive::GetId() const { return pimpl_->id; }
 int32_t tssPrimitive::GetType() const { return pimpl_->type; }
 void tssPrimitive::SetType(int32_t type) { pimpl_->type = type; }
 const char* tssPrimitive::GetName() const { return pimpl_->name.c_str(); }
+int32_t tssPrimitive::GetLine() const { return pimpl_->line; }
+void tssPrimitive::SetLine(int32_t line) { pimpl_->line = line; }
 void tssPrimitive::SetName(const std::string& name) { pimpl_->name = name; }
 const std::string& tssPrimitive::GetMaterial() const { return pimpl_->data.material; }
 

@@ -81,6 +81,9 @@ class tssPrimitive {
   void SetType(int32_t type);
   const char* GetName() const;
   void SetName(const std::string& name);
+  // The line of the record's header in its file; 0 when unknown.
+  int32_t GetLine() const;
+  void SetLine(int32_t line);
   const std::string& GetMaterial() const;
   // Optical name 0 (top) or 1 (bottom); empty when there is no such name.
   std::string GetOpticsName(std::size_t index) const;

@@ -45,8 +45,8 @@ int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemP
   Brenn::UnvModel unv;
   Brenn::UnvReader reader;
   Brenn::WriteLog(FormatHostMessage("Reading file %s\n\n", path.c_str()));
+  // The reader has written its error to the log already.
   if (reader.Read(path, unv, firstFemPos, fileStartPos, fileEndPos) != 0) {
-    Brenn::WriteLog(reader.GetError());
     Brenn::WriteLog(FormatHostMessage("\nError reading file\n"));
     return 1;
   }

@@ -75,6 +75,9 @@ class FemElement {
   // Node labels in the file's order.
   const std::vector<int>& GetNodes() const { return nodes_; }
   void SetNodes(std::vector<int> nodes) { nodes_ = std::move(nodes); }
+  // The line of the file where the element's record starts (0: not read from a file).
+  long long GetLine() const { return line_; }
+  void SetLine(long long line) { line_ = line; }
 
   bool operator<(const FemElement& other) const { return label_ < other.label_; }
 
@@ -87,6 +90,7 @@ class FemElement {
   int foreSection_ = 0;
   int aftSection_ = 0;
   double elementValue_ = 0.0;
+  long long line_ = 0;
   std::vector<int> nodes_;
 };
 

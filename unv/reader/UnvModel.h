@@ -25,6 +25,8 @@ struct GroupIdLess {
 struct UnvModel {
   // The file's units; the last units dataset of the file wins.
   UnitRecord unitRecord;
+  // Set when the file held a units dataset; without one the file is read in SI units.
+  bool unitsRead = false;
   // Set when the file held a dataset of the solver's own finite-element numbering.
   bool nativeDatasets = false;
 

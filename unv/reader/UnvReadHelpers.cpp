@@ -5,6 +5,36 @@
 namespace Brenn {
 namespace UnvRead {
 
+namespace {
+
+int FieldCount(const std::string& line) {
+  int count = 0;
+  bool inField = false;
+  for (const char c : line) {
+    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    if (!blank && !inField) ++count;
+    inField = !blank;
+  }
+  return count;
+}
+
+}  // namespace
+
+bool AllInts(const std::string& line, int least, std::vector<int>& out) {
+  const int count = FieldCount(line);
+  return count >= least && Ints(line, count, out);
+}
+
+bool AllDoubles(const std::string& line, int least, std::vector<double>& out) {
+  const int count = FieldCount(line);
+  return count >= least && Doubles(line, count, out);
+}
+
+std::string RecordOf(const char* kind, const std::string& line) {
+  std::vector<int> v;
+  return Ints(line, 1, v) ? std::string(kind) + " " + std::to_string(v[0]) : std::string(kind);
+}
+
 int LeadingInt(const std::string& line, int fallback) {
   std::vector<int> v;
   return Ints(line, 1, v) ? v[0] : fallback;

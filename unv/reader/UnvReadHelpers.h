@@ -28,6 +28,12 @@ inline bool Doubles(const std::string& line, int count, std::vector<double>& out
   return UnvScanDoubles(line, count, out) == 0;
 }
 
+// Scans every blank-separated field of the line as a number; false when one is not
+// wholly a number or there are fewer than least. For record lines whose every field
+// is a number, so that a damaged field after the ones used is not passed over.
+bool AllInts(const std::string& line, int least, std::vector<int>& out);
+bool AllDoubles(const std::string& line, int least, std::vector<double>& out);
+
 // Reads a line and scans count numbers from it; false when the line is missing or short.
 inline bool LineInts(std::istream& in, int count, std::vector<int>& out) {
   std::string line;
@@ -37,6 +43,10 @@ inline bool LineDoubles(std::istream& in, int count, std::vector<double>& out) {
   std::string line;
   return Line(in, line) && Doubles(line, count, out);
 }
+
+// The record that a record's first line names, for error texts: "<kind> <label>"
+// when the line starts with a whole number, else the kind alone.
+std::string RecordOf(const char* kind, const std::string& line);
 
 // The leading integer (or real) of a line; fallback when there is none.
 int LeadingInt(const std::string& line, int fallback);

@@ -8,6 +8,7 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/services/PrintfFormat.h"
 #include "unv/reader/UnvEntityReaders.h"
+#include "unv/reader/UnvLineCounter.h"
 #include "unv/reader/UnvReadHelpers.h"
 
 namespace Brenn {
@@ -216,6 +217,8 @@ void SummaryLine(const char* format, std::size_t count) {
 
 void UnvReader::Reset() {
   errorText_.clear();
+  failure_.clear();
+  failureLine_ = 0;
   pendingStudyName_.clear();
   nativeDatasets_ = false;
 }
@@ -225,8 +228,6 @@ int UnvReader::Read(const std::string& path, UnvModel& model, int firstFemPos, i
   if (ReadDatasets(path, model, firstFemPos, fileStartPos, fileEndPos) != 0) return 1;
   return PostRead(model);
 }
-
-int UnvReader::PostRead(UnvModel&) { return 0; }
 
 int UnvReader::ReadDatasets(const std::string& path, UnvModel& model, int firstFemPos,
                             int fileStartPos, int fileEndPos) {
@@ -240,6 +241,7 @@ int UnvReader::ReadDatasets(const std::string& path, UnvModel& model, int firstF
     errorText_ = FormatHostMessage("File cannot be opened");
     return 1;
   }
+  fileName_ = std::filesystem::path(path).filename().string();
   return ReadDatasets(in, model, firstFemPos, fileStartPos, fileEndPos);
 }
 
@@ -248,16 +250,46 @@ int UnvReader::Dispatch(std::istream& in, UnvModel& model, int dataset, bool& li
   const auto row = table.find(dataset);
   listed = row != table.end();
   if (!listed) return 0;
+  failure_.clear();
   if (row->second.native) nativeDatasets_ = true;
   const int result = row->second.read(*this, in, model, dataset);
   if (dataset == 151 || result == 0) return 0;
-  // The row texts hold no conversions: their translation is the text itself.
-  errorText_ += TranslatedFormat(row->second.errorText);
+  if (!failure_.empty()) {
+    errorText_ =
+        FormatHostMessage("%s:%lld: %s\n", fileName_.c_str(), failureLine_, failure_.c_str());
+    return 1;
+  }
+  // The row texts hold no conversions: their translation is the text itself. A
+  // reader's own words (errorText_) come before the row's.
+  std::string what = errorText_ + TranslatedFormat(row->second.errorText);
+  TrimLine(what);
+  if (in.eof()) what += "; the file ends inside the dataset";
+  errorText_ = FormatHostMessage("%s:%lld: dataset %d: %s\n", fileName_.c_str(), CurrentLine(),
+                                 dataset, what.c_str());
   return 1;
 }
 
-int UnvReader::ReadDatasets(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
-                            int fileEndPos) {
+int UnvReader::Fail(const std::string& record, const char* what) {
+  failure_ = record + ": " + what;
+  failureLine_ = CurrentLine();
+  return 1;
+}
+
+long long UnvReader::CurrentLine() const { return counter_ ? counter_->CurrentLine() : 0; }
+
+int UnvReader::ReadDatasets(std::istream& source, UnvModel& model, int firstFemPos,
+                            int fileStartPos, int fileEndPos) {
+  // Every read goes through a buffer that knows its line, for the error texts.
+  UnvLineCounter counter(source.rdbuf());
+  std::istream in(&counter);
+  counter_ = &counter;
+  const int status = ReadCounted(in, model, firstFemPos, fileStartPos, fileEndPos);
+  counter_ = nullptr;
+  return status;
+}
+
+int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
+                           int fileEndPos) {
   const bool windowing = !(fileStartPos == 0 && fileEndPos == 2);
   bool jumped = false;
   int status = 0;

@@ -3,7 +3,9 @@
 // a closing delimiter line. Listed dataset numbers are handed to their reading
 // member; every other dataset is skipped. The first failing dataset stops the read:
 // the records completed before it stay in the model, and GetError tells what
-// failed. At the end the error text or a summary of what was read goes to the log.
+// failed, as "<file>:<line>: <record>: <what>" (the record is a node, element or
+// group with its label, or the dataset's number). At the end the error text or a
+// summary of what was read goes to the log.
 #pragma once
 
 #include <istream>
@@ -14,6 +16,8 @@
 
 namespace Brenn {
 
+class UnvLineCounter;
+
 class UnvReader {
  public:
   UnvReader() = default;
@@ -21,6 +25,9 @@ class UnvReader {
   // Back to the state of a new reader.
   void Reset();
   std::string GetError() const { return errorText_; }
+  // The name that errors give the file read from a stream ("input" by default); a
+  // read by path uses the file's name without its directory.
+  void SetFileName(const std::string& name) { fileName_ = name; }
 
   // Reads the file at path into model. The window positions restrict the read to
   // part of the file (0, 0, 2 read all of it; see ReadDatasets). 0 on success, 1 on
@@ -36,7 +43,10 @@ class UnvReader {
   // read. Windowing is off when fileStartPos is 0 and fileEndPos is 2.
   int ReadDatasets(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
                    int fileEndPos);
-  // Work after a complete read; nothing yet.
+  // Checks after a complete read: an element naming a node the file does not
+  // define is an error (1, naming the element and its line); group members naming
+  // nodes or elements the file does not define are dropped with one warning per
+  // group; a file without a units dataset is said to be read in metres.
   int PostRead(UnvModel& model);
   void PrintSummary(const UnvModel& model) const;
 
@@ -91,12 +101,23 @@ class UnvReader {
 
  private:
   int Dispatch(std::istream& in, UnvModel& model, int dataset, bool& listed);
+  int ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
+                  int fileEndPos);
 
   // Reads one property block of a pre-processor material.
   int ReadMaterialProperty(std::istream& in, FemMaterial& material, int& typeFlags,
                            UnvModel& model);
 
+  // Notes why the current record failed, with the line being read; returns 1.
+  int Fail(const std::string& record, const char* what);
+  // The line being read; 0 when the stream is not counted.
+  long long CurrentLine() const;
+
   std::string errorText_;
+  std::string fileName_ = "input";
+  std::string failure_;  // "<record>: <what>" of the failing record, if it said
+  long long failureLine_ = 0;
+  const UnvLineCounter* counter_ = nullptr;
   std::string pendingStudyName_;
   bool nativeDatasets_ = false;
   // Set by the table and function readers when they consumed their property block

@@ -11,6 +11,7 @@ using namespace UnvRead;
 namespace {
 
 constexpr int kMaxElementNodes = 20;
+constexpr const char* kFileEnds = "the file ends inside the record";
 
 // The version that follows the creating program's name on the header's third line.
 int HeaderVersion(const std::string& line) {
@@ -57,15 +58,17 @@ void UnvReader::ReadHeader(std::istream& in) {
 
 int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
   std::string line;
-  if (!Line(in, line)) return 1;
+  if (!Line(in, line)) return Fail("node", kFileEnds);
   std::vector<int> label;
   std::vector<double> xyz;
   while (!IsDelimiter(line)) {
-    if (!Ints(line, 1, label) || !Line(in, line)) return 1;
+    if (!AllInts(line, 1, label)) return Fail(RecordOf("node", line), "bad label line");
+    const std::string record = "node " + std::to_string(label[0]);
+    if (!Line(in, line)) return Fail(record, kFileEnds);
     ReplaceDExponents(line);
-    if (!Doubles(line, 3, xyz)) return 1;
+    if (!AllDoubles(line, 3, xyz)) return Fail(record, "bad coordinate");
     model.nodes.emplace_hint(model.nodes.end(), label[0], xyz[0], xyz[1], xyz[2]);
-    if (!Line(in, line)) return 1;
+    if (!Line(in, line)) return Fail(record, kFileEnds);
   }
   return 0;
 }
@@ -88,28 +91,33 @@ int UnvReader::MapLegacyElementType(int descriptor) {
 int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   bool undefinedMaterial = false;
   std::string line;
-  if (!Line(in, line)) return 1;
+  if (!Line(in, line)) return Fail("element", kFileEnds);
   std::vector<int> head;
   std::vector<int> beam;
   std::vector<int> nodes;
   while (!IsDelimiter(line)) {
-    if (!Ints(line, 6, head)) return 1;
+    const long long first = CurrentLine();
+    if (!AllInts(line, 6, head)) return Fail(RecordOf("element", line), "bad element header");
+    const std::string record = "element " + std::to_string(head[0]);
     const int count = head[5];
-    if (count < 1 || count > kMaxElementNodes) return 1;
+    if (count < 1 || count > kMaxElementNodes) return Fail(record, "bad element header");
     if (head[3] == -1) undefinedMaterial = true;
     const int descriptor = MapLegacyElementType(head[1]);
     int fore = 0;
     int aft = 0;
     if (descriptor >= 11 && descriptor <= 32) {
-      if (!LineInts(in, 3, beam)) return 1;
+      if (!Line(in, line)) return Fail(record, kFileEnds);
+      if (!Ints(line, 3, beam)) return Fail(record, "bad beam line");
       fore = beam[1];
       aft = beam[2];
     }
-    if (!ReadElementNodes(in, count, nodes)) return 1;
-    model.elements.insert(model.elements.end(), FemElement(head[0], descriptor, head[2], head[3],
-                                                           head[4], fore, aft, 0.0, nodes));
+    if (!ReadElementNodes(in, count, nodes))
+      return Fail(record, in.eof() ? kFileEnds : "bad node list");
+    FemElement element(head[0], descriptor, head[2], head[3], head[4], fore, aft, 0.0, nodes);
+    element.SetLine(first);
+    model.elements.insert(model.elements.end(), std::move(element));
     model.elementMaterialIds.insert(head[3]);
-    if (!Line(in, line)) return 1;
+    if (!Line(in, line)) return Fail(record, kFileEnds);
   }
   if (undefinedMaterial)
     WriteLog(FormatHostMessage(
@@ -121,15 +129,18 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
 int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset) {
   const bool shortHead = dataset == 10501;
   std::string line;
-  if (!Line(in, line)) return 1;
+  if (!Line(in, line)) return Fail("element", kFileEnds);
   std::vector<int> head;
   std::vector<int> count;
   std::vector<double> value;
   std::vector<int> nodes;
   auto reduce = [](int n) { return n > 1000 ? n - 1000 : n; };
   while (!IsDelimiter(line)) {
-    if (!Ints(line, shortHead ? 6 : 7, head)) return 1;
+    const long long first = CurrentLine();
+    if (!Ints(line, shortHead ? 6 : 7, head))
+      return Fail(RecordOf("element", line), "bad element header");
     const int label = head[0];
+    const std::string record = "element " + std::to_string(label);
     const int descriptor = head[1];
     const int physical = reduce(head[2]);
     const int fore = reduce(head[3]);
@@ -138,16 +149,21 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
     const int extraLines = shortHead ? head[5] : head[6];
     double elementValue = 0.0;
     if (descriptor == 23) {
-      if (!LineDoubles(in, 1, value)) return 1;
+      if (!Line(in, line)) return Fail(record, kFileEnds);
+      if (!Doubles(line, 1, value)) return Fail(record, "bad element value");
       elementValue = value[0];
     }
-    if (!LineInts(in, 1, count) || count[0] < 1 || count[0] > kMaxElementNodes) return 1;
-    if (!ReadElementNodes(in, count[0], nodes)) return 1;
-    if (extraLines != 0 && !SkipLines(in, LinesFor(count[0], 5))) return 1;
-    model.elements.insert(model.elements.end(), FemElement(label, descriptor, physical, material, 7,
-                                                           fore, aft, elementValue, nodes));
+    if (!Line(in, line)) return Fail(record, kFileEnds);
+    if (!Ints(line, 1, count) || count[0] < 1 || count[0] > kMaxElementNodes)
+      return Fail(record, "bad node count");
+    if (!ReadElementNodes(in, count[0], nodes))
+      return Fail(record, in.eof() ? kFileEnds : "bad node list");
+    if (extraLines != 0 && !SkipLines(in, LinesFor(count[0], 5))) return Fail(record, kFileEnds);
+    FemElement element(label, descriptor, physical, material, 7, fore, aft, elementValue, nodes);
+    element.SetLine(first);
+    model.elements.insert(model.elements.end(), std::move(element));
     model.elementMaterialIds.insert(material);
-    if (!Line(in, line)) return 1;
+    if (!Line(in, line)) return Fail(record, kFileEnds);
   }
   return 0;
 }

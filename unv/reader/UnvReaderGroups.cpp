@@ -207,15 +207,24 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
   // The names of the stored groups, kept beside the set so that making a name unique
   // does not walk all groups for every new one.
   std::set<std::string> names = GroupNames(model.groups);
-  return RecordLoop(in, [&](const std::string& first) {
+  std::string record = "group";
+  const int result = RecordLoop(in, [&](const std::string& first) {
     std::vector<int> head;
-    if (!Ints(first, 8, head)) return false;
+    record = RecordOf("group", first);
+    if (!AllInts(first, 8, head)) {
+      Fail(record, "bad group record");
+      return false;
+    }
+    record = "group " + std::to_string(head[0]);
     std::string name;
     if (!Line(in, name)) return false;
     TrimLine(name);
     MakeUniqueName(names, name);
     std::vector<int> entities;
-    if (!IntLines(in, head[7] > 0 ? 4LL * head[7] : 0, 8, entities)) return false;
+    if (!IntLines(in, head[7] > 0 ? 4LL * head[7] : 0, 8, entities)) {
+      if (!in.eof()) Fail(record, "bad member list");
+      return false;
+    }
     std::vector<int> nodes;
     std::vector<int> elements;
     bool unsupported = false;
@@ -242,6 +251,8 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
     if (model.groups.insert(std::move(group)).second) names.insert(name);
     return true;
   });
+  if (result != 0 && failure_.empty()) Fail(record, "the file ends inside the record");
+  return result;
 }
 
 int UnvReader::ReadGroups10006(std::istream& in, UnvModel& model) {

@@ -13,9 +13,12 @@ using namespace UnvRead;
 namespace {
 
 // Reads an integer of at most width characters at pos, after skipping white space
-// (as a "%<width>d" field does); false when it holds no digit.
+// (as a "%<width>d" field does); false when it holds no digit, or when something
+// other than blanks follows the digits within the width columns from pos (a
+// damaged field, never a shorter number).
 bool WidthInt(const std::string& line, std::string::size_type& pos, std::string::size_type width,
               int& value) {
+  const std::string::size_type fieldEnd = std::min(line.size(), pos + width);
   while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos]))) ++pos;
   const std::string::size_type end = std::min(line.size(), pos + width);
   std::string::size_type i = pos;
@@ -26,6 +29,8 @@ bool WidthInt(const std::string& line, std::string::size_type& pos, std::string:
   for (; i < end && line[i] >= '0' && line[i] <= '9'; ++i)
     magnitude = magnitude * 10 + (line[i] - '0');
   if (i == digitsStart) return false;
+  for (std::string::size_type k = i; k < fieldEnd; ++k)
+    if (!std::isspace(static_cast<unsigned char>(line[k]))) return false;
   value = static_cast<int>(negative ? -magnitude : magnitude);
   pos = i;
   return true;
@@ -66,6 +71,7 @@ int UnvReader::ReadUnits(std::istream& in, UnvModel& model) {
   double o = offset[0];
   if (o > 0.0) o = temperatureMode == 1 ? 0.0 : -o;
   model.unitRecord.SetFactors(FactorsOf(lft[0], lft[1], lft[2], o));
+  model.unitsRead = true;
   WriteLog(FormatHostMessage("Read units\n"));
   return 0;
 }
@@ -74,6 +80,7 @@ int UnvReader::ReadJexUnits(std::istream& in, UnvModel& model) {
   std::vector<double> v;
   if (!SkipLines(in, 1) || !LineDoubles(in, 4, v) || !DelimiterLine(in)) return 1;
   model.unitRecord.SetFactors(FactorsOf(v[0], v[1], v[2], v[3]));
+  model.unitsRead = true;
   return 0;
 }
 

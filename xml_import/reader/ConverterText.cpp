@@ -15,6 +15,19 @@ int AsInt(const std::string& text) {
 
 double AsDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
+bool IsWholeNumber(const std::string& text, bool integers) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  if (integers)
+    std::strtol(start, &end, 10);
+  else
+    std::strtod(start, &end);
+  if (end == start) return false;
+  for (; *end != '\0'; ++end)
+    if (*end != ' ' && *end != '\t' && *end != '\n' && *end != '\r') return false;
+  return static_cast<std::size_t>(end - start) == text.size();
+}
+
 bool NumberScanner::Int(int& out) {
   char* end = nullptr;
   errno = 0;

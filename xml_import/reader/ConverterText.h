@@ -37,6 +37,10 @@ class NumberScanner {
   const char* next_;
 };
 
+// Whether text is one number (an integer when integers is set), with nothing but
+// blanks around it.
+bool IsWholeNumber(const std::string& text, bool integers);
+
 // The pieces of text between blanks (a run of blanks separates like one).
 std::vector<std::string> SplitAtBlanks(const std::string& text);
 

@@ -131,6 +131,9 @@ void XMLConverter::OnElementSetStart(const CXMLData& data) {
   for (const Brenn::CXMLAttribute& attribute : element.GetAttributes())
     attributes.emplace(attribute.Name(), attribute.Value());
   ReadElementSet(*elementType, attributes);
+  const int material = IntAttribute(attributes, "material");
+  if (collector_ && material > 0)
+    setMaterials_.push_back({*elementType, Parser().CurrentLine(), material});
 }
 
 void XMLConverter::OnElementSetEnd() {

@@ -90,6 +90,8 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
         continue;
       }
     }
+    if (found->second.kind == PendingProperty::kConstant)
+      CheckNumbers(entry.fileName, found->second, false);
     if (ortho)
       SetMaterialProperty(bag, entry.orthoName, entry.orthoCode, found->second,
                           entry.orthoUnitKind);
@@ -102,6 +104,8 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   while (!pending_.empty()) {
     const auto first = pending_.begin();
     const std::string restName = first->first;
+    if (first->second.kind == PendingProperty::kConstant)
+      CheckNumbers(restName, first->second, false);
     SetMaterialProperty(bag, restName, ortho ? kOrthoField : kField, first->second, -1);
     pending_.erase(restName);
   }

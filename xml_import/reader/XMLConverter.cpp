@@ -130,6 +130,8 @@ const char* CodeTypeName(int code) {
 
 }  // namespace
 
+XMLConverter* XMLConverter::Running() { return gCurrent; }
+
 void StripSeparators(std::string& text) { Brenn::RemoveCharsOf(text, "\t\n:;"); }
 
 // ---------------------------------------------------------------------------
@@ -160,17 +162,52 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   unitSystemName_.clear();
   absoluteTemperatureShift_ = 0;
   coordSystemsByAxes_.clear();
+  currentObject_.clear();
+  setMaterials_.clear();
+  unhandled_.clear();
   for (const CoordSysRecord& record : model.coordSystems) IndexCoordSystem(record);
 
-  const int status = Read(in);
+  int status = Read(in);
+  ReportUnhandled();
   if (status != 0) BRENN_XML_LOG("Error: %s\n", ErrorMessage().c_str());
+  // A set left open by a truncated document does not reach the model.
+  collector_.reset();
+  if (status == 0 && !CheckReferences()) status = 1;
 
   if (solution_) model.solutions.insert(*solution_);
   solution_.reset();
-  // A set left open by a truncated document does not reach the model.
-  collector_.reset();
   gCurrent = nullptr;
   return status;
+}
+
+bool XMLConverter::CheckReferences() const {
+  // Past this many, the failures of one kind are counted, not listed.
+  constexpr int kListed = 20;
+  int missingMaterials = 0;
+  for (const SetMaterialRef& set : setMaterials_) {
+    if (model_->materials.count(MaterialRecord(set.material)) != 0) continue;
+    if (++missingMaterials <= kListed)
+      BRENN_XML_LOG(
+          "Error: element set \"%s\" at line %d names material %d, which is not "
+          "defined\n",
+          set.elementType.c_str(), set.line, set.material);
+  }
+  int missingNodes = 0;
+  for (const ElementCollector& collector : model_->elements.Collectors())
+    for (const ElementEntry& element : collector.Elements())
+      for (const int node : element.nodeIds) {
+        if (model_->nodes.count(NodeRecord(node, 0, 0, 0)) != 0) continue;
+        if (++missingNodes <= kListed)
+          BRENN_XML_LOG("Error: element %d names node %d, which is not defined\n", element.id,
+                        node);
+        break;
+      }
+  if (missingMaterials > kListed)
+    BRENN_XML_LOG("Error: %d element sets in all name materials that are not defined\n",
+                  missingMaterials);
+  if (missingNodes > kListed)
+    BRENN_XML_LOG("Error: %d elements in all name nodes that are not defined\n", missingNodes);
+  return missingMaterials == 0 && missingNodes == 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -316,6 +353,8 @@ void XMLConverter::RegisterHandlers() {
   parser.AddEndHandler("SetList.Set", &H::Call<&XMLConverter::OnSetEnd>);
   parser.AddEndHandler("SetList.Set.Selection", &H::CallWithData<&XMLConverter::OnSetSelection>);
   parser.AddEndHandler("SetList.Set.Selection._", &H::Row);
+
+  RegisterObjectHandlers();
 }
 
 // ---------------------------------------------------------------------------
@@ -388,7 +427,8 @@ void XMLConverter::AddSubValue(const std::string& name, const std::string& value
 }
 
 void XMLConverter::AddPendingValue(const std::string& name, const std::string& value) {
-  pending_.emplace(name, PendingProperty(value, PendingProperty::kConstant));
+  const auto added = pending_.emplace(name, PendingProperty(value, PendingProperty::kConstant));
+  if (added.second) added.first->second.line = Parser().CurrentLine();
 }
 
 void XMLConverter::OnProperty(const CXMLData& data) {
@@ -437,7 +477,8 @@ void XMLConverter::AddArrayProperty(const std::string& name) {
     std::string text;
     const auto values = subValues_.equal_range("Value");
     for (auto it = values.first; it != values.second; ++it) text += it->second.text + ' ';
-    pending_.emplace(name, PendingProperty(text, PendingProperty::kArray));
+    const auto added = pending_.emplace(name, PendingProperty(text, PendingProperty::kArray));
+    if (added.second) added.first->second.line = Parser().CurrentLine();
   }
   subValues_.clear();
 }
@@ -478,6 +519,22 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
     BRENN_XML_LOG(message, name.c_str());
     return std::vector<double>();
   };
+
+  switch (code) {
+    case kInteger:
+    case kBool:
+    case kDouble:
+    case kField:
+    case kOrthoField:
+      if (constant) CheckNumbers(name, entry, code == kInteger || code == kBool);
+      break;
+    case kIntArray:
+    case kDoubleArray:
+      if (entry.kind == PendingProperty::kArray) CheckNumbers(name, entry, code == kIntArray);
+      break;
+    default:
+      break;
+  }
 
   switch (code) {
     case kInteger:
@@ -759,11 +816,30 @@ bool XMLConverter::ReadObjectIdentity(const CXMLData& data, std::string& element
   return true;
 }
 
+void XMLConverter::CheckNumbers(const std::string& name, const PendingProperty& entry,
+                                bool integers) const {
+  bool numbers = true;
+  if (entry.kind == PendingProperty::kArray) {
+    for (const std::string& piece : xmlimport::SplitAtBlanks(entry.text))
+      numbers = numbers && xmlimport::IsWholeNumber(piece, integers);
+  } else {
+    // An empty value keeps its default silently, as it always has.
+    numbers = entry.text.find_first_not_of(" \t\r\n") == std::string::npos ||
+              xmlimport::IsWholeNumber(entry.text, integers);
+  }
+  if (numbers) return;
+  const std::string where = currentObject_.empty() ? std::string() : currentObject_ + ", ";
+  BRENN_XML_LOG("Warning: %sline %d: property \"%s\" is not a number: \"%s\"; 0 is used\n",
+                where.c_str(), entry.line, name.c_str(), entry.text.c_str());
+}
+
 void XMLConverter::OnRecord(const CXMLData& data, RecordBuilder builder) {
   std::string elementName, uname, type;
   int uid = 0;
   if (ReadObjectIdentity(data, elementName, uid, uname, type)) {
+    currentObject_ = Brenn::FormatString("%s %d \"%s\"", elementName.c_str(), uid, uname.c_str());
     (this->*builder)(uid, uname, type);
+    currentObject_.clear();
   } else {
     ClearPendingProperties();
     ClearSelections();

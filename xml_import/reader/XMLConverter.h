@@ -31,6 +31,11 @@
 
 namespace BrennVorn {
 
+namespace xmlobjects {
+struct ObjectSpec;
+struct Step;
+}  // namespace xmlobjects
+
 // One value collected from a "Property" element (or an element filed directly).
 struct PendingProperty {
   enum : int { kConstant = 0, kArray = 1, kTable = 2 };
@@ -42,6 +47,8 @@ struct PendingProperty {
       : kind(kTable), axisNames(std::move(axes)), rows(std::move(tableRows)) {}
 
   int kind = kConstant;
+  // The document line the value was read on (0 when not from a document).
+  int line = 0;
   // The value text of constants and arrays.
   std::string text;
   // Tables: the independent axes' names and the rows of numbers.
@@ -129,6 +136,13 @@ class XMLConverter : public Brenn::CXMLFile {
   void CreateBeamSection(int id, const std::string& name, const std::string& type);
   void CreateThicknessTable(int uid);
 
+  // Builds one load, constraint or simulation object from its table: the kind by
+  // the type text, the reads in order, the selections, the filing in its model set
+  // and in the solution. An unknown type is logged by the table's message and the
+  // element is dropped.
+  void BuildObject(const xmlobjects::ObjectSpec& spec, int uid, const std::string& uname,
+                   const std::string& type);
+
   // The mesh.
   void ReadElementSet(const std::string& elementType, const AttributeMap& attributes);
   void CreateElement(const std::string& text);
@@ -149,6 +163,25 @@ class XMLConverter : public Brenn::CXMLFile {
  private:
   struct Handlers;
   friend struct Handlers;
+  struct ObjectHandlers;
+  friend struct ObjectHandlers;
+  // The converter whose document is being parsed.
+  static XMLConverter* Running();
+
+  // Loads, constraints and simulation objects.
+  void RegisterObjectHandlers();
+  void OnObject(const Brenn::CXMLData& data, int category);
+  void RunObjectStep(HostEntity& object, const xmlobjects::Step& step);
+  // The paths of elements that no handler reads, with their counts; reported
+  // once per path when the document ends.
+  void CountUnhandled(const Brenn::CXMLData& data);
+  void ReportUnhandled();
+  struct Unread {
+    int count = 0;
+    // Whether any of them carried attributes, text or unread children.
+    bool content = false;
+  };
+  std::map<std::string, Unread> unhandled_;
 
   // Registration helpers.
   void RegisterPropertyHandlers(const std::string& prefix);
@@ -197,6 +230,12 @@ class XMLConverter : public Brenn::CXMLFile {
   void ApplySolutionResultsOptions();
   void ApplySolutionMappingSetup();
 
+  // Logs a warning when a numeric value's text holds anything but numbers.
+  void CheckNumbers(const std::string& name, const PendingProperty& entry, bool integers) const;
+  // After the document: every element set's material and every element's nodes are
+  // defined in the model; false (each failure logged) otherwise.
+  bool CheckReferences() const;
+
   // Builders' helpers.
   void SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
                            const PendingProperty& entry, int unitKind);
@@ -244,6 +283,15 @@ class XMLConverter : public Brenn::CXMLFile {
   std::map<int, int> thicknessTableIds_;
   // x and y directions of the model's coordinate systems -> the largest id having them.
   std::map<std::array<double, 6>, int> coordSystemsByAxes_;
+  // The object element whose end is being handled, as its messages name it.
+  std::string currentObject_;
+  // The material each element set names, with the set's type and line.
+  struct SetMaterialRef {
+    std::string elementType;
+    int line;
+    int material;
+  };
+  std::vector<SetMaterialRef> setMaterials_;
 };
 
 // Removes every tab, line feed, ":" and ";" from text.

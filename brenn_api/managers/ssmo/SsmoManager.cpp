@@ -1,6 +1,7 @@
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "brenn_api/access/agent/AttVornAgent.h"
 #include "foundation/core/Exception.h"
@@ -105,14 +106,18 @@ void SsmoManager::Add(int id, const std::string& name, const std::string& typeNa
 }
 
 void SsmoManager::SortAndRenumber() {
-  std::stable_sort(records_.begin(), records_.end(),
-                   [](const Ssmo& a, const Ssmo& b) { return a.Id() < b.Id(); });
-  const auto duplicate =
-      std::adjacent_find(records_.begin(), records_.end(),
-                         [](const Ssmo& a, const Ssmo& b) { return a.Id() == b.Id(); });
-  if (duplicate != records_.end()) {
-    int next = duplicate->Id();
-    for (auto it = duplicate + 1; it != records_.end(); ++it) it->SetId(++next);
+  const auto byId = [](const Ssmo& a, const Ssmo& b) { return a.Id() < b.Id(); };
+  std::stable_sort(records_.begin(), records_.end(), byId);
+  // Only a repeated id moves: every later holder of it takes the next id above the
+  // largest, so that every other object keeps the id its references use.
+  if (!records_.empty()) {
+    std::vector<std::size_t> later;
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      if (records_[i].Id() == records_[i - 1].Id()) later.push_back(i);
+    }
+    int next = records_.back().Id();
+    for (const std::size_t i : later) records_[i].SetId(++next);
+    if (!later.empty()) std::stable_sort(records_.begin(), records_.end(), byId);
   }
   sorted_ = true;
 }

@@ -177,8 +177,11 @@ class FeModel {
   bool NeedsFluidMesh();
   // Set by NeedsFluidMesh; the solver and the mesher run there.
   const std::string& RunDirectory() const;
-  // Writes the mesher's input files in the current directory, runs the kit's
-  // fluid-domain mesher and reads its mesh back. Returns 1.
+  // Writes the mesher's input files in the current directory, removes the mesh of
+  // an earlier run, runs the kit's fluid-domain mesher and reads its mesh back.
+  // 1 when the mesh was read; 0 (logged as an error) when the mesher could not be
+  // started, ended with a non-zero status, or left no readable mesh: the caller
+  // must not go on without the fluid mesh.
   int MeshFluidDomains(const char* fileName, bool firstMesher);
   int ExportDomainGeometry();
   // 1 written, 0 when the file cannot be opened.

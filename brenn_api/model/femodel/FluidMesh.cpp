@@ -12,6 +12,7 @@
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/femodel/FeModelImpl.h"
+#include "foundation/core/FormatString.h"
 #include "foundation/core/TextUtils.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
@@ -200,23 +201,45 @@ int FeModel::MeshFluidDomains(const char* fileName, bool firstMesher) {
   WriteFluidDomainFile(fileName);
   converter.SetTargetSystem(target);
 
+  HostServices& services = HostServices::Get();
+  // A mesh left by an earlier run must never be taken for this run's.
+  const std::string result = ResultFileName(fileName);
+  std::remove(result.c_str());
+
   const char* kitDirectory = std::getenv("ZOPH_JEX_DIR");
-  if (kitDirectory == nullptr) return 1;
+  if (kitDirectory == nullptr) {
+    services.LogLine("***Error: the fluid mesher cannot run: ZOPH_JEX_DIR is not set\n");
+    return 0;
+  }
   const std::string& separator = Brenn::PathSeparatorText();
   const std::string command = std::string(kitDirectory) + separator + "exe" + separator +
                               (firstMesher ? kFirstMesher : kSecondMesher);
-  HostServices& services = HostServices::Get();
   services.LogLine("\nMeshing Fluid Domains and Skins\n");
   services.AddCommandArgument("-rd");
   services.AddCommandArgument(impl_->runDirectory);
-  int handle = 0;
-  if (services.StartCommand(command, handle, 0) != 1) {
+  int status = 0;
+  if (services.StartCommand(command, status, 0) != 1) {
     services.LogLine("***Error running command: ");
     services.LogLine(command);
     services.LogLine("\n");
+    return 0;
+  }
+  if (status != 0) {
+    services.LogLine(
+        Brenn::FormatString("***Error: %s ended with exit status %d\n", command.c_str(), status));
+    return 0;
+  }
+  if (!services.FileExists(result)) {
+    services.LogLine(
+        Brenn::FormatString("***Error: the fluid mesher wrote no mesh (%s)\n", result.c_str()));
+    return 0;
+  }
+  if (ReadMesherUnv(result.c_str()) != 0) {
+    services.LogLine(
+        Brenn::FormatString("***Error: the fluid mesh %s cannot be read\n", result.c_str()));
+    return 0;
   }
   services.LogLine("Meshing Fluid Domains and Skins - Done\n");
-  ReadMesherUnv(ResultFileName(fileName).c_str());
   return 1;
 }
 

@@ -256,5 +256,34 @@ TEST_F(ExportTest, UnitSystemOfTheExport) {
   }
 }
 
+// A fluid domain that cannot be meshed (here: no solver kit to run the mesher)
+// ends the export with the meshing box; no input file is written over a mesh
+// that does not exist.
+TEST_F(ExportTest, AFluidMeshThatCannotBeMadeEndsTheExport) {
+  ::unsetenv("ZOPH_JEX_DIR");
+  ::unsetenv("ZOPH_BASE_DIR");
+  Solution()
+      .Int("Source of Domain Geometry", 1)
+      .Int("Other Geometric Features", 2)
+      .Int("Remove Small Features", 1)
+      .Int("Tolerance", 0)
+      .Double("Relative Value", 0.25)
+      .Double("Absolute Value", 3.0)
+      .Int("Allow mesh size variations inside fluid domains", 1)
+      .Lbc(Trel::Caeapi::kLoads, "Air", "fluid_mesh")
+      .CardName("Fluid Mesh")
+      .Int("Fluid Material", 1)
+      .MaterialRef("Select Fluid", standin::EntityRef())
+      .Int("Element Size Type", 0)
+      .Double("Absolute Element Size", 2.0)
+      .TargetSet(0, 7, {1});
+  EXPECT_EQ(1, RunExport(Master(), 1, nullptr));
+  bool shown = false;
+  for (const standin::Event& message : Messages())
+    shown = shown || message.text == "Meshing Failed, check jexmesh.log";
+  EXPECT_TRUE(shown) << host_.Recorder().LogText();
+  EXPECT_FALSE(fs::exists(kSolverInputFileName));
+}
+
 }  // namespace
 }  // namespace BrennVorn

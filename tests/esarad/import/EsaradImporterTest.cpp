@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "esarad/import/EsaradImporter.h"
@@ -222,6 +225,40 @@ TEST_F(EsaradImportTest, SidesGiveTheRadiationType) {
     Import(std::string("SHELL s = SHELL_SCS_RECTANGLE(xmax = 1, ymax = 1, ") + c.first + ");");
     EXPECT_EQ(Only().Properties2().Ints().at("radiation type"), c.second) << c.first;
   }
+}
+
+// Malformed files read through Import: the good primitives stay, every problem
+// reaches the log naming the file and the line, and an import that lost
+// anything says so and fails.
+TEST_F(EsaradImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_bad.esa";
+  const std::string good =
+      "SHELL Good;\nGood = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, ymin = 0, height = 1);\n";
+  struct Case {
+    std::string body;
+    int result;
+    std::vector<std::string> logParts;  // a part starting with ":" follows the path
+  };
+  const Case cases[] = {
+      {good, 0, {"Nb of primitives read= 1\n"}},
+      {good + "SHELL Two;\nTwo = SHELL_SCS_BOX(xmax = 1, opt1 = Nosuch);\n",
+       1,
+       {":5: Error, entry Nosuch not found"}},
+      {good + "Three = SHELL_SCS_BOX(xmax = 1 xmin = 0);\n", 1, {":4: line 4: syntax error"}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path) << "BEGIN_MODEL m\n" << c.body << "END_MODEL\n";
+    HostModel model;
+    LogCapture log;
+    EXPECT_EQ(importer_.Import(path, model), c.result) << c.body;
+    const std::string text = log.Text();
+    for (const std::string& part : c.logParts) {
+      const std::string expected = part[0] == ':' ? path + part : part;
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_FALSE(model.primitives.empty()) << text;
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -56,6 +56,15 @@ TEST(SafeAsinTest, ClampsAndSnapsToQuarterTurn) {
   EXPECT_TRUE(std::isnan(SafeAsin(kNaN)));
 }
 
+TEST(ClampedAsinTest, ClampsWithoutSnapping) {
+  const double halfPi = std::asin(1.0);
+  EXPECT_EQ(ClampedAsin(1.5), halfPi);
+  EXPECT_EQ(ClampedAsin(-2.0), -halfPi);
+  EXPECT_EQ(ClampedAsin(1.0 - 1e-9), std::asin(1.0 - 1e-9));
+  EXPECT_LT(ClampedAsin(1.0 - 1e-9), halfPi);
+  EXPECT_TRUE(std::isnan(ClampedAsin(kNaN)));
+}
+
 TEST(AngleConversionTest, DegreesAndRadians) {
   EXPECT_EQ(DegToRad(180.0), std::acos(-1.0));
   EXPECT_EQ(RadToDeg(std::acos(-1.0)), 180.0);

@@ -106,6 +106,31 @@ TEST(Transform3x4Test, ZyxAnglesReadBackTheRotationsApplied) {
   EXPECT_DOUBLE_EQ(locked.ZyxAngleZ(), std::atan2(0.6, 0.8) * 180.0 / std::acos(-1.0));
 }
 
+TEST(Transform3x4Test, FixedAnglesReadZyxWithoutSnappingNearTheLock) {
+  Transform3x4 t;
+  t.RotateX(-40);
+  t.RotateY(12);
+  t.RotateZ(170);
+  EXPECT_NEAR(t.FixedAngleX(), -40.0, 1e-12);
+  EXPECT_NEAR(t.FixedAngleY(), 12.0, 1e-12);
+  EXPECT_NEAR(t.FixedAngleZ(), 170.0, 1e-12);
+
+  Transform3x4 quarter;  // 90 about Y: the turns about X and Z fold into Z
+  quarter.RotateY(90);
+  quarter.RotateZ(25);
+  EXPECT_DOUBLE_EQ(quarter.FixedAngleY(), 90.0);
+  EXPECT_EQ(quarter.FixedAngleX(), 0.0);
+  EXPECT_NEAR(quarter.FixedAngleZ(), 25.0, 1e-12);
+
+  // Just short of the lock the clamped arc sine is not rounded up to 90
+  // degrees, unlike the Zyx reading.
+  const double s = 1.0 - 1e-9;
+  const Transform3x4 near = FromRows({{0, 0, s}, {0, 1, 0}, {-s, 0, 0}});
+  EXPECT_EQ(near.ZyxAngleY(), 90.0);
+  EXPECT_LT(near.FixedAngleY(), 90.0);
+  EXPECT_GT(near.FixedAngleY(), 89.99);
+}
+
 TEST(Transform3x4Test, XyzAnglesAndGimbalLock) {
   Transform3x4 t;  // R = Rx(15)*Ry(-25)*Rz(35)
   t.RotateZ(35);

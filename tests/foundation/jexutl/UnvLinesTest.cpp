@@ -57,10 +57,11 @@ TEST(UnvLinesTest, ScanIntsReadsLikePercentD) {
        0,
        {1, 2, 3, 4, 5, 6, 7, 8}},
       {" \t+7 -3 extra", 2, 0, {7, -3}},
-      {"12abc", 1, 0, {12}},
-      {"12abc 3", 2, 1, {12}},
-      {"1.5", 1, 0, {1}},
-      {"1,2", 2, 1, {1}},
+      // A number must be the whole field: never the digits before a stray character.
+      {"12abc", 1, 1, {}},
+      {"3 12abc", 2, 1, {3}},
+      {"1.5", 1, 1, {}},
+      {"1,2", 2, 1, {}},
       {"2147483647 -2147483648", 2, 0, {2147483647, -2147483648}},
       {"2147483648", 1, 1, {}},
       {"99999999999999999999999", 1, 1, {}},
@@ -87,7 +88,10 @@ TEST(UnvLinesTest, ScanDoublesReadsFortranExponentsAndRefusesNonNumbers) {
   const DoubleCase cases[] = {
       {"1.5D+03 2.5d-1 -3.0E+00", 3, true, {1500.0, 0.25, -3.0}},
       {"  1.0000000000000000D+00", 1, true, {1.0}},
-      {"-.5 5. +7 1e5 2E", 5, true, {-0.5, 5.0, 7.0, 1e5, 2.0}},
+      {"-.5 5. +7 1e5", 4, true, {-0.5, 5.0, 7.0, 1e5}},
+      {"2E", 1, false, {}},
+      {"1.0 2.0 3.0x5", 3, false, {1.0, 2.0}},
+      {"1.0 2.0 3.0D+0l", 3, false, {1.0, 2.0}},
       {"1e-400", 1, true, {0.0}},
       {"1.5 2.5", 3, false, {1.5, 2.5}},
       {"1e400", 1, false, {}},
@@ -113,12 +117,10 @@ TEST(UnvLinesTest, ScanDoublesIgnoresTheProcessLocale) {
   std::vector<double> out;
   const int result = UnvScanDoubles("1.25 2,5", 2, out);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  // The point is the decimal separator and the comma ends a number, as in the C
-  // locale; text after the last value is ignored as by "%lf".
-  EXPECT_EQ(result, 0);
-  ASSERT_EQ(out.size(), 2u);
+  // The point is the decimal separator, as in the C locale; "2,5" is no number.
+  EXPECT_NE(result, 0);
+  ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], 1.25);
-  EXPECT_EQ(out[1], 2.0);
 }
 
 TEST(UnvLinesTest, TrimmingAndRemoving) {

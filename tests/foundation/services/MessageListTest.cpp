@@ -72,6 +72,13 @@ TEST(SameConversionsTest, ComparesTheArgumentsTheConversionsTake) {
       {"%s", "%s%", false},
       {"%s", "%y", false},
       {"%n", "%n", false},
+      // Field sizes: up to 64 or the English one, never a width that fills gigabytes.
+      {"%s", "%64s", true},
+      {"%-100s", "%100s", true},
+      {"%s", "%65s", false},
+      {"%s", "%2100000000s", false},
+      {"%.3f", "%.99999999999999999999f", false},
+      {"%d %s", "%d %.2100000000s", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Brenn::SameConversions(c.format, c.translation), c.same)

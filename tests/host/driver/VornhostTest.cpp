@@ -151,7 +151,7 @@ TEST_F(VornhostTest, UsageErrorsExitTwoNamingTheArgument) {
       {{"--env", "NOVALUE", "version"}, "--env: 'NOVALUE' is not NAME=VALUE"},
       {{"--customer-default", "X=2", "version"}, "--customer-default: '2' is not 0 or 1"},
       {{"explode"}, "unknown command 'explode'"},
-      {{"import", "--type", "1"}, "unknown command 'import'"},
+      {{"import", "--type", "1"}, "import: --file is required"},
       {{"version", "--host-version", "75k"}, "--host-version: '75k' is not a whole number"},
       {{"check", "--verbose"}, "check: unknown option '--verbose'"},
       {{"query", "--elements", "1,2"}, "query: --type is required"},

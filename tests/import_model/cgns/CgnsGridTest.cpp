@@ -141,15 +141,16 @@ TEST(CgnsGridTest, BadFilesEndInAnErrorInTheLog) {
   RecordingSink sink;
   {
     LogCapture log;
-    EXPECT_EQ(Read(::testing::TempDir() + "no-such-file.cgns", sink), 1);
-    EXPECT_NE(log.Text().find("Error reading CGNS file: "), std::string::npos);
+    const std::string path = ::testing::TempDir() + "no-such-file.cgns";
+    EXPECT_EQ(Read(path, sink), 1);
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + path + ": "), std::string::npos);
   }
   {
     const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_garbage.cgns";
     std::ofstream(path) << "this is not a CGNS file\n";
     LogCapture log;
     EXPECT_EQ(Read(path, sink), 1);
-    EXPECT_NE(log.Text().find("Error reading CGNS file: "), std::string::npos);
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + path + ": "), std::string::npos);
     std::remove(path.c_str());
   }
   {
@@ -162,6 +163,82 @@ TEST(CgnsGridTest, BadFilesEndInAnErrorInTheLog) {
     EXPECT_EQ(log.Text(), "Error, nb of coords isn't 3\n");
   }
   EXPECT_TRUE(sink.nodes.empty());
+}
+
+std::string DamagedFile(const std::string& name) {
+  return std::string(BRENN_TEST_DATA) + "/cgns/" + name;
+}
+
+// A copy of a file with some bytes overwritten.
+std::string PatchedCopy(const std::string& from, const std::string& name, std::size_t at,
+                        const std::string& bytes) {
+  std::ifstream in(from, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  data.replace(at, bytes.size(), bytes);
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
+  std::ofstream(path, std::ios::binary) << data;
+  return path;
+}
+
+// Damaged files that used to end the process inside the CGNS library (an abort on
+// the second of two opens, an allocation of gigabytes) are refused before the
+// library reads their tree, and the same process goes on to read a good file.
+TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
+  // The gigabyte file with its end-of-file field mended, so that only the size
+  // its zone node declares is wrong.
+  const std::string mended =
+      PatchedCopy(DamagedFile("oom-2GB-zone-node.cgns"), "mended-oom.cgns", 146, "000000010000");
+  const std::pair<std::string, std::string> cases[] = {
+      {DamagedFile("1-truncated-adf.cgns"), "shorter than its ADF header declares"},
+      {DamagedFile("2-bad-format-a.cgns"), "the ADF header is cut short"},
+      {DamagedFile("oom-2GB-zone-node.cgns"), "shorter than its ADF header declares"},
+      {mended, "more data than the file holds"},
+      {DamagedFile("1-truncated-adf.cgns"), "shorter than its ADF header declares"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    RecordingSink sink;
+    EXPECT_EQ(Read(c.first, sink), 1) << c.first;
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + c.first + ": "), std::string::npos)
+        << log.Text();
+    EXPECT_NE(log.Text().find(c.second), std::string::npos) << log.Text();
+    EXPECT_TRUE(sink.nodes.empty());
+  }
+  std::remove(mended.c_str());
+
+  for (const int fileType : {CG_FILE_ADF, CG_FILE_HDF5}) {
+    Writer file("after-damaged.cgns", fileType);
+    file.Structured(file.Base(3), 3, {2, 2, 2}, "block");
+    file.Close();
+    RecordingSink sink;
+    ASSERT_EQ(Read(file.Path(), sink), 0) << fileType;
+    EXPECT_EQ(sink.nodes.size(), 8u);
+    EXPECT_EQ(sink.elements.size(), 1u);
+  }
+}
+
+// An element that names a vertex its zone does not define is an error naming the
+// section and the element, not a dangling node number.
+TEST(CgnsGridTest, ElementNamingAnUndefinedVertexIsAnError) {
+  const std::vector<double> xyz[3] = {{0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+  const std::pair<std::vector<cgsize_t>, std::string> cases[] = {
+      {{1, 2, 3, 1, 2, 7}, "section tris: element 2 names vertex 7"},
+      {{1, 2, 3, 0, 2, 3}, "section tris: element 2 names vertex 0"},
+  };
+  for (const auto& c : cases) {
+    Writer file("dangling.cgns");
+    const int b = file.Base(2);
+    const int z = file.Unstructured(b, xyz, 1, "z");
+    file.Section(b, z, "tris", CGNS_ENUMV(TRI_3), 1, 2, c.first);
+    file.Close();
+    LogCapture log;
+    RecordingSink sink;
+    EXPECT_EQ(Read(file.Path(), sink), 1);
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() + ": " + c.second),
+              std::string::npos)
+        << log.Text();
+    EXPECT_EQ(sink.elements.size(), 1u);
+  }
 }
 
 TEST(CgnsGridTest, ElementTypeCodes) {

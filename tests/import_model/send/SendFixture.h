@@ -20,10 +20,13 @@ class ImportHostTest : public HostTest {
   }
 
   // A model that creates a new FEM and SIM; unitSystem 9 is the millimetre system.
+  // Like the import entry's, it sends no steps (an import model has none), so the
+  // commit finishes the solution.
   BrennVorn::FeModel& Model(const char* solver = "VORN THERMAL / FLOW",
                             const char* analysis = "Thermal", int mode = 2) {
     model_ = std::make_unique<BrennVorn::FeModel>(Master(), nullptr, mode, solver, analysis, "", "",
                                                   "/w/new.fem", "/w/new.sim", nullptr, 9, true, 0);
+    model_->SetCreateFlag(false);
     return *model_;
   }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/fields/FieldsManager.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/managers/regions/RegionManager.h"
+#include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "foundation/core/OptionMap.h"
 #include "import_model/LogCapture.h"
 #include "import_model/model/TypedEntities.h"
@@ -270,6 +274,42 @@ TEST_F(SendModelTest, ExceptionsEndTheTransferWithTheirText) {
   LogCapture log2;
   EXPECT_EQ(SendModel(Model(), bad), 1);
   EXPECT_EQ(log2.Text(), "Unexpected error uploading JEX model to Vorn.");
+}
+
+// A commit that stops for want of the DOF set manager never sent the loads and the
+// solution: the import is not complete.
+TEST_F(SendModelTest, AMissingDofSetManagerIsAFailure) {
+  host_.Inject().Absent("ISim::DofSetManager");
+  LogCapture log;
+  EXPECT_EQ(SendModel(Model(), model_), 1);
+  EXPECT_NE(log.Text().find("\nError sending model to Vorn: the solution could not be finished "
+                            "(the DOF sets or the steps were not sent)\n"),
+            std::string::npos)
+      << log.Text();
+}
+
+// Modeling objects of several collections with the same id: the first in the
+// sending order keeps it (so references to it stay right), a later one moves above
+// the largest id, and no other object's id changes.
+TEST_F(SendModelTest, ModelingObjectsOfSeveralCollectionsKeepDistinctIds) {
+  model_.opticals.insert(HostEntity(1, "paint"));
+  model_.opticals.insert(HostEntity(5, "foil"));
+  model_.headLosses.insert(HostEntity(1, "grille"));
+  model_.headLosses.insert(HostEntity(2, "filter"));
+  model_.orbits.insert(HostEntity(3, "orbit"));
+  LogCapture log;
+  FeModel& fe = Model();
+  BuildHostModel(fe, model_, true);
+  std::map<std::string, int> ids;
+  const SsmoManager& ssmos = *fe.GetSsmoManager();
+  for (int i = 0; i < ssmos.Size(); ++i) ids[ssmos.At(i).Name()] = ssmos.At(i).Id();
+  EXPECT_EQ(ids, (std::map<std::string, int>{
+                     {"paint", 1}, {"foil", 5}, {"grille", 6}, {"filter", 2}, {"orbit", 3}}));
+  EXPECT_EQ(model_.headLosses.begin()->GetId(), 2);
+  EXPECT_NE(log.Text().find("Warning: modeling object grille has id 1, which another modeling "
+                            "object holds; it is sent with id 6\n"),
+            std::string::npos)
+      << log.Text();
 }
 
 TEST_F(SendModelTest, UnitSystemOfTheModelIsTheConvertersSource) {

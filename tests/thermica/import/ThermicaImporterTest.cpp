@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include "ThermicaImportFixture.h"
 
@@ -144,6 +148,51 @@ TEST_F(ThermicaImportTest, NestedObjectsArePlacedByTheirParents) {
   const PrimitiveRecord& part = Only();
   ExpectPoint(Point(part, 1), {10, 2, 0}, "P1");
   ExpectPoint(Point(part, 2), {10, 3, 0}, "P2");
+}
+
+// Malformed files read through Import: the good primitives stay, every problem
+// reaches the log naming the file and the line, an import that lost anything
+// says so and fails, and a failed $COPY is no successful read.
+TEST_F(ThermicaImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
+  Brenn::SetThermicaMessages(nullptr);  // to the log, as in use
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_bad.thm";
+  const std::string good = "<1> Good $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n";
+  struct Case {
+    std::string body;
+    int result;
+    std::size_t primitives;
+    std::vector<std::string> logParts;  // a part starting with ":" follows the path
+  };
+  const Case cases[] = {
+      {good, 0, 1, {"Model read successfuly", "Number of primitives read= 1\n"}},
+      {good + "<2> Late $COPY OBJECT = <5>\n",
+       1,
+       1,
+       {":5: Unable to copy, object 5- not found\n", "Model read unsuccessfuly (1) warnings"}},
+      {good + "<2> Bad $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0)\n",
+       1,
+       1,
+       {":5: Error: Primitive Bad-2-RECT-r does not have a valid geometry\n",
+        "Number of primitives read= 1\n", "Error: 1 primitives of " + path}},
+      {good + "<2> Odd $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) $AXIS ORIGIN=Q\n",
+       1,
+       2,
+       {":5: error: points \"Q\" not found\n", "Model read unsuccessfuly (2) warnings"}},
+      {good + "<2> Broken $TSHAPE ((\n", 1, 1, {":5: line 5: syntax error"}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path) << "$DATA\nUNITS = meter\nSPACE = 1\n" << c.body << "$END\n";
+    HostModel model;
+    LogCapture log;
+    EXPECT_EQ(importer_.Import(path, model), c.result) << c.body;
+    const std::string text = log.Text();
+    for (const std::string& part : c.logParts) {
+      const std::string expected = part[0] == ':' ? path + part : part;
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_EQ(model.primitives.size(), c.primitives) << text;
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include "TssImportFixture.h"
 
@@ -124,6 +128,54 @@ TEST(TssImporterTest, MissingFilesLeaveTheOthersTransferred) {
     EXPECT_EQ(model.materials.size(), 5u);
     EXPECT_NE(log.Text().find("Number of primitives read: 0\n"), std::string::npos);
   }
+}
+
+// Malformed geometry files: the import keeps the good primitives, reports every
+// problem in the log with the file and the record's line, says how many
+// primitives it dropped and does not report success.
+TEST(TssImporterTest, ProblemsNameFileAndLineAndDroppedPrimitivesFailTheImport) {
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_bad.tss";
+  struct Case {
+    const char* geometry;
+    int result;
+    std::vector<std::string> logParts;
+  };
+  const Case cases[] = {
+      {"box good\nparam=6,1,2,3\n", 0, {}},
+      {"box good\nparam=6,1,2,3\n\ncone c\nparam=-1,2,1,0,360\n",
+       1,
+       {":4: Error, primitive c: r_min < 0.\n", "Error: 1 of 2 primitives of " + path}},
+      {"# comment\nwedge w\np1=1,2\nbox good\nparam=6,1,2,3\n",
+       1,
+       {":2: Warning: primitive w is currently not supported\n",
+        "Error: 1 of 2 primitives of " + path}},
+      {"box good\nparam=6,1,2,3\nrot1=w,3\n",
+       0,
+       {":1: Warning: wrong coordinate system specification.\n", "0 errors and 1 warnings"}},
+      {"cylinder c\nnbeta=0\nparam=1,0,1,0,360\n",
+       1,
+       {":1: Error : nbeta for primitive \"c\" <= 0.\n"}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path) << c.geometry;
+    HostModel model;
+    LogCapture log;
+    EXPECT_EQ(tssImporter().Import(path.c_str(), "", "", model), c.result) << c.geometry;
+    const std::string text = log.Text();
+    // Parts starting with ":" follow the file's path.
+    for (const std::string& part : c.logParts) {
+      const std::string expected = part[0] == ':' ? path + part : part;
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    if (c.logParts.empty()) {
+      EXPECT_EQ(text.find("rror"), std::string::npos) << text;
+    }
+    EXPECT_FALSE(model.primitives.empty()) << c.geometry;
+  }
+  std::remove(path.c_str());
+  HostModel model;
+  LogCapture log;
+  EXPECT_EQ(tssImporter().Import((kData + "absent.tss").c_str(), "", "", model), 1);
 }
 
 TEST(TssImporterTest, EqualThicknessesShareOneThinShell) {

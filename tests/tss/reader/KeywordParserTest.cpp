@@ -101,7 +101,7 @@ TEST(TssDispatchTest, HandlersSeeLowerCasedTextFromTheirKeyword) {
 
 TEST(TssEvalTokenTest, EvaluatesFirstTokenAsExpression) {
   Brenn::ExprEvaluator::Instance().ClearVariables();
-  StdoutCapture out;
+  ReaderLog out;
   EXPECT_DOUBLE_EQ(Brenn::EvalRealToken("2*3", Brenn::kTssValueDelimiters), 6.0);
   EXPECT_DOUBLE_EQ(Brenn::EvalRealToken("\"1.5\", 7", Brenn::kTssValueDelimiters), 1.5);
   EXPECT_DOUBLE_EQ(Brenn::EvalRealToken("1.5 2", Brenn::kTssValueDelimiters), 1.5);
@@ -112,7 +112,7 @@ TEST(TssEvalTokenTest, EvaluatesFirstTokenAsExpression) {
 
 TEST(TssEvalTokenTest, ValueThatDoesNotEvaluateIsReportedAndReadAsZero) {
   Brenn::ExprEvaluator::Instance().ClearVariables();
-  StdoutCapture out;
+  ReaderLog out;
   EXPECT_EQ(Brenn::EvalRealToken("1+", Brenn::kTssValueDelimiters), 0.0);
   EXPECT_EQ(out.Text().rfind(" Error: ", 0), 0u);
   EXPECT_EQ(out.Text().back(), '\n');
@@ -120,7 +120,7 @@ TEST(TssEvalTokenTest, ValueThatDoesNotEvaluateIsReportedAndReadAsZero) {
 }
 
 TEST(TssEvalTokenTest, IntegerOutOfRangeIsReportedAndReadAsZero) {
-  StdoutCapture out;
+  ReaderLog out;
   EXPECT_EQ(Brenn::EvalIntToken("1e12", Brenn::kTssValueDelimiters), 0);
   EXPECT_EQ(Brenn::EvalIntToken("-1e300*1e300", Brenn::kTssValueDelimiters), 0);
   EXPECT_EQ(out.Text(),

@@ -1,11 +1,12 @@
-// Captures what the TSS readers write to standard output during one test; the
-// process-wide log is captured by LogCapture.
+// Captures what the TSS readers write to standard output (which should be
+// nothing) or to the process-wide log during one test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -25,3 +26,20 @@ class StdoutCapture {
   std::streambuf* old_;
 };
 
+// Captures the process-wide log for one test, where the readers report; unlike
+// LogCapture it may be read several times, each time giving all written so far.
+class ReaderLog {
+ public:
+  ReaderLog() : capture_(std::make_unique<LogCapture>("brenn_tss_log_")) {}
+
+  std::string Text() {
+    seen_ += capture_->Text();
+    capture_.reset();
+    capture_ = std::make_unique<LogCapture>("brenn_tss_log_");
+    return seen_;
+  }
+
+ private:
+  std::unique_ptr<LogCapture> capture_;
+  std::string seen_;
+};

@@ -74,7 +74,7 @@ TEST(TssMaterialFileTest, UnreadableFilesAreLogged) {
 }
 
 TEST(TssMaterialFileTest, HeaderOnlyLastRecordAndDiscardedIds) {
-  StdoutCapture out;
+  ReaderLog out;
   tssModel model;
   std::istringstream in(
       "stray line before any header\n"
@@ -127,7 +127,7 @@ TEST(TssMaterialTest, WordValues) {
 }
 
 TEST(TssMaterialTest, TablesBindToEarlierDefinitions) {
-  StdoutCapture out;
+  ReaderLog out;
   const tssMaterial bound =
       Material({"table_ctemp = t1 c w 100 1.0", "200, 2.0", "beta_ctemp = t1"});
   const ValueTable& t = bound.Data().betaCtemp;
@@ -164,7 +164,7 @@ TEST(TssMaterialTest, TablesBindToEarlierDefinitions) {
 }
 
 TEST(TssOpticalFileTest, ReadsScalarsAndKeepsLongerKeywordsApart) {
-  StdoutCapture out;
+  ReaderLog out;
   tssModel model;
   ASSERT_EQ(model.ReadOpticalFile((kData + "optics.opt").c_str()), 0);
   const std::vector<Brenn::tssOptical>& opticals = model.Opticals();

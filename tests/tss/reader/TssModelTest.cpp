@@ -128,7 +128,7 @@ TEST(TssGeometryTest, NamesAreMadeUnique) {
 }
 
 TEST(TssGeometryTest, HeaderWordsAndDefinitions) {
-  StdoutCapture out;
+  ReaderLog out;
   tssModel model;
   Read(model,
        "box\tx\nparam=5\n"  // a tab does not end the keyword: not a header
@@ -145,12 +145,15 @@ TEST(TssGeometryTest, HeaderWordsAndDefinitions) {
 }
 
 TEST(TssGeometryTest, UnsupportedRecordsAreProcessedAndDropped) {
-  StdoutCapture out;
+  ReaderLog out;
   tssModel model;
   Read(model, "wedge w\np1=1,2\nbox b\nparam=1\n");
   EXPECT_EQ(model.PrimitiveCount(), 1u);
   EXPECT_EQ(model.Primitives(kTssBox)[0].GetId(), 1);
-  EXPECT_EQ(out.Text(), " TSSx warning: bad point specification\n");
+  EXPECT_EQ(out.Text(),
+            " Warning: primitive w is currently not supported\n"
+            " TSSx warning: bad point specification\n");
+  EXPECT_EQ(model.Dropped(), 1);
 }
 
 TEST(TssGeometryTest, EndRecordsCloseAssemblies) {
@@ -163,7 +166,7 @@ TEST(TssGeometryTest, EndRecordsCloseAssemblies) {
 }
 
 TEST(TssGeometryTest, AssemblyRotationNeedsSlotDigitAndAxis) {
-  StdoutCapture out;
+  ReaderLog out;
   tssModel model;
   Read(model, "assembly a\nrot1=q,5\nrot2=y,\"45\"\nbox b\nparam=1\nend\n");
   const std::vector<PlacementStep> turns = model.Primitives(kTssBox)[0].GetAssemblyRotations();

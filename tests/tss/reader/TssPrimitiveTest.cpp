@@ -113,7 +113,7 @@ TEST(TssPrimitiveTest, TranslationsWithoutOwnUnitsFollowTheAssembly) {
 }
 
 TEST(TssPrimitiveTest, RotationsNeedAnAxisLetterAndComma) {
-  StdoutCapture out;
+  ReaderLog out;
   const tssPrimitive p = Process({"rot2=y,30", "rot3=z,\"2*45\""});
   ExpectStep(p.GetRotations()[1], 0, 2, 30.0);
   ExpectStep(p.GetRotations()[2], 0, 3, 90.0);
@@ -127,7 +127,7 @@ TEST(TssPrimitiveTest, RotationsNeedAnAxisLetterAndComma) {
 }
 
 TEST(TssPrimitiveTest, PointsTakeExactlyThreeValuesEach) {
-  StdoutCapture out;
+  ReaderLog out;
   const tssPrimitive p = Process({"p3=1,2,3", "p1=1,2", "p10=4,5,6", "p20=7,8,9", "p2="});
   const std::vector<Brenn::CPoint> points = p.GetPoints();
   ASSERT_EQ(points.size(), 3u);  // one per keyword: p10 and p20 are not p1 and p2
@@ -140,7 +140,7 @@ TEST(TssPrimitiveTest, PointsTakeExactlyThreeValuesEach) {
 }
 
 TEST(TssPrimitiveTest, MeshCountsAndBoundaries) {
-  StdoutCapture out;
+  ReaderLog out;
   const tssPrimitive p = Process({"nbeta=5", "beta_boundaries=0,1,2,3", "ngamma=0"}, "plate");
   EXPECT_EQ(p.GetNbeta(), 3);
   EXPECT_EQ(p.GetNgamma(), 1);

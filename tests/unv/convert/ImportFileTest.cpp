@@ -15,6 +15,7 @@ class UnvImportFile : public HostTest {
   int Import(const std::string& path) {
     FeModel fe(Master(), nullptr, FeModel::kModeCreate, "VORN", "Thermal", "", "", "/w/new.fem",
                "/w/new.sim", nullptr, 9, false, 0);
+    fe.SetCreateFlag(false);  // as the import entry: an import sends no steps
     UnvConverter converter;
     return converter.ImportFile(fe, path);
   }

@@ -30,7 +30,7 @@ TEST(EntityReadersTest, FrameEndsAtDelimiterKeepsFirstIdAndRejectsForeignNumbers
   UnvModel model;
   std::string error;
   EXPECT_EQ(ReadText("    -1\n3006\n1\nn\n0\n1\n2\nm\n0\n", model, &error), 1);
-  EXPECT_EQ(error, "Error reading initial temperature\n");
+  EXPECT_EQ(error, "Error reading initial temperature; the file ends inside the dataset\n");
   EXPECT_EQ(model.initialTemperatures.size(), 1u);
 }
 

@@ -65,18 +65,18 @@ TEST(UnvReaderTest, FailingDatasetStopsTheReadAndKeepsEarlierRecords) {
       Dataset(10504, {"", "", "", "", "", "", "0 0 0", "1 0 0", "0 1 0", "0 0 1", "", "0"}) +
       NodesDataset() + Dataset(2412, {"1 91 1 1 7 3", "1 2"}) + Dataset(2411, {"9 0 0 0", "0 0 0"});
   EXPECT_EQ(ReadText(text, model, &error), 1);
-  EXPECT_EQ(error, "Error reading elements\n");
+  EXPECT_EQ(error, "input:26: element 1: bad node list\n");
   EXPECT_TRUE(model.nativeDatasets);
   EXPECT_EQ(model.nodes.size(), 2u);
   EXPECT_EQ(model.coordSystems.size(), 1u);
-  EXPECT_EQ(log.Text(), "Error reading elements\n");
+  EXPECT_EQ(log.Text(), "input:26: element 1: bad node list\n");
 }
 
 TEST(UnvReaderTest, UnclosedLastDatasetFailsAndUnclosedUnlistedOneEndsNormally) {
   UnvModel model;
   std::string error;
   EXPECT_EQ(ReadText("    -1\n2411\n1 0 0 0\n1 2 3\n", model, &error), 1);
-  EXPECT_EQ(error, "Error reading nodes\n");
+  EXPECT_EQ(error, "input:4: node 1: the file ends inside the record\n");
   EXPECT_EQ(model.nodes.size(), 1u);
 
   UnvModel other;

@@ -32,13 +32,23 @@ inline std::string Dataset(int number, std::initializer_list<std::string> body) 
   return text + "    -1\n";
 }
 
-// Reads the whole text with a new reader; error receives the reader's error text.
+// The error text without the place "<file>:<line>: dataset <number>: " that a
+// failing dataset's text starts with; other texts unchanged.
+inline std::string WithoutPlace(const std::string& error) {
+  const std::string::size_type at = error.find(": dataset ");
+  if (at == std::string::npos || error.find('\n') < at) return error;
+  const std::string::size_type after = error.find(": ", at + 10);
+  return after == std::string::npos ? error : error.substr(after + 2);
+}
+
+// Reads the whole text with a new reader; error receives the reader's error text,
+// without the place of a failing dataset (the tests of the place read it whole).
 inline int ReadText(const std::string& text, Brenn::UnvModel& model, std::string* error = nullptr,
                     int firstFemPos = 0, int fileStartPos = 0, int fileEndPos = 2) {
   std::istringstream in(text);
   Brenn::UnvReader reader;
   const int result = reader.ReadDatasets(in, model, firstFemPos, fileStartPos, fileEndPos);
-  if (error != nullptr) *error = reader.GetError();
+  if (error != nullptr) *error = WithoutPlace(reader.GetError());
   return result;
 }
 

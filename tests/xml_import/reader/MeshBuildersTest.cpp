@@ -7,8 +7,15 @@ namespace {
 class XmlMeshTest : public XmlConvertTest {
  protected:
   // Reads element sets (and what precedes them) into the model.
+  // The sets, after the nodes 1 to 20 and the materials 1 to 10 that they may name.
   void ReadSets(const std::string& sets, const std::string& before = "") {
-    Read(Document(before + "<ElementList>" + sets + "</ElementList>"));
+    std::string defined = "<MaterialList>";
+    for (int id = 1; id <= 10; ++id)
+      defined += "<Material uid=\"" + std::to_string(id) + "\" uname=\"m\" type=\"ISO\"/>";
+    defined += "</MaterialList><NodeList>";
+    for (int id = 1; id <= 20; ++id) defined += "<N>" + std::to_string(id) + " 0 0 0</N>";
+    defined += "</NodeList>";
+    Read(Document(before + defined + "<ElementList>" + sets + "</ElementList>"));
   }
   const ElementCollector& OnlyCollector() {
     EXPECT_EQ(model.elements.Collectors().size(), 1u);

@@ -185,6 +185,54 @@ TEST_F(XmlConvertTest, IncompleteNodeIsSkippedWithALogLine) {
   EXPECT_NE(log.find("Error reading node: 99999999999 0 0 0\n"), std::string::npos) << log;
 }
 
+// Malformed documents: dangling references fail the conversion with an error
+// naming the element or the set; a number field that is no number is a warning
+// naming the object and the line.
+TEST_F(XmlConvertTest, DanglingReferencesFailAndBadNumbersWarn) {
+  const std::string material =
+      "<MaterialList>\n<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
+      "<Property name=\"Mass Density\"><Value>%s</Value></Property>\n</Material>\n"
+      "</MaterialList>\n";
+  const std::string nodes = "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 0 1 0</N></NodeList>\n";
+  auto withDensity = [&](const char* density) {
+    std::string text = material;
+    text.replace(text.find("%s"), 2, density);
+    return text;
+  };
+  struct Case {
+    std::string body;
+    int status;
+    std::string logPart;
+  };
+  const Case cases[] = {
+      {withDensity("7800") + nodes +
+           "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"
+           "<E>5 1 2 9</E></Set></ElementList>",
+       1, "Error: element 5 names node 9, which is not defined\n"},
+      {withDensity("7800") + nodes +
+           "<ElementList>\n<Set elementType=\"TRI3 Thin Shell\" material=\"4\">"
+           "<E>5 1 2 3</E></Set></ElementList>",
+       1,
+       "Error: element set \"TRI3 Thin Shell\" at line 10 names material 4, which is not "
+       "defined\n"},
+      {withDensity("heavy") + nodes, 0,
+       "Warning: Material 1 \"Steel\", line 5: property \"Mass Density\" is not a number: "
+       "\"heavy\"; 0 is used\n"},
+      {withDensity("7800kg") + nodes, 0, "property \"Mass Density\" is not a number: \"7800kg\""},
+  };
+  for (const Case& c : cases) {
+    model.nodes.clear();
+    model.materials.clear();
+    model.elements.Clear();
+    EXPECT_EQ(Read(Document(c.body)), c.status) << c.body;
+    EXPECT_NE(log.find(c.logPart), std::string::npos) << log;
+  }
+  // Well-formed numbers, with blanks around them, pass without a word.
+  model.materials.clear();
+  EXPECT_EQ(Read(Document(withDensity(" 7.8e3\n"))), 0);
+  EXPECT_EQ(log, "");
+}
+
 // ---------------------------------------------------------------------------
 // Property elements and typed values, read through the solution parameter groups
 

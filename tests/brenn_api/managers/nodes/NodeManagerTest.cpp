@@ -377,6 +377,22 @@ TEST_F(NodeManagerHostTest, LoadAndSendRoundTripGivesEqualNodes) {
   EXPECT_EQ(csys_.Size(), 3);
 }
 
+// Nodes loaded without their coordinates are sent with the host's own values:
+// converted once between unit systems, never twice.
+TEST_F(NodeManagerHostTest, UncachedNodesAreSentWithTheHostsOwnCoordinates) {
+  Fem().Nodes().Node(5, 25.4, 50.8, 76.2);
+  const std::size_t originals = host_.Query().NodeCollectors(Fem().Key()).size();
+  Brenn::UnitsConverter::Get().SetSystems(9, 10);
+  auto loaded = Load(false);
+  ASSERT_FALSE(loaded->Group(0).HoldsCoords());
+  Brenn::UnitsConverter::Get().SetSystems(10, 9);
+  EXPECT_EQ(loaded->SendToVorn(WritableMesh()), 0);
+  const auto collectors = host_.Query().NodeCollectors(Fem().Key());
+  ASSERT_EQ(collectors.size(), originals + 1);
+  EXPECT_NEAR(collectors[originals]->nodes[0].x, 25.4, 1e-9);
+  EXPECT_NEAR(collectors[originals]->nodes[0].z, 76.2, 1e-9);
+}
+
 TEST_F(NodeManagerHostTest, SendSkipsMinusOneAndStopsAtTheFirstRefusedNode) {
   NodeManager manager;
   manager.SetCsysManager(&csys_);

@@ -73,20 +73,22 @@ class SsmoHostTest : public HostTest {
 
 TEST_F(SsmoHostTest, LoadSkipsObjectsNotLoadedAndRenumbersDuplicateLabels) {
   ASSERT_EQ(manager_.InitializeFromVorn(SimManager()), 0);
+  // Only the repeated label moves, above the largest: "nine" keeps the id that
+  // references to it use.
   EXPECT_EQ(Listing(manager_),
-            (std::vector<std::string>{"4 first label 4", "5 again label 4", "6 nine label 9"}));
+            (std::vector<std::string>{"4 first label 4", "9 nine label 9", "10 again label 4"}));
   const Ssmo& first = manager_.At(0);
   EXPECT_EQ(first.TypeName(), "Thermostat");
   EXPECT_EQ(first.Kind(), 2);
   EXPECT_EQ(first.Side(), Ssmo::kSimSide);
-  EXPECT_EQ(manager_.MaxId(), 6);
-  EXPECT_EQ(manager_.Find(6).TypeName(), "Orbital Tracker");
+  EXPECT_EQ(manager_.MaxId(), 10);
+  EXPECT_EQ(manager_.Find(9).TypeName(), "Orbital Tracker");
 }
 
 TEST_F(SsmoHostTest, TypedReadsGoThroughTheAgentAndResolveModelingObjects) {
   ASSERT_EQ(manager_.InitializeFromVorn(SimManager()), 0);
   SsmoIterator stat = manager_.Find(4);
-  SsmoIterator tracker = manager_.Find(6);
+  SsmoIterator tracker = manager_.Find(9);
   EXPECT_EQ(stat.GetI("Mode"), 2);
   EXPECT_DOUBLE_EQ(stat.GetD("Set Point", -1.0), 300.0);
   EXPECT_EQ(tracker.GetI("Follows"), 4);
@@ -120,8 +122,8 @@ TEST_F(SsmoHostTest, HostObjectsMapToIdsOfLoadedRecordsOnly) {
   manager_.Add(1, "added", "Thermostat", Attributes(), Ssmo::kSimSide);
   ASSERT_EQ(manager_.InitializeFromVorn(SimManager()), 0);
   const auto view = SimManager();
-  EXPECT_EQ(manager_.IdOfVornSsmo(view->Ssmo(1)), 6);
-  EXPECT_EQ(manager_.IdOfVornSsmo(view->Ssmo(2)), 5);
+  EXPECT_EQ(manager_.IdOfVornSsmo(view->Ssmo(1)), 9);
+  EXPECT_EQ(manager_.IdOfVornSsmo(view->Ssmo(2)), 10);
   // An object the manager did not load (IsLoaded false) has no id.
   EXPECT_EQ(manager_.IdOfVornSsmo(view->Ssmo(3)), -1);
   EXPECT_FALSE(manager_.HostSsmo(4));

@@ -47,6 +47,8 @@ void PrintTo(const RenumberCase& c, std::ostream* out) {
 
 class SsmoRenumberTest : public ::testing::TestWithParam<RenumberCase> {};
 
+// Only a repeated id moves (above the largest id): every other object keeps the id
+// that references to it use.
 TEST_P(SsmoRenumberTest, SortsAndMakesIdsUnique) {
   SsmoManager manager;
   AddAll(manager, GetParam().added);
@@ -55,8 +57,8 @@ TEST_P(SsmoRenumberTest, SortsAndMakesIdsUnique) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SsmoRenumberTest,
-                         ::testing::Values(RenumberCase{{4, 9, 4}, {4, 5, 6}},
-                                           RenumberCase{{1, 2, 2, 5, 7}, {1, 2, 3, 4, 5}},
+                         ::testing::Values(RenumberCase{{4, 9, 4}, {4, 9, 10}},
+                                           RenumberCase{{1, 2, 2, 5, 7}, {1, 2, 5, 7, 8}},
                                            RenumberCase{{3, 1, 2}, {1, 2, 3}},
                                            RenumberCase{{7, 7, 7}, {7, 8, 9}},
                                            RenumberCase{{}, {}}));
@@ -65,8 +67,8 @@ TEST(SsmoManagerTest, EqualIdsKeepInsertionOrder) {
   SsmoManager manager;
   AddAll(manager, {4, 9, 4, 1});
   manager.SortAndRenumber();
-  EXPECT_EQ(Names(manager), (std::vector<std::string>{"n3", "n0", "n2", "n1"}));
-  EXPECT_EQ(Ids(manager), (std::vector<int>{1, 4, 5, 6}));
+  EXPECT_EQ(Names(manager), (std::vector<std::string>{"n3", "n0", "n1", "n2"}));
+  EXPECT_EQ(Ids(manager), (std::vector<int>{1, 4, 9, 10}));
 }
 
 TEST(SsmoManagerTest, FindSortsFirstAndStandsOnTheRecord) {

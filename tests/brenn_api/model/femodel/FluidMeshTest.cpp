@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -426,7 +427,8 @@ TEST_F(FluidMeshTest, DatasetReadersReportTheirEnd) {
 TEST_F(FluidMeshTest, WithoutKitDirectoryNothingRuns) {
   unsetenv("ZOPH_JEX_DIR");
   auto model = Loaded();
-  EXPECT_EQ(1, model->MeshFluidDomains(nullptr, true));
+  EXPECT_EQ(0, model->MeshFluidDomains(nullptr, true));
+  EXPECT_NE(std::string::npos, host_.Recorder().LogText().find("***Error: the fluid mesher"));
   EXPECT_TRUE(host_.Recorder().Commands().empty());
   EXPECT_FALSE(ReadFile("vornmesh.unv").empty());
   EXPECT_FALSE(ReadFile("fluiddom.dat").empty());
@@ -451,15 +453,40 @@ TEST_F(FluidMeshTest, MesherRunsInTheRunDirectoryAndItsMeshIsReadBack) {
   EXPECT_EQ(2, model->GetElementManager()->NumCollectors());
 }
 
-TEST_F(FluidMeshTest, RefusedMesherIsLoggedAndTheReadBackStillRuns) {
+// A mesher that cannot start, fails or writes nothing is an error, and the mesh an
+// earlier run left is never read in its place.
+TEST_F(FluidMeshTest, FailedMesherRunIsAnErrorAndNoStaleMeshIsRead) {
   setenv("ZOPH_JEX_DIR", "/kit", 1);
-  host_.Inject().UseScriptedRunner().Program("jexmesher1").Refuse();
-  WriteFile("jexmesh.unv", kMesherOutput);
-  auto model = Loaded();
-  EXPECT_EQ(1, model->MeshFluidDomains(nullptr, true));
-  EXPECT_NE(std::string::npos,
-            host_.Recorder().LogText().find("***Error running command: /kit/exe/jexmesher1\n"));
-  EXPECT_EQ(2, model->GetNodeManager()->NumNodes());
+  struct Case {
+    const char* name;
+    std::function<void(standin::ScriptedRunner::Behaviour&)> behave;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"refused", [](standin::ScriptedRunner::Behaviour& p) { p.Refuse(); },
+       "***Error running command: /kit/exe/jexmesher1\n"},
+      {"exit status",
+       [](standin::ScriptedRunner::Behaviour& p) {
+         p.ExitCode(3).Writes("jexmesh.unv", kMesherOutput);
+       },
+       "***Error: /kit/exe/jexmesher1 ended with exit status 3\n"},
+      {"no output", [](standin::ScriptedRunner::Behaviour& p) { p.ExitCode(0); },
+       "***Error: the fluid mesher wrote no mesh (jexmesh.unv)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.Recorder().Clear();
+    standin::ScriptedRunner::Behaviour& mesher =
+        host_.Inject().UseScriptedRunner().Program("jexmesher1");
+    mesher = standin::ScriptedRunner::Behaviour();
+    c.behave(mesher);
+    WriteFile("jexmesh.unv", kMesherOutput);  // left by an earlier run
+    auto model = Loaded();
+    EXPECT_EQ(0, model->MeshFluidDomains(nullptr, true));
+    EXPECT_NE(std::string::npos, host_.Recorder().LogText().find(c.error));
+    EXPECT_EQ(std::string::npos, host_.Recorder().LogText().find("Skins - Done"));
+    EXPECT_EQ(0, model->GetNodeManager()->NumNodes());
+  }
 }
 
 TEST_F(FluidMeshTest, GeometryIsWrittenOnlyForSourceZero) {

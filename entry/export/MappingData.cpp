@@ -1,0 +1,124 @@
+#include "entry/export/MappingData.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <ostream>
+
+#include "brenn_api/model/femodel/FeModel.h"
+#include "brenn_api/model/solution/Solution.h"
+#include "entry/export/SolverInputFile.h"
+#include "foundation/core/Exception.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/xml/XmlElement.h"
+#include "solver_input/bc/ScxBoundaryConditionsWriter.h"
+#include "solver_input/blocks/ScxUnitsWriter.h"
+#include "solver_input/core/ScxSolutionWriter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+constexpr int kIndent = 2;
+// The banner's input line names this text, whatever the file is called.
+constexpr const char* kBannerInputName = "mapdata.xml";
+
+}  // namespace
+
+std::string MappingDataPath(const std::string& inputFile) {
+  const std::string::size_type dot = inputFile.rfind('.');
+  return (dot == std::string::npos ? inputFile : inputFile.substr(0, dot)) + ".map";
+}
+
+void WriteMappingBanner(FeModel& model, std::ostream& os) {
+  const std::time_t now = std::time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  os << "<!--\n"
+     << "*" << std::string(64, '=') << "\n"
+     << "*" << std::string(22, ' ') << "Mapping Information" << std::string(23, ' ') << "\n"
+     << MakerLine() << "\n"
+     << "*\n"
+     << "*        INPUT FILE: " << kBannerInputName << "\n"
+     << "*        CREATED ON: " << BannerDateText(local)
+     << "*          SIM FILE: " << model.GetSimFileName() << "\n"
+     << "*          FEM FILE: " << model.GetFemFileName() << "\n"
+     << "*\n"
+     << "*" << std::string(63, '=') << " \n"
+     << "-->\n";
+  ScxSolutionWriter(&model).WriteHeader(os);
+}
+
+void WriteMappingUnits(std::ostream& os, FeModel& model) {
+  ScxUnitsWriter units(model);
+  Brenn::XmlElement block;
+  units.WriteUnits(block).Write(os, kIndent);
+  Brenn::XmlElement base;
+  units.WriteBaseModelUnits(base).Write(os, kIndent);
+}
+
+void WriteMappingSolutionParameters(std::ostream& os, FeModel& model) {
+  Brenn::XmlElement block;
+  ScxSolutionWriter(&model).WriteSolutionParameters(block).Write(os, kIndent);
+}
+
+void WriteMappingConstraints(FeModel& model, std::ostream& os) {
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Writing Mapping Constraints\n");
+  const ScxSolutionWriter frame(&model);
+  Solution* solution = frame.GetSolution();
+  if (solution == nullptr) return;
+  ScxBoundaryConditionsWriter(model).Write(os, kIndent, kMappingBlock, frame.GetSolverCode(),
+                                           frame.GetSolutionCode(), *solution);
+}
+
+void WriteMappingFooter(std::ostream& os, FeModel& model) {
+  ScxSolutionWriter(&model).WriteFooter(os);
+}
+
+int WriteMappingData(FeModel& model, const std::string& inputFile) {
+  HostServices& host = HostServices::Get();
+  host.LogLine("Vorn Thermal/Flow exporter: Writing Mapping Data\n");
+  std::ofstream os(MappingDataPath(inputFile), std::ios::out | std::ios::trunc);
+  if (!os) {
+    host.ShowMessage(host.Translate("Vorn Thermal/Flow Solve"), "%s",
+                     host.Translate("Error: Mapping Data file could not be created.").c_str());
+    throw Exception("Cannot open mapping data file");
+  }
+  os.setf(std::ios::scientific | std::ios::uppercase);
+  WriteMappingBanner(model, os);
+  WriteMappingUnits(os, model);
+  WriteMappingSolutionParameters(os, model);
+  WriteMappingConstraints(model, os);
+  WriteMappingFooter(os, model);
+  os.close();
+  if (!os) throw Exception("Cannot write mapping data file");
+  host.LogLine("Vorn Thermal/Flow exporter: Writing Mapping Data Completed\n");
+  return 1;
+}
+
+int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
+                             const std::string& source) {
+  std::ofstream os("fldmap.dat", std::ios::out | std::ios::trunc);
+  if (!os) return 1;
+  int dataset = 0;
+  if (Solution* solution = model.GetSolution()) {
+    const char* const sourceType = "Source Model Analysis Type";
+    const int type = solution->PropExists(sourceType) ? solution->GetI(sourceType) : 0;
+    if (type == 1) {
+      dataset = solution->GetI("Flow Pressure Flow") != 0 ? 2 : 1;
+    } else if (type != 0 && solution->PropExists("Data to Map") &&
+               solution->GetI("Data to Map") != 0) {
+      dataset = solution->GetI("Flow Pressure") != 0 ? 2 : 1;
+    }
+  }
+  os << "FM_SRC_RES_FILE\n"
+     << source << "\n"
+     << "FM_TGT_INP_FILE\n"
+     << inputFile << "\n"
+     << "FM_RES_DS_NUM\n"
+     << dataset << "\n";
+  os.close();
+  return os ? 0 : 1;
+}
+
+}  // namespace BrennVorn

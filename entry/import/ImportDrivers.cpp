@@ -1,0 +1,169 @@
+#include "entry/import/ImportDrivers.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "entry/drivers/KitPrograms.h"
+#include "esarad/import/EsaradImporter.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/files/FileHandler.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/services/SolverPaths.h"
+#include "import_model/model/HostModel.h"
+#include "import_model/send/SendModel.h"
+#include "thermica/import/ThermicaImporter.h"
+#include "tss/import/TssImporter.h"
+#include "unv/convert/UnvConverter.h"
+#include "xml_import/reader/XMLConverter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// Background mode of RunHostCommand: the host runs the program and is polled
+// until it ends.
+constexpr int kBackground = 1;
+
+void Log(const std::string& text) { Brenn::WriteLog(text); }
+
+// Makes the directory current for its lifetime and restores the directory
+// that was current before.
+class DirectoryChange {
+ public:
+  explicit DirectoryChange(const std::string& directory) {
+    std::error_code error;
+    previous_ = std::filesystem::current_path(error);
+    if (!error && !directory.empty()) std::filesystem::current_path(directory, error);
+    changed_ = !error;
+  }
+  ~DirectoryChange() {
+    std::error_code error;
+    if (!previous_.empty()) std::filesystem::current_path(previous_, error);
+  }
+  DirectoryChange(const DirectoryChange&) = delete;
+  DirectoryChange& operator=(const DirectoryChange&) = delete;
+
+  bool Changed() const { return changed_; }
+
+ private:
+  std::filesystem::path previous_;
+  bool changed_ = false;
+};
+
+// What differs between the two converted imports.
+struct Conversion {
+  KitProgram program;
+  const char* converting;  // before the run
+  const char* converted;   // after a started run
+  const char* imported;    // after a successful import
+};
+
+constexpr Conversion kPlot3d = {KitProgram::kPlot3dConverter, "Converting Plot3d to unv file.\n",
+                                "Sucessfully converted Plot3d to unv\n",
+                                "Sucessfully imported Plot3d file.\n"};
+constexpr Conversion kInpf = {KitProgram::kInpfConverter, "Converting INPF to unv file.\n",
+                              "Sucessfully converted INPF to unv\n", "Sucessfully imported INPF\n"};
+
+const char* const kInpfOutput = "output.unv";
+
+// Converts the file in its directory and imports the universal file the
+// converter leaves there.
+int ImportConverted(FeModel& model, const std::string& path, const Conversion& conversion) {
+  std::string directory;
+  std::string fileName;
+  Brenn::CFileHandler::SplitPath(path, directory, fileName);
+  const bool inpf = conversion.program == KitProgram::kInpfConverter;
+  const std::string unvName = inpf ? kInpfOutput : Plot3dUnvName(fileName);
+
+  DirectoryChange change(directory);
+  if (!change.Changed()) {
+    Log(FormatHostMessage("Cannot change to the directory %s\n", directory.c_str()));
+    return 1;
+  }
+  if (inpf) std::remove(kInpfOutput);
+
+  std::string converter;
+  if (!SolverExecutablePath(KitProgramRelativePath(conversion.program), converter)) return 1;
+  Log(FormatHostMessage("%s", conversion.converting));
+  std::vector<std::string> arguments = {"-i", fileName, "-o", unvName};
+  if (!inpf) arguments.push_back("-from_plot3d");
+  if (!RunHostCommand(converter, arguments, kBackground)) {
+    Log(FormatHostMessage("Error running command %s\n", converter.c_str()));
+    return 1;
+  }
+  Log(FormatHostMessage("%s", conversion.converted));
+  if (inpf && !Brenn::FileExists(kInpfOutput)) {
+    Log(FormatHostMessage("Error importing INPF\n"));
+    return 1;
+  }
+  UnvConverter reader;
+  const int result = reader.ImportFile(model, unvName, 0, 0, 2);
+  if (result == 0) Log(FormatHostMessage("%s", conversion.imported));
+  return result;
+}
+
+}  // namespace
+
+std::string Plot3dUnvName(const std::string& fileName) {
+  const std::string::size_type dot = fileName.rfind('.');
+  return (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".unv";
+}
+
+int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const std::string& path,
+                              const std::string& materialFile, const std::string& opticalFile) {
+  HostModel imported;
+  int readStatus = 0;
+  if (radType == "TSS") {
+    tssImporter reader;
+    readStatus = reader.Import(path.c_str(), materialFile.c_str(), opticalFile.c_str(), imported);
+  } else if (radType == "ESARAD") {
+    CEsaradImporter reader;
+    readStatus = reader.Import(path, imported);
+  } else if (radType == "Thermica") {
+    CThermicaImporter reader;
+    readStatus = reader.Import(path, imported);
+  }
+  if (SendModel(model, imported) != 0) return 1;
+  Log(FormatHostMessage("\nData successfullly sent to Vorn\n\n"));
+  if (readStatus != 0) {
+    // What was read has been sent; the objects the reader could not read are
+    // named in the log above and are missing from the host.
+    Log(
+        FormatHostMessage("Error: %s was not read whole; the objects named above were not "
+                          "imported.\n",
+                          path.c_str()));
+    return 1;
+  }
+  return 0;
+}
+
+int ImportSolutionFileXml(FeModel& model, const std::string& path) {
+  HostModel imported;
+  int readStatus = 0;
+  {
+    XMLConverter reader;
+    readStatus = reader.Convert(path, imported);
+  }
+  PrintModelSummary(imported);
+  if (readStatus != 0) {
+    // A document read only in part would be sent as a half model.
+    Log(FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
+    return 1;
+  }
+  if (SendModel(model, imported) != 0) return 1;
+  Log(FormatHostMessage("\nData successfully sent to Vorn\n\n"));
+  return 0;
+}
+
+int ImportPlot3d(FeModel& model, const std::string& path) {
+  return ImportConverted(model, path, kPlot3d);
+}
+
+int ImportInpf(FeModel& model, const std::string& path) {
+  return ImportConverted(model, path, kInpf);
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,311 @@
+#include "entry/import/ImportEntry.h"
+
+#include <ctime>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "Trel/Caeapi/Entities.h"
+#include "Trel/Caeapi/Groups.h"
+#include "Trel/Caeapi/Lbc.h"
+#include "Trel/Caeapi/Mesh.h"
+#include "Trel/Caeapi/Parts.h"
+#include "brenn_api/model/beamdata/BeamDataBuilder.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "entry/drivers/CommandAttributes.h"
+#include "entry/drivers/EntryServices.h"
+#include "entry/import/ImportDrivers.h"
+#include "entry/import/ImportRequest.h"
+#include "foundation/core/Exception.h"
+#include "foundation/core/OptionMap.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/files/FileHandler.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/services/Logger.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/services/VornSysLogDest.h"
+#include "foundation/units/UnitSelector.h"
+#include "foundation/units/UnitsConverter.h"
+#include "import_model/cgns/ImportCgns.h"
+#include "unv/convert/UnvConverter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+using Trel::Caeapi::CPtr;
+using Trel::Caeapi::Ptr;
+
+constexpr const char* kThermalFlow = "VORN THERMAL / FLOW";
+constexpr const char* kTolvar = "VORN TOLVAR COOLING";
+constexpr const char* kSkarn = "VORN SKARN THERMAL";
+constexpr const char* kCoupled = "Coupled Thermal-Flow";
+constexpr const char* kThermal = "Thermal";
+
+constexpr int kMetricSystem = 9;
+constexpr int kInchPoundSystem = 10;
+
+const char* const kImportError = "Error importing JEX model to Vorn\n";
+
+void Log(const std::string& text) { Brenn::WriteLog(text); }
+
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+// The work parts of the host as one import sees them: whether there is a
+// work FEM (SIM) and its file name.
+struct WorkParts {
+  bool fem = false;
+  std::string femFile;
+  bool sim = false;
+  std::string simFile;
+};
+
+WorkParts TakeWorkParts(Trel::Caeapi::IMaster& master) {
+  WorkParts parts;
+  if (const CPtr<Trel::Caeapi::IFem> fem = master.WorkFem()) {
+    parts.fem = true;
+    parts.femFile = Text(fem->FileName());
+  }
+  if (const Ptr<Trel::Caeapi::ISim> sim = master.WorkSim()) {
+    parts.sim = true;
+    parts.simFile = Text(sim->FileName());
+  }
+  return parts;
+}
+
+void LogFemContents(const Trel::Caeapi::IFem& fem) {
+  Log(FormatHostMessage("  FEM part %s\n", Text(fem.FileName()).c_str()));
+  if (const auto mesh = fem.MeshManager(0)) {
+    for (int i = 0; i < mesh->NumNodeCollectors(); ++i) {
+      if (const auto nodes = mesh->NodeCollector(i))
+        Log(FormatHostMessage("    %d nodes\n", nodes->NumNodes()));
+    }
+    for (int i = 0; i < mesh->NumMeshCollectors(); ++i) {
+      const auto collector = mesh->MeshCollector(i);
+      if (!collector) continue;
+      for (int j = 0; j < collector->NumElementCollectors(); ++j) {
+        if (const auto elements = collector->ElementCollector(j))
+          Log(FormatHostMessage("    element collector %s: %d elements\n",
+                                Text(elements->Name()).c_str(), elements->NumElements()));
+      }
+    }
+  }
+  if (const auto materials = fem.MaterialManager()) {
+    for (int i = 0; i < materials->NumMaterials(); ++i) {
+      if (const auto material = materials->Material(i))
+        Log(FormatHostMessage("    material %s\n", Text(material->Name()).c_str()));
+    }
+  }
+  if (const auto groups = fem.GroupManager()) {
+    for (int i = 0; i < groups->NumGroups(); ++i) {
+      if (const auto group = groups->Group(i))
+        Log(FormatHostMessage("    group %s\n", Text(group->Name()).c_str()));
+    }
+  }
+}
+
+void LogSimContents(Trel::Caeapi::ISim& sim) {
+  Log(FormatHostMessage("  SIM part %s\n", Text(sim.FileName()).c_str()));
+  for (int i = 0; i < sim.NumLbcs(); ++i) {
+    if (const auto lbc = sim.Lbc(i))
+      Log(FormatHostMessage("    %s %s\n", Text(lbc->TypeName()).c_str(),
+                            Text(lbc->Name()).c_str()));
+  }
+  if (const auto solution = sim.ActiveSolution())
+    Log(FormatHostMessage("    solution %s\n", Text(solution->Name()).c_str()));
+}
+
+// After a failure: the parts that became the work parts during the import
+// were created by it; they stay in the host, so each is named with what it
+// holds.
+void LogPartsLeft(Trel::Caeapi::IMaster& master, const WorkParts& before) {
+  const WorkParts after = TakeWorkParts(master);
+  const bool newFem = after.fem && (!before.fem || after.femFile != before.femFile);
+  const bool newSim = after.sim && (!before.sim || after.simFile != before.simFile);
+  if (!newFem && !newSim) return;
+  Log(FormatHostMessage("The failed import left these objects in Vorn:\n"));
+  if (newFem) {
+    if (const CPtr<Trel::Caeapi::IFem> fem = master.WorkFem()) LogFemContents(*fem);
+  }
+  if (newSim) {
+    if (const Ptr<Trel::Caeapi::ISim> sim = master.WorkSim()) LogSimContents(*sim);
+  }
+}
+
+// A driver's success counts only when a simulation the import created holds
+// its solution: a send that stopped early (a manager the host did not give)
+// reports success from the sender all the same.
+int CheckSolutionSent(FeModel& model, int status) {
+  if (status != 0 || model.GetCaeSim() == nullptr || model.HasActiveSolution()) return status;
+  Log(FormatHostMessage("\nError: the imported solution could not be created in Vorn\n"));
+  return 1;
+}
+
+// The driver of the import type; -2 for a type without one.
+int Dispatch(FeModel& model, const ImportRequest& request) {
+  const std::string path = request.SolverInputFileFullPath();
+  switch (request.ImportType()) {
+    case 0:
+    case 1: {
+      model.SetSolverName(kThermalFlow);
+      model.SetAnalysisName(kCoupled);
+      const ImportSolutions& solutions = request.Solutions();
+      const ImportSolution current = solutions.Current();
+      UnvConverter converter;
+      converter.SetAxisymmetricImport(solutions.importAxiModel);
+      return converter.ImportFile(model, path, solutions.firstFemPos, current.fileStartPos,
+                                  current.fileEndPos);
+    }
+    case 2:
+      return ImportInpf(model, path);
+    case 3:
+      return ImportSolutionFileXml(model, path);
+    case 4:
+      return ImportCgns(model, path);
+    case 5:
+      return ImportPlot3d(model, path);
+    case 6:
+      model.SetSolverName(kSkarn);
+      model.SetAnalysisName(kThermal);
+      return ImportRadiationPrimitives(model, request.RadType(), path, request.MatFile(),
+                                       request.OptFile());
+    default:
+      return -2;
+  }
+}
+
+struct ImportModel {
+  ImportModel(Trel::Caeapi::IMaster* master, const ImportRequest& request, int unitSystem)
+      : model(master, &builder, FeModel::kModeCreate, "", "", "", "", request.FemFileName().c_str(),
+              request.SimFileName().c_str(), nullptr, unitSystem, true, 0) {}
+
+  JexBeamDataBuilder builder;
+  FeModel model;
+};
+
+// Runs the import up to its outcome line; false for an unknown type (the
+// message box has been shown and nothing else is to be done).
+bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
+                    const std::string& solverName, ImportRequest& request) {
+  ReadImportOptions(master->CommandAttributes().get(), request);
+  std::string logPath;
+  Brenn::CFileHandler::GetCurrentDir(logPath);
+  logPath += "jeximport.log";
+  Brenn::OpenLogFile(logPath);
+  SetStringAttribute(master->CommandAttributes().get(), "logfile", logPath);
+
+  const bool english = services.HasHost() && services.Object()->IsEnglishUnits();
+  const WorkParts before = TakeWorkParts(*master);
+  ImportModel entry(master, request, english ? kInchPoundSystem : kMetricSystem);
+  FeModel& model = entry.model;
+  const std::string analysis = ImportAnalysisType(solverName);
+  model.SetSolverName(solverName);
+  model.SetAnalysisName(analysis);
+  Brenn::OptionMap::Instance().SetString("solverType", solverName);
+  const bool inch = model.IsHostEnglishUnits();
+  Brenn::UnitsConverter::Get().SetTargetSystem(inch ? kInchPoundSystem : kMetricSystem);
+  Brenn::UnitSelector::Get().Set(inch ? 2 : 1);
+  model.SetCreateFlag(false);
+
+  int status = 0;
+  try {
+    status = Dispatch(model, request);
+  } catch (...) {
+    LogPartsLeft(*master, before);
+    throw;
+  }
+  if (status == -2) {
+    HostServices& host = HostServices::Get();
+    host.ShowMessage(host.Translate("Import"), "%s",
+                     FormatHostMessage("Error importing JEX model.  Unknown file type\n").c_str());
+    return false;
+  }
+  // A failed send names what it left itself; a solution missing after a send
+  // that reported success is named here.
+  if (CheckSolutionSent(model, status) != status) {
+    status = 1;
+    LogPartsLeft(*master, before);
+  }
+  if (status == 0) {
+    Log(FormatHostMessage("Import complete.  No errors found.\n"));
+  } else {
+    const std::string text = FormatHostMessage(kImportError);
+    Log(text);
+    services.SetStatus(text);
+  }
+  return true;
+}
+
+std::string DurationLine(const char* format, std::int64_t seconds) {
+  const std::string duration = Brenn::FormatDuration(static_cast<double>(seconds));
+  return FormatHostMessage(format, duration.c_str());
+}
+
+}  // namespace
+
+std::string ImportAnalysisType(const std::string& solverName) {
+  if (solverName == kThermalFlow || solverName == kTolvar) return kCoupled;
+  if (solverName == kSkarn) return kThermal;
+  return std::string();
+}
+
+std::string ImportTimeSummary(std::int64_t start, std::int64_t end, const std::int64_t* sendStart,
+                              const std::int64_t* sendEnd) {
+  std::string text = FormatHostMessage("\nTime summary\n");
+  text += "=============\n";
+  if (sendStart != nullptr && sendEnd != nullptr) {
+    text += DurationLine("Time taken to read and parse file: %s\n", *sendStart - start);
+    text += DurationLine("Time taken to send model to Vorn: %s\n", *sendEnd - *sendStart);
+  }
+  text += DurationLine("Total import time: %s\n", end - start);
+  return text;
+}
+
+int RunImport(Trel::Caeapi::IMaster* master, const char* solverNameText) {
+  if (master == nullptr) return 0;
+  EntryServices services(master);
+  Logger logger("JEXImport");
+  logger.AddDestination(std::make_unique<VornSysLogDest>(services.Object(), true));
+  const std::int64_t start = static_cast<std::int64_t>(std::time(nullptr));
+  Brenn::LogFile logFile;
+  const std::string solverName = Text(solverNameText);
+
+  // The stamps of an earlier import must not pass for this one's.
+  Brenn::OptionMap& options = Brenn::OptionMap::Instance();
+  options.Remove("feStartT");
+  options.Remove("feEndT");
+
+  ImportRequest request;
+  try {
+    if (!RunImportSteps(master, services, solverName, request)) {
+      logFile.Close();
+      return 1;
+    }
+  } catch (const Exception& exception) {
+    Log(FormatHostMessage("Exception importing JEX file\n"));
+    if (exception.HasValue()) {
+      Log(exception.Message() + " : " + exception.ValueText());
+      logger.WriteValue(exception.Message() + " : %1", exception.Value());
+    } else {
+      Log(exception.Message());
+    }
+  } catch (const Brenn::Invariant&) {
+    Log(FormatHostMessage("Assertion failed importing JEX model"));
+  } catch (const std::bad_alloc&) {
+    Log(FormatHostMessage("Memory exception importing JEX model\n"));
+  } catch (...) {
+    const std::string text = FormatHostMessage("Unexpected error importing JEX model");
+    Log(text);
+    services.SetStatus(text);
+  }
+
+  const std::int64_t end = static_cast<std::int64_t>(std::time(nullptr));
+  std::int64_t sendStart = 0;
+  std::int64_t sendEnd = 0;
+  const bool stamped = options.GetTime("feStartT", sendStart) && options.GetTime("feEndT", sendEnd);
+  Log(ImportTimeSummary(start, end, stamped ? &sendStart : nullptr, stamped ? &sendEnd : nullptr));
+  logFile.Close();
+  return -1;
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,196 @@
+// The shells of mesh element collectors: a SHELL_TRIANGLE or
+// SHELL_QUADRILATERAL through the corner nodes of every thin-shell element,
+// a SHELL_CYLINDER around the axis of every beam element.
+//
+// The attribute list of an element shell comes from its collector's
+// attributes alone (none of them is element-associated data), so it is made
+// once per collector and repeated for each element.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "brenn_api/access/values/SectionValues.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
+#include "brenn_api/managers/nodes/NodeManager.h"
+#include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "brenn_api/managers/sections/SectionIterator.h"
+#include "brenn_api/managers/sections/SectionManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "esarad/writer/EsaradExporter.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/geometry/GeometryMath.h"
+#include "foundation/geometry/Vector.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitsConverter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+constexpr int kBeamFamily = 465, kDuctFamily = 466, kQuad8Family = 467, kQuad4Family = 468,
+              kTri6Family = 469, kTri3Family = 470;
+constexpr int kOpticalProperties = 1738;
+constexpr int kRadiation = 1735;
+constexpr int kMaterial = 1732;
+constexpr int kBeamProperty = 1806;
+constexpr int kSection = 1744;
+constexpr int kSectionOrientation = 1745;
+constexpr int kSectionOffset = 1746;
+constexpr int kRod = 1755, kTube = 1756, kBar = 1757, kBox = 1758, kChan = 1759, kHat = 1760,
+              kI = 1761;
+constexpr int kBreadth = 1762, kThickness = 1764, kRadius = 1765;
+constexpr double kUnset = -777777.0;
+constexpr double kDefaultRadius = 0.001;
+
+const char* Text(int id) { return stSF::Get(id).c_str(); }
+bool Is(const std::string& text, int id) { return text == stSF::Get(id); }
+
+// Captures what a TextSink writes, for text made once and repeated.
+struct CaptureSink {
+  std::ostringstream text;
+  TextSink sink{text, 8};
+  std::string Take() {
+    sink.Flush();
+    return text.str();
+  }
+};
+
+}  // namespace
+
+void CEsaradExporter::NodeCoords(FeModel& fe, int nodeId, double xyz[3]) const {
+  fe.GetNodeManager()->Get(nodeId).Coords(xyz);
+  for (int i = 0; i < 3; ++i) xyz[i] *= lengthFactor_;
+}
+
+void CEsaradExporter::WriteElementCollector(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
+  const std::string& family = it.FamilyName();
+  if (Is(family, kTri3Family) || Is(family, kTri6Family)) {
+    WriteFacetElements(out, fe, it, 3);
+  } else if (Is(family, kQuad4Family) || Is(family, kQuad8Family)) {
+    WriteFacetElements(out, fe, it, 4);
+  } else if (Is(family, kBeamFamily) || Is(family, kDuctFamily)) {
+    WriteBeamElements(out, fe, it);
+  }
+}
+
+void CEsaradExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIteratorColl& it,
+                                         int corners) {
+  NodeManager& nodes = *fe.GetNodeManager();
+  nodes.SortById();  // one search per node id instead of a scan
+  CaptureSink attributes;
+  WriteShellAttributes(attributes.sink, it);
+  const std::string closing = attributes.Take();
+  const char* keyword = corners == 3 ? " = SHELL_TRIANGLE (\n" : " = SHELL_QUADRILATERAL (\n";
+  static const char* const kPointKeys[] = {"point1", "point2", "point3", "point4"};
+  std::vector<int> ids;
+  double xyz[3];
+  const TargetSystemScope units(loadSystem_);
+  for (; !it.Done(); ++it) {
+    const int id = it.Id();
+    it.NodeIds(ids);
+    if (static_cast<int>(ids.size()) < corners ||
+        std::find(ids.begin(), ids.begin() + corners, 0) != ids.begin() + corners) {
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: element %d has fewer than %d nodes and is not exported\n", id, corners));
+      continue;
+    }
+    out << "\nSHELL Elem_" << id << ";\nElem_" << id << keyword;
+    for (int k = 0; k < corners; ++k) {
+      NodeCoords(fe, ids[static_cast<std::size_t>(k)], xyz);
+      out << "\t" << kPointKeys[k] << " = [" << xyz[0] << ", " << xyz[1] << ", " << xyz[2]
+          << "],\n";
+    }
+    out << closing;
+    AddElementShell(id);
+  }
+}
+
+double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
+  PhysPropManager& physicals = *fe.GetPhysPropManager();
+  const PhysPropIterator property = physicals.Find(it.GetPhysPropId(Text(kBeamProperty)));
+  const SectionRefValue reference = property.GetSectionRef(Text(kSection));
+  const SectionOrientationValue orientation = it.GetSectionOrientation(Text(kSectionOrientation));
+  const SectionOffsetValue offset = it.GetSectionOffset(Text(kSectionOffset));
+  const SectionRefValue section = it.GetSection(0, reference, orientation, offset);
+  if (section.IsTapered()) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: Tapered beams not yet supported.  They will be exported as normal beams\n"));
+  }
+  const SectionIterator fore = fe.GetSectionManager()->Get(section.ForeSectionId());
+  const std::string& type = fore.TypeName();
+  if (Is(type, kBox) || Is(type, kChan) || Is(type, kI))
+    return (fore.GetD(Text(kBreadth), kUnset) + fore.GetD(Text(kThickness), kUnset)) * 0.5;
+  if (Is(type, kTube) || Is(type, kRod)) return fore.GetD(Text(kRadius), kUnset);
+  if (!Is(type, kBar) && !Is(type, kHat)) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: Unable to get BS radius for elem collector %s.  Using default radius of "
+        "0.001\n",
+        it.FamilyName().c_str()));
+  }
+  return kDefaultRadius;
+}
+
+std::string CEsaradExporter::BeamAttributes(ElementIteratorColl& it) {
+  CaptureSink capture;
+  TextSink& out = capture.sink;
+  const auto optical = opticalNames.find(it.GetI(Text(kOpticalProperties)));
+  if (optical != opticalNames.end()) out << "\topt1 = " << optical->second << ",\n";
+  out << "\tside1 = \"" << (it.GetB(Text(kRadiation)) ? "ACTIVE" : "INACTIVE") << "\"";
+  if (it.PropExists(Text(kMaterial))) {
+    const auto bulk = bulkNames.find(it.GetMaterialId(Text(kMaterial)));
+    if (bulk != bulkNames.end()) out << ",\n\tbulk = " << bulk->second;
+  }
+  out << " );\n";
+  return capture.Take();
+}
+
+void CEsaradExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
+  NodeManager& nodes = *fe.GetNodeManager();
+  nodes.SortById();
+  const double radius = BeamCylinderRadius(fe, it);
+  const std::string closing = BeamAttributes(it);
+  std::vector<int> ids;
+  double a[3];
+  double b[3];
+  const TargetSystemScope units(loadSystem_);
+  for (; !it.Done(); ++it) {
+    const int id = it.Id();
+    it.NodeIds(ids);
+    if (ids.size() < 2 || ids[0] == 0 || ids[1] == 0) {
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: element %d has fewer than 2 nodes and is not exported\n", id));
+      continue;
+    }
+    NodeCoords(fe, ids[0], a);
+    NodeCoords(fe, ids[1], b);
+    Brenn::CVector v(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+    v.Normalize();
+    double p[3];
+    if (std::fabs(v.Z()) <= Brenn::kGeomEps) {
+      p[0] = a[0] + radius * v.Y();
+      p[1] = a[1] - radius * v.X();
+      p[2] = a[2];
+    } else {
+      const double qx = a[0] + 1;
+      const double qy = a[1] + 1;
+      const double qz =
+          (a[0] * v.X() + a[1] * v.Y() + a[2] * v.Z() - v.X() * qx - v.Y() * qy) / v.Z();
+      Brenn::CVector w(qx - a[0], qy - a[1], qz - a[2]);
+      w.Normalize();
+      p[0] = a[0] + radius * w.X();
+      p[1] = a[1] + radius * w.Y();
+      p[2] = a[2] + radius * w.Z();
+    }
+    out << "\nSHELL Elem_" << id << ";\nElem_" << id << " = SHELL_CYLINDER (\n";
+    out << "\tpoint1 = [" << a[0] << ", " << a[1] << ", " << a[2] << "],\n";
+    out << "\tpoint2 = [" << b[0] << ", " << b[1] << ", " << b[2] << "],\n";
+    out << "\tpoint3 = [" << p[0] << ", " << p[1] << ", " << p[2] << "],\n";
+    out << closing;
+    AddElementShell(id);
+  }
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,307 @@
+#include "esarad/writer/EsaradExporter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/materials/MaterialManager.h"
+#include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "brenn_api/managers/ssmo/SsmoIterator.h"
+#include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/files/FileHandler.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitsConverter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// String-table ids.
+constexpr int kIsotropicMaterial = 1822;
+constexpr int kMassDensity = 1831;
+constexpr int kSpecificHeat = 1832;
+constexpr int kThermalConductivity = 1833;
+constexpr int kShellProperty = 1793;
+constexpr int kElementThickness = 1782;
+constexpr int kOpticalProperties = 1750;
+constexpr int kEmissivity = 1780;
+constexpr int kAdvancedOpticalProperties = 1816;
+constexpr int kAdvancedOpticalValues[] = {792, 1458, 794, 797, 1460, 799, 793, 798};
+
+constexpr int kLengthQuantity = 30;
+constexpr double kUnset = -777777.0;
+constexpr std::size_t kUnionSize = 50;
+// The reader keeps the first 31 characters of a name.
+constexpr std::size_t kReaderNameLength = 31;
+
+const char* Text(int id) { return stSF::Get(id).c_str(); }
+
+// The language's keywords: a name equal to one of them cannot be read back.
+const std::set<std::string>& Keywords() {
+  static const std::set<std::string> keywords = {
+#define ESA_KEYWORD(enumerator, text) text,
+#include "esarad/reader/EsaradKeywords.inc"
+#undef ESA_KEYWORD
+  };
+  return keywords;
+}
+
+bool HasIdentifierStart(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  });
+}
+
+// The cleaned name, or fallback and the id when the name cleans to nothing.
+std::string CleanOr(const std::string& name, const char* fallback, int id) {
+  std::string cleaned = CleanName(name, "");
+  if (cleaned.empty()) cleaned = fallback + std::to_string(id);
+  return cleaned;
+}
+
+// Sort key of "Elem_<id>" among such names: the decimal digits of a
+// non-negative id, in base 11 with 0 for "no digit", so that the keys order
+// like the texts.
+std::uint64_t ElementNameKey(int id) {
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, id).ptr;
+  std::uint64_t key = 0;
+  const char* p = digits;
+  for (int position = 0; position < 10; ++position)
+    key = key * 11 + (p < end ? static_cast<std::uint64_t>(*p++ - '0' + 1) : 0);
+  return key;
+}
+
+}  // namespace
+
+CEsaradExporter::CEsaradExporter()
+    : names_([](const std::string& name) { return name.substr(0, kReaderNameLength); },
+             [](const std::string& name) {
+               return Keywords().count(name) != 0 || IsElementRecordName(name);
+             }) {}
+
+CEsaradExporter::~CEsaradExporter() = default;
+
+void CEsaradExporter::Reset() {
+  bulkNames.clear();
+  opticalNames.clear();
+  thicknessNames.clear();
+  csysTransforms.clear();
+  shellNames.clear();
+  elementShellIds.clear();
+  names_.Clear();
+}
+
+std::string CEsaradExporter::ModelName(const std::string& path) {
+  std::string dir;
+  std::string file;
+  if (Brenn::CFileHandler::SplitPath(path, dir, file) != 0) return "Model";
+  file = file.substr(0, file.find('.'));
+  return HasIdentifierStart(file) ? CleanName(file, "") : "Model";
+}
+
+int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
+  Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
+  loadSystem_ = units.GetTargetSystem();
+  units.SetTargetSystem(0);
+  lengthFactor_ =
+      loadSystem_ > 0 ? units.ConvertBetween(kLengthQuantity, 1.0, loadSystem_, 0) : 1.0;
+  Reset();
+
+  std::ofstream file(path, std::ios::out | std::ios::trunc);
+  Brenn::WriteLog(FormatHostMessage("Exporting Esarad file %s\n", path.c_str()));
+  if (!file) {
+    Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing\n", path.c_str()));
+    return 1;
+  }
+  const std::string modelName = names_.Claim(ModelName(path), "model");
+  {
+    TextSink out(file, 6);
+    WriteHeader(out, modelName);
+    WriteBulks(out, *fe);
+    WriteThicknesses(out, *fe);
+    WriteOpticals(out, *fe);
+    WriteShells(out, *fe);
+    WriteAssembly(out, modelName);
+    if (!out.Flush()) {
+      Brenn::WriteLog(FormatHostMessage("Error: writing %s failed\n", path.c_str()));
+      return 1;
+    }
+  }
+  file.close();
+  Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
+  return 0;
+}
+
+void CEsaradExporter::WriteHeader(TextSink& out, const std::string& modelName) {
+  out << "BEGIN_MODEL " << modelName << " ESARAD_NODE_NUMBERING ESARAD_GENERATED\n\n";
+}
+
+void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
+  static const int kProperties[] = {kMassDensity, kSpecificHeat, kThermalConductivity};
+  for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
+    if (it.TypeName() != stSF::Get(kIsotropicMaterial)) continue;
+    const std::string name = names_.Claim(CleanOr(it.Name(), "Bulk_", it.Id()), "material");
+    out << "BULK " << name << " = [";
+    for (int k = 0; k < 3; ++k) {
+      const char* property = Text(kProperties[k]);
+      if (it.PropExists(property) && it.GetPropertyKind(property) == 1)
+        out << it.GetD(property);
+      else
+        out << "0.0";
+      if (k < 2) out << ", ";
+    }
+    out << "];\n";
+    bulkNames.emplace(it.Id(), name);
+  }
+}
+
+void CEsaradExporter::WriteThicknesses(TextSink& out, FeModel& fe) {
+  PhysPropManager& manager = *fe.GetPhysPropManager();
+  for (PhysPropIterator it(manager, 0); it.Index() < manager.Size(); ++it) {
+    if (it.TypeName() != stSF::Get(kShellProperty)) continue;
+    if (!it.PropExists(Text(kElementThickness))) {
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: shell property %s has no element thickness and is not exported\n",
+          it.Name().c_str()));
+      continue;
+    }
+    const std::string name = names_.Claim(CleanOr(it.Name(), "Thickness_", it.Id()), "thickness");
+    const double thickness = it.GetD(Text(kElementThickness), kUnset);
+    out << "REAL " << name << " = " << thickness << ";\n";
+    thicknessNames.emplace(it.Id(), name);
+  }
+}
+
+void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
+  SsmoManager& manager = *fe.GetSsmoManager();
+  for (SsmoIterator it(&manager, 0); it.Index() < manager.Size(); ++it) {
+    const bool plain = it.TypeName() == stSF::Get(kOpticalProperties);
+    if (!plain && it.TypeName() != stSF::Get(kAdvancedOpticalProperties)) continue;
+    const std::string name = names_.Claim(CleanOr(it.Name(), "Optical_", it.Id()), "optical");
+    out << "OPTICAL " << name << " = [";
+    if (plain) {
+      out << it.GetD(Text(kEmissivity), kUnset);
+      for (int k = 0; k < 7; ++k) out << ", " << 0;
+    } else {
+      for (int k = 0; k < 8; ++k) {
+        const double value = it.GetD(Text(kAdvancedOpticalValues[k]), kUnset);
+        if (k > 0) out << ", ";
+        out << (value < 0 ? 0.0 : value);
+      }
+    }
+    out << "];\n";
+    opticalNames.emplace(it.Id(), name);
+  }
+}
+
+void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {
+  out.SetPrecision(8);
+  ElementManager& elements = *fe.GetElementManager();
+  for (int i = 0; i < elements.NumCollectors(); ++i) {
+    CollectorElementRange range(elements, i);
+    ElementIteratorColl& it = range.Iterator();
+    if (it.Done()) continue;  // an empty collector has no shell; the walk goes on
+    if (it.MeshCollectorName().empty()) {
+      WriteElementCollector(out, fe, it);
+      continue;
+    }
+    std::string name = CleanName(it.CollectorName(), "");
+    if (name.empty()) name = "Primitive_" + std::to_string(it.Id());
+    name = names_.Claim(name, "primitive");
+    out << "\nSHELL " << name << "; \n";
+    shellNames.insert(name);
+    WritePrimitive(out, fe, it, name);
+  }
+}
+
+void CEsaradExporter::AddElementShell(int elementId) { elementShellIds.push_back(elementId); }
+
+std::vector<std::string> CEsaradExporter::AssemblyMembers() const {
+  // Element shells: non-negative ids sorted by the text of their names, the
+  // few others kept as texts beside the primitive shells.
+  std::vector<std::pair<std::uint64_t, int>> keyed;
+  keyed.reserve(elementShellIds.size());
+  std::set<std::string> texts = shellNames;
+  for (int id : elementShellIds) {
+    if (id >= 0)
+      keyed.emplace_back(ElementNameKey(id), id);
+    else
+      texts.insert("Elem_" + std::to_string(id));
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> members;
+  members.reserve(keyed.size() + texts.size());
+  auto text = texts.begin();
+  for (const auto& element : keyed) {
+    std::string name = "Elem_" + std::to_string(element.second);
+    while (text != texts.end() && *text < name) members.push_back(*text++);
+    members.push_back(std::move(name));
+  }
+  members.insert(members.end(), text, texts.end());
+  return members;
+}
+
+void CEsaradExporter::WriteAssembly(TextSink& out, const std::string& modelName) {
+  const std::vector<std::string> members = AssemblyMembers();
+  if (members.size() <= kUnionSize) {
+    out << "\n\n" << modelName << " = ";
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      if (k > 0) out << " + ";
+      out << members[k];
+    }
+  } else {
+    const std::string top = names_.Claim("Model", "union", false);
+    WriteUnion(out, top, members);
+    out << "\n" << modelName << " = " << top;
+  }
+  out << ";\n\n\nEND_MODEL\n";
+}
+
+void CEsaradExporter::WriteUnion(TextSink& out, const std::string& name,
+                                 const std::vector<std::string>& members) {
+  const std::size_t n = members.size();
+  if (n == 0) return;
+  if (n <= kUnionSize) {
+    out << "\nSHELL " << name << ";\n" << name << " = ";
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k > 0) out << (k == 24 ? "+\n" : "+");
+      out << members[k];
+    }
+    out << ";\n";
+    return;
+  }
+  std::vector<std::string> parts;
+  std::vector<std::string> slice;
+  for (std::size_t first = 0, k = 1; first < n; first += kUnionSize, ++k) {
+    slice.assign(members.begin() + static_cast<std::ptrdiff_t>(first),
+                 members.begin() + static_cast<std::ptrdiff_t>(std::min(first + kUnionSize, n)));
+    parts.push_back(names_.Claim(name + "_" + std::to_string(k), "union", false));
+    WriteUnion(out, parts.back(), slice);
+  }
+  WriteUnion(out, name, parts);
+}
+
+void CEsaradExporter::WriteIntParam(TextSink& out, const char* key, int value) {
+  out << "\t" << key << " = " << value << ",\n";
+}
+
+void CEsaradExporter::WriteRealParam(TextSink& out, const char* key, double value) {
+  out << "\t" << key << " = " << value << ",\n";
+}
+
+void CEsaradExporter::WritePointParam(TextSink& out, const char* key,
+                                      const std::vector<double>& value) {
+  if (value.size() != 3) return;
+  out << "\t" << key << " = [" << value[0] << ", " << value[1] << ", " << value[2] << "],\n";
+}
+
+}  // namespace BrennVorn

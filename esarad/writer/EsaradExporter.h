@@ -1,0 +1,107 @@
+// Writes the loaded host model as one ESARAD model file: the BULK, REAL and
+// OPTICAL records of its isotropic materials, shell properties and optical
+// objects, one SHELL per radiation-primitive collector (placed by ROTATE and
+// TRANSLATE objects when it is given in its own coordinate system), one SHELL
+// per thin-shell or beam element of the mesh collectors, and the model
+// assembly of all top-level shells, split into unions of at most 50 members.
+//
+// Values are read in the SI system (the exporter sets the units converter's
+// target to 0). Node coordinates and coordinate-system origins, which the
+// managers give in the system that was the converter's target when the model
+// was loaded, are brought into metres as well: Export takes the converter's
+// target at the call to be that system, and reads node coordinates under it.
+//
+// Every name written is an identifier that the reader accepts, and no two
+// objects of one file share a name: a name taken already (or kept by the
+// language) is given a suffix "_2", "_3", ... with a warning in the log.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "esarad/writer/WriterText.h"
+#include "foundation/geometry/Transform3x4.h"
+
+namespace BrennVorn {
+
+class ElementIteratorColl;
+class FeModel;
+
+// The radius of the cylinders that stand for the beams of a collector, from
+// the section of the element the iterator stands on: half of breadth plus
+// thickness for box, channel and I sections, the radius of rods and tubes,
+// 0.001 otherwise (with a warning for types without a rule). A tapered
+// section gives a warning and its fore end.
+double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it);
+
+class CEsaradExporter {
+ public:
+  CEsaradExporter();
+  ~CEsaradExporter();
+  CEsaradExporter(const CEsaradExporter&) = delete;
+  CEsaradExporter& operator=(const CEsaradExporter&) = delete;
+
+  // Writes the file. 0 when it was written whole; 1 when the file could not
+  // be opened or written (logged). Errors of the host-access layer propagate;
+  // the file then holds what was written before.
+  int Export(FeModel* fe, const std::string& path);
+  void Reset();
+
+  // Parameter lines: "\t", key, " = ", value, ",\n"; a point only when it
+  // holds exactly three values.
+  static void WriteIntParam(TextSink& out, const char* key, int value);
+  static void WriteRealParam(TextSink& out, const char* key, double value);
+  static void WritePointParam(TextSink& out, const char* key, const std::vector<double>& value);
+
+  // The union shell of the members under name, split into sub-unions of 50
+  // when it has more; every union name is claimed in the file's names.
+  void WriteUnion(TextSink& out, const std::string& name, const std::vector<std::string>& members);
+
+  // The model name of a path: the file name up to its first '.', cleaned;
+  // "Model" when nothing is left.
+  static std::string ModelName(const std::string& path);
+
+ private:
+  void WriteHeader(TextSink& out, const std::string& modelName);
+  void WriteBulks(TextSink& out, FeModel& fe);
+  void WriteThicknesses(TextSink& out, FeModel& fe);
+  void WriteOpticals(TextSink& out, FeModel& fe);
+  void WriteShells(TextSink& out, FeModel& fe);
+  void WriteAssembly(TextSink& out, const std::string& modelName);
+  // The top-level shells in byte order of their names.
+  std::vector<std::string> AssemblyMembers() const;
+
+  // Primitive shells.
+  void WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name);
+  void WriteShellAttributes(TextSink& out, ElementIteratorColl& it);
+  // axialOffset: a move along the shell's own z axis added to the placement.
+  void WriteTransforms(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name,
+                       double axialOffset);
+
+  // Mesh element shells.
+  void WriteElementCollector(TextSink& out, FeModel& fe, ElementIteratorColl& it);
+  void WriteFacetElements(TextSink& out, FeModel& fe, ElementIteratorColl& it, int corners);
+  void WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorColl& it);
+  std::string BeamAttributes(ElementIteratorColl& it);
+  void NodeCoords(FeModel& fe, int nodeId, double xyz[3]) const;
+  void AddElementShell(int elementId);
+
+  std::map<int, std::string> bulkNames;
+  std::map<int, std::string> opticalNames;
+  std::map<int, std::string> thicknessNames;
+  std::map<int, Brenn::Transform3x4> csysTransforms;
+  // Top-level shells: the primitive shells by name; the element shells by
+  // element id (their names are "Elem_" and the id).
+  std::set<std::string> shellNames;
+  std::vector<int> elementShellIds;
+
+  UniqueNames names_;
+  // The converter's target when the model was loaded, in which the node
+  // manager gives coordinates, and metres per length unit of that system.
+  int loadSystem_ = -1;
+  double lengthFactor_ = 1.0;
+};
+
+}  // namespace BrennVorn

@@ -1,0 +1,135 @@
+#include "esarad/writer/WriterText.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitsConverter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+constexpr std::size_t kBlock = 1 << 16;
+constexpr std::size_t kCleanNameLimit = 40;
+
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+TextSink::TextSink(std::ostream& out, int precision)
+    : out_(out), precision_(precision), buffer_(kBlock + 512, '\0') {}
+
+TextSink::~TextSink() { Flush(); }
+
+char* TextSink::Reserve(std::size_t size) {
+  if (used_ + size > buffer_.size()) {
+    Flush();
+    if (size > buffer_.size()) buffer_.resize(size);
+  }
+  return &buffer_[used_];
+}
+
+TextSink& TextSink::Write(const char* text, std::size_t size) {
+  if (size >= kBlock) {
+    Flush();
+    out_.write(text, static_cast<std::streamsize>(size));
+    return *this;
+  }
+  std::memcpy(Reserve(size), text, size);
+  used_ += size;
+  if (used_ >= kBlock) Flush();
+  return *this;
+}
+
+TextSink& TextSink::operator<<(const char* text) { return Write(text, std::strlen(text)); }
+
+TextSink& TextSink::operator<<(char c) { return Write(&c, 1); }
+
+TextSink& TextSink::operator<<(int value) {
+  char* start = Reserve(16);
+  used_ += static_cast<std::size_t>(std::to_chars(start, start + 16, value).ptr - start);
+  if (used_ >= kBlock) Flush();
+  return *this;
+}
+
+TextSink& TextSink::operator<<(double value) {
+  char* start = Reserve(64);
+  used_ += static_cast<std::size_t>(FormatG(start, value, precision_) - start);
+  if (used_ >= kBlock) Flush();
+  return *this;
+}
+
+bool TextSink::Flush() {
+  if (used_ > 0) out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+  used_ = 0;
+  out_.flush();
+  return static_cast<bool>(out_);
+}
+
+char* FormatG(char* out, double value, int precision) {
+  // std::to_chars in the general form with a precision gives exactly what
+  // printf's %.<p>g gives, without the locale and the stream machinery.
+  return std::to_chars(out, out + 48, value, std::chars_format::general, precision).ptr;
+}
+
+std::string CleanName(const std::string& name, const std::string& suffix) {
+  const std::string s = name + suffix;
+  std::string kept;
+  for (std::size_t i = 0; i < s.size() && kept.size() < kCleanNameLimit; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const bool letter = IsAsciiLetter(c) || c == '_';
+    if (letter || (!kept.empty() && IsAsciiDigit(c))) kept += static_cast<char>(c);
+  }
+  if (kept.empty()) {
+    std::fputs("Error in CleanName, newName empty\n", stdout);
+    std::fflush(stdout);
+  }
+  return kept;
+}
+
+UniqueNames::UniqueNames(std::function<std::string(const std::string&)> key,
+                         std::function<bool(const std::string&)> reserved, std::size_t maxLength)
+    : key_(std::move(key)), reserved_(std::move(reserved)), maxLength_(maxLength) {}
+
+bool UniqueNames::IsFree(const std::string& name) const {
+  return taken_.count(Key(name)) == 0 && !(reserved_ && reserved_(name));
+}
+
+std::string UniqueNames::Claim(const std::string& wanted, const char* kind, bool warn) {
+  std::string given = wanted;
+  for (int n = 2; !IsFree(given); ++n) {
+    const std::string suffix = "_" + std::to_string(n);
+    const std::size_t room = maxLength_ > suffix.size() ? maxLength_ - suffix.size() : 0;
+    given = wanted.substr(0, room) + suffix;
+  }
+  if (warn && given != wanted) {
+    Brenn::WriteLog(FormatHostMessage("Warning: the %s name %s is already in use; written as %s\n",
+                                      kind, wanted.c_str(), given.c_str()));
+  }
+  taken_.insert(Key(given));
+  return given;
+}
+
+TargetSystemScope::TargetSystemScope(int system)
+    : saved_(Brenn::UnitsConverter::Get().GetTargetSystem()) {
+  if (system >= 0) Brenn::UnitsConverter::Get().SetTargetSystem(system);
+}
+
+TargetSystemScope::~TargetSystemScope() { Brenn::UnitsConverter::Get().SetTargetSystem(saved_); }
+
+bool IsElementRecordName(const std::string& name) {
+  if (name.compare(0, 5, "Elem_") != 0) return false;
+  std::size_t i = 5;
+  if (i < name.size() && name[i] == '-') ++i;
+  if (i == name.size()) return false;
+  for (; i < name.size(); ++i)
+    if (!IsAsciiDigit(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,223 @@
+#include "import_model/cgns/CgnsStorageCheck.h"
+
+#include <cgns_io.h>
+#include <cgnslib.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// The ADF file header: fixed fields at fixed offsets, 186 bytes in all.
+constexpr std::size_t kAdfHeaderSize = 186;
+constexpr std::int64_t kAdfBlockSize = 4096;
+struct AdfTag {
+  std::size_t offset;
+  const char* text;
+};
+constexpr AdfTag kAdfTags[] = {{32, "AdF0"},  {64, "AdF1"},  {96, "AdF2"},
+                               {102, "AdF3"}, {130, "AdF4"}, {182, "AdF5"}};
+constexpr std::size_t kAdfFormat = 100;      // 'B', 'L', 'C' or 'N'
+constexpr std::size_t kAdfOsSize = 101;      // 'B' or 'L'
+constexpr std::size_t kAdfSizes = 106;       // 24 hexadecimal digits
+constexpr std::size_t kAdfPointers = 134;    // root node, end of file, free chunks, ...
+constexpr std::size_t kAdfPointerSize = 12;  // 8 digits of block, 4 of offset
+
+bool IsHex(const std::string& text, std::size_t from, std::size_t count) {
+  for (std::size_t i = from; i < from + count; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+std::int64_t AdfPointer(const std::string& head, std::size_t at) {
+  const std::int64_t block = std::stoll(head.substr(at, 8), nullptr, 16);
+  const std::int64_t offset = std::stoll(head.substr(at + 8, 4), nullptr, 16);
+  return block * kAdfBlockSize + offset;
+}
+
+bool TagAt(std::ifstream& in, std::int64_t at, const char* tag) {
+  char text[4] = {};
+  in.clear();
+  in.seekg(at);
+  return in.read(text, sizeof text) && std::memcmp(text, tag, sizeof text) == 0;
+}
+
+std::string CheckAdfHeader(std::ifstream& in, std::int64_t fileSize) {
+  std::string head(kAdfHeaderSize, '\0');
+  in.clear();
+  in.seekg(0);
+  if (!in.read(&head[0], static_cast<std::streamsize>(head.size())))
+    return "the ADF header is cut short";
+  for (const AdfTag& tag : kAdfTags)
+    if (head.compare(tag.offset, 4, tag.text) != 0) return "the ADF header is damaged";
+  if (std::strchr("BLCN", head[kAdfFormat]) == nullptr || head[kAdfFormat] == '\0' ||
+      std::strchr("BL", head[kAdfOsSize]) == nullptr || head[kAdfOsSize] == '\0' ||
+      !IsHex(head, kAdfSizes, 24) || !IsHex(head, kAdfPointers, 3 * kAdfPointerSize))
+    return "the ADF header is damaged";
+  const std::int64_t root = AdfPointer(head, kAdfPointers);
+  const std::int64_t end = AdfPointer(head, kAdfPointers + kAdfPointerSize);
+  const std::int64_t freeChunks = AdfPointer(head, kAdfPointers + 2 * kAdfPointerSize);
+  if (end > fileSize) return "the file is shorter than its ADF header declares";
+  if (root < static_cast<std::int64_t>(kAdfHeaderSize) || !TagAt(in, root, "NoDe") ||
+      freeChunks < static_cast<std::int64_t>(kAdfHeaderSize) || !TagAt(in, freeChunks, "fCbt"))
+    return "the ADF header points outside the file";
+  return {};
+}
+
+bool HasHdf5Signature(std::ifstream& in, std::int64_t fileSize) {
+  static const char kSignature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
+  for (std::int64_t offset = 0; offset + 8 <= fileSize; offset = offset == 0 ? 512 : offset * 2) {
+    char signature[8] = {};
+    in.clear();
+    in.seekg(offset);
+    if (!in.read(signature, sizeof signature)) return false;
+    if (std::memcmp(signature, kSignature, sizeof signature) == 0) return true;
+  }
+  return false;
+}
+
+// Bytes per value of a node data type; 0 for none (MT, LK), 1 for unknown ones, which
+// the library refuses on its own.
+std::int64_t BytesPerValue(const char* type) {
+  static const std::pair<const char*, int> kSizes[] = {{"MT", 0}, {"LK", 0}, {"C1", 1}, {"B1", 1},
+                                                       {"I4", 4}, {"U4", 4}, {"R4", 4}, {"I8", 8},
+                                                       {"U8", 8}, {"R8", 8}, {"X4", 8}, {"X8", 16}};
+  for (const auto& entry : kSizes)
+    if (std::strcmp(type, entry.first) == 0) return entry.second;
+  return 1;
+}
+
+// Opens the file with the low-level interface and walks its tree.
+class TreeWalk {
+ public:
+  explicit TreeWalk(std::int64_t fileSize) : fileSize_(fileSize) {}
+  TreeWalk(const TreeWalk&) = delete;
+  TreeWalk& operator=(const TreeWalk&) = delete;
+  ~TreeWalk() {
+    if (!open_) return;
+    for (const double id : pending_) cgio_release_id(cgio_, id);
+    cgio_close_file(cgio_);
+  }
+
+  std::string Run(const std::string& path) {
+    if (cgio_open_file(path.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cgio_) != CG_OK)
+      return LibraryError();
+    open_ = true;
+    double root = 0;
+    int fileType = CGIO_FILE_NONE;
+    if (cgio_get_root_id(cgio_, &root) != CG_OK || cgio_get_file_type(cgio_, &fileType) != CG_OK)
+      return LibraryError();
+    // ADF node ids are places in the file, so a node reached twice shows a loop;
+    // HDF5 ids are handles, opened per child and released after use, and may come
+    // again. Either way a file of n bytes cannot hold more than n / 32 nodes.
+    const bool adf = fileType != CGIO_FILE_HDF5;
+    std::int64_t budget = fileSize_ / 32 + 1;
+    pending_ = {root};
+    std::set<double> seen = {root};
+    std::vector<double> children;
+    while (!pending_.empty()) {
+      const double id = pending_.back();
+      pending_.pop_back();
+      if (--budget < 0) return "the file declares more nodes than it can hold";
+      const std::string error = CheckNode(id, children);
+      if (id != root) cgio_release_id(cgio_, id);
+      // Listed children are held until released, also when the walk stops here.
+      pending_.insert(pending_.end(), children.begin(), children.end());
+      if (!error.empty()) return error;
+      for (const double child : children)
+        if (adf && !seen.insert(child).second) return "a node is reached twice in the tree";
+    }
+    return {};
+  }
+
+ private:
+  // Checks one node and lists its children (none for a link).
+  std::string CheckNode(double id, std::vector<double>& children) {
+    children.clear();
+    int linkLength = 0;
+    if (cgio_is_link(cgio_, id, &linkLength) != CG_OK) return LibraryError();
+    if (linkLength > 0) return {};
+    const std::string sizeError = CheckDataSize(id);
+    if (!sizeError.empty()) return sizeError;
+    int count = 0;
+    if (cgio_number_children(cgio_, id, &count) != CG_OK) return LibraryError();
+    // Every child takes at least a name and a node header in the file.
+    if (count < 0 || static_cast<std::int64_t>(count) * 32 > fileSize_)
+      return FormatHostMessage("a node declares %d children", count);
+    std::vector<double> ids(static_cast<std::size_t>(count));
+    for (int start = 1; start <= count;) {
+      int got = 0;
+      const int status =
+          cgio_children_ids(cgio_, id, start, count - start + 1, &got, ids.data() + (start - 1));
+      if (got > 0 && got <= count - start + 1)
+        children.insert(children.end(), ids.begin() + (start - 1), ids.begin() + (start - 1 + got));
+      if (status != CG_OK) return LibraryError();
+      if (got < 1 || got > count - start + 1) return "a node lists fewer children than it declares";
+      start += got;
+    }
+    return {};
+  }
+
+  std::string CheckDataSize(double id) {
+    char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+    int ndims = 0;
+    cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
+    if (cgio_get_data_type(cgio_, id, type) != CG_OK ||
+        cgio_get_dimensions(cgio_, id, &ndims, dims) != CG_OK)
+      return LibraryError();
+    if (ndims < 0 || ndims > CGIO_MAX_DIMENSIONS) return "a node declares a bad dimension count";
+    std::int64_t bytes = ndims > 0 ? BytesPerValue(type) : 0;
+    for (int d = 0; d < ndims && bytes > 0; ++d) {
+      if (dims[d] < 0) return "a node declares a negative dimension";
+      if (dims[d] > fileSize_) return "a node declares more data than the file holds";
+      bytes *= dims[d];
+      if (bytes > fileSize_) return "a node declares more data than the file holds";
+    }
+    return {};
+  }
+
+  static std::string LibraryError() {
+    char text[CGIO_MAX_ERROR_LENGTH + 1] = {};
+    cgio_error_message(text);
+    return text[0] != '\0' ? std::string(text) : std::string("the file cannot be read");
+  }
+
+  std::int64_t fileSize_;
+  int cgio_ = 0;
+  bool open_ = false;
+  std::vector<double> pending_;
+};
+
+}  // namespace
+
+std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize) {
+  fileSize = 0;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return "the file cannot be opened";
+  fileSize = static_cast<std::int64_t>(in.tellg());
+  char head[24] = {};
+  in.seekg(0);
+  in.read(head, sizeof head);
+  const bool adf =
+      in.gcount() == sizeof head && std::memcmp(head + 4, "ADF Database Version", 20) == 0 &&
+      (std::memcmp(head, "@(#)", 4) == 0 || std::memcmp(head, "\xC0\xA8\xA3\xA9", 4) == 0);
+  if (adf) {
+    const std::string headerError = CheckAdfHeader(in, fileSize);
+    if (!headerError.empty()) return headerError;
+  } else if (!HasHdf5Signature(in, fileSize)) {
+    return "the file is neither an ADF nor an HDF5 file";
+  }
+  in.close();
+  return TreeWalk(fileSize).Run(path);
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,366 @@
+// The import as a user reaches it: vornhost import on fixture files, the
+// import log it prints and the state it saves; the mapping files and the
+// result mapping through export and solve.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/mapping/MappingFile.h"
+#include "host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+const std::string kImport = std::string(BRENN_TEST_DATA) + "/host/import/";
+
+// The number after "Number of nodes read: " in the import log; -1 when the
+// file was not read.
+int NodesRead(const std::string& log) {
+  const std::string label = "Number of nodes read: ";
+  const std::size_t at = log.find(label);
+  if (at != std::string::npos) return std::atoi(log.c_str() + at + label.size());
+  // The reader's summary leaves out the counts that are zero.
+  return log.find("Input file successfully read.") != std::string::npos ? 0 : -1;
+}
+
+// The value of the attribute in the start tag that begins at `at`.
+std::string AttributeAt(const std::string& text, std::size_t at, const std::string& name) {
+  const std::size_t end = text.find('>', at);
+  const std::size_t found = text.find(" " + name + "=\"", at);
+  if (found == std::string::npos || found > end) return std::string();
+  const std::size_t begin = found + name.size() + 3;
+  return text.substr(begin, text.find('"', begin) - begin);
+}
+
+// Element counts of a saved state by element-collector family.
+std::map<std::string, int> ElementsByFamily(const std::string& state) {
+  std::map<std::string, int> counts;
+  for (std::size_t at = state.find("<element-collector "); at != std::string::npos;
+       at = state.find("<element-collector ", at + 1)) {
+    const std::string body = state.substr(at, state.find("</element-collector>", at) - at);
+    int elements = 0;
+    for (std::size_t e = body.find("<element id="); e != std::string::npos;
+         e = body.find("<element id=", e + 1)) {
+      ++elements;
+    }
+    counts[AttributeAt(state, at, "family")] += elements;
+  }
+  return counts;
+}
+
+int Count(const std::string& text, const std::string& needle) {
+  int count = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos;
+       at = text.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(ImportTest, UnknownFileTypeShowsTheMessageBoxWithoutTimeSummary) {
+  ScratchDirectory dir;
+  const Outcome outcome =
+      dir.Run({"import", "--type", "7", "--file", kImport + "block.unv"}, CleanEnvironment({}));
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.err,
+              HasSubstr("[box] Import: Error importing JEX model.  Unknown file type"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("Time summary")));
+  EXPECT_THAT(outcome.out, HasSubstr("result: 1\n"));
+}
+
+// positions.unv holds one node before byte 123 and three from there on.
+TEST(ImportTest, PositionTextsAreReadByTheirLeadingDigits) {
+  struct Case {
+    std::vector<std::string> options;
+    int nodes;
+  };
+  const Case cases[] = {
+      {{"--start-pos", "123abc"}, 3},                   // 123, to the end (end absent: 2)
+      {{"--start-pos", ""}, 4},                         // 0: the whole file
+      {{}, 4},                                          // absent: 0 and 2, the whole file
+      {{"--start-pos", "123abc", "--end-pos", ""}, 0},  // an empty end is 0: stop at once
+      {{"--start-pos", "  +123", "--end-pos", "x"}, 0},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    std::vector<std::string> arguments = {"import", "--type", "0", "--file",
+                                          kImport + "positions.unv"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Outcome outcome = dir.Run(arguments, CleanEnvironment({}));
+    EXPECT_EQ(c.nodes, NodesRead(outcome.out)) << ::testing::PrintToString(c.options) << "\n"
+                                               << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("result: -1\n"));
+  }
+}
+
+TEST(ImportTest, UniversalFileIntoAnEmptyHostSavesItsNodesElementsAndGroups) {
+  ScratchDirectory dir;
+  const std::string saved = dir.File("saved.xml");
+  const Outcome outcome =
+      dir.Run({"--save", saved, "import", "--type", "0", "--file", kImport + "block.unv"},
+              CleanEnvironment({}));
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Total import time: "));
+  EXPECT_THAT(outcome.out, HasSubstr("result: -1\n"));
+  const std::string state = ReadFile(saved);
+  EXPECT_EQ(8, Count(state, "<node id="));
+  const std::map<std::string, int> elements = ElementsByFamily(state);
+  int total = 0;
+  for (const auto& [family, count] : elements) total += count;
+  EXPECT_EQ(3, total) << state;
+  EXPECT_EQ(1, elements.count("HEXA8") ? elements.at("HEXA8") : 0) << state;
+  EXPECT_EQ(2, elements.count("TRI3 Thin Shell") ? elements.at("TRI3 Thin Shell") : 0) << state;
+  EXPECT_THAT(state, HasSubstr("name=\"Top\""));
+  EXPECT_THAT(state, HasSubstr("<solution "));
+}
+
+// The sanitizer's options of this process, with the preloaded clock allowed
+// ahead of its runtime.
+std::string AsanOptionsForPreload() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string text = "ASAN_OPTIONS=";
+  if (options != nullptr && *options != '\0') text += std::string(options) + ":";
+  return text + "verify_asan_link_order=0";
+}
+
+TEST(ImportTest, TimeSummaryGivesTheImportsDurationInMinutesAndSeconds) {
+  ScratchDirectory dir;
+  // The clock stands still but for one jump of 65 seconds after the import's
+  // first reading of it.
+  const Outcome outcome =
+      dir.Run({"import", "--type", "0", "--file", kImport + "block.unv"},
+              CleanEnvironment({"LD_PRELOAD=" FAKE_CLOCK_PATH, "FAKE_CLOCK_START=1000000",
+                                "FAKE_CLOCK_LATER=65", AsanOptionsForPreload()}));
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("\nTime summary\n=============\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Total import time: 1min 5sec\n")) << outcome.out;
+}
+
+TEST(ImportTest, Plot3dFileIsConvertedBesideItselfAndImported) {
+  ScratchDirectory dir;
+  const std::string input = dir.File("wing.x.p3d");
+  std::ofstream(input) << ReadFile(kImport + "wing.x.p3d");
+  const std::string callLog = dir.File("calls.log");
+  const Outcome outcome =
+      dir.Run({"--kit", KIT_STANDIN_DIR, "import", "--type", "5", "--file", input},
+              CleanEnvironment({"KIT_STANDIN_LOG=" + callLog}));
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_EQ("plot3d2unv\t-i\twing.x.p3d\t-o\twing.x.unv\t-from_plot3d\n", ReadFile(callLog));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("wing.x.unv")));
+  EXPECT_THAT(outcome.out, HasSubstr("Sucessfully imported Plot3d file.\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+}
+
+TEST(ImportTest, InpfImportWithoutConverterOutputFailsAndLeavesNoStaleFileRead) {
+  ScratchDirectory dir;
+  const std::string input = dir.File("model.inpf");
+  std::ofstream(input) << "INPF\n";
+  std::ofstream(dir.File("output.unv")) << ReadFile(kImport + "block.unv");
+  // The converter fails before writing: the old output.unv must not be read.
+  const Outcome outcome =
+      dir.Run({"--kit", KIT_STANDIN_DIR, "import", "--type", "2", "--file", input},
+              CleanEnvironment({"KIT_STANDIN_UNV=" + dir.File("missing.unv")}));
+  EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("Number of nodes read")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("output.unv")));
+}
+
+TEST(ImportTest, MappingDataFileRoundTripsThroughItsReader) {
+  ScratchDirectory dir;
+  const std::string target = dir.File("plate.map");
+  const Outcome outcome = dir.Run({"--state", kImport + "mapping.xml", "export", "--type",
+                                   "Mapping Constraint File", "--target", target},
+                                  CleanEnvironment({}));
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("result: -1\n")) << outcome.err;
+  BrennVorn::CMappingFile reader;
+  ASSERT_EQ(0, reader.Read(target)) << ReadFile(target);
+  // The host's metric system is the millimetre system; its temperatures are
+  // relative (a shift of -273.15), so the name carries no " - Absolute".
+  EXPECT_EQ("mm (milli newton)", reader.GetUnitsName());
+  EXPECT_EQ("Mapping", reader.GetAnalysisClass());
+  EXPECT_THAT(ReadFile(target), HasSubstr("*        INPUT FILE: mapdata.xml\n"));
+}
+
+TEST(ImportTest, SolverInputExportOfAMappingSolutionWritesTheMappingFiles) {
+  ScratchDirectory dir;
+  const Outcome outcome =
+      dir.Run({"--state", kImport + "mapping.xml", "export", "--file", "run.old.xml"},
+              CleanEnvironment({}));
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("run.old.map"))) << outcome.out << outcome.err;
+  // A results file name with a blank is quoted.
+  EXPECT_EQ(
+      "FM_SRC_RES_FILE\n\"C:\\results\\run 1.xml\"\nFM_TGT_INP_FILE\nrun.old.xml\n"
+      "FM_RES_DS_NUM\n0\n",
+      ReadFile(dir.File("fldmap.dat")));
+  BrennVorn::CMappingFile reader;
+  EXPECT_EQ(0, reader.Read(dir.File("run.old.map")));
+  EXPECT_EQ("mm (milli newton)", reader.GetUnitsName());
+}
+
+// Runs a mapping solve on the state with the results file as the mapping
+// monitor's output and returns the saved state.
+std::string SolveMapping(const ScratchDirectory& dir, const std::string& state,
+                         const std::string& results, Outcome& outcome) {
+  const std::string saved = dir.File("saved.xml");
+  outcome = dir.Run(
+      {"--state", kImport + state, "--save", saved, "--kit", KIT_STANDIN_DIR, "solve", "--input",
+       "plate.xml"},
+      CleanEnvironment({"KIT_STANDIN_TFM=" + results, "KIT_STANDIN_LOG=" + dir.File("calls.log")}));
+  return ReadFile(saved);
+}
+
+TEST(ImportTest, TemperatureBlocksBecomeLoadsAndStepsOfTheTargetSolution) {
+  ScratchDirectory dir;
+  Outcome outcome;
+  const std::string state = SolveMapping(dir, "mapping.xml", kImport + "two_blocks.tfm", outcome);
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(state, HasSubstr("name=\"Temperature 1 t=10.000\" neutral=\"NodeIDTableTempLoad\""))
+      << outcome.err;
+  EXPECT_THAT(state, HasSubstr("name=\"Temperature 2 t=20.000\""));
+  EXPECT_THAT(state, HasSubstr("name=\"Mapped Loads\" solver=\"ANSYS\""));
+  EXPECT_THAT(state, HasSubstr("<step key=\""));
+  EXPECT_THAT(state, HasSubstr("name=\"Step 1 t=10.000\""));
+  EXPECT_THAT(state, HasSubstr("name=\"Step 2 t=20.000\""));
+}
+
+TEST(ImportTest, BlocksWithoutTimeOrRecordsAreNamedOrLeftOut) {
+  struct Case {
+    const char* results;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      // One block: no time in the names.
+      {"-99999 10.0\n1 300.0\n", {"name=\"Temperature 1\"", "name=\"Step 1\""}, {"t=10.000"}},
+      // Node lines before the first header form a block of time 0.
+      {"1 290.0\n-99999 10.0\n1 300.0\n",
+       {"name=\"Temperature 1 t=0.000\"", "name=\"Temperature 2 t=10.000\""},
+       {}},
+      // Blank lines are skipped; an empty file makes no load and no step.
+      {"\n\n", {"name=\"Mapped Loads\""}, {"Temperature 1", "<step "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.results);
+    ScratchDirectory dir;
+    const std::string results = dir.File("results.tfm");
+    std::ofstream(results) << c.results;
+    Outcome outcome;
+    const std::string state = SolveMapping(dir, "mapping.xml", results, outcome);
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    for (const std::string& text : c.present) EXPECT_THAT(state, HasSubstr(text));
+    for (const std::string& text : c.absent) EXPECT_THAT(state, Not(HasSubstr(text)));
+  }
+}
+
+TEST(ImportTest, ForceLineScalesItsComponentsAndAZeroScaleIsPassedOver) {
+  ScratchDirectory dir;
+  Outcome outcome;
+  const std::string state =
+      SolveMapping(dir, "mapping_forces.xml", kImport + "forces.tfm", outcome);
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(state, HasSubstr("name=\"Force 1\" neutral=\"NodeIDTableForce\"")) << outcome.err;
+  EXPECT_THAT(state, HasSubstr("name=\"Step 1\""));
+  // Node 7's row of the force table: (2, 0, -1); node 8 (scale 0) has none.
+  const std::size_t table = state.find("name=\"force node id table 1 \"");
+  ASSERT_NE(std::string::npos, table) << state;
+  const std::string body = state.substr(table, state.find("</field-table>", table) - table);
+  EXPECT_THAT(body, HasSubstr("7 2 0 -1")) << body;
+  EXPECT_THAT(body, Not(HasSubstr("<row>8 ")));
+}
+
+// block.unv with one line replaced (or, with an empty text, the file cut
+// after the line before).
+std::string Altered(int line, const std::string& text) {
+  std::istringstream in(ReadFile(kImport + "block.unv"));
+  std::string out;
+  std::string current;
+  for (int number = 1; std::getline(in, current); ++number) {
+    if (number == line) {
+      if (text.empty()) return out;
+      current = text;
+    }
+    out += current + "\n";
+  }
+  return out;
+}
+
+// A saved state without the attributes of the command, which the driver sets
+// for the call: what is left is the model.
+std::string ModelOf(const std::string& state) {
+  const std::size_t begin = state.find("  <command>");
+  if (begin == std::string::npos) return state;
+  const std::string end = "</command>\n";
+  return state.substr(0, begin) + state.substr(state.find(end, begin) + end.size());
+}
+
+TEST(ImportTest, MalformedUniversalFileIsRefusedAndLeavesTheHostAsItWas) {
+  struct Case {
+    int line;
+    const char* text;
+    const char* where;  // file and line of the error
+    const char* what;   // the record and the fault
+  };
+  const Case cases[] = {
+      {12, "   0.0000000000000000E+00   0.0000000000000000E+00   1.00000000000x0000E+00",
+       "bad.unv:12: ", "node 5: bad coordinate"},
+      {12, "", "bad.unv:11: ", "node 5: the file ends inside the record"},
+      {11, "         5         1         1        1l", "bad.unv:11: ", "node 5: bad label line"},
+      {26, "         3        91         2         1         7        x3",
+       "bad.unv:26: ", "element 3: bad element header"},
+      {27, "         5         7      ", "bad.unv:27: ", "element 3: bad node list"},
+      {27, "", "bad.unv:26: ", "element 3: the file ends inside the record"},
+      {27, "         5         7        99", "bad.unv:26: ", "element 3: node 99 is not defined"},
+      {34, "", "bad.unv:33: ", "group 1: the file ends inside the record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + " '" + c.text + "'");
+    ScratchDirectory dir;
+    const std::string file = dir.File("bad.unv");
+    std::ofstream(file) << Altered(c.line, c.text);
+    const std::vector<std::string> environment = CleanEnvironment({});
+    const std::string before = dir.File("before.xml");
+    const std::string after = dir.File("after.xml");
+    dir.Run({"--state", kImport + "mapping.xml", "--save", before, "version"}, environment);
+    const Outcome outcome = dir.Run({"--state", kImport + "mapping.xml", "--save", after, "import",
+                                     "--type", "0", "--file", file},
+                                    environment);
+    EXPECT_THAT(outcome.out, HasSubstr(std::string(c.where) + c.what)) << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    const std::string kept = ReadFile(before);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(ModelOf(ReadFile(after)) == kept) << ReadFile(after);
+  }
+}
+
+TEST(ImportTest, GroupMemberTheFileDoesNotDefineIsDroppedWithOneWarning) {
+  ScratchDirectory dir;
+  const std::string file = dir.File("bad.unv");
+  std::ofstream(file) << Altered(33,
+                                 "         8         2         0         0         8        12"
+                                 "         0         0");
+  const std::string saved = dir.File("saved.xml");
+  const Outcome outcome =
+      dir.Run({"--save", saved, "import", "--type", "0", "--file", file}, CleanEnvironment({}));
+  EXPECT_THAT(outcome.out, HasSubstr("Warning: group 1 \"Top\": dropped members the file does not "
+                                     "define: elements 12"));
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+  EXPECT_THAT(ReadFile(saved), HasSubstr("name=\"Top\""));
+}
+
+}  // namespace

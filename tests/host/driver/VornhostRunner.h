@@ -1,0 +1,118 @@
+// Starts the built vornhost as a user does: one argv entry per argument,
+// stdout and stderr kept apart, the exit status as the shell sees it, in a
+// scratch directory of its own that is removed afterwards.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vornhost_test {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// This process's environment without the kit's and the host's variables, with
+// `added` entries at the end.
+inline std::vector<std::string> CleanEnvironment(const std::vector<std::string>& added) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (text.compare(0, 5, "ZOPH_") == 0 || text.compare(0, 5, "QARN_") == 0 ||
+        text.compare(0, 9, "CFD_FLOW=") == 0 || text.compare(0, 12, "KIT_STANDIN_") == 0) {
+      continue;
+    }
+    entries.push_back(text);
+  }
+  // An added entry replaces the process's entry of the same name: the first of
+  // two is the one a program sees.
+  for (const std::string& entry : added) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&name](const std::string& e) { return e.rfind(name, 0) == 0; }),
+                  entries.end());
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    char pattern[] = "/tmp/vornhost_import.XXXXXX";
+    if (::mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code error;
+    if (!path_.empty()) std::filesystem::remove_all(path_, error);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  // Runs vornhost in this directory with the given environment.
+  Outcome Run(const std::vector<std::string>& arguments,
+              const std::vector<std::string>& environment) const {
+    const std::string outFile = File(".out");
+    const std::string errFile = File(".err");
+    std::vector<std::string> words{VORNHOST_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    // The plug-in writes its logs and the solver files in the current
+    // directory.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    std::filesystem::current_path(previous);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome outcome;
+    if (spawned != 0) return outcome;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.out = ReadFile(outFile);
+    outcome.err = ReadFile(errFile);
+    return outcome;
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace vornhost_test

@@ -1,0 +1,276 @@
+#include "thermica/writer/ThermicaExporter.h"
+
+#include <fstream>
+
+#include "brenn_api/access/values/VornUnits.h"
+#include "brenn_api/managers/csys/CsysManager.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "brenn_api/managers/ssmo/SsmoIterator.h"
+#include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitsConverter.h"
+#include "thermica/writer/ThermicaAttributes.h"
+
+namespace BrennVorn {
+
+using Brenn::Transform3x4;
+using namespace thermica_names;
+
+namespace {
+
+using ShapeWriter = void (CThermicaExporter::*)(std::ostream&, const ElementIteratorColl&,
+                                                const Transform3x4&);
+
+struct PrimitiveKind {
+  int typeNameId;
+  ShapeWriter writer;  // null: no Thermica shape (the box has its own call)
+  bool box;
+};
+
+// The primitive type names, in the order they are compared.
+const PrimitiveKind kPrimitiveKinds[] = {
+    {kRectanglePrimitive, &CThermicaExporter::WriteRectangle, false},
+    {kBoxPrimitive, nullptr, true},
+    {kConePrimitive, &CThermicaExporter::WriteCone, false},
+    {kCylinderPrimitive, &CThermicaExporter::WriteCylinder, false},
+    {kPrismPrimitive, &CThermicaExporter::WritePrism, false},
+    {kSpherePrimitive, &CThermicaExporter::WriteSphere, false},
+    {kEllipsoidPrimitive, nullptr, false},
+    {kDiscPrimitive, &CThermicaExporter::WriteDisc, false},
+    {kQuadrilateralPrimitive, &CThermicaExporter::WriteQuadrilateral, false},
+    {kParaboloidPrimitive, &CThermicaExporter::WriteParaboloid, false},
+    {kTrianglePrimitive, &CThermicaExporter::WriteTriangle, false},
+    {kPolygonPrimitive, &CThermicaExporter::WritePolygon, false},
+    {kTorusPrimitive, nullptr, false},
+    {kHyperboloidPrimitive, nullptr, false},
+    {kTrapezoidPrimitive, &CThermicaExporter::WriteTrapezoid, false},
+    {kSolidBrickPrimitive, nullptr, false},
+    {kSolidCylinderPrimitive, nullptr, false},
+    {kSolidSpherePrimitive, nullptr, false},
+};
+
+const char* SideWord(int radiationType) {
+  switch (radiationType) {
+    case 1:
+      return "POS";
+    case 2:
+      return "NEG";
+    case 3:
+      return "NONE";
+    default:
+      return "BOTH";
+  }
+}
+
+// The six optical values of one side of a surface.
+struct SideOptics {
+  double a = 0, e = 0, ta = 0, te = 0, sa = 0, se = 0;
+  double SpecularA() const { return Fraction(sa, 1 - a - ta); }
+  double SpecularE() const { return Fraction(se, 1 - e - te); }
+  static double Fraction(double value, double rest) { return rest == 0 ? 0 : value / rest; }
+};
+
+constexpr int kMetreSystem = 0;
+
+double InUnitRange(double value) { return value < 0 || value > 1 ? 0 : value; }
+
+SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPlain) {
+  SideOptics side;
+  SsmoManager& objects = *model.GetSsmoManager();
+  SsmoIterator object = objects.Find(objectId);
+  if (object.Index() >= objects.Size()) return side;
+  const int* names = nullptr;
+  static const int kPlain[6] = {kGeneralSolarAbsorptivity,   kGeneralInfraredEmissivity,
+                                kGeneralSolarTransmissivity, kGeneralInfraredTransmissivity,
+                                kGeneralSolarSpecular,       kGeneralInfraredSpecular};
+  static const int kAdvanced[6] = {kSolarAbsorptivity,    kInfraredEmissivity, kSolarTransparency,
+                                   kInfraredTransparency, kSolarSpecular,      kInfraredSpecular};
+  if (object.TypeName() == Name(kOpticalProperties)) {
+    if (emissivityOnlyForPlain) {
+      side.e = object.GetD(Name(kGeneralInfraredEmissivity), kUnset);
+      return side;
+    }
+    names = kPlain;
+  } else if (object.TypeName() == Name(kAdvancedOpticalProperties)) {
+    names = kAdvanced;
+  } else {
+    return side;
+  }
+  double* values[6] = {&side.a, &side.e, &side.ta, &side.te, &side.sa, &side.se};
+  for (int i = 0; i < 6; ++i) *values[i] = object.GetD(Name(names[i]), kUnset);
+  side.ta = InUnitRange(side.ta);
+  side.te = InUnitRange(side.te);
+  return side;
+}
+
+}  // namespace
+
+int CThermicaExporter::Export(FeModel& model, const std::string& path) {
+  Brenn::WriteLog(::FormatHostMessage("Exporting Thermica file %s\n", path.c_str()));
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) {
+    Brenn::WriteLog(::FormatHostMessage("Error: cannot create Thermica file %s\n", path.c_str()));
+    return 1;
+  }
+  Write(model, out);
+  out.close();
+  if (!out) {
+    Brenn::WriteLog(::FormatHostMessage("Error: cannot write Thermica file %s\n", path.c_str()));
+    return 1;
+  }
+  Brenn::WriteLog(::FormatHostMessage("File successfully exported\n"));
+  return 0;
+}
+
+void CThermicaExporter::Write(FeModel& model, std::ostream& out) {
+  Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
+  const int loaded = converter.GetTargetSystem();
+  converter.SetTargetSystem(kMetreSystem);
+  loadedLengthFactor_ =
+      loaded < 0 ? 1.0 : converter.ConvertBetween(VornUnits::kLength, 1.0, loaded, kMetreSystem);
+  Clear();
+  out << "$DATA UNITS=METER SPACE=10\n";
+  WritePrimitives(out, model);
+  out << "$END\n";
+}
+
+void CThermicaExporter::Clear() {
+  csysTransforms.clear();
+  names_.Clear();
+}
+
+void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
+  ElementManager& elements = *model.GetElementManager();
+  for (int i = 0; i < elements.NumCollectors(); ++i) {
+    CollectorElementRange range(elements, i);
+    ElementIteratorColl& element = range.Iterator();
+    // A collector without elements has nothing to write; the ones after it
+    // still do.
+    if (element.Done()) continue;
+    const std::string& kind = element.MeshCollectorName();
+    if (kind.empty()) {
+      WriteElementCollector(out, model, element);
+      continue;
+    }
+    const Transform3x4 transform = GetPrimitiveTransform(model, element);
+    ThermicaText header;
+    header << "\n<" << element.Id() << "> " << names_.Unique(element.CollectorName(), element.Id())
+           << "\n";
+    header.FlushTo(out);
+    const PrimitiveKind* found = nullptr;
+    for (const PrimitiveKind& candidate : kPrimitiveKinds) {
+      if (kind == Name(candidate.typeNameId)) {
+        found = &candidate;
+        break;
+      }
+    }
+    if (found == nullptr) {
+      Brenn::WriteLog(::FormatHostMessage("Unknown primitive of type %s\n", kind.c_str()));
+      continue;
+    }
+    if (found->box) {
+      WriteBox(out, element, transform);
+    } else if (found->writer != nullptr) {
+      (this->*found->writer)(out, element, transform);
+    } else {
+      Brenn::WriteLog(::FormatHostMessage(
+          "Warning: %s has no Thermica shape; object %d is written with its optical values only\n",
+          kind.c_str(), element.Id()));
+    }
+    WriteThermal(out, model, element);
+  }
+}
+
+Transform3x4 CThermicaExporter::GetPrimitiveTransform(FeModel& model,
+                                                      const ElementIteratorColl& element) {
+  Transform3x4 transform;
+  if (element.PropExists(Name(kInputBy)) && element.GetI(Name(kInputBy)) == 0) return transform;
+  if (!element.PropExists(Name(kCsys))) return transform;
+  const int id = element.GetCS(Name(kCsys));
+  const auto cached = csysTransforms.find(id);
+  if (cached != csysTransforms.end()) return cached->second;
+  const Csys& csys = model.GetCsysManager()->Get(id);
+  if (csys.HasGeometry()) {
+    // The record's origin is in the units the model had when the record was
+    // made; the host's own origin converts into metres now.
+    double o[3] = {csys.Origin()[0], csys.Origin()[1], csys.Origin()[2]};
+    if (csys.VornCsys()) {
+      csys.VornCsys()->GetOrigin(o);
+      for (double& v : o) v = Brenn::UnitsConverter::Get().Convert(VornUnits::kLength, v);
+    } else {
+      for (double& v : o) v *= loadedLengthFactor_;
+    }
+    transform.SetTranslation(o[0], o[1], o[2]);
+    const std::vector<double>* axes[3] = {&csys.XAxis(), &csys.YAxis(), &csys.ZAxis()};
+    for (int c = 0; c < 3; ++c) transform.SetColumn(c, (*axes[c])[0], (*axes[c])[1], (*axes[c])[2]);
+  }
+  csysTransforms.emplace(id, transform);
+  return transform;
+}
+
+void CThermicaExporter::WriteAxis(std::ostream& out, const Transform3x4& transform) {
+  if (transform.IsIdentity()) return;
+  ThermicaText text;
+  text << "   $AXIS TRAX= " << transform.TranslationX() << " TRAY=" << transform.TranslationY()
+       << " TRAZ=" << transform.TranslationZ() << "\n"
+       << "         ROTX=" << transform.AngleX() << " ROTY=" << transform.AngleY()
+       << " ROTZ=" << transform.AngleZ() << "\n";
+  text.FlushTo(out);
+}
+
+void CThermicaExporter::WriteMesh(std::ostream& out, const ElementIteratorColl& element,
+                                  bool swap) {
+  const auto count = [&](int id) {
+    return element.PropExists(Name(id)) ? element.GetI(Name(id)) : 1;
+  };
+  const int n1 = count(kN1);
+  const int n2 = count(kN2);
+  ThermicaText text;
+  text << "      TMESH NODE=(" << (swap ? n2 : n1) << "," << (swap ? n1 : n2);
+  if (element.PropExists(Name(kN3))) text << "," << element.GetI(Name(kN3));
+  text << ")\n"
+       << "            SIDE=" << SideWord(element.GetI(Name(kRadiationType))) << "\n";
+  text.FlushTo(out);
+}
+
+void CThermicaExporter::WriteThermal(std::ostream& out, FeModel& model,
+                                     const ElementIteratorColl& element) {
+  const SideOptics top = ReadSideOptics(model, element.GetI(Name(kTopOptical)), false);
+  const SideOptics bottom = ReadSideOptics(model, element.GetI(Name(kBottomOptical)), false);
+  ThermicaText text;
+  text << "   $THERMAL\n"
+       << "      ALPHA=(" << top.a << "," << bottom.a << ")"
+       << "   EPSILON=(" << top.e << "," << bottom.e << ")\n"
+       << "      SPECA=(" << top.SpecularA() << "," << bottom.SpecularA() << ")"
+       << "   SPECE=(" << top.SpecularE() << "," << bottom.SpecularE() << ")\n";
+  if (top.ta > 0) text << "      TAUA=" << top.ta;
+  if (top.te > 0) text << "   TAUE=" << top.te;
+  PhysPropManager& properties = *model.GetPhysPropManager();
+  PhysPropIterator shell = properties.Find(element.GetI(Name(kShellProperty)));
+  if (shell.Index() < properties.Size())
+    text << "      THICK=" << shell.GetD(Name(kElementThickness), kUnset) << "\n";
+  text.FlushTo(out);
+}
+
+void CThermicaExporter::WriteBeamThermal(std::ostream& out, FeModel& model,
+                                         const ElementIteratorColl& element) {
+  const SideOptics side = ReadSideOptics(model, element.GetI(Name(kBeamOptical)), true);
+  ThermicaText text;
+  text << "      TMESH NODE=(1,1)\n"
+       << "            SIDE=" << (element.GetB(Name(kRadiation)) ? "POS" : "NONE") << "\n"
+       << "   $THERMAL\n"
+       << "      ALPHA=(" << side.a << "," << side.a << ")"
+       << "   EPSILON=(" << side.e << "," << side.e << ")\n"
+       << "      SPECA=(" << side.SpecularA() << "," << side.SpecularA() << ")"
+       << "   SPECE=(" << side.SpecularE() << "," << side.SpecularE() << ")\n";
+  if (side.ta > 0) text << "      TAUA=" << side.ta;
+  if (side.te > 0) text << "   TAUE=" << side.te;
+  text.FlushTo(out);
+}
+
+}  // namespace BrennVorn

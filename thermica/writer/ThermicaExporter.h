@@ -1,0 +1,120 @@
+// Writes the loaded host model as a Thermica geometry file: "$DATA UNITS=METER
+// SPACE=10", one object per radiation primitive and one per element of every
+// thin-shell and beam collector, then "$END". Lengths are written in metres.
+//
+// How the model maps to the file:
+// - a radiation primitive (a collector made from a primitive) becomes the
+//   object "<element id> name" with one "$TSHAPE" section, its mesh counts
+//   ("TMESH", "SIDE"), its placement ("$AXIS": the translation and the XYZ
+//   Euler angles of its coordinate system, left out when that is the global
+//   one) and its two-sided optical values ("$THERMAL": ALPHA, EPSILON, the
+//   specular fractions SPECA and SPECE, the top side's TAUA and TAUE, the shell
+//   thickness THICK). A box given by dimensions is a sub-object "<id,1>"; a
+//   polygon is a fan of triangle sub-objects "<id,k>".
+// - ellipsoid, torus, hyperboloid and solid primitives have no Thermica shape:
+//   their object carries only the optical values, and the log says so.
+// - every element of a TRI3/TRI6, QUAD4/QUAD8 thin-shell collector becomes a
+//   triangle or quadrangle object "<element id>" over its corner nodes; every
+//   BEAM or DUCT element a cylinder whose diameter comes from the collector's
+//   beam section. Other element families are not written.
+// - materials are not written: the file carries optical values only.
+// - doubles are printed with six significant digits ("%g").
+//
+// Object names are cleaned to what the reader takes as a name and made unique
+// within the file (see ThermicaNames).
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "foundation/geometry/Transform3x4.h"
+#include "thermica/writer/ThermicaText.h"
+
+namespace BrennVorn {
+
+class ElementIteratorColl;
+class FeModel;
+class NodeManager;
+
+class CThermicaExporter {
+ public:
+  CThermicaExporter() = default;
+  ~CThermicaExporter() = default;
+  CThermicaExporter(const CThermicaExporter&) = delete;
+  CThermicaExporter& operator=(const CThermicaExporter&) = delete;
+
+  // Writes the file at path. 0 when it was written whole; 1, with a log line,
+  // when the file cannot be created or written. A model-access error (an
+  // unknown coordinate system, a missing property) is not caught: it ends
+  // the export, and the caller reports it.
+  int Export(FeModel& model, const std::string& path);
+  // The file's text, written to out: the body of Export. Sets the units
+  // converter's target system to metres. Values the model converted before
+  // (node coordinates it holds, coordinate systems made without the host) are
+  // scaled from the target system in force before the call.
+  void Write(FeModel& model, std::ostream& out);
+  void Clear();
+
+  // The collector walk.
+  void WritePrimitives(std::ostream& out, FeModel& model);
+  // The placement of a primitive: its coordinate system, or the identity for a
+  // primitive given by points in model coordinates or without one.
+  Brenn::Transform3x4 GetPrimitiveTransform(FeModel& model, const ElementIteratorColl& element);
+  // "$AXIS" lines; nothing for the identity.
+  static void WriteAxis(std::ostream& out, const Brenn::Transform3x4& transform);
+  // "TMESH" and "SIDE" lines; swap exchanges the first two counts.
+  static void WriteMesh(std::ostream& out, const ElementIteratorColl& element, bool swap);
+  // The "$THERMAL" block of a surface from its top and bottom optical objects
+  // and its shell property.
+  static void WriteThermal(std::ostream& out, FeModel& model, const ElementIteratorColl& element);
+
+  // Shape blocks of the primitives (each ends with its mesh and placement).
+  void WriteRectangle(std::ostream& out, const ElementIteratorColl& element,
+                      const Brenn::Transform3x4& transform);
+  void WriteBox(std::ostream& out, const ElementIteratorColl& element,
+                Brenn::Transform3x4 transform);
+  void WriteCone(std::ostream& out, const ElementIteratorColl& element,
+                 const Brenn::Transform3x4& transform);
+  void WriteCylinder(std::ostream& out, const ElementIteratorColl& element,
+                     const Brenn::Transform3x4& transform);
+  void WritePrism(std::ostream& out, const ElementIteratorColl& element,
+                  const Brenn::Transform3x4& transform);
+  void WriteSphere(std::ostream& out, const ElementIteratorColl& element,
+                   const Brenn::Transform3x4& transform);
+  void WriteDisc(std::ostream& out, const ElementIteratorColl& element,
+                 const Brenn::Transform3x4& transform);
+  void WriteQuadrilateral(std::ostream& out, const ElementIteratorColl& element,
+                          const Brenn::Transform3x4& transform);
+  void WriteParaboloid(std::ostream& out, const ElementIteratorColl& element,
+                       const Brenn::Transform3x4& transform);
+  void WriteTriangle(std::ostream& out, const ElementIteratorColl& element,
+                     const Brenn::Transform3x4& transform);
+  void WritePolygon(std::ostream& out, const ElementIteratorColl& element,
+                    const Brenn::Transform3x4& transform);
+  void WriteTrapezoid(std::ostream& out, const ElementIteratorColl& element,
+                      const Brenn::Transform3x4& transform);
+
+  // Element collectors: one object per element.
+  void WriteElementCollector(std::ostream& out, FeModel& model, ElementIteratorColl& element);
+  void WriteTriangleElements(std::ostream& out, FeModel& model, ElementIteratorColl& element);
+  void WriteQuadElements(std::ostream& out, FeModel& model, ElementIteratorColl& element);
+  void WriteBeamElements(std::ostream& out, FeModel& model, ElementIteratorColl& element);
+  // The mesh and optical lines of a beam element.
+  static void WriteBeamThermal(std::ostream& out, FeModel& model,
+                               const ElementIteratorColl& element);
+
+ private:
+  void WriteShellElements(std::ostream& out, FeModel& model, ElementIteratorColl& element,
+                          int corners);
+
+  // The placement of each coordinate system used so far, by id.
+  std::map<int, Brenn::Transform3x4> csysTransforms;
+  // Metres per length unit of the system in force before the export.
+  double loadedLengthFactor_ = 1.0;
+  // A node's coordinates in metres.
+  void NodeCoordinates(NodeManager& nodes, int nodeId, double xyz[3]) const;
+  ThermicaNames names_;
+};
+
+}  // namespace BrennVorn

@@ -1,0 +1,544 @@
+// The shape blocks of the Thermica writer: the "$TSHAPE" section of each
+// primitive kind, from the primitive's points (model coordinates) or from its
+// dimensions (in its coordinate system, placed by "$AXIS"), and the objects
+// of the thin-shell and beam element collectors.
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "brenn_api/access/values/SectionValues.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
+#include "brenn_api/managers/nodes/NodeManager.h"
+#include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "brenn_api/managers/sections/SectionIterator.h"
+#include "brenn_api/managers/sections/SectionManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/geometry/GeometryMath.h"
+#include "foundation/geometry/Point.h"
+#include "foundation/geometry/Vector.h"
+#include "foundation/services/MessageList.h"
+#include "thermica/writer/ThermicaAttributes.h"
+#include "thermica/writer/ThermicaExporter.h"
+
+namespace BrennVorn {
+
+using Brenn::CPoint;
+using Brenn::CVector;
+using Brenn::Transform3x4;
+using namespace thermica_names;
+
+namespace {
+
+// A polygon's points stop at "Point 20": a fan of at most 18 triangles.
+constexpr int kMaxPolygonTriangles = kPointCount - 2;
+// Element objects are handed to the stream in pieces of about this size.
+constexpr std::size_t kFlushSize = 1 << 16;
+
+CPoint PointOf(const ElementIteratorColl& element, int number) {
+  std::vector<double> xyz;
+  element.GetP(xyz, Name(kPoint1 + number - 1));
+  return CPoint(xyz[0], xyz[1], xyz[2]);
+}
+
+double Dim(const ElementIteratorColl& element, int id) { return element.GetD(Name(id), kUnset); }
+bool Cut(const ElementIteratorColl& element, int id) { return element.GetB(Name(id)); }
+bool ByPoints(const ElementIteratorColl& element) { return element.GetI(Name(kInputBy)) == 0; }
+
+double Distance(const CPoint& a, const CPoint& b) { return CVector(a, b).Length(); }
+// The angle in degrees between b - centre and c - centre.
+double Degrees(const CPoint& centre, const CPoint& b, const CPoint& c) {
+  return Brenn::RadToDeg(CVector(centre, b).Angle(CVector(centre, c)));
+}
+
+// One shape block: the section and shape name lines, then the shape's lines.
+class Shape {
+ public:
+  Shape(const char* shapeName, int id) { text_ << "   $TSHAPE\n" << shapeName << id << "\n"; }
+
+  Shape& Point(int number, const CPoint& p) {
+    static const char* const kPrefixes[] = {"         P1= (", "         P2= (", "         P3= (",
+                                            "         P4= ("};
+    text_.Point(kPrefixes[number - 1], p.X(), p.Y(), p.Z());
+    return *this;
+  }
+  Shape& Scalar(const char* keyword, double value) {
+    text_ << "         " << keyword << "= " << value << "\n";
+    return *this;
+  }
+  // P3, ANGLE1 and ANGLE2 of a partial sweep.
+  Shape& Arc(bool on, const CPoint& p3, double angle1, double angle2) {
+    if (on) Point(3, p3).Scalar("ANGLE1", angle1).Scalar("ANGLE2", angle2);
+    return *this;
+  }
+  // Writes the block, its mesh lines and its placement.
+  void End(std::ostream& out, const ElementIteratorColl& element, bool swap,
+           const Transform3x4& transform) {
+    text_.FlushTo(out);
+    CThermicaExporter::WriteMesh(out, element, swap);
+    CThermicaExporter::WriteAxis(out, transform);
+  }
+
+ private:
+  ThermicaText text_;
+};
+
+// A sweep given by dimensions is partial unless it runs from exactly 0 to 360.
+bool IsArc(double angle1, double angle2) { return angle1 != 0.0 || angle2 != 360.0; }
+
+}  // namespace
+
+void CThermicaExporter::NodeCoordinates(NodeManager& nodes, int nodeId, double xyz[3]) const {
+  NodeIterator node = nodes.Get(nodeId);
+  node.Coords(xyz);
+  // Coordinates the manager holds were converted when it was loaded; the others
+  // are converted as they are asked for, into metres.
+  if (nodes.Group(node.GroupIndex()).HoldsCoords()) {
+    for (int i = 0; i < 3; ++i) xyz[i] *= loadedLengthFactor_;
+  }
+}
+
+void CThermicaExporter::WriteRectangle(std::ostream& out, const ElementIteratorColl& element,
+                                       const Transform3x4& transform) {
+  Shape shape("      RECTANGLE/RE", element.Id());
+  if (ByPoints(element)) {
+    shape.Point(1, PointOf(element, 1)).Point(2, PointOf(element, 2)).Point(3, PointOf(element, 3));
+  } else {
+    const double minX = Dim(element, kMinX);
+    const double maxX = Dim(element, kMaxX);
+    const double minY = Dim(element, kMinY);
+    const double maxY = Dim(element, kMaxY);
+    const double height = Dim(element, kHeight);
+    shape.Point(1, CPoint(minX, minY, height))
+        .Point(2, CPoint(maxX, minY, height))
+        .Point(3, CPoint(minX, maxY, height));
+  }
+  shape.End(out, element, false, transform);
+}
+
+void CThermicaExporter::WriteBox(std::ostream& out, const ElementIteratorColl& element,
+                                 Transform3x4 transform) {
+  double dx = 0;
+  double dy = 0;
+  double dz = 0;
+  if (ByPoints(element)) {
+    const CPoint p1 = PointOf(element, 1);
+    const CPoint p2 = PointOf(element, 2);
+    const CPoint p3 = PointOf(element, 3);
+    const CPoint p4 = PointOf(element, 4);
+    dx = Distance(p1, p2);
+    dy = Distance(p1, p3);
+    dz = Distance(p1, p4);
+    // The box's own frame: its edges from Point 1 as axes.
+    CVector x(p1, p2);
+    CVector v(p1, p3);
+    x.Normalize();
+    v.Normalize();
+    Transform3x4 frame = Transform3x4::FromAxes(x, v).MultiplyRotation(transform);
+    frame.SetTranslation(p1.X(), p1.Y(), p1.Z());
+    transform = frame;
+  } else {
+    dx = Dim(element, kMaxX) - Dim(element, kMinX);
+    dy = Dim(element, kMaxY) - Dim(element, kMinY);
+    dz = Dim(element, kHeight);
+    // The primitive's object takes the coordinate system; the box itself is a
+    // sub-object moved to its corner.
+    WriteAxis(out, transform);
+    ThermicaText sub;
+    sub << "  <" << element.Id() << ",1>\n";
+    sub.FlushTo(out);
+    transform.SetIdentity();
+    transform.SetTranslation(Dim(element, kMinX), Dim(element, kMinY), 0.0);
+  }
+  Shape("      BOX6/BO", element.Id())
+      .Scalar("DX", dx)
+      .Scalar("DY", dy)
+      .Scalar("DZ", dz)
+      .End(out, element, false, transform);
+}
+
+void CThermicaExporter::WriteCone(std::ostream& out, const ElementIteratorColl& element,
+                                  const Transform3x4& transform) {
+  CPoint p1, p2, p3;
+  double diam1 = 0, diam2 = 0, angle1 = 0, angle2 = 360;
+  bool arc = false;
+  if (ByPoints(element)) {
+    // The host's cone: Point 1 the apex, Point 2 the base centre, Point 3 on
+    // the base circle.
+    p1 = PointOf(element, 2);
+    p2 = PointOf(element, 1);
+    p3 = PointOf(element, 3);
+    diam1 = 2 * Distance(p1, p3);
+    if (Cut(element, kGCut)) {
+      angle2 = Degrees(p1, p3, PointOf(element, 4));
+      arc = true;
+    }
+    if (Cut(element, kHCut)) {
+      const CPoint p5 = PointOf(element, 5);
+      diam2 = 2 * Distance(p2, p5) * Distance(p1, p3) / Distance(p1, p2);
+      p2 = p5;
+    }
+  } else {
+    const double maxHeight = Dim(element, kMaxHeight);
+    const double minHeight = Dim(element, kMinHeight);
+    p1 = CPoint(0, 0, maxHeight);
+    p2 = CPoint(0, 0, minHeight);
+    diam1 = 2 * std::tan(Dim(element, kSemiAngle)) * maxHeight;
+    diam2 = diam1 * minHeight / maxHeight;
+    angle1 = Brenn::RadToDeg(Dim(element, kMinAngle));
+    angle2 = Brenn::RadToDeg(Dim(element, kMaxAngle));
+    arc = IsArc(angle1, angle2);
+    p3 = CPoint(10, 0, maxHeight);
+  }
+  Shape("      CONE/CO", element.Id())
+      .Point(1, p1)
+      .Point(2, p2)
+      .Scalar("DIAM1", diam1)
+      .Scalar("DIAM2", diam2)
+      .Arc(arc, p3, angle1, angle2)
+      .End(out, element, true, transform);
+}
+
+void CThermicaExporter::WriteCylinder(std::ostream& out, const ElementIteratorColl& element,
+                                      const Transform3x4& transform) {
+  CPoint p1, p2, p3;
+  double diam = 0, angle1 = 0, angle2 = 360;
+  bool arc = false;
+  if (ByPoints(element)) {
+    p1 = PointOf(element, 1);
+    p2 = PointOf(element, 2);
+    p3 = PointOf(element, 3);
+    diam = 2 * Distance(p1, p3);
+    if (Cut(element, kGCut)) {
+      angle2 = Degrees(p1, p3, PointOf(element, 4));
+      arc = true;
+    }
+  } else {
+    const double minHeight = Dim(element, kMinHeight);
+    p1 = CPoint(0, 0, minHeight);
+    p2 = CPoint(0, 0, Dim(element, kMaxHeight));
+    diam = 2 * Dim(element, kRadius);
+    angle1 = Brenn::RadToDeg(Dim(element, kMinAngle));
+    angle2 = Brenn::RadToDeg(Dim(element, kMaxAngle));
+    arc = IsArc(angle1, angle2);
+    p3 = CPoint(10, 0, minHeight);
+  }
+  Shape("      CYLINDER/CY", element.Id())
+      .Point(1, p1)
+      .Point(2, p2)
+      .Scalar("DIAM", diam)
+      .Arc(arc, p3, angle1, angle2)
+      .End(out, element, true, transform);
+}
+
+void CThermicaExporter::WritePrism(std::ostream& out, const ElementIteratorColl& element,
+                                   const Transform3x4& transform) {
+  CPoint corners[3];
+  double dz = 0;
+  if (ByPoints(element)) {
+    for (int k = 0; k < 3; ++k) corners[k] = PointOf(element, k + 1);
+    dz = Distance(corners[0], PointOf(element, 4));
+  } else {
+    const double y = Dim(element, kY);
+    const double minHeight = Dim(element, kMinHeight);
+    corners[0] = CPoint(0, 0, minHeight);
+    corners[1] = CPoint(y / std::tan(Dim(element, kMinAngle)), y, minHeight);
+    corners[2] = CPoint(y / std::tan(Dim(element, kMaxAngle)), y, minHeight);
+    dz = Dim(element, kMaxHeight) - minHeight;
+  }
+  ThermicaText text;
+  text << "   $TSHAPE\n"
+       << "      FACET/F" << element.Id() << "\n";
+  for (const CPoint& p : corners) text.Point("         (", p.X(), p.Y(), p.Z());
+  text << "      PRISM BASE= F" << element.Id() << " DZ= " << dz << "\n";
+  text.FlushTo(out);
+  WriteAxis(out, transform);
+}
+
+void CThermicaExporter::WriteSphere(std::ostream& out, const ElementIteratorColl& element,
+                                    const Transform3x4& transform) {
+  CPoint p1, p2, p3;
+  double radius = 0, h1 = 0, h2 = 0, angle1 = 0, angle2 = 360;
+  bool arc = false;
+  if (ByPoints(element)) {
+    // Point 1 the centre, Point 2 towards the pole, Point 3 on the sphere.
+    p1 = PointOf(element, 1);
+    p2 = PointOf(element, 2);
+    p3 = PointOf(element, 3);
+    radius = Distance(p1, p3);
+    h1 = -radius;
+    h2 = radius;
+    if (Cut(element, kGCut)) {
+      angle2 = Degrees(p1, p3, PointOf(element, 4));
+      arc = true;
+    }
+    const CVector pole(p1, p2);
+    if (Cut(element, kHminCut))
+      h1 = radius * std::cos(pole.Angle(CVector(p1, PointOf(element, 5))));
+    if (Cut(element, kHmaxCut))
+      h2 = radius * std::cos(pole.Angle(CVector(p1, PointOf(element, 6))));
+  } else {
+    radius = Dim(element, kRadius);
+    p1 = CPoint(0, 0, 0);
+    p2 = CPoint(0, 0, radius);
+    h1 = radius * std::sin(Dim(element, kMinLatitude));
+    h2 = radius * std::sin(Dim(element, kMaxLatitude));
+    angle1 = Brenn::RadToDeg(Dim(element, kMinLongitude));
+    angle2 = Brenn::RadToDeg(Dim(element, kMaxLongitude));
+    arc = IsArc(angle1, angle2);
+    p3 = CPoint(10, 0, 0);
+  }
+  Shape("      SPHERE/SP", element.Id())
+      .Point(1, p1)
+      .Point(2, p2)
+      .Scalar("DIAM", 2 * radius)
+      .Scalar("H1", h1)
+      .Scalar("H2", h2)
+      .Arc(arc, p3, angle1, angle2)
+      .End(out, element, true, transform);
+}
+
+void CThermicaExporter::WriteDisc(std::ostream& out, const ElementIteratorColl& element,
+                                  const Transform3x4& transform) {
+  CPoint p1, p2, p3;
+  double diam1 = 0, diam2 = 0, angle1 = 0, angle2 = 360;
+  bool arc = false;
+  if (ByPoints(element)) {
+    // Point 1 the centre, Point 2 on the normal, Point 3 on the outer circle.
+    p1 = PointOf(element, 1);
+    p2 = PointOf(element, 2);
+    p3 = PointOf(element, 3);
+    diam1 = 2 * Distance(p1, p3);
+    if (Cut(element, kGCut)) {
+      angle2 = Degrees(p1, p3, PointOf(element, 4));
+      arc = true;
+    }
+    if (Cut(element, kRCut)) diam2 = 2 * Distance(p1, PointOf(element, 5));
+  } else {
+    const double height = Dim(element, kHeight);
+    p1 = CPoint(0, 0, height);
+    // The normal point lies above the disc's plane whatever its height, so
+    // that the normal keeps pointing along +z.
+    p2 = CPoint(0, 0, height + 10);
+    diam1 = 2 * Dim(element, kMaxRadius);
+    diam2 = 2 * Dim(element, kMinRadius);
+    angle1 = Brenn::RadToDeg(Dim(element, kMinAngle));
+    angle2 = Brenn::RadToDeg(Dim(element, kMaxAngle));
+    arc = IsArc(angle1, angle2);
+    p3 = CPoint(10, 0, height);
+  }
+  Shape("      DISC/DI", element.Id())
+      .Point(1, p1)
+      .Point(2, p2)
+      .Scalar("DIAM1", diam1)
+      .Scalar("DIAM2", diam2)
+      .Arc(arc, p3, angle1, angle2)
+      .End(out, element, true, transform);
+}
+
+void CThermicaExporter::WriteQuadrilateral(std::ostream& out, const ElementIteratorColl& element,
+                                           const Transform3x4& transform) {
+  Shape shape("      QUADRANGLE/QU", element.Id());
+  for (int k = 1; k <= 4; ++k) shape.Point(k, PointOf(element, k));
+  shape.End(out, element, false, transform);
+}
+
+void CThermicaExporter::WriteParaboloid(std::ostream& out, const ElementIteratorColl& element,
+                                        const Transform3x4& transform) {
+  CPoint p1, p2, p3;
+  double diam = 0, h1 = 0, h2 = 0, angle1 = 0, angle2 = 360;
+  bool arc = false;
+  if (ByPoints(element)) {
+    // Point 1 the vertex, Point 2 the centre of the aperture, Point 3 on its rim.
+    p1 = PointOf(element, 1);
+    p2 = PointOf(element, 2);
+    p3 = PointOf(element, 3);
+    diam = 2 * Distance(p2, p3);
+    h2 = Distance(p1, p2);
+    if (Cut(element, kGCut)) {
+      angle2 = Degrees(p2, p3, PointOf(element, 4));
+      arc = true;
+      p3 = CPoint(p3.X(), p3.Y(), p1.Z());
+    }
+    if (Cut(element, kHCut)) h1 = Distance(p1, PointOf(element, 5));
+  } else {
+    const double maxHeight = Dim(element, kMaxHeight);
+    p1 = CPoint(0, 0, 0);
+    p2 = CPoint(0, 0, maxHeight);
+    diam = 2 * std::sqrt(4 * Dim(element, kFocalLength) * maxHeight);
+    h1 = Dim(element, kMinHeight);
+    h2 = maxHeight;
+    angle1 = Brenn::RadToDeg(Dim(element, kMinAngle));
+    angle2 = Brenn::RadToDeg(Dim(element, kMaxAngle));
+    arc = IsArc(angle1, angle2);
+    p3 = CPoint(10, 0, 0);
+  }
+  Shape("      PARAB/PA", element.Id())
+      .Point(1, p1)
+      .Point(2, p2)
+      .Scalar("DIAM", diam)
+      .Scalar("H1", h1)
+      .Scalar("H2", h2)
+      .Arc(arc, p3, angle1, angle2)
+      .End(out, element, true, transform);
+}
+
+void CThermicaExporter::WriteTriangle(std::ostream& out, const ElementIteratorColl& element,
+                                      const Transform3x4& transform) {
+  Shape shape("      TRIANGLE/TR", element.Id());
+  for (int k = 1; k <= 3; ++k) shape.Point(k, PointOf(element, k));
+  shape.End(out, element, false, transform);
+}
+
+void CThermicaExporter::WritePolygon(std::ostream& out, const ElementIteratorColl& element,
+                                     const Transform3x4& transform) {
+  const int triangles = std::max(element.GetI(Name(kTriangleCount)) + 1, 1);
+  if (triangles > kMaxPolygonTriangles) {
+    Brenn::WriteLog(::FormatHostMessage(
+        "Error: polygon %s has %d triangles, more than the %d its points can hold; its shape is "
+        "not written\n",
+        element.CollectorName().c_str(), triangles, kMaxPolygonTriangles));
+    return;
+  }
+  // A fan about Point 1: triangle k uses the points k + 2 and k + 3.
+  const CPoint centre = PointOf(element, 1);
+  for (int k = 0; k < triangles; ++k) {
+    ThermicaText sub;
+    sub << "  <" << element.Id() << "," << k << ">\n";
+    sub.FlushTo(out);
+    Shape("      TRIANGLE/TR", element.Id())
+        .Point(1, centre)
+        .Point(2, PointOf(element, k + 2))
+        .Point(3, PointOf(element, k + 3))
+        .End(out, element, false, transform);
+  }
+}
+
+void CThermicaExporter::WriteTrapezoid(std::ostream& out, const ElementIteratorColl& element,
+                                       const Transform3x4& transform) {
+  const double height = Dim(element, kHeight);
+  const double minY = Dim(element, kMinY);
+  const double maxY = Dim(element, kMaxY);
+  const double tanMin = std::tan(Dim(element, kMinAngle));
+  const double tanMax = std::tan(Dim(element, kMaxAngle));
+  if (minY == 0.0) {
+    Shape("      TRIANGLE/TR", element.Id())
+        .Point(1, CPoint(0, 0, height))
+        .Point(2, CPoint(maxY / tanMin, maxY, height))
+        .Point(3, CPoint(maxY / tanMax, maxY, height))
+        .End(out, element, false, transform);
+    return;
+  }
+  Shape("      QUADRANGLE/QU", element.Id())
+      .Point(1, CPoint(minY / tanMax, minY, height))
+      .Point(2, CPoint(minY / tanMin, minY, height))
+      .Point(3, CPoint(maxY / tanMin, maxY, height))
+      .Point(4, CPoint(maxY / tanMax, maxY, height))
+      .End(out, element, false, transform);
+}
+
+void CThermicaExporter::WriteElementCollector(std::ostream& out, FeModel& model,
+                                              ElementIteratorColl& element) {
+  const std::string& family = element.FamilyName();
+  if (family == Name(kTri3Family) || family == Name(kTri6Family)) {
+    WriteTriangleElements(out, model, element);
+  } else if (family == Name(kQuad4Family) || family == Name(kQuad8Family)) {
+    WriteQuadElements(out, model, element);
+  } else if (family == Name(kBeamFamily) || family == Name(kDuctFamily)) {
+    WriteBeamElements(out, model, element);
+  }
+}
+
+void CThermicaExporter::WriteTriangleElements(std::ostream& out, FeModel& model,
+                                              ElementIteratorColl& element) {
+  WriteShellElements(out, model, element, 3);
+}
+
+void CThermicaExporter::WriteQuadElements(std::ostream& out, FeModel& model,
+                                          ElementIteratorColl& element) {
+  WriteShellElements(out, model, element, 4);
+}
+
+void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
+                                           ElementIteratorColl& element, int corners) {
+  static const char* const kPrefixes[] = {"         P1= (", "         P2= (", "         P3= (",
+                                          "         P4= ("};
+  // The mesh and optical lines come from the collector's attributes: the same
+  // text for every element.
+  std::ostringstream tailStream;
+  WriteMesh(tailStream, element, false);
+  WriteThermal(tailStream, model, element);
+  const std::string tail = tailStream.str() + "\n";
+  const char* shapeName = corners == 3 ? "      TRIANGLE/E" : "      QUADRANGLE/E";
+
+  NodeManager& nodes = *model.GetNodeManager();
+  std::vector<int> nodeIds;
+  ThermicaText text;
+  double xyz[3];
+  for (; !element.Done(); ++element) {
+    element.NodeIds(nodeIds);
+    text << "  <" << element.Id() << ">\n   $TSHAPE\n" << shapeName << element.Id() << "\n";
+    for (int k = 0; k < corners; ++k) {
+      NodeCoordinates(nodes, k < static_cast<int>(nodeIds.size()) ? nodeIds[k] : 0, xyz);
+      text.Point(kPrefixes[k], xyz[0], xyz[1], xyz[2]);
+    }
+    text << tail;
+    if (text.Size() >= kFlushSize) text.FlushTo(out);
+  }
+  text.FlushTo(out);
+}
+
+void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
+                                          ElementIteratorColl& element) {
+  // The radius comes from the collector's first element.
+  double radius = 0.001;
+  bool known = false;
+  PhysPropManager& properties = *model.GetPhysPropManager();
+  PhysPropIterator property = properties.Find(element.GetPhysPropId(Name(kBeamProperty)));
+  if (property.Index() < properties.Size()) {
+    const SectionRefValue reference = property.GetSectionRef(Name(kSection));
+    const SectionRefValue value = element.GetSection(
+        element.ElementIndex(), reference, element.GetSectionOrientation(Name(kSectionOrientation)),
+        element.GetSectionOffset(Name(kSectionOffset)));
+    if (value.IsTapered()) {
+      Brenn::WriteLog(::FormatHostMessage(
+          "Warning: Tapered beams not yet supported.  They will be exported as normal beams\n"));
+    }
+    SectionIterator section = model.GetSectionManager()->Get(value.ForeSectionId());
+    const std::string& type = section.TypeName();
+    known = true;
+    if (type == Name(kBoxSection) || type == Name(kChanSection) || type == Name(kISection)) {
+      radius = (section.GetD(Name(kThickness), kUnset) + section.GetD(Name(kBreadth), kUnset)) / 2;
+    } else if (type == Name(kTubeSection) || type == Name(kRodSection)) {
+      radius = section.GetD(Name(kSectionRadius), kUnset);
+    } else if (type != Name(kBarSection) && type != Name(kHatSection)) {
+      known = false;
+    }
+  }
+  if (!known) {
+    Brenn::WriteLog(::FormatHostMessage(
+        "Warning: Unable to get BS radius for elem collector %s.  Using default radius of 0.001\n",
+        element.FamilyName().c_str()));
+  }
+
+  std::ostringstream tailStream;
+  WriteBeamThermal(tailStream, model, element);
+  const std::string tail = tailStream.str() + "\n";
+  NodeManager& nodes = *model.GetNodeManager();
+  std::vector<int> nodeIds;
+  ThermicaText text;
+  double xyz[3];
+  for (; !element.Done(); ++element) {
+    element.NodeIds(nodeIds);
+    text << "  <" << element.Id() << ">\n   $TSHAPE\n      CYLINDER/E" << element.Id() << "\n";
+    for (int k = 0; k < 2; ++k) {
+      NodeCoordinates(nodes, k < static_cast<int>(nodeIds.size()) ? nodeIds[k] : 0, xyz);
+      text.Point(k == 0 ? "         P1= (" : "         P2= (", xyz[0], xyz[1], xyz[2]);
+    }
+    text << "         DIAM= " << 2 * radius << "\n" << tail;
+    if (text.Size() >= kFlushSize) text.FlushTo(out);
+  }
+  text.FlushTo(out);
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,362 @@
+#include "tss/writer/TssExporter.h"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+
+#include "brenn_api/managers/csys/CsysManager.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
+#include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/materials/MaterialManager.h"
+#include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "brenn_api/managers/ssmo/SsmoIterator.h"
+#include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
+#include "foundation/files/FileHandler.h"
+#include "foundation/geometry/GeometryMath.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitsConverter.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// String-table ids.
+constexpr int kMaterial = 1732;
+constexpr int kTopOptical = 1739;
+constexpr int kBottomOptical = 1740;
+constexpr int kOpticalProperties = 1738;
+constexpr int kRadiation = 1735;
+constexpr int kRadiationType = 1736;
+constexpr int kShellPropertyRef = 1808;
+constexpr int kElementThickness = 1782;
+constexpr int kInputBy = 2165;
+constexpr int kCsys = 2188;
+constexpr int kFirstPrimitiveType = 2147;
+constexpr int kLastPrimitiveType = 2164;
+constexpr int kIsotropic = 1822;
+constexpr int kOrthotropic = 1823;
+constexpr int kConductivity = 1833;
+constexpr int kConductivityXyz[] = {108, 109, 110};
+constexpr int kMassDensitySpaced = 106;
+constexpr int kMassDensity = 1831;
+constexpr int kSpecificHeatSpaced = 111;
+constexpr int kSpecificHeat = 1832;
+constexpr int kPlainOptical = 1750;
+constexpr int kAdvancedOptical = 1816;
+
+constexpr int kLengthQuantity = 30;
+constexpr double kUnset = -777777.0;
+
+const char* Text(int id) { return stSF::Get(id).c_str(); }
+
+std::string Lower(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// The cleaned name, or fallback and the id when the name cleans to nothing.
+std::string CleanOr(const std::string& name, const char* fallback, int id) {
+  std::string cleaned = CleanName(name, "");
+  if (cleaned.empty()) cleaned = fallback + std::to_string(id);
+  return cleaned;
+}
+
+double Snap(double v) { return std::fabs(v) > Brenn::kGeomEps ? v : 0.0; }
+
+// A value of a material property when it is given as a constant.
+bool Constant(const MaterialIterator& it, int id, double& value) {
+  const char* name = Text(id);
+  if (!it.PropExists(name) || it.GetPropertyKind(name) != 1) return false;
+  value = it.GetD(name);
+  return true;
+}
+
+}  // namespace
+
+tssExporter::tssExporter()
+    : primitiveNames_(nullptr, IsElementRecordName),
+      materialRecordNames_(Lower, nullptr),
+      opticalRecordNames_(Lower, nullptr) {}
+
+tssExporter::~tssExporter() = default;
+
+void tssExporter::Reset() {
+  materialNames_.clear();
+  opticalNames_.clear();
+  placements_.clear();
+  primitiveNames_.Clear();
+  materialRecordNames_.Clear();
+  opticalRecordNames_.Clear();
+}
+
+void tssExporter::SetExportUnits() {
+  Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
+  const int source = units.GetSourceSystem();
+  int target = 0;
+  if (source == 1 || source == 3 || source == 10)
+    target = 1;
+  else if (source == 5 || source == 6)
+    target = source;
+  units.SetTargetSystem(target);
+}
+
+int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* materialFile,
+                        const char* opticalFile) {
+  Reset();
+  Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
+  loadSystem_ = units.GetTargetSystem();
+  SetExportUnits();
+  const int target = units.GetTargetSystem();
+  lengthFactor_ = loadSystem_ >= 0 && loadSystem_ != target
+                      ? units.ConvertBetween(kLengthQuantity, 1.0, loadSystem_, target)
+                      : 1.0;
+  int result = 0;
+  if (materialFile != nullptr && *materialFile != '\0')
+    result |= WriteMaterialFile(*fe, materialFile);
+  if (opticalFile != nullptr && *opticalFile != '\0') result |= WriteOpticalFile(*fe, opticalFile);
+  result |= WriteGeometryFile(*fe, geometryFile != nullptr ? geometryFile : "");
+  return result;
+}
+
+namespace {
+
+// Opens path for writing; logs the failure.
+bool Open(std::ofstream& file, const std::string& path) {
+  file.open(path, std::ios::out | std::ios::trunc);
+  if (file) return true;
+  Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing\n", path.c_str()));
+  return false;
+}
+
+int Finish(TextSink& out, const std::string& path) {
+  if (out.Flush()) return 0;
+  Brenn::WriteLog(FormatHostMessage("Error: writing %s failed\n", path.c_str()));
+  return 1;
+}
+
+}  // namespace
+
+int tssExporter::WriteGeometryFile(FeModel& fe, const std::string& path) {
+  std::ofstream file;
+  Brenn::WriteLog(FormatHostMessage("Exporting geometry file %s\n", path.c_str()));
+  if (!Open(file, path)) return 1;
+  std::string dir;
+  std::string modelName;
+  Brenn::CFileHandler::SplitPath(fe.GetFemFileName(), dir, modelName);
+  TextSink out(file, 6);
+  out << "assembly " << modelName << "\n";
+  WriteUnits(out);
+  WritePrimitives(out, fe);
+  out << "end\n";
+  const int result = Finish(out, path);
+  Brenn::WriteLog(FormatHostMessage("Done\n\n"));
+  return result;
+}
+
+void tssExporter::WriteUnits(TextSink& out) {
+  switch (Brenn::UnitsConverter::Get().GetTargetSystem()) {
+    case 1:
+      out << "units= feet\n";
+      break;
+    case 5:
+      out << "units= cm\n";
+      break;
+    case 6:
+      out << "units= inches\n";
+      break;
+    default:
+      out << "units= meters\n";
+      break;
+  }
+}
+
+void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
+  ElementManager& elements = *fe.GetElementManager();
+  for (int i = 0; i < elements.NumCollectors(); ++i) {
+    CollectorElementRange range(elements, i);
+    ElementIteratorColl& it = range.Iterator();
+    if (it.Done()) continue;  // an empty collector has no record; the walk goes on
+    const std::string& type = it.MeshCollectorName();
+    if (type.empty()) {
+      WriteElementCollector(out, fe, it);
+      continue;
+    }
+    int typeId = kFirstPrimitiveType;
+    while (typeId <= kLastPrimitiveType && stSF::Get(typeId) != type) ++typeId;
+    if (typeId > kLastPrimitiveType) {
+      Brenn::WriteLog(FormatHostMessage("Unknown primitive of type %s", type.c_str()));
+      continue;
+    }
+    std::string name = CleanName(it.CollectorName(), "");
+    if (name.empty()) name = "Primitive_" + std::to_string(it.Id());
+    const Brenn::Transform3x4 placement = GetPrimitiveTransform(fe, it);
+    // The name is claimed only for a record that is written.
+    if (!WritePrimitive(out, fe, it, typeId, primitiveNames_.Claim(name, "primitive"), placement)) {
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: primitive %s of type %s has no TSS record and is not exported\n",
+          it.CollectorName().c_str(), type.c_str()));
+    }
+  }
+}
+
+Brenn::Transform3x4 tssExporter::GetPrimitiveTransform(FeModel& fe, ElementIteratorColl& it) {
+  Brenn::Transform3x4 placement;
+  if (it.PropExists(Text(kInputBy)) && it.GetI(Text(kInputBy)) == 0) return placement;
+  if (!it.PropExists(Text(kCsys))) return placement;
+  const int id = it.GetCS(Text(kCsys));
+  auto cached = placements_.find(id);
+  if (cached == placements_.end()) {
+    const Csys& csys = fe.GetCsysManager()->Get(id);
+    Brenn::Transform3x4 t;
+    const std::vector<double>& o = csys.Origin();
+    t.SetTranslation(o[0] * lengthFactor_, o[1] * lengthFactor_, o[2] * lengthFactor_);
+    const std::vector<double>* axes[] = {&csys.XAxis(), &csys.YAxis(), &csys.ZAxis()};
+    for (int k = 0; k < 3; ++k) t.SetColumn(k, (*axes[k])[0], (*axes[k])[1], (*axes[k])[2]);
+    cached = placements_.emplace(id, t).first;
+  }
+  return cached->second;
+}
+
+void tssExporter::WriteTransform(TextSink& out, const Brenn::Transform3x4& placement, bool snap) {
+  if (snap && placement.IsIdentity()) return;
+  auto value = [snap](double v) { return snap ? Snap(v) : v; };
+  out << "rot1=x,\"" << value(placement.AngleX()) << "\" rot2=y,\"" << value(placement.AngleY())
+      << "\" rot3=z,\"" << value(placement.AngleZ()) << "\" tx=\""
+      << value(placement.TranslationX()) << "\" ty=\"" << value(placement.TranslationY())
+      << "\" tz=\"" << value(placement.TranslationZ()) << "\"\n";
+}
+
+void tssExporter::WriteAttributeLines(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
+  WriteMaterialRef(out, it);
+  WriteOptics(out, it);
+  WriteThickness(out, fe, it);
+}
+
+void tssExporter::WriteMaterialRef(TextSink& out, ElementIteratorColl& it) {
+  if (!it.PropExists(Text(kMaterial))) return;
+  const auto found = materialNames_.find(it.GetMaterialId(Text(kMaterial)));
+  if (found != materialNames_.end()) out << "material=\"" << found->second << "\"\n";
+}
+
+void tssExporter::WriteOptics(TextSink& out, ElementIteratorColl& it) {
+  auto nameOf = [this](int id) {
+    const auto found = opticalNames_.find(id);
+    return found == opticalNames_.end() ? std::string() : found->second;
+  };
+  std::string top = nameOf(it.GetI(Text(kTopOptical)));
+  std::string bottom = nameOf(it.GetI(Text(kBottomOptical)));
+  if (bottom.empty()) bottom = top;
+  if (top.empty()) top = bottom;
+  if (!top.empty()) out << "optics=\"" << top << "\", \"" << bottom << "\"\n";
+  // Radiation type 1 is the top side, which the reader takes from "out"; 2
+  // the bottom side, "in".
+  static const char* const kActive[] = {"BOTH", "OUT", "IN", "NONE"};
+  const int radiation = it.GetI(Text(kRadiationType));
+  out << "active= " << (radiation >= 0 && radiation <= 3 ? kActive[radiation] : "BOTH")
+      << " sides= SINGLE\n";
+}
+
+void tssExporter::WriteBeamOptics(TextSink& out, ElementIteratorColl& it) {
+  const auto found = opticalNames_.find(it.GetI(Text(kOpticalProperties)));
+  if (found != opticalNames_.end())
+    out << "optics=\"" << found->second << "\", \"" << found->second << "\"\n";
+  // A radiating beam radiates from the outside of its cylinder.
+  out << "active= " << (it.GetB(Text(kRadiation)) ? "OUT" : "NONE") << " sides= SINGLE\n";
+}
+
+void tssExporter::WriteThickness(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
+  PhysPropManager& physicals = *fe.GetPhysPropManager();
+  const PhysPropIterator property = physicals.Find(it.GetI(Text(kShellPropertyRef)));
+  if (property.Index() >= physicals.Size() || !property.PropExists(Text(kElementThickness))) return;
+  out << "thickness=\"" << property.GetD(Text(kElementThickness), kUnset) << "\"\n";
+}
+
+int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path) {
+  std::ofstream file;
+  Brenn::WriteLog(FormatHostMessage("Exporting material file %s\n", path.c_str()));
+  const bool opened = Open(file, path);
+  const TargetSystemScope si(0);
+  TextSink out(file, 6);
+  for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
+    const bool isotropic = it.TypeName() == stSF::Get(kIsotropic);
+    if (!isotropic && it.TypeName() != stSF::Get(kOrthotropic)) continue;
+    const std::string name =
+        materialRecordNames_.Claim(CleanOr(it.Name(), "Material_", it.Id()), "material");
+    out << "material " << name << "\n"
+        << "   units = density, \"kg/m^3\"\n"
+        << "   units = spec-heat, \"kj/(kg-c)\"\n"
+        << "   units = cond, \"kw-m/(m^2-c)\"\n";
+    double k[3] = {0, 0, 0};
+    bool given[3] = {false, false, false};
+    if (isotropic) {
+      given[0] = Constant(it, kConductivity, k[0]);
+    } else {
+      for (int axis = 0; axis < 3; ++axis)
+        given[axis] = Constant(it, kConductivityXyz[axis], k[axis]);
+    }
+    const bool directional = given[0] && given[1] && given[2] && (k[0] != k[1] || k[0] != k[2]);
+    out << "   variable_conductivity = " << (directional ? "directional\n" : "uniform\n");
+    double value = 0;
+    if (Constant(it, kMassDensitySpaced, value) || Constant(it, kMassDensity, value))
+      out << "   density = \"" << value << "\"\n";
+    if (Constant(it, kSpecificHeatSpaced, value) || Constant(it, kSpecificHeat, value))
+      out << "   spec_heat = \"" << value << "\"\n";
+    static const char* const kKeys[] = {"beta_cond", "gamma_cond", "theta_cond"};
+    for (int axis = 0; axis < 3; ++axis)
+      if (given[axis]) out << "   " << kKeys[axis] << " = \"" << k[axis] << "\"\n";
+    out << "\n";
+    materialNames_.emplace(it.Id(), name);
+  }
+  const int result = opened ? Finish(out, path) : 1;
+  Brenn::WriteLog(FormatHostMessage("Done\n\n"));
+  return result;
+}
+
+int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path) {
+  std::ofstream file;
+  Brenn::WriteLog(FormatHostMessage("Exporting optical file %s\n", path.c_str()));
+  const bool opened = Open(file, path);
+  const TargetSystemScope si(0);
+  TextSink out(file, 6);
+  SsmoManager& manager = *fe.GetSsmoManager();
+  int written = 0;
+  for (SsmoIterator it(&manager, 0); it.Index() < manager.Size(); ++it) {
+    const bool plain = it.TypeName() == stSF::Get(kPlainOptical);
+    if (!plain && it.TypeName() != stSF::Get(kAdvancedOptical)) continue;
+    double eIr = 0, tIr = 0, sIr = 0, aSol = 0, tSol = 0, sSol = 0, n = 0;
+    if (plain) {
+      eIr = it.GetD("emissivity", kUnset);
+    } else {
+      eIr = it.GetD(Text(792), kUnset);
+      tIr = it.GetD(Text(794), kUnset);
+      sIr = it.GetD(Text(793), kUnset);
+      aSol = it.GetD(Text(797), kUnset);
+      tSol = it.GetD(Text(799), kUnset);
+      sSol = it.GetD(Text(798), kUnset);
+      n = it.GetD(Text(801), kUnset);
+    }
+    const double irRest = 1 - eIr - tIr;
+    const double solRest = 1 - aSol - tSol;
+    const std::string name =
+        opticalRecordNames_.Claim(CleanOr(it.Name(), "Optical_", it.Id()), "optical");
+    out << "property " << name << "\n"
+        << "   ir_eps = \"" << eIr << "\"\n"
+        << "   ir_trans = \"" << tIr << "\"\n"
+        << "   ir_spec = \"" << (irRest != 0 ? sIr / irRest : 0.0) << "\"\n"
+        << "   sol_eps = \"" << aSol << "\"\n"
+        << "   sol_refract = \"" << n << "\"\n"
+        << "   sol_spec = \"" << (solRest != 0 ? sSol / solRest : 0.0) << "\"\n\n";
+    opticalNames_.emplace(it.Id(), name);
+    ++written;
+  }
+  if (written == 0) out << "property default_prop\n   ir_spec = \"0.0\"\n   sol_spec = \"0.0\"\n";
+  const int result = opened ? Finish(out, path) : 1;
+  Brenn::WriteLog(FormatHostMessage("Done\n\n"));
+  return result;
+}
+
+}  // namespace BrennVorn

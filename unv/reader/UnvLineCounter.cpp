@@ -1,0 +1,74 @@
+#include "unv/reader/UnvLineCounter.h"
+
+#include <algorithm>
+
+namespace Brenn {
+
+UnvLineCounter::UnvLineCounter(std::streambuf* source) : source_(source) {
+  setg(buffer_.data(), buffer_.data(), buffer_.data());
+}
+
+long long UnvLineCounter::CurrentLine() const {
+  const long long inBlock = std::count(eback(), gptr(), '\n');
+  const char last = gptr() > eback() ? gptr()[-1] : lastRetired_;
+  // After a line end the line just completed is meant, not the next one.
+  return newlines_ + inBlock + (last == '\n' ? 0 : 1);
+}
+
+void UnvLineCounter::Retire() {
+  newlines_ += std::count(eback(), egptr(), '\n');
+  if (egptr() > eback()) lastRetired_ = egptr()[-1];
+  setg(buffer_.data(), buffer_.data(), buffer_.data());
+}
+
+UnvLineCounter::int_type UnvLineCounter::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  Retire();
+  const std::streamsize got = source_->sgetn(buffer_.data(), buffer_.size());
+  if (got <= 0) return traits_type::eof();
+  setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+  return traits_type::to_int_type(*gptr());
+}
+
+UnvLineCounter::pos_type UnvLineCounter::seekoff(off_type offset, std::ios_base::seekdir direction,
+                                                 std::ios_base::openmode which) {
+  if ((which & std::ios_base::in) == 0) return pos_type(off_type(-1));
+  const pos_type sourceNow = source_->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+  if (sourceNow == pos_type(off_type(-1))) return sourceNow;
+  const off_type here = off_type(sourceNow) - (egptr() - gptr());
+  if (direction == std::ios_base::cur) {
+    if (offset == 0) return pos_type(here);
+    return seekpos(pos_type(here + offset), which);
+  }
+  if (direction == std::ios_base::beg) return seekpos(pos_type(offset), which);
+  const pos_type end = source_->pubseekoff(offset, std::ios_base::end, std::ios_base::in);
+  if (end == pos_type(off_type(-1))) return end;
+  return seekpos(end, which);
+}
+
+UnvLineCounter::pos_type UnvLineCounter::seekpos(pos_type position, std::ios_base::openmode which) {
+  if ((which & std::ios_base::in) == 0 || off_type(position) < 0) return pos_type(off_type(-1));
+  if (source_->pubseekpos(0, std::ios_base::in) == pos_type(off_type(-1)))
+    return pos_type(off_type(-1));
+  // Count the lines before the new position again from the start.
+  setg(buffer_.data(), buffer_.data(), buffer_.data());
+  newlines_ = 0;
+  lastRetired_ = '\n';
+  off_type left = off_type(position);
+  while (left > 0) {
+    const std::streamsize want =
+        static_cast<std::streamsize>(std::min<off_type>(left, off_type(buffer_.size())));
+    const std::streamsize got = source_->sgetn(buffer_.data(), want);
+    if (got <= 0) break;
+    newlines_ += std::count(buffer_.data(), buffer_.data() + got, '\n');
+    lastRetired_ = buffer_[static_cast<std::size_t>(got - 1)];
+    left -= got;
+  }
+  if (left > 0) {
+    // Past the end: the stream is at its end, as a plain seek there would leave it.
+    return source_->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+  }
+  return position;
+}
+
+}  // namespace Brenn

@@ -1,0 +1,42 @@
+// A read buffer over another stream buffer that knows the line it is in, so that
+// an error found anywhere in a dataset can name its line without the readers
+// counting lines themselves. Newlines are counted a block at a time, when a block
+// has been consumed; the current line adds the newlines of the block read so far.
+// Seeking is passed on to the underlying buffer (the count is then taken again
+// from the start, which only the read window does, once).
+#pragma once
+
+#include <array>
+#include <streambuf>
+
+namespace Brenn {
+
+class UnvLineCounter : public std::streambuf {
+ public:
+  explicit UnvLineCounter(std::streambuf* source);
+  UnvLineCounter(const UnvLineCounter&) = delete;
+  UnvLineCounter& operator=(const UnvLineCounter&) = delete;
+
+  // The number (from 1) of the line that the last character read belongs to; the
+  // line just completed when the last character read was its line end; 1 before
+  // anything was read.
+  long long CurrentLine() const;
+
+ protected:
+  int_type underflow() override;
+  pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
+                   std::ios_base::openmode which) override;
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+
+ private:
+  // Counts the newlines of the consumed block into the total and remembers its last
+  // character.
+  void Retire();
+
+  std::streambuf* source_;
+  std::array<char, 65536> buffer_{};
+  long long newlines_ = 0;  // newlines before the current block
+  char lastRetired_ = '\n';
+};
+
+}  // namespace Brenn

@@ -1,0 +1,111 @@
+// The checks of a complete read: references between records that may stand in any
+// order in the file can only be checked once every dataset has been read.
+#include <string>
+#include <vector>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "unv/reader/UnvReader.h"
+
+namespace Brenn {
+
+namespace {
+
+constexpr int kGroupNodeKey = 1;
+constexpr int kGroupElementKey = 2;
+
+bool HasNode(const UnvModel& model, int id) {
+  return model.nodes.count(FemNode(id, 0.0, 0.0, 0.0)) != 0;
+}
+
+bool HasElement(const UnvModel& model, int id) {
+  return model.elements.count(FemElement(id, 0, 0, 0, 0, 0, 0, 0.0, {})) != 0;
+}
+
+// Splits ids into those the model defines (kept) and the others (dropped).
+template <typename Defined>
+void Partition(const std::vector<int>& ids, Defined defined, std::vector<int>& kept,
+               std::vector<int>& dropped) {
+  for (const int id : ids) (defined(id) ? kept : dropped).push_back(id);
+}
+
+std::string IdList(const std::vector<int>& ids) {
+  std::string text;
+  for (const int id : ids) text += " " + std::to_string(id);
+  return text;
+}
+
+// The group without the members the file does not define; its kind follows what is
+// left for the kinds that say which member lists it has (1 nodes, 2 elements, 5
+// both), unless it also holds lists of pairs.
+CJEXSelection Filtered(const CJEXSelection& group, const std::vector<int>& nodes,
+                       const std::vector<int>& elements) {
+  CJEXSelection result(group.GetId(), group.GetKind(), group.GetName());
+  if (!nodes.empty()) result.AddIds(kGroupNodeKey, nodes);
+  if (!elements.empty()) result.AddIds(kGroupElementKey, elements);
+  bool pairs = false;
+  for (const int key : {3, 4}) {
+    IdPairList list;
+    group.GetList(key, list);
+    if (!list.empty()) {
+      result.AddList(key, list);
+      pairs = true;
+    }
+  }
+  const int kind = group.GetKind();
+  if (!pairs && (kind == 1 || kind == 2 || kind == 5))
+    result.SetKind(!nodes.empty() && !elements.empty() ? 5
+                   : !nodes.empty()                    ? 1
+                   : !elements.empty()                 ? 2
+                                                       : 0);
+  return result;
+}
+
+}  // namespace
+
+int UnvReader::PostRead(UnvModel& model) {
+  for (const FemElement& element : model.elements) {
+    for (const int node : element.GetNodes()) {
+      if (node != 0 && !HasNode(model, node)) {
+        errorText_ = FormatHostMessage("%s:%lld: element %d: node %d is not defined\n",
+                                       fileName_.c_str(), element.GetLine(), element.GetId(), node);
+        WriteLog(errorText_);
+        return 1;
+      }
+    }
+  }
+
+  // Groups that lose members are replaced; the others stay as they are.
+  std::vector<CJEXSelection> replaced;
+  for (auto group = model.groups.begin(); group != model.groups.end();) {
+    std::vector<int> nodes, elements, droppedNodes, droppedElements;
+    Partition(
+        group->GetIds(kGroupNodeKey), [&](int id) { return HasNode(model, id); }, nodes,
+        droppedNodes);
+    Partition(
+        group->GetIds(kGroupElementKey), [&](int id) { return HasElement(model, id); }, elements,
+        droppedElements);
+    if (droppedNodes.empty() && droppedElements.empty()) {
+      ++group;
+      continue;
+    }
+    std::string lists;
+    if (!droppedNodes.empty()) lists += " nodes" + IdList(droppedNodes);
+    if (!droppedElements.empty())
+      lists += std::string(droppedNodes.empty() ? "" : ",") + " elements" + IdList(droppedElements);
+    WriteLog(
+        FormatHostMessage("Warning: group %d \"%s\": dropped members the file does not define:%s\n",
+                          group->GetId(), group->GetName().c_str(), lists.c_str()));
+    replaced.push_back(Filtered(*group, nodes, elements));
+    group = model.groups.erase(group);
+  }
+  for (CJEXSelection& group : replaced) model.groups.insert(std::move(group));
+
+  if (!model.unitsRead)
+    WriteLog(FormatHostMessage(
+        "Warning: %s has no units dataset; values are read in metres (SI units)\n",
+        fileName_.c_str()));
+  return 0;
+}
+
+}  // namespace Brenn

@@ -1,0 +1,387 @@
+// The generic builder of loads, constraints and simulation objects, driven by the
+// tables of ObjectTables.cpp, with the registration of their element paths and
+// the count of the parts of a document that no handler reads.
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/core/FormatString.h"
+#include "foundation/units/UnitSelector.h"
+#include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/ObjectTables.h"
+#include "xml_import/reader/XMLConverter.h"
+
+namespace BrennVorn {
+
+using Brenn::CXMLData;
+using xmlimport::AsInt;
+using namespace xmlobjects;
+
+namespace {
+
+const char* const kConstraintPaths[] = {
+    "Constraints.TemperatureList.Temperature",
+    "Constraints.InitialTemperatureList.InitialTemperature",
+    "Constraints.SERadiationList.SERadiation",
+    "Constraints.ConvectionList.Convection",
+    "Constraints.Initial3DFlowList.Initial3DFlow",
+    "Constraints.InitialConditionsList.InitialTemperature",
+    "Constraints.InitialConditionsList.InitialPressure",
+    "Constraints.InitialConditionsList.InitialVelocity",
+    "Constraints.InitialConditionsList.InitialTurbulence",
+    "Constraints.InitialConditionsList.InitialHumidity",
+    "Constraints.InitialConditionsList.InitialScalar",
+    "Constraints.InitialConditionsList.InitialWaterContent",
+};
+
+// Orbits ("OrbitList.Orbit") are not among them: they have no builder yet, and
+// are told as not read.
+const char* const kModelingObjectPaths[] = {
+    "AblationList.Ablation-Charring",
+    "FanSpeedControllerList.FanSpeedController",
+    "ActiveHeaterControllerList.ActiveHeaterController",
+    "AdvancedParameterList.AdvancedParameter",
+    "ArticulationJointList.ArticulationJoint",
+    "ConvectionPropertyList.ConvectionProperty",
+    "DuctHeadLossList.DuctHeadLoss",
+    "ExternalConditionsList.ExternalCondition",
+    "GenericEntityList.GenericEntity",
+    "HeadLossList.HeadLoss",
+    "LayerList.Layer",
+    "MonteCarloSettingsList.MonteCarloSettings",
+    "NonNewtonianFluidList.NonNewtonianFluid",
+    "OrbitalTrackerList.OrbitalTracker",
+    "ScalarList.Scalar",
+    "ThermostatList.Thermostat",
+};
+
+const char* const kSimulationObjectPaths[] = {
+    "FlowBcList.FlowBc",
+    "FlowSurfaceList.FlowSurface",
+    "FlowBlockageList.FlowBlockage",
+    "ScreenList.Screen",
+    "ThermalCouplingList.ThermalCoupling",
+    "RadiationList.Radiation",
+    "DeactivationSetList.DeactivationSet",
+    "SymmetryPlaneList.SymmetryPlane",
+    "SupersonicInletList.SupersonicInlet",
+    "InterfaceResistanceList.InterfaceResistance",
+    "PeltierCoolerList.PeltierCooler",
+    "RotatingFrameList.RotatingFrame",
+    "AdvancedThermalCouplingList.AdvancedThermalCoupling",
+    "ConvectionCouplingList.ConvectionCoupling",
+    "ReportList.Report",
+    "RadiativeHeatingList.RadiativeHeating",
+    "RadiativeElementSubdivisionList.RadiativeElementSubdivision",
+    "ArticulationList.Articulation",
+    "JouleHeatingList.JouleHeating",
+    "OrbitalHeatingList.OrbitalHeating",
+    "SolarHeatingList.SolarHeating",
+    "DuctBCList.DuctBC",
+    "SelectiveResultsList.SelectiveResults",
+    "ThermalCouplingContactList.SurfaceSurfaceContact",
+    "PeriodicityList.Periodicity",
+    "TranslatingFrameList.TranslatingFrame",
+    "ParticleInjectionList.ParticleInjection",
+    "MixingPlaneList.MixingPlaneJoint",
+    "MixingPlaneList.MixingPlaneDisjoint",
+    "OverrideSetThermalList.OverrideSetThermalConductivity",
+    "OverrideSetThermalList.OverrideSetOrthotropicThermalConductivity",
+    "OverrideSetThermalList.OverrideSetSpecificHeat",
+    "OverrideSetThermalList.OverrideSetElectricalResistivity",
+    "OverrideSetThermalList.OverrideSetEmissivity",
+    "OverrideSetThermalList.OverrideSetSolarAbsorptivity",
+};
+
+}  // namespace
+
+// The plain functions that the parser calls for objects; each forwards to the
+// running converter.
+struct XMLConverter::ObjectHandlers {
+  template <int Category>
+  static void End(const CXMLData& data) {
+    Running()->OnObject(data, Category);
+  }
+  static void Selection(const CXMLData& data) { Running()->OnSelection(data); }
+  static void Unhandled(const CXMLData& data) { Running()->CountUnhandled(data); }
+};
+
+void XMLConverter::RegisterObjectHandlers() {
+  Brenn::CXMLParser& parser = Parser();
+  const auto add = [&](const std::string& path, Brenn::XMLEndHandler handler) {
+    parser.AddEndHandler(path, handler);
+    parser.AddEndHandler(path + ".Description", [](const CXMLData&) {});
+    RegisterPropertyHandlers(path + ".Property");
+    parser.AddEndHandler(path + ".Selection", &ObjectHandlers::Selection);
+    RegisterSelectionHandlers(path + ".Selection");
+  };
+  add("Loads.ThermalLoadList.ThermalLoad", &ObjectHandlers::End<kLoad>);
+  for (const char* path : kConstraintPaths) add(path, &ObjectHandlers::End<kConstraint>);
+  for (const char* path : kSimulationObjectPaths)
+    add(std::string("SimulationObjects.") + path, &ObjectHandlers::End<kSimulationObject>);
+  // The model information only describes the document; nothing in it is read.
+  parser.AddStartHandler("ModelInformation", [](const CXMLData&) -> Brenn::XMLEndHandler {
+    return [](const CXMLData&) {};
+  });
+  for (const char* path : kModelingObjectPaths) {
+    parser.AddEndHandler(path, &ObjectHandlers::End<kModelingObject>);
+    parser.AddEndHandler(std::string(path) + ".Description", [](const CXMLData&) {});
+    RegisterPropertyHandlers(std::string(path) + ".Property");
+  }
+  parser.SetUnhandledHandler(&ObjectHandlers::Unhandled);
+}
+
+// ---------------------------------------------------------------------------
+// Unread parts of the document
+
+void XMLConverter::CountUnhandled(const CXMLData& data) {
+  Unread& unread = unhandled_[Parser().CurrentPath()];
+  ++unread.count;
+  // An empty list element holds nothing that is lost.
+  if (!data.Current().GetAttributes().empty() ||
+      data.Text().find_first_not_of(" \t\r\n") != std::string::npos)
+    unread.content = true;
+}
+
+void XMLConverter::ReportUnhandled() {
+  // Children sort after their parent: walking backwards, an element holds content
+  // when it has some itself or an unread child has.
+  for (auto it = unhandled_.rbegin(); it != unhandled_.rend(); ++it) {
+    const std::size_t dot = it->first.rfind('.');
+    if (!it->second.content || dot == std::string::npos) continue;
+    const auto parent = unhandled_.find(it->first.substr(0, dot));
+    if (parent != unhandled_.end()) parent->second.content = true;
+  }
+  for (const auto& [path, unread] : unhandled_) {
+    if (!unread.content) continue;
+    // An unread element inside an unread element is told with its outermost one.
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos) {
+      const auto parent = unhandled_.find(path.substr(0, dot));
+      if (parent != unhandled_.end() && parent->second.content) continue;
+    }
+    BRENN_XML_LOG("Warning: %d element%s \"%s\" not read\n", unread.count,
+                  unread.count == 1 ? "" : "s", path.c_str());
+  }
+  unhandled_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch
+
+void XMLConverter::OnObject(const CXMLData& data, int category) {
+  std::string elementName, uname, type;
+  int uid = 0;
+  if (!ReadObjectIdentity(data, elementName, uid, uname, type)) {
+    ClearPendingProperties();
+    ClearSelections();
+    return;
+  }
+  const ObjectSpec* spec = FindObjectSpec(category, elementName);
+  if (!spec) {
+    static const char* const kUnknown[] = {
+        "Error, unknown load type %s\n", "Error, unknown constraint type %s\n",
+        "Unknown simulation type %s\n", "Error, unknown modeling object type %s\n"};
+    BRENN_XML_LOG(kUnknown[category], elementName.c_str());
+    ClearPendingProperties();
+    ClearSelections();
+    return;
+  }
+  // Solar heating on another planet is told by its planet properties.
+  if (category == kSimulationObject && elementName == "SolarHeating")
+    for (const Step& step : PlanetSteps())
+      if (pending_.count(step.name) != 0) {
+        spec = &SolarHeatingSpaceSpec();
+        break;
+      }
+  currentObject_ = Brenn::FormatString("%s %d \"%s\"", elementName.c_str(), uid, uname.c_str());
+  BuildObject(*spec, uid, uname, type);
+  currentObject_.clear();
+}
+
+void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::string& uname,
+                               const std::string& type) {
+  const Kind* kind = nullptr;
+  for (const Kind& candidate : spec.kinds)
+    if (!candidate.type || type == candidate.type) {
+      kind = &candidate;
+      break;
+    }
+  const bool known = kind || spec.kinds.empty();
+
+  HostEntity object = (kind && kind->make ? kind->make : spec.make)(uid, uname);
+  if (spec.keyword) object.SetNeutralName(spec.keyword);
+  for (const Step& step : spec.common) RunObjectStep(object, step);
+  if (!known) {
+    BRENN_XML_LOG(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
+    ClearPendingProperties();
+    ClearSelections();
+    return;
+  }
+  if (kind) {
+    if (kind->keyword) object.SetNeutralName(kind->keyword);
+    for (const Step& step : kind->steps) RunObjectStep(object, step);
+  }
+
+  ApplySelections(spec.modeling ? nullptr : &object);
+  EntitySet& set = model_->*(kind && kind->set ? kind->set : spec.set);
+  const auto filed = set.insert(std::move(object)).first;
+  if (solution_ && !spec.modeling) solution_->AddLoadId(&*filed);
+  ClearPendingProperties();
+}
+
+namespace {
+
+// The integer of a setting that is converted before it is stored.
+int PendingInt(const PendingProperty& entry) { return AsInt(entry.text); }
+
+}  // namespace
+
+void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
+  PropertyBag& bag = object.GetProperties();
+  const auto find = [&](const char* name) -> const PendingProperty* {
+    const auto it = pending_.find(name);
+    return it == pending_.end() ? nullptr : &it->second;
+  };
+  const auto read = [&](const char* name, int code, int unit) {
+    if (const PendingProperty* entry = find(name)) {
+      const PendingProperty copy = *entry;
+      SetTypedProperty(bag, name, code, copy, unit, 1);
+    }
+  };
+  // A converted setting is read as an integer, with the warning of a text
+  // without a number.
+  const auto convertedInt = [&](const char* name, const PendingProperty& entry) {
+    CheckNumbers(name, entry, true);
+    return PendingInt(entry);
+  };
+
+  switch (step.code) {
+    case kRoughness: {
+      const PendingProperty* entry = find(step.name);
+      if (!entry) break;
+      if (version_ != "5") {
+        read(step.name, kInteger, -1);
+        break;
+      }
+      const int value = convertedInt(step.name, *entry);
+      const bool slip = value == step.unit;
+      bag.SetInt(step.name, slip ? 0 : value);
+      bag.SetBool(step.aux, slip);
+      break;
+    }
+    case kLocalSystem: {
+      const PendingProperty* axes = find(step.name);
+      if (!axes) break;
+      const PendingProperty* origin = step.aux ? find(step.aux) : nullptr;
+      const int id = SetCoordSystemProperties(step.name, axes, origin, step.unit);
+      bag.SetReference(step.name, id, PropertyBag::kCoordSysRef);
+      break;
+    }
+    case kAllElements: {
+      Brenn::CJEXSelection all;
+      all.SetId(0);
+      all.SetKind(14);
+      object.AddSelection(all);
+      break;
+    }
+    case kDropSelections:
+      ClearSelections();
+      break;
+    case kTurbulenceOptions:
+      if (const PendingProperty* entry = find("Turbulence Characteristics")) {
+        int value = convertedInt("Turbulence Characteristics", *entry);
+        if (value == 0 || value == 1) value = 1 - value;
+        bag.SetInt("Turbulence Characteristics Options", value);
+      }
+      break;
+    case kTypeOption:
+      if (const PendingProperty* entry = find("Type")) {
+        int value = convertedInt("Type", *entry);
+        if (value >= 1 && value <= 3) ++value;
+        bag.SetInt("Type Option", value);
+      } else {
+        read("Type Option", kInteger, -1);
+      }
+      break;
+    case kSpecifyVersion5:
+      if (const PendingProperty* entry = find(step.name)) {
+        if (version_ != "5") {
+          read(step.name, kInteger, -1);
+          break;
+        }
+        const int value = convertedInt(step.name, *entry);
+        bag.SetInt(step.name, value == 1 ? 2 : value);
+      }
+      break;
+    case kOrthoConductivity:
+      if (const PendingProperty* entry = find(step.name)) {
+        if (entry->kind == PendingProperty::kConstant) {
+          const double divisor = Brenn::UnitSelector::Get().Factor(step.unit);
+          std::vector<double> values(3, 0.0);
+          double value = 0;
+          xmlimport::NumberScanner scanner(entry->text);
+          int read = 0;
+          while (read < 3 && scanner.Double(value))
+            values[static_cast<std::size_t>(read++)] = value;
+          if (read < 3) BRENN_XML_LOG("Error getting vector for prop %s\n", step.name);
+          for (double& component : values) component /= divisor;
+          bag.SetDoubleArray(step.name, values, PropertyBag::kVectorField);
+        } else {
+          const PendingProperty copy = *entry;
+          const int id =
+              CreatePropertyTable("OverrideThermalConductivityOrtho", kTable, copy, step.unit, 1);
+          if (id > 0) bag.SetReference(step.name, id, PropertyBag::kTableRef);
+        }
+      }
+      break;
+    case kTurbulenceOptionsBinary:
+      if (const PendingProperty* entry = find(step.name))
+        bag.SetInt("Turbulence Characteristics Options",
+                   convertedInt(step.name, *entry) == 0 ? 1 : 0);
+      break;
+    case kMaterialOrientation:
+      if (const PendingProperty* entry = find(step.name)) {
+        const int id = SetCoordSystemProperties(step.name, entry, nullptr, 0);
+        bag.SetReference("material orientation", id, PropertyBag::kCoordSysRef);
+      }
+      break;
+    case kNonNewtonianViscosity: {
+      // The values are written in the host's units, English (inch-based) or SI.
+      const int units = model_->unitSystem;
+      const double base = units == 1 || units == 3 || units == 6 ? 0.000145 : 0.001;
+      const auto number = [&](const char* name, double& value) {
+        const PendingProperty* entry = find(name);
+        if (!entry) return false;
+        CheckNumbers(name, *entry, false);
+        value = xmlimport::AsDouble(entry->text);
+        return true;
+      };
+      double value = 0;
+      if (number("Consistency Index", value))
+        bag.SetDouble("Consistency Index", value > 0 ? value / base : value);
+      double n = 1;
+      if (number("Herschel Power Law Index", n)) bag.SetDouble("Herschel Power Law Index", n);
+      if (number("Plastic Viscosity", value)) {
+        const double scale = n == 0 ? 0 : std::pow(base, 1 / n);
+        bag.SetDouble("Plastic Viscosity", scale != 0 ? value / scale : value);
+      }
+      break;
+    }
+    case kContactRegions: {
+      bool first = true;
+      for (const Brenn::CJEXSelection& selection : selections_) {
+        const int id = CreateRegion(selection);
+        if (id > 0)
+          bag.SetReference(first ? "Source Region" : "Target Region", id, PropertyBag::kRegionRef);
+        first = false;
+      }
+      ClearSelections();
+      break;
+    }
+    default:
+      read(step.name, step.code, step.unit);
+      break;
+  }
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,97 @@
+// The loads, constraints and simulation objects of a solution file as data: for
+// each object element the typed object it becomes, the model set it is filed in,
+// its kinds by type text and, per kind, the properties it reads in order with
+// their value-type codes and unit kinds. One generic builder
+// (XMLConverter::BuildObject) runs every table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import_model/model/HostModel.h"
+
+namespace BrennVorn {
+namespace xmlobjects {
+
+// Steps that are not plain reads carry one of these in place of a value-type code.
+enum Special : int {
+  // Roughness of version-"5" documents: name R, unit = the slip value, aux = the
+  // bool slip-flag property.
+  kRoughness = -1,
+  // A coordinate system from pending properties: name D (x and y directions),
+  // aux O (origin, may be null), unit = the coordinate-system type; stored as a
+  // coordinate-system reference under D.
+  kLocalSystem = -2,
+  // Adds the all-elements selection to the object.
+  kAllElements = -3,
+  // Drops the collected selections.
+  kDropSelections = -4,
+  // An older "Turbulence Characteristics" 0/1 becomes "Turbulence Characteristics
+  // Options" 1/0.
+  kTurbulenceOptions = -5,
+  // An older "Type" 1..3 of the across-gap coupling becomes "Type Option" 2..4.
+  kTypeOption = -6,
+  // Orthotropic conductivity: three components or a three-column table.
+  kOrthoConductivity = -7,
+  // "Specify" of version-"5" documents: 1 becomes 2.
+  kSpecifyVersion5 = -8,
+  // Each collected selection becomes a region, referenced as source (the first)
+  // or target (the later ones); the selections are not attached.
+  kContactRegions = -9,
+  // An older "Turbulence Characteristics" of external conditions: 0 gives
+  // "Turbulence Characteristics Options" 1, anything else 0.
+  kTurbulenceOptionsBinary = -10,
+  // A layer's "Material Orientation" becomes a coordinate system referenced by
+  // "material orientation".
+  kMaterialOrientation = -11,
+  // The viscosity values of a non-Newtonian fluid, in the model's units.
+  kNonNewtonianViscosity = -12,
+};
+
+struct Step {
+  const char* name;
+  int code;
+  int unit = -1;
+  const char* aux = nullptr;
+};
+
+using MakeEntity = HostEntity (*)(int id, const std::string& name);
+using EntitySetMember = EntitySet HostModel::*;
+
+// One kind of an object by its type text (null: any type text). make and set
+// replace the object's own where given.
+struct Kind {
+  const char* type;
+  const char* keyword;
+  std::vector<Step> steps;
+  MakeEntity make = nullptr;
+  EntitySetMember set = nullptr;
+};
+
+struct ObjectSpec {
+  const char* element;
+  MakeEntity make;
+  EntitySetMember set;
+  // The kind keyword to set when the class's own does not serve (null: keep it).
+  const char* keyword;
+  // Reads of every type text, before the kind is looked at.
+  std::vector<Step> common;
+  // No kinds: any type text is accepted.
+  std::vector<Kind> kinds = {};
+  // Unknown type text: the message (object name, type text); null drops silently.
+  const char* unknown = nullptr;
+  // Modeling objects carry no selections and are not part of a solution.
+  bool modeling = false;
+};
+
+enum Category : int { kLoad = 0, kConstraint = 1, kSimulationObject = 2, kModelingObject = 3 };
+
+// The object table of element name in a category; null when it has none.
+const ObjectSpec* FindObjectSpec(int category, const std::string& element);
+// The space-heating variant of the solar heating, and the planet properties that
+// select it.
+const ObjectSpec& SolarHeatingSpaceSpec();
+const std::vector<Step>& PlanetSteps();
+
+}  // namespace xmlobjects
+}  // namespace BrennVorn
