@@ -472,6 +472,7 @@ void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
   const char* shapeName = corners == 3 ? "      TRIANGLE/E" : "      QUADRANGLE/E";
 
   NodeManager& nodes = *model.GetNodeManager();
+  nodes.SortById();  // one search per node id instead of a scan
   std::vector<int> nodeIds;
   ThermicaText text;
   double xyz[3];
@@ -525,6 +526,7 @@ void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
   WriteBeamThermal(tailStream, model, element);
   const std::string tail = tailStream.str() + "\n";
   NodeManager& nodes = *model.GetNodeManager();
+  nodes.SortById();  // one search per node id instead of a scan
   std::vector<int> nodeIds;
   ThermicaText text;
   double xyz[3];

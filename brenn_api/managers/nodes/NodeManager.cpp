@@ -272,6 +272,15 @@ int NodeManager::NodeAt(std::size_t position, double xyz[3]) {
 
 std::size_t NodeManager::Find(int id) const {
   if (sorted_) {
+    // Ids without gaps (the common numbering) put a node at its id's offset
+    // from the first; one look confirms it.
+    if (!nodeList_.empty()) {
+      const long long offset = static_cast<long long>(id) - NodeIdAt(0);
+      const std::size_t at = static_cast<std::size_t>(offset);
+      if (offset >= 0 && offset < static_cast<long long>(nodeList_.size()) && NodeIdAt(at) == id &&
+          (at == 0 || NodeIdAt(at - 1) != id))
+        return at;
+    }
     auto position = std::lower_bound(
         nodeList_.begin(), nodeList_.end(), id, [this](const Entry& entry, int wanted) {
           return groups_[static_cast<std::size_t>(entry.first)].NodeId(entry.second) < wanted;

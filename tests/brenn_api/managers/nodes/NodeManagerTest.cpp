@@ -134,6 +134,32 @@ TEST(NodeManagerTest, SortedMarkFollowsTheOrderOfAddedIds) {
   EXPECT_EQ(NodeIterator(&manager, -1, 5).Id(), 10);
 }
 
+// Sorted ids without gaps are found at their offset from the first; a repeated
+// id is still found at its first entry, as bisection finds it.
+TEST(NodeManagerTest, SortedIdsAreFoundAtTheirFirstEntry) {
+  struct Case {
+    std::vector<int> ids;
+    int wanted;
+    int position;  // -1: absent
+  };
+  const Case cases[] = {
+      {{5, 6, 7, 8}, 7, 2}, {{5, 6, 7, 8}, 9, -1}, {{5, 6, 7, 8}, 4, -1}, {{1, 3, 3, 4}, 3, 1},
+      {{1, 2, 2, 3}, 2, 1}, {{1, 2, 2, 3}, 3, 3},  {{1, 4, 9}, 9, 2},
+  };
+  for (const Case& c : cases) {
+    NodeManager manager;
+    for (int id : c.ids) manager.AddNode(id, {0, 0, 0}, Attributes(), false);
+    manager.SortById();
+    if (c.position < 0) {
+      EXPECT_FALSE(manager.Contains(c.wanted)) << c.wanted;
+      continue;
+    }
+    EXPECT_EQ(manager.Get(c.wanted).RecordIndex(),
+              NodeIterator(&manager, -1, c.position).RecordIndex())
+        << c.wanted;
+  }
+}
+
 TEST(NodeManagerTest, AppendedGroupJoinsTheNodeList) {
   NodeManager manager;
   manager.AddNode(1, {0, 0, 0}, Attributes(), false);
