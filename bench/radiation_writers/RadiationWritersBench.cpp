@@ -21,8 +21,6 @@
 //                 write
 // Before the timing, each size checks that both writers give the same bytes.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <charconv>
@@ -32,11 +30,11 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
@@ -48,30 +46,6 @@
 #include "tss/writer/TssExporter.h"
 
 namespace {
-std::size_t g_live = 0;
-std::size_t g_peak = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  g_live += malloc_usable_size(p);
-  g_peak = std::max(g_peak, g_live);
-  return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  g_live -= malloc_usable_size(p);
-  std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A host and a loaded model of n triangles: a strip of 500 x (n / 1000)
 // squares in millimetres, each cut into two.
@@ -230,19 +204,6 @@ std::string Slurp(const std::string& path) {
   return text.str();
 }
 
-template <class Write>
-double Milliseconds(Write write) {
-  const auto start = Clock::now();
-  write();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 // Every file is written to a path named "null" in a fresh temporary folder,
 // so that the ESARAD model name is the same for both writers.
 std::string TempFile(const char* name) {
@@ -254,28 +215,28 @@ template <class Library, class Bare>
 void Run(benchmark::State& state, Library library, Bare bare, const std::string& libraryFile,
          const std::string& bareFile) {
   const int n = static_cast<int>(state.range(0));
-  const std::size_t liveBefore = g_live;
-  g_peak = g_live;
-  const long rssBefore = PeakRssKb();
-  const double cold = Milliseconds([&] { library(); });
-  const double heapPerElement = static_cast<double>(g_peak - liveBefore) / n;
-  const double rssGrowth = static_cast<double>(PeakRssKb() - rssBefore) / 1024.0;
-  const double bareCold = Milliseconds([&] { bare(); });
+  const std::size_t liveBefore = bench_support::HeapLive();
+  bench_support::ResetHeapPeak();
+  const long rssBefore = bench_support::PeakRssKb();
+  const double cold = bench_support::Milliseconds([&] { library(); });
+  const double heapPerElement = static_cast<double>(bench_support::HeapPeak() - liveBefore) / n;
+  const double rssGrowth = static_cast<double>(bench_support::PeakRssKb() - rssBefore) / 1024.0;
+  const double bareCold = bench_support::Milliseconds([&] { bare(); });
   if (Slurp(libraryFile) != Slurp(bareFile)) {
     state.SkipWithError("the bare writer's bytes differ from the library's");
     return;
   }
-  const std::size_t liveWarm = g_live;
-  g_peak = g_live;
+  const std::size_t liveWarm = bench_support::HeapLive();
+  bench_support::ResetHeapPeak();
   library();
-  const double warmHeapPerElement = static_cast<double>(g_peak - liveWarm) / n;
+  const double warmHeapPerElement = static_cast<double>(bench_support::HeapPeak() - liveWarm) / n;
   double libraryTotal = 0;
   double bareTotal = 0;
   for (auto _ : state) {
-    const double ms = Milliseconds([&] { library(); });
+    const double ms = bench_support::Milliseconds([&] { library(); });
     state.SetIterationTime(ms / 1000.0);
     libraryTotal += ms;
-    bareTotal += Milliseconds([&] { bare(); });
+    bareTotal += bench_support::Milliseconds([&] { bare(); });
   }
   const double repeats = static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * n);

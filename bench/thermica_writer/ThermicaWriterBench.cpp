@@ -16,8 +16,6 @@
 //                  first write
 // Before the timing, each size checks that both writers give the same bytes.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <charconv>
@@ -26,44 +24,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/standin/Host.h"
 #include "thermica/writer/ThermicaExporter.h"
 
-// Live and peak heap bytes of the process (single-threaded benchmark).
-namespace {
-std::size_t g_live = 0;
-std::size_t g_peak = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  g_live += malloc_usable_size(p);
-  g_peak = std::max(g_peak, g_live);
-  return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  g_live -= malloc_usable_size(p);
-  std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRow = 1000;  // quadrilaterals per row of the mesh
 
 // A host and a loaded model of n unit quadrilaterals in rows of kRow, in one
@@ -100,56 +74,6 @@ struct LoadedMesh {
 
   standin::Host host;
   std::unique_ptr<BrennVorn::FeModel> model;
-};
-
-// A stream buffer of 64 KiB, as a file's, whose full buffer is dropped: the
-// bytes are counted and, when asked, hashed (FNV-1a) instead of stored.
-class Sink : public std::streambuf {
- public:
-  explicit Sink(bool hash) : hash_(hash), buffer_(1 << 16) { Reset(); }
-  std::uint64_t Bytes() { return bytes_ + Pending(); }
-  std::uint64_t Hash() {
-    Drain();
-    return hashValue_;
-  }
-
- protected:
-  int overflow(int c) override {
-    Drain();
-    if (c != traits_type::eof()) {
-      *pptr() = static_cast<char>(c);
-      pbump(1);
-    }
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    std::streamsize done = 0;
-    while (done < n) {
-      if (pptr() == epptr()) Drain();
-      const std::streamsize room = epptr() - pptr();
-      const std::streamsize part = std::min(room, n - done);
-      std::memcpy(pptr(), s + done, static_cast<std::size_t>(part));
-      pbump(static_cast<int>(part));
-      done += part;
-    }
-    return n;
-  }
-
- private:
-  std::size_t Pending() const { return static_cast<std::size_t>(pptr() - pbase()); }
-  void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
-  void Drain() {
-    if (hash_)
-      for (const char* p = pbase(); p != pptr(); ++p)
-        hashValue_ = (hashValue_ ^ static_cast<unsigned char>(*p)) * 1099511628211ULL;
-    bytes_ += Pending();
-    Reset();
-  }
-
-  bool hash_;
-  std::vector<char> buffer_;
-  std::uint64_t bytes_ = 0;
-  std::uint64_t hashValue_ = 14695981039346656037ULL;
 };
 
 // Keeps the first bytes written to it, drops the rest.
@@ -238,43 +162,21 @@ void WriteBare(const BareMesh& bare, std::ostream& out) {
   out.write("$END\n", 5);
 }
 
-template <class Write>
-std::uint64_t HashOf(Write write, std::uint64_t& bytes) {
-  Sink sink(true);
-  std::ostream out(&sink);
-  write(out);
-  bytes = sink.Bytes();
-  return sink.Hash();
-}
-
-template <class Write>
-double Milliseconds(Write write) {
-  const auto start = Clock::now();
-  write();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 void BM_ThermicaMesh(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   LoadedMesh mesh(n);
   BrennVorn::FeModel& model = *mesh.model;
   auto library = [&](std::ostream& out) { BrennVorn::CThermicaExporter().Write(model, out); };
-  Sink sink(false);
+  bench_support::Sink sink(false);
   std::ostream out(&sink);
 
   // The first write: time and memory.
-  const std::size_t liveBefore = g_live;
-  g_peak = g_live;
-  const long rssBefore = PeakRssKb();
-  const double cold = Milliseconds([&] { library(out); });
-  const double heapPerElement = static_cast<double>(g_peak - liveBefore) / n;
-  const double rssGrowth = static_cast<double>(PeakRssKb() - rssBefore) / 1024.0;
+  const std::size_t liveBefore = bench_support::HeapLive();
+  bench_support::ResetHeapPeak();
+  const long rssBefore = bench_support::PeakRssKb();
+  const double cold = bench_support::Milliseconds([&] { library(out); });
+  const double heapPerElement = static_cast<double>(bench_support::HeapPeak() - liveBefore) / n;
+  const double rssGrowth = static_cast<double>(bench_support::PeakRssKb() - rssBefore) / 1024.0;
 
   // The first elements' text gives the bare writer its constant tail.
   std::string head;
@@ -286,25 +188,25 @@ void BM_ThermicaMesh(benchmark::State& state) {
   const BareMesh bare = BareOf(n, head);
   std::uint64_t libraryBytes = 0;
   std::uint64_t bareBytes = 0;
-  if (HashOf(library, libraryBytes) !=
-          HashOf([&](std::ostream& o) { WriteBare(bare, o); }, bareBytes) ||
+  if (bench_support::HashOf(library, libraryBytes) !=
+          bench_support::HashOf([&](std::ostream& o) { WriteBare(bare, o); }, bareBytes) ||
       libraryBytes != bareBytes) {
     state.SkipWithError("the bare writer's bytes differ from the library's");
     return;
   }
-  const double bareCold = Milliseconds([&] { WriteBare(bare, out); });
-  const std::size_t liveWarm = g_live;
-  g_peak = g_live;
+  const double bareCold = bench_support::Milliseconds([&] { WriteBare(bare, out); });
+  const std::size_t liveWarm = bench_support::HeapLive();
+  bench_support::ResetHeapPeak();
   library(out);
-  const double warmHeapPerElement = static_cast<double>(g_peak - liveWarm) / n;
+  const double warmHeapPerElement = static_cast<double>(bench_support::HeapPeak() - liveWarm) / n;
 
   double libraryTotal = 0;
   double bareTotal = 0;
   for (auto _ : state) {
-    const double ms = Milliseconds([&] { library(out); });
+    const double ms = bench_support::Milliseconds([&] { library(out); });
     state.SetIterationTime(ms / 1000.0);
     libraryTotal += ms;
-    bareTotal += Milliseconds([&] { WriteBare(bare, out); });
+    bareTotal += bench_support::Milliseconds([&] { WriteBare(bare, out); });
   }
   const double repeats = static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * n);

@@ -1,0 +1,82 @@
+#include "bench/support/BenchSupport.h"
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+std::size_t g_live = 0;
+std::size_t g_peak = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  g_live += malloc_usable_size(p);
+  g_peak = std::max(g_peak, g_live);
+  return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  g_live -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace bench_support {
+
+std::size_t HeapLive() { return g_live; }
+std::size_t HeapPeak() { return g_peak; }
+void ResetHeapPeak() { g_peak = g_live; }
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+Sink::Sink(bool hash) : hash_(hash), buffer_(1 << 16) { Reset(); }
+
+std::uint64_t Sink::Hash() {
+  Drain();
+  return hashValue_;
+}
+
+int Sink::overflow(int c) {
+  Drain();
+  if (c != traits_type::eof()) {
+    *pptr() = static_cast<char>(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+std::streamsize Sink::xsputn(const char* s, std::streamsize n) {
+  std::streamsize done = 0;
+  while (done < n) {
+    if (pptr() == epptr()) Drain();
+    const std::streamsize room = epptr() - pptr();
+    const std::streamsize part = std::min(room, n - done);
+    std::memcpy(pptr(), s + done, static_cast<std::size_t>(part));
+    pbump(static_cast<int>(part));
+    done += part;
+  }
+  return n;
+}
+
+void Sink::Drain() {
+  if (hash_)
+    for (const char* p = pbase(); p != pptr(); ++p)
+      hashValue_ = (hashValue_ ^ static_cast<unsigned char>(*p)) * 1099511628211ULL;
+  bytes_ += Pending();
+  Reset();
+}
+
+}  // namespace bench_support

@@ -1,0 +1,66 @@
+// What the writer benchmarks share: the heap bytes the process holds (every
+// allocation goes through counting replacements of operator new and delete),
+// a stream buffer that counts and hashes instead of storing, and the clocks.
+// The benchmarks run single-threaded.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <streambuf>
+#include <vector>
+
+namespace bench_support {
+
+// Live heap bytes, and the most live since the last ResetHeapPeak.
+std::size_t HeapLive();
+std::size_t HeapPeak();
+void ResetHeapPeak();
+
+// The process's peak resident size in KiB.
+long PeakRssKb();
+
+// A stream buffer of 64 KiB, as a file's, whose full buffer is dropped: the
+// bytes are counted and, when asked, hashed (FNV-1a) instead of stored.
+class Sink : public std::streambuf {
+ public:
+  explicit Sink(bool hash);
+  std::uint64_t Bytes() const { return bytes_ + Pending(); }
+  std::uint64_t Hash();
+
+ protected:
+  int overflow(int c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+ private:
+  std::size_t Pending() const { return static_cast<std::size_t>(pptr() - pbase()); }
+  void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  void Drain();
+
+  bool hash_;
+  std::vector<char> buffer_;
+  std::uint64_t bytes_ = 0;
+  std::uint64_t hashValue_ = 14695981039346656037ULL;
+};
+
+// The hash and the size of what write(stream) writes.
+template <class Write>
+std::uint64_t HashOf(Write write, std::uint64_t& bytes) {
+  Sink sink(true);
+  std::ostream out(&sink);
+  write(out);
+  bytes = sink.Bytes();
+  return sink.Hash();
+}
+
+// The wall time of write() in milliseconds.
+template <class Write>
+double Milliseconds(Write write) {
+  const auto start = std::chrono::steady_clock::now();
+  write();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+}  // namespace bench_support
