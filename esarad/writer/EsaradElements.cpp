@@ -61,8 +61,7 @@ struct CaptureSink {
 }  // namespace
 
 void CEsaradExporter::NodeCoords(FeModel& fe, int nodeId, double xyz[3]) const {
-  fe.GetNodeManager()->Get(nodeId).Coords(xyz);
-  for (int i = 0; i < 3; ++i) xyz[i] *= lengthFactor_;
+  ScaledNodeCoords(fe, nodeId, lengthFactor_, xyz);
 }
 
 void CEsaradExporter::WriteElementCollector(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
@@ -158,14 +157,7 @@ void CEsaradExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementItera
   const TargetSystemScope units(loadSystem_);
   for (; !it.Done(); ++it) {
     const int id = it.Id();
-    it.NodeIds(ids);
-    if (ids.size() < 2 || ids[0] == 0 || ids[1] == 0) {
-      Brenn::WriteLog(FormatHostMessage(
-          "Warning: element %d has fewer than 2 nodes and is not exported\n", id));
-      continue;
-    }
-    NodeCoords(fe, ids[0], a);
-    NodeCoords(fe, ids[1], b);
+    if (!BeamEnds(fe, it, lengthFactor_, ids, a, b)) continue;
     Brenn::CVector v(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
     v.Normalize();
     double p[3];

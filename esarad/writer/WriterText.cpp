@@ -5,6 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
+#include "brenn_api/managers/nodes/NodeManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
@@ -129,6 +132,24 @@ bool IsElementRecordName(const std::string& name) {
   if (i == name.size()) return false;
   for (; i < name.size(); ++i)
     if (!IsAsciiDigit(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+void ScaledNodeCoords(FeModel& fe, int nodeId, double factor, double xyz[3]) {
+  fe.GetNodeManager()->Get(nodeId).Coords(xyz);
+  for (int i = 0; i < 3; ++i) xyz[i] *= factor;
+}
+
+bool BeamEnds(FeModel& fe, const ElementIteratorColl& it, double factor, std::vector<int>& ids,
+              double a[3], double b[3]) {
+  it.NodeIds(ids);
+  if (ids.size() < 2 || ids[0] == 0 || ids[1] == 0) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: element %d has fewer than 2 nodes and is not exported\n", it.Id()));
+    return false;
+  }
+  ScaledNodeCoords(fe, ids[0], factor, a);
+  ScaledNodeCoords(fe, ids[1], factor, b);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace BrennVorn {
 
@@ -95,5 +96,17 @@ class TargetSystemScope {
 // True for "Elem_" followed by one or more digits (optionally a minus sign
 // first): the names that the mesh element records are given.
 bool IsElementRecordName(const std::string& name);
+
+class ElementIteratorColl;
+class FeModel;
+
+// The node's coordinates times factor (the file's length unit per the model's).
+void ScaledNodeCoords(FeModel& fe, int nodeId, double factor, double xyz[3]);
+
+// The scaled end points a and b of the walk's current beam element, its node
+// ids in ids; false, with a warning in the log, for an element of fewer than
+// two nodes, which is not written.
+bool BeamEnds(FeModel& fe, const ElementIteratorColl& it, double factor, std::vector<int>& ids,
+              double a[3], double b[3]);
 
 }  // namespace BrennVorn

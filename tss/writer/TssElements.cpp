@@ -42,8 +42,7 @@ class CapturedLines {
 }  // namespace
 
 void tssExporter::NodeCoords(FeModel& fe, int nodeId, double xyz[3]) const {
-  fe.GetNodeManager()->Get(nodeId).Coords(xyz);
-  for (int i = 0; i < 3; ++i) xyz[i] *= lengthFactor_;
+  ScaledNodeCoords(fe, nodeId, lengthFactor_, xyz);
 }
 
 void tssExporter::WriteElementCollector(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
@@ -99,14 +98,7 @@ void tssExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorC
   const TargetSystemScope units(loadSystem_);
   for (; !it.Done(); ++it) {
     const int id = it.Id();
-    it.NodeIds(ids);
-    if (ids.size() < 2 || ids[0] == 0 || ids[1] == 0) {
-      Brenn::WriteLog(FormatHostMessage(
-          "Warning: element %d has fewer than 2 nodes and is not exported\n", id));
-      continue;
-    }
-    NodeCoords(fe, ids[0], a);
-    NodeCoords(fe, ids[1], b);
+    if (!BeamEnds(fe, it, lengthFactor_, ids, a, b)) continue;
     const double length = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
                                     (b[2] - a[2]) * (b[2] - a[2]));
     const double d[3] = {(b[0] - a[0]) / length, (b[1] - a[1]) / length, (b[2] - a[2]) / length};
