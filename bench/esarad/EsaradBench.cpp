@@ -1,18 +1,21 @@
-// Reading generated ESARAD model files of 10,000 and 100,000 shells, written the
-// way the model writer lays them out: materials, a thickness and an optical set,
-// then per shell a declaration, an SCS box with its attribute list and its
-// ROTATE and TRANSLATE objects, then unions of at most 50 members, unions of
-// those, and the model assignment. The read must grow linearly: the larger file
-// may cost at most 12 times the smaller one.
+// Reading generated ESARAD model files of 10,000 and 100,000 shells against a
+// plain std::getline loop over the same file, in the same run (see
+// bench/support/ReaderVsReference.h for the counters). The ten-fold step is
+// 10,000 to 100,000: a file of 1,000,000 shells laid out this way passes the
+// reader's bound of 1,000,000 primitives per file, since the unions copy every
+// shell once per level. The shells cycle
+// through every shell constructor, in both forms, with the attribute lists,
+// ROTATE and TRANSLATE objects the model writer gives them; then come unions
+// of at most 50 members, unions of those, and the model assignment, as the
+// writer lays them out.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/ReaderVsReference.h"
 #include "esarad/reader/EsaradModel.h"
 
 namespace {
@@ -24,99 +27,165 @@ class QuietMessages : public Brenn::EsaradMessages {
   void Err(const std::string&) override {}
 };
 
-// Writes the union name = members..., split into groups of 50 like the writer.
-void WriteUnion(std::ostream& out, const std::string& name,
-                const std::vector<std::string>& members) {
-  out << "\nSHELL " << name << ";\n" << name << " = ";
-  for (size_t i = 0; i < members.size(); ++i) {
-    if (i > 0) out << "+";
-    if (i == 24) out << "\n";
-    out << members[i];
+// One shell statement per constructor: '@' stands for the shell's name, '#'
+// for its first dimension, which varies from shell to shell around value.
+struct ShellTemplate {
+  const char* text;
+  double value;
+};
+
+const ShellTemplate kShells[] = {
+    {"SHELL @;\n@ = SHELL_SCS_BOX(xmax = #, xmin = 0.25, ymax = 0.5, ymin = 0, height = "
+     "0.2,\n\tnodes1 = 2, nodes2 = 3, nodes3 = 1, opt1 = White, opt2 = Black,\n\tside1 = "
+     "\"ACTIVE\", side2 = \"INACTIVE\", bulk = Al6061T6, thick = t1mm);\n@ = ROTATE(object_name = "
+     "@, x_ang = 10, y_ang = 20, z_ang = 30);\n@ = TRANSLATE(object_name = @, x_dist = 1.5, y_dist "
+     "= -2, z_dist = 0.25);\n",
+     1},
+    {"SHELL @;\n@ = SHELL_BOX(point1 = [#, 0, 0], point2 = [1, 0, 0], point3 = [0, 2, "
+     "0],\n\tpoint4 = [0, 0, 3], nodes1 = 1, nodes2 = 1, nodes3 = 1, bulk = Al6061T6);\n",
+     0},
+    {"SHELL @;\n@ = SHELL_SCS_RECTANGLE(xmax = #, xmin = 0, ymax = 1, ymin = -1, height = "
+     "0.5,\n\tnodes1 = 4, nodes2 = 2, opt1 = White);\n@ = TRANSLATE(object_name = @, x_dist = 0, "
+     "y_dist = 0, z_dist = 3);\n",
+     2},
+    {"SHELL @;\n@ = SHELL_RECTANGLE(point1 = [#, 0, 0], point2 = [1, 0, 0], point4 = [0, 2, "
+     "0],\n\tnodes1 = 4, nodes2 = 1);\n",
+     0},
+    {"SHELL @;\n@ = SHELL_SCS_CONE(hmax = #, hmin = 0.5, semi_ang = 30, angmax = 270, angmin = "
+     "10,\n\tnodes1 = 3, nodes2 = 8, side1 = \"INACTIVE\", side2 = \"ACTIVE\");\n@ = "
+     "ROTATE(object_name = @, x_ang = 90, y_ang = 0, z_ang = 0);\n",
+     2},
+    {"SHELL @;\n@ = SHELL_CONE(point1 = [#, 0, 0], point2 = [0, 0, 2], point3 = [1, 0, "
+     "2],\n\tpoint4 = [0, 1, 2], point5 = [0, 0, 0.5], nodes1 = 2, nodes2 = 6);\n",
+     0},
+    {"SHELL @;\n@ = SHELL_SCS_CYLINDER(hmax = #, hmin = 1, radius = 0.4, angmax = 180, angmin = "
+     "0,\n\tnodes1 = 2, nodes2 = 4);\n@ = TRANSLATE(object_name = @, x_dist = 5, y_dist = 0, "
+     "z_dist = 0);\n",
+     3},
+    {"SHELL @;\n@ = SHELL_CYLINDER(point1 = [#, 1, 1], point2 = [1, 1, 4], point3 = [2, 1, "
+     "1],\n\tpoint4 = [1, 2, 1], nodes1 = 2, nodes2 = 4);\n",
+     1},
+    {"SHELL @;\n@ = SHELL_SCS_TRIANGULAR_PRISM(beta = #, hmax = 2, hmin = 0, gamma_max = "
+     "120,\n\tgamma_min = 60, nodes1 = 1, nodes2 = 2, nodes3 = 3, nodes4 = 4);\n",
+     1},
+    {"SHELL @;\n@ = SHELL_TRIANGULAR_PRISM(point1 = [#, 0, 0], point2 = [1, 0, 0], point3 = [0, 1, "
+     "0],\n\tpoint4 = [0, 0, 2], nodes1 = 1, nodes2 = 1, nodes3 = 1, nodes4 = 1);\n",
+     0},
+    {"SHELL @;\n@ = SHELL_SCS_SPHERE(radius = #, lat_min = -45, lat_max = 60, long_min = "
+     "0,\n\tlong_max = 300, nodes1 = 6, nodes2 = 12);\n",
+     2},
+    {"SHELL @;\n@ = SHELL_SPHERE(point1 = [#, 0, 0], point2 = [0, 0, 1], point3 = [1, 0, "
+     "0],\n\tpoint4 = [0, 1, 0], point5 = [0.5, 0, -0.5], point6 = [0.5, 0, 0.5], nodes1 = "
+     "4,\n\tnodes2 = 8);\n",
+     0},
+    {"SHELL @;\n@ = SHELL_SCS_DISC(rmax = #, rmin = 0.5, height = 0.1, angmax = 360, angmin = "
+     "0,\n\tnodes1 = 2, nodes2 = 9);\n",
+     1.5},
+    {"SHELL @;\n@ = SHELL_DISC(point1 = [#, 0, 1], point2 = [0, 0, 2], point3 = [1, 0, "
+     "1],\n\tpoint4 = [0, 1, 1], point5 = [0.25, 0, 1], nodes1 = 2, nodes2 = 9);\n",
+     0},
+    {"SHELL @;\n@ = SHELL_QUADRILATERAL(point1 = [#, 0, 0], point2 = [2, 0, 0], point3 = [2, 1, "
+     "0.5],\n\tpoint4 = [0, 1, 0], nodes1 = 3, nodes2 = 2);\n",
+     0},
+    {"SHELL @;\n@ = SHELL_SCS_PARABOLOID(hmax = #, hmin = 1, flength = 0.25, angmax = 360, angmin "
+     "= 0,\n\tnodes1 = 3, nodes2 = 10);\n",
+     4},
+    {"SHELL @;\n@ = SHELL_PARABOLOID(point1 = [#, 0, 0], point2 = [0, 0, 4], point3 = [2, 0, "
+     "4],\n\tpoint4 = [0, 2, 4], point5 = [0, 0, 1], nodes1 = 3, nodes2 = 10);\n",
+     0},
+    {"SHELL @;\n@ = SHELL_TRIANGLE(point1 = [#, 0, 0], point2 = [1, 0, 0], point3 = [0, 1, "
+     "1],\n\tnodes1 = 2, nodes2 = 2);\n",
+     0},
+    {"SHELL @;\n@ = SHELL_SCS_TRAPEZOID(beta_min = #, beta_max = 1.5, gamma_min = 60, gamma_max = "
+     "120,\n\theight = 0.3, nodes1 = 2, nodes2 = 3);\n",
+     0.5},
+};
+
+void WriteShell(std::ostream& out, const ShellTemplate& shell, const std::string& name,
+                double value) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%g", value);
+  for (const char* p = shell.text; *p != '\0'; ++p) {
+    if (*p == '@')
+      out << name;
+    else if (*p == '#')
+      out << number;
+    else
+      out << *p;
   }
-  out << ";\n";
+  out << '\n';
 }
 
-// Groups names into unions of 50 named prefix_k until one list of at most 50 is left.
-std::vector<std::string> Group(std::ostream& out, std::vector<std::string> names,
+// Writes the union name = members..., split over two lines like the writer.
+void WriteUnion(std::ostream& out, const std::string& name,
+                const std::vector<std::string>& members) {
+  out << "SHELL " << name << ";\n" << name << " = ";
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i > 0) out << " + ";
+    if (i == 24) out << "\n\t";
+    out << members[i];
+  }
+  out << ";\n\n";
+}
+
+// Groups names into unions of 50 named prefix_k; returns the union names.
+std::vector<std::string> Group(std::ostream& out, const std::vector<std::string>& names,
                                const std::string& prefix) {
   std::vector<std::string> groups;
-  for (size_t start = 0; start < names.size(); start += 50) {
+  for (std::size_t start = 0; start < names.size(); start += 50) {
     const std::string name = prefix + "_" + std::to_string(groups.size() + 1);
-    const size_t end = std::min(names.size(), start + 50);
+    const std::size_t end = std::min(names.size(), start + 50);
     WriteUnion(out, name,
-               std::vector<std::string>(names.begin() + long(start), names.begin() + long(end)));
+               std::vector<std::string>(names.begin() + static_cast<long>(start),
+                                        names.begin() + static_cast<long>(end)));
     groups.push_back(name);
   }
   return groups;
 }
 
-std::string ModelFile(int shells) {
-  static std::map<int, std::string> files;
-  std::string& path = files[shells];
-  if (!path.empty()) return path;
-  path =
-      "/tmp/brenn_esarad_bench_" + std::to_string(getpid()) + "_" + std::to_string(shells) + ".esa";
-  std::ofstream out(path);
-  out.precision(8);
+void WriteModel(const std::string& path, int shells) {
+  std::ofstream out(path, std::ios::binary);
   out << "BEGIN_MODEL sat ESARAD_NODE_NUMBERING ESARAD_GENERATED\n\n"
-         "BULK Al6061T6 = [2700, 900, 167];\nREAL t1mm = 0.001;\n"
-         "OPTICAL White = [0.85, 0, 0, 0.2, 0, 0, 0, 0];\n";
+         "BULK Al6061T6 = [2700, 900, 150];\nREAL t1mm = 0.001;\n"
+         "OPTICAL White = [0.85, 0.1, 0, 0.2, 0, 0, 0.05, 0];\n"
+         "OPTICAL Black = [0.9, 0, 0, 0.95, 0, 0, 0, 0];\n\n";
+  constexpr int kKinds = static_cast<int>(sizeof kShells / sizeof kShells[0]);
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(shells));
   for (int i = 0; i < shells; ++i) {
-    const std::string name = "Panel_" + std::to_string(i + 1);
-    names.push_back(name);
-    out << "\nSHELL " << name << "; \n"
-        << name << " = SHELL_SCS_BOX(\n"
-        << "\txmax = " << 1 + i * 1e-5 << ",\n\txmin = 0,\n\tymax = 0.5,\n\tymin = 0,\n"
-        << "\theight = 0.2,\n\tnodes1 = 2,\n\tnodes2 = 2,\n\tnodes3 = 1,\n\topt1 = White,\n"
-        << "\tside1 = \"ACTIVE\",\n\tside2 = \"INACTIVE\",\n\tbulk = Al6061T6,\n\tthick = t1mm ); "
-           "\n"
-        << "\n"
-        << name << " = ROTATE(\n\tobject_name = " << name
-        << ",\n\tx_ang = 0,\n\ty_ang = 0,\n\tz_ang = 90);\n"
-        << "\n"
-        << name << " = TRANSLATE(\n\tobject_name = " << name << ",\n\tx_dist = " << i * 0.25
-        << ",\n\ty_dist = 0,\n\tz_dist = 0.25);\n";
+    names.push_back("Shell_" + std::to_string(i + 1));
+    const ShellTemplate& shell = kShells[i % kKinds];
+    WriteShell(out, shell, names.back(), shell.value + (i % 97) * 1e-4);
   }
   std::vector<std::string> groups = Group(out, names, "Model");
   for (int level = 2; groups.size() > 50; ++level)
     groups = Group(out, groups, "Model" + std::to_string(level));
   WriteUnion(out, "Model", groups);
-  out << "\nsat = Model;\n\n\nEND_MODEL\n";
-  return path;
+  out << "sat = Model;\n\nEND_MODEL\n";
+}
+
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("esarad");
+  return files;
 }
 
 void ReadModel(benchmark::State& state) {
   const int shells = static_cast<int>(state.range(0));
-  const std::string path = ModelFile(shells);
+  const std::string path = Files().Path("model_" + std::to_string(shells) + ".esa");
+  WriteModel(path, shells);
   QuietMessages messages;
-  Brenn::CSymbolTable table(messages);
-  Brenn::CEsaradModel model(messages);
-  // One read before timing: the first read of a process also pays for the
-  // memory pages it touches first, which says nothing about the reader.
-  Brenn::ReadEsaradFile(path, model, table, messages);
-  for (auto _ : state) {
-    const int result = Brenn::ReadEsaradFile(path, model, table, messages);
-    if (result != 0 || model.Size() != static_cast<size_t>(shells)) {
-      state.SkipWithError("the generated model did not read back whole");
-      break;
-    }
-    benchmark::DoNotOptimize(model.Primitives().front().GetId());
-  }
-  state.counters["shells"] = shells;
-  state.SetItemsProcessed(state.iterations() * shells);
+  bench_support::CompareWithReference(
+      state, "esarad", shells, [&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); },
+      [&] {
+        Brenn::CSymbolTable table(messages);
+        Brenn::CEsaradModel model(messages);
+        return Brenn::ReadEsaradFile(path, model, table, messages) == 0 &&
+               model.Size() == static_cast<std::size_t>(shells);
+      });
+  std::remove(path.c_str());
 }
 
-BENCHMARK(ReadModel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// Removes the generated files when the program ends.
-struct RemoveFiles {
-  ~RemoveFiles() {
-    for (const int shells : {10000, 100000})
-      std::remove(("/tmp/brenn_esarad_bench_" + std::to_string(getpid()) + "_" +
-                   std::to_string(shells) + ".esa")
-                      .c_str());
-  }
-} removeFiles;
+BENCHMARK(ReadModel)->Arg(10000)->Arg(100000)->Iterations(4)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace

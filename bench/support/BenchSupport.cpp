@@ -11,12 +11,14 @@
 namespace {
 std::size_t g_live = 0;
 std::size_t g_peak = 0;
+std::size_t g_allocations = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
   g_live += malloc_usable_size(p);
+  ++g_allocations;
   g_peak = std::max(g_peak, g_live);
   return p;
 }
@@ -35,6 +37,7 @@ namespace bench_support {
 std::size_t HeapLive() { return g_live; }
 std::size_t HeapPeak() { return g_peak; }
 void ResetHeapPeak() { g_peak = g_live; }
+std::size_t HeapAllocations() { return g_allocations; }
 
 long PeakRssKb() {
   rusage usage{};

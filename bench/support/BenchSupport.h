@@ -17,6 +17,8 @@ namespace bench_support {
 std::size_t HeapLive();
 std::size_t HeapPeak();
 void ResetHeapPeak();
+// Calls of operator new since the program started.
+std::size_t HeapAllocations();
 
 // The process's peak resident size in KiB.
 long PeakRssKb();

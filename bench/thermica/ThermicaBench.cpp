@@ -1,80 +1,117 @@
-// Reading a generated Thermica geometry file of 10,000 and of 100,000 shapes,
-// and scanning it alone.
-// Each object carries a placement, one shape with a mesh and named points,
-// thermal values and a material, so every part of the reader is exercised.
-// The cost per shape (us_per_shape) should stay nearly flat between the two
-// sizes: reading is one pass, and the model's table grows by n log n.
+// Reading generated Thermica geometry files of 10,000, 100,000 and 1,000,000
+// objects against a plain std::getline loop over the same file, in the same
+// run (see bench/support/ReaderVsReference.h for the counters), and the
+// scanner alone over the same files.
+//
+// The objects come in assemblies of ten: an assembly header with its
+// placement, then nine shapes cycling through the kinds the reader accepts
+// (rectangle, triangle, quadrangle, disc, cone, cylinder, sphere, paraboloid or
+// box, and a "$COPY" of the assembly's rectangle), with named points, shifts,
+// meshes, colours, thermal values, materials, comments and continuation marks.
+// The reader's messages take their usual way to the log.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "bench/support/ReaderVsReference.h"
 #include "thermica/reader/ThermicaMessages.h"
 #include "thermica/reader/ThermicaModel.h"
 #include "thermica/reader/ThermicaScanner.h"
 
 namespace {
 
-std::string WriteModel(int shapes) {
-  const std::string path =
-      "/tmp/brenn_thermica_bench_" + std::to_string(getpid()) + "_" + std::to_string(shapes);
+// The shape lines of a child object; %d is the object's number, %g a size.
+const char* const kShapes[] = {
+    "$TSHAPE RECTANGLE / rect%d P1=(0,0,0) P2=(%g,0,0) P3=(0,1.25,0) &\n"
+    "  TMESH NODE=(4,2) ELEM=(3,1) SIDE=POS\n",
+    "$TSHAPE POINT/A(0,0,0) POINT/B(1,0,0) POINT/C(0,1,0)\n"
+    "  TRIANGLE / tri%d P1=A P2=B P3=(0,%g,0)\n",
+    "$TSHAPE QUADRANGLE / quad%d P1=(0,0,0) P2=(1,0,0) P3=(1,%g,0) P4=(0,1,0) &\n"
+    "  TMESH NODE=(2,3) SIDE=BOTH\n",
+    "$TSHAPE DISC / disc%d P1=(0,0,0) P2=(0,0,1) DIAM1=%g DIAM2=0.5 ANGLE1=0 ANGLE2=270\n",
+    "$TSHAPE CONE / cone%d P1=(0,0,0) P2=(0,0,4) DIAM1=%g DIAM2=1 TMESH NODE=(5,7)\n",
+    "$TSHAPE SHIFT P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) T1=(1,1,1) T2=(2,1,1) T3=(1,2,1)\n"
+    "  CYLINDER / cyl%d P1=(0,0,0) P2=(0,0,1) DIAM=%g ANGLE1=90 ANGLE2=360\n",
+    "$TSHAPE SPHERE / sph%d P1=(0,0,0) DIAM=%g H1=-0.5 H2=0.8 TMESH NODE=(6,4)\n",
+    "$TSHAPE PARABOLE / par%d P1=(0,0,0) P2=(0,0,1) DIAM=2 H2=%g\n",
+    "$TSHAPE BOX6 / box%d DX=1 DY=2 DZ=%g TMESH NODE=(2,3,4)\n",
+};
+
+// Writes the file; every header makes one object of the model.
+void WriteModel(const std::string& path, int objects) {
   std::ofstream out(path, std::ios::binary);
-  out << "$TEXT generated model\n$DATA\nUNITS = mm\nSPACE = 1.0\n";
-  for (int i = 1; i <= shapes; ++i) {
-    out << "<" << (i % 100 + 1) << "," << i << "> Panel " << i << "\n"
-        << "$AXIS TRAX = " << i * 0.5 << " ROTZ = " << (i % 360) << "\n"
-        << "$TSHAPE POINT/A(0,0,0) POINT/B(" << i << ",0,0)\n"
-        << "  RECTANGLE / r" << i << " P1=A P2=B P3=(0,1.25,0) &\n"
-        << "  TMESH NODE=(4,2) ELEM=(3,1) SIDE=POS\n"
-        << "$INFO COLOUR = BLUE\n"
-        << "$THERMAL ALPHA=(0.2,0.3) EPSILON=0.85 THICK=0.002 # surface\n"
-        << "$C_PROPERTY C_MATERIAL = ALU\n";
+  out << "$TEXT generated model\n  of assemblies of ten objects\n$DATA\nUNITS = mm\nSPACE = 1.0\n";
+  char text[512];
+  for (int i = 0; i < objects; ++i) {
+    const int assembly = i / 10 + 1;
+    const int child = i % 10;
+    if (child == 0) {
+      std::snprintf(text, sizeof text,
+                    "<%d> Assembly %d\n$AXIS TRAX = %g TRAY = 0.25 ROTZ = %d # placement\n",
+                    assembly, assembly, assembly * 0.5, assembly % 360);
+      out << text;
+      continue;
+    }
+    std::snprintf(text, sizeof text, "<%d,%d> Panel %d\n$AXIS TRAZ = %g ROTX = 15\n", assembly,
+                  child, i, child * 0.1);
+    out << text;
+    if (child == 9) {
+      std::snprintf(text, sizeof text, "$COPY OBJECT = <%d,1>\n", assembly);
+    } else {
+      const int kind = child == 8 && assembly % 2 == 0 ? 8 : child - 1;
+      std::snprintf(text, sizeof text, kShapes[kind], i, 1.0 + (i % 977) * 0.001);
+    }
+    out << text;
+    std::snprintf(text, sizeof text,
+                  "$INFO COLOUR = %s\n"
+                  "$THERMAL ALPHA=(0.2,0.3) EPSILON=(0.85,0.8) THICK=0.002 NAME=%d # surface\n"
+                  "$C_PROPERTY C_MATERIAL = ALU\n",
+                  i % 2 == 0 ? "BLUE" : "RED", i);
+    out << text;
   }
   out << "$END\n";
-  return path;
 }
 
-// Microseconds per shape, from the mean time of an iteration.
-void ReportPerShape(benchmark::State& state, int shapes) {
-  state.counters["us_per_shape"] = benchmark::Counter(
-      static_cast<double>(shapes) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("thermica");
+  return files;
 }
 
-void BM_ReadThermicaFile(benchmark::State& state) {
-  const int shapes = static_cast<int>(state.range(0));
-  const std::string path = WriteModel(shapes);
-  std::ostream sink(nullptr);
-  Brenn::SetThermicaMessages(&sink);
-  // One read before timing, so that both sizes run on a heap that already
-  // holds a model of their size (the first read of a process pays for fresh
-  // pages).
-  Brenn::ReadThermicaFile(path);
-  for (auto _ : state) {
-    const Brenn::ThermicaReadResult result = Brenn::ReadThermicaFile(path);
-    if (result.warnings != 0 || result.stopped ||
-        Brenn::CThermicaModel::Instance().GetObjects().size() != static_cast<size_t>(shapes))
-      state.SkipWithError("the generated model did not read back whole");
-  }
-  Brenn::SetThermicaMessages(nullptr);
-  Brenn::CThermicaModel::Instance().Clear();
-  state.SetItemsProcessed(state.iterations() * shapes);
-  ReportPerShape(state, shapes);
+void ReadThermicaFile(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const std::string path = Files().Path("model_" + std::to_string(objects) + ".thm");
+  WriteModel(path, objects);
+  Brenn::CThermicaModel& model = Brenn::CThermicaModel::Instance();
+  bench_support::CompareWithReference(
+      state, "thermica", objects,
+      [&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); },
+      [&] {
+        // The model is emptied in the pass, so that the heap peak is the
+        // whole model's and each pass pays for freeing the model it built.
+        const Brenn::ThermicaReadResult result = Brenn::ReadThermicaFile(path);
+        const bool whole = result.opened && !result.stopped && result.warnings == 0 &&
+                           model.GetObjects().size() == static_cast<std::size_t>(objects);
+        model.Clear();
+        return whole;
+      });
   std::remove(path.c_str());
 }
-BENCHMARK(BM_ReadThermicaFile)
+BENCHMARK(ReadThermicaFile)
     ->Arg(10000)
     ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->Arg(1000000)
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// The scanner alone over the same files: the share of the read spent
-// cutting tokens.
-void BM_ScanOnly(benchmark::State& state) {
-  const int shapes = static_cast<int>(state.range(0));
-  const std::string path = WriteModel(shapes);
+// The scanner alone over the same files: the share of the read spent cutting
+// tokens.
+void ScanOnly(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const std::string path = Files().Path("scan_" + std::to_string(objects) + ".thm");
+  WriteModel(path, objects);
   for (auto _ : state) {
     std::ifstream in(path, std::ios::binary);
     Brenn::ThermicaScanner scanner(in);
@@ -82,8 +119,11 @@ void BM_ScanOnly(benchmark::State& state) {
     while (Brenn::thmk_lex(scanner) != 0) ++count;
     benchmark::DoNotOptimize(count);
   }
-  ReportPerShape(state, shapes);
+  state.counters["us_per_object"] = benchmark::Counter(
+      static_cast<double>(objects) * 1e-6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   std::remove(path.c_str());
 }
-BENCHMARK(BM_ScanOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

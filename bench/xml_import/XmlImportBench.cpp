@@ -1,59 +1,289 @@
-// Reading a generated solution file of n nodes and n elements (hexahedra in sets of
-// 10,000, each set with its own material) into the import model. The cost should
-// grow linearly with n.
+// Importing a solution file of N hexahedra, written as the solver input writer
+// writes it (a block of 100 x 100 x N/10,000 cells, its nodes, element sets of
+// one type and one of ten materials), into a fresh stand-in host: the reader
+// fills the import model and the model is sent and committed.
+//
+// BM_Import: the whole import against a bare Expat parse of the same file (the
+// reader's 1 MiB chunks, element and text events delivered to callbacks that do
+// nothing), in the same iteration, in CPU time (the machine is shared).
+// Iteration 1 is reported apart (cold) from the mean of the others (warm); heap
+// peaks of both; the reader's and the send's own CPU time in the last pass; the
+// 10x size against the 1x size (x_vs_tenth).
+//
+// BM_SendBySets: the send alone (the model read beforehand, untimed) of the same
+// N elements cut into S sets; with ten materials the sets fall into ten
+// collectors whatever S is, so the send with 10,000 sets should cost about what
+// it costs with 100 (x_vs_100_sets).
+//
+// Arguments: elements (a multiple of 10,000), and sets.
 #include <benchmark/benchmark.h>
+#include <expat.h>
+#include <time.h>
 
+#include <cstdio>
 #include <map>
-#include <sstream>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "bench/support/BenchSupport.h"
+#include "bench/support/ReaderVsReference.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/units/UnitsConverter.h"
+#include "host/standin/Host.h"
 #include "import_model/model/HostModel.h"
+#include "import_model/send/SendModel.h"
 #include "xml_import/reader/XMLConverter.h"
 
 namespace {
 
-const std::string& Document(int count) {
-  static std::map<int, std::string> documents;
-  std::string& text = documents[count];
-  if (!text.empty()) return text;
-  std::ostringstream out;
-  out << "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" class=\"Thermal\">\n"
-         "<Units><System>Meters</System></Units>\n<ElementList>\n";
-  constexpr int kSetSize = 10000;
-  for (int id = 1; id <= count; ++id) {
-    if ((id - 1) % kSetSize == 0) {
-      if (id > 1) out << "</Set>\n";
-      out << "<Set elementType=\"HEXA8\" material=\"" << (id - 1) / kSetSize + 1 << "\">\n";
+using namespace BrennVorn;
+
+constexpr int kMaterials = 10;
+
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("xml_import");
+  return files;
+}
+
+// The file of `elements` hexahedra in `sets` sets, written once per size.
+const std::string& SolutionFile(int elements, int sets) {
+  static std::map<std::pair<int, int>, std::string> paths;
+  std::string& path = paths[{elements, sets}];
+  if (!path.empty()) return path;
+  path = Files().Path("hexa_" + std::to_string(elements) + "_" + std::to_string(sets) + ".xml");
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  const int nx = 100, ny = 100, nz = elements / (nx * ny);
+  const auto node = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+  std::fputs(
+      "<SolutionFile version=\"Vorn 75007\"\n  solver=\"VORN THERMAL / FLOW\"\n"
+      "  class=\"Thermal\"\n  solution=\"Advanced Thermal\">\n  <Units>\n"
+      "    <System>Meters</System>\n  </Units>\n  <MaterialList>\n",
+      out);
+  for (int m = 1; m <= kMaterials; ++m)
+    std::fprintf(out,
+                 "    <Material uid=\"%d\" uname=\"Steel_%d\" type=\"ISO\">\n"
+                 "      <Property name=\"Mass Density\" type=\"Constant\">\n"
+                 "        <Value> 7.8000000E+003</Value>\n      </Property>\n"
+                 "    </Material>\n",
+                 m, m);
+  std::fputs("  </MaterialList>\n  <ElementList>\n", out);
+  int set = -1;
+  for (int e = 0; e < elements; ++e) {
+    const int s = static_cast<int>(static_cast<long long>(e) * sets / elements);
+    if (s != set) {
+      if (set >= 0) std::fputs("    </Set>\n", out);
+      std::fprintf(out, "    <Set elementType=\"HEXA8\" material=\"%d\" opticalProperty=\"0\">\n",
+                   s % kMaterials + 1);
+      set = s;
     }
-    out << "<E>" << id;
-    for (int node = 0; node < 8; ++node) out << ' ' << (id + node - 1) % count + 1;
-    out << "</E>\n";
+    const int i = e % nx, j = (e / nx) % ny, k = e / (nx * ny);
+    std::fprintf(out, "      <E>%d   %d   %d   %d   %d   %d   %d   %d   %d</E>\n", e + 1,
+                 node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
+                 node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
+                 node(i, j + 1, k + 1));
   }
-  out << "</Set>\n</ElementList>\n<NodeList>\n";
-  for (int id = 1; id <= count; ++id)
-    out << "<N>" << id << ' ' << id * 0.001 << ' ' << (id % 100) * 0.5 << " -" << id % 7
-        << "</N>\n";
-  out << "</NodeList>\n</SolutionFile>\n";
-  text = out.str();
-  return text;
+  std::fputs("    </Set>\n  </ElementList>\n  <NodeList>\n", out);
+  for (int k = 0; k <= nz; ++k)
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i)
+        std::fprintf(out, "    <N>%d   %15.7E   %15.7E   %15.7E</N>\n", node(i, j, k), i * 0.01,
+                     j * 0.01, k * 0.01);
+  std::fputs("  </NodeList>\n</SolutionFile>\n", out);
+  std::fclose(out);
+  return path;
 }
 
-void BM_ReadSolutionFile(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  const std::string& document = Document(count);
+int NumNodes(int elements) { return 101 * 101 * (elements / 10000 + 1); }
+
+void NoStart(void*, const char*, const char**) {}
+void NoEnd(void*, const char*) {}
+void NoText(void*, const char*, int) {}
+
+// The reference: Expat alone, created and fed as the reader's parser does it.
+bool ParseBareExpat(const std::string& path) {
+  XML_Parser parser = XML_ParserCreate("ISO-8859-1");
+  XML_SetElementHandler(parser, &NoStart, &NoEnd);
+  XML_SetCharacterDataHandler(parser, &NoText);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  bool parsed = file != nullptr;
+  while (parsed) {
+    void* buffer = XML_GetBuffer(parser, 0x100000);
+    const auto count = static_cast<int>(std::fread(buffer, 1, 0x100000, file));
+    parsed = XML_ParseBuffer(parser, count, count == 0) != XML_STATUS_ERROR;
+    if (count == 0) break;
+  }
+  if (file) std::fclose(file);
+  XML_ParserFree(parser);
+  return parsed;
+}
+
+// A fresh stand-in host and a model over it that creates a new FEM and SIM, as
+// the import entry point makes them; the process-wide services go with it.
+struct FreshHost {
+  FreshHost()
+      : fe(std::make_unique<FeModel>(host.Master(), nullptr, FeModel::kModeCreate,
+                                     "VORN THERMAL / FLOW", "Thermal", "", "", "/w/new.fem",
+                                     "/w/new.sim", nullptr, 9, true, 0)) {
+    // As the send benchmark does: the stand-in's fresh parts are created whole by
+    // the commit's last stage, which this host leaves to the entry point.
+    fe->SetCreateFlag(false);
+  }
+  ~FreshHost() {
+    fe.reset();
+    Brenn::UnitsConverter::Release();
+    ::HostServices::Release();
+  }
+  standin::Host host;
+  std::unique_ptr<FeModel> fe;
+};
+
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// CPU time of the passes of one side, iteration 1 apart from the rest: on a
+// machine shared with other work it holds up better than the wall clock.
+struct CpuClock {
+  template <class Work>
+  auto operator()(Work work) {
+    const double start = CpuMs();
+    auto result = work();
+    (runs++ == 0 ? cold : warm) += CpuMs() - start;
+    return result;
+  }
+  double Warm() const { return runs > 1 ? warm / (runs - 1) : cold; }
+  int runs = 0;
+  double cold = 0, warm = 0;
+};
+
+// What the import driver does: read, summary, send. The CPU time of each is kept.
+struct ImportShares {
+  double readMs = 0;
+  double sendMs = 0;
+  std::size_t collectors = 0;
+  std::size_t coordSystems = 0;
+};
+
+bool ReadModel(const std::string& path, HostModel& model, int elements, ImportShares& shares) {
+  int status = 1;
+  const double start = CpuMs();
+  {
+    XMLConverter reader;
+    status = reader.Convert(path, model);
+  }
+  shares.readMs = CpuMs() - start;
+  shares.collectors = model.elements.Collectors().size();
+  shares.coordSystems = model.coordSystems.size();
+  return status == 0 && model.elements.NumElements() == elements &&
+         model.nodes.size() == static_cast<std::size_t>(NumNodes(elements));
+}
+
+bool Import(const std::string& path, int elements, ImportShares& shares) {
+  FreshHost fresh;
+  HostModel model;
+  if (!ReadModel(path, model, elements, shares)) return false;
+  PrintModelSummary(model);
+  int sent = 1;
+  const double start = CpuMs();
+  sent = SendModel(*fresh.fe, model);
+  shares.sendMs = CpuMs() - start;
+  return sent == 0;
+}
+
+void Quiet() {
+  static const bool opened = (Brenn::OpenLogFile("/dev/null"), true);
+  static_cast<void>(opened);
+}
+
+void BM_Import(benchmark::State& state) {
+  Quiet();
+  const int elements = static_cast<int>(state.range(0));
+  const int sets = static_cast<int>(state.range(1));
+  const std::string& path = SolutionFile(elements, sets);
+  ImportShares shares;
+  bench_support::CompareWithReference(
+      state, "xml_import", elements, [&] { benchmark::DoNotOptimize(ParseBareExpat(path)); },
+      [&] { return Import(path, elements, shares); });
+  // The reference's own growth from the size ten times smaller: what the machine
+  // does with a ten times larger file, for comparison with x_vs_tenth.
+  static std::map<int, double> referenceWarm;
+  referenceWarm[elements] = state.counters["ref_warm_ms"];
+  const auto tenth = referenceWarm.find(elements / 10);
+  if (elements % 10 == 0 && tenth != referenceWarm.end())
+    state.counters["ref_x_vs_tenth"] = referenceWarm[elements] / tenth->second;
+  state.counters["read_cpu_ms"] = shares.readMs;
+  state.counters["send_cpu_ms"] = shares.sendMs;
+  state.counters["collectors"] = static_cast<double>(shares.collectors);
+}
+
+void BM_SendBySets(benchmark::State& state) {
+  Quiet();
+  const int elements = static_cast<int>(state.range(0));
+  const int sets = static_cast<int>(state.range(1));
+  const std::string& path = SolutionFile(elements, sets);
+  ImportShares shares;
+  CpuClock cpu;
+  double cold = 0, warm = 0;
+  std::size_t peak = 0;
+  int iteration = 0;
   for (auto _ : state) {
-    BrennVorn::HostModel model;
-    BrennVorn::XMLConverter converter;
-    std::istringstream in(document);
-    benchmark::DoNotOptimize(converter.Convert(in, model));
-    if (model.nodes.size() != static_cast<std::size_t>(count) ||
-        model.elements.NumElements() != count)
-      state.SkipWithError("the model does not hold every node and element");
+    state.PauseTiming();
+    FreshHost fresh;
+    HostModel model;
+    if (!ReadModel(path, model, elements, shares)) {
+      state.SkipWithError("the generated file did not read back whole");
+      return;
+    }
+    const std::size_t live = bench_support::HeapLive();
+    bench_support::ResetHeapPeak();
+    int sent = 1;
+    const double ms = bench_support::Milliseconds(
+        [&] { sent = cpu([&] { return SendModel(*fresh.fe, model); }); });
+    peak = std::max(peak, bench_support::HeapPeak() - live);
+    if (sent != 0) state.SkipWithError("send failed");
+    state.SetIterationTime(ms / 1000.0);
+    (iteration++ == 0 ? cold : warm) += ms;
+    state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * count * 2);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.size()));
+  warm = iteration > 1 ? warm / (iteration - 1) : cold;
+  static std::map<int, std::pair<double, double>> hundredSets;
+  if (sets == 100) hundredSets[elements] = {warm, cpu.Warm()};
+  const auto base = hundredSets.find(elements);
+  if (sets != 100 && base != hundredSets.end()) {
+    state.counters["x_vs_100_sets"] = warm / base->second.first;
+    state.counters["x_vs_100_sets_cpu"] = cpu.Warm() / base->second.second;
+  }
+  state.counters["cold_send_ms"] = cold;
+  state.counters["warm_send_ms"] = warm;
+  state.counters["cold_send_cpu_ms"] = cpu.cold;
+  state.counters["warm_send_cpu_ms"] = cpu.Warm();
+  state.counters["send_heap_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+  state.counters["collectors"] = static_cast<double>(shares.collectors);
+  state.counters["coord_systems"] = static_cast<double>(shares.coordSystems);
 }
 
-BENCHMARK(BM_ReadSolutionFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// 1x and 10x side by side; the size is 1,000,000.
+BENCHMARK(BM_Import)
+    ->ArgNames({"elements", "sets"})
+    ->Args({100000, 100})
+    ->Args({1000000, 100})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_SendBySets)
+    ->ArgNames({"elements", "sets"})
+    ->Args({100000, 100})
+    ->Args({100000, 10000})
+    ->Args({1000000, 100})
+    ->Args({1000000, 10000})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -125,6 +125,11 @@ int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const 
   } else if (radType == "Thermica") {
     CThermicaImporter reader;
     readStatus = reader.Import(path, imported);
+  } else {
+    // No reader: an import that read nothing is no success.
+    Log(FormatHostMessage("Error: unknown radiation primitive type \"%s\"; %s was not read\n",
+                          radType.c_str(), path.c_str()));
+    return 1;
   }
   if (SendModel(model, imported) != 0) return 1;
   Log(FormatHostMessage("\nData successfullly sent to Vorn\n\n"));

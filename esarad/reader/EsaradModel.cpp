@@ -42,6 +42,7 @@ CEsaradPrimitive::CEsaradPrimitive(CEsaradPrimitive&& other) noexcept = default;
 CEsaradPrimitive& CEsaradPrimitive::operator=(CEsaradPrimitive other) noexcept {
   std::swap(id_, other.id_);
   std::swap(line_, other.line_);
+  std::swap(copyCost_, other.copyCost_);
   std::swap(name_, other.name_);
   std::swap(pimpl_, other.pimpl_);
   return *this;
@@ -88,12 +89,18 @@ void CEsaradPrimitive::SetAttributes(const EsaShellAttributes& attributes) {
   p.opt2 = attributes.opt2;
   p.thick = attributes.thick;
   p.colour = attributes.colour;
+  CountCopyCost();
+}
+
+void CEsaradPrimitive::CountCopyCost() {
+  copyCost_ = 1 + pimpl_->parameters.size() + pimpl_->steps.size();
 }
 
 namespace {
 
 void AddSteps(std::vector<EsaStep>& steps, int kind, double x, double y, double z) {
   const double components[3] = {x, y, z};
+  steps.reserve(steps.size() + (x != 0.0) + (y != 0.0) + (z != 0.0));
   for (int axis = 0; axis < 3; ++axis)
     if (components[axis] != 0.0) steps.push_back(EsaStep{kind, axis + 1, components[axis]});
 }
@@ -101,16 +108,18 @@ void AddSteps(std::vector<EsaStep>& steps, int kind, double x, double y, double 
 }  // namespace
 
 void CEsaradPrimitive::AddTranslation(double dx, double dy, double dz) {
-  if (dx != 0.0 || dy != 0.0 || dz != 0.0) AddSteps(Own().steps, 1, dx, dy, dz);
+  if (dx == 0.0 && dy == 0.0 && dz == 0.0) return;
+  AddSteps(Own().steps, 1, dx, dy, dz);
+  CountCopyCost();
 }
 
 void CEsaradPrimitive::AddRotation(double ax, double ay, double az) {
-  if (ax != 0.0 || ay != 0.0 || az != 0.0) AddSteps(Own().steps, 0, ax, ay, az);
+  if (ax == 0.0 && ay == 0.0 && az == 0.0) return;
+  AddSteps(Own().steps, 0, ax, ay, az);
+  CountCopyCost();
 }
 
-std::size_t CEsaradPrimitive::CopyCost() const {
-  return 1 + pimpl_->parameters.size() + pimpl_->steps.size();
-}
+std::size_t CEsaradPrimitive::CopyCost() const { return copyCost_; }
 
 CEsaradModel::CEsaradModel(EsaradMessages& messages) : messages_(messages) {}
 
@@ -164,14 +173,20 @@ void CEsaradModel::RotatePrimitive(int index, double ax, double ay, double az) {
 }
 
 void CEsaradModel::SetAssemblies(std::vector<EsaAssembly> assemblies) {
-  for (EsaAssembly& assembly : assemblies)
+  for (EsaAssembly& assembly : assemblies) {
+    assembly.memberNames.reserve(assembly.members.size());
     for (const int index : assembly.members)
       if (IsIndex(index))
         assembly.memberNames.push_back(primitives_[static_cast<std::size_t>(index)].GetName());
+  }
   assemblies_ = std::move(assemblies);
 }
 
 void CEsaradModel::KeepPrimitives(const std::set<int>& indices) {
+  KeepPrimitives(std::vector<int>(indices.begin(), indices.end()));
+}
+
+void CEsaradModel::KeepPrimitives(const std::vector<int>& indices) {
   if (indices.empty()) return;
   std::deque<CEsaradPrimitive> kept;
   for (const int index : indices)
@@ -213,7 +228,7 @@ void BuildEsaradAssemblies(CEsaradModel& model, const CSymbolTable& table) {
 }
 
 void PurgeEsaradModel(CEsaradModel& model, CSymbolTable& table) {
-  std::set<int> indices;
+  std::vector<int> indices;
   model.KeepPrimitives(table.Purge(indices));
 }
 

@@ -119,8 +119,12 @@ class CEsaradPrimitive {
   // changes it: unions copy every member, and most copies are never changed.
   Impl& Own();
 
+  // Sets the copy cost from the record's parameters and steps.
+  void CountCopyCost();
+
   int id_ = 0;
   int line_ = 0;
+  std::size_t copyCost_ = 1;  // kept here: copies need not visit the record
   std::string name_;
   std::shared_ptr<Impl> pimpl_;
 };
@@ -156,6 +160,8 @@ class CEsaradModel {
   const std::vector<EsaAssembly>& GetAssemblies() const { return assemblies_; }
   // Keeps the primitives at the indices, in ascending order; an empty set keeps all.
   void KeepPrimitives(const std::set<int>& indices);
+  // The same for indices in ascending order without repeats.
+  void KeepPrimitives(const std::vector<int>& indices);
   void Print(std::ostream& out) const;
   void Clear();
 

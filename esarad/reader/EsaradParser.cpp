@@ -320,31 +320,7 @@ class CEsaradParser::Nesting {
 CEsaradParser::CEsaradParser(CEsaradScanner& scanner, CEsaradActions& actions)
     : scanner_(scanner), actions_(actions) {}
 
-const EsaToken& CEsaradParser::Peek() {
-  if (!havePeek_) {
-    token_ = scanner_.esalex();
-    havePeek_ = true;
-  }
-  return token_;
-}
-
-void CEsaradParser::Shift() {
-  Peek();
-  havePeek_ = false;
-  if (errorFlag_ > 0) --errorFlag_;
-}
-
 void CEsaradParser::Fail() { throw SyntaxError{}; }
-
-bool CEsaradParser::IsKeyword(EsaKw keyword) {
-  const EsaToken& token = Peek();
-  return token.kind == EsaTokenKind::Keyword && token.keyword == keyword;
-}
-
-bool CEsaradParser::IsCharacter(char c) {
-  const EsaToken& token = Peek();
-  return token.kind == EsaTokenKind::Character && token.code == static_cast<unsigned char>(c);
-}
 
 void CEsaradParser::ExpectKeyword(EsaKw keyword) {
   if (!IsKeyword(keyword)) Fail();
@@ -358,7 +334,7 @@ void CEsaradParser::ExpectCharacter(char c) {
 
 std::string CEsaradParser::ExpectName() {
   if (Peek().kind != EsaTokenKind::Name) Fail();
-  std::string name = scanner_.Text();
+  std::string name(scanner_.TextView());
   Shift();
   return name;
 }
@@ -694,7 +670,7 @@ EsaValueList CEsaradParser::Primary() {
       return MakeEsaValue(kEsaReal, number);
     }
     case EsaTokenKind::Name: {
-      const std::string name = scanner_.Text();
+      const std::string name(scanner_.TextView());
       Shift();
       return actions_.Reference(name);
     }
@@ -768,23 +744,25 @@ EsaValueList CEsaradParser::Primary() {
 
 EsaValueList CEsaradParser::BracketList() {
   Shift();
-  std::vector<EsaValueList> elements;
+  // Every element but the last gives its first member, the last its whole list;
+  // an element without value leaves the whole list without value. The list is
+  // built as the elements are read.
+  EsaValueList list;
+  bool missing = false;
   for (;;) {
-    elements.push_back(Expression());
-    if (!IsCharacter(',')) break;
+    EsaValueList element = Expression();
+    const bool last = !IsCharacter(',');
+    if (element.empty())
+      missing = true;
+    else if (!missing && last)
+      list.insert(list.end(), element.begin(), element.end());
+    else if (!missing)
+      list.push_back(element.front());
+    if (last) break;
     Shift();
   }
   ExpectCharacter(']');
-  // Every element but the last gives its first member, the last its whole list;
-  // an element without value leaves the whole list without value.
-  EsaValueList list;
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    if (elements[i].empty()) return {};
-    if (i + 1 < elements.size())
-      list.push_back(elements[i].front());
-    else
-      list.insert(list.end(), elements[i].begin(), elements[i].end());
-  }
+  if (missing) return {};
   return list;
 }
 

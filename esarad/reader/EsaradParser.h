@@ -34,12 +34,28 @@ class CEsaradParser {
  private:
   class Nesting;
 
-  const EsaToken& Peek();
+  const EsaToken& Peek() {
+    if (!havePeek_) {
+      token_ = scanner_.esalex();
+      havePeek_ = true;
+    }
+    return token_;
+  }
   // Consumes the lookahead token.
-  void Shift();
+  void Shift() {
+    Peek();
+    havePeek_ = false;
+    if (errorFlag_ > 0) --errorFlag_;
+  }
   [[noreturn]] void Fail();
-  bool IsKeyword(EsaKw keyword);
-  bool IsCharacter(char c);
+  bool IsKeyword(EsaKw keyword) {
+    const EsaToken& token = Peek();
+    return token.kind == EsaTokenKind::Keyword && token.keyword == keyword;
+  }
+  bool IsCharacter(char c) {
+    const EsaToken& token = Peek();
+    return token.kind == EsaTokenKind::Character && token.code == static_cast<unsigned char>(c);
+  }
   void ExpectKeyword(EsaKw keyword);
   void ExpectCharacter(char c);
   void ExpectAssign() { ExpectCharacter('='); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "esarad/reader/EsaradLimits.h"
 #include "foundation/services/ReaderDiagnostics.h"
@@ -22,14 +23,41 @@ const char* const kKeywordTexts[] = {
 #undef ESA_KEYWORD
 };
 
-const std::unordered_map<std::string_view, EsaKw>& KeywordTable() {
-  static const std::unordered_map<std::string_view, EsaKw> table = [] {
-    std::unordered_map<std::string_view, EsaKw> t;
+// The keywords by length, for a lookup that neither hashes nor allocates:
+// most words are names, and few keywords have a name's length and first
+// character.
+class KeywordLookup {
+ public:
+  KeywordLookup() {
     int i = 0;
-    for (const char* text : kKeywordTexts) t.emplace(text, static_cast<EsaKw>(i++));
-    return t;
-  }();
-  return table;
+    for (const char* text : kKeywordTexts) {
+      const std::string_view word(text);
+      if (word.size() >= byLength_.size()) byLength_.resize(word.size() + 1);
+      byLength_[word.size()].push_back({word, static_cast<EsaKw>(i++)});
+    }
+  }
+  bool Find(std::string_view word, EsaKw& keyword) const {
+    if (word.size() >= byLength_.size()) return false;
+    for (const Entry& entry : byLength_[word.size()]) {
+      if (entry.word[0] == word[0] && entry.word == word) {
+        keyword = entry.keyword;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Entry {
+    std::string_view word;
+    EsaKw keyword;
+  };
+  std::vector<std::vector<Entry>> byLength_;
+};
+
+const KeywordLookup& Keywords() {
+  static const KeywordLookup lookup;
+  return lookup;
 }
 
 // Quoted colour keywords; keywords of one colour are one token.
@@ -108,7 +136,7 @@ bool CEsaradScanner::Fill() {
   return got > 0;
 }
 
-int CEsaradScanner::At(std::size_t i) {
+int CEsaradScanner::AtRefill(std::size_t i) {
   if (i >= kEsaMaxTokenLength) Fatal("fatal error - scanner input buffer overflow");
   while (pos_ + i >= buffer_.size()) {
     if (!Fill()) return -1;
@@ -117,7 +145,9 @@ int CEsaradScanner::At(std::size_t i) {
 }
 
 void CEsaradScanner::Take(std::size_t n) {
-  text_.assign(buffer_, pos_, n);
+  tokenStart_ = pos_;
+  tokenLength_ = n;
+  textReady_ = false;
   pos_ += n;
 }
 
@@ -164,7 +194,9 @@ EsaToken CEsaradScanner::esalex() {
   for (;;) {
     const int c = At(0);
     if (c < 0) {
-      text_.clear();
+      tokenStart_ = pos_;
+      tokenLength_ = 0;
+      textReady_ = false;
       token.kind = EsaTokenKind::End;
       return token;
     }
@@ -184,14 +216,8 @@ EsaToken CEsaradScanner::esalex() {
       std::size_t n = 1;
       while (IsNameChar(At(n))) ++n;
       Take(n);
-      const auto& keywords = KeywordTable();
-      const auto found = keywords.find(text_);
-      if (found != keywords.end()) {
-        token.kind = EsaTokenKind::Keyword;
-        token.keyword = found->second;
-      } else {
-        token.kind = EsaTokenKind::Name;
-      }
+      token.kind =
+          Keywords().Find(TextView(), token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
       return token;
     }
 
@@ -212,11 +238,12 @@ EsaToken CEsaradScanner::esalex() {
       }
       Take(n);
       token.kind = EsaTokenKind::Number;
-      const auto result = std::from_chars(text_.data(), text_.data() + text_.size(), token.number);
+      const std::string_view text = TextView();
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), token.number);
       // Only a magnitude beyond the range of doubles fails here: keep its limit.
       if (result.ec == std::errc::result_out_of_range) {
-        const std::size_t e = text_.find_first_of("eE");
-        const bool tiny = e != std::string::npos && text_[e + 1] == '-';
+        const std::size_t e = text.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && text[e + 1] == '-';
         token.number = tiny ? 0.0 : HUGE_VAL;
       }
       return token;
@@ -228,12 +255,9 @@ EsaToken CEsaradScanner::esalex() {
       while (d >= 0 && d != '"' && d != '\t' && d != '\r' && d != '\n') d = At(++n);
       if (d == '"') {
         Take(n + 1);
-        const auto& keywords = KeywordTable();
-        const auto keyword = keywords.find(text_);
-        const auto colour = ColourTable().find(text_);
-        if (keyword != keywords.end()) {
+        const auto colour = ColourTable().find(TextView());
+        if (Keywords().Find(TextView(), token.keyword)) {
           token.kind = EsaTokenKind::Keyword;
-          token.keyword = keyword->second;
         } else if (colour != ColourTable().end()) {
           token.kind = EsaTokenKind::Colour;
           token.code = colour->second;
@@ -262,7 +286,7 @@ EsaToken CEsaradScanner::esalex() {
 }
 
 void CEsaradScanner::esaerror(const std::string& message) {
-  messages_.Out("line " + std::to_string(line_) + ": " + message + " at \"" + text_ +
+  messages_.Out("line " + std::to_string(line_) + ": " + message + " at \"" + Text() +
                 "\", continuing ...\n");
 }
 

@@ -15,7 +15,9 @@
 #include <istream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "esarad/reader/EsaradLimits.h"
 #include "esarad/reader/EsaradMessages.h"
 
 namespace Brenn {
@@ -58,7 +60,17 @@ class CEsaradScanner {
 
   // The next token; its text is Text() until the next call.
   EsaToken esalex();
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const {
+    if (!textReady_) {
+      text_.assign(buffer_, tokenStart_, tokenLength_);
+      textReady_ = true;
+    }
+    return text_;
+  }
+  // The same text as a view into the scanner's buffer, valid until the next call.
+  std::string_view TextView() const {
+    return std::string_view(buffer_).substr(tokenStart_, tokenLength_);
+  }
   int Line() const { return line_; }
 
   // Prints "line N: message at "token", continuing ..." for the parser.
@@ -66,7 +78,13 @@ class CEsaradScanner {
 
  private:
   // The character at offset i from the scan position, or -1 past the input.
-  int At(std::size_t i);
+  int At(std::size_t i) {
+    if (i < kEsaMaxTokenLength && pos_ + i < buffer_.size())
+      return static_cast<unsigned char>(buffer_[pos_ + i]);
+    return AtRefill(i);
+  }
+  // At, once the character is not in the buffer yet.
+  int AtRefill(std::size_t i);
   // Appends the next chunk of the input; false when the input has ended.
   bool Fill();
   [[noreturn]] void Fatal(const std::string& message);
@@ -82,7 +100,12 @@ class CEsaradScanner {
   std::size_t pos_ = 0;
   bool ended_ = false;
   int line_ = 1;
-  std::string text_;
+  // The current token is tokenLength_ characters of buffer_ from tokenStart_;
+  // text_ holds a copy once Text() has been asked for.
+  std::size_t tokenStart_ = 0;
+  std::size_t tokenLength_ = 0;
+  mutable std::string text_;
+  mutable bool textReady_ = true;
 };
 
 // The text of a keyword, double quotes included for quoted keywords.

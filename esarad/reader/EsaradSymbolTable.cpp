@@ -1,5 +1,6 @@
 #include "esarad/reader/EsaradSymbolTable.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -37,15 +38,60 @@ CSymbolTable& CSymbolTable::Global() {
   return table;
 }
 
+std::size_t CSymbolTable::FindSlot(const std::string& name, std::size_t hash) const {
+  if (index_.empty()) return kFree;
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = index_[i];
+    if (slot.entry == kFree) return kFree;
+    if (slot.entry != kRemoved && slot.hash == hash && entries_[slot.entry].entry.name == name)
+      return i;
+  }
+}
+
+void CSymbolTable::GrowIndex() {
+  std::vector<Slot> old(index_.empty() ? 64 : 2 * index_.size(), Slot{0, kFree});
+  old.swap(index_);
+  indexUsed_ = 0;
+  const std::size_t mask = index_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.entry == kFree || slot.entry == kRemoved) continue;
+    std::size_t i = slot.hash & mask;
+    while (index_[i].entry != kFree) i = (i + 1) & mask;
+    index_[i] = slot;
+    ++indexUsed_;
+  }
+}
+
+CSymbolTable::Entry* CSymbolTable::FindEntry(const std::string& name) {
+  if (last_ != nullptr && last_->name == name) return last_;
+  const std::size_t slot = FindSlot(name, std::hash<std::string>()(name));
+  if (slot == kFree) return nullptr;
+  last_ = &entries_[index_[slot].entry].entry;
+  return last_;
+}
+
+const CSymbolTable::Entry* CSymbolTable::Front() const {
+  while (head_ < entries_.size() && entries_[head_].removed) ++head_;
+  return head_ < entries_.size() ? &entries_[head_].entry : nullptr;
+}
+
 int CSymbolTable::Insert(const std::string& name, int type) {
   if (type == kEsaNoType) return 0;
-  const auto inserted = index_.try_emplace(Key(name).Get(), entries_.end());
-  if (!inserted.second) {
+  const std::string& key = Key(name).Get();
+  const std::size_t hash = std::hash<std::string>()(key);
+  if (FindSlot(key, hash) != kFree) {
     messages_.Out("Error, entry " + name + " already exists\n");
     return 1;
   }
-  entries_.push_back(Entry{type, inserted.first->first, {}});
-  inserted.first->second = std::prev(entries_.end());
+  if (2 * (indexUsed_ + 1) > index_.size()) GrowIndex();
+  const std::size_t mask = index_.size() - 1;
+  std::size_t i = hash & mask;
+  while (index_[i].entry != kFree) i = (i + 1) & mask;
+  index_[i] = Slot{hash, entries_.size()};
+  ++indexUsed_;
+  entries_.push_back(Stored{Entry{type, key, {}}, false});
+  ++live_;
   return 0;
 }
 
@@ -54,12 +100,12 @@ int CSymbolTable::Update(const std::string& name, EsaValueList value) {
     messages_.Out("Trying to update " + name + " with NULL entry\n");
     return 0;
   }
-  const auto found = index_.find(Key(name).Get());
-  if (found == index_.end()) {
+  Entry* const found = FindEntry(Key(name).Get());
+  if (found == nullptr) {
     messages_.Out("Error, entry " + name + " not found\n");
     return 1;
   }
-  Entry& entry = *found->second;
+  Entry& entry = *found;
   if (!IsNumeric(value) && value.front().type != entry.type) {
     messages_.Out("Error updating " + name + ", incompatible type\n");
     return 1;
@@ -70,12 +116,9 @@ int CSymbolTable::Update(const std::string& name, EsaValueList value) {
 }
 
 CSymbolTable::Entry* CSymbolTable::Find(const std::string& name) {
-  const auto found = index_.find(Key(name).Get());
-  if (found == index_.end()) {
-    messages_.Out("Error, entry " + name + " not found\n");
-    return nullptr;
-  }
-  return &*found->second;
+  Entry* const found = FindEntry(Key(name).Get());
+  if (found == nullptr) messages_.Out("Error, entry " + name + " not found\n");
+  return found;
 }
 
 EsaValueList CSymbolTable::Lookup(const std::string& name) {
@@ -84,31 +127,49 @@ EsaValueList CSymbolTable::Lookup(const std::string& name) {
 }
 
 void CSymbolTable::Remove(const std::string& name) {
-  const auto found = index_.find(Key(name).Get());
-  if (found == index_.end()) return;
-  entries_.erase(found->second);
-  index_.erase(found);
+  const std::string& key = Key(name).Get();
+  const std::size_t slot = FindSlot(key, std::hash<std::string>()(key));
+  if (slot == kFree) return;
+  Stored& stored = entries_[index_[slot].entry];
+  if (last_ == &stored.entry) last_ = nullptr;
+  stored.removed = true;
+  stored.entry = Entry();
+  index_[slot].entry = kRemoved;
+  --live_;
 }
 
 bool CSymbolTable::IsModelName(const std::string& name) const {
-  return !entries_.empty() && entries_.front().type == kEsaShell &&
-         entries_.front().name == Key(name).Get();
+  const Entry* front = Front();
+  return front != nullptr && front->type == kEsaShell && front->name == Key(name).Get();
 }
 
 std::set<int>& CSymbolTable::Purge(std::set<int>& indices) {
-  if (entries_.empty()) {
+  std::vector<int> members;
+  Purge(members);
+  indices.insert(members.begin(), members.end());
+  return indices;
+}
+
+std::vector<int>& CSymbolTable::Purge(std::vector<int>& indices) {
+  const Entry* front = Front();
+  if (front == nullptr) {
     messages_.Out("Warning, symbol table empty, nothing to purge\n");
-  } else if (entries_.front().type != kEsaShell) {
+  } else if (front->type != kEsaShell) {
     messages_.Out("Warning, model name not found in symbol table, unable to purge\n");
   } else {
-    for (const EsaValue& member : entries_.front().value) indices.insert(member.index);
+    const EsaValueList& members = front->value;
+    indices.reserve(indices.size() + members.size());
+    for (const EsaValue& member : members) indices.push_back(member.index);
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
   }
   return indices;
 }
 
 void CSymbolTable::MakeAssemblies(std::vector<EsaAssembly>& assemblies) const {
-  for (const Entry& entry : entries_) {
-    if (entry.type != kEsaShell || entry.value.size() < 2) continue;
+  for (const Stored& stored : entries_) {
+    const Entry& entry = stored.entry;
+    if (stored.removed || entry.type != kEsaShell || entry.value.size() < 2) continue;
     EsaAssembly assembly;
     assembly.name = entry.name.compare(0, 4, "ASY_") == 0 ? entry.name : "ASY_" + entry.name;
     for (const EsaValue& member : entry.value) assembly.members.push_back(member.index);
@@ -118,7 +179,9 @@ void CSymbolTable::MakeAssemblies(std::vector<EsaAssembly>& assemblies) const {
 
 void CSymbolTable::Print(std::ostream& out) const {
   out << "\nSymbol table\n";
-  for (const Entry& entry : entries_) {
+  for (const Stored& stored : entries_) {
+    if (stored.removed) continue;
+    const Entry& entry = stored.entry;
     out << "\tEntry name: " << entry.name << "\n";
     out << "\tEntry type: " << entry.type << "\n";
     if (entry.value.empty()) out << "\tNULL data\n";
@@ -131,7 +194,11 @@ void CSymbolTable::Print(std::ostream& out) const {
 
 void CSymbolTable::Clear() {
   entries_.clear();
+  live_ = 0;
+  head_ = 0;
   index_.clear();
+  indexUsed_ = 0;
+  last_ = nullptr;
 }
 
 }  // namespace Brenn

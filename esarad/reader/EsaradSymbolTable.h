@@ -4,11 +4,10 @@
 // compared exactly. The table owns the stored value lists.
 #pragma once
 
+#include <deque>
 #include <iosfwd>
-#include <list>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "esarad/reader/EsaradMessages.h"
@@ -57,19 +56,48 @@ class CSymbolTable {
   bool IsModelName(const std::string& name) const;
   // Adds the primitive index of every member of the model symbol's value.
   std::set<int>& Purge(std::set<int>& indices);
+  // The same into a vector: the indices in ascending order without repeats.
+  std::vector<int>& Purge(std::vector<int>& indices);
   // Appends one assembly per shell entry of two or more members, in table order.
   void MakeAssemblies(std::vector<EsaAssembly>& assemblies) const;
   // A diagnostic dump.
   void Print(std::ostream& out) const;
   void Clear();
 
-  std::size_t Size() const { return entries_.size(); }
+  std::size_t Size() const { return live_; }
 
  private:
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t entry = 0;  // kFree, kRemoved, or the entry's position
+  };
+  static constexpr std::size_t kFree = ~std::size_t{0};
+  static constexpr std::size_t kRemoved = kFree - 1;
+
+  // The slot of the live entry of that (already cut) name, or kFree.
+  std::size_t FindSlot(const std::string& name, std::size_t hash) const;
+  Entry* FindEntry(const std::string& name);
+  // The first live entry, or null.
+  const Entry* Front() const;
+  void GrowIndex();
+
   EsaradMessages& messages_;
-  std::list<Entry> entries_;
-  // Name to entry, so that large models do not search the whole list.
-  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  // In insertion order; a removed entry stays as a hole (removed set), so that
+  // entries never move and adding one allocates only when a block is full.
+  struct Stored {
+    Entry entry;
+    bool removed = false;
+  };
+  std::deque<Stored> entries_;
+  std::size_t live_ = 0;
+  mutable std::size_t head_ = 0;  // no live entry before this position
+  // Name to entry position, open addressing, at most half full (removed
+  // slots included), so that large models do not search the whole list.
+  std::vector<Slot> index_;
+  std::size_t indexUsed_ = 0;
+  // The entry found last: statements name the same symbol several times in a
+  // row (declared, built, rotated, translated).
+  Entry* last_ = nullptr;
 };
 
 }  // namespace Brenn

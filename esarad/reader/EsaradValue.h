@@ -9,6 +9,7 @@
 // through the message sink and give the empty value; nothing stops the parse.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
@@ -35,8 +36,9 @@ struct EsaValue {
   int index = 0;       // a shell's primitive index (-1 for a half-space); 0 otherwise
 };
 
-// A value list: its nodes in order, contiguous. Most values are single numbers
-// or shells, so a list of one node is held without an allocation.
+// A value list: its nodes in order, contiguous. Most values are single
+// numbers, shells or triples (points, bulk values), so a list of up to three
+// nodes is held without an allocation.
 class EsaValueList {
  public:
   using value_type = EsaValue;
@@ -49,10 +51,10 @@ class EsaValueList {
   }
 
   bool empty() const { return size() == 0; }
-  std::size_t size() const { return many_.empty() ? single_ : many_.size(); }
-  EsaValue* begin() { return many_.empty() ? &one_ : many_.data(); }
+  std::size_t size() const { return many_.empty() ? few_ : many_.size(); }
+  EsaValue* begin() { return many_.empty() ? inline_.data() : many_.data(); }
   EsaValue* end() { return begin() + size(); }
-  const EsaValue* begin() const { return many_.empty() ? &one_ : many_.data(); }
+  const EsaValue* begin() const { return many_.empty() ? inline_.data() : many_.data(); }
   const EsaValue* end() const { return begin() + size(); }
   EsaValue& front() { return *begin(); }
   const EsaValue& front() const { return *begin(); }
@@ -60,40 +62,41 @@ class EsaValueList {
   const EsaValue& operator[](std::size_t i) const { return begin()[i]; }
 
   void push_back(const EsaValue& value) {
-    if (many_.empty() && single_ == 0) {
-      one_ = value;
-      single_ = 1;
+    if (many_.empty() && few_ < kInline) {
+      inline_[few_++] = value;
       return;
     }
-    if (many_.empty()) {
-      many_.reserve(4);
-      many_.push_back(one_);
-      single_ = 0;
-    }
+    if (many_.empty()) Spill(few_ + 1);
     many_.push_back(value);
   }
   // Appends the values of another list (position must be end()).
   void insert(const EsaValue* /*end*/, const EsaValue* first, const EsaValue* last) {
-    if (first == last) return;
-    if (last - first > 1 || !empty()) {
-      if (many_.empty()) {
-        many_.reserve(size() + static_cast<std::size_t>(last - first));
-        if (single_ != 0) many_.push_back(one_);
-        single_ = 0;
-      }
-      many_.insert(many_.end(), first, last);
+    const std::size_t count = static_cast<std::size_t>(last - first);
+    if (count == 0) return;
+    if (many_.empty() && few_ + count <= kInline) {
+      for (const EsaValue* p = first; p != last; ++p) inline_[few_++] = *p;
       return;
     }
-    push_back(*first);
+    if (many_.empty()) Spill(few_ + count);
+    many_.insert(many_.end(), first, last);
   }
   void clear() {
     many_.clear();
-    single_ = 0;
+    few_ = 0;
   }
 
  private:
-  EsaValue one_{};
-  std::size_t single_ = 0;  // 1 when one_ holds the only node
+  static constexpr std::size_t kInline = 3;
+
+  // Moves the inline nodes to the heap, with room for capacity nodes.
+  void Spill(std::size_t capacity) {
+    many_.reserve(capacity < 2 * kInline ? 2 * kInline : capacity);
+    many_.insert(many_.end(), inline_.begin(), inline_.begin() + static_cast<long>(few_));
+    few_ = 0;
+  }
+
+  std::array<EsaValue, kInline> inline_{};
+  std::size_t few_ = 0;  // nodes in inline_ while many_ is empty
   std::vector<EsaValue> many_;
 };
 

@@ -218,20 +218,47 @@ int CXMLParser::CurrentLine() const {
   return static_cast<int>(XML_GetCurrentLineNumber(expat_.get()));
 }
 
+namespace {
+
+// The bytes left in a stream that can tell its size; 0 when it cannot.
+std::size_t BytesLeft(std::istream& in) {
+  const std::ios::iostate state = in.rdstate();
+  const std::istream::pos_type here = in.tellg();
+  if (here == std::istream::pos_type(-1)) {
+    in.clear(state);
+    return 0;
+  }
+  in.seekg(0, std::ios::end);
+  const std::istream::pos_type end = in.tellg();
+  in.clear(state);
+  in.seekg(here);
+  return end == std::istream::pos_type(-1) || end < here ? 0 : static_cast<std::size_t>(end - here);
+}
+
+}  // namespace
+
 int CXMLParser::Parse(std::istream& in) {
+  // A short document gets a buffer of its own size, not a full chunk.
+  const std::size_t left = BytesLeft(in);
+  return Parse(in, left == 0 ? kChunkSize : std::min(left, kChunkSize));
+}
+
+int CXMLParser::Parse(std::istream& in, std::size_t chunkSize) {
   XML_Parser expat = expat_.get();
+  const std::size_t chunk = std::min(std::max<std::size_t>(chunkSize, 1), kChunkSize);
   for (;;) {
-    void* buffer = XML_GetBuffer(expat, static_cast<int>(kChunkSize));
+    void* buffer = XML_GetBuffer(expat, static_cast<int>(chunk));
     if (!buffer) {
       errorFlag_ = kNoBuffer;
       ReportError("Expat Error:  cannot allocate buffer");
       return 1;
     }
-    in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(kChunkSize));
+    in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(chunk));
     const auto count = static_cast<int>(in.gcount());
     const bool final = count == 0;
     Checked(XML_ParseBuffer(expat, count, final ? XML_TRUE : XML_FALSE));
-    if (final) {
+    // After an error Expat only repeats it; the rest is not fed to it.
+    if (final || errorFlag_ == kParseError) {
       if (!in.bad()) return 0;
       ReportError("Error:  cannot read the input");
       return 1;
@@ -245,14 +272,18 @@ int CXMLParser::Parse(std::string_view document) {
     const bool final = count == 0;
     Checked(XML_Parse(expat_.get(), document.data(), static_cast<int>(count),
                       final ? XML_TRUE : XML_FALSE));
-    if (final) return 0;
+    if (final || errorFlag_ == kParseError) return 0;
     document.remove_prefix(count);
   }
 }
 
+// The error is reported once, when Expat first finds it. Expat counts lines from
+// where the current buffer's parse began up to the error; a later call, which
+// only repeats the error, begins a new count at a point before the error that
+// depends on how the buffer was filled and would add those lines again.
 void CXMLParser::Checked(int status) {
   if (pending_) std::rethrow_exception(pending_);
-  if (status != XML_STATUS_ERROR) return;
+  if (status != XML_STATUS_ERROR || errorFlag_ == kParseError) return;
   XML_Parser expat = expat_.get();
   errorFlag_ = kParseError;
   ReportError("Expat Error (" + std::to_string(status) +

@@ -29,8 +29,9 @@
 // normalisation).
 //
 // Errors: a document that Expat rejects sets the error flag; the message, with
-// Expat's description and the line and column of the error, goes to the
-// standard error stream and is kept for ErrorMessage(). Handlers that already
+// Expat's description and the line and column of the error (the same for any
+// buffer size), goes to the standard error stream and is kept for
+// ErrorMessage(). The rest of the document is not parsed. Handlers that already
 // ran keep their effects. An exception thrown by a handler stops the parse and
 // propagates out of Parse().
 //
@@ -140,11 +141,13 @@ class CXMLParser {
   std::string CurrentPath() const;
 
   // Feeds the whole stream to Expat, chunk by chunk straight into Expat's
-  // buffer. Returns 1 when Expat could not provide a buffer or the stream
-  // failed to read, else 0; a document that Expat rejects only sets the error
-  // flag, and the remaining chunks are still read. Rethrows an exception
-  // thrown by a handler.
+  // buffer; a stream that can tell its size and holds less than a chunk is fed
+  // through a buffer of its own size. Returns 1 when Expat could not provide a
+  // buffer or the stream failed to read, else 0; a document that Expat rejects
+  // only sets the error flag. Rethrows an exception thrown by a handler.
   int Parse(std::istream& in);
+  // The same with chunks of the given size (1 to kChunkSize).
+  int Parse(std::istream& in, std::size_t chunkSize);
   // The same for a document held in memory, fed in chunks of the same size
   // without a copy into Expat's buffer. Returns 0.
   int Parse(std::string_view document);

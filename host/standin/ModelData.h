@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Trel/Caeapi/Records.h"
@@ -176,6 +177,11 @@ struct FemData {
   int unitKind = 1;
   int fieldsMode = 0;            // IFieldsManager::SetMode
   std::vector<int> csys;         // keys, creation order
+  // The largest csys label and the first key of each label, over the first
+  // csysScanned keys of csys (labels never change once created).
+  std::size_t csysScanned = 0;
+  int maxCsysLabel = 0;
+  std::unordered_map<int, int> csysByLabel;
   std::vector<int> variables;    // field variables of the part
   std::vector<int> fieldTables;  // field tables of the part
   std::vector<int> materials;    // keys, creation order (as the managers list them)

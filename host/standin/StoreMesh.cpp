@@ -40,20 +40,16 @@ int Store::AddElementCollector(int meshKey, const std::string& name, const std::
                                bool reference, const std::string& referenceName) {
   MeshCollectorData& mesh = meshCollectors.at(meshKey);
   FemData& fem = fems.at(mesh.femKey);
-  // Every element collector of the FEM, for the example schema and for the
-  // names already taken.
-  std::vector<int> all;
-  for (int meshCollector : fem.meshCollectors) {
-    const auto& keys = meshCollectors.at(meshCollector).elementCollectors;
-    all.insert(all.end(), keys.begin(), keys.end());
-  }
   ElementCollectorData collector;
   collector.key = NewKey();
   collector.meshKey = meshKey;
   collector.name = name;
   if (name.empty()) {
+    // The names already taken by the element collectors of the FEM.
     std::set<std::string> taken;
-    for (int key : all) taken.insert(elementCollectors.at(key).name);
+    for (int meshCollector : fem.meshCollectors)
+      for (int key : meshCollectors.at(meshCollector).elementCollectors)
+        taken.insert(elementCollectors.at(key).name);
     for (int n = 1;; ++n) {
       collector.name = family + "_" + std::to_string(n);
       if (taken.count(collector.name) == 0) break;
@@ -68,7 +64,12 @@ int Store::AddElementCollector(int meshKey, const std::string& name, const std::
   collector.reference = reference;
   collector.referenceName = referenceName;
   const int key = collector.key;
-  const int example = FirstWith(elementCollectors, all, &ElementCollectorData::family, family);
+  // The example schema: the first element collector of the FEM of that family.
+  int example = 0;
+  for (std::size_t m = 0; m < fem.meshCollectors.size() && example == 0; ++m)
+    example =
+        FirstWith(elementCollectors, meshCollectors.at(fem.meshCollectors[m]).elementCollectors,
+                  &ElementCollectorData::family, family);
   NewPropertySetFrom(key, key, family, family, "element-collector", family, example);
   if (reference) {
     const int exampleReference = example != 0 ? elementCollectors.at(example).referenceSetKey : 0;

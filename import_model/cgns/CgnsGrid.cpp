@@ -2,8 +2,10 @@
 
 #include <cgnslib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "foundation/core/StringFunctions.h"
@@ -61,9 +63,29 @@ void CollectCgnsNodeIds(const std::vector<int>& connectivity, std::size_t start,
   }
 }
 
+void CgnsGridSink::AddNodes(int firstId, const double* x, const double* y, const double* z,
+                            std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) AddNode(firstId + static_cast<int>(i), x[i], y[i], z[i]);
+}
+
+void CgnsGridSink::AddElements(const std::string& collector, int code, int firstId,
+                               int nodesPerElement, const int* nodeIds, std::size_t count) {
+  std::vector<int> nodes;
+  for (std::size_t e = 0; e < count; ++e) {
+    const int* first = nodeIds + e * static_cast<std::size_t>(nodesPerElement);
+    nodes.assign(first, first + nodesPerElement);
+    AddElement(collector, code, firstId + static_cast<int>(e), nodes);
+  }
+}
+
 namespace {
 
 void Log(const std::string& text) { Brenn::WriteLog(text); }
+
+// Structured cells are handed over in runs of this many hexahedra; the vertices of
+// an unstructured zone and the elements of a large section of one type are read in
+// runs of this many, so that the reader holds no whole copy of the zone.
+constexpr std::int64_t kCellRun = 1 << 16;
 
 // Closes the file however the read ends.
 class CgnsFile {
@@ -176,7 +198,7 @@ class GridReader {
     char zoneName[33] = {};
     cgsize_t size[9] = {};
     if (!Ok(cg_zone_read(fn_, b, z, zoneName, size))) return false;
-    vertexMap_.clear();
+    zoneVertices_ = 0;
     if (type == CGNS_ENUMV(Structured)) return ReadStructuredZone(b, z, cellDim, zoneName, size);
     return ReadUnstructuredZone(b, z, size[0]);
   }
@@ -204,14 +226,25 @@ class GridReader {
     auto v = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
       return static_cast<int>(first + i + ni * (j + nj * k));
     };
-    std::vector<int> nodes(8);
+    std::vector<int> run;
+    run.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(cells, kCellRun))) * 8);
+    auto flush = [&] {
+      const std::size_t count = run.size() / 8;
+      if (count == 0) return;
+      sink_.AddElements(zoneName, kHexa8, elementCounter_, 8, run.data(), count);
+      elementCounter_ += static_cast<int>(count);
+      run.clear();
+    };
     for (std::int64_t k = 0; k + 1 < nk; ++k)
       for (std::int64_t j = 0; j + 1 < nj; ++j)
         for (std::int64_t i = 0; i + 1 < ni; ++i) {
-          nodes = {v(i, j, k),     v(i + 1, j, k),     v(i + 1, j + 1, k),     v(i, j + 1, k),
-                   v(i, j, k + 1), v(i + 1, j, k + 1), v(i + 1, j + 1, k + 1), v(i, j + 1, k + 1)};
-          sink_.AddElement(zoneName, kHexa8, elementCounter_++, nodes);
+          const int hexa[8] = {
+              v(i, j, k),     v(i + 1, j, k),     v(i + 1, j + 1, k),     v(i, j + 1, k),
+              v(i, j, k + 1), v(i + 1, j, k + 1), v(i + 1, j + 1, k + 1), v(i, j + 1, k + 1)};
+          run.insert(run.end(), hexa, hexa + 8);
+          if (static_cast<std::int64_t>(run.size()) >= kCellRun * 8) flush();
         }
+    flush();
     return true;
   }
 
@@ -219,7 +252,8 @@ class GridReader {
     if (!Reserve(nodeCounter_, vertexCount, "nodes")) return false;
     cgsize_t rangeMin[3] = {1, 1, 1};
     cgsize_t rangeMax[3] = {vertexCount, 1, 1};
-    if (!ReadZoneNodes(b, z, static_cast<int>(vertexCount), rangeMin, rangeMax)) return false;
+    if (!ReadZoneNodes(b, z, static_cast<int>(vertexCount), rangeMin, rangeMax, kCellRun))
+      return false;
     int nsections = 0;
     if (!Ok(cg_nsections(fn_, b, z, &nsections))) return false;
     for (int s = 1; s <= nsections; ++s)
@@ -227,8 +261,12 @@ class GridReader {
     return true;
   }
 
-  // Reads the zone's three coordinate arrays and adds one node per vertex.
-  bool ReadZoneNodes(int b, int z, int count, cgsize_t* rangeMin, cgsize_t* rangeMax) {
+  // Reads the zone's three coordinate arrays and adds one node per vertex. With
+  // a run length (one-dimensional ranges only), the arrays are read that many
+  // vertices at a time; the first run asks for each coordinate's description before
+  // reading it, as a whole read does.
+  bool ReadZoneNodes(int b, int z, int count, cgsize_t* rangeMin, cgsize_t* rangeMax,
+                     std::int64_t run = 0) {
     int ncoords = 0;
     if (!Ok(cg_ncoords(fn_, b, z, &ncoords))) return false;
     if (ncoords != 3) return Fail(FormatHostMessage("Error, nb of coords isn't 3\n"));
@@ -238,26 +276,39 @@ class GridReader {
           FormatHostMessage("Error reading CGNS file %s: zone %d of base %d declares %d vertices, "
                             "more than the file holds\n",
                             path_.c_str(), z, b, count));
-    std::vector<double> xyz[3];
-    for (int c = 0; c < 3; ++c) {
-      CGNS_ENUMT(DataType_t) dataType;
-      char name[33] = {};
-      if (!Ok(cg_coord_info(fn_, b, z, c + 1, &dataType, name))) return false;
-      // Single precision is widened by the library as it reads.
-      if (dataType != CGNS_ENUMV(RealSingle) && dataType != CGNS_ENUMV(RealDouble))
-        return Fail(FormatHostMessage("Error, coordinate %s is not real but of data type %d\n",
-                                      name, static_cast<int>(dataType)));
-      xyz[c].resize(static_cast<std::size_t>(count));
-      if (count > 0 && !Ok(cg_coord_read(fn_, b, z, name, CGNS_ENUMV(RealDouble), rangeMin,
-                                         rangeMax, xyz[c].data())))
-        return false;
-    }
-    vertexMap_.assign(static_cast<std::size_t>(count) + 1, 0);
-    for (int j = 0; j < count; ++j) {
-      const std::size_t at = static_cast<std::size_t>(j);
-      sink_.AddNode(nodeCounter_, xyz[0][at], xyz[1][at], xyz[2][at]);
-      vertexMap_[at + 1] = nodeCounter_++;
-    }
+    const std::int64_t length = run > 0 && run < count ? run : count;
+    std::unique_ptr<double[]> xyz[3];
+    char names[3][33] = {};
+    // The zone's vertex v is node firstNode_ + v - 1.
+    firstNode_ = nodeCounter_;
+    zoneVertices_ = count;
+    if (length < count) sink_.ExpectNodes(static_cast<std::size_t>(count));
+    std::int64_t from = 0;
+    do {
+      const std::int64_t size = std::min<std::int64_t>(length, count - from);
+      if (length < count) {
+        rangeMin[0] = static_cast<cgsize_t>(from + 1);
+        rangeMax[0] = static_cast<cgsize_t>(from + size);
+      }
+      for (int c = 0; c < 3; ++c) {
+        if (from == 0) {
+          CGNS_ENUMT(DataType_t) dataType;
+          if (!Ok(cg_coord_info(fn_, b, z, c + 1, &dataType, names[c]))) return false;
+          // Single precision is widened by the library as it reads.
+          if (dataType != CGNS_ENUMV(RealSingle) && dataType != CGNS_ENUMV(RealDouble))
+            return Fail(FormatHostMessage("Error, coordinate %s is not real but of data type %d\n",
+                                          names[c], static_cast<int>(dataType)));
+          xyz[c].reset(new double[static_cast<std::size_t>(std::max<std::int64_t>(length, 1))]());
+        }
+        if (size > 0 && !Ok(cg_coord_read(fn_, b, z, names[c], CGNS_ENUMV(RealDouble), rangeMin,
+                                          rangeMax, xyz[c].get())))
+          return false;
+      }
+      sink_.AddNodes(nodeCounter_, xyz[0].get(), xyz[1].get(), xyz[2].get(),
+                     static_cast<std::size_t>(size));
+      nodeCounter_ += static_cast<int>(size);
+      from += size;
+    } while (from < count);
     return true;
   }
 
@@ -276,48 +327,113 @@ class GridReader {
     if (type != CGNS_ENUMV(MIXED) && code == 0) return true;
     if (dataSize < 0) return Fail(FormatHostMessage("Error, bad element data size in %s\n", name));
 
+    // A large section of one type whose data are one node list per element is read
+    // in runs of elements; any other is read whole.
+    const std::int64_t elements = static_cast<std::int64_t>(end) - start + 1;
+    int npe = 0;
+    std::int64_t sectionElement = 0;
+    if (type != CGNS_ENUMV(MIXED) && elements > kCellRun && cg_npe(type, &npe) == CG_OK &&
+        npe >= 1 && static_cast<std::int64_t>(dataSize) == elements * npe) {
+      std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(kCellRun * npe)]());
+      sink_.ExpectElements(static_cast<std::size_t>(elements));
+      for (std::int64_t first = start; first <= end; first += kCellRun) {
+        const std::int64_t last = std::min<std::int64_t>(end, first + kCellRun - 1);
+        if (!Ok(cg_elements_partial_read(fn_, b, z, s, static_cast<cgsize_t>(first),
+                                         static_cast<cgsize_t>(last), run.get(), nullptr)) ||
+            !HandOver(name, type, code, start, sectionElement, run.get(),
+                      static_cast<std::size_t>((last - first + 1) * npe)))
+          return false;
+      }
+      return true;
+    }
+
     // The parent data are not used, so the library is not asked for them.
-    std::vector<int> connectivity(static_cast<std::size_t>(dataSize));
+    std::unique_ptr<int[]> connectivity(new int[static_cast<std::size_t>(dataSize)]());
     const int status =
         type == CGNS_ENUMV(MIXED)
-            ? cg_poly_elements_read(fn_, b, z, s, connectivity.data(), nullptr, nullptr)
-            : cg_elements_read(fn_, b, z, s, connectivity.data(), nullptr);
+            ? cg_poly_elements_read(fn_, b, z, s, connectivity.get(), nullptr, nullptr)
+            : cg_elements_read(fn_, b, z, s, connectivity.get(), nullptr);
     if (!Ok(status)) return false;
+    return HandOver(name, type, code, start, sectionElement, connectivity.get(),
+                    static_cast<std::size_t>(dataSize));
+  }
 
-    std::vector<int> nodes;
-    std::size_t pos = 0;
-    std::int64_t sectionElement = 0;
-    while (pos < connectivity.size()) {
+  // Checks and hands over the elements of size connectivity entries of a section
+  // of that type (code 0 for MIXED, whose entries each start with the element's
+  // type); sectionElement counts the section's elements handed over before. The
+  // elements are translated in place (a MIXED section's type entries are squeezed
+  // out as it goes: the write position never passes the read position) and handed
+  // over in runs of one element type; a failing element ends the read after the
+  // elements before it were handed over.
+  bool HandOver(const char* name, int type, int code, cgsize_t start, std::int64_t& sectionElement,
+                int* data, std::size_t size) {
+    const int offset = firstNode_ - 1;
+    std::size_t pos = 0, written = 0, runStart = 0;
+    int runCode = 0, runNodes = 0, runFirst = elementCounter_;
+    auto flush = [&] {
+      if (written > runStart) {
+        const std::size_t count = (written - runStart) / static_cast<std::size_t>(runNodes);
+        sink_.AddElements(name, runCode, runFirst, runNodes, data + runStart, count);
+      }
+      runStart = written;
+      runFirst = elementCounter_;
+    };
+    int lastType = -1, npe = 0;
+    while (pos < size) {
       int elementType = type;
       int elementCode = code;
       if (type == CGNS_ENUMV(MIXED)) {
-        elementType = connectivity[pos];
+        elementType = data[pos];
         elementCode = CgnsElementTypeToCode(elementType);
-        if (elementCode == 0)
+        if (elementCode == 0) {
+          flush();
           return Fail(FormatHostMessage("Error, unknown elem type %d\n", elementType));
+        }
         ++pos;
       }
-      int npe = 0;
-      if (!Ok(cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(elementType), &npe))) return false;
-      if (npe < 1) return Fail(FormatHostMessage("Error, unknown elem type %d\n", elementType));
-      if (!Reserve(elementCounter_, 1, "elements")) return false;
+      if (elementType != lastType) {
+        if (!Ok(cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(elementType), &npe))) {
+          flush();
+          return false;
+        }
+        lastType = elementType;
+      }
+      if (npe < 1) {
+        flush();
+        return Fail(FormatHostMessage("Error, unknown elem type %d\n", elementType));
+      }
+      if (!Reserve(elementCounter_, 1, "elements")) {
+        flush();
+        return false;
+      }
       const std::int64_t fileElement = static_cast<std::int64_t>(start) + sectionElement++;
-      if (pos + static_cast<std::size_t>(npe) > connectivity.size())
+      const std::size_t count = static_cast<std::size_t>(npe);
+      if (pos + count > size) {
+        flush();
         return Fail(FormatHostMessage(
             "Error reading CGNS file %s: section %s: element %d has fewer nodes than its type\n",
             path_.c_str(), name, static_cast<int>(fileElement)));
-      for (std::size_t at = pos; at < pos + static_cast<std::size_t>(npe); ++at) {
-        const int vertex = connectivity[at];
-        if (vertex < 1 || static_cast<std::size_t>(vertex) >= vertexMap_.size())
+      }
+      for (std::size_t at = pos; at < pos + count; ++at) {
+        const int vertex = data[at];
+        if (vertex < 1 || vertex > zoneVertices_) {
+          flush();
           return Fail(FormatHostMessage(
               "Error reading CGNS file %s: section %s: element %d names vertex %d, which its "
               "zone does not define\n",
               path_.c_str(), name, static_cast<int>(fileElement), vertex));
+        }
       }
-      CollectCgnsNodeIds(connectivity, pos, npe, nodes, vertexMap_);
-      sink_.AddElement(name, elementCode, elementCounter_++, nodes);
-      pos += static_cast<std::size_t>(npe);
+      if (elementCode != runCode || npe != runNodes) {
+        flush();
+        runCode = elementCode;
+        runNodes = npe;
+      }
+      for (std::size_t at = pos; at < pos + count; ++at) data[written++] = data[at] + offset;
+      ++elementCounter_;
+      pos += count;
     }
+    flush();
     return true;
   }
 
@@ -328,7 +444,9 @@ class GridReader {
   int fn_ = -1;
   int nodeCounter_ = 1;
   int elementCounter_ = 1;
-  std::vector<int> vertexMap_;
+  // The current unstructured zone's first node number and vertex count.
+  int firstNode_ = 1;
+  int zoneVertices_ = 0;
 };
 
 }  // namespace

@@ -14,12 +14,17 @@
 // be numbered or held, ends the read with a message in the log file and result 1.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace BrennVorn {
 
-// Where the grid goes.
+// Where the grid goes. The reader hands the grid over in runs, in order: a zone's
+// nodes, and the elements of a section (or a structured zone) in runs of one type;
+// a large zone or section comes in several runs. A sink that takes runs whole
+// overrides AddNodes and AddElements; by default they hand every node and element
+// on alone.
 class CgnsGridSink {
  public:
   virtual ~CgnsGridSink() = default;
@@ -28,6 +33,17 @@ class CgnsGridSink {
   // (structured zones) or the section name.
   virtual void AddElement(const std::string& collector, int code, int id,
                           const std::vector<int>& nodeIds) = 0;
+  // count nodes numbered from firstId, coordinate i of each axis at x[i], y[i], z[i].
+  virtual void AddNodes(int firstId, const double* x, const double* y, const double* z,
+                        std::size_t count);
+  // count elements numbered from firstId, all of one collector and code, each with
+  // nodesPerElement node numbers, one after the other in nodeIds.
+  virtual void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
+                           const int* nodeIds, std::size_t count);
+  // Announce that the next count nodes, or the next count elements (all of one
+  // collector and code), follow in several runs: room may be made for them at once.
+  virtual void ExpectNodes(std::size_t /*count*/) {}
+  virtual void ExpectElements(std::size_t /*count*/) {}
 };
 
 // Reads the grid of the file at path into sink. unitSystem receives the import

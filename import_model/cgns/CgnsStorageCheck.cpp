@@ -5,9 +5,11 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
@@ -96,10 +98,33 @@ std::int64_t BytesPerValue(const char* type) {
   return 1;
 }
 
+// How deep links to other files may chain: the library opens every file of a chain
+// when a node behind the links is read.
+constexpr int kMaxLinkDepth = 8;
+
+// The files of a check: those on the chain of links being followed, and those
+// already found sound (each is walked once however often it is linked), by their
+// canonical paths.
+struct LinkedFiles {
+  std::vector<std::string> chain;
+  std::set<std::string> sound;
+};
+
+std::string Canonical(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string text = resolved;
+  std::free(resolved);
+  return text;
+}
+
+std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files);
+
 // Opens the file with the low-level interface and walks its tree.
 class TreeWalk {
  public:
-  explicit TreeWalk(std::int64_t fileSize) : fileSize_(fileSize) {}
+  TreeWalk(std::string path, std::int64_t fileSize, LinkedFiles& files)
+      : path_(std::move(path)), fileSize_(fileSize), files_(files) {}
   TreeWalk(const TreeWalk&) = delete;
   TreeWalk& operator=(const TreeWalk&) = delete;
   ~TreeWalk() {
@@ -108,8 +133,8 @@ class TreeWalk {
     cgio_close_file(cgio_);
   }
 
-  std::string Run(const std::string& path) {
-    if (cgio_open_file(path.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cgio_) != CG_OK)
+  std::string Run() {
+    if (cgio_open_file(path_.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cgio_) != CG_OK)
       return LibraryError();
     open_ = true;
     double root = 0;
@@ -140,12 +165,14 @@ class TreeWalk {
   }
 
  private:
-  // Checks one node and lists its children (none for a link).
+  // Checks one node and lists its children (none for a link; a link into another
+  // file has that file checked in turn, since the library opens it when the node is
+  // read).
   std::string CheckNode(double id, std::vector<double>& children) {
     children.clear();
     int linkLength = 0;
     if (cgio_is_link(cgio_, id, &linkLength) != CG_OK) return LibraryError();
-    if (linkLength > 0) return {};
+    if (linkLength > 0) return CheckLinkedFile(id);
     const std::string sizeError = CheckDataSize(id);
     if (!sizeError.empty()) return sizeError;
     int count = 0;
@@ -185,21 +212,42 @@ class TreeWalk {
     return {};
   }
 
+  std::string CheckLinkedFile(double id) {
+    char file[CGIO_MAX_FILE_LENGTH + 1] = {};
+    char node[CGIO_MAX_LINK_LENGTH + 1] = {};
+    if (cgio_get_link(cgio_, id, file, node) != CG_OK) return LibraryError();
+    if (file[0] == '\0') return {};  // a link inside this file: its target is walked
+    // The library's own search: the name as given, beside this file, then its link
+    // search path.
+    char found[CGIO_MAX_FILE_LENGTH + 1] = {};
+    if (cgio_find_file(path_.c_str(), file, CGIO_FILE_NONE, CGIO_MAX_FILE_LENGTH, found) != CG_OK)
+      return std::string("a node links to the file ") + file + ", which cannot be found";
+    const std::string linked = Canonical(found);
+    if (files_.sound.count(linked) != 0) return {};
+    for (const std::string& open : files_.chain)
+      if (open == linked) return {};  // being checked further up the chain
+    if (static_cast<int>(files_.chain.size()) >= kMaxLinkDepth)
+      return std::string("links to other files are nested too deep at ") + file;
+    std::int64_t linkedSize = 0;
+    const std::string error = CheckFile(linked, linkedSize, files_);
+    return error.empty() ? error : std::string("linked file ") + file + ": " + error;
+  }
+
   static std::string LibraryError() {
     char text[CGIO_MAX_ERROR_LENGTH + 1] = {};
     cgio_error_message(text);
     return text[0] != '\0' ? std::string(text) : std::string("the file cannot be read");
   }
 
+  std::string path_;
   std::int64_t fileSize_;
+  LinkedFiles& files_;
   int cgio_ = 0;
   bool open_ = false;
   std::vector<double> pending_;
 };
 
-}  // namespace
-
-std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize) {
+std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files) {
   fileSize = 0;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return "the file cannot be opened";
@@ -217,7 +265,18 @@ std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize) {
     return "the file is neither an ADF nor an HDF5 file";
   }
   in.close();
-  return TreeWalk(fileSize).Run(path);
+  files.chain.push_back(Canonical(path));
+  const std::string error = TreeWalk(path, fileSize, files).Run();
+  if (error.empty()) files.sound.insert(files.chain.back());
+  files.chain.pop_back();
+  return error;
+}
+
+}  // namespace
+
+std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize) {
+  LinkedFiles files;
+  return CheckFile(path, fileSize, files);
 }
 
 }  // namespace BrennVorn

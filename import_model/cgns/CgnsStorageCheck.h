@@ -10,7 +10,9 @@
 //  - walked node by node with the low-level calls (which read node headers and
 //    dimensions, never data), no node declares more data bytes than the file holds,
 //    or more children than the file could hold, and no node is reached twice.
-// Link nodes are not followed.
+// A link into another file has that file checked the same way (found as the library
+// finds it); a file that cannot be found, or links nested more than eight files
+// deep, are refused.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,14 @@
 #include "import_model/cgns/ImportCgns.h"
 
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "brenn_api/managers/elemdata/ElementCollectorData.h"
 #include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/nodes/NodeCollectorData.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
@@ -15,24 +23,112 @@ namespace BrennVorn {
 namespace {
 
 // Hands the grid to the model's managers, elements with empty attribute sets.
+//
+// The element manager places an element by comparing it with the collectors it
+// holds. An element of the same collector name, code and node count as one placed
+// before joins the same collector (collectors are only appended, so the first match
+// stays the first), so only the first element of each such key goes through that
+// search; the others join the collector it found directly.
 class ManagerSink : public CgnsGridSink {
  public:
   explicit ManagerSink(FeModel& fe)
       : nodes_(*fe.GetNodeManager()), elements_(*fe.GetElementManager()) {}
 
   void AddNode(int id, double x, double y, double z) override {
-    nodes_.AddNode(id, {x, y, z}, none_, false);
+    coords_[0] = x;
+    coords_[1] = y;
+    coords_[2] = z;
+    nodes_.AddNode(id, coords_, none_, false);
   }
   void AddElement(const std::string& collector, int code, int id,
                   const std::vector<int>& nodeIds) override {
-    elements_.AddElement(collector, ElementTypeKeyword(code), ElementFamilyName(code), id, nodeIds,
-                         none_, none_, nullptr, 7);
+    AddElements(collector, code, id, static_cast<int>(nodeIds.size()), nodeIds.data(), 1);
+  }
+
+  // A run's room is reserved at once (at least doubling what is held, so that
+  // many small zones or runs still grow the lists geometrically).
+  void AddNodes(int firstId, const double* x, const double* y, const double* z,
+                std::size_t count) override {
+    if (count == 0) return;
+    AddNode(firstId, x[0], y[0], z[0]);
+    const int index = nodes_.NodeList().back().first;
+    NodeCollectorData& group = nodes_.Group(index);
+    const std::size_t needed =
+        static_cast<std::size_t>(group.NumNodes()) + std::max(count, expectedNodes_) - 1;
+    expectedNodes_ = expectedNodes_ > count ? expectedNodes_ - count : 0;
+    if (index != reservedGroup_ || needed > reservedNodes_) {
+      reservedNodes_ = Room(group.NumNodes(), needed);
+      reservedGroup_ = index;
+      group.Reserve(static_cast<int>(reservedNodes_));
+    }
+    for (std::size_t i = 1; i < count; ++i)
+      AddNode(firstId + static_cast<int>(i), x[i], y[i], z[i]);
+  }
+  void ExpectNodes(std::size_t count) override { expectedNodes_ = count; }
+  void ExpectElements(std::size_t count) override { expectedElements_ = count; }
+
+  void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
+                   const int* nodeIds, std::size_t count) override {
+    if (count == 0) return;
+    // What was announced and is not in this run yet.
+    const std::size_t announced = expectedElements_;
+    expectedElements_ = announced > count ? announced - count : 0;
+    const std::size_t width = static_cast<std::size_t>(nodesPerElement);
+    std::size_t e = 0;
+    const Key key{collector, code, nodesPerElement};
+    auto known = collectors_.find(key);
+    if (known == collectors_.end()) {
+      nodeIds_.assign(nodeIds, nodeIds + width);
+      elements_.AddElement(collector, ElementTypeKeyword(code), ElementFamilyName(code), firstId,
+                           nodeIds_, none_, none_, nullptr, 7);
+      e = 1;
+      const int index = elements_.ElementPairs().back().collector;
+      // A collector that took the element with another node count (a family alias)
+      // keeps being searched.
+      if (elements_.Collector(index).NumNodesPerElement() == nodesPerElement)
+        known = collectors_.emplace(key, index).first;
+    }
+    if (known != collectors_.end() && e < count) {
+      ElementCollectorData& target = elements_.Collector(known->second);
+      const std::size_t needed =
+          static_cast<std::size_t>(target.NumElements()) + std::max(count, announced) - e;
+      if (needed > static_cast<std::size_t>(target.ExpectedNumElements()))
+        target.SetNumElements(static_cast<int>(Room(target.NumElements(), needed)));
+    }
+    for (; e < count; ++e) {
+      const int* first = nodeIds + e * width;
+      const int id = firstId + static_cast<int>(e);
+      if (known != collectors_.end()) {
+        elements_.AppendElement(known->second, id, first, nodesPerElement);
+        continue;
+      }
+      nodeIds_.assign(first, first + width);
+      elements_.AddElement(collector, ElementTypeKeyword(code), ElementFamilyName(code), id,
+                           nodeIds_, none_, none_, nullptr, 7);
+    }
   }
 
  private:
+  using Key = std::tuple<std::string, int, int>;  // collector name, code, node count
+
+  // Room for needed entries where held are: needed, or twice held when more (the
+  // numbering keeps both within int).
+  static std::size_t Room(int held, std::size_t needed) {
+    const std::size_t doubled = 2 * static_cast<std::size_t>(held);
+    return std::min<std::size_t>(std::max(needed, doubled), INT_MAX);
+  }
+
   NodeManager& nodes_;
   ElementManager& elements_;
   const Attributes none_;
+  std::vector<double> coords_ = std::vector<double>(3);
+  std::vector<int> nodeIds_;
+  std::map<Key, int> collectors_;
+  int reservedGroup_ = -1;
+  std::size_t reservedNodes_ = 0;
+  // Announced nodes and elements not handed over yet.
+  std::size_t expectedNodes_ = 0;
+  std::size_t expectedElements_ = 0;
 };
 
 }  // namespace

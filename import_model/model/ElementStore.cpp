@@ -1,6 +1,7 @@
 #include "import_model/model/ElementStore.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "foundation/core/StringTable.h"
@@ -87,6 +88,9 @@ ElementCollector::ElementCollector(int type, const PropertyBag& properties,
 BRENN_DEFINE_VALUE_SPECIAL_MEMBERS(ElementCollector)
 
 void ElementCollector::AddElement(const ElementEntry& entry) { pimpl_->elements.insert(entry); }
+void ElementCollector::AddElement(ElementEntry&& entry) {
+  pimpl_->elements.insert(std::move(entry));
+}
 
 int ElementCollector::GetType() const { return pimpl_->type; }
 std::string ElementCollector::GetName() const { return pimpl_->name; }
@@ -100,10 +104,16 @@ const std::set<ElementEntry>& ElementCollector::Elements() const { return pimpl_
 
 bool ElementCollector::operator==(const ElementCollector& other) const {
   if (this == &other) return true;
-  const Body& a = *pimpl_.operator->();
   const Body& b = *other.pimpl_.operator->();
-  return a.type == b.type && a.properties == b.properties && a.properties2 == b.properties2 &&
-         a.name == b.name && a.foreSectionId == b.foreSectionId && a.aftSectionId == b.aftSectionId;
+  return SameKind(b.type, b.properties, b.properties2, b.name, b.foreSectionId, b.aftSectionId);
+}
+
+bool ElementCollector::SameKind(int type, const PropertyBag& properties,
+                                const PropertyBag& properties2, const std::string& name,
+                                int foreSectionId, int aftSectionId) const {
+  const Body& a = *pimpl_.operator->();
+  return a.type == type && a.properties == properties && a.properties2 == properties2 &&
+         a.name == name && a.foreSectionId == foreSectionId && a.aftSectionId == aftSectionId;
 }
 
 // ---- ElementStore
@@ -111,17 +121,47 @@ bool ElementCollector::operator==(const ElementCollector& other) const {
 ElementStore::ElementStore() = default;
 ElementStore::~ElementStore() = default;
 
+namespace {
+
+// The second bag of every collector an element is added to directly.
+const PropertyBag& NoProperties() {
+  static const PropertyBag empty;
+  return empty;
+}
+
+std::size_t Mix(std::size_t seed, std::size_t value) {
+  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+}  // namespace
+
+ElementCollector& ElementStore::CollectorFor(int type, const std::string& name,
+                                             const PropertyBag& properties, int foreSectionId,
+                                             int aftSectionId) {
+  const PropertyBag& none = NoProperties();
+  if (last_ != nullptr &&
+      last_->SameKind(type, properties, none, name, foreSectionId, aftSectionId))
+    return *last_;
+  ElementCollector* found = FindEqual(type, name, properties, none, foreSectionId, aftSectionId);
+  if (found == nullptr)
+    found = &Append(ElementCollector(type, properties, name, foreSectionId, aftSectionId));
+  last_ = found;
+  return *found;
+}
+
 int ElementStore::AddElement(int type, const std::string& name, int id,
                              const PropertyBag& properties, const std::vector<int>& nodeIds,
                              int foreSectionId, int aftSectionId) {
-  ElementCollector candidate(type, properties, name, foreSectionId, aftSectionId);
-  ElementEntry entry(id, nodeIds);
-  if (ElementCollector* existing = FindEqual(candidate)) {
-    existing->AddElement(entry);
-    return 0;
-  }
-  candidate.AddElement(entry);
-  Append(std::move(candidate));
+  CollectorFor(type, name, properties, foreSectionId, aftSectionId)
+      .AddElement(ElementEntry(id, nodeIds));
+  return 0;
+}
+
+int ElementStore::AddElement(int type, const std::string& name, int id,
+                             const PropertyBag& properties, const int* nodeIds, int count,
+                             int foreSectionId, int aftSectionId) {
+  CollectorFor(type, name, properties, foreSectionId, aftSectionId)
+      .AddElement(ElementEntry(id, std::vector<int>(nodeIds, nodeIds + std::max(count, 0))));
   return 0;
 }
 
@@ -138,23 +178,40 @@ void ElementStore::AddCollector(const ElementCollector& collector) {
   Append(collector);
 }
 
-ElementStore::CollectorKey ElementStore::KeyOf(const ElementCollector& collector) {
-  return CollectorKey(collector.GetType(), collector.GetName(), collector.GetForeSectionId(),
-                      collector.GetAftSectionId());
+std::size_t ElementStore::KeyOf(int type, const std::string& name, const PropertyBag& properties,
+                                const PropertyBag& properties2, int foreSectionId,
+                                int aftSectionId) {
+  std::size_t seed = Mix(std::hash<int>()(type), std::hash<std::string>()(name));
+  seed = Mix(Mix(seed, std::hash<int>()(foreSectionId)), std::hash<int>()(aftSectionId));
+  return Mix(Mix(seed, properties.Hash()), properties2.Hash());
 }
 
-ElementCollector* ElementStore::FindEqual(const ElementCollector& collector) {
-  const auto range = byKey_.equal_range(KeyOf(collector));
-  for (auto it = range.first; it != range.second; ++it) {
-    if (*it->second == collector) return &*it->second;
+ElementCollector* ElementStore::FindEqual(int type, const std::string& name,
+                                          const PropertyBag& properties,
+                                          const PropertyBag& properties2, int foreSectionId,
+                                          int aftSectionId) {
+  const auto found =
+      byKey_.find(KeyOf(type, name, properties, properties2, foreSectionId, aftSectionId));
+  if (found == byKey_.end()) return nullptr;
+  for (CollectorList::iterator it : found->second) {
+    if (it->SameKind(type, properties, properties2, name, foreSectionId, aftSectionId)) return &*it;
   }
   return nullptr;
 }
 
-void ElementStore::Append(ElementCollector collector) {
-  CollectorKey key = KeyOf(collector);
+ElementCollector* ElementStore::FindEqual(const ElementCollector& collector) {
+  return FindEqual(collector.GetType(), collector.GetName(), collector.Properties(),
+                   collector.Properties2(), collector.GetForeSectionId(),
+                   collector.GetAftSectionId());
+}
+
+ElementCollector& ElementStore::Append(ElementCollector collector) {
+  const std::size_t key =
+      KeyOf(collector.GetType(), collector.GetName(), collector.Properties(),
+            collector.Properties2(), collector.GetForeSectionId(), collector.GetAftSectionId());
   collectors_.push_back(std::move(collector));
-  byKey_.emplace(std::move(key), std::prev(collectors_.end()));
+  byKey_[key].push_back(std::prev(collectors_.end()));
+  return collectors_.back();
 }
 
 const std::list<ElementCollector>& ElementStore::Collectors() const { return collectors_; }
@@ -189,29 +246,36 @@ void ElementStore::MarkSkipped(int id) { skipped_.insert(id); }
 void ElementStore::AddAxiShellId(int id) { axiShellIds_.insert(id); }
 void ElementStore::AddAxiSolidId(int id) { axiSolidIds_.insert(id); }
 bool ElementStore::IsSkipped(int id) const { return skipped_.count(id) != 0; }
-bool ElementStore::HasElement(int id) const { return index_.count(id) != 0; }
+bool ElementStore::HasElement(int id) const {
+  return std::binary_search(index_.begin(), index_.end(), id);
+}
 const std::set<int>& ElementStore::AxiShellIds() const { return axiShellIds_; }
 const std::set<int>& ElementStore::AxiSolidIds() const { return axiSolidIds_; }
 
 void ElementStore::IndexElementIds() {
   if (collectors_.empty()) return;
   index_.clear();
+  index_.reserve(static_cast<std::size_t>(NumElements()));
   for (const ElementCollector& collector : collectors_)
-    for (const ElementEntry& entry : collector.Elements()) index_.insert(entry.id);
+    for (const ElementEntry& entry : collector.Elements()) index_.push_back(entry.id);
+  std::sort(index_.begin(), index_.end());
+  index_.erase(std::unique(index_.begin(), index_.end()), index_.end());
 }
 
 void ElementStore::RemoveCollectors() {
   collectors_.clear();
   byKey_.clear();
+  last_ = nullptr;
 }
 
 void ElementStore::Clear() {
   collectors_.clear();
   byKey_.clear();
+  last_ = nullptr;
   skipped_.clear();
   axiShellIds_.clear();
   axiSolidIds_.clear();
-  index_.clear();
+  std::vector<int>().swap(index_);
 }
 
 }  // namespace BrennVorn

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/jexutl/ValueBody.h"
@@ -49,6 +49,7 @@ bool IsAxisymmetricType(int code);
 
 struct ElementEntry {
   ElementEntry(int id, const std::vector<int>& nodeIds) : id(id), nodeIds(nodeIds) {}
+  ElementEntry(int id, std::vector<int>&& nodeIds) : id(id), nodeIds(std::move(nodeIds)) {}
   bool operator<(const ElementEntry& other) const { return id < other.id; }
 
   int id;
@@ -69,6 +70,7 @@ class ElementCollector {
 
   // An id already held keeps its first element.
   void AddElement(const ElementEntry& entry);
+  void AddElement(ElementEntry&& entry);
 
   int GetType() const;
   std::string GetName() const;
@@ -85,6 +87,9 @@ class ElementCollector {
   // collector. The elements themselves are not compared.
   bool operator==(const ElementCollector& other) const;
   bool operator!=(const ElementCollector& other) const { return !(*this == other); }
+  // operator== against a collector described by its parts.
+  bool SameKind(int type, const PropertyBag& properties, const PropertyBag& properties2,
+                const std::string& name, int foreSectionId, int aftSectionId) const;
 
  private:
   struct Body;
@@ -104,6 +109,10 @@ class ElementStore {
                  const std::vector<int>& nodeIds, int foreSectionId, int aftSectionId);
   int AddElement(int type, int id, const PropertyBag& properties, const std::vector<int>& nodeIds,
                  int foreSectionId, int aftSectionId);
+  // The same from a node list of count ids, for readers that keep their node
+  // lists in flat arrays.
+  int AddElement(int type, const std::string& name, int id, const PropertyBag& properties,
+                 const int* nodeIds, int count, int foreSectionId, int aftSectionId);
   // Merges the collector's elements into the first equal collector, or appends a copy.
   void AddCollector(const ElementCollector& collector);
 
@@ -133,21 +142,29 @@ class ElementStore {
   void Clear();
 
  private:
-  // The collectors whose type, name and sections are those of the key, in the
-  // order they were added: equality is decided only among these, so adding an
-  // element does not compare its collector with every other.
-  using CollectorKey = std::tuple<int, std::string, int, int>;
-  static CollectorKey KeyOf(const ElementCollector& collector);
-  // The first collector equal to the given one, or null.
+  // The collectors by a hash of type, name, sections and both bags, each list in
+  // the order the collectors were added: equality is decided only among those of
+  // one hash, so adding an element costs the same however many collectors exist.
+  using CollectorList = std::list<ElementCollector>;
+  static std::size_t KeyOf(int type, const std::string& name, const PropertyBag& properties,
+                           const PropertyBag& properties2, int foreSectionId, int aftSectionId);
+  // The first collector equal to the described one, or null.
+  ElementCollector* FindEqual(int type, const std::string& name, const PropertyBag& properties,
+                              const PropertyBag& properties2, int foreSectionId, int aftSectionId);
   ElementCollector* FindEqual(const ElementCollector& collector);
-  void Append(ElementCollector collector);
+  ElementCollector& Append(ElementCollector collector);
+  ElementCollector& CollectorFor(int type, const std::string& name, const PropertyBag& properties,
+                                 int foreSectionId, int aftSectionId);
 
-  std::list<ElementCollector> collectors_;
-  std::multimap<CollectorKey, std::list<ElementCollector>::iterator> byKey_;
+  CollectorList collectors_;
+  std::unordered_map<std::size_t, std::vector<CollectorList::iterator>> byKey_;
+  // The collector the last element went to: consecutive elements mostly share one.
+  ElementCollector* last_ = nullptr;
   std::set<int> skipped_;
   std::set<int> axiShellIds_;
   std::set<int> axiSolidIds_;
-  std::set<int> index_;
+  // Ascending, without repeats.
+  std::vector<int> index_;
 };
 
 }  // namespace BrennVorn

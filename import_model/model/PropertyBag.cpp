@@ -1,5 +1,7 @@
 #include "import_model/model/PropertyBag.h"
 
+#include <functional>
+
 #include "import_model/model/ValueSpecialMembers.h"
 
 namespace BrennVorn {
@@ -101,6 +103,47 @@ const PropertyBag::Map<PropertyBag::XYTable>& PropertyBag::XYTables() const {
 }
 
 void PropertyBag::Clear() { pimpl_ = Brenn::ValueBody<Body>(); }
+
+namespace {
+
+std::size_t Mix(std::size_t seed, std::size_t value) {
+  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::size_t ValueHash(int value) { return std::hash<int>()(value); }
+std::size_t ValueHash(const std::string& value) { return std::hash<std::string>()(value); }
+std::size_t ValueHash(const PropertyBag::Reference& value) {
+  return Mix(ValueHash(value.id), ValueHash(value.kind));
+}
+// Values compared by more than their size are left to operator==.
+template <typename T>
+std::size_t ValueHash(const T&) {
+  return 0;
+}
+
+template <typename T>
+std::size_t MapHash(std::size_t seed, const PropertyBag::Map<T>& map) {
+  seed = Mix(seed, map.size());
+  for (const auto& entry : map)
+    seed = Mix(Mix(seed, std::hash<std::string>()(entry.first)), ValueHash(entry.second));
+  return seed;
+}
+
+}  // namespace
+
+std::size_t PropertyBag::Hash() const {
+  const Body& b = *pimpl_.operator->();
+  std::size_t seed = MapHash(0, b.ints);
+  seed = MapHash(seed, b.doubles);
+  seed = MapHash(seed, b.strings);
+  seed = MapHash(seed, b.doubleArrays);
+  seed = MapHash(seed, b.intArrays);
+  seed = MapHash(seed, b.bools);
+  seed = MapHash(seed, b.dateTimes);
+  seed = MapHash(seed, b.references);
+  seed = MapHash(seed, b.tableFactors);
+  return MapHash(seed, b.xyTables);
+}
 
 bool PropertyBag::operator==(const PropertyBag& other) const {
   return this == &other || *pimpl_.operator->() == *other.pimpl_.operator->();

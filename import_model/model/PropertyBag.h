@@ -10,6 +10,7 @@
 // A value type: copies are deep, assignment copies and then exchanges.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -99,6 +100,9 @@ class PropertyBag {
   // doubles are compared exactly.
   bool operator==(const PropertyBag& other) const;
   bool operator!=(const PropertyBag& other) const { return !(*this == other); }
+  // Equal bags hash equal: names, sizes and the integer, string and reference
+  // values go in; the contents of the arrays and tables only by their sizes.
+  std::size_t Hash() const;
 
  private:
   struct Body;

@@ -1,6 +1,7 @@
 #include "import_model/send/SendFem.h"
 
 #include <algorithm>
+#include <map>
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementManager.h"
@@ -72,8 +73,13 @@ int SendNodes(FeModel& fe, HostModel& model, bool keep) {
   if (model.nodes.empty()) return 0;
   NodeManager& nodes = *fe.GetNodeManager();
   const Attributes none;
-  for (const NodeRecord& node : model.nodes)
-    nodes.AddNode(node.GetId(), {node.GetX(), node.GetY(), node.GetZ()}, none, false);
+  std::vector<double> xyz(3);  // one buffer for every node
+  for (const NodeRecord& node : model.nodes) {
+    xyz[0] = node.GetX();
+    xyz[1] = node.GetY();
+    xyz[2] = node.GetZ();
+    nodes.AddNode(node.GetId(), xyz, none, false);
+  }
   EmptyUnlessKept(model.nodes, keep);
   return 0;
 }
@@ -103,9 +109,21 @@ int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
       section.SetTapered(aft > 0 && aft != fore);
       second.SetSectionRef(stSF::Get(1744).c_str(), section);
     }
-    for (const ElementEntry& entry : collector.Elements())
+    // Every element of the collector is added with the same names and attributes,
+    // so those of one node count all go where the first of them went: only that
+    // one is matched against the manager's collectors.
+    std::map<std::size_t, int> targets;
+    for (const ElementEntry& entry : collector.Elements()) {
+      const auto target = targets.find(entry.nodeIds.size());
+      if (target != targets.end()) {
+        elements.AppendElement(target->second, entry.id, entry.nodeIds.data(),
+                               static_cast<int>(entry.nodeIds.size()));
+        continue;
+      }
       elements.AddElement(name, keyword, family, entry.id, entry.nodeIds, first, second, nullptr,
                           kMatchAll);
+      targets.emplace(entry.nodeIds.size(), elements.ElementPairs().back().collector);
+    }
   }
   EADManager& ead = elements.GetEADManager();
   for (const auto& [id, bag] : model.elementData) {

@@ -89,7 +89,7 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       {Brenn::kThermicaTriangle, &ConvertTriangle},
       {Brenn::kThermicaPrism, &ConvertPrism},
   };
-  const CThermicaModel::Objects objects = thermica.GetObjects();
+  const CThermicaModel::Objects& objects = thermica.GetObjects();
   int32_t dropped = 0;
   for (const auto& entry : objects) {
     const CThermicaObject& object = entry.second;

@@ -46,7 +46,7 @@ class Params {
 
  private:
   const CThermicaObject& object_;
-  const CThermicaObject::Table table_;
+  const CThermicaObject::Table& table_;
 };
 
 CVector Unit(CVector v) {

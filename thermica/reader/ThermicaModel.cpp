@@ -1,13 +1,133 @@
 #include "thermica/reader/ThermicaModel.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 
 #include "thermica/reader/ThermicaMessages.h"
 #include "thermica/reader/ThermicaParser.h"
 #include "thermica/reader/ThermicaScanner.h"
 
 namespace Brenn {
+
+namespace {
+
+std::uint64_t HashHigh(std::string_view key) {
+  return static_cast<std::uint64_t>(std::hash<std::string_view>()(key)) << 32;
+}
+
+constexpr std::uint64_t kPositionBits = 0xffffffffu;
+
+}  // namespace
+
+const ThermicaObjects::value_type& ThermicaObjects::Entry(std::size_t position) const {
+  return *std::launder(
+      reinterpret_cast<const value_type*>(&blocks_[position / kBlock][position % kBlock]));
+}
+
+std::size_t ThermicaObjects::Slot(std::string_view key, std::uint64_t high) const {
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t slot = static_cast<std::size_t>(high >> 32) & mask;; slot = (slot + 1) & mask) {
+    const std::uint64_t held = index_[slot];
+    if (held == 0) return slot;
+    if ((held & ~kPositionBits) == high && Entry((held & kPositionBits) - 1).first == key)
+      return slot;
+  }
+}
+
+void ThermicaObjects::Reindex() {
+  std::size_t slots = 16;
+  while (slots < 2 * size_ + 2) slots *= 2;
+  index_.assign(slots, 0);
+  for (std::size_t i = 0; i < size_; ++i) {
+    const std::string& key = Entry(i).first;
+    const std::uint64_t high = HashHigh(key);
+    index_[Slot(key, high)] = high | (i + 1);
+  }
+}
+
+bool ThermicaObjects::Insert(std::string key, CThermicaObject&& object) {
+  if (index_.empty()) Reindex();
+  const std::uint64_t high = HashHigh(key);
+  const std::size_t slot = Slot(key, high);
+  if (index_[slot] != 0) return false;
+  const std::size_t position = size_;
+  if (position / kBlock == blocks_.size())
+    blocks_.push_back(std::unique_ptr<Cell[]>(new Cell[kBlock]));
+  new (&blocks_[position / kBlock][position % kBlock])
+      value_type(std::move(key), std::move(object));
+  ++size_;
+  if (sorted_ && position > 0 && Entry(order_.back()).first > Entry(position).first)
+    sorted_ = false;
+  order_.push_back(static_cast<std::uint32_t>(position));
+  rank_.push_back(static_cast<std::uint32_t>(position));
+  if (2 * size_ + 2 > index_.size()) {
+    Reindex();
+  } else {
+    index_[slot] = high | size_;
+  }
+  return true;
+}
+
+const CThermicaObject* ThermicaObjects::Lookup(std::string_view key) const {
+  if (size_ == 0) return nullptr;
+  const std::uint64_t held = index_[Slot(key, HashHigh(key))];
+  return held == 0 ? nullptr : &Entry((held & kPositionBits) - 1).second;
+}
+
+ThermicaObjects::const_iterator ThermicaObjects::find(std::string_view key) const {
+  Sort();
+  if (size_ == 0) return end();
+  const std::uint64_t held = index_[Slot(key, HashHigh(key))];
+  return held == 0 ? end() : const_iterator(this, rank_[(held & kPositionBits) - 1]);
+}
+
+const CThermicaObject& ThermicaObjects::at(std::string_view key) const {
+  const CThermicaObject* found = Lookup(key);
+  if (found == nullptr) throw std::out_of_range("ThermicaObjects::at");
+  return *found;
+}
+
+void ThermicaObjects::clear() {
+  for (std::size_t i = 0; i < size_; ++i) Entry(i).~value_type();
+  // The memory goes too: a model is read once per import.
+  std::vector<std::unique_ptr<Cell[]>>().swap(blocks_);
+  std::vector<std::uint64_t>().swap(index_);
+  std::vector<std::uint32_t>().swap(order_);
+  std::vector<std::uint32_t>().swap(rank_);
+  size_ = 0;
+  sorted_ = true;
+}
+
+void ThermicaObjects::SortNow() const {
+  // Sorted on the first eight bytes of each key as one number, the whole keys
+  // deciding only between equal heads: the keys themselves lie far apart.
+  struct Head {
+    std::uint64_t bytes;
+    std::uint32_t position;
+  };
+  std::vector<Head> heads(size_);
+  for (std::size_t i = 0; i < size_; ++i) {
+    const std::string& key = Entry(i).first;
+    std::uint64_t bytes = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+      bytes = (bytes << 8) | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
+    heads[i] = {bytes, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(heads.begin(), heads.end(), [this](const Head& a, const Head& b) {
+    if (a.bytes != b.bytes) return a.bytes < b.bytes;
+    return Entry(a.position).first < Entry(b.position).first;
+  });
+  for (std::size_t rank = 0; rank < size_; ++rank) {
+    order_[rank] = heads[rank].position;
+    rank_[heads[rank].position] = static_cast<std::uint32_t>(rank);
+  }
+  sorted_ = true;
+}
 
 CThermicaModel& CThermicaModel::Instance() {
   static CThermicaModel model;
@@ -23,19 +143,20 @@ void CThermicaModel::Clear() {
 }
 
 void CThermicaModel::AddObject(const CThermicaObject& object) {
-  objects_.emplace(IdPathText(object.GetIdPath()), object);
+  std::string key = IdPathText(object.GetIdPath());
+  if (objects_.Lookup(key) == nullptr) objects_.Insert(std::move(key), CThermicaObject(object));
 }
 
 void CThermicaModel::AddObject(CThermicaObject&& object) {
-  std::string key = IdPathText(object.GetIdPath());
-  if (objects_.find(key) == objects_.end()) objects_.emplace(std::move(key), std::move(object));
+  objects_.Insert(IdPathText(object.GetIdPath()), std::move(object));
 }
 
 void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
   // Items are numbered across the shape sections, last section and last item
   // of the file first; a "$COPY" takes the shape of its source here, so that
   // it copies the source as read so far.
-  std::vector<int> shapeNumbers;
+  std::vector<int>& shapeNumbers = shapeNumbers_;
+  shapeNumbers.clear();
   int total = 0;
   for (auto section = parsed.sections.rbegin(); section != parsed.sections.rend(); ++section) {
     if (section->kind != ThermicaSection::kShapes) continue;
@@ -44,11 +165,11 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
       shapeNumbers.push_back(total);
       if (item->shape->type.compare(0, 4, "COPY") != 0) continue;
       const std::string key = IdPathText(ParseIdList(item->shape->name));
-      const auto source = objects_.find(key);
-      if (source == objects_.end()) {
+      const CThermicaObject* source = objects_.Lookup(key);
+      if (source == nullptr) {
         ThermicaProblem() << "Unable to copy, object " << key << " not found\n";
-      } else if (source->second.GetShapeRecord()) {
-        item->shape = source->second.GetShapeRecord();
+      } else if (source->GetShapeRecord()) {
+        item->shape = source->GetShapeRecord();
       }
     }
   }

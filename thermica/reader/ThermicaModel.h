@@ -16,9 +16,14 @@
 // read goes on; a read never throws.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <istream>
-#include <map>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "thermica/reader/ThermicaObject.h"
@@ -33,10 +38,105 @@ struct ThermicaMaterial {
   double d[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 };
 
+// The objects of a model under their id path texts, in key order (byte-wise)
+// when read. Objects stay where they were built, in blocks that never move,
+// with a hash index on the keys; the key order is a list of positions, put in
+// order once, when the objects are first read after an insertion.
+class ThermicaObjects {
+ public:
+  using value_type = std::pair<std::string, CThermicaObject>;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = ThermicaObjects::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = const value_type&;
+
+    const_iterator() = default;
+    reference operator*() const { return owner_->Entry(owner_->order_[rank_]); }
+    pointer operator->() const { return &**this; }
+    const_iterator& operator++() {
+      ++rank_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++rank_;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.rank_ == b.rank_;
+    }
+    friend bool operator!=(const const_iterator& a, const const_iterator& b) {
+      return a.rank_ != b.rank_;
+    }
+
+   private:
+    friend class ThermicaObjects;
+    const_iterator(const ThermicaObjects* owner, std::size_t rank) : owner_(owner), rank_(rank) {}
+    const ThermicaObjects* owner_ = nullptr;
+    std::size_t rank_ = 0;
+  };
+  using iterator = const_iterator;
+
+  ThermicaObjects() = default;
+  ~ThermicaObjects() { clear(); }
+  ThermicaObjects(const ThermicaObjects&) = delete;
+  ThermicaObjects& operator=(const ThermicaObjects&) = delete;
+
+  // Inserts the object unless the key is present; true when inserted.
+  bool Insert(std::string key, CThermicaObject&& object);
+  // The object under the key, null when there is none.
+  const CThermicaObject* Lookup(std::string_view key) const;
+  void clear();
+
+  // Reading in key order.
+  const_iterator begin() const {
+    Sort();
+    return const_iterator(this, 0);
+  }
+  const_iterator end() const { return const_iterator(this, size_); }
+  const_iterator find(std::string_view key) const;
+  // The object under the key; throws std::out_of_range when there is none.
+  const CThermicaObject& at(std::string_view key) const;
+  std::size_t count(std::string_view key) const { return Lookup(key) != nullptr ? 1 : 0; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  static constexpr std::size_t kBlock = 1024;
+  struct alignas(value_type) Cell {
+    unsigned char bytes[sizeof(value_type)];
+  };
+
+  const value_type& Entry(std::size_t position) const;
+  // The slot of the key in the index: the one holding it, or the empty one
+  // where it would go.
+  std::size_t Slot(std::string_view key, std::uint64_t high) const;
+  void Reindex();
+  void Sort() const {
+    if (!sorted_) SortNow();
+  }
+  void SortNow() const;
+
+  std::vector<std::unique_ptr<Cell[]>> blocks_;
+  std::size_t size_ = 0;
+  // Open addressing, a power of two in size and at most half full: per slot
+  // the key's hash in the high half and the entry position + 1 in the low
+  // half, 0 for an empty slot.
+  std::vector<std::uint64_t> index_;
+  // Positions in key order, and the rank in that order of each position.
+  mutable std::vector<std::uint32_t> order_;
+  mutable std::vector<std::uint32_t> rank_;
+  mutable bool sorted_ = true;
+};
+
 class CThermicaModel {
  public:
   enum Units { kMeter = 2, kCentimeter = 3, kMillimeter = 4 };
-  using Objects = std::map<std::string, CThermicaObject>;
+  using Objects = ThermicaObjects;
 
   // The process-wide model that ReadThermicaFile fills and the importer reads.
   static CThermicaModel& Instance();
@@ -89,6 +189,8 @@ class CThermicaModel {
   std::string materialsFile_;
   std::string sourcePath_;
   Objects objects_;
+  // Scratch of AddParsedObject, kept for its buffer.
+  std::vector<int> shapeNumbers_;
 };
 
 // Reads one line of a materials file (LF or CR LF) and counts it in counter.

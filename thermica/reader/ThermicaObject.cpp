@@ -1,9 +1,13 @@
 #include "thermica/reader/ThermicaObject.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
+#include <stdexcept>
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/TextUtils.h"
@@ -29,26 +33,44 @@ class LogLineBuffer : public std::streambuf {
  protected:
   int overflow(int c) override {
     if (c == traits_type::eof()) return traits_type::not_eof(c);
-    if (c == '\n') {
-      Flush();
-    } else {
-      line_ += static_cast<char>(c);
-    }
+    const char ch = static_cast<char>(c);
+    xsputn(&ch, 1);
     return c;
+  }
+  // Whole texts at once: each piece up to a line feed joins the line, and the
+  // line feed hands the line on.
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const char* end = s + n;
+    while (s != end) {
+      const char* feed =
+          static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
+      if (feed == nullptr) {
+        line_.append(s, end);
+        break;
+      }
+      line_.append(s, feed);
+      Flush();
+      s = feed + 1;
+    }
+    return n;
   }
 
  private:
   void Flush() {
-    const std::string line = line_;
+    const std::size_t start = line_.find_first_not_of(' ');
+    const std::string_view text =
+        start == std::string::npos ? std::string_view() : std::string_view(line_).substr(start);
+    const auto startsWith = [text](std::string_view head) {
+      return text.substr(0, head.size()) == head;
+    };
+    if (startsWith("error") || startsWith("Error") || startsWith("Unable") || startsWith("line ") ||
+        startsWith("Cannot")) {
+      ReportReaderError(line_);
+    } else {
+      line_ += '\n';
+      WriteLog(line_);
+    }
     line_.clear();
-    const std::size_t start = line.find_first_not_of(' ');
-    const std::string text = start == std::string::npos ? std::string() : line.substr(start);
-    if (text.compare(0, 5, "error") == 0 || text.compare(0, 5, "Error") == 0 ||
-        text.compare(0, 6, "Unable") == 0 || text.compare(0, 5, "line ") == 0 ||
-        text.compare(0, 6, "Cannot") == 0)
-      ReportReaderError(line);
-    else
-      WriteLog(line + "\n");
   }
 
   std::string line_;
@@ -102,12 +124,44 @@ int KindOfType(std::string type) {
   return kThermicaNone;
 }
 
+// Calls each(piece) for the blank-separated pieces of the text, in order,
+// until each returns false.
+template <typename Each>
+void ForEachPiece(std::string_view text, Each each) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t next = text.find(' ', pos);
+    if (next == std::string_view::npos) next = text.size();
+    if (next > pos && !each(text.substr(pos, next - pos))) return;
+    pos = next + 1;
+  }
+}
+
+// A piece read as the C conversion does (leading part, 0.0 when there is
+// none). The pieces are number texts, which the exact conversion reads alone;
+// anything else goes through the C conversion.
+double PieceValue(std::string_view piece) {
+  const char* first = piece.data();
+  const char* last = first + piece.size();
+  if (first != last && ((*first >= '0' && *first <= '9') || *first == '-' || *first == '.')) {
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(first, last, value);
+    if (result.ec == std::errc() && result.ptr == last) return value;
+  }
+  return ToDouble(std::string(piece), 0.0);
+}
+
 // The number at position index (0-based) of the text, if it has one.
 bool NumberAt(const std::string& text, std::size_t index, int& value) {
-  const std::vector<int> numbers = ParseIdList(text);
-  if (index >= numbers.size()) return false;
-  value = numbers[index];
-  return true;
+  std::size_t at = 0;
+  bool found = false;
+  ForEachPiece(text, [&](std::string_view piece) {
+    if (at++ != index) return true;
+    value = TruncateToInt(PieceValue(piece));
+    found = true;
+    return false;
+  });
+  return found;
 }
 
 int MeshCount(const CThermicaObject::Table& mesh, std::size_t index) {
@@ -152,20 +206,56 @@ CNamedPoint FindNamedPoint(const std::string& name, bool& found) {
   return CNamedPoint();
 }
 
-std::string IdPathText(const std::vector<int>& idPath) {
-  std::string text;
+void AppendIdPathText(const std::vector<int>& idPath, std::string& text) {
   for (int id : idPath) {
-    text += std::to_string(id);
+    char digits[16];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, id);
+    text.append(digits, result.ptr);
     text += '-';
   }
+}
+
+std::string IdPathText(const std::vector<int>& idPath) {
+  std::string text;
+  AppendIdPathText(idPath, text);
   return text;
 }
 
-std::vector<int> ParseIdList(const std::string& text) {
+std::vector<int> ParseIdList(std::string_view text) {
   std::vector<int> ids;
-  for (const std::string& piece : Tokenize(text, " "))
-    ids.push_back(TruncateToInt(ToDouble(piece, 0.0)));
+  ids.reserve(4);
+  ForEachPiece(text, [&ids](std::string_view piece) {
+    ids.push_back(TruncateToInt(PieceValue(piece)));
+    return true;
+  });
   return ids;
+}
+
+ThermicaTable::ThermicaTable(std::initializer_list<value_type> entries) {
+  entries_.reserve(entries.size());
+  for (const value_type& entry : entries) emplace(entry.first, entry.second);
+}
+
+bool ThermicaTable::emplace(std::string_view keyword, std::string value) {
+  const auto at = std::lower_bound(
+      entries_.begin(), entries_.end(), keyword,
+      [](const value_type& entry, std::string_view key) { return entry.first < key; });
+  if (at != entries_.end() && at->first == keyword) return false;
+  entries_.emplace(at, std::string(keyword), std::move(value));
+  return true;
+}
+
+ThermicaTable::const_iterator ThermicaTable::find(std::string_view keyword) const {
+  const auto at = std::lower_bound(
+      entries_.begin(), entries_.end(), keyword,
+      [](const value_type& entry, std::string_view key) { return entry.first < key; });
+  return at != entries_.end() && at->first == keyword ? at : entries_.end();
+}
+
+const std::string& ThermicaTable::at(std::string_view keyword) const {
+  const auto found = find(keyword);
+  if (found == end()) throw std::out_of_range("ThermicaTable::at");
+  return found->second;
 }
 
 int MeshCount1(const CThermicaObject::Table& mesh) { return MeshCount(mesh, 0); }
@@ -198,7 +288,11 @@ std::vector<double> CThermicaObject::GetPoint(int kind, const std::string& text,
   }
   found = true;
   std::vector<double> values;
-  for (const std::string& piece : Tokenize(text, " ")) values.push_back(ToDouble(piece, 0.0));
+  values.reserve(3);
+  ForEachPiece(text, [&values](std::string_view piece) {
+    values.push_back(PieceValue(piece));
+    return true;
+  });
   if (values.size() < 3) values.resize(3, 0.0);
   return values;
 }
@@ -262,7 +356,10 @@ void CThermicaObject::ApplyShift() {
 
 void CThermicaObject::AddShape(const ThermicaShapeRecord& record) {
   type_ = record.type;
-  name_ += record.type + "-" + record.name;
+  name_ += record.type;
+  name_ += '-';
+  name_ += record.name;
+  shape_.reserve(shape_.size() + record.parameters.size());
   for (auto parameter = record.parameters.rbegin(); parameter != record.parameters.rend();
        ++parameter) {
     if (parameter->kind != ThermicaParameter::kName) {
@@ -284,10 +381,14 @@ CThermicaObject CThermicaObject::Build(const ThermicaParsedObject& parsed, int l
   CThermicaObject object;
   object.idPath_ = ParseIdList(parsed.idPath);
   if (splitNumber != 0) object.idPath_.push_back(splitNumber);
-  object.name_ = parsed.name + "-" + IdPathText(object.idPath_);
+  object.name_.reserve(parsed.name.size() + 32);
+  object.name_ += parsed.name;
+  object.name_ += '-';
+  AppendIdPathText(object.idPath_, object.name_);
   object.line_ = parsed.line;
 
   const auto fill = [](Table& table, const ThermicaParameterList& parameters) {
+    table.reserve(table.size() + parameters.size());
     for (auto p = parameters.rbegin(); p != parameters.rend(); ++p)
       table.emplace(p->keyword, p->value);
   };

@@ -2,9 +2,12 @@
 // name, id path, parameter tables and placement steps.
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "thermica/reader/ThermicaParseRecords.h"
@@ -67,16 +70,51 @@ enum ThermicaKind {
   kThermicaPrism = 11
 };
 
+// Keyword to value text, in keyword order (byte-wise); a keyword is held once
+// and the first value inserted stays. An object's tables hold a few entries
+// each, so they are kept in one sorted array rather than a node per entry.
+class ThermicaTable {
+ public:
+  using value_type = std::pair<std::string, std::string>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+  using iterator = const_iterator;
+
+  ThermicaTable() = default;
+  ThermicaTable(std::initializer_list<value_type> entries);
+
+  // Room for count entries in all.
+  void reserve(std::size_t count) { entries_.reserve(count); }
+  // Inserts the entry unless the keyword is held; true when inserted.
+  bool emplace(std::string_view keyword, std::string value);
+  const_iterator find(std::string_view keyword) const;
+  // The value of the keyword; throws std::out_of_range when it is not held.
+  const std::string& at(std::string_view keyword) const;
+  std::size_t count(std::string_view keyword) const { return find(keyword) != end() ? 1 : 0; }
+
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+
+  friend bool operator==(const ThermicaTable& a, const ThermicaTable& b) {
+    return a.entries_ == b.entries_;
+  }
+  friend bool operator!=(const ThermicaTable& a, const ThermicaTable& b) { return !(a == b); }
+
+ private:
+  std::vector<value_type> entries_;
+};
+
 class CThermicaObject {
  public:
-  // Keyword to value text; a keyword is held once and the first value
-  // inserted stays.
-  using Table = std::map<std::string, std::string>;
+  using Table = ThermicaTable;
 
   CThermicaObject() = default;
   virtual ~CThermicaObject() = default;
   CThermicaObject(const CThermicaObject&) = default;
   CThermicaObject& operator=(const CThermicaObject&) = default;
+  CThermicaObject(CThermicaObject&&) = default;
+  CThermicaObject& operator=(CThermicaObject&&) = default;
 
   int GetKind() const { return kind_; }
   const std::string& GetName() const { return name_; }
@@ -130,9 +168,11 @@ class CThermicaObject {
 
 // "%d-" for each number: {1, 2} gives "1-2-".
 std::string IdPathText(const std::vector<int>& idPath);
+// Appends the same text to text.
+void AppendIdPathText(const std::vector<int>& idPath, std::string& text);
 // The blank-separated numbers of the text, each read as a double and cut
 // toward zero (0 for an unreadable piece; out-of-range values saturate).
-std::vector<int> ParseIdList(const std::string& text);
+std::vector<int> ParseIdList(std::string_view text);
 // The mesh counts at positions 1, 2 and 3: the larger of the "NODE" and
 // "ELEM" numbers there ("NODE" counts 1 when absent), at least 1.
 int MeshCount1(const CThermicaObject::Table& mesh);

@@ -1,7 +1,10 @@
 #include "thermica/reader/ThermicaParser.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/ReaderDiagnostics.h"
@@ -89,6 +92,12 @@ bool IsThermalNumberItem(int t) {
 bool IsThermalItem(int t) { return IsThermalTupleItem(t) || IsThermalNumberItem(t); }
 bool IsOpenParenthesis(int t) { return t == '('; }
 bool IsPropertyItem(int t) { return t == kCMaterial || t == kCCoating || t == kCBcoating; }
+// Appends to a list, which takes room for a few items at its first.
+void Add(ThermicaParameterList& list, ThermicaParameter&& parameter) {
+  if (list.capacity() == 0) list.reserve(4);
+  list.push_back(std::move(parameter));
+}
+
 bool IsMaterialItem(int t) {
   return t == kDName || t == kDMaterial || t == kDCoating || t == kDBcoating;
 }
@@ -139,7 +148,13 @@ class Parser {
 
   void Advance() {
     token_ = thmk_lex(scanner_);
-    SetReaderLine(scanner_.Line());
+    ReaderLine(scanner_.Line());
+  }
+  // What is reported from now on names this line.
+  void ReaderLine(int line) {
+    if (line == readerLine_) return;
+    readerLine_ = line;
+    SetReaderLine(line);
   }
   // Consumes the current token as part of the construct being read.
   void Accept() {
@@ -268,13 +283,37 @@ class Parser {
     return text;
   }
 
+  // The parsed object and its sections are reused from one object to the
+  // next, so that their lists keep their buffers: an object costs the heap
+  // only what the model keeps of it.
+  void StartObject() {
+    for (ThermicaSection& section : object_.sections) {
+      section.parameters.clear();
+      for (ThermicaShapeItem& item : section.items) {
+        if (item.parameters.capacity() == 0) continue;
+        item.parameters.clear();
+        spareLists_.push_back(std::move(item.parameters));
+      }
+      section.items.clear();
+      spareSections_.push_back(std::move(section));
+    }
+    object_.sections.clear();
+  }
+  ThermicaSection TakeSection() {
+    if (spareSections_.empty()) return ThermicaSection();
+    ThermicaSection section = std::move(spareSections_.back());
+    spareSections_.pop_back();
+    return section;
+  }
+
   void ParseObject() {
-    ThermicaParsedObject object;
+    StartObject();
+    ThermicaParsedObject& object = object_;
     object.line = scanner_.Line();
     object.idPath = IdPath();
     object.name = Words(" ");
     for (bool more = true; more;) {
-      ThermicaSection section;
+      ThermicaSection section = TakeSection();
       switch (token_) {
         case kCopy: {
           Accept();
@@ -303,9 +342,9 @@ class Parser {
           Expect(kColour);
           Expect('=');
           if (token_ == kNumber) {
-            section.parameters.push_back({"COLOUR", "GREEN", ThermicaParameter::kName});
+            Add(section.parameters, {"COLOUR", "GREEN", ThermicaParameter::kName});
           } else if (IsColour(token_)) {
-            section.parameters.push_back({"COLOUR", KeywordText(token_), ThermicaParameter::kName});
+            Add(section.parameters, {"COLOUR", KeywordText(token_), ThermicaParameter::kName});
           } else {
             throw SyntaxError();
           }
@@ -323,13 +362,14 @@ class Parser {
           break;
         default:
           more = false;
+          spareSections_.push_back(std::move(section));
           continue;
       }
       object.sections.push_back(std::move(section));
     }
     ThermicaMessages() << "  object: " << object.idPath << " / " << object.name << "\n";
     // What the object's building reports names the object's header line.
-    SetReaderLine(object.line);
+    ReaderLine(object.line);
     model_.AddParsedObject(object);
   }
 
@@ -338,7 +378,7 @@ class Parser {
     if (!IsAxisItem(item)) throw SyntaxError();
     const std::string keyword = KeywordText(item);
     KeywordAndEquals();
-    list.push_back(IsAxisNumberItem(item) ? Number(keyword) : TupleOrName(keyword));
+    Add(list, IsAxisNumberItem(item) ? Number(keyword) : TupleOrName(keyword));
   }
 
   // "POINT / name" with one number, or one to three numbers in parentheses;
@@ -368,7 +408,7 @@ class Parser {
     if (token_ == kPoint) {
       PointDefinition();
     } else {
-      list.push_back({keyword, Tuple(), ThermicaParameter::kTuple});
+      Add(list, {keyword, Tuple(), ThermicaParameter::kTuple});
     }
   }
 
@@ -380,14 +420,18 @@ class Parser {
     if (item == kBase) {
       ExpectName();
     } else if (IsShapeNumberParameter(item)) {
-      list.push_back(Number(keyword));
+      Add(list, Number(keyword));
     } else {
-      list.push_back(TupleOrName(keyword));
+      Add(list, TupleOrName(keyword));
     }
   }
 
   void ShapeItem(std::vector<ThermicaShapeItem>& items) {
     ThermicaShapeItem item;
+    if (!spareLists_.empty()) {
+      item.parameters = std::move(spareLists_.back());
+      spareLists_.pop_back();
+    }
     if (const char* type = ShapeTypeText(token_)) {
       auto shape = std::make_shared<ThermicaShapeRecord>();
       shape->type = type;
@@ -399,7 +443,13 @@ class Parser {
         shape->name = WordText();
         Accept();
       }
-      OneOrMore(IsShapeParameter, [&] { ShapeParameter(shape->parameters); });
+      // Read into a list kept for its buffer; the record keeps them without
+      // spare room, for as long as the model lives.
+      ThermicaParameterList& read = shapeParameters_;
+      read.clear();
+      OneOrMore(IsShapeParameter, [&] { ShapeParameter(read); });
+      shape->parameters.reserve(read.size());
+      std::move(read.begin(), read.end(), std::back_inserter(shape->parameters));
       item.tag = ThermicaShapeItem::kShape;
       item.shape = std::move(shape);
     } else if (token_ == kMesh) {
@@ -437,11 +487,11 @@ class Parser {
     const std::string keyword = KeywordText(item);
     KeywordAndEquals();
     if (item != kSide) {
-      list.push_back(TupleOrNumber(keyword));
+      Add(list, TupleOrNumber(keyword));
       return;
     }
     if (token_ != kPos && token_ != kNeg && token_ != kBoth && token_ != kNone) throw SyntaxError();
-    list.push_back({"SIDE", KeywordText(token_), ThermicaParameter::kName});
+    Add(list, {"SIDE", KeywordText(token_), ThermicaParameter::kName});
     Accept();
   }
 
@@ -450,7 +500,7 @@ class Parser {
     if (IsThermalTupleItem(item)) {
       const std::string keyword = KeywordText(item);
       KeywordAndEquals();
-      list.push_back(TupleOrNumber(keyword));
+      Add(list, TupleOrNumber(keyword));
       return;
     }
     if (!IsThermalNumberItem(item)) throw SyntaxError();
@@ -458,7 +508,7 @@ class Parser {
                                 : item == kTaue2 ? "TAUED"
                                                  : KeywordText(item);
     KeywordAndEquals();
-    list.push_back(Number(keyword));
+    Add(list, Number(keyword));
   }
 
   void PropertyItem(ThermicaParameterList& list) {
@@ -466,13 +516,19 @@ class Parser {
     if (!IsPropertyItem(item)) throw SyntaxError();
     KeywordAndEquals();
     std::string name = ExpectName();
-    if (item == kCMaterial) list.push_back({"MATERIAL", std::move(name), ThermicaParameter::kName});
+    if (item == kCMaterial) Add(list, {"MATERIAL", std::move(name), ThermicaParameter::kName});
   }
 
   ThermicaScanner& scanner_;
   CThermicaModel& model_;
   int& warnings_;
+  ThermicaParsedObject object_;
+  std::vector<ThermicaSection> spareSections_;
+  ThermicaParameterList shapeParameters_;
+  std::vector<ThermicaParameterList> spareLists_;
   int token_ = kEndOfInput;
+  // The line last handed to the reader diagnostics.
+  int readerLine_ = -1;
   // Tokens still to accept before the next error is reported.
   int countdown_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "thermica/reader/ThermicaScanner.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
 namespace Brenn {
 
@@ -144,12 +146,49 @@ constexpr KeywordForm kDollarForms[] = {
 
 constexpr std::size_t kLongestWordForm = 12;
 
-const std::unordered_map<std::string, int>& WordKeywords() {
-  static const std::unordered_map<std::string, int> table = [] {
-    std::unordered_map<std::string, int> result;
-    for (const KeywordForm& form : kWordForms) result.emplace(form.text, form.token);
-    return result;
-  }();
+// The word forms in an open-addressing hash table on their text (all upper
+// case), so that a name costs one probe or two.
+class WordTable {
+ public:
+  WordTable() {
+    for (const KeywordForm& form : kWordForms) {
+      const std::size_t length = std::strlen(form.text);
+      std::size_t slot = Hash(form.text, length) & kMask;
+      while (slots_[slot].token != 0) slot = (slot + 1) & kMask;
+      Slot& entry = slots_[slot];
+      std::memcpy(entry.text, form.text, length);
+      entry.length = length;
+      entry.token = form.token;
+    }
+  }
+  static std::size_t Hash(const char* text, std::size_t length) {
+    std::size_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i)
+      hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return hash;
+  }
+  // The token of the upper-case text, 0 when it is no word form.
+  int Find(const char* upper, std::size_t length, std::size_t hash) const {
+    for (std::size_t slot = hash & kMask;; slot = (slot + 1) & kMask) {
+      const Slot& entry = slots_[slot];
+      if (entry.token == 0) return 0;
+      if (entry.length == length && std::memcmp(entry.text, upper, length) == 0) return entry.token;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSize = 512;
+  static constexpr std::size_t kMask = kSize - 1;
+  struct Slot {
+    char text[kLongestWordForm] = {};
+    std::size_t length = 0;
+    int token = 0;
+  };
+  Slot slots_[kSize];
+};
+
+const WordTable& WordKeywords() {
+  static const WordTable table;
   return table;
 }
 
@@ -175,9 +214,17 @@ namespace {
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsNameChar(int c) {
-  return IsLetter(c) || IsDigit(c) || c == '_' || c == '"' || c == '+' || c == '-' || c == '.';
-}
+// The bytes that may continue a name, as a table (c is -1 past the end).
+struct NameChars {
+  bool table[257] = {};
+  NameChars() {
+    for (int c = 0; c < 256; ++c)
+      table[c + 1] =
+          IsLetter(c) || IsDigit(c) || c == '_' || c == '"' || c == '+' || c == '-' || c == '.';
+  }
+};
+const NameChars kNameChars;
+bool IsNameChar(int c) { return kNameChars.table[c + 1]; }
 int Upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
 }  // namespace
@@ -188,10 +235,11 @@ ThermicaScanner::ThermicaScanner(const std::string& bytes)
     : owned_(std::make_unique<std::istringstream>(bytes)), in_(*owned_) {}
 
 void ThermicaScanner::Refill() {
-  if (pos_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
-    end_ -= pos_;
-    pos_ = 0;
+  if (start_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+    end_ -= start_;
+    pos_ -= start_;
+    start_ = 0;
   }
   if (buffer_.size() < end_ + kChunk) buffer_.resize(end_ + kChunk);
   in_.read(buffer_.data() + end_, static_cast<std::streamsize>(kChunk));
@@ -201,7 +249,7 @@ void ThermicaScanner::Refill() {
   if (got == 0 || in_.eof()) inputDone_ = true;
 }
 
-int ThermicaScanner::Peek(std::size_t k) {
+int ThermicaScanner::PeekRefilling(std::size_t k) {
   while (pos_ + k >= end_) {
     if (inputDone_) return -1;
     Refill();
@@ -209,37 +257,31 @@ int ThermicaScanner::Peek(std::size_t k) {
   return static_cast<unsigned char>(buffer_[pos_ + k]);
 }
 
-void ThermicaScanner::Take() {
-  text_.push_back(buffer_[pos_]);
-  ++pos_;
-}
-
-void ThermicaScanner::Skip(std::size_t count) { pos_ += count; }
-
 int ThermicaScanner::Lex() {
+  textReady_ = false;
   for (;;) {
-    text_.clear();
+    start_ = pos_;
     const int c = Peek();
-    if (c < 0) return Thmk::kEndOfInput;
+    if (c < 0) return Token(Thmk::kEndOfInput);
     switch (c) {
       case '\n':
         ++line_;
-        Skip(1);
+        ++pos_;
         continue;
       case ' ':
       case '\t':
       case '\r':
       case '&':
-        Skip(1);
+        ++pos_;
         continue;
       case '#':
-        for (int d = Peek(); d >= 0 && d != '\n'; d = Peek()) Skip(1);
+        SkipComment();
         continue;
       case '$':
         return ScanDollar();
       case '\0':
-        Take();
-        return Thmk::kNulByte;
+        ++pos_;
+        return Token(Thmk::kNulByte);
       default:
         break;
     }
@@ -247,56 +289,126 @@ int ThermicaScanner::Lex() {
     if (IsDigit(c) || c == '.' || c == '+' || c == '-') {
       const std::size_t length = NumberLength();
       if (length > 0) {
-        for (std::size_t i = 0; i < length; ++i) Take();
-        value_.number = std::strtod(text_.c_str(), nullptr);
+        pos_ += length;
+        Token(Thmk::kNumber);
+        value_.number = NumberValue();
         return Thmk::kNumber;
       }
     }
-    Take();
-    return c;
+    ++pos_;
+    return Token(c);
+  }
+}
+
+double ThermicaScanner::NumberValue() {
+  const char* first = buffer_.data() + start_;
+  const char* last = first + length_;
+  // Most numbers are short decimals without an exponent: their digits make an
+  // integer below 2^53 and their fraction at most 22 places, so that one
+  // division of two exact doubles gives the correctly rounded value, the same
+  // as the full conversion.
+  {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExactLimit = std::uint64_t(1) << 53;
+    const char* p = first;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    std::uint64_t mantissa = 0;
+    int places = 0;
+    bool point = false;
+    for (; p != last; ++p) {
+      if (*p >= '0' && *p <= '9') {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (mantissa >= kExactLimit) break;
+        if (point) ++places;
+      } else if (*p == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (p == last && places <= 22) {
+      double value = static_cast<double>(mantissa);
+      if (places > 0) value /= kPowersOfTen[places];
+      return negative ? -value : value;
+    }
+  }
+  const char* digits = *first == '+' ? first + 1 : first;
+  double value = 0.0;
+  const std::from_chars_result result = std::from_chars(digits, last, value);
+  if (result.ec == std::errc() && result.ptr == last) return value;
+  // Out of range (overflow to infinity, underflow to a subnormal or zero):
+  // the C conversion gives the value the format has always had.
+  numberText_.assign(first, length_);
+  return std::strtod(numberText_.c_str(), nullptr);
+}
+
+void ThermicaScanner::SkipComment() {
+  // Up to the line feed, which is left for the line count.
+  for (;;) {
+    const char* from = buffer_.data() + pos_;
+    const void* feed = std::memchr(from, '\n', end_ - pos_);
+    if (feed != nullptr) {
+      pos_ += static_cast<std::size_t>(static_cast<const char*>(feed) - from);
+      return;
+    }
+    pos_ = end_;
+    start_ = pos_;
+    if (Peek() < 0) return;
   }
 }
 
 int ThermicaScanner::ScanDollar() {
-  Take();
   // Blanks between "$" and its word belong to the keyword; when no keyword
   // follows they would be skipped anyway, so they are consumed either way.
-  std::string blanks;
-  while (Peek() == ' ') {
-    blanks.push_back(' ');
-    Skip(1);
-  }
+  std::size_t blanks = 0;
+  while (Peek(1 + blanks) == ' ') ++blanks;
+  const std::size_t word = 1 + blanks;
   for (const Thmk::KeywordForm& form : Thmk::kDollarForms) {
     const std::size_t length = std::strlen(form.text);
     std::size_t i = 0;
-    while (i < length && Upper(Peek(i)) == form.text[i]) ++i;
+    while (i < length && Upper(Peek(word + i)) == form.text[i]) ++i;
     if (i < length) continue;
-    text_ += blanks;
-    for (i = 0; i < length; ++i) Take();
+    pos_ += word + length;
+    Token(form.token);
     if (form.token == Thmk::kTextBlock) SkipTextBlock();
     return form.token;
   }
+  pos_ += word;
+  length_ = 1;
   return '$';
 }
 
 void ThermicaScanner::SkipTextBlock() {
-  // The block runs up to the next "$", which starts the next token.
-  for (int c = Peek(); c >= 0 && c != '$'; c = Peek()) {
+  // The block runs up to the next "$", which starts the next token. The
+  // token's own text is kept apart, so that the block needs no buffer.
+  Text();
+  for (;;) {
+    start_ = pos_;
+    const int c = Peek();
+    if (c < 0 || c == '$') return;
     if (c == '\n') ++line_;
-    Skip(1);
+    ++pos_;
   }
 }
 
 int ThermicaScanner::ScanNameOrKeyword() {
-  while (IsNameChar(Peek())) Take();
-  if (text_.size() <= Thmk::kLongestWordForm) {
-    std::string upper(text_);
-    for (char& ch : upper) ch = static_cast<char>(Upper(static_cast<unsigned char>(ch)));
-    const auto& keywords = Thmk::WordKeywords();
-    const auto found = keywords.find(upper);
-    if (found != keywords.end()) return found->second;
+  std::size_t length = 1;
+  while (IsNameChar(Peek(length))) ++length;
+  pos_ += length;
+  Token(Thmk::kName);
+  const char* text = buffer_.data() + start_;
+  if (length <= Thmk::kLongestWordForm) {
+    char upper[Thmk::kLongestWordForm];
+    for (std::size_t i = 0; i < length; ++i)
+      upper[i] = static_cast<char>(Upper(static_cast<unsigned char>(text[i])));
+    const Thmk::WordTable& keywords = Thmk::WordKeywords();
+    if (const int token = keywords.Find(upper, length, Thmk::WordTable::Hash(upper, length)))
+      return token;
   }
-  value_.text = text_;
+  value_.text.assign(text, length);
   return Thmk::kName;
 }
 

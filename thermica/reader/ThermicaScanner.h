@@ -179,7 +179,15 @@ class ThermicaScanner {
   int Lex();
 
   // The text of the last token as matched (empty at the end of the input).
-  const std::string& Text() const { return text_; }
+  // Tokens are cut as views of the read buffer; the text is copied out only
+  // when asked for.
+  const std::string& Text() const {
+    if (!textReady_) {
+      text_.assign(buffer_.data() + start_, length_);
+      textReady_ = true;
+    }
+    return text_;
+  }
   const ThermicaTokenValue& Value() const { return value_; }
   // The current line: 1 plus the line feeds consumed so far.
   int Line() const { return line_; }
@@ -188,26 +196,44 @@ class ThermicaScanner {
   static constexpr std::size_t kChunk = 8192;
 
   // The byte at offset k from the current position, or -1 past the end.
-  int Peek(std::size_t k = 0);
+  int Peek(std::size_t k = 0) {
+    if (pos_ + k < end_) return static_cast<unsigned char>(buffer_[pos_ + k]);
+    return PeekRefilling(k);
+  }
+  int PeekRefilling(std::size_t k);
+  // Reads the next chunk; the bytes from the start of the current token on
+  // are kept.
   void Refill();
-  // Appends the current byte to the token text and moves past it.
-  void Take();
-  void Skip(std::size_t count);
+  // Ends the token at the current position.
+  int Token(int token) {
+    length_ = pos_ - start_;
+    return token;
+  }
 
   int ScanDollar();
   int ScanNameOrKeyword();
   // The length of the number that starts at the current position, 0 if none.
   std::size_t NumberLength();
+  // The value of the number token just cut.
+  double NumberValue();
+  void SkipComment();
   void SkipTextBlock();
 
   std::unique_ptr<std::istringstream> owned_;
   std::istream& in_;
   std::vector<char> buffer_;
+  // The current token is buffer_[start_, start_ + length_); pos_ is where
+  // the scan goes on.
+  std::size_t start_ = 0;
+  std::size_t length_ = 0;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool inputDone_ = false;
   int line_ = 1;
-  std::string text_;
+  mutable std::string text_;
+  mutable bool textReady_ = false;
+  // The text of a number that needs the C conversion (kept for its buffer).
+  std::string numberText_;
   ThermicaTokenValue value_;
 };
 

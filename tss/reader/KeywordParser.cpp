@@ -1,7 +1,9 @@
 #include "tss/reader/KeywordParser.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "foundation/expr/ExprEvaluator.h"
@@ -9,8 +11,6 @@
 
 namespace Brenn {
 
-const char* const kTssValueDelimiters = "\" ,";
-const char* const kTssWordDelimiters = " \"\n";
 const char* const Parser::kEndOfLine = "parser::end-of-file::parser";
 
 namespace {
@@ -32,20 +32,28 @@ void ReportValueError(const std::string& message, const std::string& token) {
 
 }  // namespace
 
-std::string StringTokenizer::NextToken(const std::string& delimiters) {
-  if (exhausted_) return std::string();
-  const std::size_t start = text_.find_first_not_of(delimiters, position_);
-  if (start == std::string::npos) {
+std::string_view TokenCursor::Next(std::string_view delimiters) {
+  if (exhausted_) return std::string_view();
+  auto delimiter = [delimiters](char c) {
+    for (char d : delimiters)
+      if (c == d) return true;
+    return false;
+  };
+  const std::size_t size = text_.size();
+  std::size_t start = position_;
+  while (start < size && delimiter(text_[start])) ++start;
+  if (start >= size) {
     exhausted_ = true;
-    return std::string();
+    return std::string_view();
   }
-  const std::size_t end = text_.find_first_of(delimiters, start);
-  if (end == std::string::npos) {
+  std::size_t end = start;
+  while (end < size && !delimiter(text_[end])) ++end;
+  if (end == size) {
     exhausted_ = true;
     return text_.substr(start);
   }
   position_ = end + 1;
-  if (position_ >= text_.size()) exhausted_ = true;
+  if (position_ >= size) exhausted_ = true;
   return text_.substr(start, end - start);
 }
 
@@ -53,8 +61,8 @@ std::size_t FindNoCase(const std::string& text, const std::string& pattern) {
   return Folded(text).find(Folded(pattern));
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
 }
 
 bool ValueAfterEquals(const std::string& text, std::string& value) {
@@ -64,19 +72,32 @@ bool ValueAfterEquals(const std::string& text, std::string& value) {
   return true;
 }
 
+bool ValueAfterEquals(std::string_view text, std::string_view& value) {
+  const std::size_t eq = text.find('=');
+  if (eq == std::string_view::npos) return false;
+  value = text.substr(eq + 1);
+  return true;
+}
+
 std::string LowerFrom(const std::string& text, std::size_t position) {
   return Folded(text.substr(position));
 }
 
+void FoldInto(std::string_view text, std::string& folded) {
+  folded.assign(text);
+  for (char& c : folded) c = Lower(c);
+}
+
 KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords)
-    : byFirst_(256), containers_(keywords.size()) {
+    : groupStart_(257, 0), containers_(keywords.size()) {
   for (const std::string& keyword : keywords) keywords_.push_back(Folded(keyword));
+  std::vector<std::vector<std::size_t>> byFirst(256);
   for (std::size_t i = 0; i < keywords_.size(); ++i) {
     const std::string& keyword = keywords_[i];
     if (keyword.empty())
       empty_.push_back(i);
     else
-      byFirst_[static_cast<unsigned char>(keyword[0])].push_back(i);
+      byFirst[static_cast<unsigned char>(keyword[0])].push_back(i);
     for (std::size_t j = 0; j < keywords_.size(); ++j) {
       const std::string& longer = keywords_[j];
       if (longer.size() <= keyword.size()) continue;
@@ -85,25 +106,60 @@ KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords)
         containers_[i].push_back({j, d});
     }
   }
+  for (std::size_t c = 0; c < 256; ++c) {
+    groupStart_[c] = candidates_.size();
+    for (std::size_t i : byFirst[c])
+      candidates_.push_back({keywords_[i].data(), keywords_[i].size(), i});
+  }
+  groupStart_[256] = candidates_.size();
 }
 
-void KeywordIndex::FirstOccurrences(const std::string& folded,
+void KeywordIndex::FirstOccurrences(std::string_view folded,
                                     std::vector<std::size_t>& first) const {
   first.assign(keywords_.size(), std::string::npos);
-  for (std::size_t i : empty_) first[i] = 0;
-  for (std::size_t k = 0; k < folded.size(); ++k) {
-    for (std::size_t i : byFirst_[static_cast<unsigned char>(folded[k])]) {
-      if (first[i] == std::string::npos &&
-          folded.compare(k, keywords_[i].size(), keywords_[i]) == 0)
-        first[i] = k;
-    }
-  }
+  std::vector<std::size_t> found;
+  Scan(folded, first, found);
 }
 
-bool KeywordIndex::InsideLonger(std::size_t i, const std::string& folded, std::size_t k) const {
+void KeywordIndex::Scan(std::string_view folded, std::vector<std::size_t>& first,
+                        std::vector<std::size_t>& found) const {
+  if (first.size() != keywords_.size()) {
+    first.assign(keywords_.size(), std::string::npos);
+  } else {
+    for (const std::size_t i : found) first[i] = std::string::npos;
+  }
+  found.clear();
+  for (std::size_t i : empty_) {
+    first[i] = 0;
+    found.push_back(i);
+  }
+  const std::size_t size = folded.size();
+  const char* const text = folded.data();
+  const Candidate* const candidates = candidates_.data();
+  const std::size_t* const groupStart = groupStart_.data();
+  for (std::size_t k = 0; k < size; ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    const std::size_t left = size - k;
+    for (std::size_t j = groupStart[c]; j < groupStart[c + 1]; ++j) {
+      const Candidate& candidate = candidates[j];
+      // The first character matches by construction; the second is compared
+      // before the rest.
+      if (candidate.size > left || first[candidate.keyword] != std::string::npos) continue;
+      if (candidate.size > 1 &&
+          (text[k + 1] != candidate.text[1] ||
+           std::memcmp(text + k + 2, candidate.text + 2, candidate.size - 2) != 0))
+        continue;
+      first[candidate.keyword] = k;
+      found.push_back(candidate.keyword);
+    }
+  }
+  if (found.size() > 1) std::sort(found.begin(), found.end());
+}
+
+bool KeywordIndex::InsideLonger(std::size_t i, std::string_view folded, std::size_t k) const {
   for (const Container& c : containers_[i]) {
     const std::string& longer = keywords_[c.keyword];
-    if (c.offset <= k && folded.compare(k - c.offset, longer.size(), longer) == 0) return true;
+    if (c.offset <= k && folded.substr(k - c.offset, longer.size()) == longer) return true;
   }
   return false;
 }
@@ -119,23 +175,31 @@ bool Parser::HasKeyword(const std::string& line) const {
                      [](std::size_t k) { return k != std::string::npos; });
 }
 
+void Parser::CutLine(std::string_view line, KeywordScratch& scratch) const {
+  std::vector<std::size_t>& cuts = scratch.cuts;
+  cuts.clear();
+  FoldInto(line, scratch.folded);
+  // The end-of-line mark is never sought in the line: it is the line's end.
+  index_.Scan(scratch.folded, scratch.lineFirst, scratch.lineFound);
+  const bool quoted = line.find('"') != std::string_view::npos;
+  for (const std::size_t i : scratch.lineFound) {
+    const std::size_t k = scratch.lineFirst[i];
+    // An occurrence inside quoted text is not a cut.
+    if (!quoted ||
+        std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(k), '"') % 2 == 0)
+      cuts.push_back(k);
+  }
+  cuts.push_back(line.size());
+  std::sort(cuts.begin(), cuts.end());
+}
+
 std::vector<std::string> Parser::MatchKeywords(const std::vector<std::string>& lines) const {
   std::vector<std::string> parts;
   parts.reserve(2 * lines.size());
-  std::vector<std::size_t> first;
-  std::vector<std::size_t> cuts;
+  KeywordScratch scratch;
   for (const std::string& line : lines) {
-    cuts.clear();
-    // The end-of-line mark is never sought in the line: it is the line's end.
-    index_.FirstOccurrences(Folded(line), first);
-    for (const std::size_t k : first) {
-      if (k == std::string::npos) continue;
-      // An occurrence inside quoted text is not a cut.
-      if (std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(k), '"') % 2 == 0)
-        cuts.push_back(k);
-    }
-    cuts.push_back(line.size());
-    std::sort(cuts.begin(), cuts.end());
+    CutLine(line, scratch);
+    const std::vector<std::size_t>& cuts = scratch.cuts;
     for (std::size_t j = 0; j + 1 < cuts.size(); ++j)
       parts.push_back(line.substr(cuts[j], cuts[j + 1] - cuts[j]));
   }
@@ -170,13 +234,45 @@ bool tssMatParser::IsTableContinuation(const std::string& line, std::string& acc
   return true;
 }
 
-double EvalRealToken(const std::string& text, const std::string& delimiters) {
-  StringTokenizer tokens(text);
-  const std::string token = tokens.NextToken(delimiters);
-  ExprEvaluator& evaluator = ExprEvaluator::Instance();
+namespace {
+
+// The value of a token that is a plain decimal number ("12", "-0.5", "+3.",
+// ".25"), read as the evaluator reads it; false for anything else (names,
+// operators, exponents, more than one full stop), which the evaluator reads.
+bool PlainDecimal(std::string_view token, double& value) {
+  const char* first = token.data();
+  const char* const last = first + token.size();
+  // One sign at most: from_chars takes a minus only.
+  const char* digits = first;
+  if (first != last && *first == '+')
+    digits = ++first;
+  else if (first != last && *first == '-')
+    digits = first + 1;
+  bool digit = false;
+  int stops = 0;
+  for (const char* p = digits; p != last; ++p) {
+    if (*p >= '0' && *p <= '9')
+      digit = true;
+    else if (*p == '.' && ++stops == 1)
+      continue;
+    else
+      return false;
+  }
+  if (!digit) return false;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  return ec == std::errc() && end == last;
+}
+
+}  // namespace
+
+double EvalRealToken(std::string_view text, std::string_view delimiters) {
+  TokenCursor tokens(text);
+  const std::string_view token = tokens.Next(delimiters);
   double value = 0.0;
+  if (PlainDecimal(token, value)) return value;
+  ExprEvaluator& evaluator = ExprEvaluator::Instance();
   int assigned = 0;
-  if (evaluator.Evaluate(token, value, assigned) != 0) {
+  if (evaluator.Evaluate(std::string(token), value, assigned) != 0) {
     std::string message;
     std::string offending;
     evaluator.ErrorText(message, offending);
@@ -186,13 +282,13 @@ double EvalRealToken(const std::string& text, const std::string& delimiters) {
   return value;
 }
 
-int32_t EvalIntToken(const std::string& text, const std::string& delimiters) {
+int32_t EvalIntToken(std::string_view text, std::string_view delimiters) {
   const double value = std::trunc(EvalRealToken(text, delimiters));
   // NaN fails both comparisons.
   if (!(value >= std::numeric_limits<int32_t>::min() &&
         value <= std::numeric_limits<int32_t>::max())) {
-    StringTokenizer tokens(text);
-    ReportValueError("Value out of integer range", tokens.NextToken(delimiters));
+    TokenCursor tokens(text);
+    ReportValueError("Value out of integer range", std::string(tokens.Next(delimiters)));
     return 0;
   }
   return static_cast<int32_t>(value);

@@ -11,41 +11,79 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace Brenn {
 
 // Delimiters of the value handlers: double quote, blank, comma.
-extern const char* const kTssValueDelimiters;
+inline constexpr char kTssValueDelimiters[] = "\" ,";
 // Delimiters of the file readers' words: blank, double quote, line feed.
-extern const char* const kTssWordDelimiters;
+inline constexpr char kTssWordDelimiters[] = " \"\n";
 
-// Reads tokens from a copy of a text. Runs of delimiters never give empty
-// tokens, so an empty result always means that no token is left.
-class StringTokenizer {
+// Reads tokens from a text it does not own, which must outlive it. Runs of
+// delimiters never give empty tokens, so an empty result always means that no
+// token is left. A token takes the delimiter after it along: the next token
+// is sought from the character after that one.
+class TokenCursor {
  public:
-  explicit StringTokenizer(std::string text) : text_(std::move(text)) {}
+  explicit TokenCursor(std::string_view text) : text_(text) {}
 
   // The next token for this delimiter set; empty when the text is exhausted.
-  std::string NextToken(const std::string& delimiters);
+  std::string_view Next(std::string_view delimiters);
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+  bool exhausted_ = false;
+};
+
+// Reads tokens from a copy of a text, as TokenCursor does.
+class StringTokenizer {
+ public:
+  explicit StringTokenizer(std::string text) : text_(std::move(text)), cursor_(text_) {}
+  StringTokenizer(const StringTokenizer&) = delete;
+  StringTokenizer& operator=(const StringTokenizer&) = delete;
+
+  // The next token for this delimiter set; empty when the text is exhausted.
+  std::string NextToken(const std::string& delimiters) {
+    return std::string(cursor_.Next(delimiters));
+  }
+  std::string_view NextView(std::string_view delimiters) { return cursor_.Next(delimiters); }
 
  private:
   std::string text_;
-  std::size_t position_ = 0;
-  bool exhausted_ = false;
+  TokenCursor cursor_;
+};
+
+// The lines of one record, as a range over strings held elsewhere.
+struct LineRange {
+  const std::string* first = nullptr;
+  const std::string* last = nullptr;
+
+  LineRange() = default;
+  LineRange(const std::string* begin, const std::string* end) : first(begin), last(end) {}
+  explicit LineRange(const std::vector<std::string>& lines)
+      : first(lines.data()), last(lines.data() + lines.size()) {}
+  const std::string* begin() const { return first; }
+  const std::string* end() const { return last; }
+  std::size_t size() const { return static_cast<std::size_t>(last - first); }
 };
 
 // Position of the first occurrence of pattern in text, compared without
 // regard to the case of ASCII letters, or std::string::npos.
 std::size_t FindNoCase(const std::string& text, const std::string& pattern);
 // True when text begins with prefix, compared exactly.
-bool StartsWith(const std::string& text, const std::string& prefix);
+bool StartsWith(std::string_view text, std::string_view prefix);
 // The text after the first '=' of text; false when there is none.
 bool ValueAfterEquals(const std::string& text, std::string& value);
+bool ValueAfterEquals(std::string_view text, std::string_view& value);
 
 // Lower-cased copy of text from position on (only ASCII letters change).
 std::string LowerFrom(const std::string& text, std::size_t position);
+// The lower-cased text into folded, whose storage is reused.
+void FoldInto(std::string_view text, std::string& folded);
 
 // A keyword list prepared for searching lower-cased text: every keyword's
 // first occurrence is found in one pass over the text.
@@ -56,10 +94,16 @@ class KeywordIndex {
   std::size_t Size() const { return keywords_.size(); }
   // The first position of every keyword in the lower-cased text, npos for a
   // keyword that does not occur.
-  void FirstOccurrences(const std::string& folded, std::vector<std::size_t>& first) const;
+  void FirstOccurrences(std::string_view folded, std::vector<std::size_t>& first) const;
+  // The same for buffers reused from call to call: first as above, and found
+  // the keywords that occur, in ascending order. Only the entries that the last
+  // call set are reset, so a call costs what the text holds, not what the list
+  // holds.
+  void Scan(std::string_view folded, std::vector<std::size_t>& first,
+            std::vector<std::size_t>& found) const;
   // True when keyword i, found at k, lies inside an occurrence of a longer
   // keyword of the list ("p1" inside "p10", "ir_eps" inside "vir_eps").
-  bool InsideLonger(std::size_t i, const std::string& folded, std::size_t k) const;
+  bool InsideLonger(std::size_t i, std::string_view folded, std::size_t k) const;
 
  private:
   struct Container {
@@ -67,9 +111,29 @@ class KeywordIndex {
     std::size_t offset;   // where keyword i stands in it
   };
   std::vector<std::string> keywords_;              // lower case
-  std::vector<std::vector<std::size_t>> byFirst_;  // keyword indices by first character
+  // The non-empty keywords grouped by first character: those beginning with
+  // character c are candidates_[groupStart_[c]] up to candidates_[groupStart_[c + 1]].
+  struct Candidate {
+    const char* text;
+    std::size_t size;
+    std::size_t keyword;
+  };
+  std::vector<Candidate> candidates_;
+  std::vector<std::size_t> groupStart_;
   std::vector<std::size_t> empty_;                 // empty keywords occur at 0
   std::vector<std::vector<Container>> containers_;
+};
+
+// The buffers of cutting and dispatching, reused from line to line so that
+// neither allocates once they have grown to the longest line.
+struct KeywordScratch {
+  std::string folded;                  // the line, lower-cased
+  std::vector<std::size_t> cuts;       // where the line's parts begin, and its end
+  std::vector<std::size_t> lineFirst;  // see KeywordIndex::Scan
+  std::vector<std::size_t> lineFound;
+  std::vector<std::size_t> partFirst;
+  std::vector<std::size_t> partFound;
+  std::string text;  // what a handler is given
 };
 
 // Cuts lines into keyword parts.
@@ -88,6 +152,11 @@ class Parser {
   // the same place (one a prefix of the other) give an empty part between
   // them.
   std::vector<std::string> MatchKeywords(const std::vector<std::string>& lines) const;
+  // The same for one line: scratch.folded holds the lower-cased line and
+  // scratch.cuts the cuts, the line's end last, so that part j runs from
+  // cuts[j] to cuts[j + 1]. scratch.lineFirst and scratch.lineFound hold the
+  // first occurrences of the keywords in the whole line (KeywordIndex::Scan).
+  void CutLine(std::string_view line, KeywordScratch& scratch) const;
 
   // The keywords (without the end-of-line mark) prepared for dispatch.
   const KeywordIndex& Index() const { return index_; }
@@ -139,26 +208,63 @@ std::vector<std::string> KeywordsOf(const std::vector<KeywordHandler<Record>>& t
 // from the table's keywords). An entry whose keyword occurs in the part is
 // called with the lower-cased text from its first occurrence, unless that
 // occurrence belongs to a longer keyword of the table, whose handler alone
-// takes it.
+// takes it. first holds the first occurrences of the keywords in the part and
+// found the keywords that occur, in ascending order.
+template <class Record>
+void DispatchFound(const std::vector<KeywordHandler<Record>>& table, const KeywordIndex& index,
+                   Record& record, std::string_view folded, const std::vector<std::size_t>& first,
+                   const std::vector<std::size_t>& found, std::string& text) {
+  for (const std::size_t i : found) {
+    const std::size_t k = first[i];
+    if (!index.InsideLonger(i, folded, k)) {
+      text.assign(folded.substr(k));
+      table[i].function(record, text);
+    }
+  }
+}
+
+// DispatchFound for a part as read.
 template <class Record>
 void DispatchPart(const std::vector<KeywordHandler<Record>>& table, const KeywordIndex& index,
                   Record& record, const std::string& part) {
   const std::string folded = LowerFrom(part, 0);
   std::vector<std::size_t> first;
-  index.FirstOccurrences(folded, first);
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const std::size_t k = first[i];
-    if (k != std::string::npos && !index.InsideLonger(i, folded, k))
-      table[i].function(record, folded.substr(k));
+  std::vector<std::size_t> found;
+  index.Scan(folded, first, found);
+  std::string text;
+  DispatchFound(table, index, record, folded, first, found, text);
+}
+
+// Cuts every line and dispatches its parts, with the buffers of scratch.
+template <class Record>
+void DispatchLines(const std::vector<KeywordHandler<Record>>& table, const Parser& parser,
+                   Record& record, LineRange lines, KeywordScratch& scratch) {
+  const KeywordIndex& index = parser.Index();
+  for (const std::string& line : lines) {
+    parser.CutLine(line, scratch);
+    const std::vector<std::size_t>& cuts = scratch.cuts;
+    const std::string_view folded = scratch.folded;
+    // A line that is one part from its start to its end: the part's
+    // occurrences are the line's.
+    if (cuts.size() == 2 && cuts[0] == 0) {
+      DispatchFound(table, index, record, folded, scratch.lineFirst, scratch.lineFound,
+                    scratch.text);
+      continue;
+    }
+    for (std::size_t j = 0; j + 1 < cuts.size(); ++j) {
+      const std::string_view part = folded.substr(cuts[j], cuts[j + 1] - cuts[j]);
+      index.Scan(part, scratch.partFirst, scratch.partFound);
+      DispatchFound(table, index, record, part, scratch.partFirst, scratch.partFound, scratch.text);
+    }
   }
 }
 
 // The first token of text evaluated as an expression over the variables of
 // the process-wide evaluator. A value that does not evaluate is reported on
 // standard output (" Error: message, token") and read as 0.
-double EvalRealToken(const std::string& text, const std::string& delimiters);
+double EvalRealToken(std::string_view text, std::string_view delimiters);
 // As EvalRealToken, truncated toward zero. A value outside the int32 range is
 // reported the same way and read as 0.
-int32_t EvalIntToken(const std::string& text, const std::string& delimiters);
+int32_t EvalIntToken(std::string_view text, std::string_view delimiters);
 
 }  // namespace Brenn

@@ -20,16 +20,16 @@ double TssUnitsCodeFactor(int32_t unitsCode) {
   }
 }
 
-void ReadTranslation(const std::string& text, PlacementSlots& slots) {
-  std::string value;
+void ReadTranslation(std::string_view text, PlacementSlots& slots) {
+  std::string_view value;
   const double v = ValueAfterEquals(text, value) ? EvalRealToken(value, kTssValueDelimiters) : 0.0;
   // The keyword is "tx", "ty" or "tz": its second letter names the axis.
   const int32_t axis = text[1] - 'x' + 1;
   slots[static_cast<std::size_t>(axis - 1)] = PlacementStep{kStepTranslation, axis, v, 0};
 }
 
-bool ReadRotationAxis(const std::string& text, PlacementStep& step) {
-  const std::string axisText = text.size() >= 7 ? text.substr(5, 2) : std::string();
+bool ReadRotationAxis(std::string_view text, PlacementStep& step) {
+  const std::string_view axisText = text.size() >= 7 ? text.substr(5, 2) : std::string_view();
   if (axisText != "x," && axisText != "y," && axisText != "z,") {
     ReportReaderWarning(" Warning: wrong coordinate system specification.");
     return false;

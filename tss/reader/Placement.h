@@ -1,7 +1,7 @@
 // Placement keywords shared by the primitive and the assembly records.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "tss/reader/TssPrimitive.h"
 
@@ -9,12 +9,12 @@ namespace Brenn {
 
 // "tx=v", "ty=v", "tz=v": the slot of the axis letter becomes a translation by
 // v; v is 0 when the text has no '='.
-void ReadTranslation(const std::string& text, PlacementSlots& slots);
+void ReadTranslation(std::string_view text, PlacementSlots& slots);
 
 // "rotN=A,angle" with A one of x, y, z: fills the axis and the angle (0 when
 // there is no comma) and returns true; otherwise writes the coordinate-system
 // warning and returns false.
-bool ReadRotationAxis(const std::string& text, PlacementStep& step);
+bool ReadRotationAxis(std::string_view text, PlacementStep& step);
 
 // Multiplies every translation by the record's own units factor when it gave
 // units, otherwise by the factor of the enclosing units code.

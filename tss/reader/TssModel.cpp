@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <string_view>
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/expr/ExprEvaluator.h"
@@ -18,7 +19,7 @@ namespace Brenn {
 namespace {
 
 struct RecordKeyword {
-  const char* keyword;
+  std::string_view keyword;
   int32_t kind;
 };
 
@@ -61,7 +62,28 @@ constexpr int32_t kListKinds[] = {
     kTssTorus,         kTssSolidCylinder, kTssBrick,     kTssPolygon};
 
 // b is lower case.
-bool SameNoCase(const std::string& a, const char* b) { return LowerFrom(a, 0) == b; }
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    if (c != b[i]) return false;
+  }
+  return true;
+}
+
+// Removes every blank, carriage return and tab.
+void RemoveBlankCharacters(std::string& line) {
+  std::size_t kept = 0;
+  for (const char c : line)
+    if (c != ' ' && c != '\r' && c != '\t') line[kept++] = c;
+  line.resize(kept);
+}
+
+int32_t KindOf(std::string_view word) {
+  for (const RecordKeyword& k : kRecordKeywords)
+    if (SameNoCase(word, k.keyword)) return k.kind;
+  return -1;
+}
 
 int32_t NextAssemblyId() {
   // Lives as long as the process: assemblies of later imports continue the
@@ -74,48 +96,51 @@ void LogError(const char* format, const std::string& path) {
   WriteLog(FormatHostMessage(format, path.c_str()));
 }
 
-// Reads a record file line by line. headerKind gives the kind of a header's
-// first word (-1 for any other word). Lines before the first header go to
-// preamble; every later line belongs to the record above it. Each complete
-// record, the last one included, goes to onRecord.
-void ReadRecords(std::istream& in, const std::function<int32_t(const std::string&)>& headerKind,
-                 const std::function<void(const std::string&, StringTokenizer&)>& preamble,
-                 bool removeBlanks,
-                 const std::function<bool(int32_t, const std::string&,
-                                          const std::vector<std::string>&)>& onRecord) {
+// Reads a record file line by line. headerKind(word) gives the kind of a
+// header's first word (-1 for any other word). Lines before the first header go
+// to preamble(word, rest), rest a TokenCursor after the word; every later line
+// belongs to the record above it. Each complete record, the last one included,
+// goes to onRecord(kind, name, lines), which returns false to stop the read.
+// The line buffers are reused from record to record.
+template <class HeaderKind, class Preamble, class OnRecord>
+void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, bool removeBlanks,
+                 OnRecord onRecord) {
   bool inRecord = false;
   int32_t kind = 0;
   std::string name;
   std::vector<std::string> body;
+  std::size_t bodyLines = 0;
   std::string line;
   int lineNumber = 0;
   int recordLine = 0;
+  auto lines = [&body, &bodyLines] { return LineRange(body.data(), body.data() + bodyLines); };
   while (UnvReadLine(in, line) == 0) {
     ++lineNumber;
     TruncateAt(line, '#');
     if (line.empty()) continue;
-    StringTokenizer words(line);
-    const std::string first = words.NextToken(kTssWordDelimiters);
+    TokenCursor words(line);
+    const std::string_view first = words.Next(kTssWordDelimiters);
     const int32_t lineKind = headerKind(first);
     if (lineKind >= 0) {
       // A record's messages name its header line.
       SetReaderLine(recordLine);
-      if (inRecord && !onRecord(kind, name, body)) return;
+      if (inRecord && !onRecord(kind, name, lines())) return;
       inRecord = true;
       recordLine = lineNumber;
       kind = lineKind;
-      name = words.NextToken(kTssWordDelimiters);
-      body.clear();
+      name.assign(words.Next(kTssWordDelimiters));
+      bodyLines = 0;
     } else if (!inRecord) {
       SetReaderLine(lineNumber);
       preamble(first, words);
     } else {
-      if (removeBlanks) RemoveBlanks(line);
-      body.push_back(line);
+      if (removeBlanks) RemoveBlankCharacters(line);
+      if (bodyLines == body.size()) body.emplace_back();
+      body[bodyLines++].swap(line);
     }
   }
   SetReaderLine(recordLine);
-  if (inRecord) onRecord(kind, name, body);
+  if (inRecord) onRecord(kind, name, lines());
   SetReaderLine(0);
 }
 
@@ -127,12 +152,12 @@ void ReadHeaderRecords(
     const std::function<void(const std::string&, const std::vector<std::string>&)>& add) {
   ReadRecords(
       in,
-      [header, otherHeader](const std::string& word) {
+      [header, otherHeader](std::string_view word) {
         return SameNoCase(word, header) || SameNoCase(word, otherHeader) ? 0 : -1;
       },
-      [](const std::string&, StringTokenizer&) {}, removeBlanks,
-      [&add](int32_t, const std::string& name, const std::vector<std::string>& lines) {
-        add(name, lines);
+      [](std::string_view, TokenCursor&) {}, removeBlanks,
+      [&add](int32_t, const std::string& name, LineRange lines) {
+        add(name, std::vector<std::string>(lines.begin(), lines.end()));
         return true;
       });
 }
@@ -224,9 +249,12 @@ void tssAssembly::SetParent(int32_t, const std::string&, int32_t unitsCode) {
 }
 
 int32_t tssAssembly::Parse(const std::vector<std::string>& lines) {
-  const Parser& parser = Access::LineParser();
-  for (const std::string& part : parser.MatchKeywords(lines))
-    DispatchPart(Access::Table(), parser.Index(), *this, part);
+  return Parse(LineRange(lines));
+}
+
+int32_t tssAssembly::Parse(LineRange lines) {
+  KeywordScratch scratch;
+  DispatchLines(Access::Table(), Access::LineParser(), *this, lines, scratch);
   ScaleTranslations(translations_, unitsGiven_, unitsFactor_, parentUnits_);
   return 0;
 }
@@ -248,12 +276,7 @@ tssModel::~tssModel() {
   while (open_ != nullptr) open_ = open_->outer;
 }
 
-int32_t tssModel::RecordKind(const std::string& word) const {
-  const std::string folded = LowerFrom(word, 0);
-  for (const RecordKeyword& k : kRecordKeywords)
-    if (folded == k.keyword) return k.kind;
-  return -1;
-}
+int32_t tssModel::RecordKind(const std::string& word) const { return KindOf(word); }
 
 std::vector<tssPrimitive>* tssModel::ListOf(int32_t kind) {
   for (std::size_t i = 0; i < std::size(kListKinds); ++i)
@@ -286,12 +309,12 @@ int32_t tssModel::ReadGeometryFile(const char* path) {
 int32_t tssModel::ReadGeometry(std::istream& in) {
   nextPrimitiveId_ = 1;
   dropped_ = 0;
-  usedNames_.clear();
+  usedNames_.Clear();
   tooDeep_ = false;
   ExprEvaluator& evaluator = ExprEvaluator::Instance();
-  auto define = [&evaluator](const std::string& first, StringTokenizer& words) {
+  auto define = [&evaluator](std::string_view first, TokenCursor& words) {
     if (first != "*define/global") return;
-    std::string definition = words.NextToken("\r\n");
+    std::string definition(words.Next("\r\n"));
     RemoveCharsOf(definition, " \t\"");
     double value = 0.0;
     int assigned = 0;
@@ -301,13 +324,11 @@ int32_t tssModel::ReadGeometry(std::istream& in) {
     evaluator.ErrorText(message, token);
     ReportReaderError(FormatHostMessage("Error: %s, %s\n", message.c_str(), token.c_str()));
   };
-  auto create = [this](int32_t kind, const std::string& name,
-                       const std::vector<std::string>& lines) {
+  auto create = [this](int32_t kind, const std::string& name, LineRange lines) {
     CreatePrimitive(kind, name, lines);
     return !tooDeep_;
   };
-  ReadRecords(
-      in, [this](const std::string& word) { return RecordKind(word); }, define, true, create);
+  ReadRecords(in, KindOf, define, true, create);
   if (!tooDeep_) return 0;
   // A refused file leaves nothing half-read behind.
   for (auto& list : primitives_) list.clear();
@@ -326,6 +347,10 @@ AssemblyContext tssModel::Context() const {
 
 void tssModel::CreatePrimitive(int32_t kind, const std::string& name,
                                const std::vector<std::string>& lines) {
+  CreatePrimitive(kind, name, LineRange(lines));
+}
+
+void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange lines) {
   std::string unique = name;
   MakeUniqueName(unique, nextPrimitiveId_);
   if (kind == kTssUnsupported) {
@@ -371,8 +396,9 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name,
 }
 
 void tssModel::MakeUniqueName(std::string& name, int32_t number) {
-  if (usedNames_.count(name) != 0) name += "_" + std::to_string(number);
-  usedNames_.insert(name);
+  if (usedNames_.Insert(name)) return;
+  name += "_" + std::to_string(number);
+  usedNames_.Insert(name);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "tss/reader/NameSet.h"
 #include "tss/reader/TssMaterials.h"
 #include "tss/reader/TssPrimitive.h"
 
@@ -58,6 +58,7 @@ class tssAssembly {
   // Applies the keywords and scales the translations by the assembly's own
   // units or, without them, by the enclosing assembly's units code. Returns 0.
   int32_t Parse(const std::vector<std::string>& lines);
+  int32_t Parse(LineRange lines);
   void SetLevel(int32_t level);
 
   int32_t GetId() const { return id_; }
@@ -107,6 +108,7 @@ class tssModel {
 
   void CreatePrimitive(int32_t kind, const std::string& name,
                        const std::vector<std::string>& lines);
+  void CreatePrimitive(int32_t kind, const std::string& name, LineRange lines);
   void MakeUniqueName(std::string& name, int32_t number);
   void AddMaterial(const std::string& name, const std::vector<std::string>& lines);
   void AddOptical(const std::string& name, const std::vector<std::string>& lines);
@@ -134,7 +136,7 @@ class tssModel {
   std::vector<std::vector<tssPrimitive>> primitives_;
   std::vector<tssMaterial> materials_;
   std::vector<tssOptical> opticals_;
-  std::set<std::string> usedNames_;
+  NameSet usedNames_;
   // Innermost open assembly, linked to those around it.
   std::shared_ptr<const OpenAssembly> open_;
   std::size_t depth_ = 0;

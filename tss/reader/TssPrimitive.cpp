@@ -1,6 +1,8 @@
 #include "tss/reader/TssPrimitive.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
@@ -15,7 +17,8 @@ struct tssPrimitive::Impl {
   int32_t line = 0;
   struct Data {
     std::string color;
-    std::vector<std::string> optics;  // at most two: top, bottom
+    std::array<std::string, 2> optics;  // top, bottom
+    std::size_t opticsCount = 0;
     std::vector<int32_t> opticsIds;
     std::string material;
     int32_t iconductor = 0;
@@ -56,44 +59,52 @@ namespace {
 
 using Impl = tssPrimitive::Impl;
 
-bool AfterEquals(const std::string& text, std::string& value) {
+bool AfterEquals(std::string_view text, std::string_view& value) {
   return ValueAfterEquals(text, value);
 }
 
-// Every token of the value evaluated and passed on in order.
+// Every token of the value after '=', in order.
 template <class Add>
-void ForEachValue(const std::string& text, Add add) {
-  std::string value;
+void ForEachValue(std::string_view text, Add add) {
+  std::string_view value;
   if (!AfterEquals(text, value)) return;
-  StringTokenizer tokens(value);
-  for (std::string token = tokens.NextToken(kTssValueDelimiters); !token.empty();
-       token = tokens.NextToken(kTssValueDelimiters))
+  TokenCursor tokens(value);
+  for (std::string_view token = tokens.Next(kTssValueDelimiters); !token.empty();
+       token = tokens.Next(kTssValueDelimiters))
     add(token);
 }
 
 // The record's lists live as long as the model: they grow once per keyword
 // rather than value by value.
-void AppendReals(const std::string& text, std::vector<double>& out) {
-  std::vector<double> values;
-  ForEachValue(text, [&values](const std::string& t) {
-    values.push_back(EvalRealToken(t, kTssValueDelimiters));
-  });
-  out.reserve(out.size() + values.size());
-  out.insert(out.end(), values.begin(), values.end());
+void AppendReals(std::string_view text, std::vector<double>& out) {
+  std::size_t count = 0;
+  ForEachValue(text, [&count](std::string_view) { ++count; });
+  out.reserve(out.size() + count);
+  ForEachValue(
+      text, [&out](std::string_view t) { out.push_back(EvalRealToken(t, kTssValueDelimiters)); });
 }
 
-void ReadReal(const std::string& text, double& out) {
-  std::string value;
+void ReadReal(std::string_view text, double& out) {
+  std::string_view value;
   if (AfterEquals(text, value)) out = EvalRealToken(value, kTssValueDelimiters);
 }
 
-void ReadInt(const std::string& text, int32_t& out) {
-  std::string value;
+void ReadInt(std::string_view text, int32_t& out) {
+  std::string_view value;
   if (AfterEquals(text, value)) out = EvalIntToken(value, kTssValueDelimiters);
 }
 
+// The text without its double quotes, in a buffer reused from call to call.
+std::string_view WithoutQuotes(std::string_view text) {
+  static thread_local std::string clean;
+  clean.clear();
+  for (char c : text)
+    if (c != '"') clean += c;
+  return clean;
+}
+
 void OnActive(Impl& r, const std::string& text) {
-  std::string v;
+  std::string_view v;
   if (!AfterEquals(text, v)) return;
   if (StartsWith(v, "none")) r.data.active = kActiveNone;
   if (StartsWith(v, "out") || StartsWith(v, "up")) r.data.active = kActiveOut;
@@ -102,7 +113,7 @@ void OnActive(Impl& r, const std::string& text) {
 }
 
 void OnSides(Impl& r, const std::string& text) {
-  std::string v;
+  std::string_view v;
   if (!AfterEquals(text, v)) return;
   if (StartsWith(v, "single")) r.data.sides = kSidesSingle;
   // Only three letters are compared: "double" and "doubtful" alike.
@@ -114,7 +125,7 @@ void OnIgnored(Impl&, const std::string&) {}
 void OnInitialId(Impl& r, const std::string& text) { ReadInt(text, r.data.initialId); }
 
 void OnNodeIds(Impl& r, const std::string& text) {
-  ForEachValue(text, [&r](const std::string& t) {
+  ForEachValue(text, [&r](std::string_view t) {
     r.data.nodeIds.push_back(EvalIntToken(t, kTssValueDelimiters));
   });
 }
@@ -131,46 +142,49 @@ void OnRotation(Impl& r, const std::string& text) {
 }
 
 void OnOptics(Impl& r, const std::string& text) {
-  std::string clean = text;
-  RemoveChar(clean, '"');
-  std::string v;
-  if (!AfterEquals(clean, v)) return;
-  std::vector<std::string>& names = r.data.optics;
-  if (names.size() >= 2) return;
-  names.reserve(2);
-  for (const std::string& name : Tokenize(v, ",")) {
-    if (names.size() >= 2) break;
-    names.push_back(name);
+  std::string_view v;
+  if (!AfterEquals(WithoutQuotes(text), v)) return;
+  std::size_t& count = r.data.opticsCount;
+  if (count >= 2) return;
+  // The names between commas; empty ones are skipped.
+  std::size_t pos = 0;
+  while (pos <= v.size() && count < 2) {
+    std::size_t next = v.find(',', pos);
+    if (next == std::string_view::npos) next = v.size();
+    if (next > pos) r.data.optics[count++].assign(v.substr(pos, next - pos));
+    pos = next + 1;
   }
   // One name serves both sides.
-  if (names.size() == 1) names.push_back(names.front());
+  if (count == 1) r.data.optics[count++] = r.data.optics[0];
 }
 
 void OnMaterial(Impl& r, const std::string& text) {
-  std::string clean = text;
-  RemoveChar(clean, '"');
-  AfterEquals(clean, r.data.material);
+  std::string_view v;
+  if (AfterEquals(WithoutQuotes(text), v)) r.data.material.assign(v);
 }
 
 void OnThickness(Impl& r, const std::string& text) { ReadReal(text, r.data.thickness); }
 
 void OnInitialTemp(Impl& r, const std::string& text) {
-  std::string v;
+  std::string_view v;
   if (!AfterEquals(text, v)) return;
   r.data.initialTemperature.value = EvalRealToken(v, kTssValueDelimiters);
   const std::size_t comma = text.find(',');
   if (comma == std::string::npos) return;
-  const std::string unit = text.substr(comma + 1);
+  const std::string_view unit = std::string_view(text).substr(comma + 1);
   static const char* const kUnits[] = {"celsius", "fahrenheit", "kelvin", "rankine"};
   for (int32_t code = 0; code < 4; ++code)
     if (unit == kUnits[code]) r.data.initialTemperature.unitCode = code;
 }
 
-void OnColor(Impl& r, const std::string& text) { AfterEquals(text, r.data.color); }
+void OnColor(Impl& r, const std::string& text) {
+  std::string_view v;
+  if (AfterEquals(text, v)) r.data.color.assign(v);
+}
 
 void OnUnits(Impl& r, const std::string& text) {
   r.unitsGiven = true;
-  std::string v;
+  std::string_view v;
   if (!AfterEquals(text, v)) return;
   if (StartsWith(v, "meters") || StartsWith(v, "m")) {
     r.data.units = kUnitsMeters;
@@ -187,7 +201,7 @@ void OnUnits(Impl& r, const std::string& text) {
 }
 
 void ReadCount(Impl& r, const std::string& text, const char* keyword, int32_t& count) {
-  std::string v;
+  std::string_view v;
   if (!AfterEquals(text, v)) return;
   const int32_t n = EvalIntToken(v, kTssValueDelimiters);
   if (n > 0) {
@@ -204,14 +218,22 @@ void OnNtheta(Impl& r, const std::string& text) { ReadCount(r, text, "ntheta", r
 void OnHeight(Impl& r, const std::string& text) { ReadReal(text, r.data.height); }
 
 void OnPoint(Impl& r, const std::string& text) {
-  std::string v;
+  std::string_view v;
   if (!AfterEquals(text, v)) return;
-  std::vector<double> values;
-  AppendReals(text, values);
-  if (values.size() != 3) {
+  // Every value is evaluated (and reported when it does not evaluate), even
+  // when there are more than three.
+  double values[3] = {0.0, 0.0, 0.0};
+  std::size_t count = 0;
+  ForEachValue(text, [&values, &count](std::string_view t) {
+    const double value = EvalRealToken(t, kTssValueDelimiters);
+    if (count < 3) values[count] = value;
+    ++count;
+  });
+  if (count != 3) {
     ReportReaderWarning(" TSSx warning: bad point specification");
     return;
   }
+  if (r.data.points.empty()) r.data.points.reserve(4);
   r.data.points.emplace_back(values[0], values[1], values[2]);
 }
 
@@ -291,12 +313,17 @@ tssPrimitive::tssPrimitive(tssPrimitive&& other) noexcept = default;
 tssPrimitive& tssPrimitive::operator=(tssPrimitive&& other) noexcept = default;
 tssPrimitive::~tssPrimitive() = default;
 
-void tssPrimitive::SetAssembly(const AssemblyContext& context) { pimpl_->assembly = context; }
+void tssPrimitive::SetAssembly(AssemblyContext context) { pimpl_->assembly = std::move(context); }
 
 int32_t tssPrimitive::ProcessLines(const std::vector<std::string>& lines) {
+  return ProcessLines(LineRange(lines));
+}
+
+int32_t tssPrimitive::ProcessLines(LineRange lines) {
   Impl& r = *pimpl_;
-  for (const std::string& part : Impl::LineParser().MatchKeywords(lines))
-    DispatchPart(Impl::Table(), Impl::LineParser().Index(), r, part);
+  // Reused from record to record: a record's lines are cut without allocating.
+  static thread_local KeywordScratch scratch;
+  DispatchLines(Impl::Table(), Impl::LineParser(), r, lines, scratch);
   ScaleTranslations(r.data.translations, r.unitsGiven, r.unitsFactor, r.assembly.unitsCode);
   if (!r.noBoundaries) {
     CountFromBoundaries(r.data.betaBoundaries, r.data.nbeta);
@@ -316,8 +343,7 @@ void tssPrimitive::SetName(const std::string& name) { pimpl_->name = name; }
 const std::string& tssPrimitive::GetMaterial() const { return pimpl_->data.material; }
 
 std::string tssPrimitive::GetOpticsName(std::size_t index) const {
-  const std::vector<std::string>& names = pimpl_->data.optics;
-  return index < names.size() ? names[index] : std::string();
+  return index < pimpl_->data.opticsCount ? pimpl_->data.optics[index] : std::string();
 }
 
 int32_t tssPrimitive::GetActive() const { return pimpl_->data.active; }

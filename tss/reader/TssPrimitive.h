@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/geometry/Point.h"
+#include "tss/reader/KeywordParser.h"
 
 namespace Brenn {
 
@@ -70,11 +71,12 @@ class tssPrimitive {
   virtual ~tssPrimitive();
 
   // Only for a record inside an assembly.
-  void SetAssembly(const AssemblyContext& context);
+  void SetAssembly(AssemblyContext context);
   // Applies the keyword lines (comments cut, blanks removed), scales the
   // translations by the units in force and derives the mesh counts from the
   // boundary lists. Returns 0.
   int32_t ProcessLines(const std::vector<std::string>& lines);
+  int32_t ProcessLines(LineRange lines);
 
   int32_t GetId() const;
   int32_t GetType() const;

@@ -15,7 +15,7 @@
 
 namespace BrennVorn {
 
-using Brenn::FemElement;
+using Brenn::FemElementRef;
 using Brenn::FemMaterial;
 using Brenn::FemTable;
 using Brenn::UnvModel;
@@ -106,16 +106,15 @@ const std::vector<int>* NodeOrder(int descriptor) {
   }
 }
 
-// The host's node list of an element. A list whose length does not fit the
+// The host's node list of an element into out. A list whose length does not fit the
 // permutation is kept in the file's order rather than read out of bounds.
-std::vector<int> HostNodeOrder(const FemElement& element) {
-  const std::vector<int>& nodes = element.GetNodes();
+void HostNodeOrder(const Brenn::FemElementRef& element, std::vector<int>& out) {
+  const Brenn::FemNodeList nodes = element.GetNodes();
   const std::vector<int>* order = NodeOrder(element.GetDescriptor());
-  if (!order || order->size() != nodes.size()) return nodes;
-  std::vector<int> out(nodes.size());
+  out.assign(nodes.begin(), nodes.end());
+  if (!order || order->size() != nodes.size()) return;
   for (std::size_t i = 0; i < nodes.size(); ++i)
     out[static_cast<std::size_t>((*order)[i])] = nodes[i];
-  return out;
 }
 
 enum class ElementKind { kNone, kBeam, kPlanar, kShell, kSolid, kLump, kSkipped, kAxiShellBeam };
@@ -188,6 +187,7 @@ int UnvConverter::ConvertFem(const UnvModel& unv, HostModel& model) {
   CollectReverseSides(unv, work);
   ConvertMaterialOpticals(unv, model, work);
   ConvertNodes(unv, model);
+  if (readerModel_ == &unv) readerModel_->nodes.Release();
   ConvertMaterials(unv, model, work);
   ConvertPhysicals(unv, model, work);
   ConvertSections(unv, model);
@@ -333,10 +333,11 @@ void UnvConverter::ConvertNodes(const UnvModel& unv, HostModel& model) {
   if (unv.nodes.empty()) return;
   Brenn::Transform3x4 transform;
   const bool active = ModelTransform(unv, transform, true);
+  // The file's nodes come in id order: each goes in at the end.
   for (const Brenn::FemNode& node : unv.nodes) {
     Brenn::CPoint p(node.GetX(), node.GetY(), node.GetZ());
     if (active) transform.Apply(p, 0.0, 0.0, 0.0);
-    model.nodes.insert(NodeRecord(node.GetId(), p.X(), p.Y(), p.Z()));
+    model.nodes.emplace_hint(model.nodes.end(), node.GetId(), p.X(), p.Y(), p.Z());
   }
 }
 
@@ -643,26 +644,25 @@ int UnvConverter::DefaultPhysical(HostModel& model) {
   return defaultShellPhysical_;
 }
 
-void UnvConverter::SetShellProperties(PropertyBag& bag, const FemElement& element, int front,
+void UnvConverter::SetShellProperties(PropertyBag& bag, int physicalId, int materialId, int front,
                                       int back, const HostModel& model) {
-  auto physical = model.physicals.find(PhysicalRecord(element.GetPhysicalId()));
+  auto physical = model.physicals.find(PhysicalRecord(physicalId));
   if (physical != model.physicals.end()) {
     const int radiation = RadiationTypeCode(front, back);
     if (physical->GetKind() == 5) {
       bag.SetInt("type", 2);
-      bag.SetReference("multi-layer shell uniform ppt", element.GetPhysicalId(),
-                       PropertyBag::kPhysicalRef);
+      bag.SetReference("multi-layer shell uniform ppt", physicalId, PropertyBag::kPhysicalRef);
       bag.SetReference("top optical properties uniform", front, PropertyBag::kModelingObjectRef);
       bag.SetReference("bottom optical properties uniform", back, PropertyBag::kModelingObjectRef);
       bag.SetInt("radiation type uniform", radiation);
     } else {
-      bag.SetReference("Shell Property", element.GetPhysicalId(), PropertyBag::kPhysicalRef);
+      bag.SetReference("Shell Property", physicalId, PropertyBag::kPhysicalRef);
       bag.SetReference("top optical properties", front, PropertyBag::kModelingObjectRef);
       bag.SetReference("bottom optical properties", back, PropertyBag::kModelingObjectRef);
       bag.SetInt("radiation type", radiation);
     }
   }
-  bag.SetReference("material", element.GetMaterialId(), PropertyBag::kMaterialRef);
+  bag.SetReference("material", materialId, PropertyBag::kMaterialRef);
 }
 
 void UnvConverter::SetRadiationOnlyShell(PropertyBag& bag, int front, int back) {
@@ -672,7 +672,7 @@ void UnvConverter::SetRadiationOnlyShell(PropertyBag& bag, int front, int back) 
   bag.SetInt("radiation type", RadiationTypeCode(front, back));
 }
 
-void UnvConverter::SetSolidProperties(PropertyBag& bag, const FemElement& element, int front,
+void UnvConverter::SetSolidProperties(PropertyBag& bag, const FemElementRef& element, int front,
                                       const std::map<int, int>& orientations) {
   bag.SetReference("material", element.GetMaterialId(), PropertyBag::kMaterialRef);
   bag.SetBool("radiation", front > 0);
@@ -836,106 +836,78 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
   bool nonAxisymmetricSeen = false;
   ElementStore& store = model.elements;
 
-  for (const FemElement& element : unv.elements) {
-    int front = 0;
-    int back = 0;
-    auto opticals = work.materialOpticals.find(element.GetMaterialId());
-    if (opticals != work.materialOpticals.end()) {
-      front = opticals->second.first;
-      back = opticals->second.second;
-    }
+  // What an element's collector follows from besides its label. Runs of elements
+  // that agree in it (and whose label has no orientation or reverse side of its
+  // own) share the properties made for the first of them.
+  struct Made {
+    bool valid = false;
+    int descriptor = 0, material = 0, physical = 0, fore = 0, aft = 0;
+    std::size_t physicals = 0;
+    // What was made: whether the element is added, its type, bag and sections.
+    bool add = false;
+    int type = 0, hostFore = 0, hostAft = 0;
     PropertyBag bag;
+  } made;
+  std::vector<int> nodes;
+
+  for (const FemElementRef element : unv.elements) {
     const int label = element.GetId();
-    const ElementClass cls = ClassifyDescriptor(element.GetDescriptor());
+    const int descriptor = element.GetDescriptor();
+    const ElementClass cls = ClassifyDescriptor(descriptor);
     const bool nonAxi = cls.kind == ElementKind::kBeam || cls.kind == ElementKind::kShell ||
                         cls.kind == ElementKind::kSolid || cls.kind == ElementKind::kLump;
     if (nonAxi) nonAxisymmetricSeen = true;
 
-    auto add = [&](int type, const std::vector<int>& nodes, int fore, int aft) {
-      store.AddElement(type, std::string(), label, bag, nodes, fore, aft);
-    };
-
-    switch (cls.kind) {
-      case ElementKind::kNone:
-        break;
-      case ElementKind::kSkipped:
-        ++skipped;
-        store.MarkSkipped(label);
-        break;
-      case ElementKind::kAxiShellBeam:
-      case ElementKind::kBeam: {
-        if (axisymmetricImport_) {
-          if (cls.kind == ElementKind::kAxiShellBeam) {
-            ++skipped;
-            store.MarkSkipped(label);
-          }
-          break;
-        }
-        if (cls.kind == ElementKind::kAxiShellBeam) store.AddAxiShellId(label);
-        int fore = element.GetForeSection();
-        int aft = element.GetAftSection();
-        int type = kBeam;
-        auto material = model.materials.find(MaterialRecord(element.GetMaterialId()));
-        if (material != model.materials.end() && material->GetType() == MaterialRecord::kFluid) {
-          type = kDuct;
-          bag.SetReference("fluid material", element.GetMaterialId(), PropertyBag::kMaterialRef);
-          fore = FluidSection(fore, model, work);
-          aft = FluidSection(aft, model, work);
-        } else {
-          bag.SetReference("material", element.GetMaterialId(), PropertyBag::kMaterialRef);
-          bag.SetReference("Beam Property", element.GetPhysicalId(), PropertyBag::kPhysicalRef);
-          bag.SetBool("radiation", front > 0);
-          bag.SetReference("optical properties", front, PropertyBag::kModelingObjectRef);
-        }
-        std::vector<int> nodes = element.GetNodes();
-        const int descriptor = element.GetDescriptor();
-        if ((descriptor == 24 || descriptor == 172) && nodes.size() > 2)
-          nodes = {nodes.front(), nodes.back()};
-        add(type, nodes, fore, aft);
-        break;
-      }
-      case ElementKind::kPlanar:
-        if (axisymmetricImport_) {
-          SetSolidProperties(bag, element, front, unv.elementOrientations);
-          add(cls.axiType, HostNodeOrder(element), 0, 0);
-          break;
-        }
-        if (work.materialsWithoutConductivity.count(element.GetMaterialId())) {
-          SetRadiationOnlyShell(bag, front, back);
-        } else {
-          FemElement copy = element;
-          copy.SetPhysicalId(DefaultPhysical(model));
-          SetShellProperties(bag, copy, front, back, model);
-          ConvertOptical(label, element.GetMaterialId(), back, work, unv, model, bag);
-        }
-        add(cls.type, HostNodeOrder(element), 0, 0);
-        store.AddAxiSolidId(label);
-        break;
-      case ElementKind::kShell:
-        if (axisymmetricImport_) break;
-        if (work.thinPhysicals.count(element.GetPhysicalId()) ||
-            work.materialsWithoutConductivity.count(element.GetMaterialId())) {
-          SetRadiationOnlyShell(bag, front, back);
-        } else {
-          SetShellProperties(bag, element, front, back, model);
-          ConvertOptical(label, element.GetMaterialId(), back, work, unv, model, bag);
-        }
-        add(cls.type, HostNodeOrder(element), 0, 0);
-        break;
-      case ElementKind::kSolid:
-        if (axisymmetricImport_) break;
-        SetSolidProperties(bag, element, front, unv.elementOrientations);
-        add(cls.type, HostNodeOrder(element), 0, 0);
-        break;
-      case ElementKind::kLump:
-        if (axisymmetricImport_) break;
-        bag.SetReference("material", element.GetMaterialId(), PropertyBag::kMaterialRef);
-        bag.SetReference("Mass Property ppt", element.GetPhysicalId(), PropertyBag::kPhysicalRef);
-        bag.SetBool("radiation", front > 0);
-        bag.SetReference("optical properties", front, PropertyBag::kModelingObjectRef);
-        add(kLump, element.GetNodes(), 0, 0);
-        break;
+    // The per-label sets first: they hold for every element whatever its properties.
+    if (cls.kind == ElementKind::kSkipped ||
+        (cls.kind == ElementKind::kAxiShellBeam && axisymmetricImport_)) {
+      ++skipped;
+      store.MarkSkipped(label);
+      continue;
     }
+    if (cls.kind == ElementKind::kNone) continue;
+    if (cls.kind == ElementKind::kAxiShellBeam) store.AddAxiShellId(label);
+    if (cls.kind == ElementKind::kPlanar && !axisymmetricImport_) store.AddAxiSolidId(label);
+
+    const bool ownProperties =
+        unv.elementOrientations.count(label) != 0 || work.reverseSides.count(label) != 0;
+    const bool same =
+        made.valid && !ownProperties && made.descriptor == descriptor &&
+        made.material == element.GetMaterialId() && made.physical == element.GetPhysicalId() &&
+        made.fore == element.GetForeSection() && made.aft == element.GetAftSection() &&
+        made.physicals == model.physicals.size();
+    if (!same) {
+      made.valid = !ownProperties;
+      made.descriptor = descriptor;
+      made.material = element.GetMaterialId();
+      made.physical = element.GetPhysicalId();
+      made.fore = element.GetForeSection();
+      made.aft = element.GetAftSection();
+      made.bag = PropertyBag();
+      made.add =
+          MakeElementProperties(unv, model, work, element, static_cast<int>(cls.kind), cls.type,
+                                cls.axiType, made.type, made.hostFore, made.hostAft, made.bag);
+      made.physicals = model.physicals.size();
+    }
+    if (!made.add) continue;
+
+    // The node list as the host takes it: beams of descriptors 24 and 172 by their
+    // two ends, lumps and beams in the file's order, the others corners first.
+    const Brenn::FemNodeList list = element.GetNodes();
+    const int* data = list.begin();
+    std::size_t count = list.size();
+    const bool beam = cls.kind == ElementKind::kBeam || cls.kind == ElementKind::kAxiShellBeam;
+    if (beam && (descriptor == 24 || descriptor == 172) && list.size() > 2) {
+      nodes.assign({list.front(), list.back()});
+      data = nodes.data();
+      count = nodes.size();
+    } else if (!beam && cls.kind != ElementKind::kLump && NodeOrder(descriptor)) {
+      HostNodeOrder(element, nodes);
+      data = nodes.data();
+      count = nodes.size();
+    }
+    store.AddElement(made.type, std::string(), label, made.bag, data, static_cast<int>(count),
+                     made.hostFore, made.hostAft);
   }
 
   if (axisymmetricImport_ && nonAxisymmetricSeen)
@@ -944,6 +916,87 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
         "non-axisymmetric elements will not be imported\n"));
   if (skipped > 0)
     Warn(FormatHostMessage("Warning: Skipped over %d unsupported elements\n", skipped));
+}
+
+bool UnvConverter::MakeElementProperties(const UnvModel& unv, HostModel& model, FemTables& work,
+                                         const FemElementRef& element, int kindCode, int classType,
+                                         int axiType, int& type, int& fore, int& aft,
+                                         PropertyBag& bag) {
+  const ElementKind kind = static_cast<ElementKind>(kindCode);
+  int front = 0;
+  int back = 0;
+  auto opticals = work.materialOpticals.find(element.GetMaterialId());
+  if (opticals != work.materialOpticals.end()) {
+    front = opticals->second.first;
+    back = opticals->second.second;
+  }
+  const int label = element.GetId();
+  fore = 0;
+  aft = 0;
+  type = classType;
+  switch (kind) {
+    case ElementKind::kNone:
+    case ElementKind::kSkipped:
+      return false;
+    case ElementKind::kAxiShellBeam:
+    case ElementKind::kBeam: {
+      if (axisymmetricImport_) return false;
+      fore = element.GetForeSection();
+      aft = element.GetAftSection();
+      type = kBeam;
+      auto material = model.materials.find(MaterialRecord(element.GetMaterialId()));
+      if (material != model.materials.end() && material->GetType() == MaterialRecord::kFluid) {
+        type = kDuct;
+        bag.SetReference("fluid material", element.GetMaterialId(), PropertyBag::kMaterialRef);
+        fore = FluidSection(fore, model, work);
+        aft = FluidSection(aft, model, work);
+      } else {
+        bag.SetReference("material", element.GetMaterialId(), PropertyBag::kMaterialRef);
+        bag.SetReference("Beam Property", element.GetPhysicalId(), PropertyBag::kPhysicalRef);
+        bag.SetBool("radiation", front > 0);
+        bag.SetReference("optical properties", front, PropertyBag::kModelingObjectRef);
+      }
+      return true;
+    }
+    case ElementKind::kPlanar:
+      if (axisymmetricImport_) {
+        SetSolidProperties(bag, element, front, unv.elementOrientations);
+        type = axiType;
+        return true;
+      }
+      if (work.materialsWithoutConductivity.count(element.GetMaterialId())) {
+        SetRadiationOnlyShell(bag, front, back);
+      } else {
+        SetShellProperties(bag, DefaultPhysical(model), element.GetMaterialId(), front, back,
+                           model);
+        ConvertOptical(label, element.GetMaterialId(), back, work, unv, model, bag);
+      }
+      return true;
+    case ElementKind::kShell:
+      if (axisymmetricImport_) return false;
+      if (work.thinPhysicals.count(element.GetPhysicalId()) ||
+          work.materialsWithoutConductivity.count(element.GetMaterialId())) {
+        SetRadiationOnlyShell(bag, front, back);
+      } else {
+        SetShellProperties(bag, element.GetPhysicalId(), element.GetMaterialId(), front, back,
+                           model);
+        ConvertOptical(label, element.GetMaterialId(), back, work, unv, model, bag);
+      }
+      return true;
+    case ElementKind::kSolid:
+      if (axisymmetricImport_) return false;
+      SetSolidProperties(bag, element, front, unv.elementOrientations);
+      return true;
+    case ElementKind::kLump:
+      if (axisymmetricImport_) return false;
+      type = kLump;
+      bag.SetReference("material", element.GetMaterialId(), PropertyBag::kMaterialRef);
+      bag.SetReference("Mass Property ppt", element.GetPhysicalId(), PropertyBag::kPhysicalRef);
+      bag.SetBool("radiation", front > 0);
+      bag.SetReference("optical properties", front, PropertyBag::kModelingObjectRef);
+      return true;
+  }
+  return false;
 }
 
 void UnvConverter::ConvertGroups(const UnvModel& unv, HostModel& model) {

@@ -69,7 +69,9 @@ int UnvConverter::ConvertLoads(const UnvModel& unv, HostModel& model, SolutionId
   ConvertCouplingsAndSurfaces(unv, model, state, solutionIds);
   ConvertVents(unv, model, state);
   ConvertBlockagesAndFrames(unv, model, state, solutionIds);
+  ConvertRadiation(unv, model, state);
   ConvertPeltierCoolers(unv, model, state);
+  ConvertSpaceEnvironment(unv, model, state);
   ConvertRemainingObjects(unv, model, state, solutionIds);
   model.nextObjectId = state.label;
   return 0;

@@ -218,7 +218,7 @@ void UnvConverter::ConvertRemainingObjects(const UnvModel& unv, HostModel& model
       if (record.GetInteger(1) == 1) {
         Brenn::CJEXSelection all(3, 0);
         std::vector<int> ids;
-        for (const Brenn::FemElement& element : unv.elements) ids.push_back(element.GetId());
+        for (const Brenn::FemElementRef element : unv.elements) ids.push_back(element.GetId());
         all.AddIds(3, ids);
         report.AddSelection(all);
       } else {

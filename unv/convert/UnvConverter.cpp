@@ -55,7 +55,13 @@ int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemP
   HostModel model;
   const CsysManager* csys = fe.GetCsysManager();
   model.firstCoordSystemId = (csys ? csys->MaxId() : 0) + 1;
-  if (Convert(unv, model) != 0) return 1;
+  // The file's mesh lives on in the import model: the reader's copy of the nodes goes
+  // once they are converted, that of the elements before the send.
+  readerModel_ = &unv;
+  const int converted = Convert(unv, model);
+  readerModel_ = nullptr;
+  if (converted != 0) return 1;
+  unv.elements.Release();
   if (SendModel(fe, model) != 0) return 1;
   Brenn::WriteLog(FormatHostMessage("\nData successfully sent to Vorn\n\n"));
   return 0;

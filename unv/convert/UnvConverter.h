@@ -128,7 +128,12 @@ class UnvConverter {
   // flow blockages, supersonic inlets and rotating frames.
   void ConvertCouplingsAndSurfaces(const Brenn::UnvModel& unv, HostModel& model, LoadState& state,
                                    SolutionIdMap& solutionIds);
+  // Radiation requests and radiative heating, before the Peltier coolers.
+  void ConvertRadiation(const Brenn::UnvModel& unv, HostModel& model, LoadState& state);
   void ConvertPeltierCoolers(const Brenn::UnvModel& unv, HostModel& model, LoadState& state);
+  // Orbits with their orbital heating, articulations and diurnal heating, after the
+  // Peltier coolers.
+  void ConvertSpaceEnvironment(const Brenn::UnvModel& unv, HostModel& model, LoadState& state);
   // Deactivation sets to elimination sets, the last blocks of the load conversion.
   void ConvertRemainingObjects(const Brenn::UnvModel& unv, HostModel& model, LoadState& state,
                                SolutionIdMap& solutionIds);
@@ -155,10 +160,15 @@ class UnvConverter {
                                   const std::string& name, const Brenn::FemMaterial& material,
                                   const std::set<Brenn::FemTable>& tables, bool asHostTable,
                                   int unitCode);
-  static void SetShellProperties(PropertyBag& bag, const Brenn::FemElement& element, int front,
+  static void SetShellProperties(PropertyBag& bag, int physicalId, int materialId, int front,
                                  int back, const HostModel& model);
-  static void SetSolidProperties(PropertyBag& bag, const Brenn::FemElement& element, int front,
+  static void SetSolidProperties(PropertyBag& bag, const Brenn::FemElementRef& element, int front,
                                  const std::map<int, int>& orientations);
+  // The collector of one element apart from its label: whether it is added, its
+  // type, sections and properties (kind: the element's class in the conversion).
+  bool MakeElementProperties(const Brenn::UnvModel& unv, HostModel& model, FemTables& work,
+                             const Brenn::FemElementRef& element, int kind, int classType,
+                             int axiType, int& type, int& fore, int& aft, PropertyBag& bag);
   static void SetRadiationOnlyShell(PropertyBag& bag, int front, int back);
   // The back-side optical of an element that a reverse side names.
   void ConvertOptical(int label, int materialId, int backOptical, const FemTables& work,
@@ -166,6 +176,9 @@ class UnvConverter {
   // The fluid section standing for a duct's section id.
   static int FluidSection(int sectionId, HostModel& model, FemTables& work);
 
+  // The reader's model while ImportFile converts it, whose nodes the conversion
+  // frees once converted; null otherwise.
+  Brenn::UnvModel* readerModel_ = nullptr;
   std::map<int, int> nonGeometric_;
   std::multimap<std::pair<int, int>, const HostEntity*> registry_;
   std::map<std::pair<int, int>, int> hostIds_;

@@ -9,7 +9,15 @@ UnvLineCounter::UnvLineCounter(std::streambuf* source) : source_(source) {
 }
 
 long long UnvLineCounter::CurrentLine() const {
-  const long long inBlock = std::count(eback(), gptr(), '\n');
+  // The block's start moves only with Retire and seeks, which reset the mark; a mark
+  // outside the read part of the block is counted again from the start.
+  if (countedTo_ == nullptr || countedTo_ < eback() || countedTo_ > gptr()) {
+    countedTo_ = eback();
+    countedInBlock_ = 0;
+  }
+  countedInBlock_ += std::count(countedTo_, static_cast<const char*>(gptr()), '\n');
+  countedTo_ = gptr();
+  const long long inBlock = countedInBlock_;
   const char last = gptr() > eback() ? gptr()[-1] : lastRetired_;
   // After a line end the line just completed is meant, not the next one.
   return newlines_ + inBlock + (last == '\n' ? 0 : 1);
@@ -19,6 +27,7 @@ void UnvLineCounter::Retire() {
   newlines_ += std::count(eback(), egptr(), '\n');
   if (egptr() > eback()) lastRetired_ = egptr()[-1];
   setg(buffer_.data(), buffer_.data(), buffer_.data());
+  countedTo_ = nullptr;
 }
 
 UnvLineCounter::int_type UnvLineCounter::underflow() {
@@ -52,6 +61,7 @@ UnvLineCounter::pos_type UnvLineCounter::seekpos(pos_type position, std::ios_bas
     return pos_type(off_type(-1));
   // Count the lines before the new position again from the start.
   setg(buffer_.data(), buffer_.data(), buffer_.data());
+  countedTo_ = nullptr;
   newlines_ = 0;
   lastRetired_ = '\n';
   off_type left = off_type(position);

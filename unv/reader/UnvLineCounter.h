@@ -1,7 +1,9 @@
 // A read buffer over another stream buffer that knows the line it is in, so that
 // an error found anywhere in a dataset can name its line without the readers
 // counting lines themselves. Newlines are counted a block at a time, when a block
-// has been consumed; the current line adds the newlines of the block read so far.
+// has been consumed; the current line adds the newlines of the block read so far,
+// counted on from where the last question left off, so that asking once a record
+// costs the bytes read since rather than the whole block again.
 // Seeking is passed on to the underlying buffer (the count is then taken again
 // from the start, which only the read window does, once).
 #pragma once
@@ -37,6 +39,9 @@ class UnvLineCounter : public std::streambuf {
   std::array<char, 65536> buffer_{};
   long long newlines_ = 0;  // newlines before the current block
   char lastRetired_ = '\n';
+  // Newlines of the current block before countedTo_ (within the block).
+  mutable const char* countedTo_ = nullptr;
+  mutable long long countedInBlock_ = 0;
 };
 
 }  // namespace Brenn

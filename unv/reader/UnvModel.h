@@ -9,6 +9,7 @@
 
 #include "foundation/jexutl/CJEXSelection.h"
 #include "foundation/units/UnitFactors.h"
+#include "unv/reader/FemMesh.h"
 #include "unv/reader/FemRecords.h"
 #include "unv/reader/UnvControls.h"
 #include "unv/reader/UnvEntities.h"
@@ -31,8 +32,9 @@ struct UnvModel {
   bool nativeDatasets = false;
 
   // Finite-element model.
-  std::set<FemNode> nodes;
-  std::set<FemElement> elements;
+  // Flat tables: one array of node records, one of element rows and their labels.
+  FemNodeTable nodes;
+  FemElementTable elements;
   std::set<FemMaterial> materials;
   std::set<FemMaterialOrientation> materialOrientations;
   std::map<int, int> elementOrientations;  // element label -> orientation id

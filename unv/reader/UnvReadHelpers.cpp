@@ -1,6 +1,10 @@
 #include "unv/reader/UnvReadHelpers.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace Brenn {
 namespace UnvRead {
@@ -18,7 +22,132 @@ int FieldCount(const std::string& line) {
   return count;
 }
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+const char* SkipDigits(const char* p, const char* end) {
+  while (p < end && IsDigit(*p)) ++p;
+  return p;
+}
+
+// One whole-field integer at p (after blanks), as Ints reads it; p moves past it.
+bool FieldInt(const char*& p, const char* end, int& value) {
+  while (p < end && IsBlank(*p)) ++p;
+  const char* start = p;
+  bool negative = false;
+  if (start < end && (*start == '+' || *start == '-')) {
+    negative = *start == '-';
+    ++start;
+  }
+  const char* stop = SkipDigits(start, end);
+  if (stop == start || (stop < end && !IsBlank(*stop))) return false;
+  long long magnitude = 0;
+  if (std::from_chars(start, stop, magnitude).ec != std::errc()) return false;
+  const long long signedValue = negative ? -magnitude : magnitude;
+  if (signedValue < std::numeric_limits<int>::min() ||
+      signedValue > std::numeric_limits<int>::max())
+    return false;
+  value = static_cast<int>(signedValue);
+  p = stop;
+  return true;
+}
+
+// One whole-field real at p (after blanks), as Doubles reads it: sign, digits with
+// an optional point, an optional exponent after E, e, D or d; NaN, infinity and
+// values beyond a double refused. p moves past it.
+bool FieldDouble(const char*& p, const char* end, double& value) {
+  while (p < end && IsBlank(*p)) ++p;
+  const char* start = p;
+  const char* i = start;
+  if (i < end && (*i == '+' || *i == '-')) ++i;
+  const char* intEnd = SkipDigits(i, end);
+  const char* stop = intEnd;
+  bool hasDigits = intEnd > i;
+  if (stop < end && *stop == '.') {
+    const char* fracEnd = SkipDigits(stop + 1, end);
+    hasDigits = hasDigits || fracEnd > stop + 1;
+    stop = fracEnd;
+  }
+  if (!hasDigits) return false;
+  const char* mantissaEnd = stop;
+  const char* exponent = nullptr;
+  const char* exponentEnd = nullptr;
+  if (stop < end && std::strchr("eEdD", *stop) != nullptr && *stop != '\0') {
+    const char* e = stop + 1;
+    if (e < end && (*e == '+' || *e == '-')) ++e;
+    const char* expEnd = SkipDigits(e, end);
+    if (expEnd > e) {
+      exponent = stop + 1;
+      exponentEnd = expEnd;
+      stop = expEnd;
+    }
+  }
+  if (stop < end && !IsBlank(*stop)) return false;
+  // The number in the form from_chars takes: no leading '+', 'e' for the exponent.
+  char text[96];
+  const char* digits = *start == '+' ? start + 1 : start;
+  const std::size_t mantissa = static_cast<std::size_t>(mantissaEnd - digits);
+  const std::size_t exponentLength =
+      exponent ? static_cast<std::size_t>(exponentEnd - exponent) : 0;
+  double parsed = 0.0;
+  bool done = false;
+  if (mantissa + exponentLength + 1 <= sizeof text) {
+    std::memcpy(text, digits, mantissa);
+    std::size_t length = mantissa;
+    if (exponent) {
+      text[length++] = 'e';
+      std::memcpy(text + length, exponent, exponentLength);
+      length += exponentLength;
+    }
+    const auto result = std::from_chars(text, text + length, parsed);
+    done = result.ec == std::errc() && result.ptr == text + length;
+  }
+  if (!done) {
+    // Long texts and values at the edges of the range (too large: refused; too
+    // small: zero) are left to the shared scanner.
+    std::vector<double> one;
+    if (UnvScanDoubles(std::string(start, stop), 1, one) != 0) return false;
+    parsed = one[0];
+  }
+  if (!std::isfinite(parsed)) return false;
+  value = parsed;
+  p = stop;
+  return true;
+}
+
+template <typename T, typename Field>
+int ScanAll(const std::string& line, T* out, int capacity, Field field) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  int count = 0;
+  for (;;) {
+    while (p < end && IsBlank(*p)) ++p;
+    if (p == end) return count;
+    T value{};
+    if (!field(p, end, value)) return -1;
+    if (count < capacity) out[count] = value;
+    ++count;
+  }
+}
+
 }  // namespace
+
+bool ScanInts(const std::string& line, int count, int* out) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  for (int k = 0; k < count; ++k)
+    if (!FieldInt(p, end, out[k])) return false;
+  return true;
+}
+
+int ScanAllInts(const std::string& line, int* out, int capacity) {
+  return ScanAll(line, out, capacity, FieldInt);
+}
+
+int ScanAllDoubles(const std::string& line, double* out, int capacity) {
+  return ScanAll(line, out, capacity, FieldDouble);
+}
 
 bool AllInts(const std::string& line, int least, std::vector<int>& out) {
   const int count = FieldCount(line);

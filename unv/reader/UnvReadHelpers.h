@@ -34,6 +34,15 @@ inline bool Doubles(const std::string& line, int count, std::vector<double>& out
 bool AllInts(const std::string& line, int least, std::vector<int>& out);
 bool AllDoubles(const std::string& line, int least, std::vector<double>& out);
 
+// The same scans into a caller's array, without allocating; for the record loops of
+// the node and element datasets. Each field is taken exactly as Ints and Doubles
+// take it. ScanInts reads count values into out. ScanAllInts and ScanAllDoubles
+// read every field, keep the first capacity of them in out and return how many
+// fields there were, or -1 when one is not wholly a number.
+bool ScanInts(const std::string& line, int count, int* out);
+int ScanAllInts(const std::string& line, int* out, int capacity);
+int ScanAllDoubles(const std::string& line, double* out, int capacity);
+
 // Reads a line and scans count numbers from it; false when the line is missing or short.
 inline bool LineInts(std::istream& in, int count, std::vector<int>& out) {
   std::string line;

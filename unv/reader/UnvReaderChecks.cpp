@@ -14,14 +14,6 @@ namespace {
 constexpr int kGroupNodeKey = 1;
 constexpr int kGroupElementKey = 2;
 
-bool HasNode(const UnvModel& model, int id) {
-  return model.nodes.count(FemNode(id, 0.0, 0.0, 0.0)) != 0;
-}
-
-bool HasElement(const UnvModel& model, int id) {
-  return model.elements.count(FemElement(id, 0, 0, 0, 0, 0, 0, 0.0, {})) != 0;
-}
-
 // Splits ids into those the model defines (kept) and the others (dropped).
 template <typename Defined>
 void Partition(const std::vector<int>& ids, Defined defined, std::vector<int>& kept,
@@ -64,9 +56,11 @@ CJEXSelection Filtered(const CJEXSelection& group, const std::vector<int>& nodes
 }  // namespace
 
 int UnvReader::PostRead(UnvModel& model) {
-  for (const FemElement& element : model.elements) {
+  const FemIdIndex nodeIndex = model.nodes.Index();
+  auto hasNode = [&nodeIndex](int id) { return nodeIndex.Contains(id); };
+  for (const FemElementRef element : model.elements) {
     for (const int node : element.GetNodes()) {
-      if (node != 0 && !HasNode(model, node)) {
+      if (node != 0 && !hasNode(node)) {
         errorText_ = FormatHostMessage("%s:%lld: element %d: node %d is not defined\n",
                                        fileName_.c_str(), element.GetLine(), element.GetId(), node);
         WriteLog(errorText_);
@@ -76,15 +70,13 @@ int UnvReader::PostRead(UnvModel& model) {
   }
 
   // Groups that lose members are replaced; the others stay as they are.
+  const FemIdIndex elementIndex = model.groups.empty() ? FemIdIndex() : model.elements.Index();
+  auto hasElement = [&elementIndex](int id) { return elementIndex.Contains(id); };
   std::vector<CJEXSelection> replaced;
   for (auto group = model.groups.begin(); group != model.groups.end();) {
     std::vector<int> nodes, elements, droppedNodes, droppedElements;
-    Partition(
-        group->GetIds(kGroupNodeKey), [&](int id) { return HasNode(model, id); }, nodes,
-        droppedNodes);
-    Partition(
-        group->GetIds(kGroupElementKey), [&](int id) { return HasElement(model, id); }, elements,
-        droppedElements);
+    Partition(group->GetIds(kGroupNodeKey), hasNode, nodes, droppedNodes);
+    Partition(group->GetIds(kGroupElementKey), hasElement, elements, droppedElements);
     if (droppedNodes.empty() && droppedElements.empty()) {
       ++group;
       continue;

@@ -1,4 +1,6 @@
 // Header, node and element datasets.
+#include <algorithm>
+
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
 #include "unv/reader/UnvReadHelpers.h"
@@ -35,10 +37,19 @@ int HeaderVersion(const std::string& line) {
   return version;
 }
 
-// Reads the node lines of an element, eight labels a line.
-bool ReadElementNodes(std::istream& in, int count, std::vector<int>& nodes) {
-  nodes.clear();
-  return IntLines(in, count, 8, nodes);
+// Reads the node lines of an element, eight labels a line, into nodes (room for
+// kMaxElementNodes; count is at most that).
+bool ReadElementNodes(std::istream& in, int count, std::string& line, int* nodes) {
+  for (int done = 0; done < count; done += 8) {
+    const int n = std::min(8, count - done);
+    if (!Line(in, line) || !ScanInts(line, n, nodes + done)) return false;
+  }
+  return true;
+}
+
+// "<kind> <label>", made only when a record fails.
+std::string Record(const char* kind, int label) {
+  return std::string(kind) + " " + std::to_string(label);
 }
 
 }  // namespace
@@ -59,16 +70,14 @@ void UnvReader::ReadHeader(std::istream& in) {
 int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
   std::string line;
   if (!Line(in, line)) return Fail("node", kFileEnds);
-  std::vector<int> label;
-  std::vector<double> xyz;
+  int label = 0;
+  double xyz[3];
   while (!IsDelimiter(line)) {
-    if (!AllInts(line, 1, label)) return Fail(RecordOf("node", line), "bad label line");
-    const std::string record = "node " + std::to_string(label[0]);
-    if (!Line(in, line)) return Fail(record, kFileEnds);
-    ReplaceDExponents(line);
-    if (!AllDoubles(line, 3, xyz)) return Fail(record, "bad coordinate");
-    model.nodes.emplace_hint(model.nodes.end(), label[0], xyz[0], xyz[1], xyz[2]);
-    if (!Line(in, line)) return Fail(record, kFileEnds);
+    if (ScanAllInts(line, &label, 1) < 1) return Fail(RecordOf("node", line), "bad label line");
+    if (!Line(in, line)) return Fail(Record("node", label), kFileEnds);
+    if (ScanAllDoubles(line, xyz, 3) < 3) return Fail(Record("node", label), "bad coordinate");
+    model.nodes.Append(label, xyz[0], xyz[1], xyz[2]);
+    if (!Line(in, line)) return Fail(Record("node", label), kFileEnds);
   }
   return 0;
 }
@@ -92,32 +101,33 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   bool undefinedMaterial = false;
   std::string line;
   if (!Line(in, line)) return Fail("element", kFileEnds);
-  std::vector<int> head;
-  std::vector<int> beam;
-  std::vector<int> nodes;
+  int head[6];
+  int beam[3];
+  int nodes[kMaxElementNodes];
   while (!IsDelimiter(line)) {
     const long long first = CurrentLine();
-    if (!AllInts(line, 6, head)) return Fail(RecordOf("element", line), "bad element header");
-    const std::string record = "element " + std::to_string(head[0]);
+    if (ScanAllInts(line, head, 6) < 6)
+      return Fail(RecordOf("element", line), "bad element header");
+    const int label = head[0];
     const int count = head[5];
-    if (count < 1 || count > kMaxElementNodes) return Fail(record, "bad element header");
+    if (count < 1 || count > kMaxElementNodes)
+      return Fail(Record("element", label), "bad element header");
     if (head[3] == -1) undefinedMaterial = true;
     const int descriptor = MapLegacyElementType(head[1]);
     int fore = 0;
     int aft = 0;
     if (descriptor >= 11 && descriptor <= 32) {
-      if (!Line(in, line)) return Fail(record, kFileEnds);
-      if (!Ints(line, 3, beam)) return Fail(record, "bad beam line");
+      if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+      if (!ScanInts(line, 3, beam)) return Fail(Record("element", label), "bad beam line");
       fore = beam[1];
       aft = beam[2];
     }
-    if (!ReadElementNodes(in, count, nodes))
-      return Fail(record, in.eof() ? kFileEnds : "bad node list");
-    FemElement element(head[0], descriptor, head[2], head[3], head[4], fore, aft, 0.0, nodes);
-    element.SetLine(first);
-    model.elements.insert(model.elements.end(), std::move(element));
+    if (!ReadElementNodes(in, count, line, nodes))
+      return Fail(Record("element", label), in.eof() ? kFileEnds : "bad node list");
+    model.elements.Append(label, descriptor, head[2], head[3], head[4], fore, aft, 0.0, first,
+                          nodes, static_cast<std::size_t>(count));
     model.elementMaterialIds.insert(head[3]);
-    if (!Line(in, line)) return Fail(record, kFileEnds);
+    if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
   }
   if (undefinedMaterial)
     WriteLog(FormatHostMessage(
@@ -130,17 +140,16 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
   const bool shortHead = dataset == 10501;
   std::string line;
   if (!Line(in, line)) return Fail("element", kFileEnds);
-  std::vector<int> head;
-  std::vector<int> count;
+  int head[7];
+  int count = 0;
   std::vector<double> value;
-  std::vector<int> nodes;
+  int nodes[kMaxElementNodes];
   auto reduce = [](int n) { return n > 1000 ? n - 1000 : n; };
   while (!IsDelimiter(line)) {
     const long long first = CurrentLine();
-    if (!Ints(line, shortHead ? 6 : 7, head))
+    if (!ScanInts(line, shortHead ? 6 : 7, head))
       return Fail(RecordOf("element", line), "bad element header");
     const int label = head[0];
-    const std::string record = "element " + std::to_string(label);
     const int descriptor = head[1];
     const int physical = reduce(head[2]);
     const int fore = reduce(head[3]);
@@ -149,21 +158,21 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
     const int extraLines = shortHead ? head[5] : head[6];
     double elementValue = 0.0;
     if (descriptor == 23) {
-      if (!Line(in, line)) return Fail(record, kFileEnds);
-      if (!Doubles(line, 1, value)) return Fail(record, "bad element value");
+      if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+      if (!Doubles(line, 1, value)) return Fail(Record("element", label), "bad element value");
       elementValue = value[0];
     }
-    if (!Line(in, line)) return Fail(record, kFileEnds);
-    if (!Ints(line, 1, count) || count[0] < 1 || count[0] > kMaxElementNodes)
-      return Fail(record, "bad node count");
-    if (!ReadElementNodes(in, count[0], nodes))
-      return Fail(record, in.eof() ? kFileEnds : "bad node list");
-    if (extraLines != 0 && !SkipLines(in, LinesFor(count[0], 5))) return Fail(record, kFileEnds);
-    FemElement element(label, descriptor, physical, material, 7, fore, aft, elementValue, nodes);
-    element.SetLine(first);
-    model.elements.insert(model.elements.end(), std::move(element));
+    if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+    if (!ScanInts(line, 1, &count) || count < 1 || count > kMaxElementNodes)
+      return Fail(Record("element", label), "bad node count");
+    if (!ReadElementNodes(in, count, line, nodes))
+      return Fail(Record("element", label), in.eof() ? kFileEnds : "bad node list");
+    if (extraLines != 0 && !SkipLines(in, LinesFor(count, 5)))
+      return Fail(Record("element", label), kFileEnds);
+    model.elements.Append(label, descriptor, physical, material, 7, fore, aft, elementValue, first,
+                          nodes, static_cast<std::size_t>(count));
     model.elementMaterialIds.insert(material);
-    if (!Line(in, line)) return Fail(record, kFileEnds);
+    if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
   }
   return 0;
 }

@@ -162,13 +162,7 @@ int UnvReader::ReadMaterialOrientations(std::istream& in, UnvModel& model) {
     if (d == 23 && (mask & 8) != 0) {
       if (!LineDoubles(in, 3, a)) return false;
       const double value = a[1];
-      const auto element = model.elements.find(FemElement(label, 0, 0, 0, 0, 0, 0, 0.0, {}));
-      if (value != 0.0 && element != model.elements.end()) {
-        FemElement updated = *element;
-        updated.SetElementValue(value);
-        const auto hint = model.elements.erase(element);
-        model.elements.insert(hint, std::move(updated));
-      }
+      if (value != 0.0) model.elements.SetElementValue(label, value);
       return true;
     }
     for (int bit : {8, 16})

@@ -1,6 +1,7 @@
 #include "xml_import/reader/ConverterText.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 
 namespace BrennVorn {
@@ -28,17 +29,54 @@ bool IsWholeNumber(const std::string& text, bool integers) {
   return static_cast<std::size_t>(end - start) == text.size();
 }
 
+namespace {
+
+// The white space that strtol and strtod skip before a number.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+// The common forms (an optional "-", decimal digits) are read here and with
+// from_chars, which neither allocate nor consult the locale; anything else ("+",
+// a hexadecimal double, "inf", a value out of range) goes to strtol or strtod, so
+// every text reads as it did through them alone.
 bool NumberScanner::Int(int& out) {
+  const char* start = next_;
+  while (IsSpace(*start)) ++start;
+  // Up to nine digits cannot leave the int range.
+  const bool negative = *start == '-';
+  const char* const digits = start + (negative ? 1 : 0);
+  const char* next = digits;
+  int value = 0;
+  while (next - digits < 9 && *next >= '0' && *next <= '9') value = value * 10 + (*next++ - '0');
+  if (next != digits && !(*next >= '0' && *next <= '9')) {
+    next_ = next;
+    out = negative ? -value : value;
+    return true;
+  }
   char* end = nullptr;
   errno = 0;
-  const long value = std::strtol(next_, &end, 10);
-  if (end == next_ || errno == ERANGE || value > INT_MAX || value < INT_MIN) return false;
+  const long slow = std::strtol(next_, &end, 10);
+  if (end == next_ || errno == ERANGE || slow > INT_MAX || slow < INT_MIN) return false;
   next_ = end;
-  out = static_cast<int>(value);
+  out = static_cast<int>(slow);
   return true;
 }
 
 bool NumberScanner::Double(double& out) {
+  const char* start = next_;
+  while (IsSpace(*start)) ++start;
+  const char* digits = *start == '-' ? start + 1 : start;
+  if ((*digits >= '0' && *digits <= '9') || *digits == '.') {
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(start, end_, value);
+    // "0x..." is hexadecimal to strtod, which reads on past the "0".
+    if (read.ec == std::errc() && *read.ptr != 'x' && *read.ptr != 'X') {
+      next_ = read.ptr;
+      out = value;
+      return true;
+    }
+  }
   char* end = nullptr;
   const double value = std::strtod(next_, &end);
   if (end == next_) return false;

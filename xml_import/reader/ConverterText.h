@@ -27,7 +27,8 @@ double AsDouble(const std::string& text);
 // conversions does; each call fails, reading nothing, when no number follows.
 class NumberScanner {
  public:
-  explicit NumberScanner(const std::string& text) : next_(text.c_str()) {}
+  explicit NumberScanner(const std::string& text)
+      : next_(text.c_str()), end_(text.c_str() + text.size()) {}
   bool Int(int& out);
   bool Double(double& out);
   // Reads count doubles into out (resized); false when fewer were read.
@@ -35,6 +36,8 @@ class NumberScanner {
 
  private:
   const char* next_;
+  // The text's terminating NUL.
+  const char* end_;
 };
 
 // Whether text is one number (an integer when integers is set), with nothing but

@@ -136,10 +136,43 @@ void XMLConverter::OnElementSetStart(const CXMLData& data) {
     setMaterials_.push_back({*elementType, Parser().CurrentLine(), material});
 }
 
+// The set's elements, kept in flat lists while the set is read, go to the store
+// when the set ends: into the first collector equal to the set's, or a new one
+// at the end. A set left open by a truncated document never reaches the store.
 void XMLConverter::OnElementSetEnd() {
   if (!collector_) return;
-  model_->elements.AddCollector(*collector_);
+  ElementStore& store = model_->elements;
+  const std::size_t count = setElementIds_.size();
+  const std::size_t width = count == 0 ? 0 : setNodeIds_.size() / count;
+  static const PropertyBag kNoProperties;
+  if (count > 0 && collector_->Properties2() == kNoProperties) {
+    // Straight into the store's collector, without a collector of the set's own.
+    const int type = collector_->GetType();
+    const std::string name = collector_->GetName();
+    const int fore = collector_->GetForeSectionId();
+    const int aft = collector_->GetAftSectionId();
+    const PropertyBag& properties = collector_->Properties();
+    for (std::size_t i = 0; i < count; ++i)
+      store.AddElement(type, name, setElementIds_[i], properties, &setNodeIds_[i * width],
+                       static_cast<int>(width), fore, aft);
+  } else {
+    // Thin shells with thickness data (a second bag), and sets without elements
+    // (which still add their empty collector).
+    for (std::size_t i = 0; i < count; ++i) {
+      elementScratch_.id = setElementIds_[i];
+      elementScratch_.nodeIds.assign(setNodeIds_.begin() + static_cast<long>(i * width),
+                                     setNodeIds_.begin() + static_cast<long>((i + 1) * width));
+      collector_->AddElement(elementScratch_);
+    }
+    store.AddCollector(std::move(*collector_));
+  }
+  DropOpenSet();
+}
+
+void XMLConverter::DropOpenSet() {
   collector_.reset();
+  setElementIds_.clear();
+  setNodeIds_.clear();
 }
 
 void XMLConverter::ReadElementSet(const std::string& elementType, const AttributeMap& attributes) {
@@ -174,6 +207,27 @@ void XMLConverter::ReadElementSet(const std::string& elementType, const Attribut
   BRENN_XML_LOG("Error parsing elements, type %s not supported\n", elementType.c_str());
 }
 
+namespace {
+
+// What makes two set coordinate systems the same: origin, x and y directions and
+// type, compared exactly (-0 as 0). False for a NaN, which equals nothing.
+bool SetCoordSystemKey(const std::vector<double>& origin, const std::vector<double>& x,
+                       const std::vector<double>& y, int type, std::array<double, 10>& key) {
+  std::size_t i = 0;
+  for (const std::vector<double>* values : {&origin, &x, &y})
+    for (const double value : *values) {
+      if (value != value) return false;
+      key[i++] = value == 0 ? 0.0 : value;
+    }
+  key[i] = type;
+  return true;
+}
+
+}  // namespace
+
+// Every set adds its own coordinate system to the model; the set's elements are
+// oriented by the first set system of the document that equals it, so that sets
+// of one material and orientation have equal bags and share one collector.
 int XMLConverter::CreateSetCoordSystem(const AttributeMap& attributes) {
   std::vector<double> x(3, 0.0), y(3, 0.0), origin(3, 0.0);
   int type = 0;
@@ -190,7 +244,10 @@ int XMLConverter::CreateSetCoordSystem(const AttributeMap& attributes) {
   record.SetXDir(x);
   record.SetYDir(y);
   record.SetType(type);
-  return AddCoordSystem(std::move(record));
+  const int id = AddCoordSystem(std::move(record));
+  std::array<double, 10> key;
+  if (!SetCoordSystemKey(origin, x, y, type, key)) return id;
+  return setCoordSystems_.emplace(key, id).first->second;
 }
 
 void XMLConverter::SetMaterialOrientation(int coordSysId, const AttributeMap& attributes,
@@ -210,6 +267,7 @@ void XMLConverter::SetMaterialOrientation(int coordSysId, const AttributeMap& at
 
 void XMLConverter::OpenCollector(int type, const PropertyBag& properties,
                                  const PropertyBag& properties2, int foreSection, int aftSection) {
+  DropOpenSet();
   collector_ = std::make_unique<ElementCollector>(type, properties, properties2, std::string(),
                                                   foreSection, aftSection);
 }
@@ -339,10 +397,8 @@ void XMLConverter::CreateElement(const std::string& text) {
       return;
     }
   }
-  ElementEntry entry(values[0], {});
-  entry.nodeIds.reserve(layout->order.size());
-  for (int position : layout->order) entry.nodeIds.push_back(values[position]);
-  collector_->AddElement(entry);
+  setElementIds_.push_back(values[0]);
+  for (int position : layout->order) setNodeIds_.push_back(values[position]);
 }
 
 void XMLConverter::OnNode(const std::string& text) {

@@ -33,8 +33,6 @@ const char* const kConstraintPaths[] = {
     "Constraints.InitialConditionsList.InitialWaterContent",
 };
 
-// Orbits ("OrbitList.Orbit") are not among them: they have no builder yet, and
-// are told as not read.
 const char* const kModelingObjectPaths[] = {
     "AblationList.Ablation-Charring",
     "FanSpeedControllerList.FanSpeedController",
@@ -49,6 +47,7 @@ const char* const kModelingObjectPaths[] = {
     "LayerList.Layer",
     "MonteCarloSettingsList.MonteCarloSettings",
     "NonNewtonianFluidList.NonNewtonianFluid",
+    "OrbitList.Orbit",
     "OrbitalTrackerList.OrbitalTracker",
     "ScalarList.Scalar",
     "ThermostatList.Thermostat",
@@ -102,6 +101,7 @@ struct XMLConverter::ObjectHandlers {
     Running()->OnObject(data, Category);
   }
   static void Selection(const CXMLData& data) { Running()->OnSelection(data); }
+  static void Primitive(const CXMLData& data) { Running()->OnPrimitive(data); }
   static void Unhandled(const CXMLData& data) { Running()->CountUnhandled(data); }
 };
 
@@ -127,6 +127,8 @@ void XMLConverter::RegisterObjectHandlers() {
     parser.AddEndHandler(std::string(path) + ".Description", [](const CXMLData&) {});
     RegisterPropertyHandlers(std::string(path) + ".Property");
   }
+  parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
+  RegisterPropertyHandlers("PrimitiveList.Primitive.Property");
   parser.SetUnhandledHandler(&ObjectHandlers::Unhandled);
 }
 
@@ -172,6 +174,9 @@ void XMLConverter::OnObject(const CXMLData& data, int category) {
   std::string elementName, uname, type;
   int uid = 0;
   if (!ReadObjectIdentity(data, elementName, uid, uname, type)) {
+    if (!data.Stack().empty())
+      BRENN_XML_LOG("Warning: line %d: %s without uid or uname; not imported\n",
+                    Parser().CurrentLine(), data.Current().Name().c_str());
     ClearPendingProperties();
     ClearSelections();
     return;
@@ -367,6 +372,20 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       }
       break;
     }
+    case kAngularPositions:
+      if (const PendingProperty* entry = find(step.name)) {
+        const double divisor = Brenn::UnitSelector::Get().Factor(step.unit);
+        std::vector<double> angles;
+        if (entry->kind == PendingProperty::kConstant) {
+          CheckNumbers(step.name, *entry, false);
+          angles.push_back(xmlimport::AsDouble(entry->text) / divisor);
+        } else if (entry->kind == PendingProperty::kTable) {
+          for (const std::vector<double>& row : entry->rows)
+            for (std::size_t i = 1; i < row.size(); ++i) angles.push_back(row[i] / divisor);
+        }
+        bag.SetDoubleArray(step.aux, angles, PropertyBag::kPlainArray);
+      }
+      break;
     case kContactRegions: {
       bool first = true;
       for (const Brenn::CJEXSelection& selection : selections_) {

@@ -1207,6 +1207,7 @@ const ObjectSpec* FindObjectSpec(int category, const std::string& element) {
       if (const ObjectSpec* spec = Find(kSimulationObjects, element)) return spec;
       return Find(kSharedSimulationObjects, element);
     case kModelingObject:
+      if (element == OrbitSpec().element) return &OrbitSpec();
       for (const ObjectSpec& spec : ModelingObjects())
         if (element == spec.element) return &spec;
       return nullptr;

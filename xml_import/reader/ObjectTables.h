@@ -46,6 +46,9 @@ enum Special : int {
   kMaterialOrientation = -11,
   // The viscosity values of a non-Newtonian fluid, in the model's units.
   kNonNewtonianViscosity = -12,
+  // An orbit's angular positions N (a constant angle, or a table whose rows give
+  // angles after their first value) become the list aux, in radians by unit.
+  kAngularPositions = -13,
 };
 
 struct Step {
@@ -91,6 +94,8 @@ const ObjectSpec* FindObjectSpec(int category, const std::string& element);
 // The space-heating variant of the solar heating, and the planet properties that
 // select it.
 const ObjectSpec& SolarHeatingSpaceSpec();
+// The orbit, a modeling object.
+const ObjectSpec& OrbitSpec();
 const std::vector<Step>& PlanetSteps();
 
 }  // namespace xmlobjects

@@ -4,6 +4,8 @@
 #include <climits>
 #include <fstream>
 #include <istream>
+#include <set>
+#include <vector>
 
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
@@ -156,12 +158,13 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   gCurrent = this;
   model_ = &model;
   solution_.reset();
-  collector_.reset();
+  DropOpenSet();
   group_.reset();
   version_ = "-1";
   unitSystemName_.clear();
   absoluteTemperatureShift_ = 0;
   coordSystemsByAxes_.clear();
+  setCoordSystems_.clear();
   currentObject_.clear();
   setMaterials_.clear();
   unhandled_.clear();
@@ -171,7 +174,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   ReportUnhandled();
   if (status != 0) BRENN_XML_LOG("Error: %s\n", ErrorMessage().c_str());
   // A set left open by a truncated document does not reach the model.
-  collector_.reset();
+  DropOpenSet();
   if (status == 0 && !CheckReferences()) status = 1;
 
   if (solution_) model.solutions.insert(*solution_);
@@ -179,6 +182,41 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   gCurrent = nullptr;
   return status;
 }
+
+namespace {
+
+// The ids of the model's nodes, looked up without a record per look-up: a table
+// of flags over the range of ids when the ids are about as many as the range is
+// wide (as mesh numbering mostly is), the sorted ids otherwise.
+class NodeIdIndex {
+ public:
+  explicit NodeIdIndex(const std::set<NodeRecord>& nodes) {
+    ids_.reserve(nodes.size());
+    for (const NodeRecord& node : nodes) ids_.push_back(node.GetId());
+    if (ids_.empty()) return;
+    const long long width = static_cast<long long>(ids_.back()) - ids_.front() + 1;
+    if (width > 4 * static_cast<long long>(ids_.size()) + 4096) return;
+    first_ = ids_.front();
+    present_.assign(static_cast<std::size_t>(width), false);
+    for (const int id : ids_) present_[static_cast<std::size_t>(id - first_)] = true;
+  }
+
+  bool Contains(int id) const {
+    if (!present_.empty()) {
+      const long long offset = static_cast<long long>(id) - first_;
+      return offset >= 0 && offset < static_cast<long long>(present_.size()) &&
+             present_[static_cast<std::size_t>(offset)];
+    }
+    return std::binary_search(ids_.begin(), ids_.end(), id);
+  }
+
+ private:
+  std::vector<int> ids_;
+  int first_ = 0;
+  std::vector<bool> present_;
+};
+
+}  // namespace
 
 bool XMLConverter::CheckReferences() const {
   // Past this many, the failures of one kind are counted, not listed.
@@ -193,10 +231,11 @@ bool XMLConverter::CheckReferences() const {
           set.elementType.c_str(), set.line, set.material);
   }
   int missingNodes = 0;
+  const NodeIdIndex defined(model_->nodes);
   for (const ElementCollector& collector : model_->elements.Collectors())
     for (const ElementEntry& element : collector.Elements())
       for (const int node : element.nodeIds) {
-        if (model_->nodes.count(NodeRecord(node, 0, 0, 0)) != 0) continue;
+        if (defined.Contains(node)) continue;
         if (++missingNodes <= kListed)
           BRENN_XML_LOG("Error: element %d names node %d, which is not defined\n", element.id,
                         node);
@@ -410,7 +449,9 @@ void XMLConverter::SetUnitSystem() {
     }
   }
   if (index >= 0) model_->unitSystem = index;
-  model_->absoluteTemperature = absoluteTemperatureShift_ != 0 ? 1 : 0;
+  // A file in absolute temperatures carries a shift of 0 (the writer's rule); a
+  // non-zero shift means its temperatures are on a relative scale.
+  model_->absoluteTemperature = absoluteTemperatureShift_ == 0 ? 1 : 0;
   if (!solution_ || index < 0) return;
   PropertyBag& properties = solution_->GetProperties();
   properties.SetInt("Solve-Time Units", index);
@@ -492,7 +533,8 @@ void XMLConverter::AddTableProperty(const std::string& name,
     for (const std::string& piece : xmlimport::SplitAtBlanks(it->second.text))
       row.push_back(AsDouble(piece));
   }
-  pending_.emplace(name, PendingProperty(axisNames, std::move(rows)));
+  const auto added = pending_.emplace(name, PendingProperty(axisNames, std::move(rows)));
+  if (added.second) added.first->second.line = Parser().CurrentLine();
   subValues_.clear();
 }
 
@@ -730,9 +772,36 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
   };
 
   if (const FixedLayout* layout = FindFixedLayout(name)) {
+    // A row the layout does not fit would leave a table the host refuses, and
+    // with it the whole import: such rows are left out, and a table none of
+    // whose rows fit keeps the value columns of its first row.
+    std::size_t width = 1 + layout->dependents.size();
+    bool exactWidth = layout->exactDependents == 0;
+    const auto fits = [&](const std::vector<double>& row) {
+      return exactWidth ? row.size() == width : row.size() >= width;
+    };
     table.AddIndependentQuantity(16);
-    for (int quantity : layout->dependents) table.AddDependentQuantity(quantity);
-    addRows(1, layout->exactDependents, false);
+    if (entry.rows.empty() || std::any_of(entry.rows.begin(), entry.rows.end(), fits)) {
+      for (int quantity : layout->dependents) table.AddDependentQuantity(quantity);
+    } else {
+      const std::size_t expected = width - 1;
+      width = std::max<std::size_t>(entry.rows.empty() ? 2 : entry.rows.front().size(), 2);
+      exactWidth = true;
+      for (std::size_t i = 1; i < width; ++i) table.AddDependentQuantity(dependentQuantity);
+      BRENN_XML_LOG("Warning: line %d: table %s has %d value columns, not %d; read as written\n",
+                    entry.line, name.c_str(), static_cast<int>(width - 1),
+                    static_cast<int>(expected));
+    }
+    for (const std::vector<double>& row : entry.rows) {
+      if (!fits(row)) {
+        BRENN_XML_LOG("Warning: line %d: a row of %d numbers of table %s left out\n", entry.line,
+                      static_cast<int>(row.size()), name.c_str());
+        continue;
+      }
+      table.AddIndependentValues({row[0]});
+      table.AddDependentValues(
+          std::vector<double>(row.begin() + 1, row.begin() + static_cast<long>(width)));
+    }
   } else if (name == "OverrideThermalConductivityOrtho") {
     table.AddIndependentQuantity(entry.axisNames.empty() ? TableRecord::kNoQuantity
                                                          : GetAxisUnitKind(entry.axisNames[0]));

@@ -135,6 +135,9 @@ class XMLConverter : public Brenn::CXMLFile {
   void CreateAdvancedOpticalProperty(int id, const std::string& name, const std::string& type);
   void CreateBeamSection(int id, const std::string& name, const std::string& type);
   void CreateThicknessTable(int uid);
+  // Builds the radiation primitive of a "Primitive" element; its id is the next
+  // free one, its type from the type text (an unknown type is logged and dropped).
+  void CreatePrimitive(const std::string& uname, const std::string& type);
 
   // Builds one load, constraint or simulation object from its table: the kind by
   // the type text, the reads in order, the selections, the filing in its model set
@@ -195,9 +198,12 @@ class XMLConverter : public Brenn::CXMLFile {
   void OnSetEnd();
   void OnElementSetStart(const Brenn::CXMLData& data);
   void OnElementSetEnd();
+  // Closes the open element set without handing anything to the model.
+  void DropOpenSet();
   void OnNode(const std::string& text);
   void OnThicknessTable(const Brenn::CXMLData& data);
   void OnSelection(const Brenn::CXMLData& data);
+  void OnPrimitive(const Brenn::CXMLData& data);
   using RecordBuilder = void (XMLConverter::*)(int, const std::string&, const std::string&);
   void OnRecord(const Brenn::CXMLData& data, RecordBuilder builder);
   static bool ReadObjectIdentity(const Brenn::CXMLData& data, std::string& elementName, int& uid,
@@ -251,7 +257,8 @@ class XMLConverter : public Brenn::CXMLFile {
   // The id for a new table of the model; -1 when none is left.
   int NextTableId() const;
 
-  // Element sets.
+  // Element sets. CreateSetCoordSystem adds the set's coordinate system and returns
+  // the id of the first set system equal to it (its own when none is), or -1.
   int CreateSetCoordSystem(const AttributeMap& attributes);
   void SetMaterialOrientation(int coordSysId, const AttributeMap& attributes, PropertyBag& bag);
   void OpenCollector(int type, const PropertyBag& properties, const PropertyBag& properties2,
@@ -283,6 +290,14 @@ class XMLConverter : public Brenn::CXMLFile {
   std::map<int, int> thicknessTableIds_;
   // x and y directions of the model's coordinate systems -> the largest id having them.
   std::map<std::array<double, 6>, int> coordSystemsByAxes_;
+  // Origin, x and y directions and type of the element sets' coordinate systems ->
+  // the first set system having them.
+  std::map<std::array<double, 10>, int> setCoordSystems_;
+  // The elements of the open set: ids, and their node lists one after another.
+  std::vector<int> setElementIds_;
+  std::vector<int> setNodeIds_;
+  // The element being added to a collector of the reader's own.
+  ElementEntry elementScratch_{0, {}};
   // The object element whose end is being handled, as its messages name it.
   std::string currentObject_;
   // The material each element set names, with the set's type and line.

@@ -62,7 +62,10 @@ ElementCollectorData& ElementManager::Collector(int index) const {
 Attributes& ElementManager::cache(int collectorIndex, int cacheNumber) {
   // An index outside the list is a programming error (Brenn::Invariant), not a crash.
   if (cacheNumber == 0) return Collector(collectorIndex).Attribs();
-  if (cacheNumber == 1) return Collector(collectorIndex).Container()->Attribs();
+  if (cacheNumber == 1) {
+    DropContainerIndex();  // the caller may change the container's attributes
+    return Collector(collectorIndex).Container()->Attribs();
+  }
   throw Exception("Invalid cacheNum in ElementManager::cache", Brenn::any(cacheNumber));
 }
 
@@ -247,6 +250,7 @@ void ElementManager::Clear() {
   collectors_.clear();
   for (MeshContainerData* container : containers_) delete container;
   containers_.clear();
+  DropContainerIndex();
   backRefs_.clear();
   backRefsBuilt_ = false;
   usedNodeIds_.clear();

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,10 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   void AddElementToCollector(int collectorIndex, int elementId, const std::vector<int>& nodeIds,
                              const Attributes& collectorAttributes,
                              const Attributes& containerAttributes);
+  // Adds the element to the collector as AddElement does once it has chosen that
+  // collector (no associated data): for a sender that already knows from an
+  // earlier AddElement with the same arguments where the element goes.
+  void AppendElement(int collectorIndex, int elementId, const int* nodeIds, int count);
   // 0 sent (or nothing to send), -1 without a mesh manager, otherwise the number
   // of mesh collectors and element collectors the host refused (their elements
   // are lost). Throws "Error sending elements to Vorn." carrying the element
@@ -227,6 +232,15 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
     };
   }
   void StoreEAD(int elementId, const Attributes* eadAttributes);
+  // The first container of that name and attributes, or null. Looked up through
+  // containerIndex_, which hashes the containers' names and attributes and is
+  // dropped wherever container attributes may change (cache 1,
+  // AddElementToCollector, Clear), then rebuilt on the next lookup.
+  MeshContainerData* FindContainer(const std::string& name, const Attributes& attributes);
+  void DropContainerIndex() {
+    containerIndex_.clear();
+    indexedContainers_ = 0;
+  }
   // The host element collector at a host position, with the errors of the
   // per-element queries.
   Trel::Caeapi::CPtr<Trel::Caeapi::IElementCollector> HostElementCollector(
@@ -251,6 +265,8 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   std::map<std::string, std::string> familyAliases_;
   std::vector<ElementCollectorData*> collectors_;
   std::vector<MeshContainerData*> containers_;
+  std::unordered_map<std::size_t, std::vector<int>> containerIndex_;
+  std::size_t indexedContainers_ = 0;
   std::vector<int> usedNodeIds_;
   std::multimap<int, int> backRefs_;
   bool backRefsBuilt_ = false;

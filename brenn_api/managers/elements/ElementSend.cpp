@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
 
 #include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -29,6 +31,34 @@ std::string Numbered(const std::string& base, int number) {
 bool BulkMode() {
   const char* value = std::getenv("ZOPH_XLATOR_BULK_ELEMS");
   return value == nullptr || std::strcmp(value, "0") != 0;
+}
+
+// Equal names and attribute sets (equal records by name, in any order) hash
+// equal: each record adds the hash of its name, type, specified flag and, for
+// integer-valued types, its value; other values are left to the comparison.
+std::size_t ContainerHash(const std::string& name, const Attributes& attributes) {
+  std::size_t sum = std::hash<std::string>()(name) + static_cast<std::size_t>(attributes.Size());
+  for (int r = 0; r < attributes.Size(); ++r) {
+    const AttributeRecord& record = attributes[r];
+    const int type = record.Type();
+    std::size_t h = std::hash<std::string>()(record.Name()) * 31 + static_cast<std::size_t>(type);
+    h = h * 31 + (record.Specified() ? 1 : 0);
+    switch (type) {
+      case AttributeType::kInteger:
+      case AttributeType::kCsysId:
+      case AttributeType::kMatId:
+      case AttributeType::kSsmoId:
+      case AttributeType::kPhysPropId:
+      case AttributeType::kGroupId:
+      case AttributeType::kDofSetId:
+        h = h * 1000003 + static_cast<std::size_t>(static_cast<unsigned>(attributes.IntegerAt(r)));
+        break;
+      default:
+        break;
+    }
+    sum += h * 0x9e3779b97f4a7c15ULL;
+  }
+  return sum;
 }
 
 }  // namespace
@@ -70,10 +100,7 @@ void ElementManager::AddElement(const std::string& collectorName, const std::str
   sorted_ = false;
   ClearBackRefs();
   const int count = static_cast<int>(nodeIds.size());
-  auto container = std::find_if(containers_.begin(), containers_.end(), [&](MeshContainerData* c) {
-    return c->Attribs() == containerAttributes && c->Name() == containerName;
-  });
-  MeshContainerData* found = container == containers_.end() ? nullptr : *container;
+  MeshContainerData* found = FindContainer(containerName, containerAttributes);
   if (found != nullptr) {
     for (int i = 0; i < found->NumCollectors(); ++i) {
       ElementCollectorData* collector = found->Collector(i);
@@ -109,6 +136,32 @@ void ElementManager::AddElement(const std::string& collectorName, const std::str
   AppendPair(collector->Index(), index);
 }
 
+MeshContainerData* ElementManager::FindContainer(const std::string& name,
+                                                 const Attributes& attributes) {
+  for (; indexedContainers_ < containers_.size(); ++indexedContainers_) {
+    const MeshContainerData& container = *containers_[indexedContainers_];
+    containerIndex_[ContainerHash(container.Name(), container.Attribs())].push_back(
+        static_cast<int>(indexedContainers_));
+  }
+  const auto candidates = containerIndex_.find(ContainerHash(name, attributes));
+  if (candidates == containerIndex_.end()) return nullptr;
+  // Positions ascend: the first equal one is the first in the list.
+  for (int position : candidates->second) {
+    MeshContainerData* container = containers_[static_cast<std::size_t>(position)];
+    if (container->Attribs() == attributes && container->Name() == name) return container;
+  }
+  return nullptr;
+}
+
+void ElementManager::AppendElement(int collectorIndex, int elementId, const int* nodeIds,
+                                   int count) {
+  Brenn::CheckInvariant(collectorIndex >= 0 && collectorIndex < NumCollectors() && count >= 0);
+  sorted_ = false;
+  ClearBackRefs();
+  const int index = Collector(collectorIndex).AddElement(elementId, nodeIds, nodeIds + count);
+  AppendPair(collectorIndex, index);
+}
+
 void ElementManager::AddElementToCollector(int collectorIndex, int elementId,
                                            const std::vector<int>& nodeIds,
                                            const Attributes& collectorAttributes,
@@ -118,6 +171,7 @@ void ElementManager::AddElementToCollector(int collectorIndex, int elementId,
   Brenn::CheckInvariant(static_cast<int>(nodeIds.size()) == collector.NumNodesPerElement());
   collector.Attribs() = collectorAttributes;
   collector.Container()->SetAttribs(containerAttributes);
+  DropContainerIndex();
   const int index =
       collector.AddElement(elementId, nodeIds.data(), nodeIds.data() + nodeIds.size());
   AppendPair(collectorIndex, index);
@@ -135,7 +189,8 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager) {
   if (csysManager_ != nullptr) ead_.RemapCsys(*csysManager_, 0);
 
   int refused = 0;
-  std::vector<std::string> usedNames;
+  std::unordered_set<std::string> usedNames;
+  std::unordered_map<std::string, int> firstFreeNumber;  // by family
   std::map<std::string, int> physPropUses;
   for (std::size_t c = 0; c < containers_.size(); ++c) {
     MeshContainerData& container = *containers_[c];
@@ -177,15 +232,21 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager) {
       ElementCollectorData& collector = *container.Collector(i);
       std::string name = collector.Name();
       if (name.empty()) {
+        // Numbers below the family's first free one are all taken (names are never
+        // given back): the search starts there rather than walking them again.
+        int& firstFree = firstFreeNumber.emplace(collector.FamilyName(), 1).first->second;
+        const bool fromFirstFree = t <= firstFree;
+        t = std::max(t, firstFree);
         do {
           name = Numbered(collector.FamilyName(), t);
-          if (std::find(usedNames.begin(), usedNames.end(), name) == usedNames.end()) break;
+          if (usedNames.count(name) == 0) break;
           ++t;
         } while (true);
+        if (fromFirstFree) firstFree = t;
       } else {
         name = Cut(name);
       }
-      usedNames.push_back(name);
+      usedNames.insert(name);
 
       Trel::Caeapi::Ptr<Trel::Caeapi::IElementCollector> host;
       if (collector.MeshAttribs().Size() > 0) {

@@ -6,12 +6,32 @@ namespace standin {
 
 using namespace Trel::Caeapi;
 
+namespace {
+
+// Brings the FEM's label lookups up to date with the systems created since.
+FemData& ScanLabels(Store& store, int femKey) {
+  FemData& fem = store.fems.at(femKey);
+  if (fem.csysScanned > fem.csys.size()) {  // the list was replaced: start again
+    fem.csysScanned = 0;
+    fem.maxCsysLabel = 0;
+    fem.csysByLabel.clear();
+  }
+  for (; fem.csysScanned < fem.csys.size(); ++fem.csysScanned) {
+    const int key = fem.csys[fem.csysScanned];
+    const int label = store.csys.at(key).label;
+    fem.maxCsysLabel = std::max(fem.maxCsysLabel, label);
+    fem.csysByLabel.emplace(label, key);  // the first of a label wins
+  }
+  return fem;
+}
+
+}  // namespace
+
 CPtr<ICsys> CsysManagerView::CsysOfLabel(int label) const {
   if (Enter("ICsysManager::CsysOfLabel").absent) return nullptr;
-  for (int key : store_->fems.at(key_).csys) {
-    if (store_->csys.at(key).label == label) return MakeCsysView(store_, key);
-  }
-  return nullptr;
+  const FemData& fem = ScanLabels(*store_, key_);
+  const auto found = fem.csysByLabel.find(label);
+  return found == fem.csysByLabel.end() ? nullptr : MakeCsysView(store_, found->second);
 }
 
 Ptr<ICsys> CsysManagerView::CreateCsys(int type, const double origin[3], const double xAxis[3],
@@ -22,8 +42,8 @@ Ptr<ICsys> CsysManagerView::CreateCsys(int type, const double origin[3], const d
       IsNullBuffer(operation, yAxis) || answer.refused) {
     return nullptr;
   }
-  int label = 0;
-  for (int key : store_->fems.at(key_).csys) label = std::max(label, store_->csys.at(key).label);
+  const FemData& fem = ScanLabels(*store_, key_);
+  const int label = fem.maxCsysLabel;
   const int key = store_->AddCsys(key_, label + 1, type, origin, xAxis, yAxis);
   RecordCreated(operation, Family::Csys, std::to_string(type), "", key);
   return MakeCsysView(store_, key);

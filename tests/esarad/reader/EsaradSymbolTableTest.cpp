@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "EsaradTestSupport.h"
 #include "esarad/reader/EsaradSymbolTable.h"
@@ -76,6 +78,29 @@ TEST(EsaradSymbolTable, ModelSymbolPurgeAndRemoval) {
   EXPECT_EQ(m.out, "Warning, model name not found in symbol table, unable to purge\n");
   table.Remove("r");
   EXPECT_TRUE(table.IsModelName("s"));
+}
+
+TEST(EsaradSymbolTable, RemovedNamesComeBackLastAndManyEntriesStayFound) {
+  esarad_test::RecordingMessages m;
+  CSymbolTable table(m);
+  for (int i = 0; i < 3000; ++i) table.Insert("s" + std::to_string(i), kEsaShell);
+  for (int i = 0; i < 3000; i += 2) table.Remove("s" + std::to_string(i));
+  EXPECT_EQ(table.Size(), 1500u);
+  EXPECT_EQ(table.Find("s2"), nullptr);
+  EXPECT_EQ(m.out, "Error, entry s2 not found\n");
+  ASSERT_NE(table.Find("s2999"), nullptr);
+  EXPECT_TRUE(table.IsModelName("s1"));
+  // A removed name inserted again stands after every other entry.
+  table.Insert("s0", kEsaShell);
+  table.Update("s0", Shells({1, 2}));
+  table.Update("s1", Shells({3, 4}));
+  std::vector<EsaAssembly> assemblies;
+  table.MakeAssemblies(assemblies);
+  ASSERT_EQ(assemblies.size(), 2u);
+  EXPECT_EQ(assemblies[0].name, "ASY_s1");
+  EXPECT_EQ(assemblies[1].name, "ASY_s0");
+  std::vector<int> members;
+  EXPECT_EQ(table.Purge(members), (std::vector<int>{3, 4}));
 }
 
 TEST(EsaradSymbolTable, AssembliesFromShellsOfTwoOrMoreMembers) {

@@ -111,4 +111,24 @@ TEST(EsaradValue, UnaryMinusChangesOnlyANumericHead) {
   EXPECT_EQ(m.out, "NULL expr found in UMinus\n");
 }
 
+TEST(EsaradValue, ListsKeepTheirOrderAcrossTheInlineNodes) {
+  EsaValueList list = Reals({1, 2});
+  const EsaValueList three = Reals({3});
+  list.insert(list.end(), three.begin(), three.end());
+  EXPECT_EQ(list.size(), 3u);
+  const EsaValueList more = Reals({4, 5});
+  list.insert(list.end(), more.begin(), more.end());
+  list.push_back(EsaValue{kEsaReal, 6, 0});
+  ASSERT_EQ(list.size(), 6u);
+  for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].value, i + 1.0);
+  EsaValueList copy = list;
+  list.clear();
+  EXPECT_TRUE(list.empty());
+  list.push_back(EsaValue{kEsaReal, 9, 0});
+  EXPECT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.front().value, 9);
+  EXPECT_EQ(copy.size(), 6u);
+  EXPECT_EQ(copy[5].value, 6);
+}
+
 }  // namespace

@@ -194,6 +194,48 @@ TEST_F(XmlParserTest, SyntaxErrorIsReportedWithLineAndColumnAfterEarlierHandlers
   EXPECT_EQ(err.rfind(expected + "\n", 0), 0u) << err;
 }
 
+// Expat counts lines from where the current buffer's parse began; whether the
+// buffer is refilled in place or moved after an error must not change the line.
+TEST_F(XmlParserTest, ErrorLineIsTheSameForEveryBufferSize) {
+  std::string document = "<Root>\n";
+  for (int i = 0; i < 40; ++i) document += "  <A>" + std::to_string(i) + "</A>\n";
+  const std::string broken = document + "  <B>x</C>\n</Root>\n";
+  const std::string truncated = document;
+  struct Case {
+    const std::string* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {&broken, "mismatched tag at line 42, column 9"},
+      {&truncated, "no element found at line 42, column 1"},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{7}, std::size_t{100}, c.text->size(), c.text->size() + 1,
+          std::size_t{4096}, Brenn::CXMLParser::kChunkSize}) {
+      Brenn::CXMLParser parser;
+      std::istringstream in(*c.text);
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(parser.Parse(in, chunk), 0);
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      EXPECT_NE(parser.ErrorMessage().find(c.expected), std::string::npos)
+          << "chunk " << chunk << ": " << parser.ErrorMessage();
+      // Reported once.
+      EXPECT_EQ(err, parser.ErrorMessage() + "\n") << "chunk " << chunk;
+    }
+    // Sized to the stream, and from memory.
+    Brenn::CXMLParser sized;
+    std::istringstream in(*c.text);
+    ::testing::internal::CaptureStderr();
+    sized.Parse(in);
+    Brenn::CXMLParser memory;
+    memory.Parse(std::string_view(*c.text));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(sized.ErrorMessage().find(c.expected), std::string::npos) << sized.ErrorMessage();
+    EXPECT_NE(memory.ErrorMessage().find(c.expected), std::string::npos) << memory.ErrorMessage();
+  }
+}
+
 TEST_F(XmlParserTest, TruncatedDocumentIsAnError) {
   TestFile reader({{"A", nullptr, &EndEvent}});
   ::testing::internal::CaptureStderr();

@@ -124,7 +124,11 @@ TEST(ImportTest, UniversalFileIntoAnEmptyHostSavesItsNodesElementsAndGroups) {
   EXPECT_EQ(1, elements.count("HEXA8") ? elements.at("HEXA8") : 0) << state;
   EXPECT_EQ(2, elements.count("TRI3 Thin Shell") ? elements.at("TRI3 Thin Shell") : 0) << state;
   EXPECT_THAT(state, HasSubstr("name=\"Top\""));
-  EXPECT_THAT(state, HasSubstr("<solution "));
+  // The imported solution is finished by the host; an import carries no steps.
+  const std::size_t solution = state.find("<solution ");
+  ASSERT_NE(std::string::npos, solution) << state;
+  EXPECT_THAT(state.substr(solution, state.find('>', solution) - solution),
+              HasSubstr(" finished=\"1\""));
 }
 
 // The sanitizer's options of this process, with the preloaded clock allowed

@@ -241,6 +241,47 @@ TEST(CgnsGridTest, ElementNamingAnUndefinedVertexIsAnError) {
   }
 }
 
+// A zone and a section larger than one run of the reader: the nodes and elements
+// come out as from a whole read, numbered across the runs; an element of a later
+// run that names an undefined vertex ends the read after the elements before it.
+TEST(CgnsGridTest, LargeZonesAndSectionsReadInRunsKeepTheirNumbering) {
+  const int n = 70000;
+  std::vector<double> xyz[3];
+  std::vector<cgsize_t> points;
+  for (int i = 0; i < n; ++i) {
+    xyz[0].push_back(i);
+    xyz[1].push_back(2.0 * i);
+    xyz[2].push_back(0);
+    points.push_back(i + 1);
+  }
+  for (const int dangling : {0, 68000}) {
+    std::vector<cgsize_t> connectivity = points;
+    if (dangling > 0) connectivity[static_cast<std::size_t>(dangling - 1)] = n + 1;
+    Writer file("runs.cgns");
+    const int b = file.Base(3);
+    file.Unstructured(b, xyz, 1, "a_small");  // zones are read in name order
+    const int z = file.Unstructured(b, xyz, n, "b_big");
+    file.Section(b, z, "points", CGNS_ENUMV(NODE), 1, n, connectivity);
+    file.Close();
+    LogCapture log;
+    RecordingSink sink;
+    EXPECT_EQ(Read(file.Path(), sink), dangling > 0 ? 1 : 0) << log.Text();
+    ASSERT_EQ(sink.nodes.size(), 2u * n);
+    EXPECT_EQ(sink.nodes[n + 66000].id, n + 66001);
+    EXPECT_EQ(sink.nodes[n + 66000].y, 132000.0);
+    const std::size_t handed = dangling > 0 ? static_cast<std::size_t>(dangling - 1) : n;
+    ASSERT_EQ(sink.elements.size(), handed);
+    EXPECT_EQ(sink.elements[66000].id, 66001);
+    EXPECT_EQ(sink.elements[66000].nodes, std::vector<int>{n + 66001});
+    EXPECT_EQ(sink.elements.back().nodes, std::vector<int>{n + static_cast<int>(handed)});
+    if (dangling > 0) {
+      EXPECT_NE(log.Text().find("section points: element 68000 names vertex 70001"),
+                std::string::npos)
+          << log.Text();
+    }
+  }
+}
+
 TEST(CgnsGridTest, ElementTypeCodes) {
   const std::pair<CGNS_ENUMT(ElementType_t), int> cases[] = {
       {CGNS_ENUMV(NODE), 1},      {CGNS_ENUMV(BAR_2), 2},          {CGNS_ENUMV(BAR_3), 2},

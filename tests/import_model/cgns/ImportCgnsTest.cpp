@@ -2,12 +2,17 @@
 
 #include <sstream>
 
+#include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
+#include "brenn_api/model/femodel/FeModel.h"
 #include "host/standin/StateFile.h"
 #include "import_model/LogCapture.h"
 #include "import_model/cgns/CgnsFixtures.h"
 #include "import_model/cgns/ImportCgns.h"
+#include "import_model/model/ElementStore.h"
+#include "import_model/model/HostModel.h"
 #include "import_model/send/SendFixture.h"
+#include "import_model/send/SendModel.h"
 
 namespace BrennVorn {
 namespace {
@@ -69,6 +74,75 @@ TEST_F(ImportCgnsTest, MalformedFilesLeaveTheHostAsItWas) {
   LogCapture log;
   EXPECT_EQ(ImportCgns(Model(), good.Path()), 0) << log.Text();
   EXPECT_NE(CreatedFem(), nullptr);
+}
+
+// The grid handed to the managers one element at a time, each placed by the element
+// manager's own search among its collectors.
+class PerElementSink : public CgnsGridSink {
+ public:
+  explicit PerElementSink(FeModel& fe)
+      : nodes_(*fe.GetNodeManager()), elements_(*fe.GetElementManager()) {}
+  void AddNode(int id, double x, double y, double z) override {
+    nodes_.AddNode(id, {x, y, z}, none_, false);
+  }
+  void AddElement(const std::string& collector, int code, int id,
+                  const std::vector<int>& nodeIds) override {
+    elements_.AddElement(collector, ElementTypeKeyword(code), ElementFamilyName(code), id, nodeIds,
+                         none_, none_, nullptr, 7);
+  }
+
+ private:
+  NodeManager& nodes_;
+  ElementManager& elements_;
+  const Attributes none_;
+};
+
+// Sections sharing a name across zones, a name used again for another type, a
+// mixed section interleaving types and node counts, and a structured zone of a
+// section's name: the import places every element where the element manager's
+// search places it alone, in the same order.
+TEST_F(ImportCgnsTest, ElementsJoinTheCollectorsTheManagerPicksForEachElement) {
+  const std::vector<double> xyz[3] = {{0, 1, 1, 0, 0, 1}, {0, 0, 1, 1, 0, 0}, {0, 0, 0, 0, 1, 1}};
+  Writer file("collectors.cgns");
+  const int b = file.Base(3);
+  const int z1 = file.Unstructured(b, xyz, 7, "z1");
+  file.Section(b, z1, "a", CGNS_ENUMV(TRI_3), 1, 2, {1, 2, 3, 1, 3, 4});
+  file.Section(b, z1, "b", CGNS_ENUMV(QUAD_4), 3, 3, {1, 2, 3, 4});
+  file.Mixed(b, z1, "mix", 4, 7,
+             {CGNS_ENUMV(BAR_2), 1, 5, CGNS_ENUMV(BAR_3), 1, 5, 6, CGNS_ENUMV(BAR_2), 2, 6,
+              CGNS_ENUMV(TRI_3), 5, 6, 1},
+             {0, 3, 7, 10, 14});
+  const int z2 = file.Unstructured(b, xyz, 3, "z2");
+  file.Section(b, z2, "a", CGNS_ENUMV(TRI_3), 1, 1, {6, 5, 4});
+  file.Section(b, z2, "b", CGNS_ENUMV(TRI_3), 2, 2, {4, 3, 2});
+  file.Section(b, z2, "mix", CGNS_ENUMV(BAR_3), 3, 3, {2, 3, 4});
+  file.Structured(b, 3, {2, 2, 2}, "a");
+  file.Close();
+
+  LogCapture log;
+  ASSERT_EQ(ImportCgns(Model(), file.Path()), 0) << log.Text();
+  ASSERT_NE(CreatedFem(), nullptr);
+  const std::string mesh = host_.Query().MeshText(CreatedFem()->key);
+
+  standin::Host other;
+  {
+    FeModel model(other.Master(), nullptr, 2, "VORN THERMAL / FLOW", "Thermal", "", "",
+                  "/w/new.fem", "/w/new.sim", nullptr, 9, true, 0);
+    model.SetCreateFlag(false);
+    PerElementSink sink(model);
+    HostModel hostModel;
+    ASSERT_EQ(ReadCgnsGrid(file.Path(), sink, hostModel.unitSystem), 0);
+    model.SetMode(FeModel::kModeCreateFem);
+    ASSERT_EQ(SendModel(model, hostModel), 0) << log.Text();
+  }
+  ASSERT_NE(other.Query().WorkFem(), nullptr);
+  EXPECT_EQ(mesh, other.Query().MeshText(other.Query().WorkFem()->key));
+  // Two-node and three-node beams and the triangle stand in three collectors "mix".
+  int mixed = 0;
+  for (std::size_t at = mesh.find("element collector \"mix\""); at != std::string::npos;
+       at = mesh.find("element collector \"mix\"", at + 1))
+    ++mixed;
+  EXPECT_EQ(mixed, 3) << mesh;
 }
 
 TEST_F(ImportCgnsTest, ReadFailureCommitsNothing) {

@@ -55,6 +55,58 @@ TEST(ElementStoreTest, AddCollectorMergesIntoEqualCollector) {
   EXPECT_EQ(store.NumElements(), 1);
 }
 
+// Many collectors, bags that differ only in values the hash leaves out (doubles,
+// arrays), bags built in another order, and elements alternating between
+// collectors: each element still joins the one equal collector, in first-added
+// order.
+TEST(ElementStoreTest, ManyCollectorsAreFoundByKey) {
+  ElementStore store;
+  const auto doubleBag = [](double value, const std::vector<double>& array) {
+    PropertyBag bag = MaterialBag(1);
+    bag.SetDouble("t", value);
+    bag.SetDoubleArray("v", array, PropertyBag::kVector);
+    return bag;
+  };
+  for (int set = 0; set < 300; ++set)
+    store.AddElement(kHexa8, set + 1, MaterialBag(set), {set}, 0, 0);
+  store.AddElement(kHexa8, 1001, doubleBag(1.0, {1, 2}), {1}, 0, 0);
+  store.AddElement(kHexa8, 1002, doubleBag(2.0, {1, 2}), {2}, 0, 0);
+  store.AddElement(kHexa8, 1003, doubleBag(1.0, {1, 3}), {3}, 0, 0);
+  const int flat[] = {7, 8};
+  for (int id = 2001; id <= 2004; ++id) {
+    PropertyBag reordered;  // the same bag as MaterialBag(id % 2), built the other way round
+    reordered.SetInt("x", 1);
+    reordered.SetReference("material", id % 2, PropertyBag::kMaterialRef);
+    PropertyBag plain = MaterialBag(id % 2);
+    plain.SetInt("x", 1);
+    store.AddElement(kHexa8, std::string(), id, id <= 2002 ? reordered : plain, flat, 2, 0, 0);
+  }
+  store.AddElement(kHexa8, 1004, doubleBag(2.0, {1, 2}), {4}, 0, 0);
+  store.AddElement(kHexa8, 5, MaterialBag(4), {5}, 0, 0);  // id 5 is taken: kept once
+  store.AddElement(kHexa8, 9999, MaterialBag(299), {9}, 0, 0);
+
+  ASSERT_EQ(store.Collectors().size(), 305u);
+  std::vector<std::vector<int>> ids;
+  for (const ElementCollector& collector : store.Collectors()) {
+    ids.emplace_back();
+    for (const ElementEntry& entry : collector.Elements()) ids.back().push_back(entry.id);
+  }
+  EXPECT_EQ(ids[4], (std::vector<int>{5}));
+  EXPECT_EQ(ids[299], (std::vector<int>{300, 9999}));
+  EXPECT_EQ(ids[300], (std::vector<int>{1001}));
+  EXPECT_EQ(ids[301], (std::vector<int>{1002, 1004}));
+  EXPECT_EQ(ids[302], (std::vector<int>{1003}));
+  EXPECT_EQ(ids[303], (std::vector<int>{2001, 2003}));
+  EXPECT_EQ(ids[304], (std::vector<int>{2002, 2004}));
+  EXPECT_EQ(std::prev(store.Collectors().end())->Elements().begin()->nodeIds,
+            (std::vector<int>{7, 8}));
+  EXPECT_EQ(store.NumElements(), 309);
+
+  store.Clear();
+  store.AddElement(kHexa8, 1, MaterialBag(1), {1}, 0, 0);
+  EXPECT_EQ(store.Collectors().size(), 1u);
+}
+
 TEST(ElementStoreTest, AxisymmetricNeedsAnElement) {
   ElementStore store;
   store.AddCollector(ElementCollector(kQuad4Axi, PropertyBag(), "", 0, 0));

@@ -67,6 +67,7 @@ PropertyBag Filled(bool reversed) {
 
 TEST(PropertyBagTest, EqualityIgnoresOrderOfSettingButNotValues) {
   EXPECT_EQ(Filled(false), Filled(true));
+  EXPECT_EQ(Filled(false).Hash(), Filled(true).Hash());  // equal bags hash equal
 
   struct Case {
     const char* what;
@@ -98,7 +99,11 @@ TEST(PropertyBagTest, EqualityIgnoresOrderOfSettingButNotValues) {
     PropertyBag changed = Filled(false);
     c.change(changed);
     EXPECT_NE(changed, Filled(false)) << c.what;
+    EXPECT_EQ(changed.Hash(), PropertyBag(changed).Hash()) << c.what;
   }
+  PropertyBag other = Filled(false);
+  other.SetReference("r", 4, PropertyBag::kMaterialRef);
+  EXPECT_NE(other.Hash(), Filled(false).Hash());  // reference ids tell bags apart
 }
 
 TEST(PropertyBagTest, CopiesAreDeepAndClearEmptiesAll) {

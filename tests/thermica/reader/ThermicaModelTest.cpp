@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,37 @@ TEST_F(ThermicaModelTest, EachReadStartsAfresh) {
   const ThermicaReadResult folder = ReadThermicaFile(BRENN_TEST_DATA);
   EXPECT_TRUE(folder.stopped);
   EXPECT_NE(Messages().find("Model read unsuccessfuly (0) warnings"), std::string::npos);
+}
+
+TEST_F(ThermicaModelTest, ManyObjectsComeInKeyOrderWhateverTheFileOrder) {
+  // More objects than one storage block, written backwards, with long id
+  // paths whose first eight key bytes are alike; a repeated key keeps the
+  // object read first.
+  std::string body;
+  std::vector<std::string> keys;
+  for (int i = 2100; i >= 1; --i) {
+    const std::string ids = i % 3 == 0 ? "12345,1," + std::to_string(i) : std::to_string(i);
+    body += "<" + ids + "> N" + std::to_string(i) + "\n";
+    std::string key = ids + "-";
+    for (char& c : key)
+      if (c == ',') c = '-';
+    keys.push_back(key);
+  }
+  body += "<5> Again\n";
+  ReadBody(body);
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::string> read;
+  for (const auto& entry : Model().GetObjects()) read.push_back(entry.first);
+  EXPECT_EQ(read, keys);
+  for (const std::string& key : {keys.front(), keys[1000], keys.back()}) {
+    const auto found = Model().GetObjects().find(key);
+    ASSERT_NE(found, Model().GetObjects().end()) << key;
+    EXPECT_EQ(found->first, key);
+    EXPECT_EQ(Model().GetObjects().count(key), 1u);
+  }
+  EXPECT_EQ(Object("5-").GetName(), "N5-5-");
+  EXPECT_EQ(Model().GetObjects().find("6"), Model().GetObjects().end());
+  EXPECT_THROW(Object("0-"), std::out_of_range);
 }
 
 TEST_F(ThermicaModelTest, ReadsAFileFromDisk) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"$TEXT free < text > 1 2\n$DATA", "text $DATA"}, ScanCase{"$ text no end", "text"},
         // Every other byte is a character of its own.
         ScanCase{"=<>/:^", "= < > / : ^"}));
+
+TEST(ThermicaScanner, NumbersReadAsTheCConversionReadsThem) {
+  // Short decimals take a quick way; long, exponent and out-of-range ones the
+  // full conversion: the values agree to the bit either way.
+  for (const char* text :
+       {"0.1", "0.3", "-0", "+.5", "12.", "3.14159265358979323846", "9007199254740991",
+        "9007199254740993", "123456789012345678901", "0.1000000000000000000000001",
+        "1.7976931348623157e308", "1e999", "-1e-400", "4.9e-324", "0.000001", "5e-1"}) {
+    ThermicaScanner scanner{std::string(text)};
+    ASSERT_EQ(thmk_lex(scanner), Thmk::kNumber) << text;
+    const double expected = std::strtod(text, nullptr);
+    EXPECT_EQ(std::memcmp(&scanner.Value().number, &expected, sizeof expected), 0) << text;
+    EXPECT_EQ(scanner.Text(), text);
+    EXPECT_EQ(thmk_lex(scanner), Thmk::kEndOfInput) << text;
+  }
+}
 
 TEST(ThermicaScanner, NulByteIsNoEndOfInput) {
   EXPECT_EQ(Scan(std::string("a\0b", 3)), "s:a nul s:b");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TssCapture.h"
 #include "foundation/expr/ExprEvaluator.h"
 #include "tss/reader/KeywordParser.h"
@@ -150,3 +152,35 @@ TEST(TssMatParserTest, TableContinuationAcceptsOnlyDigitsCommasAndStops) {
 }
 
 }  // namespace
+
+// Plain decimal numbers are read without the evaluator; the value must be the
+// evaluator's own for every form, and anything else must still go to it.
+TEST(TssEvalTokenTest, PlainNumbersReadAsTheEvaluatorReadsThem) {
+  Brenn::ExprEvaluator& evaluator = Brenn::ExprEvaluator::Instance();
+  evaluator.ClearVariables();
+  ReaderLog out;
+  for (const char* token : {"0", "7", "007", "-0", "-2.5", "+3", "5.", ".25", "-.5", "1.2.3",
+                            "123456789012345678901234567890", "0.1", "1e3", "2*3", "pi"}) {
+    double expected = 0.0;
+    int assigned = 0;
+    ASSERT_EQ(evaluator.Evaluate(token, expected, assigned), 0) << token;
+    const double value = Brenn::EvalRealToken(token, Brenn::kTssValueDelimiters);
+    EXPECT_EQ(value, expected) << token;
+    EXPECT_EQ(std::signbit(value), std::signbit(expected)) << token;
+  }
+  // Two signs are a syntax error for the evaluator, and stay one.
+  EXPECT_EQ(Brenn::EvalRealToken("+-5", Brenn::kTssValueDelimiters), 0.0);
+  EXPECT_EQ(out.Text(), " Error: Syntax error, -\n");
+}
+
+TEST(TssTokenCursorTest, ATokenTakesTheDelimiterAfterItAlong) {
+  // As the preamble reads "*define/global" and then the rest of the line.
+  Brenn::TokenCursor words("*define/global\"w=2\"");
+  EXPECT_EQ(words.Next(Brenn::kTssWordDelimiters), "*define/global");
+  EXPECT_EQ(words.Next("\r\n"), "w=2\"");
+  EXPECT_EQ(words.Next("\r\n"), "");
+  Brenn::TokenCursor values("\"1\", ,\"2\"");
+  EXPECT_EQ(values.Next(Brenn::kTssValueDelimiters), "1");
+  EXPECT_EQ(values.Next(Brenn::kTssValueDelimiters), "2");
+  EXPECT_EQ(values.Next(Brenn::kTssValueDelimiters), "");
+}

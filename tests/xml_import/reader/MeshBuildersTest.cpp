@@ -145,6 +145,58 @@ TEST_F(XmlMeshTest, SolidOrientationFromSetAttributes) {
   EXPECT_EQ(first.GetType(), 1);
 }
 
+// Sets of one type, material and orientation end in one collector oriented by the
+// first set's coordinate system, however many sets there are; each set still adds
+// its own coordinate system.
+TEST_F(XmlMeshTest, SetsOfOneMaterialAndOrientationShareACollector) {
+  std::string sets;
+  const char* const starts[] = {
+      "<Set elementType=\"HEXA8\" material=\"1\" opticalProperty=\"0\">",
+      "<Set elementType=\"HEXA8\" material=\"2\" opticalProperty=\"0\">",
+      "<Set elementType=\"HEXA8\" material=\"1\" opticalProperty=\"0\">",
+      "<Set elementType=\"HEXA8\" material=\"1\" movX=\"0 1 0\" movY=\"-1 0 0\">",
+      "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"0\">",
+      "<Set elementType=\"HEXA8\" material=\"1\" movX=\"0 1 0\" movY=\"-1 0 -0\">",
+      "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"0\">",
+      "<Set elementType=\"HEXA8\" material=\"1\" opticalProperty=\"0\">",
+  };
+  int id = 0;
+  for (const char* start : starts) {
+    ++id;
+    sets +=
+        start + std::string("<E>") + std::to_string(id) +
+        (std::string(start).find("QUAD4") != std::string::npos ? " 1 2 3 4" : " 1 2 3 4 5 6 7 8") +
+        "</E></Set>";
+  }
+  ReadSets(sets);
+  EXPECT_EQ(model.coordSystems.size(), 8u);
+  // Collectors in the order of their first sets, oriented by set system 1 (zero
+  // axes, for solids and shells alike) or 4 (turned axes; -0 counts as 0).
+  const struct {
+    int type;
+    int material;
+    int orientation;
+    std::vector<int> elements;
+  } expected[] = {
+      {kHexa8, 1, 1, {1, 3, 8}},
+      {kHexa8, 2, 1, {2}},
+      {kHexa8, 1, 4, {4, 6}},
+      {kQuad4, 1, 1, {5, 7}},
+  };
+  ASSERT_EQ(model.elements.Collectors().size(), std::size(expected));
+  auto collector = model.elements.Collectors().begin();
+  for (const auto& e : expected) {
+    EXPECT_EQ(collector->GetType(), e.type);
+    EXPECT_EQ(collector->Properties().References().at("material").id, e.material);
+    EXPECT_EQ(collector->Properties().References().at("material orientation"),
+              (PropertyBag::Reference{e.orientation, PropertyBag::kCoordSysRef}));
+    std::vector<int> ids;
+    for (const ElementEntry& entry : collector->Elements()) ids.push_back(entry.id);
+    EXPECT_EQ(ids, e.elements);
+    ++collector;
+  }
+}
+
 TEST_F(XmlMeshTest, UnsupportedSetTypeRefusesItsElements) {
   ReadSets(
       "<Set elementType=\"QUAD8 Multilayer Uniform Shell\"><E>1 1 2</E><E>2 1 2</E></Set>"

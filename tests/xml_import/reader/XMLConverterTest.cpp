@@ -114,12 +114,12 @@ TEST_P(XmlUnitsTest, IndexAbsoluteFlagAndSolutionSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Systems, XmlUnitsTest,
     ::testing::Values(
-        UnitsCase{"Inches", "0", 6, 0, {{"Solve-Time Units", 6}, {"Temperature IN", 1}}},
-        UnitsCase{"Foot Poundal", "0", 3, 0, {{"Solve-Time Units", 3}, {"Temperature IN", 1}}},
-        UnitsCase{"Meters", "0", 0, 0, {{"Solve-Time Units", 0}, {"Temperature SI", 1}}},
-        UnitsCase{"Millimeters", "459.67", 4, 1, {{"Solve-Time Units", 4}}},
+        UnitsCase{"Inches", "0", 6, 1, {{"Solve-Time Units", 6}, {"Temperature IN", 1}}},
+        UnitsCase{"Foot Poundal", "0", 3, 1, {{"Solve-Time Units", 3}, {"Temperature IN", 1}}},
+        UnitsCase{"Meters", "0", 0, 1, {{"Solve-Time Units", 0}, {"Temperature SI", 1}}},
+        UnitsCase{"Millimeters", "459.67", 4, 0, {{"Solve-Time Units", 4}}},
         // An unknown name keeps the index; the shift still sets the flag.
-        UnitsCase{"Furlongs", "273.15", 2, 1, {}}));
+        UnitsCase{"Furlongs", "273.15", 2, 0, {}}));
 
 TEST_F(XmlConvertTest, WithoutUnitsObjectsAreFiledButNoSolutionIsMade) {
   Read(
@@ -410,11 +410,32 @@ TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
   EXPECT_EQ(table.IndependentValues(), (std::vector<std::vector<double>>{{0}}));
   EXPECT_EQ(table.DependentValues(), (std::vector<std::vector<double>>{{1, 2, 3, 4, 5}}));
 
+  // A row of the layout's width is taken whole; a row of another width would
+  // make a table the host refuses, and is left out with a warning.
+  const PendingProperty fitting({}, {{0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7, 8, 9}});
   const int cartesian =
-      converter.CreatePropertyTable("Other Sun Planet Vectors Cartesian", 14, entry, -1, 1);
+      converter.CreatePropertyTable("Other Sun Planet Vectors Cartesian", 14, fitting, -1, 1);
   EXPECT_EQ(TableWithId(model, cartesian).DependentQuantities(), std::vector<int>(7, 29));
   EXPECT_EQ(TableWithId(model, cartesian).DependentValues(),
-            (std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6}, {2}}));
+            (std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6, 7}}));
+
+  // A table none of whose rows has the layout's width keeps the value columns
+  // it was written with (those of its first row).
+  LogCapture capture;
+  const int written =
+      converter.CreatePropertyTable("Earth Solar Planet Vectors Cartesian Field", 16,
+                                    PendingProperty({"Time"}, {{0, 1}, {3600, 2}, {7200}}), -1, 1);
+  const TableRecord& asWritten = TableWithId(model, written);
+  EXPECT_EQ(asWritten.IndependentQuantities(), std::vector<int>{16});
+  EXPECT_EQ(asWritten.DependentQuantities(), std::vector<int>{88});
+  EXPECT_EQ(asWritten.IndependentValues(), (std::vector<std::vector<double>>{{0}, {3600}}));
+  EXPECT_EQ(asWritten.DependentValues(), (std::vector<std::vector<double>>{{1}, {2}}));
+  EXPECT_NE(capture.Text().find("table Earth Solar Planet Vectors Cartesian Field has 1 value "
+                                "columns, not 6; read as written"),
+            std::string::npos);
+  EXPECT_NE(capture.Text().find("a row of 1 numbers of table Earth Solar Planet Vectors Cartesian "
+                                "Field left out"),
+            std::string::npos);
 }
 
 TEST_F(XmlPropertyTest, TableIdsStopAtTheLargestInteger) {

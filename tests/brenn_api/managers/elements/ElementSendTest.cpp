@@ -76,6 +76,34 @@ TEST_F(ElementSendTest, AddElementJoinsOrOpensCollectors) {
                Brenn::Invariant);
 }
 
+// Containers are found by name and attributes among many, the first equal one
+// winning, also after a container's attributes changed through the typed access;
+// AppendElement adds to a known collector as AddElement would.
+TEST_F(ElementSendTest, ManyContainersFirstEqualWins) {
+  const std::vector<int> nodes = {1, 2, 3, 4};
+  for (int id = 1; id <= 200; ++id) Add("", "TET4", "Solid", id, nodes, WithPhysProp(id));
+  Add("", "TET4", "Shell", 201, nodes, WithPhysProp(150));  // another name: a new container
+  ASSERT_EQ(201u, manager_.Containers().size());
+  Add("", "TET4", "Solid", 202, nodes, WithPhysProp(150));
+  EXPECT_EQ(149, manager_.ElementPairs().back().collector);
+
+  manager_.cache(0, 1).SetPhysPropId("physical", 150, false);  // now equal to container 150's
+  Add("", "TET4", "Solid", 203, nodes, WithPhysProp(150));
+  EXPECT_EQ(0, manager_.ElementPairs().back().collector);
+  Add("", "TET4", "Solid", 204, nodes, WithPhysProp(1));  // no container has 1 any more
+  EXPECT_EQ(202u, manager_.Containers().size());
+
+  manager_.SortElements();
+  manager_.AppendElement(7, 205, nodes.data(), 4);
+  EXPECT_EQ(7, manager_.ElementPairs().back().collector);
+  EXPECT_EQ((std::vector<int>{8, 205}), manager_.Collector(7).ElementIds());
+  EXPECT_FALSE(manager_.IsSorted());
+  EXPECT_THROW(manager_.AppendElement(999, 206, nodes.data(), 4), Brenn::Invariant);
+  manager_.Clear();
+  Add("", "TET4", "Solid", 1, nodes, WithPhysProp(150));
+  EXPECT_EQ(1u, manager_.Containers().size());
+}
+
 TEST_F(ElementSendTest, NamelessCollectorsAreNumberedAcrossContainers) {
   BulkEnv env(nullptr);
   Add("", "TET4", "Solid", 1, {1, 2, 3, 4});
@@ -89,6 +117,28 @@ TEST_F(ElementSendTest, NamelessCollectorsAreNumberedAcrossContainers) {
   EXPECT_EQ("TET4_2", HostCollector(0, 1).name);
   EXPECT_EQ("TET4_3", HostCollector(1, 0).name);
   EXPECT_EQ(3u, host_.Recorder().Created("ElementCollector").size());
+}
+
+// A nameless collector takes the first free number from its position on; numbers
+// taken by named collectors and earlier containers are skipped.
+TEST_F(ElementSendTest, NamelessCollectorsSkipTakenNumbers) {
+  BulkEnv env(nullptr);
+  const std::vector<int> four = {1, 2, 3, 4};
+  const std::vector<int> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  Add("", "TET4", "Solid", 1, four);
+  Add("TET4_3", "TET4", "Solid", 2, four);
+  Add("", "TET4", "Solid", 3, ten);
+  Add("", "TET4", "Solid", 4, four, WithPhysProp(1));
+  Add("", "TET4", "Solid", 5, four, WithPhysProp(2));
+  Add("", "TET4", "Solid", 6, ten, WithPhysProp(2));
+  ASSERT_EQ(0, Send());
+  ASSERT_EQ(3u, HostMeshes().size());
+  const std::vector<std::pair<std::size_t, std::size_t>> positions = {{0, 0}, {0, 1}, {0, 2},
+                                                                      {1, 0}, {2, 0}, {2, 1}};
+  std::vector<std::string> names;
+  for (const auto& p : positions) names.push_back(HostCollector(p.first, p.second).name);
+  EXPECT_EQ((std::vector<std::string>{"TET4_1", "TET4_3", "TET4_4", "TET4_2", "TET4_5", "TET4_6"}),
+            names);
 }
 
 TEST_F(ElementSendTest, MeshCollectorsTakePhysicalPropertyNames) {

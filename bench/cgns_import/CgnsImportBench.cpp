@@ -1,0 +1,390 @@
+// The whole CGNS import (storage check, grid read, conversion and the send into a
+// fresh stand-in host) against the CGNS library reading the same arrays into flat
+// arrays, on generated files of hexahedra in one unstructured zone split into
+// sections of equal size; the import of many sections against one; the import at
+// ten times the size against the size.
+//
+// Each benchmark interleaves what it compares in every iteration, so that both see
+// the same machine load: the first iteration is reported apart (*_cold_ms) from the
+// mean of the others (*_warm_ms); ratio_cpu compares processor time, steadier than
+// wall time on a shared machine. Peak memory is measured once for each side in a
+// child process: the growth of its resident size over the run (*_rss_MB) and, for
+// our side, of what operator new holds (*_heap_MB; the library allocates with
+// malloc, which is not counted).
+#include <benchmark/benchmark.h>
+#include <cgnslib.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/support/BenchSupport.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/units/UnitsConverter.h"
+#include "host/standin/Host.h"
+#include "import_model/cgns/ImportCgns.h"
+
+namespace {
+
+// --- Generated files --------------------------------------------------------------
+
+std::string BenchDir() {
+  static const std::string dir = [] {
+    const std::string path = "/tmp/brenn_bench_" + std::to_string(::getpid()) + "_cgns";
+    ::mkdir(path.c_str(), 0700);
+    return path;
+  }();
+  return dir;
+}
+
+// Removes the generated files when the program ends.
+struct Cleanup {
+  std::vector<std::string> files;
+  ~Cleanup() {
+    for (const std::string& file : files) std::remove(file.c_str());
+    ::rmdir(BenchDir().c_str());
+  }
+};
+Cleanup& Files() {
+  static Cleanup cleanup;
+  return cleanup;
+}
+
+void Check(int status) {
+  if (status != CG_OK) {
+    std::fprintf(stderr, "CGNS write failed: %s\n", cg_get_error());
+    std::abort();
+  }
+}
+
+// A block of 100 x 100 x (elements / 10,000) hexahedra in one unstructured zone,
+// its elements in `sections` sections of equal size (the last takes the rest).
+std::string GeneratedFile(int elements, int sections) {
+  static std::map<std::pair<int, int>, std::string> made;
+  const auto key = std::make_pair(elements, sections);
+  if (made.count(key) != 0) return made[key];
+  const int ni = 100, nj = 100, nk = elements / (ni * nj);
+  const int vi = ni + 1, vj = nj + 1, vk = nk + 1;
+  const cgsize_t vertices = static_cast<cgsize_t>(vi) * vj * vk;
+  const std::string path =
+      BenchDir() + "/hexa_" + std::to_string(elements) + "_" + std::to_string(sections) + ".cgns";
+  Files().files.push_back(path);
+  int fn = 0, b = 0, z = 0, c = 0, s = 0;
+  Check(cg_set_file_type(CG_FILE_HDF5));
+  Check(cg_open(path.c_str(), CG_MODE_WRITE, &fn));
+  Check(cg_base_write(fn, "Base", 3, 3, &b));
+  cgsize_t size[3] = {vertices, static_cast<cgsize_t>(ni) * nj * nk, 0};
+  Check(cg_zone_write(fn, b, "block", size, CGNS_ENUMV(Unstructured), &z));
+  std::vector<double> xyz[3];
+  for (auto& axis : xyz) axis.reserve(static_cast<std::size_t>(vertices));
+  for (int k = 0; k < vk; ++k)
+    for (int j = 0; j < vj; ++j)
+      for (int i = 0; i < vi; ++i) {
+        xyz[0].push_back(i * 0.01);
+        xyz[1].push_back(j * 0.01);
+        xyz[2].push_back(k * 0.01);
+      }
+  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+  for (int a = 0; a < 3; ++a)
+    Check(cg_coord_write(fn, b, z, CGNS_ENUMV(RealDouble), names[a], xyz[a].data(), &c));
+  std::vector<cgsize_t> connectivity;
+  connectivity.reserve(static_cast<std::size_t>(elements) * 8);
+  auto v = [&](int i, int j, int k) { return static_cast<cgsize_t>(1 + i + vi * (j + vj * k)); };
+  for (int k = 0; k < nk; ++k)
+    for (int j = 0; j < nj; ++j)
+      for (int i = 0; i < ni; ++i)
+        for (cgsize_t n :
+             {v(i, j, k), v(i + 1, j, k), v(i + 1, j + 1, k), v(i, j + 1, k), v(i, j, k + 1),
+              v(i + 1, j, k + 1), v(i + 1, j + 1, k + 1), v(i, j + 1, k + 1)})
+          connectivity.push_back(n);
+  const int per = elements / sections;
+  for (int q = 0; q < sections; ++q) {
+    const int first = q * per + 1;
+    const int last = q + 1 == sections ? elements : first + per - 1;
+    const std::string name = "part" + std::to_string(q + 1);
+    Check(cg_section_write(fn, b, z, name.c_str(), CGNS_ENUMV(HEXA_8), first, last, 0,
+                           connectivity.data() + static_cast<std::size_t>(first - 1) * 8, &s));
+  }
+  Check(cg_close(fn));
+  made[key] = path;
+  return path;
+}
+
+// --- Time and memory -------------------------------------------------------------
+
+struct Measure {
+  double ms = 0;     // wall time
+  double cpuMs = 0;  // the process's processor time (steadier on a loaded machine)
+};
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+template <class Work>
+Measure Run(Work work) {
+  Measure m;
+  const double cpu = CpuMs();
+  m.ms = bench_support::Milliseconds(work);
+  m.cpuMs = CpuMs() - cpu;
+  return m;
+}
+
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.compare(0, prefix.size(), prefix) == 0) return std::atol(line.c_str() + prefix.size());
+  return 0;
+}
+
+struct Peak {
+  double rssMb = 0;   // growth of the resident size over the run
+  double heapMb = 0;  // growth of what operator new holds (the library uses malloc)
+};
+
+// Runs work once in a child process, whose resident high-water mark is reset to
+// its size first: the growth is the run's own, whatever earlier runs left behind.
+template <class Work>
+Peak PeakOf(Work work) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    malloc_trim(0);
+    {
+      std::ofstream clear("/proc/self/clear_refs");
+      clear << "5";
+    }
+    const long before = StatusKb("VmRSS");
+    const std::size_t heapBefore = bench_support::HeapLive();
+    bench_support::ResetHeapPeak();
+    work();
+    Peak peak;
+    peak.rssMb = static_cast<double>(StatusKb("VmHWM") - before) / 1024.0;
+    peak.heapMb = static_cast<double>(bench_support::HeapPeak() - heapBefore) / (1024.0 * 1024.0);
+    const ssize_t written = write(channel[1], &peak, sizeof peak);
+    _exit(written == sizeof peak ? 0 : 1);
+  }
+  close(channel[1]);
+  Peak peak;
+  if (child < 0 || read(channel[0], &peak, sizeof peak) != sizeof peak) peak = Peak{};
+  close(channel[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return peak;
+}
+
+// --- What is compared -------------------------------------------------------------
+
+// The plain reference: the CGNS library reads the zone's coordinates and every
+// section's connectivity into flat arrays.
+void LibraryRead(const std::string& path, benchmark::State& state) {
+  int fn = 0, nzones = 0, nsections = 0;
+  if (cg_open(path.c_str(), CG_MODE_READ, &fn) != CG_OK || cg_nzones(fn, 1, &nzones) != CG_OK ||
+      nzones != 1 || cg_nsections(fn, 1, 1, &nsections) != CG_OK) {
+    state.SkipWithError("library open failed");
+    return;
+  }
+  char name[33];
+  cgsize_t size[3];
+  cg_zone_read(fn, 1, 1, name, size);
+  cgsize_t rangeMin = 1, rangeMax = size[0];
+  std::vector<double> xyz[3];
+  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+  for (int a = 0; a < 3; ++a) {
+    xyz[a].resize(static_cast<std::size_t>(size[0]));
+    cg_coord_read(fn, 1, 1, names[a], CGNS_ENUMV(RealDouble), &rangeMin, &rangeMax, xyz[a].data());
+  }
+  std::vector<cgsize_t> connectivity;
+  for (int s = 1; s <= nsections; ++s) {
+    CGNS_ENUMT(ElementType_t) type;
+    cgsize_t start = 0, end = 0, dataSize = 0;
+    int nbndry = 0, parent = 0;
+    cg_section_read(fn, 1, 1, s, name, &type, &start, &end, &nbndry, &parent);
+    cg_ElementDataSize(fn, 1, 1, s, &dataSize);
+    const std::size_t at = connectivity.size();
+    connectivity.resize(at + static_cast<std::size_t>(dataSize));
+    cg_elements_read(fn, 1, 1, s, connectivity.data() + at, nullptr);
+  }
+  cg_close(fn);
+  benchmark::DoNotOptimize(xyz[2].data());
+  benchmark::DoNotOptimize(connectivity.data());
+}
+
+// The whole import into a fresh stand-in host, as the import entry drives it; the
+// model (our side of the import) is freed within the time, the host is not.
+Measure ImportOnce(const std::string& path, benchmark::State& state) {
+  Measure m;
+  {
+    standin::Host host;
+    auto model = std::make_unique<BrennVorn::FeModel>(
+        host.Master(), nullptr, BrennVorn::FeModel::kModeCreate, "VORN THERMAL / FLOW", "Thermal",
+        "", "", "/w/new.fem", "/w/new.sim", nullptr, 9, true, 0);
+    m = Run([&] {
+      if (BrennVorn::ImportCgns(*model, path) != 0) state.SkipWithError("import failed");
+      model.reset();
+    });
+  }
+  Brenn::UnitsConverter::Release();
+  ::HostServices::Release();
+  return m;
+}
+
+Measure LibraryOnce(const std::string& path, benchmark::State& state) {
+  return Run([&] { LibraryRead(path, state); });
+}
+
+// The first run apart from the mean of the others.
+struct Series {
+  Measure cold;
+  Measure warmSum;
+  int warm = 0;
+  void Add(const Measure& m, bool first) {
+    if (first) {
+      cold = m;
+      return;
+    }
+    warmSum.ms += m.ms;
+    warmSum.cpuMs += m.cpuMs;
+    ++warm;
+  }
+  double WarmMs() const { return warm == 0 ? cold.ms : warmSum.ms / warm; }
+  double WarmCpuMs() const { return warm == 0 ? cold.cpuMs : warmSum.cpuMs / warm; }
+};
+
+// The allocator keeps its defaults on both sides: large blocks are mapped for each
+// run and returned after it, so the warm runs of the large sizes still pay for the
+// pages they touch (which is what an import in a host process pays).
+void Setup() {
+  static const bool done = Brenn::OpenLogFile("/dev/null");
+  (void)done;
+}
+
+// Counters of a comparison of `ours` against `base`: each one's cold and warm wall
+// times, and ours over base cold, warm, and warm in processor time.
+void Report(benchmark::State& state, const std::string& base, const Series& b,
+            const std::string& ours, const Series& o) {
+  state.counters[base + "_cold_ms"] = b.cold.ms;
+  state.counters[base + "_warm_ms"] = b.WarmMs();
+  state.counters[ours + "_cold_ms"] = o.cold.ms;
+  state.counters[ours + "_warm_ms"] = o.WarmMs();
+  state.counters["ratio_cold"] = o.cold.ms / b.cold.ms;
+  state.counters["ratio_warm"] = o.WarmMs() / b.WarmMs();
+  state.counters["ratio_cpu"] = o.WarmCpuMs() / b.WarmCpuMs();
+}
+
+void ReportPeaks(benchmark::State& state, const std::string& base, const Peak& b,
+                 const std::string& ours, const Peak& o) {
+  state.counters[base + "_rss_MB"] = b.rssMb;
+  state.counters[ours + "_rss_MB"] = o.rssMb;
+  state.counters[ours + "_heap_MB"] = o.heapMb;
+  state.counters["rss_ratio"] = o.rssMb / b.rssMb;
+}
+
+// The whole import against the library's read of the same file.
+// Arguments: elements, sections.
+void BM_ImportVsLibrary(benchmark::State& state) {
+  Setup();
+  const std::string path =
+      GeneratedFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Series library, import;
+  bool first = true;
+  for (auto _ : state) {
+    library.Add(LibraryOnce(path, state), first);
+    const Measure ours = ImportOnce(path, state);
+    import.Add(ours, first);
+    state.SetIterationTime(ours.ms / 1000.0);
+    first = false;
+  }
+  Report(state, "lib", library, "imp", import);
+  ReportPeaks(state, "lib", PeakOf([&] { LibraryOnce(path, state); }), "imp",
+              PeakOf([&] { ImportOnce(path, state); }));
+}
+
+// The whole import of the same elements in many sections against one section.
+// Arguments: elements, sections.
+void BM_SectionsVsOne(benchmark::State& state) {
+  Setup();
+  const int elements = static_cast<int>(state.range(0));
+  const std::string one = GeneratedFile(elements, 1);
+  const std::string many = GeneratedFile(elements, static_cast<int>(state.range(1)));
+  Series single, split, librarySingle, librarySplit;
+  bool first = true;
+  for (auto _ : state) {
+    librarySingle.Add(LibraryOnce(one, state), first);
+    librarySplit.Add(LibraryOnce(many, state), first);
+    single.Add(ImportOnce(one, state), first);
+    const Measure ours = ImportOnce(many, state);
+    split.Add(ours, first);
+    state.SetIterationTime(ours.ms / 1000.0);
+    first = false;
+  }
+  Report(state, "one", single, "many", split);
+  // What the library's own read of the same files costs, many sections over one.
+  state.counters["lib_ratio_warm"] = librarySplit.WarmMs() / librarySingle.WarmMs();
+  state.counters["lib_ratio_cpu"] = librarySplit.WarmCpuMs() / librarySingle.WarmCpuMs();
+  ReportPeaks(state, "one", PeakOf([&] { ImportOnce(one, state); }), "many",
+              PeakOf([&] { ImportOnce(many, state); }));
+}
+
+// The whole import, and the library's read, at ten times the size against the size.
+// Argument: elements of the small file (one section).
+void BM_TenTimesSize(benchmark::State& state) {
+  Setup();
+  const int elements = static_cast<int>(state.range(0));
+  const std::string small = GeneratedFile(elements, 1);
+  const std::string large = GeneratedFile(elements * 10, 1);
+  Series smallImport, largeImport, smallLibrary, largeLibrary;
+  bool first = true;
+  for (auto _ : state) {
+    smallLibrary.Add(LibraryOnce(small, state), first);
+    largeLibrary.Add(LibraryOnce(large, state), first);
+    smallImport.Add(ImportOnce(small, state), first);
+    const Measure ours = ImportOnce(large, state);
+    largeImport.Add(ours, first);
+    state.SetIterationTime(ours.ms / 1000.0);
+    first = false;
+  }
+  Report(state, "imp1x", smallImport, "imp10x", largeImport);
+  state.counters["lib_ratio_warm"] = largeLibrary.WarmMs() / smallLibrary.WarmMs();
+  state.counters["lib_ratio_cpu"] = largeLibrary.WarmCpuMs() / smallLibrary.WarmCpuMs();
+  ReportPeaks(state, "imp1x", PeakOf([&] { ImportOnce(small, state); }), "imp10x",
+              PeakOf([&] { ImportOnce(large, state); }));
+}
+
+BENCHMARK(BM_ImportVsLibrary)
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Args({1000000, 1000})
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectionsVsOne)
+    ->Args({1000000, 1000})
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenTimesSize)
+    ->Arg(100000)
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

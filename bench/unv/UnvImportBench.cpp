@@ -1,0 +1,342 @@
+// A universal file of N hexahedra (a block of 100 x 100 x N/10,000 cells) read by
+// the universal-file reader, and imported whole (reader, conversion into the import
+// model, send into a fresh stand-in host), each against a bare reader measured in
+// the same run: a std::getline loop that parses the same node and element records
+// into flat arrays. Every iteration times (thread CPU time; the ratio of wall times
+// is reported too) the bare reader and then ours; the first
+// iteration (cold) is reported apart from the mean of the others (warm). Heap peaks
+// are those of one run each. The 10x size reports its cost over the 1x size's.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchSupport.h"
+#include "brenn_api/managers/csys/CsysManager.h"
+#include "brenn_api/model/beamdata/BeamDataBuilder.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/UnitsConverter.h"
+#include "host/standin/Host.h"
+#include "import_model/send/SendModel.h"
+#include "unv/convert/UnvConverter.h"
+#include "unv/reader/UnvReader.h"
+
+namespace {
+
+constexpr int kCellsPerLayer = 100 * 100;
+
+std::string BenchDirectory() {
+  static const std::string dir = [] {
+    const std::string d = "/tmp/brenn_bench_" + std::to_string(::getpid()) + "_unv";
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+// Removes the generated files when the program ends.
+struct Cleanup {
+  ~Cleanup() {
+    std::error_code ignored;
+    std::filesystem::remove_all(BenchDirectory(), ignored);
+  }
+} g_cleanup;
+
+// Nodes (2411) and eight-node solids (2412, descriptor 115) of a block of
+// 100 x 100 x layers cells.
+const std::string& HexFile(int hexahedra) {
+  static std::map<int, std::string> files;
+  std::string& path = files[hexahedra];
+  if (!path.empty()) return path;
+  path = BenchDirectory() + "/hex_" + std::to_string(hexahedra) + ".unv";
+  const int nx = 100, ny = 100, nz = hexahedra / kCellsPerLayer;
+  auto node = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  std::fputs("    -1\n  2411\n", out);
+  for (int k = 0; k <= nz; ++k)
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i)
+        std::fprintf(out, "%10d%10d%10d%10d\n%25.16E%25.16E%25.16E\n", node(i, j, k), 1, 1, 11,
+                     i * 0.01, j * 0.01, k * 0.01);
+  std::fputs("    -1\n    -1\n  2412\n", out);
+  int label = 0;
+  for (int k = 0; k < nz; ++k)
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i)
+        std::fprintf(out, "%10d%10d%10d%10d%10d%10d\n%10d%10d%10d%10d%10d%10d%10d%10d\n", ++label,
+                     115, 1, 1, 7, 8, node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k),
+                     node(i, j + 1, k), node(i, j, k + 1), node(i + 1, j, k + 1),
+                     node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1));
+  std::fputs("    -1\n", out);
+  std::fclose(out);
+  return path;
+}
+
+// The reference: the same node and element records parsed into flat arrays.
+struct BareMesh {
+  std::vector<int> nodeIds;
+  std::vector<double> xyz;
+  std::vector<int> elementIds, descriptors, physicals, materials, colours, nodeCounts, nodes;
+};
+
+bool ParseInts(const std::string& line, int* out, int count) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  for (int i = 0; i < count; ++i) {
+    while (p < end && *p == ' ') ++p;
+    const auto r = std::from_chars(p, end, out[i]);
+    if (r.ec != std::errc()) return false;
+    p = r.ptr;
+  }
+  return true;
+}
+
+bool ParseDoubles(const std::string& line, double* out, int count) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  for (int i = 0; i < count; ++i) {
+    while (p < end && *p == ' ') ++p;
+    const auto r = std::from_chars(p, end, out[i]);
+    if (r.ec != std::errc()) return false;
+    p = r.ptr;
+  }
+  return true;
+}
+
+bool BareRead(const std::string& path, BareMesh& mesh) {
+  std::ifstream in(path);
+  std::string line;
+  int dataset = 0;
+  bool open = false;
+  while (std::getline(in, line)) {
+    if (line.compare(0, 6, "    -1") == 0) {
+      open = !open;
+      if (open) {
+        if (!std::getline(in, line)) return false;
+        dataset = std::atoi(line.c_str());
+      }
+      continue;
+    }
+    if (dataset == 2411) {
+      int head[4];
+      double c[3];
+      if (!ParseInts(line, head, 4) || !std::getline(in, line) || !ParseDoubles(line, c, 3))
+        return false;
+      mesh.nodeIds.push_back(head[0]);
+      mesh.xyz.insert(mesh.xyz.end(), c, c + 3);
+    } else if (dataset == 2412) {
+      int head[6];
+      if (!ParseInts(line, head, 6)) return false;
+      mesh.elementIds.push_back(head[0]);
+      mesh.descriptors.push_back(head[1]);
+      mesh.physicals.push_back(head[2]);
+      mesh.materials.push_back(head[3]);
+      mesh.colours.push_back(head[4]);
+      mesh.nodeCounts.push_back(head[5]);
+      for (int left = head[5]; left > 0; left -= 8) {
+        int labels[8];
+        const int n = left < 8 ? left : 8;
+        if (!std::getline(in, line) || !ParseInts(line, labels, n)) return false;
+        mesh.nodes.insert(mesh.nodes.end(), labels, labels + n);
+      }
+    }
+  }
+  return true;
+}
+
+// The CPU time of the calling thread in milliseconds: the machine the benchmarks
+// run on is shared, and wall time there counts the waits for a core.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// CPU time, wall time and heap peak (above what was live before) of one run.
+struct Run {
+  double ms = 0.0;
+  double wallMs = 0.0;
+  double heapMb = 0.0;
+};
+
+template <class Work>
+Run Measure(Work work) {
+  const std::size_t before = bench_support::HeapLive();
+  bench_support::ResetHeapPeak();
+  Run run;
+  const double start = ThreadCpuMs();
+  run.wallMs = bench_support::Milliseconds(work);
+  run.ms = ThreadCpuMs() - start;
+  run.heapMb = static_cast<double>(bench_support::HeapPeak() - before) / (1024.0 * 1024.0);
+  return run;
+}
+
+// Warm mean time per size and benchmark, for the 10x-over-1x figure.
+std::map<std::string, std::map<int, double>>& WarmTimes() {
+  static std::map<std::string, std::map<int, double>> times;
+  return times;
+}
+
+// Runs bare and ours once per iteration and reports cold, warm, ratios and peaks.
+template <class Ours>
+void Compare(benchmark::State& state, const std::string& name, Ours ours) {
+  const int hexahedra = static_cast<int>(state.range(0));
+  const std::string& path = HexFile(hexahedra);
+  std::vector<Run> bare, mine;
+  for (auto _ : state) {
+    bare.push_back(Measure([&] {
+      BareMesh mesh;
+      if (!BareRead(path, mesh) || mesh.elementIds.size() != static_cast<std::size_t>(hexahedra))
+        state.SkipWithError("bare read failed");
+    }));
+    mine.push_back(Measure([&] {
+      if (!ours(path, hexahedra)) state.SkipWithError("read failed");
+    }));
+    state.SetIterationTime(mine.back().ms / 1000.0);
+  }
+  if (mine.empty()) return;
+  auto warm = [](const std::vector<Run>& runs) {
+    if (runs.size() < 2) return runs.front().ms;
+    double sum = 0.0;
+    for (std::size_t i = 1; i < runs.size(); ++i) sum += runs[i].ms;
+    return sum / static_cast<double>(runs.size() - 1);
+  };
+  const double bareWarm = warm(bare), mineWarm = warm(mine);
+  double bareWall = 0.0, mineWall = 0.0;
+  for (std::size_t i = 1; i < mine.size(); ++i) {
+    bareWall += bare[i].wallMs;
+    mineWall += mine[i].wallMs;
+  }
+  if (mine.size() > 1) state.counters["ratio_warm_wall"] = mineWall / bareWall;
+  state.counters["bare_cold_ms"] = bare.front().ms;
+  state.counters["bare_warm_ms"] = bareWarm;
+  state.counters["cold_ms"] = mine.front().ms;
+  state.counters["warm_ms"] = mineWarm;
+  state.counters["ratio_cold"] = mine.front().ms / bare.front().ms;
+  state.counters["ratio_warm"] = mineWarm / bareWarm;
+  state.counters["bare_heap_MB"] = bare.back().heapMb;
+  state.counters["heap_MB"] = mine.back().heapMb;
+  state.counters["heap_ratio"] = mine.back().heapMb / bare.back().heapMb;
+  state.counters["rss_MB"] = static_cast<double>(bench_support::PeakRssKb()) / 1024.0;
+  std::map<int, double>& times = WarmTimes()[name];
+  times[hexahedra] = mineWarm;
+  const auto tenth = times.find(hexahedra / 10);
+  if (tenth != times.end()) state.counters["cost_10x_over_1x"] = mineWarm / tenth->second;
+  state.SetItemsProcessed(state.iterations() * hexahedra);
+}
+
+bool ReadOnly(const std::string& path, int hexahedra) {
+  Brenn::UnvModel model;
+  Brenn::UnvReader reader;
+  return reader.Read(path, model) == 0 &&
+         model.elements.size() == static_cast<std::size_t>(hexahedra);
+}
+
+// As the import entry runs a universal-file import: a creating model with the
+// beam-data builder over a fresh stand-in host, the coupled solver and analysis.
+bool ImportWhole(const std::string& path, int) {
+  bool ok = false;
+  {
+    standin::Host host;
+    BrennVorn::JexBeamDataBuilder builder;
+    auto model = std::make_unique<BrennVorn::FeModel>(
+        host.Master(), &builder, BrennVorn::FeModel::kModeCreate, "", "", "", "", "/w/new.fem",
+        "/w/new.sim", nullptr, 9, true, 0);
+    model->SetSolverName("VORN THERMAL / FLOW");
+    model->SetAnalysisName("Coupled Thermal-Flow");
+    model->SetCreateFlag(false);
+    BrennVorn::UnvConverter converter;
+    ok = converter.ImportFile(*model, path, 0, 0, 2) == 0;
+    model.reset();
+  }
+  Brenn::UnitsConverter::Release();
+  ::HostServices::Release();
+  return ok;
+}
+
+// The steps of ImportFile one by one, for where the time of the whole import goes.
+void BM_UnvImportSteps(benchmark::State& state) {
+  const int hexahedra = static_cast<int>(state.range(0));
+  const std::string& path = HexFile(hexahedra);
+  double read = 0.0, convert = 0.0, send = 0.0;
+  double readHeap = 0.0, convertHeap = 0.0, sendHeap = 0.0;
+  for (auto _ : state) {
+    standin::Host host;
+    BrennVorn::JexBeamDataBuilder builder;
+    auto fe = std::make_unique<BrennVorn::FeModel>(host.Master(), &builder,
+                                                   BrennVorn::FeModel::kModeCreate, "", "", "", "",
+                                                   "/w/new.fem", "/w/new.sim", nullptr, 9, true, 0);
+    fe->SetSolverName("VORN THERMAL / FLOW");
+    fe->SetAnalysisName("Coupled Thermal-Flow");
+    fe->SetCreateFlag(false);
+    const std::size_t before = bench_support::HeapLive();
+    auto mb = [before] {
+      return static_cast<double>(bench_support::HeapPeak() - before) / (1024.0 * 1024.0);
+    };
+    Brenn::UnvModel unv;
+    bench_support::ResetHeapPeak();
+    read += bench_support::Milliseconds([&] { Brenn::UnvReader().Read(path, unv); });
+    readHeap = mb();
+    BrennVorn::HostModel model;
+    const BrennVorn::CsysManager* csys = fe->GetCsysManager();
+    model.firstCoordSystemId = (csys ? csys->MaxId() : 0) + 1;
+    BrennVorn::UnvConverter converter;
+    bench_support::ResetHeapPeak();
+    convert += bench_support::Milliseconds([&] { converter.Convert(unv, model); });
+    convertHeap = mb();
+    unv.nodes.Release();
+    unv.elements.Release();
+    bench_support::ResetHeapPeak();
+    send += bench_support::Milliseconds([&] {
+      if (BrennVorn::SendModel(*fe, model) != 0) state.SkipWithError("send failed");
+    });
+    sendHeap = mb();
+    fe.reset();
+  }
+  Brenn::UnitsConverter::Release();
+  ::HostServices::Release();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_ms"] = read / n;
+  state.counters["convert_ms"] = convert / n;
+  state.counters["send_ms"] = send / n;
+  state.counters["read_heap_MB"] = readHeap;
+  state.counters["convert_heap_MB"] = convertHeap;
+  state.counters["send_heap_MB"] = sendHeap;
+}
+
+void BM_UnvReader(benchmark::State& state) { Compare(state, "reader", ReadOnly); }
+void BM_UnvImport(benchmark::State& state) { Compare(state, "import", ImportWhole); }
+
+struct LogToNull {
+  LogToNull() {
+    Brenn::OpenLogFile(std::getenv("UNV_BENCH_LOG") ? std::getenv("UNV_BENCH_LOG") : "/dev/null");
+  }
+} g_log;
+
+BENCHMARK(BM_UnvReader)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnvImport)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnvImportSteps)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Malformed files of the solver-XML, CGNS, TSS, Thermica and ESARAD imports as a
+// user reaches them through vornhost import: the error names the file (and the
+// line where the format has lines), the import never says "No errors found", and
+// an import that refuses its file leaves the host as it was.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+const std::string kData = BRENN_TEST_DATA;
+
+// The saved state without the command's attributes, which the driver sets for
+// the call: what is left is the model.
+std::string ModelOf(const std::string& state) {
+  const std::size_t begin = state.find("  <command>");
+  if (begin == std::string::npos) return state;
+  const std::string end = "</command>\n";
+  return state.substr(0, begin) + state.substr(state.find(end, begin) + end.size());
+}
+
+std::string SolverXml(const std::string& material, const std::string& element) {
+  return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" class=\"Thermal\">\n"
+         "<Units><System>Meters</System></Units>\n<MaterialList>\n"
+         "<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
+         "<Property name=\"Mass Density\"><Value>7800</Value></Property>\n"
+         "</Material>\n</MaterialList>\n<ElementList>\n"
+         "<Set elementType=\"TRI3 Thin Shell\" material=\"" +
+         material + "\">\n<E>" + element +
+         "</E>\n</Set>\n</ElementList>\n<NodeList><N>1 0 0 0</N><N>2 1 0 0</N>"
+         "<N>3 0 1 0</N></NodeList>\n</SolutionFile>\n";
+}
+
+// Files the import refuses whole: nothing reaches the host.
+TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
+  struct Case {
+    const char* type;
+    std::string name;  // written into the scratch folder, unless source is set
+    std::string content;
+    std::string source;   // a fixture file imported as it is
+    std::string message;  // after the file's name
+  };
+  const Case cases[] = {
+      {"3", "dangling.xml", SolverXml("1", "5 1 2 9"), "",
+       "Error: element 5 names node 9, which is not defined\n"},
+      {"3", "material.xml", SolverXml("4", "5 1 2 3"), "",
+       "Error: element set \"TRI3 Thin Shell\" at line 10 names material 4, which is not "
+       "defined\n"},
+      {"4", "", "", kData + "/cgns/1-truncated-adf.cgns",
+       ": the file is shorter than its ADF header declares"},
+      {"4", "", "", kData + "/cgns/oom-2GB-zone-node.cgns",
+       ": the file is shorter than its ADF header declares"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    const std::string file = c.source.empty() ? dir.File(c.name) : c.source;
+    if (c.source.empty()) std::ofstream(file) << c.content;
+    SCOPED_TRACE(file);
+    const std::vector<std::string> environment = CleanEnvironment({});
+    const std::string before = dir.File("before.xml");
+    const std::string after = dir.File("after.xml");
+    const std::string state = kData + "/host/import/mapping.xml";
+    dir.Run({"--state", state, "--save", before, "version"}, environment);
+    const Outcome outcome =
+        dir.Run({"--state", state, "--save", after, "import", "--type", c.type, "--file", file},
+                environment);
+    EXPECT_THAT(outcome.out, HasSubstr(c.message)) << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    const std::string kept = ReadFile(before);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(ModelOf(ReadFile(after)) == kept) << ReadFile(after);
+  }
+}
+
+// Radiation-primitive files are read past a bad primitive: the good ones are
+// imported, every problem names the file and the line, and the import says how
+// many primitives it lost instead of reporting success.
+TEST(ImportFormatsTest, DroppedPrimitivesAreCountedAndFailTheImport) {
+  struct Case {
+    const char* radType;
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;  // a line starting with ":" follows the file's path
+  };
+  const Case cases[] = {
+      {"TSS",
+       "bad.tss",
+       "box good\nparam=6,1,2,3\n\ncone c\nparam=-1,2,1,0,360\n",
+       {":4: Error, primitive c: r_min < 0.\n", "Error: 1 of 2 primitives of "}},
+      {"Thermica",
+       "bad.thm",
+       "$DATA\nUNITS = meter\nSPACE = 1\n"
+       "<1> Good $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
+       "<2> Bad $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0)\n$END\n",
+       {":5: Error: Primitive Bad-2-RECT-r does not have a valid geometry\n",
+        "Error: 1 primitives of "}},
+      {"ESARAD",
+       "bad.esa",
+       "BEGIN_MODEL m\nSHELL Good;\n"
+       "Good = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, ymin = 0, height = 1);\n"
+       "SHELL Two;\nTwo = SHELL_SCS_BOX(xmax = 1, opt1 = Nosuch);\nEND_MODEL\n",
+       {":5: Error, entry Nosuch not found"}},
+      // A type no reader knows reads nothing, and that is no success either.
+      {"THERMICA",
+       "good.thm",
+       "$DATA\nUNITS = meter\nSPACE = 1\n"
+       "<1> Good $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n$END\n",
+       {"Error: unknown radiation primitive type \"THERMICA\"; "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    const std::string file = dir.File(c.name);
+    std::ofstream(file) << c.content;
+    const std::string saved = dir.File("saved.xml");
+    const Outcome outcome =
+        dir.Run({"--save", saved, "import", "--type", "6", "--rad-type", c.radType, "--file", file},
+                CleanEnvironment({}));
+    for (const std::string& line : c.lines)
+      EXPECT_THAT(outcome.out, HasSubstr(line[0] == ':' ? file + line : line)) << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "unv/reader/FemMesh.h"
+
+#include <algorithm>
+
+namespace Brenn {
+
+namespace {
+
+// Ids spanning at most this many times their count (plus a little) get a table.
+constexpr std::size_t kDenseFactor = 4;
+constexpr std::size_t kDenseSlack = 1024;
+
+// Stable order by id, then the first of each id kept.
+template <typename Records, typename IdOf>
+void SortUnique(Records& records, IdOf idOf) {
+  std::stable_sort(records.begin(), records.end(),
+                   [&](const auto& a, const auto& b) { return idOf(a) < idOf(b); });
+  records.erase(std::unique(records.begin(), records.end(),
+                            [&](const auto& a, const auto& b) { return idOf(a) == idOf(b); }),
+                records.end());
+}
+
+}  // namespace
+
+bool FemIdIndex::Dense(long long first, long long last, std::size_t count) {
+  return static_cast<unsigned long long>(last - first + 1) <= kDenseFactor * count + kDenseSlack;
+}
+
+long long FemIdIndex::Find(int id) const {
+  if (!slots_.empty()) {
+    const long long at = static_cast<long long>(id) - first_;
+    if (at < 0 || at >= static_cast<long long>(slots_.size())) return -1;
+    return static_cast<long long>(slots_[static_cast<std::size_t>(at)]) - 1;
+  }
+  const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+  return it != ids_.end() && *it == id ? static_cast<long long>(it - ids_.begin()) : -1;
+}
+
+FemNodeTable& FemNodeTable::operator=(std::initializer_list<FemNode> nodes) {
+  nodes_.clear();
+  ordered_ = true;
+  for (const FemNode& node : nodes) insert(node);
+  return *this;
+}
+
+void FemNodeTable::Append(int id, double x, double y, double z) {
+  if (!nodes_.empty() && id <= nodes_.back().GetId()) ordered_ = false;
+  nodes_.emplace_back(id, x, y, z);
+}
+
+const std::vector<FemNode>& FemNodeTable::Settled() const {
+  if (!ordered_) {
+    SortUnique(nodes_, [](const FemNode& n) { return n.GetId(); });
+    ordered_ = true;
+  }
+  return nodes_;
+}
+
+FemNodeTable::const_iterator FemNodeTable::find(int id) const {
+  const std::vector<FemNode>& nodes = Settled();
+  const auto it = std::lower_bound(nodes.begin(), nodes.end(), id,
+                                   [](const FemNode& n, int key) { return n.GetId() < key; });
+  return it != nodes.end() && it->GetId() == id ? it : nodes.end();
+}
+
+FemIdIndex FemNodeTable::Index() const {
+  const std::vector<FemNode>& nodes = Settled();
+  return FemIdIndex(nodes.size(), [&nodes](std::size_t i) { return nodes[i].GetId(); });
+}
+
+void FemNodeTable::Release() {
+  std::vector<FemNode>().swap(nodes_);
+  ordered_ = true;
+}
+
+FemElementTable& FemElementTable::operator=(std::initializer_list<FemElement> elements) {
+  Release();
+  for (const FemElement& element : elements) insert(element);
+  return *this;
+}
+
+void FemElementTable::Append(int label, int descriptor, int physicalId, int materialId, int colour,
+                             int foreSection, int aftSection, double elementValue, long long line,
+                             const int* nodes, std::size_t nodeCount) {
+  if (!rows_.empty() && label <= rows_.back().label) ordered_ = false;
+  rows_.push_back(Row{label, descriptor, physicalId, materialId, colour, foreSection, aftSection,
+                      static_cast<int>(nodeCount), elementValue, line, nodes_.size()});
+  nodes_.insert(nodes_.end(), nodes, nodes + nodeCount);
+}
+
+void FemElementTable::insert(const FemElement& element) {
+  const std::vector<int>& nodes = element.GetNodes();
+  Append(element.GetId(), element.GetDescriptor(), element.GetPhysicalId(), element.GetMaterialId(),
+         element.GetColour(), element.GetForeSection(), element.GetAftSection(),
+         element.GetElementValue(), element.GetLine(), nodes.data(), nodes.size());
+}
+
+const FemElementTable& FemElementTable::Settled() const {
+  if (!ordered_) {
+    SortUnique(rows_, [](const Row& r) { return r.label; });
+    ordered_ = true;
+  }
+  return *this;
+}
+
+FemElementTable::const_iterator FemElementTable::find(int label) const {
+  const std::vector<Row>& rows = Settled().rows_;
+  const auto it = std::lower_bound(rows.begin(), rows.end(), label,
+                                   [](const Row& r, int key) { return r.label < key; });
+  const std::size_t row = static_cast<std::size_t>(it - rows.begin());
+  return it != rows.end() && it->label == label ? const_iterator(this, row) : end();
+}
+
+bool FemElementTable::SetElementValue(int label, double value) {
+  const const_iterator it = find(label);
+  if (it == end()) return false;
+  rows_[it.row_].elementValue = value;
+  return true;
+}
+
+FemIdIndex FemElementTable::Index() const {
+  const std::vector<Row>& rows = Settled().rows_;
+  return FemIdIndex(rows.size(), [&rows](std::size_t i) { return rows[i].label; });
+}
+
+void FemElementTable::Release() {
+  std::vector<Row>().swap(rows_);
+  std::vector<int>().swap(nodes_);
+  ordered_ = true;
+}
+
+FemElementRef::operator FemElement() const {
+  const FemElementTable::Row& row = table_->rows_[row_];
+  FemElement element(row.label, row.descriptor, row.physicalId, row.materialId, row.colour,
+                     row.foreSection, row.aftSection, row.elementValue, GetNodes().ToVector());
+  element.SetLine(row.line);
+  return element;
+}
+
+}  // namespace Brenn
