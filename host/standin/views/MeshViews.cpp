@@ -377,9 +377,10 @@ class ElementCollectorView : public IElementCollector, public EntityView, privat
     if (Enter(operation).absent || BadKind(operation, hostKind, 5)) return nullptr;
     return Trel::Caeapi::make_shared<ThicknessMapView>(store_, key_, hostKind);
   }
+  // The mesh collector's specified properties win over the collector's own.
   CPtr<IPropertyTable> PropertyTable() const override {
     if (Enter("IElementCollector::PropertyTable").absent) return nullptr;
-    return MakePropertyTableView(store_, key_);
+    return MakeOverriddenPropertyTableView(store_, key_, Data().meshKey);
   }
   Ptr<IPropertyTable> PropertyTableForWrite() override {
     if (Enter("IElementCollector::PropertyTableForWrite").absent) return nullptr;

@@ -11,6 +11,22 @@ Ptr<IPropertyTable> MakePropertyTableView(const std::shared_ptr<Store>& store, i
   return Trel::Caeapi::make_shared<PropertyTableView>(store, setKey);
 }
 
+CPtr<IPropertyTable> MakeOverriddenPropertyTableView(const std::shared_ptr<Store>& store,
+                                                     int setKey, int overridingSetKey) {
+  if (setKey == 0) return nullptr;
+  if (overridingSetKey == 0 || store->propertySets.count(overridingSetKey) == 0)
+    return Trel::Caeapi::make_shared<PropertyTableView>(store, setKey);
+  return Trel::Caeapi::make_shared<PropertyTableView>(store, setKey, overridingSetKey);
+}
+
+template <class Find>
+Ptr<IPropertyValue> PropertyTableView::Overriding(Find find) const {
+  if (overridingSetKey_ == 0) return nullptr;
+  std::shared_ptr<PropertyData> data = find(*store_->propertySets.at(overridingSetKey_));
+  if (!data || !data->specified) return nullptr;
+  return MakeValueView(store_, overridingSetKey_, std::move(data));
+}
+
 const char* PropertyTableView::TypeName() const {
   Enter("IPropertyTable::TypeName");
   return Keep("TypeName", Set().typeName);
@@ -29,6 +45,9 @@ Ptr<IPropertyValue> PropertyTableView::Value(std::shared_ptr<PropertyData> data)
 CPtr<IPropertyValue> PropertyTableView::Property(const char* name) const {
   const char* operation = "IPropertyTable::Property";
   if (Enter(operation).absent || IsNullText(operation, name)) return nullptr;
+  if (Ptr<IPropertyValue> value =
+          Overriding([name](const PropertySetData& set) { return set.Find(name); }))
+    return value;
   return Value(Set().Find(name));
 }
 
@@ -49,6 +68,9 @@ Ptr<IPropertyValue> PropertyTableView::PropertyForWrite(const char* name) {
 CPtr<IPropertyValue> PropertyTableView::PropertyByNeutralName(const char* neutralName) const {
   const char* operation = "IPropertyTable::PropertyByNeutralName";
   if (Enter(operation).absent || IsNullText(operation, neutralName)) return nullptr;
+  if (Ptr<IPropertyValue> value = Overriding(
+          [neutralName](const PropertySetData& set) { return set.FindByNeutralName(neutralName); }))
+    return value;
   return Value(Set().FindByNeutralName(neutralName));
 }
 

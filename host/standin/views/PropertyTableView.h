@@ -10,6 +10,10 @@ class PropertyTableView : public Trel::Caeapi::IPropertyTable, private ViewBase 
  public:
   PropertyTableView(std::shared_ptr<Store> store, int setKey)
       : ViewBase(std::move(store), setKey) {}
+  // A read view in which the specified properties of a second set (an element
+  // collector's mesh collector) win over the set's own.
+  PropertyTableView(std::shared_ptr<Store> store, int setKey, int overridingSetKey)
+      : ViewBase(std::move(store), setKey), overridingSetKey_(overridingSetKey) {}
 
   const char* TypeName() const override;
   const char* NeutralName() const override;
@@ -24,10 +28,19 @@ class PropertyTableView : public Trel::Caeapi::IPropertyTable, private ViewBase 
   const PropertySetData& Set() const { return *store_->propertySets.at(key_); }
   // A new value of the found property, or null.
   Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> Value(std::shared_ptr<PropertyData> data) const;
+  // The overriding set's specified property found by `find`, as a value, or null.
+  template <class Find>
+  Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> Overriding(Find find) const;
+
+  int overridingSetKey_ = 0;
 };
 
 // A table view of the set, or null for key 0.
 Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable> MakePropertyTableView(
     const std::shared_ptr<Store>& store, int setKey);
+// A read view of the set whose specified properties of the overriding set win
+// (plain view when that set does not exist), or null for key 0.
+Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyTable> MakeOverriddenPropertyTableView(
+    const std::shared_ptr<Store>& store, int setKey, int overridingSetKey);
 
 }  // namespace standin

@@ -128,13 +128,11 @@ TEST(RoundTripTest, EveryKindTravelsThroughTheSolutionFileImport) {
   std::vector<std::string> dropped = {
       "<Mapping ", "<FluidDomain ", "<RotatingFrameVorn75 ", "<SurfaceSurfaceContact ",
       "<SolarHeating uname=\"Selected Elements Solar Heating Space\""};
-  // Still differing after the round trip, to be mended in the sending of the
-  // model: the element sets lose their material and physical property (so the
-  // physical property table is not written again), and fixed temperatures come
-  // back shifted by the absolute temperature shift of the file's units.
-  dropped.insert(dropped.end(),
-                 {"<PhysicalPropertyTable ", "<Temperature ", "<InitialTemperature "});
-  const std::vector<std::string> blanked = {"material", "physicalProperty"};
+  // The physical properties an import creates belong to the FEM part, while the
+  // solver input file takes them from the simulation's own list: the physical
+  // property table and the sets' references to it do not travel.
+  dropped.push_back("<PhysicalPropertyTable ");
+  const std::vector<std::string> blanked = {"physicalProperty"};
   const std::vector<std::string> before = Blocks(firstFile, dropped, blanked);
   const std::vector<std::string> after = Blocks(secondFile, dropped, blanked);
   ASSERT_GT(before.size(), 1000u);
