@@ -64,21 +64,6 @@ double Magnitude(const std::vector<double>& v) {
   return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
-bool IsIdOrIntegerType(int type) {
-  switch (type) {
-    case AttributeType::kInteger:
-    case AttributeType::kCsysId:
-    case AttributeType::kMatId:
-    case AttributeType::kSsmoId:
-    case AttributeType::kPhysPropId:
-    case AttributeType::kGroupId:
-    case AttributeType::kDofSetId:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsDoubleListType(int type) {
   switch (type) {
     case AttributeType::kDoubleArray:
@@ -93,6 +78,21 @@ bool IsDoubleListType(int type) {
 }
 
 }  // namespace
+
+bool IsIdOrIntegerType(int type) {
+  switch (type) {
+    case AttributeType::kInteger:
+    case AttributeType::kCsysId:
+    case AttributeType::kMatId:
+    case AttributeType::kSsmoId:
+    case AttributeType::kPhysPropId:
+    case AttributeType::kGroupId:
+    case AttributeType::kDofSetId:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool AttributeRecord::IsUnset() const {
   if (type_ == AttributeType::kDouble) return IsUnsetDouble(double_);

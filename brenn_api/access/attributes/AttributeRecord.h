@@ -68,6 +68,10 @@ inline constexpr int kGroupId = 25;
 inline constexpr int kDofSetId = 26;
 }  // namespace AttributeType
 
+// Whether records of the type hold their value as an integer (plain integers and
+// the ids of host objects).
+bool IsIdOrIntegerType(int type);
+
 class AttributeRecord {
  public:
   // Type 0, empty name, cleared uid, integer 0, flag false, double 0.0, empty texts

@@ -43,19 +43,8 @@ std::size_t ContainerHash(const std::string& name, const Attributes& attributes)
     const int type = record.Type();
     std::size_t h = std::hash<std::string>()(record.Name()) * 31 + static_cast<std::size_t>(type);
     h = h * 31 + (record.Specified() ? 1 : 0);
-    switch (type) {
-      case AttributeType::kInteger:
-      case AttributeType::kCsysId:
-      case AttributeType::kMatId:
-      case AttributeType::kSsmoId:
-      case AttributeType::kPhysPropId:
-      case AttributeType::kGroupId:
-      case AttributeType::kDofSetId:
-        h = h * 1000003 + static_cast<std::size_t>(static_cast<unsigned>(attributes.IntegerAt(r)));
-        break;
-      default:
-        break;
-    }
+    if (IsIdOrIntegerType(type))
+      h = h * 1000003 + static_cast<std::size_t>(static_cast<unsigned>(attributes.IntegerAt(r)));
     sum += h * 0x9e3779b97f4a7c15ULL;
   }
   return sum;

@@ -16,20 +16,12 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 const std::string kData = BRENN_TEST_DATA;
-
-// The saved state without the command's attributes, which the driver sets for
-// the call: what is left is the model.
-std::string ModelOf(const std::string& state) {
-  const std::size_t begin = state.find("  <command>");
-  if (begin == std::string::npos) return state;
-  const std::string end = "</command>\n";
-  return state.substr(0, begin) + state.substr(state.find(end, begin) + end.size());
-}
 
 std::string SolverXml(const std::string& material, const std::string& element) {
   return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" class=\"Thermal\">\n"

@@ -19,6 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
@@ -301,15 +302,6 @@ std::string Altered(int line, const std::string& text) {
     out += current + "\n";
   }
   return out;
-}
-
-// A saved state without the attributes of the command, which the driver sets
-// for the call: what is left is the model.
-std::string ModelOf(const std::string& state) {
-  const std::size_t begin = state.find("  <command>");
-  if (begin == std::string::npos) return state;
-  const std::string end = "</command>\n";
-  return state.substr(0, begin) + state.substr(state.find(end, begin) + end.size());
 }
 
 TEST(ImportTest, MalformedUniversalFileIsRefusedAndLeavesTheHostAsItWas) {

@@ -34,6 +34,15 @@ inline std::string ReadFile(const std::string& path) {
 
 // This process's environment without the kit's and the host's variables, with
 // `added` entries at the end.
+// A saved state without the attributes of the command, which the driver sets for
+// the call: what is left is the model.
+inline std::string ModelOf(const std::string& state) {
+  const std::size_t begin = state.find("  <command>");
+  if (begin == std::string::npos) return state;
+  const std::string end = "</command>\n";
+  return state.substr(0, begin) + state.substr(state.find(end, begin) + end.size());
+}
+
 inline std::vector<std::string> CleanEnvironment(const std::vector<std::string>& added) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
