@@ -15,6 +15,7 @@
 #include "import_model/model/ElementStore.h"
 #include "import_model/model/HostEntity.h"
 #include "import_model/model/ModelRecords.h"
+#include "import_model/model/NodeTable.h"
 #include "import_model/model/PropertyBag.h"
 
 namespace BrennVorn {
@@ -39,7 +40,7 @@ struct HostModel {
   int unitSystem = 4;
   int absoluteTemperature = 1;
 
-  std::set<NodeRecord> nodes;
+  NodeTable nodes;
   ElementStore elements;
   std::set<MaterialRecord> materials;
   std::set<TableRecord> tables;

@@ -12,23 +12,6 @@ namespace BrennVorn {
   BRENN_DEFINE_VALUE_SPECIAL_MEMBERS(Class)   \
   int Class::GetId() const { return pimpl_->id; }
 
-// ---- NodeRecord
-
-struct NodeRecord::Body {
-  int id = 0;
-  double x = 0, y = 0, z = 0;
-};
-BRENN_RECORD_VALUE_DEFINITIONS(NodeRecord)
-NodeRecord::NodeRecord(int id, double x, double y, double z) {
-  pimpl_->id = id;
-  pimpl_->x = x;
-  pimpl_->y = y;
-  pimpl_->z = z;
-}
-double NodeRecord::GetX() const { return pimpl_->x; }
-double NodeRecord::GetY() const { return pimpl_->y; }
-double NodeRecord::GetZ() const { return pimpl_->z; }
-
 // ---- MaterialRecord
 
 struct MaterialRecord::Body {

@@ -33,12 +33,19 @@ namespace BrennVorn {
                                                                                \
  public:
 
+// A node is held by value without a body: models hold millions of them.
 class NodeRecord {
-  BRENN_RECORD_VALUE_MEMBERS(NodeRecord)
-  NodeRecord(int id, double x, double y, double z);
-  double GetX() const;
-  double GetY() const;
-  double GetZ() const;
+ public:
+  NodeRecord(int id, double x, double y, double z) : x_(x), y_(y), z_(z), id_(id) {}
+  bool operator<(const NodeRecord& other) const { return id_ < other.id_; }
+  int GetId() const { return id_; }
+  double GetX() const { return x_; }
+  double GetY() const { return y_; }
+  double GetZ() const { return z_; }
+
+ private:
+  double x_, y_, z_;
+  int id_;
 };
 
 class MaterialRecord {

@@ -334,10 +334,11 @@ void UnvConverter::ConvertNodes(const UnvModel& unv, HostModel& model) {
   Brenn::Transform3x4 transform;
   const bool active = ModelTransform(unv, transform, true);
   // The file's nodes come in id order: each goes in at the end.
+  if (model.nodes.empty()) model.nodes.reserve(unv.nodes.size());
   for (const Brenn::FemNode& node : unv.nodes) {
     Brenn::CPoint p(node.GetX(), node.GetY(), node.GetZ());
     if (active) transform.Apply(p, 0.0, 0.0, 0.0);
-    model.nodes.emplace_hint(model.nodes.end(), node.GetId(), p.X(), p.Y(), p.Z());
+    model.nodes.emplace(node.GetId(), p.X(), p.Y(), p.Z());
   }
 }
 

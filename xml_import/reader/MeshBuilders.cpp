@@ -413,7 +413,7 @@ void XMLConverter::OnNode(const std::string& text) {
 
 void XMLConverter::CreateNode(int id, double x, double y, double z) {
   // Files list nodes by increasing id: the end is the usual place.
-  model_->nodes.emplace_hint(model_->nodes.end(), id, x, y, z);
+  model_->nodes.emplace(id, x, y, z);
 }
 
 void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name,

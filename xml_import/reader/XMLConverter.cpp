@@ -190,7 +190,7 @@ namespace {
 // wide (as mesh numbering mostly is), the sorted ids otherwise.
 class NodeIdIndex {
  public:
-  explicit NodeIdIndex(const std::set<NodeRecord>& nodes) {
+  explicit NodeIdIndex(const NodeTable& nodes) {
     ids_.reserve(nodes.size());
     for (const NodeRecord& node : nodes) ids_.push_back(node.GetId());
     if (ids_.empty()) return;

@@ -1,0 +1,116 @@
+// The import model's nodes: one flat array of records kept in id order, without a
+// heap object per node. It behaves like an ordered set keyed by id: iteration runs
+// in id order and an id already present is not added again (the first one stays).
+//
+// Nodes appended in increasing id order cost O(1) each. A node that arrives out of
+// order is appended as well and the table is sorted (stably, keeping the first
+// node of each id) on the next read, so a file in any order costs O(n log n).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "import_model/model/ModelRecords.h"
+
+namespace BrennVorn {
+
+class NodeTable {
+ public:
+  using value_type = NodeRecord;
+  using size_type = std::size_t;
+  using const_iterator = std::vector<NodeRecord>::const_iterator;
+  using iterator = const_iterator;
+  using const_reverse_iterator = std::vector<NodeRecord>::const_reverse_iterator;
+  using reverse_iterator = const_reverse_iterator;
+
+  // Adds the node unless its id is present. `second` is false when the id is found
+  // among the nodes already in order; a duplicate of a node that is itself still
+  // waiting to be sorted in is only dropped when the table is next read.
+  std::pair<iterator, bool> insert(const NodeRecord& node) { return Add(NodeRecord(node)); }
+  std::pair<iterator, bool> insert(NodeRecord&& node) { return Add(std::move(node)); }
+  template <typename... Args>
+  std::pair<iterator, bool> emplace(Args&&... args) {
+    return Add(NodeRecord(std::forward<Args>(args)...));
+  }
+  template <typename... Args>
+  iterator emplace_hint(const_iterator, Args&&... args) {
+    return Add(NodeRecord(std::forward<Args>(args)...)).first;
+  }
+
+  void reserve(size_type count) { nodes_.reserve(count); }
+
+  bool empty() const { return nodes_.empty(); }
+  size_type size() const { return Sorted().size(); }
+  // Frees the storage as well, as clearing a set does.
+  void clear() {
+    std::vector<NodeRecord>().swap(nodes_);
+    sortedCount_ = 0;
+  }
+
+  const_iterator begin() const { return Sorted().begin(); }
+  const_iterator end() const { return Sorted().end(); }
+  const_reverse_iterator rbegin() const { return Sorted().rbegin(); }
+  const_reverse_iterator rend() const { return Sorted().rend(); }
+
+  const_iterator find(int id) const {
+    const std::vector<NodeRecord>& nodes = Sorted();
+    const auto it = LowerBound(nodes.begin(), nodes.end(), id);
+    return it != nodes.end() && it->GetId() == id ? it : nodes.end();
+  }
+  const_iterator find(const NodeRecord& node) const { return find(node.GetId()); }
+  size_type count(int id) const { return find(id) == end() ? 0 : 1; }
+
+  // Removes the node of the id; returns how many were removed (0 or 1).
+  size_type erase(int id) {
+    Sorted();
+    const auto it = LowerBound(nodes_.cbegin(), nodes_.cend(), id);
+    if (it == nodes_.cend() || it->GetId() != id) return 0;
+    nodes_.erase(it);
+    sortedCount_ = nodes_.size();
+    return 1;
+  }
+
+ private:
+  static const_iterator LowerBound(const_iterator first, const_iterator last, int id) {
+    return std::lower_bound(first, last, id,
+                            [](const NodeRecord& node, int key) { return node.GetId() < key; });
+  }
+
+  std::pair<iterator, bool> Add(NodeRecord&& node) {
+    const int id = node.GetId();
+    const bool inOrder = sortedCount_ == nodes_.size();
+    if (inOrder && (nodes_.empty() || nodes_.back().GetId() < id)) {
+      nodes_.push_back(std::move(node));
+      sortedCount_ = nodes_.size();
+      return {nodes_.cend() - 1, true};
+    }
+    // Out of order: a node of the id among those in order wins.
+    const const_iterator sortedEnd = nodes_.cbegin() + static_cast<std::ptrdiff_t>(sortedCount_);
+    const auto it = LowerBound(nodes_.cbegin(), sortedEnd, id);
+    if (it != sortedEnd && it->GetId() == id) return {it, false};
+    nodes_.push_back(std::move(node));
+    return {nodes_.cend() - 1, true};
+  }
+
+  // The nodes in id order, each id once: sorts the nodes added out of order in.
+  const std::vector<NodeRecord>& Sorted() const {
+    if (sortedCount_ != nodes_.size()) {
+      std::stable_sort(nodes_.begin(), nodes_.end());
+      nodes_.erase(std::unique(nodes_.begin(), nodes_.end(),
+                               [](const NodeRecord& a, const NodeRecord& b) {
+                                 return a.GetId() == b.GetId();
+                               }),
+                   nodes_.end());
+      sortedCount_ = nodes_.size();
+    }
+    return nodes_;
+  }
+
+  // Sorted lazily by the const readers.
+  mutable std::vector<NodeRecord> nodes_;
+  mutable size_type sortedCount_ = 0;
+};
+
+}  // namespace BrennVorn
