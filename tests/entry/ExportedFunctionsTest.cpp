@@ -224,7 +224,9 @@ TEST_F(FrameTest, QueryElementsAnswersForTheLabelsAndFailsForAnUnknownOne) {
 class ShowLogTest : public entry_test::EntryTest {
  protected:
   void SetUp() override {
-    directory_ = ::testing::TempDir() + "entry_showlog";
+    // One directory per test: ctest runs the tests of this fixture side by side.
+    directory_ = ::testing::TempDir() + "entry_showlog_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::remove((directory_ + "/scxjex.log").c_str());
     ::mkdir(directory_.c_str(), 0755);
     std::ofstream(directory_ + "/scxjex.log") << "first\nsecond\n";
