@@ -11,18 +11,34 @@
 // child process: the growth of its resident size over the run (*_rss_MB) and, for
 // our side, of what operator new holds (*_heap_MB; the library allocates with
 // malloc, which is not counted).
+//
+// Many sections against one also shows what the extra sections cost each side
+// (extra_ms: ours, lib_extra_ms: the library's own read), so that the part of our
+// extra cost that is the library's opening of every section is visible. Ten times
+// the size against the size also reports, per element and for the warm runs, the
+// processor time split into user and system time and the page faults: large
+// blocks are mapped afresh for every run while the small size's blocks are reused,
+// so the system time of first touching fresh pages grows faster than the size on
+// both sides. The whole import against the library and ten times the size also
+// repeat their runs with an allocator that keeps freed memory for reuse (kept_*),
+// where no run touches fresh pages: on a machine where a page fault is dear, the
+// library's read of a large file is mostly the faults of its fresh arrays.
 #include <benchmark/benchmark.h>
 #include <cgnslib.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -126,8 +142,11 @@ std::string GeneratedFile(int elements, int sections) {
 // --- Time and memory -------------------------------------------------------------
 
 struct Measure {
-  double ms = 0;     // wall time
-  double cpuMs = 0;  // the process's processor time (steadier on a loaded machine)
+  double ms = 0;      // wall time
+  double cpuMs = 0;   // the process's processor time (steadier on a loaded machine)
+  double userMs = 0;  // the thread's user and system time, and its page faults
+  double sysMs = 0;
+  double faults = 0;
 };
 
 double CpuMs() {
@@ -136,12 +155,21 @@ double CpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+double Ms(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
+
 template <class Work>
 Measure Run(Work work) {
   Measure m;
+  rusage before{}, after{};
+  getrusage(RUSAGE_THREAD, &before);
   const double cpu = CpuMs();
   m.ms = bench_support::Milliseconds(work);
   m.cpuMs = CpuMs() - cpu;
+  getrusage(RUSAGE_THREAD, &after);
+  m.userMs = Ms(after.ru_utime) - Ms(before.ru_utime);
+  m.sysMs = Ms(after.ru_stime) - Ms(before.ru_stime);
+  m.faults =
+      static_cast<double>(after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt);
   return m;
 }
 
@@ -159,15 +187,33 @@ struct Peak {
   double heapMb = 0;  // growth of what operator new holds (the library uses malloc)
 };
 
-// Runs work once in a child process, whose resident high-water mark is reset to
-// its size first: the growth is the run's own, whatever earlier runs left behind.
-template <class Work>
-Peak PeakOf(Work work) {
+// Runs work in a child process and hands back what it returns (a plain struct;
+// a default one when the child fails), so that what the child changes in its
+// allocator or memory does not reach the runs after it.
+template <class Result, class Work>
+Result InChild(Work work) {
   int channel[2];
   if (pipe(channel) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
+    const Result result = work();
+    const ssize_t written = write(channel[1], &result, sizeof result);
+    _exit(written == sizeof result ? 0 : 1);
+  }
+  close(channel[1]);
+  Result result{};
+  if (child < 0 || read(channel[0], &result, sizeof result) != sizeof result) result = Result{};
+  close(channel[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return result;
+}
+
+// Runs work once in a child process, whose resident high-water mark is reset to
+// its size first: the growth is the run's own, whatever earlier runs left behind.
+template <class Work>
+Peak PeakOf(Work work) {
+  return InChild<Peak>([&] {
     malloc_trim(0);
     {
       std::ofstream clear("/proc/self/clear_refs");
@@ -180,15 +226,8 @@ Peak PeakOf(Work work) {
     Peak peak;
     peak.rssMb = static_cast<double>(StatusKb("VmHWM") - before) / 1024.0;
     peak.heapMb = static_cast<double>(bench_support::HeapPeak() - heapBefore) / (1024.0 * 1024.0);
-    const ssize_t written = write(channel[1], &peak, sizeof peak);
-    _exit(written == sizeof peak ? 0 : 1);
-  }
-  close(channel[1]);
-  Peak peak;
-  if (child < 0 || read(channel[0], &peak, sizeof peak) != sizeof peak) peak = Peak{};
-  close(channel[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  return peak;
+    return peak;
+  });
 }
 
 // --- What is compared -------------------------------------------------------------
@@ -263,11 +302,40 @@ struct Series {
     }
     warmSum.ms += m.ms;
     warmSum.cpuMs += m.cpuMs;
+    warmSum.userMs += m.userMs;
+    warmSum.sysMs += m.sysMs;
+    warmSum.faults += m.faults;
     ++warm;
   }
-  double WarmMs() const { return warm == 0 ? cold.ms : warmSum.ms / warm; }
-  double WarmCpuMs() const { return warm == 0 ? cold.cpuMs : warmSum.cpuMs / warm; }
+  // The mean of the warm runs (the cold run when there is no other).
+  Measure Warm() const {
+    if (warm == 0) return cold;
+    Measure m = warmSum;
+    for (double* value : {&m.ms, &m.cpuMs, &m.userMs, &m.sysMs, &m.faults}) *value /= warm;
+    return m;
+  }
+  double WarmMs() const { return Warm().ms; }
+  double WarmCpuMs() const { return Warm().cpuMs; }
 };
+
+// Warm means of the works run in turn, runs times, in a child whose allocator
+// keeps what is freed for the next run (it maps no blocks of their own and never
+// trims its heap), as a host's heap does once grown: no run touches fresh pages,
+// so what is left is the work. Zeros when the child fails.
+using KeptMeasures = std::array<Measure, 4>;
+KeptMeasures KeptWarm(int runs, const std::vector<std::function<Measure()>>& works) {
+  return InChild<KeptMeasures>([&] {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    std::array<Series, 4> series;
+    for (int run = 0; run < runs; ++run)
+      for (std::size_t w = 0; w < works.size() && w < series.size(); ++w)
+        series[w].Add(works[w](), run == 0);
+    KeptMeasures warm{};
+    for (std::size_t w = 0; w < works.size() && w < series.size(); ++w) warm[w] = series[w].Warm();
+    return warm;
+  });
+}
 
 // The allocator keeps its defaults on both sides: large blocks are mapped for each
 // run and returned after it, so the warm runs of the large sizes still pay for the
@@ -314,6 +382,16 @@ void BM_ImportVsLibrary(benchmark::State& state) {
     first = false;
   }
   Report(state, "lib", library, "imp", import);
+  // The same runs where no run touches fresh pages.
+  const KeptMeasures kept =
+      KeptWarm(static_cast<int>(state.iterations()),
+               {[&] { return LibraryOnce(path, state); }, [&] { return ImportOnce(path, state); }});
+  if (kept[0].ms > 0) {
+    state.counters["kept_lib_warm_ms"] = kept[0].ms;
+    state.counters["kept_imp_warm_ms"] = kept[1].ms;
+    state.counters["kept_ratio_warm"] = kept[1].ms / kept[0].ms;
+    state.counters["kept_ratio_cpu"] = kept[1].cpuMs / kept[0].cpuMs;
+  }
   ReportPeaks(state, "lib", PeakOf([&] { LibraryOnce(path, state); }), "imp",
               PeakOf([&] { ImportOnce(path, state); }));
 }
@@ -337,9 +415,14 @@ void BM_SectionsVsOne(benchmark::State& state) {
     first = false;
   }
   Report(state, "one", single, "many", split);
-  // What the library's own read of the same files costs, many sections over one.
+  // What the library's own read of the same files costs, many sections over one,
+  // and what the extra sections add to each side (warm means).
   state.counters["lib_ratio_warm"] = librarySplit.WarmMs() / librarySingle.WarmMs();
   state.counters["lib_ratio_cpu"] = librarySplit.WarmCpuMs() / librarySingle.WarmCpuMs();
+  state.counters["extra_ms"] = split.WarmMs() - single.WarmMs();
+  state.counters["lib_extra_ms"] = librarySplit.WarmMs() - librarySingle.WarmMs();
+  state.counters["extra_cpu_ms"] = split.WarmCpuMs() - single.WarmCpuMs();
+  state.counters["lib_extra_cpu_ms"] = librarySplit.WarmCpuMs() - librarySingle.WarmCpuMs();
   ReportPeaks(state, "one", PeakOf([&] { ImportOnce(one, state); }), "many",
               PeakOf([&] { ImportOnce(many, state); }));
 }
@@ -365,6 +448,33 @@ void BM_TenTimesSize(benchmark::State& state) {
   Report(state, "imp1x", smallImport, "imp10x", largeImport);
   state.counters["lib_ratio_warm"] = largeLibrary.WarmMs() / smallLibrary.WarmMs();
   state.counters["lib_ratio_cpu"] = largeLibrary.WarmCpuMs() / smallLibrary.WarmCpuMs();
+  // Per element of each file, warm: user and system time and page faults.
+  const auto perElement = [&](const std::string& name, const Series& series, double count) {
+    const Measure warm = series.Warm();
+    state.counters[name + "_user_ns_el"] = warm.userMs * 1e6 / count;
+    state.counters[name + "_sys_ns_el"] = warm.sysMs * 1e6 / count;
+    state.counters[name + "_faults_per_kel"] = warm.faults * 1e3 / count;
+  };
+  perElement("imp1x", smallImport, elements);
+  perElement("imp10x", largeImport, 10.0 * elements);
+  perElement("lib1x", smallLibrary, elements);
+  perElement("lib10x", largeLibrary, 10.0 * elements);
+  state.counters["ratio_user"] = largeImport.Warm().userMs / smallImport.Warm().userMs;
+  state.counters["lib_ratio_user"] = largeLibrary.Warm().userMs / smallLibrary.Warm().userMs;
+
+  // The same runs where no run touches fresh pages.
+  const KeptMeasures kept = KeptWarm(
+      static_cast<int>(state.iterations()),
+      {[&] { return LibraryOnce(small, state); }, [&] { return LibraryOnce(large, state); },
+       [&] { return ImportOnce(small, state); }, [&] { return ImportOnce(large, state); }});
+  if (kept[0].ms > 0 && kept[2].ms > 0) {
+    state.counters["kept_ratio_warm"] = kept[3].ms / kept[2].ms;
+    state.counters["kept_ratio_cpu"] = kept[3].cpuMs / kept[2].cpuMs;
+    state.counters["kept_lib_ratio_warm"] = kept[1].ms / kept[0].ms;
+    state.counters["kept_lib_ratio_cpu"] = kept[1].cpuMs / kept[0].cpuMs;
+    state.counters["kept_imp1x_cpu_ns_el"] = kept[2].cpuMs * 1e6 / elements;
+    state.counters["kept_imp10x_cpu_ns_el"] = kept[3].cpuMs * 1e6 / (10.0 * elements);
+  }
   ReportPeaks(state, "imp1x", PeakOf([&] { ImportOnce(small, state); }), "imp10x",
               PeakOf([&] { ImportOnce(large, state); }));
 }

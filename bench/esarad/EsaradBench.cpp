@@ -179,8 +179,9 @@ void ReadModel(benchmark::State& state) {
       [&] {
         Brenn::CSymbolTable table(messages);
         Brenn::CEsaradModel model(messages);
+        // The primitives as the importer takes them.
         return Brenn::ReadEsaradFile(path, model, table, messages) == 0 &&
-               model.Size() == static_cast<std::size_t>(shells);
+               model.Primitives().size() == static_cast<std::size_t>(shells);
       });
   std::remove(path.c_str());
 }

@@ -5,7 +5,8 @@
 // lays them out: assemblies of 100 records with units and a placement, each
 // record with its parameters or points, mesh counts, material, opticals, sides
 // and a placement; one record in ten gives a value as an expression over a
-// variable of the preamble.
+// variable of the preamble. ReadGeometryTenfold shows the cost at ten times
+// the size beside the cost at the size, measured in the same iterations.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -83,11 +84,72 @@ void ReadGeometryFile(benchmark::State& state) {
   std::remove(path.c_str());
 }
 
+// Linearity measured side by side: every iteration reads the file of n
+// primitives and the one of 10 n, one after the other, so that both see the
+// same load on a shared machine; the same for the getline loop. Warm passes
+// only (one of each size runs first).
+//   x_tenfold      reader CPU time at 10 n over that at n
+//   ref_x_tenfold  the same for the getline loop
+void ReadGeometryTenfold(benchmark::State& state) {
+  const int small = static_cast<int>(state.range(0));
+  const int large = 10 * small;
+  const std::string smallPath = Files().Path("tenfold_" + std::to_string(small) + ".tss");
+  const std::string largePath = Files().Path("tenfold_" + std::to_string(large) + ".tss");
+  WriteGeometry(smallPath, small);
+  WriteGeometry(largePath, large);
+  NullBuffer null;
+  std::streambuf* const old = std::cout.rdbuf(&null);
+  auto read = [](const std::string& path, int primitives) {
+    Brenn::tssModel model;
+    return model.ReadGeometryFile(path.c_str()) == 0 &&
+           model.PrimitiveCount() == static_cast<std::size_t>(primitives);
+  };
+  auto reference = [](const std::string& path) {
+    benchmark::DoNotOptimize(bench_support::GetlineBytes(path));
+  };
+  bool whole = read(smallPath, small) && read(largePath, large);
+  double ours[2] = {0.0, 0.0};
+  double ref[2] = {0.0, 0.0};
+  for (auto _ : state) {
+    const double start = bench_support::ThreadCpuMilliseconds();
+    reference(smallPath);
+    const double refSmall = bench_support::ThreadCpuMilliseconds();
+    whole = read(smallPath, small) && whole;
+    const double oursSmall = bench_support::ThreadCpuMilliseconds();
+    reference(largePath);
+    const double refLarge = bench_support::ThreadCpuMilliseconds();
+    whole = read(largePath, large) && whole;
+    const double oursLarge = bench_support::ThreadCpuMilliseconds();
+    ref[0] += refSmall - start;
+    ours[0] += oursSmall - refSmall;
+    ref[1] += refLarge - oursSmall;
+    ours[1] += oursLarge - refLarge;
+    state.SetIterationTime((oursLarge - start) / 1000.0);
+  }
+  std::cout.rdbuf(old);
+  std::remove(smallPath.c_str());
+  std::remove(largePath.c_str());
+  if (!whole) {
+    state.SkipWithError("a generated file did not read back whole");
+    return;
+  }
+  state.counters["objects"] = small;
+  state.counters["x_tenfold"] = ours[1] / ours[0];
+  state.counters["ref_x_tenfold"] = ref[1] / ref[0];
+}
+
 BENCHMARK(ReadGeometryFile)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(ReadGeometryTenfold)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -46,8 +46,10 @@ std::string BenchDirectory() {
   return dir;
 }
 
-// Removes the generated files when the program ends.
+// Removes the generated files when the program ends. The directory's name is made
+// before this object is complete, so that it is destroyed after it.
 struct Cleanup {
+  Cleanup() { BenchDirectory(); }
   ~Cleanup() {
     std::error_code ignored;
     std::filesystem::remove_all(BenchDirectory(), ignored);

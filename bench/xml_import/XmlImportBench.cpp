@@ -7,8 +7,13 @@
 // reader's 1 MiB chunks, element and text events delivered to callbacks that do
 // nothing), in the same iteration, in CPU time (the machine is shared).
 // Iteration 1 is reported apart (cold) from the mean of the others (warm); heap
-// peaks of both; the reader's and the send's own CPU time in the last pass; the
-// 10x size against the 1x size (x_vs_tenth).
+// peaks of both (operator new only: Expat's own buffers, alike on both sides, are
+// not counted); the reader's and the send's own CPU time and page faults in the
+// last pass; the 10x size against the 1x size (x_vs_tenth). The page faults of a
+// warm pass of each side (ref_faults, ours_faults) show the part of the time
+// spent on fresh memory: on a virtual machine a first touch of a page can cost
+// several microseconds, so the memory an import touches weighs on its time as
+// much as the work done in it.
 //
 // BM_SendBySets: the send alone (the model read beforehand, untimed) of the same
 // N elements cut into S sets; with ten materials the sets fall into ten
@@ -18,6 +23,7 @@
 // Arguments: elements (a multiple of 10,000), and sets.
 #include <benchmark/benchmark.h>
 #include <expat.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <cstdio>
@@ -140,6 +146,26 @@ struct FreshHost {
   std::unique_ptr<FeModel> fe;
 };
 
+// The minor page faults of the calling thread so far.
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+// The page faults of the passes of one side: the last pass's count, which is a
+// warm one whenever there are several.
+struct FaultCount {
+  template <class Work>
+  auto operator()(Work work) {
+    const long start = PageFaults();
+    auto result = work();
+    last = PageFaults() - start;
+    return result;
+  }
+  long last = 0;
+};
+
 double CpuMs() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -165,6 +191,8 @@ struct CpuClock {
 struct ImportShares {
   double readMs = 0;
   double sendMs = 0;
+  long readFaults = 0;
+  long sendFaults = 0;
   std::size_t collectors = 0;
   std::size_t coordSystems = 0;
 };
@@ -172,11 +200,13 @@ struct ImportShares {
 bool ReadModel(const std::string& path, HostModel& model, int elements, ImportShares& shares) {
   int status = 1;
   const double start = CpuMs();
+  const long faults = PageFaults();
   {
     XMLConverter reader;
     status = reader.Convert(path, model);
   }
   shares.readMs = CpuMs() - start;
+  shares.readFaults = PageFaults() - faults;
   shares.collectors = model.elements.Collectors().size();
   shares.coordSystems = model.coordSystems.size();
   return status == 0 && model.elements.NumElements() == elements &&
@@ -190,8 +220,10 @@ bool Import(const std::string& path, int elements, ImportShares& shares) {
   PrintModelSummary(model);
   int sent = 1;
   const double start = CpuMs();
+  const long faults = PageFaults();
   sent = SendModel(*fresh.fe, model);
   shares.sendMs = CpuMs() - start;
+  shares.sendFaults = PageFaults() - faults;
   return sent == 0;
 }
 
@@ -206,9 +238,13 @@ void BM_Import(benchmark::State& state) {
   const int sets = static_cast<int>(state.range(1));
   const std::string& path = SolutionFile(elements, sets);
   ImportShares shares;
+  FaultCount refFaults, ourFaults;
   bench_support::CompareWithReference(
-      state, "xml_import", elements, [&] { benchmark::DoNotOptimize(ParseBareExpat(path)); },
-      [&] { return Import(path, elements, shares); });
+      state, "xml_import", elements,
+      [&] { benchmark::DoNotOptimize(refFaults([&] { return ParseBareExpat(path); })); },
+      [&] { return ourFaults([&] { return Import(path, elements, shares); }); });
+  state.counters["ref_faults"] = static_cast<double>(refFaults.last);
+  state.counters["ours_faults"] = static_cast<double>(ourFaults.last);
   // The reference's own growth from the size ten times smaller: what the machine
   // does with a ten times larger file, for comparison with x_vs_tenth.
   static std::map<int, double> referenceWarm;
@@ -218,6 +254,8 @@ void BM_Import(benchmark::State& state) {
     state.counters["ref_x_vs_tenth"] = referenceWarm[elements] / tenth->second;
   state.counters["read_cpu_ms"] = shares.readMs;
   state.counters["send_cpu_ms"] = shares.sendMs;
+  state.counters["read_faults"] = static_cast<double>(shares.readFaults);
+  state.counters["send_faults"] = static_cast<double>(shares.sendFaults);
   state.counters["collectors"] = static_cast<double>(shares.collectors);
 }
 
@@ -272,7 +310,7 @@ BENCHMARK(BM_Import)
     ->ArgNames({"elements", "sets"})
     ->Args({100000, 100})
     ->Args({1000000, 100})
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

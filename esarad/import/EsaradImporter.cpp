@@ -61,7 +61,7 @@ int32_t CEsaradImporter::ReadFile(const std::string& path) {
 }
 
 int32_t CEsaradImporter::Translate(HostModel& model) {
-  return Translate(Brenn::CEsaradModel::Global().GetPrimitives(), model);
+  return Translate(Brenn::CEsaradModel::Global().Primitives(), model);
 }
 
 int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitives,

@@ -92,7 +92,7 @@ EsaValueList CEsaradActions::Reference(const std::string& name) {
 int CEsaradActions::CopyPrimitiveCharged(int index, const std::string& name, int k) {
   if (index >= 0 && static_cast<std::size_t>(index) < model_.Size()) {
     CheckPrimitiveLimit();
-    Charge(model_.Primitives()[static_cast<std::size_t>(index)].CopyCost());
+    Charge(model_.CopyCost(index));
   }
   return model_.CopyPrimitive(index, name, k) - 1;
 }
@@ -100,6 +100,7 @@ int CEsaradActions::CopyPrimitiveCharged(int index, const std::string& name, int
 void CEsaradActions::AssignSymbol(const std::string& name, EsaValueList value, bool copy) {
   if (copy && IsShell(value) && declarationType_ == kEsaShell && !table_.IsModelName(name)) {
     EsaValueList copies;
+    copies.reserve(value.size());
     for (std::size_t k = 0; k < value.size(); ++k)
       copies.push_back(EsaValue{kEsaShell, 0.0,
                                 CopyPrimitiveCharged(value[k].index, name, static_cast<int>(k))});
@@ -117,13 +118,7 @@ void CEsaradActions::WarnRecursiveAttributes() {
   messages_.Log("     Warning: command SET_ATTRIBUTE_RECURSIVE not yet supported\n");
 }
 
-void CEsaradActions::ResetShellAttributes() {
-  // The parameter list keeps its room for the next shell.
-  std::vector<EsaParameter> parameters = std::move(attributes_.parameters);
-  parameters.clear();
-  attributes_ = EsaShellAttributes();
-  attributes_.parameters = std::move(parameters);
-}
+void CEsaradActions::ResetShellAttributes() { attributes_ = EsaShellAttributes(); }
 
 void CEsaradActions::StoreParameter(EsaParamName parameter, EsaValueList value) {
   EsaParameter record;
@@ -199,7 +194,8 @@ void CEsaradActions::EndHalfSpace() {
 }
 
 void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rotation) {
-  std::vector<int> indices;
+  std::vector<int>& indices = transformIndices_;
+  indices.clear();
   double components[3] = {0.0, 0.0, 0.0};
   const int first = rotation ? kEsaXAng : kEsaXDist;
   for (const EsaItem& item : items) {
@@ -220,6 +216,7 @@ void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rota
       indices[k] = CopyPrimitiveCharged(indices[k], currentName_, static_cast<int>(k));
     if (!indices.empty()) {
       EsaValueList copies;
+      copies.reserve(indices.size());
       for (const int index : indices) copies.push_back(EsaValue{kEsaShell, 0.0, index});
       AssignSymbol(currentName_, std::move(copies), false);
     }

@@ -135,6 +135,8 @@ class CEsaradActions {
   int declarationType_ = kEsaNoType;
   EsaShellAttributes attributes_;
   std::size_t copied_ = 0;
+  // The primitive indices of the transform being stored, kept for the next.
+  std::vector<int> transformIndices_;
 };
 
 }  // namespace Brenn

@@ -1,5 +1,6 @@
 #include "esarad/reader/EsaradModel.h"
 
+#include <charconv>
 #include <fstream>
 #include <ostream>
 #include <utility>
@@ -19,8 +20,8 @@ struct CEsaradPrimitive::Impl {
   bool side2 = true;
   int nbase = 1;
   int ndelta = 1;
-  std::vector<EsaStep> steps;
-  std::vector<EsaParameter> parameters;
+  EsaStepList steps;
+  EsaParameterList parameters;
   std::array<double, 3> bulk{{-10000.0, -10000.0, -10000.0}};
   EsaOpticalSet opt1{};
   EsaOpticalSet opt2{};
@@ -66,10 +67,8 @@ bool CEsaradPrimitive::IsSide1Active() const { return pimpl_->side1; }
 bool CEsaradPrimitive::IsSide2Active() const { return pimpl_->side2; }
 int CEsaradPrimitive::GetNBase() const { return pimpl_->nbase; }
 int CEsaradPrimitive::GetNDelta() const { return pimpl_->ndelta; }
-const std::vector<EsaStep>& CEsaradPrimitive::GetSteps() const { return pimpl_->steps; }
-const std::vector<EsaParameter>& CEsaradPrimitive::GetParameters() const {
-  return pimpl_->parameters;
-}
+const EsaStepList& CEsaradPrimitive::GetSteps() const { return pimpl_->steps; }
+const EsaParameterList& CEsaradPrimitive::GetParameters() const { return pimpl_->parameters; }
 const std::array<double, 3>& CEsaradPrimitive::GetBulk() const { return pimpl_->bulk; }
 const EsaOpticalSet& CEsaradPrimitive::GetOpt1() const { return pimpl_->opt1; }
 const EsaOpticalSet& CEsaradPrimitive::GetOpt2() const { return pimpl_->opt2; }
@@ -98,7 +97,7 @@ void CEsaradPrimitive::CountCopyCost() {
 
 namespace {
 
-void AddSteps(std::vector<EsaStep>& steps, int kind, double x, double y, double z) {
+void AddSteps(EsaStepList& steps, int kind, double x, double y, double z) {
   const double components[3] = {x, y, z};
   steps.reserve(steps.size() + (x != 0.0) + (y != 0.0) + (z != 0.0));
   for (int axis = 0; axis < 3; ++axis)
@@ -136,24 +135,65 @@ int CEsaradModel::ReadFile(const std::string& path) {
 
 void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
                                 const EsaShellAttributes& attributes) {
-  CEsaradPrimitive primitive(static_cast<int>(primitives_.size()) + 1, name, type, form);
+  CEsaradPrimitive primitive(0, name, type, form);
   primitive.SetLine(CurrentReaderLine());
   primitive.SetAttributes(attributes);
-  primitives_.push_back(std::move(primitive));
+  records_.push_back(std::move(primitive));
+  Slot slot;
+  slot.id = static_cast<int>(slots_.size()) + 1;
+  slot.record = static_cast<std::uint32_t>(records_.size() - 1) & 0x7fffffffu;
+  slot.name = kRecordName;
+  slots_.push_back(slot);
+  viewReady_ = false;
 }
 
 bool CEsaradModel::IsIndex(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < primitives_.size();
+  return index >= 0 && static_cast<std::size_t>(index) < slots_.size();
+}
+
+std::string CEsaradModel::NameOf(const Slot& slot) const {
+  if (slot.name == kRecordName) return records_[slot.record].GetName();
+  const std::string& base = names_[slot.name];
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, slot.suffix);
+  std::string name;
+  name.reserve(base.size() + 1 + static_cast<std::size_t>(end.ptr - digits));
+  name.append(base).append(1, '_').append(digits, end.ptr);
+  return name;
 }
 
 int CEsaradModel::CopyPrimitive(int index, const std::string& name, int k) {
   if (!IsIndex(index)) return 0;
-  CEsaradPrimitive copy(primitives_[static_cast<std::size_t>(index)]);
-  const int id = static_cast<int>(primitives_.size()) + 1;
-  copy.SetId(id);
-  copy.SetName(name + "_" + std::to_string(k + 1));
-  primitives_.push_back(std::move(copy));
-  return id;
+  Slot& source = slots_[static_cast<std::size_t>(index)];
+  source.shared = 1;
+  if (names_.empty() || names_.back() != name) names_.push_back(name);
+  Slot copy;
+  copy.id = static_cast<int>(slots_.size()) + 1;
+  copy.record = source.record;
+  copy.name = static_cast<std::uint32_t>(names_.size() - 1);
+  copy.suffix = k + 1;
+  copy.shared = 1;
+  slots_.push_back(copy);
+  viewReady_ = false;
+  return copy.id;
+}
+
+std::size_t CEsaradModel::CopyCost(int index) const {
+  return records_[slots_[static_cast<std::size_t>(index)].record].CopyCost();
+}
+
+CEsaradPrimitive& CEsaradModel::OwnRecord(int index) {
+  Slot& slot = slots_[static_cast<std::size_t>(index)];
+  viewReady_ = false;
+  if (slot.shared) {
+    // The copy shares the record's data until it changes (CEsaradPrimitive
+    // copies on write).
+    CEsaradPrimitive copy(records_[slot.record]);
+    records_.push_back(std::move(copy));
+    slot.record = static_cast<std::uint32_t>(records_.size() - 1) & 0x7fffffffu;
+    slot.shared = 0;
+  }
+  return records_[slot.record];
 }
 
 void CEsaradModel::TranslatePrimitive(int index, double dx, double dy, double dz) {
@@ -161,7 +201,7 @@ void CEsaradModel::TranslatePrimitive(int index, double dx, double dy, double dz
     messages_.Out("Error, index is beyond primitive list\n");
     return;
   }
-  primitives_[static_cast<std::size_t>(index)].AddTranslation(dx, dy, dz);
+  OwnRecord(index).AddTranslation(dx, dy, dz);
 }
 
 void CEsaradModel::RotatePrimitive(int index, double ax, double ay, double az) {
@@ -169,7 +209,22 @@ void CEsaradModel::RotatePrimitive(int index, double ax, double ay, double az) {
     messages_.Out("Error, index is beyond primitive list\n");
     return;
   }
-  primitives_[static_cast<std::size_t>(index)].AddRotation(ax, ay, az);
+  OwnRecord(index).AddRotation(ax, ay, az);
+}
+
+const std::vector<CEsaradPrimitive>& CEsaradModel::Primitives() const {
+  if (!viewReady_) {
+    view_.clear();
+    view_.reserve(slots_.size());
+    for (const Slot& slot : slots_) {
+      view_.push_back(records_[slot.record]);
+      CEsaradPrimitive& primitive = view_.back();
+      primitive.SetId(slot.id);
+      if (slot.name != kRecordName) primitive.SetName(NameOf(slot));
+    }
+    viewReady_ = true;
+  }
+  return view_;
 }
 
 void CEsaradModel::SetAssemblies(std::vector<EsaAssembly> assemblies) {
@@ -177,7 +232,7 @@ void CEsaradModel::SetAssemblies(std::vector<EsaAssembly> assemblies) {
     assembly.memberNames.reserve(assembly.members.size());
     for (const int index : assembly.members)
       if (IsIndex(index))
-        assembly.memberNames.push_back(primitives_[static_cast<std::size_t>(index)].GetName());
+        assembly.memberNames.push_back(NameOf(slots_[static_cast<std::size_t>(index)]));
   }
   assemblies_ = std::move(assemblies);
 }
@@ -188,17 +243,19 @@ void CEsaradModel::KeepPrimitives(const std::set<int>& indices) {
 
 void CEsaradModel::KeepPrimitives(const std::vector<int>& indices) {
   if (indices.empty()) return;
-  std::deque<CEsaradPrimitive> kept;
+  std::vector<Slot> kept;
+  kept.reserve(indices.size());
   for (const int index : indices)
-    if (IsIndex(index)) kept.push_back(std::move(primitives_[static_cast<std::size_t>(index)]));
-  primitives_ = std::move(kept);
+    if (IsIndex(index)) kept.push_back(slots_[static_cast<std::size_t>(index)]);
+  slots_ = std::move(kept);
+  viewReady_ = false;
 }
 
 void CEsaradModel::Print(std::ostream& out) const {
   const char* const rule = "----------------------------------------------\n";
   out << rule << "Esarad Model"
       << "\n";
-  for (const CEsaradPrimitive& primitive : primitives_) {
+  for (const CEsaradPrimitive& primitive : Primitives()) {
     out << "\nPrimitive name: " << primitive.GetName() << "\n";
     out << "Primitive ID: " << primitive.GetId() << "\n";
     out << "Primitive type: " << primitive.GetType() << "\n";
@@ -217,8 +274,12 @@ void CEsaradModel::Print(std::ostream& out) const {
 }
 
 void CEsaradModel::Clear() {
-  primitives_.clear();
+  slots_.clear();
+  records_.clear();
+  names_.clear();
   assemblies_.clear();
+  view_.clear();
+  viewReady_ = true;
 }
 
 void BuildEsaradAssemblies(CEsaradModel& model, const CSymbolTable& table) {

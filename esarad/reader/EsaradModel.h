@@ -8,13 +8,14 @@
 #pragma once
 
 #include <array>
-#include <deque>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "esarad/reader/EsaradInlineVector.h"
 #include "esarad/reader/EsaradLimits.h"
 #include "esarad/reader/EsaradMessages.h"
 #include "esarad/reader/EsaradSymbolTable.h"
@@ -54,6 +55,11 @@ struct EsaStep {
   double value = 0.0;
 };
 
+// A shell's parameters and transform steps; every constructor takes at most
+// nine parameters; most shells take one transform of up to three steps.
+using EsaParameterList = EsaInlineVector<EsaParameter, 9>;
+using EsaStepList = EsaInlineVector<EsaStep, 3>;
+
 // Optical set slots: ir_emiss, ir_refl, ir_transm, solar_absorb, solar_refl,
 // solar_transm, ir_spec_refl, solar_spec_refl.
 using EsaOpticalSet = std::array<double, 8>;
@@ -71,7 +77,7 @@ struct EsaShellAttributes {
   int ndelta2 = 1;
   bool side1 = true;
   bool side2 = true;
-  std::vector<EsaParameter> parameters;
+  EsaParameterList parameters;
 };
 
 class CEsaradPrimitive {
@@ -97,8 +103,8 @@ class CEsaradPrimitive {
   bool IsSide2Active() const;
   int GetNBase() const;
   int GetNDelta() const;
-  const std::vector<EsaStep>& GetSteps() const;
-  const std::vector<EsaParameter>& GetParameters() const;
+  const EsaStepList& GetSteps() const;
+  const EsaParameterList& GetParameters() const;
   const std::array<double, 3>& GetBulk() const;
   const EsaOpticalSet& GetOpt1() const;
   const EsaOpticalSet& GetOpt2() const;
@@ -149,12 +155,13 @@ class CEsaradModel {
   int CopyPrimitive(int index, const std::string& name, int k);
   void TranslatePrimitive(int index, double dx, double dy, double dz);
   void RotatePrimitive(int index, double ax, double ay, double az);
+  // The copy cost (see CEsaradPrimitive::CopyCost) of the primitive at a valid index.
+  std::size_t CopyCost(int index) const;
 
-  std::vector<CEsaradPrimitive> GetPrimitives() const {
-    return std::vector<CEsaradPrimitive>(primitives_.begin(), primitives_.end());
-  }
-  const std::deque<CEsaradPrimitive>& Primitives() const { return primitives_; }
-  std::size_t Size() const { return primitives_.size(); }
+  std::vector<CEsaradPrimitive> GetPrimitives() const { return Primitives(); }
+  // The primitives in order; valid until the model next changes.
+  const std::vector<CEsaradPrimitive>& Primitives() const;
+  std::size_t Size() const { return slots_.size(); }
   // Fills the member names from the primitives and replaces the assemblies.
   void SetAssemblies(std::vector<EsaAssembly> assemblies);
   const std::vector<EsaAssembly>& GetAssemblies() const { return assemblies_; }
@@ -166,13 +173,33 @@ class CEsaradModel {
   void Clear();
 
  private:
+  // One primitive of the list: its id, its name, and the record that holds
+  // everything else. Copies share their source's record until one of them is
+  // transformed, so a shell that unions copy once per level costs a slot per
+  // copy, not a primitive.
+  struct Slot {
+    int id = 0;
+    std::uint32_t record : 31;  // into records_
+    std::uint32_t shared : 1;   // another slot may hold the same record
+    std::uint32_t name = 0;     // into names_; kRecordName: the record's own name
+    int suffix = 0;             // the name is names_[name] + "_" + suffix
+    Slot() : record(0), shared(0) {}
+  };
+  static constexpr std::uint32_t kRecordName = ~std::uint32_t{0};
+
   bool IsIndex(int index) const;
+  std::string NameOf(const Slot& slot) const;
+  // The record of the slot at a valid index, made its own first.
+  CEsaradPrimitive& OwnRecord(int index);
 
   EsaradMessages& messages_;
-  // A deque: a large model grows without moving what it holds into ever
-  // larger blocks.
-  std::deque<CEsaradPrimitive> primitives_;
+  std::vector<Slot> slots_;
+  std::vector<CEsaradPrimitive> records_;
+  std::vector<std::string> names_;  // the names that copies are named after
   std::vector<EsaAssembly> assemblies_;
+  // The primitives as CEsaradPrimitive objects, made when first asked for.
+  mutable std::vector<CEsaradPrimitive> view_;
+  mutable bool viewReady_ = true;
 };
 
 // Reads one file: empties model and table, parses, builds the assemblies and

@@ -302,6 +302,19 @@ int TransformItem(const EsaToken& token, bool rotation) {
 
 }  // namespace
 
+// Counts one level of transform objects (nested in their items' values) for as
+// long as it lives.
+class CEsaradParser::TransformLevel {
+ public:
+  explicit TransformLevel(std::size_t& level) : level_(level) { ++level_; }
+  ~TransformLevel() { --level_; }
+  TransformLevel(const TransformLevel&) = delete;
+  TransformLevel& operator=(const TransformLevel&) = delete;
+
+ private:
+  std::size_t& level_;
+};
+
 // Counts one level of nesting for as long as it lives.
 class CEsaradParser::Nesting {
  public:
@@ -803,8 +816,11 @@ void CEsaradParser::TransformObject() {
   const bool rotation = IsKeyword(EsaKw::ROTATE);
   Shift();
   ExpectCharacter('(');
-  std::vector<EsaItem> items;
-  items.reserve(4);
+  // The item list of this nesting level, kept from one transform to the next.
+  if (transformLevel_ == itemLists_.size()) itemLists_.emplace_back();
+  std::vector<EsaItem>& items = itemLists_[transformLevel_];
+  items.clear();
+  TransformLevel level(transformLevel_);
   for (;;) {
     const int code = TransformItem(Peek(), rotation);
     if (code < 0) Fail();

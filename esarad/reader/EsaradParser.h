@@ -18,6 +18,9 @@
 // Nesting deeper than kEsaMaxNesting stops the parse with "yacc stack overflow".
 #pragma once
 
+#include <deque>
+#include <vector>
+
 #include "esarad/reader/EsaradActions.h"
 #include "esarad/reader/EsaradScanner.h"
 
@@ -33,6 +36,7 @@ class CEsaradParser {
 
  private:
   class Nesting;
+  class TransformLevel;
 
   const EsaToken& Peek() {
     if (!havePeek_) {
@@ -90,6 +94,10 @@ class CEsaradParser {
   // Tokens still to be read successfully before a new error is reported.
   int errorFlag_ = 0;
   int depth_ = 0;
+  // Item lists of ROTATE and TRANSLATE, one per level of transforms nested in
+  // item values; a deque, so that a deeper level leaves the others in place.
+  std::deque<std::vector<EsaItem>> itemLists_;
+  std::size_t transformLevel_ = 0;
 };
 
 }  // namespace Brenn

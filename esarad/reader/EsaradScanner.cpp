@@ -1,11 +1,12 @@
 #include "esarad/reader/EsaradScanner.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "esarad/reader/EsaradLimits.h"
 #include "foundation/services/ReaderDiagnostics.h"
@@ -23,36 +24,56 @@ const char* const kKeywordTexts[] = {
 #undef ESA_KEYWORD
 };
 
-// The keywords by length, for a lookup that neither hashes nor allocates:
-// most words are names, and few keywords have a name's length and first
-// character.
+// The keywords in an open-addressing table keyed by a hash of the word, for a
+// lookup that neither allocates nor compares a name with every keyword of its
+// length: most words are names or the parameter keywords of shells.
 class KeywordLookup {
  public:
   KeywordLookup() {
     int i = 0;
     for (const char* text : kKeywordTexts) {
       const std::string_view word(text);
-      if (word.size() >= byLength_.size()) byLength_.resize(word.size() + 1);
-      byLength_[word.size()].push_back({word, static_cast<EsaKw>(i++)});
+      const std::uint32_t hash = Hash(word);
+      std::size_t slot = hash & kMask;
+      while (!table_[slot].word.empty()) slot = (slot + 1) & kMask;
+      table_[slot] = Entry{word, static_cast<EsaKw>(i++), hash};
     }
   }
   bool Find(std::string_view word, EsaKw& keyword) const {
-    if (word.size() >= byLength_.size()) return false;
-    for (const Entry& entry : byLength_[word.size()]) {
-      if (entry.word[0] == word[0] && entry.word == word) {
+    const std::uint32_t hash = Hash(word);
+    for (std::size_t slot = hash & kMask;; slot = (slot + 1) & kMask) {
+      const Entry& entry = table_[slot];
+      if (entry.word.empty()) return false;
+      if (entry.hash == hash && entry.word == word) {
         keyword = entry.keyword;
         return true;
       }
     }
-    return false;
   }
 
  private:
+  static constexpr std::size_t kSize = 1024;  // well above twice the keywords
+  static constexpr std::size_t kMask = kSize - 1;
+  // The length and the first, middle and last characters: enough to tell the
+  // keywords apart almost always, at a fixed cost for any word.
+  static std::uint32_t Hash(std::string_view word) {
+    const std::size_t n = word.size();
+    if (n == 0) return 0;
+    const auto at = [&](std::size_t i) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(word[i]));
+    };
+    std::uint32_t hash = static_cast<std::uint32_t>(n) * 0x9E3779B1u;
+    hash ^= at(0) * 0x85EBCA6Bu;
+    hash ^= at(n / 2) * 0x27D4EB2Fu;
+    hash ^= at(n - 1) * 0xC2B2AE35u;
+    return hash ^ (hash >> 15);
+  }
   struct Entry {
     std::string_view word;
-    EsaKw keyword;
+    EsaKw keyword = EsaKw::BEGIN_MODEL;
+    std::uint32_t hash = 0;
   };
-  std::vector<std::vector<Entry>> byLength_;
+  std::array<Entry, kSize> table_{};
 };
 
 const KeywordLookup& Keywords() {
@@ -103,9 +124,51 @@ const std::unordered_map<std::string_view, int>& ColourTable() {
   return table;
 }
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsNameStart(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNameChar(int c) { return IsNameStart(c) || IsDigit(c); }
+constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool IsNameStart(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// Character classes for the runs of names and digits.
+enum : unsigned char { kDigitClass = 1, kNameClass = 2 };
+
+constexpr std::array<unsigned char, 256> MakeClasses() {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    if (IsDigit(c)) classes[static_cast<std::size_t>(c)] = kDigitClass | kNameClass;
+    if (IsNameStart(c)) classes[static_cast<std::size_t>(c)] = kNameClass;
+  }
+  return classes;
+}
+constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
+
+// A number of at most 15 digits with or without a point and without exponent,
+// converted exactly as from_chars does: the digits as an integer and the power
+// of ten are both exact doubles, and one division rounds correctly. False for
+// any other text.
+bool ShortDecimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (text.size() > 16) return false;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int fraction = -1;  // digits after the point, -1 without a point
+  for (const char c : text) {
+    if (c == '.') {
+      if (fraction >= 0) return false;
+      fraction = 0;
+      continue;
+    }
+    if (!IsDigit(c)) return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    ++count;
+    if (fraction >= 0) ++fraction;
+  }
+  if (count == 0 || count > 15) return false;
+  value = static_cast<double>(digits);
+  if (fraction > 0) value /= kPowers[fraction];
+  return true;
+}
 
 }  // namespace
 
@@ -142,6 +205,38 @@ int CEsaradScanner::AtRefill(std::size_t i) {
     if (!Fill()) return -1;
   }
   return static_cast<unsigned char>(buffer_[pos_ + i]);
+}
+
+std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted) {
+  for (;;) {
+    const unsigned char* const data = reinterpret_cast<const unsigned char*>(buffer_.data());
+    const std::size_t size = buffer_.size();
+    std::size_t i = pos_ + n;
+    while (i < size && (kClasses[data[i]] & wanted) != 0) ++i;
+    n = i - pos_;
+    if (n >= kEsaMaxTokenLength) At(n);  // fails: the token is too long to hold
+    if (i < size) return n;
+    // At the end of the buffer: At reads on (the buffer may move) or ends.
+    const int c = At(n);
+    if (c < 0 || (kClasses[static_cast<std::size_t>(c)] & wanted) == 0) return n;
+    ++n;
+  }
+}
+
+void CEsaradScanner::SkipBlanks() {
+  const char* const data = buffer_.data();
+  const std::size_t size = buffer_.size();
+  const int line = line_;
+  std::size_t i = pos_;
+  for (; i < size; ++i) {
+    const char c = data[i];
+    if (c == '\n')
+      ++line_;
+    else if (c != ' ' && c != '\t' && c != '\r')
+      break;
+  }
+  pos_ = i;
+  if (line_ != line) SetReaderLine(line_);
 }
 
 void CEsaradScanner::Take(std::size_t n) {
@@ -192,6 +287,7 @@ bool CEsaradScanner::SkipComment() {
 EsaToken CEsaradScanner::esalex() {
   EsaToken token;
   for (;;) {
+    SkipBlanks();
     const int c = At(0);
     if (c < 0) {
       tokenStart_ = pos_;
@@ -213,32 +309,24 @@ EsaToken CEsaradScanner::esalex() {
     if (c == '/' && At(1) == '*' && SkipComment()) continue;
 
     if (IsNameStart(c)) {
-      std::size_t n = 1;
-      while (IsNameChar(At(n))) ++n;
-      Take(n);
+      Take(Run(1, kNameClass));
       token.kind =
           Keywords().Find(TextView(), token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
       return token;
     }
 
     if (IsDigit(c) || (c == '.' && IsDigit(At(1)))) {
-      std::size_t n = 0;
-      while (IsDigit(At(n))) ++n;
-      if (At(n) == '.') {
-        ++n;
-        while (IsDigit(At(n))) ++n;
-      }
+      std::size_t n = Run(0, kDigitClass);
+      if (At(n) == '.') n = Run(n + 1, kDigitClass);
       if (At(n) == 'e' || At(n) == 'E') {
         std::size_t m = n + 1;
         if (At(m) == '+' || At(m) == '-') ++m;
-        if (IsDigit(At(m))) {
-          while (IsDigit(At(m))) ++m;
-          n = m;
-        }
+        if (IsDigit(At(m))) n = Run(m, kDigitClass);
       }
       Take(n);
       token.kind = EsaTokenKind::Number;
       const std::string_view text = TextView();
+      if (ShortDecimal(text, token.number)) return token;
       const auto result = std::from_chars(text.data(), text.data() + text.size(), token.number);
       // Only a magnitude beyond the range of doubles fails here: keep its limit.
       if (result.ec == std::errc::result_out_of_range) {
@@ -255,10 +343,12 @@ EsaToken CEsaradScanner::esalex() {
       while (d >= 0 && d != '"' && d != '\t' && d != '\r' && d != '\n') d = At(++n);
       if (d == '"') {
         Take(n + 1);
-        const auto colour = ColourTable().find(TextView());
         if (Keywords().Find(TextView(), token.keyword)) {
           token.kind = EsaTokenKind::Keyword;
-        } else if (colour != ColourTable().end()) {
+          return token;
+        }
+        const auto colour = ColourTable().find(TextView());
+        if (colour != ColourTable().end()) {
           token.kind = EsaTokenKind::Colour;
           token.code = colour->second;
         } else {

@@ -91,6 +91,12 @@ class CEsaradScanner {
   // Skips the comment opening at the scan position; false when it is never
   // closed (and so is no comment).
   bool SkipComment();
+  // The offset, from the scan position, of the first character from offset n on
+  // that is not of the wanted character classes; reads on as needed.
+  std::size_t Run(std::size_t n, unsigned char wanted);
+  // Skips blanks, tabs, carriage returns and newlines (counting lines) as far as
+  // the buffer holds them.
+  void SkipBlanks();
   // Makes the token of length n at the scan position current and moves past it.
   void Take(std::size_t n);
 

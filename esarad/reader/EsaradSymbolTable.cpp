@@ -43,21 +43,22 @@ std::size_t CSymbolTable::FindSlot(const std::string& name, std::size_t hash) co
   const std::size_t mask = index_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = index_[i];
-    if (slot.entry == kFree) return kFree;
-    if (slot.entry != kRemoved && slot.hash == hash && entries_[slot.entry].entry.name == name)
+    if (slot.entry == kFreeEntry) return kFree;
+    if (slot.entry != kRemovedEntry && slot.hash == static_cast<std::uint32_t>(hash) &&
+        entries_[slot.entry].entry.name == name)
       return i;
   }
 }
 
 void CSymbolTable::GrowIndex() {
-  std::vector<Slot> old(index_.empty() ? 64 : 2 * index_.size(), Slot{0, kFree});
+  std::vector<Slot> old(index_.empty() ? 64 : 2 * index_.size(), Slot{0, kFreeEntry});
   old.swap(index_);
   indexUsed_ = 0;
   const std::size_t mask = index_.size() - 1;
   for (const Slot& slot : old) {
-    if (slot.entry == kFree || slot.entry == kRemoved) continue;
+    if (slot.entry == kFreeEntry || slot.entry == kRemovedEntry) continue;
     std::size_t i = slot.hash & mask;
-    while (index_[i].entry != kFree) i = (i + 1) & mask;
+    while (index_[i].entry != kFreeEntry) i = (i + 1) & mask;
     index_[i] = slot;
     ++indexUsed_;
   }
@@ -87,10 +88,12 @@ int CSymbolTable::Insert(const std::string& name, int type) {
   if (2 * (indexUsed_ + 1) > index_.size()) GrowIndex();
   const std::size_t mask = index_.size() - 1;
   std::size_t i = hash & mask;
-  while (index_[i].entry != kFree) i = (i + 1) & mask;
-  index_[i] = Slot{hash, entries_.size()};
+  while (index_[i].entry != kFreeEntry) i = (i + 1) & mask;
+  index_[i] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entries_.size())};
   ++indexUsed_;
   entries_.push_back(Stored{Entry{type, key, {}}, false});
+  // A declared name is usually given its value next.
+  last_ = &entries_.back().entry;
   ++live_;
   return 0;
 }
@@ -134,7 +137,7 @@ void CSymbolTable::Remove(const std::string& name) {
   if (last_ == &stored.entry) last_ = nullptr;
   stored.removed = true;
   stored.entry = Entry();
-  index_[slot].entry = kRemoved;
+  index_[slot].entry = kRemovedEntry;
   --live_;
 }
 

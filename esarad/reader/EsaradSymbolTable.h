@@ -4,6 +4,7 @@
 // compared exactly. The table owns the stored value lists.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <iosfwd>
 #include <set>
@@ -67,12 +68,14 @@ class CSymbolTable {
   std::size_t Size() const { return live_; }
 
  private:
+  // Eight bytes, so that a probe touches as few cache lines as it can.
   struct Slot {
-    std::size_t hash = 0;
-    std::size_t entry = 0;  // kFree, kRemoved, or the entry's position
+    std::uint32_t hash = 0;   // the low bits of the name's hash
+    std::uint32_t entry = 0;  // kFreeEntry, kRemovedEntry, or the entry's position
   };
-  static constexpr std::size_t kFree = ~std::size_t{0};
-  static constexpr std::size_t kRemoved = kFree - 1;
+  static constexpr std::uint32_t kFreeEntry = ~std::uint32_t{0};
+  static constexpr std::uint32_t kRemovedEntry = kFreeEntry - 1;
+  static constexpr std::size_t kFree = ~std::size_t{0};  // no slot
 
   // The slot of the live entry of that (already cut) name, or kFree.
   std::size_t FindSlot(const std::string& name, std::size_t hash) const;

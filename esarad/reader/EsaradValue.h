@@ -31,9 +31,13 @@ enum EsaType {
 
 // One node of a value list.
 struct EsaValue {
-  int type = kEsaReal;
+  EsaValue() = default;
+  EsaValue(int type_, double value_, int index_) : value(value_), type(type_), index(index_) {}
+
+  // The number first: the node takes 16 bytes instead of 24.
   double value = 0.0;  // integers are held as doubles too
-  int index = 0;       // a shell's primitive index (-1 for a half-space); 0 otherwise
+  int type = kEsaReal;
+  int index = 0;  // a shell's primitive index (-1 for a half-space); 0 otherwise
 };
 
 // A value list: its nodes in order, contiguous. Most values are single
@@ -83,6 +87,10 @@ class EsaValueList {
   void clear() {
     many_.clear();
     few_ = 0;
+  }
+  // Room for n nodes without a further allocation.
+  void reserve(std::size_t n) {
+    if (n > kInline) many_.reserve(n);
   }
 
  private:

@@ -58,13 +58,79 @@ std::string ElementFamilyName(int code) {
 
 bool IsAxisymmetricType(int code) { return code >= kTri3Axi && code <= kQuad8Axi; }
 
+// ---- ElementTable
+
+void ElementTable::Reserve(std::size_t elements, std::size_t nodes) {
+  ids_.reserve(elements);
+  nodes_.reserve(nodes);
+}
+
+void ElementTable::Append(int id, const int* nodeIds, std::size_t count) {
+  if (ids_.empty() && offsets_.empty()) {
+    width_ = count;
+  } else if (offsets_.empty() && count != width_) {
+    // The first element of another node count: from here on each has its offset.
+    offsets_.reserve(ids_.capacity() + 1);
+    for (std::size_t i = 0; i <= ids_.size(); ++i) offsets_.push_back(i * width_);
+  }
+  ids_.push_back(id);
+  nodes_.insert(nodes_.end(), nodeIds, nodeIds + count);
+  if (!offsets_.empty()) offsets_.push_back(nodes_.size());
+}
+
+void ElementTable::Add(int id, const int* nodeIds, std::size_t count) {
+  if (sortedCount_ == ids_.size() && (ids_.empty() || ids_.back() < id)) {
+    Append(id, nodeIds, count);
+    sortedCount_ = ids_.size();
+    return;
+  }
+  // Out of order: an element of the id among those in order wins.
+  const auto sortedEnd = ids_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
+  if (std::binary_search(ids_.begin(), sortedEnd, id)) return;
+  Append(id, nodeIds, count);
+}
+
+bool ElementTable::Contains(int id) const {
+  const std::vector<int>& ids = Ids();
+  return std::binary_search(ids.begin(), ids.end(), id);
+}
+
+const ElementTable& ElementTable::Sorted() const {
+  if (sortedCount_ == ids_.size()) return *this;
+  std::vector<std::size_t> order(ids_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Stable: of the elements of one id, the one added first comes first and stays.
+  std::stable_sort(order.begin(), order.end(),
+                   [this](std::size_t a, std::size_t b) { return ids_[a] < ids_[b]; });
+  std::vector<int> ids, nodes;
+  std::vector<std::size_t> offsets;
+  ids.reserve(ids_.size());
+  nodes.reserve(nodes_.size());
+  if (!offsets_.empty()) {
+    offsets.reserve(offsets_.size());
+    offsets.push_back(0);
+  }
+  for (const std::size_t i : order) {
+    const ElementView element = At(i);
+    if (!ids.empty() && ids.back() == element.id) continue;
+    ids.push_back(element.id);
+    nodes.insert(nodes.end(), element.nodeIds.begin(), element.nodeIds.end());
+    if (!offsets_.empty()) offsets.push_back(nodes.size());
+  }
+  ids_.swap(ids);
+  nodes_.swap(nodes);
+  offsets_.swap(offsets);
+  sortedCount_ = ids_.size();
+  return *this;
+}
+
 // ---- ElementCollector
 
 struct ElementCollector::Body {
   int type = 0;
   PropertyBag properties;
   PropertyBag properties2;
-  std::set<ElementEntry> elements;
+  ElementTable elements;
   std::string name;
   int foreSectionId = 0;
   int aftSectionId = 0;
@@ -87,9 +153,11 @@ ElementCollector::ElementCollector(int type, const PropertyBag& properties,
 
 BRENN_DEFINE_VALUE_SPECIAL_MEMBERS(ElementCollector)
 
-void ElementCollector::AddElement(const ElementEntry& entry) { pimpl_->elements.insert(entry); }
-void ElementCollector::AddElement(ElementEntry&& entry) {
-  pimpl_->elements.insert(std::move(entry));
+void ElementCollector::AddElement(const ElementEntry& entry) {
+  pimpl_->elements.Add(entry.id, entry.nodeIds.data(), entry.nodeIds.size());
+}
+void ElementCollector::AddElement(int id, const int* nodeIds, int count) {
+  pimpl_->elements.Add(id, nodeIds, static_cast<std::size_t>(std::max(count, 0)));
 }
 
 int ElementCollector::GetType() const { return pimpl_->type; }
@@ -100,7 +168,7 @@ int ElementCollector::GetForeSectionId() const { return pimpl_->foreSectionId; }
 int ElementCollector::GetAftSectionId() const { return pimpl_->aftSectionId; }
 const PropertyBag& ElementCollector::Properties() const { return pimpl_->properties; }
 const PropertyBag& ElementCollector::Properties2() const { return pimpl_->properties2; }
-const std::set<ElementEntry>& ElementCollector::Elements() const { return pimpl_->elements; }
+const ElementTable& ElementCollector::Elements() const { return pimpl_->elements; }
 
 bool ElementCollector::operator==(const ElementCollector& other) const {
   if (this == &other) return true;
@@ -153,15 +221,14 @@ int ElementStore::AddElement(int type, const std::string& name, int id,
                              const PropertyBag& properties, const std::vector<int>& nodeIds,
                              int foreSectionId, int aftSectionId) {
   CollectorFor(type, name, properties, foreSectionId, aftSectionId)
-      .AddElement(ElementEntry(id, nodeIds));
+      .AddElement(id, nodeIds.data(), static_cast<int>(nodeIds.size()));
   return 0;
 }
 
 int ElementStore::AddElement(int type, const std::string& name, int id,
                              const PropertyBag& properties, const int* nodeIds, int count,
                              int foreSectionId, int aftSectionId) {
-  CollectorFor(type, name, properties, foreSectionId, aftSectionId)
-      .AddElement(ElementEntry(id, std::vector<int>(nodeIds, nodeIds + std::max(count, 0))));
+  CollectorFor(type, name, properties, foreSectionId, aftSectionId).AddElement(id, nodeIds, count);
   return 0;
 }
 
@@ -172,10 +239,21 @@ int ElementStore::AddElement(int type, int id, const PropertyBag& properties,
 
 void ElementStore::AddCollector(const ElementCollector& collector) {
   if (ElementCollector* existing = FindEqual(collector)) {
-    for (const ElementEntry& entry : collector.Elements()) existing->AddElement(entry);
+    if (existing == &collector) return;
+    for (const ElementView element : collector.Elements())
+      existing->AddElement(element.id, element.nodeIds.data(),
+                           static_cast<int>(element.nodeIds.size()));
     return;
   }
   Append(collector);
+}
+
+void ElementStore::AddCollector(ElementCollector&& collector) {
+  if (FindEqual(collector) != nullptr) {
+    AddCollector(static_cast<const ElementCollector&>(collector));
+    return;
+  }
+  Append(std::move(collector));
 }
 
 std::size_t ElementStore::KeyOf(int type, const std::string& name, const PropertyBag& properties,
@@ -229,15 +307,14 @@ bool ElementStore::HasAxisymmetric() const {
 }
 
 bool ElementStore::ContainsElement(int id) const {
-  const ElementEntry probe(id, {});
   return std::any_of(collectors_.begin(), collectors_.end(),
-                     [&](const ElementCollector& c) { return c.Elements().count(probe) != 0; });
+                     [&](const ElementCollector& c) { return c.Elements().Contains(id); });
 }
 
 int ElementStore::MaxElementId() const {
   int result = 0;
   for (const ElementCollector& collector : collectors_)
-    if (!collector.Elements().empty()) result = std::max(result, collector.Elements().rbegin()->id);
+    if (!collector.Elements().empty()) result = std::max(result, collector.Elements().back().id);
   if (!skipped_.empty()) result = std::max(result, *skipped_.rbegin());
   return result;
 }
@@ -256,9 +333,13 @@ void ElementStore::IndexElementIds() {
   if (collectors_.empty()) return;
   index_.clear();
   index_.reserve(static_cast<std::size_t>(NumElements()));
-  for (const ElementCollector& collector : collectors_)
-    for (const ElementEntry& entry : collector.Elements()) index_.push_back(entry.id);
-  std::sort(index_.begin(), index_.end());
+  for (const ElementCollector& collector : collectors_) {
+    const std::vector<int>& ids = collector.Elements().Ids();
+    index_.insert(index_.end(), ids.begin(), ids.end());
+  }
+  // Each collector's ids ascend: one collector, or collectors of consecutive id
+  // ranges, need no sort.
+  if (!std::is_sorted(index_.begin(), index_.end())) std::sort(index_.begin(), index_.end());
   index_.erase(std::unique(index_.begin(), index_.end()), index_.end());
 }
 

@@ -4,6 +4,9 @@
 // element ids that load selections are checked against.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <list>
 #include <map>
 #include <set>
@@ -47,13 +50,142 @@ std::string ElementTypeKeyword(int code);
 std::string ElementFamilyName(int code);
 bool IsAxisymmetricType(int code);
 
+// An element to add: its id and its own node list.
 struct ElementEntry {
   ElementEntry(int id, const std::vector<int>& nodeIds) : id(id), nodeIds(nodeIds) {}
   ElementEntry(int id, std::vector<int>&& nodeIds) : id(id), nodeIds(std::move(nodeIds)) {}
-  bool operator<(const ElementEntry& other) const { return id < other.id; }
 
   int id;
   std::vector<int> nodeIds;
+};
+
+// The node ids of one element where its collector keeps them; valid until the
+// collector next changes.
+class NodeIdSpan {
+ public:
+  using value_type = int;
+  using const_iterator = const int*;
+  using iterator = const_iterator;
+
+  NodeIdSpan() = default;
+  NodeIdSpan(const int* data, std::size_t size) : data_(data), size_(size) {}
+
+  const int* begin() const { return data_; }
+  const int* end() const { return data_ + size_; }
+  const int* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  int operator[](std::size_t i) const { return data_[i]; }
+  int front() const { return data_[0]; }
+  int back() const { return data_[size_ - 1]; }
+  std::vector<int> ToVector() const { return std::vector<int>(begin(), end()); }
+
+  friend bool operator==(const NodeIdSpan& a, const std::vector<int>& b) {
+    return a.size_ == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+  friend bool operator==(const std::vector<int>& a, const NodeIdSpan& b) { return b == a; }
+  friend bool operator!=(const NodeIdSpan& a, const std::vector<int>& b) { return !(a == b); }
+  friend bool operator!=(const std::vector<int>& a, const NodeIdSpan& b) { return !(b == a); }
+
+ private:
+  const int* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// One element of a collector as callers read it: its id and its node ids.
+struct ElementView {
+  int id;
+  NodeIdSpan nodeIds;
+};
+
+// A collector's elements, without a heap object per element: the ids in one
+// array and the node lists end to end in another (with offsets only once two
+// elements differ in node count). It behaves like an ordered set keyed by id:
+// iteration runs in id order and an id already present keeps its first element.
+//
+// Elements added in increasing id order cost O(1) each. One that arrives out of
+// order is appended as well and the table is sorted (stably, keeping the first
+// element of each id) on the next read, so a file in any order costs O(n log n).
+class ElementTable {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = ElementView;
+    using difference_type = std::ptrdiff_t;
+    using reference = ElementView;
+    struct pointer {
+      ElementView view;
+      const ElementView* operator->() const { return &view; }
+    };
+
+    const_iterator() = default;
+    const_iterator(const ElementTable* table, std::size_t index) : table_(table), index_(index) {}
+
+    ElementView operator*() const { return table_->At(index_); }
+    pointer operator->() const { return pointer{table_->At(index_)}; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++index_;
+      return before;
+    }
+    const_iterator& operator--() {
+      --index_;
+      return *this;
+    }
+    const_iterator operator--(int) {
+      const_iterator before = *this;
+      --index_;
+      return before;
+    }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+    bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
+
+   private:
+    const ElementTable* table_ = nullptr;
+    std::size_t index_ = 0;
+  };
+  using iterator = const_iterator;
+  using value_type = ElementView;
+  using size_type = std::size_t;
+
+  // Adds the element unless its id is present.
+  void Add(int id, const int* nodeIds, std::size_t count);
+  void Reserve(std::size_t elements, std::size_t nodes);
+
+  bool empty() const { return ids_.empty(); }
+  std::size_t size() const { return Sorted().ids_.size(); }
+  const_iterator begin() const { return const_iterator(&Sorted(), 0); }
+  const_iterator end() const { return const_iterator(&Sorted(), ids_.size()); }
+  ElementView front() const { return Sorted().At(0); }
+  ElementView back() const { return Sorted().At(Sorted().ids_.size() - 1); }
+  // The element ids, ascending.
+  const std::vector<int>& Ids() const { return Sorted().ids_; }
+  bool Contains(int id) const;
+
+ private:
+  ElementView At(std::size_t index) const {
+    if (offsets_.empty()) return {ids_[index], NodeIdSpan(nodes_.data() + index * width_, width_)};
+    return {ids_[index],
+            NodeIdSpan(nodes_.data() + offsets_[index], offsets_[index + 1] - offsets_[index])};
+  }
+  void Append(int id, const int* nodeIds, std::size_t count);
+  // The table in id order, each id once: sorts the elements added out of order in.
+  const ElementTable& Sorted() const;
+
+  // Sorted lazily by the const readers.
+  mutable std::vector<int> ids_;
+  mutable std::vector<int> nodes_;
+  // Where each element's nodes start, plus the end; empty while every element has
+  // width_ nodes.
+  mutable std::vector<std::size_t> offsets_;
+  std::size_t width_ = 0;
+  // The leading elements known to be in order (the rest wait for Sorted).
+  mutable std::size_t sortedCount_ = 0;
 };
 
 class ElementCollector {
@@ -70,7 +202,7 @@ class ElementCollector {
 
   // An id already held keeps its first element.
   void AddElement(const ElementEntry& entry);
-  void AddElement(ElementEntry&& entry);
+  void AddElement(int id, const int* nodeIds, int count);
 
   int GetType() const;
   std::string GetName() const;
@@ -81,7 +213,8 @@ class ElementCollector {
   const PropertyBag& Properties() const;
   // Thickness data of thin shells; empty for the other families.
   const PropertyBag& Properties2() const;
-  const std::set<ElementEntry>& Elements() const;
+  // In ascending id order.
+  const ElementTable& Elements() const;
 
   // Same type, bags, name and section ids: the two hold elements that belong in one
   // collector. The elements themselves are not compared.
@@ -113,8 +246,15 @@ class ElementStore {
   // lists in flat arrays.
   int AddElement(int type, const std::string& name, int id, const PropertyBag& properties,
                  const int* nodeIds, int count, int foreSectionId, int aftSectionId);
-  // Merges the collector's elements into the first equal collector, or appends a copy.
+  // The collector AddElement adds such an element to (appended when there is none
+  // yet): callers adding runs of elements of one kind add straight to it. It stays
+  // valid until the collectors are removed.
+  ElementCollector& CollectorFor(int type, const std::string& name, const PropertyBag& properties,
+                                 int foreSectionId, int aftSectionId);
+  // Merges the collector's elements into the first equal collector, or appends the
+  // collector (a copy, or the collector itself when moved in).
   void AddCollector(const ElementCollector& collector);
+  void AddCollector(ElementCollector&& collector);
 
   const std::list<ElementCollector>& Collectors() const;
   int NumElements() const;
@@ -153,8 +293,6 @@ class ElementStore {
                               const PropertyBag& properties2, int foreSectionId, int aftSectionId);
   ElementCollector* FindEqual(const ElementCollector& collector);
   ElementCollector& Append(ElementCollector collector);
-  ElementCollector& CollectorFor(int type, const std::string& name, const PropertyBag& properties,
-                                 int foreSectionId, int aftSectionId);
 
   CollectorList collectors_;
   std::unordered_map<std::size_t, std::vector<CollectorList::iterator>> byKey_;

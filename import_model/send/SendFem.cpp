@@ -90,7 +90,7 @@ int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
   int dropped = 0;
   for (const ElementCollector& collector : model.elements.Collectors()) {
     if (axisymmetric && !IsAxisymmetricType(collector.GetType())) {
-      for (const ElementEntry& entry : collector.Elements()) model.elements.MarkSkipped(entry.id);
+      for (const int id : collector.Elements().Ids()) model.elements.MarkSkipped(id);
       ++dropped;
       continue;
     }
@@ -113,15 +113,15 @@ int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
     // so those of one node count all go where the first of them went: only that
     // one is matched against the manager's collectors.
     std::map<std::size_t, int> targets;
-    for (const ElementEntry& entry : collector.Elements()) {
+    for (const ElementView entry : collector.Elements()) {
       const auto target = targets.find(entry.nodeIds.size());
       if (target != targets.end()) {
         elements.AppendElement(target->second, entry.id, entry.nodeIds.data(),
                                static_cast<int>(entry.nodeIds.size()));
         continue;
       }
-      elements.AddElement(name, keyword, family, entry.id, entry.nodeIds, first, second, nullptr,
-                          kMatchAll);
+      elements.AddElement(name, keyword, family, entry.id, entry.nodeIds.ToVector(), first, second,
+                          nullptr, kMatchAll);
       targets.emplace(entry.nodeIds.size(), elements.ElementPairs().back().collector);
     }
   }

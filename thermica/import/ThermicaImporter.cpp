@@ -98,13 +98,14 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
     const auto converter = kConverters.find(object.GetKind());
     if (converter == kConverters.end()) {
       Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s, unrecognized type %d\n",
-                                                   object.GetName().c_str(), object.GetKind()));
+                                                   std::string(object.GetName()).c_str(),
+                                                   object.GetKind()));
       ++dropped;
       continue;
     }
     Transform3x4 transform;
     BuildTransform(objects, object, transform);
-    PrimitiveRecord record(nextId, object.GetName());
+    PrimitiveRecord record(nextId, std::string(object.GetName()));
     if (converter->second(object, record, transform) != 0) {
       ++dropped;
       continue;
@@ -130,13 +131,13 @@ void CThermicaImporter::BuildTransform(const CThermicaModel::Objects& objects,
     // Steps are held last file item first; they apply in file order, so the
     // last translation of an axis wins.
     double v[3] = {0.0, 0.0, 0.0};
-    const std::vector<ThermicaStep>& moves = level.GetTranslations();
+    const Brenn::ThermicaSteps moves = level.GetTranslations();
     for (auto step = moves.rbegin(); step != moves.rend(); ++step) {
       if (step->axis >= 1 && step->axis <= 3) v[step->axis - 1] = step->value;
     }
     const Brenn::CVector move = transform.RotateVector(Brenn::CVector(v[0], v[1], v[2]));
     transform.Translate(move.X(), move.Y(), move.Z());
-    const std::vector<ThermicaStep>& turns = level.GetRotations();
+    const Brenn::ThermicaSteps turns = level.GetRotations();
     for (auto step = turns.rbegin(); step != turns.rend(); ++step) {
       if (step->axis < 1 || step->axis > 3) continue;
       const int c = step->axis - 1;
@@ -154,8 +155,9 @@ std::vector<double> CThermicaImporter::TransformPoint(Brenn::CPoint& point,
 }
 
 int32_t CThermicaImporter::CheckGeometry(const CThermicaObject& object) {
-  Brenn::ReportReaderError(::FormatHostMessage(
-      "Error: Primitive %s does not have a valid geometry\n", object.GetName().c_str()));
+  Brenn::ReportReaderError(
+      ::FormatHostMessage("Error: Primitive %s does not have a valid geometry\n",
+                          std::string(object.GetName()).c_str()));
   return 1;
 }
 
@@ -208,10 +210,10 @@ void CThermicaImporter::FindMaterial(const CThermicaObject& object, PrimitiveRec
   const CThermicaObject::Table& thermal = object.GetThermalParameters();
   const auto name = thermal.find("MATERIAL");
   if (name == thermal.end()) return;
-  const auto found = materialIdByName_.find(name->second);
+  const auto found = materialIdByName_.find(std::string(name->second));
   if (found == materialIdByName_.end()) {
-    Brenn::ReportReaderWarning(
-        ::FormatHostMessage("Warning, unable to find material %s\n", name->second.c_str()));
+    Brenn::ReportReaderWarning(::FormatHostMessage("Warning, unable to find material %s\n",
+                                                   std::string(name->second).c_str()));
     return;
   }
   ReferMaterial(record, found->second);
@@ -222,9 +224,9 @@ void CThermicaImporter::CreateOpticals(const CThermicaObject& object, PrimitiveR
   const CThermicaObject::Table& thermal = object.GetThermalParameters();
   if (thermal.empty()) return;
   const auto material = thermal.find("MATERIAL");
-  if (material != thermal.end() && !opticalIdByName_.count(material->second)) {
-    Brenn::ReportReaderWarning(
-        ::FormatHostMessage("Warning, can't find material %s\n", material->second.c_str()));
+  if (material != thermal.end() && !opticalIdByName_.count(std::string(material->second))) {
+    Brenn::ReportReaderWarning(::FormatHostMessage("Warning, can't find material %s\n",
+                                                   std::string(material->second).c_str()));
   }
 
   // Top and bottom values: the first and second number of a parameter.

@@ -33,7 +33,7 @@ class Params {
   bool Given(const char* keyword) const { return table_.count(keyword) != 0; }
   double Scalar(const char* keyword, double fallback = 0.0) const {
     const auto found = table_.find(keyword);
-    return found == table_.end() ? fallback : Brenn::ToDouble(found->second, 0.0);
+    return found == table_.end() ? fallback : Brenn::ToDouble(std::string(found->second), 0.0);
   }
   CPoint Point(const char* keyword) const {
     const auto found = table_.find(keyword);
@@ -46,7 +46,7 @@ class Params {
 
  private:
   const CThermicaObject& object_;
-  const CThermicaObject::Table& table_;
+  const CThermicaObject::Table table_;
 };
 
 CVector Unit(CVector v) {

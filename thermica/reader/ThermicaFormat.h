@@ -6,11 +6,19 @@
 
 namespace Brenn {
 
+// Appends the value as the C format "%g" writes it (six significant digits).
+inline void AppendThermicaNumberText(double value, std::string& text) {
+  char digits[32];  // "%g" needs at most 13 characters
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+  text.append(digits, result.ptr);
+}
+
 // The value as the C format "%g" writes it (six significant digits).
 inline std::string ThermicaNumberText(double value) {
-  char text[32];  // "%g" needs at most 13 characters
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-  return std::string(text, result.ptr);
+  std::string text;
+  AppendThermicaNumberText(value, text);
+  return text;
 }
 
 }  // namespace Brenn

@@ -94,6 +94,7 @@ const CThermicaObject& ThermicaObjects::at(std::string_view key) const {
 
 void ThermicaObjects::clear() {
   for (std::size_t i = 0; i < size_; ++i) Entry(i).~value_type();
+  arena_.Release();
   // The memory goes too: a model is read once per import.
   std::vector<std::unique_ptr<Cell[]>>().swap(blocks_);
   std::vector<std::uint64_t>().swap(index_);
@@ -178,12 +179,13 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
   // next shape; several shapes split the object, the last one numbered -1.
   if (shapeNumbers.size() <= 1) {
     const int hi = shapeNumbers.empty() ? total : shapeNumbers.front();
-    AddObject(CThermicaObject::Build(parsed, -1, hi, 0));
+    AddObject(CThermicaObject::Build(parsed, -1, hi, 0, &objects_.Arena()));
     return;
   }
   int lo = -1;
   for (std::size_t k = 0; k < shapeNumbers.size(); ++k) {
-    AddObject(CThermicaObject::Build(parsed, lo, shapeNumbers[k], -static_cast<int>(k + 1)));
+    AddObject(CThermicaObject::Build(parsed, lo, shapeNumbers[k], -static_cast<int>(k + 1),
+                                     &objects_.Arena()));
     lo = shapeNumbers[k];
   }
 }

@@ -104,6 +104,9 @@ class ThermicaObjects {
   std::size_t count(std::string_view key) const { return Lookup(key) != nullptr ? 1 : 0; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+  // The memory of the tables of the objects built for this store; given back
+  // by clear().
+  ThermicaArena& Arena() { return arena_; }
 
  private:
   static constexpr std::size_t kBlock = 1024;
@@ -121,6 +124,7 @@ class ThermicaObjects {
   }
   void SortNow() const;
 
+  ThermicaArena arena_;
   std::vector<std::unique_ptr<Cell[]>> blocks_;
   std::size_t size_ = 0;
   // Open addressing, a power of two in size and at most half full: per slot

@@ -97,18 +97,19 @@ int TruncateToInt(double value) {
   return static_cast<int>(value);
 }
 
-std::string PointText(const CNamedPoint& point) {
-  std::string text;
+// The point's coordinates "%g" each, a blank after each.
+void AssignPointText(const CNamedPoint& point, std::string& text) {
+  text.clear();
   for (double value : {point.X(), point.Y(), point.Z()}) {
-    text += ThermicaNumberText(value);
+    AppendThermicaNumberText(value, text);
     text += ' ';
   }
-  return text;
 }
 
 int AxisOf(char letter) { return letter == 'X' ? 1 : letter == 'Y' ? 2 : 3; }
 
-int KindOfType(std::string type) {
+int KindOfType(std::string_view typeText) {
+  std::string type(typeText);
   ToLower(type);
   const auto has = [&type](const char* part) { return type.find(part) != std::string::npos; };
   if (has("rect")) return kThermicaRectangle;
@@ -152,7 +153,7 @@ double PieceValue(std::string_view piece) {
 }
 
 // The number at position index (0-based) of the text, if it has one.
-bool NumberAt(const std::string& text, std::size_t index, int& value) {
+bool NumberAt(std::string_view text, std::size_t index, int& value) {
   std::size_t at = 0;
   bool found = false;
   ForEachPiece(text, [&](std::string_view piece) {
@@ -162,6 +163,43 @@ bool NumberAt(const std::string& text, std::size_t index, int& value) {
     return false;
   });
   return found;
+}
+
+// See CThermicaObject::GetPoint.
+std::vector<double> PointOf(int kind, std::string_view text, bool& found) {
+  if (kind == ThermicaParameter::kName) {
+    const CNamedPoint point = FindNamedPoint(text, found);
+    if (!found) return {};
+    return {point.X(), point.Y(), point.Z()};
+  }
+  found = true;
+  std::vector<double> values;
+  values.reserve(3);
+  ForEachPiece(text, [&values](std::string_view piece) {
+    values.push_back(PieceValue(piece));
+    return true;
+  });
+  if (values.size() < 3) values.resize(3, 0.0);
+  return values;
+}
+
+// The coordinates of a tuple text (missing ones 0), without the heap.
+CPoint TuplePoint(std::string_view text) {
+  double xyz[3] = {0.0, 0.0, 0.0};
+  std::size_t at = 0;
+  ForEachPiece(text, [&](std::string_view piece) {
+    xyz[at++] = PieceValue(piece);
+    return at < 3;
+  });
+  return CPoint(xyz[0], xyz[1], xyz[2]);
+}
+
+// Appends the numbers of an id list text to ids (see ParseIdList).
+void AppendIdList(std::string_view text, std::vector<int>& ids) {
+  ForEachPiece(text, [&ids](std::string_view piece) {
+    ids.push_back(TruncateToInt(PieceValue(piece)));
+    return true;
+  });
 }
 
 int MeshCount(const CThermicaObject::Table& mesh, std::size_t index) {
@@ -194,7 +232,7 @@ void ClearNamedPoints() { NamedPoints().clear(); }
 
 void AddNamedPoint(const CNamedPoint& point) { NamedPoints().push_back(point); }
 
-CNamedPoint FindNamedPoint(const std::string& name, bool& found) {
+CNamedPoint FindNamedPoint(std::string_view name, bool& found) {
   for (const CNamedPoint& point : NamedPoints()) {
     if (point.Name() == name) {
       found = true;
@@ -206,7 +244,7 @@ CNamedPoint FindNamedPoint(const std::string& name, bool& found) {
   return CNamedPoint();
 }
 
-void AppendIdPathText(const std::vector<int>& idPath, std::string& text) {
+void AppendIdPathText(ThermicaIds idPath, std::string& text) {
   for (int id : idPath) {
     char digits[16];
     const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, id);
@@ -215,7 +253,7 @@ void AppendIdPathText(const std::vector<int>& idPath, std::string& text) {
   }
 }
 
-std::string IdPathText(const std::vector<int>& idPath) {
+std::string IdPathText(ThermicaIds idPath) {
   std::string text;
   AppendIdPathText(idPath, text);
   return text;
@@ -224,35 +262,117 @@ std::string IdPathText(const std::vector<int>& idPath) {
 std::vector<int> ParseIdList(std::string_view text) {
   std::vector<int> ids;
   ids.reserve(4);
-  ForEachPiece(text, [&ids](std::string_view piece) {
-    ids.push_back(TruncateToInt(PieceValue(piece)));
-    return true;
-  });
+  AppendIdList(text, ids);
   return ids;
 }
 
-ThermicaTable::ThermicaTable(std::initializer_list<value_type> entries) {
-  entries_.reserve(entries.size());
-  for (const value_type& entry : entries) emplace(entry.first, entry.second);
+void* ThermicaArena::Allocate(std::size_t bytes) {
+  constexpr std::size_t kAlign = alignof(ThermicaEntry);
+  bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+  if (bytes > kBlockBytes / 4) {
+    // A large table gets a block of its own, kept before the block being
+    // filled.
+    void* own = ::operator new(bytes);
+    blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, own);
+    return own;
+  }
+  if (used_ + bytes > capacity_) {
+    blocks_.push_back(nullptr);
+    blocks_.back() = ::operator new(kBlockBytes);
+    used_ = 0;
+    capacity_ = kBlockBytes;
+  }
+  void* room = static_cast<unsigned char*>(blocks_.back()) + used_;
+  used_ += bytes;
+  return room;
 }
 
-bool ThermicaTable::emplace(std::string_view keyword, std::string value) {
-  const auto at = std::lower_bound(
-      entries_.begin(), entries_.end(), keyword,
-      [](const value_type& entry, std::string_view key) { return entry.first < key; });
-  if (at != entries_.end() && at->first == keyword) return false;
-  entries_.emplace(at, std::string(keyword), std::move(value));
-  return true;
+void ThermicaArena::Release() {
+  for (void* block : blocks_) ::operator delete(block);
+  std::vector<void*>().swap(blocks_);
+  used_ = 0;
+  capacity_ = 0;
+}
+
+void ThermicaObjectData::Start(const Sizes& sizes, ThermicaArena* arena) {
+  const std::size_t bytes = sizes.entries * sizeof(ThermicaEntry) +
+                            sizes.steps * sizeof(ThermicaStep) + sizes.ids * sizeof(int) +
+                            sizes.text;
+  if (bytes == 0) return;
+  if (arena != nullptr) {
+    state_.block = static_cast<unsigned char*>(arena->Allocate(bytes));
+  } else {
+    state_.block = static_cast<unsigned char*>(::operator new(bytes));
+    state_.owned = true;
+  }
+  state_.room = sizes;
+}
+
+void ThermicaObjectData::SetName(std::string_view name) {
+  if (!name.empty()) std::memcpy(Text(), name.data(), name.size());
+  state_.name = static_cast<std::uint32_t>(name.size());
+  state_.textUsed = name.size();
+}
+
+void ThermicaObjectData::AddEntry(std::string_view keyword, std::string_view value) {
+  char* text = Text() + state_.textUsed;
+  if (!value.empty()) std::memcpy(text, value.data(), value.size());
+  state_.textUsed += value.size();
+  new (EntriesBegin() + state_.entries)
+      ThermicaEntry{keyword, std::string_view(text, value.size())};
+  ++state_.entries;
+}
+
+void ThermicaObjectData::CopyFrom(const ThermicaObjectData& other) {
+  Sizes sizes;
+  sizes.entries = other.state_.entries;
+  sizes.steps = other.state_.steps;
+  sizes.ids = other.state_.ids;
+  sizes.text = other.state_.textUsed;
+  Start(sizes, nullptr);
+  SetName(other.Name());
+  for (std::size_t i = 0; i < other.state_.entries; ++i)
+    AddEntry(other.Entries()[i].first, other.Entries()[i].second);
+  for (const ThermicaStep& step : other.Steps()) AddStep(step);
+  for (int id : other.Ids()) AddId(id);
+}
+
+ThermicaTable::ThermicaTable(std::initializer_list<std::pair<const char*, const char*>> entries) {
+  owned_.reserve(entries.size());
+  for (const auto& entry : entries) {
+    const std::string_view keyword = entry.first;
+    const auto at = std::lower_bound(
+        owned_.begin(), owned_.end(), keyword,
+        [](const value_type& held, std::string_view key) { return held.first < key; });
+    if (at == owned_.end() || at->first != keyword)
+      owned_.insert(at, value_type{keyword, std::string_view(entry.second)});
+  }
+  begin_ = owned_.data();
+  end_ = owned_.data() + owned_.size();
+}
+
+ThermicaTable& ThermicaTable::operator=(const ThermicaTable& other) {
+  if (this == &other) return *this;
+  if (other.owned_.empty()) {
+    owned_.clear();
+    begin_ = other.begin_;
+    end_ = other.end_;
+  } else {
+    owned_ = other.owned_;
+    begin_ = owned_.data();
+    end_ = owned_.data() + owned_.size();
+  }
+  return *this;
 }
 
 ThermicaTable::const_iterator ThermicaTable::find(std::string_view keyword) const {
   const auto at = std::lower_bound(
-      entries_.begin(), entries_.end(), keyword,
+      begin_, end_, keyword,
       [](const value_type& entry, std::string_view key) { return entry.first < key; });
-  return at != entries_.end() && at->first == keyword ? at : entries_.end();
+  return at != end_ && at->first == keyword ? at : end_;
 }
 
-const std::string& ThermicaTable::at(std::string_view keyword) const {
+std::string_view ThermicaTable::at(std::string_view keyword) const {
   const auto found = find(keyword);
   if (found == end()) throw std::out_of_range("ThermicaTable::at");
   return found->second;
@@ -269,66 +389,115 @@ int MeshLabel(const CThermicaObject::Table& table) {
   return label;
 }
 
-int ThermicaColourCode(const std::string& colour) {
+int ThermicaColourCode(std::string_view colour) {
   static const char* const kColours[] = {"BLUE",          "GRAY_BLUE",  "LIGHT_BLUE", "CYAN",
                                          "DARK_OLIVE",    "DARK_GREEN", "GREEN",      "YELLOW",
                                          "GOLDEN_ORANGE", "ORANGE",     "RED",        "MAGENTA",
                                          "LIGHT_MAGENTA", "PINK",       "WHITE"};
+  const std::string text(colour);
   for (int i = 0; i < 15; ++i)
-    if (StringsEqual(colour, kColours[i], false)) return i + 1;
+    if (StringsEqual(text, kColours[i], false)) return i + 1;
   return 7;
 }
 
-std::vector<double> CThermicaObject::GetPoint(int kind, const std::string& text,
-                                              bool& found) const {
-  if (kind == ThermicaParameter::kName) {
-    const CNamedPoint point = FindNamedPoint(text, found);
-    if (!found) return {};
-    return {point.X(), point.Y(), point.Z()};
-  }
-  found = true;
-  std::vector<double> values;
-  values.reserve(3);
-  ForEachPiece(text, [&values](std::string_view piece) {
-    values.push_back(PieceValue(piece));
-    return true;
-  });
-  if (values.size() < 3) values.resize(3, 0.0);
-  return values;
+std::vector<double> CThermicaObject::GetPoint(int kind, std::string_view text, bool& found) const {
+  return PointOf(kind, text, found);
 }
 
-void CThermicaObject::ReadTransform(const ThermicaParameter& parameter) {
-  const std::string& keyword = parameter.keyword;
+// Builds objects through scratch tables, step lists, id path and name that
+// keep their buffers from one object to the next, so that an object costs
+// one piece of memory (of the arena, when building for a model).
+class ThermicaObjectBuilder {
+ public:
+  static ThermicaObjectBuilder& Scratch() {
+    static thread_local ThermicaObjectBuilder builder;
+    return builder;
+  }
+
+  CThermicaObject Build(const ThermicaParsedObject& parsed, int lo, int hi, int splitNumber,
+                        ThermicaArena* arena);
+
+ private:
+  // A scratch table: its first count entries are held, in insertion order.
+  struct ScratchEntry {
+    std::string_view first;
+    std::string second;
+  };
+  struct ScratchTable {
+    std::vector<ScratchEntry> entries;
+    std::size_t count = 0;
+  };
+
+  const std::string* Find(int table, std::string_view keyword) const {
+    const ScratchTable& scratch = tables_[table];
+    for (std::size_t i = 0; i < scratch.count; ++i)
+      if (scratch.entries[i].first == keyword) return &scratch.entries[i].second;
+    return nullptr;
+  }
+  // Holds the entry unless the keyword is held: the first value stays.
+  void Emplace(int table, std::string_view keyword, std::string_view value) {
+    if (Find(table, keyword) != nullptr) return;
+    ScratchTable& scratch = tables_[table];
+    if (scratch.count == scratch.entries.size()) scratch.entries.emplace_back();
+    ScratchEntry& entry = scratch.entries[scratch.count++];
+    entry.first = keyword;
+    entry.second.assign(value.data(), value.size());
+  }
+  // The parameters last first, so that a keyword given twice keeps the value
+  // written last.
+  void Fill(int table, const ThermicaParameterList& parameters) {
+    for (auto p = parameters.rbegin(); p != parameters.rend(); ++p)
+      Emplace(table, p->keyword, p->value);
+  }
+  // A placement item: translations, rotations, shift points into the
+  // information table; reference points are resolved only to report unknown
+  // names.
+  void ReadTransform(const ThermicaParameter& parameter);
+  // Turns the shift points of the information table into steps.
+  void ApplyShift();
+  void AddShape(const ThermicaShapeRecord& record);
+  // Moves the scratch into the object: each table in keyword order.
+  void Finish(CThermicaObject& object, ThermicaArena* arena);
+
+  ScratchTable tables_[CThermicaObject::kTableCount];
+  std::vector<ThermicaStep> rotations_;
+  std::vector<ThermicaStep> translations_;
+  std::string type_;
+  std::string name_;
+  std::vector<int> ids_;
+  std::string pointText_;
+  std::vector<std::uint32_t> order_;
+};
+
+void ThermicaObjectBuilder::ReadTransform(const ThermicaParameter& parameter) {
+  const std::string_view keyword = parameter.keyword;
   if (keyword == "TRAX" || keyword == "TRAY" || keyword == "TRAZ") {
     translations_.push_back(
-        {ThermicaStep::kTranslation, AxisOf(keyword[3]), ToDouble(parameter.value, 0.0)});
+        {ThermicaStep::kTranslation, AxisOf(keyword[3]), PieceValue(parameter.value)});
   } else if (keyword == "ROTX" || keyword == "ROTY" || keyword == "ROTZ") {
     rotations_.push_back(
-        {ThermicaStep::kRotation, AxisOf(keyword[3]), ToDouble(parameter.value, 0.0)});
+        {ThermicaStep::kRotation, AxisOf(keyword[3]), PieceValue(parameter.value)});
   } else if (keyword == "ORIGIN" || keyword == "PX" || keyword == "PY" || keyword == "PZ" ||
              keyword == "DIRX" || keyword == "DIRY" || keyword == "DIRZ") {
     // Reference axes are not part of the placement; an unknown point name is
     // still worth a message.
     bool found = false;
-    GetPoint(parameter.kind, parameter.value, found);
+    PointOf(parameter.kind, parameter.value, found);
     if (!found)
       ThermicaProblem() << "error: point " << parameter.value << " is used but not defined\n";
   } else if (keyword == "P1" || keyword == "P2" || keyword == "P3" || keyword == "T1" ||
              keyword == "T2" || keyword == "T3") {
-    info_.emplace(keyword, parameter.value);
+    Emplace(CThermicaObject::kInfo, parameter.keyword, parameter.value);
   }
 }
 
-void CThermicaObject::ApplyShift() {
-  const auto p1Entry = info_.find("P1");
-  if (p1Entry == info_.end() || p1Entry->second.empty()) return;
+void ThermicaObjectBuilder::ApplyShift() {
+  const std::string* p1Text = Find(CThermicaObject::kInfo, "P1");
+  if (p1Text == nullptr || p1Text->empty()) return;
 
   const auto point = [this](const char* key) {
-    const auto entry = info_.find(key);
-    if (entry == info_.end()) return CPoint();
-    bool found = false;
-    const std::vector<double> values = GetPoint(ThermicaParameter::kTuple, entry->second, found);
-    return CPoint(values[0], values[1], values[2]);
+    const std::string* text = Find(CThermicaObject::kInfo, key);
+    return text == nullptr ? CPoint() : TuplePoint(*text);
   };
   const CPoint p1 = point("P1");
   const CPoint p2 = point("P2");
@@ -354,53 +523,86 @@ void CThermicaObject::ApplyShift() {
       rotations_.push_back({ThermicaStep::kRotation, axis, angles[axis - 1]});
 }
 
-void CThermicaObject::AddShape(const ThermicaShapeRecord& record) {
+void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
   type_ = record.type;
   name_ += record.type;
   name_ += '-';
   name_ += record.name;
-  shape_.reserve(shape_.size() + record.parameters.size());
   for (auto parameter = record.parameters.rbegin(); parameter != record.parameters.rend();
        ++parameter) {
     if (parameter->kind != ThermicaParameter::kName) {
-      shape_.emplace(parameter->keyword, parameter->value);
+      Emplace(CThermicaObject::kShape, parameter->keyword, parameter->value);
       continue;
     }
     bool found = false;
     const CNamedPoint point = FindNamedPoint(parameter->value, found);
     if (found) {
-      shape_.emplace(parameter->keyword, PointText(point));
+      AssignPointText(point, pointText_);
+      Emplace(CThermicaObject::kShape, parameter->keyword, pointText_);
     } else {
       ThermicaProblem() << "error: point " << parameter->value << " is used but not defined\n";
     }
   }
 }
 
-CThermicaObject CThermicaObject::Build(const ThermicaParsedObject& parsed, int lo, int hi,
-                                       int splitNumber) {
+void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena) {
+  ThermicaObjectData::Sizes sizes;
+  sizes.text = name_.size();
+  for (const ScratchTable& scratch : tables_) {
+    sizes.entries += scratch.count;
+    for (std::size_t i = 0; i < scratch.count; ++i) sizes.text += scratch.entries[i].second.size();
+  }
+  sizes.steps = rotations_.size() + translations_.size();
+  sizes.ids = ids_.size();
+  ThermicaObjectData& data = object.data_;
+  data.Start(sizes, arena);
+  data.SetName(name_);
+  for (int table = 0; table < CThermicaObject::kTableCount; ++table) {
+    object.bounds_[table] = static_cast<std::uint32_t>(data.EntryCount());
+    ScratchTable& scratch = tables_[table];
+    order_.resize(scratch.count);
+    for (std::size_t i = 0; i < scratch.count; ++i) order_[i] = static_cast<std::uint32_t>(i);
+    // The keywords of a table are distinct: their order is the table's order.
+    std::sort(order_.begin(), order_.end(), [&scratch](std::uint32_t a, std::uint32_t b) {
+      return scratch.entries[a].first < scratch.entries[b].first;
+    });
+    for (std::uint32_t i : order_)
+      data.AddEntry(scratch.entries[i].first, scratch.entries[i].second);
+    scratch.count = 0;
+  }
+  object.bounds_[CThermicaObject::kTableCount] = static_cast<std::uint32_t>(data.EntryCount());
+
+  for (const ThermicaStep& step : rotations_) data.AddStep(step);
+  for (const ThermicaStep& step : translations_) data.AddStep(step);
+  object.rotations_ = static_cast<std::uint32_t>(rotations_.size());
+  rotations_.clear();
+  translations_.clear();
+  for (int id : ids_) data.AddId(id);
+
+  object.kind_ = KindOfType(type_);
+  type_.clear();
+}
+
+CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed, int lo, int hi,
+                                             int splitNumber, ThermicaArena* arena) {
   CThermicaObject object;
-  object.idPath_ = ParseIdList(parsed.idPath);
-  if (splitNumber != 0) object.idPath_.push_back(splitNumber);
-  object.name_.reserve(parsed.name.size() + 32);
-  object.name_ += parsed.name;
-  object.name_ += '-';
-  AppendIdPathText(object.idPath_, object.name_);
+  ids_.clear();
+  AppendIdList(parsed.idPath, ids_);
+  if (splitNumber != 0) ids_.push_back(splitNumber);
+  name_ = parsed.name;
+  name_ += '-';
+  AppendIdPathText(ids_, name_);
   object.line_ = parsed.line;
 
-  const auto fill = [](Table& table, const ThermicaParameterList& parameters) {
-    table.reserve(table.size() + parameters.size());
-    for (auto p = parameters.rbegin(); p != parameters.rend(); ++p)
-      table.emplace(p->keyword, p->value);
-  };
   int number = 0;
   for (auto section = parsed.sections.rbegin(); section != parsed.sections.rend(); ++section) {
     switch (section->kind) {
       case ThermicaSection::kAxis:
         for (auto p = section->parameters.rbegin(); p != section->parameters.rend(); ++p)
-          object.ReadTransform(*p);
+          ReadTransform(*p);
         break;
       case ThermicaSection::kInformation:
-        fill(object.info_, section->parameters);
+        Fill(CThermicaObject::kInfo, section->parameters);
         break;
       case ThermicaSection::kShapes:
         object.hasShape_ = true;
@@ -408,23 +610,28 @@ CThermicaObject CThermicaObject::Build(const ThermicaParsedObject& parsed, int l
           if (number <= lo || number > hi) continue;
           object.record_ = item->tag == ThermicaShapeItem::kShape ? item->shape : nullptr;
           if (item->tag == ThermicaShapeItem::kShape) {
-            object.AddShape(*item->shape);
+            AddShape(*item->shape);
           } else if (item->tag == ThermicaShapeItem::kMesh) {
-            fill(object.mesh_, item->parameters);
+            Fill(CThermicaObject::kMesh, item->parameters);
           } else if (!item->parameters.empty()) {
             for (auto p = item->parameters.rbegin(); p != item->parameters.rend(); ++p)
-              object.ReadTransform(*p);
-            object.ApplyShift();
+              ReadTransform(*p);
+            ApplyShift();
           }
         }
         break;
       default:
-        fill(object.thermal_, section->parameters);
+        Fill(CThermicaObject::kThermal, section->parameters);
         break;
     }
   }
-  object.kind_ = KindOfType(object.type_);
+  Finish(object, arena);
   return object;
+}
+
+CThermicaObject CThermicaObject::Build(const ThermicaParsedObject& parsed, int lo, int hi,
+                                       int splitNumber, ThermicaArena* arena) {
+  return ThermicaObjectBuilder::Scratch().Build(parsed, lo, hi, splitNumber, arena);
 }
 
 }  // namespace Brenn

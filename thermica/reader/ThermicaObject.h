@@ -2,9 +2,14 @@
 // name, id path, parameter tables and placement steps.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,7 +58,7 @@ void AddNamedPoint(const CNamedPoint& point);
 // The first point of that name (case counts). When there is none, prints
 // "error: points "<name>" not found" on the message stream and sets found to
 // false.
-CNamedPoint FindNamedPoint(const std::string& name, bool& found);
+CNamedPoint FindNamedPoint(std::string_view name, bool& found);
 
 // Shape kinds.
 enum ThermicaKind {
@@ -70,39 +75,201 @@ enum ThermicaKind {
   kThermicaPrism = 11
 };
 
-// Keyword to value text, in keyword order (byte-wise); a keyword is held once
-// and the first value inserted stays. An object's tables hold a few entries
-// each, so they are kept in one sorted array rather than a node per entry.
+// One keyword of a parameter table and its value text, both views: the
+// keyword of a text of static storage (the scanner's keyword spellings and the
+// reader's fixed names), the value of the text held with the object's table.
+struct ThermicaEntry {
+  std::string_view first;
+  std::string_view second;
+
+  friend bool operator==(const ThermicaEntry& a, const ThermicaEntry& b) {
+    return a.first == b.first && a.second == b.second;
+  }
+  friend bool operator!=(const ThermicaEntry& a, const ThermicaEntry& b) { return !(a == b); }
+  friend std::ostream& operator<<(std::ostream& out, const ThermicaEntry& entry) {
+    return out << entry.first << '=' << entry.second;
+  }
+};
+
+// Keyword to value text, in keyword order (byte-wise), each keyword once. An
+// object's tables are views of its one entry array; a table built from a list
+// holds its entries itself.
 class ThermicaTable {
  public:
-  using value_type = std::pair<std::string, std::string>;
-  using const_iterator = std::vector<value_type>::const_iterator;
+  using value_type = ThermicaEntry;
+  using const_iterator = const value_type*;
   using iterator = const_iterator;
 
   ThermicaTable() = default;
-  ThermicaTable(std::initializer_list<value_type> entries);
+  // A view of entries held elsewhere, sorted by keyword, each keyword once.
+  ThermicaTable(const value_type* first, const value_type* last) : begin_(first), end_(last) {}
+  // A table of its own; the first value of a keyword given twice stays. The
+  // texts must outlive the table (literals).
+  ThermicaTable(std::initializer_list<std::pair<const char*, const char*>> entries);
+  ThermicaTable(const ThermicaTable& other) { *this = other; }
+  ThermicaTable& operator=(const ThermicaTable& other);
+  ThermicaTable(ThermicaTable&&) = default;
+  ThermicaTable& operator=(ThermicaTable&&) = default;
 
-  // Room for count entries in all.
-  void reserve(std::size_t count) { entries_.reserve(count); }
-  // Inserts the entry unless the keyword is held; true when inserted.
-  bool emplace(std::string_view keyword, std::string value);
   const_iterator find(std::string_view keyword) const;
   // The value of the keyword; throws std::out_of_range when it is not held.
-  const std::string& at(std::string_view keyword) const;
+  std::string_view at(std::string_view keyword) const;
   std::size_t count(std::string_view keyword) const { return find(keyword) != end() ? 1 : 0; }
 
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
+  const_iterator begin() const { return begin_; }
+  const_iterator end() const { return end_; }
+  bool empty() const { return begin_ == end_; }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
 
   friend bool operator==(const ThermicaTable& a, const ThermicaTable& b) {
-    return a.entries_ == b.entries_;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
   }
   friend bool operator!=(const ThermicaTable& a, const ThermicaTable& b) { return !(a == b); }
 
  private:
-  std::vector<value_type> entries_;
+  // Entries of a table built from a list; empty for a view (a moved vector
+  // keeps its buffer, so the bounds stay valid across a move).
+  std::vector<value_type> owned_;
+  const value_type* begin_ = nullptr;
+  const value_type* end_ = nullptr;
+};
+
+// Memory for the data of the objects of one model, handed out in order from
+// large blocks and given back all at once: a model's objects live and go
+// together, and a heap call per object would cost more than reading it.
+class ThermicaArena {
+ public:
+  ThermicaArena() = default;
+  ~ThermicaArena() { Release(); }
+  ThermicaArena(const ThermicaArena&) = delete;
+  ThermicaArena& operator=(const ThermicaArena&) = delete;
+
+  // Uninitialised room of that many bytes, aligned for a pointer.
+  void* Allocate(std::size_t bytes);
+  // Gives back every block; whatever was built in them must be gone.
+  void Release();
+
+ private:
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  // Blocks of raw memory (operator new), the last one being filled.
+  std::vector<void*> blocks_;
+  std::size_t used_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// A read-only run of items held elsewhere (a vector converts to one).
+template <typename T>
+class ThermicaView {
+ public:
+  using value_type = T;
+  using const_iterator = const T*;
+  using iterator = const_iterator;
+  using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+  ThermicaView() = default;
+  ThermicaView(const T* first, const T* last) : begin_(first), end_(last) {}
+  ThermicaView(const std::vector<T>& items)  // a vector is a run
+      : begin_(items.data()), end_(items.data() + items.size()) {}
+
+  const_iterator begin() const { return begin_; }
+  const_iterator end() const { return end_; }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end_); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin_); }
+  bool empty() const { return begin_ == end_; }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
+  const T& operator[](std::size_t i) const { return begin_[i]; }
+
+  friend bool operator==(ThermicaView a, ThermicaView b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+  friend bool operator!=(ThermicaView a, ThermicaView b) { return !(a == b); }
+
+ private:
+  const T* begin_ = nullptr;
+  const T* end_ = nullptr;
+};
+
+using ThermicaSteps = ThermicaView<ThermicaStep>;
+using ThermicaIds = ThermicaView<int>;
+
+// What an object holds beyond its fixed fields, in one piece of memory: its
+// table entries, placement steps, id path, name and value texts. The piece
+// lies in an arena (the objects of a model) or is the object's own (a copy).
+class ThermicaObjectData {
+ public:
+  struct Sizes {
+    std::size_t entries = 0;
+    std::size_t steps = 0;
+    std::size_t ids = 0;
+    std::size_t text = 0;  // the name and the value texts
+  };
+
+  ThermicaObjectData() = default;
+  ~ThermicaObjectData() { Reset(); }
+  ThermicaObjectData(const ThermicaObjectData& other) { CopyFrom(other); }
+  ThermicaObjectData& operator=(const ThermicaObjectData& other) {
+    if (this != &other) {
+      Reset();
+      CopyFrom(other);
+    }
+    return *this;
+  }
+  ThermicaObjectData(ThermicaObjectData&& other) noexcept : state_(other.state_) {
+    other.state_ = State();
+  }
+  ThermicaObjectData& operator=(ThermicaObjectData&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      state_ = other.state_;
+      other.state_ = State();
+    }
+    return *this;
+  }
+
+  // Room for the sizes, from the arena or, when it is null, of its own; the
+  // data must be empty. The parts are then filled, the name before any value
+  // text, each part no further than its size.
+  void Start(const Sizes& sizes, ThermicaArena* arena);
+  void SetName(std::string_view name);
+  void AddEntry(std::string_view keyword, std::string_view value);
+  void AddStep(const ThermicaStep& step) { StepsBegin()[state_.steps++] = step; }
+  void AddId(int id) { IdsBegin()[state_.ids++] = id; }
+
+  const ThermicaEntry* Entries() const { return EntriesBegin(); }
+  std::size_t EntryCount() const { return state_.entries; }
+  ThermicaSteps Steps() const { return ThermicaSteps(StepsBegin(), StepsBegin() + state_.steps); }
+  ThermicaIds Ids() const { return ThermicaIds(IdsBegin(), IdsBegin() + state_.ids); }
+  std::string_view Name() const {
+    return state_.block == nullptr ? std::string_view() : std::string_view(Text(), state_.name);
+  }
+
+ private:
+  struct State {
+    unsigned char* block = nullptr;
+    // The room of each part, and what each holds.
+    Sizes room;
+    std::uint32_t entries = 0;
+    std::uint32_t steps = 0;
+    std::uint32_t ids = 0;
+    std::uint32_t name = 0;
+    std::size_t textUsed = 0;
+    bool owned = false;
+  };
+
+  ThermicaEntry* EntriesBegin() const { return reinterpret_cast<ThermicaEntry*>(state_.block); }
+  ThermicaStep* StepsBegin() const {
+    return reinterpret_cast<ThermicaStep*>(EntriesBegin() + state_.room.entries);
+  }
+  int* IdsBegin() const { return reinterpret_cast<int*>(StepsBegin() + state_.room.steps); }
+  char* Text() const { return reinterpret_cast<char*>(IdsBegin() + state_.room.ids); }
+
+  void Reset() {
+    if (state_.owned) ::operator delete(state_.block);
+    state_ = State();
+  }
+  void CopyFrom(const ThermicaObjectData& other);
+
+  State state_;
 };
 
 class CThermicaObject {
@@ -117,59 +284,65 @@ class CThermicaObject {
   CThermicaObject& operator=(CThermicaObject&&) = default;
 
   int GetKind() const { return kind_; }
-  const std::string& GetName() const { return name_; }
+  std::string_view GetName() const { return data_.Name(); }
   // The line of the object's header in its file; 0 when unknown.
   int GetLine() const { return line_; }
-  const std::vector<int>& GetIdPath() const { return idPath_; }
+  ThermicaIds GetIdPath() const { return data_.Ids(); }
   bool HasShape() const { return hasShape_; }
-  const Table& GetInfoParameters() const { return info_; }
-  const Table& GetThermalParameters() const { return thermal_; }
-  const Table& GetMeshParameters() const { return mesh_; }
-  const Table& GetShapeParameters() const { return shape_; }
+  // The tables and step runs are views of the object: they live as long as
+  // it does.
+  Table GetInfoParameters() const { return TableOf(kInfo); }
+  Table GetThermalParameters() const { return TableOf(kThermal); }
+  Table GetMeshParameters() const { return TableOf(kMesh); }
+  Table GetShapeParameters() const { return TableOf(kShape); }
   // Steps in reverse file order (the last item of the file first).
-  const std::vector<ThermicaStep>& GetRotations() const { return rotations_; }
-  const std::vector<ThermicaStep>& GetTranslations() const { return translations_; }
+  ThermicaSteps GetRotations() const {
+    const ThermicaSteps steps = data_.Steps();
+    return ThermicaSteps(steps.begin(), steps.begin() + rotations_);
+  }
+  ThermicaSteps GetTranslations() const {
+    const ThermicaSteps steps = data_.Steps();
+    return ThermicaSteps(steps.begin() + rotations_, steps.end());
+  }
   // The parsed shape of the object; null when it has none.
   const std::shared_ptr<const ThermicaShapeRecord>& GetShapeRecord() const { return record_; }
 
   // Kind 2 (a name): the named point's coordinates, or empty with found =
   // false. Any other kind: the numbers of the text (split at blanks, 0.0 for
   // an unreadable piece), padded with zeros to at least three; found = true.
-  std::vector<double> GetPoint(int kind, const std::string& text, bool& found) const;
+  std::vector<double> GetPoint(int kind, std::string_view text, bool& found) const;
 
   // Builds the object from the items of a parsed object whose numbers lie in
   // (lo, hi]; a split number other than 0 is appended to the id path.
-  static CThermicaObject Build(const ThermicaParsedObject& parsed, int lo, int hi, int splitNumber);
-
-  // A placement item: translations, rotations, shift points into the
-  // information table; reference points are resolved only to report unknown
-  // names.
-  void ReadTransform(const ThermicaParameter& parameter);
-  // Turns the shift points of the information table into steps.
-  void ApplyShift();
+  // The object's data takes its memory from the arena when one is given (the
+  // object must then go before the arena gives its memory back).
+  static CThermicaObject Build(const ThermicaParsedObject& parsed, int lo, int hi, int splitNumber,
+                               ThermicaArena* arena = nullptr);
 
  private:
-  void AddShape(const ThermicaShapeRecord& record);
+  friend class ThermicaObjectBuilder;
+  enum TableKind { kInfo = 0, kThermal = 1, kMesh = 2, kShape = 3, kTableCount = 4 };
+
+  Table TableOf(int table) const {
+    return Table(data_.Entries() + bounds_[table], data_.Entries() + bounds_[table + 1]);
+  }
 
   int kind_ = kThermicaNone;
-  std::vector<int> idPath_;
-  std::string name_;
   int line_ = 0;
   bool hasShape_ = false;
-  std::string type_;
-  Table info_;
-  std::vector<ThermicaStep> rotations_;
-  std::vector<ThermicaStep> translations_;
-  Table thermal_;
-  Table mesh_;
-  Table shape_;
+  // The data's steps are the rotations, then the translations.
+  std::uint32_t rotations_ = 0;
+  // The four tables one after the other in the data's entries, each in
+  // keyword order: table t is entries [bounds_[t], bounds_[t + 1]).
+  std::uint32_t bounds_[kTableCount + 1] = {0, 0, 0, 0, 0};
+  ThermicaObjectData data_;
   std::shared_ptr<const ThermicaShapeRecord> record_;
 };
 
 // "%d-" for each number: {1, 2} gives "1-2-".
-std::string IdPathText(const std::vector<int>& idPath);
+std::string IdPathText(ThermicaIds idPath);
 // Appends the same text to text.
-void AppendIdPathText(const std::vector<int>& idPath, std::string& text);
+void AppendIdPathText(ThermicaIds idPath, std::string& text);
 // The blank-separated numbers of the text, each read as a double and cut
 // toward zero (0 for an unreadable piece; out-of-range values saturate).
 std::vector<int> ParseIdList(std::string_view text);
@@ -181,6 +354,6 @@ int MeshCount3(const CThermicaObject::Table& mesh);
 // The first number of "NAME", 0 when there is none.
 int MeshLabel(const CThermicaObject::Table& table);
 // The colour code of a colour text (7, green, for an unknown text).
-int ThermicaColourCode(const std::string& colour);
+int ThermicaColourCode(std::string_view colour);
 
 }  // namespace Brenn

@@ -15,7 +15,9 @@ namespace Brenn {
 struct ThermicaParameter {
   enum Kind { kNumber = 1, kName = 2, kTuple = 3 };
 
-  std::string keyword;
+  // A keyword spelling of static storage (the scanner's keyword texts and the
+  // reader's fixed names), so that a parameter copies no keyword text.
+  const char* keyword = "";
   std::string value;
   int kind = kNumber;
 };

@@ -98,6 +98,33 @@ void Add(ThermicaParameterList& list, ThermicaParameter&& parameter) {
   list.push_back(std::move(parameter));
 }
 
+// Whether a number as written is the text "%g" makes of its value: a plain
+// decimal of at most six significant digits, the first of them at most four
+// places after the point, without a "+", leading or trailing zeros.
+bool IsGeneralForm(std::string_view text) {
+  const auto digit = [&text](std::size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
+  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  const std::size_t whole = i;
+  while (digit(i)) ++i;
+  const std::size_t wholeDigits = i - whole;
+  if (wholeDigits == 0 || (wholeDigits > 1 && text[whole] == '0')) return false;
+  std::size_t fractionDigits = 0;
+  if (i < text.size()) {
+    if (text[i] != '.') return false;
+    const std::size_t fraction = ++i;
+    while (digit(i)) ++i;
+    fractionDigits = i - fraction;
+    if (i != text.size() || fractionDigits == 0 || text[i - 1] == '0') return false;
+  }
+  if (text[whole] != '0') return wholeDigits + fractionDigits <= 6;
+  // "0", or "0." and a fraction: count its zeros before the first digit.
+  std::size_t zeros = 0;
+  while (zeros < fractionDigits && text[whole + 2 + zeros] == '0') ++zeros;
+  return fractionDigits - zeros <= 6 && zeros <= 3;
+}
+
 bool IsMaterialItem(int t) {
   return t == kDName || t == kDMaterial || t == kDCoating || t == kDBcoating;
 }
@@ -165,6 +192,27 @@ class Parser {
     if (token_ != token) throw SyntaxError();
     Accept();
   }
+  // Appends the number token at hand as "%g" writes its value: the text as
+  // written when it already has that form.
+  void AppendNumberText(std::string& text) const {
+    const std::string_view written = scanner_.TextView();
+    if (IsGeneralForm(written)) {
+      text.append(written.data(), written.size());
+    } else {
+      AppendThermicaNumberText(scanner_.Value().number, text);
+    }
+  }
+  // The number token at hand as "%g" writes it, consumed, appended to text.
+  void AppendNumber(std::string& text) {
+    if (token_ != kNumber) throw SyntaxError();
+    AppendNumberText(text);
+    Accept();
+  }
+  std::string NumberText() {
+    std::string text;
+    AppendNumber(text);
+    return text;
+  }
   double ExpectNumber() {
     if (token_ != kNumber) throw SyntaxError();
     const double value = scanner_.Value().number;
@@ -193,7 +241,11 @@ class Parser {
 
   std::string WordText() const {
     if (token_ == kName) return scanner_.Value().text;
-    if (token_ == kNumber) return ThermicaNumberText(scanner_.Value().number);
+    if (token_ == kNumber) {
+      std::string text;
+      AppendNumberText(text);
+      return text;
+    }
     if (IsPunctuationWord(token_)) return std::string(1, static_cast<char>(token_));
     if (const char* type = ShapeTypeText(token_)) return type;
     return KeywordText(token_);
@@ -219,25 +271,26 @@ class Parser {
       Accept();
       return "0";
     }
-    std::string text = ThermicaNumberText(ExpectNumber());
+    std::string text;
+    AppendNumber(text);
     for (int count = 1; count < 3 && token_ == ','; ++count) {
       Accept();
       text += ' ';
-      text += ThermicaNumberText(ExpectNumber());
+      AppendNumber(text);
     }
     Expect(')');
     return text;
   }
-  ThermicaParameter TupleOrName(const std::string& keyword) {
+  ThermicaParameter TupleOrName(const char* keyword) {
     if (token_ == '(') return {keyword, Tuple(), ThermicaParameter::kTuple};
     return {keyword, ExpectName(), ThermicaParameter::kName};
   }
-  ThermicaParameter TupleOrNumber(const std::string& keyword) {
+  ThermicaParameter TupleOrNumber(const char* keyword) {
     if (token_ == '(') return {keyword, Tuple(), ThermicaParameter::kTuple};
-    return {keyword, ThermicaNumberText(ExpectNumber()), ThermicaParameter::kNumber};
+    return {keyword, NumberText(), ThermicaParameter::kNumber};
   }
-  ThermicaParameter Number(const std::string& keyword) {
-    return {keyword, ThermicaNumberText(ExpectNumber()), ThermicaParameter::kNumber};
+  ThermicaParameter Number(const char* keyword) {
+    return {keyword, NumberText(), ThermicaParameter::kNumber};
   }
 
   void ParseHeader() {
@@ -272,11 +325,12 @@ class Parser {
 
   std::string IdPath() {
     Expect('<');
-    std::string text = ThermicaNumberText(ExpectNumber());
+    std::string text;
+    AppendNumber(text);
     while (token_ == ',') {
       Accept();
       text += ' ';
-      text += ThermicaNumberText(ExpectNumber());
+      AppendNumber(text);
     }
     Expect('>');
     ClearNamedPoints();
@@ -376,7 +430,7 @@ class Parser {
   void AxisItem(ThermicaParameterList& list) {
     const int item = token_;
     if (!IsAxisItem(item)) throw SyntaxError();
-    const std::string keyword = KeywordText(item);
+    const char* const keyword = KeywordText(item);
     KeywordAndEquals();
     Add(list, IsAxisNumberItem(item) ? Number(keyword) : TupleOrName(keyword));
   }
@@ -403,7 +457,7 @@ class Parser {
   }
 
   void ShiftPoint(ThermicaParameterList& list) {
-    const std::string keyword = KeywordText(token_);
+    const char* const keyword = KeywordText(token_);
     KeywordAndEquals();
     if (token_ == kPoint) {
       PointDefinition();
@@ -415,7 +469,7 @@ class Parser {
   void ShapeParameter(ThermicaParameterList& list) {
     const int item = token_;
     if (!IsShapeParameter(item)) throw SyntaxError();
-    const std::string keyword = KeywordText(item);
+    const char* const keyword = KeywordText(item);
     KeywordAndEquals();
     if (item == kBase) {
       ExpectName();
@@ -484,7 +538,7 @@ class Parser {
   void MeshParameter(ThermicaParameterList& list) {
     const int item = token_;
     if (!IsMeshParameter(item)) throw SyntaxError();
-    const std::string keyword = KeywordText(item);
+    const char* const keyword = KeywordText(item);
     KeywordAndEquals();
     if (item != kSide) {
       Add(list, TupleOrNumber(keyword));
@@ -498,13 +552,13 @@ class Parser {
   void ThermalItem(ThermicaParameterList& list) {
     const int item = token_;
     if (IsThermalTupleItem(item)) {
-      const std::string keyword = KeywordText(item);
+      const char* const keyword = KeywordText(item);
       KeywordAndEquals();
       Add(list, TupleOrNumber(keyword));
       return;
     }
     if (!IsThermalNumberItem(item)) throw SyntaxError();
-    const std::string keyword = item == kTaua2   ? "TAUAD"
+    const char* const keyword = item == kTaua2   ? "TAUAD"
                                 : item == kTaue2 ? "TAUED"
                                                  : KeywordText(item);
     KeywordAndEquals();

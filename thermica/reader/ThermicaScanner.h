@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Brenn {
@@ -188,6 +189,8 @@ class ThermicaScanner {
     }
     return text_;
   }
+  // The same text as a view of the read buffer, valid until the next Lex().
+  std::string_view TextView() const { return std::string_view(buffer_.data() + start_, length_); }
   const ThermicaTokenValue& Value() const { return value_; }
   // The current line: 1 plus the line feeds consumed so far.
   int Line() const { return line_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -32,13 +33,9 @@ void ReportValueError(const std::string& message, const std::string& token) {
 
 }  // namespace
 
-std::string_view TokenCursor::Next(std::string_view delimiters) {
+std::string_view TokenCursor::Next(const CharSet& delimiters) {
   if (exhausted_) return std::string_view();
-  auto delimiter = [delimiters](char c) {
-    for (char d : delimiters)
-      if (c == d) return true;
-    return false;
-  };
+  auto delimiter = [&delimiters](char c) { return delimiters.Has(c); };
   const std::size_t size = text_.size();
   std::size_t start = position_;
   while (start < size && delimiter(text_[start])) ++start;
@@ -84,20 +81,28 @@ std::string LowerFrom(const std::string& text, std::size_t position) {
 }
 
 void FoldInto(std::string_view text, std::string& folded) {
-  folded.assign(text);
-  for (char& c : folded) c = Lower(c);
+  folded.resize(text.size());
+  char* out = folded.data();
+  for (const char c : text) *out++ = Lower(c);
 }
 
 KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords)
-    : groupStart_(257, 0), containers_(keywords.size()) {
+    : singleStart_(257, 0), rowOf_(256, -1), containers_(keywords.size()) {
   for (const std::string& keyword : keywords) keywords_.push_back(Folded(keyword));
   std::vector<std::vector<std::size_t>> byFirst(256);
+  std::vector<std::vector<std::size_t>> byPair(256 * 256);
   for (std::size_t i = 0; i < keywords_.size(); ++i) {
     const std::string& keyword = keywords_[i];
-    if (keyword.empty())
+    if (keyword.empty()) {
       empty_.push_back(i);
-    else
-      byFirst[static_cast<unsigned char>(keyword[0])].push_back(i);
+    } else {
+      const unsigned char c = static_cast<unsigned char>(keyword[0]);
+      if (keyword.size() == 1)
+        byFirst[c].push_back(i);
+      else
+        byPair[256 * c + static_cast<unsigned char>(keyword[1])].push_back(i);
+      if (rowOf_[c] < 0) rowOf_[c] = 0;
+    }
     for (std::size_t j = 0; j < keywords_.size(); ++j) {
       const std::string& longer = keywords_[j];
       if (longer.size() <= keyword.size()) continue;
@@ -107,11 +112,21 @@ KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords)
     }
   }
   for (std::size_t c = 0; c < 256; ++c) {
-    groupStart_[c] = candidates_.size();
-    for (std::size_t i : byFirst[c])
-      candidates_.push_back({keywords_[i].data(), keywords_[i].size(), i});
+    singleStart_[c] = singles_.size();
+    singles_.insert(singles_.end(), byFirst[c].begin(), byFirst[c].end());
   }
-  groupStart_[256] = candidates_.size();
+  singleStart_[256] = singles_.size();
+  std::int32_t rows = 0;
+  for (std::size_t c = 0; c < 256; ++c) {
+    if (rowOf_[c] < 0) continue;
+    rowOf_[c] = rows++;
+    for (std::size_t d = 0; d < 256; ++d) {
+      pairStart_.push_back(static_cast<std::uint32_t>(candidates_.size()));
+      for (std::size_t i : byPair[256 * c + d])
+        candidates_.push_back({keywords_[i].data(), keywords_[i].size(), i});
+    }
+    pairStart_.push_back(static_cast<std::uint32_t>(candidates_.size()));
+  }
 }
 
 void KeywordIndex::FirstOccurrences(std::string_view folded,
@@ -136,21 +151,27 @@ void KeywordIndex::Scan(std::string_view folded, std::vector<std::size_t>& first
   const std::size_t size = folded.size();
   const char* const text = folded.data();
   const Candidate* const candidates = candidates_.data();
-  const std::size_t* const groupStart = groupStart_.data();
+  const std::int32_t* const rowOf = rowOf_.data();
   for (std::size_t k = 0; k < size; ++k) {
     const unsigned char c = static_cast<unsigned char>(text[k]);
+    const std::int32_t row = rowOf[c];
+    if (row < 0) continue;
+    auto record = [&first, &found, k](std::size_t keyword) {
+      if (first[keyword] != std::string::npos) return;
+      first[keyword] = k;
+      found.push_back(keyword);
+    };
+    for (std::size_t j = singleStart_[c]; j < singleStart_[c + 1]; ++j) record(singles_[j]);
     const std::size_t left = size - k;
-    for (std::size_t j = groupStart[c]; j < groupStart[c + 1]; ++j) {
+    if (left < 2) continue;
+    const std::uint32_t* const pair = pairStart_.data() + 257 * static_cast<std::size_t>(row) +
+                                      static_cast<unsigned char>(text[k + 1]);
+    for (std::uint32_t j = pair[0]; j < pair[1]; ++j) {
+      // The first two characters match by construction.
       const Candidate& candidate = candidates[j];
-      // The first character matches by construction; the second is compared
-      // before the rest.
-      if (candidate.size > left || first[candidate.keyword] != std::string::npos) continue;
-      if (candidate.size > 1 &&
-          (text[k + 1] != candidate.text[1] ||
-           std::memcmp(text + k + 2, candidate.text + 2, candidate.size - 2) != 0))
-        continue;
-      first[candidate.keyword] = k;
-      found.push_back(candidate.keyword);
+      if (candidate.size <= left &&
+          std::memcmp(text + k + 2, candidate.text + 2, candidate.size - 2) == 0)
+        record(candidate.keyword);
     }
   }
   if (found.size() > 1) std::sort(found.begin(), found.end());
@@ -248,17 +269,33 @@ bool PlainDecimal(std::string_view token, double& value) {
     digits = ++first;
   else if (first != last && *first == '-')
     digits = first + 1;
-  bool digit = false;
+  int digitCount = 0;
+  int fractionDigits = 0;
   int stops = 0;
+  std::uint64_t mantissa = 0;
   for (const char* p = digits; p != last; ++p) {
-    if (*p >= '0' && *p <= '9')
-      digit = true;
-    else if (*p == '.' && ++stops == 1)
+    if (*p >= '0' && *p <= '9') {
+      ++digitCount;
+      fractionDigits += stops;
+      if (digitCount <= 15) mantissa = 10 * mantissa + static_cast<std::uint64_t>(*p - '0');
+    } else if (*p == '.' && ++stops == 1) {
       continue;
-    else
+    } else {
       return false;
+    }
   }
-  if (!digit) return false;
+  if (digitCount == 0) return false;
+  // At most 15 digits make an integer below 2^53, and 10^22 is the largest
+  // power of ten a double holds exactly: the quotient of two exact values is
+  // rounded once, to the nearest double, which is what from_chars gives.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (digitCount <= 15 && fractionDigits <= 22) {
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+    value = *token.data() == '-' ? -magnitude : magnitude;
+    return true;
+  }
   const auto [end, ec] = std::from_chars(first, last, value);
   return ec == std::errc() && end == last;
 }
@@ -267,7 +304,10 @@ bool PlainDecimal(std::string_view token, double& value) {
 
 double EvalRealToken(std::string_view text, std::string_view delimiters) {
   TokenCursor tokens(text);
-  const std::string_view token = tokens.Next(delimiters);
+  return EvalReal(tokens.Next(delimiters));
+}
+
+double EvalReal(std::string_view token) {
   double value = 0.0;
   if (PlainDecimal(token, value)) return value;
   ExprEvaluator& evaluator = ExprEvaluator::Instance();
@@ -283,12 +323,16 @@ double EvalRealToken(std::string_view text, std::string_view delimiters) {
 }
 
 int32_t EvalIntToken(std::string_view text, std::string_view delimiters) {
-  const double value = std::trunc(EvalRealToken(text, delimiters));
+  TokenCursor tokens(text);
+  return EvalInt(tokens.Next(delimiters));
+}
+
+int32_t EvalInt(std::string_view token) {
+  const double value = std::trunc(EvalReal(token));
   // NaN fails both comparisons.
   if (!(value >= std::numeric_limits<int32_t>::min() &&
         value <= std::numeric_limits<int32_t>::max())) {
-    TokenCursor tokens(text);
-    ReportValueError("Value out of integer range", std::string(tokens.Next(delimiters)));
+    ReportValueError("Value out of integer range", std::string(token));
     return 0;
   }
   return static_cast<int32_t>(value);

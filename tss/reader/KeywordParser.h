@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,27 @@ inline constexpr char kTssValueDelimiters[] = "\" ,";
 // Delimiters of the file readers' words: blank, double quote, line feed.
 inline constexpr char kTssWordDelimiters[] = " \"\n";
 
+// A set of characters, one bit per character value.
+class CharSet {
+ public:
+  constexpr explicit CharSet(std::string_view chars) {
+    for (const char c : chars) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      bits_[u >> 6] |= std::uint64_t{1} << (u & 63);
+    }
+  }
+  bool Has(char c) const {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (bits_[u >> 6] >> (u & 63) & 1) != 0;
+  }
+
+ private:
+  std::uint64_t bits_[4] = {0, 0, 0, 0};
+};
+
+inline constexpr CharSet kTssValueDelimiterSet{kTssValueDelimiters};
+inline constexpr CharSet kTssWordDelimiterSet{kTssWordDelimiters};
+
 // Reads tokens from a text it does not own, which must outlive it. Runs of
 // delimiters never give empty tokens, so an empty result always means that no
 // token is left. A token takes the delimiter after it along: the next token
@@ -31,7 +53,8 @@ class TokenCursor {
   explicit TokenCursor(std::string_view text) : text_(text) {}
 
   // The next token for this delimiter set; empty when the text is exhausted.
-  std::string_view Next(std::string_view delimiters);
+  std::string_view Next(std::string_view delimiters) { return Next(CharSet(delimiters)); }
+  std::string_view Next(const CharSet& delimiters);
 
  private:
   std::string_view text_;
@@ -110,17 +133,26 @@ class KeywordIndex {
     std::size_t keyword;  // the longer keyword
     std::size_t offset;   // where keyword i stands in it
   };
-  std::vector<std::string> keywords_;              // lower case
-  // The non-empty keywords grouped by first character: those beginning with
-  // character c are candidates_[groupStart_[c]] up to candidates_[groupStart_[c + 1]].
+  std::vector<std::string> keywords_;  // lower case
+  // The keywords of one character, grouped by that character: those of
+  // character c are singles_[singleStart_[c]] up to singles_[singleStart_[c + 1]].
+  std::vector<std::size_t> singles_;
+  std::vector<std::size_t> singleStart_;
+  // The keywords of two or more characters, grouped by their first two
+  // characters. A character c that begins any keyword has a row,
+  // pairStart_[257 * rowOf_[c] + d], where those beginning with c and d start
+  // in candidates_; the entry after d is where they end. rowOf_[c] is -1 for
+  // the other characters, so most positions of a text are passed over on one
+  // test.
   struct Candidate {
     const char* text;
     std::size_t size;
     std::size_t keyword;
   };
   std::vector<Candidate> candidates_;
-  std::vector<std::size_t> groupStart_;
-  std::vector<std::size_t> empty_;                 // empty keywords occur at 0
+  std::vector<std::int32_t> rowOf_;
+  std::vector<std::uint32_t> pairStart_;
+  std::vector<std::size_t> empty_;  // empty keywords occur at 0
   std::vector<std::vector<Container>> containers_;
 };
 
@@ -187,17 +219,18 @@ class tssMatParser : public Parser {
 // One entry of a record's handler table: the keyword and the function that
 // reads its value into the record. Tables are built once per record type;
 // the keyword list passed to Parser comes from the same table, so both are
-// parallel.
-template <class Record>
+// parallel. A handler that takes std::string_view is given a view into the
+// lower-cased line instead of a copy.
+template <class Record, class Text = const std::string&>
 struct KeywordHandler {
   std::string keyword;
   // Called with the part from the keyword's occurrence to its end, lower-cased.
-  void (*function)(Record& record, const std::string& text);
+  void (*function)(Record& record, Text text);
 };
 
 // The keywords of a handler table, in table order.
-template <class Record>
-std::vector<std::string> KeywordsOf(const std::vector<KeywordHandler<Record>>& table) {
+template <class Record, class Text>
+std::vector<std::string> KeywordsOf(const std::vector<KeywordHandler<Record, Text>>& table) {
   std::vector<std::string> keywords;
   keywords.reserve(table.size());
   for (const auto& entry : table) keywords.push_back(entry.keyword);
@@ -210,13 +243,17 @@ std::vector<std::string> KeywordsOf(const std::vector<KeywordHandler<Record>>& t
 // occurrence belongs to a longer keyword of the table, whose handler alone
 // takes it. first holds the first occurrences of the keywords in the part and
 // found the keywords that occur, in ascending order.
-template <class Record>
-void DispatchFound(const std::vector<KeywordHandler<Record>>& table, const KeywordIndex& index,
-                   Record& record, std::string_view folded, const std::vector<std::size_t>& first,
-                   const std::vector<std::size_t>& found, std::string& text) {
+template <class Record, class Text>
+void DispatchFound(const std::vector<KeywordHandler<Record, Text>>& table,
+                   const KeywordIndex& index, Record& record, std::string_view folded,
+                   const std::vector<std::size_t>& first, const std::vector<std::size_t>& found,
+                   std::string& text) {
   for (const std::size_t i : found) {
     const std::size_t k = first[i];
-    if (!index.InsideLonger(i, folded, k)) {
+    if (index.InsideLonger(i, folded, k)) continue;
+    if constexpr (std::is_same_v<Text, std::string_view>) {
+      table[i].function(record, folded.substr(k));
+    } else {
       text.assign(folded.substr(k));
       table[i].function(record, text);
     }
@@ -224,8 +261,8 @@ void DispatchFound(const std::vector<KeywordHandler<Record>>& table, const Keywo
 }
 
 // DispatchFound for a part as read.
-template <class Record>
-void DispatchPart(const std::vector<KeywordHandler<Record>>& table, const KeywordIndex& index,
+template <class Record, class Text>
+void DispatchPart(const std::vector<KeywordHandler<Record, Text>>& table, const KeywordIndex& index,
                   Record& record, const std::string& part) {
   const std::string folded = LowerFrom(part, 0);
   std::vector<std::size_t> first;
@@ -236,8 +273,8 @@ void DispatchPart(const std::vector<KeywordHandler<Record>>& table, const Keywor
 }
 
 // Cuts every line and dispatches its parts, with the buffers of scratch.
-template <class Record>
-void DispatchLines(const std::vector<KeywordHandler<Record>>& table, const Parser& parser,
+template <class Record, class Text>
+void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const Parser& parser,
                    Record& record, LineRange lines, KeywordScratch& scratch) {
   const KeywordIndex& index = parser.Index();
   for (const std::string& line : lines) {
@@ -266,5 +303,8 @@ double EvalRealToken(std::string_view text, std::string_view delimiters);
 // As EvalRealToken, truncated toward zero. A value outside the int32 range is
 // reported the same way and read as 0.
 int32_t EvalIntToken(std::string_view text, std::string_view delimiters);
+// The same for a token already cut from its text.
+double EvalReal(std::string_view token);
+int32_t EvalInt(std::string_view token);
 
 }  // namespace Brenn

@@ -27,6 +27,12 @@ bool NameSet::Contains(std::string_view name) const {
   return slots_[Find(name, std::hash<std::string_view>()(name))].text != nullptr;
 }
 
+void NameSet::Prefetch(std::string_view name) const {
+  if (slots_.empty()) return;
+  const std::size_t hash = std::hash<std::string_view>()(name);
+  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+}
+
 bool NameSet::Insert(std::string_view name) {
   if (2 * (size_ + 1) > slots_.size()) Grow();
   const std::size_t hash = std::hash<std::string_view>()(name);

@@ -17,6 +17,9 @@ class NameSet {
   // Adds the name; false when it was there already.
   bool Insert(std::string_view name);
   bool Contains(std::string_view name) const;
+  // Starts loading the table entry where name belongs, for an Insert or
+  // Contains of the same name a little later; changes nothing.
+  void Prefetch(std::string_view name) const;
   void Clear();
   std::size_t Size() const { return size_; }
 

@@ -79,9 +79,23 @@ void RemoveBlankCharacters(std::string& line) {
   line.resize(kept);
 }
 
+// The record keywords grouped by their first letter, in table order within a
+// group: most lines are body lines whose first word is no keyword at all.
+struct KeywordsByLetter {
+  std::vector<const RecordKeyword*> group[26];
+  KeywordsByLetter() {
+    for (const RecordKeyword& k : kRecordKeywords) group[k.keyword[0] - 'a'].push_back(&k);
+  }
+};
+
 int32_t KindOf(std::string_view word) {
-  for (const RecordKeyword& k : kRecordKeywords)
-    if (SameNoCase(word, k.keyword)) return k.kind;
+  static const KeywordsByLetter byLetter;
+  if (word.empty()) return -1;
+  char c = word[0];
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (c < 'a' || c > 'z') return -1;
+  for (const RecordKeyword* k : byLetter.group[c - 'a'])
+    if (SameNoCase(word, k->keyword)) return k->kind;
   return -1;
 }
 
@@ -100,11 +114,12 @@ void LogError(const char* format, const std::string& path) {
 // header's first word (-1 for any other word). Lines before the first header go
 // to preamble(word, rest), rest a TokenCursor after the word; every later line
 // belongs to the record above it. Each complete record, the last one included,
-// goes to onRecord(kind, name, lines), which returns false to stop the read.
+// goes to onRecord(kind, name, lines), which returns false to stop the read;
+// onHeader(name) learns each record's name as soon as its header is read.
 // The line buffers are reused from record to record.
-template <class HeaderKind, class Preamble, class OnRecord>
+template <class HeaderKind, class Preamble, class OnHeader, class OnRecord>
 void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, bool removeBlanks,
-                 OnRecord onRecord) {
+                 OnHeader onHeader, OnRecord onRecord) {
   bool inRecord = false;
   int32_t kind = 0;
   std::string name;
@@ -119,7 +134,7 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
     TruncateAt(line, '#');
     if (line.empty()) continue;
     TokenCursor words(line);
-    const std::string_view first = words.Next(kTssWordDelimiters);
+    const std::string_view first = words.Next(kTssWordDelimiterSet);
     const int32_t lineKind = headerKind(first);
     if (lineKind >= 0) {
       // A record's messages name its header line.
@@ -128,7 +143,8 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
       inRecord = true;
       recordLine = lineNumber;
       kind = lineKind;
-      name.assign(words.Next(kTssWordDelimiters));
+      name.assign(words.Next(kTssWordDelimiterSet));
+      onHeader(name);
       bodyLines = 0;
     } else if (!inRecord) {
       SetReaderLine(lineNumber);
@@ -155,7 +171,7 @@ void ReadHeaderRecords(
       [header, otherHeader](std::string_view word) {
         return SameNoCase(word, header) || SameNoCase(word, otherHeader) ? 0 : -1;
       },
-      [](std::string_view, TokenCursor&) {}, removeBlanks,
+      [](std::string_view, TokenCursor&) {}, removeBlanks, [](const std::string&) {},
       [&add](int32_t, const std::string& name, LineRange lines) {
         add(name, std::vector<std::string>(lines.begin(), lines.end()));
         return true;
@@ -183,10 +199,8 @@ bool OpenForReading(std::ifstream& in, const char* path, const char* message) {
 }  // namespace
 
 struct tssModel::OpenAssembly {
-  int32_t id;
-  std::string name;
-  int32_t units;
-  std::shared_ptr<const AssemblyFrame> frame;
+  // What the records inside learn of it, shared by all of them.
+  std::shared_ptr<const AssemblyContext> context;
   std::shared_ptr<const OpenAssembly> outer;
 };
 
@@ -328,21 +342,14 @@ int32_t tssModel::ReadGeometry(std::istream& in) {
     CreatePrimitive(kind, name, lines);
     return !tooDeep_;
   };
-  ReadRecords(in, KindOf, define, true, create);
+  // The name's place in the set of used names is loaded while the record's
+  // body is read.
+  auto header = [this](const std::string& name) { usedNames_.Prefetch(name); };
+  ReadRecords(in, KindOf, define, true, header, create);
   if (!tooDeep_) return 0;
   // A refused file leaves nothing half-read behind.
   for (auto& list : primitives_) list.clear();
   return 2;
-}
-
-AssemblyContext tssModel::Context() const {
-  AssemblyContext context;
-  if (open_ == nullptr) return context;
-  context.id = open_->id;
-  context.name = open_->name;
-  context.unitsCode = open_->units;
-  context.innermost = open_->frame;
-  return context;
 }
 
 void tssModel::CreatePrimitive(int32_t kind, const std::string& name,
@@ -367,14 +374,18 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
       return;
     }
     tssAssembly assembly(unique);
-    if (open_ != nullptr) assembly.SetParent(open_->id, open_->name, open_->units);
+    const AssemblyContext* outer = open_ != nullptr ? open_->context.get() : nullptr;
+    if (outer != nullptr) assembly.SetParent(outer->id, outer->name, outer->unitsCode);
     assembly.Parse(lines);
     assembly.SetLevel(static_cast<int32_t>(depth_ + 1));
-    auto frame = std::make_shared<AssemblyFrame>(
-        AssemblyFrame{assembly.GetTranslations(), assembly.GetRotations(),
-                      open_ != nullptr ? open_->frame : std::shared_ptr<const AssemblyFrame>()});
-    open_ = std::make_shared<OpenAssembly>(OpenAssembly{
-        assembly.GetId(), assembly.GetName(), assembly.GetUnits(), std::move(frame), open_});
+    auto context = std::make_shared<AssemblyContext>();
+    context->id = assembly.GetId();
+    context->name = assembly.GetName();
+    context->unitsCode = assembly.GetUnits();
+    context->innermost = std::make_shared<AssemblyFrame>(AssemblyFrame{
+        assembly.GetTranslations(), assembly.GetRotations(),
+        outer != nullptr ? outer->innermost : std::shared_ptr<const AssemblyFrame>()});
+    open_ = std::make_shared<OpenAssembly>(OpenAssembly{std::move(context), open_});
     ++depth_;
     return;
   }
@@ -388,7 +399,7 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
   if (list == nullptr) return;
   tssPrimitive primitive(kind, nextPrimitiveId_++, unique);
   primitive.SetLine(CurrentReaderLine());
-  if (open_ != nullptr) primitive.SetAssembly(Context());
+  if (open_ != nullptr) primitive.SetAssembly(open_->context);
   if (primitive.ProcessLines(lines) == 0)
     list->push_back(std::move(primitive));
   else

@@ -130,7 +130,6 @@ class tssModel {
 
  private:
   struct OpenAssembly;
-  AssemblyContext Context() const;
   std::vector<tssPrimitive>* ListOf(int32_t kind);
 
   std::vector<std::vector<tssPrimitive>> primitives_;

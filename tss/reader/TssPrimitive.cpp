@@ -13,45 +13,177 @@
 
 namespace Brenn {
 
+namespace {
+
+// A record's three translation or rotation slots, held compactly. A record's
+// own steps are never nested, so their level is always 0.
+struct PackedSlots {
+  double value[3] = {0.0, 0.0, 0.0};
+  int8_t kind[3] = {0, 0, 0};
+  int8_t axis[3] = {0, 0, 0};
+
+  PlacementSlots Unpack() const {
+    PlacementSlots slots{};
+    for (std::size_t i = 0; i < 3; ++i) slots[i] = PlacementStep{kind[i], axis[i], value[i], 0};
+    return slots;
+  }
+  void Pack(const PlacementSlots& slots) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      value[i] = slots[i].value;
+      kind[i] = static_cast<int8_t>(slots[i].kind);
+      axis[i] = static_cast<int8_t>(slots[i].axis);
+    }
+  }
+};
+
+// The values that few records give; allocated with the first of them, so that
+// the common record carries one pointer for all of them.
+struct Extras {
+  // All parameters of a record that has more than fit in place.
+  std::vector<double> params;
+  std::string color;
+  std::vector<int32_t> nodeIds;
+  std::vector<double> betaBoundaries;
+  std::vector<double> gammaBoundaries;
+  std::vector<double> thetaBoundaries;
+  int32_t iconductor = 0;
+  int32_t initialId = 0;
+  InitialTemperature initialTemperature;
+};
+
+const Extras& NoExtras() {
+  static const Extras none;
+  return none;
+}
+
+// Owns a record's Extras; copying copies them.
+class ExtrasPtr {
+ public:
+  ExtrasPtr() = default;
+  ExtrasPtr(const ExtrasPtr& other)
+      : extras_(other.extras_ ? std::make_unique<Extras>(*other.extras_) : nullptr) {}
+  ExtrasPtr& operator=(const ExtrasPtr& other) {
+    if (this != &other)
+      extras_ = other.extras_ ? std::make_unique<Extras>(*other.extras_) : nullptr;
+    return *this;
+  }
+  ExtrasPtr(ExtrasPtr&&) noexcept = default;
+  ExtrasPtr& operator=(ExtrasPtr&&) noexcept = default;
+  ~ExtrasPtr() = default;
+
+  const Extras& Get() const { return extras_ ? *extras_ : NoExtras(); }
+  Extras& Make() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+  }
+  bool Present() const { return extras_ != nullptr; }
+
+ private:
+  std::unique_ptr<Extras> extras_;
+};
+
+// The material and optical names of a record. Records next to each other
+// mostly name the same ones, so equal names are held once and shared.
+struct SurfaceNames {
+  std::string material;
+  std::array<std::string, 2> optics;  // top, bottom
+  uint8_t opticsCount = 0;
+
+  bool operator==(const SurfaceNames& other) const {
+    return opticsCount == other.opticsCount && material == other.material && optics == other.optics;
+  }
+};
+
+const SurfaceNames& NoNames() {
+  static const SurfaceNames none;
+  return none;
+}
+
+// The names of the record whose lines are being applied, edited in a buffer
+// and shared once the lines are done (see tssPrimitive::ProcessLines).
+struct NamesEdit {
+  SurfaceNames names;
+  bool editing = false;
+  // The names last shared: the next record that names the same takes them.
+  std::shared_ptr<const SurfaceNames> last;
+};
+
+NamesEdit& CurrentNamesEdit() {
+  static thread_local NamesEdit edit;
+  return edit;
+}
+
+const AssemblyContext& NoAssembly() {
+  static const AssemblyContext none;
+  return none;
+}
+
+}  // namespace
+
+// A record's values. A geometry file holds many records, so what every record
+// has is kept small and what few records have lives in Extras.
 struct tssPrimitive::Impl {
-  int32_t line = 0;
+  // Every primitive kind has at most six parameters.
+  static constexpr std::size_t kParamsInPlace = 6;
   struct Data {
-    std::string color;
-    std::array<std::string, 2> optics;  // top, bottom
-    std::size_t opticsCount = 0;
-    std::vector<int32_t> opticsIds;
-    std::string material;
-    int32_t iconductor = 0;
-    int32_t initialId = 0;
+    double height = 0.0;
+    double thickness = 0.0;
+    // The parameters, while they fit here; see paramsMoved.
+    double params[kParamsInPlace] = {};
+    std::vector<CPoint> points;
+    PackedSlots rotations;
+    PackedSlots translations;
+    int32_t opticsIds[2] = {0, 0};
+    int32_t opticsIdCount = 0;
     int32_t nbeta = 1;
     int32_t ngamma = 1;
     int32_t ntheta = 1;
-    double height = 0.0;
-    double thickness = 0.0;
-    InitialTemperature initialTemperature;
     int32_t active = kActiveBoth;
     int32_t sides = kSidesSingle;
     int32_t units = kUnitsMeters;
-    PlacementSlots rotations{};
-    PlacementSlots translations{};
-    std::vector<double> params;
-    std::vector<CPoint> points;
-    std::vector<int32_t> nodeIds;
-    std::vector<double> betaBoundaries;
-    std::vector<double> gammaBoundaries;
-    std::vector<double> thetaBoundaries;
+    uint8_t paramCount = 0;
+    // The parameters are in Extras: there were more than fit in place.
+    bool paramsMoved = false;
   };
 
   Data data;
-  int32_t id = 0;
+  // Null while the record names no material and no optics.
+  std::shared_ptr<const SurfaceNames> names;
   std::string name;
-  int32_t type = 0;
   double unitsFactor = 1.0;
-  AssemblyContext assembly;
+  // Shared by every record of one assembly; null outside assemblies.
+  std::shared_ptr<const AssemblyContext> assembly;
+  ExtrasPtr extras;
+  int32_t line = 0;
+  int32_t id = 0;
+  int32_t type = 0;
   bool noBoundaries = true;
   bool unitsGiven = false;
 
-  static const std::vector<KeywordHandler<Impl>>& Table();
+  const AssemblyContext& Assembly() const { return assembly ? *assembly : NoAssembly(); }
+  const SurfaceNames& Names() const { return names ? *names : NoNames(); }
+  // The names to change while the lines are applied.
+  SurfaceNames& EditNames() {
+    NamesEdit& edit = CurrentNamesEdit();
+    if (!edit.editing) {
+      edit.names = Names();
+      edit.editing = true;
+    }
+    return edit.names;
+  }
+  // Takes the edited names, shared with the last record that had the same.
+  void FinishNames() {
+    NamesEdit& edit = CurrentNamesEdit();
+    if (!edit.editing) return;
+    edit.editing = false;
+    if (edit.names == Names()) return;
+    if (edit.last == nullptr || !(*edit.last == edit.names))
+      edit.last = std::make_shared<const SurfaceNames>(edit.names);
+    names = edit.last;
+  }
+  Extras& More() { return extras.Make(); }
+
+  static const std::vector<KeywordHandler<Impl, std::string_view>>& Table();
   static const Parser& LineParser();
 };
 
@@ -69,19 +201,25 @@ void ForEachValue(std::string_view text, Add add) {
   std::string_view value;
   if (!AfterEquals(text, value)) return;
   TokenCursor tokens(value);
-  for (std::string_view token = tokens.Next(kTssValueDelimiters); !token.empty();
-       token = tokens.Next(kTssValueDelimiters))
+  for (std::string_view token = tokens.Next(kTssValueDelimiterSet); !token.empty();
+       token = tokens.Next(kTssValueDelimiterSet))
     add(token);
 }
 
 // The record's lists live as long as the model: they grow once per keyword
-// rather than value by value.
+// rather than value by value, from values gathered in a buffer reused from
+// call to call.
+const std::vector<double>& GatherReals(std::string_view text) {
+  static thread_local std::vector<double> values;
+  values.clear();
+  ForEachValue(text, [](std::string_view t) { values.push_back(EvalReal(t)); });
+  return values;
+}
+
 void AppendReals(std::string_view text, std::vector<double>& out) {
-  std::size_t count = 0;
-  ForEachValue(text, [&count](std::string_view) { ++count; });
-  out.reserve(out.size() + count);
-  ForEachValue(
-      text, [&out](std::string_view t) { out.push_back(EvalRealToken(t, kTssValueDelimiters)); });
+  const std::vector<double>& values = GatherReals(text);
+  if (out.empty()) out.reserve(values.size());
+  out.insert(out.end(), values.begin(), values.end());
 }
 
 void ReadReal(std::string_view text, double& out) {
@@ -97,13 +235,15 @@ void ReadInt(std::string_view text, int32_t& out) {
 // The text without its double quotes, in a buffer reused from call to call.
 std::string_view WithoutQuotes(std::string_view text) {
   static thread_local std::string clean;
-  clean.clear();
-  for (char c : text)
-    if (c != '"') clean += c;
+  clean.resize(text.size());
+  std::size_t kept = 0;
+  for (const char c : text)
+    if (c != '"') clean[kept++] = c;
+  clean.resize(kept);
   return clean;
 }
 
-void OnActive(Impl& r, const std::string& text) {
+void OnActive(Impl& r, std::string_view text) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   if (StartsWith(v, "none")) r.data.active = kActiveNone;
@@ -112,7 +252,7 @@ void OnActive(Impl& r, const std::string& text) {
   if (StartsWith(v, "both")) r.data.active = kActiveBoth;
 }
 
-void OnSides(Impl& r, const std::string& text) {
+void OnSides(Impl& r, std::string_view text) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   if (StartsWith(v, "single")) r.data.sides = kSidesSingle;
@@ -120,69 +260,75 @@ void OnSides(Impl& r, const std::string& text) {
   if (StartsWith(v, "dou")) r.data.sides = kSidesDouble;
 }
 
-void OnIgnored(Impl&, const std::string&) {}
+void OnIgnored(Impl&, std::string_view) {}
 
-void OnInitialId(Impl& r, const std::string& text) { ReadInt(text, r.data.initialId); }
+void OnInitialId(Impl& r, std::string_view text) { ReadInt(text, r.More().initialId); }
 
-void OnNodeIds(Impl& r, const std::string& text) {
-  ForEachValue(text, [&r](std::string_view t) {
-    r.data.nodeIds.push_back(EvalIntToken(t, kTssValueDelimiters));
-  });
+void OnNodeIds(Impl& r, std::string_view text) {
+  ForEachValue(text, [&r](std::string_view t) { r.More().nodeIds.push_back(EvalInt(t)); });
 }
 
-void OnIconductor(Impl& r, const std::string& text) { ReadInt(text, r.data.iconductor); }
+void OnIconductor(Impl& r, std::string_view text) { ReadInt(text, r.More().iconductor); }
 
-void OnTranslation(Impl& r, const std::string& text) { ReadTranslation(text, r.data.translations); }
+void OnTranslation(Impl& r, std::string_view text) {
+  PlacementSlots slots = r.data.translations.Unpack();
+  ReadTranslation(text, slots);
+  r.data.translations.Pack(slots);
+}
 
-void OnRotation(Impl& r, const std::string& text) {
+void OnRotation(Impl& r, std::string_view text) {
   PlacementStep step;
   // The keyword is rot1, rot2 or rot3: its digit names the slot.
-  if (ReadRotationAxis(text, step))
-    r.data.rotations[static_cast<std::size_t>(text[3] - '1')] = step;
+  if (!ReadRotationAxis(text, step)) return;
+  PlacementSlots slots = r.data.rotations.Unpack();
+  slots[static_cast<std::size_t>(text[3] - '1')] = step;
+  r.data.rotations.Pack(slots);
 }
 
-void OnOptics(Impl& r, const std::string& text) {
+void OnOptics(Impl& r, std::string_view text) {
   std::string_view v;
   if (!AfterEquals(WithoutQuotes(text), v)) return;
-  std::size_t& count = r.data.opticsCount;
+  SurfaceNames& names = r.EditNames();
+  uint8_t& count = names.opticsCount;
   if (count >= 2) return;
   // The names between commas; empty ones are skipped.
   std::size_t pos = 0;
   while (pos <= v.size() && count < 2) {
     std::size_t next = v.find(',', pos);
     if (next == std::string_view::npos) next = v.size();
-    if (next > pos) r.data.optics[count++].assign(v.substr(pos, next - pos));
+    if (next > pos) names.optics[count++].assign(v.substr(pos, next - pos));
     pos = next + 1;
   }
   // One name serves both sides.
-  if (count == 1) r.data.optics[count++] = r.data.optics[0];
+  if (count == 1) names.optics[count++] = names.optics[0];
 }
 
-void OnMaterial(Impl& r, const std::string& text) {
+void OnMaterial(Impl& r, std::string_view text) {
   std::string_view v;
-  if (AfterEquals(WithoutQuotes(text), v)) r.data.material.assign(v);
+  if (AfterEquals(WithoutQuotes(text), v)) r.EditNames().material.assign(v);
 }
 
-void OnThickness(Impl& r, const std::string& text) { ReadReal(text, r.data.thickness); }
+void OnThickness(Impl& r, std::string_view text) { ReadReal(text, r.data.thickness); }
 
-void OnInitialTemp(Impl& r, const std::string& text) {
+void OnInitialTemp(Impl& r, std::string_view text) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
-  r.data.initialTemperature.value = EvalRealToken(v, kTssValueDelimiters);
+  InitialTemperature& temperature = r.More().initialTemperature;
+  temperature.value = EvalRealToken(v, kTssValueDelimiters);
   const std::size_t comma = text.find(',');
   if (comma == std::string::npos) return;
   const std::string_view unit = std::string_view(text).substr(comma + 1);
   static const char* const kUnits[] = {"celsius", "fahrenheit", "kelvin", "rankine"};
   for (int32_t code = 0; code < 4; ++code)
-    if (unit == kUnits[code]) r.data.initialTemperature.unitCode = code;
+    if (unit == kUnits[code]) temperature.unitCode = code;
 }
 
-void OnColor(Impl& r, const std::string& text) {
+void OnColor(Impl& r, std::string_view text) {
   std::string_view v;
-  if (AfterEquals(text, v)) r.data.color.assign(v);
+  if (AfterEquals(text, v)) r.More().color.assign(v);
 }
 
-void OnUnits(Impl& r, const std::string& text) {
+void OnUnits(Impl& r, std::string_view text) {
   r.unitsGiven = true;
   std::string_view v;
   if (!AfterEquals(text, v)) return;
@@ -200,7 +346,7 @@ void OnUnits(Impl& r, const std::string& text) {
   r.unitsFactor = TssUnitsCodeFactor(r.data.units);
 }
 
-void ReadCount(Impl& r, const std::string& text, const char* keyword, int32_t& count) {
+void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& count) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   const int32_t n = EvalIntToken(v, kTssValueDelimiters);
@@ -211,13 +357,13 @@ void ReadCount(Impl& r, const std::string& text, const char* keyword, int32_t& c
   ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" <= 0.");
 }
 
-void OnNbeta(Impl& r, const std::string& text) { ReadCount(r, text, "nbeta", r.data.nbeta); }
-void OnNgamma(Impl& r, const std::string& text) { ReadCount(r, text, "ngamma", r.data.ngamma); }
-void OnNtheta(Impl& r, const std::string& text) { ReadCount(r, text, "ntheta", r.data.ntheta); }
+void OnNbeta(Impl& r, std::string_view text) { ReadCount(r, text, "nbeta", r.data.nbeta); }
+void OnNgamma(Impl& r, std::string_view text) { ReadCount(r, text, "ngamma", r.data.ngamma); }
+void OnNtheta(Impl& r, std::string_view text) { ReadCount(r, text, "ntheta", r.data.ntheta); }
 
-void OnHeight(Impl& r, const std::string& text) { ReadReal(text, r.data.height); }
+void OnHeight(Impl& r, std::string_view text) { ReadReal(text, r.data.height); }
 
-void OnPoint(Impl& r, const std::string& text) {
+void OnPoint(Impl& r, std::string_view text) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   // Every value is evaluated (and reported when it does not evaluate), even
@@ -225,7 +371,7 @@ void OnPoint(Impl& r, const std::string& text) {
   double values[3] = {0.0, 0.0, 0.0};
   std::size_t count = 0;
   ForEachValue(text, [&values, &count](std::string_view t) {
-    const double value = EvalRealToken(t, kTssValueDelimiters);
+    const double value = EvalReal(t);
     if (count < 3) values[count] = value;
     ++count;
   });
@@ -237,22 +383,40 @@ void OnPoint(Impl& r, const std::string& text) {
   r.data.points.emplace_back(values[0], values[1], values[2]);
 }
 
-void OnParam(Impl& r, const std::string& text) { AppendReals(text, r.data.params); }
-
-void OnBetaBoundaries(Impl& r, const std::string& text) {
-  r.noBoundaries = false;
-  AppendReals(text, r.data.betaBoundaries);
+void OnParam(Impl& r, std::string_view text) {
+  Impl::Data& d = r.data;
+  if (d.paramsMoved) {
+    AppendReals(text, r.More().params);
+    return;
+  }
+  const std::vector<double>& values = GatherReals(text);
+  if (d.paramCount + values.size() <= Impl::kParamsInPlace) {
+    std::copy(values.begin(), values.end(), d.params + d.paramCount);
+    d.paramCount = static_cast<uint8_t>(d.paramCount + values.size());
+    return;
+  }
+  std::vector<double>& all = r.More().params;
+  all.reserve(d.paramCount + values.size());
+  all.assign(d.params, d.params + d.paramCount);
+  all.insert(all.end(), values.begin(), values.end());
+  d.paramCount = 0;
+  d.paramsMoved = true;
 }
 
-void OnGammaBoundaries(Impl& r, const std::string& text) {
+void OnBetaBoundaries(Impl& r, std::string_view text) {
   r.noBoundaries = false;
-  AppendReals(text, r.data.gammaBoundaries);
+  AppendReals(text, r.More().betaBoundaries);
 }
 
-void OnGammaAdd(Impl& r, const std::string& text) { AppendReals(text, r.data.gammaBoundaries); }
+void OnGammaBoundaries(Impl& r, std::string_view text) {
+  r.noBoundaries = false;
+  AppendReals(text, r.More().gammaBoundaries);
+}
 
-void OnThetaBoundaries(Impl& r, const std::string& text) {
-  AppendReals(text, r.data.thetaBoundaries);
+void OnGammaAdd(Impl& r, std::string_view text) { AppendReals(text, r.More().gammaBoundaries); }
+
+void OnThetaBoundaries(Impl& r, std::string_view text) {
+  AppendReals(text, r.More().thetaBoundaries);
 }
 
 void CountFromBoundaries(const std::vector<double>& boundaries, int32_t& count) {
@@ -261,9 +425,9 @@ void CountFromBoundaries(const std::vector<double>& boundaries, int32_t& count) 
 
 }  // namespace
 
-const std::vector<KeywordHandler<Impl>>& Impl::Table() {
-  static const std::vector<KeywordHandler<Impl>> table = [] {
-    std::vector<KeywordHandler<Impl>> t = {
+const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
+  static const std::vector<KeywordHandler<Impl, std::string_view>> table = [] {
+    std::vector<KeywordHandler<Impl, std::string_view>> t = {
         {"active", OnActive},     {"sides", OnSides},           {"submodel", OnIgnored},
         {"include", OnIgnored},   {"initial_id", OnInitialId},  {"node_ids", OnNodeIds},
         {"node_add", OnNodeIds},  {"iconductor", OnIconductor}, {"tx", OnTranslation},
@@ -274,7 +438,7 @@ const std::vector<KeywordHandler<Impl>>& Impl::Table() {
         {"ngamma", OnNgamma},     {"ntheta", OnNtheta},         {"height", OnHeight},
     };
     for (int i = 1; i <= 20; ++i) t.push_back({"p" + std::to_string(i), OnPoint});
-    const std::vector<KeywordHandler<Impl>> tail = {
+    const std::vector<KeywordHandler<Impl, std::string_view>> tail = {
         {"param", OnParam},
         {"beta_boundaries", OnBetaBoundaries},
         {"beta_add", OnBetaBoundaries},
@@ -313,7 +477,13 @@ tssPrimitive::tssPrimitive(tssPrimitive&& other) noexcept = default;
 tssPrimitive& tssPrimitive::operator=(tssPrimitive&& other) noexcept = default;
 tssPrimitive::~tssPrimitive() = default;
 
-void tssPrimitive::SetAssembly(AssemblyContext context) { pimpl_->assembly = std::move(context); }
+void tssPrimitive::SetAssembly(AssemblyContext context) {
+  pimpl_->assembly = std::make_shared<const AssemblyContext>(std::move(context));
+}
+
+void tssPrimitive::SetAssembly(std::shared_ptr<const AssemblyContext> context) {
+  pimpl_->assembly = std::move(context);
+}
 
 int32_t tssPrimitive::ProcessLines(const std::vector<std::string>& lines) {
   return ProcessLines(LineRange(lines));
@@ -323,12 +493,18 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
   Impl& r = *pimpl_;
   // Reused from record to record: a record's lines are cut without allocating.
   static thread_local KeywordScratch scratch;
+  // Nothing is left of an edit that an exception cut short.
+  CurrentNamesEdit().editing = false;
   DispatchLines(Impl::Table(), Impl::LineParser(), r, lines, scratch);
-  ScaleTranslations(r.data.translations, r.unitsGiven, r.unitsFactor, r.assembly.unitsCode);
+  r.FinishNames();
+  PlacementSlots translations = r.data.translations.Unpack();
+  ScaleTranslations(translations, r.unitsGiven, r.unitsFactor, r.Assembly().unitsCode);
+  r.data.translations.Pack(translations);
   if (!r.noBoundaries) {
-    CountFromBoundaries(r.data.betaBoundaries, r.data.nbeta);
-    CountFromBoundaries(r.data.gammaBoundaries, r.data.ngamma);
-    CountFromBoundaries(r.data.thetaBoundaries, r.data.ntheta);
+    const Extras& extras = r.extras.Get();
+    CountFromBoundaries(extras.betaBoundaries, r.data.nbeta);
+    CountFromBoundaries(extras.gammaBoundaries, r.data.ngamma);
+    CountFromBoundaries(extras.thetaBoundaries, r.data.ntheta);
   }
   return 0;
 }
@@ -340,10 +516,11 @@ const char* tssPrimitive::GetName() const { return pimpl_->name.c_str(); }
 int32_t tssPrimitive::GetLine() const { return pimpl_->line; }
 void tssPrimitive::SetLine(int32_t line) { pimpl_->line = line; }
 void tssPrimitive::SetName(const std::string& name) { pimpl_->name = name; }
-const std::string& tssPrimitive::GetMaterial() const { return pimpl_->data.material; }
+const std::string& tssPrimitive::GetMaterial() const { return pimpl_->Names().material; }
 
 std::string tssPrimitive::GetOpticsName(std::size_t index) const {
-  return index < pimpl_->data.opticsCount ? pimpl_->data.optics[index] : std::string();
+  const SurfaceNames& names = pimpl_->Names();
+  return index < names.opticsCount ? names.optics[index] : std::string();
 }
 
 int32_t tssPrimitive::GetActive() const { return pimpl_->data.active; }
@@ -360,14 +537,18 @@ int32_t tssPrimitive::GetUnits() const { return pimpl_->data.units; }
 void tssPrimitive::SetUnits(int32_t code) { pimpl_->data.units = code; }
 double tssPrimitive::GetUnitsFactor() const { return pimpl_->unitsFactor; }
 void tssPrimitive::SetUnitsFactor(double factor) { pimpl_->unitsFactor = factor; }
-std::vector<double> tssPrimitive::GetParams() const { return pimpl_->data.params; }
+std::vector<double> tssPrimitive::GetParams() const {
+  const Impl::Data& d = pimpl_->data;
+  if (d.paramsMoved) return pimpl_->extras.Get().params;
+  return std::vector<double>(d.params, d.params + d.paramCount);
+}
 std::vector<CPoint> tssPrimitive::GetPoints() const { return pimpl_->data.points; }
 std::vector<PlacementStep> tssPrimitive::GetTranslations() const {
-  const PlacementSlots& steps = pimpl_->data.translations;
+  const PlacementSlots steps = pimpl_->data.translations.Unpack();
   return std::vector<PlacementStep>(steps.begin(), steps.end());
 }
 std::vector<PlacementStep> tssPrimitive::GetRotations() const {
-  const PlacementSlots& steps = pimpl_->data.rotations;
+  const PlacementSlots steps = pimpl_->data.rotations.Unpack();
   return std::vector<PlacementStep>(steps.begin(), steps.end());
 }
 
@@ -389,16 +570,16 @@ std::vector<PlacementStep> ChainSteps(const std::shared_ptr<const AssemblyFrame>
 }  // namespace
 
 std::vector<PlacementStep> tssPrimitive::GetAssemblyTranslations() const {
-  return ChainSteps(pimpl_->assembly.innermost, &AssemblyFrame::translations);
+  return ChainSteps(pimpl_->Assembly().innermost, &AssemblyFrame::translations);
 }
 
 std::vector<PlacementStep> tssPrimitive::GetAssemblyRotations() const {
-  return ChainSteps(pimpl_->assembly.innermost, &AssemblyFrame::rotations);
+  return ChainSteps(pimpl_->Assembly().innermost, &AssemblyFrame::rotations);
 }
 
-int32_t tssPrimitive::GetAssemblyId() const { return pimpl_->assembly.id; }
-const std::string& tssPrimitive::GetAssemblyName() const { return pimpl_->assembly.name; }
-const std::string& tssPrimitive::GetColor() const { return pimpl_->data.color; }
+int32_t tssPrimitive::GetAssemblyId() const { return pimpl_->Assembly().id; }
+const std::string& tssPrimitive::GetAssemblyName() const { return pimpl_->Assembly().name; }
+const std::string& tssPrimitive::GetColor() const { return pimpl_->extras.Get().color; }
 
 int32_t tssPrimitive::GetColorCode() const {
   static const struct {
@@ -407,32 +588,38 @@ int32_t tssPrimitive::GetColorCode() const {
   } kColors[] = {{"blue", 1},    {"grey", 2}, {"turquoise", 4}, {"green", 7}, {"yellow", 8},
                  {"orange", 10}, {"red", 11}, {"violet", 12},   {"pink", 14}};
   for (const auto& c : kColors)
-    if (pimpl_->data.color == c.name) return c.code;
+    if (GetColor() == c.name) return c.code;
   return 15;
 }
 
-int32_t tssPrimitive::GetIconductor() const { return pimpl_->data.iconductor; }
-int32_t tssPrimitive::GetInitialId() const { return pimpl_->data.initialId; }
+int32_t tssPrimitive::GetIconductor() const { return pimpl_->extras.Get().iconductor; }
+int32_t tssPrimitive::GetInitialId() const { return pimpl_->extras.Get().initialId; }
 const InitialTemperature& tssPrimitive::GetInitialTemperature() const {
-  return pimpl_->data.initialTemperature;
+  return pimpl_->extras.Get().initialTemperature;
 }
-const std::vector<int32_t>& tssPrimitive::GetNodeIds() const { return pimpl_->data.nodeIds; }
+const std::vector<int32_t>& tssPrimitive::GetNodeIds() const {
+  return pimpl_->extras.Get().nodeIds;
+}
 const std::vector<double>& tssPrimitive::GetBetaBoundaries() const {
-  return pimpl_->data.betaBoundaries;
+  return pimpl_->extras.Get().betaBoundaries;
 }
 const std::vector<double>& tssPrimitive::GetGammaBoundaries() const {
-  return pimpl_->data.gammaBoundaries;
+  return pimpl_->extras.Get().gammaBoundaries;
 }
 const std::vector<double>& tssPrimitive::GetThetaBoundaries() const {
-  return pimpl_->data.thetaBoundaries;
+  return pimpl_->extras.Get().thetaBoundaries;
 }
 bool tssPrimitive::HasNoBoundaries() const { return pimpl_->noBoundaries; }
-void tssPrimitive::AddOpticsId(int32_t id) { pimpl_->data.opticsIds.push_back(id); }
+void tssPrimitive::AddOpticsId(int32_t id) {
+  Impl::Data& d = pimpl_->data;
+  if (d.opticsIdCount < 2) d.opticsIds[d.opticsIdCount] = id;
+  ++d.opticsIdCount;
+}
 
 int32_t tssPrimitive::GetOpticsId(std::size_t index) const {
-  const std::vector<int32_t>& ids = pimpl_->data.opticsIds;
-  CheckInvariant(ids.size() == 2 && index < 2);
-  return ids[index];
+  const Impl::Data& d = pimpl_->data;
+  CheckInvariant(d.opticsIdCount == 2 && index < 2);
+  return d.opticsIds[index];
 }
 
 }  // namespace Brenn

@@ -70,8 +70,10 @@ class tssPrimitive {
   tssPrimitive& operator=(tssPrimitive&& other) noexcept;
   virtual ~tssPrimitive();
 
-  // Only for a record inside an assembly.
+  // Only for a record inside an assembly. The shared form lets every record of
+  // one assembly hold the same context.
   void SetAssembly(AssemblyContext context);
+  void SetAssembly(std::shared_ptr<const AssemblyContext> context);
   // Applies the keyword lines (comments cut, blanks removed), scales the
   // translations by the units in force and derives the mesh counts from the
   // boundary lists. Returns 0.

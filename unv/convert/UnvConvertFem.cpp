@@ -849,6 +849,8 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
     int type = 0, hostFore = 0, hostAft = 0;
     PropertyBag bag;
   } made;
+  // The collector the elements of `made` go to, once the first of them is added.
+  ElementCollector* target = nullptr;
   std::vector<int> nodes;
 
   for (const FemElementRef element : unv.elements) {
@@ -889,6 +891,7 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
           MakeElementProperties(unv, model, work, element, static_cast<int>(cls.kind), cls.type,
                                 cls.axiType, made.type, made.hostFore, made.hostAft, made.bag);
       made.physicals = model.physicals.size();
+      target = nullptr;
     }
     if (!made.add) continue;
 
@@ -907,8 +910,9 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
       data = nodes.data();
       count = nodes.size();
     }
-    store.AddElement(made.type, std::string(), label, made.bag, data, static_cast<int>(count),
-                     made.hostFore, made.hostAft);
+    if (target == nullptr)
+      target = &store.CollectorFor(made.type, std::string(), made.bag, made.hostFore, made.hostAft);
+    target->AddElement(label, data, static_cast<int>(count));
   }
 
   if (axisymmetricImport_ && nonAxisymmetricSeen)

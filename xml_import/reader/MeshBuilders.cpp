@@ -2,6 +2,7 @@
 // and the values that belong to single elements.
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "foundation/core/FormatString.h"
 #include "foundation/units/UnitSelector.h"
@@ -141,6 +142,12 @@ void XMLConverter::OnElementSetStart(const CXMLData& data) {
 // at the end. A set left open by a truncated document never reaches the store.
 void XMLConverter::OnElementSetEnd() {
   if (!collector_) return;
+  if (!setNodeIds_.empty()) {
+    const auto [low, high] = std::minmax_element(setNodeIds_.begin(), setNodeIds_.end());
+    nodeRefMin_ = nodeRefs_ == 0 ? *low : std::min(nodeRefMin_, *low);
+    nodeRefMax_ = nodeRefs_ == 0 ? *high : std::max(nodeRefMax_, *high);
+    nodeRefs_ += setNodeIds_.size();
+  }
   ElementStore& store = model_->elements;
   const std::size_t count = setElementIds_.size();
   const std::size_t width = count == 0 ? 0 : setNodeIds_.size() / count;
@@ -401,7 +408,29 @@ void XMLConverter::CreateElement(const std::string& text) {
   for (int position : layout->order) setNodeIds_.push_back(values[position]);
 }
 
+void XMLConverter::ReserveNodes() {
+  nodesSeen_ = true;
+  if (nodeRefs_ == 0) return;
+  const long long range = static_cast<long long>(nodeRefMax_) - nodeRefMin_ + 1;
+  if (range > static_cast<long long>(nodeRefs_)) return;
+  // Only a hint: a table that cannot be had in one piece grows as the nodes come.
+  try {
+    model_->nodes.reserve(model_->nodes.size() + static_cast<std::size_t>(range));
+    nodesReserved_ = model_->nodes.size() + static_cast<std::size_t>(range);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void XMLConverter::TrimNodes() {
+  if (model_->nodes.size() >= nodesReserved_ / 2) return;
+  NodeTable trimmed;
+  trimmed.reserve(model_->nodes.size());
+  for (const NodeRecord& node : model_->nodes) trimmed.insert(node);
+  model_->nodes = std::move(trimmed);
+}
+
 void XMLConverter::OnNode(const std::string& text) {
+  if (!nodesSeen_) ReserveNodes();
   NumberScanner scanner(text);
   int id = 0;
   double x = 0, y = 0, z = 0;

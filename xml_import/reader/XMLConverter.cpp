@@ -168,9 +168,12 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   currentObject_.clear();
   setMaterials_.clear();
   unhandled_.clear();
+  nodeRefs_ = nodesReserved_ = 0;
+  nodesSeen_ = false;
   for (const CoordSysRecord& record : model.coordSystems) IndexCoordSystem(record);
 
   int status = Read(in);
+  TrimNodes();
   ReportUnhandled();
   if (status != 0) BRENN_XML_LOG("Error: %s\n", ErrorMessage().c_str());
   // A set left open by a truncated document does not reach the model.
@@ -185,20 +188,21 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
 
 namespace {
 
-// The ids of the model's nodes, looked up without a record per look-up: a table
-// of flags over the range of ids when the ids are about as many as the range is
-// wide (as mesh numbering mostly is), the sorted ids otherwise.
+// The ids of the model's nodes, looked up without a record per look-up and
+// without a copy of the ids: a table of flags over the range of ids when the ids
+// are about as many as the range is wide (as mesh numbering mostly is), a binary
+// search of the node table (kept in id order) otherwise.
 class NodeIdIndex {
  public:
-  explicit NodeIdIndex(const NodeTable& nodes) {
-    ids_.reserve(nodes.size());
-    for (const NodeRecord& node : nodes) ids_.push_back(node.GetId());
-    if (ids_.empty()) return;
-    const long long width = static_cast<long long>(ids_.back()) - ids_.front() + 1;
-    if (width > 4 * static_cast<long long>(ids_.size()) + 4096) return;
-    first_ = ids_.front();
+  explicit NodeIdIndex(const NodeTable& nodes) : nodes_(nodes) {
+    if (nodes.empty()) return;
+    const long long width =
+        static_cast<long long>(nodes.rbegin()->GetId()) - nodes.begin()->GetId() + 1;
+    if (width > 4 * static_cast<long long>(nodes.size()) + 4096) return;
+    first_ = nodes.begin()->GetId();
     present_.assign(static_cast<std::size_t>(width), false);
-    for (const int id : ids_) present_[static_cast<std::size_t>(id - first_)] = true;
+    for (const NodeRecord& node : nodes)
+      present_[static_cast<std::size_t>(node.GetId() - first_)] = true;
   }
 
   bool Contains(int id) const {
@@ -207,11 +211,11 @@ class NodeIdIndex {
       return offset >= 0 && offset < static_cast<long long>(present_.size()) &&
              present_[static_cast<std::size_t>(offset)];
     }
-    return std::binary_search(ids_.begin(), ids_.end(), id);
+    return nodes_.count(id) != 0;
   }
 
  private:
-  std::vector<int> ids_;
+  const NodeTable& nodes_;
   int first_ = 0;
   std::vector<bool> present_;
 };
@@ -233,7 +237,7 @@ bool XMLConverter::CheckReferences() const {
   int missingNodes = 0;
   const NodeIdIndex defined(model_->nodes);
   for (const ElementCollector& collector : model_->elements.Collectors())
-    for (const ElementEntry& element : collector.Elements())
+    for (const ElementView element : collector.Elements())
       for (const int node : element.nodeIds) {
         if (defined.Contains(node)) continue;
         if (++missingNodes <= kListed)

@@ -201,6 +201,12 @@ class XMLConverter : public Brenn::CXMLFile {
   // Closes the open element set without handing anything to the model.
   void DropOpenSet();
   void OnNode(const std::string& text);
+  // Before the first node: reserves the node table for the range of node ids the
+  // elements name, when that range is no wider than their references (numbering
+  // about dense). After the document: gives back a reservation that the nodes
+  // did not fill to half.
+  void ReserveNodes();
+  void TrimNodes();
   void OnThicknessTable(const Brenn::CXMLData& data);
   void OnSelection(const Brenn::CXMLData& data);
   void OnPrimitive(const Brenn::CXMLData& data);
@@ -296,6 +302,16 @@ class XMLConverter : public Brenn::CXMLFile {
   // The elements of the open set: ids, and their node lists one after another.
   std::vector<int> setElementIds_;
   std::vector<int> setNodeIds_;
+  // The node ids the document's elements name so far: the smallest, the largest
+  // and how many references; the node table is reserved from them when the first
+  // node is read (ReserveNodes).
+  int nodeRefMin_ = 0;
+  int nodeRefMax_ = 0;
+  std::size_t nodeRefs_ = 0;
+  // The node count the table was reserved for (0 when nothing was reserved), and
+  // whether the document's first node has been read.
+  std::size_t nodesReserved_ = 0;
+  bool nodesSeen_ = false;
   // The element being added to a collector of the reader's own.
   ElementEntry elementScratch_{0, {}};
   // The object element whose end is being handled, as its messages name it.

@@ -116,7 +116,7 @@ TEST(EsaradActions, ParametersOfWrongTypeOrWithoutValueStoreZeros) {
             0);
   ASSERT_EQ(r.model.Size(), 2u);
   EXPECT_EQ(r.model.Primitives()[1].GetName(), "s2_1");
-  const std::vector<EsaParameter>& parameters = r.model.Primitives()[0].GetParameters();
+  const EsaParameterList& parameters = r.model.Primitives()[0].GetParameters();
   ASSERT_EQ(parameters.size(), 3u);
   EXPECT_EQ(parameters[1].values, (std::array<double, 3>{0, 0, 0}));
   EXPECT_EQ(parameters[2].values[0], 90.0);
@@ -157,6 +157,34 @@ TEST(EsaradActions, TransformsTurnOwnPrimitivesOrCopiesForANewName) {
   EXPECT_EQ(Steps(a), (std::vector<std::vector<double>>{{0, 3, 45}, {1, 1, 1}}));
   EXPECT_EQ(r.messages.log, "Unknown parameter in translation\n");
   EXPECT_EQ(r.messages.out, "");
+}
+
+TEST(EsaradActions, CopiesOfCopiesTurnApartAtEveryLevel) {
+  Reader r;
+  ASSERT_EQ(r.Read(Model("SHELL a = " + esarad_test::Box() +
+                         ";\nSHELL u = a;\nSHELL v = u;\n"
+                         "u = TRANSLATE(object_name = u, x_dist = 2);\n"
+                         "a = ROTATE(object_name = a, z_ang = 90);\nm = a + u + v;")),
+            0);
+  const auto names = [&] {
+    std::vector<std::string> n;
+    for (const CEsaradPrimitive& p : r.model.Primitives()) n.push_back(p.GetName());
+    return n;
+  };
+  ASSERT_EQ(names(), (std::vector<std::string>{"a", "u_1", "v_1"}));
+  EXPECT_EQ(Steps(r.model.Primitives()[0]), (std::vector<std::vector<double>>{{0, 3, 90}}));
+  EXPECT_EQ(Steps(r.model.Primitives()[1]), (std::vector<std::vector<double>>{{1, 1, 2}}));
+  EXPECT_TRUE(r.model.Primitives()[2].GetSteps().empty());
+  EXPECT_EQ(r.model.GetAssemblies()[0].memberNames, names());
+
+  // The list seen before a change shows the change afterwards; the others keep theirs.
+  r.model.TranslatePrimitive(2, 0, 0, 5);
+  r.model.CopyPrimitive(0, "w", 0);
+  ASSERT_EQ(names(), (std::vector<std::string>{"a", "u_1", "v_1", "w_1"}));
+  EXPECT_EQ(Steps(r.model.Primitives()[2]), (std::vector<std::vector<double>>{{1, 3, 5}}));
+  EXPECT_EQ(Steps(r.model.Primitives()[3]), Steps(r.model.Primitives()[0]));
+  EXPECT_EQ(Steps(r.model.Primitives()[1]), (std::vector<std::vector<double>>{{1, 1, 2}}));
+  EXPECT_EQ(r.model.Primitives()[3].GetId(), 4);
 }
 
 TEST(EsaradActions, DefineOpticalChangesOnlyTheNamedSlots) {

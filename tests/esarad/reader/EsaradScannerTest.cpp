@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +89,37 @@ TEST(EsaradScanner, TokensByLongestMatchAndPatternOrder) {
   EXPECT_EQ(Scan(std::string("a\0b", 3)), "N(a) '0' N(b) $");
   // Bytes above 127 keep their unsigned code.
   EXPECT_EQ(Scan("\xE9"), "'233' $");
+}
+
+TEST(EsaradScanner, NumbersReadAsTheCorrectlyRoundedDouble) {
+  // Short decimals take a quicker path than long ones and exponents; every one
+  // must give the double nearest to its text, bit for bit.
+  const char* const texts[] = {"0.1",
+                               "0.3",
+                               "2.675",
+                               "123456789012345",
+                               "1.",
+                               ".5",
+                               "3.14159265358979",
+                               "999999999999999",
+                               "9007199254740993",
+                               "0.000000000000001",
+                               "1234567890123456.7",
+                               "00000000000000000000001",
+                               "1.5e-3",
+                               "7E22",
+                               "0.1e1"};
+  for (const char* text : texts) {
+    std::istringstream in(text);
+    esarad_test::RecordingMessages messages;
+    CEsaradScanner scanner(in, messages);
+    const EsaToken token = scanner.esalex();
+    ASSERT_EQ(token.kind, EsaTokenKind::Number) << text;
+    EXPECT_EQ(token.number, std::strtod(text, nullptr)) << text;
+    EXPECT_EQ(scanner.Text(), text);
+  }
+  // A number split by the end of a read chunk comes back whole.
+  EXPECT_EQ(Scan(std::string(8190, ' ') + "123.4567 x"), "#(123.457) N(x) $");
 }
 
 TEST(EsaradScanner, CountsLinesAlsoInsideComments) {

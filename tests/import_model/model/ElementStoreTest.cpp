@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "import_model/LogCapture.h"
 #include "import_model/model/ElementStore.h"
 #include "import_model/model/HostModel.h"
@@ -89,7 +92,7 @@ TEST(ElementStoreTest, ManyCollectorsAreFoundByKey) {
   std::vector<std::vector<int>> ids;
   for (const ElementCollector& collector : store.Collectors()) {
     ids.emplace_back();
-    for (const ElementEntry& entry : collector.Elements()) ids.back().push_back(entry.id);
+    for (const ElementView entry : collector.Elements()) ids.back().push_back(entry.id);
   }
   EXPECT_EQ(ids[4], (std::vector<int>{5}));
   EXPECT_EQ(ids[299], (std::vector<int>{300, 9999}));
@@ -105,6 +108,52 @@ TEST(ElementStoreTest, ManyCollectorsAreFoundByKey) {
   store.Clear();
   store.AddElement(kHexa8, 1, MaterialBag(1), {1}, 0, 0);
   EXPECT_EQ(store.Collectors().size(), 1u);
+}
+
+// Elements out of id order, repeated ids (in order and among those waiting to be
+// sorted in) and node lists of different lengths: read back in id order, the
+// first element of each id kept with its own nodes.
+TEST(ElementStoreTest, CollectorKeepsFirstOfEachIdInIdOrder) {
+  ElementCollector collector(kTri3, PropertyBag(), "", 0, 0);
+  const struct {
+    int id;
+    std::vector<int> nodes;
+  } adds[] = {{5, {50, 51, 52}},     {9, {90, 91, 92}}, {5, {0}}, {2, {20, 21}},
+              {7, {70, 71, 72, 73}}, {2, {0, 0}},       {7, {0}}, {1, {10, 11, 12}},
+              {12, {120}},           {9, {0}}};
+  for (const auto& add : adds)
+    collector.AddElement(add.id, add.nodes.data(), static_cast<int>(add.nodes.size()));
+  const std::vector<std::pair<int, std::vector<int>>> expected = {
+      {1, {10, 11, 12}},     {2, {20, 21}},     {5, {50, 51, 52}},
+      {7, {70, 71, 72, 73}}, {9, {90, 91, 92}}, {12, {120}}};
+  std::vector<std::pair<int, std::vector<int>>> read;
+  for (const ElementView element : collector.Elements())
+    read.emplace_back(element.id, element.nodeIds.ToVector());
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(collector.Elements().size(), expected.size());
+  EXPECT_EQ(collector.Elements().back().id, 12);
+
+  // Added after the sort, out of order again; a copy reads the same.
+  collector.AddElement(ElementEntry(3, {30, 31, 32}));
+  collector.AddElement(ElementEntry(1, {0, 0, 0}));
+  const ElementCollector copy = collector;
+  std::vector<int> ids;
+  for (const ElementView element : copy.Elements()) ids.push_back(element.id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 5, 7, 9, 12}));
+  EXPECT_EQ(std::next(copy.Elements().begin())->nodeIds, (std::vector<int>{20, 21}));
+  EXPECT_EQ(copy.Elements().front().nodeIds, (std::vector<int>{10, 11, 12}));
+
+  // Merged into a store: out-of-order ids are found, the store's first element stays.
+  ElementStore store;
+  store.AddElement(kTri3, 3, PropertyBag(), {1, 1, 1}, 0, 0);
+  store.AddCollector(copy);
+  ASSERT_EQ(store.Collectors().size(), 1u);
+  EXPECT_EQ(store.NumElements(), 7);
+  EXPECT_EQ(std::next(store.Collectors().front().Elements().begin(), 2)->nodeIds,
+            (std::vector<int>{1, 1, 1}));
+  EXPECT_TRUE(store.ContainsElement(7));
+  EXPECT_FALSE(store.ContainsElement(4));
+  EXPECT_EQ(store.MaxElementId(), 12);
 }
 
 TEST(ElementStoreTest, AxisymmetricNeedsAnElement) {

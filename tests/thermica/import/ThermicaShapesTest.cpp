@@ -137,9 +137,10 @@ TEST_F(ThermicaShapesTest, InvalidShapesAreRejected) {
   for (const auto& c : cases) {
     const std::string log = Convert(c.first);
     const std::string first = log.substr(0, log.find('\n') + 1);
-    EXPECT_EQ(first, "Error: Primitive " +
-                         Brenn::CThermicaModel::Instance().GetObjects().at("1-").GetName() +
-                         " does not have a valid geometry\n")
+    EXPECT_EQ(first,
+              "Error: Primitive " +
+                  std::string(Brenn::CThermicaModel::Instance().GetObjects().at("1-").GetName()) +
+                  " does not have a valid geometry\n")
         << c.first;
     EXPECT_EQ(log.substr(first.size()), c.second) << c.first;
     EXPECT_TRUE(model_.primitives.empty()) << c.first;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,7 +19,7 @@ namespace {
 using Table = CThermicaObject::Table;
 
 // Steps as "kind axis value" texts, in stored order.
-std::vector<std::string> Steps(const std::vector<ThermicaStep>& steps) {
+std::vector<std::string> Steps(const ThermicaSteps& steps) {
   std::vector<std::string> result;
   for (const ThermicaStep& step : steps) {
     char text[64];
@@ -94,6 +95,52 @@ TEST_F(ThermicaModelTest, ParameterTablesKeepTheLastValueWritten) {
                                                   {"THICK", "0.002"},
                                                   {"MATERIAL", "alu"}}));
   EXPECT_EQ(Count("syntax error"), 0);
+}
+
+// Numbers are held as "%g" writes them, whether the text as written already
+// has that form or not.
+TEST_F(ThermicaModelTest, NumbersAreHeldInTheGeneralFormat) {
+  const char* const written[] = {"0",      "-0",      "00.5",    "0.5",         "0.50",
+                                 ".5",     "-.25",    "1.",      "1.10",        "12.25",
+                                 "-3.75",  "100000",  "123456",  "1234567",     "1000000",
+                                 "0.0001", "0.00001", "0.00012", "0.000123456", "0.1234567",
+                                 "1e3",    "1E-5",    "007",     "999999.5",    "-0.0"};
+  for (const char* number : written) {
+    ReadBody(std::string("<1> A\n$TSHAPE DISC DIAM=") + number + " P1=(" + number + ",1," + number +
+             ")\n");
+    ASSERT_EQ(Count("syntax error"), 0) << number;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%g", std::strtod(number, nullptr));
+    const Table shape = Object("1-").GetShapeParameters();
+    EXPECT_EQ(shape.at("DIAM"), expected) << number;
+    EXPECT_EQ(shape.at("P1"), std::string(expected) + " 1 " + expected) << number;
+  }
+}
+
+// The model's objects keep their tables, steps, id path and name in memory
+// the model gives back when it is emptied: a copy holds its own.
+TEST_F(ThermicaModelTest, CopiesOfObjectsOutliveTheModel) {
+  ReadBody(
+      "<1,2> Panel\n$AXIS TRAX = 2 ROTZ = 90\n"
+      "$TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1.5,0,0) TMESH NODE=(2,3)\n"
+      "$THERMAL ALPHA=(0.2,0.4) THICK=0.002\n");
+  CThermicaObject copy = Object("1-2-");
+  CThermicaObject assigned;
+  assigned = copy;
+  CThermicaModel::Instance().Clear();
+  for (const CThermicaObject* object : {&copy, &assigned}) {
+    EXPECT_EQ(object->GetName(), "Panel-1-2-RECT-r");
+    EXPECT_EQ(object->GetIdPath(), std::vector<int>({1, 2}));
+    EXPECT_EQ(object->GetShapeParameters(), (Table{{"P1", "0 0 0"}, {"P2", "1.5 0 0"}}));
+    EXPECT_EQ(object->GetMeshParameters(), (Table{{"NODE", "2 3"}}));
+    EXPECT_EQ(object->GetThermalParameters(), (Table{{"ALPHA", "0.2 0.4"}, {"THICK", "0.002"}}));
+    EXPECT_EQ(Steps(object->GetRotations()), std::vector<std::string>{"0 3 90"});
+    EXPECT_EQ(Steps(object->GetTranslations()), std::vector<std::string>{"1 1 2"});
+  }
+  // Moved, the data goes along.
+  const CThermicaObject moved = std::move(copy);
+  EXPECT_EQ(moved.GetName(), "Panel-1-2-RECT-r");
+  EXPECT_EQ(moved.GetShapeParameters().at("P2"), "1.5 0 0");
 }
 
 TEST_F(ThermicaModelTest, NamedPointsInShapeParameters) {
@@ -186,7 +233,7 @@ TEST_F(ThermicaModelTest, ShiftTurnsPointPairsIntoSteps) {
 }
 
 TEST_F(ThermicaModelTest, HelperFunctions) {
-  EXPECT_EQ(IdPathText({1, 2, -1}), "1-2--1-");
+  EXPECT_EQ(IdPathText(std::vector<int>{1, 2, -1}), "1-2--1-");
   EXPECT_EQ(ParseIdList("  3 2.9 -2.9 x 1e30 "), (std::vector<int>{3, 2, -2, 0, 2147483647}));
   EXPECT_EQ(ThermicaColourCode("black"), 7);
   EXPECT_EQ(ThermicaColourCode("white"), 15);

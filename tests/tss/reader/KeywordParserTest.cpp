@@ -70,10 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"ty=2", "tx=1"}}));
 
 TEST(TssKeywordIndexTest, FirstOccurrencesAgreeWithPlainSearch) {
-  const Strings keywords = {"p1", "p10", "p2", "param", "", "ir_eps", "vir_eps", "aa", "aaa"};
+  const Strings keywords = {"p1",      "p10", "p2",  "param", "", "ir_eps",
+                            "vir_eps", "aa",  "aaa", "p",     "x"};
   const Brenn::KeywordIndex index(keywords);
   std::vector<std::size_t> first;
-  for (const std::string text : {"", "p10=1 p1=2", "vir_eps=ir_eps", "aaaa", "xp2p20param"}) {
+  for (const std::string text :
+       {"", "p10=1 p1=2", "vir_eps=ir_eps", "aaaa", "xp2p20param", "x", "zzp", "a", "qp1x"}) {
     index.FirstOccurrences(text, first);
     for (std::size_t i = 0; i < keywords.size(); ++i)
       EXPECT_EQ(first[i], text.find(keywords[i])) << text << " / " << keywords[i];
@@ -160,7 +162,12 @@ TEST(TssEvalTokenTest, PlainNumbersReadAsTheEvaluatorReadsThem) {
   evaluator.ClearVariables();
   ReaderLog out;
   for (const char* token : {"0", "7", "007", "-0", "-2.5", "+3", "5.", ".25", "-.5", "1.2.3",
-                            "123456789012345678901234567890", "0.1", "1e3", "2*3", "pi"}) {
+                            "123456789012345678901234567890", "0.1", "1e3", "2*3", "pi",
+                            // Around the limits of exact division: 15 and 16 digits,
+                            // 22 and 23 decimals, values that round.
+                            "999999999999999", "9007199254740993", "-3.14159265358979",
+                            "0.000000000000000000001", "1.0000000000000000000001",
+                            "0.30000000000000004", "1.7976931348623157", "0.1000000000000001"}) {
     double expected = 0.0;
     int assigned = 0;
     ASSERT_EQ(evaluator.Evaluate(token, expected, assigned), 0) << token;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "TssCapture.h"
 #include "foundation/core/Exception.h"
 #include "foundation/expr/ExprEvaluator.h"
@@ -180,6 +182,46 @@ TEST(TssPrimitiveTest, CopiesAreDeep) {
   a = a;
   b = a;
   EXPECT_STREQ(b.GetName(), "p");
+
+  // Values held apart from the record (a long parameter list, a colour) are
+  // copied too, and outlive the original.
+  auto source = std::make_unique<tssPrimitive>(Process({"param=1,2,3,4,5,6,7", "color=red"}));
+  const tssPrimitive copy = *source;
+  source.reset();
+  EXPECT_EQ(copy.GetParams().size(), 7u);
+  EXPECT_EQ(copy.GetColor(), "red");
+}
+
+TEST(TssPrimitiveTest, ParameterListsOfAnyLength) {
+  EXPECT_EQ(Process({"param=1,2,3", "param=4,5,6"}).GetParams(),
+            (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Process({"param=1,2,3,4", "param=5,6,7", "param=8"}).GetParams(),
+            (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(Process({"param=1,2,3,4,5,6,7"}).GetParams().size(), 7u);
+  EXPECT_TRUE(Process({"param="}).GetParams().empty());
+}
+
+TEST(TssPrimitiveTest, EachRecordKeepsItsOwnSurfaceNames) {
+  const tssPrimitive first = Process({"material=a", "optics=x,y"});
+  const tssPrimitive second = Process({"material=b"});
+  const tssPrimitive third = Process({"material=a", "optics=x,y"});
+  const tssPrimitive none = Process({"tx=1"});
+  EXPECT_EQ(first.GetMaterial(), "a");
+  EXPECT_EQ(first.GetOpticsName(1), "y");
+  EXPECT_EQ(second.GetMaterial(), "b");
+  EXPECT_EQ(second.GetOpticsName(0), "");
+  EXPECT_EQ(third.GetMaterial(), "a");
+  EXPECT_EQ(third.GetOpticsName(0), "x");
+  EXPECT_EQ(none.GetMaterial(), "");
+
+  // Lines applied later add to what the record has.
+  tssPrimitive p(1, 1, "p");
+  p.ProcessLines(Strings{"optics=t"});
+  p.ProcessLines(Strings{"optics=u", "material=m"});
+  p.ProcessLines(Strings{"tx=1"});
+  EXPECT_EQ(p.GetOpticsName(0), "t");
+  EXPECT_EQ(p.GetOpticsName(1), "t");
+  EXPECT_EQ(p.GetMaterial(), "m");
 }
 
 TEST(TssPrimitiveTest, OpticsIdsNeedTwoEntries) {

@@ -81,7 +81,7 @@ inline const BrennVorn::ElementCollector* CollectorOf(const BrennVorn::HostModel
 inline std::vector<int> NodesOf(const BrennVorn::HostModel& model, int label) {
   for (const auto& c : model.elements.Collectors())
     for (const auto& e : c.Elements())
-      if (e.id == label) return e.nodeIds;
+      if (e.id == label) return e.nodeIds.ToVector();
   return {};
 }
 

@@ -22,8 +22,8 @@ class XmlMeshTest : public XmlConvertTest {
     return model.elements.Collectors().front();
   }
   static std::vector<int> NodesOf(const ElementCollector& collector, int id) {
-    for (const ElementEntry& entry : collector.Elements())
-      if (entry.id == id) return entry.nodeIds;
+    for (const ElementView entry : collector.Elements())
+      if (entry.id == id) return entry.nodeIds.ToVector();
     return {};
   }
 };
@@ -191,7 +191,7 @@ TEST_F(XmlMeshTest, SetsOfOneMaterialAndOrientationShareACollector) {
     EXPECT_EQ(collector->Properties().References().at("material orientation"),
               (PropertyBag::Reference{e.orientation, PropertyBag::kCoordSysRef}));
     std::vector<int> ids;
-    for (const ElementEntry& entry : collector->Elements()) ids.push_back(entry.id);
+    for (const ElementView entry : collector->Elements()) ids.push_back(entry.id);
     EXPECT_EQ(ids, e.elements);
     ++collector;
   }
@@ -314,6 +314,24 @@ TEST_F(XmlMeshTest, OneElementCarriesAllItsData) {
   ASSERT_EQ(model.elementData.size(), 1u);
   const PropertyBag& bag = model.elementData.at(5);
   EXPECT_EQ(bag.DoubleArrays().size() + bag.References().size() + bag.Doubles().size(), 3u);
+}
+
+// Nodes listed after the elements: the node table is sized from the ids the
+// elements name, which here span far more than the nodes the file defines. The
+// nodes still come out in id order, each id once with its first coordinates,
+// whatever order the file lists them in.
+TEST_F(XmlMeshTest, NodesAfterElementsInIdOrderFirstOfAnIdKept) {
+  std::string elements = "<ElementList><Set elementType=\"TET4\">";
+  for (int id = 1; id <= 10; ++id) elements += "<E>" + std::to_string(id) + " 1 2 3 40</E>";
+  elements += "</Set></ElementList>";
+  EXPECT_EQ(Read(Document(elements + "<NodeList><N>40 4 0 0</N><N>2 2 0 0</N><N>1 1 0 0</N>"
+                                     "<N>3 3 0 0</N><N>2 9 9 9</N></NodeList>")),
+            0)
+      << log;
+  std::vector<std::pair<int, double>> nodes;
+  for (const NodeRecord& node : model.nodes) nodes.emplace_back(node.GetId(), node.GetX());
+  EXPECT_EQ(nodes, (std::vector<std::pair<int, double>>{{1, 1}, {2, 2}, {3, 3}, {40, 4}}));
+  EXPECT_EQ(log, "");
 }
 
 }  // namespace

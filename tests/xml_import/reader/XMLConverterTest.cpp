@@ -209,6 +209,12 @@ TEST_F(XmlConvertTest, DanglingReferencesFailAndBadNumbersWarn) {
            "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"
            "<E>5 1 2 9</E></Set></ElementList>",
        1, "Error: element 5 names node 9, which is not defined\n"},
+      // Ids too far apart for a table of flags: looked up in the node table.
+      {withDensity("7800") +
+           "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>900000 0 1 0</N></NodeList>" +
+           "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"
+           "<E>5 1 900000 9</E><E>6 1 2 900000</E></Set></ElementList>",
+       1, "Error: element 5 names node 9, which is not defined\n"},
       {withDensity("7800") + nodes +
            "<ElementList>\n<Set elementType=\"TRI3 Thin Shell\" material=\"4\">"
            "<E>5 1 2 3</E></Set></ElementList>",
