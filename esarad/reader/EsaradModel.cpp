@@ -228,13 +228,36 @@ const std::vector<CEsaradPrimitive>& CEsaradModel::Primitives() const {
 }
 
 void CEsaradModel::SetAssemblies(std::vector<EsaAssembly> assemblies) {
+  // A slot's name depends only on records and names that are never changed
+  // once made, so the names can wait until someone reads them.
+  memberSlots_.clear();
+  memberCounts_.clear();
+  memberCounts_.reserve(assemblies.size());
   for (EsaAssembly& assembly : assemblies) {
-    assembly.memberNames.reserve(assembly.members.size());
+    assembly.memberNames.clear();
+    const std::size_t first = memberSlots_.size();
     for (const int index : assembly.members)
-      if (IsIndex(index))
-        assembly.memberNames.push_back(NameOf(slots_[static_cast<std::size_t>(index)]));
+      if (IsIndex(index)) memberSlots_.push_back(slots_[static_cast<std::size_t>(index)]);
+    memberCounts_.push_back(memberSlots_.size() - first);
   }
   assemblies_ = std::move(assemblies);
+  memberNamesReady_ = false;
+}
+
+const std::vector<EsaAssembly>& CEsaradModel::GetAssemblies() const {
+  if (!memberNamesReady_) {
+    std::size_t next = 0;
+    for (std::size_t a = 0; a < assemblies_.size(); ++a) {
+      std::vector<std::string>& names = assemblies_[a].memberNames;
+      names.reserve(memberCounts_[a]);
+      for (std::size_t i = 0; i < memberCounts_[a]; ++i)
+        names.push_back(NameOf(memberSlots_[next++]));
+    }
+    std::vector<Slot>().swap(memberSlots_);
+    std::vector<std::size_t>().swap(memberCounts_);
+    memberNamesReady_ = true;
+  }
+  return assemblies_;
 }
 
 void CEsaradModel::KeepPrimitives(const std::set<int>& indices) {
@@ -278,6 +301,9 @@ void CEsaradModel::Clear() {
   records_.clear();
   names_.clear();
   assemblies_.clear();
+  memberSlots_.clear();
+  memberCounts_.clear();
+  memberNamesReady_ = true;
   view_.clear();
   viewReady_ = true;
 }

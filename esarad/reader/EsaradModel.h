@@ -162,9 +162,11 @@ class CEsaradModel {
   // The primitives in order; valid until the model next changes.
   const std::vector<CEsaradPrimitive>& Primitives() const;
   std::size_t Size() const { return slots_.size(); }
-  // Fills the member names from the primitives and replaces the assemblies.
+  // Replaces the assemblies; their member names are those of the primitives at
+  // their indices now.
   void SetAssemblies(std::vector<EsaAssembly> assemblies);
-  const std::vector<EsaAssembly>& GetAssemblies() const { return assemblies_; }
+  // The assemblies; their member names are made when first asked for.
+  const std::vector<EsaAssembly>& GetAssemblies() const;
   // Keeps the primitives at the indices, in ascending order; an empty set keeps all.
   void KeepPrimitives(const std::set<int>& indices);
   // The same for indices in ascending order without repeats.
@@ -196,7 +198,12 @@ class CEsaradModel {
   std::vector<Slot> slots_;
   std::vector<CEsaradPrimitive> records_;
   std::vector<std::string> names_;  // the names that copies are named after
-  std::vector<EsaAssembly> assemblies_;
+  mutable std::vector<EsaAssembly> assemblies_;
+  // The slots of the assemblies' members as they stood when the assemblies were
+  // set, in order; their names are made only when the assemblies are read.
+  mutable std::vector<Slot> memberSlots_;
+  mutable std::vector<std::size_t> memberCounts_;  // valid members of each assembly
+  mutable bool memberNamesReady_ = true;
   // The primitives as CEsaradPrimitive objects, made when first asked for.
   mutable std::vector<CEsaradPrimitive> view_;
   mutable bool viewReady_ = true;

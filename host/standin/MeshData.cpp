@@ -43,6 +43,27 @@ int ElementCollectorData::NodeCount(int index) const {
   return static_cast<int>(std::find(first, first + slots, 0) - first);
 }
 
+namespace {
+
+// Reserves room for wanted items, growing the capacity by at least half when it
+// grows: geometric, so that a run of batches copies each element a bounded
+// number of times, with less room left over at the end than doubling leaves.
+template <class Vector>
+void ReserveGeometric(Vector& items, std::size_t wanted) {
+  if (wanted > items.capacity())
+    items.reserve(std::max(wanted, items.capacity() + items.capacity() / 2));
+}
+
+}  // namespace
+
+void ElementCollectorData::Reserve(int count, int nodesEach) {
+  if (count < 1) return;
+  const std::size_t total = ids.size() + static_cast<std::size_t>(count);
+  ReserveGeometric(ids, total);
+  ReserveGeometric(nodes, total * static_cast<std::size_t>(std::max(slots, nodesEach)));
+  if (!subset.empty()) ReserveGeometric(subset, total);
+}
+
 void ElementCollectorData::Append(int id, const int* nodeIds, int count) {
   const int given =
       nodeIds ? static_cast<int>(std::find(nodeIds, nodeIds + count, 0) - nodeIds) : 0;

@@ -126,6 +126,9 @@ struct ElementCollectorData {
   int NodeCount(int index) const;
   // Appends an element; the slots widen to fit its nodes (up to the first 0).
   void Append(int id, const int* nodeIds, int count);
+  // Room for count more elements of up to that many nodes each; repeated calls
+  // grow the room geometrically.
+  void Reserve(int count, int nodesEach);
 };
 
 // Nodes of one host node collector, with a displacement and a reference csys

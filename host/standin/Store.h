@@ -216,6 +216,9 @@ struct Store {
   void AddElement(int collectorKey, int id, const int* nodeIds, int count);
   void AddNode(int collectorKey, const Trel::Caeapi::NodeRecord& node, int displacement,
                int reference);
+  // The same for a node collector of this store already at hand.
+  void AddNode(NodeCollectorData& nodes, const Trel::Caeapi::NodeRecord& node, int displacement,
+               int reference);
   // The FEM's element and node lookups, built on first use after a change.
   void DropMeshIndex(int femKey);
   const MeshIndex& ElementIndexOf(int femKey);

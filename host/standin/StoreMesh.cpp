@@ -119,7 +119,11 @@ void Store::DropMeshIndex(int femKey) {
 
 void Store::AddNode(int collectorKey, const Trel::Caeapi::NodeRecord& node, int displacement,
                     int reference) {
-  NodeCollectorData& nodes = nodeCollectors.at(collectorKey);
+  AddNode(nodeCollectors.at(collectorKey), node, displacement, reference);
+}
+
+void Store::AddNode(NodeCollectorData& nodes, const Trel::Caeapi::NodeRecord& node,
+                    int displacement, int reference) {
   nodes.nodes.push_back(node);
   nodes.displacement.push_back(displacement);
   nodes.reference.push_back(reference);

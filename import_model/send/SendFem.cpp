@@ -72,14 +72,12 @@ int SendFields(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
 int SendNodes(FeModel& fe, HostModel& model, bool keep) {
   if (model.nodes.empty()) return 0;
   NodeManager& nodes = *fe.GetNodeManager();
-  const Attributes none;
-  std::vector<double> xyz(3);  // one buffer for every node
-  for (const NodeRecord& node : model.nodes) {
-    xyz[0] = node.GetX();
-    xyz[1] = node.GetY();
-    xyz[2] = node.GetZ();
-    nodes.AddNode(node.GetId(), xyz, none, false);
-  }
+  // Every node goes without attributes, so into one group, found once; its
+  // room is reserved for all of them.
+  nodes.Reserve(static_cast<int>(model.nodes.size()));
+  const int group = nodes.GroupFor(Attributes());
+  for (const NodeRecord& node : model.nodes)
+    nodes.AddToGroup(group, node.GetId(), node.GetX(), node.GetY(), node.GetZ(), -1, -1);
   EmptyUnlessKept(model.nodes, keep);
   return 0;
 }
@@ -87,6 +85,7 @@ int SendNodes(FeModel& fe, HostModel& model, bool keep) {
 int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
   ElementManager& elements = *fe.GetElementManager();
   const bool axisymmetric = model.elements.HasAxisymmetric();
+  elements.Reserve(model.elements.NumElements());
   int dropped = 0;
   for (const ElementCollector& collector : model.elements.Collectors()) {
     if (axisymmetric && !IsAxisymmetricType(collector.GetType())) {
@@ -122,7 +121,11 @@ int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
       }
       elements.AddElement(name, keyword, family, entry.id, entry.nodeIds.ToVector(), first, second,
                           nullptr, kMatchAll);
-      targets.emplace(entry.nodeIds.size(), elements.ElementPairs().back().collector);
+      const int collectorIndex = elements.ElementPairs().back().collector;
+      // The collector's other elements most likely all go where the first went.
+      if (targets.empty())
+        elements.Reserve(static_cast<int>(collector.Elements().size()) - 1, collectorIndex);
+      targets.emplace(entry.nodeIds.size(), collectorIndex);
     }
   }
   EADManager& ead = elements.GetEADManager();

@@ -284,4 +284,23 @@ TEST(IdIndexTest, DenseAndSparseIdsAnswerAlike) {
   EXPECT_EQ(empty.Find(1), nullptr);
 }
 
+// Room reserved ahead of a bulk creation changes neither the rows (which still
+// widen for a longer element) nor the subset flags.
+TEST(ElementCollectorDataTest, ReservedRoomKeepsRowsAndSubset) {
+  standin::ElementCollectorData data;
+  data.Reserve(3, 4);
+  const int first[] = {1, 2};
+  data.Append(1, first, 2);
+  data.subset = {0};
+  data.Reserve(2, 2);
+  const int second[] = {3, 4, 5};
+  data.Append(2, second, 3);
+  EXPECT_EQ(data.ids, (std::vector<int>{1, 2}));
+  EXPECT_EQ(data.nodes, (std::vector<int>{1, 2, 0, 3, 4, 5}));
+  EXPECT_EQ(data.subset, (std::vector<char>{0, 1}));
+  data.Reserve(0, 8);
+  data.Reserve(-1, 8);
+  EXPECT_EQ(data.slots, 3);
+}
+
 }  // namespace

@@ -40,19 +40,35 @@ std::size_t ThermicaObjects::Slot(std::string_view key, std::uint64_t high) cons
 }
 
 void ThermicaObjects::Reindex() {
+  // Each slot keeps its key's hash: the keys are distinct and need neither
+  // hashing nor comparing again.
   std::size_t slots = 16;
   while (slots < 2 * size_ + 2) slots *= 2;
-  index_.assign(slots, 0);
-  for (std::size_t i = 0; i < size_; ++i) {
-    const std::string& key = Entry(i).first;
-    const std::uint64_t high = HashHigh(key);
-    index_[Slot(key, high)] = high | (i + 1);
+  std::vector<std::uint64_t> held(slots, 0);
+  held.swap(index_);
+  const std::size_t mask = slots - 1;
+  for (const std::uint64_t entry : held) {
+    if (entry == 0) continue;
+    std::size_t slot = static_cast<std::size_t>(entry >> 32) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = entry;
   }
 }
 
-bool ThermicaObjects::Insert(std::string key, CThermicaObject&& object) {
-  if (index_.empty()) Reindex();
+std::uint64_t ThermicaObjects::Prepare(std::string_view key) const {
   const std::uint64_t high = HashHigh(key);
+  if (!index_.empty())
+    __builtin_prefetch(&index_[static_cast<std::size_t>(high >> 32) & (index_.size() - 1)]);
+  return high;
+}
+
+bool ThermicaObjects::Insert(std::string key, CThermicaObject&& object) {
+  const std::uint64_t high = HashHigh(key);
+  return Insert(std::move(key), high, std::move(object));
+}
+
+bool ThermicaObjects::Insert(std::string key, std::uint64_t high, CThermicaObject&& object) {
+  if (index_.empty()) Reindex();
   const std::size_t slot = Slot(key, high);
   if (index_[slot] != 0) return false;
   const std::size_t position = size_;
@@ -65,11 +81,8 @@ bool ThermicaObjects::Insert(std::string key, CThermicaObject&& object) {
     sorted_ = false;
   order_.push_back(static_cast<std::uint32_t>(position));
   rank_.push_back(static_cast<std::uint32_t>(position));
-  if (2 * size_ + 2 > index_.size()) {
-    Reindex();
-  } else {
-    index_[slot] = high | size_;
-  }
+  index_[slot] = high | size_;
+  if (2 * size_ + 2 > index_.size()) Reindex();
   return true;
 }
 
@@ -178,8 +191,16 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
   // Each shape owns itself and the items that follow it in the file up to the
   // next shape; several shapes split the object, the last one numbered -1.
   if (shapeNumbers.size() <= 1) {
+    // The key is known before the object is built: its index slot loads
+    // meanwhile.
+    keyIds_.clear();
+    AppendIdList(parsed.idPath, keyIds_);
+    std::string key;
+    AppendIdPathText(keyIds_, key);
+    const std::uint64_t hash = objects_.Prepare(key);
     const int hi = shapeNumbers.empty() ? total : shapeNumbers.front();
-    AddObject(CThermicaObject::Build(parsed, -1, hi, 0, &objects_.Arena()));
+    objects_.Insert(std::move(key), hash,
+                    CThermicaObject::Build(parsed, -1, hi, 0, &objects_.Arena()));
     return;
   }
   int lo = -1;

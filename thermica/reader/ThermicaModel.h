@@ -88,6 +88,10 @@ class ThermicaObjects {
 
   // Inserts the object unless the key is present; true when inserted.
   bool Insert(std::string key, CThermicaObject&& object);
+  // The same with the key's hash from Prepare().
+  bool Insert(std::string key, std::uint64_t hash, CThermicaObject&& object);
+  // The hash of a key about to be inserted; starts loading its index slot.
+  std::uint64_t Prepare(std::string_view key) const;
   // The object under the key, null when there is none.
   const CThermicaObject* Lookup(std::string_view key) const;
   void clear();
@@ -195,6 +199,7 @@ class CThermicaModel {
   Objects objects_;
   // Scratch of AddParsedObject, kept for its buffer.
   std::vector<int> shapeNumbers_;
+  std::vector<int> keyIds_;
 };
 
 // Reads one line of a materials file (LF or CR LF) and counts it in counter.

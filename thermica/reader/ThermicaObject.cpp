@@ -146,6 +146,7 @@ double PieceValue(std::string_view piece) {
   const char* last = first + piece.size();
   if (first != last && ((*first >= '0' && *first <= '9') || *first == '-' || *first == '.')) {
     double value = 0.0;
+    if (ShortDecimalValue(first, last, value)) return value;
     const std::from_chars_result result = std::from_chars(first, last, value);
     if (result.ec == std::errc() && result.ptr == last) return value;
   }
@@ -192,14 +193,6 @@ CPoint TuplePoint(std::string_view text) {
     return at < 3;
   });
   return CPoint(xyz[0], xyz[1], xyz[2]);
-}
-
-// Appends the numbers of an id list text to ids (see ParseIdList).
-void AppendIdList(std::string_view text, std::vector<int>& ids) {
-  ForEachPiece(text, [&ids](std::string_view piece) {
-    ids.push_back(TruncateToInt(PieceValue(piece)));
-    return true;
-  });
 }
 
 int MeshCount(const CThermicaObject::Table& mesh, std::size_t index) {
@@ -257,6 +250,13 @@ std::string IdPathText(ThermicaIds idPath) {
   std::string text;
   AppendIdPathText(idPath, text);
   return text;
+}
+
+void AppendIdList(std::string_view text, std::vector<int>& ids) {
+  ForEachPiece(text, [&ids](std::string_view piece) {
+    ids.push_back(TruncateToInt(PieceValue(piece)));
+    return true;
+  });
 }
 
 std::vector<int> ParseIdList(std::string_view text) {

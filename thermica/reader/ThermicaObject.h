@@ -346,6 +346,8 @@ void AppendIdPathText(ThermicaIds idPath, std::string& text);
 // The blank-separated numbers of the text, each read as a double and cut
 // toward zero (0 for an unreadable piece; out-of-range values saturate).
 std::vector<int> ParseIdList(std::string_view text);
+// Appends the same numbers to ids.
+void AppendIdList(std::string_view text, std::vector<int>& ids);
 // The mesh counts at positions 1, 2 and 3: the larger of the "NODE" and
 // "ELEM" numbers there ("NODE" counts 1 when absent), at least 1.
 int MeshCount1(const CThermicaObject::Table& mesh);

@@ -239,28 +239,38 @@ class Parser {
     Expect('=');
   }
 
-  std::string WordText() const {
-    if (token_ == kName) return scanner_.Value().text;
-    if (token_ == kNumber) {
-      std::string text;
+  // Appends the word at hand as text: a name as written, a number as "%g"
+  // writes it, a keyword by its spelling.
+  void AppendWordText(std::string& text) const {
+    if (token_ == kName) {
+      const std::string_view name = scanner_.TextView();
+      text.append(name.data(), name.size());
+    } else if (token_ == kNumber) {
       AppendNumberText(text);
-      return text;
+    } else if (IsPunctuationWord(token_)) {
+      text += static_cast<char>(token_);
+    } else if (const char* type = ShapeTypeText(token_)) {
+      text += type;
+    } else {
+      text += KeywordText(token_);
     }
-    if (IsPunctuationWord(token_)) return std::string(1, static_cast<char>(token_));
-    if (const char* type = ShapeTypeText(token_)) return type;
-    return KeywordText(token_);
   }
   // word*: the words joined by the separator, "None" for no word.
-  std::string Words(const char* separator) {
-    std::string text;
+  void Words(const char* separator, std::string& text) {
+    text.clear();
     bool first = true;
     while (IsWord(token_)) {
       if (!first) text += separator;
-      text += WordText();
+      AppendWordText(text);
       first = false;
       Accept();
     }
-    return first ? "None" : text;
+    if (first) text = "None";
+  }
+  std::string Words(const char* separator) {
+    std::string text;
+    Words(separator, text);
+    return text;
   }
 
   // "(" up to three numbers ")": the numbers "%g", one blank between; "0"
@@ -365,7 +375,7 @@ class Parser {
     ThermicaParsedObject& object = object_;
     object.line = scanner_.Line();
     object.idPath = IdPath();
-    object.name = Words(" ");
+    Words(" ", object.name);
     for (bool more = true; more;) {
       ThermicaSection section = TakeSection();
       switch (token_) {
@@ -421,7 +431,14 @@ class Parser {
       }
       object.sections.push_back(std::move(section));
     }
-    ThermicaMessages() << "  object: " << object.idPath << " / " << object.name << "\n";
+    // The line in one piece: the message stream takes it in one call.
+    std::string& line = messageLine_;
+    line.assign("  object: ");
+    line += object.idPath;
+    line += " / ";
+    line += object.name;
+    line += '\n';
+    ThermicaMessages() << line;
     // What the object's building reports names the object's header line.
     ReaderLine(object.line);
     model_.AddParsedObject(object);
@@ -494,7 +511,8 @@ class Parser {
       if (token_ == '/') {
         Accept();
         if (!IsWord(token_)) throw SyntaxError();
-        shape->name = WordText();
+        shape->name.clear();
+        AppendWordText(shape->name);
         Accept();
       }
       // Read into a list kept for its buffer; the record keeps them without
@@ -579,6 +597,7 @@ class Parser {
   ThermicaParsedObject object_;
   std::vector<ThermicaSection> spareSections_;
   ThermicaParameterList shapeParameters_;
+  std::string messageLine_;
   std::vector<ThermicaParameterList> spareLists_;
   int token_ = kEndOfInput;
   // The line last handed to the reader diagnostics.

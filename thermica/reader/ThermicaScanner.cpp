@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "thermica/reader/ThermicaFormat.h"
+
 namespace Brenn {
 
 namespace Thmk {
@@ -146,6 +148,13 @@ constexpr KeywordForm kDollarForms[] = {
 
 constexpr std::size_t kLongestWordForm = 12;
 
+// The upper-case text of a word of at most 16 bytes as two numbers, its bytes
+// in memory order and zeros after its end.
+struct WordKey {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+};
+
 // The word forms in an open-addressing hash table on their text (all upper
 // case), so that a name costs one probe or two.
 class WordTable {
@@ -153,26 +162,32 @@ class WordTable {
   WordTable() {
     for (const KeywordForm& form : kWordForms) {
       const std::size_t length = std::strlen(form.text);
-      std::size_t slot = Hash(form.text, length) & kMask;
+      const WordKey key = KeyOf(form.text, length);
+      std::size_t slot = Hash(key, length) & kMask;
       while (slots_[slot].token != 0) slot = (slot + 1) & kMask;
-      Slot& entry = slots_[slot];
-      std::memcpy(entry.text, form.text, length);
-      entry.length = length;
-      entry.token = form.token;
+      slots_[slot] = {key, length, form.token};
     }
   }
-  static std::size_t Hash(const char* text, std::size_t length) {
-    std::size_t hash = 2166136261u;
-    for (std::size_t i = 0; i < length; ++i)
-      hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-    return hash;
+  static WordKey KeyOf(const char* text, std::size_t length) {
+    char bytes[16] = {};
+    std::memcpy(bytes, text, length);
+    WordKey key;
+    std::memcpy(&key.low, bytes, 8);
+    std::memcpy(&key.high, bytes + 8, 8);
+    return key;
   }
-  // The token of the upper-case text, 0 when it is no word form.
-  int Find(const char* upper, std::size_t length, std::size_t hash) const {
-    for (std::size_t slot = hash & kMask;; slot = (slot + 1) & kMask) {
+  static std::size_t Hash(const WordKey& key, std::size_t length) {
+    const std::uint64_t mixed =
+        (key.low * 0x9E3779B97F4A7C15ull) ^ (key.high * 0xC2B2AE3D27D4EB4Full) ^ length;
+    return static_cast<std::size_t>(mixed ^ (mixed >> 29));
+  }
+  // The token of the upper-case word, 0 when it is no word form.
+  int Find(const WordKey& key, std::size_t length) const {
+    for (std::size_t slot = Hash(key, length) & kMask;; slot = (slot + 1) & kMask) {
       const Slot& entry = slots_[slot];
       if (entry.token == 0) return 0;
-      if (entry.length == length && std::memcmp(entry.text, upper, length) == 0) return entry.token;
+      if (entry.length == length && entry.key.low == key.low && entry.key.high == key.high)
+        return entry.token;
     }
   }
 
@@ -180,7 +195,7 @@ class WordTable {
   static constexpr std::size_t kSize = 512;
   static constexpr std::size_t kMask = kSize - 1;
   struct Slot {
-    char text[kLongestWordForm] = {};
+    WordKey key;
     std::size_t length = 0;
     int token = 0;
   };
@@ -227,12 +242,75 @@ const NameChars kNameChars;
 bool IsNameChar(int c) { return kNameChars.table[c + 1]; }
 int Upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
+// What a byte may start, one table lookup per byte.
+enum ByteClass : unsigned char {
+  kOtherByte,
+  kBlankByte,  // blank, tab, carriage return, continuation mark
+  kFeedByte,
+  kCommentByte,
+  kDollarByte,
+  kZeroByte,  // a NUL byte, or the zero kept after the data
+  kNameByte,
+  kNumberByte  // digit, ".", "+", "-"
+};
+struct ByteClasses {
+  ByteClass table[256] = {};
+  ByteClasses() {
+    for (int c = 0; c < 256; ++c) {
+      ByteClass kind = kOtherByte;
+      if (c == ' ' || c == '\t' || c == '\r' || c == '&') kind = kBlankByte;
+      if (c == '\n') kind = kFeedByte;
+      if (c == '#') kind = kCommentByte;
+      if (c == '$') kind = kDollarByte;
+      if (c == 0) kind = kZeroByte;
+      if (IsLetter(c) || c == '_') kind = kNameByte;
+      if (IsDigit(c) || c == '.' || c == '+' || c == '-') kind = kNumberByte;
+      table[c] = kind;
+    }
+  }
+};
+const ByteClasses kByteClasses;
+
+bool IsDigitByte(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// The bytes of the word upper-cased; every byte must be below 0x80.
+std::uint64_t UpperWord(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t fromA = w + kOnes * (0x80 - 'a');      // top bit: byte >= 'a'
+  const std::uint64_t pastZ = w + kOnes * (0x80 - 'z' - 1);  // top bit: byte > 'z'
+  return w ^ (((fromA & ~pastZ) & (kOnes * 0x80)) >> 2);
+}
+
+// The word key of the name bytes [text, text + length), length at most 16,
+// with 16 bytes readable from text.
+Thmk::WordKey UpperKey(const unsigned char* text, std::size_t length) {
+  Thmk::WordKey key;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(&key.low, text, 8);
+  std::memcpy(&key.high, text + 8, 8);
+  if (length < 8) {
+    key.low &= (std::uint64_t(1) << (8 * length)) - 1;
+    key.high = 0;
+  } else if (length < 16) {
+    key.high &= (std::uint64_t(1) << (8 * (length - 8))) - 1;
+  }
+#else
+  char bytes[16] = {};
+  std::memcpy(bytes, text, length);
+  std::memcpy(&key.low, bytes, 8);
+  std::memcpy(&key.high, bytes + 8, 8);
+#endif
+  key.low = UpperWord(key.low);
+  key.high = UpperWord(key.high);
+  return key;
+}
+
 }  // namespace
 
-ThermicaScanner::ThermicaScanner(std::istream& in) : in_(in) {}
+ThermicaScanner::ThermicaScanner(std::istream& in) : in_(in), buffer_(kPad, '\0') {}
 
 ThermicaScanner::ThermicaScanner(const std::string& bytes)
-    : owned_(std::make_unique<std::istringstream>(bytes)), in_(*owned_) {}
+    : owned_(std::make_unique<std::istringstream>(bytes)), in_(*owned_), buffer_(kPad, '\0') {}
 
 void ThermicaScanner::Refill() {
   if (start_ > 0) {
@@ -241,11 +319,12 @@ void ThermicaScanner::Refill() {
     pos_ -= start_;
     start_ = 0;
   }
-  if (buffer_.size() < end_ + kChunk) buffer_.resize(end_ + kChunk);
+  if (buffer_.size() < end_ + kChunk + kPad) buffer_.resize(end_ + kChunk + kPad);
   in_.read(buffer_.data() + end_, static_cast<std::streamsize>(kChunk));
   const std::streamsize got = in_.gcount();
   if (in_.bad()) throw ThermicaScanError("input in flex scanner failed");
   end_ += static_cast<std::size_t>(got);
+  buffer_[end_] = '\0';
   if (got == 0 || in_.eof()) inputDone_ = true;
 }
 
@@ -259,84 +338,180 @@ int ThermicaScanner::PeekRefilling(std::size_t k) {
 
 int ThermicaScanner::Lex() {
   textReady_ = false;
+  namePending_ = false;
   for (;;) {
-    start_ = pos_;
-    const int c = Peek();
-    if (c < 0) return Token(Thmk::kEndOfInput);
-    switch (c) {
-      case '\n':
+    const unsigned char* const base = reinterpret_cast<const unsigned char*>(buffer_.data());
+    // Blanks, continuation marks and line feeds; the zero after the data
+    // ends the run.
+    const unsigned char* p = base + pos_;
+    ByteClass kind;
+    for (;;) {
+      kind = kByteClasses.table[*p];
+      if (kind == kBlankByte) {
+        ++p;
+      } else if (kind == kFeedByte) {
         ++line_;
-        ++pos_;
-        continue;
-      case ' ':
-      case '\t':
-      case '\r':
-      case '&':
-        ++pos_;
-        continue;
-      case '#':
+        ++p;
+      } else {
+        break;
+      }
+    }
+    pos_ = static_cast<std::size_t>(p - base);
+    start_ = pos_;
+    if (end_ - pos_ < kLookahead && !inputDone_) {
+      Refill();
+      continue;
+    }
+    int token = -1;
+    switch (kind) {
+      case kCommentByte:
         SkipComment();
         continue;
-      case '$':
-        return ScanDollar();
-      case '\0':
+      case kDollarByte:
+        token = QuickDollar();
+        return token >= 0 ? token : ScanDollar();
+      case kZeroByte:
+        if (pos_ == end_) return Token(Thmk::kEndOfInput);
         ++pos_;
         return Token(Thmk::kNulByte);
+      case kNameByte:
+        token = QuickNameOrKeyword();
+        return token >= 0 ? token : ScanNameOrKeyword();
+      case kNumberByte: {
+        token = QuickNumber();
+        if (token >= 0) return token;
+        if (token == -1) {
+          const std::size_t length = NumberLength();
+          if (length > 0) {
+            pos_ += length;
+            Token(Thmk::kNumber);
+            value_.number = NumberValue();
+            return Thmk::kNumber;
+          }
+        }
+        break;
+      }
       default:
         break;
     }
-    if (IsLetter(c) || c == '_') return ScanNameOrKeyword();
-    if (IsDigit(c) || c == '.' || c == '+' || c == '-') {
-      const std::size_t length = NumberLength();
-      if (length > 0) {
-        pos_ += length;
-        Token(Thmk::kNumber);
-        value_.number = NumberValue();
-        return Thmk::kNumber;
-      }
-    }
+    const int c = static_cast<unsigned char>(buffer_[pos_]);
     ++pos_;
     return Token(c);
   }
 }
 
-double ThermicaScanner::NumberValue() {
-  const char* first = buffer_.data() + start_;
-  const char* last = first + length_;
-  // Most numbers are short decimals without an exponent: their digits make an
-  // integer below 2^53 and their fraction at most 22 places, so that one
-  // division of two exact doubles gives the correctly rounded value, the same
-  // as the full conversion.
-  {
+int ThermicaScanner::QuickNameOrKeyword() {
+  const unsigned char* const first = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
+  const unsigned char* const end = reinterpret_cast<const unsigned char*>(buffer_.data()) + end_;
+  const unsigned char* q = first + 1;
+  while (kNameChars.table[*q + 1]) ++q;
+  if (q == end && !inputDone_) return -1;
+  const std::size_t length = static_cast<std::size_t>(q - first);
+  pos_ += length;
+  Token(Thmk::kName);
+  if (length <= Thmk::kLongestWordForm) {
+    if (const int token = Thmk::WordKeywords().Find(UpperKey(first, length), length)) return token;
+  }
+  namePending_ = true;
+  return Thmk::kName;
+}
+
+int ThermicaScanner::QuickDollar() {
+  const unsigned char* const first = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
+  const unsigned char* const end = reinterpret_cast<const unsigned char*>(buffer_.data()) + end_;
+  const unsigned char* q = first + 1;
+  while (*q == ' ') ++q;
+  if (!inputDone_ && end - q < 16) return -1;
+  const std::size_t word = static_cast<std::size_t>(q - first);
+  // The forms are tried longest first; the zero after the data stops a
+  // comparison there.
+  const int head = Upper(*q);
+  for (const Thmk::KeywordForm& form : Thmk::kDollarForms) {
+    if (form.text[0] != head) continue;
+    std::size_t i = 1;
+    while (form.text[i] != '\0' && Upper(q[i]) == form.text[i]) ++i;
+    if (form.text[i] != '\0') continue;
+    pos_ += word + i;
+    Token(form.token);
+    if (form.token == Thmk::kTextBlock) SkipTextBlock();
+    return form.token;
+  }
+  pos_ += word;
+  length_ = 1;
+  return '$';
+}
+
+int ThermicaScanner::QuickNumber() {
+  const unsigned char* const first = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
+  const unsigned char* const end = reinterpret_cast<const unsigned char*>(buffer_.data()) + end_;
+  // The same matches as NumberLength(), with the digits gathered on the way.
+  const auto exponentEnd = [](const unsigned char* r) -> const unsigned char* {
+    if (*r != 'e' && *r != 'E') return nullptr;
+    ++r;
+    if (*r == '+' || *r == '-') ++r;
+    if (!IsDigitByte(*r)) return nullptr;
+    while (IsDigitByte(*r)) ++r;
+    return r;
+  };
+  const unsigned char* q = first;
+  const bool sign = *q == '+' || *q == '-';
+  if (sign) ++q;
+  std::uint64_t mantissa = 0;
+  const unsigned char* const integer = q;
+  while (IsDigitByte(*q)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q++ - '0');
+  const unsigned char* const integerEnd = q;
+  const unsigned char* best = nullptr;
+  const unsigned char* exponent = nullptr;
+  std::size_t places = 0;
+  if (integerEnd > integer) {
+    best = integerEnd;
+    if (*q == '.') {
+      // "12." is a number only without a sign; "-12." is -12 and ".".
+      if (!sign) best = integerEnd + 1;
+      const unsigned char* const fraction = ++q;
+      while (IsDigitByte(*q)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q++ - '0');
+      places = static_cast<std::size_t>(q - fraction);
+      if (places > 0) best = q;
+    }
+    exponent = exponentEnd(q);
+  } else if (*q == '.') {
+    const unsigned char* const fraction = ++q;
+    while (IsDigitByte(*q)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q++ - '0');
+    places = static_cast<std::size_t>(q - fraction);
+    if (places > 0) {
+      best = q;
+      exponent = exponentEnd(q);
+    }
+  }
+  // The match may go on past the data read so far.
+  if (!inputDone_ && (exponent != nullptr ? exponent : q) + 3 > end) return -1;
+  if (best == nullptr) return -2;
+  if (exponent != nullptr) best = exponent;
+  pos_ += static_cast<std::size_t>(best - first);
+  Token(Thmk::kNumber);
+  // Digits that make an integer below 2^53 with at most 22 places give the
+  // correctly rounded value by one division of two exact doubles.
+  const std::size_t digits = static_cast<std::size_t>(integerEnd - integer) + places;
+  if (exponent == nullptr && digits <= 19 && mantissa < (std::uint64_t(1) << 53) && places <= 22) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr std::uint64_t kExactLimit = std::uint64_t(1) << 53;
-    const char* p = first;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    std::uint64_t mantissa = 0;
-    int places = 0;
-    bool point = false;
-    for (; p != last; ++p) {
-      if (*p >= '0' && *p <= '9') {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-        if (mantissa >= kExactLimit) break;
-        if (point) ++places;
-      } else if (*p == '.' && !point) {
-        point = true;
-      } else {
-        break;
-      }
-    }
-    if (p == last && places <= 22) {
-      double value = static_cast<double>(mantissa);
-      if (places > 0) value /= kPowersOfTen[places];
-      return negative ? -value : value;
-    }
+    double value = static_cast<double>(mantissa);
+    if (places > 0) value /= kPowersOfTen[places];
+    value_.number = *first == '-' ? -value : value;
+  } else {
+    value_.number = NumberValue();
   }
-  const char* digits = *first == '+' ? first + 1 : first;
+  return Thmk::kNumber;
+}
+
+double ThermicaScanner::NumberValue() {
+  const char* first = buffer_.data() + start_;
+  const char* last = first + length_;
+  // Most numbers are short decimals without an exponent.
   double value = 0.0;
+  if (ShortDecimalValue(first, last, value)) return value;
+  const char* digits = *first == '+' ? first + 1 : first;
   const std::from_chars_result result = std::from_chars(digits, last, value);
   if (result.ec == std::errc() && result.ptr == last) return value;
   // Out of range (overflow to infinity, underflow to a subnormal or zero):
@@ -399,16 +574,11 @@ int ThermicaScanner::ScanNameOrKeyword() {
   while (IsNameChar(Peek(length))) ++length;
   pos_ += length;
   Token(Thmk::kName);
-  const char* text = buffer_.data() + start_;
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(buffer_.data()) + start_;
   if (length <= Thmk::kLongestWordForm) {
-    char upper[Thmk::kLongestWordForm];
-    for (std::size_t i = 0; i < length; ++i)
-      upper[i] = static_cast<char>(Upper(static_cast<unsigned char>(text[i])));
-    const Thmk::WordTable& keywords = Thmk::WordKeywords();
-    if (const int token = keywords.Find(upper, length, Thmk::WordTable::Hash(upper, length)))
-      return token;
+    if (const int token = Thmk::WordKeywords().Find(UpperKey(text, length), length)) return token;
   }
-  value_.text.assign(text, length);
+  namePending_ = true;
   return Thmk::kName;
 }
 

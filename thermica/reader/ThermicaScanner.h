@@ -191,12 +191,27 @@ class ThermicaScanner {
   }
   // The same text as a view of the read buffer, valid until the next Lex().
   std::string_view TextView() const { return std::string_view(buffer_.data() + start_, length_); }
-  const ThermicaTokenValue& Value() const { return value_; }
+  // The value of the last token; the text of a name is copied out of the read
+  // buffer when first asked for.
+  const ThermicaTokenValue& Value() const {
+    if (namePending_) {
+      value_.text.assign(buffer_.data() + start_, length_);
+      namePending_ = false;
+    }
+    return value_;
+  }
   // The current line: 1 plus the line feeds consumed so far.
   int Line() const { return line_; }
 
  private:
-  static constexpr std::size_t kChunk = 8192;
+  static constexpr std::size_t kChunk = 65536;
+  // Bytes kept readable past the end of the data: a zero byte at the end
+  // stops every run of a character class, and a keyword is read as two
+  // eight-byte words.
+  static constexpr std::size_t kPad = 32;
+  // The bytes a token may take before the quick way gives it to the careful
+  // one, which refills as it goes.
+  static constexpr std::size_t kLookahead = 64;
 
   // The byte at offset k from the current position, or -1 past the end.
   int Peek(std::size_t k = 0) {
@@ -215,6 +230,12 @@ class ThermicaScanner {
 
   int ScanDollar();
   int ScanNameOrKeyword();
+  // The quick ways over the read buffer: the token starts at pos_, and either
+  // kLookahead bytes follow or the input is done. Each returns -1 when the
+  // token reaches the end of the data read so far, for the careful way.
+  int QuickDollar();
+  int QuickNameOrKeyword();
+  int QuickNumber();
   // The length of the number that starts at the current position, 0 if none.
   std::size_t NumberLength();
   // The value of the number token just cut.
@@ -235,9 +256,11 @@ class ThermicaScanner {
   int line_ = 1;
   mutable std::string text_;
   mutable bool textReady_ = false;
+  // The last token is a name whose text is not yet in value_.
+  mutable bool namePending_ = false;
   // The text of a number that needs the C conversion (kept for its buffer).
   std::string numberText_;
-  ThermicaTokenValue value_;
+  mutable ThermicaTokenValue value_;
 };
 
 // The next token of the scanner (its value in thmk_lval).

@@ -9,6 +9,12 @@ namespace {
 std::size_t Slots(int count, int width) {
   return static_cast<std::size_t>(count) * static_cast<std::size_t>(width);
 }
+
+// Reserves room for wanted items, at least doubling the capacity when it grows.
+template <class Vector>
+void ReserveGeometric(Vector& items, std::size_t wanted) {
+  if (wanted > items.capacity()) items.reserve(std::max(wanted, 2 * items.capacity()));
+}
 }  // namespace
 
 MeshContainerData::MeshContainerData(const std::string& name, const Attributes* attributes)
@@ -40,6 +46,13 @@ void ElementCollectorData::SetNumElements(int count) {
   if (count < 1) return;
   elementIds_.reserve(static_cast<std::size_t>(count));
   if (nodeListsStored_) nodeIds_.reserve(Slots(count, nodesPerElement_));
+}
+
+void ElementCollectorData::ReserveMore(int count) {
+  if (count < 1) return;
+  const int total = NumElements() + count;
+  ReserveGeometric(elementIds_, static_cast<std::size_t>(total));
+  if (nodeListsStored_) ReserveGeometric(nodeIds_, Slots(total, nodesPerElement_));
 }
 
 void ElementCollectorData::SetNumNodesPerElement(int n) {

@@ -120,6 +120,10 @@ class ElementCollectorData {
   // Records the expected element count and, when at least 1, reserves the element
   // ids and (stored mode) the node slots for it.
   void SetNumElements(int count);
+  // Room for count more elements (and, in stored mode, their node slots at the
+  // present width) without recording an expected count. Repeated calls grow the
+  // room geometrically, so many small reservations cost no more than growth.
+  void ReserveMore(int count);
   // Sets the slots per element; see the class comment for growing and shrinking.
   void SetNumNodesPerElement(int n);
   // Appends an element; [begin, end) are its node ids (both may be null). More

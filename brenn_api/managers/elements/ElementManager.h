@@ -183,6 +183,9 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   // collector (no associated data): for a sender that already knows from an
   // earlier AddElement with the same arguments where the element goes.
   void AppendElement(int collectorIndex, int elementId, const int* nodeIds, int count);
+  // Room for count more elements in the element list and, with a collector index
+  // (checked; -1 for none), in that collector.
+  void Reserve(int count, int collectorIndex = -1);
   // 0 sent (or nothing to send), -1 without a mesh manager, otherwise the number
   // of mesh collectors and element collectors the host refused (their elements
   // are lost). Throws "Error sending elements to Vorn." carrying the element

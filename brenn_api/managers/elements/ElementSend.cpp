@@ -151,6 +151,14 @@ void ElementManager::AppendElement(int collectorIndex, int elementId, const int*
   AppendPair(collectorIndex, index);
 }
 
+void ElementManager::Reserve(int count, int collectorIndex) {
+  Brenn::CheckInvariant(collectorIndex >= -1 && collectorIndex < NumCollectors());
+  if (count < 1) return;
+  const std::size_t wanted = pairs_.size() + static_cast<std::size_t>(count);
+  if (wanted > pairs_.capacity()) pairs_.reserve(std::max(wanted, 2 * pairs_.capacity()));
+  if (collectorIndex >= 0) Collector(collectorIndex).ReserveMore(count);
+}
+
 void ElementManager::AddElementToCollector(int collectorIndex, int elementId,
                                            const std::vector<int>& nodeIds,
                                            const Attributes& collectorAttributes,

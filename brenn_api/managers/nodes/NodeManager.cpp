@@ -320,17 +320,38 @@ void NodeManager::NoteId(int id) {
 void NodeManager::Add(int id, const std::vector<double>& coords, const Attributes& attributes,
                       int referenceCsys, int displacementCsys, bool checkDuplicates) {
   Brenn::CheckInvariant(coords.size() == 3);
+  Add(id, coords[0], coords[1], coords[2], attributes, referenceCsys, displacementCsys,
+      checkDuplicates);
+}
+
+void NodeManager::Add(int id, double x, double y, double z, const Attributes& attributes,
+                      int referenceCsys, int displacementCsys, bool checkDuplicates) {
   if (checkDuplicates && Contains(id)) throw Exception("Duplicate node id", id);
+  AddToGroup(GroupFor(attributes), id, x, y, z, referenceCsys, displacementCsys);
+}
+
+int NodeManager::GroupFor(const Attributes& attributes) {
   auto group = std::find_if(groups_.begin(), groups_.end(),
                             [&](const NodeCollectorData& g) { return g.Attribs() == attributes; });
-  if (group == groups_.end()) {
-    groups_.emplace_back(this, 0, 0, attributes, false);
-    group = groups_.end() - 1;
-  }
-  const int record =
-      group->AddNode(id, coords[0], coords[1], coords[2], displacementCsys, referenceCsys);
+  if (group != groups_.end()) return static_cast<int>(group - groups_.begin());
+  groups_.emplace_back(this, 0, 0, attributes, false);
+  groups_.back().Reserve(reserveForNewGroup_);
+  reserveForNewGroup_ = 0;
+  return NumGroups() - 1;
+}
+
+void NodeManager::AddToGroup(int group, int id, double x, double y, double z, int referenceCsys,
+                             int displacementCsys) {
+  const int record = Group(group).AddNode(id, x, y, z, displacementCsys, referenceCsys);
   NoteId(id);
-  nodeList_.emplace_back(static_cast<int>(group - groups_.begin()), record);
+  nodeList_.emplace_back(group, record);
+}
+
+void NodeManager::Reserve(int count) {
+  if (count < 1) return;
+  const std::size_t wanted = nodeList_.size() + static_cast<std::size_t>(count);
+  if (wanted > nodeList_.capacity()) nodeList_.reserve(std::max(wanted, 2 * nodeList_.capacity()));
+  reserveForNewGroup_ = count;
 }
 
 void NodeManager::AppendGroup(const NodeCollectorData& group) {

@@ -114,6 +114,19 @@ class NodeManager {
   // "Duplicate node id" carrying the id.
   void Add(int id, const std::vector<double>& coords, const Attributes& attributes,
            int referenceCsys, int displacementCsys, bool checkDuplicates);
+  // Add with the three coordinates given one by one.
+  void Add(int id, double x, double y, double z, const Attributes& attributes, int referenceCsys,
+           int displacementCsys, bool checkDuplicates);
+  // The index of the group Add puts nodes of these attributes in, creating it as
+  // Add would; nodes added to it with AddToGroup go where Add would put them,
+  // without matching the attributes again per node.
+  int GroupFor(const Attributes& attributes);
+  // Add without the duplicate check, to the group of that index (checked).
+  void AddToGroup(int group, int id, double x, double y, double z, int referenceCsys,
+                  int displacementCsys);
+  // Room for count more nodes: in the node list, and in the next group created
+  // (an import sends its nodes into one group per attribute set; most into one).
+  void Reserve(int count);
   // Add with -1 (the group's default) for both coordinate systems.
   void AddNode(int id, const std::vector<double>& coords, const Attributes& attributes,
                bool checkDuplicates) {
@@ -169,6 +182,7 @@ class NodeManager {
 
   std::vector<NodeCollectorData> groups_;
   std::vector<Entry> nodeList_;
+  int reserveForNewGroup_ = 0;
   bool sorted_ = false;
   int maxNodeId_ = 0;
   bool filtered_ = false;

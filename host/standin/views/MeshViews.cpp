@@ -414,7 +414,7 @@ class ElementCollectorView : public IElementCollector, public EntityView, privat
       return 0;
     }
     ElementCollectorData& data = Data();
-    data.ids.reserve(data.ids.size() + static_cast<std::size_t>(count));
+    data.Reserve(count, slotsPerElement);
     for (int i = 0; i < count; ++i) {
       data.Append(ids[i], nodeIds + static_cast<std::size_t>(i) * slotsPerElement, slotsPerElement);
     }
@@ -547,14 +547,14 @@ class NodeCollectorView : public INodeCollector, public EntityView, private View
   int AddNode(const NodeRecord& node, CPtr<ICsys> displacement, CPtr<ICsys> reference) override {
     const char* operation = "INodeCollector::AddNode";
     if (Enter(operation).refused) return 0;
-    const NodeCollectorData& data = Data();
+    NodeCollectorData& data = Data();
     int displacementKey = data.defaultDisplacement;
     int referenceKey = data.defaultReference;
     if ((displacement && !CsysKey(operation, displacement, displacementKey)) ||
         (reference && !CsysKey(operation, reference, referenceKey))) {
       return 0;
     }
-    store_->AddNode(key_, node, displacementKey, referenceKey);
+    store_->AddNode(data, node, displacementKey, referenceKey);
     return 1;
   }
 

@@ -299,7 +299,8 @@ TEST_F(ThermicaModelTest, ManyObjectsComeInKeyOrderWhateverTheFileOrder) {
   std::vector<std::string> read;
   for (const auto& entry : Model().GetObjects()) read.push_back(entry.first);
   EXPECT_EQ(read, keys);
-  for (const std::string& key : {keys.front(), keys[1000], keys.back()}) {
+  // Every key is found: none is lost while the index grows.
+  for (const std::string& key : keys) {
     const auto found = Model().GetObjects().find(key);
     ASSERT_NE(found, Model().GetObjects().end()) << key;
     EXPECT_EQ(found->first, key);

@@ -132,6 +132,25 @@ TEST(ThermicaScanner, TokensAcrossReadChunksAndLongTokens) {
   EXPECT_EQ(thmk_lex(scanner), Thmk::kEndOfInput);
 }
 
+TEST(ThermicaScanner, TokensNearTheEndOfTheDataReadSoFar) {
+  // The same tokens wherever they fall against the end of a read (64 KiB),
+  // tokens longer than the quick scan looks ahead among them: quick and
+  // careful scans must agree, also on values and line counts.
+  const std::string tokens =
+      "1.5e-3 -12. $  THERMAL rect RECTANGLEX 123456789012345678901 .5E+2 x.y+1\n$TEXTa\nb$END " +
+      std::string(100, 'n') + " 0." + std::string(80, '3') + "e-2 $" + std::string(70, ' ') +
+      "INFO";
+  const std::string expected = Scan(tokens);
+  for (std::size_t before = 65536 - 90; before <= 65536 + 2; ++before) {
+    const std::string input = std::string(before, ' ') + tokens;
+    ASSERT_EQ(Scan(input), expected) << "starting at " << before;
+    ThermicaScanner scanner(input);
+    while (thmk_lex(scanner) != Thmk::kEndOfInput) {
+    }
+    EXPECT_EQ(scanner.Line(), 3) << "starting at " << before;
+  }
+}
+
 TEST(ThermicaScanner, ErrorMessageQuotesLineAndToken) {
   ThermicaScanner scanner(std::string("\n\nzz"));
   thmk_lex(scanner);

@@ -73,6 +73,25 @@ TEST(ElementCollectorDataTest, FetchedCollectorWidthMayShrinkAndReleaseFreesElem
   EXPECT_EQ(collector.NumElements(), 0);
 }
 
+TEST(ElementCollectorDataTest, RoomReservedAheadChangesNeitherModeNorRows) {
+  ElementCollectorData stored(nullptr, 0, nullptr, true, true);
+  stored.SetNumNodesPerElement(3);
+  Add(stored, 1, {1, 2, 3});
+  stored.ReserveMore(2);
+  Add(stored, 2, {4, 5, 6, 7});
+  Add(stored, 3, {8});
+  EXPECT_EQ(stored.StoredNodeIds(), (std::vector<int>{1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 0, 0}));
+  EXPECT_EQ(stored.ElementIds(), (std::vector<int>{1, 2, 3}));
+
+  // A fetched collector stays fetched: nothing is stored for its elements.
+  ElementCollectorData fetched(nullptr, 0, nullptr, false, false);
+  fetched.SetNumNodesPerElement(4);
+  fetched.ReserveMore(5);
+  fetched.AddElement(9, nullptr, nullptr);
+  EXPECT_TRUE(fetched.StoredNodeIds().empty());
+  EXPECT_EQ(fetched.NumElements(), 1);
+}
+
 TEST(ElementCollectorDataTest, ContainerListsCollectorsWithoutOwningThem) {
   Attributes attributes;
   attributes.SetI("Mesh size", 3);

@@ -94,6 +94,9 @@ TEST_F(ElementSendTest, ManyContainersFirstEqualWins) {
   EXPECT_EQ(202u, manager_.Containers().size());
 
   manager_.SortElements();
+  manager_.Reserve(3, 7);  // room ahead changes no element and no order
+  EXPECT_TRUE(manager_.IsSorted());
+  EXPECT_THROW(manager_.Reserve(1, 999), Brenn::Invariant);
   manager_.AppendElement(7, 205, nodes.data(), 4);
   EXPECT_EQ(7, manager_.ElementPairs().back().collector);
   EXPECT_EQ((std::vector<int>{8, 205}), manager_.Collector(7).ElementIds());

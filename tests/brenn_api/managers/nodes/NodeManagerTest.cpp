@@ -79,6 +79,36 @@ TEST(NodeManagerTest, ImportedNodesGroupByAttributesAndKeepTheirCoordinates) {
   EXPECT_EQ(IdsInOrder(manager), (std::vector<int>{3, 1, 2}));
 }
 
+TEST(NodeManagerTest, NodesAddedToAFoundGroupGoWhereAddPutsThem) {
+  NodeManager manager;
+  manager.Reserve(3);
+  manager.AddNode(4, {1, 1, 1}, Named("a"), false);
+  manager.AppendGroup(BrennVorn::NodeCollectorData(&manager, 0, 0, Named("a"), true));
+  // The first group of equal attributes, as Add chooses it; a new one at the end.
+  EXPECT_EQ(manager.GroupFor(Named("a")), 0);
+  const int b = manager.GroupFor(Named("b"));
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(manager.GroupFor(Named("b")), b);
+  manager.AddToGroup(0, 2, 7, 8, 9, -1, -1);
+  manager.AddToGroup(b, 9, 4, 5, 6, 3, 5);
+  manager.Add(1, 1, 2, 3, Named("a"), -1, -1, false);
+  EXPECT_EQ(manager.NumGroups(), 3);
+  EXPECT_EQ(IdsInOrder(manager), (std::vector<int>{4, 2, 9, 1}));
+  EXPECT_EQ(IdsInOrder(manager, 0), (std::vector<int>{4, 2, 1}));
+  EXPECT_EQ(manager.MaxNodeId(), 9);
+  EXPECT_FALSE(manager.IsSorted());
+  double xyz[3] = {0, 0, 0};
+  manager.GetCoords(2, xyz);
+  EXPECT_EQ(std::vector<double>(xyz, xyz + 3), (std::vector<double>{7, 8, 9}));
+  manager.GetCoords(9, xyz);
+  EXPECT_EQ(std::vector<double>(xyz, xyz + 3), (std::vector<double>{4, 5, 6}));
+  EXPECT_EQ(manager.Get(9).ReferenceCsys(), 3);
+  EXPECT_EQ(manager.Get(9).DisplacementCsys(), 5);
+  EXPECT_EQ(manager.Get(2).ReferenceCsys(), 0);
+  EXPECT_THROW(manager.AddToGroup(3, 5, 0, 0, 0, -1, -1), Brenn::Invariant);
+  EXPECT_EQ(manager.NumNodes(), 4);
+}
+
 TEST(NodeManagerTest, DuplicatesUnknownAndNegativeIds) {
   NodeManager manager;
   manager.AddNode(5, {0, 0, 0}, Attributes(), true);
