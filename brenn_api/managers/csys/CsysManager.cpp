@@ -15,7 +15,7 @@ constexpr int kLengthQuantity = 30;
 
 }  // namespace
 
-CsysManager::CsysManager() { records_.emplace_back(0); }
+CsysManager::CsysManager() { Append(Csys(0)); }
 
 CsysManager::~CsysManager() = default;
 
@@ -43,17 +43,28 @@ int CsysManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::ICsysManager>&
   return 0;
 }
 
-int CsysManager::MaxId() const {
-  int maxId = 0;
-  for (const Csys& record : records_) maxId = std::max(maxId, record.Id());
-  return maxId;
-}
+int CsysManager::MaxId() const { return maxId_; }
 
 const Csys* CsysManager::Find(int id) const {
-  for (const Csys& record : records_) {
-    if (record.Id() == id) return &record;
+  const auto found = positionOfId_.find(id);
+  return found == positionOfId_.end() ? nullptr : &records_[found->second];
+}
+
+void CsysManager::Append(Csys record) {
+  const int id = record.Id();
+  records_.push_back(std::move(record));
+  // The first record of an id stays the one found.
+  positionOfId_.emplace(id, records_.size() - 1);
+  maxId_ = std::max(maxId_, id);
+}
+
+void CsysManager::Reindex() {
+  positionOfId_.clear();
+  maxId_ = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    positionOfId_.emplace(records_[i].Id(), i);
+    maxId_ = std::max(maxId_, records_[i].Id());
   }
-  return nullptr;
 }
 
 const Csys& CsysManager::Get(int id) const {
@@ -66,7 +77,10 @@ const Csys& CsysManager::GetByLabel(int label) {
   if (label != 0) {
     for (Csys& record : records_) {
       if (record.Label() != label) continue;
-      if (record.Id() < 1) record.SetId(MaxId() + 1);
+      if (record.Id() < 1) {
+        record.SetId(MaxId() + 1);
+        Reindex();
+      }
       return record;
     }
   }
@@ -84,7 +98,7 @@ int CsysManager::AssignId(const Csys& csys) {
   Csys record = csys;
   if (record.Id() == 0) record.SetId(MaxId() + 1);
   const int id = record.Id();
-  records_.push_back(std::move(record));
+  Append(std::move(record));
   return id;
 }
 
@@ -126,7 +140,7 @@ void CsysManager::Add(int type, const Triple& origin, const Triple& xAxis, const
 void CsysManager::AddRecord(Csys record, int id) {
   if (HasId(id)) throw Exception("Trying to create duplicate Csys id", id);
   record.SetId(id);
-  records_.push_back(std::move(record));
+  Append(std::move(record));
 }
 
 int CsysManager::AddNext(const Triple& origin, const Triple& xAxis, const Triple& yAxis,

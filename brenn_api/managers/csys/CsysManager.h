@@ -7,11 +7,14 @@
 // free id. Importers add records with explicit geometry (Add, AddNext). Records
 // are never removed, and new ids are one above the largest id present.
 //
-// Lookups by id and by label search linearly: a model has few coordinate systems.
-// References returned by Get and GetByLabel stay valid until the next record is
+// Lookups by id go through an index (an import can give every element set its
+// own system, tens of thousands of them); lookups by label and by geometry search
+// linearly. References returned by Get and GetByLabel stay valid until the next record is
 // added.
 #pragma once
 
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "Trel/Caeapi/Entities.h"
@@ -81,8 +84,15 @@ class CsysManager : public CsysLink {
   const Csys* Find(int id) const;
   // Appends the record under that id unless the id is taken.
   void AddRecord(Csys record, int id);
+  // Appends the record and enters it in the id index.
+  void Append(Csys record);
+  // Rebuilds the id index and the largest id from the records.
+  void Reindex();
 
   std::vector<Csys> records_;
+  // The position of the first record of each id, and the largest id held.
+  std::unordered_map<int, std::size_t> positionOfId_;
+  int maxId_ = 0;
   Trel::Caeapi::CPtr<Trel::Caeapi::ICsysManager> vornManager_;
 };
 

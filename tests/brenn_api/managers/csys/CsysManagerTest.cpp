@@ -57,6 +57,28 @@ TEST(CsysManagerTest, UnknownIdsLabelsAndDuplicateIdsThrowWithTheNumber) {
   EXPECT_EQ(manager.Size(), 2);
 }
 
+TEST(CsysManagerTest, IdLookupsFollowRepeatedAndRenumberedIds) {
+  CsysManager manager;
+  for (int id = 1; id <= 2000; ++id) manager.Add(id, {double(id), 0, 0}, kX, kY, kZ);
+  EXPECT_EQ(manager.Get(1234).Origin()[0], 1234.0);
+  EXPECT_EQ(manager.MaxId(), 2000);
+  // AssignId keeps an id it is given even when taken: the first record of it is found.
+  Csys again(2);
+  again.SetId(7);
+  EXPECT_EQ(manager.AssignId(again), 7);
+  EXPECT_EQ(manager.Get(7).Type(), 0);
+  // A labelled record below id 1 is numbered above the largest id when asked for.
+  Csys labelled(1);
+  labelled.SetId(-3);
+  labelled.SetLabel(9);
+  EXPECT_EQ(manager.AssignId(labelled), -3);
+  EXPECT_TRUE(manager.HasId(-3));
+  EXPECT_EQ(manager.GetByLabel(9).Id(), 2001);
+  EXPECT_FALSE(manager.HasId(-3));
+  EXPECT_EQ(manager.Get(2001).Type(), 1);
+  EXPECT_EQ(manager.AddNext(kOrigin, kX, kY, kZ), 2002);
+}
+
 TEST(CsysManagerTest, EqualityIsGeometricWithinTheTolerance) {
   CsysManager manager;
   manager.Add(3, {1, 2, 3}, kX, kY, kZ);
