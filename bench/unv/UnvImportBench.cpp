@@ -93,19 +93,9 @@ struct BareMesh {
   std::vector<int> elementIds, descriptors, physicals, materials, colours, nodeCounts, nodes;
 };
 
-bool ParseInts(const std::string& line, int* out, int count) {
-  const char* p = line.data();
-  const char* end = p + line.size();
-  for (int i = 0; i < count; ++i) {
-    while (p < end && *p == ' ') ++p;
-    const auto r = std::from_chars(p, end, out[i]);
-    if (r.ec != std::errc()) return false;
-    p = r.ptr;
-  }
-  return true;
-}
-
-bool ParseDoubles(const std::string& line, double* out, int count) {
+// Reads count blank-separated numbers of one type from the line.
+template <class Number>
+bool ParseNumbers(const std::string& line, Number* out, int count) {
   const char* p = line.data();
   const char* end = p + line.size();
   for (int i = 0; i < count; ++i) {
@@ -134,13 +124,13 @@ bool BareRead(const std::string& path, BareMesh& mesh) {
     if (dataset == 2411) {
       int head[4];
       double c[3];
-      if (!ParseInts(line, head, 4) || !std::getline(in, line) || !ParseDoubles(line, c, 3))
+      if (!ParseNumbers(line, head, 4) || !std::getline(in, line) || !ParseNumbers(line, c, 3))
         return false;
       mesh.nodeIds.push_back(head[0]);
       mesh.xyz.insert(mesh.xyz.end(), c, c + 3);
     } else if (dataset == 2412) {
       int head[6];
-      if (!ParseInts(line, head, 6)) return false;
+      if (!ParseNumbers(line, head, 6)) return false;
       mesh.elementIds.push_back(head[0]);
       mesh.descriptors.push_back(head[1]);
       mesh.physicals.push_back(head[2]);
@@ -150,7 +140,7 @@ bool BareRead(const std::string& path, BareMesh& mesh) {
       for (int left = head[5]; left > 0; left -= 8) {
         int labels[8];
         const int n = left < 8 ? left : 8;
-        if (!std::getline(in, line) || !ParseInts(line, labels, n)) return false;
+        if (!std::getline(in, line) || !ParseNumbers(line, labels, n)) return false;
         mesh.nodes.insert(mesh.nodes.end(), labels, labels + n);
       }
     }
