@@ -187,33 +187,11 @@ struct Peak {
   double heapMb = 0;  // growth of what operator new holds (the library uses malloc)
 };
 
-// Runs work in a child process and hands back what it returns (a plain struct;
-// a default one when the child fails), so that what the child changes in its
-// allocator or memory does not reach the runs after it.
-template <class Result, class Work>
-Result InChild(Work work) {
-  int channel[2];
-  if (pipe(channel) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    const Result result = work();
-    const ssize_t written = write(channel[1], &result, sizeof result);
-    _exit(written == sizeof result ? 0 : 1);
-  }
-  close(channel[1]);
-  Result result{};
-  if (child < 0 || read(channel[0], &result, sizeof result) != sizeof result) result = Result{};
-  close(channel[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  return result;
-}
-
 // Runs work once in a child process, whose resident high-water mark is reset to
 // its size first: the growth is the run's own, whatever earlier runs left behind.
 template <class Work>
 Peak PeakOf(Work work) {
-  return InChild<Peak>([&] {
+  return bench_support::InChild<Peak>([&] {
     malloc_trim(0);
     {
       std::ofstream clear("/proc/self/clear_refs");
@@ -324,9 +302,8 @@ struct Series {
 // so what is left is the work. Zeros when the child fails.
 using KeptMeasures = std::array<Measure, 4>;
 KeptMeasures KeptWarm(int runs, const std::vector<std::function<Measure()>>& works) {
-  return InChild<KeptMeasures>([&] {
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+  return bench_support::InChild<KeptMeasures>([&] {
+    bench_support::KeepFreedMemory();
     std::array<Series, 4> series;
     for (int run = 0; run < runs; ++run)
       for (std::size_t w = 0; w < works.size() && w < series.size(); ++w)

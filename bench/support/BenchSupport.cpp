@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -80,6 +81,11 @@ void Sink::Drain() {
       hashValue_ = (hashValue_ ^ static_cast<unsigned char>(*p)) * 1099511628211ULL;
   bytes_ += Pending();
   Reset();
+}
+
+void KeepFreedMemory() {
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
 }
 
 }  // namespace bench_support

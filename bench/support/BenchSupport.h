@@ -4,6 +4,9 @@
 // The benchmarks run single-threaded.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +66,34 @@ double Milliseconds(Write write) {
   write();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+// Makes the allocator keep what is freed for the next allocation: it maps no
+// blocks of their own and never trims its heap, as a long-running host's grown
+// heap does. Runs after this touch no fresh pages, so what they cost is the
+// work; call it only in a child (InChild), since it stays for the process.
+void KeepFreedMemory();
+
+// Runs work in a child process and hands back what it returns (a plain struct;
+// a default one when the child fails), so that what the child changes in its
+// allocator or memory does not reach the runs after it.
+template <class Result, class Work>
+Result InChild(Work work) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const Result result = work();
+    const ssize_t written = write(channel[1], &result, sizeof result);
+    _exit(written == sizeof result ? 0 : 1);
+  }
+  close(channel[1]);
+  Result result{};
+  if (child < 0 || read(channel[0], &result, sizeof result) != sizeof result) result = Result{};
+  close(channel[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return result;
 }
 
 }  // namespace bench_support
