@@ -1,10 +1,12 @@
 #include "import_model/cgns/CgnsGrid.h"
 
+#include <cgns_io.h>
 #include <cgnslib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -124,48 +126,41 @@ int UnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
   }
 }
 
-class GridReader {
+// Where the reader takes the grid from: the library's mid-level calls, or the tree
+// the storage check walked. Each call gives CG_OK or CG_ERROR, as the library's do.
+class GridSource {
  public:
-  explicit GridReader(CgnsGridSink& sink) : sink_(sink) {}
+  virtual ~GridSource() = default;
+  // The unit system of the first base's length unit (4 when none).
+  virtual int UnitSystem() = 0;
+  virtual int NBases(int* count) = 0;
+  virtual int BaseRead(int b, int* cellDim) = 0;
+  virtual int NZones(int b, int* count) = 0;
+  virtual int ZoneType(int b, int z, CGNS_ENUMT(ZoneType_t) * type) = 0;
+  virtual int IndexDim(int b, int z, int* indexDim) = 0;
+  virtual int ZoneRead(int b, int z, char* name, cgsize_t* size) = 0;
+  virtual int NCoords(int b, int z, int* count) = 0;
+  virtual int CoordInfo(int b, int z, int c, CGNS_ENUMT(DataType_t) * type, char* name) = 0;
+  // Coordinate c (1-based), named name, over the range, as doubles.
+  virtual int CoordRead(int b, int z, int c, const char* name, const cgsize_t* rangeMin,
+                        const cgsize_t* rangeMax, double* values) = 0;
+  virtual int NSections(int b, int z, int* count) = 0;
+  virtual int SectionRead(int b, int z, int s, char* name, CGNS_ENUMT(ElementType_t) * type,
+                          cgsize_t* start, cgsize_t* end, int* nbndry, int* parentFlag) = 0;
+  virtual int ElementDataSize(int b, int z, int s, cgsize_t* size) = 0;
+  virtual int ElementsPartialRead(int b, int z, int s, cgsize_t first, cgsize_t last,
+                                  cgsize_t* connectivity) = 0;
+  virtual int ElementsRead(int b, int z, int s, cgsize_t* connectivity) = 0;
+  virtual int MixedElementsRead(int b, int z, int s, cgsize_t* connectivity) = 0;
+  // The text of the last failure.
+  virtual std::string Error() const = 0;
+};
 
-  bool Read(const std::string& path, int& unitSystem) {
-    path_ = path;
-    const std::string refused = CheckCgnsStorage(path, fileSize_);
-    if (!refused.empty())
-      return Fail(
-          FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), refused.c_str()));
-    if (!Ok(file_.Open(path) ? CG_OK : CG_ERROR)) return false;
-    fn_ = file_.Index();
-    unitSystem = ReadUnitSystem();
-    int nbases = 0;
-    if (!Ok(cg_nbases(fn_, &nbases))) return false;
-    for (int b = 1; b <= nbases; ++b) {
-      char baseName[33] = {};
-      int cellDim = 0, physDim = 0, nzones = 0;
-      if (!Ok(cg_base_read(fn_, b, baseName, &cellDim, &physDim)) ||
-          !Ok(cg_nzones(fn_, b, &nzones)))
-        return false;
-      for (int z = 1; z <= nzones; ++z)
-        if (!ReadZone(b, z, cellDim)) return false;
-    }
-    return true;
-  }
-
- private:
-  // True for CG_OK; otherwise logs the library's own text.
-  bool Ok(int status) {
-    if (status == CG_OK) return true;
-    Log(FormatHostMessage("Error reading CGNS file %s: %s\n", path_.c_str(), cg_get_error()));
-    return false;
-  }
-
-  bool Fail(const std::string& message) {
-    Log(message);
-    return false;
-  }
-
-  // The length unit of the first base, when the file gives one there.
-  int ReadUnitSystem() {
+// The library's mid-level calls on the file it opened (which reads the whole tree).
+class LibrarySource : public GridSource {
+ public:
+  explicit LibrarySource(int fn) : fn_(fn) {}
+  int UnitSystem() override {
     CGNS_ENUMT(MassUnits_t) mass;
     CGNS_ENUMT(LengthUnits_t) length;
     CGNS_ENUMT(TimeUnits_t) time;
@@ -175,6 +170,398 @@ class GridReader {
     if (cg_nbases(fn_, &nbases) != CG_OK || nbases < 1 || cg_goto(fn_, 1, "end") != CG_OK) return 4;
     if (cg_units_read(&mass, &length, &time, &temperature, &angle) != CG_OK) return 4;
     return UnitSystemOfLength(length);
+  }
+  int NBases(int* count) override { return cg_nbases(fn_, count); }
+  int BaseRead(int b, int* cellDim) override {
+    char baseName[33] = {};
+    int physDim = 0;
+    return cg_base_read(fn_, b, baseName, cellDim, &physDim);
+  }
+  int NZones(int b, int* count) override { return cg_nzones(fn_, b, count); }
+  int ZoneType(int b, int z, CGNS_ENUMT(ZoneType_t) * type) override {
+    return cg_zone_type(fn_, b, z, type);
+  }
+  int IndexDim(int b, int z, int* indexDim) override { return cg_index_dim(fn_, b, z, indexDim); }
+  int ZoneRead(int b, int z, char* name, cgsize_t* size) override {
+    return cg_zone_read(fn_, b, z, name, size);
+  }
+  int NCoords(int b, int z, int* count) override { return cg_ncoords(fn_, b, z, count); }
+  int CoordInfo(int b, int z, int c, CGNS_ENUMT(DataType_t) * type, char* name) override {
+    return cg_coord_info(fn_, b, z, c, type, name);
+  }
+  int CoordRead(int b, int z, int, const char* name, const cgsize_t* rangeMin,
+                const cgsize_t* rangeMax, double* values) override {
+    return cg_coord_read(fn_, b, z, name, CGNS_ENUMV(RealDouble), rangeMin, rangeMax, values);
+  }
+  int NSections(int b, int z, int* count) override { return cg_nsections(fn_, b, z, count); }
+  int SectionRead(int b, int z, int s, char* name, CGNS_ENUMT(ElementType_t) * type,
+                  cgsize_t* start, cgsize_t* end, int* nbndry, int* parentFlag) override {
+    return cg_section_read(fn_, b, z, s, name, type, start, end, nbndry, parentFlag);
+  }
+  int ElementDataSize(int b, int z, int s, cgsize_t* size) override {
+    return cg_ElementDataSize(fn_, b, z, s, size);
+  }
+  int ElementsPartialRead(int b, int z, int s, cgsize_t first, cgsize_t last,
+                          cgsize_t* connectivity) override {
+    return cg_elements_partial_read(fn_, b, z, s, first, last, connectivity, nullptr);
+  }
+  // The parent data are not used, so the library is not asked for them.
+  int ElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
+    return cg_elements_read(fn_, b, z, s, connectivity, nullptr);
+  }
+  int MixedElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
+    return cg_poly_elements_read(fn_, b, z, s, connectivity, nullptr, nullptr);
+  }
+  std::string Error() const override { return cg_get_error(); }
+
+ private:
+  int fn_;
+};
+
+// The grid of a file whose tree the storage check walked and found plain: HDF5, no
+// links, children listed whole, a library version of 3.0 to 3.4, and bases of
+// nothing but unstructured zones (numbered in the order of their names, as the
+// library does), each with its zone type, one GridCoordinates node of three double
+// arrays of the zone's vertex count, and sections of one fixed-size element type,
+// each holding only its element range and connectivity (4-byte integers, one node
+// list per element). For such a file the library's calls give what the walk
+// recorded, so the grid is read with the low-level interface on the file the check
+// opened, without the library opening and reading the whole tree once more (with
+// many sections, most of the read). Any other file is read through the library.
+class WalkedSource : public GridSource {
+ public:
+  // Indexes the tree; false when it is not of the plain shape.
+  bool Index(const CgnsWalkedTree& tree) {
+    tree_ = &tree;
+    const auto& nodes = tree.nodes;
+    if (!tree.complete || tree.file < 0 || nodes.empty() || nodes[0].parent != -1) return false;
+    children_.assign(nodes.size(), {});
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+      const int parent = nodes[i].parent;
+      if (parent < 0 || static_cast<std::size_t>(parent) >= i) return false;
+      auto& list = children_[static_cast<std::size_t>(parent)];
+      const std::size_t order = static_cast<std::size_t>(nodes[i].order);
+      if (list.size() <= order) list.resize(order + 1, -1);
+      list[order] = static_cast<int>(i);
+    }
+    for (const auto& list : children_)
+      for (const int child : list)
+        if (child < 0) return false;
+    int versions = 0;
+    for (const int child : children_[0]) {
+      const CgnsWalkedNode& node = Node(child);
+      if (node.label == "CGNSLibraryVersion_t") {
+        // The library keeps the version in thousandths.
+        const int version = static_cast<int>(1000 * node.real + 0.5);
+        if (node.name != "CGNSLibraryVersion" || node.valueCount != 1 || version < 3000 ||
+            version > CGNS_VERSION)
+          return false;
+        ++versions;
+      } else if (node.label == "CGNSBase_t") {
+        if (!IndexBase(child)) return false;
+      } else {
+        return false;
+      }
+    }
+    return versions == 1;
+  }
+
+  int UnitSystem() override { return 4; }
+  int NBases(int* count) override {
+    *count = static_cast<int>(bases_.size());
+    return CG_OK;
+  }
+  int BaseRead(int b, int* cellDim) override {
+    *cellDim = bases_[static_cast<std::size_t>(b - 1)].cellDim;
+    return CG_OK;
+  }
+  int NZones(int b, int* count) override {
+    *count = static_cast<int>(bases_[static_cast<std::size_t>(b - 1)].zones.size());
+    return CG_OK;
+  }
+  int ZoneType(int, int, CGNS_ENUMT(ZoneType_t) * type) override {
+    *type = CGNS_ENUMV(Unstructured);
+    return CG_OK;
+  }
+  int IndexDim(int, int, int* indexDim) override {
+    *indexDim = 1;
+    return CG_OK;
+  }
+  int ZoneRead(int b, int z, char* name, cgsize_t* size) override {
+    const Zone& zone = ZoneAt(b, z);
+    const CgnsWalkedNode& node = Node(zone.node);
+    CopyName(node.name, name);
+    for (std::size_t i = 0; i < 3; ++i) size[i] = static_cast<cgsize_t>(node.values[i]);
+    return CG_OK;
+  }
+  int NCoords(int, int, int* count) override {
+    *count = 3;
+    return CG_OK;
+  }
+  int CoordInfo(int b, int z, int c, CGNS_ENUMT(DataType_t) * type, char* name) override {
+    *type = CGNS_ENUMV(RealDouble);
+    CopyName(Node(ZoneAt(b, z).coordinates[static_cast<std::size_t>(c - 1)]).name, name);
+    return CG_OK;
+  }
+  int CoordRead(int b, int z, int c, const char*, const cgsize_t* rangeMin,
+                const cgsize_t* rangeMax, double* values) override {
+    const CgnsWalkedNode& node = Node(ZoneAt(b, z).coordinates[static_cast<std::size_t>(c - 1)]);
+    return ReadRange(node, rangeMin[0], rangeMax[0], values);
+  }
+  int NSections(int b, int z, int* count) override {
+    *count = static_cast<int>(ZoneAt(b, z).sections.size());
+    return CG_OK;
+  }
+  int SectionRead(int b, int z, int s, char* name, CGNS_ENUMT(ElementType_t) * type,
+                  cgsize_t* start, cgsize_t* end, int* nbndry, int* parentFlag) override {
+    const Section& section = SectionAt(b, z, s);
+    const CgnsWalkedNode& node = Node(section.node);
+    CopyName(node.name, name);
+    *type = static_cast<CGNS_ENUMT(ElementType_t)>(node.values[0]);
+    *nbndry = static_cast<int>(node.values[1]);
+    *start = section.start;
+    *end = section.end;
+    *parentFlag = 0;
+    return CG_OK;
+  }
+  int ElementDataSize(int b, int z, int s, cgsize_t* size) override {
+    *size = static_cast<cgsize_t>(Node(SectionAt(b, z, s).connectivity).dimensions[0]);
+    return CG_OK;
+  }
+  int ElementsPartialRead(int b, int z, int s, cgsize_t first, cgsize_t last,
+                          cgsize_t* connectivity) override {
+    const Section& section = SectionAt(b, z, s);
+    const cgsize_t from = (first - section.start) * section.npe + 1;
+    const cgsize_t to = (last - section.start + 1) * section.npe;
+    return ReadRange(Node(section.connectivity), from, to, connectivity);
+  }
+  int ElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
+    const CgnsWalkedNode& node = Node(SectionAt(b, z, s).connectivity);
+    return Status(cgio_read_all_data(tree_->file, node.id, connectivity));
+  }
+  int MixedElementsRead(int, int, int, cgsize_t*) override {
+    error_ = "not a mixed section";
+    return CG_ERROR;
+  }
+  std::string Error() const override { return error_; }
+
+ private:
+  struct Section {
+    int node = 0, connectivity = 0;
+    cgsize_t start = 0, end = 0;
+    int npe = 0;
+  };
+  struct Zone {
+    int node = 0;
+    std::vector<int> coordinates;
+    std::vector<Section> sections;
+  };
+  struct Base {
+    int cellDim = 0;
+    std::vector<Zone> zones;
+  };
+
+  const CgnsWalkedNode& Node(int index) const {
+    return tree_->nodes[static_cast<std::size_t>(index)];
+  }
+  const std::vector<int>& Children(int index) const {
+    return children_[static_cast<std::size_t>(index)];
+  }
+  const Zone& ZoneAt(int b, int z) const {
+    return bases_[static_cast<std::size_t>(b - 1)].zones[static_cast<std::size_t>(z - 1)];
+  }
+  const Section& SectionAt(int b, int z, int s) const {
+    return ZoneAt(b, z).sections[static_cast<std::size_t>(s - 1)];
+  }
+  static void CopyName(const std::string& from, char* to) {
+    const std::size_t length = std::min<std::size_t>(from.size(), 32);
+    from.copy(to, length);
+    to[length] = '\0';
+  }
+  static bool IsArray(const CgnsWalkedNode& node, const char* type) {
+    return node.label == "DataArray_t" && node.dataType == type && node.dimensionCount == 1 &&
+           node.id != 0;
+  }
+
+  bool IndexBase(int index) {
+    const CgnsWalkedNode& node = Node(index);
+    if (node.valueCount != 2) return false;
+    Base base;
+    base.cellDim = static_cast<int>(node.values[0]);
+    const std::int64_t physDim = node.values[1];
+    if (base.cellDim < 1 || base.cellDim > 3 || physDim < base.cellDim || physDim > 3) return false;
+    // The library numbers a base's zones in the order of their names.
+    std::vector<int> zones = Children(index);
+    std::sort(zones.begin(), zones.end(), [&](int left, int right) {
+      return std::strcmp(Node(left).name.c_str(), Node(right).name.c_str()) < 0;
+    });
+    for (const int child : zones) {
+      if (Node(child).label != "Zone_t") return false;
+      base.zones.emplace_back();
+      if (!IndexZone(child, base.zones.back())) return false;
+    }
+    bases_.push_back(std::move(base));
+    return true;
+  }
+
+  bool IndexZone(int index, Zone& zone) {
+    const CgnsWalkedNode& node = Node(index);
+    // One index dimension: vertex, cell and boundary vertex counts.
+    if (node.valueCount != 3 || node.dimensionCount != 2 || node.dimensions[0] != 1 ||
+        node.dimensions[1] != 3)
+      return false;
+    const std::int64_t vertices = node.values[0];
+    if (vertices < 1 || node.values[1] < 1 || node.values[2] < 0 || node.values[2] > vertices)
+      return false;
+    zone.node = index;
+    int zoneTypes = 0, grids = 0;
+    for (const int child : Children(index)) {
+      const CgnsWalkedNode& part = Node(child);
+      if (part.label == "ZoneType_t") {
+        if (part.name != "ZoneType" || part.text != "Unstructured" || !Children(child).empty())
+          return false;
+        ++zoneTypes;
+      } else if (part.label == "GridCoordinates_t") {
+        if (part.name != "GridCoordinates" || part.dataType != "MT" || Children(child).size() != 3)
+          return false;
+        for (const int array : Children(child)) {
+          const CgnsWalkedNode& axis = Node(array);
+          if (!IsArray(axis, "R8") || axis.dimensions[0] != vertices || !Children(array).empty())
+            return false;
+          zone.coordinates.push_back(array);
+        }
+        ++grids;
+      } else if (part.label == "Elements_t") {
+        zone.sections.emplace_back();
+        if (!IndexSection(child, zone.sections.back())) return false;
+      } else {
+        return false;
+      }
+    }
+    return zoneTypes == 1 && grids == 1;
+  }
+
+  bool IndexSection(int index, Section& section) {
+    const CgnsWalkedNode& node = Node(index);
+    if (node.valueCount != 2 || node.dimensionCount != 1) return false;
+    const std::int64_t type = node.values[0];
+    // A type without an element type code is passed over by the reader, but its
+    // section must still be of the plain shape.
+    if (type <= CGNS_ENUMV(ElementTypeUserDefined) || type == CGNS_ENUMV(MIXED) ||
+        cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(type), &section.npe) != CG_OK ||
+        section.npe < 1)
+      return false;
+    section.node = index;
+    int ranges = 0, arrays = 0;
+    for (const int child : Children(index)) {
+      const CgnsWalkedNode& part = Node(child);
+      if (!Children(child).empty()) return false;
+      if (part.label == "IndexRange_t" && part.name == "ElementRange" && part.valueCount == 2 &&
+          part.dimensionCount == 1) {
+        section.start = static_cast<cgsize_t>(part.values[0]);
+        section.end = static_cast<cgsize_t>(part.values[1]);
+        ++ranges;
+      } else if (part.name == "ElementConnectivity" && IsArray(part, "I4")) {
+        section.connectivity = child;
+        ++arrays;
+      } else {
+        return false;
+      }
+    }
+    if (ranges != 1 || arrays != 1 || section.start < 1 || section.end < section.start)
+      return false;
+    const std::int64_t elements = static_cast<std::int64_t>(section.end) - section.start + 1;
+    const std::int64_t nbndry = node.values[1];
+    return nbndry >= 0 && nbndry <= elements &&
+           Node(section.connectivity).dimensions[0] == elements * section.npe;
+  }
+
+  // Entries from to to (1-based, inclusive) of a one-dimensional array.
+  template <class Value>
+  int ReadRange(const CgnsWalkedNode& node, cgsize_t from, cgsize_t to, Value* values) {
+    const cgsize_t stride = 1, count = to - from + 1, one = 1;
+    return Status(cgio_read_data(tree_->file, node.id, &from, &to, &stride, 1, &count, &one, &count,
+                                 &stride, values));
+  }
+
+  int Status(int status) {
+    if (status == CG_OK) return CG_OK;
+    char text[CGIO_MAX_ERROR_LENGTH + 1] = {};
+    cgio_error_message(text);
+    error_ = text;
+    return CG_ERROR;
+  }
+
+  const CgnsWalkedTree* tree_ = nullptr;
+  std::vector<std::vector<int>> children_;
+  std::vector<Base> bases_;
+  std::string error_;
+};
+
+class GridReader {
+ public:
+  explicit GridReader(CgnsGridSink& sink) : sink_(sink) {}
+
+  // With walking, a file of the plain shape is read from the storage check's walk.
+  bool Read(const std::string& path, int& unitSystem, bool walking) {
+    path_ = path;
+    CgnsWalkedTree tree;
+    const std::string refused = CheckCgnsStorage(path, fileSize_, walking ? &tree : nullptr);
+    if (!refused.empty())
+      return Fail(
+          FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), refused.c_str()));
+    WalkedSource walked;
+    std::unique_ptr<LibrarySource> library;
+    if (walking && walked.Index(tree)) {
+      source_ = &walked;
+      quiet_ = true;
+    } else {
+      tree.Close();
+      if (!Ok(file_.Open(path) ? CG_OK : CG_ERROR)) return false;
+      library.reset(new LibrarySource(file_.Index()));
+      source_ = library.get();
+    }
+    unitSystem = source_->UnitSystem();
+    int nbases = 0;
+    if (!Ok(source_->NBases(&nbases))) return false;
+    for (int b = 1; b <= nbases; ++b) {
+      int cellDim = 0, nzones = 0;
+      if (!Ok(source_->BaseRead(b, &cellDim)) || !Ok(source_->NZones(b, &nzones))) return false;
+      for (int z = 1; z <= nzones; ++z)
+        if (!ReadZone(b, z, cellDim)) return false;
+    }
+    return true;
+  }
+
+  // The text of a failing low-level read of a walked file, which was not logged;
+  // empty when none failed.
+  const std::string& WalkedFailure() const { return walkedFailure_; }
+
+ private:
+  // True for CG_OK; otherwise logs the source's own text (for a walked file, keeps
+  // it instead: the caller logs what the library's own read gives).
+  bool Ok(int status) {
+    if (status == CG_OK) return true;
+    if (quiet_) {
+      walkedFailure_ = source_->Error();
+      if (walkedFailure_.empty()) walkedFailure_ = "the file cannot be read";
+      return false;
+    }
+    Log(FormatHostMessage("Error reading CGNS file %s: %s\n", path_.c_str(),
+                          source_ != nullptr ? source_->Error().c_str() : cg_get_error()));
+    return false;
+  }
+
+  // True for CG_OK from the library's own element-type table; otherwise logs its text.
+  bool LibraryOk(int status) {
+    if (status == CG_OK) return true;
+    Log(FormatHostMessage("Error reading CGNS file %s: %s\n", path_.c_str(), cg_get_error()));
+    return false;
+  }
+
+  bool Fail(const std::string& message) {
+    Log(message);
+    return false;
   }
 
   // Takes count numbers from counter; false when they cannot all be numbered.
@@ -188,16 +575,16 @@ class GridReader {
 
   bool ReadZone(int b, int z, int cellDim) {
     CGNS_ENUMT(ZoneType_t) type;
-    if (!Ok(cg_zone_type(fn_, b, z, &type))) return false;
+    if (!Ok(source_->ZoneType(b, z, &type))) return false;
     if (type != CGNS_ENUMV(Structured) && type != CGNS_ENUMV(Unstructured)) return true;
     int indexDim = 0;
-    if (!Ok(cg_index_dim(fn_, b, z, &indexDim))) return false;
+    if (!Ok(source_->IndexDim(b, z, &indexDim))) return false;
     // cg_zone_read writes three sizes per index dimension.
     if (indexDim < 1 || indexDim > 3)
       return Fail(FormatHostMessage("Error, unknown cell dimension %d\n", indexDim));
     char zoneName[33] = {};
     cgsize_t size[9] = {};
-    if (!Ok(cg_zone_read(fn_, b, z, zoneName, size))) return false;
+    if (!Ok(source_->ZoneRead(b, z, zoneName, size))) return false;
     zoneVertices_ = 0;
     if (type == CGNS_ENUMV(Structured)) return ReadStructuredZone(b, z, cellDim, zoneName, size);
     return ReadUnstructuredZone(b, z, size[0]);
@@ -255,7 +642,7 @@ class GridReader {
     if (!ReadZoneNodes(b, z, static_cast<int>(vertexCount), rangeMin, rangeMax, kCellRun))
       return false;
     int nsections = 0;
-    if (!Ok(cg_nsections(fn_, b, z, &nsections))) return false;
+    if (!Ok(source_->NSections(b, z, &nsections))) return false;
     for (int s = 1; s <= nsections; ++s)
       if (!ReadSection(b, z, s)) return false;
     return true;
@@ -268,7 +655,7 @@ class GridReader {
   bool ReadZoneNodes(int b, int z, int count, cgsize_t* rangeMin, cgsize_t* rangeMax,
                      std::int64_t run = 0) {
     int ncoords = 0;
-    if (!Ok(cg_ncoords(fn_, b, z, &ncoords))) return false;
+    if (!Ok(source_->NCoords(b, z, &ncoords))) return false;
     if (ncoords != 3) return Fail(FormatHostMessage("Error, nb of coords isn't 3\n"));
     // Each vertex takes at least four bytes of the file per coordinate.
     if (static_cast<std::int64_t>(count) * 4 > fileSize_)
@@ -293,15 +680,15 @@ class GridReader {
       for (int c = 0; c < 3; ++c) {
         if (from == 0) {
           CGNS_ENUMT(DataType_t) dataType;
-          if (!Ok(cg_coord_info(fn_, b, z, c + 1, &dataType, names[c]))) return false;
+          if (!Ok(source_->CoordInfo(b, z, c + 1, &dataType, names[c]))) return false;
           // Single precision is widened by the library as it reads.
           if (dataType != CGNS_ENUMV(RealSingle) && dataType != CGNS_ENUMV(RealDouble))
             return Fail(FormatHostMessage("Error, coordinate %s is not real but of data type %d\n",
                                           names[c], static_cast<int>(dataType)));
           xyz[c].reset(new double[static_cast<std::size_t>(std::max<std::int64_t>(length, 1))]());
         }
-        if (size > 0 && !Ok(cg_coord_read(fn_, b, z, names[c], CGNS_ENUMV(RealDouble), rangeMin,
-                                          rangeMax, xyz[c].get())))
+        if (size > 0 &&
+            !Ok(source_->CoordRead(b, z, c + 1, names[c], rangeMin, rangeMax, xyz[c].get())))
           return false;
       }
       sink_.AddNodes(nodeCounter_, xyz[0].get(), xyz[1].get(), xyz[2].get(),
@@ -317,8 +704,8 @@ class GridReader {
     CGNS_ENUMT(ElementType_t) type;
     cgsize_t start = 0, end = 0, dataSize = 0;
     int nbndry = 0, parentFlag = 0;
-    if (!Ok(cg_section_read(fn_, b, z, s, name, &type, &start, &end, &nbndry, &parentFlag)) ||
-        !Ok(cg_ElementDataSize(fn_, b, z, s, &dataSize)))
+    if (!Ok(source_->SectionRead(b, z, s, name, &type, &start, &end, &nbndry, &parentFlag)) ||
+        !Ok(source_->ElementDataSize(b, z, s, &dataSize)))
       return false;
     if (type == CGNS_ENUMV(ElementTypeNull) || type == CGNS_ENUMV(ElementTypeUserDefined) ||
         type == CGNS_ENUMV(NGON_n) || type == CGNS_ENUMV(NFACE_n))
@@ -338,8 +725,8 @@ class GridReader {
       sink_.ExpectElements(static_cast<std::size_t>(elements));
       for (std::int64_t first = start; first <= end; first += kCellRun) {
         const std::int64_t last = std::min<std::int64_t>(end, first + kCellRun - 1);
-        if (!Ok(cg_elements_partial_read(fn_, b, z, s, static_cast<cgsize_t>(first),
-                                         static_cast<cgsize_t>(last), run.get(), nullptr)) ||
+        if (!Ok(source_->ElementsPartialRead(b, z, s, static_cast<cgsize_t>(first),
+                                             static_cast<cgsize_t>(last), run.get())) ||
             !HandOver(name, type, code, start, sectionElement, run.get(),
                       static_cast<std::size_t>((last - first + 1) * npe)))
           return false;
@@ -347,12 +734,10 @@ class GridReader {
       return true;
     }
 
-    // The parent data are not used, so the library is not asked for them.
     std::unique_ptr<int[]> connectivity(new int[static_cast<std::size_t>(dataSize)]());
-    const int status =
-        type == CGNS_ENUMV(MIXED)
-            ? cg_poly_elements_read(fn_, b, z, s, connectivity.get(), nullptr, nullptr)
-            : cg_elements_read(fn_, b, z, s, connectivity.get(), nullptr);
+    const int status = type == CGNS_ENUMV(MIXED)
+                           ? source_->MixedElementsRead(b, z, s, connectivity.get())
+                           : source_->ElementsRead(b, z, s, connectivity.get());
     if (!Ok(status)) return false;
     return HandOver(name, type, code, start, sectionElement, connectivity.get(),
                     static_cast<std::size_t>(dataSize));
@@ -392,7 +777,7 @@ class GridReader {
         ++pos;
       }
       if (elementType != lastType) {
-        if (!Ok(cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(elementType), &npe))) {
+        if (!LibraryOk(cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(elementType), &npe))) {
           flush();
           return false;
         }
@@ -441,7 +826,9 @@ class GridReader {
   std::string path_;
   std::int64_t fileSize_ = 0;
   CgnsFile file_;
-  int fn_ = -1;
+  GridSource* source_ = nullptr;
+  bool quiet_ = false;
+  std::string walkedFailure_;
   int nodeCounter_ = 1;
   int elementCounter_ = 1;
   // The current unstructured zone's first node number and vertex count.
@@ -451,11 +838,34 @@ class GridReader {
 
 }  // namespace
 
-int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem) {
+// Takes what a reader hands over and drops it.
+class DroppingSink : public CgnsGridSink {
+ public:
+  void AddNode(int, double, double, double) override {}
+  void AddElement(const std::string&, int, int, const std::vector<int>&) override {}
+  void AddNodes(int, const double*, const double*, const double*, std::size_t) override {}
+  void AddElements(const std::string&, int, int, int, const int*, std::size_t) override {}
+};
+
+int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem,
+                 bool throughLibrary) {
   unitSystem = 4;
   try {
-    GridReader reader(sink);
-    return reader.Read(path, unitSystem) ? 0 : 1;
+    std::string walkedFailure;
+    {
+      GridReader reader(sink);
+      if (reader.Read(path, unitSystem, !throughLibrary)) return 0;
+      walkedFailure = reader.WalkedFailure();
+    }
+    if (walkedFailure.empty()) return 1;
+    // A low-level read of a walked file failed: the error logged is the one the
+    // library's own read of the file gives, as when the library reads the file.
+    DroppingSink dropped;
+    int ignored = 4;
+    if (GridReader(dropped).Read(path, ignored, false))
+      Log(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(),
+                            walkedFailure.c_str()));
+    return 1;
   } catch (const std::bad_alloc&) {
     Log(FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
     return 1;

@@ -50,7 +50,13 @@ class CgnsGridSink {
 // unit-system index of the first base's length unit (Meter 0, Centimeter 5,
 // Millimeter 4, Foot 1, Inch 6), 4 when the file gives none. 0 on success, 1 on
 // failure; what was handed to the sink before a failure stays there.
-int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem);
+//
+// A file of the plain shape (see WalkedSource in CgnsGrid.cpp) is read from the
+// walk of the storage check with the library's low-level interface, any other
+// through the library's mid-level calls; throughLibrary reads every file the second
+// way (both give the same grid, log and result).
+int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem,
+                 bool throughLibrary = false);
 
 // The element type code of a CGNS ElementType_t value; 0 when unsupported.
 int CgnsElementTypeToCode(int cgnsType);

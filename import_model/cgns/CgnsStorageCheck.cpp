@@ -3,11 +3,13 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -118,19 +120,21 @@ std::string Canonical(const std::string& path) {
   return text;
 }
 
-std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files);
+std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,
+                      CgnsWalkedTree* tree = nullptr);
 
-// Opens the file with the low-level interface and walks its tree.
+// Opens the file with the low-level interface and walks its tree; with a tree, also
+// records the nodes there, and hands the open file over to it.
 class TreeWalk {
  public:
-  TreeWalk(std::string path, std::int64_t fileSize, LinkedFiles& files)
-      : path_(std::move(path)), fileSize_(fileSize), files_(files) {}
+  TreeWalk(std::string path, std::int64_t fileSize, LinkedFiles& files, CgnsWalkedTree* tree)
+      : path_(std::move(path)), fileSize_(fileSize), files_(files), tree_(tree) {}
   TreeWalk(const TreeWalk&) = delete;
   TreeWalk& operator=(const TreeWalk&) = delete;
   ~TreeWalk() {
     if (!open_) return;
     for (const double id : pending_) cgio_release_id(cgio_, id);
-    cgio_close_file(cgio_);
+    if (tree_ == nullptr || tree_->file != cgio_) cgio_close_file(cgio_);
   }
 
   std::string Run() {
@@ -145,18 +149,40 @@ class TreeWalk {
     // HDF5 ids are handles, opened per child and released after use, and may come
     // again. Either way a file of n bytes cannot hold more than n / 32 nodes.
     const bool adf = fileType != CGIO_FILE_HDF5;
+    if (tree_ != nullptr) {
+      tree_->Close();
+      tree_->file = cgio_;
+      tree_->complete = !adf;
+      recording_ = tree_->complete;
+      // The library asks for the file's version when it opens it.
+      char version[CGIO_MAX_VERSION_LENGTH + 1] = {};
+      char created[CGIO_MAX_DATE_LENGTH + 1] = {};
+      char modified[CGIO_MAX_DATE_LENGTH + 1] = {};
+      if (recording_ && cgio_file_version(cgio_, version, created, modified) != CG_OK)
+        StopRecording();
+    }
     std::int64_t budget = fileSize_ / 32 + 1;
     pending_ = {root};
+    // Each pending node's parent in the tree's list and place among its children.
+    std::vector<std::pair<int, int>> places = {{-1, 0}};
     std::set<double> seen = {root};
     std::vector<double> children;
     while (!pending_.empty()) {
       const double id = pending_.back();
       pending_.pop_back();
+      const std::pair<int, int> place = places.back();
+      places.pop_back();
       if (--budget < 0) return "the file declares more nodes than it can hold";
       const std::string error = CheckNode(id, children);
-      if (id != root) cgio_release_id(cgio_, id);
+      // The library lists a node's children in one call and refuses fewer.
+      if (!listedAtOnce_) StopRecording();
+      const bool held = error.empty() && recording_ && Record(id, place.first, place.second);
+      if (id != root && !held) cgio_release_id(cgio_, id);
       // Listed children are held until released, also when the walk stops here.
       pending_.insert(pending_.end(), children.begin(), children.end());
+      const int self = recording_ ? static_cast<int>(tree_->nodes.size()) - 1 : -1;
+      for (std::size_t i = 0; i < children.size(); ++i)
+        places.emplace_back(self, static_cast<int>(i));
       if (!error.empty()) return error;
       for (const double child : children)
         if (adf && !seen.insert(child).second) return "a node is reached twice in the tree";
@@ -170,9 +196,13 @@ class TreeWalk {
   // read).
   std::string CheckNode(double id, std::vector<double>& children) {
     children.clear();
+    listedAtOnce_ = true;
     int linkLength = 0;
     if (cgio_is_link(cgio_, id, &linkLength) != CG_OK) return LibraryError();
-    if (linkLength > 0) return CheckLinkedFile(id);
+    if (linkLength > 0) {
+      StopRecording();
+      return CheckLinkedFile(id);
+    }
     const std::string sizeError = CheckDataSize(id);
     if (!sizeError.empty()) return sizeError;
     int count = 0;
@@ -187,6 +217,7 @@ class TreeWalk {
           cgio_children_ids(cgio_, id, start, count - start + 1, &got, ids.data() + (start - 1));
       if (got > 0 && got <= count - start + 1)
         children.insert(children.end(), ids.begin() + (start - 1), ids.begin() + (start - 1 + got));
+      if (start == 1 && (status != CG_OK || got != count)) listedAtOnce_ = false;
       if (status != CG_OK) return LibraryError();
       if (got < 1 || got > count - start + 1) return "a node lists fewer children than it declares";
       start += got;
@@ -195,9 +226,12 @@ class TreeWalk {
   }
 
   std::string CheckDataSize(double id) {
-    char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
-    int ndims = 0;
-    cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
+    char* type = type_;
+    int& ndims = ndims_;
+    cgsize_t* dims = dims_;
+    std::memset(type_, 0, sizeof type_);
+    ndims = 0;
+    std::fill(std::begin(dims_), std::end(dims_), 0);
     if (cgio_get_data_type(cgio_, id, type) != CG_OK ||
         cgio_get_dimensions(cgio_, id, &ndims, dims) != CG_OK)
       return LibraryError();
@@ -233,6 +267,83 @@ class TreeWalk {
     return error.empty() ? error : std::string("linked file ") + file + ": " + error;
   }
 
+  void StopRecording() {
+    if (tree_ != nullptr) tree_->complete = false;
+    recording_ = false;
+  }
+
+  // Adds the node just checked to the tree: its name and label, the type and
+  // dimensions the check read, the data of a small node the grid needs, and, for a
+  // coordinate or connectivity array, its id, held open (true). A failing call
+  // stops the recording, never the check.
+  bool Record(double id, int parent, int order) {
+    char name[CGIO_MAX_NAME_LENGTH + 1] = {};
+    char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
+    if (cgio_get_name(cgio_, id, name) != CG_OK || cgio_get_label(cgio_, id, label) != CG_OK ||
+        ndims_ < 0 || ndims_ > 12) {
+      StopRecording();
+      return false;
+    }
+    CgnsWalkedNode node;
+    node.parent = parent;
+    node.order = order;
+    node.name = name;
+    node.label = label;
+    node.dataType = type_;
+    node.dimensionCount = ndims_;
+    std::int64_t count = ndims_ > 0 ? 1 : 0;
+    for (int d = 0; d < ndims_; ++d) {
+      node.dimensions[static_cast<std::size_t>(d)] = dims_[d];
+      count *= dims_[d];
+    }
+    const std::string& kind = node.label;
+    // Only a tree of nothing but grid nodes is read from the record.
+    static const char* const kGridLabels[] = {
+        "CGNSLibraryVersion_t", "CGNSBase_t",  "Zone_t",     "ZoneType_t",
+        "GridCoordinates_t",    "DataArray_t", "Elements_t", "IndexRange_t"};
+    if (parent >= 0 && std::none_of(std::begin(kGridLabels), std::end(kGridLabels),
+                                    [&](const char* grid) { return kind == grid; })) {
+      StopRecording();
+      return false;
+    }
+    bool ok = true;
+    if (kind == "CGNSBase_t" || kind == "Zone_t" || kind == "Elements_t" ||
+        kind == "IndexRange_t") {
+      if (node.dataType == "I4" && count > 0 && count <= 9) {
+        int values[9] = {};
+        ok = cgio_read_all_data(cgio_, id, values) == CG_OK;
+        for (std::int64_t i = 0; i < count; ++i)
+          node.values[static_cast<std::size_t>(i)] = values[i];
+        node.valueCount = static_cast<int>(count);
+      }
+    } else if (kind == "ZoneType_t") {
+      if (node.dataType == "C1" && ndims_ == 1 && count > 0 && count <= 32) {
+        char text[33] = {};
+        ok = cgio_read_all_data(cgio_, id, text) == CG_OK;
+        node.text.assign(text, static_cast<std::size_t>(count));
+        node.valueCount = static_cast<int>(count);
+      }
+    } else if (kind == "CGNSLibraryVersion_t") {
+      if (node.dataType == "R4" && count == 1) {
+        float version = 0;
+        ok = cgio_read_all_data(cgio_, id, &version) == CG_OK;
+        node.real = version;
+        node.valueCount = 1;
+      }
+    }
+    if (!ok) {
+      StopRecording();
+      return false;
+    }
+    const bool held =
+        kind == "DataArray_t" && parent >= 0 &&
+        (tree_->nodes[static_cast<std::size_t>(parent)].label == "GridCoordinates_t" ||
+         node.name == "ElementConnectivity");
+    if (held) node.id = id;
+    tree_->nodes.push_back(std::move(node));
+    return held;
+  }
+
   static std::string LibraryError() {
     char text[CGIO_MAX_ERROR_LENGTH + 1] = {};
     cgio_error_message(text);
@@ -242,12 +353,21 @@ class TreeWalk {
   std::string path_;
   std::int64_t fileSize_;
   LinkedFiles& files_;
+  CgnsWalkedTree* tree_;
+  bool recording_ = false;
+  // Whether the node last checked listed all its children in one call.
+  bool listedAtOnce_ = true;
   int cgio_ = 0;
   bool open_ = false;
   std::vector<double> pending_;
+  // The data type and dimensions of the node last checked.
+  char type_[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+  int ndims_ = 0;
+  cgsize_t dims_[CGIO_MAX_DIMENSIONS] = {};
 };
 
-std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files) {
+std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,
+                      CgnsWalkedTree* tree) {
   fileSize = 0;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return "the file cannot be opened";
@@ -266,7 +386,7 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
   }
   in.close();
   files.chain.push_back(Canonical(path));
-  const std::string error = TreeWalk(path, fileSize, files).Run();
+  const std::string error = TreeWalk(path, fileSize, files, tree).Run();
   if (error.empty()) files.sound.insert(files.chain.back());
   files.chain.pop_back();
   return error;
@@ -274,9 +394,23 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
 
 }  // namespace
 
-std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize) {
+void CgnsWalkedTree::Close() {
+  if (file >= 0) {
+    for (const CgnsWalkedNode& node : nodes)
+      if (node.id != 0) cgio_release_id(file, node.id);
+    cgio_close_file(file);
+  }
+  file = -1;
+  complete = false;
+  nodes.clear();
+}
+
+std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize,
+                             CgnsWalkedTree* tree) {
   LinkedFiles files;
-  return CheckFile(path, fileSize, files);
+  const std::string error = CheckFile(path, fileSize, files, tree);
+  if (tree != nullptr && (!error.empty() || !tree->complete)) tree->Close();
+  return error;
 }
 
 }  // namespace BrennVorn

@@ -15,13 +15,56 @@
 // deep, are refused.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace BrennVorn {
 
+// One node of a file's tree as the check's walk found it.
+struct CgnsWalkedNode {
+  int parent = -1;  // index of the parent in the walk's list; -1 for the root
+  int order = 0;    // place among the parent's children
+  std::string name;
+  std::string label;
+  std::string dataType;
+  int dimensionCount = 0;
+  std::array<std::int64_t, 12> dimensions{};
+  // The data of a small node of the labels the grid needs (base, zone, zone type,
+  // section, element range, library version): count -1 when not read.
+  int valueCount = -1;
+  std::array<std::int64_t, 9> values{};
+  double real = 0;
+  std::string text;
+  // The low-level id of a coordinate or connectivity array, held for reading its
+  // data; 0 when not held.
+  double id = 0;
+};
+
+// The walk's record of an HDF5 file's tree, with the file still open in the
+// low-level interface so that the data of the held arrays can be read. complete is
+// false when the file is not HDF5, holds a link or a node of a label the grid does
+// not use, lists a node's children in more than one call, or a node could not be
+// recorded: the record is then dropped.
+class CgnsWalkedTree {
+ public:
+  CgnsWalkedTree() = default;
+  CgnsWalkedTree(const CgnsWalkedTree&) = delete;
+  CgnsWalkedTree& operator=(const CgnsWalkedTree&) = delete;
+  ~CgnsWalkedTree() { Close(); }
+  void Close();
+
+  bool complete = false;
+  int file = -1;  // the low-level file index; -1 when closed
+  std::vector<CgnsWalkedNode> nodes;
+};
+
 // The empty text when the file may be handed to the CGNS library; otherwise why not.
-// fileSize receives the file's length in bytes (0 when it cannot be opened).
-std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize);
+// fileSize receives the file's length in bytes (0 when it cannot be opened). With a
+// tree, the walk also records the file's nodes there (what it reads for that never
+// changes what the check finds).
+std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize,
+                             CgnsWalkedTree* tree = nullptr);
 
 }  // namespace BrennVorn

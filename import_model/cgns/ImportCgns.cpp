@@ -50,19 +50,19 @@ class ManagerSink : public CgnsGridSink {
   void AddNodes(int firstId, const double* x, const double* y, const double* z,
                 std::size_t count) override {
     if (count == 0) return;
-    AddNode(firstId, x[0], y[0], z[0]);
-    const int index = nodes_.NodeList().back().first;
+    // The group AddNode would put each of them in, found once.
+    const int index = nodes_.GroupFor(none_);
     NodeCollectorData& group = nodes_.Group(index);
     const std::size_t needed =
-        static_cast<std::size_t>(group.NumNodes()) + std::max(count, expectedNodes_) - 1;
+        static_cast<std::size_t>(group.NumNodes()) + std::max(count, expectedNodes_);
     expectedNodes_ = expectedNodes_ > count ? expectedNodes_ - count : 0;
     if (index != reservedGroup_ || needed > reservedNodes_) {
       reservedNodes_ = Room(group.NumNodes(), needed);
       reservedGroup_ = index;
       group.Reserve(static_cast<int>(reservedNodes_));
     }
-    for (std::size_t i = 1; i < count; ++i)
-      AddNode(firstId + static_cast<int>(i), x[i], y[i], z[i]);
+    for (std::size_t i = 0; i < count; ++i)
+      nodes_.AddToGroup(index, firstId + static_cast<int>(i), x[i], y[i], z[i], -1, -1);
   }
   void ExpectNodes(std::size_t count) override { expectedNodes_ = count; }
   void ExpectElements(std::size_t count) override { expectedElements_ = count; }
@@ -74,6 +74,8 @@ class ManagerSink : public CgnsGridSink {
     const std::size_t announced = expectedElements_;
     expectedElements_ = announced > count ? announced - count : 0;
     const std::size_t width = static_cast<std::size_t>(nodesPerElement);
+    // Room in the element list for the run, or for all that was announced.
+    elements_.Reserve(static_cast<int>(std::min<std::size_t>(std::max(count, announced), INT_MAX)));
     std::size_t e = 0;
     const Key key{collector, code, nodesPerElement};
     auto known = collectors_.find(key);

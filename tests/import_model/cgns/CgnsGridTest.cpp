@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "import_model/LogCapture.h"
 #include "import_model/cgns/CgnsFixtures.h"
@@ -301,6 +302,146 @@ TEST(CgnsGridTest, CollectNodeIdsStopsAtTheEndAndKeepsUnmappedEntries) {
   EXPECT_EQ(out, (std::vector<int>{7, 13, 12}));
   CollectCgnsNodeIds({1, 2}, 5, 2, out, map);
   EXPECT_TRUE(out.empty());
+}
+
+// What one read hands over and logs, and its result.
+struct Outcome {
+  int result = -1;
+  int units = -1;
+  RecordingSink sink;
+  std::string log;
+};
+
+Outcome ReadOnce(const std::string& path, bool throughLibrary) {
+  Outcome outcome;
+  LogCapture log;
+  outcome.result = ReadCgnsGrid(path, outcome.sink, outcome.units, throughLibrary);
+  outcome.log = log.Text();
+  return outcome;
+}
+
+void ExpectSameReads(const std::string& path) {
+  SCOPED_TRACE(path);
+  const Outcome walked = ReadOnce(path, false);
+  const Outcome library = ReadOnce(path, true);
+  EXPECT_EQ(walked.result, library.result);
+  EXPECT_EQ(walked.units, library.units);
+  EXPECT_EQ(walked.log, library.log);
+  ASSERT_EQ(walked.sink.nodes.size(), library.sink.nodes.size());
+  for (std::size_t i = 0; i < walked.sink.nodes.size(); ++i) {
+    const cgnsfixture::Node& a = walked.sink.nodes[i];
+    const cgnsfixture::Node& b = library.sink.nodes[i];
+    ASSERT_TRUE(a.id == b.id && a.x == b.x && a.y == b.y && a.z == b.z) << "node " << i;
+  }
+  ASSERT_EQ(walked.sink.elements.size(), library.sink.elements.size());
+  for (std::size_t i = 0; i < walked.sink.elements.size(); ++i) {
+    const cgnsfixture::Element& a = walked.sink.elements[i];
+    const cgnsfixture::Element& b = library.sink.elements[i];
+    ASSERT_TRUE(a.collector == b.collector && a.code == b.code && a.id == b.id &&
+                a.nodes == b.nodes)
+        << "element " << i;
+  }
+}
+
+// A file of the plain shape is read from the storage check's walk, any other through
+// the library's mid-level calls; both give the same nodes, elements, unit system,
+// log and result: zones in name order, sections of every fixed type (some passed
+// over) in any element order, several bases, large zones and sections read in
+// runs, elements naming undefined vertices, and the files that go to the library
+// (ADF, units, structured and mixed, too few coordinates, damaged files, the fuzz
+// corpus).
+TEST(CgnsGridTest, WalkedAndLibraryReadsGiveTheSameGrid) {
+  const std::vector<double> cube[3] = {
+      {0, 1, 1, 0, 0, 1, 1, 0.5}, {0, 0, 1, 1, 0, 0, 1, 1.5}, {0, 0, 0, 0, 1, 1, 1, 1.25}};
+  auto plain = [&](Writer& file, int danglingVertex) {
+    const int b = file.Base(3, "First");
+    const int zb = file.Unstructured(b, cube, 9, "zb");
+    file.Section(b, zb, "hexa", CGNS_ENUMV(HEXA_8), 20, 20, {1, 2, 3, 4, 5, 6, 7, 8});
+    file.Section(b, zb, "tets", CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 5, 2, 3, 4, danglingVertex});
+    file.Section(b, zb, "nine", CGNS_ENUMV(QUAD_9), 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 1});
+    file.Section(b, zb, "wedge", CGNS_ENUMV(PENTA_6), 4, 4, {1, 2, 3, 5, 6, 7});
+    file.Section(b, zb, "pyramid", CGNS_ENUMV(PYRA_5), 5, 5, {1, 2, 3, 4, 8});
+    file.Section(b, zb, "shells", CGNS_ENUMV(QUAD_4), 6, 7, {1, 2, 3, 4, 5, 6, 7, 8});
+    file.Section(b, zb, "tris", CGNS_ENUMV(TRI_3), 8, 8, {1, 2, 3});
+    file.Section(b, zb, "bars", CGNS_ENUMV(BAR_2), 9, 10, {1, 2, 7, 8});
+    file.Section(b, zb, "points", CGNS_ENUMV(NODE), 11, 11, {8});
+    file.Section(b, zb, "tet10", CGNS_ENUMV(TETRA_10), 12, 12, {1, 2, 3, 5, 6, 7, 8, 4, 3, 2});
+    const int za = file.Unstructured(b, cube, 1, "za");
+    file.Section(b, za, "one", CGNS_ENUMV(TETRA_4), 1, 1, {4, 3, 2, 1});
+    const int second = file.Base(2, "Second");
+    file.Unstructured(second, cube, 1, "nodes only");
+  };
+  std::vector<std::string> paths;
+  std::vector<std::unique_ptr<Writer>> files;
+  auto add = [&](const std::string& name, int fileType) -> Writer& {
+    files.push_back(std::make_unique<Writer>(name, fileType));
+    paths.push_back(files.back()->Path());
+    return *files.back();
+  };
+  for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF})
+    for (const int dangling : {4, 9, 0}) {
+      Writer& file = add("plain_" + std::to_string(fileType) + std::to_string(dangling), fileType);
+      plain(file, dangling);
+      file.Close();
+    }
+  {
+    const int n = 70000;
+    std::vector<double> line[3];
+    std::vector<cgsize_t> points;
+    for (int i = 0; i < n; ++i) {
+      line[0].push_back(i);
+      line[1].push_back(0.5 * i);
+      line[2].push_back(-i);
+      points.push_back(n - i);
+    }
+    for (const int dangling : {0, 68000}) {
+      if (dangling > 0) points[dangling - 1] = n + 1;
+      Writer& file = add("runs_" + std::to_string(dangling), CG_FILE_HDF5);
+      const int b = file.Base(3);
+      const int z = file.Unstructured(b, line, n, "big");
+      file.Section(b, z, "points", CGNS_ENUMV(NODE), 1, n, points);
+      file.Close();
+    }
+  }
+  {
+    Writer& file = add("units.cgns", CG_FILE_HDF5);
+    const int b = file.Base(3);
+    file.Units(b, CGNS_ENUMV(Inch));
+    file.Section(b, file.Unstructured(b, cube, 1, "z"), "t", CGNS_ENUMV(TETRA_4), 1, 1,
+                 {1, 2, 3, 4});
+    file.Close();
+  }
+  {
+    Writer& file = add("structured_mixed.cgns", CG_FILE_HDF5);
+    const int b = file.Base(3);
+    file.Structured(b, 3, {3, 2, 2}, "s");
+    file.Mixed(b, file.Unstructured(b, cube, 2, "u"), "m", 1, 2,
+               {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(QUAD_4), 1, 2, 3, 4}, {0, 4, 9});
+    file.Close();
+  }
+  {
+    Writer& file = add("two_coordinates.cgns", CG_FILE_HDF5);
+    file.Unstructured(file.Base(3), cube, 1, "z", 2);
+    file.Close();
+  }
+  for (const char* name : {"1-truncated-adf.cgns", "2-bad-format-a.cgns", "oom-2GB-zone-node.cgns"})
+    paths.push_back(DamagedFile(name));
+  const std::string corpus = std::string(BRENN_TEST_DATA) + "/../../fuzz/corpus/cgns_reader/";
+  for (const char* name :
+       {"plain_sections_hdf5.cgns", "short_text.cgns", "structured_and_mixed_adf.cgns",
+        "structured_and_mixed_hdf5.cgns", "text.cgns", "truncated_adf.cgns"})
+    paths.push_back(corpus + name);
+  for (const std::string& path : paths) ExpectSameReads(path);
+
+  // The plain file's grid, as read.
+  const Outcome read = ReadOnce(paths[0], false);
+  EXPECT_EQ(read.result, 0) << read.log;
+  ASSERT_EQ(read.sink.elements.size(), 13u);
+  EXPECT_EQ(read.sink.elements[0].collector, "one");  // zone za comes first
+  EXPECT_EQ(read.sink.elements[0].nodes, (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_EQ(read.sink.elements[1].collector, "hexa");
+  EXPECT_EQ(read.sink.elements[1].nodes, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16}));
+  EXPECT_EQ(read.sink.nodes.size(), 24u);
 }
 
 }  // namespace
