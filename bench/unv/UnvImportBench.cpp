@@ -5,11 +5,16 @@
 // into flat arrays. Every iteration times (thread CPU time; the ratio of wall times
 // is reported too) the bare reader and then ours; the first
 // iteration (cold) is reported apart from the mean of the others (warm). Heap peaks
-// are those of one run each. The 10x size reports its cost over the 1x size's.
+// are those of one run each. The 10x size reports its cost over the 1x size's. The
+// warm runs are repeated with an allocator that keeps freed memory (kept_*): with
+// its defaults, large blocks are mapped afresh for every run, and first touches of
+// fresh pages grow faster than the size on this kind of machine.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -156,10 +161,18 @@ double ThreadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// CPU time, wall time and heap peak (above what was live before) of one run.
+// Minor page faults of the calling thread so far.
+double ThreadFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_minflt);
+}
+
+// CPU time, wall time, page faults and heap peak (above what was live before) of one run.
 struct Run {
   double ms = 0.0;
   double wallMs = 0.0;
+  double faults = 0.0;
   double heapMb = 0.0;
 };
 
@@ -169,8 +182,10 @@ Run Measure(Work work) {
   bench_support::ResetHeapPeak();
   Run run;
   const double start = ThreadCpuMs();
+  const double faultsBefore = ThreadFaults();
   run.wallMs = bench_support::Milliseconds(work);
   run.ms = ThreadCpuMs() - start;
+  run.faults = ThreadFaults() - faultsBefore;
   run.heapMb = static_cast<double>(bench_support::HeapPeak() - before) / (1024.0 * 1024.0);
   return run;
 }
@@ -181,7 +196,37 @@ std::map<std::string, std::map<int, double>>& WarmTimes() {
   return times;
 }
 
-// Runs bare and ours once per iteration and reports cold, warm, ratios and peaks.
+// Warm CPU times of bare and ours repeated in a child whose allocator keeps what is
+// freed for the next run (no block mapped for itself, no trimming), as a long-running
+// host's grown heap does: no warm run touches fresh pages, so what is left is the
+// work. Zeros when the child fails.
+struct KeptTimes {
+  double bareMs = 0.0;
+  double mineMs = 0.0;
+};
+
+template <class Ours>
+KeptTimes KeptWarm(int runs, const std::string& path, int hexahedra, Ours ours) {
+  return bench_support::InChild<KeptTimes>([&] {
+    bench_support::KeepFreedMemory();
+    KeptTimes sum;
+    bool ok = true;
+    for (int run = 0; run <= runs; ++run) {
+      const Run bare = Measure([&] {
+        BareMesh mesh;
+        ok = BareRead(path, mesh) && ok;
+      });
+      const Run mine = Measure([&] { ok = ours(path, hexahedra) && ok; });
+      if (run == 0) continue;  // the first run grows the heap
+      sum.bareMs += bare.ms / runs;
+      sum.mineMs += mine.ms / runs;
+    }
+    return ok ? sum : KeptTimes{};
+  });
+}
+
+// Runs bare and ours once per iteration and reports cold, warm, ratios and peaks,
+// then the warm runs again with freed memory kept (kept_*).
 template <class Ours>
 void Compare(benchmark::State& state, const std::string& name, Ours ours) {
   const int hexahedra = static_cast<int>(state.range(0));
@@ -199,13 +244,30 @@ void Compare(benchmark::State& state, const std::string& name, Ours ours) {
     state.SetIterationTime(mine.back().ms / 1000.0);
   }
   if (mine.empty()) return;
-  auto warm = [](const std::vector<Run>& runs) {
-    if (runs.size() < 2) return runs.front().ms;
+  const KeptTimes kept =
+      KeptWarm(std::max(1, static_cast<int>(mine.size()) - 1), path, hexahedra, ours);
+  if (kept.bareMs > 0.0) {
+    state.counters["kept_bare_warm_ms"] = kept.bareMs;
+    state.counters["kept_warm_ms"] = kept.mineMs;
+    state.counters["kept_ratio_warm"] = kept.mineMs / kept.bareMs;
+    std::map<int, double>& keptTimes = WarmTimes()["kept " + name];
+    keptTimes[hexahedra] = kept.mineMs;
+    const auto keptTenth = keptTimes.find(hexahedra / 10);
+    if (keptTenth != keptTimes.end())
+      state.counters["kept_cost_10x_over_1x"] = kept.mineMs / keptTenth->second;
+  } else {
+    state.SkipWithError("kept runs failed");
+  }
+  auto warmOf = [](const std::vector<Run>& runs, double Run::*field) {
+    if (runs.size() < 2) return runs.front().*field;
     double sum = 0.0;
-    for (std::size_t i = 1; i < runs.size(); ++i) sum += runs[i].ms;
+    for (std::size_t i = 1; i < runs.size(); ++i) sum += runs[i].*field;
     return sum / static_cast<double>(runs.size() - 1);
   };
+  auto warm = [&](const std::vector<Run>& runs) { return warmOf(runs, &Run::ms); };
   const double bareWarm = warm(bare), mineWarm = warm(mine);
+  state.counters["bare_faults_warm"] = warmOf(bare, &Run::faults);
+  state.counters["faults_warm"] = warmOf(mine, &Run::faults);
   double bareWall = 0.0, mineWall = 0.0;
   for (std::size_t i = 1; i < mine.size(); ++i) {
     bareWall += bare[i].wallMs;
@@ -264,6 +326,7 @@ void BM_UnvImportSteps(benchmark::State& state) {
   const std::string& path = HexFile(hexahedra);
   double read = 0.0, convert = 0.0, send = 0.0;
   double readHeap = 0.0, convertHeap = 0.0, sendHeap = 0.0;
+  double readFaults = 0.0, convertFaults = 0.0, sendFaults = 0.0;
   for (auto _ : state) {
     standin::Host host;
     BrennVorn::JexBeamDataBuilder builder;
@@ -279,21 +342,27 @@ void BM_UnvImportSteps(benchmark::State& state) {
     };
     Brenn::UnvModel unv;
     bench_support::ResetHeapPeak();
+    double faults = ThreadFaults();
     read += bench_support::Milliseconds([&] { Brenn::UnvReader().Read(path, unv); });
+    readFaults += ThreadFaults() - faults;
     readHeap = mb();
     BrennVorn::HostModel model;
     const BrennVorn::CsysManager* csys = fe->GetCsysManager();
     model.firstCoordSystemId = (csys ? csys->MaxId() : 0) + 1;
     BrennVorn::UnvConverter converter;
     bench_support::ResetHeapPeak();
+    faults = ThreadFaults();
     convert += bench_support::Milliseconds([&] { converter.Convert(unv, model); });
+    convertFaults += ThreadFaults() - faults;
     convertHeap = mb();
     unv.nodes.Release();
     unv.elements.Release();
     bench_support::ResetHeapPeak();
+    faults = ThreadFaults();
     send += bench_support::Milliseconds([&] {
       if (BrennVorn::SendModel(*fe, model) != 0) state.SkipWithError("send failed");
     });
+    sendFaults += ThreadFaults() - faults;
     sendHeap = mb();
     fe.reset();
   }
@@ -306,6 +375,9 @@ void BM_UnvImportSteps(benchmark::State& state) {
   state.counters["read_heap_MB"] = readHeap;
   state.counters["convert_heap_MB"] = convertHeap;
   state.counters["send_heap_MB"] = sendHeap;
+  state.counters["read_faults"] = readFaults / n;
+  state.counters["convert_faults"] = convertFaults / n;
+  state.counters["send_faults"] = sendFaults / n;
 }
 
 void BM_UnvReader(benchmark::State& state) { Compare(state, "reader", ReadOnly); }
@@ -329,6 +401,10 @@ BENCHMARK(BM_UnvImport)
     ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnvImportSteps)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnvImportSteps)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -65,6 +65,24 @@ void ElementTable::Reserve(std::size_t elements, std::size_t nodes) {
   nodes_.reserve(nodes);
 }
 
+namespace {
+
+// Room for more items: exactly when the vector is empty, else at least doubling, as
+// adding one at a time would, so that many short runs into one table stay linear.
+template <class Vector>
+void ReserveMoreGeometric(Vector& items, std::size_t more) {
+  const std::size_t wanted = items.size() + more;
+  if (wanted > items.capacity()) items.reserve(std::max(wanted, 2 * items.capacity()));
+}
+
+}  // namespace
+
+void ElementTable::ReserveMore(std::size_t elements, std::size_t nodes) {
+  ReserveMoreGeometric(ids_, elements);
+  ReserveMoreGeometric(nodes_, nodes);
+  if (!offsets_.empty()) ReserveMoreGeometric(offsets_, elements);
+}
+
 void ElementTable::Append(int id, const int* nodeIds, std::size_t count) {
   if (ids_.empty() && offsets_.empty()) {
     width_ = count;
@@ -158,6 +176,9 @@ void ElementCollector::AddElement(const ElementEntry& entry) {
 }
 void ElementCollector::AddElement(int id, const int* nodeIds, int count) {
   pimpl_->elements.Add(id, nodeIds, static_cast<std::size_t>(std::max(count, 0)));
+}
+void ElementCollector::ReserveMore(std::size_t elements, std::size_t nodes) {
+  pimpl_->elements.ReserveMore(elements, nodes);
 }
 
 int ElementCollector::GetType() const { return pimpl_->type; }

@@ -156,6 +156,8 @@ class ElementTable {
   // Adds the element unless its id is present.
   void Add(int id, const int* nodeIds, std::size_t count);
   void Reserve(std::size_t elements, std::size_t nodes);
+  // Room for that many elements and node ids more than are held.
+  void ReserveMore(std::size_t elements, std::size_t nodes);
 
   bool empty() const { return ids_.empty(); }
   std::size_t size() const { return Sorted().ids_.size(); }
@@ -203,6 +205,8 @@ class ElementCollector {
   // An id already held keeps its first element.
   void AddElement(const ElementEntry& entry);
   void AddElement(int id, const int* nodeIds, int count);
+  // Room for that many elements and node ids more, for a run about to be added.
+  void ReserveMore(std::size_t elements, std::size_t nodes);
 
   int GetType() const;
   std::string GetName() const;

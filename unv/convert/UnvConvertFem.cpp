@@ -853,7 +853,9 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
   ElementCollector* target = nullptr;
   std::vector<int> nodes;
 
-  for (const FemElementRef element : unv.elements) {
+  const auto elementsEnd = unv.elements.end();
+  for (auto at = unv.elements.begin(); at != elementsEnd; ++at) {
+    const FemElementRef element = *at;
     const int label = element.GetId();
     const int descriptor = element.GetDescriptor();
     const ElementClass cls = ClassifyDescriptor(descriptor);
@@ -910,8 +912,25 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
       data = nodes.data();
       count = nodes.size();
     }
-    if (target == nullptr)
+    if (target == nullptr) {
       target = &store.CollectorFor(made.type, std::string(), made.bag, made.hostFore, made.hostAft);
+      // Room for the run this element starts (the elements after it that agree in
+      // what `same` compares), so that a large collector is not copied as it grows.
+      std::size_t runElements = 1;
+      std::size_t runNodes = count;
+      for (auto next = at + 1; next != elementsEnd; ++next) {
+        const FemElementRef other = *next;
+        if (other.GetDescriptor() != descriptor || other.GetMaterialId() != made.material ||
+            other.GetPhysicalId() != made.physical || other.GetForeSection() != made.fore ||
+            other.GetAftSection() != made.aft ||
+            unv.elementOrientations.count(other.GetId()) != 0 ||
+            work.reverseSides.count(other.GetId()) != 0)
+          break;
+        ++runElements;
+        runNodes += other.GetNodes().size();
+      }
+      target->ReserveMore(runElements, runNodes);
+    }
     target->AddElement(label, data, static_cast<int>(count));
   }
 

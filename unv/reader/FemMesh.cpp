@@ -1,6 +1,11 @@
 #include "unv/reader/FemMesh.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+#include "foundation/core/Exception.h"
 
 namespace Brenn {
 
@@ -82,10 +87,21 @@ FemElementTable& FemElementTable::operator=(std::initializer_list<FemElement> el
 void FemElementTable::Append(int label, int descriptor, int physicalId, int materialId, int colour,
                              int foreSection, int aftSection, double elementValue, long long line,
                              const int* nodes, std::size_t nodeCount) {
+  CheckInvariant(nodeCount < (1u << 20) && line < (1LL << 43) && line >= -(1LL << 43));
   if (!rows_.empty() && label <= rows_.back().label) ordered_ = false;
-  rows_.push_back(Row{label, descriptor, physicalId, materialId, colour, foreSection, aftSection,
-                      static_cast<int>(nodeCount), elementValue, line, nodes_.size()});
+  unsigned extra = 0;
+  if (NeedsExtra(foreSection, aftSection, elementValue)) {
+    extras_.push_back(Extra{foreSection, aftSection, elementValue});
+    extra = static_cast<unsigned>(extras_.size());
+  }
+  rows_.push_back(Row{label, descriptor, physicalId, materialId, colour, extra, line,
+                      static_cast<unsigned long long>(nodeCount), nodes_.size()});
   nodes_.insert(nodes_.end(), nodes, nodes + nodeCount);
+}
+
+bool FemElementTable::NeedsExtra(int foreSection, int aftSection, double elementValue) {
+  // -0.0 is kept as given.
+  return foreSection != 0 || aftSection != 0 || elementValue != 0.0 || std::signbit(elementValue);
 }
 
 void FemElementTable::insert(const FemElement& element) {
@@ -114,7 +130,13 @@ FemElementTable::const_iterator FemElementTable::find(int label) const {
 bool FemElementTable::SetElementValue(int label, double value) {
   const const_iterator it = find(label);
   if (it == end()) return false;
-  rows_[it.row_].elementValue = value;
+  Row& row = rows_[it.row_];
+  if (row.extra != 0) {
+    extras_[row.extra - 1].elementValue = value;
+  } else if (NeedsExtra(0, 0, value)) {
+    extras_.push_back(Extra{0, 0, value});
+    row.extra = static_cast<unsigned>(extras_.size());
+  }
   return true;
 }
 
@@ -123,16 +145,34 @@ FemIdIndex FemElementTable::Index() const {
   return FemIdIndex(rows.size(), [&rows](std::size_t i) { return rows[i].label; });
 }
 
+bool FemElementTable::ReserveMore(std::size_t rows, std::size_t nodes) {
+  try {
+    rows_.reserve(rows_.size() + rows);
+    nodes_.reserve(nodes_.size() + nodes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
+}
+
+void FemElementTable::TrimExcess() {
+  if (rows_.capacity() - rows_.size() > rows_.size() / 4) rows_.shrink_to_fit();
+  if (nodes_.capacity() - nodes_.size() > nodes_.size() / 4) nodes_.shrink_to_fit();
+}
+
 void FemElementTable::Release() {
   std::vector<Row>().swap(rows_);
   std::vector<int>().swap(nodes_);
+  std::vector<Extra>().swap(extras_);
   ordered_ = true;
 }
 
 FemElementRef::operator FemElement() const {
   const FemElementTable::Row& row = table_->rows_[row_];
   FemElement element(row.label, row.descriptor, row.physicalId, row.materialId, row.colour,
-                     row.foreSection, row.aftSection, row.elementValue, GetNodes().ToVector());
+                     GetForeSection(), GetAftSection(), GetElementValue(), GetNodes().ToVector());
   element.SetLine(row.line);
   return element;
 }

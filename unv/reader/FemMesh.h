@@ -227,25 +227,43 @@ class FemElementTable {
   // Frees the storage.
   void Release();
 
+  // Room for rows more elements holding nodes more node labels in all; false when
+  // the memory cannot be had (the table is then as it was).
+  bool ReserveMore(std::size_t rows, std::size_t nodes);
+  // Gives back room beyond a quarter over what is held.
+  void TrimExcess();
+  // The memory one element takes besides its node labels.
+  static constexpr std::size_t RowBytes() { return sizeof(Row); }
+
  private:
   friend class FemElementRef;
+  // What few elements have (beam sections, an element value) stands apart, so that
+  // a row takes 40 bytes.
+  struct Extra {
+    int foreSection;
+    int aftSection;
+    double elementValue;
+  };
   struct Row {
     int label;
     int descriptor;
     int physicalId;
     int materialId;
     int colour;
-    int foreSection;
-    int aftSection;
-    int nodeCount;
-    double elementValue;
-    long long line;
+    unsigned extra;       // 1 + its index in extras_; 0: none (sections 0, value +0.0)
+    long long line : 44;  // lines of files far beyond any disk
+    unsigned long long nodeCount : 20;  // elements of up to a million nodes
     std::size_t firstNode;
   };
+  static bool NeedsExtra(int foreSection, int aftSection, double elementValue);
+  const Extra* ExtraOf(const Row& row) const {
+    return row.extra == 0 ? nullptr : &extras_[row.extra - 1];
+  }
   const FemElementTable& Settled() const;
 
   mutable std::vector<Row> rows_;
   std::vector<int> nodes_;
+  std::vector<Extra> extras_;
   mutable bool ordered_ = true;
 };
 
@@ -254,9 +272,18 @@ inline int FemElementRef::GetDescriptor() const { return table_->rows_[row_].des
 inline int FemElementRef::GetPhysicalId() const { return table_->rows_[row_].physicalId; }
 inline int FemElementRef::GetMaterialId() const { return table_->rows_[row_].materialId; }
 inline int FemElementRef::GetColour() const { return table_->rows_[row_].colour; }
-inline int FemElementRef::GetForeSection() const { return table_->rows_[row_].foreSection; }
-inline int FemElementRef::GetAftSection() const { return table_->rows_[row_].aftSection; }
-inline double FemElementRef::GetElementValue() const { return table_->rows_[row_].elementValue; }
+inline int FemElementRef::GetForeSection() const {
+  const FemElementTable::Extra* extra = table_->ExtraOf(table_->rows_[row_]);
+  return extra ? extra->foreSection : 0;
+}
+inline int FemElementRef::GetAftSection() const {
+  const FemElementTable::Extra* extra = table_->ExtraOf(table_->rows_[row_]);
+  return extra ? extra->aftSection : 0;
+}
+inline double FemElementRef::GetElementValue() const {
+  const FemElementTable::Extra* extra = table_->ExtraOf(table_->rows_[row_]);
+  return extra ? extra->elementValue : 0.0;
+}
 inline long long FemElementRef::GetLine() const { return table_->rows_[row_].line; }
 inline FemNodeList FemElementRef::GetNodes() const {
   const FemElementTable::Row& row = table_->rows_[row_];

@@ -6,6 +6,17 @@ namespace Brenn {
 
 UnvLineCounter::UnvLineCounter(std::streambuf* source) : source_(source) {
   setg(buffer_.data(), buffer_.data(), buffer_.data());
+  // Where the source stands and how large it is, put back where it stood.
+  const pos_type here = source_->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+  if (here == pos_type(off_type(-1))) return;
+  const pos_type end = source_->pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  if (source_->pubseekpos(here, std::ios_base::in) != here) return;
+  blockStart_ = off_type(here);
+  if (end != pos_type(off_type(-1))) sourceEnd_ = off_type(end);
+}
+
+long long UnvLineCounter::RemainingBytes() const {
+  return sourceEnd_ < 0 ? -1 : std::max(0LL, sourceEnd_ - Position());
 }
 
 long long UnvLineCounter::CurrentLine() const {
@@ -24,8 +35,15 @@ long long UnvLineCounter::CurrentLine() const {
 }
 
 void UnvLineCounter::Retire() {
-  newlines_ += std::count(eback(), egptr(), '\n');
+  // What CurrentLine counted already is not counted again.
+  const char* from = eback();
+  if (countedTo_ != nullptr && countedTo_ >= eback() && countedTo_ <= egptr()) {
+    newlines_ += countedInBlock_;
+    from = countedTo_;
+  }
+  newlines_ += std::count(from, static_cast<const char*>(egptr()), '\n');
   if (egptr() > eback()) lastRetired_ = egptr()[-1];
+  blockStart_ += egptr() - eback();
   setg(buffer_.data(), buffer_.data(), buffer_.data());
   countedTo_ = nullptr;
 }
@@ -64,6 +82,7 @@ UnvLineCounter::pos_type UnvLineCounter::seekpos(pos_type position, std::ios_bas
   countedTo_ = nullptr;
   newlines_ = 0;
   lastRetired_ = '\n';
+  blockStart_ = 0;
   off_type left = off_type(position);
   while (left > 0) {
     const std::streamsize want =
@@ -72,6 +91,7 @@ UnvLineCounter::pos_type UnvLineCounter::seekpos(pos_type position, std::ios_bas
     if (got <= 0) break;
     newlines_ += std::count(buffer_.data(), buffer_.data() + got, '\n');
     lastRetired_ = buffer_[static_cast<std::size_t>(got - 1)];
+    blockStart_ += got;
     left -= got;
   }
   if (left > 0) {

@@ -23,6 +23,11 @@ class UnvLineCounter : public std::streambuf {
   // line just completed when the last character read was its line end; 1 before
   // anything was read.
   long long CurrentLine() const;
+  // The bytes of the source that follow the last character read; -1 when the source
+  // cannot tell its size. A hint for sizing tables, never a bound on reading.
+  long long RemainingBytes() const;
+  // The offset in the source of the next character to read.
+  long long Position() const { return blockStart_ + (gptr() - eback()); }
 
  protected:
   int_type underflow() override;
@@ -38,6 +43,8 @@ class UnvLineCounter : public std::streambuf {
   std::streambuf* source_;
   std::array<char, 65536> buffer_{};
   long long newlines_ = 0;  // newlines before the current block
+  long long blockStart_ = 0;  // source offset of the current block's first character
+  long long sourceEnd_ = -1;  // the source's size, when it can tell
   char lastRetired_ = '\n';
   // Newlines of the current block before countedTo_ (within the block).
   mutable const char* countedTo_ = nullptr;

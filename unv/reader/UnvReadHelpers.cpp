@@ -40,10 +40,16 @@ bool FieldInt(const char*& p, const char* end, int& value) {
     negative = *start == '-';
     ++start;
   }
-  const char* stop = SkipDigits(start, end);
-  if (stop == start || (stop < end && !IsBlank(*stop))) return false;
+  // The digits' value as they are passed; up to 18 digits cannot overflow.
   long long magnitude = 0;
-  if (std::from_chars(start, stop, magnitude).ec != std::errc()) return false;
+  const char* stop = start;
+  while (stop < end && IsDigit(*stop) && stop - start < 18)
+    magnitude = magnitude * 10 + (*stop++ - '0');
+  if (stop < end && IsDigit(*stop)) {
+    stop = SkipDigits(stop, end);
+    if (std::from_chars(start, stop, magnitude).ec != std::errc()) return false;
+  }
+  if (stop == start || (stop < end && !IsBlank(*stop))) return false;
   const long long signedValue = negative ? -magnitude : magnitude;
   if (signedValue < std::numeric_limits<int>::min() ||
       signedValue > std::numeric_limits<int>::max())

@@ -3,6 +3,7 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
+#include "unv/reader/UnvLineCounter.h"
 #include "unv/reader/UnvReadHelpers.h"
 #include "unv/reader/UnvReader.h"
 
@@ -46,6 +47,46 @@ bool ReadElementNodes(std::istream& in, int count, std::string& line, int* nodes
   }
   return true;
 }
+
+// Sizes the element table for the rest of a dataset from its first records: the
+// bytes left in the file over the bytes those records took, and never more memory
+// than the bytes left. A hint only, so that a large mesh is not copied again and
+// again as its table grows: a dataset that holds more grows the table as usual,
+// and room left over (other datasets follow) is given back at its end.
+class ElementRoom {
+ public:
+  explicit ElementRoom(const UnvLineCounter* counter)
+      : counter_(counter), start_(counter ? counter->Position() : 0) {}
+
+  // After a record of nodeCount nodes was stored and the line after it read.
+  void Stored(FemElementTable& table, int nodeCount) {
+    nodes_ += static_cast<unsigned long long>(nodeCount);
+    if (++records_ != kSample || counter_ == nullptr) return;
+    const long long left = counter_->RemainingBytes();
+    const long long taken = counter_->Position() - start_;
+    if (left <= 0 || taken <= 0) return;
+    const unsigned long long nodesEach = (nodes_ + kSample - 1) / kSample;
+    const unsigned long long bytesEach = FemElementTable::RowBytes() + nodesEach * sizeof(int);
+    // A little over the estimate: the line just read, and records a few bytes shorter.
+    unsigned long long more = static_cast<unsigned long long>(static_cast<double>(left) * kSample /
+                                                              static_cast<double>(taken));
+    more += more / 256 + kSample;
+    more = std::min(more, static_cast<unsigned long long>(left) / bytesEach);
+    reserved_ = more > 0 && table.ReserveMore(static_cast<std::size_t>(more),
+                                              static_cast<std::size_t>(more * nodesEach));
+  }
+  void Finish(FemElementTable& table) const {
+    if (reserved_) table.TrimExcess();
+  }
+
+ private:
+  static constexpr unsigned long long kSample = 64;
+  const UnvLineCounter* counter_;
+  long long start_;
+  unsigned long long records_ = 0;
+  unsigned long long nodes_ = 0;
+  bool reserved_ = false;
+};
 
 // "<kind> <label>", made only when a record fails.
 std::string Record(const char* kind, int label) {
@@ -104,6 +145,11 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   int head[6];
   int beam[3];
   int nodes[kMaxElementNodes];
+  ElementRoom room(counter_);
+  // The material ids of consecutive elements are mostly the same: each new run is
+  // entered once.
+  bool anyMaterial = false;
+  int lastMaterial = 0;
   while (!IsDelimiter(line)) {
     const long long first = CurrentLine();
     if (ScanAllInts(line, head, 6) < 6)
@@ -126,9 +172,15 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
       return Fail(Record("element", label), in.eof() ? kFileEnds : "bad node list");
     model.elements.Append(label, descriptor, head[2], head[3], head[4], fore, aft, 0.0, first,
                           nodes, static_cast<std::size_t>(count));
-    model.elementMaterialIds.insert(head[3]);
+    if (!anyMaterial || head[3] != lastMaterial) {
+      model.elementMaterialIds.insert(head[3]);
+      anyMaterial = true;
+      lastMaterial = head[3];
+    }
     if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+    room.Stored(model.elements, count);
   }
+  room.Finish(model.elements);
   if (undefinedMaterial)
     WriteLog(FormatHostMessage(
         "Warning: Some elements reference undefined material -1.\nPlease make sure that the unv "

@@ -1,6 +1,7 @@
 // The flat mesh tables, the id index and the allocation-free number scans.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,59 @@ TEST(FemMeshTest, TablesKeepTheFirstRecordOfAnIdInIdOrder) {
   EXPECT_TRUE(elements.empty());
 }
 
+// Beam sections and element values stand apart from the rows: they follow their
+// element through sorting, copies and later values; -0.0 stays -0.0.
+TEST(FemMeshTest, ElementSectionsAndValuesFollowTheirElement) {
+  FemElementTable elements;
+  const int nodes[] = {1, 2, 3, 4};
+  ASSERT_TRUE(elements.ReserveMore(8, 32));
+  elements.Append(30, 21, 1, 1, 7, 5, 6, 0.0, 3, nodes, 2);
+  elements.Append(10, 94, 1, 1, 7, 0, 0, -0.0, 5, nodes, 4);
+  elements.Append(20, 23, 1, 1, 7, 0, 0, 1.5, 7, nodes, 3);
+  elements.Append(40, 94, 1, 1, 7, 0, 0, 0.0, 9, nodes, 4);
+  elements.TrimExcess();
+  EXPECT_TRUE(elements.SetElementValue(40, 4.5));
+  EXPECT_TRUE(elements.SetElementValue(20, 2.5));
+  struct Expected {
+    int id, fore, aft, nodeCount;
+    double value;
+    bool negative;
+    long long line;
+  };
+  const Expected expected[] = {{10, 0, 0, 4, 0.0, true, 5},
+                               {20, 0, 0, 3, 2.5, false, 7},
+                               {30, 5, 6, 2, 0.0, false, 3},
+                               {40, 0, 0, 4, 4.5, false, 9}};
+  ASSERT_EQ(elements.size(), 4u);
+  for (const Expected& e : expected) {
+    const FemElementRef ref = *elements.find(e.id);
+    const FemElement copy = ref;
+    EXPECT_EQ(ref.GetForeSection(), e.fore) << e.id;
+    EXPECT_EQ(copy.GetAftSection(), e.aft) << e.id;
+    EXPECT_EQ(copy.GetElementValue(), e.value) << e.id;
+    EXPECT_EQ(std::signbit(ref.GetElementValue()), e.negative) << e.id;
+    EXPECT_EQ(ref.GetNodes().size(), static_cast<std::size_t>(e.nodeCount)) << e.id;
+    EXPECT_EQ(copy.GetLine(), e.line) << e.id;
+  }
+}
+
+// Where the counter stands in its source, and what is left of it.
+TEST(FemMeshTest, LineCounterKnowsItsPositionInTheSource) {
+  std::istringstream source("ab\ncd\nef\n");
+  UnvLineCounter counter(source.rdbuf());
+  std::istream in(&counter);
+  std::string line;
+  EXPECT_EQ(counter.RemainingBytes(), 9);
+  ASSERT_TRUE(std::getline(in, line) && std::getline(in, line));
+  EXPECT_EQ(counter.Position(), 6);
+  EXPECT_EQ(counter.RemainingBytes(), 3);
+  in.seekg(3);
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "cd");
+  EXPECT_EQ(counter.Position(), 6);
+  EXPECT_EQ(counter.CurrentLine(), 2);
+}
+
 TEST(FemMeshTest, IdIndexFindsDenseAndSparseIds) {
   for (const std::vector<int>& ids : {std::vector<int>{1, 2, 3, 5}, std::vector<int>{-4, 0, 7},
                                       std::vector<int>{1, 1000000000}}) {
@@ -67,31 +121,35 @@ TEST(FemMeshTest, IdIndexFindsDenseAndSparseIds) {
 
 // The record scans take each field exactly as the shared scanners do.
 TEST(FemMeshTest, ScansAgreeWithTheSharedScanners) {
-  const std::vector<std::string> lines = {"1 2 3",
-                                          "  -7\t+8 ",
-                                          "1 2x 3",
-                                          "12a",
-                                          "",
-                                          "2147483647",
-                                          "2147483648",
-                                          "-2147483648",
-                                          "1.5 2",
-                                          "1.5D+03 -2.5e-3 .5",
-                                          "1.0E",
-                                          "1.5e+",
-                                          "5. -.5 +.25",
-                                          "nan 1",
-                                          "inf",
-                                          "1e999",
-                                          "1e-400 2",
-                                          "0x1p3",
-                                          "1,5",
-                                          "1.0\r",
-                                          "1.5d3 2D2 3",
-                                          "+ 1",
-                                          "-",
-                                          "1 2 3 4 5 6 7 8 9",
-                                          std::string(120, '1') + ".5"};
+  const std::vector<std::string> lines = {
+      "1 2 3",
+      "  -7\t+8 ",
+      "1 2x 3",
+      "12a",
+      "",
+      "2147483647",
+      "2147483648",
+      "-2147483648",
+      "1.5 2",
+      "1.5D+03 -2.5e-3 .5",
+      "1.0E",
+      "1.5e+",
+      "5. -.5 +.25",
+      "nan 1",
+      "inf",
+      "1e999",
+      "1e-400 2",
+      "0x1p3",
+      "1,5",
+      "1.0\r",
+      "1.5d3 2D2 3",
+      "+ 1",
+      "-",
+      "1 2 3 4 5 6 7 8 9",
+      "999999999999999999",
+      "0000000000000000000000042 -000000000000000000002147483648",
+      "99999999999999999999999",
+      std::string(120, '1') + ".5"};
   for (const std::string& line : lines) {
     std::vector<int> ints;
     std::vector<double> doubles;
