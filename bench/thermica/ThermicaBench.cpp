@@ -1,7 +1,11 @@
 // Reading generated Thermica geometry files of 10,000, 100,000 and 1,000,000
 // objects against a plain std::getline loop over the same file, in the same
 // run (see bench/support/ReaderVsReference.h for the counters), and the
-// scanner alone over the same files.
+// scanner alone over the same files. The page faults of the first and of the
+// later passes are counted (faults_*_per_1k): a warm pass touches fresh pages
+// when the allocator gave the freed model back to the system. The read at a
+// size and at ten times it is also compared in a child whose allocator keeps
+// freed memory, where the warm runs touch no fresh pages.
 //
 // The objects come in assemblies of ten: an assembly header with its
 // placement, then nine shapes cycling through the kinds the reader accepts
@@ -10,6 +14,7 @@
 // meshes, colours, thermal values, materials, comments and continuation marks.
 // The reader's messages take their usual way to the log.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
@@ -74,6 +79,13 @@ void WriteModel(const std::string& path, int objects) {
   out << "$END\n";
 }
 
+// The minor page faults of the calling thread so far: first touches of pages.
+long MinorFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
 bench_support::BenchFiles& Files() {
   static bench_support::BenchFiles files("thermica");
   return files;
@@ -84,18 +96,29 @@ void ReadThermicaFile(benchmark::State& state) {
   const std::string path = Files().Path("model_" + std::to_string(objects) + ".thm");
   WriteModel(path, objects);
   Brenn::CThermicaModel& model = Brenn::CThermicaModel::Instance();
+  // Page faults of the first pass and of the later ones: whether a warm pass
+  // touches fresh pages depends on whether the allocator gave the freed model
+  // back to the system.
+  long faults[2] = {0, 0};
+  int passes = 0;
   bench_support::CompareWithReference(
       state, "thermica", objects,
       [&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); },
       [&] {
         // The model is emptied in the pass, so that the heap peak is the
         // whole model's and each pass pays for freeing the model it built.
+        const long before = MinorFaults();
         const Brenn::ThermicaReadResult result = Brenn::ReadThermicaFile(path);
         const bool whole = result.opened && !result.stopped && result.warnings == 0 &&
                            model.GetObjects().size() == static_cast<std::size_t>(objects);
         model.Clear();
+        faults[passes++ == 0 ? 0 : 1] += MinorFaults() - before;
         return whole;
       });
+  state.counters["faults_cold_per_1k"] = static_cast<double>(faults[0]) * 1000.0 / objects;
+  if (passes > 1)
+    state.counters["faults_warm_per_1k"] =
+        static_cast<double>(faults[1]) / (passes - 1) * 1000.0 / objects;
   std::remove(path.c_str());
 }
 BENCHMARK(ReadThermicaFile)
@@ -103,6 +126,77 @@ BENCHMARK(ReadThermicaFile)
     ->Arg(100000)
     ->Arg(1000000)
     ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Warm CPU times of the getline loop and of the read, at a size and at ten
+// times that size.
+struct KeptFigures {
+  double refMs[2];
+  double oursMs[2];
+  bool whole;
+};
+
+// The same comparison at a size and at ten times the size, side by side, in a
+// child whose allocator keeps what is freed for the next run (as a host's grown
+// heap does): no warm run touches fresh pages, so what is left is the reading
+// work. The first run of each size fills the heap and is left out of the means.
+void ReadThermicaFileKeptMemory(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const int sizes[2] = {objects, 10 * objects};
+  std::string paths[2];
+  for (int s = 0; s < 2; ++s) {
+    paths[s] = Files().Path("kept_" + std::to_string(sizes[s]) + ".thm");
+    WriteModel(paths[s], sizes[s]);
+  }
+  constexpr int kRuns = 5;
+  KeptFigures figures{};
+  for (auto _ : state) {
+    figures = bench_support::InChild<KeptFigures>([&] {
+      bench_support::KeepFreedMemory();
+      Brenn::CThermicaModel& model = Brenn::CThermicaModel::Instance();
+      KeptFigures kept{};
+      kept.whole = true;
+      for (int run = 0; run < kRuns; ++run) {
+        for (int s = 0; s < 2; ++s) {
+          double start = bench_support::ThreadCpuMilliseconds();
+          benchmark::DoNotOptimize(bench_support::GetlineBytes(paths[s]));
+          const double ref = bench_support::ThreadCpuMilliseconds() - start;
+          start = bench_support::ThreadCpuMilliseconds();
+          const Brenn::ThermicaReadResult result = Brenn::ReadThermicaFile(paths[s]);
+          kept.whole = kept.whole && result.opened && !result.stopped && result.warnings == 0 &&
+                       model.GetObjects().size() == static_cast<std::size_t>(sizes[s]);
+          model.Clear();
+          const double ours = bench_support::ThreadCpuMilliseconds() - start;
+          if (run == 0) continue;
+          kept.refMs[s] += ref / (kRuns - 1);
+          kept.oursMs[s] += ours / (kRuns - 1);
+        }
+      }
+      return kept;
+    });
+    if (!figures.whole) {
+      state.SkipWithError("the generated file did not read back whole in the child");
+      break;
+    }
+    state.SetIterationTime(figures.oursMs[0] / 1000.0);
+  }
+  state.counters["objects"] = objects;
+  state.counters["kept_ref_ms"] = figures.refMs[0];
+  state.counters["kept_ours_ms"] = figures.oursMs[0];
+  state.counters["kept_ratio_warm"] = figures.oursMs[0] / figures.refMs[0];
+  state.counters["kept_ref10x_ms"] = figures.refMs[1];
+  state.counters["kept_ours10x_ms"] = figures.oursMs[1];
+  state.counters["kept_ratio10x_warm"] = figures.oursMs[1] / figures.refMs[1];
+  // Linearity: ten times the size against the size, ours and the reference's.
+  state.counters["kept_x_vs_tenth"] = figures.oursMs[1] / figures.oursMs[0];
+  state.counters["kept_ref_x_vs_tenth"] = figures.refMs[1] / figures.refMs[0];
+  for (const std::string& path : paths) std::remove(path.c_str());
+}
+BENCHMARK(ReadThermicaFileKeptMemory)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -177,8 +177,8 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
     for (auto item = section->items.rbegin(); item != section->items.rend(); ++item, ++total) {
       if (item->tag != ThermicaShapeItem::kShape) continue;
       shapeNumbers.push_back(total);
-      if (item->shape->type.compare(0, 4, "COPY") != 0) continue;
-      const std::string key = IdPathText(ParseIdList(item->shape->name));
+      if (item->shape->Type().substr(0, 4) != "COPY") continue;
+      const std::string key = IdPathText(ParseIdList(item->shape->Name()));
       const CThermicaObject* source = objects_.Lookup(key);
       if (source == nullptr) {
         ThermicaProblem() << "Unable to copy, object " << key << " not found\n";
@@ -199,8 +199,9 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
     AppendIdPathText(keyIds_, key);
     const std::uint64_t hash = objects_.Prepare(key);
     const int hi = shapeNumbers.empty() ? total : shapeNumbers.front();
-    objects_.Insert(std::move(key), hash,
-                    CThermicaObject::Build(parsed, -1, hi, 0, &objects_.Arena()));
+    CThermicaObject object =
+        CThermicaObject::Build(parsed, -1, hi, keyIds_, key, &objects_.Arena());
+    objects_.Insert(std::move(key), hash, std::move(object));
     return;
   }
   int lo = -1;

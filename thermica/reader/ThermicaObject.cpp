@@ -106,6 +106,16 @@ void AssignPointText(const CNamedPoint& point, std::string& text) {
   }
 }
 
+// Whether the zero-ended text a comes before b byte-wise (as std::string_view
+// compares).
+bool KeywordBefore(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(*a);
+    const unsigned char y = static_cast<unsigned char>(*b);
+    if (x != y || x == 0) return x < y;
+  }
+}
+
 int AxisOf(char letter) { return letter == 'X' ? 1 : letter == 'Y' ? 2 : 3; }
 
 int KindOfType(std::string_view typeText) {
@@ -266,8 +276,36 @@ std::vector<int> ParseIdList(std::string_view text) {
   return ids;
 }
 
+ThermicaShapeRef::ThermicaShapeRef(const char* type, std::string_view name,
+                                   const std::vector<ThermicaParameter>& parameters) {
+  std::size_t text = name.size();
+  for (const ThermicaParameter& parameter : parameters) text += parameter.value.size();
+  void* block = ::operator new(sizeof(ThermicaShapeRecord) +
+                               parameters.size() * sizeof(ThermicaShapeParameter) + text);
+  ThermicaShapeRecord* record = new (block) ThermicaShapeRecord();
+  ThermicaShapeParameter* held = reinterpret_cast<ThermicaShapeParameter*>(record + 1);
+  char* chars = reinterpret_cast<char*>(held + parameters.size());
+  const auto keep = [&chars](std::string_view value) {
+    if (!value.empty()) std::memcpy(chars, value.data(), value.size());
+    const std::string_view kept(chars, value.size());
+    chars += value.size();
+    return kept;
+  };
+  record->type_ = type;
+  record->name_ = keep(name);
+  for (const ThermicaParameter& parameter : parameters)
+    new (held++) ThermicaShapeParameter{parameter.keyword, keep(parameter.value), parameter.kind};
+  record->count_ = static_cast<std::uint32_t>(parameters.size());
+  record_ = record;
+}
+
+void ThermicaShapeRef::Free(ThermicaShapeRecord* record) {
+  record->~ThermicaShapeRecord();
+  ::operator delete(record);
+}
+
 void* ThermicaArena::Allocate(std::size_t bytes) {
-  constexpr std::size_t kAlign = alignof(ThermicaEntry);
+  constexpr std::size_t kAlign = alignof(ThermicaEntrySlot);
   bytes = (bytes + kAlign - 1) / kAlign * kAlign;
   if (bytes > kBlockBytes / 4) {
     // A large table gets a block of its own, kept before the block being
@@ -295,7 +333,7 @@ void ThermicaArena::Release() {
 }
 
 void ThermicaObjectData::Start(const Sizes& sizes, ThermicaArena* arena) {
-  const std::size_t bytes = sizes.entries * sizeof(ThermicaEntry) +
+  const std::size_t bytes = sizes.entries * sizeof(ThermicaEntrySlot) +
                             sizes.steps * sizeof(ThermicaStep) + sizes.ids * sizeof(int) +
                             sizes.text;
   if (bytes == 0) return;
@@ -305,7 +343,9 @@ void ThermicaObjectData::Start(const Sizes& sizes, ThermicaArena* arena) {
     state_.block = static_cast<unsigned char*>(::operator new(bytes));
     state_.owned = true;
   }
-  state_.room = sizes;
+  state_.roomEntries = static_cast<std::uint32_t>(sizes.entries);
+  state_.roomSteps = static_cast<std::uint32_t>(sizes.steps);
+  state_.roomIds = static_cast<std::uint32_t>(sizes.ids);
 }
 
 void ThermicaObjectData::SetName(std::string_view name) {
@@ -314,12 +354,12 @@ void ThermicaObjectData::SetName(std::string_view name) {
   state_.textUsed = name.size();
 }
 
-void ThermicaObjectData::AddEntry(std::string_view keyword, std::string_view value) {
-  char* text = Text() + state_.textUsed;
-  if (!value.empty()) std::memcpy(text, value.data(), value.size());
-  state_.textUsed += value.size();
+void ThermicaObjectData::AddEntry(const char* keyword, std::string_view value) {
+  if (!value.empty()) std::memcpy(Text() + state_.textUsed, value.data(), value.size());
   new (EntriesBegin() + state_.entries)
-      ThermicaEntry{keyword, std::string_view(text, value.size())};
+      ThermicaEntrySlot{keyword, static_cast<std::uint32_t>(state_.textUsed),
+                        static_cast<std::uint32_t>(value.size())};
+  state_.textUsed += value.size();
   ++state_.entries;
 }
 
@@ -331,45 +371,77 @@ void ThermicaObjectData::CopyFrom(const ThermicaObjectData& other) {
   sizes.text = other.state_.textUsed;
   Start(sizes, nullptr);
   SetName(other.Name());
-  for (std::size_t i = 0; i < other.state_.entries; ++i)
-    AddEntry(other.Entries()[i].first, other.Entries()[i].second);
+  for (std::size_t i = 0; i < other.state_.entries; ++i) {
+    const ThermicaEntrySlot& entry = other.Entries()[i];
+    AddEntry(entry.keyword, std::string_view(other.Text() + entry.offset, entry.length));
+  }
   for (const ThermicaStep& step : other.Steps()) AddStep(step);
   for (int id : other.Ids()) AddId(id);
 }
 
+namespace {
+
+// The keyword (a zero-ended text) against the key, byte-wise as std::string_view
+// compares: negative, zero or positive.
+int CompareKeyword(const char* keyword, std::string_view key) {
+  for (std::size_t i = 0;; ++i) {
+    if (keyword[i] == '\0') return i < key.size() ? -1 : 0;
+    if (i == key.size()) return 1;
+    const unsigned char a = static_cast<unsigned char>(keyword[i]);
+    const unsigned char b = static_cast<unsigned char>(key[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+}
+
+// The first entry whose keyword is not before the key.
+const ThermicaEntrySlot* LowerBound(const ThermicaEntrySlot* first, const ThermicaEntrySlot* last,
+                                    std::string_view key) {
+  return std::lower_bound(first, last, key, [](const ThermicaEntrySlot& entry, std::string_view k) {
+    return CompareKeyword(entry.keyword, k) < 0;
+  });
+}
+
+}  // namespace
+
 ThermicaTable::ThermicaTable(std::initializer_list<std::pair<const char*, const char*>> entries) {
   owned_.reserve(entries.size());
   for (const auto& entry : entries) {
-    const std::string_view keyword = entry.first;
-    const auto at = std::lower_bound(
-        owned_.begin(), owned_.end(), keyword,
-        [](const value_type& held, std::string_view key) { return held.first < key; });
-    if (at == owned_.end() || at->first != keyword)
-      owned_.insert(at, value_type{keyword, std::string_view(entry.second)});
+    const ThermicaEntrySlot* held = owned_.data();
+    const ThermicaEntrySlot* at = LowerBound(held, held + owned_.size(), entry.first);
+    if (at != held + owned_.size() && CompareKeyword(at->keyword, entry.first) == 0) continue;
+    const std::string_view value = entry.second;
+    owned_.insert(owned_.begin() + (at - held),
+                  ThermicaEntrySlot{entry.first, static_cast<std::uint32_t>(ownedText_.size()),
+                                    static_cast<std::uint32_t>(value.size())});
+    ownedText_.insert(ownedText_.end(), value.begin(), value.end());
   }
   begin_ = owned_.data();
   end_ = owned_.data() + owned_.size();
+  text_ = ownedText_.data();
 }
 
 ThermicaTable& ThermicaTable::operator=(const ThermicaTable& other) {
   if (this == &other) return *this;
   if (other.owned_.empty()) {
     owned_.clear();
+    ownedText_.clear();
     begin_ = other.begin_;
     end_ = other.end_;
+    text_ = other.text_;
   } else {
     owned_ = other.owned_;
+    ownedText_ = other.ownedText_;
     begin_ = owned_.data();
     end_ = owned_.data() + owned_.size();
+    text_ = ownedText_.data();
   }
   return *this;
 }
 
 ThermicaTable::const_iterator ThermicaTable::find(std::string_view keyword) const {
-  const auto at = std::lower_bound(
-      begin_, end_, keyword,
-      [](const value_type& entry, std::string_view key) { return entry.first < key; });
-  return at != end_ && at->first == keyword ? at : end_;
+  const ThermicaEntrySlot* at = LowerBound(begin_, end_, keyword);
+  if (at == end_ || CompareKeyword(at->keyword, keyword) != 0) at = end_;
+  return const_iterator(at, text_);
 }
 
 std::string_view ThermicaTable::at(std::string_view keyword) const {
@@ -414,34 +486,47 @@ class ThermicaObjectBuilder {
     return builder;
   }
 
+  // ids and idText, when given, are the numbers of the parsed id path and
+  // their text (IdPathText); they are read from the parsed object otherwise.
   CThermicaObject Build(const ThermicaParsedObject& parsed, int lo, int hi, int splitNumber,
-                        ThermicaArena* arena);
+                        ThermicaArena* arena, const std::vector<int>* ids = nullptr,
+                        std::string_view idText = std::string_view());
 
  private:
   // A scratch table: its first count entries are held, in insertion order.
+  // Keywords are views of zero-ended texts of static storage; values are
+  // views of the parsed object's texts, which outlive the build, or of a
+  // named point's text in pointTexts_.
   struct ScratchEntry {
     std::string_view first;
-    std::string second;
+    std::string_view second;
+    // Where a point's text starts in pointTexts_; kNoPoint for other values.
+    std::size_t point;
   };
+  static constexpr std::size_t kNoPoint = ~std::size_t(0);
   struct ScratchTable {
     std::vector<ScratchEntry> entries;
     std::size_t count = 0;
   };
 
-  const std::string* Find(int table, std::string_view keyword) const {
+  const ScratchEntry* Find(int table, std::string_view keyword) const {
     const ScratchTable& scratch = tables_[table];
     for (std::size_t i = 0; i < scratch.count; ++i)
-      if (scratch.entries[i].first == keyword) return &scratch.entries[i].second;
+      if (scratch.entries[i].first == keyword) return &scratch.entries[i];
     return nullptr;
   }
-  // Holds the entry unless the keyword is held: the first value stays.
-  void Emplace(int table, std::string_view keyword, std::string_view value) {
+  std::string_view Value(const ScratchEntry& entry) const {
+    if (entry.point == kNoPoint) return entry.second;
+    return std::string_view(pointTexts_).substr(entry.point, entry.second.size());
+  }
+  // Holds the entry unless the keyword is held: the first value stays. The
+  // value must outlive the build.
+  void Emplace(int table, std::string_view keyword, std::string_view value,
+               std::size_t point = kNoPoint) {
     if (Find(table, keyword) != nullptr) return;
     ScratchTable& scratch = tables_[table];
     if (scratch.count == scratch.entries.size()) scratch.entries.emplace_back();
-    ScratchEntry& entry = scratch.entries[scratch.count++];
-    entry.first = keyword;
-    entry.second.assign(value.data(), value.size());
+    scratch.entries[scratch.count++] = ScratchEntry{keyword, value, point};
   }
   // The parameters last first, so that a keyword given twice keeps the value
   // written last.
@@ -462,10 +547,17 @@ class ThermicaObjectBuilder {
   ScratchTable tables_[CThermicaObject::kTableCount];
   std::vector<ThermicaStep> rotations_;
   std::vector<ThermicaStep> translations_;
-  std::string type_;
+  // The type of the shape added last: a text of static storage.
+  std::string_view type_;
+  // The kind of the type seen last, by the address of its text.
+  std::string_view kindType_;
+  int kind_ = kThermicaNone;
   std::string name_;
   std::vector<int> ids_;
   std::string pointText_;
+  // The texts of the named points held in the shape table, one after the
+  // other.
+  std::string pointTexts_;
   std::vector<std::uint32_t> order_;
 };
 
@@ -492,12 +584,12 @@ void ThermicaObjectBuilder::ReadTransform(const ThermicaParameter& parameter) {
 }
 
 void ThermicaObjectBuilder::ApplyShift() {
-  const std::string* p1Text = Find(CThermicaObject::kInfo, "P1");
-  if (p1Text == nullptr || p1Text->empty()) return;
+  const ScratchEntry* p1Entry = Find(CThermicaObject::kInfo, "P1");
+  if (p1Entry == nullptr || Value(*p1Entry).empty()) return;
 
   const auto point = [this](const char* key) {
-    const std::string* text = Find(CThermicaObject::kInfo, key);
-    return text == nullptr ? CPoint() : TuplePoint(*text);
+    const ScratchEntry* entry = Find(CThermicaObject::kInfo, key);
+    return entry == nullptr ? CPoint() : TuplePoint(Value(*entry));
   };
   const CPoint p1 = point("P1");
   const CPoint p2 = point("P2");
@@ -524,12 +616,14 @@ void ThermicaObjectBuilder::ApplyShift() {
 }
 
 void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
-  type_ = record.type;
-  name_ += record.type;
+  const std::string_view type = record.Type();
+  const std::string_view name = record.Name();
+  type_ = type;
+  name_.append(type.data(), type.size());
   name_ += '-';
-  name_ += record.name;
-  for (auto parameter = record.parameters.rbegin(); parameter != record.parameters.rend();
-       ++parameter) {
+  name_.append(name.data(), name.size());
+  for (const ThermicaShapeParameter* parameter = record.end(); parameter != record.begin();) {
+    --parameter;
     if (parameter->kind != ThermicaParameter::kName) {
       Emplace(CThermicaObject::kShape, parameter->keyword, parameter->value);
       continue;
@@ -537,8 +631,11 @@ void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
     bool found = false;
     const CNamedPoint point = FindNamedPoint(parameter->value, found);
     if (found) {
+      if (Find(CThermicaObject::kShape, parameter->keyword) != nullptr) continue;
       AssignPointText(point, pointText_);
-      Emplace(CThermicaObject::kShape, parameter->keyword, pointText_);
+      const std::size_t at = pointTexts_.size();
+      pointTexts_ += pointText_;
+      Emplace(CThermicaObject::kShape, parameter->keyword, pointText_, at);
     } else {
       ThermicaProblem() << "error: point " << parameter->value << " is used but not defined\n";
     }
@@ -558,19 +655,24 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   data.Start(sizes, arena);
   data.SetName(name_);
   for (int table = 0; table < CThermicaObject::kTableCount; ++table) {
-    object.bounds_[table] = static_cast<std::uint32_t>(data.EntryCount());
+    object.bounds_[table] = static_cast<std::uint16_t>(data.EntryCount());
     ScratchTable& scratch = tables_[table];
-    order_.resize(scratch.count);
-    for (std::size_t i = 0; i < scratch.count; ++i) order_[i] = static_cast<std::uint32_t>(i);
     // The keywords of a table are distinct: their order is the table's order.
-    std::sort(order_.begin(), order_.end(), [&scratch](std::uint32_t a, std::uint32_t b) {
-      return scratch.entries[a].first < scratch.entries[b].first;
-    });
+    // Tables are short: an insertion sort on the zero-ended keywords.
+    order_.resize(scratch.count);
+    for (std::size_t i = 0; i < scratch.count; ++i) {
+      const char* keyword = scratch.entries[i].first.data();
+      std::size_t at = i;
+      for (; at > 0 && KeywordBefore(keyword, scratch.entries[order_[at - 1]].first.data()); --at)
+        order_[at] = order_[at - 1];
+      order_[at] = static_cast<std::uint32_t>(i);
+    }
     for (std::uint32_t i : order_)
-      data.AddEntry(scratch.entries[i].first, scratch.entries[i].second);
+      data.AddEntry(scratch.entries[i].first.data(), Value(scratch.entries[i]));
     scratch.count = 0;
   }
-  object.bounds_[CThermicaObject::kTableCount] = static_cast<std::uint32_t>(data.EntryCount());
+  pointTexts_.clear();
+  object.bounds_[CThermicaObject::kTableCount] = static_cast<std::uint16_t>(data.EntryCount());
 
   for (const ThermicaStep& step : rotations_) data.AddStep(step);
   for (const ThermicaStep& step : translations_) data.AddStep(step);
@@ -579,19 +681,30 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   translations_.clear();
   for (int id : ids_) data.AddId(id);
 
-  object.kind_ = KindOfType(type_);
-  type_.clear();
+  // Type texts are of static storage: the same address is the same text.
+  if (type_.data() != kindType_.data() || type_.size() != kindType_.size()) {
+    kindType_ = type_;
+    kind_ = KindOfType(type_);
+  }
+  object.kind_ = kind_;
+  type_ = std::string_view();
 }
 
 CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed, int lo, int hi,
-                                             int splitNumber, ThermicaArena* arena) {
+                                             int splitNumber, ThermicaArena* arena,
+                                             const std::vector<int>* ids, std::string_view idText) {
   CThermicaObject object;
-  ids_.clear();
-  AppendIdList(parsed.idPath, ids_);
-  if (splitNumber != 0) ids_.push_back(splitNumber);
   name_ = parsed.name;
   name_ += '-';
-  AppendIdPathText(ids_, name_);
+  if (ids != nullptr && splitNumber == 0) {
+    ids_ = *ids;
+    name_.append(idText.data(), idText.size());
+  } else {
+    ids_.clear();
+    AppendIdList(parsed.idPath, ids_);
+    if (splitNumber != 0) ids_.push_back(splitNumber);
+    AppendIdPathText(ids_, name_);
+  }
   object.line_ = parsed.line;
 
   int number = 0;
@@ -608,7 +721,11 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
         object.hasShape_ = true;
         for (auto item = section->items.rbegin(); item != section->items.rend(); ++item, ++number) {
           if (number <= lo || number > hi) continue;
-          object.record_ = item->tag == ThermicaShapeItem::kShape ? item->shape : nullptr;
+          if (item->tag == ThermicaShapeItem::kShape) {
+            object.record_ = item->shape;
+          } else {
+            object.record_.reset();
+          }
           if (item->tag == ThermicaShapeItem::kShape) {
             AddShape(*item->shape);
           } else if (item->tag == ThermicaShapeItem::kMesh) {
@@ -632,6 +749,12 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
 CThermicaObject CThermicaObject::Build(const ThermicaParsedObject& parsed, int lo, int hi,
                                        int splitNumber, ThermicaArena* arena) {
   return ThermicaObjectBuilder::Scratch().Build(parsed, lo, hi, splitNumber, arena);
+}
+
+CThermicaObject CThermicaObject::Build(const ThermicaParsedObject& parsed, int lo, int hi,
+                                       const std::vector<int>& ids, std::string_view idText,
+                                       ThermicaArena* arena) {
+  return ThermicaObjectBuilder::Scratch().Build(parsed, lo, hi, 0, arena, &ids, idText);
 }
 
 }  // namespace Brenn

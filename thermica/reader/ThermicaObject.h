@@ -91,20 +91,69 @@ struct ThermicaEntry {
   }
 };
 
+// One entry of a parameter table as held: the keyword (a text of static
+// storage) and where the value text lies in the texts of the table.
+struct ThermicaEntrySlot {
+  const char* keyword;
+  std::uint32_t offset;
+  std::uint32_t length;
+};
+
 // Keyword to value text, in keyword order (byte-wise), each keyword once. An
 // object's tables are views of its one entry array; a table built from a list
-// holds its entries itself.
+// holds its entries itself. Entries are read as ThermicaEntry values.
 class ThermicaTable {
  public:
   using value_type = ThermicaEntry;
-  using const_iterator = const value_type*;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = ThermicaEntry;
+    using difference_type = std::ptrdiff_t;
+    using reference = ThermicaEntry;
+    // What operator-> gives: the entry itself, for ->first and ->second.
+    struct pointer {
+      ThermicaEntry entry;
+      const ThermicaEntry* operator->() const { return &entry; }
+    };
+
+    const_iterator() = default;
+    const_iterator(const ThermicaEntrySlot* at, const char* text) : at_(at), text_(text) {}
+
+    ThermicaEntry operator*() const {
+      return {at_->keyword, std::string_view(text_ + at_->offset, at_->length)};
+    }
+    pointer operator->() const { return {**this}; }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++at_;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.at_ == b.at_;
+    }
+    friend bool operator!=(const const_iterator& a, const const_iterator& b) {
+      return a.at_ != b.at_;
+    }
+
+   private:
+    const ThermicaEntrySlot* at_ = nullptr;
+    const char* text_ = nullptr;
+  };
   using iterator = const_iterator;
 
   ThermicaTable() = default;
-  // A view of entries held elsewhere, sorted by keyword, each keyword once.
-  ThermicaTable(const value_type* first, const value_type* last) : begin_(first), end_(last) {}
+  // A view of entries held elsewhere, sorted by keyword, each keyword once;
+  // their value texts lie in text.
+  ThermicaTable(const ThermicaEntrySlot* first, const ThermicaEntrySlot* last, const char* text)
+      : begin_(first), end_(last), text_(text) {}
   // A table of its own; the first value of a keyword given twice stays. The
-  // texts must outlive the table (literals).
+  // keywords must outlive the table (literals).
   ThermicaTable(std::initializer_list<std::pair<const char*, const char*>> entries);
   ThermicaTable(const ThermicaTable& other) { *this = other; }
   ThermicaTable& operator=(const ThermicaTable& other);
@@ -116,8 +165,8 @@ class ThermicaTable {
   std::string_view at(std::string_view keyword) const;
   std::size_t count(std::string_view keyword) const { return find(keyword) != end() ? 1 : 0; }
 
-  const_iterator begin() const { return begin_; }
-  const_iterator end() const { return end_; }
+  const_iterator begin() const { return const_iterator(begin_, text_); }
+  const_iterator end() const { return const_iterator(end_, text_); }
   bool empty() const { return begin_ == end_; }
   std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
 
@@ -127,11 +176,13 @@ class ThermicaTable {
   friend bool operator!=(const ThermicaTable& a, const ThermicaTable& b) { return !(a == b); }
 
  private:
-  // Entries of a table built from a list; empty for a view (a moved vector
-  // keeps its buffer, so the bounds stay valid across a move).
-  std::vector<value_type> owned_;
-  const value_type* begin_ = nullptr;
-  const value_type* end_ = nullptr;
+  // Entries and value texts of a table built from a list; empty for a view (a
+  // moved vector keeps its buffer, so the pointers stay valid across a move).
+  std::vector<ThermicaEntrySlot> owned_;
+  std::vector<char> ownedText_;
+  const ThermicaEntrySlot* begin_ = nullptr;
+  const ThermicaEntrySlot* end_ = nullptr;
+  const char* text_ = nullptr;
 };
 
 // Memory for the data of the objects of one model, handed out in order from
@@ -231,12 +282,15 @@ class ThermicaObjectData {
   // text, each part no further than its size.
   void Start(const Sizes& sizes, ThermicaArena* arena);
   void SetName(std::string_view name);
-  void AddEntry(std::string_view keyword, std::string_view value);
+  // The keyword must be a text of static storage.
+  void AddEntry(const char* keyword, std::string_view value);
   void AddStep(const ThermicaStep& step) { StepsBegin()[state_.steps++] = step; }
   void AddId(int id) { IdsBegin()[state_.ids++] = id; }
 
-  const ThermicaEntry* Entries() const { return EntriesBegin(); }
+  const ThermicaEntrySlot* Entries() const { return EntriesBegin(); }
   std::size_t EntryCount() const { return state_.entries; }
+  // Where the value texts of the entries lie.
+  const char* EntryText() const { return state_.block == nullptr ? nullptr : Text(); }
   ThermicaSteps Steps() const { return ThermicaSteps(StepsBegin(), StepsBegin() + state_.steps); }
   ThermicaIds Ids() const { return ThermicaIds(IdsBegin(), IdsBegin() + state_.ids); }
   std::string_view Name() const {
@@ -246,22 +300,26 @@ class ThermicaObjectData {
  private:
   struct State {
     unsigned char* block = nullptr;
-    // The room of each part, and what each holds.
-    Sizes room;
+    // The room of the entries, steps and ids, and what each part holds.
+    std::uint32_t roomEntries = 0;
+    std::uint32_t roomSteps = 0;
+    std::uint32_t roomIds = 0;
     std::uint32_t entries = 0;
     std::uint32_t steps = 0;
     std::uint32_t ids = 0;
     std::uint32_t name = 0;
-    std::size_t textUsed = 0;
     bool owned = false;
+    std::size_t textUsed = 0;
   };
 
-  ThermicaEntry* EntriesBegin() const { return reinterpret_cast<ThermicaEntry*>(state_.block); }
-  ThermicaStep* StepsBegin() const {
-    return reinterpret_cast<ThermicaStep*>(EntriesBegin() + state_.room.entries);
+  ThermicaEntrySlot* EntriesBegin() const {
+    return reinterpret_cast<ThermicaEntrySlot*>(state_.block);
   }
-  int* IdsBegin() const { return reinterpret_cast<int*>(StepsBegin() + state_.room.steps); }
-  char* Text() const { return reinterpret_cast<char*>(IdsBegin() + state_.room.ids); }
+  ThermicaStep* StepsBegin() const {
+    return reinterpret_cast<ThermicaStep*>(EntriesBegin() + state_.roomEntries);
+  }
+  int* IdsBegin() const { return reinterpret_cast<int*>(StepsBegin() + state_.roomSteps); }
+  char* Text() const { return reinterpret_cast<char*>(IdsBegin() + state_.roomIds); }
 
   void Reset() {
     if (state_.owned) ::operator delete(state_.block);
@@ -305,7 +363,7 @@ class CThermicaObject {
     return ThermicaSteps(steps.begin() + rotations_, steps.end());
   }
   // The parsed shape of the object; null when it has none.
-  const std::shared_ptr<const ThermicaShapeRecord>& GetShapeRecord() const { return record_; }
+  const ThermicaShapeRef& GetShapeRecord() const { return record_; }
 
   // Kind 2 (a name): the named point's coordinates, or empty with found =
   // false. Any other kind: the numbers of the text (split at blanks, 0.0 for
@@ -318,25 +376,32 @@ class CThermicaObject {
   // object must then go before the arena gives its memory back).
   static CThermicaObject Build(const ThermicaParsedObject& parsed, int lo, int hi, int splitNumber,
                                ThermicaArena* arena = nullptr);
+  // The same for an object that is not split, with the numbers of the parsed
+  // id path already read (ids) and their text (IdPathText).
+  static CThermicaObject Build(const ThermicaParsedObject& parsed, int lo, int hi,
+                               const std::vector<int>& ids, std::string_view idText,
+                               ThermicaArena* arena);
 
  private:
   friend class ThermicaObjectBuilder;
   enum TableKind { kInfo = 0, kThermal = 1, kMesh = 2, kShape = 3, kTableCount = 4 };
 
   Table TableOf(int table) const {
-    return Table(data_.Entries() + bounds_[table], data_.Entries() + bounds_[table + 1]);
+    return Table(data_.Entries() + bounds_[table], data_.Entries() + bounds_[table + 1],
+                 data_.EntryText());
   }
 
   int kind_ = kThermicaNone;
   int line_ = 0;
-  bool hasShape_ = false;
   // The data's steps are the rotations, then the translations.
   std::uint32_t rotations_ = 0;
   // The four tables one after the other in the data's entries, each in
-  // keyword order: table t is entries [bounds_[t], bounds_[t + 1]).
-  std::uint32_t bounds_[kTableCount + 1] = {0, 0, 0, 0, 0};
+  // keyword order: table t is entries [bounds_[t], bounds_[t + 1]). A table
+  // holds each of its keywords, all fixed texts, at most once.
+  std::uint16_t bounds_[kTableCount + 1] = {0, 0, 0, 0, 0};
+  bool hasShape_ = false;
   ThermicaObjectData data_;
-  std::shared_ptr<const ThermicaShapeRecord> record_;
+  ThermicaShapeRef record_;
 };
 
 // "%d-" for each number: {1, 2} gives "1-2-".

@@ -6,8 +6,12 @@
 // come out last item first.
 #pragma once
 
-#include <memory>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Brenn {
@@ -24,12 +28,102 @@ struct ThermicaParameter {
 
 using ThermicaParameterList = std::vector<ThermicaParameter>;
 
+// One parameter of a shape record: keyword, value text and kind, as read.
+struct ThermicaShapeParameter {
+  const char* keyword;
+  std::string_view value;
+  int kind;
+};
+
 // A shape of a "$TSHAPE" section, or the "COPY" shape of a "$COPY" section
-// (type "COPY", name the id path text of the source).
-struct ThermicaShapeRecord {
-  std::string type;
-  std::string name;
-  ThermicaParameterList parameters;
+// (type "COPY", name the id path text of the source). Never changed once
+// made, it is shared by the objects built from it and by every "$COPY" of
+// them: its type, name, parameters and their texts lie in one piece of memory
+// with a count of its holders (ThermicaShapeRef).
+class ThermicaShapeRecord {
+ public:
+  ThermicaShapeRecord(const ThermicaShapeRecord&) = delete;
+  ThermicaShapeRecord& operator=(const ThermicaShapeRecord&) = delete;
+
+  // A type text of static storage.
+  std::string_view Type() const { return type_; }
+  std::string_view Name() const { return name_; }
+  const ThermicaShapeParameter* begin() const { return Parameters(); }
+  const ThermicaShapeParameter* end() const { return Parameters() + count_; }
+  std::size_t size() const { return count_; }
+
+ private:
+  friend class ThermicaShapeRef;
+  ThermicaShapeRecord() = default;
+  ~ThermicaShapeRecord() = default;
+  const ThermicaShapeParameter* Parameters() const {
+    return reinterpret_cast<const ThermicaShapeParameter*>(this + 1);
+  }
+
+  std::atomic<std::uint32_t> holders_{1};
+  std::uint32_t count_ = 0;
+  const char* type_ = "";
+  std::string_view name_;
+};
+
+// A holder of a shape record (or of none); copies share the record.
+class ThermicaShapeRef {
+ public:
+  ThermicaShapeRef() = default;
+  // A new record of the type (a text of static storage), the name and the
+  // parameters, whose texts are copied into it.
+  ThermicaShapeRef(const char* type, std::string_view name,
+                   const std::vector<ThermicaParameter>& parameters);
+  ThermicaShapeRef(const ThermicaShapeRef& other) : record_(other.record_) { Hold(); }
+  ThermicaShapeRef(ThermicaShapeRef&& other) noexcept : record_(other.record_) {
+    other.record_ = nullptr;
+  }
+  ThermicaShapeRef& operator=(const ThermicaShapeRef& other) {
+    if (record_ != other.record_) {
+      Drop();
+      record_ = other.record_;
+      Hold();
+    }
+    return *this;
+  }
+  ThermicaShapeRef& operator=(ThermicaShapeRef&& other) noexcept {
+    if (this != &other) {
+      Drop();
+      record_ = other.record_;
+      other.record_ = nullptr;
+    }
+    return *this;
+  }
+  ~ThermicaShapeRef() { Drop(); }
+
+  const ThermicaShapeRecord* get() const { return record_; }
+  const ThermicaShapeRecord& operator*() const { return *record_; }
+  const ThermicaShapeRecord* operator->() const { return record_; }
+  explicit operator bool() const { return record_ != nullptr; }
+  void reset() { Drop(); }
+
+  friend bool operator==(const ThermicaShapeRef& a, const ThermicaShapeRef& b) {
+    return a.record_ == b.record_;
+  }
+  friend bool operator!=(const ThermicaShapeRef& a, const ThermicaShapeRef& b) {
+    return a.record_ != b.record_;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const ThermicaShapeRef& ref) {
+    return out << static_cast<const void*>(ref.record_);
+  }
+
+ private:
+  void Hold() {
+    if (record_ != nullptr) record_->holders_.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Drop() {
+    if (record_ != nullptr && record_->holders_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      Free(record_);
+    record_ = nullptr;
+  }
+  static void Free(ThermicaShapeRecord* record);
+
+  ThermicaShapeRecord* record_ = nullptr;
 };
 
 struct ThermicaShapeItem {
@@ -40,7 +134,7 @@ struct ThermicaShapeItem {
   ThermicaParameterList parameters;
   // The shape of a shape item; shared by the objects built from it and by
   // every "$COPY" of them, never changed once parsed.
-  std::shared_ptr<const ThermicaShapeRecord> shape;
+  ThermicaShapeRef shape;
 };
 
 struct ThermicaSection {

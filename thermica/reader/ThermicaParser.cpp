@@ -1,6 +1,8 @@
 #include "thermica/reader/ThermicaParser.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -93,10 +95,21 @@ bool IsThermalItem(int t) { return IsThermalTupleItem(t) || IsThermalNumberItem(
 bool IsOpenParenthesis(int t) { return t == '('; }
 bool IsPropertyItem(int t) { return t == kCMaterial || t == kCCoating || t == kCBcoating; }
 // Appends to a list, which takes room for a few items at its first.
-void Add(ThermicaParameterList& list, ThermicaParameter&& parameter) {
+void Add(ThermicaParameterList& list, const char* keyword, std::string_view value, int kind) {
   if (list.capacity() == 0) list.reserve(4);
-  list.push_back(std::move(parameter));
+  ThermicaParameter& parameter = list.emplace_back();
+  parameter.keyword = keyword;
+  parameter.value.assign(value.data(), value.size());
+  parameter.kind = kind;
 }
+
+// The text of up to three numbers as "%g" writes them, one blank between:
+// "%g" writes at most 13 characters.
+struct TupleText {
+  char data[48];
+  std::size_t size = 0;
+  std::string_view View() const { return std::string_view(data, size); }
+};
 
 // Whether a number as written is the text "%g" makes of its value: a plain
 // decimal of at most six significant digits, the first of them at most four
@@ -174,7 +187,7 @@ class Parser {
   }
 
   void Advance() {
-    token_ = thmk_lex(scanner_);
+    token_ = scanner_.Lex();
     ReaderLine(scanner_.Line());
   }
   // What is reported from now on names this line.
@@ -208,10 +221,21 @@ class Parser {
     AppendNumberText(text);
     Accept();
   }
-  std::string NumberText() {
-    std::string text;
-    AppendNumber(text);
-    return text;
+  // Writes the number token at hand as "%g" writes its value (at most 13
+  // characters) to out; returns the end of what it wrote.
+  char* WriteNumberText(char* out) const {
+    const std::string_view written = scanner_.TextView();
+    if (IsGeneralForm(written)) {
+      std::memcpy(out, written.data(), written.size());
+      return out + written.size();
+    }
+    return std::to_chars(out, out + 32, scanner_.Value().number, std::chars_format::general, 6).ptr;
+  }
+  // The number token at hand as "%g" writes it, consumed, appended to text.
+  void WriteNumber(TupleText& text) {
+    if (token_ != kNumber) throw SyntaxError();
+    text.size = static_cast<std::size_t>(WriteNumberText(text.data + text.size) - text.data);
+    Accept();
   }
   double ExpectNumber() {
     if (token_ != kNumber) throw SyntaxError();
@@ -275,32 +299,52 @@ class Parser {
 
   // "(" up to three numbers ")": the numbers "%g", one blank between; "0"
   // for none.
-  std::string Tuple() {
+  void Tuple(TupleText& text) {
+    text.size = 0;
     Expect('(');
     if (token_ == ')') {
       Accept();
-      return "0";
+      text.data[text.size++] = '0';
+      return;
     }
-    std::string text;
-    AppendNumber(text);
+    WriteNumber(text);
     for (int count = 1; count < 3 && token_ == ','; ++count) {
       Accept();
-      text += ' ';
-      AppendNumber(text);
+      text.data[text.size++] = ' ';
+      WriteNumber(text);
     }
     Expect(')');
-    return text;
   }
-  ThermicaParameter TupleOrName(const char* keyword) {
-    if (token_ == '(') return {keyword, Tuple(), ThermicaParameter::kTuple};
-    return {keyword, ExpectName(), ThermicaParameter::kName};
+  // Each of these reads a value and, once it is whole, appends it to list
+  // under the keyword.
+  void AddTuple(ThermicaParameterList& list, const char* keyword) {
+    TupleText text;
+    Tuple(text);
+    Add(list, keyword, text.View(), ThermicaParameter::kTuple);
   }
-  ThermicaParameter TupleOrNumber(const char* keyword) {
-    if (token_ == '(') return {keyword, Tuple(), ThermicaParameter::kTuple};
-    return {keyword, NumberText(), ThermicaParameter::kNumber};
+  void AddName(ThermicaParameterList& list, const char* keyword) {
+    if (token_ != kName) throw SyntaxError();
+    Add(list, keyword, scanner_.TextView(), ThermicaParameter::kName);
+    Accept();
   }
-  ThermicaParameter Number(const char* keyword) {
-    return {keyword, NumberText(), ThermicaParameter::kNumber};
+  void AddNumber(ThermicaParameterList& list, const char* keyword) {
+    TupleText text;
+    WriteNumber(text);
+    Add(list, keyword, text.View(), ThermicaParameter::kNumber);
+  }
+  void AddTupleOrName(ThermicaParameterList& list, const char* keyword) {
+    if (token_ == '(') {
+      AddTuple(list, keyword);
+    } else {
+      AddName(list, keyword);
+    }
+  }
+  void AddTupleOrNumber(ThermicaParameterList& list, const char* keyword) {
+    if (token_ == '(') {
+      AddTuple(list, keyword);
+    } else {
+      AddNumber(list, keyword);
+    }
   }
 
   void ParseHeader() {
@@ -383,11 +427,10 @@ class Parser {
           Accept();
           Expect(kObject);
           Expect('=');
-          auto copy = std::make_shared<ThermicaShapeRecord>();
-          copy->type = "COPY";
-          copy->name = IdPath();
+          const std::string source = IdPath();
           section.kind = ThermicaSection::kShapes;
-          section.items.push_back({ThermicaShapeItem::kShape, {}, std::move(copy)});
+          section.items.push_back(
+              {ThermicaShapeItem::kShape, {}, ThermicaShapeRef("COPY", source, {})});
           break;
         }
         case kAxis:
@@ -406,9 +449,9 @@ class Parser {
           Expect(kColour);
           Expect('=');
           if (token_ == kNumber) {
-            Add(section.parameters, {"COLOUR", "GREEN", ThermicaParameter::kName});
+            Add(section.parameters, "COLOUR", "GREEN", ThermicaParameter::kName);
           } else if (IsColour(token_)) {
-            Add(section.parameters, {"COLOUR", KeywordText(token_), ThermicaParameter::kName});
+            Add(section.parameters, "COLOUR", KeywordText(token_), ThermicaParameter::kName);
           } else {
             throw SyntaxError();
           }
@@ -449,7 +492,11 @@ class Parser {
     if (!IsAxisItem(item)) throw SyntaxError();
     const char* const keyword = KeywordText(item);
     KeywordAndEquals();
-    Add(list, IsAxisNumberItem(item) ? Number(keyword) : TupleOrName(keyword));
+    if (IsAxisNumberItem(item)) {
+      AddNumber(list, keyword);
+    } else {
+      AddTupleOrName(list, keyword);
+    }
   }
 
   // "POINT / name" with one number, or one to three numbers in parentheses;
@@ -479,7 +526,7 @@ class Parser {
     if (token_ == kPoint) {
       PointDefinition();
     } else {
-      Add(list, {keyword, Tuple(), ThermicaParameter::kTuple});
+      AddTuple(list, keyword);
     }
   }
 
@@ -491,9 +538,9 @@ class Parser {
     if (item == kBase) {
       ExpectName();
     } else if (IsShapeNumberParameter(item)) {
-      Add(list, Number(keyword));
+      AddNumber(list, keyword);
     } else {
-      Add(list, TupleOrName(keyword));
+      AddTupleOrName(list, keyword);
     }
   }
 
@@ -504,26 +551,24 @@ class Parser {
       spareLists_.pop_back();
     }
     if (const char* type = ShapeTypeText(token_)) {
-      auto shape = std::make_shared<ThermicaShapeRecord>();
-      shape->type = type;
       Accept();
-      shape->name = "None";
+      std::string& name = shapeName_;
+      name.assign("None");
       if (token_ == '/') {
         Accept();
         if (!IsWord(token_)) throw SyntaxError();
-        shape->name.clear();
-        AppendWordText(shape->name);
+        name.clear();
+        AppendWordText(name);
         Accept();
       }
-      // Read into a list kept for its buffer; the record keeps them without
-      // spare room, for as long as the model lives.
+      // Name and parameters are read into scratch kept for its buffers; the
+      // record takes them in one piece of memory, for as long as the model
+      // lives.
       ThermicaParameterList& read = shapeParameters_;
       read.clear();
       OneOrMore(IsShapeParameter, [&] { ShapeParameter(read); });
-      shape->parameters.reserve(read.size());
-      std::move(read.begin(), read.end(), std::back_inserter(shape->parameters));
       item.tag = ThermicaShapeItem::kShape;
-      item.shape = std::move(shape);
+      item.shape = ThermicaShapeRef(type, name, read);
     } else if (token_ == kMesh) {
       Accept();
       item.tag = ThermicaShapeItem::kMesh;
@@ -538,7 +583,10 @@ class Parser {
       Accept();
       Expect('/');
       ExpectName();
-      OneOrMore(IsOpenParenthesis, [&] { Tuple(); });
+      OneOrMore(IsOpenParenthesis, [&] {
+        TupleText ignored;
+        Tuple(ignored);
+      });
     } else if (token_ == kShift) {
       Accept();
       if (IsAxisItem(token_)) {
@@ -559,11 +607,11 @@ class Parser {
     const char* const keyword = KeywordText(item);
     KeywordAndEquals();
     if (item != kSide) {
-      Add(list, TupleOrNumber(keyword));
+      AddTupleOrNumber(list, keyword);
       return;
     }
     if (token_ != kPos && token_ != kNeg && token_ != kBoth && token_ != kNone) throw SyntaxError();
-    Add(list, {"SIDE", KeywordText(token_), ThermicaParameter::kName});
+    Add(list, "SIDE", KeywordText(token_), ThermicaParameter::kName);
     Accept();
   }
 
@@ -572,7 +620,7 @@ class Parser {
     if (IsThermalTupleItem(item)) {
       const char* const keyword = KeywordText(item);
       KeywordAndEquals();
-      Add(list, TupleOrNumber(keyword));
+      AddTupleOrNumber(list, keyword);
       return;
     }
     if (!IsThermalNumberItem(item)) throw SyntaxError();
@@ -580,15 +628,18 @@ class Parser {
                                 : item == kTaue2 ? "TAUED"
                                                  : KeywordText(item);
     KeywordAndEquals();
-    Add(list, Number(keyword));
+    AddNumber(list, keyword);
   }
 
   void PropertyItem(ThermicaParameterList& list) {
     const int item = token_;
     if (!IsPropertyItem(item)) throw SyntaxError();
     KeywordAndEquals();
-    std::string name = ExpectName();
-    if (item == kCMaterial) Add(list, {"MATERIAL", std::move(name), ThermicaParameter::kName});
+    if (item == kCMaterial) {
+      AddName(list, "MATERIAL");
+    } else {
+      ExpectName();
+    }
   }
 
   ThermicaScanner& scanner_;
@@ -597,6 +648,7 @@ class Parser {
   ThermicaParsedObject object_;
   std::vector<ThermicaSection> spareSections_;
   ThermicaParameterList shapeParameters_;
+  std::string shapeName_;
   std::string messageLine_;
   std::vector<ThermicaParameterList> spareLists_;
   int token_ = kEndOfInput;
