@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,24 +170,89 @@ bench_support::BenchFiles& Files() {
   return files;
 }
 
+// Reads the file as the importer does; false when it did not read back whole.
+bool ReadWhole(const std::string& path, int shells) {
+  QuietMessages messages;
+  Brenn::CSymbolTable table(messages);
+  Brenn::CEsaradModel model(messages);
+  // The primitives as the importer takes them.
+  return Brenn::ReadEsaradFile(path, model, table, messages) == 0 &&
+         model.Primitives().size() == static_cast<std::size_t>(shells);
+}
+
 void ReadModel(benchmark::State& state) {
   const int shells = static_cast<int>(state.range(0));
   const std::string path = Files().Path("model_" + std::to_string(shells) + ".esa");
   WriteModel(path, shells);
-  QuietMessages messages;
   bench_support::CompareWithReference(
       state, "esarad", shells, [&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); },
-      [&] {
-        Brenn::CSymbolTable table(messages);
-        Brenn::CEsaradModel model(messages);
-        // The primitives as the importer takes them.
-        return Brenn::ReadEsaradFile(path, model, table, messages) == 0 &&
-               model.Primitives().size() == static_cast<std::size_t>(shells);
-      });
+      [&] { return ReadWhole(path, shells); });
   std::remove(path.c_str());
 }
 
 BENCHMARK(ReadModel)->Arg(10000)->Arg(100000)->Iterations(4)->UseManualTime()->Unit(
     benchmark::kMillisecond);
+
+// The same comparison with freed memory kept by the allocator, in a child
+// process, for both sides alike: the warm runs then touch no fresh pages, so
+// what they cost is the work itself. Mean CPU times of the warm runs.
+struct KeptTimes {
+  double referenceMs = 0.0;
+  double oursMs = 0.0;
+  bool whole = false;
+};
+
+std::map<int, double>& KeptOursMs() {
+  static std::map<int, double> times;
+  return times;
+}
+
+void ReadModelMemoryKept(benchmark::State& state) {
+  const int shells = static_cast<int>(state.range(0));
+  const std::string path = Files().Path("kept_" + std::to_string(shells) + ".esa");
+  WriteModel(path, shells);
+  constexpr int kRuns = 5;  // the first of them warms up
+  KeptTimes kept;
+  for (auto _ : state) {
+    kept = bench_support::InChild<KeptTimes>([&] {
+      bench_support::KeepFreedMemory();
+      KeptTimes times;
+      times.whole = true;
+      for (int run = 0; run < kRuns; ++run) {
+        const bench_support::PassFigures r = bench_support::MeasurePass(
+            [&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); });
+        bool whole = true;
+        const bench_support::PassFigures o =
+            bench_support::MeasurePass([&] { whole = ReadWhole(path, shells); });
+        times.whole = times.whole && whole;
+        if (run == 0) continue;
+        times.referenceMs += r.ms / (kRuns - 1);
+        times.oursMs += o.ms / (kRuns - 1);
+      }
+      return times;
+    });
+    state.SetIterationTime(kept.oursMs / 1000.0);
+  }
+  std::remove(path.c_str());
+  if (!kept.whole) {
+    state.SkipWithError("the generated file did not read back whole");
+    return;
+  }
+  state.counters["objects"] = shells;
+  state.counters["ref_kept_ms"] = kept.referenceMs;
+  state.counters["ours_kept_ms"] = kept.oursMs;
+  state.counters["ratio_kept"] = kept.oursMs / kept.referenceMs;
+  KeptOursMs()[shells] = kept.oursMs;
+  const auto tenth = KeptOursMs().find(shells / 10);
+  if (shells % 10 == 0 && tenth != KeptOursMs().end())
+    state.counters["x_vs_tenth_kept"] = kept.oursMs / tenth->second;
+}
+
+BENCHMARK(ReadModelMemoryKept)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

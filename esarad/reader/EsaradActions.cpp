@@ -118,7 +118,7 @@ void CEsaradActions::WarnRecursiveAttributes() {
   messages_.Log("     Warning: command SET_ATTRIBUTE_RECURSIVE not yet supported\n");
 }
 
-void CEsaradActions::ResetShellAttributes() { attributes_ = EsaShellAttributes(); }
+void CEsaradActions::ResetShellAttributes() { attributes_.Reset(); }
 
 void CEsaradActions::StoreParameter(EsaParamName parameter, EsaValueList value) {
   EsaParameter record;

@@ -1,7 +1,6 @@
 // A vector of trivially copyable records that holds its first N records in
-// place and only larger contents on the heap: the reader keeps many short
-// lists (the parameters and transform steps of each shell), and one heap
-// block for each of them would cost more than the records themselves.
+// place and only larger contents on the heap: the parameters of the shell
+// being read are a short list, rebuilt for every shell.
 #pragma once
 
 #include <array>

@@ -1,7 +1,11 @@
 #include "esarad/reader/EsaradModel.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <ostream>
 #include <utility>
 
@@ -12,115 +16,83 @@
 
 namespace Brenn {
 
-struct CEsaradPrimitive::Impl {
-  int type = 0;
-  int form = kEsaPlainForm;
-  int colour = 4;
-  bool side1 = true;
-  bool side2 = true;
-  int nbase = 1;
-  int ndelta = 1;
-  EsaStepList steps;
-  EsaParameterList parameters;
-  std::array<double, 3> bulk{{-10000.0, -10000.0, -10000.0}};
-  EsaOpticalSet opt1{};
-  EsaOpticalSet opt2{};
-  double thick = 0.0;
-};
-
-CEsaradPrimitive::CEsaradPrimitive() : pimpl_(std::make_shared<Impl>()) {}
-
-CEsaradPrimitive::CEsaradPrimitive(int id, const std::string& name, int type, int form)
-    : id_(id), name_(name), pimpl_(std::make_shared<Impl>()) {
-  pimpl_->type = type;
-  pimpl_->form = form;
-}
-
-CEsaradPrimitive::CEsaradPrimitive(const CEsaradPrimitive& other) = default;
-
-CEsaradPrimitive::CEsaradPrimitive(CEsaradPrimitive&& other) noexcept = default;
-
-CEsaradPrimitive& CEsaradPrimitive::operator=(CEsaradPrimitive other) noexcept {
-  std::swap(id_, other.id_);
-  std::swap(line_, other.line_);
-  std::swap(copyCost_, other.copyCost_);
-  std::swap(name_, other.name_);
-  std::swap(pimpl_, other.pimpl_);
-  return *this;
-}
-
-CEsaradPrimitive::~CEsaradPrimitive() = default;
-
-CEsaradPrimitive::Impl& CEsaradPrimitive::Own() {
-  if (pimpl_.use_count() > 1) pimpl_ = std::make_shared<Impl>(*pimpl_);
-  return *pimpl_;
-}
-
-int CEsaradPrimitive::GetId() const { return id_; }
-void CEsaradPrimitive::SetId(int id) { id_ = id; }
-const std::string& CEsaradPrimitive::GetName() const { return name_; }
-void CEsaradPrimitive::SetName(const std::string& name) { name_ = name; }
-int CEsaradPrimitive::GetType() const { return pimpl_->type; }
-int CEsaradPrimitive::GetForm() const { return pimpl_->form; }
-int CEsaradPrimitive::GetColour() const { return pimpl_->colour; }
-bool CEsaradPrimitive::IsSide1Active() const { return pimpl_->side1; }
-bool CEsaradPrimitive::IsSide2Active() const { return pimpl_->side2; }
-int CEsaradPrimitive::GetNBase() const { return pimpl_->nbase; }
-int CEsaradPrimitive::GetNDelta() const { return pimpl_->ndelta; }
-const EsaStepList& CEsaradPrimitive::GetSteps() const { return pimpl_->steps; }
-const EsaParameterList& CEsaradPrimitive::GetParameters() const { return pimpl_->parameters; }
-const std::array<double, 3>& CEsaradPrimitive::GetBulk() const { return pimpl_->bulk; }
-const EsaOpticalSet& CEsaradPrimitive::GetOpt1() const { return pimpl_->opt1; }
-const EsaOpticalSet& CEsaradPrimitive::GetOpt2() const { return pimpl_->opt2; }
-double CEsaradPrimitive::GetThick() const { return pimpl_->thick; }
-
-void CEsaradPrimitive::SetAttributes(const EsaShellAttributes& attributes) {
-  Impl& p = Own();
-  p.side1 = attributes.side1;
-  p.side2 = attributes.side2;
-  // Numbering follows side 1 unless only side 2 takes part.
-  const bool side2Only = !attributes.side1 && attributes.side2;
-  p.nbase = side2Only ? attributes.nbase2 : attributes.nbase1;
-  p.ndelta = side2Only ? attributes.ndelta2 : attributes.ndelta1;
-  p.parameters = attributes.parameters;
-  p.bulk = attributes.bulk;
-  p.opt1 = attributes.opt1;
-  p.opt2 = attributes.opt2;
-  p.thick = attributes.thick;
-  p.colour = attributes.colour;
-  CountCopyCost();
-}
-
-void CEsaradPrimitive::CountCopyCost() {
-  copyCost_ = 1 + pimpl_->parameters.size() + pimpl_->steps.size();
-}
-
 namespace {
 
-void AddSteps(EsaStepList& steps, int kind, double x, double y, double z) {
-  const double components[3] = {x, y, z};
-  steps.reserve(steps.size() + (x != 0.0) + (y != 0.0) + (z != 0.0));
-  for (int axis = 0; axis < 3; ++axis)
-    if (components[axis] != 0.0) steps.push_back(EsaStep{kind, axis + 1, components[axis]});
-}
+const EsaPrimitiveRecord kEmptyRecord{};
+const std::array<double, 3> kBulkNotSet{{-10000.0, -10000.0, -10000.0}};
+const EsaOpticalSet kZeroOptical{};
 
 }  // namespace
 
-void CEsaradPrimitive::AddTranslation(double dx, double dy, double dz) {
-  if (dx == 0.0 && dy == 0.0 && dz == 0.0) return;
-  AddSteps(Own().steps, 1, dx, dy, dz);
-  CountCopyCost();
+std::size_t EsaParameterList::Words(const EsaParameter& parameter) {
+  // A number's other values are stored only when one of them is not +0.
+  static constexpr double kZeros[2] = {0.0, 0.0};
+  const bool all =
+      parameter.kind == kEsaPoint || std::memcmp(&parameter.values[1], kZeros, sizeof kZeros) != 0;
+  return all ? 4 : 2;
 }
 
-void CEsaradPrimitive::AddRotation(double ax, double ay, double az) {
-  if (ax == 0.0 && ay == 0.0 && az == 0.0) return;
-  AddSteps(Own().steps, 0, ax, ay, az);
-  CountCopyCost();
+std::uint64_t* EsaParameterList::Encode(const EsaParameter& parameter, std::uint64_t* out) {
+  const std::size_t count = Words(parameter) - 1;
+  out[0] = (static_cast<std::uint64_t>(count) << 48) |
+           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(parameter.code)) << 32) |
+           static_cast<std::uint32_t>(parameter.kind);
+  std::memcpy(out + 1, parameter.values.data(), count * sizeof(double));
+  return out + 1 + count;
 }
 
-std::size_t CEsaradPrimitive::CopyCost() const { return copyCost_; }
+EsaParameter EsaParameterList::Iterator::operator*() const {
+  EsaParameter parameter;
+  const std::uint64_t word = *word_;
+  parameter.kind = static_cast<int>(static_cast<std::uint32_t>(word));
+  parameter.code = static_cast<std::int16_t>(static_cast<std::uint16_t>(word >> 32));
+  std::memcpy(parameter.values.data(), word_ + 1, Count(word) * sizeof(double));
+  return parameter;
+}
 
-CEsaradModel::CEsaradModel(EsaradMessages& messages) : messages_(messages) {}
+EsaParameter EsaParameterList::operator[](std::size_t i) const {
+  Iterator it = begin();
+  while (i-- > 0) ++it;
+  return *it;
+}
+
+const EsaPrimitiveRecord& CEsaradPrimitive::Get() const {
+  return model_ != nullptr ? model_->records_[record_] : kEmptyRecord;
+}
+
+int CEsaradPrimitive::GetLine() const { return Get().line; }
+int CEsaradPrimitive::GetType() const { return Get().type; }
+int CEsaradPrimitive::GetForm() const { return Get().form; }
+int CEsaradPrimitive::GetColour() const { return Get().colour; }
+bool CEsaradPrimitive::IsSide1Active() const { return Get().side1; }
+bool CEsaradPrimitive::IsSide2Active() const { return Get().side2; }
+int CEsaradPrimitive::GetNBase() const { return Get().nbase; }
+int CEsaradPrimitive::GetNDelta() const { return Get().ndelta; }
+EsaStepList CEsaradPrimitive::GetSteps() const {
+  const EsaPrimitiveRecord& r = Get();
+  return EsaStepList(r.steps, r.stepCount);
+}
+EsaParameterList CEsaradPrimitive::GetParameters() const {
+  const EsaPrimitiveRecord& r = Get();
+  return EsaParameterList(r.parameters, r.parameterCount);
+}
+const std::array<double, 3>& CEsaradPrimitive::GetBulk() const {
+  return model_ != nullptr ? model_->bulks_[Get().bulk] : kBulkNotSet;
+}
+const EsaOpticalSet& CEsaradPrimitive::GetOpt1() const {
+  return model_ != nullptr ? model_->opticals_[Get().opt1] : kZeroOptical;
+}
+const EsaOpticalSet& CEsaradPrimitive::GetOpt2() const {
+  return model_ != nullptr ? model_->opticals_[Get().opt2] : kZeroOptical;
+}
+double CEsaradPrimitive::GetThick() const { return Get().thick; }
+std::size_t CEsaradPrimitive::CopyCost() const {
+  const EsaPrimitiveRecord& r = Get();
+  return 1 + r.parameterCount + r.stepCount;
+}
+
+CEsaradModel::CEsaradModel(EsaradMessages& messages)
+    : messages_(messages), bulks_{kBulkNotSet}, opticals_{kZeroOptical} {}
 
 CEsaradModel::~CEsaradModel() = default;
 
@@ -133,12 +105,52 @@ int CEsaradModel::ReadFile(const std::string& path) {
   return ReadEsaradFile(path, *this, CSymbolTable::Global(), messages_);
 }
 
+template <class T>
+std::uint32_t CEsaradModel::Pooled(std::vector<T>& pool, const T& value, std::uint32_t& last) {
+  // Compared bit for bit: -0 and 0 are kept apart, as they are written apart.
+  const auto same = [&value](const T& other) {
+    return std::memcmp(&value, &other, sizeof(T)) == 0;
+  };
+  if (same(pool.front())) return 0;
+  if (!same(pool[last])) {
+    pool.push_back(value);
+    last = static_cast<std::uint32_t>(pool.size() - 1);
+  }
+  return last;
+}
+
 void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
                                 const EsaShellAttributes& attributes) {
-  CEsaradPrimitive primitive(0, name, type, form);
-  primitive.SetLine(CurrentReaderLine());
-  primitive.SetAttributes(attributes);
-  records_.push_back(std::move(primitive));
+  EsaPrimitiveRecord record;
+  record.type = type;
+  record.form = static_cast<std::int8_t>(form);
+  record.line = CurrentReaderLine();
+  record.nameOffset = static_cast<std::uint32_t>(recordNames_.size());
+  record.nameLength = static_cast<std::uint32_t>(name.size());
+  recordNames_.append(name);
+  record.side1 = attributes.side1;
+  record.side2 = attributes.side2;
+  // Numbering follows side 1 unless only side 2 takes part.
+  const bool side2Only = !attributes.side1 && attributes.side2;
+  record.nbase = side2Only ? attributes.nbase2 : attributes.nbase1;
+  record.ndelta = side2Only ? attributes.ndelta2 : attributes.ndelta1;
+  const std::size_t count = attributes.parameters.size();
+  if (count > 0) {
+    std::size_t words = 0;
+    for (const EsaParameter& parameter : attributes.parameters)
+      words += EsaParameterList::Words(parameter);
+    std::uint64_t* out = parameters_.Allocate(words);
+    record.parameters = out;
+    for (const EsaParameter& parameter : attributes.parameters)
+      out = EsaParameterList::Encode(parameter, out);
+    record.parameterCount = static_cast<std::uint32_t>(count);
+  }
+  record.bulk = Pooled(bulks_, attributes.bulk, lastBulk_);
+  record.opt1 = Pooled(opticals_, attributes.opt1, lastOpt1_);
+  record.opt2 = Pooled(opticals_, attributes.opt2, lastOpt2_);
+  record.thick = attributes.thick;
+  record.colour = static_cast<std::int8_t>(attributes.colour);
+  records_.push_back(record);
   Slot slot;
   slot.id = static_cast<int>(slots_.size()) + 1;
   slot.record = static_cast<std::uint32_t>(records_.size() - 1) & 0x7fffffffu;
@@ -152,7 +164,10 @@ bool CEsaradModel::IsIndex(int index) const {
 }
 
 std::string CEsaradModel::NameOf(const Slot& slot) const {
-  if (slot.name == kRecordName) return records_[slot.record].GetName();
+  if (slot.name == kRecordName) {
+    const EsaPrimitiveRecord& record = records_[slot.record];
+    return recordNames_.substr(record.nameOffset, record.nameLength);
+  }
   const std::string& base = names_[slot.name];
   char digits[16];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, slot.suffix);
@@ -179,21 +194,47 @@ int CEsaradModel::CopyPrimitive(int index, const std::string& name, int k) {
 }
 
 std::size_t CEsaradModel::CopyCost(int index) const {
-  return records_[slots_[static_cast<std::size_t>(index)].record].CopyCost();
+  const EsaPrimitiveRecord& record = records_[slots_[static_cast<std::size_t>(index)].record];
+  return 1 + record.parameterCount + record.stepCount;
 }
 
-CEsaradPrimitive& CEsaradModel::OwnRecord(int index) {
+EsaPrimitiveRecord& CEsaradModel::OwnRecord(int index) {
   Slot& slot = slots_[static_cast<std::size_t>(index)];
   viewReady_ = false;
   if (slot.shared) {
-    // The copy shares the record's data until it changes (CEsaradPrimitive
-    // copies on write).
-    CEsaradPrimitive copy(records_[slot.record]);
-    records_.push_back(std::move(copy));
+    // The copy reads its source's parameters and steps in place; it writes
+    // steps of its own elsewhere.
+    EsaPrimitiveRecord copy = records_[slot.record];
+    copy.stepCapacity = copy.stepCount;
+    records_.push_back(copy);
     slot.record = static_cast<std::uint32_t>(records_.size() - 1) & 0x7fffffffu;
     slot.shared = 0;
   }
   return records_[slot.record];
+}
+
+void CEsaradModel::AddSteps(EsaPrimitiveRecord& record, int kind, double x, double y, double z) {
+  const double components[3] = {x, y, z};
+  const std::uint32_t added = (x != 0.0) + (y != 0.0) + (z != 0.0);
+  if (added == 0) return;
+  const std::uint32_t count = record.stepCount + added;
+  if (count > record.stepCapacity) {
+    if (record.stepCapacity > 0 &&
+        steps_.Extend(record.steps + record.stepCapacity, count - record.stepCapacity)) {
+      record.stepCapacity = count;
+    } else {
+      // Room to double, so that a primitive transformed again and again copies
+      // its steps only now and then.
+      const std::uint32_t capacity = record.stepCount == 0 ? count : 2 * count;
+      EsaStep* const steps = steps_.Allocate(capacity);
+      std::uninitialized_copy(record.steps, record.steps + record.stepCount, steps);
+      record.steps = steps;
+      record.stepCapacity = capacity;
+    }
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    if (components[axis] != 0.0)
+      new (record.steps + record.stepCount++) EsaStep{kind, axis + 1, components[axis]};
 }
 
 void CEsaradModel::TranslatePrimitive(int index, double dx, double dy, double dz) {
@@ -201,7 +242,8 @@ void CEsaradModel::TranslatePrimitive(int index, double dx, double dy, double dz
     messages_.Out("Error, index is beyond primitive list\n");
     return;
   }
-  OwnRecord(index).AddTranslation(dx, dy, dz);
+  if (dx == 0.0 && dy == 0.0 && dz == 0.0) return;
+  AddSteps(OwnRecord(index), 1, dx, dy, dz);
 }
 
 void CEsaradModel::RotatePrimitive(int index, double ax, double ay, double az) {
@@ -209,18 +251,17 @@ void CEsaradModel::RotatePrimitive(int index, double ax, double ay, double az) {
     messages_.Out("Error, index is beyond primitive list\n");
     return;
   }
-  OwnRecord(index).AddRotation(ax, ay, az);
+  if (ax == 0.0 && ay == 0.0 && az == 0.0) return;
+  AddSteps(OwnRecord(index), 0, ax, ay, az);
 }
 
 const std::vector<CEsaradPrimitive>& CEsaradModel::Primitives() const {
   if (!viewReady_) {
     view_.clear();
     view_.reserve(slots_.size());
-    for (const Slot& slot : slots_) {
-      view_.push_back(records_[slot.record]);
-      CEsaradPrimitive& primitive = view_.back();
-      primitive.SetId(slot.id);
-      if (slot.name != kRecordName) primitive.SetName(NameOf(slot));
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      const Slot& slot = slots_[i];
+      view_.push_back(CEsaradPrimitive(this, slot.record, slot.id, NameOf(slot)));
     }
     viewReady_ = true;
   }
@@ -230,31 +271,26 @@ const std::vector<CEsaradPrimitive>& CEsaradModel::Primitives() const {
 void CEsaradModel::SetAssemblies(std::vector<EsaAssembly> assemblies) {
   // A slot's name depends only on records and names that are never changed
   // once made, so the names can wait until someone reads them.
-  memberSlots_.clear();
-  memberCounts_.clear();
-  memberCounts_.reserve(assemblies.size());
-  for (EsaAssembly& assembly : assemblies) {
-    assembly.memberNames.clear();
-    const std::size_t first = memberSlots_.size();
-    for (const int index : assembly.members)
-      if (IsIndex(index)) memberSlots_.push_back(slots_[static_cast<std::size_t>(index)]);
-    memberCounts_.push_back(memberSlots_.size() - first);
-  }
+  for (EsaAssembly& assembly : assemblies) assembly.memberNames.clear();
   assemblies_ = std::move(assemblies);
+  assemblySlots_.clear();
+  assemblySlotsAside_ = false;
+  assemblySlotCount_ = slots_.size();
   memberNamesReady_ = false;
 }
 
 const std::vector<EsaAssembly>& CEsaradModel::GetAssemblies() const {
   if (!memberNamesReady_) {
-    std::size_t next = 0;
-    for (std::size_t a = 0; a < assemblies_.size(); ++a) {
-      std::vector<std::string>& names = assemblies_[a].memberNames;
-      names.reserve(memberCounts_[a]);
-      for (std::size_t i = 0; i < memberCounts_[a]; ++i)
-        names.push_back(NameOf(memberSlots_[next++]));
+    const SlotList& slots = assemblySlotsAside_ ? assemblySlots_ : slots_;
+    for (EsaAssembly& assembly : assemblies_) {
+      std::vector<std::string>& names = assembly.memberNames;
+      names.reserve(assembly.members.size());
+      for (const int index : assembly.members)
+        if (index >= 0 && static_cast<std::size_t>(index) < assemblySlotCount_)
+          names.push_back(NameOf(slots[static_cast<std::size_t>(index)]));
     }
-    std::vector<Slot>().swap(memberSlots_);
-    std::vector<std::size_t>().swap(memberCounts_);
+    assemblySlots_.clear();
+    assemblySlotsAside_ = false;
     memberNamesReady_ = true;
   }
   return assemblies_;
@@ -266,10 +302,14 @@ void CEsaradModel::KeepPrimitives(const std::set<int>& indices) {
 
 void CEsaradModel::KeepPrimitives(const std::vector<int>& indices) {
   if (indices.empty()) return;
-  std::vector<Slot> kept;
-  kept.reserve(indices.size());
+  SlotList kept;
   for (const int index : indices)
     if (IsIndex(index)) kept.push_back(slots_[static_cast<std::size_t>(index)]);
+  if (!memberNamesReady_ && !assemblySlotsAside_) {
+    // The assemblies' member names are still to be made from these slots.
+    assemblySlots_ = std::move(slots_);
+    assemblySlotsAside_ = true;
+  }
   slots_ = std::move(kept);
   viewReady_ = false;
 }
@@ -299,10 +339,17 @@ void CEsaradModel::Print(std::ostream& out) const {
 void CEsaradModel::Clear() {
   slots_.clear();
   records_.clear();
+  parameters_.Clear();
+  steps_.Clear();
+  bulks_.resize(1);
+  opticals_.resize(1);
+  lastBulk_ = lastOpt1_ = lastOpt2_ = 0;
+  recordNames_.clear();
   names_.clear();
   assemblies_.clear();
-  memberSlots_.clear();
-  memberCounts_.clear();
+  assemblySlots_.clear();
+  assemblySlotsAside_ = false;
+  assemblySlotCount_ = 0;
   memberNamesReady_ = true;
   view_.clear();
   viewReady_ = true;

@@ -8,13 +8,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "esarad/reader/EsaradBlockList.h"
 #include "esarad/reader/EsaradInlineVector.h"
 #include "esarad/reader/EsaradLimits.h"
 #include "esarad/reader/EsaradMessages.h"
@@ -55,10 +60,85 @@ struct EsaStep {
   double value = 0.0;
 };
 
-// A shell's parameters and transform steps; every constructor takes at most
-// nine parameters; most shells take one transform of up to three steps.
-using EsaParameterList = EsaInlineVector<EsaParameter, 9>;
-using EsaStepList = EsaInlineVector<EsaStep, 3>;
+// A run of records held by the model, read in place.
+template <class T>
+class EsaSpan {
+ public:
+  using value_type = T;
+  using iterator = const T*;
+  using const_iterator = const T*;
+
+  EsaSpan() = default;
+  EsaSpan(const T* data, std::size_t size) : data_(data), size_(size) {}
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  const T& front() const { return data_[0]; }
+  const T& back() const { return data_[size_ - 1]; }
+
+ private:
+  const T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// A primitive's transform steps, as the model holds them.
+using EsaStepList = EsaSpan<EsaStep>;
+
+// A primitive's parameters, read from the model's compact form: per parameter
+// a word of value count (16 bits), code (16 bits) and kind (32 bits), then its
+// values, three for a point or a number given with more values, one otherwise
+// (the others are then +0). Parameter codes are below 2^15.
+class EsaParameterList {
+ public:
+  class Iterator {
+   public:
+    using value_type = EsaParameter;
+    using reference = EsaParameter;
+    using pointer = void;
+    using difference_type = std::ptrdiff_t;
+    using iterator_category = std::input_iterator_tag;
+
+    Iterator(const std::uint64_t* word, std::size_t index) : word_(word), index_(index) {}
+    EsaParameter operator*() const;
+    Iterator& operator++() {
+      word_ += 1 + Count(*word_);
+      ++index_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return index_ == other.index_; }
+    bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+   private:
+    const std::uint64_t* word_;
+    std::size_t index_;
+  };
+  using value_type = EsaParameter;
+  using iterator = Iterator;
+  using const_iterator = Iterator;
+
+  EsaParameterList() = default;
+  EsaParameterList(const std::uint64_t* words, std::size_t size) : words_(words), size_(size) {}
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  Iterator begin() const { return Iterator(words_, 0); }
+  Iterator end() const { return Iterator(nullptr, size_); }
+  EsaParameter operator[](std::size_t i) const;
+  EsaParameter front() const { return *begin(); }
+
+  // The words of a parameter, and their number.
+  static std::size_t Words(const EsaParameter& parameter);
+  static std::uint64_t* Encode(const EsaParameter& parameter, std::uint64_t* out);
+
+ private:
+  static std::size_t Count(std::uint64_t word) { return static_cast<std::size_t>(word >> 48); }
+
+  const std::uint64_t* words_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 // Optical set slots: ir_emiss, ir_refl, ir_transm, solar_absorb, solar_refl,
 // solar_transm, ir_spec_refl, solar_spec_refl.
@@ -77,25 +157,66 @@ struct EsaShellAttributes {
   int ndelta2 = 1;
   bool side1 = true;
   bool side2 = true;
-  EsaParameterList parameters;
+  // Every constructor takes at most nine parameters.
+  EsaInlineVector<EsaParameter, 9> parameters;
+
+  // Back to the values above, keeping the parameters' storage.
+  void Reset() {
+    bulk = {{-10000.0, -10000.0, -10000.0}};
+    opt1 = EsaOpticalSet{};
+    opt2 = EsaOpticalSet{};
+    thick = 0.0;
+    colour = 4;
+    nbase1 = 0;
+    nbase2 = 0;
+    ndelta1 = 1;
+    ndelta2 = 1;
+    side1 = true;
+    side2 = true;
+    parameters.clear();
+  }
 };
 
+// What the model keeps of a primitive besides its id and name. Copies share
+// their source's record until one of them is transformed; parameters and steps
+// live in blocks of the model and are read in place.
+struct EsaPrimitiveRecord {
+  const std::uint64_t* parameters = nullptr;  // see EsaParameterList; never changed once made
+  EsaStep* steps = nullptr;
+  std::uint32_t parameterCount = 0;
+  std::uint32_t stepCount = 0;
+  std::uint32_t stepCapacity = 0;  // steps this record may write in place
+  std::uint32_t bulk = 0;          // into the model's bulk values; 0 not set
+  std::uint32_t opt1 = 0;          // into the model's optical sets; 0 all zero
+  std::uint32_t opt2 = 0;
+  std::uint32_t nameOffset = 0;  // the name, in the model's record names
+  std::uint32_t nameLength = 0;
+  int line = 0;
+  int nbase = 1;
+  int ndelta = 1;
+  int type = 0;
+  double thick = 0.0;
+  std::int8_t form = kEsaPlainForm;
+  std::int8_t colour = 4;
+  bool side1 = true;
+  bool side2 = true;
+};
+
+class CEsaradModel;
+
+// A primitive of a model as the model lists it: its id and name, and a view of
+// the record the model keeps for it (and shares between copies). Valid while
+// the model lives, until it is cleared or read again.
 class CEsaradPrimitive {
  public:
-  CEsaradPrimitive();
-  CEsaradPrimitive(int id, const std::string& name, int type, int form);
-  CEsaradPrimitive(const CEsaradPrimitive& other);
-  CEsaradPrimitive(CEsaradPrimitive&& other) noexcept;
-  CEsaradPrimitive& operator=(CEsaradPrimitive other) noexcept;
-  virtual ~CEsaradPrimitive();
+  CEsaradPrimitive() = default;  // an empty primitive of type 0
 
-  int GetId() const;
-  void SetId(int id);
-  const std::string& GetName() const;
+  int GetId() const { return id_; }
+  void SetId(int id) { id_ = id; }
+  const std::string& GetName() const { return name_; }
+  void SetName(const std::string& name) { name_ = name; }
   // The file line where the primitive was made; 0 when unknown.
-  int GetLine() const { return line_; }
-  void SetLine(int line) { line_ = line; }
-  void SetName(const std::string& name);
+  int GetLine() const;
   int GetType() const;
   int GetForm() const;
   int GetColour() const;
@@ -103,36 +224,25 @@ class CEsaradPrimitive {
   bool IsSide2Active() const;
   int GetNBase() const;
   int GetNDelta() const;
-  const EsaStepList& GetSteps() const;
-  const EsaParameterList& GetParameters() const;
+  EsaStepList GetSteps() const;
+  EsaParameterList GetParameters() const;
   const std::array<double, 3>& GetBulk() const;
   const EsaOpticalSet& GetOpt1() const;
   const EsaOpticalSet& GetOpt2() const;
   double GetThick() const;
-
-  // Takes side flags, numbering, bulk, opticals, thickness, colour and a copy
-  // of the parameters from the attributes.
-  void SetAttributes(const EsaShellAttributes& attributes);
-  // One step per non-zero component, in the order X, Y, Z.
-  void AddTranslation(double dx, double dy, double dz);
-  void AddRotation(double ax, double ay, double az);
   // Parameter records, transform steps and the primitive itself: the cost of a copy.
   std::size_t CopyCost() const;
 
  private:
-  struct Impl;
-  // The record, shared between a primitive and its copies until one of them
-  // changes it: unions copy every member, and most copies are never changed.
-  Impl& Own();
+  friend class CEsaradModel;
+  CEsaradPrimitive(const CEsaradModel* model, std::uint32_t record, int id, std::string name)
+      : model_(model), record_(record), id_(id), name_(std::move(name)) {}
+  const EsaPrimitiveRecord& Get() const;
 
-  // Sets the copy cost from the record's parameters and steps.
-  void CountCopyCost();
-
+  const CEsaradModel* model_ = nullptr;
+  std::uint32_t record_ = 0;
   int id_ = 0;
-  int line_ = 0;
-  std::size_t copyCost_ = 1;  // kept here: copies need not visit the record
   std::string name_;
-  std::shared_ptr<Impl> pimpl_;
 };
 
 class CEsaradModel {
@@ -158,6 +268,7 @@ class CEsaradModel {
   // The copy cost (see CEsaradPrimitive::CopyCost) of the primitive at a valid index.
   std::size_t CopyCost(int index) const;
 
+  // The primitives (see CEsaradPrimitive for how long they stay valid).
   std::vector<CEsaradPrimitive> GetPrimitives() const { return Primitives(); }
   // The primitives in order; valid until the model next changes.
   const std::vector<CEsaradPrimitive>& Primitives() const;
@@ -175,6 +286,54 @@ class CEsaradModel {
   void Clear();
 
  private:
+  friend class CEsaradPrimitive;
+
+  // Records of type T in blocks that never move, so that views into them stay
+  // valid while more are added. The records are plain data, written once when
+  // they are made: the blocks are not filled beforehand.
+  template <class T>
+  class Blocks {
+    static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                  "records are plain data");
+
+   public:
+    // Room for n contiguous records, to be made in place.
+    T* Allocate(std::size_t n) {
+      if (n > room_) {
+        const std::size_t size = n > kBlock ? n : kBlock;
+        blocks_.emplace_back(static_cast<T*>(::operator new(size * sizeof(T))));
+        next_ = blocks_.back().get();
+        room_ = size;
+      }
+      T* const p = next_;
+      next_ += n;
+      room_ -= n;
+      return p;
+    }
+    // Takes n more records right after end, when end is where the next
+    // allocation would start and they fit.
+    bool Extend(const T* end, std::size_t n) {
+      if (end != next_ || n > room_) return false;
+      next_ += n;
+      room_ -= n;
+      return true;
+    }
+    void Clear() {
+      blocks_.clear();
+      next_ = nullptr;
+      room_ = 0;
+    }
+
+   private:
+    static constexpr std::size_t kBlock = 65536 / sizeof(T);
+    struct Free {
+      void operator()(T* block) const { ::operator delete(block); }
+    };
+    std::vector<std::unique_ptr<T, Free>> blocks_;
+    T* next_ = nullptr;
+    std::size_t room_ = 0;
+  };
+
   // One primitive of the list: its id, its name, and the record that holds
   // everything else. Copies share their source's record until one of them is
   // transformed, so a shell that unions copy once per level costs a slot per
@@ -192,17 +351,36 @@ class CEsaradModel {
   bool IsIndex(int index) const;
   std::string NameOf(const Slot& slot) const;
   // The record of the slot at a valid index, made its own first.
-  CEsaradPrimitive& OwnRecord(int index);
+  EsaPrimitiveRecord& OwnRecord(int index);
+  // Appends one step per non-zero component, in the order X, Y, Z.
+  void AddSteps(EsaPrimitiveRecord& record, int kind, double x, double y, double z);
+  // The index of the value in the pool, which starts with its default value:
+  // consecutive primitives mostly share their bulk and optical values.
+  // last is the index this kind of value was given last.
+  template <class T>
+  static std::uint32_t Pooled(std::vector<T>& pool, const T& value, std::uint32_t& last);
 
   EsaradMessages& messages_;
-  std::vector<Slot> slots_;
-  std::vector<CEsaradPrimitive> records_;
+  // Slots never move either: a growing list copies none of them.
+  using SlotList = EsaBlockList<Slot, 12>;
+  SlotList slots_;
+  EsaBlockList<EsaPrimitiveRecord, 10> records_;  // never moved: no copies as it grows
+  Blocks<std::uint64_t> parameters_;
+  Blocks<EsaStep> steps_;
+  std::vector<std::array<double, 3>> bulks_;
+  std::vector<EsaOpticalSet> opticals_;
+  std::uint32_t lastBulk_ = 0;
+  std::uint32_t lastOpt1_ = 0;
+  std::uint32_t lastOpt2_ = 0;
+  std::string recordNames_;         // the records' names, one after another
   std::vector<std::string> names_;  // the names that copies are named after
   mutable std::vector<EsaAssembly> assemblies_;
-  // The slots of the assemblies' members as they stood when the assemblies were
-  // set, in order; their names are made only when the assemblies are read.
-  mutable std::vector<Slot> memberSlots_;
-  mutable std::vector<std::size_t> memberCounts_;  // valid members of each assembly
+  // The assemblies' member names are those of the slots as they stood when the
+  // assemblies were set: the first assemblySlotCount_ slots, kept aside in
+  // assemblySlots_ once the list is replaced. Made only when the assemblies are read.
+  mutable SlotList assemblySlots_;
+  mutable bool assemblySlotsAside_ = false;
+  std::size_t assemblySlotCount_ = 0;
   mutable bool memberNamesReady_ = true;
   // The primitives as CEsaradPrimitive objects, made when first asked for.
   mutable std::vector<CEsaradPrimitive> view_;

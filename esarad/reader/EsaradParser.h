@@ -40,7 +40,7 @@ class CEsaradParser {
 
   const EsaToken& Peek() {
     if (!havePeek_) {
-      token_ = scanner_.esalex();
+      scanner_.Scan(token_);
       havePeek_ = true;
     }
     return token_;

@@ -129,26 +129,40 @@ constexpr bool IsNameStart(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// Character classes for the runs of names and digits.
-enum : unsigned char { kDigitClass = 1, kNameClass = 2 };
+// Character classes for the runs of names and digits, and the blanks.
+enum : unsigned char { kDigitClass = 1, kNameClass = 2, kBlankClass = 4 };
 
 constexpr std::array<unsigned char, 256> MakeClasses() {
   std::array<unsigned char, 256> classes{};
   for (int c = 0; c < 256; ++c) {
     if (IsDigit(c)) classes[static_cast<std::size_t>(c)] = kDigitClass | kNameClass;
     if (IsNameStart(c)) classes[static_cast<std::size_t>(c)] = kNameClass;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+      classes[static_cast<std::size_t>(c)] = kBlankClass;
   }
   return classes;
 }
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
-// A number of at most 15 digits with or without a point and without exponent,
-// converted exactly as from_chars does: the digits as an integer and the power
-// of ten are both exact doubles, and one division rounds correctly. False for
-// any other text.
-bool ShortDecimal(std::string_view text, double& value) {
+// With at least this much of the buffer left, a number is read without a check
+// for the end of the buffer at every character: one that ends, with the few
+// characters looked at after it, within this span is whole.
+constexpr std::size_t kQuickSpan = 64;
+
+// The value of a number of at most 15 digits, fraction of them after the point,
+// without exponent: exactly what from_chars gives, since the digits as an
+// integer and the power of ten are both exact doubles and one division rounds
+// correctly.
+double ExactDecimal(std::uint64_t digits, std::size_t fraction) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double value = static_cast<double>(digits);
+  return fraction > 0 ? value / kPowers[fraction] : value;
+}
+
+// A number of at most 15 digits with or without a point and without exponent,
+// converted by ExactDecimal. False for any other text.
+bool ShortDecimal(std::string_view text, double& value) {
   if (text.size() > 16) return false;
   std::uint64_t digits = 0;
   int count = 0;
@@ -165,8 +179,7 @@ bool ShortDecimal(std::string_view text, double& value) {
     if (fraction >= 0) ++fraction;
   }
   if (count == 0 || count > 15) return false;
-  value = static_cast<double>(digits);
-  if (fraction > 0) value /= kPowers[fraction];
+  value = ExactDecimal(digits, fraction > 0 ? static_cast<std::size_t>(fraction) : 0);
   return true;
 }
 
@@ -224,19 +237,77 @@ std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted) {
 }
 
 void CEsaradScanner::SkipBlanks() {
-  const char* const data = buffer_.data();
-  const std::size_t size = buffer_.size();
+  // The string's terminating null is no blank, so the loop stops at the end of
+  // the buffer without a check of its own.
+  const unsigned char* const data = reinterpret_cast<const unsigned char*>(buffer_.c_str());
   const int line = line_;
   std::size_t i = pos_;
-  for (; i < size; ++i) {
-    const char c = data[i];
-    if (c == '\n')
-      ++line_;
-    else if (c != ' ' && c != '\t' && c != '\r')
-      break;
-  }
+  for (; (kClasses[data[i]] & kBlankClass) != 0; ++i)
+    if (data[i] == '\n') ++line_;
   pos_ = i;
   if (line_ != line) SetReaderLine(line_);
+}
+
+bool CEsaradScanner::QuickName(EsaToken& token) {
+  const unsigned char* const start = reinterpret_cast<const unsigned char*>(buffer_.c_str()) + pos_;
+  const unsigned char* p = start + 1;
+  while ((kClasses[*p] & kNameClass) != 0) ++p;
+  const std::size_t n = static_cast<std::size_t>(p - start);
+  // Ends at the end of the buffer: the name may go on in the next chunk.
+  if (n >= buffer_.size() - pos_ || n >= kEsaMaxTokenLength) return false;
+  Take(n);
+  token.kind =
+      Keywords().Find(TextView(), token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
+  return true;
+}
+
+bool CEsaradScanner::QuickNumber(EsaToken& token) {
+  if (buffer_.size() - pos_ < kQuickSpan) return false;
+  // The digits are gathered as they are read, for ExactDecimal.
+  const unsigned char* const start = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
+  const unsigned char* p = start;
+  std::uint64_t digits = 0;
+  while (IsDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::size_t count = static_cast<std::size_t>(p - start);
+  std::size_t fraction = 0;
+  if (*p == '.') {
+    const unsigned char* const point = ++p;
+    while (IsDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    fraction = static_cast<std::size_t>(p - point);
+    count += fraction;
+  }
+  bool exponent = false;
+  if (*p == 'e' || *p == 'E') {
+    const unsigned char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (IsDigit(*q)) {
+      while (IsDigit(*q)) ++q;
+      p = q;
+      exponent = true;
+    }
+  }
+  const std::size_t n = static_cast<std::size_t>(p - start);
+  if (n + 4 > kQuickSpan) return false;  // long: the careful path reads it
+  Take(n);
+  token.kind = EsaTokenKind::Number;
+  if (!exponent && count <= 15) {
+    token.number = ExactDecimal(digits, fraction);
+    return true;
+  }
+  ConvertNumber(token);
+  return true;
+}
+
+void CEsaradScanner::ConvertNumber(EsaToken& token) {
+  const std::string_view text = TextView();
+  if (ShortDecimal(text, token.number)) return;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), token.number);
+  // Only a magnitude beyond the range of doubles fails here: keep its limit.
+  if (result.ec == std::errc::result_out_of_range) {
+    const std::size_t e = text.find_first_of("eE");
+    const bool tiny = e != std::string_view::npos && text[e + 1] == '-';
+    token.number = tiny ? 0.0 : HUGE_VAL;
+  }
 }
 
 void CEsaradScanner::Take(std::size_t n) {
@@ -286,6 +357,12 @@ bool CEsaradScanner::SkipComment() {
 
 EsaToken CEsaradScanner::esalex() {
   EsaToken token;
+  Scan(token);
+  return token;
+}
+
+void CEsaradScanner::Scan(EsaToken& token) {
+  token = EsaToken();
   for (;;) {
     SkipBlanks();
     const int c = At(0);
@@ -294,7 +371,7 @@ EsaToken CEsaradScanner::esalex() {
       tokenLength_ = 0;
       textReady_ = false;
       token.kind = EsaTokenKind::End;
-      return token;
+      return;
     }
     if (c == ' ' || c == '\t' || c == '\r') {
       ++pos_;
@@ -309,13 +386,15 @@ EsaToken CEsaradScanner::esalex() {
     if (c == '/' && At(1) == '*' && SkipComment()) continue;
 
     if (IsNameStart(c)) {
+      if (QuickName(token)) return;
       Take(Run(1, kNameClass));
       token.kind =
           Keywords().Find(TextView(), token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
-      return token;
+      return;
     }
 
     if (IsDigit(c) || (c == '.' && IsDigit(At(1)))) {
+      if (QuickNumber(token)) return;
       std::size_t n = Run(0, kDigitClass);
       if (At(n) == '.') n = Run(n + 1, kDigitClass);
       if (At(n) == 'e' || At(n) == 'E') {
@@ -325,16 +404,8 @@ EsaToken CEsaradScanner::esalex() {
       }
       Take(n);
       token.kind = EsaTokenKind::Number;
-      const std::string_view text = TextView();
-      if (ShortDecimal(text, token.number)) return token;
-      const auto result = std::from_chars(text.data(), text.data() + text.size(), token.number);
-      // Only a magnitude beyond the range of doubles fails here: keep its limit.
-      if (result.ec == std::errc::result_out_of_range) {
-        const std::size_t e = text.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && text[e + 1] == '-';
-        token.number = tiny ? 0.0 : HUGE_VAL;
-      }
-      return token;
+      ConvertNumber(token);
+      return;
     }
 
     if (c == '"') {
@@ -345,7 +416,7 @@ EsaToken CEsaradScanner::esalex() {
         Take(n + 1);
         if (Keywords().Find(TextView(), token.keyword)) {
           token.kind = EsaTokenKind::Keyword;
-          return token;
+          return;
         }
         const auto colour = ColourTable().find(TextView());
         if (colour != ColourTable().end()) {
@@ -354,24 +425,24 @@ EsaToken CEsaradScanner::esalex() {
         } else {
           token.kind = EsaTokenKind::String;
         }
-        return token;
+        return;
       }
     }
 
     if (c == '.') {
       Take(1);
       token.kind = EsaTokenKind::FieldSeparator;
-      return token;
+      return;
     }
     if (c == '*' && At(1) == '*') {
       Take(2);
       token.kind = EsaTokenKind::Power;
-      return token;
+      return;
     }
     Take(1);
     token.kind = EsaTokenKind::Character;
     token.code = c;
-    return token;
+    return;
   }
 }
 

@@ -60,6 +60,8 @@ class CEsaradScanner {
 
   // The next token; its text is Text() until the next call.
   EsaToken esalex();
+  // The same into token, which the parser keeps: no copy of a returned token.
+  void Scan(EsaToken& token);
   const std::string& Text() const {
     if (!textReady_) {
       text_.assign(buffer_, tokenStart_, tokenLength_);
@@ -99,6 +101,12 @@ class CEsaradScanner {
   void SkipBlanks();
   // Makes the token of length n at the scan position current and moves past it.
   void Take(std::size_t n);
+  // The name or keyword, or the number, at the scan position when it ends well
+  // inside the buffer; false (nothing taken) when the careful path must read it.
+  bool QuickName(EsaToken& token);
+  bool QuickNumber(EsaToken& token);
+  // The value of the number token just taken.
+  void ConvertNumber(EsaToken& token);
 
   std::istream& in_;
   EsaradMessages& messages_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <utility>
 
 #include "esarad/reader/EsaradLimits.h"
 
@@ -51,7 +52,7 @@ std::size_t CSymbolTable::FindSlot(const std::string& name, std::size_t hash) co
 }
 
 void CSymbolTable::GrowIndex() {
-  std::vector<Slot> old(index_.empty() ? 64 : 2 * index_.size(), Slot{0, kFreeEntry});
+  std::vector<Slot> old(index_.empty() ? 1024 : 2 * index_.size(), Slot{0, kFreeEntry});
   old.swap(index_);
   indexUsed_ = 0;
   const std::size_t mask = index_.size() - 1;
@@ -66,9 +67,20 @@ void CSymbolTable::GrowIndex() {
 
 CSymbolTable::Entry* CSymbolTable::FindEntry(const std::string& name) {
   if (last_ != nullptr && last_->name == name) return last_;
+  // Live names are unique, so the entry after the last one found is the one
+  // wanted when its name matches: unions list their members in the order they
+  // were declared, and this saves a probe into a large index.
+  const std::size_t next = lastPosition_ + 1;
+  if (last_ != nullptr && next < entries_.size() && !entries_[next].removed &&
+      entries_[next].entry.name == name) {
+    lastPosition_ = next;
+    last_ = &entries_[next].entry;
+    return last_;
+  }
   const std::size_t slot = FindSlot(name, std::hash<std::string>()(name));
   if (slot == kFree) return nullptr;
-  last_ = &entries_[index_[slot].entry].entry;
+  lastPosition_ = index_[slot].entry;
+  last_ = &entries_[lastPosition_].entry;
   return last_;
 }
 
@@ -91,9 +103,13 @@ int CSymbolTable::Insert(const std::string& name, int type) {
   while (index_[i].entry != kFreeEntry) i = (i + 1) & mask;
   index_[i] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entries_.size())};
   ++indexUsed_;
-  entries_.push_back(Stored{Entry{type, key, {}}, false});
+  Stored stored;
+  stored.entry.type = type;
+  stored.entry.name = key;
+  entries_.push_back(std::move(stored));
   // A declared name is usually given its value next.
   last_ = &entries_.back().entry;
+  lastPosition_ = entries_.size() - 1;
   ++live_;
   return 0;
 }
@@ -170,7 +186,8 @@ std::vector<int>& CSymbolTable::Purge(std::vector<int>& indices) {
 }
 
 void CSymbolTable::MakeAssemblies(std::vector<EsaAssembly>& assemblies) const {
-  for (const Stored& stored : entries_) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Stored& stored = entries_[i];
     const Entry& entry = stored.entry;
     if (stored.removed || entry.type != kEsaShell || entry.value.size() < 2) continue;
     EsaAssembly assembly;
@@ -182,7 +199,8 @@ void CSymbolTable::MakeAssemblies(std::vector<EsaAssembly>& assemblies) const {
 
 void CSymbolTable::Print(std::ostream& out) const {
   out << "\nSymbol table\n";
-  for (const Stored& stored : entries_) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Stored& stored = entries_[i];
     if (stored.removed) continue;
     const Entry& entry = stored.entry;
     out << "\tEntry name: " << entry.name << "\n";
@@ -202,6 +220,7 @@ void CSymbolTable::Clear() {
   index_.clear();
   indexUsed_ = 0;
   last_ = nullptr;
+  lastPosition_ = 0;
 }
 
 }  // namespace Brenn

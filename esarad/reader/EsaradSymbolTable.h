@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <iosfwd>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "esarad/reader/EsaradBlockList.h"
 #include "esarad/reader/EsaradMessages.h"
 #include "esarad/reader/EsaradValue.h"
 
@@ -91,7 +91,8 @@ class CSymbolTable {
     Entry entry;
     bool removed = false;
   };
-  std::deque<Stored> entries_;
+  // Entries never move, and a large table takes few allocations.
+  EsaBlockList<Stored, 8> entries_;
   std::size_t live_ = 0;
   mutable std::size_t head_ = 0;  // no live entry before this position
   // Name to entry position, open addressing, at most half full (removed
@@ -101,6 +102,7 @@ class CSymbolTable {
   // The entry found last: statements name the same symbol several times in a
   // row (declared, built, rotated, translated).
   Entry* last_ = nullptr;
+  std::size_t lastPosition_ = 0;  // last_'s position in entries_, while last_ is set
 };
 
 }  // namespace Brenn

@@ -41,7 +41,7 @@ EsaValueList Function(const EsaValueList& operand, const char* name, EsaradMessa
 }  // namespace
 
 EsaValueList MakeEsaValue(int type, double value, int index) {
-  return EsaValueList{EsaValue{type, value, index}};
+  return EsaValueList(EsaValue{type, value, index});
 }
 
 bool IsNumeric(const EsaValueList& list) {

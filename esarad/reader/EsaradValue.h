@@ -50,6 +50,8 @@ class EsaValueList {
   using const_iterator = const EsaValue*;
 
   EsaValueList() = default;
+  // A one-node list.
+  explicit EsaValueList(const EsaValue& value) : few_(1) { inline_[0] = value; }
   EsaValueList(std::initializer_list<EsaValue> values) {
     for (const EsaValue& value : values) push_back(value);
   }

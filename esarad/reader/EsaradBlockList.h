@@ -1,0 +1,43 @@
+// A list that keeps its elements in blocks of fixed size: elements never move
+// once added, and a growing list neither copies what it holds nor takes one
+// allocation per element.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace Brenn {
+
+// Blocks of 2^Shift elements.
+template <class T, std::size_t Shift>
+class EsaBlockList {
+ public:
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return blocks_[i >> Shift][i & kMask]; }
+  const T& operator[](std::size_t i) const { return blocks_[i >> Shift][i & kMask]; }
+  T& back() { return (*this)[size_ - 1]; }
+  void push_back(T&& value) {
+    if ((size_ & kMask) == 0) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kMask + 1);
+    }
+    blocks_.back().push_back(std::move(value));
+    ++size_;
+  }
+  void push_back(const T& value) {
+    T copy(value);
+    push_back(std::move(copy));
+  }
+  void clear() {
+    blocks_.clear();
+    size_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kMask = (std::size_t{1} << Shift) - 1;
+  std::vector<std::vector<T>> blocks_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace Brenn
