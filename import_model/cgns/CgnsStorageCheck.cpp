@@ -100,6 +100,13 @@ std::int64_t BytesPerValue(const char* type) {
   return 1;
 }
 
+// Whether values of this storage type are data the CGNS library reads.
+bool IsCgnsDataType(const char* type) {
+  for (const char* known : {"MT", "I4", "I8", "R4", "R8", "C1", "X4", "X8"})
+    if (std::strcmp(type, known) == 0) return true;
+  return false;
+}
+
 // How deep links to other files may chain: the library opens every file of a chain
 // when a node behind the links is read.
 constexpr int kMaxLinkDepth = 8;
@@ -236,6 +243,10 @@ class TreeWalk {
         cgio_get_dimensions(cgio_, id, &ndims, dims) != CG_OK)
       return LibraryError();
     if (ndims < 0 || ndims > CGIO_MAX_DIMENSIONS) return "a node declares a bad dimension count";
+    // The library sizes what it reads by the CGNS data types alone; data of another
+    // storage type (B1, U4, U8) would be copied into a buffer sized as nothing.
+    if (ndims > 0 && !IsCgnsDataType(type))
+      return std::string("a node holds data of type ") + type + ", which CGNS does not define";
     std::int64_t bytes = ndims > 0 ? BytesPerValue(type) : 0;
     for (int d = 0; d < ndims && bytes > 0; ++d) {
       if (dims[d] < 0) return "a node declares a negative dimension";

@@ -182,7 +182,8 @@ std::string PatchedCopy(const std::string& from, const std::string& name, std::s
 }
 
 // Damaged files that used to end the process inside the CGNS library (an abort on
-// the second of two opens, an allocation of gigabytes) are refused before the
+// the second of two opens, an allocation of gigabytes, a section whose values are
+// stored as bytes) are refused before the
 // library reads their tree, and the same process goes on to read a good file.
 TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
   // The gigabyte file with its end-of-file field mended, so that only the size
@@ -194,6 +195,7 @@ TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
       {DamagedFile("2-bad-format-a.cgns"), "the ADF header is cut short"},
       {DamagedFile("oom-2GB-zone-node.cgns"), "shorter than its ADF header declares"},
       {mended, "more data than the file holds"},
+      {DamagedFile("b1-element-type.cgns"), "data of type B1, which CGNS does not define"},
       {DamagedFile("1-truncated-adf.cgns"), "shorter than its ADF header declares"},
   };
   for (const auto& c : cases) {
