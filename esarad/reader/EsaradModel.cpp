@@ -57,7 +57,9 @@ EsaParameter EsaParameterList::operator[](std::size_t i) const {
 }
 
 const EsaPrimitiveRecord& CEsaradPrimitive::Get() const {
-  return model_ != nullptr ? model_->records_[record_] : kEmptyRecord;
+  // A primitive outlived by its model's records (cleared or read again) reads as empty.
+  return model_ != nullptr && record_ < model_->records_.size() ? model_->records_[record_]
+                                                                : kEmptyRecord;
 }
 
 int CEsaradPrimitive::GetLine() const { return Get().line; }

@@ -229,6 +229,9 @@ class LibrarySource : public GridSource {
 // opened, without the library opening and reading the whole tree once more (with
 // many sections, most of the read). Any other file is read through the library.
 class WalkedSource : public GridSource {
+  // Connectivity is stored as 4-byte integers and copied as stored.
+  static_assert(sizeof(cgsize_t) == sizeof(int), "the library's sizes are 4-byte integers");
+
  public:
   // Indexes the tree; false when it is not of the plain shape.
   bool Index(const CgnsWalkedTree& tree) {

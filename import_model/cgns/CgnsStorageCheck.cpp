@@ -302,10 +302,15 @@ class TreeWalk {
     node.label = label;
     node.dataType = type_;
     node.dimensionCount = ndims_;
+    // The value count matters only while small (the values read below are at most
+    // 32): it stops at kMany, so that no product of declared sizes can overflow.
+    constexpr std::int64_t kMany = 33;
     std::int64_t count = ndims_ > 0 ? 1 : 0;
     for (int d = 0; d < ndims_; ++d) {
       node.dimensions[static_cast<std::size_t>(d)] = dims_[d];
-      count *= dims_[d];
+      count = dims_[d] <= 0
+                  ? 0
+                  : std::min<std::int64_t>(kMany, count * std::min<std::int64_t>(dims_[d], kMany));
     }
     const std::string& kind = node.label;
     // Only a tree of nothing but grid nodes is read from the record.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 
+#include "foundation/core/GrowingReserve.h"
 #include "foundation/core/StringTable.h"
 #include "import_model/model/ValueSpecialMembers.h"
 
@@ -65,22 +66,10 @@ void ElementTable::Reserve(std::size_t elements, std::size_t nodes) {
   nodes_.reserve(nodes);
 }
 
-namespace {
-
-// Room for more items: exactly when the vector is empty, else at least doubling, as
-// adding one at a time would, so that many short runs into one table stay linear.
-template <class Vector>
-void ReserveMoreGeometric(Vector& items, std::size_t more) {
-  const std::size_t wanted = items.size() + more;
-  if (wanted > items.capacity()) items.reserve(std::max(wanted, 2 * items.capacity()));
-}
-
-}  // namespace
-
 void ElementTable::ReserveMore(std::size_t elements, std::size_t nodes) {
-  ReserveMoreGeometric(ids_, elements);
-  ReserveMoreGeometric(nodes_, nodes);
-  if (!offsets_.empty()) ReserveMoreGeometric(offsets_, elements);
+  Brenn::ReserveGrowing(ids_, ids_.size() + elements);
+  Brenn::ReserveGrowing(nodes_, nodes_.size() + nodes);
+  if (!offsets_.empty()) Brenn::ReserveGrowing(offsets_, offsets_.size() + elements);
 }
 
 void ElementTable::Append(int id, const int* nodeIds, std::size_t count) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
@@ -222,19 +223,23 @@ class Parser {
     Accept();
   }
   // Writes the number token at hand as "%g" writes its value (at most 13
-  // characters) to out; returns the end of what it wrote.
-  char* WriteNumberText(char* out) const {
+  // characters) to [out, last); returns the end of what it wrote.
+  char* WriteNumberText(char* out, char* last) const {
     const std::string_view written = scanner_.TextView();
-    if (IsGeneralForm(written)) {
+    if (IsGeneralForm(written) && written.size() <= static_cast<std::size_t>(last - out)) {
       std::memcpy(out, written.data(), written.size());
       return out + written.size();
     }
-    return std::to_chars(out, out + 32, scanner_.Value().number, std::chars_format::general, 6).ptr;
+    const std::to_chars_result result =
+        std::to_chars(out, last, scanner_.Value().number, std::chars_format::general, 6);
+    if (result.ec != std::errc()) throw SyntaxError();
+    return result.ptr;
   }
   // The number token at hand as "%g" writes it, consumed, appended to text.
   void WriteNumber(TupleText& text) {
     if (token_ != kNumber) throw SyntaxError();
-    text.size = static_cast<std::size_t>(WriteNumberText(text.data + text.size) - text.data);
+    text.size = static_cast<std::size_t>(
+        WriteNumberText(text.data + text.size, std::end(text.data)) - text.data);
     Accept();
   }
   double ExpectNumber() {

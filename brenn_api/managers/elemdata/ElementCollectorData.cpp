@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "foundation/core/GrowingReserve.h"
+
 namespace BrennVorn {
 
 namespace {
 std::size_t Slots(int count, int width) {
   return static_cast<std::size_t>(count) * static_cast<std::size_t>(width);
-}
-
-// Reserves room for wanted items, at least doubling the capacity when it grows.
-template <class Vector>
-void ReserveGeometric(Vector& items, std::size_t wanted) {
-  if (wanted > items.capacity()) items.reserve(std::max(wanted, 2 * items.capacity()));
 }
 }  // namespace
 
@@ -51,8 +47,8 @@ void ElementCollectorData::SetNumElements(int count) {
 void ElementCollectorData::ReserveMore(int count) {
   if (count < 1) return;
   const int total = NumElements() + count;
-  ReserveGeometric(elementIds_, static_cast<std::size_t>(total));
-  if (nodeListsStored_) ReserveGeometric(nodeIds_, Slots(total, nodesPerElement_));
+  Brenn::ReserveGrowing(elementIds_, static_cast<std::size_t>(total));
+  if (nodeListsStored_) Brenn::ReserveGrowing(nodeIds_, Slots(total, nodesPerElement_));
 }
 
 void ElementCollectorData::SetNumNodesPerElement(int n) {

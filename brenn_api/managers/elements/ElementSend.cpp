@@ -10,6 +10,7 @@
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/GrowingReserve.h"
 #include "foundation/core/TextUtils.h"
 
 namespace BrennVorn {
@@ -154,8 +155,7 @@ void ElementManager::AppendElement(int collectorIndex, int elementId, const int*
 void ElementManager::Reserve(int count, int collectorIndex) {
   Brenn::CheckInvariant(collectorIndex >= -1 && collectorIndex < NumCollectors());
   if (count < 1) return;
-  const std::size_t wanted = pairs_.size() + static_cast<std::size_t>(count);
-  if (wanted > pairs_.capacity()) pairs_.reserve(std::max(wanted, 2 * pairs_.capacity()));
+  Brenn::ReserveGrowing(pairs_, pairs_.size() + static_cast<std::size_t>(count));
   if (collectorIndex >= 0) Collector(collectorIndex).ReserveMore(count);
 }
 

@@ -8,6 +8,7 @@
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/FormatString.h"
+#include "foundation/core/GrowingReserve.h"
 #include "foundation/core/TextUtils.h"
 #include "foundation/services/Logger.h"
 #include "foundation/units/UnitsConverter.h"
@@ -349,8 +350,7 @@ void NodeManager::AddToGroup(int group, int id, double x, double y, double z, in
 
 void NodeManager::Reserve(int count) {
   if (count < 1) return;
-  const std::size_t wanted = nodeList_.size() + static_cast<std::size_t>(count);
-  if (wanted > nodeList_.capacity()) nodeList_.reserve(std::max(wanted, 2 * nodeList_.capacity()));
+  Brenn::ReserveGrowing(nodeList_, nodeList_.size() + static_cast<std::size_t>(count));
   reserveForNewGroup_ = count;
 }
 
