@@ -107,6 +107,53 @@ bool IsCgnsDataType(const char* type) {
   return false;
 }
 
+// The labels of the nodes the library reads as text when it opens a file (names,
+// types and descriptions: the data of each is read through one routine). That
+// routine takes the node's dimensions into an array of two entries, and a text
+// node of more dimensions writes past it.
+constexpr int kMaxTextDimensions = 2;
+bool IsReadAsText(const char* label) {
+  // clang-format off
+  static const char* const kTextLabels[] = {
+      "AdditionalFamilyName_t", "AdditionalUnits_t",          "ArbitraryGridMotion_t",
+      "AreaType_t",             "AverageInterfaceType_t",     "BCDataSet_t",
+      "BC_t",                   "ChemicalKineticsModel_t",    "DataClass_t",
+      "Descriptor_t",           "DimensionalUnits_t",         "EMConductivityModel_t",
+      "EMElectricFieldModel_t", "EMMagneticFieldModel_t",     "FamilyBCDataSet_t",
+      "FamilyBC_t",             "FamilyName_t",               "GasModel_t",
+      "GeometryFile_t",         "GeometryFormat_t",           "GoverningEquations_t",
+      "GridConnectivity1to1_t", "GridConnectivityType_t",     "GridConnectivity_t",
+      "GridLocation_t",         "RigidGridMotion_t",          "SimulationType_t",
+      "ThermalConductivityModel_t", "ThermalRelaxationModel_t", "TurbulenceClosure_t",
+      "TurbulenceModel_t",      "ViscosityModel_t",           "WallFunctionType_t",
+      "ZoneType_t"};
+  // clang-format on
+  for (const char* text : kTextLabels)
+    if (std::strcmp(label, text) == 0) return true;
+  return false;
+}
+
+// The labels of the other nodes whose data the library reads when it opens a file.
+// It makes room for the data of the integer, real and text types only; complex
+// data (X4, X8) is read through the pointer as the caller left it, for these
+// labels one never set.
+bool IsReadWithData(const char* label) {
+  // clang-format off
+  static const char* const kDataLabels[] = {
+      "CGNSLibraryVersion_t",  "CGNSBase_t",          "Zone_t",
+      "Elements_t",            "IndexRange_t",        "ZoneSubRegion_t",
+      "ZoneIterativeData_t",   "BaseIterativeData_t", "ConvergenceHistory_t",
+      "AdditionalExponents_t", "Ordinal_t",           "\"int[IndexDimension]\"",
+      "\"int[1+...+IndexDimension]\"",                 "\"int\""};
+  // clang-format on
+  for (const char* data : kDataLabels)
+    if (std::strcmp(label, data) == 0) return true;
+  return IsReadAsText(label);
+}
+
+// The longest name the library keeps (node names, and names given as text).
+constexpr int kMaxNameLength = CGIO_MAX_NAME_LENGTH;
+
 // How deep links to other files may chain: the library opens every file of a chain
 // when a node behind the links is read.
 constexpr int kMaxLinkDepth = 8;
@@ -247,12 +294,39 @@ class TreeWalk {
     // storage type (B1, U4, U8) would be copied into a buffer sized as nothing.
     if (ndims > 0 && !IsCgnsDataType(type))
       return std::string("a node holds data of type ") + type + ", which CGNS does not define";
+    // Shapes the library cannot read for some labels: the label is read only then.
+    const bool complex = std::strcmp(type, "X4") == 0 || std::strcmp(type, "X8") == 0;
+    if (ndims > 0 && (complex || (ndims > kMaxTextDimensions && std::strcmp(type, "MT") != 0))) {
+      char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
+      if (cgio_get_label(cgio_, id, label) != CG_OK) return LibraryError();
+      if (complex && IsReadWithData(label))
+        return FormatHostMessage(
+            "a node of label %s holds data of type %s, which the CGNS "
+            "library cannot read there",
+            label, type);
+      if (ndims > kMaxTextDimensions && IsReadAsText(label))
+        return FormatHostMessage(
+            "a node of label %s declares %d dimensions, more than the %d the CGNS library "
+            "reads for its text",
+            label, ndims, kMaxTextDimensions);
+    }
     std::int64_t bytes = ndims > 0 ? BytesPerValue(type) : 0;
     for (int d = 0; d < ndims && bytes > 0; ++d) {
       if (dims[d] < 0) return "a node declares a negative dimension";
       if (dims[d] > fileSize_) return "a node declares more data than the file holds";
       bytes *= dims[d];
       if (bytes > fileSize_) return "a node declares more data than the file holds";
+    }
+    // The library copies the donor name of a one-to-one connection, whole, into a
+    // name of 32 characters.
+    if (bytes > kMaxNameLength && std::strcmp(type, "C1") == 0) {
+      char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
+      if (cgio_get_label(cgio_, id, label) != CG_OK) return LibraryError();
+      if (std::strcmp(label, "GridConnectivity1to1_t") == 0)
+        return FormatHostMessage(
+            "a node of label %s holds a donor name of %lld characters, more than the %d the "
+            "CGNS library reads",
+            label, static_cast<long long>(bytes), kMaxNameLength);
     }
     return {};
   }

@@ -50,6 +50,8 @@ class Writer {
   }
 
   const std::string& Path() const { return path_; }
+  // The library's index of the open file, for writing nodes the helpers below do not.
+  int File() const { return fn_; }
 
   int Base(int cellDim, const char* name = "Base") {
     int b = 0;

@@ -1,3 +1,4 @@
+#include <cgns_io.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -183,19 +184,56 @@ std::string PatchedCopy(const std::string& from, const std::string& name, std::s
 
 // Damaged files that used to end the process inside the CGNS library (an abort on
 // the second of two opens, an allocation of gigabytes, a section whose values are
-// stored as bytes) are refused before the
+// stored as bytes, a coordinate array relabelled as a data class, which the library
+// reads as text of three dimensions, a section header stored as complex numbers,
+// which the library reads through a pointer it never set, a donor name longer than
+// the library's copy of it) are refused before the
 // library reads their tree, and the same process goes on to read a good file.
 TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
   // The gigabyte file with its end-of-file field mended, so that only the size
   // its zone node declares is wrong.
   const std::string mended =
       PatchedCopy(DamagedFile("oom-2GB-zone-node.cgns"), "mended-oom.cgns", 146, "000000010000");
+  // A one-to-one connection whose donor name is rewritten to 40 characters, which
+  // the library copied whole into a name of 32.
+  Writer longDonor("long-donor.cgns", CG_FILE_ADF);
+  {
+    const int b = longDonor.Base(3);
+    const int z = longDonor.Structured(b, 3, {3, 2, 2}, "blk");
+    longDonor.Structured(b, 3, {3, 2, 2}, "blk2");
+    const cgsize_t receiver[6] = {3, 1, 1, 3, 2, 2}, donor[6] = {1, 1, 1, 1, 2, 2};
+    const int transform[3] = {1, 2, 3};
+    int joint = 0;
+    EXPECT_EQ(
+        cg_1to1_write(longDonor.File(), b, z, "joint", "blk2", receiver, donor, transform, &joint),
+        CG_OK);
+    longDonor.Close();
+    int file = 0;
+    double root = 0, node = 0;
+    const cgsize_t length = 40;
+    ASSERT_EQ(cgio_open_file(longDonor.Path().c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &file),
+              CG_OK);
+    ASSERT_EQ(cgio_get_root_id(file, &root), CG_OK);
+    ASSERT_EQ(cgio_get_node_id(file, root, "/Base/blk/ZoneGridConnectivity/joint", &node), CG_OK);
+    EXPECT_EQ(cgio_set_dimensions(file, node, "C1", 1, &length), CG_OK);
+    EXPECT_EQ(cgio_write_all_data(file, node, std::string(40, 'd').data()), CG_OK);
+    EXPECT_EQ(cgio_close_file(file), CG_OK);
+  }
   const std::pair<std::string, std::string> cases[] = {
       {DamagedFile("1-truncated-adf.cgns"), "shorter than its ADF header declares"},
       {DamagedFile("2-bad-format-a.cgns"), "the ADF header is cut short"},
       {DamagedFile("oom-2GB-zone-node.cgns"), "shorter than its ADF header declares"},
       {mended, "more data than the file holds"},
       {DamagedFile("b1-element-type.cgns"), "data of type B1, which CGNS does not define"},
+      {DamagedFile("text-node-three-dimensions.cgns"),
+       "a node of label DataClass_t declares 3 dimensions, more than the 2 the CGNS library "
+       "reads for its text"},
+      {DamagedFile("complex-element-header.cgns"),
+       "a node of label Elements_t holds data of type X4, which the CGNS library cannot read "
+       "there"},
+      {longDonor.Path(),
+       "a node of label GridConnectivity1to1_t holds a donor name of 40 characters, more than the "
+       "32 the CGNS library reads"},
       {DamagedFile("1-truncated-adf.cgns"), "shorter than its ADF header declares"},
   };
   for (const auto& c : cases) {
@@ -217,6 +255,75 @@ TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
     ASSERT_EQ(Read(file.Path(), sink), 0) << fileType;
     EXPECT_EQ(sink.nodes.size(), 8u);
     EXPECT_EQ(sink.elements.size(), 1u);
+  }
+}
+
+// The refusals of text and complex data stop at the shapes the library cannot
+// read: a file the library itself wrote with descriptors, data classes, units,
+// families, boundary conditions and their data sets, flow equations, connectivity,
+// motion, iterative data and user data (text arrays of two and three dimensions
+// among them) is read.
+TEST(CgnsGridTest, FilesFullOfTextTheLibraryWroteAreRead) {
+  auto ok = [](int status) { EXPECT_EQ(status, CG_OK) << cg_get_error(); };
+  for (const int fileType : {CG_FILE_ADF, CG_FILE_HDF5}) {
+    Writer file("text_everywhere.cgns", fileType);
+    const int fn = file.File(), b = file.Base(3);
+    int f = 0, bc = 0, g = 0, index = 0, ds = 0;
+    ok(cg_goto(fn, b, "end"));
+    ok(cg_descriptor_write("Info", "a base with text everywhere"));
+    ok(cg_dataclass_write(CGNS_ENUMV(Dimensional)));
+    ok(cg_simulation_type_write(fn, b, CGNS_ENUMV(TimeAccurate)));
+    ok(cg_family_write(fn, b, "Wall", &f));
+    ok(cg_fambc_write(fn, b, f, "WallBC", CGNS_ENUMV(BCWall), &bc));
+    ok(cg_geo_write(fn, b, f, "Geo", "geometry.igs", "IGES", &g));
+    ok(cg_goto(fn, b, "end"));
+    ok(cg_equationset_write(3));
+    ok(cg_goto(fn, b, "FlowEquationSet_t", 1, "end"));
+    ok(cg_governing_write(CGNS_ENUMV(NSTurbulent)));
+    ok(cg_model_write("GasModel_t", CGNS_ENUMV(Ideal)));
+    ok(cg_goto(fn, b, "end"));
+    ok(cg_user_data_write("Extra"));
+    ok(cg_goto(fn, b, "UserDefinedData_t", 1, "end"));
+    ok(cg_dataclass_write(CGNS_ENUMV(NondimensionalParameter)));
+    const std::string names(24, 'a');
+    const cgsize_t three[3] = {4, 3, 2};
+    ok(cg_array_write("Names", CGNS_ENUMV(Character), 3, three, names.data()));
+    const int z = file.Structured(b, 3, {3, 2, 2}, "blk");
+    file.Structured(b, 3, {3, 2, 2}, "blk2");
+    ok(cg_goto(fn, b, "Zone_t", z, "GridCoordinates_t", 1, "DataArray_t", 1, "end"));
+    ok(cg_descriptor_write("Note", "coordinate x"));
+    ok(cg_units_write(CGNS_ENUMV(Gram), CGNS_ENUMV(Inch), CGNS_ENUMV(Second), CGNS_ENUMV(Kelvin),
+                      CGNS_ENUMV(Radian)));
+    ok(cg_goto(fn, b, "Zone_t", z, "end"));
+    ok(cg_famname_write("Wall"));
+    const cgsize_t range[6] = {1, 1, 1, 1, 2, 2};
+    ok(cg_boco_write(fn, b, z, "imin", CGNS_ENUMV(BCWall), CGNS_ENUMV(PointRange), 2, range, &bc));
+    ok(cg_boco_gridlocation_write(fn, b, z, bc, CGNS_ENUMV(Vertex)));
+    ok(cg_dataset_write(fn, b, z, bc, "data", CGNS_ENUMV(BCWall), &ds));
+    const cgsize_t receiver[6] = {3, 1, 1, 3, 2, 2}, donor[6] = {1, 1, 1, 1, 2, 2};
+    const int transform[3] = {1, 2, 3};
+    ok(cg_1to1_write(fn, b, z, "joint", "blk2", receiver, donor, transform, &index));
+    ok(cg_rigid_motion_write(fn, b, z, "rigid", CGNS_ENUMV(ConstantRate), &index));
+    const double origin[6] = {};
+    const cgsize_t originSize[2] = {3, 2};
+    ok(cg_goto(fn, b, "Zone_t", z, "RigidGridMotion_t", index, "end"));
+    ok(cg_array_write("OriginLocation", CGNS_ENUMV(RealDouble), 2, originSize, origin));
+    ok(cg_biter_write(fn, b, "TimeIterValues", 2));
+    ok(cg_goto(fn, b, "BaseIterativeData_t", 1, "end"));
+    const double times[2] = {0, 1};
+    const int zones[2] = {1, 1};
+    const cgsize_t steps = 2, pointers[3] = {32, 1, 2};
+    std::string zonePointers(64, ' ');
+    zonePointers.replace(0, 3, "blk").replace(32, 3, "blk");
+    ok(cg_array_write("TimeValues", CGNS_ENUMV(RealDouble), 1, &steps, times));
+    ok(cg_array_write("NumberOfZones", CGNS_ENUMV(Integer), 1, &steps, zones));
+    ok(cg_array_write("ZonePointers", CGNS_ENUMV(Character), 3, pointers, zonePointers.data()));
+    file.Close();
+    LogCapture log;
+    RecordingSink sink;
+    EXPECT_EQ(Read(file.Path(), sink), 0) << fileType << log.Text();
+    EXPECT_EQ(sink.nodes.size(), 24u);
+    EXPECT_EQ(sink.elements.size(), 4u);
   }
 }
 
