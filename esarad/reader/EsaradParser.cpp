@@ -111,9 +111,19 @@ const std::vector<ShellForm>& ShellForms() {
 
 const ShellForm* FindShellForm(const EsaToken& token) {
   if (token.kind != EsaTokenKind::Keyword) return nullptr;
-  for (const ShellForm& form : ShellForms())
-    if (form.keyword == token.keyword) return &form;
-  return nullptr;
+  // The form of each keyword, found once: a lookup per shell instead of a walk
+  // through the forms.
+  static const std::vector<const ShellForm*> byKeyword = [] {
+    std::vector<const ShellForm*> table;
+    for (const ShellForm& form : ShellForms()) {
+      const std::size_t index = static_cast<std::size_t>(form.keyword);
+      if (index >= table.size()) table.resize(index + 1, nullptr);
+      table[index] = &form;
+    }
+    return table;
+  }();
+  const std::size_t index = static_cast<std::size_t>(token.keyword);
+  return index < byKeyword.size() ? byKeyword[index] : nullptr;
 }
 
 // The code and kind of a shell parameter keyword.
@@ -620,43 +630,70 @@ void CEsaradParser::LooseValue() {
   Expression();
 }
 
+bool CEsaradParser::AtOperator() {
+  const EsaToken& token = Peek();
+  if (token.kind == EsaTokenKind::Power) return true;
+  if (token.kind != EsaTokenKind::Character) return false;
+  return token.code == '+' || token.code == '-' || token.code == '*' || token.code == '/';
+}
+
 EsaValueList CEsaradParser::Expression() {
   Nesting nesting(depth_, actions_.Limits().maxNesting);
-  EsaValueList value = Multiplicative();
+  // Most values are a number or a name alone. Such an operand is read here, as
+  // Primary reads it, and goes down through the operator levels only when an
+  // operator follows it.
+  EsaValueList operand;
+  const EsaToken& token = Peek();
+  if (token.kind == EsaTokenKind::Number) {
+    const double number = token.number;
+    Shift();
+    operand = MakeEsaValue(kEsaReal, number);
+  } else if (token.kind == EsaTokenKind::Name) {
+    const std::string name(scanner_.TextView());
+    Shift();
+    operand = actions_.Reference(name);
+  } else {
+    return Sum(Multiplicative(nullptr));
+  }
+  if (!AtOperator()) return operand;
+  return Sum(Multiplicative(&operand));
+}
+
+EsaValueList CEsaradParser::Sum(EsaValueList value) {
   for (;;) {
     if (IsCharacter('+')) {
       Shift();
-      value = Add(std::move(value), Multiplicative(), actions_.Messages());
+      value = Add(std::move(value), Multiplicative(nullptr), actions_.Messages());
     } else if (IsCharacter('-')) {
       Shift();
-      value = Substract(std::move(value), Multiplicative(), actions_.Messages());
+      value = Substract(std::move(value), Multiplicative(nullptr), actions_.Messages());
     } else {
       return value;
     }
   }
 }
 
-EsaValueList CEsaradParser::Multiplicative() {
-  EsaValueList value = PowerExpression();
+EsaValueList CEsaradParser::Multiplicative(EsaValueList* first) {
+  EsaValueList value = PowerExpression(first);
   for (;;) {
     if (IsCharacter('*')) {
       Shift();
-      value = Multiply(std::move(value), PowerExpression(), actions_.Messages());
+      value = Multiply(std::move(value), PowerExpression(nullptr), actions_.Messages());
     } else if (IsCharacter('/')) {
       Shift();
-      value = Divide(std::move(value), PowerExpression(), actions_.Messages());
+      value = Divide(std::move(value), PowerExpression(nullptr), actions_.Messages());
     } else {
       return value;
     }
   }
 }
 
-EsaValueList CEsaradParser::PowerExpression() {
-  EsaValueList value = Unary();
+EsaValueList CEsaradParser::PowerExpression(EsaValueList* first) {
+  EsaValueList value = first != nullptr ? std::move(*first) : Unary();
   if (Peek().kind != EsaTokenKind::Power) return value;
   Shift();
   Nesting nesting(depth_, actions_.Limits().maxNesting);
-  return Power(std::move(value), PowerExpression(), actions_.Messages());
+  return Power(std::move(value), PowerExpression(nullptr), actions_.Messages());
 }
 
 EsaValueList CEsaradParser::Unary() {

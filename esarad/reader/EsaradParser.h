@@ -79,8 +79,13 @@ class CEsaradParser {
   void LooseValue();
 
   EsaValueList Expression();
-  EsaValueList Multiplicative();
-  EsaValueList PowerExpression();
+  // The + and - level over its first operand, value.
+  EsaValueList Sum(EsaValueList value);
+  // The levels below; first, when given, is their first operand, already read.
+  EsaValueList Multiplicative(EsaValueList* first);
+  EsaValueList PowerExpression(EsaValueList* first);
+  // The lookahead is a binary operator.
+  bool AtOperator();
   EsaValueList Unary();
   EsaValueList Primary();
   EsaValueList BracketList();

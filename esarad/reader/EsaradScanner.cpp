@@ -5,10 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
 #include "esarad/reader/EsaradLimits.h"
+#include "foundation/core/ShortDecimal.h"
 #include "foundation/services/ReaderDiagnostics.h"
 
 namespace Brenn {
@@ -18,45 +20,48 @@ namespace {
 // The input is read in chunks of this size.
 constexpr std::size_t kChunk = 8192;
 
-const char* const kKeywordTexts[] = {
+constexpr const char* kKeywordTexts[] = {
 #define ESA_KEYWORD(id, text) text,
 #include "esarad/reader/EsaradKeywords.inc"
 #undef ESA_KEYWORD
 };
 
-// The keywords in an open-addressing table keyed by a hash of the word, for a
-// lookup that neither allocates nor compares a name with every keyword of its
-// length: most words are names or the parameter keywords of shells.
+// The keywords in an open-addressing table keyed by a hash of the word, made
+// when the program is compiled, for a lookup that neither allocates nor
+// compares a name with every keyword of its length: most words are names or
+// the parameter keywords of shells. An entry is eight bytes, so the whole
+// table stays in the first-level cache.
 class KeywordLookup {
  public:
-  KeywordLookup() {
-    int i = 0;
+  constexpr KeywordLookup() {
+    std::uint16_t i = 0;
     for (const char* text : kKeywordTexts) {
       const std::string_view word(text);
       const std::uint32_t hash = Hash(word);
       std::size_t slot = hash & kMask;
-      while (!table_[slot].word.empty()) slot = (slot + 1) & kMask;
-      table_[slot] = Entry{word, static_cast<EsaKw>(i++), hash};
+      while (table_[slot].length != 0) slot = (slot + 1) & kMask;
+      table_[slot] = Entry{hash, i++, static_cast<std::uint16_t>(word.size())};
     }
   }
   bool Find(std::string_view word, EsaKw& keyword) const {
     const std::uint32_t hash = Hash(word);
     for (std::size_t slot = hash & kMask;; slot = (slot + 1) & kMask) {
       const Entry& entry = table_[slot];
-      if (entry.word.empty()) return false;
-      if (entry.hash == hash && entry.word == word) {
-        keyword = entry.keyword;
+      if (entry.length == 0) return false;
+      if (entry.hash == hash && entry.length == word.size() &&
+          std::memcmp(kKeywordTexts[entry.keyword], word.data(), word.size()) == 0) {
+        keyword = static_cast<EsaKw>(entry.keyword);
         return true;
       }
     }
   }
 
  private:
-  static constexpr std::size_t kSize = 1024;  // well above twice the keywords
+  static constexpr std::size_t kSize = 512;  // well above twice the keywords
   static constexpr std::size_t kMask = kSize - 1;
   // The length and the first, middle and last characters: enough to tell the
   // keywords apart almost always, at a fixed cost for any word.
-  static std::uint32_t Hash(std::string_view word) {
+  static constexpr std::uint32_t Hash(std::string_view word) {
     const std::size_t n = word.size();
     if (n == 0) return 0;
     const auto at = [&](std::size_t i) {
@@ -69,17 +74,16 @@ class KeywordLookup {
     return hash ^ (hash >> 15);
   }
   struct Entry {
-    std::string_view word;
-    EsaKw keyword = EsaKw::BEGIN_MODEL;
     std::uint32_t hash = 0;
+    std::uint16_t keyword = 0;  // an EsaKw
+    std::uint16_t length = 0;   // 0: a free slot
   };
   std::array<Entry, kSize> table_{};
 };
 
-const KeywordLookup& Keywords() {
-  static const KeywordLookup lookup;
-  return lookup;
-}
+constexpr KeywordLookup kKeywords;
+static_assert(sizeof(kKeywordTexts) / sizeof(kKeywordTexts[0]) < 512 / 2,
+              "the keyword table is kept less than half full");
 
 // Quoted colour keywords; keywords of one colour are one token.
 const std::unordered_map<std::string_view, int>& ColourTable() {
@@ -144,45 +148,6 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
 }
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
-// With at least this much of the buffer left, a number is read without a check
-// for the end of the buffer at every character: one that ends, with the few
-// characters looked at after it, within this span is whole.
-constexpr std::size_t kQuickSpan = 64;
-
-// The value of a number of at most 15 digits, fraction of them after the point,
-// without exponent: exactly what from_chars gives, since the digits as an
-// integer and the power of ten are both exact doubles and one division rounds
-// correctly.
-double ExactDecimal(std::uint64_t digits, std::size_t fraction) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const double value = static_cast<double>(digits);
-  return fraction > 0 ? value / kPowers[fraction] : value;
-}
-
-// A number of at most 15 digits with or without a point and without exponent,
-// converted by ExactDecimal. False for any other text.
-bool ShortDecimal(std::string_view text, double& value) {
-  if (text.size() > 16) return false;
-  std::uint64_t digits = 0;
-  int count = 0;
-  int fraction = -1;  // digits after the point, -1 without a point
-  for (const char c : text) {
-    if (c == '.') {
-      if (fraction >= 0) return false;
-      fraction = 0;
-      continue;
-    }
-    if (!IsDigit(c)) return false;
-    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    ++count;
-    if (fraction >= 0) ++fraction;
-  }
-  if (count == 0 || count > 15) return false;
-  value = ExactDecimal(digits, fraction > 0 ? static_cast<std::size_t>(fraction) : 0);
-  return true;
-}
-
 }  // namespace
 
 const char* EsaKeywordText(EsaKw keyword) { return kKeywordTexts[static_cast<int>(keyword)]; }
@@ -220,20 +185,32 @@ int CEsaradScanner::AtRefill(std::size_t i) {
   return static_cast<unsigned char>(buffer_[pos_ + i]);
 }
 
-std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted) {
+template <class OnCharacter>
+inline std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted,
+                                       OnCharacter onCharacter) {
   for (;;) {
-    const unsigned char* const data = reinterpret_cast<const unsigned char*>(buffer_.data());
-    const std::size_t size = buffer_.size();
+    // The string's terminating null is of no class, so the loop stops at the
+    // end of the buffer without a check of its own; a null read from the input
+    // ends a run the same way.
+    const unsigned char* const data = reinterpret_cast<const unsigned char*>(buffer_.c_str());
     std::size_t i = pos_ + n;
-    while (i < size && (kClasses[data[i]] & wanted) != 0) ++i;
+    for (; (kClasses[data[i]] & wanted) != 0; ++i) onCharacter(data[i]);
     n = i - pos_;
     if (n >= kEsaMaxTokenLength) At(n);  // fails: the token is too long to hold
-    if (i < size) return n;
-    // At the end of the buffer: At reads on (the buffer may move) or ends.
-    const int c = At(n);
-    if (c < 0 || (kClasses[static_cast<std::size_t>(c)] & wanted) == 0) return n;
-    ++n;
+    // At the end of the buffer the run may go on in the input (the buffer may move).
+    if (i < buffer_.size() || !Fill()) return n;
   }
+}
+
+std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted) {
+  return Run(n, wanted, [](unsigned char) {});
+}
+
+std::size_t CEsaradScanner::DigitRun(std::size_t n, std::uint64_t& digits) {
+  // Past 19 digits the integer wraps; the caller then does not use it.
+  return Run(n, kDigitClass, [&digits](unsigned char c) {
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  });
 }
 
 void CEsaradScanner::SkipBlanks() {
@@ -248,59 +225,9 @@ void CEsaradScanner::SkipBlanks() {
   if (line_ != line) SetReaderLine(line_);
 }
 
-bool CEsaradScanner::QuickName(EsaToken& token) {
-  const unsigned char* const start = reinterpret_cast<const unsigned char*>(buffer_.c_str()) + pos_;
-  const unsigned char* p = start + 1;
-  while ((kClasses[*p] & kNameClass) != 0) ++p;
-  const std::size_t n = static_cast<std::size_t>(p - start);
-  // Ends at the end of the buffer: the name may go on in the next chunk.
-  if (n >= buffer_.size() - pos_ || n >= kEsaMaxTokenLength) return false;
-  Take(n);
-  token.kind =
-      Keywords().Find(TextView(), token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
-  return true;
-}
-
-bool CEsaradScanner::QuickNumber(EsaToken& token) {
-  if (buffer_.size() - pos_ < kQuickSpan) return false;
-  // The digits are gathered as they are read, for ExactDecimal.
-  const unsigned char* const start = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
-  const unsigned char* p = start;
-  std::uint64_t digits = 0;
-  while (IsDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-  std::size_t count = static_cast<std::size_t>(p - start);
-  std::size_t fraction = 0;
-  if (*p == '.') {
-    const unsigned char* const point = ++p;
-    while (IsDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    fraction = static_cast<std::size_t>(p - point);
-    count += fraction;
-  }
-  bool exponent = false;
-  if (*p == 'e' || *p == 'E') {
-    const unsigned char* q = p + 1;
-    if (*q == '+' || *q == '-') ++q;
-    if (IsDigit(*q)) {
-      while (IsDigit(*q)) ++q;
-      p = q;
-      exponent = true;
-    }
-  }
-  const std::size_t n = static_cast<std::size_t>(p - start);
-  if (n + 4 > kQuickSpan) return false;  // long: the careful path reads it
-  Take(n);
-  token.kind = EsaTokenKind::Number;
-  if (!exponent && count <= 15) {
-    token.number = ExactDecimal(digits, fraction);
-    return true;
-  }
-  ConvertNumber(token);
-  return true;
-}
-
 void CEsaradScanner::ConvertNumber(EsaToken& token) {
   const std::string_view text = TextView();
-  if (ShortDecimal(text, token.number)) return;
+  if (ReadShortDecimal(text.data(), text.data() + text.size(), token.number)) return;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), token.number);
   // Only a magnitude beyond the range of doubles fails here: keep its limit.
   if (result.ec == std::errc::result_out_of_range) {
@@ -386,25 +313,40 @@ void CEsaradScanner::Scan(EsaToken& token) {
     if (c == '/' && At(1) == '*' && SkipComment()) continue;
 
     if (IsNameStart(c)) {
-      if (QuickName(token)) return;
       Take(Run(1, kNameClass));
       token.kind =
-          Keywords().Find(TextView(), token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
+          kKeywords.Find(TextView(), token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
       return;
     }
 
     if (IsDigit(c) || (c == '.' && IsDigit(At(1)))) {
-      if (QuickNumber(token)) return;
-      std::size_t n = Run(0, kDigitClass);
-      if (At(n) == '.') n = Run(n + 1, kDigitClass);
+      // The digits are gathered as they are read, for the exact conversion of
+      // short decimals.
+      std::uint64_t digits = 0;
+      std::size_t n = DigitRun(0, digits);
+      std::size_t count = n;
+      std::size_t places = 0;
+      if (At(n) == '.') {
+        const std::size_t fraction = n + 1;
+        n = DigitRun(fraction, digits);
+        places = n - fraction;
+        count += places;
+      }
+      bool exponent = false;
       if (At(n) == 'e' || At(n) == 'E') {
         std::size_t m = n + 1;
         if (At(m) == '+' || At(m) == '-') ++m;
-        if (IsDigit(At(m))) n = Run(m, kDigitClass);
+        if (IsDigit(At(m))) {
+          n = Run(m, kDigitClass);
+          exponent = true;
+        }
       }
       Take(n);
       token.kind = EsaTokenKind::Number;
-      ConvertNumber(token);
+      if (!exponent && count <= 19 && IsShortDecimal(digits, places))
+        token.number = ShortDecimalQuotient(digits, places);
+      else
+        ConvertNumber(token);
       return;
     }
 
@@ -414,7 +356,7 @@ void CEsaradScanner::Scan(EsaToken& token) {
       while (d >= 0 && d != '"' && d != '\t' && d != '\r' && d != '\n') d = At(++n);
       if (d == '"') {
         Take(n + 1);
-        if (Keywords().Find(TextView(), token.keyword)) {
+        if (kKeywords.Find(TextView(), token.keyword)) {
           token.kind = EsaTokenKind::Keyword;
           return;
         }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -96,15 +97,16 @@ class CEsaradScanner {
   // The offset, from the scan position, of the first character from offset n on
   // that is not of the wanted character classes; reads on as needed.
   std::size_t Run(std::size_t n, unsigned char wanted);
+  // The same, calling onCharacter with each character of the run.
+  template <class OnCharacter>
+  std::size_t Run(std::size_t n, unsigned char wanted, OnCharacter onCharacter);
+  // A run of digits from offset n, whose values are appended to digits.
+  std::size_t DigitRun(std::size_t n, std::uint64_t& digits);
   // Skips blanks, tabs, carriage returns and newlines (counting lines) as far as
   // the buffer holds them.
   void SkipBlanks();
   // Makes the token of length n at the scan position current and moves past it.
   void Take(std::size_t n);
-  // The name or keyword, or the number, at the scan position when it ends well
-  // inside the buffer; false (nothing taken) when the careful path must read it.
-  bool QuickName(EsaToken& token);
-  bool QuickNumber(EsaToken& token);
   // The value of the number token just taken.
   void ConvertNumber(EsaToken& token);
 

@@ -179,7 +179,9 @@ std::vector<int>& CSymbolTable::Purge(std::vector<int>& indices) {
     const EsaValueList& members = front->value;
     indices.reserve(indices.size() + members.size());
     for (const EsaValue& member : members) indices.push_back(member.index);
-    std::sort(indices.begin(), indices.end());
+    // Unions copy their members in list order, so the indices mostly come in
+    // ascending order already.
+    if (!std::is_sorted(indices.begin(), indices.end())) std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
   }
   return indices;

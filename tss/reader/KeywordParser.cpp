@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/core/ShortDecimal.h"
 #include "foundation/expr/ExprEvaluator.h"
 #include "foundation/services/ReaderDiagnostics.h"
 
@@ -263,39 +264,23 @@ namespace {
 bool PlainDecimal(std::string_view token, double& value) {
   const char* first = token.data();
   const char* const last = first + token.size();
-  // One sign at most: from_chars takes a minus only.
+  if (ReadShortDecimal(first, last, value)) return true;
+  // Longer plain decimals take the full conversion. One sign at most:
+  // from_chars takes a minus only.
   const char* digits = first;
   if (first != last && *first == '+')
     digits = ++first;
   else if (first != last && *first == '-')
     digits = first + 1;
-  int digitCount = 0;
-  int fractionDigits = 0;
+  bool anyDigit = false;
   int stops = 0;
-  std::uint64_t mantissa = 0;
   for (const char* p = digits; p != last; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      ++digitCount;
-      fractionDigits += stops;
-      if (digitCount <= 15) mantissa = 10 * mantissa + static_cast<std::uint64_t>(*p - '0');
-    } else if (*p == '.' && ++stops == 1) {
-      continue;
-    } else {
+    if (*p >= '0' && *p <= '9')
+      anyDigit = true;
+    else if (*p != '.' || ++stops > 1)
       return false;
-    }
   }
-  if (digitCount == 0) return false;
-  // At most 15 digits make an integer below 2^53, and 10^22 is the largest
-  // power of ten a double holds exactly: the quotient of two exact values is
-  // rounded once, to the nearest double, which is what from_chars gives.
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (digitCount <= 15 && fractionDigits <= 22) {
-    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
-    value = *token.data() == '-' ? -magnitude : magnitude;
-    return true;
-  }
+  if (!anyDigit) return false;
   const auto [end, ec] = std::from_chars(first, last, value);
   return ec == std::errc() && end == last;
 }

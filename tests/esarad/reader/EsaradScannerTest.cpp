@@ -94,21 +94,14 @@ TEST(EsaradScanner, TokensByLongestMatchAndPatternOrder) {
 TEST(EsaradScanner, NumbersReadAsTheCorrectlyRoundedDouble) {
   // Short decimals take a quicker path than long ones and exponents; every one
   // must give the double nearest to its text, bit for bit.
-  const char* const texts[] = {"0.1",
-                               "0.3",
-                               "2.675",
-                               "123456789012345",
-                               "1.",
-                               ".5",
-                               "3.14159265358979",
-                               "999999999999999",
-                               "9007199254740993",
-                               "0.000000000000001",
-                               "1234567890123456.7",
-                               "00000000000000000000001",
-                               "1.5e-3",
-                               "7E22",
-                               "0.1e1"};
+  const char* const texts[] = {"0.1", "0.3", "2.675", "123456789012345", "1.", ".5",
+                               "3.14159265358979", "999999999999999", "9007199254740993",
+                               "0.000000000000001", "1234567890123456.7", "00000000000000000000001",
+                               "1.5e-3", "7E22", "0.1e1",
+                               // past 19 digits the gathered integer would wrap
+                               "123456789012345678901", "18446744073709551617.5",
+                               // 22 and 23 places: the end of the exact table
+                               "0.0000000000000000000001", "0.00000000000000000000001"};
   for (const char* text : texts) {
     std::istringstream in(text);
     esarad_test::RecordingMessages messages;
@@ -118,8 +111,13 @@ TEST(EsaradScanner, NumbersReadAsTheCorrectlyRoundedDouble) {
     EXPECT_EQ(token.number, std::strtod(text, nullptr)) << text;
     EXPECT_EQ(scanner.Text(), text);
   }
-  // A number split by the end of a read chunk comes back whole.
+  // A number split by the end of a read chunk comes back whole, also where the
+  // chunk ends inside its exponent or just before the characters looked at
+  // after it.
   EXPECT_EQ(Scan(std::string(8190, ' ') + "123.4567 x"), "#(123.457) N(x) $");
+  EXPECT_EQ(Scan(std::string(8190, ' ') + "12e-5 x"), "#(0.00012) N(x) $");
+  EXPECT_EQ(Scan(std::string(8189, ' ') + "1.5e+x"), "#(1.5) N(e) '43' N(x) $");
+  EXPECT_EQ(Scan(std::string(8191, ' ') + "7."), "#(7) $");
 }
 
 TEST(EsaradScanner, CountsLinesAlsoInsideComments) {
