@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaMessages.h"
 #include "thermica/reader/ThermicaParser.h"
 #include "thermica/reader/ThermicaScanner.h"
@@ -62,12 +63,12 @@ std::uint64_t ThermicaObjects::Prepare(std::string_view key) const {
   return high;
 }
 
-bool ThermicaObjects::Insert(std::string key, CThermicaObject&& object) {
+bool ThermicaObjects::Insert(std::string&& key, CThermicaObject&& object) {
   const std::uint64_t high = HashHigh(key);
   return Insert(std::move(key), high, std::move(object));
 }
 
-bool ThermicaObjects::Insert(std::string key, std::uint64_t high, CThermicaObject&& object) {
+bool ThermicaObjects::Insert(std::string&& key, std::uint64_t high, CThermicaObject&& object) {
   if (index_.empty()) Reindex();
   const std::size_t slot = Slot(key, high);
   if (index_[slot] != 0) return false;
@@ -117,6 +118,28 @@ void ThermicaObjects::clear() {
   sorted_ = true;
 }
 
+void ThermicaObjects::Reuse() {
+  // The memory the emptied objects took stays for the next objects; what they
+  // did not need (kept from a larger model before them) goes.
+  for (std::size_t i = 0; i < size_; ++i) Entry(i).~value_type();
+  arena_.Reuse();
+  blocks_.resize(std::min(blocks_.size(), (size_ + kBlock - 1) / kBlock));
+  std::size_t slots = 16;
+  while (slots < 2 * size_ + 2) slots *= 2;
+  if (index_.size() > slots)
+    std::vector<std::uint64_t>().swap(index_);
+  else
+    std::fill(index_.begin(), index_.end(), 0);
+  if (order_.capacity() > 2 * size_ + 16) {
+    std::vector<std::uint32_t>().swap(order_);
+    std::vector<std::uint32_t>().swap(rank_);
+  }
+  order_.clear();
+  rank_.clear();
+  size_ = 0;
+  sorted_ = true;
+}
+
 void ThermicaObjects::SortNow() const {
   // Sorted on the first eight bytes of each key as one number, the whole keys
   // deciding only between equal heads: the keys themselves lie far apart.
@@ -153,16 +176,32 @@ void CThermicaModel::Clear() {
   space_ = 1.0;
   materials_.clear();
   materialsFile_.clear();
-  objects_.clear();
+  objects_.Reuse();
 }
 
-void CThermicaModel::AddObject(const CThermicaObject& object) {
+bool CThermicaModel::AddObject(const CThermicaObject& object) {
   std::string key = IdPathText(object.GetIdPath());
-  if (objects_.Lookup(key) == nullptr) objects_.Insert(std::move(key), CThermicaObject(object));
+  if (objects_.Lookup(key) != nullptr) {
+    ReportRepeated(key, object.GetLine());
+    return false;
+  }
+  return objects_.Insert(std::move(key), CThermicaObject(object));
 }
 
-void CThermicaModel::AddObject(CThermicaObject&& object) {
-  objects_.Insert(IdPathText(object.GetIdPath()), std::move(object));
+bool CThermicaModel::AddObject(CThermicaObject&& object) {
+  std::string key = IdPathText(object.GetIdPath());
+  const int line = object.GetLine();
+  if (objects_.Insert(std::move(key), std::move(object))) return true;
+  ReportRepeated(key, line);
+  return false;
+}
+
+void CThermicaModel::ReportRepeated(const std::string& key, int line) {
+  // Named at the header of the object that is dropped, wherever the parser is.
+  const int at = CurrentReaderLine();
+  if (line > 0) SetReaderLine(line);
+  ThermicaMessages() << "Warning, object " << key << " read twice, the second one is dropped\n";
+  SetReaderLine(at);
 }
 
 void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
@@ -201,7 +240,7 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
     const int hi = shapeNumbers.empty() ? total : shapeNumbers.front();
     CThermicaObject object =
         CThermicaObject::Build(parsed, -1, hi, keyIds_, key, &objects_.Arena());
-    objects_.Insert(std::move(key), hash, std::move(object));
+    if (!objects_.Insert(std::move(key), hash, std::move(object))) ReportRepeated(key, parsed.line);
     return;
   }
   int lo = -1;

@@ -86,15 +86,21 @@ class ThermicaObjects {
   ThermicaObjects(const ThermicaObjects&) = delete;
   ThermicaObjects& operator=(const ThermicaObjects&) = delete;
 
-  // Inserts the object unless the key is present; true when inserted.
-  bool Insert(std::string key, CThermicaObject&& object);
+  // Inserts the object unless the key is present; true when inserted. Key and
+  // object are taken only when inserted.
+  bool Insert(std::string&& key, CThermicaObject&& object);
   // The same with the key's hash from Prepare().
-  bool Insert(std::string key, std::uint64_t hash, CThermicaObject&& object);
+  bool Insert(std::string&& key, std::uint64_t hash, CThermicaObject&& object);
   // The hash of a key about to be inserted; starts loading its index slot.
   std::uint64_t Prepare(std::string_view key) const;
   // The object under the key, null when there is none.
   const CThermicaObject* Lookup(std::string_view key) const;
+  // Empties the store and gives its memory back.
   void clear();
+  // Empties the store and keeps the memory its objects took for the next
+  // objects: the next model of about that size is built without touching
+  // fresh memory. Memory held beyond what these objects took is given back.
+  void Reuse();
 
   // Reading in key order.
   const_iterator begin() const {
@@ -155,14 +161,17 @@ class CThermicaModel {
   CThermicaModel& operator=(const CThermicaModel&) = delete;
 
   // Empties objects, materials and the materials-file name; units 2, space 1.
+  // The memory the objects took is kept for the next read.
   void Clear();
 
   // Turns a parsed object into one object per shape (resolving "$COPY"
   // shapes against the objects read before) and inserts them.
   void AddParsedObject(ThermicaParsedObject& parsed);
-  // Inserts a copy under its id path text unless that key is present.
-  void AddObject(const CThermicaObject& object);
-  void AddObject(CThermicaObject&& object);
+  // Inserts a copy under its id path text unless that key is present; an
+  // object whose key is present is dropped with a warning naming the key and
+  // its header's line, and the object read first stays. True when inserted.
+  bool AddObject(const CThermicaObject& object);
+  bool AddObject(CThermicaObject&& object);
 
   // The objects in key order (byte-wise).
   const Objects& GetObjects() const { return objects_; }
@@ -191,6 +200,10 @@ class CThermicaModel {
   void ReadMaterialsFrom(std::istream& in);
 
  private:
+  // Warns that the object under key, read at line, is dropped for the one
+  // read before it.
+  void ReportRepeated(const std::string& key, int line);
+
   int units_ = kMeter;
   double space_ = 1.0;
   std::vector<ThermicaMaterial> materials_;

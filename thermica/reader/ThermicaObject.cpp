@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "foundation/core/ShortDecimal.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/TextUtils.h"
 #include "foundation/geometry/Transform3x4.h"
@@ -28,7 +29,8 @@ std::ostream* theMessages = nullptr;
 int theProblems = 0;
 
 // Hands each complete line to the log as a reader message: lines that report an
-// error (a syntax error names its line itself) as errors, the rest as they are.
+// error (a syntax error names its line itself) as errors, warnings as warnings,
+// the rest as they are.
 class LogLineBuffer : public std::streambuf {
  protected:
   int overflow(int c) override {
@@ -66,6 +68,8 @@ class LogLineBuffer : public std::streambuf {
     if (startsWith("error") || startsWith("Error") || startsWith("Unable") || startsWith("line ") ||
         startsWith("Cannot")) {
       ReportReaderError(line_);
+    } else if (startsWith("Warning")) {
+      ReportReaderWarning(line_);
     } else {
       line_ += '\n';
       WriteLog(line_);
@@ -156,7 +160,7 @@ double PieceValue(std::string_view piece) {
   const char* last = first + piece.size();
   if (first != last && ((*first >= '0' && *first <= '9') || *first == '-' || *first == '.')) {
     double value = 0.0;
-    if (ShortDecimalValue(first, last, value)) return value;
+    if (ReadShortDecimal(first, last, value)) return value;
     const std::from_chars_result result = std::from_chars(first, last, value);
     if (result.ec == std::errc() && result.ptr == last) return value;
   }
@@ -308,26 +312,44 @@ void* ThermicaArena::Allocate(std::size_t bytes) {
   constexpr std::size_t kAlign = alignof(ThermicaEntrySlot);
   bytes = (bytes + kAlign - 1) / kAlign * kAlign;
   if (bytes > kBlockBytes / 4) {
-    // A large table gets a block of its own, kept before the block being
-    // filled.
+    // A large table gets a block of its own.
+    large_.reserve(large_.size() + 1);
     void* own = ::operator new(bytes);
-    blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, own);
+    large_.push_back(own);
     return own;
   }
   if (used_ + bytes > capacity_) {
-    blocks_.push_back(nullptr);
-    blocks_.back() = ::operator new(kBlockBytes);
+    // The next block: a kept one, or a new one.
+    if (capacity_ != 0) ++filling_;
+    if (filling_ == blocks_.size()) {
+      blocks_.reserve(blocks_.size() + 1);
+      blocks_.push_back(::operator new(kBlockBytes));
+    }
     used_ = 0;
     capacity_ = kBlockBytes;
   }
-  void* room = static_cast<unsigned char*>(blocks_.back()) + used_;
+  void* room = static_cast<unsigned char*>(blocks_[filling_]) + used_;
   used_ += bytes;
   return room;
 }
 
 void ThermicaArena::Release() {
   for (void* block : blocks_) ::operator delete(block);
+  for (void* block : large_) ::operator delete(block);
   std::vector<void*>().swap(blocks_);
+  std::vector<void*>().swap(large_);
+  filling_ = 0;
+  used_ = 0;
+  capacity_ = 0;
+}
+
+void ThermicaArena::Reuse() {
+  for (void* block : large_) ::operator delete(block);
+  large_.clear();
+  const std::size_t filled = capacity_ == 0 ? 0 : filling_ + 1;
+  for (std::size_t i = filled; i < blocks_.size(); ++i) ::operator delete(blocks_[i]);
+  blocks_.resize(filled);
+  filling_ = 0;
   used_ = 0;
   capacity_ = 0;
 }
@@ -523,7 +545,10 @@ class ThermicaObjectBuilder {
   // value must outlive the build.
   void Emplace(int table, std::string_view keyword, std::string_view value,
                std::size_t point = kNoPoint) {
-    if (Find(table, keyword) != nullptr) return;
+    if (Find(table, keyword) == nullptr) Append(table, keyword, value, point);
+  }
+  // Holds the entry; the keyword must not be held.
+  void Append(int table, std::string_view keyword, std::string_view value, std::size_t point) {
     ScratchTable& scratch = tables_[table];
     if (scratch.count == scratch.entries.size()) scratch.entries.emplace_back();
     scratch.entries[scratch.count++] = ScratchEntry{keyword, value, point};
@@ -635,7 +660,7 @@ void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
       AssignPointText(point, pointText_);
       const std::size_t at = pointTexts_.size();
       pointTexts_ += pointText_;
-      Emplace(CThermicaObject::kShape, parameter->keyword, pointText_, at);
+      Append(CThermicaObject::kShape, parameter->keyword, pointText_, at);
     } else {
       ThermicaProblem() << "error: point " << parameter->value << " is used but not defined\n";
     }
@@ -723,12 +748,11 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
           if (number <= lo || number > hi) continue;
           if (item->tag == ThermicaShapeItem::kShape) {
             object.record_ = item->shape;
-          } else {
-            object.record_.reset();
-          }
-          if (item->tag == ThermicaShapeItem::kShape) {
             AddShape(*item->shape);
-          } else if (item->tag == ThermicaShapeItem::kMesh) {
+            continue;
+          }
+          object.record_.reset();
+          if (item->tag == ThermicaShapeItem::kMesh) {
             Fill(CThermicaObject::kMesh, item->parameters);
           } else if (!item->parameters.empty()) {
             for (auto p = item->parameters.rbegin(); p != item->parameters.rend(); ++p)

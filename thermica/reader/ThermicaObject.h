@@ -199,11 +199,20 @@ class ThermicaArena {
   void* Allocate(std::size_t bytes);
   // Gives back every block; whatever was built in them must be gone.
   void Release();
+  // Starts handing out room again from the first block; whatever was built in
+  // the blocks must be gone. The blocks that were filled are kept for the
+  // next model (reading it then touches no fresh memory); the others and the
+  // large tables' own blocks are given back.
+  void Reuse();
 
  private:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
-  // Blocks of raw memory (operator new), the last one being filled.
+  // Blocks of raw memory (operator new) of kBlockBytes each; blocks_[filling_]
+  // is being filled, the ones before it are full, the ones after it unused.
   std::vector<void*> blocks_;
+  // Blocks of the large tables, one each.
+  std::vector<void*> large_;
+  std::size_t filling_ = 0;
   std::size_t used_ = 0;
   std::size_t capacity_ = 0;
 };

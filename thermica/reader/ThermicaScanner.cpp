@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/core/ShortDecimal.h"
 #include "thermica/reader/ThermicaFormat.h"
 
 namespace Brenn {
@@ -489,15 +490,10 @@ int ThermicaScanner::QuickNumber() {
   if (exponent != nullptr) best = exponent;
   pos_ += static_cast<std::size_t>(best - first);
   Token(Thmk::kNumber);
-  // Digits that make an integer below 2^53 with at most 22 places give the
-  // correctly rounded value by one division of two exact doubles.
+  // Short decimals convert exactly from the digits gathered.
   const std::size_t digits = static_cast<std::size_t>(integerEnd - integer) + places;
-  if (exponent == nullptr && digits <= 19 && mantissa < (std::uint64_t(1) << 53) && places <= 22) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    double value = static_cast<double>(mantissa);
-    if (places > 0) value /= kPowersOfTen[places];
+  if (exponent == nullptr && digits <= 19 && IsShortDecimal(mantissa, places)) {
+    const double value = ShortDecimalQuotient(mantissa, places);
     value_.number = *first == '-' ? -value : value;
   } else {
     value_.number = NumberValue();
@@ -510,7 +506,7 @@ double ThermicaScanner::NumberValue() {
   const char* last = first + length_;
   // Most numbers are short decimals without an exponent.
   double value = 0.0;
-  if (ShortDecimalValue(first, last, value)) return value;
+  if (ReadShortDecimal(first, last, value)) return value;
   const char* digits = *first == '+' ? first + 1 : first;
   const std::from_chars_result result = std::from_chars(digits, last, value);
   if (result.ec == std::errc() && result.ptr == last) return value;

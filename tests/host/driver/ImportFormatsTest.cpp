@@ -128,4 +128,26 @@ TEST(ImportFormatsTest, DroppedPrimitivesAreCountedAndFailTheImport) {
   }
 }
 
+// A Thermica object whose id path was read before is dropped: the first one is
+// imported, and the log names the file, the second one's header line and the id
+// path.
+TEST(ImportFormatsTest, ThermicaObjectReadTwiceKeepsTheFirstWithAWarning) {
+  ScratchDirectory dir;
+  const std::string file = dir.File("twice.thm");
+  std::ofstream(file) << "$DATA\nUNITS = meter\nSPACE = 1\n"
+                         "<1> Good $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
+                         "<1> Again\n$TSHAPE DISC / d DIAM=3\n$END\n";
+  const std::string saved = dir.File("saved.xml");
+  const Outcome outcome =
+      dir.Run({"--save", saved, "import", "--type", "6", "--rad-type", "Thermica", "--file", file},
+              CleanEnvironment({}));
+  EXPECT_THAT(outcome.out,
+              HasSubstr(file + ":5: Warning, object 1- read twice, the second one is dropped\n"))
+      << outcome.out;
+  EXPECT_THAT(outcome.out, HasSubstr("Number of primitives read= 1\n"));
+  const std::string model = ReadFile(saved);
+  EXPECT_THAT(model, HasSubstr("name=\"Good-1-RECT-r\"")) << model;
+  EXPECT_THAT(model, Not(HasSubstr("Again")));
+}
+
 }  // namespace

@@ -152,7 +152,8 @@ TEST_F(ThermicaImportTest, NestedObjectsArePlacedByTheirParents) {
 
 // Malformed files read through Import: the good primitives stay, every problem
 // reaches the log naming the file and the line, an import that lost anything
-// says so and fails, and a failed $COPY is no successful read.
+// says so and fails, and a failed $COPY is no successful read. An object read
+// twice keeps its first reading, warned of at the second one's header.
 TEST_F(ThermicaImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
   Brenn::SetThermicaMessages(nullptr);  // to the log, as in use
   const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_bad.thm";
@@ -179,6 +180,11 @@ TEST_F(ThermicaImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
        2,
        {":5: error: points \"Q\" not found\n", "Model read unsuccessfuly (2) warnings"}},
       {good + "<2> Broken $TSHAPE ((\n", 1, 1, {":5: line 5: syntax error"}},
+      {good + "<1> Again\n$TSHAPE DISC DIAM=3\n",
+       0,
+       1,
+       {":5: Warning, object 1- read twice, the second one is dropped\n", "Model read successfuly",
+        "Number of primitives read= 1\n"}},
   };
   for (const Case& c : cases) {
     std::ofstream(path) << "$DATA\nUNITS = meter\nSPACE = 1\n" << c.body << "$END\n";

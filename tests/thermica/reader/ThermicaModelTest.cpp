@@ -185,6 +185,56 @@ TEST_F(ThermicaModelTest, CopySectionClearsEarlierPointsAndCopiesTheSource) {
   EXPECT_EQ(Count("error: point B"), 0);
 }
 
+// The memory one model took is used again by the next read: a model read after
+// a larger or a smaller one holds exactly its own objects.
+TEST_F(ThermicaModelTest, ReadsOneAfterAnotherKeepTheirOwnObjects) {
+  const auto body = [](int objects, const char* name) {
+    std::string text;
+    for (int i = 1; i <= objects; ++i)
+      text += "<" + std::to_string(i) + "> " + name + "\n$TSHAPE RECTANGLE / r P1=(0,0," +
+              std::to_string(i) + ") P2=(1,0,0) P3=(0,1,0)\n$THERMAL ALPHA=0.5 EPSILON=(0." +
+              std::to_string(i % 10) + ",0.8)\n";
+    return text;
+  };
+  for (const int objects : {3000, 20, 5000, 1, 2500}) {
+    SCOPED_TRACE(objects);
+    const std::string name = "Set" + std::to_string(objects);
+    ASSERT_EQ(ReadBody(body(objects, name.c_str())).warnings, 0);
+    ASSERT_EQ(Model().GetObjects().size(), static_cast<std::size_t>(objects));
+    for (const int i : {1, (objects + 1) / 2, objects}) {
+      const CThermicaObject& object = Object(std::to_string(i) + "-");
+      EXPECT_EQ(object.GetName(), name + "-" + std::to_string(i) + "-RECT-r");
+      EXPECT_EQ(object.GetShapeParameters().at("P1"), "0 0 " + std::to_string(i));
+      EXPECT_EQ(object.GetThermalParameters().at("EPSILON"),
+                i % 10 == 0 ? "0 0.8" : "0." + std::to_string(i % 10) + " 0.8");
+    }
+  }
+}
+
+// An object whose id path was read before is dropped, the first one stays, and
+// the log says which: for a whole object and for each part of a split one.
+TEST_F(ThermicaModelTest, AnObjectReadAgainIsDroppedWithAWarning) {
+  const ThermicaReadResult result = ReadBody(
+      "<1> First $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
+      "<2> Split $TSHAPE DISC / a DIAM=1 CONE / b DIAM1=1\n"
+      "<1> Again $TSHAPE DISC / x DIAM=3\n"
+      "<2> Again $TSHAPE SPHERE / c DIAM=2 DISC / d DIAM=1 CYLINDER / e DIAM=1\n"
+      "<1> Third $INFO COLOUR = red\n");
+  EXPECT_EQ(result.warnings, 0);
+  EXPECT_EQ(Keys(), "1- 2--1- 2--2- 2--3- ");
+  EXPECT_EQ(Object("1-").GetName(), "First-1-RECT-r");
+  EXPECT_EQ(Object("1-").GetShapeParameters().size(), 3u);
+  EXPECT_TRUE(Object("1-").GetInfoParameters().empty());
+  EXPECT_EQ(Object("2--1-").GetName(), "Split-2--1-CONE-b");
+  EXPECT_EQ(Object("2--2-").GetName(), "Split-2--2-DISC-a");
+  // The third part of the second reading has no earlier namesake: it stays.
+  EXPECT_EQ(Object("2--3-").GetName(), "Again-2--3-SPH-c");
+  EXPECT_EQ(Count("Warning, object 1- read twice, the second one is dropped\n"), 2);
+  EXPECT_EQ(Count("Warning, object 2--1- read twice, the second one is dropped\n"), 1);
+  EXPECT_EQ(Count("Warning, object 2--2- read twice, the second one is dropped\n"), 1);
+  EXPECT_EQ(Count("Warning"), 4);
+}
+
 TEST_F(ThermicaModelTest, SeveralShapesSplitTheObject) {
   ReadBody(
       "<3> Two $TSHAPE TMESH NODE=9 RECTANGLE / a P1=(0,0,0) TMESH NODE=(2,2)\n"
