@@ -341,21 +341,28 @@ void BM_UnvImportSteps(benchmark::State& state) {
       return static_cast<double>(bench_support::HeapPeak() - before) / (1024.0 * 1024.0);
     };
     Brenn::UnvModel unv;
+    BrennVorn::HostModel model;
+    BrennVorn::ModelNodeSink sink(model.nodes);
     bench_support::ResetHeapPeak();
     double faults = ThreadFaults();
-    read += bench_support::Milliseconds([&] { Brenn::UnvReader().Read(path, unv); });
+    read += bench_support::Milliseconds([&] {
+      Brenn::UnvReader reader;
+      reader.SetNodeSink(&sink);
+      reader.Read(path, unv);
+    });
     readFaults += ThreadFaults() - faults;
     readHeap = mb();
-    BrennVorn::HostModel model;
     const BrennVorn::CsysManager* csys = fe->GetCsysManager();
     model.firstCoordSystemId = (csys ? csys->MaxId() : 0) + 1;
     BrennVorn::UnvConverter converter;
     bench_support::ResetHeapPeak();
     faults = ThreadFaults();
-    convert += bench_support::Milliseconds([&] { converter.Convert(unv, model); });
+    convert += bench_support::Milliseconds([&] {
+      BrennVorn::UnvConverter::TransformNodes(unv, model.nodes);
+      converter.Convert(unv, model);
+    });
     convertFaults += ThreadFaults() - faults;
     convertHeap = mb();
-    unv.nodes.Release();
     unv.elements.Release();
     bench_support::ResetHeapPeak();
     faults = ThreadFaults();

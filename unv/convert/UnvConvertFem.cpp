@@ -187,7 +187,6 @@ int UnvConverter::ConvertFem(const UnvModel& unv, HostModel& model) {
   CollectReverseSides(unv, work);
   ConvertMaterialOpticals(unv, model, work);
   ConvertNodes(unv, model);
-  if (readerModel_ == &unv) readerModel_->nodes.Release();
   ConvertMaterials(unv, model, work);
   ConvertPhysicals(unv, model, work);
   ConvertSections(unv, model);
@@ -340,6 +339,19 @@ void UnvConverter::ConvertNodes(const UnvModel& unv, HostModel& model) {
     if (active) transform.Apply(p, 0.0, 0.0, 0.0);
     model.nodes.emplace(node.GetId(), p.X(), p.Y(), p.Z());
   }
+}
+
+void UnvConverter::TransformNodes(const UnvModel& unv, NodeTable& nodes) {
+  Brenn::Transform3x4 transform;
+  if (nodes.empty() || !ModelTransform(unv, transform, true)) return;
+  NodeTable moved;
+  moved.reserve(nodes.size());
+  for (const NodeRecord& node : nodes) {
+    Brenn::CPoint p(node.GetX(), node.GetY(), node.GetZ());
+    transform.Apply(p, 0.0, 0.0, 0.0);
+    moved.emplace(node.GetId(), p.X(), p.Y(), p.Z());
+  }
+  nodes = std::move(moved);
 }
 
 void UnvConverter::ConvertMaterials(const UnvModel& unv, HostModel& model, FemTables& work) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
@@ -40,10 +41,26 @@ constexpr std::array<UnitSystemPair, 9> kUnitSystems = {{
 
 }  // namespace
 
+void ModelNodeSink::Add(int id, double x, double y, double z) { nodes_.emplace(id, x, y, z); }
+
+std::size_t ModelNodeSink::Count() const { return nodes_.size(); }
+
+Brenn::FemIdIndex ModelNodeSink::Index() const {
+  const NodeTable::const_iterator first = nodes_.begin();
+  return Brenn::FemIdIndex(nodes_.size(), [first](std::size_t i) {
+    return first[static_cast<std::ptrdiff_t>(i)].GetId();
+  });
+}
+
 int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemPos,
                              int fileStartPos, int fileEndPos) {
   Brenn::UnvModel unv;
   Brenn::UnvReader reader;
+  // The file's nodes are read into the import model's table directly; the reader's
+  // copy of the elements goes once they are converted, before the send.
+  HostModel model;
+  ModelNodeSink sink(model.nodes);
+  reader.SetNodeSink(&sink);
   Brenn::WriteLog(FormatHostMessage("Reading file %s\n\n", path.c_str()));
   // The reader has written its error to the log already.
   if (reader.Read(path, unv, firstFemPos, fileStartPos, fileEndPos) != 0) {
@@ -52,14 +69,12 @@ int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemP
   }
   Brenn::WriteLog(FormatHostMessage("\nInput file successfully read.\n"));
 
-  HostModel model;
   const CsysManager* csys = fe.GetCsysManager();
   model.firstCoordSystemId = (csys ? csys->MaxId() : 0) + 1;
-  // The file's mesh lives on in the import model: the reader's copy of the nodes goes
-  // once they are converted, that of the elements before the send.
-  readerModel_ = &unv;
+  // Nodes given in the file's first coordinate system are moved into the model's,
+  // as the conversion does with the nodes it converts.
+  TransformNodes(unv, model.nodes);
   const int converted = Convert(unv, model);
-  readerModel_ = nullptr;
   if (converted != 0) return 1;
   unv.elements.Release();
   if (SendModel(fe, model) != 0) return 1;

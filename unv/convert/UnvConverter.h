@@ -8,6 +8,7 @@
 // valid while that model lives (one conversion).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +30,19 @@ class FeModel;
 // and those of the cooling family (the space-thermal codes and the flow objects).
 void AddSkarnLoadKinds(std::set<int>& kinds);
 void AddTolvarLoadKinds(std::set<int>& kinds);
+
+// The import model's node table as the reader's node sink: the file's nodes go
+// straight into the model that is sent, and no copy of them is held meanwhile.
+class ModelNodeSink : public Brenn::FemNodeSink {
+ public:
+  explicit ModelNodeSink(NodeTable& nodes) : nodes_(nodes) {}
+  void Add(int id, double x, double y, double z) override;
+  std::size_t Count() const override;
+  Brenn::FemIdIndex Index() const override;
+
+ private:
+  NodeTable& nodes_;
+};
 
 class UnvConverter {
  public:
@@ -84,6 +98,9 @@ class UnvConverter {
   // gets none. False (transform untouched) when no transform applies.
   static bool ModelTransform(const Brenn::UnvModel& unv, Brenn::Transform3x4& transform,
                              bool skipNative);
+  // Moves nodes read in the file's first coordinate system into the model's, as the
+  // conversion of the file's own node table does (nothing when no transform applies).
+  static void TransformNodes(const Brenn::UnvModel& unv, NodeTable& nodes);
 
   // A selection of the file as the host takes it: non-geometric elements by their
   // labels, reverse sides by their own selection, element sides numbered from 0.
@@ -176,9 +193,6 @@ class UnvConverter {
   // The fluid section standing for a duct's section id.
   static int FluidSection(int sectionId, HostModel& model, FemTables& work);
 
-  // The reader's model while ImportFile converts it, whose nodes the conversion
-  // frees once converted; null otherwise.
-  Brenn::UnvModel* readerModel_ = nullptr;
   std::map<int, int> nonGeometric_;
   std::multimap<std::pair<int, int>, const HostEntity*> registry_;
   std::map<std::pair<int, int>, int> hostIds_;

@@ -32,6 +32,10 @@ bool FemIdIndex::Dense(long long first, long long last, std::size_t count) {
 }
 
 long long FemIdIndex::Find(int id) const {
+  if (gapless_ > 0) {
+    const long long at = static_cast<long long>(id) - first_;
+    return at >= 0 && at < gapless_ ? at : -1;
+  }
   if (!slots_.empty()) {
     const long long at = static_cast<long long>(id) - first_;
     if (at < 0 || at >= static_cast<long long>(slots_.size())) return -1;

@@ -20,8 +20,9 @@
 
 namespace Brenn {
 
-// Finds ids in a sorted array of unique ids: through a table indexed by id when the
-// ids are dense enough, else by binary search.
+// Finds ids in a sorted array of unique ids: by their distance from the first when
+// they run without a gap (no table), through a table indexed by id when they are
+// dense enough, else by binary search.
 class FemIdIndex {
  public:
   FemIdIndex() = default;
@@ -37,6 +38,7 @@ class FemIdIndex {
   static bool Dense(long long first, long long last, std::size_t count);
 
   long long first_ = 0;
+  long long gapless_ = 0;   // the count of ids first, first + 1, ... (ids without a gap)
   std::vector<int> slots_;  // position + 1 by id - first (dense ids)
   std::vector<int> ids_;    // the ids (sparse ids), searched by halving
 };
@@ -46,7 +48,9 @@ FemIdIndex::FemIdIndex(std::size_t count, IdAt idAt) {
   if (count == 0) return;
   first_ = idAt(0);
   const long long last = idAt(count - 1);
-  if (Dense(first_, last, count)) {
+  if (static_cast<unsigned long long>(last - first_) + 1 == count) {
+    gapless_ = static_cast<long long>(count);
+  } else if (Dense(first_, last, count)) {
     slots_.assign(static_cast<std::size_t>(last - first_ + 1), 0);
     for (std::size_t i = 0; i < count; ++i)
       slots_[static_cast<std::size_t>(idAt(i) - first_)] = static_cast<int>(i + 1);
@@ -55,6 +59,19 @@ FemIdIndex::FemIdIndex(std::size_t count, IdAt idAt) {
     for (std::size_t i = 0; i < count; ++i) ids_[i] = idAt(i);
   }
 }
+
+// Takes the nodes a reader finds in place of its model's node table, so that a
+// caller that converts them anyway holds them once. Ids arrive in the file's order;
+// the sink keeps one node per id, the first one added.
+class FemNodeSink {
+ public:
+  virtual ~FemNodeSink() = default;
+  virtual void Add(int id, double x, double y, double z) = 0;
+  // The nodes held, one per id.
+  virtual std::size_t Count() const = 0;
+  // An index of the ids held; valid until a node is added.
+  virtual FemIdIndex Index() const = 0;
+};
 
 class FemNodeTable {
  public:

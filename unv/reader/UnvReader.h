@@ -28,6 +28,9 @@ class UnvReader {
   // The name that errors give the file read from a stream ("input" by default); a
   // read by path uses the file's name without its directory.
   void SetFileName(const std::string& name) { fileName_ = name; }
+  // Node datasets go to the sink, when one is set, instead of the model's node table;
+  // the checks after the read and the summary count the sink's nodes.
+  void SetNodeSink(FemNodeSink* sink) { nodeSink_ = sink; }
 
   // Reads the file at path into model. The window positions restrict the read to
   // part of the file (0, 0, 2 read all of it; see ReadDatasets). 0 on success, 1 on
@@ -118,6 +121,7 @@ class UnvReader {
   std::string failure_;  // "<record>: <what>" of the failing record, if it said
   long long failureLine_ = 0;
   const UnvLineCounter* counter_ = nullptr;
+  FemNodeSink* nodeSink_ = nullptr;
   std::string pendingStudyName_;
   bool nativeDatasets_ = false;
   // Set by the table and function readers when they consumed their property block

@@ -3,6 +3,9 @@
 // non-geometric elements.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "ConvertSupport.h"
 #include "tests/unv/reader/UnvTestSupport.h"
 
@@ -147,6 +150,47 @@ TEST_F(UnvConvertFem, NodesFollowTheModelTransformUnlessNative) {
   unv_.nativeDatasets = true;
   converter_.ConvertFem(unv_, native);
   EXPECT_DOUBLE_EQ(native.nodes.begin()->GetX(), 1.0);
+}
+
+// Nodes read straight into the import model are moved as the conversion of the
+// file's node table moves them, to the bit; without a transform they stay as read.
+TEST_F(UnvConvertFem, NodesReadIntoTheModelAreTransformedAsTheirConversion) {
+  const std::vector<Brenn::FemNode> read = {
+      {5, 1.0, 0.1, -0.0}, {2, 0.3, -7.25, 1e-300}, {5, 9.0, 9.0, 9.0}, {3, 1e12, 3.0, 0.7}};
+  for (const bool withCsys : {true, false}) {
+    for (const bool native : {false, true}) {
+      Brenn::UnvModel unv;
+      if (withCsys) {
+        Brenn::FemCoordSys cs(3);
+        cs.SetXAxis({0.6, 0.8, 0});
+        cs.SetYAxis({-0.8, 0.6, 0});
+        cs.SetZAxis({0, 0, 1});
+        cs.SetOrigin({10, -0.1, 3.3});
+        unv.coordSystems.insert(cs);
+      }
+      unv.nativeDatasets = native;
+      NodeTable direct;
+      for (const Brenn::FemNode& node : read) {
+        unv.nodes.insert(node);
+        direct.emplace(node.GetId(), node.GetX(), node.GetY(), node.GetZ());
+      }
+      HostModel converted;
+      UnvConverter().ConvertFem(unv, converted);
+      UnvConverter::TransformNodes(unv, direct);
+      ASSERT_EQ(direct.size(), 3u);
+      ASSERT_EQ(converted.nodes.size(), direct.size());
+      auto expected = converted.nodes.begin();
+      for (const NodeRecord& node : direct) {
+        EXPECT_EQ(node.GetId(), expected->GetId());
+        const double got[3] = {node.GetX(), node.GetY(), node.GetZ()};
+        const double want[3] = {expected->GetX(), expected->GetY(), expected->GetZ()};
+        EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << withCsys << native << node.GetId();
+        ++expected;
+      }
+      // The first node of id 5 is kept; it moved only under the file's transform.
+      EXPECT_EQ(direct.find(5)->GetX() == 1.0, !withCsys || native);
+    }
+  }
 }
 
 TEST_F(UnvConvertFem, PhysicalsAndSectionsByType) {

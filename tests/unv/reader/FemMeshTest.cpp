@@ -1,6 +1,7 @@
 // The flat mesh tables, the id index and the allocation-free number scans.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -107,14 +108,21 @@ TEST(FemMeshTest, LineCounterKnowsItsPositionInTheSource) {
   EXPECT_EQ(counter.CurrentLine(), 2);
 }
 
-TEST(FemMeshTest, IdIndexFindsDenseAndSparseIds) {
-  for (const std::vector<int>& ids : {std::vector<int>{1, 2, 3, 5}, std::vector<int>{-4, 0, 7},
-                                      std::vector<int>{1, 1000000000}}) {
+TEST(FemMeshTest, IdIndexFindsGaplessDenseAndSparseIds) {
+  constexpr int kMax = 2147483647;
+  constexpr int kMin = -kMax - 1;
+  for (const std::vector<int>& ids :
+       {std::vector<int>{1, 2, 3, 5}, std::vector<int>{-4, 0, 7}, std::vector<int>{1, 1000000000},
+        std::vector<int>{5, 6, 7}, std::vector<int>{-1, 0, 1}, std::vector<int>{9},
+        std::vector<int>{kMax - 1, kMax}, std::vector<int>{kMin, kMin + 1}}) {
     const FemIdIndex index(ids.size(), [&ids](std::size_t i) { return ids[i]; });
     for (std::size_t i = 0; i < ids.size(); ++i)
       EXPECT_EQ(index.Find(ids[i]), static_cast<long long>(i));
-    for (const int missing : {4, -5, 8, 999999999, 2147483647, -2147483647 - 1})
-      EXPECT_EQ(index.Find(missing), -1) << missing;
+    for (const int missing : {4, -5, 8, 10, -2, 999999999, kMax - 2, kMax, kMin, kMin + 2}) {
+      if (std::find(ids.begin(), ids.end(), missing) == ids.end()) {
+        EXPECT_EQ(index.Find(missing), -1) << missing << " among " << ids.front() << "..";
+      }
+    }
   }
   EXPECT_FALSE(FemIdIndex().Contains(0));
 }

@@ -2,6 +2,11 @@
 // section and coordinate-system datasets.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "UnvTestSupport.h"
 
 using namespace Brenn;
@@ -268,4 +273,57 @@ TEST(UnvReaderTest, BeamSectionsAndCoordinateSystems) {
   EXPECT_EQ(csys.GetId(), 4);
   EXPECT_EQ(csys.XAxis(), (std::vector<double>{1, 0, 0}));
   EXPECT_EQ(csys.Origin(), (std::vector<double>{5, 6, 7}));
+}
+
+// A node sink takes the nodes in place of the model's table: the log, the checks
+// after the read (undefined nodes of elements, group members) and the nodes kept
+// (the first of each id, in id order) are those of a read into the table.
+TEST(UnvReaderTest, ANodeSinkTakesTheNodesWithTheSameLogChecksAndResult) {
+  struct TableSink : FemNodeSink {
+    void Add(int id, double x, double y, double z) override { table.Append(id, x, y, z); }
+    std::size_t Count() const override { return table.size(); }
+    FemIdIndex Index() const override { return table.Index(); }
+    FemNodeTable table;
+  };
+  const std::string nodes = Dataset(2411, {"3 0 0 11", "3.0 0.5 -0.0", "1 0 0 11", "1.0 1e300 2.5",
+                                           "3 0 0 11", "9.0 9.0 9.0", "2 0 0 11", "2.0 -1.25 7.0"});
+  const std::string group =
+      Dataset(2477, {"5 0 0 0 0 0 0 3", "Top", "7 2 0 0 7 8 0 0", "8 1 0 0 0 0 0 0"});
+  const std::vector<std::string> texts = {
+      nodes + Dataset(2412, {"1 115 1 1 7 3", "1 2 3"}) + group,
+      nodes + Dataset(2412, {"1 115 1 1 7 3", "1 7 3"}),
+      nodes + Dataset(2412, {"1 115 1 1 7 3", "1 2 3", "2 115 1 1 7 2", "2 1"}),
+      Dataset(2411, {"4 0 0 11", "1 2 3", "5 0 0 11"}),
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::string logs[2], errors[2];
+    int results[2];
+    UnvModel models[2];
+    TableSink sink;
+    for (int withSink = 0; withSink < 2; ++withSink) {
+      UnvTest::LogCapture log;
+      std::istringstream in(text);
+      UnvReader reader;
+      if (withSink) reader.SetNodeSink(&sink);
+      results[withSink] = reader.ReadDatasets(in, models[withSink], 0, 0, 2);
+      if (results[withSink] == 0) results[withSink] = reader.PostRead(models[withSink]);
+      errors[withSink] = reader.GetError();
+      logs[withSink] = log.Text();
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(errors[0], errors[1]);
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_TRUE(models[1].nodes.empty());
+    ASSERT_EQ(models[0].nodes.size(), sink.table.size());
+    auto expected = models[0].nodes.begin();
+    for (const FemNode& node : sink.table) {
+      EXPECT_EQ(node.GetId(), expected->GetId());
+      const double got[3] = {node.GetX(), node.GetY(), node.GetZ()};
+      const double want[3] = {expected->GetX(), expected->GetY(), expected->GetZ()};
+      EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << node.GetId();
+      ++expected;
+    }
+    EXPECT_EQ(models[0].groups.size(), models[1].groups.size());
+  }
 }
