@@ -7,18 +7,8 @@
 // shells); the bare writer writes that tail as one ready-made block, so its
 // time is if anything too short and the ratio errs against the library.
 //
-// Each row is one format at one size. Its time is the mean of the warm
-// repeats of the library; the counters give
-//   bare_ms       the bare writer's warm mean, measured in the same loop
-//   x_bare        library / bare writer, warm (the target is at most 2)
-//   cold_ms       the library's first write after the model was loaded
-//   bare_cold_ms  the bare writer's first write
-//   x_bare_cold   their ratio
-//   heap_B/elem   the peak of live heap bytes during the first write beyond
-//                 what was live before it, per element
-//   heap_warm_B/elem  the same during a later write
-//   rss_grow_MB   the growth of the process's peak resident size in the first
-//                 write
+// Each row is one format at one size, with the counters of
+// bench/support/WriterVsBare.h (x_bare, warm, has a target of at most 2).
 // Before the timing, each size checks that both writers give the same bytes.
 #include <benchmark/benchmark.h>
 
@@ -35,6 +25,7 @@
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/WriterVsBare.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
@@ -215,39 +206,9 @@ template <class Library, class Bare>
 void Run(benchmark::State& state, Library library, Bare bare, const std::string& libraryFile,
          const std::string& bareFile) {
   const int n = static_cast<int>(state.range(0));
-  const std::size_t liveBefore = bench_support::HeapLive();
-  bench_support::ResetHeapPeak();
-  const long rssBefore = bench_support::PeakRssKb();
-  const double cold = bench_support::Milliseconds([&] { library(); });
-  const double heapPerElement = static_cast<double>(bench_support::HeapPeak() - liveBefore) / n;
-  const double rssGrowth = static_cast<double>(bench_support::PeakRssKb() - rssBefore) / 1024.0;
-  const double bareCold = bench_support::Milliseconds([&] { bare(); });
-  if (Slurp(libraryFile) != Slurp(bareFile)) {
-    state.SkipWithError("the bare writer's bytes differ from the library's");
-    return;
-  }
-  const std::size_t liveWarm = bench_support::HeapLive();
-  bench_support::ResetHeapPeak();
-  library();
-  const double warmHeapPerElement = static_cast<double>(bench_support::HeapPeak() - liveWarm) / n;
-  double libraryTotal = 0;
-  double bareTotal = 0;
-  for (auto _ : state) {
-    const double ms = bench_support::Milliseconds([&] { library(); });
-    state.SetIterationTime(ms / 1000.0);
-    libraryTotal += ms;
-    bareTotal += bench_support::Milliseconds([&] { bare(); });
-  }
-  const double repeats = static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["bare_ms"] = bareTotal / repeats;
-  state.counters["x_bare"] = libraryTotal / bareTotal;
-  state.counters["cold_ms"] = cold;
-  state.counters["bare_cold_ms"] = bareCold;
-  state.counters["x_bare_cold"] = cold / bareCold;
-  state.counters["heap_B/elem"] = heapPerElement;
-  state.counters["heap_warm_B/elem"] = warmHeapPerElement;
-  state.counters["rss_grow_MB"] = rssGrowth;
+  const bench_support::FirstWrite first = bench_support::MeasureFirstWrite(library, n);
+  bench_support::TimeAgainstBare(state, n, first, library, bare,
+                                 [&] { return Slurp(libraryFile) == Slurp(bareFile); });
 }
 
 void BM_EsaradMesh(benchmark::State& state) {

@@ -2,23 +2,12 @@
 // of a block of hexahedra from a loaded model, against a bare writer that
 // writes the same bytes from plain arrays with one buffered write per line.
 //
-// Each row is one size. Its time is the mean of the warm repeats of the
-// library; the counters give
-//   bare_ms        the bare writer's warm mean, measured in the same loop
-//   x_bare         library / bare writer, warm (the target is at most 1.5)
-//   cold_ms        the library's first write after the model was loaded
-//   bare_cold_ms   the bare writer's first write
-//   x_bare_cold    their ratio
-//   heap_B/elem    the peak of live heap bytes during the first write beyond
-//                  what was live before it, per element
-//   kept_B/elem    of which still live after it: the model's caches that the
-//                  first write fills
-//   heap_warm_B/elem  the same peak during a later write: what the writers
-//                  hold (the target is at most 48)
-//   rss_grow_MB    the growth of the process's peak resident size during that
-//                  write
-// Sizes compare through items_per_second: the cost grows linearly with the mesh.
-// Before the timing, each size checks that both writers give the same bytes.
+// Each row is one size, with the counters of bench/support/WriterVsBare.h:
+// x_bare (warm) has a target of at most 1.5, heap_warm_B/elem (what the
+// writers hold) of at most 48; kept_B/elem is the model's caches that the first
+// write fills. Sizes compare through items_per_second: the cost grows linearly
+// with the mesh. Before the timing, each size checks that both writers give the
+// same bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/WriterVsBare.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
@@ -241,15 +231,8 @@ void MeshBlocks(benchmark::State& state, WriteNodes writeNodes) {
   bench_support::Sink sink(false);
   std::ostream out(&sink);
   out << std::scientific << std::uppercase;
-
-  // The first write: time and memory.
-  const std::size_t liveBefore = bench_support::HeapLive();
-  bench_support::ResetHeapPeak();
-  const long rssBefore = bench_support::PeakRssKb();
-  const double cold = bench_support::Milliseconds([&] { library(out); });
-  const double heapPerElement = static_cast<double>(bench_support::HeapPeak() - liveBefore) / n;
-  const double keptPerElement = static_cast<double>(bench_support::HeapLive() - liveBefore) / n;
-  const double rssGrowth = static_cast<double>(bench_support::PeakRssKb() - rssBefore) / 1024.0;
+  const bench_support::FirstWrite first =
+      bench_support::MeasureFirstWrite([&] { library(out); }, n);
 
   BareText text;
   {
@@ -258,8 +241,6 @@ void MeshBlocks(benchmark::State& state, WriteNodes writeNodes) {
     parsed << std::scientific << std::uppercase;
     library(parsed);
   }
-  std::uint64_t libraryBytes = 0;
-  std::uint64_t bareBytes = 0;
   // Both hashed as the file stream is set up for them.
   auto scientific = [](auto write) {
     return [write](std::ostream& o) {
@@ -267,40 +248,17 @@ void MeshBlocks(benchmark::State& state, WriteNodes writeNodes) {
       write(o);
     };
   };
-  if (bench_support::HashOf(scientific(library), libraryBytes) !=
-          bench_support::HashOf(scientific([&](std::ostream& o) { WriteBare(text, o); }),
-                                bareBytes) ||
-      libraryBytes != bareBytes) {
-    state.SkipWithError("the bare writer's bytes differ from the library's");
-    return;
-  }
-  const double bareCold = bench_support::Milliseconds([&] { WriteBare(text, out); });
-  // A warm write's memory.
-  const std::size_t liveWarm = bench_support::HeapLive();
-  bench_support::ResetHeapPeak();
-  library(out);
-  const double warmHeapPerElement = static_cast<double>(bench_support::HeapPeak() - liveWarm) / n;
-
-  double libraryTotal = 0;
-  double bareTotal = 0;
-  for (auto _ : state) {
-    const double ms = bench_support::Milliseconds([&] { library(out); });
-    state.SetIterationTime(ms / 1000.0);
-    libraryTotal += ms;
-    bareTotal += bench_support::Milliseconds([&] { WriteBare(text, out); });
-  }
-  const double repeats = static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * n);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(libraryBytes));
-  state.counters["bare_ms"] = bareTotal / repeats;
-  state.counters["x_bare"] = libraryTotal / bareTotal;
-  state.counters["cold_ms"] = cold;
-  state.counters["bare_cold_ms"] = bareCold;
-  state.counters["x_bare_cold"] = cold / bareCold;
-  state.counters["heap_B/elem"] = heapPerElement;
-  state.counters["kept_B/elem"] = keptPerElement;
-  state.counters["heap_warm_B/elem"] = warmHeapPerElement;
-  state.counters["rss_grow_MB"] = rssGrowth;
+  std::uint64_t libraryBytes = 0;
+  auto sameBytes = [&] {
+    std::uint64_t bareBytes = 0;
+    return bench_support::HashOf(scientific(library), libraryBytes) ==
+               bench_support::HashOf(scientific([&](std::ostream& o) { WriteBare(text, o); }),
+                                     bareBytes) &&
+           libraryBytes == bareBytes;
+  };
+  if (bench_support::TimeAgainstBare(
+          state, n, first, [&] { library(out); }, [&] { WriteBare(text, out); }, sameBytes))
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(libraryBytes));
 }
 
 // The node list streamed, as the solver input file writes it.

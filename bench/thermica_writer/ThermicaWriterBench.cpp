@@ -2,19 +2,9 @@
 // file, against a bare writer that writes the same bytes from plain arrays
 // (element ids and corner coordinates) with one buffered write per element.
 //
-// Each row is one size. Its time is the mean of the warm repeats of the
-// library; the counters give
-//   bare_ms        the bare writer's warm mean, measured in the same loop
-//   x_bare         library / bare writer, warm (the target is at most 2)
-//   cold_ms        the library's first write after the model was loaded
-//   bare_cold_ms   the bare writer's first write
-//   x_bare_cold    their ratio
-//   heap_B/elem    the peak of live heap bytes during the first write beyond
-//                  what was live before it, per element
-//   heap_warm_B/elem  the same during a later write: what the writer holds
-//   rss_grow_MB    the growth of the process's peak resident size during the
-//                  first write
-// Before the timing, each size checks that both writers give the same bytes.
+// Each row is one size, with the counters of bench/support/WriterVsBare.h
+// (x_bare, warm, has a target of at most 2). Before the timing, each size
+// checks that both writers give the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +20,7 @@
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/WriterVsBare.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
@@ -169,14 +160,8 @@ void BM_ThermicaMesh(benchmark::State& state) {
   auto library = [&](std::ostream& out) { BrennVorn::CThermicaExporter().Write(model, out); };
   bench_support::Sink sink(false);
   std::ostream out(&sink);
-
-  // The first write: time and memory.
-  const std::size_t liveBefore = bench_support::HeapLive();
-  bench_support::ResetHeapPeak();
-  const long rssBefore = bench_support::PeakRssKb();
-  const double cold = bench_support::Milliseconds([&] { library(out); });
-  const double heapPerElement = static_cast<double>(bench_support::HeapPeak() - liveBefore) / n;
-  const double rssGrowth = static_cast<double>(bench_support::PeakRssKb() - rssBefore) / 1024.0;
+  const bench_support::FirstWrite first =
+      bench_support::MeasureFirstWrite([&] { library(out); }, n);
 
   // The first elements' text gives the bare writer its constant tail.
   std::string head;
@@ -187,38 +172,15 @@ void BM_ThermicaMesh(benchmark::State& state) {
   }
   const BareMesh bare = BareOf(n, head);
   std::uint64_t libraryBytes = 0;
-  std::uint64_t bareBytes = 0;
-  if (bench_support::HashOf(library, libraryBytes) !=
-          bench_support::HashOf([&](std::ostream& o) { WriteBare(bare, o); }, bareBytes) ||
-      libraryBytes != bareBytes) {
-    state.SkipWithError("the bare writer's bytes differ from the library's");
-    return;
-  }
-  const double bareCold = bench_support::Milliseconds([&] { WriteBare(bare, out); });
-  const std::size_t liveWarm = bench_support::HeapLive();
-  bench_support::ResetHeapPeak();
-  library(out);
-  const double warmHeapPerElement = static_cast<double>(bench_support::HeapPeak() - liveWarm) / n;
-
-  double libraryTotal = 0;
-  double bareTotal = 0;
-  for (auto _ : state) {
-    const double ms = bench_support::Milliseconds([&] { library(out); });
-    state.SetIterationTime(ms / 1000.0);
-    libraryTotal += ms;
-    bareTotal += bench_support::Milliseconds([&] { WriteBare(bare, out); });
-  }
-  const double repeats = static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * n);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(libraryBytes));
-  state.counters["bare_ms"] = bareTotal / repeats;
-  state.counters["x_bare"] = libraryTotal / bareTotal;
-  state.counters["cold_ms"] = cold;
-  state.counters["bare_cold_ms"] = bareCold;
-  state.counters["x_bare_cold"] = cold / bareCold;
-  state.counters["heap_B/elem"] = heapPerElement;
-  state.counters["heap_warm_B/elem"] = warmHeapPerElement;
-  state.counters["rss_grow_MB"] = rssGrowth;
+  auto sameBytes = [&] {
+    std::uint64_t bareBytes = 0;
+    return bench_support::HashOf(library, libraryBytes) ==
+               bench_support::HashOf([&](std::ostream& o) { WriteBare(bare, o); }, bareBytes) &&
+           libraryBytes == bareBytes;
+  };
+  if (bench_support::TimeAgainstBare(
+          state, n, first, [&] { library(out); }, [&] { WriteBare(bare, out); }, sameBytes))
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(libraryBytes));
 }
 
 BENCHMARK(BM_ThermicaMesh)
