@@ -84,4 +84,25 @@ void ElementCollectorData::Append(int id, const int* nodeIds, int count) {
   if (!subset.empty()) subset.push_back(1);
 }
 
+void ElementCollectorData::AppendRun(int count, const int* elementIds, int each,
+                                     const int* nodeIds) {
+  int i = 0;
+  const std::size_t width = static_cast<std::size_t>(each);
+  if (count > 0 && each > 0 && nodeIds != nullptr) {
+    const int* end = nodeIds + static_cast<std::size_t>(count) * width;
+    // Elements that fill every slot of a row as wide as the collector's are
+    // appended as they lie; the first one widens a narrower collector.
+    if (std::find(nodeIds, end, 0) == end) {
+      if (slots < each) Append(elementIds[i++], nodeIds, each);
+      if (slots == each) {
+        ids.insert(ids.end(), elementIds + i, elementIds + count);
+        nodes.insert(nodes.end(), nodeIds + static_cast<std::size_t>(i) * width, end);
+        if (!subset.empty()) subset.insert(subset.end(), static_cast<std::size_t>(count - i), 1);
+        return;
+      }
+    }
+  }
+  for (; i < count; ++i) Append(elementIds[i], nodeIds + static_cast<std::size_t>(i) * width, each);
+}
+
 }  // namespace standin

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Trel/Caeapi/Records.h"
+#include "host/standin/GrowingArray.h"
 
 namespace standin {
 
@@ -108,9 +109,9 @@ struct ElementCollectorData {
   std::string referenceName;
   int referenceSetKey = 0;
 
-  std::vector<int> ids;
+  GrowingArray<int> ids;
   int slots = 0;
-  std::vector<int> nodes;
+  GrowingArray<int> nodes;
   // Associated data by element index (elements without any have no entry).
   std::unordered_map<int, Trel::Caeapi::EADRecord> ead;
   // Subset flags by element index; empty = every element is in the subset.
@@ -126,6 +127,9 @@ struct ElementCollectorData {
   int NodeCount(int index) const;
   // Appends an element; the slots widen to fit its nodes (up to the first 0).
   void Append(int id, const int* nodeIds, int count);
+  // Appends count elements, element i with id elementIds[i] and the nodes at
+  // nodeIds[i * each] onward, as count calls of Append would.
+  void AppendRun(int count, const int* elementIds, int each, const int* nodeIds);
   // Room for count more elements of up to that many nodes each; repeated calls
   // grow the room geometrically.
   void Reserve(int count, int nodesEach);
@@ -136,9 +140,9 @@ struct ElementCollectorData {
 struct NodeCollectorData {
   int key = 0;
   int femKey = 0;
-  std::vector<Trel::Caeapi::NodeRecord> nodes;
-  std::vector<int> displacement;
-  std::vector<int> reference;
+  GrowingArray<Trel::Caeapi::NodeRecord> nodes;
+  GrowingArray<int> displacement;
+  GrowingArray<int> reference;
   int defaultDisplacement = 0;
   int defaultReference = 0;
 };

@@ -61,8 +61,7 @@ class ManagerSink : public CgnsGridSink {
       reservedGroup_ = index;
       group.Reserve(static_cast<int>(reservedNodes_));
     }
-    for (std::size_t i = 0; i < count; ++i)
-      nodes_.AddToGroup(index, firstId + static_cast<int>(i), x[i], y[i], z[i], -1, -1);
+    nodes_.AddRunToGroup(index, firstId, x, y, z, static_cast<int>(count));
   }
   void ExpectNodes(std::size_t count) override { expectedNodes_ = count; }
   void ExpectElements(std::size_t count) override { expectedElements_ = count; }
@@ -97,13 +96,15 @@ class ManagerSink : public CgnsGridSink {
       if (needed > static_cast<std::size_t>(target.ExpectedNumElements()))
         target.SetNumElements(static_cast<int>(Room(target.NumElements(), needed)));
     }
+    if (known != collectors_.end()) {
+      if (e < count)
+        elements_.AppendElements(known->second, firstId + static_cast<int>(e), nodeIds + e * width,
+                                 nodesPerElement, static_cast<int>(count - e));
+      return;
+    }
     for (; e < count; ++e) {
       const int* first = nodeIds + e * width;
       const int id = firstId + static_cast<int>(e);
-      if (known != collectors_.end()) {
-        elements_.AppendElement(known->second, id, first, nodesPerElement);
-        continue;
-      }
       nodeIds_.assign(first, first + width);
       elements_.AddElement(collector, ElementTypeKeyword(code), ElementFamilyName(code), id,
                            nodeIds_, none_, none_, nullptr, 7);

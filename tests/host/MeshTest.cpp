@@ -1,10 +1,12 @@
 // The mesh of the stand-in host: buffer protocols, bulk creation, cursors and
 // a copy of a mesh from one host to another through the interfaces.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Trel/Caeapi/Caeapi.h"
 #include "host/HostFixture.h"
+#include "host/standin/GrowingArray.h"
 
 namespace {
 
@@ -282,6 +284,76 @@ TEST(IdIndexTest, DenseAndSparseIdsAnswerAlike) {
   standin::IdIndex<int> empty;
   empty.Seal();
   EXPECT_EQ(empty.Find(1), nullptr);
+}
+
+// A run of elements lands as one Append per element would put it: rows that
+// fill the collector's width as they lie, a first row that widens it, rows with
+// an empty slot, rows narrower than the collector, and the subset flags.
+TEST(ElementCollectorDataTest, RunsLandAsSingleAppendsDo) {
+  struct Case {
+    const char* name;
+    std::vector<int> before;  // one element of these nodes first (none when empty)
+    bool subset;
+    int each;
+    std::vector<int> nodes;  // the run's rows
+  };
+  const Case cases[] = {
+      {"fresh", {}, false, 4, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"same width", {9, 9, 9, 9}, true, 4, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"widens", {9, 9}, true, 3, {1, 2, 3, 4, 5, 6}},
+      {"narrower rows", {9, 9, 9, 9, 9}, false, 3, {1, 2, 3, 4, 5, 6}},
+      {"empty slot", {9, 9, 9}, false, 3, {1, 0, 3, 4, 5, 6}},
+      {"no slots", {9}, true, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin::ElementCollectorData run, single;
+    for (standin::ElementCollectorData* data : {&run, &single}) {
+      if (!c.before.empty()) data->Append(100, c.before.data(), static_cast<int>(c.before.size()));
+      if (c.subset) data->subset = {0};
+    }
+    const int count = c.each > 0 ? static_cast<int>(c.nodes.size()) / c.each : 2;
+    const std::vector<int> ids = {101, 102};
+    run.AppendRun(count, ids.data(), c.each, c.nodes.data());
+    for (int i = 0; i < count; ++i)
+      single.Append(ids[static_cast<std::size_t>(i)],
+                    c.nodes.data() + static_cast<std::size_t>(i) * c.each, c.each);
+    EXPECT_EQ(run.slots, single.slots);
+    EXPECT_TRUE(run.ids == single.ids);
+    EXPECT_TRUE(run.nodes == single.nodes);
+    EXPECT_EQ(run.subset, single.subset);
+    EXPECT_EQ(run.NumElements(), (c.before.empty() ? 0 : 1) + count);
+  }
+}
+
+// The host's growing arrays copy, move and compare as values.
+TEST(GrowingArrayTest, CopiesMovesAndGrows) {
+  standin::GrowingArray<int> a;
+  for (int i = 0; i < 1000; ++i) a.push_back(i);
+  const int tail[] = {7, 8};
+  a.insert(a.end(), tail, tail + 2);
+  a.insert(a.end(), 3, 5);
+  ASSERT_EQ(a.size(), 1005u);
+  EXPECT_EQ(a[999], 999);
+  EXPECT_EQ(a[1001], 8);
+  EXPECT_EQ(a.back(), 5);
+  standin::GrowingArray<int> b = a;
+  EXPECT_TRUE(a == b);
+  b[0] = -1;
+  EXPECT_TRUE(a != b);
+  standin::GrowingArray<int> c = std::move(b);
+  EXPECT_TRUE(b.empty());
+  EXPECT_EQ(c[0], -1);
+  c = a;
+  EXPECT_TRUE(c == a);
+  c.resize(2);
+  c.shrink_to_fit();
+  EXPECT_EQ(c.capacity(), 2u);
+  c.assign(3, 4);
+  EXPECT_TRUE(c == (standin::GrowingArray<int>{4, 4, 4}));
+  c.clear();
+  c.shrink_to_fit();
+  EXPECT_EQ(c.data(), nullptr);
 }
 
 // Room reserved ahead of a bulk creation changes neither the rows (which still

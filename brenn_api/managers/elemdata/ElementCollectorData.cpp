@@ -129,6 +129,35 @@ const int* ElementCollectorData::Nodes(int elementIndex, int* nodeCount) {
   return nodes;
 }
 
+int ElementCollectorData::AddElements(int firstId, const int* nodeIds, int nodesPerElement,
+                                      int count) {
+  const int first = NumElements();
+  int e = 0;
+  // Rows as wide as the collector's, in a stored collector, go in as they lie;
+  // the first element settles the width and the mode as AddElement does.
+  if (count > 0 && nodesPerElement > 0 && nodeIds != nullptr &&
+      (nodesPerElement != nodesPerElement_ || !nodeListsStored_)) {
+    AddElement(firstId, nodeIds, nodeIds + nodesPerElement);
+    e = 1;
+  }
+  const std::size_t width = static_cast<std::size_t>(nodesPerElement);
+  if (e < count && nodesPerElement > 0 && nodeIds != nullptr && nodeListsStored_ &&
+      nodesPerElement == nodesPerElement_) {
+    const std::size_t total = static_cast<std::size_t>(NumElements() + count - e);
+    Brenn::ReserveGrowing(elementIds_, total);
+    Brenn::ReserveGrowing(nodeIds_, total * width);
+    for (int i = e; i < count; ++i) elementIds_.push_back(firstId + i);
+    nodeIds_.insert(nodeIds_.end(), nodeIds + static_cast<std::size_t>(e) * width,
+                    nodeIds + static_cast<std::size_t>(count) * width);
+    return first;
+  }
+  for (int i = e; i < count; ++i) {
+    const int* begin = nodeIds != nullptr ? nodeIds + static_cast<std::size_t>(i) * width : nullptr;
+    AddElement(firstId + i, begin, begin != nullptr ? begin + width : nullptr);
+  }
+  return first;
+}
+
 void ElementCollectorData::ReleaseElements() {
   std::vector<int>().swap(elementIds_);
   std::vector<int>().swap(nodeIds_);

@@ -130,6 +130,10 @@ class ElementCollectorData {
   // node ids than the width widen the collector first. Returns the element's
   // index.
   int AddElement(int elementId, const int* begin, const int* end);
+  // AddElement for count elements numbered from firstId, each with
+  // nodesPerElement node ids, one after the other in nodeIds. Returns the first
+  // one's index.
+  int AddElements(int firstId, const int* nodeIds, int nodesPerElement, int count);
   // The element's width node ids. In fetched mode they are read from the host into
   // a scratch list that the next call on this collector overwrites. nodeCount, when
   // given, receives the position after the last non-zero node id.

@@ -183,6 +183,10 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   // collector (no associated data): for a sender that already knows from an
   // earlier AddElement with the same arguments where the element goes.
   void AppendElement(int collectorIndex, int elementId, const int* nodeIds, int count);
+  // AppendElement for count elements numbered from firstId, each with
+  // nodesPerElement node ids, one after the other in nodeIds.
+  void AppendElements(int collectorIndex, int firstId, const int* nodeIds, int nodesPerElement,
+                      int count);
   // Room for count more elements in the element list and, with a collector index
   // (checked; -1 for none), in that collector.
   void Reserve(int count, int collectorIndex = -1);

@@ -152,6 +152,18 @@ void ElementManager::AppendElement(int collectorIndex, int elementId, const int*
   AppendPair(collectorIndex, index);
 }
 
+void ElementManager::AppendElements(int collectorIndex, int firstId, const int* nodeIds,
+                                    int nodesPerElement, int count) {
+  Brenn::CheckInvariant(collectorIndex >= 0 && collectorIndex < NumCollectors() &&
+                        nodesPerElement >= 0 && count >= 0);
+  if (count == 0) return;
+  sorted_ = false;
+  ClearBackRefs();
+  const int first = Collector(collectorIndex).AddElements(firstId, nodeIds, nodesPerElement, count);
+  Brenn::ReserveGrowing(pairs_, pairs_.size() + static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) AppendPair(collectorIndex, first + i);
+}
+
 void ElementManager::Reserve(int count, int collectorIndex) {
   Brenn::CheckInvariant(collectorIndex >= -1 && collectorIndex < NumCollectors());
   if (count < 1) return;
@@ -277,6 +289,21 @@ int ElementManager::SendCollectorElements(ElementCollectorData& collector,
   const int n = collector.NumNodesPerElement();
   const std::vector<int>& ids = collector.ElementIds();
   const int count = static_cast<int>(ids.size());
+  if (bulk && ead_.Size() == 0 && collector.NodeListsStored()) {
+    // No element has associated data and the node ids are stored one row of n
+    // slots per element: every batch is a run of the collector's own lists,
+    // handed over where they lie.
+    const int* nodes = collector.StoredNodeIds().data();
+    for (int e = 0; e < count;) {
+      const int batch = std::min(count - e, kBulkBatch);
+      const int status =
+          host.CreateElements(batch, ids.data() + e, n,
+                              nodes + static_cast<std::size_t>(e) * static_cast<std::size_t>(n));
+      e += batch;
+      if (status != kStatusDone) throw Exception("Error sending elements to Vorn.", Brenn::any(e));
+    }
+    return 0;
+  }
   std::vector<int> batchIds;
   std::vector<int> batchNodes;
   if (bulk) {

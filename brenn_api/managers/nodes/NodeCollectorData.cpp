@@ -4,6 +4,7 @@
 
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/GrowingReserve.h"
 
 namespace BrennVorn {
 
@@ -61,6 +62,26 @@ int NodeCollectorData::AddNode(int id, double x, double y, double z, int first, 
   coords_.push_back(z);
   holdsCoords_ = true;
   return NumNodes() - 1;
+}
+
+int NodeCollectorData::AddNodes(int firstId, const double* x, const double* y, const double* z,
+                                int count, int first, int second) {
+  const int start = NumNodes();
+  if (count < 1) return start;
+  // The first node turns a group without coordinates into one with them.
+  AddNode(firstId, x[0], y[0], z[0], first, second);
+  const std::size_t total = nodes_.size() + static_cast<std::size_t>(count - 1);
+  Brenn::ReserveGrowing(nodes_, total);
+  Brenn::ReserveGrowing(coords_, 3 * total);
+  for (int i = 1; i < count; ++i) {
+    nodes_.push_back(NodeEntry{firstId + i, second, first});
+    coords_.push_back(x[i]);
+    coords_.push_back(y[i]);
+    coords_.push_back(z[i]);
+  }
+  // The numbers ascend from firstId, so the range widens to the last one.
+  Widen(firstId + count - 1);
+  return start;
 }
 
 void NodeCollectorData::CheckIndex(int index) const {

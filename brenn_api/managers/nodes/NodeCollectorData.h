@@ -70,6 +70,11 @@ class NodeCollectorData {
   int AddNode(int id, int first, int second);
   // Appends a node with its coordinates; returns its index.
   int AddNode(int id, double x, double y, double z, int first, int second);
+  // AddNode with coordinates for count nodes numbered from firstId (the numbers
+  // fit an int), coordinate i of each axis at x[i], y[i], z[i]. Returns the first
+  // one's index.
+  int AddNodes(int firstId, const double* x, const double* y, const double* z, int count, int first,
+               int second);
   int AddNodeWithCoords(int id, double x, double y, double z, int first, int second) {
     return AddNode(id, x, y, z, first, second);
   }

@@ -201,6 +201,7 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
     Brenn::CheckInvariant(csysManager_ != nullptr);
     return csysManager_->Get(id).VornCsys();
   };
+  const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
   int refusedGroups = 0;
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     NodeCollectorData& group = groups_[g];
@@ -215,9 +216,9 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
       node.id = id;
       if (group.HoldsCoords()) {
         const double* xyz = group.Coords(i, 1);
-        node.x = ConvertLength(xyz[0]);
-        node.y = ConvertLength(xyz[1]);
-        node.z = ConvertLength(xyz[2]);
+        node.x = units.Convert(kLengthQuantity, xyz[0]);
+        node.y = units.Convert(kLengthQuantity, xyz[1]);
+        node.z = units.Convert(kLengthQuantity, xyz[2]);
       } else {
         // Coordinates not held here are the host's own, already in its units:
         // converting them on the way in and again on the way out would scale
@@ -346,6 +347,18 @@ void NodeManager::AddToGroup(int group, int id, double x, double y, double z, in
   const int record = Group(group).AddNode(id, x, y, z, displacementCsys, referenceCsys);
   NoteId(id);
   nodeList_.emplace_back(group, record);
+}
+
+void NodeManager::AddRunToGroup(int group, int firstId, const double* x, const double* y,
+                                const double* z, int count) {
+  if (count < 1) return;
+  const int record = Group(group).AddNodes(firstId, x, y, z, count, -1, -1);
+  // As NoteId for each: ascending numbers leave the order only when the first
+  // is below the highest before.
+  NoteId(firstId);
+  NoteId(firstId + count - 1);
+  Brenn::ReserveGrowing(nodeList_, nodeList_.size() + static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) nodeList_.emplace_back(group, record + i);
 }
 
 void NodeManager::Reserve(int count) {

@@ -124,6 +124,10 @@ class NodeManager {
   // Add without the duplicate check, to the group of that index (checked).
   void AddToGroup(int group, int id, double x, double y, double z, int referenceCsys,
                   int displacementCsys);
+  // AddToGroup for count nodes numbered from firstId (the numbers fit an int),
+  // with the group's default systems; coordinate i of each axis at x[i], y[i], z[i].
+  void AddRunToGroup(int group, int firstId, const double* x, const double* y, const double* z,
+                     int count);
   // Room for count more nodes: in the node list, and in the next group created
   // (an import sends its nodes into one group per attribute set; most into one).
   void Reserve(int count);

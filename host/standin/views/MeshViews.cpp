@@ -415,9 +415,7 @@ class ElementCollectorView : public IElementCollector, public EntityView, privat
     }
     ElementCollectorData& data = Data();
     data.Reserve(count, slotsPerElement);
-    for (int i = 0; i < count; ++i) {
-      data.Append(ids[i], nodeIds + static_cast<std::size_t>(i) * slotsPerElement, slotsPerElement);
-    }
+    data.AppendRun(count, ids, slotsPerElement, nodeIds);
     Grown(data);
     // One event per bulk call (not per element): its element count.
     RecordEffect(operation, std::to_string(count));

@@ -16,6 +16,49 @@ int Add(ElementCollectorData& collector, int id, const std::vector<int>& nodes) 
   return collector.AddElement(id, nodes.data(), nodes.data() + nodes.size());
 }
 
+// A run added at once lands as AddElement puts each element: in a collector of
+// the run's width, a narrower or wider one, a fetched one, and without node ids.
+TEST(ElementCollectorDataTest, RunsLandAsSingleElementsDo) {
+  struct Case {
+    const char* name;
+    bool stored;
+    int width;                // the collector's width before the run
+    std::vector<int> before;  // one element of these nodes first (none when empty)
+    int each;
+    std::vector<int> nodes;
+  };
+  const Case cases[] = {
+      {"fresh", true, 0, {}, 4, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"same width", true, 4, {9, 9, 9, 9}, 4, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"narrower", true, 2, {9, 9}, 3, {1, 2, 3, 4, 5, 6}},
+      {"wider", true, 5, {9, 9, 9, 9, 9}, 3, {1, 2, 3, 4, 5, 6}},
+      {"fetched", false, 0, {}, 2, {1, 2, 3, 4}},
+      {"fetched, element first", false, 0, {9, 9}, 2, {1, 2, 3, 4}},
+      {"no node ids", true, 3, {9, 9, 9}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshContainerData container("Mesh", nullptr);
+    ElementCollectorData run(nullptr, 0, &container, c.stored, true);
+    ElementCollectorData single(nullptr, 0, &container, c.stored, true);
+    for (ElementCollectorData* collector : {&run, &single}) {
+      collector->SetNumNodesPerElement(c.width);
+      if (!c.before.empty()) Add(*collector, 100, c.before);
+    }
+    const int count = c.each > 0 ? static_cast<int>(c.nodes.size()) / c.each : 2;
+    const int* nodes = c.nodes.empty() ? nullptr : c.nodes.data();
+    EXPECT_EQ(run.AddElements(101, nodes, c.each, count), single.NumElements());
+    for (int i = 0; i < count; ++i) {
+      const int* begin = nodes != nullptr ? nodes + i * c.each : nullptr;
+      single.AddElement(101 + i, begin, begin != nullptr ? begin + c.each : nullptr);
+    }
+    EXPECT_EQ(run.ElementIds(), single.ElementIds());
+    EXPECT_EQ(run.StoredNodeIds(), single.StoredNodeIds());
+    EXPECT_EQ(run.NumNodesPerElement(), single.NumNodesPerElement());
+    EXPECT_EQ(run.NodeListsStored(), single.NodeListsStored());
+  }
+}
+
 TEST(ElementCollectorDataTest, StoredCollectorWidensInPlaceAndNeverShrinks) {
   MeshContainerData container("Mesh", nullptr);
   ElementCollectorData collector(nullptr, 0, &container, true, true);

@@ -109,6 +109,49 @@ TEST(NodeManagerTest, NodesAddedToAFoundGroupGoWhereAddPutsThem) {
   EXPECT_EQ(manager.NumNodes(), 4);
 }
 
+// A run added to a group lands as AddToGroup puts each node: the node list, the
+// coordinates, the highest id and whether the ids stay in order.
+TEST(NodeManagerTest, RunsLandAsSingleNodesDo) {
+  struct Case {
+    const char* name;
+    std::vector<int> before;  // ids added one at a time first
+    int firstId;
+    int count;
+  };
+  const Case cases[] = {
+      {"empty", {}, 1, 3},
+      {"after lower ids", {1, 2}, 3, 2},
+      {"below the highest", {9}, 3, 2},
+      {"reaching past the highest", {4}, 3, 3},
+      {"one node", {5}, 5, 1},
+      {"nothing", {2}, 1, 0},
+  };
+  const double x[] = {1, 2, 3}, y[] = {4, 5, 6}, z[] = {7, 8, 9};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NodeManager run, single;
+    for (NodeManager* manager : {&run, &single}) {
+      manager->SortById();
+      const int group = manager->GroupFor(Named("a"));
+      for (int id : c.before) manager->AddToGroup(group, id, id, 0, 0, -1, -1);
+    }
+    run.AddRunToGroup(0, c.firstId, x, y, z, c.count);
+    for (int i = 0; i < c.count; ++i) single.AddToGroup(0, c.firstId + i, x[i], y[i], z[i], -1, -1);
+    EXPECT_EQ(IdsInOrder(run), IdsInOrder(single));
+    EXPECT_EQ(run.MaxNodeId(), single.MaxNodeId());
+    EXPECT_EQ(run.IsSorted(), single.IsSorted());
+    EXPECT_EQ(run.Group(0).Nodes().size(), single.Group(0).Nodes().size());
+    for (int i = 0; i < run.Group(0).NumNodes(); ++i) {
+      const double* a = run.Group(0).Coords(i, 1);
+      const double* b = single.Group(0).Coords(i, 1);
+      EXPECT_EQ(std::vector<double>(a, a + 3), std::vector<double>(b, b + 3));
+      EXPECT_TRUE(run.Group(0).Contains(run.Group(0).NodeId(i)));
+    }
+    const int after = c.firstId + c.count;
+    EXPECT_EQ(run.Group(0).Contains(after), single.Group(0).Contains(after));
+  }
+}
+
 TEST(NodeManagerTest, DuplicatesUnknownAndNegativeIds) {
   NodeManager manager;
   manager.AddNode(5, {0, 0, 0}, Attributes(), true);

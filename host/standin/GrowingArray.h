@@ -1,0 +1,156 @@
+// A growable array of plain values (ints, node records) for the stand-in host's
+// mesh storage: elements and nodes arrive one call at a time through the
+// platform's interface, which gives no count up front, so the storage grows as
+// they come. It grows through realloc: a large block is moved by remapping its
+// pages rather than copying them, and a block at the end of the heap grows in
+// place, so a million nodes or elements are not copied again at every growth and
+// no fresh copy of the whole array is touched.
+//
+// The interface is the part of std::vector's that the stand-in uses; iterators
+// are pointers.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+template <class T>
+class GrowingArray {
+  static_assert(std::is_trivially_copyable<T>::value, "GrowingArray holds plain values only");
+
+ public:
+  using value_type = T;
+  using size_type = std::size_t;
+  using iterator = T*;
+  using const_iterator = const T*;
+
+  GrowingArray() = default;
+  GrowingArray(std::initializer_list<T> values) { assign(values.begin(), values.end()); }
+  GrowingArray(const GrowingArray& other) { assign(other.begin(), other.end()); }
+  GrowingArray(GrowingArray&& other) noexcept { swap(other); }
+  GrowingArray& operator=(const GrowingArray& other) {
+    if (this != &other) assign(other.begin(), other.end());
+    return *this;
+  }
+  GrowingArray& operator=(GrowingArray&& other) noexcept {
+    GrowingArray(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~GrowingArray() { std::free(data_); }
+
+  void swap(GrowingArray& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+  }
+
+  size_type size() const { return size_; }
+  size_type capacity() const { return capacity_; }
+  bool empty() const { return size_ == 0; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T& operator[](size_type i) { return data_[i]; }
+  const T& operator[](size_type i) const { return data_[i]; }
+  T& back() { return data_[size_ - 1]; }
+  const T& back() const { return data_[size_ - 1]; }
+
+  // Room for wanted values in all (exactly that much when it grows).
+  void reserve(size_type wanted) {
+    if (wanted > capacity_) Reallocate(wanted);
+  }
+  void clear() { size_ = 0; }
+  void shrink_to_fit() {
+    if (capacity_ > size_) Reallocate(size_);
+  }
+
+  void push_back(const T& value) {
+    if (size_ == capacity_) Grow(size_ + 1);
+    data_[size_++] = value;
+  }
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    push_back(T{std::forward<Args>(args)...});
+    return back();
+  }
+  void resize(size_type count, const T& value = T()) {
+    if (count > size_) {
+      Grow(count);
+      std::fill(data_ + size_, data_ + count, value);
+    }
+    size_ = count;
+  }
+  void assign(size_type count, const T& value) {
+    clear();
+    resize(count, value);
+  }
+  void assign(const T* first, const T* last) {
+    const size_type count = static_cast<size_type>(last - first);
+    clear();
+    reserve(count);
+    if (count > 0) std::memcpy(static_cast<void*>(data_), first, count * sizeof(T));
+    size_ = count;
+  }
+  // Appends only: position must be end().
+  void insert(const T* position, const T* first, const T* last) {
+    assert(position == end());
+    (void)position;
+    const size_type count = static_cast<size_type>(last - first);
+    if (count == 0) return;
+    Grow(size_ + count);
+    std::memcpy(static_cast<void*>(data_ + size_), first, count * sizeof(T));
+    size_ += count;
+  }
+  void insert(const T* position, size_type count, const T& value) {
+    assert(position == end());
+    (void)position;
+    resize(size_ + count, value);
+  }
+
+  friend bool operator==(const GrowingArray& a, const GrowingArray& b) {
+    return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+  }
+  friend bool operator!=(const GrowingArray& a, const GrowingArray& b) { return !(a == b); }
+  friend bool operator==(const GrowingArray& a, const std::vector<T>& b) {
+    return a.size_ == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+  friend bool operator==(const std::vector<T>& a, const GrowingArray& b) { return b == a; }
+
+ private:
+  // Room for wanted values, at least doubling the capacity: pages of the room
+  // not written yet cost nothing, and fewer growths move less.
+  void Grow(size_type wanted) {
+    if (wanted > capacity_) Reallocate(std::max(wanted, 2 * capacity_));
+  }
+  void Reallocate(size_type capacity) {
+    if (capacity == 0) {
+      std::free(data_);
+      data_ = nullptr;
+      capacity_ = 0;
+      return;
+    }
+    if (capacity > static_cast<size_type>(-1) / sizeof(T)) throw std::bad_alloc();
+    void* grown = std::realloc(static_cast<void*>(data_), capacity * sizeof(T));
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = static_cast<T*>(grown);
+    capacity_ = capacity;
+  }
+
+  T* data_ = nullptr;
+  size_type size_ = 0;
+  size_type capacity_ = 0;
+};
+
+}  // namespace standin
