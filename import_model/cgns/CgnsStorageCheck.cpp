@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -100,11 +101,18 @@ std::int64_t BytesPerValue(const char* type) {
   return 1;
 }
 
+// Whether text is one of the texts listed.
+template <std::size_t N>
+bool IsOneOf(const char* text, const char* const (&listed)[N]) {
+  for (const char* entry : listed)
+    if (std::strcmp(text, entry) == 0) return true;
+  return false;
+}
+
 // Whether values of this storage type are data the CGNS library reads.
 bool IsCgnsDataType(const char* type) {
-  for (const char* known : {"MT", "I4", "I8", "R4", "R8", "C1", "X4", "X8"})
-    if (std::strcmp(type, known) == 0) return true;
-  return false;
+  static const char* const kCgnsTypes[] = {"MT", "I4", "I8", "R4", "R8", "C1", "X4", "X8"};
+  return IsOneOf(type, kCgnsTypes);
 }
 
 // The labels of the nodes the library reads as text when it opens a file (names,
@@ -128,9 +136,7 @@ bool IsReadAsText(const char* label) {
       "TurbulenceModel_t",      "ViscosityModel_t",           "WallFunctionType_t",
       "ZoneType_t"};
   // clang-format on
-  for (const char* text : kTextLabels)
-    if (std::strcmp(label, text) == 0) return true;
-  return false;
+  return IsOneOf(label, kTextLabels);
 }
 
 // The labels of the other nodes whose data the library reads when it opens a file.
@@ -146,9 +152,7 @@ bool IsReadWithData(const char* label) {
       "AdditionalExponents_t", "Ordinal_t",           "\"int[IndexDimension]\"",
       "\"int[1+...+IndexDimension]\"",                 "\"int\""};
   // clang-format on
-  for (const char* data : kDataLabels)
-    if (std::strcmp(label, data) == 0) return true;
-  return IsReadAsText(label);
+  return IsOneOf(label, kDataLabels) || IsReadAsText(label);
 }
 
 // The longest name the library keeps (node names, and names given as text).
