@@ -22,7 +22,10 @@
 // both sides. The whole import against the library and ten times the size also
 // repeat their runs with an allocator that keeps freed memory for reuse (kept_*),
 // where no run touches fresh pages: on a machine where a page fault is dear, the
-// library's read of a large file is mostly the faults of its fresh arrays.
+// library's read of a large file is mostly the faults of its fresh arrays. The
+// whole import against the library also runs each side alone in a process of its
+// own (apart_*), since in one process each side's warm runs find the heap the
+// other left.
 #include <benchmark/benchmark.h>
 #include <cgnslib.h>
 #include <malloc.h>
@@ -314,6 +317,21 @@ KeptMeasures KeptWarm(int runs, const std::vector<std::function<Measure()>>& wor
   });
 }
 
+// Each work's runs in a child of its own, one work after the other, with the
+// default allocator: each side's heap is shaped by its own runs only (in one
+// process the library's read after our import finds the heap our import left,
+// and reads slower than alone). Zeros for a work whose child fails.
+std::array<Series, 2> Apart(int runs, const std::array<std::function<Measure()>, 2>& works) {
+  std::array<Series, 2> apart;
+  for (std::size_t w = 0; w < works.size(); ++w)
+    apart[w] = bench_support::InChild<Series>([&] {
+      Series series;
+      for (int run = 0; run < runs; ++run) series.Add(works[w](), run == 0);
+      return series;
+    });
+  return apart;
+}
+
 // The allocator keeps its defaults on both sides: large blocks are mapped for each
 // run and returned after it, so the warm runs of the large sizes still pay for the
 // pages they touch (which is what an import in a host process pays).
@@ -368,6 +386,17 @@ void BM_ImportVsLibrary(benchmark::State& state) {
     state.counters["kept_imp_warm_ms"] = kept[1].ms;
     state.counters["kept_ratio_warm"] = kept[1].ms / kept[0].ms;
     state.counters["kept_ratio_cpu"] = kept[1].cpuMs / kept[0].cpuMs;
+  }
+  // The same runs, each side in a process of its own.
+  const std::array<Series, 2> apart =
+      Apart(static_cast<int>(state.iterations()),
+            {[&] { return LibraryOnce(path, state); }, [&] { return ImportOnce(path, state); }});
+  if (apart[0].cold.ms > 0 && apart[1].cold.ms > 0) {
+    state.counters["apart_lib_warm_ms"] = apart[0].WarmMs();
+    state.counters["apart_imp_warm_ms"] = apart[1].WarmMs();
+    state.counters["apart_ratio_cold"] = apart[1].cold.ms / apart[0].cold.ms;
+    state.counters["apart_ratio_warm"] = apart[1].WarmMs() / apart[0].WarmMs();
+    state.counters["apart_ratio_cpu"] = apart[1].WarmCpuMs() / apart[0].WarmCpuMs();
   }
   ReportPeaks(state, "lib", PeakOf([&] { LibraryOnce(path, state); }), "imp",
               PeakOf([&] { ImportOnce(path, state); }));
