@@ -226,8 +226,8 @@ void CEsaradScanner::SkipBlanks() {
 }
 
 void CEsaradScanner::ConvertNumber(EsaToken& token) {
+  // Short decimals were converted while scanned: the general conversion reads the rest.
   const std::string_view text = TextView();
-  if (ReadShortDecimal(text.data(), text.data() + text.size(), token.number)) return;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), token.number);
   // Only a magnitude beyond the range of doubles fails here: keep its limit.
   if (result.ec == std::errc::result_out_of_range) {

@@ -76,7 +76,9 @@ class GrowingArray {
     if (capacity_ > size_) Reallocate(size_);
   }
 
-  void push_back(const T& value) {
+  // Values are taken by copy: one that lies in the array stays readable when
+  // the array moves.
+  void push_back(T value) {
     if (size_ == capacity_) Grow(size_ + 1);
     data_[size_++] = value;
   }
@@ -85,7 +87,7 @@ class GrowingArray {
     push_back(T{std::forward<Args>(args)...});
     return back();
   }
-  void resize(size_type count, const T& value = T()) {
+  void resize(size_type count, T value = T()) {
     if (count > size_) {
       Grow(count);
       std::fill(data_ + size_, data_ + count, value);

@@ -62,6 +62,18 @@ class NodeTable {
   const_iterator find(const NodeRecord& node) const { return find(node.GetId()); }
   size_type count(int id) const { return find(id) == end() ? 0 : 1; }
 
+  // Moves every node, in place, to where place(x, y, z) puts its coordinates:
+  // ids stay, and with them the order.
+  template <class Place>
+  void MoveAll(Place place) {
+    Sorted();
+    for (NodeRecord& node : nodes_) {
+      double x = node.GetX(), y = node.GetY(), z = node.GetZ();
+      place(x, y, z);
+      node = NodeRecord(node.GetId(), x, y, z);
+    }
+  }
+
   // Removes the node of the id; returns how many were removed (0 or 1).
   size_type erase(int id) {
     Sorted();

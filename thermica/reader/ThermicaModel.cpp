@@ -107,15 +107,13 @@ const CThermicaObject& ThermicaObjects::at(std::string_view key) const {
 }
 
 void ThermicaObjects::clear() {
-  for (std::size_t i = 0; i < size_; ++i) Entry(i).~value_type();
+  Reuse();
+  // The memory goes too.
   arena_.Release();
-  // The memory goes too: a model is read once per import.
   std::vector<std::unique_ptr<Cell[]>>().swap(blocks_);
   std::vector<std::uint64_t>().swap(index_);
   std::vector<std::uint32_t>().swap(order_);
   std::vector<std::uint32_t>().swap(rank_);
-  size_ = 0;
-  sorted_ = true;
 }
 
 void ThermicaObjects::Reuse() {
@@ -180,12 +178,7 @@ void CThermicaModel::Clear() {
 }
 
 bool CThermicaModel::AddObject(const CThermicaObject& object) {
-  std::string key = IdPathText(object.GetIdPath());
-  if (objects_.Lookup(key) != nullptr) {
-    ReportRepeated(key, object.GetLine());
-    return false;
-  }
-  return objects_.Insert(std::move(key), CThermicaObject(object));
+  return AddObject(CThermicaObject(object));
 }
 
 bool CThermicaModel::AddObject(CThermicaObject&& object) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "foundation/core/GrowingReserve.h"
 #include "foundation/core/ShortDecimal.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/TextUtils.h"
@@ -313,18 +314,20 @@ void* ThermicaArena::Allocate(std::size_t bytes) {
   bytes = (bytes + kAlign - 1) / kAlign * kAlign;
   if (bytes > kBlockBytes / 4) {
     // A large table gets a block of its own.
-    large_.reserve(large_.size() + 1);
+    Brenn::ReserveGrowing(large_, large_.size() + 1);
     void* own = ::operator new(bytes);
     large_.push_back(own);
     return own;
   }
   if (used_ + bytes > capacity_) {
-    // The next block: a kept one, or a new one.
-    if (capacity_ != 0) ++filling_;
-    if (filling_ == blocks_.size()) {
-      blocks_.reserve(blocks_.size() + 1);
+    // The next block: a kept one, or a new one. Nothing changes until it is
+    // there, so a failed allocation leaves the arena as it was.
+    const std::size_t next = capacity_ != 0 ? filling_ + 1 : filling_;
+    if (next == blocks_.size()) {
+      Brenn::ReserveGrowing(blocks_, blocks_.size() + 1);
       blocks_.push_back(::operator new(kBlockBytes));
     }
+    filling_ = next;
     used_ = 0;
     capacity_ = kBlockBytes;
   }

@@ -344,14 +344,13 @@ void UnvConverter::ConvertNodes(const UnvModel& unv, HostModel& model) {
 void UnvConverter::TransformNodes(const UnvModel& unv, NodeTable& nodes) {
   Brenn::Transform3x4 transform;
   if (nodes.empty() || !ModelTransform(unv, transform, true)) return;
-  NodeTable moved;
-  moved.reserve(nodes.size());
-  for (const NodeRecord& node : nodes) {
-    Brenn::CPoint p(node.GetX(), node.GetY(), node.GetZ());
+  nodes.MoveAll([&transform](double& x, double& y, double& z) {
+    Brenn::CPoint p(x, y, z);
     transform.Apply(p, 0.0, 0.0, 0.0);
-    moved.emplace(node.GetId(), p.X(), p.Y(), p.Z());
-  }
-  nodes = std::move(moved);
+    x = p.X();
+    y = p.Y();
+    z = p.Z();
+  });
 }
 
 void UnvConverter::ConvertMaterials(const UnvModel& unv, HostModel& model, FemTables& work) {

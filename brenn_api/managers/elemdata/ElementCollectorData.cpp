@@ -143,9 +143,7 @@ int ElementCollectorData::AddElements(int firstId, const int* nodeIds, int nodes
   const std::size_t width = static_cast<std::size_t>(nodesPerElement);
   if (e < count && nodesPerElement > 0 && nodeIds != nullptr && nodeListsStored_ &&
       nodesPerElement == nodesPerElement_) {
-    const std::size_t total = static_cast<std::size_t>(NumElements() + count - e);
-    Brenn::ReserveGrowing(elementIds_, total);
-    Brenn::ReserveGrowing(nodeIds_, total * width);
+    ReserveMore(count - e);
     for (int i = e; i < count; ++i) elementIds_.push_back(firstId + i);
     nodeIds_.insert(nodeIds_.end(), nodeIds + static_cast<std::size_t>(e) * width,
                     nodeIds + static_cast<std::size_t>(count) * width);

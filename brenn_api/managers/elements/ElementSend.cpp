@@ -160,7 +160,7 @@ void ElementManager::AppendElements(int collectorIndex, int firstId, const int* 
   sorted_ = false;
   ClearBackRefs();
   const int first = Collector(collectorIndex).AddElements(firstId, nodeIds, nodesPerElement, count);
-  Brenn::ReserveGrowing(pairs_, pairs_.size() + static_cast<std::size_t>(count));
+  Reserve(count);
   for (int i = 0; i < count; ++i) AppendPair(collectorIndex, first + i);
 }
 
