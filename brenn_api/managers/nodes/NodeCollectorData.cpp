@@ -73,14 +73,7 @@ int NodeCollectorData::AddNodes(int firstId, const double* x, const double* y, c
   const std::size_t total = nodes_.size() + static_cast<std::size_t>(count - 1);
   Brenn::ReserveGrowing(nodes_, total);
   Brenn::ReserveGrowing(coords_, 3 * total);
-  for (int i = 1; i < count; ++i) {
-    nodes_.push_back(NodeEntry{firstId + i, second, first});
-    coords_.push_back(x[i]);
-    coords_.push_back(y[i]);
-    coords_.push_back(z[i]);
-  }
-  // The numbers ascend from firstId, so the range widens to the last one.
-  Widen(firstId + count - 1);
+  for (int i = 1; i < count; ++i) AddNode(firstId + i, x[i], y[i], z[i], first, second);
   return start;
 }
 
