@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "thermica/reader/ThermicaObject.h"
+
+// The arena takes its blocks from operator new; this program's operator new can
+// be told to fail once after a number of allocations, so that a test sees what
+// the arena does when memory runs out in the middle of taking a block.
+namespace {
+thread_local long allocationsBeforeFailure = -1;  // negative: none fails
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+  if (allocationsBeforeFailure == 0) {
+    allocationsBeforeFailure = -1;
+    throw std::bad_alloc();
+  }
+  if (allocationsBeforeFailure > 0) --allocationsBeforeFailure;
+  if (void* room = std::malloc(bytes != 0 ? bytes : 1)) return room;
+  throw std::bad_alloc();
+}
+// The replacement pair takes its memory from malloc and gives it back to free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* room) noexcept { std::free(room); }
+void operator delete(void* room, std::size_t) noexcept { std::free(room); }
+#pragma GCC diagnostic pop
+
+namespace Brenn {
+namespace {
+
+// Room of that many bytes, written over, so that room handed out twice or
+// outside a block shows up under the address sanitizer or as changed bytes.
+unsigned char* Take(ThermicaArena& arena, std::size_t bytes, unsigned char fill) {
+  auto* room = static_cast<unsigned char*>(arena.Allocate(bytes));
+  std::memset(room, fill, bytes);
+  return room;
+}
+
+// A failed allocation while the arena moves to a new block (its block list
+// growing, or the block itself) leaves it as it was: later room is sound, in
+// the block being filled as in later ones, after a reuse too.
+TEST(ThermicaArenaTest, FailedBlockLeavesTheArenaUsable) {
+  constexpr std::size_t kPiece = 8 * 1024;  // eight to a block
+  for (long failAfter = 0; failAfter < 3; ++failAfter) {
+    SCOPED_TRACE(failAfter);
+    ThermicaArena arena;
+    std::vector<std::pair<unsigned char*, unsigned char>> pieces;
+    unsigned char fill = 1;
+    // Fill blocks up to the point where the next piece needs a new block.
+    for (int i = 0; i < 8 * 3; ++i, ++fill) pieces.emplace_back(Take(arena, kPiece, fill), fill);
+    allocationsBeforeFailure = failAfter;
+    try {
+      pieces.emplace_back(Take(arena, kPiece, fill), fill);
+      ++fill;
+    } catch (const std::bad_alloc&) {
+    }
+    allocationsBeforeFailure = -1;
+    for (int i = 0; i < 8 * 3; ++i, ++fill) pieces.emplace_back(Take(arena, kPiece, fill), fill);
+    for (const auto& piece : pieces) {
+      ASSERT_EQ(piece.second, piece.first[0]);
+      ASSERT_EQ(piece.second, piece.first[kPiece - 1]);
+    }
+    arena.Reuse();
+    for (int i = 0; i < 8 * 4; ++i) Take(arena, kPiece, 0xEE);
+  }
+}
+
+}  // namespace
+}  // namespace Brenn
