@@ -155,6 +155,31 @@ bool IsReadWithData(const char* label) {
   return IsOneOf(label, kDataLabels) || IsReadAsText(label);
 }
 
+// The names of the ranges the library reads with its point sets: those of boundary
+// conditions, data sets, connections, solutions and user data, and the numbered
+// ranges of overset holes.
+bool IsReadAsRange(const char* name) {
+  static const char* const kRangeNames[] = {"PointRange", "ElementRange", "PointRangeDonor"};
+  if (IsOneOf(name, kRangeNames)) return true;
+  const std::size_t prefix = std::strlen("PointRange");
+  if (std::strncmp(name, "PointRange", prefix) != 0 || name[prefix] == '\0') return false;
+  for (const char* digit = name + prefix; *digit != '\0'; ++digit)
+    if (!std::isdigit(static_cast<unsigned char>(*digit))) return false;
+  return true;
+}
+
+// What the walk knows about a node from its ancestors, for the rules that depend on
+// where a node lies.
+struct Scope {
+  // The index dimension of the zone the node lies in: the first dimension of the
+  // zone node's data, which the library requires to be the zone's index dimension
+  // before it reads anything below it; 0 outside a zone.
+  int indexDim = 0;
+  // The number of steps of the base iterative data that is the node's parent; 0 when
+  // the parent is no such node.
+  int steps = 0;
+};
+
 // The longest name the library keeps (node names, and names given as text).
 constexpr int kMaxNameLength = CGIO_MAX_NAME_LENGTH;
 
@@ -221,26 +246,33 @@ class TreeWalk {
     }
     std::int64_t budget = fileSize_ / 32 + 1;
     pending_ = {root};
-    // Each pending node's parent in the tree's list and place among its children.
-    std::vector<std::pair<int, int>> places = {{-1, 0}};
+    // Each pending node's parent in the tree's list, place among its children and
+    // what its ancestors tell about it.
+    struct Place {
+      int parent;
+      int order;
+      Scope scope;
+    };
+    std::vector<Place> places = {{-1, 0, Scope{}}};
     std::set<double> seen = {root};
     std::vector<double> children;
     while (!pending_.empty()) {
       const double id = pending_.back();
       pending_.pop_back();
-      const std::pair<int, int> place = places.back();
+      const Place place = places.back();
       places.pop_back();
       if (--budget < 0) return "the file declares more nodes than it can hold";
-      const std::string error = CheckNode(id, children);
+      Scope childScope;
+      const std::string error = CheckNode(id, place.scope, children, childScope);
       // The library lists a node's children in one call and refuses fewer.
       if (!listedAtOnce_) StopRecording();
-      const bool held = error.empty() && recording_ && Record(id, place.first, place.second);
+      const bool held = error.empty() && recording_ && Record(id, place.parent, place.order);
       if (id != root && !held) cgio_release_id(cgio_, id);
       // Listed children are held until released, also when the walk stops here.
       pending_.insert(pending_.end(), children.begin(), children.end());
       const int self = recording_ ? static_cast<int>(tree_->nodes.size()) - 1 : -1;
       for (std::size_t i = 0; i < children.size(); ++i)
-        places.emplace_back(self, static_cast<int>(i));
+        places.push_back({self, static_cast<int>(i), childScope});
       if (!error.empty()) return error;
       for (const double child : children)
         if (adf && !seen.insert(child).second) return "a node is reached twice in the tree";
@@ -251,18 +283,21 @@ class TreeWalk {
  private:
   // Checks one node and lists its children (none for a link; a link into another
   // file has that file checked in turn, since the library opens it when the node is
-  // read).
-  std::string CheckNode(double id, std::vector<double>& children) {
+  // read); childScope receives what the node tells about its children.
+  std::string CheckNode(double id, const Scope& scope, std::vector<double>& children,
+                        Scope& childScope) {
     children.clear();
     listedAtOnce_ = true;
+    labelRead_ = false;
+    nameRead_ = false;
     int linkLength = 0;
     if (cgio_is_link(cgio_, id, &linkLength) != CG_OK) return LibraryError();
     if (linkLength > 0) {
       StopRecording();
       return CheckLinkedFile(id);
     }
-    const std::string sizeError = CheckDataSize(id);
-    if (!sizeError.empty()) return sizeError;
+    const std::string dataError = CheckData(id, scope, childScope);
+    if (!dataError.empty()) return dataError;
     int count = 0;
     if (cgio_number_children(cgio_, id, &count) != CG_OK) return LibraryError();
     // Every child takes at least a name and a node header in the file.
@@ -283,7 +318,10 @@ class TreeWalk {
     return {};
   }
 
-  std::string CheckDataSize(double id) {
+  // Checks a node's data type and dimensions, and the shapes the library cannot
+  // read for some labels or places; the label and name are read only for node
+  // shapes that can break.
+  std::string CheckData(double id, const Scope& scope, Scope& childScope) {
     char* type = type_;
     int& ndims = ndims_;
     cgsize_t* dims = dims_;
@@ -301,8 +339,8 @@ class TreeWalk {
     // Shapes the library cannot read for some labels: the label is read only then.
     const bool complex = std::strcmp(type, "X4") == 0 || std::strcmp(type, "X8") == 0;
     if (ndims > 0 && (complex || (ndims > kMaxTextDimensions && std::strcmp(type, "MT") != 0))) {
-      char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
-      if (cgio_get_label(cgio_, id, label) != CG_OK) return LibraryError();
+      const char* label = Label(id);
+      if (label == nullptr) return LibraryError();
       if (complex && IsReadWithData(label))
         return FormatHostMessage(
             "a node of label %s holds data of type %s, which the CGNS "
@@ -324,15 +362,88 @@ class TreeWalk {
     // The library copies the donor name of a one-to-one connection, whole, into a
     // name of 32 characters.
     if (bytes > kMaxNameLength && std::strcmp(type, "C1") == 0) {
-      char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
-      if (cgio_get_label(cgio_, id, label) != CG_OK) return LibraryError();
+      const char* label = Label(id);
+      if (label == nullptr) return LibraryError();
       if (std::strcmp(label, "GridConnectivity1to1_t") == 0)
         return FormatHostMessage(
             "a node of label %s holds a donor name of %lld characters, more than the %d the "
             "CGNS library reads",
             label, static_cast<long long>(bytes), kMaxNameLength);
     }
+    return CheckPlacedData(id, scope, childScope);
+  }
+
+  // The rules that depend on where a node lies, and what the node tells its
+  // children. The library reads the counts of zones and families per step of a base's
+  // iterative data as integers whatever their type, and the values of a range as
+  // twice its zone's index dimension whatever their count.
+  std::string CheckPlacedData(double id, const Scope& scope, Scope& childScope) {
+    const char* type = type_;
+    const int ndims = ndims_;
+    const cgsize_t* dims = dims_;
+    const bool integers = std::strcmp(type, "I4") == 0 || std::strcmp(type, "I8") == 0;
+    childScope.indexDim = scope.indexDim;
+    childScope.steps = 0;
+    // A base's iterative data holds its number of steps as one I4 value (the library
+    // refuses any other shape); a zone holds its sizes as I4 or I8 values, index
+    // dimension by three.
+    if (ndims == 1 && dims[0] == 1 && std::strcmp(type, "I4") == 0) {
+      const char* label = Label(id);
+      if (label == nullptr) return LibraryError();
+      // Steps that cannot be read are left to the library, which fails on them too.
+      int steps = 0;
+      if (std::strcmp(label, "BaseIterativeData_t") == 0 &&
+          cgio_read_all_data(cgio_, id, &steps) == CG_OK)
+        childScope.steps = std::max(steps, 0);
+    } else if (ndims == 2 && integers && dims[1] == 3 && dims[0] >= 1 && dims[0] <= 3) {
+      const char* label = Label(id);
+      if (label == nullptr) return LibraryError();
+      if (std::strcmp(label, "Zone_t") == 0) childScope.indexDim = static_cast<int>(dims[0]);
+    }
+    // A count per step stored as characters (the library checks only that there is
+    // one per step) is read four bytes a value past the one byte each it holds.
+    if (scope.steps > 0 && ndims == 1 && dims[0] == scope.steps && std::strcmp(type, "C1") == 0) {
+      const char* name = Name(id);
+      if (name == nullptr) return LibraryError();
+      if (std::strcmp(name, "NumberOfZones") == 0 || std::strcmp(name, "NumberOfFamilies") == 0) {
+        const char* label = Label(id);
+        if (label == nullptr) return LibraryError();
+        if (std::strcmp(label, "DataArray_t") == 0)
+          return FormatHostMessage(
+              "a node of label %s named %s holds data of type %s, which the CGNS library "
+              "reads as integers",
+              label, name, type);
+      }
+    }
+    // A range the library reads (the library checks only that it has two dimensions
+    // of at least one value each) holding fewer values than its first and last index.
+    const std::int64_t values = ndims == 2 ? static_cast<std::int64_t>(dims[0]) * dims[1] : 0;
+    if (scope.indexDim > 0 && integers && ndims == 2 && dims[0] > 0 && dims[1] > 0 &&
+        values < 2 * scope.indexDim) {
+      const char* label = Label(id);
+      if (label == nullptr) return LibraryError();
+      if (std::strcmp(label, "IndexRange_t") == 0) {
+        const char* name = Name(id);
+        if (name == nullptr) return LibraryError();
+        if (IsReadAsRange(name))
+          return FormatHostMessage(
+              "a node of label %s named %s holds %lld values, fewer than the %d the CGNS "
+              "library reads for a range in its zone",
+              label, name, static_cast<long long>(values), 2 * scope.indexDim);
+      }
+    }
     return {};
+  }
+
+  // The label and name of the node being checked, each read from the file at most
+  // once per node; nullptr when the low-level call fails.
+  const char* Label(double id) {
+    if (!labelRead_) labelRead_ = cgio_get_label(cgio_, id, label_) == CG_OK;
+    return labelRead_ ? label_ : nullptr;
+  }
+  const char* Name(double id) {
+    if (!nameRead_) nameRead_ = cgio_get_name(cgio_, id, name_) == CG_OK;
+    return nameRead_ ? name_ : nullptr;
   }
 
   std::string CheckLinkedFile(double id) {
@@ -366,10 +477,9 @@ class TreeWalk {
   // coordinate or connectivity array, its id, held open (true). A failing call
   // stops the recording, never the check.
   bool Record(double id, int parent, int order) {
-    char name[CGIO_MAX_NAME_LENGTH + 1] = {};
-    char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
-    if (cgio_get_name(cgio_, id, name) != CG_OK || cgio_get_label(cgio_, id, label) != CG_OK ||
-        ndims_ < 0 || ndims_ > 12) {
+    const char* name = Name(id);
+    const char* label = Label(id);
+    if (name == nullptr || label == nullptr || ndims_ < 0 || ndims_ > 12) {
       StopRecording();
       return false;
     }
@@ -454,10 +564,15 @@ class TreeWalk {
   int cgio_ = 0;
   bool open_ = false;
   std::vector<double> pending_;
-  // The data type and dimensions of the node last checked.
+  // The data type and dimensions of the node last checked, and its label and name
+  // once read.
   char type_[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
   int ndims_ = 0;
   cgsize_t dims_[CGIO_MAX_DIMENSIONS] = {};
+  char label_[CGIO_MAX_LABEL_LENGTH + 1] = {};
+  bool labelRead_ = false;
+  char name_[CGIO_MAX_NAME_LENGTH + 1] = {};
+  bool nameRead_ = false;
 };
 
 std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,

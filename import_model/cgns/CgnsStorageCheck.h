@@ -10,9 +10,11 @@
 //  - walked node by node with the low-level calls (which read node headers and
 //    dimensions, never data), no node declares more data bytes than the file holds,
 //    or more children than the file could hold, and no node is reached twice; and
-//  - no node holds data the library cannot read for its label: text of more than
-//    two dimensions, complex numbers where the library reads the data, a donor
-//    name of a one-to-one connection longer than 32 characters.
+//  - no node holds data the library cannot read for its label or place: text of
+//    more than two dimensions, complex numbers where the library reads the data, a
+//    donor name of a one-to-one connection longer than 32 characters, counts of
+//    zones or families per step of a base's iterative data stored as characters, a
+//    range in a zone holding fewer values than its first and last index.
 // A link into another file has that file checked the same way (found as the library
 // finds it); a file that cannot be found, or links nested more than eight files
 // deep, are refused.

@@ -187,8 +187,11 @@ std::string PatchedCopy(const std::string& from, const std::string& name, std::s
 // stored as bytes, a coordinate array relabelled as a data class, which the library
 // reads as text of three dimensions, a section header stored as complex numbers,
 // which the library reads through a pointer it never set, a donor name longer than
-// the library's copy of it) are refused before the
-// library reads their tree, and the same process goes on to read a good file.
+// the library's copy of it; and files the library read past the end of its buffers:
+// a base iteration's zone counts stored as characters, which it reads as integers, a
+// boundary range holding fewer values than its zone's first and last index) are
+// refused before the library reads their tree, and the same process goes on to read
+// a good file.
 TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
   // The gigabyte file with its end-of-file field mended, so that only the size
   // its zone node declares is wrong.
@@ -234,6 +237,12 @@ TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
       {longDonor.Path(),
        "a node of label GridConnectivity1to1_t holds a donor name of 40 characters, more than the "
        "32 the CGNS library reads"},
+      {DamagedFile("base-iteration-counts-as-text.cgns"),
+       "a node of label DataArray_t named NumberOfZones holds data of type C1, which the CGNS "
+       "library reads as integers"},
+      {DamagedFile("range-short-of-its-zone.cgns"),
+       "a node of label IndexRange_t named PointRange holds 3 values, fewer than the 6 the CGNS "
+       "library reads for a range in its zone"},
       {DamagedFile("1-truncated-adf.cgns"), "shorter than its ADF header declares"},
   };
   for (const auto& c : cases) {
@@ -258,11 +267,11 @@ TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
   }
 }
 
-// The refusals of text and complex data stop at the shapes the library cannot
-// read: a file the library itself wrote with descriptors, data classes, units,
-// families, boundary conditions and their data sets, flow equations, connectivity,
-// motion, iterative data and user data (text arrays of two and three dimensions
-// among them) is read.
+// The refusals stop at the shapes the library cannot read: a file the library itself
+// wrote with descriptors, data classes, units, families, boundary conditions and
+// their data sets, flow equations, connectivity, overset holes, motion, base and
+// zone iterative data and user data (text arrays of two and three dimensions among
+// them, ranges of structured and unstructured zones) is read.
 TEST(CgnsGridTest, FilesFullOfTextTheLibraryWroteAreRead) {
   auto ok = [](int status) { EXPECT_EQ(status, CG_OK) << cg_get_error(); };
   for (const int fileType : {CG_FILE_ADF, CG_FILE_HDF5}) {
@@ -303,6 +312,9 @@ TEST(CgnsGridTest, FilesFullOfTextTheLibraryWroteAreRead) {
     const cgsize_t receiver[6] = {3, 1, 1, 3, 2, 2}, donor[6] = {1, 1, 1, 1, 2, 2};
     const int transform[3] = {1, 2, 3};
     ok(cg_1to1_write(fn, b, z, "joint", "blk2", receiver, donor, transform, &index));
+    const cgsize_t holeRange[6] = {2, 1, 1, 3, 2, 2};
+    ok(cg_hole_write(fn, b, z, "hole", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointRange), 1, 2, holeRange,
+                     &index));
     ok(cg_rigid_motion_write(fn, b, z, "rigid", CGNS_ENUMV(ConstantRate), &index));
     const double origin[6] = {};
     const cgsize_t originSize[2] = {3, 2};
@@ -318,12 +330,30 @@ TEST(CgnsGridTest, FilesFullOfTextTheLibraryWroteAreRead) {
     ok(cg_array_write("TimeValues", CGNS_ENUMV(RealDouble), 1, &steps, times));
     ok(cg_array_write("NumberOfZones", CGNS_ENUMV(Integer), 1, &steps, zones));
     ok(cg_array_write("ZonePointers", CGNS_ENUMV(Character), 3, pointers, zonePointers.data()));
+    const int families[2] = {1, 1};
+    std::string familyPointers(64, ' ');
+    familyPointers.replace(0, 4, "Wall").replace(32, 4, "Wall");
+    ok(cg_array_write("NumberOfFamilies", CGNS_ENUMV(Integer), 1, &steps, families));
+    ok(cg_array_write("FamilyPointers", CGNS_ENUMV(Character), 3, pointers, familyPointers.data()));
+    ok(cg_ziter_write(fn, b, z, "ZoneIterativeData"));
+    ok(cg_goto(fn, b, "Zone_t", z, "ZoneIterativeData_t", 1, "end"));
+    const cgsize_t gridPointers[2] = {32, 2};
+    std::string grids(64, ' ');
+    grids.replace(0, 15, "GridCoordinates").replace(32, 15, "GridCoordinates");
+    ok(cg_array_write("GridCoordinatesPointers", CGNS_ENUMV(Character), 2, gridPointers,
+                      grids.data()));
+    // An unstructured zone, whose ranges hold two values.
+    const std::vector<double> tet[3] = {{0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    const int u = file.Unstructured(b, tet, 1, "tet");
+    file.Section(b, u, "cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+    const cgsize_t nodes[2] = {1, 3};
+    ok(cg_boco_write(fn, b, u, "face", CGNS_ENUMV(BCWall), CGNS_ENUMV(PointRange), 2, nodes, &bc));
     file.Close();
     LogCapture log;
     RecordingSink sink;
     EXPECT_EQ(Read(file.Path(), sink), 0) << fileType << log.Text();
-    EXPECT_EQ(sink.nodes.size(), 24u);
-    EXPECT_EQ(sink.elements.size(), 4u);
+    EXPECT_EQ(sink.nodes.size(), 28u);
+    EXPECT_EQ(sink.elements.size(), 5u);
   }
 }
 
