@@ -2,8 +2,8 @@
 // the universal-file reader, and imported whole (reader, conversion into the import
 // model, send into a fresh stand-in host), each against a bare reader measured in
 // the same run: a std::getline loop that parses the same node and element records
-// into flat arrays. Every iteration times (thread CPU time; the ratio of wall times
-// is reported too) the bare reader and then ours; the first
+// into flat arrays. Every iteration times (thread CPU time and its system part; the
+// ratio of wall times is reported too) the bare reader and then ours; the first
 // iteration (cold) is reported apart from the mean of the others (warm). Heap peaks
 // are those of one run each. The 10x size reports its cost over the 1x size's. The
 // warm runs are repeated with an allocator that keeps freed memory (kept_*): with
@@ -168,9 +168,20 @@ double ThreadFaults() {
   return static_cast<double>(usage.ru_minflt);
 }
 
-// CPU time, wall time, page faults and heap peak (above what was live before) of one run.
+// The system part of the calling thread's CPU time so far, in milliseconds: mostly
+// page faults and returning memory, where fresh pages are touched.
+double ThreadSystemMs() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(usage.ru_stime.tv_usec) / 1e3;
+}
+
+// CPU time (and its system part), wall time, page faults and heap peak (above what
+// was live before) of one run.
 struct Run {
   double ms = 0.0;
+  double systemMs = 0.0;
   double wallMs = 0.0;
   double faults = 0.0;
   double heapMb = 0.0;
@@ -182,9 +193,11 @@ Run Measure(Work work) {
   bench_support::ResetHeapPeak();
   Run run;
   const double start = ThreadCpuMs();
+  const double systemBefore = ThreadSystemMs();
   const double faultsBefore = ThreadFaults();
   run.wallMs = bench_support::Milliseconds(work);
   run.ms = ThreadCpuMs() - start;
+  run.systemMs = ThreadSystemMs() - systemBefore;
   run.faults = ThreadFaults() - faultsBefore;
   run.heapMb = static_cast<double>(bench_support::HeapPeak() - before) / (1024.0 * 1024.0);
   return run;
@@ -268,6 +281,8 @@ void Compare(benchmark::State& state, const std::string& name, Ours ours) {
   const double bareWarm = warm(bare), mineWarm = warm(mine);
   state.counters["bare_faults_warm"] = warmOf(bare, &Run::faults);
   state.counters["faults_warm"] = warmOf(mine, &Run::faults);
+  state.counters["bare_sys_warm_ms"] = warmOf(bare, &Run::systemMs);
+  state.counters["sys_warm_ms"] = warmOf(mine, &Run::systemMs);
   double bareWall = 0.0, mineWall = 0.0;
   for (std::size_t i = 1; i < mine.size(); ++i) {
     bareWall += bare[i].wallMs;

@@ -60,8 +60,8 @@ FemIdIndex::FemIdIndex(std::size_t count, IdAt idAt) {
   }
 }
 
-// Takes the nodes a reader finds in place of its model's node table, so that a
-// caller that converts them anyway holds them once. Ids arrive in the file's order;
+// Takes the nodes a reader finds: its model's node table, or a caller's table that
+// converts them anyway, so that they are held once. Ids arrive in the file's order;
 // the sink keeps one node per id, the first one added.
 class FemNodeSink {
  public:
@@ -73,7 +73,7 @@ class FemNodeSink {
   virtual FemIdIndex Index() const = 0;
 };
 
-class FemNodeTable {
+class FemNodeTable : public FemNodeSink {
  public:
   using value_type = FemNode;
   using const_iterator = std::vector<FemNode>::const_iterator;
@@ -89,6 +89,9 @@ class FemNodeTable {
   void Append(int id, double x, double y, double z);
   void insert(const FemNode& node) { Append(node.GetId(), node.GetX(), node.GetY(), node.GetZ()); }
 
+  void Add(int id, double x, double y, double z) final { Append(id, x, y, z); }
+  std::size_t Count() const final { return size(); }
+
   const_iterator begin() const { return Settled().begin(); }
   const_iterator end() const { return Settled().end(); }
   const_reverse_iterator rbegin() const { return Settled().rbegin(); }
@@ -100,7 +103,7 @@ class FemNodeTable {
   std::size_t count(const FemNode& key) const { return find(key) == end() ? 0 : 1; }
 
   // An index of the ids as they stand; valid until the table changes.
-  FemIdIndex Index() const;
+  FemIdIndex Index() const final;
   // Frees the storage.
   void Release();
 

@@ -334,7 +334,7 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
 }
 
 void UnvReader::PrintSummary(const UnvModel& m) const {
-  SummaryLine("Number of nodes read: %d\n", nodeSink_ ? nodeSink_->Count() : m.nodes.size());
+  SummaryLine("Number of nodes read: %d\n", Nodes(m).Count());
   SummaryLine("Number of elements read: %d\n", m.elements.size());
   SummaryLine("Number of materials read: %d\n", m.materials.size());
   SummaryLine("Number of material orientations read: %d\n", m.materialOrientations.size());

@@ -103,6 +103,12 @@ class UnvReader {
   std::string PendingStudyName() const { return pendingStudyName_; }
 
  private:
+  // Where the nodes read go: the sink set, else the model's own table.
+  FemNodeSink& Nodes(UnvModel& model) const { return nodeSink_ ? *nodeSink_ : model.nodes; }
+  const FemNodeSink& Nodes(const UnvModel& model) const {
+    if (nodeSink_) return *nodeSink_;
+    return model.nodes;
+  }
   int Dispatch(std::istream& in, UnvModel& model, int dataset, bool& listed);
   int ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
                   int fileEndPos);

@@ -56,7 +56,7 @@ CJEXSelection Filtered(const CJEXSelection& group, const std::vector<int>& nodes
 }  // namespace
 
 int UnvReader::PostRead(UnvModel& model) {
-  const FemIdIndex nodeIndex = nodeSink_ ? nodeSink_->Index() : model.nodes.Index();
+  const FemIdIndex nodeIndex = Nodes(model).Index();
   auto hasNode = [&nodeIndex](int id) { return nodeIndex.Contains(id); };
   for (const FemElementRef element : model.elements) {
     for (const int node : element.GetNodes()) {

@@ -113,14 +113,12 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
   if (!Line(in, line)) return Fail("node", kFileEnds);
   int label = 0;
   double xyz[3];
+  FemNodeSink& nodes = Nodes(model);
   while (!IsDelimiter(line)) {
     if (ScanAllInts(line, &label, 1) < 1) return Fail(RecordOf("node", line), "bad label line");
     if (!Line(in, line)) return Fail(Record("node", label), kFileEnds);
     if (ScanAllDoubles(line, xyz, 3) < 3) return Fail(Record("node", label), "bad coordinate");
-    if (nodeSink_)
-      nodeSink_->Add(label, xyz[0], xyz[1], xyz[2]);
-    else
-      model.nodes.Append(label, xyz[0], xyz[1], xyz[2]);
+    nodes.Add(label, xyz[0], xyz[1], xyz[2]);
     if (!Line(in, line)) return Fail(Record("node", label), kFileEnds);
   }
   return 0;

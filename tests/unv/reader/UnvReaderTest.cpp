@@ -275,16 +275,11 @@ TEST(UnvReaderTest, BeamSectionsAndCoordinateSystems) {
   EXPECT_EQ(csys.Origin(), (std::vector<double>{5, 6, 7}));
 }
 
-// A node sink takes the nodes in place of the model's table: the log, the checks
-// after the read (undefined nodes of elements, group members) and the nodes kept
-// (the first of each id, in id order) are those of a read into the table.
+// A node sink (here a table of the caller's) takes the nodes in place of the
+// model's table: the log, the checks after the read (undefined nodes of elements,
+// group members) and the nodes kept (the first of each id, in id order) are those of
+// a read into the model's table.
 TEST(UnvReaderTest, ANodeSinkTakesTheNodesWithTheSameLogChecksAndResult) {
-  struct TableSink : FemNodeSink {
-    void Add(int id, double x, double y, double z) override { table.Append(id, x, y, z); }
-    std::size_t Count() const override { return table.size(); }
-    FemIdIndex Index() const override { return table.Index(); }
-    FemNodeTable table;
-  };
   const std::string nodes = Dataset(2411, {"3 0 0 11", "3.0 0.5 -0.0", "1 0 0 11", "1.0 1e300 2.5",
                                            "3 0 0 11", "9.0 9.0 9.0", "2 0 0 11", "2.0 -1.25 7.0"});
   const std::string group =
@@ -300,7 +295,7 @@ TEST(UnvReaderTest, ANodeSinkTakesTheNodesWithTheSameLogChecksAndResult) {
     std::string logs[2], errors[2];
     int results[2];
     UnvModel models[2];
-    TableSink sink;
+    FemNodeTable sink;
     for (int withSink = 0; withSink < 2; ++withSink) {
       UnvTest::LogCapture log;
       std::istringstream in(text);
@@ -315,9 +310,9 @@ TEST(UnvReaderTest, ANodeSinkTakesTheNodesWithTheSameLogChecksAndResult) {
     EXPECT_EQ(errors[0], errors[1]);
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_TRUE(models[1].nodes.empty());
-    ASSERT_EQ(models[0].nodes.size(), sink.table.size());
+    ASSERT_EQ(models[0].nodes.size(), sink.size());
     auto expected = models[0].nodes.begin();
-    for (const FemNode& node : sink.table) {
+    for (const FemNode& node : sink) {
       EXPECT_EQ(node.GetId(), expected->GetId());
       const double got[3] = {node.GetX(), node.GetY(), node.GetZ()};
       const double want[3] = {expected->GetX(), expected->GetY(), expected->GetZ()};
