@@ -639,22 +639,12 @@ bool CEsaradParser::AtOperator() {
 
 EsaValueList CEsaradParser::Expression() {
   Nesting nesting(depth_, actions_.Limits().maxNesting);
-  // Most values are a number or a name alone. Such an operand is read here, as
-  // Primary reads it, and goes down through the operator levels only when an
+  // An expression that does not open with a sign opens with a primary, and most
+  // values are a primary alone (a number, a name, a point, a shell). The primary
+  // is read here and goes down through the operator levels only when an
   // operator follows it.
-  EsaValueList operand;
-  const EsaToken& token = Peek();
-  if (token.kind == EsaTokenKind::Number) {
-    const double number = token.number;
-    Shift();
-    operand = MakeEsaValue(kEsaReal, number);
-  } else if (token.kind == EsaTokenKind::Name) {
-    const std::string name(scanner_.TextView());
-    Shift();
-    operand = actions_.Reference(name);
-  } else {
-    return Sum(Multiplicative(nullptr));
-  }
+  if (IsCharacter('-') || IsCharacter('+')) return Sum(Multiplicative(nullptr));
+  EsaValueList operand = Primary();
   if (!AtOperator()) return operand;
   return Sum(Multiplicative(&operand));
 }

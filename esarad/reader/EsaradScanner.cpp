@@ -133,14 +133,15 @@ constexpr bool IsNameStart(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// Character classes for the runs of names and digits, and the blanks.
-enum : unsigned char { kDigitClass = 1, kNameClass = 2, kBlankClass = 4 };
+// Character classes for the runs of names and digits, the blanks, and the
+// characters that begin a name.
+enum : unsigned char { kDigitClass = 1, kNameClass = 2, kBlankClass = 4, kNameStartClass = 8 };
 
 constexpr std::array<unsigned char, 256> MakeClasses() {
   std::array<unsigned char, 256> classes{};
   for (int c = 0; c < 256; ++c) {
     if (IsDigit(c)) classes[static_cast<std::size_t>(c)] = kDigitClass | kNameClass;
-    if (IsNameStart(c)) classes[static_cast<std::size_t>(c)] = kNameClass;
+    if (IsNameStart(c)) classes[static_cast<std::size_t>(c)] = kNameClass | kNameStartClass;
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
       classes[static_cast<std::size_t>(c)] = kBlankClass;
   }
@@ -153,25 +154,43 @@ constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 const char* EsaKeywordText(EsaKw keyword) { return kKeywordTexts[static_cast<int>(keyword)]; }
 
 CEsaradScanner::CEsaradScanner(std::istream& in, EsaradMessages& messages)
-    : in_(in), messages_(messages) {}
+    : in_(in), messages_(messages), data_(new char[kChunk + 1]), capacity_(kChunk) {
+  data_[0] = '\0';
+}
 
 void CEsaradScanner::Fatal(const std::string& message) {
   messages_.Err(message + "\n");
   throw EsaradScannerFatal(message);
 }
 
+void CEsaradScanner::Drop(std::size_t n) {
+  std::memmove(data_.get(), data_.get() + n, size_ - n);
+  size_ -= n;
+  data_[size_] = '\0';
+}
+
+int CEsaradScanner::Newlines(std::size_t from, std::size_t to) const {
+  return static_cast<int>(std::count(data_.get() + from, data_.get() + to, '\n'));
+}
+
 bool CEsaradScanner::Fill() {
   if (ended_) return false;
   // Drop what has been scanned before the buffer grows.
-  if (pos_ > 0 && pos_ >= buffer_.size() / 2) {
-    buffer_.erase(0, pos_);
+  if (pos_ > 0 && pos_ >= size_ / 2) {
+    Drop(pos_);
     pos_ = 0;
   }
-  const std::size_t old = buffer_.size();
-  buffer_.resize(old + kChunk);
-  in_.read(&buffer_[old], static_cast<std::streamsize>(kChunk));
+  if (capacity_ - size_ < kChunk) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + kChunk);
+    std::unique_ptr<char[]> data(new char[capacity + 1]);
+    std::memcpy(data.get(), data_.get(), size_ + 1);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+  in_.read(data_.get() + size_, static_cast<std::streamsize>(kChunk));
   const std::size_t got = static_cast<std::size_t>(in_.gcount());
-  buffer_.resize(old + got);
+  size_ += got;
+  data_[size_] = '\0';
   if (in_.bad()) Fatal("input in flex scanner failed");
   if (got == 0) ended_ = true;
   return got > 0;
@@ -179,26 +198,26 @@ bool CEsaradScanner::Fill() {
 
 int CEsaradScanner::AtRefill(std::size_t i) {
   if (i >= kEsaMaxTokenLength) Fatal("fatal error - scanner input buffer overflow");
-  while (pos_ + i >= buffer_.size()) {
+  while (pos_ + i >= size_) {
     if (!Fill()) return -1;
   }
-  return static_cast<unsigned char>(buffer_[pos_ + i]);
+  return static_cast<unsigned char>(data_[pos_ + i]);
 }
 
 template <class OnCharacter>
 inline std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted,
                                        OnCharacter onCharacter) {
   for (;;) {
-    // The string's terminating null is of no class, so the loop stops at the
-    // end of the buffer without a check of its own; a null read from the input
-    // ends a run the same way.
-    const unsigned char* const data = reinterpret_cast<const unsigned char*>(buffer_.c_str());
+    // The null after the buffer is of no class, so the loop stops at the end of
+    // the buffer without a check of its own; a null read from the input ends a
+    // run the same way.
+    const unsigned char* const data = Data();
     std::size_t i = pos_ + n;
     for (; (kClasses[data[i]] & wanted) != 0; ++i) onCharacter(data[i]);
     n = i - pos_;
     if (n >= kEsaMaxTokenLength) At(n);  // fails: the token is too long to hold
     // At the end of the buffer the run may go on in the input (the buffer may move).
-    if (i < buffer_.size() || !Fill()) return n;
+    if (i < size_ || !Fill()) return n;
   }
 }
 
@@ -214,15 +233,18 @@ std::size_t CEsaradScanner::DigitRun(std::size_t n, std::uint64_t& digits) {
 }
 
 void CEsaradScanner::SkipBlanks() {
-  // The string's terminating null is no blank, so the loop stops at the end of
-  // the buffer without a check of its own.
-  const unsigned char* const data = reinterpret_cast<const unsigned char*>(buffer_.c_str());
-  const int line = line_;
-  std::size_t i = pos_;
-  for (; (kClasses[data[i]] & kBlankClass) != 0; ++i)
-    if (data[i] == '\n') ++line_;
-  pos_ = i;
-  if (line_ != line) SetReaderLine(line_);
+  for (;;) {
+    // The null after the buffer is no blank, so the loop stops at the end of
+    // the buffer without a check of its own.
+    const unsigned char* const data = Data();
+    const int line = line_;
+    std::size_t i = pos_;
+    for (; (kClasses[data[i]] & kBlankClass) != 0; ++i)
+      if (data[i] == '\n') ++line_;
+    pos_ = i;
+    if (line_ != line) SetReaderLine(line_);
+    if (i < size_ || !Fill()) return;
+  }
 }
 
 void CEsaradScanner::ConvertNumber(EsaToken& token) {
@@ -237,48 +259,38 @@ void CEsaradScanner::ConvertNumber(EsaToken& token) {
   }
 }
 
-void CEsaradScanner::Take(std::size_t n) {
-  tokenStart_ = pos_;
-  tokenLength_ = n;
-  textReady_ = false;
-  pos_ += n;
-}
-
 bool CEsaradScanner::SkipComment() {
   // Phase 1: keep the text, since an unclosed comment is scanned again as tokens.
   std::size_t from = 2;
   for (;;) {
-    const std::size_t close = buffer_.find("*/", pos_ + from);
-    if (close != std::string::npos) {
-      line_ += static_cast<int>(std::count(buffer_.begin() + static_cast<long>(pos_),
-                                           buffer_.begin() + static_cast<long>(close), '\n'));
+    const std::size_t close = FindClose(pos_ + from);
+    if (close != std::string_view::npos) {
+      line_ += Newlines(pos_, close);
       SetReaderLine(line_);
       pos_ = close + 2;
       return true;
     }
-    from = std::max<std::size_t>(from, buffer_.size() - pos_ - 1);
-    if (buffer_.size() - pos_ > kEsaMaxTokenLength) break;
+    from = std::max<std::size_t>(from, size_ - pos_ - 1);
+    if (size_ - pos_ > kEsaMaxTokenLength) break;
     if (!Fill()) return false;
   }
   // Phase 2: a comment too long to keep is followed to its end without its text;
   // only a comment that never closes cannot be handled then.
-  int newlines = static_cast<int>(
-      std::count(buffer_.begin() + static_cast<long>(pos_), buffer_.end() - 1, '\n'));
-  buffer_.erase(0, buffer_.size() - 1);
+  int newlines = Newlines(pos_, size_ - 1);
+  Drop(size_ - 1);
   pos_ = 0;
   for (;;) {
     if (!Fill()) Fatal("fatal error - scanner input buffer overflow");
-    const std::size_t close = buffer_.find("*/");
-    if (close != std::string::npos) {
-      newlines += static_cast<int>(
-          std::count(buffer_.begin(), buffer_.begin() + static_cast<long>(close), '\n'));
+    const std::size_t close = FindClose(0);
+    if (close != std::string_view::npos) {
+      newlines += Newlines(0, close);
       line_ += newlines;
       SetReaderLine(line_);
       pos_ = close + 2;
       return true;
     }
-    newlines += static_cast<int>(std::count(buffer_.begin(), buffer_.end() - 1, '\n'));
-    buffer_.erase(0, buffer_.size() - 1);
+    newlines += Newlines(0, size_ - 1);
+    Drop(size_ - 1);
   }
 }
 
@@ -286,6 +298,26 @@ EsaToken CEsaradScanner::esalex() {
   EsaToken token;
   Scan(token);
   return token;
+}
+
+bool CEsaradScanner::ScanQuoted(EsaToken& token) {
+  std::size_t n = 1;
+  int d = At(n);
+  while (d >= 0 && d != '"' && d != '\t' && d != '\r' && d != '\n') d = At(++n);
+  if (d != '"') return false;
+  Take(n + 1);
+  if (kKeywords.Find(TextView(), token.keyword)) {
+    token.kind = EsaTokenKind::Keyword;
+    return true;
+  }
+  const auto colour = ColourTable().find(TextView());
+  if (colour != ColourTable().end()) {
+    token.kind = EsaTokenKind::Colour;
+    token.code = colour->second;
+  } else {
+    token.kind = EsaTokenKind::String;
+  }
+  return true;
 }
 
 void CEsaradScanner::Scan(EsaToken& token) {
@@ -300,26 +332,17 @@ void CEsaradScanner::Scan(EsaToken& token) {
       token.kind = EsaTokenKind::End;
       return;
     }
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++pos_;
-      continue;
-    }
-    if (c == '\n') {
-      ++line_;
-      SetReaderLine(line_);
-      ++pos_;
-      continue;
-    }
-    if (c == '/' && At(1) == '*' && SkipComment()) continue;
+    // Past the blanks, or at the end of the input.
+    const unsigned char classes = kClasses[static_cast<std::size_t>(c)];
 
-    if (IsNameStart(c)) {
+    if ((classes & kNameStartClass) != 0) {
       Take(Run(1, kNameClass));
       token.kind =
           kKeywords.Find(TextView(), token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
       return;
     }
 
-    if (IsDigit(c) || (c == '.' && IsDigit(At(1)))) {
+    if ((classes & kDigitClass) != 0 || (c == '.' && IsDigit(At(1)))) {
       // The digits are gathered as they are read, for the exact conversion of
       // short decimals.
       std::uint64_t digits = 0;
@@ -350,27 +373,8 @@ void CEsaradScanner::Scan(EsaToken& token) {
       return;
     }
 
-    if (c == '"') {
-      std::size_t n = 1;
-      int d = At(n);
-      while (d >= 0 && d != '"' && d != '\t' && d != '\r' && d != '\n') d = At(++n);
-      if (d == '"') {
-        Take(n + 1);
-        if (kKeywords.Find(TextView(), token.keyword)) {
-          token.kind = EsaTokenKind::Keyword;
-          return;
-        }
-        const auto colour = ColourTable().find(TextView());
-        if (colour != ColourTable().end()) {
-          token.kind = EsaTokenKind::Colour;
-          token.code = colour->second;
-        } else {
-          token.kind = EsaTokenKind::String;
-        }
-        return;
-      }
-    }
-
+    if (c == '/' && At(1) == '*' && SkipComment()) continue;
+    if (c == '"' && ScanQuoted(token)) return;
     if (c == '.') {
       Take(1);
       token.kind = EsaTokenKind::FieldSeparator;

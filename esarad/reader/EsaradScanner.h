@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,14 +66,14 @@ class CEsaradScanner {
   void Scan(EsaToken& token);
   const std::string& Text() const {
     if (!textReady_) {
-      text_.assign(buffer_, tokenStart_, tokenLength_);
+      text_.assign(data_.get() + tokenStart_, tokenLength_);
       textReady_ = true;
     }
     return text_;
   }
   // The same text as a view into the scanner's buffer, valid until the next call.
   std::string_view TextView() const {
-    return std::string_view(buffer_).substr(tokenStart_, tokenLength_);
+    return std::string_view(data_.get() + tokenStart_, tokenLength_);
   }
   int Line() const { return line_; }
 
@@ -82,14 +83,24 @@ class CEsaradScanner {
  private:
   // The character at offset i from the scan position, or -1 past the input.
   int At(std::size_t i) {
-    if (i < kEsaMaxTokenLength && pos_ + i < buffer_.size())
-      return static_cast<unsigned char>(buffer_[pos_ + i]);
+    if (i < kEsaMaxTokenLength && pos_ + i < size_)
+      return static_cast<unsigned char>(data_[pos_ + i]);
     return AtRefill(i);
   }
   // At, once the character is not in the buffer yet.
   int AtRefill(std::size_t i);
   // Appends the next chunk of the input; false when the input has ended.
   bool Fill();
+  // Drops the first n characters of the buffer.
+  void Drop(std::size_t n);
+  // The characters of the buffer as unsigned values, followed by a null.
+  const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(data_.get()); }
+  // The first "*/" at or after offset from in the buffer, or std::string_view::npos.
+  std::size_t FindClose(std::size_t from) const {
+    return std::string_view(data_.get(), size_).find("*/", from);
+  }
+  // The newlines among the buffer's characters [from, to).
+  int Newlines(std::size_t from, std::size_t to) const;
   [[noreturn]] void Fatal(const std::string& message);
   // Skips the comment opening at the scan position; false when it is never
   // closed (and so is no comment).
@@ -102,21 +113,34 @@ class CEsaradScanner {
   std::size_t Run(std::size_t n, unsigned char wanted, OnCharacter onCharacter);
   // A run of digits from offset n, whose values are appended to digits.
   std::size_t DigitRun(std::size_t n, std::uint64_t& digits);
-  // Skips blanks, tabs, carriage returns and newlines (counting lines) as far as
-  // the buffer holds them.
+  // Skips blanks, tabs, carriage returns and newlines (counting lines), reading
+  // on while they reach the end of the buffer.
   void SkipBlanks();
   // Makes the token of length n at the scan position current and moves past it.
-  void Take(std::size_t n);
+  void Take(std::size_t n) {
+    tokenStart_ = pos_;
+    tokenLength_ = n;
+    textReady_ = false;
+    pos_ += n;
+  }
   // The value of the number token just taken.
   void ConvertNumber(EsaToken& token);
+  // The string, quoted keyword or colour opening at the scan position; false
+  // when the quote is not closed on its line (and so opens no such token).
+  bool ScanQuoted(EsaToken& token);
 
   std::istream& in_;
   EsaradMessages& messages_;
-  std::string buffer_;
+  // The input read and not yet dropped: size_ characters and a null after them,
+  // in room for capacity_ characters and the null. Chunks are read straight
+  // into the room, which is not filled beforehand.
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   std::size_t pos_ = 0;
   bool ended_ = false;
   int line_ = 1;
-  // The current token is tokenLength_ characters of buffer_ from tokenStart_;
+  // The current token is tokenLength_ characters of the buffer from tokenStart_;
   // text_ holds a copy once Text() has been asked for.
   std::size_t tokenStart_ = 0;
   std::size_t tokenLength_ = 0;

@@ -46,7 +46,7 @@ std::size_t CSymbolTable::FindSlot(const std::string& name, std::size_t hash) co
     const Slot& slot = index_[i];
     if (slot.entry == kFreeEntry) return kFree;
     if (slot.entry != kRemovedEntry && slot.hash == static_cast<std::uint32_t>(hash) &&
-        entries_[slot.entry].entry.name == name)
+        entries_[slot.entry].name == name)
       return i;
   }
 }
@@ -72,21 +72,21 @@ CSymbolTable::Entry* CSymbolTable::FindEntry(const std::string& name) {
   // were declared, and this saves a probe into a large index.
   const std::size_t next = lastPosition_ + 1;
   if (last_ != nullptr && next < entries_.size() && !entries_[next].removed &&
-      entries_[next].entry.name == name) {
+      entries_[next].name == name) {
     lastPosition_ = next;
-    last_ = &entries_[next].entry;
+    last_ = &entries_[next];
     return last_;
   }
   const std::size_t slot = FindSlot(name, std::hash<std::string>()(name));
   if (slot == kFree) return nullptr;
   lastPosition_ = index_[slot].entry;
-  last_ = &entries_[lastPosition_].entry;
+  last_ = &entries_[lastPosition_];
   return last_;
 }
 
 const CSymbolTable::Entry* CSymbolTable::Front() const {
   while (head_ < entries_.size() && entries_[head_].removed) ++head_;
-  return head_ < entries_.size() ? &entries_[head_].entry : nullptr;
+  return head_ < entries_.size() ? &entries_[head_] : nullptr;
 }
 
 int CSymbolTable::Insert(const std::string& name, int type) {
@@ -104,11 +104,11 @@ int CSymbolTable::Insert(const std::string& name, int type) {
   index_[i] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entries_.size())};
   ++indexUsed_;
   Stored stored;
-  stored.entry.type = type;
-  stored.entry.name = key;
+  stored.type = type;
+  stored.name = key;
   entries_.push_back(std::move(stored));
   // A declared name is usually given its value next.
-  last_ = &entries_.back().entry;
+  last_ = &entries_.back();
   lastPosition_ = entries_.size() - 1;
   ++live_;
   return 0;
@@ -150,9 +150,9 @@ void CSymbolTable::Remove(const std::string& name) {
   const std::size_t slot = FindSlot(key, std::hash<std::string>()(key));
   if (slot == kFree) return;
   Stored& stored = entries_[index_[slot].entry];
-  if (last_ == &stored.entry) last_ = nullptr;
+  if (last_ == &stored) last_ = nullptr;
+  static_cast<Entry&>(stored) = Entry();
   stored.removed = true;
-  stored.entry = Entry();
   index_[slot].entry = kRemovedEntry;
   --live_;
 }
@@ -190,7 +190,7 @@ std::vector<int>& CSymbolTable::Purge(std::vector<int>& indices) {
 void CSymbolTable::MakeAssemblies(std::vector<EsaAssembly>& assemblies) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Stored& stored = entries_[i];
-    const Entry& entry = stored.entry;
+    const Entry& entry = stored;
     if (stored.removed || entry.type != kEsaShell || entry.value.size() < 2) continue;
     EsaAssembly assembly;
     assembly.name = entry.name.compare(0, 4, "ASY_") == 0 ? entry.name : "ASY_" + entry.name;
@@ -204,7 +204,7 @@ void CSymbolTable::Print(std::ostream& out) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Stored& stored = entries_[i];
     if (stored.removed) continue;
-    const Entry& entry = stored.entry;
+    const Entry& entry = stored;
     out << "\tEntry name: " << entry.name << "\n";
     out << "\tEntry type: " << entry.type << "\n";
     if (entry.value.empty()) out << "\tNULL data\n";

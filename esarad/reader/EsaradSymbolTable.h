@@ -26,9 +26,9 @@ struct EsaAssembly {
 class CSymbolTable {
  public:
   struct Entry {
-    int type = kEsaNoType;
     std::string name;
     EsaValueList value;  // empty while the symbol has no value
+    int type = kEsaNoType;
   };
 
   explicit CSymbolTable(EsaradMessages& messages = EsaradMessages::Standard());
@@ -86,9 +86,9 @@ class CSymbolTable {
 
   EsaradMessages& messages_;
   // In insertion order; a removed entry stays as a hole (removed set), so that
-  // entries never move and adding one allocates only when a block is full.
-  struct Stored {
-    Entry entry;
+  // entries never move and adding one allocates only when a block is full. The
+  // flag takes the padding at the entry's end: an entry takes 96 bytes.
+  struct Stored : Entry {
     bool removed = false;
   };
   // Entries never move, and a large table takes few allocations.

@@ -9,10 +9,12 @@
 // through the message sink and give the empty value; nothing stops the parse.
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
-#include <vector>
+#include <type_traits>
 
 #include "esarad/reader/EsaradMessages.h"
 
@@ -42,7 +44,8 @@ struct EsaValue {
 
 // A value list: its nodes in order, contiguous. Most values are single
 // numbers, shells or triples (points, bulk values), so a list of up to three
-// nodes is held without an allocation.
+// nodes is held without an allocation; the room for them holds the pointer to
+// a longer list's nodes, so that a list takes 56 bytes and moves as it stands.
 class EsaValueList {
  public:
   using value_type = EsaValue;
@@ -51,64 +54,104 @@ class EsaValueList {
 
   EsaValueList() = default;
   // A one-node list.
-  explicit EsaValueList(const EsaValue& value) : few_(1) { inline_[0] = value; }
+  explicit EsaValueList(const EsaValue& value) : size_(1) { Inline()[0] = value; }
   EsaValueList(std::initializer_list<EsaValue> values) {
-    for (const EsaValue& value : values) push_back(value);
+    insert(end(), values.begin(), values.end());
   }
+  EsaValueList(const EsaValueList& other) { insert(end(), other.begin(), other.end()); }
+  EsaValueList(EsaValueList&& other) noexcept { Take(other); }
+  EsaValueList& operator=(const EsaValueList& other) {
+    if (this != &other) {
+      clear();
+      insert(end(), other.begin(), other.end());
+    }
+    return *this;
+  }
+  EsaValueList& operator=(EsaValueList&& other) noexcept {
+    if (this != &other) {
+      Free();
+      Take(other);
+    }
+    return *this;
+  }
+  ~EsaValueList() { Free(); }
 
-  bool empty() const { return size() == 0; }
-  std::size_t size() const { return many_.empty() ? few_ : many_.size(); }
-  EsaValue* begin() { return many_.empty() ? inline_.data() : many_.data(); }
-  EsaValue* end() { return begin() + size(); }
-  const EsaValue* begin() const { return many_.empty() ? inline_.data() : many_.data(); }
-  const EsaValue* end() const { return begin() + size(); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  EsaValue* begin() { return capacity_ == 0 ? Inline() : Heap(); }
+  EsaValue* end() { return begin() + size_; }
+  const EsaValue* begin() const { return capacity_ == 0 ? Inline() : Heap(); }
+  const EsaValue* end() const { return begin() + size_; }
   EsaValue& front() { return *begin(); }
   const EsaValue& front() const { return *begin(); }
   EsaValue& operator[](std::size_t i) { return begin()[i]; }
   const EsaValue& operator[](std::size_t i) const { return begin()[i]; }
 
   void push_back(const EsaValue& value) {
-    if (many_.empty() && few_ < kInline) {
-      inline_[few_++] = value;
+    if (size_ == Capacity()) {
+      const EsaValue copy = value;  // value may lie in this list
+      Grow(size_ + 1);
+      begin()[size_++] = copy;
       return;
     }
-    if (many_.empty()) Spill(few_ + 1);
-    many_.push_back(value);
+    begin()[size_++] = value;
   }
   // Appends the values of another list (position must be end()).
   void insert(const EsaValue* /*end*/, const EsaValue* first, const EsaValue* last) {
     const std::size_t count = static_cast<std::size_t>(last - first);
     if (count == 0) return;
-    if (many_.empty() && few_ + count <= kInline) {
-      for (const EsaValue* p = first; p != last; ++p) inline_[few_++] = *p;
-      return;
-    }
-    if (many_.empty()) Spill(few_ + count);
-    many_.insert(many_.end(), first, last);
+    if (size_ + count > Capacity()) Grow(size_ + count);
+    if (count == 1)  // mostly: a shell joins a union
+      *end() = *first;
+    else
+      std::memcpy(static_cast<void*>(end()), first, count * sizeof(EsaValue));
+    size_ += static_cast<std::uint32_t>(count);
   }
-  void clear() {
-    many_.clear();
-    few_ = 0;
-  }
+  void clear() { size_ = 0; }
   // Room for n nodes without a further allocation.
   void reserve(std::size_t n) {
-    if (n > kInline) many_.reserve(n);
+    if (n > Capacity()) Grow(n);
   }
 
  private:
   static constexpr std::size_t kInline = 3;
 
-  // Moves the inline nodes to the heap, with room for capacity nodes.
-  void Spill(std::size_t capacity) {
-    many_.reserve(capacity < 2 * kInline ? 2 * kInline : capacity);
-    many_.insert(many_.end(), inline_.begin(), inline_.begin() + static_cast<long>(few_));
-    few_ = 0;
+  std::size_t Capacity() const { return capacity_ == 0 ? kInline : capacity_; }
+  EsaValue* Inline() { return reinterpret_cast<EsaValue*>(room_); }
+  const EsaValue* Inline() const { return reinterpret_cast<const EsaValue*>(room_); }
+  EsaValue* Heap() const {
+    EsaValue* heap;
+    std::memcpy(&heap, room_, sizeof heap);
+    return heap;
+  }
+  // Moves the nodes to a heap block of room for at least n nodes.
+  void Grow(std::size_t n) {
+    const std::size_t capacity = std::max(n, std::max(2 * kInline, 2 * Capacity()));
+    EsaValue* const heap = static_cast<EsaValue*>(::operator new(capacity * sizeof(EsaValue)));
+    std::memcpy(static_cast<void*>(heap), begin(), size_ * sizeof(EsaValue));
+    Free();
+    std::memcpy(room_, &heap, sizeof heap);
+    capacity_ = static_cast<std::uint32_t>(capacity);
+  }
+  void Free() {
+    if (capacity_ != 0) ::operator delete(Heap());
+    capacity_ = 0;
+  }
+  // Takes other's nodes, leaving it empty.
+  void Take(EsaValueList& other) {
+    std::memcpy(room_, other.room_, sizeof room_);
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.size_ = 0;
+    other.capacity_ = 0;
   }
 
-  std::array<EsaValue, kInline> inline_{};
-  std::size_t few_ = 0;  // nodes in inline_ while many_ is empty
-  std::vector<EsaValue> many_;
+  // The nodes while capacity_ is 0; else the pointer to the heap block.
+  alignas(EsaValue) unsigned char room_[kInline * sizeof(EsaValue)] = {};
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;  // nodes the heap block holds; 0: none
 };
+static_assert(std::is_trivially_copyable<EsaValue>::value, "nodes are copied as bytes");
 
 // A one-node list.
 EsaValueList MakeEsaValue(int type, double value, int index = 0);

@@ -127,6 +127,9 @@ TEST(EsaradScanner, CountsLinesAlsoInsideComments) {
   // An unclosed comment's newlines are counted once, when its text is scanned.
   Scan("/* x\ny\n", &lines);
   EXPECT_EQ(lines, 3);
+  // Blank lines that run on over several read chunks are all counted.
+  EXPECT_EQ(Scan("a" + std::string(20000, '\n') + " \r\n\tb", &lines), "N(a) N(b) $");
+  EXPECT_EQ(lines, 20002);
 }
 
 TEST(EsaradScanner, ErrorMessageNamesLineAndToken) {
