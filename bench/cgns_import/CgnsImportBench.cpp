@@ -9,8 +9,10 @@
 // mean of the others (*_warm_ms); ratio_cpu compares processor time, steadier than
 // wall time on a shared machine. Peak memory is measured once for each side in a
 // child process: the growth of its resident size over the run (*_rss_MB) and, for
-// our side, of what operator new holds (*_heap_MB; the library allocates with
-// malloc, which is not counted).
+// our side, of what operator new holds (*_heap_MB). The heap counter sees
+// operator new only: neither the library's malloc'd arrays nor the stand-in
+// host's mesh arrays (grown through realloc) are in it, so the resident growth
+// is the figure that compares both sides fairly.
 //
 // Many sections against one also shows what the extra sections cost each side
 // (extra_ms: ours, lib_extra_ms: the library's own read), so that the part of our
@@ -187,7 +189,7 @@ long StatusKb(const char* field) {
 
 struct Peak {
   double rssMb = 0;   // growth of the resident size over the run
-  double heapMb = 0;  // growth of what operator new holds (the library uses malloc)
+  double heapMb = 0;  // growth of what operator new holds (not what malloc and realloc hold)
 };
 
 // Runs work once in a child process, whose resident high-water mark is reset to

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -135,14 +136,48 @@ struct ElementCollectorData {
   void Reserve(int count, int nodesEach);
 };
 
+// One key per node (a csys key) that holds no array while every key is the same:
+// the nodes of most collectors all have their collector's default systems, and a
+// million equal keys need not be stored. The first key that differs turns it into
+// an array of every key.
+class KeyColumn {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  int operator[](std::size_t i) const { return keys_.empty() ? uniform_ : keys_[i]; }
+  void push_back(int key) {
+    if (keys_.empty()) {
+      if (size_ == 0) uniform_ = key;
+      if (key == uniform_) {
+        ++size_;
+        return;
+      }
+      keys_.assign(size_, uniform_);
+    }
+    keys_.push_back(key);
+    ++size_;
+  }
+  // count keys, all equal to key.
+  void assign(std::size_t count, int key) {
+    keys_ = GrowingArray<int>();
+    uniform_ = key;
+    size_ = count;
+  }
+
+ private:
+  GrowingArray<int> keys_;  // every key, or empty while all equal uniform_
+  int uniform_ = 0;
+  std::size_t size_ = 0;
+};
+
 // Nodes of one host node collector, with a displacement and a reference csys
 // key per node (0 = none).
 struct NodeCollectorData {
   int key = 0;
   int femKey = 0;
   GrowingArray<Trel::Caeapi::NodeRecord> nodes;
-  GrowingArray<int> displacement;
-  GrowingArray<int> reference;
+  KeyColumn displacement;
+  KeyColumn reference;
   int defaultDisplacement = 0;
   int defaultReference = 0;
 };

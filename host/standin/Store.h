@@ -220,6 +220,7 @@ struct Store {
   void AddNode(NodeCollectorData& nodes, const Trel::Caeapi::NodeRecord& node, int displacement,
                int reference);
   // The FEM's element and node lookups, built on first use after a change.
+  // Dropping them costs nothing while none was built.
   void DropMeshIndex(int femKey);
   const MeshIndex& ElementIndexOf(int femKey);
   const MeshIndex& NodeElementsIndexOf(int femKey);
@@ -250,6 +251,9 @@ struct Store {
     table[static_cast<std::size_t>(key)] = entry;
   }
   int nextKey_ = 1;
+  // Set when a FEM's mesh lookups are built: until then there is none to drop
+  // (a node or element added looks up no FEM).
+  bool meshIndexBuilt_ = false;
 };
 
 }  // namespace standin

@@ -113,6 +113,7 @@ void Store::AddElement(int collectorKey, int id, const int* nodeIds, int count) 
 }
 
 void Store::DropMeshIndex(int femKey) {
+  if (!meshIndexBuilt_) return;
   MeshIndex& index = fems.at(femKey).meshIndex;
   if (index.built || index.nodeElementsBuilt || index.nodesBuilt) index = MeshIndex();
 }
@@ -150,6 +151,7 @@ const MeshIndex& Store::ElementIndexOf(int femKey) {
   }
   index.elements.Seal();
   index.built = true;
+  meshIndexBuilt_ = true;
   return index;
 }
 
@@ -184,6 +186,7 @@ const MeshIndex& Store::NodeElementsIndexOf(int femKey) {
     }
   }
   index.nodeElementsBuilt = true;
+  meshIndexBuilt_ = true;
   return index;
 }
 
@@ -198,6 +201,7 @@ const MeshIndex& Store::NodeIndexOf(int femKey) {
   }
   index.nodes.Seal();
   index.nodesBuilt = true;
+  meshIndexBuilt_ = true;
   return index;
 }
 

@@ -63,7 +63,11 @@ class ManagerSink : public CgnsGridSink {
     }
     nodes_.AddRunToGroup(index, firstId, x, y, z, static_cast<int>(count));
   }
-  void ExpectNodes(std::size_t count) override { expectedNodes_ = count; }
+  // The node list takes room for them all at once (not doubling run by run).
+  void ExpectNodes(std::size_t count) override {
+    expectedNodes_ = count;
+    nodes_.Reserve(static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
+  }
   void ExpectElements(std::size_t count) override { expectedElements_ = count; }
 
   void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
@@ -89,17 +93,16 @@ class ManagerSink : public CgnsGridSink {
       if (elements_.Collector(index).NumNodesPerElement() == nodesPerElement)
         known = collectors_.emplace(key, index).first;
     }
-    if (known != collectors_.end() && e < count) {
-      ElementCollectorData& target = elements_.Collector(known->second);
-      const std::size_t needed =
-          static_cast<std::size_t>(target.NumElements()) + std::max(count, announced) - e;
-      if (needed > static_cast<std::size_t>(target.ExpectedNumElements()))
-        target.SetNumElements(static_cast<int>(Room(target.NumElements(), needed)));
-    }
     if (known != collectors_.end()) {
-      if (e < count)
+      if (e < count) {
+        ElementCollectorData& target = elements_.Collector(known->second);
+        const std::size_t needed =
+            static_cast<std::size_t>(target.NumElements()) + std::max(count, announced) - e;
+        if (needed > static_cast<std::size_t>(target.ExpectedNumElements()))
+          target.SetNumElements(static_cast<int>(Room(target.NumElements(), needed)));
         elements_.AppendElements(known->second, firstId + static_cast<int>(e), nodeIds + e * width,
                                  nodesPerElement, static_cast<int>(count - e));
+      }
       return;
     }
     for (; e < count; ++e) {

@@ -182,7 +182,9 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   // Adds the element to the collector as AddElement does once it has chosen that
   // collector (no associated data): for a sender that already knows from an
   // earlier AddElement with the same arguments where the element goes.
-  void AppendElement(int collectorIndex, int elementId, const int* nodeIds, int count);
+  void AppendElement(int collectorIndex, int elementId, const int* nodeIds, int count) {
+    AppendElements(collectorIndex, elementId, nodeIds, count, 1);
+  }
   // AppendElement for count elements numbered from firstId, each with
   // nodesPerElement node ids, one after the other in nodeIds.
   void AppendElements(int collectorIndex, int firstId, const int* nodeIds, int nodesPerElement,

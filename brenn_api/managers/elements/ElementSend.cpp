@@ -143,15 +143,6 @@ MeshContainerData* ElementManager::FindContainer(const std::string& name,
   return nullptr;
 }
 
-void ElementManager::AppendElement(int collectorIndex, int elementId, const int* nodeIds,
-                                   int count) {
-  Brenn::CheckInvariant(collectorIndex >= 0 && collectorIndex < NumCollectors() && count >= 0);
-  sorted_ = false;
-  ClearBackRefs();
-  const int index = Collector(collectorIndex).AddElement(elementId, nodeIds, nodeIds + count);
-  AppendPair(collectorIndex, index);
-}
-
 void ElementManager::AppendElements(int collectorIndex, int firstId, const int* nodeIds,
                                     int nodesPerElement, int count) {
   Brenn::CheckInvariant(collectorIndex >= 0 && collectorIndex < NumCollectors() &&

@@ -25,8 +25,9 @@ using Trel::Caeapi::NodeRecord;
 // The quantity in which lengths are converted.
 constexpr int kLengthQuantity = 30;
 
-double ConvertLength(double value) {
-  return Brenn::UnitsConverter::Get().Convert(kLengthQuantity, value);
+// The three coordinates of a node converted as lengths.
+void ConvertLengths(const Brenn::UnitsConverter& units, const double in[3], double out[3]) {
+  for (int i = 0; i < 3; ++i) out[i] = units.Convert(kLengthQuantity, in[i]);
 }
 
 // Detailed node-loading trace lines are on when ZOPH_TRANSLATOR_DEBUG contains
@@ -111,7 +112,8 @@ class NodeManager::Loader {
     int record = 0;
     if (cacheCoords_) {
       const double host[3] = {node.x, node.y, node.z};
-      double xyz[3] = {ConvertLength(node.x), ConvertLength(node.y), ConvertLength(node.z)};
+      double xyz[3];
+      ConvertLengths(Brenn::UnitsConverter::Get(), host, xyz);
       if (manager_.coordMode_ != 0) ScaleAngles(referenceType_, degreeFactor_, host, xyz);
       record = group_.AddNode(node.id, xyz[0], xyz[1], xyz[2], displacementId_, referenceId_);
     } else {
@@ -214,21 +216,18 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
       if (id == -1) continue;
       NodeRecord node;
       node.id = id;
+      double xyz[3] = {0, 0, 0};
       if (group.HoldsCoords()) {
-        const double* xyz = group.Coords(i, 1);
-        node.x = units.Convert(kLengthQuantity, xyz[0]);
-        node.y = units.Convert(kLengthQuantity, xyz[1]);
-        node.z = units.Convert(kLengthQuantity, xyz[2]);
+        ConvertLengths(units, group.Coords(i, 1), xyz);
       } else {
         // Coordinates not held here are the host's own, already in its units:
         // converting them on the way in and again on the way out would scale
         // them twice.
-        double xyz[3] = {0, 0, 0};
         HostCoordinates(id, xyz);
-        node.x = xyz[0];
-        node.y = xyz[1];
-        node.z = xyz[2];
       }
+      node.x = xyz[0];
+      node.y = xyz[1];
+      node.z = xyz[2];
       if (!collector) {
         collector = meshManager->CreateNodeCollector();
         if (!collector) {
@@ -418,7 +417,7 @@ void NodeManager::FetchCoords(int id, double xyz[3], int mode, const int* knownR
     xyz[0] = xyz[1] = xyz[2] = 0;
     throw Exception("Invalid node id top retrieve coordinates", id);
   }
-  for (int i = 0; i < 3; ++i) xyz[i] = ConvertLength(host[i]);
+  ConvertLengths(Brenn::UnitsConverter::Get(), host, xyz);
   if (mode == 0) return;
   const int reference = knownReference != nullptr ? *knownReference : Get(id).ReferenceCsys();
   if (reference < 1) return;
