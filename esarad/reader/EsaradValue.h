@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
+#include <new>
 #include <type_traits>
 
 #include "esarad/reader/EsaradMessages.h"
@@ -126,7 +128,11 @@ class EsaValueList {
   }
   // Moves the nodes to a heap block of room for at least n nodes.
   void Grow(std::size_t n) {
-    const std::size_t capacity = std::max(n, std::max(2 * kInline, 2 * Capacity()));
+    // Sizes are counted in 32 bits: a longer list is refused as memory would be.
+    constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
+    if (n > kMost) throw std::bad_alloc();
+    const std::size_t capacity =
+        std::min(kMost, std::max(n, std::max(2 * kInline, 2 * Capacity())));
     EsaValue* const heap = static_cast<EsaValue*>(::operator new(capacity * sizeof(EsaValue)));
     std::memcpy(static_cast<void*>(heap), begin(), size_ * sizeof(EsaValue));
     Free();

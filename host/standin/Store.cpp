@@ -483,7 +483,7 @@ void Store::SwapModel(Store& other) {
   swap(workFemKey, other.workFemKey);
   swap(workSimKey, other.workSimKey);
   swap(fems, other.fems);
-  swap(meshIndexBuilt_, other.meshIndexBuilt_);
+  swap(femsWithMeshIndex_, other.femsWithMeshIndex_);
   swap(sims, other.sims);
   swap(solutions, other.solutions);
   swap(steps, other.steps);

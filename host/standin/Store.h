@@ -220,8 +220,10 @@ struct Store {
   void AddNode(NodeCollectorData& nodes, const Trel::Caeapi::NodeRecord& node, int displacement,
                int reference);
   // The FEM's element and node lookups, built on first use after a change.
-  // Dropping them costs nothing while none was built.
+  // Dropping them costs nothing while no FEM has any built.
   void DropMeshIndex(int femKey);
+  // DropMeshIndex for the FEM of an element collector, found only when needed.
+  void DropMeshIndexOfElementCollector(int collectorKey);
   const MeshIndex& ElementIndexOf(int femKey);
   const MeshIndex& NodeElementsIndexOf(int femKey);
   std::vector<const ElementCollectorData*> ElementCollectorsOf(int femKey) const;
@@ -251,9 +253,11 @@ struct Store {
     table[static_cast<std::size_t>(key)] = entry;
   }
   int nextKey_ = 1;
-  // Set when a FEM's mesh lookups are built: until then there is none to drop
-  // (a node or element added looks up no FEM).
-  bool meshIndexBuilt_ = false;
+  // Marks one of a FEM's mesh lookups built.
+  void MarkBuilt(MeshIndex& index, bool MeshIndex::*lookup);
+  // How many FEMs hold built mesh lookups: while none does, a node or element
+  // added looks up no FEM.
+  int femsWithMeshIndex_ = 0;
 };
 
 }  // namespace standin

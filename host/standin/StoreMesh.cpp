@@ -109,13 +109,30 @@ int Store::FemOfElementCollector(int collectorKey) const {
 
 void Store::AddElement(int collectorKey, int id, const int* nodeIds, int count) {
   elementCollectors.at(collectorKey).Append(id, nodeIds, count);
-  DropMeshIndex(FemOfElementCollector(collectorKey));
+  DropMeshIndexOfElementCollector(collectorKey);
 }
 
+namespace {
+bool AnyBuilt(const MeshIndex& index) {
+  return index.built || index.nodeElementsBuilt || index.nodesBuilt;
+}
+}  // namespace
+
 void Store::DropMeshIndex(int femKey) {
-  if (!meshIndexBuilt_) return;
+  if (femsWithMeshIndex_ == 0) return;
   MeshIndex& index = fems.at(femKey).meshIndex;
-  if (index.built || index.nodeElementsBuilt || index.nodesBuilt) index = MeshIndex();
+  if (!AnyBuilt(index)) return;
+  index = MeshIndex();
+  --femsWithMeshIndex_;
+}
+
+void Store::DropMeshIndexOfElementCollector(int collectorKey) {
+  if (femsWithMeshIndex_ != 0) DropMeshIndex(FemOfElementCollector(collectorKey));
+}
+
+void Store::MarkBuilt(MeshIndex& index, bool MeshIndex::*lookup) {
+  if (!AnyBuilt(index)) ++femsWithMeshIndex_;
+  index.*lookup = true;
 }
 
 void Store::AddNode(int collectorKey, const Trel::Caeapi::NodeRecord& node, int displacement,
@@ -150,8 +167,7 @@ const MeshIndex& Store::ElementIndexOf(int femKey) {
       index.elements.Add(collector->ids[i], std::make_pair(collector->key, i));
   }
   index.elements.Seal();
-  index.built = true;
-  meshIndexBuilt_ = true;
+  MarkBuilt(index, &MeshIndex::built);
   return index;
 }
 
@@ -185,8 +201,7 @@ const MeshIndex& Store::NodeElementsIndexOf(int femKey) {
       }
     }
   }
-  index.nodeElementsBuilt = true;
-  meshIndexBuilt_ = true;
+  MarkBuilt(index, &MeshIndex::nodeElementsBuilt);
   return index;
 }
 
@@ -200,8 +215,7 @@ const MeshIndex& Store::NodeIndexOf(int femKey) {
     }
   }
   index.nodes.Seal();
-  index.nodesBuilt = true;
-  meshIndexBuilt_ = true;
+  MarkBuilt(index, &MeshIndex::nodesBuilt);
   return index;
 }
 

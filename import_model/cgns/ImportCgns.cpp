@@ -63,10 +63,11 @@ class ManagerSink : public CgnsGridSink {
     }
     nodes_.AddRunToGroup(index, firstId, x, y, z, static_cast<int>(count));
   }
-  // The node list takes room for them all at once (not doubling run by run).
+  // The node list takes room for them all at once (not doubling run by run); the
+  // group's room is taken as the runs come.
   void ExpectNodes(std::size_t count) override {
     expectedNodes_ = count;
-    nodes_.Reserve(static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
+    nodes_.ReserveList(static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
   }
   void ExpectElements(std::size_t count) override { expectedElements_ = count; }
 

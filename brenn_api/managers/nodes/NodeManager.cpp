@@ -362,8 +362,13 @@ void NodeManager::AddRunToGroup(int group, int firstId, const double* x, const d
 
 void NodeManager::Reserve(int count) {
   if (count < 1) return;
-  Brenn::ReserveGrowing(nodeList_, nodeList_.size() + static_cast<std::size_t>(count));
+  ReserveList(count);
   reserveForNewGroup_ = count;
+}
+
+void NodeManager::ReserveList(int count) {
+  if (count < 1) return;
+  Brenn::ReserveGrowing(nodeList_, nodeList_.size() + static_cast<std::size_t>(count));
 }
 
 void NodeManager::AppendGroup(const NodeCollectorData& group) {

@@ -131,6 +131,8 @@ class NodeManager {
   // Room for count more nodes: in the node list, and in the next group created
   // (an import sends its nodes into one group per attribute set; most into one).
   void Reserve(int count);
+  // Room for count more nodes in the node list only.
+  void ReserveList(int count);
   // Add with -1 (the group's default) for both coordinate systems.
   void AddNode(int id, const std::vector<double>& coords, const Attributes& attributes,
                bool checkDuplicates) {

@@ -433,7 +433,7 @@ class ElementCollectorView : public IElementCollector, public EntityView, privat
   }
   void Grown(ElementCollectorData& data) const {
     data.maxNodes = std::max(data.maxNodes, data.slots);
-    store_->DropMeshIndex(store_->FemOfElementCollector(key_));
+    store_->DropMeshIndexOfElementCollector(key_);
   }
   int Create(const char* operation, const ElementRecord& element, const EADRecord* ead) {
     if (Enter(operation).refused) return 0;

@@ -7,9 +7,10 @@
 
 #include "thermica/reader/ThermicaObject.h"
 
-// The arena takes its blocks from operator new; this program's operator new can
+// The arena takes its blocks from operator new. This program's operator new can
 // be told to fail once after a number of allocations, so that a test sees what
-// the arena does when memory runs out in the middle of taking a block.
+// the arena does when memory runs out in the middle of taking a block (the test
+// is a program of its own, so that no other test runs under this operator new).
 namespace {
 thread_local long allocationsBeforeFailure = -1;  // negative: none fails
 }  // namespace
@@ -46,27 +47,31 @@ unsigned char* Take(ThermicaArena& arena, std::size_t bytes, unsigned char fill)
 // the block being filled as in later ones, after a reuse too.
 TEST(ThermicaArenaTest, FailedBlockLeavesTheArenaUsable) {
   constexpr std::size_t kPiece = 8 * 1024;  // eight to a block
-  for (long failAfter = 0; failAfter < 3; ++failAfter) {
+  // Four full blocks: the list holds room for four, so the next block first
+  // grows the list (the first allocation) and then takes the block (the second).
+  constexpr int kFull = 8 * 4;
+  for (long failAfter = 0; failAfter < 2; ++failAfter) {
     SCOPED_TRACE(failAfter);
     ThermicaArena arena;
     std::vector<std::pair<unsigned char*, unsigned char>> pieces;
     unsigned char fill = 1;
-    // Fill blocks up to the point where the next piece needs a new block.
-    for (int i = 0; i < 8 * 3; ++i, ++fill) pieces.emplace_back(Take(arena, kPiece, fill), fill);
+    for (int i = 0; i < kFull; ++i, ++fill) pieces.emplace_back(Take(arena, kPiece, fill), fill);
     allocationsBeforeFailure = failAfter;
+    bool failed = false;
     try {
-      pieces.emplace_back(Take(arena, kPiece, fill), fill);
-      ++fill;
+      Take(arena, kPiece, fill);
     } catch (const std::bad_alloc&) {
+      failed = true;
     }
     allocationsBeforeFailure = -1;
-    for (int i = 0; i < 8 * 3; ++i, ++fill) pieces.emplace_back(Take(arena, kPiece, fill), fill);
+    EXPECT_TRUE(failed);
+    for (int i = 0; i < kFull; ++i, ++fill) pieces.emplace_back(Take(arena, kPiece, fill), fill);
     for (const auto& piece : pieces) {
       ASSERT_EQ(piece.second, piece.first[0]);
       ASSERT_EQ(piece.second, piece.first[kPiece - 1]);
     }
     arena.Reuse();
-    for (int i = 0; i < 8 * 4; ++i) Take(arena, kPiece, 0xEE);
+    for (int i = 0; i < 8 * 5; ++i) Take(arena, kPiece, 0xEE);
   }
 }
 
