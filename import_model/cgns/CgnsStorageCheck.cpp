@@ -155,17 +155,12 @@ bool IsReadWithData(const char* label) {
   return IsOneOf(label, kDataLabels) || IsReadAsText(label);
 }
 
-// The names of the ranges the library reads with its point sets: those of boundary
-// conditions, data sets, connections, solutions and user data, and the numbered
-// ranges of overset holes.
+// The names under which the library reads a range with its point sets: those of
+// boundary conditions, data sets, connections, solutions and user data. An overset
+// hole's ranges are read whatever their names.
 bool IsReadAsRange(const char* name) {
   static const char* const kRangeNames[] = {"PointRange", "ElementRange", "PointRangeDonor"};
-  if (IsOneOf(name, kRangeNames)) return true;
-  const std::size_t prefix = std::strlen("PointRange");
-  if (std::strncmp(name, "PointRange", prefix) != 0 || name[prefix] == '\0') return false;
-  for (const char* digit = name + prefix; *digit != '\0'; ++digit)
-    if (!std::isdigit(static_cast<unsigned char>(*digit))) return false;
-  return true;
+  return IsOneOf(name, kRangeNames);
 }
 
 // What the walk knows about a node from its ancestors, for the rules that depend on
@@ -178,6 +173,9 @@ struct Scope {
   // The number of steps of the base iterative data that is the node's parent; 0 when
   // the parent is no such node.
   int steps = 0;
+  // Whether the parent is an overset hole, whose ranges the library reads whatever
+  // their names.
+  bool holeRanges = false;
 };
 
 // The longest name the library keeps (node names, and names given as text).
@@ -384,6 +382,7 @@ class TreeWalk {
     const bool integers = std::strcmp(type, "I4") == 0 || std::strcmp(type, "I8") == 0;
     childScope.indexDim = scope.indexDim;
     childScope.steps = 0;
+    childScope.holeRanges = false;
     // A base's iterative data holds its number of steps as one I4 value (the library
     // refuses any other shape); a zone holds its sizes as I4 or I8 values, index
     // dimension by three.
@@ -399,6 +398,11 @@ class TreeWalk {
       const char* label = Label(id);
       if (label == nullptr) return LibraryError();
       if (std::strcmp(label, "Zone_t") == 0) childScope.indexDim = static_cast<int>(dims[0]);
+    } else if (ndims == 0 && scope.indexDim > 0) {
+      // An overset hole holds no data.
+      const char* label = Label(id);
+      if (label == nullptr) return LibraryError();
+      childScope.holeRanges = std::strcmp(label, "OversetHoles_t") == 0;
     }
     // A count per step stored as characters (the library checks only that there is
     // one per step) is read four bytes a value past the one byte each it holds.
@@ -425,7 +429,7 @@ class TreeWalk {
       if (std::strcmp(label, "IndexRange_t") == 0) {
         const char* name = Name(id);
         if (name == nullptr) return LibraryError();
-        if (IsReadAsRange(name))
+        if (scope.holeRanges || IsReadAsRange(name))
           return FormatHostMessage(
               "a node of label %s named %s holds %lld values, fewer than the %d the CGNS "
               "library reads for a range in its zone",

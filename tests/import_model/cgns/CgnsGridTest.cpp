@@ -243,6 +243,9 @@ TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
       {DamagedFile("range-short-of-its-zone.cgns"),
        "a node of label IndexRange_t named PointRange holds 3 values, fewer than the 6 the CGNS "
        "library reads for a range in its zone"},
+      {DamagedFile("hole-range-short.cgns"),
+       "a node of label IndexRange_t named Window holds 3 values, fewer than the 6 the CGNS "
+       "library reads for a range in its zone"},
       {DamagedFile("1-truncated-adf.cgns"), "shorter than its ADF header declares"},
   };
   for (const auto& c : cases) {
