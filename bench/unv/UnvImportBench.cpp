@@ -161,21 +161,21 @@ double ThreadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Minor page faults of the calling thread so far.
-double ThreadFaults() {
+// The calling thread's minor page faults and the system part of its CPU time (in
+// milliseconds: mostly page faults and returning memory, where fresh pages are
+// touched) so far, from one reading.
+struct ThreadUsage {
+  double faults = 0.0;
+  double systemMs = 0.0;
+};
+ThreadUsage UsageNow() {
   rusage usage{};
   getrusage(RUSAGE_THREAD, &usage);
-  return static_cast<double>(usage.ru_minflt);
+  return {static_cast<double>(usage.ru_minflt),
+          static_cast<double>(usage.ru_stime.tv_sec) * 1e3 +
+              static_cast<double>(usage.ru_stime.tv_usec) / 1e3};
 }
-
-// The system part of the calling thread's CPU time so far, in milliseconds: mostly
-// page faults and returning memory, where fresh pages are touched.
-double ThreadSystemMs() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  return static_cast<double>(usage.ru_stime.tv_sec) * 1e3 +
-         static_cast<double>(usage.ru_stime.tv_usec) / 1e3;
-}
+double ThreadFaults() { return UsageNow().faults; }
 
 // CPU time (and its system part), wall time, page faults and heap peak (above what
 // was live before) of one run.
@@ -193,12 +193,12 @@ Run Measure(Work work) {
   bench_support::ResetHeapPeak();
   Run run;
   const double start = ThreadCpuMs();
-  const double systemBefore = ThreadSystemMs();
-  const double faultsBefore = ThreadFaults();
+  const ThreadUsage usageBefore = UsageNow();
   run.wallMs = bench_support::Milliseconds(work);
   run.ms = ThreadCpuMs() - start;
-  run.systemMs = ThreadSystemMs() - systemBefore;
-  run.faults = ThreadFaults() - faultsBefore;
+  const ThreadUsage usageAfter = UsageNow();
+  run.systemMs = usageAfter.systemMs - usageBefore.systemMs;
+  run.faults = usageAfter.faults - usageBefore.faults;
   run.heapMb = static_cast<double>(bench_support::HeapPeak() - before) / (1024.0 * 1024.0);
   return run;
 }
