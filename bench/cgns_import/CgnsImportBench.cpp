@@ -11,7 +11,7 @@
 // child process: the growth of its resident size over the run (*_rss_MB) and, for
 // our side, of what operator new holds (*_heap_MB). The heap counter sees
 // operator new only: neither the library's malloc'd arrays nor the stand-in
-// host's mesh arrays (grown through realloc) are in it, so the resident growth
+// host's mesh arrays (held through malloc or mapped apart) are in it, so the resident growth
 // is the figure that compares both sides fairly.
 //
 // Many sections against one also shows what the extra sections cost each side

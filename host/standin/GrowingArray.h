@@ -1,10 +1,10 @@
 // A growable array of plain values (ints, node records) for the stand-in host's
 // mesh storage: elements and nodes arrive one call at a time through the
 // platform's interface, which gives no count up front, so the storage grows as
-// they come. It grows through realloc: a large block is moved by remapping its
-// pages rather than copying them, and a block at the end of the heap grows in
-// place, so a million nodes or elements are not copied again at every growth and
-// no fresh copy of the whole array is touched.
+// they come. A small array lives on the heap and grows through realloc; a large
+// one is mapped apart and grows by remapping its pages (LargeBlock.h), so a
+// million nodes or elements are not copied again at every growth and no fresh
+// copy of the whole array is touched.
 //
 // The interface is the part of std::vector's that the stand-in uses; iterators
 // are pointers.
@@ -20,6 +20,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "host/standin/LargeBlock.h"
 
 namespace standin {
 
@@ -45,7 +47,7 @@ class GrowingArray {
     GrowingArray(std::move(other)).swap(*this);
     return *this;
   }
-  ~GrowingArray() { std::free(data_); }
+  ~GrowingArray() { Release(data_, capacity_); }
 
   void swap(GrowingArray& other) noexcept {
     std::swap(data_, other.data_);
@@ -136,15 +138,37 @@ class GrowingArray {
   void Grow(size_type wanted) {
     if (wanted > capacity_) Reallocate(std::max(wanted, 2 * capacity_));
   }
+  // Blocks of kLargeBlockBytes or more are mapped apart and grown by remapping;
+  // smaller ones come from the heap.
+  static bool Large(size_type capacity) { return capacity * sizeof(T) >= kLargeBlockBytes; }
+  static void Release(T* data, size_type capacity) {
+    if (data == nullptr) return;
+    if (Large(capacity))
+      FreeLargeBlock(data, capacity * sizeof(T));
+    else
+      std::free(data);
+  }
   void Reallocate(size_type capacity) {
     if (capacity == 0) {
-      std::free(data_);
+      Release(data_, capacity_);
       data_ = nullptr;
       capacity_ = 0;
       return;
     }
     if (capacity > static_cast<size_type>(-1) / sizeof(T)) throw std::bad_alloc();
-    void* grown = std::realloc(static_cast<void*>(data_), capacity * sizeof(T));
+    const std::size_t bytes = capacity * sizeof(T);
+    void* grown = nullptr;
+    if (Large(capacity) && Large(capacity_) && data_ != nullptr) {
+      grown = ResizeLargeBlock(data_, capacity_ * sizeof(T), bytes);
+    } else if (Large(capacity) || (data_ != nullptr && Large(capacity_))) {
+      // Between the heap and a mapped block: a new block and one copy.
+      grown = Large(capacity) ? AllocateLargeBlock(bytes) : std::malloc(bytes);
+      if (grown != nullptr && size_ > 0)
+        std::memcpy(grown, static_cast<const void*>(data_), std::min(size_, capacity) * sizeof(T));
+      if (grown != nullptr) Release(data_, capacity_);
+    } else {
+      grown = std::realloc(static_cast<void*>(data_), bytes);
+    }
     if (grown == nullptr) throw std::bad_alloc();
     data_ = static_cast<T*>(grown);
     capacity_ = capacity;

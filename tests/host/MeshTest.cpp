@@ -7,6 +7,7 @@
 #include "Trel/Caeapi/Caeapi.h"
 #include "host/HostFixture.h"
 #include "host/standin/GrowingArray.h"
+#include "host/standin/LargeBlock.h"
 
 namespace {
 
@@ -354,6 +355,32 @@ TEST(GrowingArrayTest, CopiesMovesAndGrows) {
   c.clear();
   c.shrink_to_fit();
   EXPECT_EQ(c.data(), nullptr);
+}
+
+// A growing array keeps its values as it passes from the heap to a block mapped
+// apart, grows there, is copied and moved, and shrinks back onto the heap.
+TEST(GrowingArrayTest, KeepsValuesAcrossLargeBlocks) {
+  const std::size_t large = standin::kLargeBlockBytes / sizeof(int);
+  standin::GrowingArray<int> a;
+  for (std::size_t i = 0; i < 3 * large + 5; ++i) a.push_back(static_cast<int>(i));
+  ASSERT_EQ(a.size(), 3 * large + 5);
+  EXPECT_GE(a.capacity() * sizeof(int), standin::kLargeBlockBytes);
+  bool same = true;
+  for (std::size_t i = 0; i < a.size(); ++i) same = same && a[i] == static_cast<int>(i);
+  EXPECT_TRUE(same);
+  standin::GrowingArray<int> copy = a;
+  EXPECT_TRUE(copy == a);
+  standin::GrowingArray<int> moved = std::move(copy);
+  EXPECT_TRUE(moved == a);
+  moved.resize(10);
+  moved.shrink_to_fit();
+  EXPECT_EQ(moved.capacity(), 10u);
+  EXPECT_EQ(moved.back(), 9);
+  moved.reserve(large + 1);
+  EXPECT_EQ(moved[3], 3);
+  moved.clear();
+  moved.shrink_to_fit();
+  EXPECT_EQ(moved.data(), nullptr);
 }
 
 // Room reserved ahead of a bulk creation changes neither the rows (which still
