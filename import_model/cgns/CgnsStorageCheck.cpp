@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -163,6 +164,72 @@ bool IsReadAsRange(const char* name) {
   return IsOneOf(name, kRangeNames);
 }
 
+// The library reads user-defined data below most nodes it reads when it opens a
+// file, and user-defined data below user-defined data to any depth. For each label
+// of a node the library reads that may hold such data, the labels of the children
+// it reads that are such data or may hold it.
+struct ReadBelow {
+  const char* label;
+  std::vector<const char*> children;
+};
+
+// Whether the library reads a child of the label below a node of the parent label,
+// on the way to user-defined data; parent nullptr stands for the root.
+bool IsReadBelow(const char* parent, const char* label) {
+  if (parent == nullptr) return std::strcmp(label, "CGNSBase_t") == 0;
+  static const char* const kUser = "UserDefinedData_t";
+  // clang-format off
+  static const std::vector<ReadBelow> kReads = {
+      {"CGNSBase_t", {"Zone_t", "Family_t", "BaseIterativeData_t", "ConvergenceHistory_t",
+                      "FlowEquationSet_t", "Gravity_t", "IntegralData_t", "Axisymmetry_t",
+                      "RotatingCoordinates_t", "ReferenceState_t", kUser}},
+      {"Zone_t", {"GridCoordinates_t", "Elements_t", "FlowSolution_t", "ZoneGridConnectivity_t",
+                  "ZoneBC_t", "DiscreteData_t", "IntegralData_t", "ConvergenceHistory_t",
+                  "FlowEquationSet_t", "ReferenceState_t", "RigidGridMotion_t",
+                  "ArbitraryGridMotion_t", "RotatingCoordinates_t", "ZoneIterativeData_t",
+                  "ZoneSubRegion_t", kUser}},
+      {"ZoneGridConnectivity_t", {"GridConnectivity1to1_t", "GridConnectivity_t",
+                                  "OversetHoles_t", kUser}},
+      {"GridConnectivity1to1_t", {"GridConnectivityProperty_t", kUser}},
+      {"GridConnectivity_t", {"GridConnectivityProperty_t", kUser}},
+      {"GridConnectivityProperty_t", {"Periodic_t", "AverageInterface_t", kUser}},
+      {"ZoneBC_t", {"BC_t", "ReferenceState_t", kUser}},
+      {"BC_t", {"BCDataSet_t", "BCProperty_t", "ReferenceState_t", kUser}},
+      {"BCProperty_t", {"WallFunction_t", "Area_t", kUser}},
+      {"BCDataSet_t", {"BCData_t", "ReferenceState_t", kUser}},
+      {"FlowEquationSet_t", {"GoverningEquations_t", "GasModel_t", "ViscosityModel_t",
+                             "ThermalConductivityModel_t", "TurbulenceClosure_t",
+                             "TurbulenceModel_t", "ThermalRelaxationModel_t",
+                             "ChemicalKineticsModel_t", "EMElectricFieldModel_t",
+                             "EMMagneticFieldModel_t", "EMConductivityModel_t", kUser}},
+      {"Family_t", {"FamilyBC_t", "GeometryReference_t", "RotatingCoordinates_t", kUser}},
+      {"FamilyBC_t", {"FamilyBCDataSet_t"}},  // no user data of its own
+      {"FamilyBCDataSet_t", {"BCData_t", "ReferenceState_t", kUser}},
+      {"Elements_t", {kUser}},            {"GridCoordinates_t", {kUser}},
+      {"FlowSolution_t", {kUser}},        {"OversetHoles_t", {kUser}},
+      {"Periodic_t", {kUser}},            {"AverageInterface_t", {kUser}},
+      {"WallFunction_t", {kUser}},        {"Area_t", {kUser}},
+      {"BCData_t", {kUser}},              {"ReferenceState_t", {kUser}},
+      {"GoverningEquations_t", {kUser}},  {"GasModel_t", {kUser}},
+      {"ViscosityModel_t", {kUser}},      {"ThermalConductivityModel_t", {kUser}},
+      {"TurbulenceClosure_t", {kUser}},   {"TurbulenceModel_t", {kUser}},
+      {"ThermalRelaxationModel_t", {kUser}}, {"ChemicalKineticsModel_t", {kUser}},
+      {"EMElectricFieldModel_t", {kUser}},   {"EMMagneticFieldModel_t", {kUser}},
+      {"EMConductivityModel_t", {kUser}}, {"BaseIterativeData_t", {kUser}},
+      {"ZoneIterativeData_t", {kUser}},   {"ConvergenceHistory_t", {kUser}},
+      {"DiscreteData_t", {kUser}},        {"IntegralData_t", {kUser}},
+      {"Gravity_t", {kUser}},             {"Axisymmetry_t", {kUser}},
+      {"RotatingCoordinates_t", {kUser}}, {"RigidGridMotion_t", {kUser}},
+      {"ArbitraryGridMotion_t", {kUser}}, {"ZoneSubRegion_t", {kUser}},
+      {"GeometryReference_t", {kUser}},   {kUser, {kUser}}};
+  // clang-format on
+  for (const ReadBelow& entry : kReads)
+    if (std::strcmp(parent, entry.label) == 0)
+      return std::any_of(entry.children.begin(), entry.children.end(),
+                         [&](const char* child) { return std::strcmp(label, child) == 0; });
+  return false;
+}
+
 // What the walk knows about a node from its ancestors, for the rules that depend on
 // where a node lies.
 struct Scope {
@@ -176,6 +243,32 @@ struct Scope {
   // Whether the parent is an overset hole, whose ranges the library reads whatever
   // their names.
   bool holeRanges = false;
+};
+
+// A node to be checked for its place in the walk through links: its id (released
+// after use when release is set), what its ancestors tell about it, and, as places
+// in the walk's list of texts, the canonical path of the file it lies in and the
+// target of the link it is read through (-1 for none).
+struct PlacedNode {
+  double id;
+  Scope scope;
+  int file;
+  int through;
+  bool release;
+};
+
+// A step of the walk for link loops: entering a node (its id, released after use
+// when release is set; the root when root is set), read below a node of parentLabel
+// ("" below the root) in the file at that place in the walk's list of texts; or
+// leaving one, and with it the link of key, once the nodes below are done.
+struct ReadStep {
+  double id;
+  bool release;
+  bool enter;
+  bool root;
+  int file;
+  std::string parentLabel;
+  std::string key;
 };
 
 // The longest name the library keeps (node names, and names given as text).
@@ -215,6 +308,11 @@ class TreeWalk {
   ~TreeWalk() {
     if (!open_) return;
     for (const double id : pending_) cgio_release_id(cgio_, id);
+    for (const PlacedNode& link : links_) cgio_release_id(cgio_, link.id);
+    for (const PlacedNode& node : placed_)
+      if (node.release) cgio_release_id(cgio_, node.id);
+    for (const ReadStep& step : reads_)
+      if (step.release) cgio_release_id(cgio_, step.id);
     if (tree_ == nullptr || tree_->file != cgio_) cgio_close_file(cgio_);
   }
 
@@ -230,6 +328,7 @@ class TreeWalk {
     // HDF5 ids are handles, opened per child and released after use, and may come
     // again. Either way a file of n bytes cannot hold more than n / 32 nodes.
     const bool adf = fileType != CGIO_FILE_HDF5;
+    adf_ = adf;
     if (tree_ != nullptr) {
       tree_->Close();
       tree_->file = cgio_;
@@ -265,7 +364,11 @@ class TreeWalk {
       // The library lists a node's children in one call and refuses fewer.
       if (!listedAtOnce_) StopRecording();
       const bool held = error.empty() && recording_ && Record(id, place.parent, place.order);
-      if (id != root && !held) cgio_release_id(cgio_, id);
+      // The links of the file handed to the library are held for the walk through
+      // them once this walk is done.
+      const bool link = error.empty() && linkRead_ && files_.chain.size() == 1;
+      if (link) links_.push_back({id, place.scope, 0, -1, true});
+      if (id != root && !held && !link) cgio_release_id(cgio_, id);
       // Listed children are held until released, also when the walk stops here.
       pending_.insert(pending_.end(), children.begin(), children.end());
       const int self = recording_ ? static_cast<int>(tree_->nodes.size()) - 1 : -1;
@@ -275,7 +378,11 @@ class TreeWalk {
       for (const double child : children)
         if (adf && !seen.insert(child).second) return "a node is reached twice in the tree";
     }
-    return {};
+    if (links_.empty()) return {};
+    // The walk for loops follows links only where the library does, and comes first:
+    // the links it follows are those the walk through links may follow too.
+    const std::string error = CheckReadLoops(root);
+    return error.empty() ? CheckThroughLinks() : error;
   }
 
  private:
@@ -288,10 +395,12 @@ class TreeWalk {
     listedAtOnce_ = true;
     labelRead_ = false;
     nameRead_ = false;
+    linkRead_ = false;
     int linkLength = 0;
     if (cgio_is_link(cgio_, id, &linkLength) != CG_OK) return LibraryError();
     if (linkLength > 0) {
       StopRecording();
+      linkRead_ = true;
       return CheckLinkedFile(id);
     }
     const std::string dataError = CheckData(id, scope, childScope);
@@ -301,6 +410,12 @@ class TreeWalk {
     // Every child takes at least a name and a node header in the file.
     if (count < 0 || static_cast<std::int64_t>(count) * 32 > fileSize_)
       return FormatHostMessage("a node declares %d children", count);
+    return ListChildren(id, count, children);
+  }
+
+  // Lists the count children of a node, in calls of as many as the library hands
+  // over at once.
+  std::string ListChildren(double id, int count, std::vector<double>& children) {
     std::vector<double> ids(static_cast<std::size_t>(count));
     for (int start = 1; start <= count;) {
       int got = 0;
@@ -320,15 +435,10 @@ class TreeWalk {
   // read for some labels or places; the label and name are read only for node
   // shapes that can break.
   std::string CheckData(double id, const Scope& scope, Scope& childScope) {
-    char* type = type_;
-    int& ndims = ndims_;
-    cgsize_t* dims = dims_;
-    std::memset(type_, 0, sizeof type_);
-    ndims = 0;
-    std::fill(std::begin(dims_), std::end(dims_), 0);
-    if (cgio_get_data_type(cgio_, id, type) != CG_OK ||
-        cgio_get_dimensions(cgio_, id, &ndims, dims) != CG_OK)
-      return LibraryError();
+    if (!ReadShape(id)) return LibraryError();
+    const char* type = type_;
+    const int ndims = ndims_;
+    const cgsize_t* dims = dims_;
     if (ndims < 0 || ndims > CGIO_MAX_DIMENSIONS) return "a node declares a bad dimension count";
     // The library sizes what it reads by the CGNS data types alone; data of another
     // storage type (B1, U4, U8) would be copied into a buffer sized as nothing.
@@ -369,6 +479,230 @@ class TreeWalk {
             label, static_cast<long long>(bytes), kMaxNameLength);
     }
     return CheckPlacedData(id, scope, childScope);
+  }
+
+  // Reads a node's data type and dimensions (those of a link's target, for a link).
+  bool ReadShape(double id) {
+    std::memset(type_, 0, sizeof type_);
+    ndims_ = 0;
+    std::fill(std::begin(dims_), std::end(dims_), 0);
+    return cgio_get_data_type(cgio_, id, type_) == CG_OK &&
+           cgio_get_dimensions(cgio_, id, &ndims_, dims_) == CG_OK;
+  }
+
+  // The library reads the node a link points at in the place of the link, under the
+  // link's name, and all below it the same way: the link's parent decides which
+  // rules apply and which zone's index dimension counts. Once every file the links
+  // reach has passed its own walk (links nested in a linked file are followed only
+  // from here), the rules that depend on a node's place are applied to each link's
+  // target and everything below it, in the place of the link. A target is walked
+  // once for each way its ancestors can place it (by its file and path), which also
+  // ends link loops; a link whose target cannot be found is left to the library, as
+  // the walk of its file leaves it.
+  std::string CheckThroughLinks() {
+    placed_ = std::move(links_);
+    links_.clear();
+    texts_ = {files_.chain.back()};
+    std::reverse(placed_.begin(), placed_.end());
+    std::set<std::string> walked;
+    std::vector<double> children;
+    while (!placed_.empty()) {
+      PlacedNode node = placed_.back();
+      placed_.pop_back();
+      const std::string error = CheckPlaced(node, walked, children);
+      if (node.release) cgio_release_id(cgio_, node.id);
+      if (!error.empty() && node.through >= 0)
+        return error + " (read through the link to " +
+               texts_[static_cast<std::size_t>(node.through)] + ")";
+      if (!error.empty()) return error;
+    }
+    return {};
+  }
+
+  // Checks one node of the walk through links for its place, and queues its children.
+  std::string CheckPlaced(PlacedNode& node, std::set<std::string>& walked,
+                          std::vector<double>& children) {
+    labelRead_ = false;
+    nameRead_ = false;
+    int linkLength = 0;
+    if (cgio_is_link(cgio_, node.id, &linkLength) != CG_OK) return LibraryError();
+    int file = node.file;
+    std::string key;
+    if (linkLength > 0) {
+      bool back = false;
+      if (!FollowLink(node.id, file, node.through, key, back)) return LibraryError();
+      // A link back into a file the links followed come from is not followed (on ADF
+      // the files could not be closed again); where the library follows it, the walk
+      // for loops has refused it already.
+      if (back) return {};
+      if (!ReadShape(node.id)) return {};  // no target: left to the library
+    } else if (!ReadShape(node.id)) {
+      return LibraryError();
+    }
+    Scope childScope;
+    const std::string error = CheckPlacedData(node.id, node.scope, childScope);
+    if (!error.empty()) return error;
+    if (!key.empty()) {
+      key += FormatHostMessage("\n%d %d %d", childScope.indexDim, childScope.steps,
+                               childScope.holeRanges ? 1 : 0);
+      if (!walked.insert(key).second) return {};
+    }
+    int count = 0;
+    if (cgio_number_children(cgio_, node.id, &count) != CG_OK) return LibraryError();
+    children.clear();
+    if (count > 0) {
+      const std::string listError = ListChildren(node.id, count, children);
+      for (const double child : children)
+        placed_.push_back({child, childScope, file, node.through, true});
+      if (!listError.empty()) return listError;
+    }
+    return {};
+  }
+
+  // Reads the link at id, which lies in the file texts_[file]: file becomes the file
+  // its target lies in and through the text naming the target (both places in
+  // texts_), and key names the target by any spelling of its path. On ADF, back
+  // receives whether the link leads back into a file the links followed so far come
+  // from (the link is then not to be followed); otherwise the link is taken as
+  // followed.
+  bool FollowLink(double id, int& file, int& through, std::string& key, bool& back) {
+    back = false;
+    char linkFile[CGIO_MAX_FILE_LENGTH + 1] = {};
+    char linkPath[CGIO_MAX_LINK_LENGTH + 1] = {};
+    if (cgio_get_link(cgio_, id, linkFile, linkPath) != CG_OK) return false;
+    if (linkFile[0] != '\0') {
+      char found[CGIO_MAX_FILE_LENGTH + 1] = {};
+      const std::string from = texts_[static_cast<std::size_t>(file)];
+      texts_.push_back(cgio_find_file(from.c_str(), linkFile, CGIO_FILE_NONE, CGIO_MAX_FILE_LENGTH,
+                                      found) == CG_OK
+                           ? Canonical(found)
+                           : std::string(linkFile));
+      file = static_cast<int>(texts_.size()) - 1;
+      const std::string& to = texts_.back();
+      if (adf_ && to != from) {
+        back = Reaches(to, from);
+        if (!back) followed_[from].insert(to);
+      }
+    }
+    texts_.push_back(linkFile[0] != '\0' ? std::string(linkFile) + ":" + linkPath
+                                         : std::string(linkPath));
+    through = static_cast<int>(texts_.size()) - 1;
+    key = texts_[static_cast<std::size_t>(file)] + "\n/";
+    for (const char* c = linkPath; *c != '\0'; ++c)
+      if (*c != '/' || (key.back() != '/' && c[1] != '\0')) key += *c;
+    return true;
+  }
+
+  // Whether the links followed so far lead from the file from into the file to.
+  bool Reaches(const std::string& from, const std::string& to) const {
+    std::vector<std::string> pending = {from};
+    std::set<std::string> seen = {from};
+    while (!pending.empty()) {
+      const std::string file = pending.back();
+      pending.pop_back();
+      if (file == to) return true;
+      const auto links = followed_.find(file);
+      if (links == followed_.end()) continue;
+      for (const std::string& next : links->second)
+        if (seen.insert(next).second) pending.push_back(next);
+    }
+    return false;
+  }
+
+  // The library reads user-defined data below user-defined data to any depth,
+  // following links as it goes: a link there that leads back to a node above it
+  // makes the library read without end (on ADF until its stack overflows). Walks
+  // the nodes the library reads on the way to user-defined data, from the root and
+  // through links, and refuses a link met again below itself. The nodes below a
+  // link's target are walked once (by its file and path): a loop through them shows
+  // the first time.
+  std::string CheckReadLoops(double root) {
+    texts_ = {files_.chain.back()};
+    reads_ = {{root, false, true, true, 0, {}, {}}};
+    // The links being walked below, each with its path as the library reads it, and
+    // those walked; the names of the nodes above the one entered.
+    std::map<std::string, std::string> open;
+    std::set<std::string> done;
+    std::vector<std::string> names;
+    while (!reads_.empty()) {
+      ReadStep step = std::move(reads_.back());
+      reads_.pop_back();
+      if (!step.enter) {
+        if (!step.key.empty()) {
+          open.erase(step.key);
+          done.insert(step.key);
+        }
+        names.pop_back();
+        continue;
+      }
+      const std::string error = EnterRead(step, open, done, names);
+      if (step.release) cgio_release_id(cgio_, step.id);
+      if (!error.empty()) return error;
+    }
+    return {};
+  }
+
+  // The path of a node as the library reads it, from the names of the nodes above.
+  static std::string ReadPath(const std::vector<std::string>& names, const char* name) {
+    std::string path;
+    for (const std::string& above : names) path += above + "/";
+    return path + name;
+  }
+
+  // One node of the walk for loops: when the library reads it below its parent, its
+  // children are queued, after a step that leaves it once they are done.
+  std::string EnterRead(const ReadStep& step, std::map<std::string, std::string>& open,
+                        const std::set<std::string>& done, std::vector<std::string>& names) {
+    int file = step.file;
+    std::string key;
+    std::string label;
+    char nodeName[CGIO_MAX_NAME_LENGTH + 1] = {};
+    if (!step.root) {
+      int linkLength = 0;
+      int target = -1;
+      if (cgio_is_link(cgio_, step.id, &linkLength) != CG_OK) return LibraryError();
+      if (linkLength > 0) {
+        // The library lists the children of every node it reads by their labels, and
+        // so follows every link among them.
+        if (cgio_get_name(cgio_, step.id, nodeName) != CG_OK) return LibraryError();
+        int through = -1;
+        bool back = false;
+        if (!FollowLink(step.id, file, through, key, back)) return LibraryError();
+        if (back)
+          return "the link " + ReadPath(names, nodeName) + " to " +
+                 texts_[static_cast<std::size_t>(through)] +
+                 " leads back into a file the links to it come from, which the CGNS library "
+                 "cannot close";
+        target = through;
+      }
+      // A link whose target cannot be read is left to the library, as elsewhere.
+      char text[CGIO_MAX_LABEL_LENGTH + 1] = {};
+      if (cgio_get_label(cgio_, step.id, text) != CG_OK)
+        return linkLength > 0 ? std::string() : LibraryError();
+      label = text;
+      if (!IsReadBelow(step.parentLabel.empty() ? nullptr : step.parentLabel.c_str(), text))
+        return {};
+      if (linkLength > 0) {
+        const auto above = open.find(key);
+        if (above != open.end())
+          return "the link " + above->second + " to " + texts_[static_cast<std::size_t>(target)] +
+                 " leads back to a node above it, which the CGNS library reads without end";
+        if (done.count(key) != 0) return {};
+        open.emplace(key, ReadPath(names, nodeName));
+      } else if (cgio_get_name(cgio_, step.id, nodeName) != CG_OK) {
+        return LibraryError();
+      }
+    }
+    names.push_back(nodeName);
+    reads_.push_back({0, false, false, false, 0, {}, key});
+    int count = 0;
+    if (cgio_number_children(cgio_, step.id, &count) != CG_OK) return LibraryError();
+    if (count <= 0) return {};
+    std::vector<double> children;
+    const std::string error = ListChildren(step.id, count, children);
+    for (const double child : children)
+      reads_.push_back({child, true, true, false, file, label, {}});
+    return error;
   }
 
   // The rules that depend on where a node lies, and what the node tells its
@@ -577,6 +911,21 @@ class TreeWalk {
   bool labelRead_ = false;
   char name_[CGIO_MAX_NAME_LENGTH + 1] = {};
   bool nameRead_ = false;
+  // Whether the node last checked is a link.
+  bool linkRead_ = false;
+  // Whether the file is an ADF file, and the files the links followed in it lead
+  // from and into (by canonical path). The ADF layer closes the files it opened for
+  // links along with the file that links to them, and cannot close files whose
+  // links it followed round in a loop: closing one closes the others without end.
+  bool adf_ = false;
+  std::map<std::string, std::set<std::string>> followed_;
+  // The links of the file met by the walk, and the nodes still to be checked in
+  // the walk through them, with the texts these name.
+  std::vector<PlacedNode> links_;
+  std::vector<std::string> texts_;
+  std::vector<PlacedNode> placed_;
+  // The steps still to be taken in the walk for loops through links.
+  std::vector<ReadStep> reads_;
 };
 
 std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,

@@ -17,7 +17,14 @@
 //    range in a zone holding fewer values than its first and last index.
 // A link into another file has that file checked the same way (found as the library
 // finds it); a file that cannot be found, or links nested more than eight files
-// deep, are refused.
+// deep, are refused. The library reads what a link points at in the place of the
+// link, so the rules bound to a place (the counts per step, the ranges of a zone)
+// also apply to each link's target and all below it as read there, under the link's
+// name and in the zone the link lies in. A link whose target node does not exist is
+// left to the library, which refuses it. Where the library follows links as it reads
+// the tree, a link back to a node above it (user-defined data below user-defined data,
+// which the library reads to any depth) is refused, and in an ADF file so is a link
+// back into a file the links followed come from (the library cannot close such files).
 #pragma once
 
 #include <array>
