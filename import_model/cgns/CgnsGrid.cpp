@@ -688,7 +688,8 @@ class GridReader {
           if (dataType != CGNS_ENUMV(RealSingle) && dataType != CGNS_ENUMV(RealDouble))
             return Fail(FormatHostMessage("Error, coordinate %s is not real but of data type %d\n",
                                           names[c], static_cast<int>(dataType)));
-          xyz[c].reset(new double[static_cast<std::size_t>(std::max<std::int64_t>(length, 1))]());
+          // Not cleared: a run is handed over only once all three reads filled it.
+          xyz[c].reset(new double[static_cast<std::size_t>(std::max<std::int64_t>(length, 1))]);
         }
         if (size > 0 &&
             !Ok(source_->CoordRead(b, z, c + 1, names[c], rangeMin, rangeMax, xyz[c].get())))
@@ -724,7 +725,8 @@ class GridReader {
     std::int64_t sectionElement = 0;
     if (type != CGNS_ENUMV(MIXED) && elements > kCellRun && cg_npe(type, &npe) == CG_OK &&
         npe >= 1 && static_cast<std::int64_t>(dataSize) == elements * npe) {
-      std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(kCellRun * npe)]());
+      // Not cleared: only the entries a successful read filled are handed over.
+      std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(kCellRun * npe)]);
       sink_.ExpectElements(static_cast<std::size_t>(elements));
       for (std::int64_t first = start; first <= end; first += kCellRun) {
         const std::int64_t last = std::min<std::int64_t>(end, first + kCellRun - 1);
@@ -737,7 +739,9 @@ class GridReader {
       return true;
     }
 
-    std::unique_ptr<int[]> connectivity(new int[static_cast<std::size_t>(dataSize)]());
+    // Not cleared: the read fills all dataSize entries, and a failed one hands
+    // nothing over.
+    std::unique_ptr<int[]> connectivity(new int[static_cast<std::size_t>(dataSize)]);
     const int status = type == CGNS_ENUMV(MIXED)
                            ? source_->MixedElementsRead(b, z, s, connectivity.get())
                            : source_->ElementsRead(b, z, s, connectivity.get());
@@ -756,6 +760,7 @@ class GridReader {
   bool HandOver(const char* name, int type, int code, cgsize_t start, std::int64_t& sectionElement,
                 int* data, std::size_t size) {
     const int offset = firstNode_ - 1;
+    if (HandOverWhole(name, type, code, sectionElement, data, size, offset)) return true;
     std::size_t pos = 0, written = 0, runStart = 0;
     int runCode = 0, runNodes = 0, runFirst = elementCounter_;
     auto flush = [&] {
@@ -822,6 +827,33 @@ class GridReader {
       pos += count;
     }
     flush();
+    return true;
+  }
+
+  // HandOver of a section of one type whose elements all check out, in one pass
+  // over the vertices to check them and one to translate them; they go over in a
+  // single run, as HandOver gives them. False, with nothing changed, when one of
+  // them would fail (or the type is MIXED): HandOver then goes element by
+  // element, to hand over those before the failing one and name it.
+  bool HandOverWhole(const char* name, int type, int code, std::int64_t& sectionElement, int* data,
+                     std::size_t size, int offset) {
+    int npe = 0;
+    if (type == CGNS_ENUMV(MIXED) || size == 0 ||
+        cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(type), &npe) != CG_OK || npe < 1 ||
+        size % static_cast<std::size_t>(npe) != 0)
+      return false;
+    const std::size_t count = size / static_cast<std::size_t>(npe);
+    if (count > static_cast<std::size_t>(INT_MAX - elementCounter_)) return false;
+    int lowest = data[0], highest = data[0];
+    for (std::size_t at = 1; at < size; ++at) {
+      lowest = std::min(lowest, data[at]);
+      highest = std::max(highest, data[at]);
+    }
+    if (lowest < 1 || highest > zoneVertices_) return false;
+    for (std::size_t at = 0; at < size; ++at) data[at] += offset;
+    sink_.AddElements(name, code, elementCounter_, npe, data, count);
+    elementCounter_ += static_cast<int>(count);
+    sectionElement += static_cast<std::int64_t>(count);
     return true;
   }
 

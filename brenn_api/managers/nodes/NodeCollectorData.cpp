@@ -19,8 +19,8 @@ NodeCollectorData::NodeCollectorData(NodeManager* manager, int defaultFirst, int
 void NodeCollectorData::SetNumNodes(int count) {
   expectedCount_ = count;
   if (count < 1) return;
-  nodes_.reserve(static_cast<std::size_t>(count));
-  if (holdsCoords_) coords_.reserve(3 * static_cast<std::size_t>(count));
+  Brenn::ReserveRoom(nodes_, static_cast<std::size_t>(count));
+  if (holdsCoords_) Brenn::ReserveRoom(coords_, 3 * static_cast<std::size_t>(count));
 }
 
 void NodeCollectorData::Widen(int id) {
@@ -47,7 +47,7 @@ int NodeCollectorData::AddNode(int id, double x, double y, double z, int first, 
     // order, so that node i keeps positions 3i to 3i + 2. A failed fetch leaves
     // the group as it was.
     std::vector<double> fetched;
-    fetched.reserve(std::max(wanted, 3 * (nodes_.size() + 1)));
+    Brenn::ReserveRoom(fetched, std::max(wanted, 3 * (nodes_.size() + 1)));
     fetched.resize(3 * nodes_.size());
     if (!nodes_.empty()) Brenn::CheckInvariant(manager_ != nullptr);
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
@@ -70,10 +70,19 @@ int NodeCollectorData::AddNodes(int firstId, const double* x, const double* y, c
   if (count < 1) return start;
   // The first node turns a group without coordinates into one with them.
   AddNode(firstId, x[0], y[0], z[0], first, second);
+  if (count == 1) return start;
+  // The others go in as AddNode would put them, with each list grown once. Their
+  // ids ascend, so the last one widens the id range as far as any.
   const std::size_t total = nodes_.size() + static_cast<std::size_t>(count - 1);
   Brenn::ReserveGrowing(nodes_, total);
   Brenn::ReserveGrowing(coords_, 3 * total);
-  for (int i = 1; i < count; ++i) AddNode(firstId + i, x[i], y[i], z[i], first, second);
+  Widen(firstId + count - 1);
+  for (int i = 1; i < count; ++i) nodes_.push_back(NodeEntry{firstId + i, second, first});
+  for (int i = 1; i < count; ++i) {
+    coords_.push_back(x[i]);
+    coords_.push_back(y[i]);
+    coords_.push_back(z[i]);
+  }
   return start;
 }
 

@@ -84,6 +84,8 @@ class NodeCollectorData {
   // The id of the node at index (checked).
   int NodeId(int index) const;
   bool HoldsCoords() const { return holdsCoords_; }
+  // The held coordinates, three per node in node order (empty when not held).
+  const std::vector<double>& HeldCoords() const { return coords_; }
 
   // The three coordinates of the node at index: the held ones (mode ignored), or
   // the node manager's answer for the node's id in that mode, written into a

@@ -1,6 +1,7 @@
 #include "brenn_api/managers/nodes/NodeManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,6 +25,9 @@ using Trel::Caeapi::NodeRecord;
 
 // The quantity in which lengths are converted.
 constexpr int kLengthQuantity = 30;
+
+// The nodes whose held coordinates a send converts at once.
+constexpr std::size_t kSendBlock = 1024;
 
 // The three coordinates of a node converted as lengths.
 void ConvertLengths(const Brenn::UnitsConverter& units, const double in[3], double out[3]) {
@@ -170,7 +174,7 @@ int NodeManager::InitializeFromVorn(
     }
   }
   if (expected > 0) {
-    nodeList_.reserve(nodeList_.size() + expected);
+    Brenn::ReserveRoom(nodeList_, nodeList_.size() + expected);
     if (logger != nullptr) {
       logger->Write(0, Brenn::FormatString("%s NodeManager: allocated space for %zu nodes\n",
                                            Brenn::CurrentTimeText().c_str(), expected));
@@ -204,26 +208,41 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
     return csysManager_->Get(id).VornCsys();
   };
   const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
+  std::array<double, 3 * kSendBlock> converted;
   int refusedGroups = 0;
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     NodeCollectorData& group = groups_[g];
     int defaultFirst = 0;
     int defaultSecond = 0;
     group.DefaultCS(defaultFirst, defaultSecond);
+    // Held coordinates lie three per node, in node order. They are converted a
+    // block of nodes at a time, as the block's first node comes.
+    const std::vector<NodeCollectorData::NodeEntry>& entries = group.Nodes();
+    const double* held = nullptr;
+    if (group.HoldsCoords()) {
+      Brenn::CheckInvariant(group.HeldCoords().size() == 3 * entries.size());
+      held = group.HeldCoords().data();
+    }
     Trel::Caeapi::Ptr<INodeCollector> collector;
-    for (int i = 0; i < group.NumNodes(); ++i) {
-      const int id = group.NodeId(i);
-      if (id == -1) continue;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const std::size_t inBlock = i % kSendBlock;
+      if (held != nullptr && inBlock == 0) {
+        const std::size_t count = std::min(kSendBlock, entries.size() - i);
+        units.ConvertValues(kLengthQuantity, static_cast<int>(3 * count), held + 3 * i,
+                            converted.data());
+      }
+      const NodeCollectorData::NodeEntry& entry = entries[i];
+      if (entry.id == -1) continue;
       NodeRecord node;
-      node.id = id;
+      node.id = entry.id;
       double xyz[3] = {0, 0, 0};
-      if (group.HoldsCoords()) {
-        ConvertLengths(units, group.Coords(i, 1), xyz);
+      if (held != nullptr) {
+        std::copy(&converted[3 * inBlock], &converted[3 * inBlock] + 3, xyz);
       } else {
         // Coordinates not held here are the host's own, already in its units:
         // converting them on the way in and again on the way out would scale
         // them twice.
-        HostCoordinates(id, xyz);
+        HostCoordinates(entry.id, xyz);
       }
       node.x = xyz[0];
       node.y = xyz[1];
@@ -240,11 +259,13 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
         }
         collector->SetDefaultCsys(hostCsys(defaultFirst), hostCsys(defaultSecond));
       }
-      int first = 0;
-      int second = 0;
+      // A node's own systems (-1: the group's default) go with it only when they
+      // are not both the defaults.
+      const int first = entry.first == -1 ? defaultFirst : entry.first;
+      const int second = entry.second == -1 ? defaultSecond : entry.second;
       CPtr<ICsys> displacement;
       CPtr<ICsys> reference;
-      if (!group.GetCS(i, first, second)) {
+      if (first != defaultFirst || second != defaultSecond) {
         displacement = hostCsys(first);
         reference = hostCsys(second);
       }

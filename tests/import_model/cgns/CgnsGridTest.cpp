@@ -364,23 +364,30 @@ TEST(CgnsGridTest, FilesFullOfTextTheLibraryWroteAreRead) {
 // section and the element, not a dangling node number.
 TEST(CgnsGridTest, ElementNamingAnUndefinedVertexIsAnError) {
   const std::vector<double> xyz[3] = {{0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-  const std::pair<std::vector<cgsize_t>, std::string> cases[] = {
-      {{1, 2, 3, 1, 2, 7}, "section tris: element 2 names vertex 7"},
-      {{1, 2, 3, 0, 2, 3}, "section tris: element 2 names vertex 0"},
+  struct Case {
+    std::vector<cgsize_t> connectivity;
+    std::string message;
+    std::size_t handed;  // elements handed over before the error
   };
-  for (const auto& c : cases) {
+  const Case cases[] = {
+      {{1, 2, 3, 1, 2, 7}, "section tris: element 2 names vertex 7", 1},
+      {{1, 2, 3, 0, 2, 3}, "section tris: element 2 names vertex 0", 1},
+      {{1, 4, 3, 1, 2, 3}, "section tris: element 1 names vertex 4", 0},
+      {{-1, 2, 3, 1, 2, 3}, "section tris: element 1 names vertex -1", 0},
+  };
+  for (const Case& c : cases) {
     Writer file("dangling.cgns");
     const int b = file.Base(2);
     const int z = file.Unstructured(b, xyz, 1, "z");
-    file.Section(b, z, "tris", CGNS_ENUMV(TRI_3), 1, 2, c.first);
+    file.Section(b, z, "tris", CGNS_ENUMV(TRI_3), 1, 2, c.connectivity);
     file.Close();
     LogCapture log;
     RecordingSink sink;
     EXPECT_EQ(Read(file.Path(), sink), 1);
-    EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() + ": " + c.second),
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() + ": " + c.message),
               std::string::npos)
         << log.Text();
-    EXPECT_EQ(sink.elements.size(), 1u);
+    EXPECT_EQ(sink.elements.size(), c.handed);
   }
 }
 

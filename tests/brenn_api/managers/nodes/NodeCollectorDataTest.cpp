@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "brenn_api/managers/nodes/NodeCollectorData.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
@@ -63,6 +64,43 @@ TEST(NodeCollectorDataTest, ANodeWithoutCoordinatesIsRefusedOnceCoordinatesAreHe
   EXPECT_EQ(group.NumNodes(), 1);
   const double* xyz = group.Coords(0, 0);
   EXPECT_EQ(xyz[2], 3.0);
+}
+
+// A run of nodes lands as the same nodes added one at a time: entries, held
+// coordinates, returned index and the id range a search stops at.
+TEST(NodeCollectorDataTest, ARunLandsAsSingleNodesDo) {
+  struct Case {
+    const char* name;
+    std::vector<int> before;  // ids added one at a time first
+    int firstId;
+    int count;
+  };
+  const Case cases[] = {
+      {"empty", {}, 10, 4},
+      {"above the range", {3, 1}, 10, 3},
+      {"below the range", {50}, 10, 3},
+      {"inside the range", {5, 40}, 10, 3},
+      {"one node", {7}, 10, 1},
+      {"nothing", {7}, 10, 0},
+  };
+  const double x[] = {1, 2, 3, 4}, y[] = {5, 6, 7, 8}, z[] = {9, 10, 11, 12};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NodeCollectorData run(nullptr, 0, 0, Attributes(), true);
+    NodeCollectorData single(nullptr, 0, 0, Attributes(), true);
+    for (NodeCollectorData* group : {&run, &single})
+      for (int id : c.before) group->AddNode(id, id, 0, 0, -1, 2);
+    EXPECT_EQ(run.AddNodes(c.firstId, x, y, z, c.count, 3, -1), single.NumNodes());
+    for (int i = 0; i < c.count; ++i) single.AddNode(c.firstId + i, x[i], y[i], z[i], 3, -1);
+    ASSERT_EQ(run.NumNodes(), single.NumNodes());
+    for (int i = 0; i < run.NumNodes(); ++i) {
+      EXPECT_EQ(run.Nodes()[i].id, single.Nodes()[i].id);
+      EXPECT_EQ(run.Nodes()[i].first, single.Nodes()[i].first);
+      EXPECT_EQ(run.Nodes()[i].second, single.Nodes()[i].second);
+    }
+    EXPECT_EQ(run.HeldCoords(), single.HeldCoords());
+    for (int id = 0; id <= 60; ++id) EXPECT_EQ(run.HasNode(id), single.HasNode(id)) << id;
+  }
 }
 
 class NodeCollectorDataHostTest : public MeshHostTest {};

@@ -492,6 +492,59 @@ TEST_F(NodeManagerHostTest, UncachedNodesAreSentWithTheHostsOwnCoordinates) {
   EXPECT_NEAR(collectors[originals]->nodes[0].z, 76.2, 1e-9);
 }
 
+// A node whose pair differs from its group's defaults is sent with both of its
+// systems; the others are sent without, so that the host gives them the
+// collector's defaults.
+TEST_F(NodeManagerHostTest, NodesOffTheDefaultPairAreSentWithTheirOwnSystems) {
+  auto cylinder = Fem().Csys(3, standin::CsysType::Cylindrical, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  auto shifted = Fem().Csys(4, standin::CsysType::Rectangular, {25.4, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  Fem().Nodes().Node(1, 1, 0, 0, shifted, cylinder).Node(2, 2, 0, 0).Node(3, 3, 0, 0);
+  const std::size_t originals = host_.Query().NodeCollectors(Fem().Key()).size();
+  auto manager = Load(true);
+  ASSERT_EQ(manager->NumGroups(), 1);
+  const int cylinderId = manager->Get(1).ReferenceCsys();
+  manager->ModifyDisplacementCS(2, cylinderId);
+  EXPECT_EQ(manager->SendToVorn(WritableMesh()), 0);
+  const auto collectors = host_.Query().NodeCollectors(Fem().Key());
+  ASSERT_EQ(collectors.size(), originals + 1);
+  const standin::NodeCollectorData& sent = *collectors[originals];
+  EXPECT_EQ(sent.defaultDisplacement, shifted.Key());
+  EXPECT_EQ(sent.defaultReference, cylinder.Key());
+  ASSERT_EQ(sent.nodes.size(), 3u);
+  const int displacements[] = {shifted.Key(), cylinder.Key(), shifted.Key()};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sent.nodes[i].id, static_cast<int>(i) + 1);
+    EXPECT_EQ(sent.displacement[i], displacements[i]) << i;
+    EXPECT_EQ(sent.reference[i], cylinder.Key()) << i;
+  }
+}
+
+// Held coordinates are converted to the host's units for every node of a large
+// group, a node of id -1 (skipped) among them.
+TEST_F(NodeManagerHostTest, ManyHeldNodesAreSentConvertedInOrder) {
+  NodeManager manager;
+  manager.SetCsysManager(&csys_);
+  const int count = 2500;
+  for (int i = 0; i < count; ++i) {
+    const double v = i;
+    manager.AddNode(i == 1024 ? -1 : i + 1, {v, 2 * v, 0.5 * v}, Attributes(), false);
+  }
+  const std::size_t originals = host_.Query().NodeCollectors(Fem().Key()).size();
+  Brenn::UnitsConverter::Get().SetSystems(10, 9);
+  EXPECT_EQ(manager.SendToVorn(WritableMesh()), 0);
+  const auto collectors = host_.Query().NodeCollectors(Fem().Key());
+  ASSERT_EQ(collectors.size(), originals + 1);
+  const auto& nodes = collectors[originals]->nodes;
+  ASSERT_EQ(nodes.size(), static_cast<std::size_t>(count - 1));
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    const int i = static_cast<int>(k < 1024 ? k : k + 1);
+    ASSERT_EQ(nodes[k].id, i + 1);
+    EXPECT_DOUBLE_EQ(nodes[k].x, 25.4 * i) << i;
+    EXPECT_DOUBLE_EQ(nodes[k].y, 50.8 * i) << i;
+    EXPECT_DOUBLE_EQ(nodes[k].z, 12.7 * i) << i;
+  }
+}
+
 TEST_F(NodeManagerHostTest, SendSkipsMinusOneAndStopsAtTheFirstRefusedNode) {
   NodeManager manager;
   manager.SetCsysManager(&csys_);
