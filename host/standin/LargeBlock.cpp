@@ -13,6 +13,9 @@ namespace {
 // moves its huge pages whole rather than splitting them.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// Sizes beyond this cannot be rounded up and mapped with their alignment slack.
+constexpr std::size_t kMaxBytes = SIZE_MAX - 2 * kHugePage;
+
 std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
 // Where the system backs anonymous memory with huge pages only on request, the
@@ -28,7 +31,6 @@ void AdviseHugePages(void* block, std::size_t bytes) {
 
 // A fresh mapping of bytes (a multiple of kHugePage) starting on a boundary.
 void* MapAligned(std::size_t bytes) {
-  if (bytes > SIZE_MAX - kHugePage) return nullptr;
   void* mapped = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
@@ -45,9 +47,12 @@ void* MapAligned(std::size_t bytes) {
 
 }  // namespace
 
-void* AllocateLargeBlock(std::size_t bytes) { return MapAligned(Rounded(bytes)); }
+void* AllocateLargeBlock(std::size_t bytes) {
+  return bytes > kMaxBytes ? nullptr : MapAligned(Rounded(bytes));
+}
 
 void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes) {
+  if (newBytes > kMaxBytes) return nullptr;
   const std::size_t had = Rounded(oldBytes);
   const std::size_t wanted = Rounded(newBytes);
   if (wanted == had) return block;

@@ -62,8 +62,8 @@ bool IsAxisymmetricType(int code) { return code >= kTri3Axi && code <= kQuad8Axi
 // ---- ElementTable
 
 void ElementTable::Reserve(std::size_t elements, std::size_t nodes) {
-  Brenn::ReserveRoom(ids_, elements);
-  Brenn::ReserveRoom(nodes_, nodes);
+  ids_.reserve(elements);
+  nodes_.reserve(nodes);
 }
 
 void ElementTable::ReserveMore(std::size_t elements, std::size_t nodes) {

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/core/GrowingReserve.h"
 #include "import_model/model/ModelRecords.h"
 
 namespace BrennVorn {
@@ -40,7 +39,7 @@ class NodeTable {
     return Add(NodeRecord(std::forward<Args>(args)...)).first;
   }
 
-  void reserve(size_type count) { Brenn::ReserveRoom(nodes_, count); }
+  void reserve(size_type count) { nodes_.reserve(count); }
 
   bool empty() const { return nodes_.empty(); }
   size_type size() const { return Sorted().size(); }
@@ -93,8 +92,6 @@ class NodeTable {
 
   std::pair<iterator, bool> Add(NodeRecord&& node) {
     const int id = node.GetId();
-    // Doubling as push_back would, with a large table's pages advised.
-    if (nodes_.size() == nodes_.capacity()) Brenn::ReserveGrowing(nodes_, nodes_.size() + 1);
     const bool inOrder = sortedCount_ == nodes_.size();
     if (inOrder && (nodes_.empty() || nodes_.back().GetId() < id)) {
       nodes_.push_back(std::move(node));

@@ -1,5 +1,7 @@
 // The mesh of the stand-in host: buffer protocols, bulk creation, cursors and
 // a copy of a mesh from one host to another through the interfaces.
+#include <cstdint>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -378,6 +380,11 @@ TEST(GrowingArrayTest, KeepsValuesAcrossLargeBlocks) {
   EXPECT_EQ(moved.back(), 9);
   moved.reserve(large + 1);
   EXPECT_EQ(moved[3], 3);
+  // Room beyond what can be mapped fails as an allocation, the values kept.
+  for (const std::size_t wanted : {SIZE_MAX / sizeof(int), SIZE_MAX / sizeof(int) - 1})
+    EXPECT_THROW(moved.reserve(wanted), std::bad_alloc);
+  EXPECT_THROW(a.reserve(SIZE_MAX / sizeof(int) - 1), std::bad_alloc);
+  EXPECT_EQ(a[3 * large + 4], static_cast<int>(3 * large + 4));
   moved.clear();
   moved.shrink_to_fit();
   EXPECT_EQ(moved.data(), nullptr);

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "foundation/core/Exception.h"
-#include "foundation/core/GrowingReserve.h"
 
 namespace Brenn {
 
@@ -55,8 +54,6 @@ FemNodeTable& FemNodeTable::operator=(std::initializer_list<FemNode> nodes) {
 
 void FemNodeTable::Append(int id, double x, double y, double z) {
   if (!nodes_.empty() && id <= nodes_.back().GetId()) ordered_ = false;
-  // Doubling as emplace_back would, with a large table's pages advised.
-  if (nodes_.size() == nodes_.capacity()) Brenn::ReserveGrowing(nodes_, nodes_.size() + 1);
   nodes_.emplace_back(id, x, y, z);
 }
 
@@ -154,8 +151,8 @@ FemIdIndex FemElementTable::Index() const {
 
 bool FemElementTable::ReserveMore(std::size_t rows, std::size_t nodes) {
   try {
-    Brenn::ReserveRoom(rows_, rows_.size() + rows);
-    Brenn::ReserveRoom(nodes_, nodes_.size() + nodes);
+    rows_.reserve(rows_.size() + rows);
+    nodes_.reserve(nodes_.size() + nodes);
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {

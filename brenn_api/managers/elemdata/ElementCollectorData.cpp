@@ -40,8 +40,8 @@ ElementCollectorData::ElementCollectorData(const ElementCollectorOwner* manager,
 void ElementCollectorData::SetNumElements(int count) {
   expectedCount_ = count;
   if (count < 1) return;
-  Brenn::ReserveRoom(elementIds_, static_cast<std::size_t>(count));
-  if (nodeListsStored_) Brenn::ReserveRoom(nodeIds_, Slots(count, nodesPerElement_));
+  elementIds_.reserve(static_cast<std::size_t>(count));
+  if (nodeListsStored_) nodeIds_.reserve(Slots(count, nodesPerElement_));
 }
 
 void ElementCollectorData::ReserveMore(int count) {
@@ -65,7 +65,7 @@ void ElementCollectorData::Widen(int n) {
   const int count = NumElements();
   // Room for the expected count at the new width, so that later elements do not
   // grow the list geometrically past it.
-  Brenn::ReserveRoom(nodeIds_, Slots(std::max(count, expectedCount_), n));
+  nodeIds_.reserve(Slots(std::max(count, expectedCount_), n));
   nodeIds_.resize(Slots(count, n), 0);
   for (int i = count - 1; i >= 0; --i) {
     const auto from = nodeIds_.begin() + static_cast<std::ptrdiff_t>(Slots(i, w));
@@ -84,13 +84,13 @@ void ElementCollectorData::FetchNodes(int elementId, int* nodes) {
 
 void ElementCollectorData::StoreNodeLists() {
   if (!elementIds_.empty()) {
-    if (expectedCount_ > 0) Brenn::ReserveRoom(nodeIds_, Slots(expectedCount_, nodesPerElement_));
+    if (expectedCount_ > 0) nodeIds_.reserve(Slots(expectedCount_, nodesPerElement_));
     nodeIds_.assign(Slots(NumElements(), nodesPerElement_), 0);
     for (int i = 0; i < NumElements(); ++i)
       FetchNodes(elementIds_[static_cast<std::size_t>(i)],
                  nodeIds_.data() + Slots(i, nodesPerElement_));
   } else if (expectedCount_ > 0) {
-    Brenn::ReserveRoom(nodeIds_, Slots(expectedCount_, nodesPerElement_));
+    nodeIds_.reserve(Slots(expectedCount_, nodesPerElement_));
   }
   nodeListsStored_ = true;
 }

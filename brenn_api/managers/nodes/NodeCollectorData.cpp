@@ -19,8 +19,8 @@ NodeCollectorData::NodeCollectorData(NodeManager* manager, int defaultFirst, int
 void NodeCollectorData::SetNumNodes(int count) {
   expectedCount_ = count;
   if (count < 1) return;
-  Brenn::ReserveRoom(nodes_, static_cast<std::size_t>(count));
-  if (holdsCoords_) Brenn::ReserveRoom(coords_, 3 * static_cast<std::size_t>(count));
+  nodes_.reserve(static_cast<std::size_t>(count));
+  if (holdsCoords_) coords_.reserve(3 * static_cast<std::size_t>(count));
 }
 
 void NodeCollectorData::Widen(int id) {
@@ -47,7 +47,7 @@ int NodeCollectorData::AddNode(int id, double x, double y, double z, int first, 
     // order, so that node i keeps positions 3i to 3i + 2. A failed fetch leaves
     // the group as it was.
     std::vector<double> fetched;
-    Brenn::ReserveRoom(fetched, std::max(wanted, 3 * (nodes_.size() + 1)));
+    fetched.reserve(std::max(wanted, 3 * (nodes_.size() + 1)));
     fetched.resize(3 * nodes_.size());
     if (!nodes_.empty()) Brenn::CheckInvariant(manager_ != nullptr);
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
@@ -113,7 +113,10 @@ const double* NodeCollectorData::Coords(int index, int mode) {
 
 bool NodeCollectorData::GetCS(int index, int& first, int& second) const {
   CheckIndex(index);
-  const NodeEntry& node = nodes_[static_cast<std::size_t>(index)];
+  return PairOf(nodes_[static_cast<std::size_t>(index)], first, second);
+}
+
+bool NodeCollectorData::PairOf(const NodeEntry& node, int& first, int& second) const {
   first = node.first == -1 ? defaultFirst_ : node.first;
   second = node.second == -1 ? defaultSecond_ : node.second;
   return first == defaultFirst_ && second == defaultSecond_;

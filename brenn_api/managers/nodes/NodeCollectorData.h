@@ -95,6 +95,8 @@ class NodeCollectorData {
   // The node's pair with -1 replaced by the defaults; true when both equal the
   // defaults. The index is checked.
   bool GetCS(int index, int& first, int& second) const;
+  // The same for one of the group's entries.
+  bool PairOf(const NodeEntry& node, int& first, int& second) const;
   bool NodeCsys(int index, int& displacement, int& reference) const {
     return GetCS(index, displacement, reference);
   }

@@ -174,7 +174,7 @@ int NodeManager::InitializeFromVorn(
     }
   }
   if (expected > 0) {
-    Brenn::ReserveRoom(nodeList_, nodeList_.size() + expected);
+    nodeList_.reserve(nodeList_.size() + expected);
     if (logger != nullptr) {
       logger->Write(0, Brenn::FormatString("%s NodeManager: allocated space for %zu nodes\n",
                                            Brenn::CurrentTimeText().c_str(), expected));
@@ -259,13 +259,12 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
         }
         collector->SetDefaultCsys(hostCsys(defaultFirst), hostCsys(defaultSecond));
       }
-      // A node's own systems (-1: the group's default) go with it only when they
-      // are not both the defaults.
-      const int first = entry.first == -1 ? defaultFirst : entry.first;
-      const int second = entry.second == -1 ? defaultSecond : entry.second;
+      // A node's own systems go with it only when they are not both the defaults.
+      int first = 0;
+      int second = 0;
       CPtr<ICsys> displacement;
       CPtr<ICsys> reference;
-      if (first != defaultFirst || second != defaultSecond) {
+      if (!group.PairOf(entry, first, second)) {
         displacement = hostCsys(first);
         reference = hostCsys(second);
       }

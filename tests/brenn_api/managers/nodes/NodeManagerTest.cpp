@@ -492,9 +492,8 @@ TEST_F(NodeManagerHostTest, UncachedNodesAreSentWithTheHostsOwnCoordinates) {
   EXPECT_NEAR(collectors[originals]->nodes[0].z, 76.2, 1e-9);
 }
 
-// A node whose pair differs from its group's defaults is sent with both of its
-// systems; the others are sent without, so that the host gives them the
-// collector's defaults.
+// Each node ends up with its own pair of systems where it differs from its
+// group's defaults, and with the collector's defaults otherwise.
 TEST_F(NodeManagerHostTest, NodesOffTheDefaultPairAreSentWithTheirOwnSystems) {
   auto cylinder = Fem().Csys(3, standin::CsysType::Cylindrical, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   auto shifted = Fem().Csys(4, standin::CsysType::Rectangular, {25.4, 0, 0}, {1, 0, 0}, {0, 1, 0});
