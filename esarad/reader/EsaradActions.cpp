@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "esarad/reader/EsaradLimits.h"
+#include "foundation/services/ReaderDiagnostics.h"
 
 namespace Brenn {
 
@@ -53,7 +54,7 @@ int OpticalSlot(int code) {
 
 CEsaradActions::CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradMessages& messages,
                                const EsaradLimits& limits)
-    : model_(model), table_(table), messages_(messages), limits_(limits) {}
+    : model_(model), table_(table), messages_(*this, messages), limits_(limits) {}
 
 void CEsaradActions::SetCurrentName(const std::string& name) {
   if (name.size() > kEsaMaxNameLength) {
@@ -66,10 +67,28 @@ void CEsaradActions::SetCurrentName(const std::string& name) {
 
 void CEsaradActions::EnterModelName(const std::string& name) {
   SetCurrentName(name);
+  Flush();
   table_.Insert(currentName_, kEsaShell);
 }
 
-void CEsaradActions::DeclareCurrentName() { table_.Insert(currentName_, declarationType_); }
+void CEsaradActions::DeclareCurrentName() {
+  Flush();
+  if (declarationType_ == kEsaNoType) return;  // enters nothing
+  table_.Prefetch(currentName_);
+  declaredName_ = currentName_;
+  declaredType_ = declarationType_;
+  declaredLine_ = CurrentReaderLine();
+  declared_ = true;
+}
+
+void CEsaradActions::Enter() {
+  declared_ = false;
+  // A duplicate is reported with the line of its declaration.
+  const int line = CurrentReaderLine();
+  if (line != declaredLine_) SetReaderLine(declaredLine_);
+  table_.Insert(declaredName_, declaredType_);
+  if (line != declaredLine_) SetReaderLine(line);
+}
 
 void CEsaradActions::Charge(std::size_t items) {
   copied_ += items;
@@ -81,12 +100,19 @@ void CEsaradActions::CheckPrimitiveLimit() const {
 }
 
 EsaValueList CEsaradActions::Reference(const std::string& name) {
+  const EsaValueList* value = ReferenceInPlace(name);
+  if (value == nullptr) return {};
+  return *value;
+}
+
+const EsaValueList* CEsaradActions::ReferenceInPlace(const std::string& name) {
+  Flush();
   // References are cut like defining names, so that a long name finds its symbol.
   const CSymbolTable::Entry* entry =
       table_.Find(name.size() > kEsaMaxNameLength ? name.substr(0, kEsaMaxNameLength) : name);
-  if (entry == nullptr) return {};
+  if (entry == nullptr) return nullptr;
   Charge(entry->value.size());
-  return entry->value;
+  return &entry->value;
 }
 
 int CEsaradActions::CopyPrimitiveCharged(int index, const std::string& name, int k) {
@@ -98,7 +124,10 @@ int CEsaradActions::CopyPrimitiveCharged(int index, const std::string& name, int
 }
 
 void CEsaradActions::AssignSymbol(const std::string& name, EsaValueList value, bool copy) {
+  Flush();
   if (copy && IsShell(value) && declarationType_ == kEsaShell && !table_.IsModelName(name)) {
+    // Into a list of its own: the value may hold room to grow that the table
+    // would keep.
     EsaValueList copies;
     copies.reserve(value.size());
     for (std::size_t k = 0; k < value.size(); ++k)
@@ -111,6 +140,7 @@ void CEsaradActions::AssignSymbol(const std::string& name, EsaValueList value, b
 
 void CEsaradActions::Delete(const std::string& name) {
   SetCurrentName(name);
+  Flush();
   table_.Remove(currentName_);
 }
 
@@ -121,7 +151,7 @@ void CEsaradActions::WarnRecursiveAttributes() {
 void CEsaradActions::ResetShellAttributes() { attributes_.Reset(); }
 
 void CEsaradActions::StoreParameter(EsaParamName parameter, EsaValueList value) {
-  EsaParameter record;
+  EsaParameter& record = attributes_.parameters.emplace_back();
   record.kind = parameter.kind;
   record.code = parameter.code;
   if (value.empty()) {
@@ -133,7 +163,13 @@ void CEsaradActions::StoreParameter(EsaParamName parameter, EsaValueList value) 
     messages_.Log("Error, trying to store a parameter of unknown type " +
                   std::to_string(value.front().type) + "\n");
   }
-  attributes_.parameters.push_back(record);
+}
+
+void CEsaradActions::StoreParameter(EsaParamName parameter, double number) {
+  EsaParameter& record = attributes_.parameters.emplace_back();
+  record.kind = parameter.kind;
+  record.code = parameter.code;
+  record.values[0] = number;
 }
 
 void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {
@@ -194,6 +230,7 @@ void CEsaradActions::EndHalfSpace() {
 }
 
 void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rotation) {
+  Flush();
   std::vector<int>& indices = transformIndices_;
   indices.clear();
   double components[3] = {0.0, 0.0, 0.0};
@@ -240,6 +277,7 @@ void CEsaradActions::StoreTranslation(const std::vector<EsaItem>& items) {
 }
 
 void CEsaradActions::StoreOptical(const std::vector<EsaItem>& items) {
+  Flush();
   const bool named = std::any_of(items.begin(), items.end(),
                                  [](const EsaItem& item) { return item.code == kEsaOpticalName; });
   EsaValueList set;

@@ -8,6 +8,13 @@
 // defining position), its current declaration type and the current shell
 // attributes. They also hold the bounds of EsaradLimits.h: passing one throws
 // EsaradLimitError.
+//
+// A declared name is entered into the table when the actions next use the
+// table or print a message, or at Flush: the index slot it goes to is loaded
+// meanwhile, while the parser reads on. Everything the table and the messages
+// show is as if the name had been entered at once; a duplicate is reported
+// with the line of its declaration, before any later message. Scanner and
+// parser print through Messages() for that order.
 #pragma once
 
 #include <cstddef>
@@ -78,7 +85,11 @@ class CEsaradActions {
  public:
   CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradMessages& messages,
                  const EsaradLimits& limits = EsaradLimits());
+  // The message sink refers to its own actions.
+  CEsaradActions(const CEsaradActions&) = delete;
+  CEsaradActions& operator=(const CEsaradActions&) = delete;
 
+  // The sink for every message of a read (see above).
   EsaradMessages& Messages() { return messages_; }
   const EsaradLimits& Limits() const { return limits_; }
 
@@ -91,10 +102,17 @@ class CEsaradActions {
 
   // The model name after BEGIN_MODEL: current name and first symbol (a shell).
   void EnterModelName(const std::string& name);
-  // Enters the current name with the current declaration type.
+  // Enters the current name with the current declaration type (see above).
   void DeclareCurrentName();
+  // Enters a declared name that waits; called when the parse ends.
+  void Flush() {
+    if (declared_) Enter();
+  }
   // The value of a name inside an expression (a copy of the symbol's value).
   EsaValueList Reference(const std::string& name);
+  // The same value where the table holds it, valid until the table next
+  // changes; null for an unknown name.
+  const EsaValueList* ReferenceInPlace(const std::string& name);
   // Binds value to name; a shell value assigned with copy allowed, under the
   // SHELL declaration type and to another name than the model's, is replaced by
   // copies of its primitives named after name.
@@ -105,6 +123,8 @@ class CEsaradActions {
   // Shell constructors.
   void ResetShellAttributes();
   void StoreParameter(EsaParamName parameter, EsaValueList value);
+  // The same for a number alone.
+  void StoreParameter(EsaParamName parameter, double number);
   void ProcessSpecialAttr(int code, EsaValueList value);
   void SetColour(int colour) { attributes_.colour = colour; }
   int AddEsaradPrimitive(int type, int form, const std::string& name);
@@ -120,6 +140,32 @@ class CEsaradActions {
   void StoreOptical(const std::vector<EsaItem>& items);
 
  private:
+  // Passes messages on to the reader's sink once a declared name that waits
+  // is in the table.
+  class OrderedMessages : public EsaradMessages {
+   public:
+    OrderedMessages(CEsaradActions& actions, EsaradMessages& sink)
+        : actions_(actions), sink_(sink) {}
+    void Out(const std::string& text) override {
+      actions_.Flush();
+      sink_.Out(text);
+    }
+    void Log(const std::string& text) override {
+      actions_.Flush();
+      sink_.Log(text);
+    }
+    void Err(const std::string& text) override {
+      actions_.Flush();
+      sink_.Err(text);
+    }
+
+   private:
+    CEsaradActions& actions_;
+    EsaradMessages& sink_;
+  };
+
+  // Enters the declared name that waits.
+  void Enter();
   // Counts items that name references or copies duplicate.
   void Charge(std::size_t items);
   // Copies the primitive at index and returns the copy's index (-1 for none).
@@ -129,10 +175,15 @@ class CEsaradActions {
 
   CEsaradModel& model_;
   CSymbolTable& table_;
-  EsaradMessages& messages_;
+  OrderedMessages messages_;
   EsaradLimits limits_;
   std::string currentName_;
   int declarationType_ = kEsaNoType;
+  // The declared name that waits to be entered, its type and its line.
+  bool declared_ = false;
+  std::string declaredName_;
+  int declaredType_ = kEsaNoType;
+  int declaredLine_ = 0;
   EsaShellAttributes attributes_;
   std::size_t copied_ = 0;
   // The primitive indices of the transform being stored, kept for the next.

@@ -67,6 +67,14 @@ class EsaInlineVector {
     }
     begin()[size_++] = value;
   }
+  // Appends a default record and returns it, to be filled in place: a record
+  // built aside and copied in would be written twice.
+  T& emplace_back() {
+    if (size_ == Capacity()) Grow(size_ + 1);
+    T* const record = new (begin() + size_) T();
+    ++size_;
+    return *record;
+  }
   // Appends records held elsewhere (position must be end()).
   void insert(const T* /*end*/, const T* first, const T* last) {
     const std::size_t count = static_cast<std::size_t>(last - first);

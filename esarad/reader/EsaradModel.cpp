@@ -166,17 +166,22 @@ bool CEsaradModel::IsIndex(int index) const {
 }
 
 std::string CEsaradModel::NameOf(const Slot& slot) const {
+  std::string name;
+  NameOf(slot, name);
+  return name;
+}
+
+void CEsaradModel::NameOf(const Slot& slot, std::string& name) const {
   if (slot.name == kRecordName) {
     const EsaPrimitiveRecord& record = records_[slot.record];
-    return recordNames_.substr(record.nameOffset, record.nameLength);
+    name.assign(recordNames_, record.nameOffset, record.nameLength);
+    return;
   }
   const std::string& base = names_[slot.name];
   char digits[16];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, slot.suffix);
-  std::string name;
   name.reserve(base.size() + 1 + static_cast<std::size_t>(end.ptr - digits));
-  name.append(base).append(1, '_').append(digits, end.ptr);
-  return name;
+  name.assign(base).append(1, '_').append(digits, end.ptr);
 }
 
 int CEsaradModel::CopyPrimitive(int index, const std::string& name, int k) {
@@ -259,11 +264,16 @@ void CEsaradModel::RotatePrimitive(int index, double ax, double ay, double az) {
 
 const std::vector<CEsaradPrimitive>& CEsaradModel::Primitives() const {
   if (!viewReady_) {
+    // Made in place: a name is written once, into the primitive that keeps it.
     view_.clear();
-    view_.reserve(slots_.size());
+    view_.resize(slots_.size());
     for (std::size_t i = 0; i < slots_.size(); ++i) {
       const Slot& slot = slots_[i];
-      view_.push_back(CEsaradPrimitive(this, slot.record, slot.id, NameOf(slot)));
+      CEsaradPrimitive& primitive = view_[i];
+      primitive.model_ = this;
+      primitive.record_ = slot.record;
+      primitive.id_ = slot.id;
+      NameOf(slot, primitive.name_);
     }
     viewReady_ = true;
   }
@@ -374,10 +384,12 @@ int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
   model.Clear();
   int result = 0;
   try {
-    CEsaradScanner scanner(in, messages);
     CEsaradActions actions(model, table, messages, limits);
+    // The scanner prints through the actions, so that messages keep their order.
+    CEsaradScanner scanner(in, actions.Messages());
     CEsaradParser parser(scanner, actions);
     result = parser.esaparse();
+    actions.Flush();
   } catch (const EsaradScannerFatal&) {
     // The scanner has printed its message; a half-scanned file is not imported.
     model.Clear();

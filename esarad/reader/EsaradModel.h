@@ -234,9 +234,7 @@ class CEsaradPrimitive {
   std::size_t CopyCost() const;
 
  private:
-  friend class CEsaradModel;
-  CEsaradPrimitive(const CEsaradModel* model, std::uint32_t record, int id, std::string name)
-      : model_(model), record_(record), id_(id), name_(std::move(name)) {}
+  friend class CEsaradModel;  // fills in the fields below
   const EsaPrimitiveRecord& Get() const;
 
   const CEsaradModel* model_ = nullptr;
@@ -350,6 +348,8 @@ class CEsaradModel {
 
   bool IsIndex(int index) const;
   std::string NameOf(const Slot& slot) const;
+  // The same into name, which keeps its storage.
+  void NameOf(const Slot& slot, std::string& name) const;
   // The record of the slot at a valid index, made its own first.
   EsaPrimitiveRecord& OwnRecord(int index);
   // Appends one step per non-zero component, in the order X, Y, Z.

@@ -12,6 +12,9 @@ namespace {
 // A syntax error at the lookahead token.
 struct SyntaxError {};
 
+// The value of a name that has none.
+const EsaValueList kNoValue;
+
 // The token being a shell constructor: its primitive type, form and the
 // parameter keywords it accepts. A half-space has type 0.
 struct ShellForm {
@@ -639,6 +642,24 @@ bool CEsaradParser::AtOperator() {
 
 EsaValueList CEsaradParser::Expression() {
   Nesting nesting(depth_, actions_.Limits().maxNesting);
+  return ExpressionBody();
+}
+
+bool CEsaradParser::NumberOrExpression(double& number, EsaValueList& value) {
+  Nesting nesting(depth_, actions_.Limits().maxNesting);
+  if (Peek().kind != EsaTokenKind::Number) {
+    value = ExpressionBody();
+    return false;
+  }
+  number = token_.number;
+  Shift();
+  if (!AtOperator()) return true;
+  EsaValueList operand = MakeEsaValue(kEsaReal, number);
+  value = Sum(Multiplicative(&operand));
+  return false;
+}
+
+EsaValueList CEsaradParser::ExpressionBody() {
   // An expression that does not open with a sign opens with a primary, and most
   // values are a primary alone (a number, a name, a point, a shell). The primary
   // is read here and goes down through the operator levels only when an
@@ -653,6 +674,21 @@ EsaValueList CEsaradParser::Sum(EsaValueList value) {
   for (;;) {
     if (IsCharacter('+')) {
       Shift();
+      if (Peek().kind == EsaTokenKind::Name) {
+        // Mostly a member of a union: a name whose value is appended from the
+        // table as it stands there, unless an operator binds the name first.
+        const std::string name(scanner_.TextView());
+        Shift();
+        const EsaValueList* operand = actions_.ReferenceInPlace(name);
+        if (IsCharacter('*') || IsCharacter('/') || Peek().kind == EsaTokenKind::Power) {
+          EsaValueList first = operand != nullptr ? *operand : EsaValueList{};
+          value = Add(std::move(value), Multiplicative(&first), actions_.Messages());
+        } else {
+          value =
+              Add(std::move(value), operand != nullptr ? *operand : kNoValue, actions_.Messages());
+        }
+        continue;
+      }
       value = Add(std::move(value), Multiplicative(nullptr), actions_.Messages());
     } else if (IsCharacter('-')) {
       Shift();
@@ -790,14 +826,19 @@ EsaValueList CEsaradParser::BracketList() {
   EsaValueList list;
   bool missing = false;
   for (;;) {
-    EsaValueList element = Expression();
+    double number = 0.0;
+    EsaValueList element;
+    const bool alone = NumberOrExpression(number, element);
     const bool last = !IsCharacter(',');
-    if (element.empty())
+    if (alone) {
+      if (!missing) list.emplace_back().value = number;  // a real
+    } else if (element.empty()) {
       missing = true;
-    else if (!missing && last)
+    } else if (!missing && last) {
       list.insert(list.end(), element.begin(), element.end());
-    else if (!missing)
+    } else if (!missing) {
       list.push_back(element.front());
+    }
     if (last) break;
     Shift();
   }
@@ -820,8 +861,13 @@ void CEsaradParser::ShellConstructor() {
       const EsaKw keyword = token.keyword;
       Shift();
       ExpectAssign();
-      EsaValueList value = Expression();
-      if (form.type != 0) actions_.StoreParameter(ParameterName(keyword), std::move(value));
+      double number = 0.0;
+      EsaValueList value;
+      if (NumberOrExpression(number, value)) {
+        if (form.type != 0) actions_.StoreParameter(ParameterName(keyword), number);
+      } else if (form.type != 0) {
+        actions_.StoreParameter(ParameterName(keyword), std::move(value));
+      }
     } else if (IsIgnoredKey(token)) {
       Shift();
       ExpectAssign();

@@ -79,6 +79,12 @@ class CEsaradParser {
   void LooseValue();
 
   EsaValueList Expression();
+  // An expression that is most often a number alone, as shell parameters and
+  // the elements of brackets are: true with that number, which then needs no
+  // value list; else false with the expression's value.
+  bool NumberOrExpression(double& number, EsaValueList& value);
+  // The expression at the current nesting level.
+  EsaValueList ExpressionBody();
   // The + and - level over its first operand, value.
   EsaValueList Sum(EsaValueList value);
   // The levels below; first, when given, is their first operand, already read.

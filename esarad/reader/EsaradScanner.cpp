@@ -49,7 +49,7 @@ class KeywordLookup {
       const Entry& entry = table_[slot];
       if (entry.length == 0) return false;
       if (entry.hash == hash && entry.length == word.size() &&
-          std::memcmp(kKeywordTexts[entry.keyword], word.data(), word.size()) == 0) {
+          Same(kKeywordTexts[entry.keyword], word.data(), word.size())) {
         keyword = static_cast<EsaKw>(entry.keyword);
         return true;
       }
@@ -72,6 +72,12 @@ class KeywordLookup {
     hash ^= at(n / 2) * 0x27D4EB2Fu;
     hash ^= at(n - 1) * 0xC2B2AE35u;
     return hash ^ (hash >> 15);
+  }
+  // Keywords are short: comparing in place costs less than a call of memcmp.
+  static constexpr bool Same(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
   }
   struct Entry {
     std::uint32_t hash = 0;
@@ -237,12 +243,16 @@ void CEsaradScanner::SkipBlanks() {
     // The null after the buffer is no blank, so the loop stops at the end of
     // the buffer without a check of its own.
     const unsigned char* const data = Data();
-    const int line = line_;
+    // Counted aside: the line counter could alias the characters, and would be
+    // written back at every newline.
+    int newlines = 0;
     std::size_t i = pos_;
-    for (; (kClasses[data[i]] & kBlankClass) != 0; ++i)
-      if (data[i] == '\n') ++line_;
+    for (unsigned char c; (kClasses[c = data[i]] & kBlankClass) != 0; ++i) newlines += c == '\n';
     pos_ = i;
-    if (line_ != line) SetReaderLine(line_);
+    if (newlines != 0) {
+      line_ += newlines;
+      SetReaderLine(line_);
+    }
     if (i < size_ || !Fill()) return;
   }
 }

@@ -65,6 +65,12 @@ void CSymbolTable::GrowIndex() {
   }
 }
 
+void CSymbolTable::Prefetch(const std::string& name) const {
+  if (index_.empty()) return;
+  const std::size_t mask = index_.size() - 1;
+  __builtin_prefetch(&index_[std::hash<std::string>()(Key(name).Get()) & mask]);
+}
+
 CSymbolTable::Entry* CSymbolTable::FindEntry(const std::string& name) {
   if (last_ != nullptr && last_->name == name) return last_;
   // Live names are unique, so the entry after the last one found is the one
@@ -91,7 +97,8 @@ const CSymbolTable::Entry* CSymbolTable::Front() const {
 
 int CSymbolTable::Insert(const std::string& name, int type) {
   if (type == kEsaNoType) return 0;
-  const std::string& key = Key(name).Get();
+  const Key cut(name);  // lives as long as key
+  const std::string& key = cut.Get();
   const std::size_t hash = std::hash<std::string>()(key);
   if (FindSlot(key, hash) != kFree) {
     messages_.Out("Error, entry " + name + " already exists\n");
@@ -103,12 +110,11 @@ int CSymbolTable::Insert(const std::string& name, int type) {
   while (index_[i].entry != kFreeEntry) i = (i + 1) & mask;
   index_[i] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entries_.size())};
   ++indexUsed_;
-  Stored stored;
+  Stored& stored = entries_.emplace_back();
   stored.type = type;
   stored.name = key;
-  entries_.push_back(std::move(stored));
   // A declared name is usually given its value next.
-  last_ = &entries_.back();
+  last_ = &stored;
   lastPosition_ = entries_.size() - 1;
   ++live_;
   return 0;
@@ -146,7 +152,8 @@ EsaValueList CSymbolTable::Lookup(const std::string& name) {
 }
 
 void CSymbolTable::Remove(const std::string& name) {
-  const std::string& key = Key(name).Get();
+  const Key cut(name);  // lives as long as key
+  const std::string& key = cut.Get();
   const std::size_t slot = FindSlot(key, std::hash<std::string>()(key));
   if (slot == kFree) return;
   Stored& stored = entries_[index_[slot].entry];
@@ -194,6 +201,7 @@ void CSymbolTable::MakeAssemblies(std::vector<EsaAssembly>& assemblies) const {
     if (stored.removed || entry.type != kEsaShell || entry.value.size() < 2) continue;
     EsaAssembly assembly;
     assembly.name = entry.name.compare(0, 4, "ASY_") == 0 ? entry.name : "ASY_" + entry.name;
+    assembly.members.reserve(entry.value.size());
     for (const EsaValue& member : entry.value) assembly.members.push_back(member.index);
     assemblies.push_back(std::move(assembly));
   }

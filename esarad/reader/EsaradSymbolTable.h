@@ -42,6 +42,10 @@ class CSymbolTable {
   // Enters name with type and no value; 1 when the name exists already. The
   // type kEsaNoType enters nothing.
   int Insert(const std::string& name, int type);
+  // Starts loading the part of the name index where name would be entered or
+  // found, so that an Insert or Find of it a little later need not wait for
+  // memory: the index of a large model is far larger than the caches.
+  void Prefetch(const std::string& name) const;
   // Gives the entry a new value: a number, or a list of the entry's own type,
   // takes the entry's type (the number itself unchanged). 1 when the entry is
   // missing or the value's type does not fit; the old value then stays.

@@ -50,11 +50,12 @@ bool IsNumeric(const EsaValueList& list) {
 
 bool IsShell(const EsaValueList& list) { return !list.empty() && list.front().type == kEsaShell; }
 
-EsaValueList Add(EsaValueList left, EsaValueList right, EsaradMessages& messages) {
+EsaValueList Add(EsaValueList left, const EsaValueList& right, EsaradMessages& messages) {
   if (left.empty() || right.empty()) {
     if (left.empty() != right.empty() && (IsShell(left) || IsShell(right))) {
       messages.Out("Warning, trying to add a shell that's NULL\n");
-      return left.empty() ? std::move(right) : std::move(left);
+      if (left.empty()) return right;
+      return left;
     }
     messages.Out("NULL expr found in Add\n");
     return {};
@@ -62,7 +63,7 @@ EsaValueList Add(EsaValueList left, EsaValueList right, EsaradMessages& messages
   if (IsNumeric(left) && IsNumeric(right))
     return NumericResult(left, right, left.front().value + right.front().value);
   if (IsShell(left) && IsShell(right)) {
-    // The operands are consumed, so the union takes over their nodes.
+    // The left operand is consumed, so the union takes over its nodes.
     left.insert(left.end(), right.begin(), right.end());
     return left;
   }

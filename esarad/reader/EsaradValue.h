@@ -5,8 +5,10 @@
 // the result of every failed operation.
 //
 // The operators take their operands by value and consume them; each returns a
-// new list (the unary minus returns its changed operand). Problems are printed
-// through the message sink and give the empty value; nothing stops the parse.
+// new list (the unary minus returns its changed operand); Add reads its right
+// operand in place, so that a union appends a symbol's value without a copy.
+// Problems are printed through the message sink and give the empty value;
+// nothing stops the parse.
 #pragma once
 
 #include <cstddef>
@@ -64,7 +66,7 @@ bool IsShell(const EsaValueList& list);
 
 // Arithmetic takes the heads of numeric lists only: [1, 2, 3] + [4, 5, 6] is 5.
 // Two integers give an integer, anything else numeric a real.
-EsaValueList Add(EsaValueList left, EsaValueList right, EsaradMessages& messages);
+EsaValueList Add(EsaValueList left, const EsaValueList& right, EsaradMessages& messages);
 EsaValueList Substract(EsaValueList left, EsaValueList right, EsaradMessages& messages);
 EsaValueList Multiply(EsaValueList left, EsaValueList right, EsaradMessages& messages);
 EsaValueList Divide(EsaValueList left, EsaValueList right, EsaradMessages& messages);

@@ -52,6 +52,22 @@ TEST(EsaradSymbolTable, InsertKeepsTheFirstEntryAndTypeNoneEntersNothing) {
   EXPECT_EQ(table.Size(), 1u);
 }
 
+TEST(EsaradSymbolTable, NamesLongerThanAnEntryHoldsAreCutAlike) {
+  esarad_test::RecordingMessages m;
+  CSymbolTable table(m);
+  const std::string name(200, 'n');
+  const std::string other = name.substr(0, 179) + "other";
+  EXPECT_EQ(table.Insert(name, kEsaReal), 0);
+  EXPECT_EQ(table.Insert(other, kEsaReal), 1);
+  EXPECT_EQ(m.out, "Error, entry " + other + " already exists\n");
+  ASSERT_NE(table.Find(other), nullptr);
+  EXPECT_EQ(table.Find(name)->name, name.substr(0, 179));
+  table.Remove(other);
+  EXPECT_EQ(table.Size(), 0u);
+  EXPECT_EQ(table.Insert(name, kEsaShell), 0);
+  EXPECT_TRUE(table.IsModelName(other));
+}
+
 TEST(EsaradSymbolTable, ModelSymbolPurgeAndRemoval) {
   esarad_test::RecordingMessages m;
   CSymbolTable table(m);

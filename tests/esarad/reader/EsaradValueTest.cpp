@@ -56,13 +56,17 @@ TEST(EsaradValue, ShellListsJoinAndSubstractionWarns) {
 }
 
 TEST(EsaradValue, FailuresPrintTheirMessageAndGiveNoValue) {
+  // Add reads its right operand in place.
+  const auto add = [](EsaValueList left, EsaValueList right, EsaradMessages& m) {
+    return Add(std::move(left), right, m);
+  };
   const struct {
     EsaValueList (*op)(EsaValueList, EsaValueList, EsaradMessages&);
     EsaValueList left, right;
     const char* message;
   } cases[] = {
-      {Add, {}, Reals({1}), "NULL expr found in Add\n"},
-      {Add, Reals({1}), Shells({0}), "Error in Add, incompatible types\n"},
+      {add, {}, Reals({1}), "NULL expr found in Add\n"},
+      {add, Reals({1}), Shells({0}), "Error in Add, incompatible types\n"},
       {Substract, Reals({1}), {}, "NULL expr found in Substract\n"},
       {Substract, Shells({1}), Reals({1}), "Error in Substract, incompatible type\n"},
       {Multiply, {}, {}, "NULL expr found in Multiply\n"},
