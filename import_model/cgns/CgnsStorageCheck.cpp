@@ -280,11 +280,21 @@ constexpr int kMaxLinkDepth = 8;
 
 // The files of a check: those on the chain of links being followed, and those
 // already found sound (each is walked once however often it is linked), by their
-// canonical paths.
+// canonical paths; and the number of nodes the walks of these files met.
 struct LinkedFiles {
   std::vector<std::string> chain;
   std::set<std::string> sound;
+  std::int64_t nodes = 0;
 };
+
+// The walks through links read a link's target once for each place a link puts it in,
+// and a node below several targets once for each: together they may read this many
+// times the nodes the files hold, more than any sound file needs.
+constexpr std::int64_t kLinkReadsPerNode = 8;
+const char* const kTooManyLinkReads = "the links reach more nodes than the files hold";
+
+const char* const kFileBack =
+    " leads back into a file the links to it come from, which the CGNS library cannot close";
 
 std::string Canonical(const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);
@@ -359,6 +369,7 @@ class TreeWalk {
       const Place place = places.back();
       places.pop_back();
       if (--budget < 0) return "the file declares more nodes than it can hold";
+      ++files_.nodes;
       Scope childScope;
       const std::string error = CheckNode(id, place.scope, children, childScope);
       // The library lists a node's children in one call and refuses fewer.
@@ -379,6 +390,8 @@ class TreeWalk {
         if (adf && !seen.insert(child).second) return "a node is reached twice in the tree";
     }
     if (links_.empty()) return {};
+    // The files linked from this one were walked within this walk.
+    linkReads_ = kLinkReadsPerNode * files_.nodes;
     // The walk for loops follows links only where the library does, and comes first:
     // the links it follows are those the walk through links may follow too.
     const std::string error = CheckReadLoops(root);
@@ -503,10 +516,12 @@ class TreeWalk {
     placed_ = std::move(links_);
     links_.clear();
     texts_ = {files_.chain.back()};
+    openedAs_ = {{0, path_}};
     std::reverse(placed_.begin(), placed_.end());
     std::set<std::string> walked;
     std::vector<double> children;
     while (!placed_.empty()) {
+      if (--linkReads_ < 0) return kTooManyLinkReads;
       PlacedNode node = placed_.back();
       placed_.pop_back();
       const std::string error = CheckPlaced(node, walked, children);
@@ -530,11 +545,18 @@ class TreeWalk {
     std::string key;
     if (linkLength > 0) {
       bool back = false;
+      const int outer = node.through;
       if (!FollowLink(node.id, file, node.through, key, back)) return LibraryError();
-      // A link back into a file the links followed come from is not followed (on ADF
-      // the files could not be closed again); where the library follows it, the walk
-      // for loops has refused it already.
-      if (back) return {};
+      // On ADF a link back into a file the links followed come from is refused
+      // wherever it lies: the library lists the children of every node it reads, and
+      // follows each link among them, also below a node read for its data alone.
+      if (back) {
+        const std::string target = texts_[static_cast<std::size_t>(node.through)];
+        node.through = outer;
+        const char* name = Name(node.id);
+        if (name == nullptr) return LibraryError();
+        return std::string("the link named ") + name + " to " + target + kFileBack;
+      }
       if (!ReadShape(node.id)) return {};  // no target: left to the library
     } else if (!ReadShape(node.id)) {
       return LibraryError();
@@ -563,21 +585,23 @@ class TreeWalk {
   // its target lies in and through the text naming the target (both places in
   // texts_), and key names the target by any spelling of its path. On ADF, back
   // receives whether the link leads back into a file the links followed so far come
-  // from (the link is then not to be followed); otherwise the link is taken as
-  // followed.
+  // from (the link is then refused); otherwise the link is taken as followed.
   bool FollowLink(double id, int& file, int& through, std::string& key, bool& back) {
     back = false;
     char linkFile[CGIO_MAX_FILE_LENGTH + 1] = {};
     char linkPath[CGIO_MAX_LINK_LENGTH + 1] = {};
     if (cgio_get_link(cgio_, id, linkFile, linkPath) != CG_OK) return false;
     if (linkFile[0] != '\0') {
+      // The library searches from the name it opened the linking file by; canonical
+      // paths serve for comparisons only.
       char found[CGIO_MAX_FILE_LENGTH + 1] = {};
       const std::string from = texts_[static_cast<std::size_t>(file)];
-      texts_.push_back(cgio_find_file(from.c_str(), linkFile, CGIO_FILE_NONE, CGIO_MAX_FILE_LENGTH,
-                                      found) == CG_OK
-                           ? Canonical(found)
-                           : std::string(linkFile));
+      const std::string searchFrom = openedAs_[file];
+      const bool isFound = cgio_find_file(searchFrom.c_str(), linkFile, CGIO_FILE_NONE,
+                                          CGIO_MAX_FILE_LENGTH, found) == CG_OK;
+      texts_.push_back(isFound ? Canonical(found) : std::string(linkFile));
       file = static_cast<int>(texts_.size()) - 1;
+      openedAs_[file] = isFound ? std::string(found) : std::string(linkFile);
       const std::string& to = texts_.back();
       if (adf_ && to != from) {
         back = Reaches(to, from);
@@ -590,6 +614,9 @@ class TreeWalk {
     key = texts_[static_cast<std::size_t>(file)] + "\n/";
     for (const char* c = linkPath; *c != '\0'; ++c)
       if (*c != '/' || (key.back() != '/' && c[1] != '\0')) key += *c;
+    // The library finds a link's target node by node along its path whenever the
+    // link is read: each node of the path counts as read.
+    linkReads_ -= std::count(linkPath, linkPath + std::strlen(linkPath), '/');
     return true;
   }
 
@@ -613,11 +640,12 @@ class TreeWalk {
   // following links as it goes: a link there that leads back to a node above it
   // makes the library read without end (on ADF until its stack overflows). Walks
   // the nodes the library reads on the way to user-defined data, from the root and
-  // through links, and refuses a link met again below itself. The nodes below a
-  // link's target are walked once (by its file and path): a loop through them shows
-  // the first time.
+  // through links, and refuses a link whose target is reached again below it. The
+  // nodes below a link's target are walked once (by its file and path): a loop
+  // through them shows the first time.
   std::string CheckReadLoops(double root) {
     texts_ = {files_.chain.back()};
+    openedAs_ = {{0, path_}};
     reads_ = {{root, false, true, true, 0, {}, {}}};
     // The links being walked below, each with its path as the library reads it, and
     // those walked; the names of the nodes above the one entered.
@@ -625,6 +653,7 @@ class TreeWalk {
     std::set<std::string> done;
     std::vector<std::string> names;
     while (!reads_.empty()) {
+      if (reads_.back().enter && --linkReads_ < 0) return kTooManyLinkReads;
       ReadStep step = std::move(reads_.back());
       reads_.pop_back();
       if (!step.enter) {
@@ -670,9 +699,7 @@ class TreeWalk {
         if (!FollowLink(step.id, file, through, key, back)) return LibraryError();
         if (back)
           return "the link " + ReadPath(names, nodeName) + " to " +
-                 texts_[static_cast<std::size_t>(through)] +
-                 " leads back into a file the links to it come from, which the CGNS library "
-                 "cannot close";
+                 texts_[static_cast<std::size_t>(through)] + kFileBack;
         target = through;
       }
       // A link whose target cannot be read is left to the library, as elsewhere.
@@ -685,10 +712,12 @@ class TreeWalk {
       if (linkLength > 0) {
         const auto above = open.find(key);
         if (above != open.end())
-          return "the link " + above->second + " to " + texts_[static_cast<std::size_t>(target)] +
-                 " leads back to a node above it, which the CGNS library reads without end";
+          return "the target of the link " + above->second +
+                 " is reached again through links below it, which the CGNS library reads "
+                 "without end";
         if (done.count(key) != 0) return {};
-        open.emplace(key, ReadPath(names, nodeName));
+        open.emplace(key,
+                     ReadPath(names, nodeName) + " to " + texts_[static_cast<std::size_t>(target)]);
       } else if (cgio_get_name(cgio_, step.id, nodeName) != CG_OK) {
         return LibraryError();
       }
@@ -923,6 +952,10 @@ class TreeWalk {
   // the walk through them, with the texts these name.
   std::vector<PlacedNode> links_;
   std::vector<std::string> texts_;
+  // The names the library opens the files of texts_ by, by their places there.
+  std::map<int, std::string> openedAs_;
+  // How many more nodes the walks through links may read.
+  std::int64_t linkReads_ = 0;
   std::vector<PlacedNode> placed_;
   // The steps still to be taken in the walk for loops through links.
   std::vector<ReadStep> reads_;

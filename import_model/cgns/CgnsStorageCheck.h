@@ -23,8 +23,11 @@
 // name and in the zone the link lies in. A link whose target node does not exist is
 // left to the library, which refuses it. Where the library follows links as it reads
 // the tree, a link back to a node above it (user-defined data below user-defined data,
-// which the library reads to any depth) is refused, and in an ADF file so is a link
-// back into a file the links followed come from (the library cannot close such files).
+// which the library reads to any depth) is refused. In an ADF file a link anywhere
+// below what the links reach that leads back into a file the links followed come from
+// is refused too: the library follows the links among the children of every node it
+// reads, and cannot close such files. Links that would have the check read more than
+// a few times the nodes the files hold are refused.
 #pragma once
 
 #include <array>

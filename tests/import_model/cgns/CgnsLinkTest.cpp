@@ -3,6 +3,7 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -268,7 +269,7 @@ TEST(CgnsLinkTest, LinksTheLibraryWritesAreRead) {
 }
 
 const char* const kLoopsBack =
-    " leads back to a node above it, which the CGNS library reads without end";
+    " is reached again through links below it, which the CGNS library reads without end";
 const char* const kFileBack =
     " leads back into a file the links to it come from, which the CGNS library cannot close";
 
@@ -339,10 +340,11 @@ TEST(CgnsLinkTest, LinkLoopTheLibraryFollowsIsRefused) {
       EXPECT_EQ(ReadCgnsGrid(linking.Path(), sink, units), 1) << trace;
       // On ADF the link back into the first file is refused before it is followed.
       const std::string message =
-          !throughOther ? "the link " + user + "/L to " + c.target + kLoopsBack
+          !throughOther ? "the target of the link " + user + "/L to " + c.target + kLoopsBack
           : fileType == CG_FILE_ADF
               ? "the link " + user + "/L/M to " + BaseName(linking.Path()) + ":" + user + kFileBack
-              : "the link " + user + "/L to " + BaseName(other.Path()) + ":/Base/V" + kLoopsBack;
+              : "the target of the link " + user + "/L to " + BaseName(other.Path()) + ":/Base/V" +
+                    kLoopsBack;
       EXPECT_NE(log.Text().find("Error reading CGNS file " + linking.Path() + ": " + message),
                 std::string::npos)
           << trace << "\n"
@@ -352,19 +354,20 @@ TEST(CgnsLinkTest, LinkLoopTheLibraryFollowsIsRefused) {
 }
 
 // On ADF the library closes the files it opened for links along with the file linking
-// to them, and never ends closing files whose links it followed round in a loop: a
-// zone linked from another file whose boundary conditions link back into the first is
-// refused there; read from HDF5 files, and from ADF where the library does not follow
-// the link back (below a range).
+// to them, and never ends closing files whose links it followed round in a loop. It
+// follows the links among the children of every node it reads: a zone linked from
+// another file that links back into the first, below its boundary conditions, a range
+// or a coordinate array, is refused there; read from HDF5 files.
 TEST(CgnsLinkTest, LinkBackIntoALinkingFileIsRefusedOnAdf) {
   struct Case {
     const char* parent;  // where the zone's file links back into the first file ("back")
     const char* target;
-    bool followed;  // whether the library follows the link back
+    const char* link;  // how the message names the link back
   };
   const Case cases[] = {
-      {"/Base/blk/ZoneBC", "/Base/blk/ZoneBC/wall", true},
-      {"/Base/blk/ZoneBC/wall/PointRange", "/Base/blk", false},
+      {"/Base/blk/ZoneBC", "/Base/blk/ZoneBC/wall", "the link /Base/other/ZoneBC/back"},
+      {"/Base/blk/ZoneBC/wall/PointRange", "/Base/blk", "the link named back"},
+      {"/Base/blk/GridCoordinates/CoordinateX", "/Base/blk", "the link named back"},
   };
   for (const int fileType : {CG_FILE_ADF, CG_FILE_HDF5})
     for (const Case& c : cases) {
@@ -380,17 +383,83 @@ TEST(CgnsLinkTest, LinkBackIntoALinkingFileIsRefusedOnAdf) {
       RecordingSink sink;
       int units = -1;
       const std::string trace = std::to_string(fileType) + " " + c.parent;
-      if (fileType == CG_FILE_ADF && c.followed) {
+      if (fileType == CG_FILE_ADF) {
         EXPECT_EQ(ReadCgnsGrid(linking.Path(), sink, units), 1) << trace;
-        EXPECT_NE(log.Text().find("Error reading CGNS file " + linking.Path() +
-                                  ": the link /Base/other/ZoneBC/back to " +
-                                  BaseName(linking.Path()) + ":" + c.target + kFileBack),
+        EXPECT_NE(log.Text().find("Error reading CGNS file " + linking.Path() + ": " + c.link +
+                                  " to " + BaseName(linking.Path()) + ":" + c.target + kFileBack),
                   std::string::npos)
+            << trace << "\n"
             << log.Text();
+        EXPECT_TRUE(sink.nodes.empty());
         continue;
       }
       EXPECT_EQ(ReadCgnsGrid(linking.Path(), sink, units), 0) << trace << "\n" << log.Text();
       EXPECT_EQ(sink.nodes.size(), 2 * 27u) << trace;
+    }
+}
+
+// The library searches a linked file beside the name the linking file was opened by,
+// which may lie in another directory than the file itself: the check finds the same
+// files, and so sees a link back into the linking file from a file found only there.
+TEST(CgnsLinkTest, LinkedFilesAreSoughtBesideTheNameGiven) {
+  const std::string real = Scratch("real"), view = Scratch("view");
+  ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(view.c_str(), 0700), 0);
+  const std::string given = view + "/linking-back.cgns";
+  {
+    Writer zone("view/link-back-zone.cgns", CG_FILE_ADF);
+    WriteZoneWithRanges(zone);
+    zone.Close();
+    Writer linking("real/linking-back.cgns", CG_FILE_ADF);
+    WriteZoneWithRanges(linking);
+    linking.Close();
+    LinkInPlace(linking.Path(), "/Base", nullptr, "other", "link-back-zone.cgns", "/Base/blk");
+    LinkInPlace(zone.Path(), "/Base/blk/GridCoordinates/CoordinateX", nullptr, "back",
+                "linking-back.cgns", "/Base/blk");
+    ASSERT_EQ(symlink(linking.Path().c_str(), given.c_str()), 0);
+    std::int64_t size = 0;
+    EXPECT_EQ(CheckCgnsStorage(given, size),
+              std::string("the link named back to linking-back.cgns:/Base/blk") + kFileBack +
+                  " (read through the link to link-back-zone.cgns:/Base/blk)");
+    std::remove(given.c_str());
+  }
+  rmdir(real.c_str());
+  rmdir(view.c_str());
+}
+
+// Links to each level of a deep chain of nodes would have the walks through links read
+// the chain over and over, in time growing with the square of its depth: they stop
+// once they have read a few times the nodes the files hold. The chain is read on the
+// way to user-defined data (the walk for loops stops), or only below the links (the
+// walk through links stops).
+TEST(CgnsLinkTest, LinksToEachLevelOfADeepChainAreRefused) {
+  constexpr int kDepth = 100;
+  for (const int fileType : {CG_FILE_ADF, CG_FILE_HDF5})
+    for (const char* label : {"UserDefinedData_t", "Stored_t"}) {
+      Writer chain("link-chain.cgns", fileType);
+      chain.Base(3);
+      chain.Close();
+      int file = 0;
+      double root = 0, base = 0, node = 0, child = 0;
+      ASSERT_EQ(cgio_open_file(chain.Path().c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &file),
+                CG_OK);
+      Ok(cgio_get_root_id(file, &root));
+      Ok(cgio_get_node_id(file, root, "/Base", &base));
+      std::string level = "/Base";
+      node = base;
+      for (int i = 0; i < kDepth; ++i) {
+        Ok(cgio_create_node(file, node, Field("C").data, &child));
+        Ok(cgio_set_label(file, child, Field(label).data));
+        node = child;
+        level += "/C";
+        const std::string name = "L" + std::to_string(i);
+        Ok(cgio_create_link(file, base, Field(name.c_str()).data, "", level.c_str(), &child));
+      }
+      Ok(cgio_close_file(file));
+      std::int64_t size = 0;
+      EXPECT_EQ(CheckCgnsStorage(chain.Path(), size),
+                "the links reach more nodes than the files hold")
+          << fileType << " " << label;
     }
 }
 
