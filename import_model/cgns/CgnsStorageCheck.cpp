@@ -291,7 +291,8 @@ struct LinkedFiles {
 // and a node below several targets once for each: together they may read this many
 // times the nodes the files hold, more than any sound file needs.
 constexpr std::int64_t kLinkReadsPerNode = 8;
-const char* const kTooManyLinkReads = "the links reach more nodes than the files hold";
+const char* const kTooManyLinkReads =
+    "the links would have the nodes of the files read more than 8 times over";
 
 const char* const kFileBack =
     " leads back into a file the links to it come from, which the CGNS library cannot close";
@@ -548,8 +549,11 @@ class TreeWalk {
       const int outer = node.through;
       if (!FollowLink(node.id, file, node.through, key, back)) return LibraryError();
       // On ADF a link back into a file the links followed come from is refused
-      // wherever it lies: the library lists the children of every node it reads, and
-      // follows each link among them, also below a node read for its data alone.
+      // wherever it lies. The library follows the links among the children of the
+      // nodes it lists, which are more than those on its way to user-defined data
+      // (a data array's, for one), and cannot close such files; the check does not
+      // tell apart where it lists them, so it also refuses some such links the
+      // library would pass over (below a range, for one).
       if (back) {
         const std::string target = texts_[static_cast<std::size_t>(node.through)];
         node.through = outer;
@@ -830,7 +834,8 @@ class TreeWalk {
     if (static_cast<int>(files_.chain.size()) >= kMaxLinkDepth)
       return std::string("links to other files are nested too deep at ") + file;
     std::int64_t linkedSize = 0;
-    const std::string error = CheckFile(linked, linkedSize, files_);
+    // Searched beside the name the library opens it by, as the library searches.
+    const std::string error = CheckFile(found, linkedSize, files_);
     return error.empty() ? error : std::string("linked file ") + file + ": " + error;
   }
 

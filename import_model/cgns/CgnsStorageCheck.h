@@ -25,8 +25,9 @@
 // the tree, a link back to a node above it (user-defined data below user-defined data,
 // which the library reads to any depth) is refused. In an ADF file a link anywhere
 // below what the links reach that leads back into a file the links followed come from
-// is refused too: the library follows the links among the children of every node it
-// reads, and cannot close such files. Links that would have the check read more than
+// is refused too: the library cannot close such files where it follows that link, and
+// follows links below more nodes than the check tells apart, so some such links it
+// would pass over are refused with them. Links that would have the check read more than
 // a few times the nodes the files hold are refused.
 #pragma once
 

@@ -355,9 +355,10 @@ TEST(CgnsLinkTest, LinkLoopTheLibraryFollowsIsRefused) {
 
 // On ADF the library closes the files it opened for links along with the file linking
 // to them, and never ends closing files whose links it followed round in a loop. It
-// follows the links among the children of every node it reads: a zone linked from
-// another file that links back into the first, below its boundary conditions, a range
-// or a coordinate array, is refused there; read from HDF5 files.
+// follows the links among the children of the nodes it lists: a zone linked from
+// another file that links back into the first, below its boundary conditions or a
+// coordinate array, is refused there, and below a range too, where the library would
+// pass over it (the check does not tell those places apart); read from HDF5 files.
 TEST(CgnsLinkTest, LinkBackIntoALinkingFileIsRefusedOnAdf) {
   struct Case {
     const char* parent;  // where the zone's file links back into the first file ("back")
@@ -423,6 +424,26 @@ TEST(CgnsLinkTest, LinkedFilesAreSoughtBesideTheNameGiven) {
                   " (read through the link to link-back-zone.cgns:/Base/blk)");
     std::remove(given.c_str());
   }
+  {
+    // A linked file found through a link in a linked file: beside the name the
+    // library opened that file by, not beside where the name leads.
+    Writer grid("view/grid.cgns", CG_FILE_ADF);
+    WriteZoneWithRanges(grid);
+    grid.Close();
+    Writer zone("real/zone.cgns", CG_FILE_ADF);
+    WriteZoneWithRanges(zone);
+    zone.Close();
+    Writer top("view/top.cgns", CG_FILE_ADF);
+    WriteZoneWithRanges(top);
+    top.Close();
+    LinkInPlace(top.Path(), "/Base", nullptr, "other", "zone.cgns", "/Base/blk");
+    LinkInPlace(zone.Path(), "/Base", nullptr, "grid", "grid.cgns", "/Base/blk");
+    const std::string zoneGiven = view + "/zone.cgns";
+    ASSERT_EQ(symlink(zone.Path().c_str(), zoneGiven.c_str()), 0);
+    std::int64_t size = 0;
+    EXPECT_EQ(CheckCgnsStorage(top.Path(), size), "");
+    std::remove(zoneGiven.c_str());
+  }
   rmdir(real.c_str());
   rmdir(view.c_str());
 }
@@ -458,7 +479,7 @@ TEST(CgnsLinkTest, LinksToEachLevelOfADeepChainAreRefused) {
       Ok(cgio_close_file(file));
       std::int64_t size = 0;
       EXPECT_EQ(CheckCgnsStorage(chain.Path(), size),
-                "the links reach more nodes than the files hold")
+                "the links would have the nodes of the files read more than 8 times over")
           << fileType << " " << label;
     }
 }
