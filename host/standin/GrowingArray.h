@@ -158,9 +158,10 @@ class GrowingArray {
     if (capacity > static_cast<size_type>(-1) / sizeof(T)) throw std::bad_alloc();
     const std::size_t bytes = capacity * sizeof(T);
     void* grown = nullptr;
-    if (Large(capacity) && Large(capacity_) && data_ != nullptr) {
+    // An empty array has no block (capacity 0 is never large).
+    if (Large(capacity) && Large(capacity_)) {
       grown = ResizeLargeBlock(data_, capacity_ * sizeof(T), bytes);
-    } else if (Large(capacity) || (data_ != nullptr && Large(capacity_))) {
+    } else if (Large(capacity) || Large(capacity_)) {
       // Between the heap and a mapped block: a new block and one copy.
       grown = Large(capacity) ? AllocateLargeBlock(bytes) : std::malloc(bytes);
       if (grown != nullptr && size_ > 0)

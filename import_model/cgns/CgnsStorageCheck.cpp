@@ -516,8 +516,7 @@ class TreeWalk {
   std::string CheckThroughLinks() {
     placed_ = std::move(links_);
     links_.clear();
-    texts_ = {files_.chain.back()};
-    openedAs_ = {{0, path_}};
+    StartLinkWalk();
     std::reverse(placed_.begin(), placed_.end());
     std::set<std::string> walked;
     std::vector<double> children;
@@ -585,6 +584,13 @@ class TreeWalk {
     return {};
   }
 
+  // A walk through links starts from the file handed to the library: its canonical
+  // path, and the name the library opens it by.
+  void StartLinkWalk() {
+    texts_ = {files_.chain.back()};
+    openedAs_ = {{0, path_}};
+  }
+
   // Reads the link at id, which lies in the file texts_[file]: file becomes the file
   // its target lies in and through the text naming the target (both places in
   // texts_), and key names the target by any spelling of its path. On ADF, back
@@ -648,8 +654,7 @@ class TreeWalk {
   // nodes below a link's target are walked once (by its file and path): a loop
   // through them shows the first time.
   std::string CheckReadLoops(double root) {
-    texts_ = {files_.chain.back()};
-    openedAs_ = {{0, path_}};
+    StartLinkWalk();
     reads_ = {{root, false, true, true, 0, {}, {}}};
     // The links being walked below, each with its path as the library reads it, and
     // those walked; the names of the nodes above the one entered.
