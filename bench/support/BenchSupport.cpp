@@ -9,10 +9,21 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/core/LargeBlock.h"
+
 namespace {
 std::size_t g_live = 0;
 std::size_t g_peak = 0;
 std::size_t g_allocations = 0;
+
+// Large arrays mapped apart from the heap count as heap: they hold what the
+// heap would otherwise.
+void CountLargeBlock(std::ptrdiff_t bytes) {
+  g_live += static_cast<std::size_t>(bytes);
+  g_peak = std::max(g_peak, g_live);
+}
+[[maybe_unused]] const bool g_countingLargeBlocks =
+    (Brenn::SetLargeBlockObserver(CountLargeBlock), true);
 }  // namespace
 
 void* operator new(std::size_t size) {

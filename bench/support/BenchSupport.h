@@ -1,5 +1,6 @@
 // What the writer benchmarks share: the heap bytes the process holds (every
-// allocation goes through counting replacements of operator new and delete),
+// allocation goes through counting replacements of operator new and delete, and
+// the large blocks mapped apart from the heap are counted beside them),
 // a stream buffer that counts and hashes instead of storing, and the clocks.
 // The benchmarks run single-threaded.
 #pragma once

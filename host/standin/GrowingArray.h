@@ -2,7 +2,7 @@
 // mesh storage: elements and nodes arrive one call at a time through the
 // platform's interface, which gives no count up front, so the storage grows as
 // they come. A small array lives on the heap and grows through realloc; a large
-// one is mapped apart and grows by remapping its pages (LargeBlock.h), so a
+// one is mapped apart and grows by remapping its pages (foundation/core/LargeBlock.h), so a
 // million nodes or elements are not copied again at every growth and no fresh
 // copy of the whole array is touched.
 //
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/standin/LargeBlock.h"
+#include "foundation/core/LargeBlock.h"
 
 namespace standin {
 
@@ -140,11 +140,11 @@ class GrowingArray {
   }
   // Blocks of kLargeBlockBytes or more are mapped apart and grown by remapping;
   // smaller ones come from the heap.
-  static bool Large(size_type capacity) { return capacity * sizeof(T) >= kLargeBlockBytes; }
+  static bool Large(size_type capacity) { return capacity * sizeof(T) >= Brenn::kLargeBlockBytes; }
   static void Release(T* data, size_type capacity) {
     if (data == nullptr) return;
     if (Large(capacity))
-      FreeLargeBlock(data, capacity * sizeof(T));
+      Brenn::FreeLargeBlock(data, capacity * sizeof(T));
     else
       std::free(data);
   }
@@ -160,10 +160,10 @@ class GrowingArray {
     void* grown = nullptr;
     // An empty array has no block (capacity 0 is never large).
     if (Large(capacity) && Large(capacity_)) {
-      grown = ResizeLargeBlock(data_, capacity_ * sizeof(T), bytes);
+      grown = Brenn::ResizeLargeBlock(data_, capacity_ * sizeof(T), bytes);
     } else if (Large(capacity) || Large(capacity_)) {
       // Between the heap and a mapped block: a new block and one copy.
-      grown = Large(capacity) ? AllocateLargeBlock(bytes) : std::malloc(bytes);
+      grown = Large(capacity) ? Brenn::AllocateLargeBlock(bytes) : std::malloc(bytes);
       if (grown != nullptr && size_ > 0)
         std::memcpy(grown, static_cast<const void*>(data_), std::min(size_, capacity) * sizeof(T));
       if (grown != nullptr) Release(data_, capacity_);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Trel/Caeapi/Caeapi.h"
+#include "foundation/core/LargeBlock.h"
 #include "host/HostFixture.h"
 #include "host/standin/GrowingArray.h"
-#include "host/standin/LargeBlock.h"
 
 namespace {
 
@@ -362,11 +362,11 @@ TEST(GrowingArrayTest, CopiesMovesAndGrows) {
 // A growing array keeps its values as it passes from the heap to a block mapped
 // apart, grows there, is copied and moved, and shrinks back onto the heap.
 TEST(GrowingArrayTest, KeepsValuesAcrossLargeBlocks) {
-  const std::size_t large = standin::kLargeBlockBytes / sizeof(int);
+  const std::size_t large = Brenn::kLargeBlockBytes / sizeof(int);
   standin::GrowingArray<int> a;
   for (std::size_t i = 0; i < 3 * large + 5; ++i) a.push_back(static_cast<int>(i));
   ASSERT_EQ(a.size(), 3 * large + 5);
-  EXPECT_GE(a.capacity() * sizeof(int), standin::kLargeBlockBytes);
+  EXPECT_GE(a.capacity() * sizeof(int), Brenn::kLargeBlockBytes);
   bool same = true;
   for (std::size_t i = 0; i < a.size(); ++i) same = same && a[i] == static_cast<int>(i);
   EXPECT_TRUE(same);

@@ -1,10 +1,10 @@
-#include "host/standin/LargeBlock.h"
+#include "foundation/core/LargeBlock.h"
 
 #include <sys/mman.h>
 
 #include <cstdint>
 
-namespace standin {
+namespace Brenn {
 
 namespace {
 
@@ -17,6 +17,13 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMaxBytes = SIZE_MAX - 2 * kHugePage;
 
 std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+LargeBlockObserver g_observer = nullptr;
+
+void Observe(std::size_t mapped, std::size_t unmapped) {
+  if (g_observer != nullptr)
+    g_observer(static_cast<std::ptrdiff_t>(mapped) - static_cast<std::ptrdiff_t>(unmapped));
+}
 
 // Where the system backs anonymous memory with huge pages only on request, the
 // request; where it cannot, the block keeps ordinary pages.
@@ -48,7 +55,10 @@ void* MapAligned(std::size_t bytes) {
 }  // namespace
 
 void* AllocateLargeBlock(std::size_t bytes) {
-  return bytes > kMaxBytes ? nullptr : MapAligned(Rounded(bytes));
+  if (bytes > kMaxBytes) return nullptr;
+  void* block = MapAligned(Rounded(bytes));
+  if (block != nullptr) Observe(Rounded(bytes), 0);
+  return block;
 }
 
 void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes) {
@@ -58,12 +68,14 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes) 
   if (wanted == had) return block;
   if (wanted < had) {
     ::munmap(static_cast<char*>(block) + wanted, had - wanted);
+    Observe(wanted, had);
     return block;
   }
   // In place when the addresses after the block are free; else the pages move
   // to a fresh aligned place (the old block stays as it was when that fails).
   if (::mremap(block, had, wanted, 0) != MAP_FAILED) {
     AdviseHugePages(static_cast<char*>(block) + had, wanted - had);
+    Observe(wanted, had);
     return block;
   }
   void* target = MapAligned(wanted);
@@ -74,9 +86,15 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes) 
     return nullptr;
   }
   AdviseHugePages(moved, wanted);
+  Observe(wanted, had);
   return moved;
 }
 
-void FreeLargeBlock(void* block, std::size_t bytes) { ::munmap(block, Rounded(bytes)); }
+void FreeLargeBlock(void* block, std::size_t bytes) {
+  ::munmap(block, Rounded(bytes));
+  Observe(0, Rounded(bytes));
+}
 
-}  // namespace standin
+void SetLargeBlockObserver(LargeBlockObserver observer) { g_observer = observer; }
+
+}  // namespace Brenn

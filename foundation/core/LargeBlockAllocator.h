@@ -1,0 +1,57 @@
+// An allocator for the plug-in's large arrays (mesh ids, coordinates, node
+// lists): a block of kLargeBlockBytes or more is mapped apart (LargeBlock.h),
+// so that the pages of a model of millions of elements are first written as
+// huge pages and go back to the system when freed, and the advice given for
+// them never reaches the host's heap; a smaller one comes from the heap.
+//
+// LargeVector<T> is a std::vector with this allocator: it behaves as one in
+// every way but where its storage lies.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "foundation/core/LargeBlock.h"
+
+namespace Brenn {
+
+template <class T>
+class LargeBlockAllocator {
+ public:
+  using value_type = T;
+
+  LargeBlockAllocator() noexcept = default;
+  template <class U>
+  LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t count) {
+    if (!Large(count)) return std::allocator<T>().allocate(count);
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    void* block = AllocateLargeBlock(count * sizeof(T));
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* values, std::size_t count) noexcept {
+    if (Large(count))
+      FreeLargeBlock(values, count * sizeof(T));
+    else
+      std::allocator<T>().deallocate(values, count);
+  }
+
+  friend bool operator==(const LargeBlockAllocator&, const LargeBlockAllocator&) { return true; }
+  friend bool operator!=(const LargeBlockAllocator&, const LargeBlockAllocator&) { return false; }
+
+ private:
+  // Blocks are mapped on page boundaries, which is alignment enough for any
+  // value but an over-aligned one; those stay on the heap.
+  static bool Large(std::size_t count) {
+    return alignof(T) <= alignof(std::max_align_t) && count >= kLargeBlockBytes / sizeof(T);
+  }
+};
+
+template <class T>
+using LargeVector = std::vector<T, LargeBlockAllocator<T>>;
+
+}  // namespace Brenn
