@@ -16,10 +16,13 @@
 //
 // Many sections against one also shows what the extra sections cost each side
 // (extra_ms: ours, lib_extra_ms: the library's own read), so that the part of our
-// extra cost that is the library's opening of every section is visible. Ten times
-// the size against the size also reports, per element and for the warm runs, the
-// processor time split into user and system time and the page faults: large
-// blocks are mapped afresh for every run while the small size's blocks are reused,
+// extra cost that is the library's opening of every section is visible; and what
+// they cost a plain low-level visit of every node (low_extra_cpu_ms), with the
+// ratio the import would have if they cost it no more than that (floor_ratio_cpu):
+// whatever reads the file meets its nodes one by one. Ten times the size against
+// the size also reports, per element and for the warm runs, the processor time
+// split into user and system time and the page faults: large blocks are mapped
+// afresh for every run while the small size's blocks are reused,
 // so the system time of first touching fresh pages grows faster than the size on
 // both sides. The whole import against the library and ten times the size also
 // repeat their runs with an allocator that keeps freed memory for reuse (kept_*),
@@ -29,6 +32,7 @@
 // own (apart_*), since in one process each side's warm runs find the heap the
 // other left.
 #include <benchmark/benchmark.h>
+#include <cgns_io.h>
 #include <cgnslib.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -42,6 +46,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -250,6 +255,69 @@ void LibraryRead(const std::string& path, benchmark::State& state) {
   benchmark::DoNotOptimize(connectivity.data());
 }
 
+// The least a reader that lists every node of the file and knows each one's shape
+// does with the library's low-level interface: every node's name, label, data
+// type, dimensions and children, the data of the small nodes (sizes, element
+// types and ranges), and the coordinate and connectivity arrays read whole into
+// flat arrays. With many sections, most of the import's extra cost is this work
+// per node, which no sequence of the library's calls avoids.
+void LowLevelVisit(int file, double id, std::vector<double>& coordinates,
+                   std::vector<int>& connectivity, bool& ok) {
+  char name[CGIO_MAX_NAME_LENGTH + 1] = {};
+  char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
+  char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+  int ndims = 0;
+  cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
+  int count = 0;
+  if (cgio_get_name(file, id, name) != CG_OK || cgio_get_label(file, id, label) != CG_OK ||
+      cgio_get_data_type(file, id, type) != CG_OK ||
+      cgio_get_dimensions(file, id, &ndims, dims) != CG_OK ||
+      cgio_number_children(file, id, &count) != CG_OK) {
+    ok = false;
+    return;
+  }
+  std::size_t values = ndims > 0 ? 1 : 0;
+  for (int d = 0; d < ndims; ++d) values *= static_cast<std::size_t>(dims[d]);
+  const std::string kind = type;
+  if (kind == "I4" && values <= 9) {
+    int small[9] = {};
+    ok = ok && cgio_read_all_data(file, id, small) == CG_OK;
+  } else if (kind == "I4" && std::strcmp(name, "ElementConnectivity") == 0) {
+    const std::size_t at = connectivity.size();
+    connectivity.resize(at + values);
+    ok = ok && cgio_read_all_data(file, id, connectivity.data() + at) == CG_OK;
+  } else if (kind == "R8" && std::strcmp(label, "DataArray_t") == 0) {
+    coordinates.resize(values);
+    ok = ok && cgio_read_all_data(file, id, coordinates.data()) == CG_OK;
+  }
+  if (count <= 0) return;
+  std::vector<double> children(static_cast<std::size_t>(count));
+  int got = 0;
+  if (cgio_children_ids(file, id, 1, count, &got, children.data()) != CG_OK || got != count) {
+    ok = false;
+    return;
+  }
+  for (const double child : children) {
+    LowLevelVisit(file, child, coordinates, connectivity, ok);
+    cgio_release_id(file, child);
+  }
+}
+
+// False when a call failed.
+bool LowLevelRead(const std::string& path) {
+  int file = 0;
+  double root = 0;
+  if (cgio_open_file(path.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &file) != CG_OK) return false;
+  bool ok = cgio_get_root_id(file, &root) == CG_OK;
+  std::vector<double> coordinates;
+  std::vector<int> connectivity;
+  if (ok) LowLevelVisit(file, root, coordinates, connectivity, ok);
+  cgio_close_file(file);
+  benchmark::DoNotOptimize(coordinates.data());
+  benchmark::DoNotOptimize(connectivity.data());
+  return ok;
+}
+
 // The whole import into a fresh stand-in host, as the import entry drives it; the
 // model (our side of the import) is freed within the time, the host is not.
 Measure ImportOnce(const std::string& path, benchmark::State& state) {
@@ -271,6 +339,10 @@ Measure ImportOnce(const std::string& path, benchmark::State& state) {
 
 Measure LibraryOnce(const std::string& path, benchmark::State& state) {
   return Run([&] { LibraryRead(path, state); });
+}
+
+Measure LowLevelOnce(const std::string& path, bool& ok) {
+  return Run([&] { ok = LowLevelRead(path) && ok; });
 }
 
 // The first run apart from the mean of the others.
@@ -431,6 +503,25 @@ void BM_SectionsVsOne(benchmark::State& state) {
   state.counters["lib_extra_ms"] = librarySplit.WarmMs() - librarySingle.WarmMs();
   state.counters["extra_cpu_ms"] = split.WarmCpuMs() - single.WarmCpuMs();
   state.counters["lib_extra_cpu_ms"] = librarySplit.WarmCpuMs() - librarySingle.WarmCpuMs();
+  // The same for the low-level visit of every node (in a child of its own, so that
+  // the heap it leaves does not change the runs above; zeros when a read fails),
+  // and the ratio the import would have if the sections cost it no more than they
+  // cost that visit.
+  const std::array<Series, 2> low = bench_support::InChild<std::array<Series, 2>>([&] {
+    std::array<Series, 2> series;
+    bool ok = true;
+    for (int run = 0; run < static_cast<int>(state.iterations()); ++run) {
+      series[0].Add(LowLevelOnce(one, ok), run == 0);
+      series[1].Add(LowLevelOnce(many, ok), run == 0);
+    }
+    return ok ? series : std::array<Series, 2>{};
+  });
+  if (low[0].cold.ms > 0) {
+    const double lowExtra = low[1].WarmCpuMs() - low[0].WarmCpuMs();
+    state.counters["low_ratio_cpu"] = low[1].WarmCpuMs() / low[0].WarmCpuMs();
+    state.counters["low_extra_cpu_ms"] = lowExtra;
+    state.counters["floor_ratio_cpu"] = (single.WarmCpuMs() + lowExtra) / single.WarmCpuMs();
+  }
   ReportPeaks(state, "one", PeakOf([&] { ImportOnce(one, state); }), "many",
               PeakOf([&] { ImportOnce(many, state); }));
 }

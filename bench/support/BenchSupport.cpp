@@ -24,17 +24,32 @@ void CountLargeBlock(std::ptrdiff_t bytes) {
 }
 [[maybe_unused]] const bool g_countingLargeBlocks =
     (Brenn::SetLargeBlockObserver(CountLargeBlock), true);
-}  // namespace
 
-void* operator new(std::size_t size) {
+// A counted block from malloc; null when none is left.
+void* CountedAllocation(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
+  if (p == nullptr) return nullptr;
   g_live += malloc_usable_size(p);
   ++g_allocations;
   g_peak = std::max(g_peak, g_live);
   return p;
 }
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = CountedAllocation(size);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
 void* operator new[](std::size_t size) { return operator new(size); }
+// The forms that return null rather than throw (std::stable_sort's buffer takes
+// one) are counted alike, since the deletes below uncount whatever they free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
 void operator delete(void* p) noexcept {
   if (p == nullptr) return;
   g_live -= malloc_usable_size(p);
@@ -43,6 +58,8 @@ void operator delete(void* p) noexcept {
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace bench_support {
 

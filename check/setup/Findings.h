@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace BrennVorn {
@@ -14,6 +15,10 @@ namespace check {
 enum class Severity { kWarning, kError };
 
 struct FindingLine {
+  // Built through a constructor rather than as an aggregate: GCC's optimizer
+  // otherwise warns, wrongly, that the lines of the findings defined at
+  // namespace scope may be destroyed uninitialized.
+  FindingLine(const char* text, std::vector<int> args) : text(text), args(std::move(args)) {}
   const char* text;
   std::vector<int> args;  // indices into the finding's argument list
 };
