@@ -210,8 +210,11 @@ const CardRow kCards[] = {
 // The lists of a block in writing order.
 std::vector<int> ListsOf(int mode, const F& f) {
   std::vector<int> lists;
+  // One id at a time: GCC's optimizer warns, wrongly, of an overflow when a short
+  // list is inserted whole.
   auto add = [&lists](bool when, std::initializer_list<int> ids) {
-    if (when) lists.insert(lists.end(), ids);
+    if (!when) return;
+    for (const int id : ids) lists.push_back(id);
   };
   switch (mode) {
     case kLoadsBlock:
