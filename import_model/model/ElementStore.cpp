@@ -98,19 +98,19 @@ void ElementTable::Add(int id, const int* nodeIds, std::size_t count) {
 }
 
 bool ElementTable::Contains(int id) const {
-  const std::vector<int>& ids = Ids();
+  const Brenn::LargeVector<int>& ids = Ids();
   return std::binary_search(ids.begin(), ids.end(), id);
 }
 
 const ElementTable& ElementTable::Sorted() const {
   if (sortedCount_ == ids_.size()) return *this;
-  std::vector<std::size_t> order(ids_.size());
+  Brenn::LargeVector<std::size_t> order(ids_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   // Stable: of the elements of one id, the one added first comes first and stays.
   std::stable_sort(order.begin(), order.end(),
                    [this](std::size_t a, std::size_t b) { return ids_[a] < ids_[b]; });
-  std::vector<int> ids, nodes;
-  std::vector<std::size_t> offsets;
+  Brenn::LargeVector<int> ids, nodes;
+  Brenn::LargeVector<std::size_t> offsets;
   ids.reserve(ids_.size());
   nodes.reserve(nodes_.size());
   if (!offsets_.empty()) {
@@ -344,7 +344,7 @@ void ElementStore::IndexElementIds() {
   index_.clear();
   index_.reserve(static_cast<std::size_t>(NumElements()));
   for (const ElementCollector& collector : collectors_) {
-    const std::vector<int>& ids = collector.Elements().Ids();
+    const Brenn::LargeVector<int>& ids = collector.Elements().Ids();
     index_.insert(index_.end(), ids.begin(), ids.end());
   }
   // Each collector's ids ascend: one collector, or collectors of consecutive id
@@ -366,7 +366,7 @@ void ElementStore::Clear() {
   skipped_.clear();
   axiShellIds_.clear();
   axiSolidIds_.clear();
-  std::vector<int>().swap(index_);
+  Brenn::LargeVector<int>().swap(index_);
 }
 
 }  // namespace BrennVorn

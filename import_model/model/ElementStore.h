@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/core/LargeBlockAllocator.h"
 #include "foundation/jexutl/ValueBody.h"
 #include "import_model/model/PropertyBag.h"
 
@@ -106,6 +107,8 @@ struct ElementView {
 // Elements added in increasing id order cost O(1) each. One that arrives out of
 // order is appended as well and the table is sorted (stably, keeping the first
 // element of each id) on the next read, so a file in any order costs O(n log n).
+// The arrays are LargeVectors: those of a large collector are mapped apart from
+// the heap.
 class ElementTable {
  public:
   class const_iterator {
@@ -166,7 +169,7 @@ class ElementTable {
   ElementView front() const { return Sorted().At(0); }
   ElementView back() const { return Sorted().At(Sorted().ids_.size() - 1); }
   // The element ids, ascending.
-  const std::vector<int>& Ids() const { return Sorted().ids_; }
+  const Brenn::LargeVector<int>& Ids() const { return Sorted().ids_; }
   bool Contains(int id) const;
 
  private:
@@ -180,11 +183,11 @@ class ElementTable {
   const ElementTable& Sorted() const;
 
   // Sorted lazily by the const readers.
-  mutable std::vector<int> ids_;
-  mutable std::vector<int> nodes_;
+  mutable Brenn::LargeVector<int> ids_;
+  mutable Brenn::LargeVector<int> nodes_;
   // Where each element's nodes start, plus the end; empty while every element has
   // width_ nodes.
-  mutable std::vector<std::size_t> offsets_;
+  mutable Brenn::LargeVector<std::size_t> offsets_;
   std::size_t width_ = 0;
   // The leading elements known to be in order (the rest wait for Sorted).
   mutable std::size_t sortedCount_ = 0;
@@ -306,7 +309,7 @@ class ElementStore {
   std::set<int> axiShellIds_;
   std::set<int> axiSolidIds_;
   // Ascending, without repeats.
-  std::vector<int> index_;
+  Brenn::LargeVector<int> index_;
 };
 
 }  // namespace BrennVorn

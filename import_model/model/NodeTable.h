@@ -5,6 +5,8 @@
 // Nodes appended in increasing id order cost O(1) each. A node that arrives out of
 // order is appended as well and the table is sorted (stably, keeping the first
 // node of each id) on the next read, so a file in any order costs O(n log n).
+//
+// The array is a LargeVector: a table of many nodes is mapped apart from the heap.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/LargeBlockAllocator.h"
 #include "import_model/model/ModelRecords.h"
 
 namespace BrennVorn {
@@ -20,9 +23,9 @@ class NodeTable {
  public:
   using value_type = NodeRecord;
   using size_type = std::size_t;
-  using const_iterator = std::vector<NodeRecord>::const_iterator;
+  using const_iterator = Brenn::LargeVector<NodeRecord>::const_iterator;
   using iterator = const_iterator;
-  using const_reverse_iterator = std::vector<NodeRecord>::const_reverse_iterator;
+  using const_reverse_iterator = Brenn::LargeVector<NodeRecord>::const_reverse_iterator;
   using reverse_iterator = const_reverse_iterator;
 
   // Adds the node unless its id is present. `second` is false when the id is found
@@ -45,7 +48,7 @@ class NodeTable {
   size_type size() const { return Sorted().size(); }
   // Frees the storage as well, as clearing a set does.
   void clear() {
-    std::vector<NodeRecord>().swap(nodes_);
+    Brenn::LargeVector<NodeRecord>().swap(nodes_);
     sortedCount_ = 0;
   }
 
@@ -55,7 +58,7 @@ class NodeTable {
   const_reverse_iterator rend() const { return Sorted().rend(); }
 
   const_iterator find(int id) const {
-    const std::vector<NodeRecord>& nodes = Sorted();
+    const Brenn::LargeVector<NodeRecord>& nodes = Sorted();
     const auto it = LowerBound(nodes.begin(), nodes.end(), id);
     return it != nodes.end() && it->GetId() == id ? it : nodes.end();
   }
@@ -107,7 +110,7 @@ class NodeTable {
   }
 
   // The nodes in id order, each id once: sorts the nodes added out of order in.
-  const std::vector<NodeRecord>& Sorted() const {
+  const Brenn::LargeVector<NodeRecord>& Sorted() const {
     if (sortedCount_ != nodes_.size()) {
       std::stable_sort(nodes_.begin(), nodes_.end());
       nodes_.erase(std::unique(nodes_.begin(), nodes_.end(),
@@ -121,7 +124,7 @@ class NodeTable {
   }
 
   // Sorted lazily by the const readers.
-  mutable std::vector<NodeRecord> nodes_;
+  mutable Brenn::LargeVector<NodeRecord> nodes_;
   mutable size_type sortedCount_ = 0;
 };
 

@@ -57,7 +57,7 @@ void FemNodeTable::Append(int id, double x, double y, double z) {
   nodes_.emplace_back(id, x, y, z);
 }
 
-const std::vector<FemNode>& FemNodeTable::Settled() const {
+const LargeVector<FemNode>& FemNodeTable::Settled() const {
   if (!ordered_) {
     SortUnique(nodes_, [](const FemNode& n) { return n.GetId(); });
     ordered_ = true;
@@ -66,19 +66,19 @@ const std::vector<FemNode>& FemNodeTable::Settled() const {
 }
 
 FemNodeTable::const_iterator FemNodeTable::find(int id) const {
-  const std::vector<FemNode>& nodes = Settled();
+  const LargeVector<FemNode>& nodes = Settled();
   const auto it = std::lower_bound(nodes.begin(), nodes.end(), id,
                                    [](const FemNode& n, int key) { return n.GetId() < key; });
   return it != nodes.end() && it->GetId() == id ? it : nodes.end();
 }
 
 FemIdIndex FemNodeTable::Index() const {
-  const std::vector<FemNode>& nodes = Settled();
+  const LargeVector<FemNode>& nodes = Settled();
   return FemIdIndex(nodes.size(), [&nodes](std::size_t i) { return nodes[i].GetId(); });
 }
 
 void FemNodeTable::Release() {
-  std::vector<FemNode>().swap(nodes_);
+  LargeVector<FemNode>().swap(nodes_);
   ordered_ = true;
 }
 
@@ -124,7 +124,7 @@ const FemElementTable& FemElementTable::Settled() const {
 }
 
 FemElementTable::const_iterator FemElementTable::find(int label) const {
-  const std::vector<Row>& rows = Settled().rows_;
+  const LargeVector<Row>& rows = Settled().rows_;
   const auto it = std::lower_bound(rows.begin(), rows.end(), label,
                                    [](const Row& r, int key) { return r.label < key; });
   const std::size_t row = static_cast<std::size_t>(it - rows.begin());
@@ -145,7 +145,7 @@ bool FemElementTable::SetElementValue(int label, double value) {
 }
 
 FemIdIndex FemElementTable::Index() const {
-  const std::vector<Row>& rows = Settled().rows_;
+  const LargeVector<Row>& rows = Settled().rows_;
   return FemIdIndex(rows.size(), [&rows](std::size_t i) { return rows[i].label; });
 }
 
@@ -167,9 +167,9 @@ void FemElementTable::TrimExcess() {
 }
 
 void FemElementTable::Release() {
-  std::vector<Row>().swap(rows_);
-  std::vector<int>().swap(nodes_);
-  std::vector<Extra>().swap(extras_);
+  LargeVector<Row>().swap(rows_);
+  LargeVector<int>().swap(nodes_);
+  LargeVector<Extra>().swap(extras_);
   ordered_ = true;
 }
 

@@ -1,7 +1,8 @@
 // The mesh of a universal file in flat arrays: nodes as one array of records, and
 // elements as one array of fixed-size rows whose node labels stand together in one
 // array of ints, so that a mesh of millions of elements costs a few allocations and
-// no heap object per record.
+// no heap object per record. The arrays that grow with the mesh are LargeVectors:
+// once large, they are mapped apart from the heap.
 //
 // Both tables keep the ordered-set contract of the rest of the model: iteration is
 // in id order and one record is held per id, the first one inserted. Records are
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <vector>
 
+#include "foundation/core/LargeBlockAllocator.h"
 #include "unv/reader/FemRecords.h"
 
 namespace Brenn {
@@ -39,8 +41,8 @@ class FemIdIndex {
 
   long long first_ = 0;
   long long gapless_ = 0;   // the count of ids first, first + 1, ... (ids without a gap)
-  std::vector<int> slots_;  // position + 1 by id - first (dense ids)
-  std::vector<int> ids_;    // the ids (sparse ids), searched by halving
+  LargeVector<int> slots_;  // position + 1 by id - first (dense ids)
+  LargeVector<int> ids_;    // the ids (sparse ids), searched by halving
 };
 
 template <typename IdAt>
@@ -76,9 +78,9 @@ class FemNodeSink {
 class FemNodeTable : public FemNodeSink {
  public:
   using value_type = FemNode;
-  using const_iterator = std::vector<FemNode>::const_iterator;
+  using const_iterator = LargeVector<FemNode>::const_iterator;
   using iterator = const_iterator;
-  using const_reverse_iterator = std::vector<FemNode>::const_reverse_iterator;
+  using const_reverse_iterator = LargeVector<FemNode>::const_reverse_iterator;
   using reverse_iterator = const_reverse_iterator;
   using size_type = std::size_t;
 
@@ -108,9 +110,9 @@ class FemNodeTable : public FemNodeSink {
   void Release();
 
  private:
-  const std::vector<FemNode>& Settled() const;
+  const LargeVector<FemNode>& Settled() const;
 
-  mutable std::vector<FemNode> nodes_;
+  mutable LargeVector<FemNode> nodes_;
   mutable bool ordered_ = true;
 };
 
@@ -281,9 +283,9 @@ class FemElementTable {
   }
   const FemElementTable& Settled() const;
 
-  mutable std::vector<Row> rows_;
-  std::vector<int> nodes_;
-  std::vector<Extra> extras_;
+  mutable LargeVector<Row> rows_;
+  LargeVector<int> nodes_;
+  LargeVector<Extra> extras_;
   mutable bool ordered_ = true;
 };
 

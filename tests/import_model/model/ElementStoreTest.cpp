@@ -156,6 +156,41 @@ TEST(ElementStoreTest, CollectorKeepsFirstOfEachIdInIdOrder) {
   EXPECT_EQ(store.MaxElementId(), 12);
 }
 
+// A collector of mixed node counts large enough for its arrays to be mapped apart
+// from the heap, filled out of order with repeated ids: it reads in id order with
+// the first element of each id, and the store's index holds every id once.
+TEST(ElementStoreTest, LargeCollectorsSortAndIndexLikeSmallOnes) {
+  constexpr int kElements = 600000;  // offsets, order and node ids of 4.8 MB and more
+  ElementStore store;
+  ElementCollector& tets = store.CollectorFor(kTet4, "", PropertyBag(), 0, 0);
+  tets.ReserveMore(kElements, 4 * kElements);
+  int nodes[4];
+  for (int id = kElements; id >= 1; --id) {
+    const int count = 3 + id % 2;
+    for (int k = 0; k < count; ++k) nodes[k] = id * 10 + k;
+    tets.AddElement(id, nodes, count);
+    if (id % 1000 == 0) tets.AddElement(id, nodes, 1);
+  }
+  store.AddElement(kTri3, kElements + 1, PropertyBag(), {1, 2, 3}, 0, 0);
+  store.AddElement(kTri3, 7, PropertyBag(), {1, 2, 3}, 0, 0);
+  ASSERT_EQ(tets.Elements().size(), static_cast<std::size_t>(kElements));
+  int expected = 1;
+  for (const ElementView element : tets.Elements()) {
+    ASSERT_EQ(element.id, expected);
+    ASSERT_EQ(element.nodeIds.size(), static_cast<std::size_t>(3 + expected % 2));
+    ASSERT_EQ(element.nodeIds.back(), expected * 10 + 2 + expected % 2);
+    ++expected;
+  }
+  EXPECT_EQ(store.NumElements(), kElements + 2);
+
+  store.IndexElementIds();
+  store.RemoveCollectors();
+  for (const int id : {1, 7, kElements / 2, kElements, kElements + 1})
+    EXPECT_TRUE(store.HasElement(id)) << id;
+  EXPECT_FALSE(store.HasElement(0));
+  EXPECT_FALSE(store.HasElement(kElements + 2));
+}
+
 TEST(ElementStoreTest, AxisymmetricNeedsAnElement) {
   ElementStore store;
   store.AddCollector(ElementCollector(kQuad4Axi, PropertyBag(), "", 0, 0));

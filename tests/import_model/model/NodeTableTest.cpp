@@ -51,5 +51,31 @@ TEST(NodeTableTest, OutOfOrderNodesAreSortedAndTheFirstOfAnIdWins) {
   EXPECT_EQ(table.begin(), table.end());
 }
 
+// A table of nodes large enough to be mapped apart from the heap, filled in
+// descending order with repeated ids: read in id order with the first of each id,
+// moved in place, and freed by clear.
+TEST(NodeTableTest, LargeTablesSortMoveAndClearLikeSmallOnes) {
+  constexpr int kNodes = 300000;  // 9.6 MB
+  NodeTable table;
+  for (int id = kNodes; id >= 1; --id) {
+    table.emplace(id, id * 1.0, 0.0, 0.0);
+    if (id % 1000 == 0) table.emplace(id, -1.0, 0.0, 0.0);
+  }
+  table.MoveAll([](double& x, double& y, double&) { y = 2 * x; });
+  ASSERT_EQ(table.size(), static_cast<std::size_t>(kNodes));
+  int expected = 1;
+  for (const NodeRecord& node : table) {
+    ASSERT_EQ(node.GetId(), expected);
+    ASSERT_EQ(node.GetX(), expected * 1.0);
+    ASSERT_EQ(node.GetY(), expected * 2.0);
+    ++expected;
+  }
+  EXPECT_EQ(table.erase(kNodes / 2), 1u);
+  EXPECT_EQ(table.find(kNodes / 2), table.end());
+  EXPECT_EQ(NextRecordId(table), kNodes + 1);
+  table.clear();
+  EXPECT_TRUE(table.empty());
+}
+
 }  // namespace
 }  // namespace BrennVorn

@@ -127,6 +127,55 @@ TEST(FemMeshTest, IdIndexFindsGaplessDenseAndSparseIds) {
   EXPECT_FALSE(FemIdIndex().Contains(0));
 }
 
+// Meshes whose arrays are large enough to be mapped apart from the heap: out of
+// order, with repeated ids and extras, they read as the small tables above do, and
+// the id index finds them by table and by halving.
+TEST(FemMeshTest, LargeTablesKeepTheirOrderAndContents) {
+  constexpr int kElements = 150000;  // 6 MB of rows, 4.8 MB of node labels
+  FemElementTable elements;
+  ASSERT_TRUE(elements.ReserveMore(kElements + kElements / 1000, 8 * (kElements + 200)));
+  int nodes[8];
+  for (int i = kElements; i >= 1; --i) {
+    for (int k = 0; k < 8; ++k) nodes[k] = i * 8 + k;
+    const double value = i % 500 == 0 ? i * 0.5 : 0.0;
+    elements.Append(i, 115, 1, 2, 7, 0, 0, value, i, nodes, 8);
+    if (i % 1000 == 0) elements.Append(i, 94, 0, 0, 7, 0, 0, 9.0, -1, nodes, 4);
+  }
+  elements.TrimExcess();
+  ASSERT_EQ(elements.size(), static_cast<std::size_t>(kElements));
+  int expected = 1;
+  for (const FemElementRef element : elements) {
+    ASSERT_EQ(element.GetId(), expected);
+    ASSERT_EQ(element.GetDescriptor(), 115);
+    ASSERT_EQ(element.GetNodes()[7], expected * 8 + 7);
+    ASSERT_EQ(element.GetElementValue(), expected % 500 == 0 ? expected * 0.5 : 0.0);
+    ++expected;
+  }
+  const FemIdIndex elementIndex = elements.Index();
+  EXPECT_EQ(elementIndex.Find(kElements), kElements - 1);
+  elements.Release();
+  EXPECT_TRUE(elements.empty());
+
+  FemNodeTable table;
+  for (int i = 300000; i >= 1; --i) table.Append(2 * i, i, 0, 0);  // 9.6 MB
+  table.Append(600000, -1, 0, 0);
+  ASSERT_EQ(table.size(), 300000u);
+  EXPECT_EQ(table.find(600000)->GetX(), 300000.0);
+  EXPECT_EQ(table.Index().Find(4), 1);
+  table.Release();
+  EXPECT_TRUE(table.empty());
+
+  // Ids every fourth (a table by id of 1.2M slots) and every tenth (halving).
+  for (const int step : {4, 10}) {
+    const std::size_t count = 1100000;
+    const FemIdIndex index(count, [step](std::size_t i) { return static_cast<int>(i) * step; });
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}, count / 2, count - 1})
+      EXPECT_EQ(index.Find(static_cast<int>(i) * step), static_cast<long long>(i)) << step;
+    EXPECT_EQ(index.Find(step + 1), -1) << step;
+    EXPECT_EQ(index.Find(static_cast<int>(count) * step), -1) << step;
+  }
+}
+
 // The record scans take each field exactly as the shared scanners do.
 TEST(FemMeshTest, ScansAgreeWithTheSharedScanners) {
   const std::vector<std::string> lines = {
