@@ -6,8 +6,10 @@
 //
 // Arguments: elements, sets. The send with 10,000 sets should cost at most twice
 // the send with 100; 1,000,000 elements at most 11 times 100,000. The first
-// iteration (cold) is reported apart from the mean of the others (warm).
+// iteration (cold) is reported apart from the mean of the others (warm), with the
+// page faults and system time of each side (first touches of fresh pages).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <memory>
@@ -118,6 +120,23 @@ double CpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// The process's minor page faults and system CPU time (milliseconds) so far.
+struct Usage {
+  double faults = 0.0;
+  double systemMs = 0.0;
+};
+Usage UsageNow() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return {static_cast<double>(usage.ru_minflt),
+          static_cast<double>(usage.ru_stime.tv_sec) * 1e3 +
+              static_cast<double>(usage.ru_stime.tv_usec) / 1e3};
+}
+Usage Since(const Usage& before) {
+  const Usage now = UsageNow();
+  return {now.faults - before.faults, now.systemMs - before.systemMs};
+}
+
 double Mb(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 void BM_Send(benchmark::State& state) {
@@ -126,9 +145,11 @@ void BM_Send(benchmark::State& state) {
   double cold = 0, warm = 0, coldRef = 0, warmRef = 0, build = 0;
   double sendPeak = 0, refPeak = 0;
   double coldCpu = 0, warmCpu = 0, coldRefCpu = 0, warmRefCpu = 0;
+  Usage coldSend, warmSend, coldRefUsage, warmRefUsage;
   int iteration = 0;
   for (auto _ : state) {
     double sendMs = 0, refMs = 0, sendCpu = 0, refCpu = 0;
+    Usage sendUsage, refUsage;
     {
       standin::Host host;
       HostModel model;
@@ -138,8 +159,10 @@ void BM_Send(benchmark::State& state) {
       bench_support::ResetHeapPeak();
       int result = 0;
       const double cpu = CpuMs();
+      const Usage usage = UsageNow();
       sendMs = bench_support::Milliseconds([&] { result = SendModel(*fe, model); });
       sendCpu = CpuMs() - cpu;
+      sendUsage = Since(usage);
       sendPeak = Mb(bench_support::HeapPeak() - before);
       if (result != 0) state.SkipWithError("send failed");
       fe.reset();
@@ -150,8 +173,10 @@ void BM_Send(benchmark::State& state) {
       const std::size_t before = bench_support::HeapLive();
       bench_support::ResetHeapPeak();
       const double cpu = CpuMs();
+      const Usage usage = UsageNow();
       refMs = bench_support::Milliseconds([&] { BuildReference(host, block, sets); });
       refCpu = CpuMs() - cpu;
+      refUsage = Since(usage);
       refPeak = Mb(bench_support::HeapPeak() - before);
     }
     state.SetIterationTime(sendMs / 1000.0);
@@ -160,11 +185,17 @@ void BM_Send(benchmark::State& state) {
       coldRef = refMs;
       coldCpu = sendCpu;
       coldRefCpu = refCpu;
+      coldSend = sendUsage;
+      coldRefUsage = refUsage;
     } else {
       warm += sendMs;
       warmRef += refMs;
       warmCpu += sendCpu;
       warmRefCpu += refCpu;
+      warmSend.faults += sendUsage.faults;
+      warmSend.systemMs += sendUsage.systemMs;
+      warmRefUsage.faults += refUsage.faults;
+      warmRefUsage.systemMs += refUsage.systemMs;
     }
   }
   const int warmRuns = iteration - 1;
@@ -173,11 +204,17 @@ void BM_Send(benchmark::State& state) {
     warmRef /= warmRuns;
     warmCpu /= warmRuns;
     warmRefCpu /= warmRuns;
+    warmSend.faults /= warmRuns;
+    warmSend.systemMs /= warmRuns;
+    warmRefUsage.faults /= warmRuns;
+    warmRefUsage.systemMs /= warmRuns;
   } else {
     warm = cold;
     warmRef = coldRef;
     warmCpu = coldCpu;
     warmRefCpu = coldRefCpu;
+    warmSend = coldSend;
+    warmRefUsage = coldRefUsage;
   }
   state.SetItemsProcessed(state.iterations() * block.NumElements());
   state.counters["model_build_ms"] = build;
@@ -191,6 +228,12 @@ void BM_Send(benchmark::State& state) {
   state.counters["cold_ref_cpu_ms"] = coldRefCpu;
   state.counters["warm_ref_cpu_ms"] = warmRefCpu;
   state.counters["cpu_ratio_to_ref"] = warmCpu / warmRefCpu;
+  state.counters["cold_send_faults"] = coldSend.faults;
+  state.counters["warm_send_faults"] = warmSend.faults;
+  state.counters["warm_ref_faults"] = warmRefUsage.faults;
+  state.counters["cold_send_sys_ms"] = coldSend.systemMs;
+  state.counters["warm_send_sys_ms"] = warmSend.systemMs;
+  state.counters["warm_ref_sys_ms"] = warmRefUsage.systemMs;
   state.counters["send_heap_MB"] = sendPeak;
   state.counters["ref_heap_MB"] = refPeak;
   state.counters["peak_rss_MB"] = bench_support::PeakRssKb() / 1024.0;

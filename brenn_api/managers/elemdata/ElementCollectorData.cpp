@@ -157,8 +157,8 @@ int ElementCollectorData::AddElements(int firstId, const int* nodeIds, int nodes
 }
 
 void ElementCollectorData::ReleaseElements() {
-  std::vector<int>().swap(elementIds_);
-  std::vector<int>().swap(nodeIds_);
+  IdList().swap(elementIds_);
+  IdList().swap(nodeIds_);
 }
 
 std::shared_ptr<ThicknessMap> ElementCollectorData::GetThicknessMap(int kind) {

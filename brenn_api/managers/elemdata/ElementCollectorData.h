@@ -27,6 +27,7 @@
 #include "Trel/Caeapi/Ptr.h"
 #include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/managers/elemdata/ThicknessMap.h"
+#include "foundation/core/LargeBlockAllocator.h"
 
 namespace BrennVorn {
 
@@ -76,6 +77,10 @@ class MeshContainerData {
 
 class ElementCollectorData {
  public:
+  // The element ids and stored node ids grow with the model: large lists are
+  // mapped apart from the heap (see LargeBlockAllocator.h).
+  using IdList = Brenn::LargeVector<int>;
+
   ElementCollectorData(const ElementCollectorOwner* manager, int index,
                        MeshContainerData* container, bool nodeListsStored, bool markedForExport);
   // Copies everything and shares the thickness map.
@@ -113,9 +118,9 @@ class ElementCollectorData {
   void SetMeshAttribs(const Attributes& attributes) { meshAttributes_ = attributes; }
 
   // The element ids in stored order; an element's index is its position here.
-  const std::vector<int>& ElementIds() const { return elementIds_; }
+  const IdList& ElementIds() const { return elementIds_; }
   // The flat node list of stored mode (empty in fetched mode).
-  const std::vector<int>& StoredNodeIds() const { return nodeIds_; }
+  const IdList& StoredNodeIds() const { return nodeIds_; }
 
   // Records the expected element count and, when at least 1, reserves the element
   // ids and (stored mode) the node slots for it.
@@ -179,9 +184,9 @@ class ElementCollectorData {
   int nodesPerElement_ = 0;
   bool activeInNavigator_ = true;
   bool markedForExport_;
-  std::vector<int> elementIds_;
+  IdList elementIds_;
   bool nodeListsStored_;
-  std::vector<int> nodeIds_;
+  IdList nodeIds_;
   std::vector<int> nodeScratch_;
   const ElementCollectorOwner* manager_;
   MeshContainerData* container_;

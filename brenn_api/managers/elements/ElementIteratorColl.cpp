@@ -32,7 +32,7 @@ int ElementCollectorSorter::Threshold(int numModelElements) {
 
 ElementCollectorSorter::ElementCollectorSorter(ElementManager& manager, int collectorIndex)
     : manager_(&manager), collector_(&manager.Collector(collectorIndex)) {
-  const std::vector<int>& ids = collector_->ElementIds();
+  const ElementCollectorData::IdList& ids = collector_->ElementIds();
   const std::size_t n = ids.size();
   order_.reserve(n);
   if (manager.IsSorted() && static_cast<int>(n) > Threshold(manager.NumElements())) {
@@ -280,7 +280,7 @@ CollectorElementRange::CollectorElementRange(ElementManager& manager, int collec
                                              bool ascending) {
   // A collector whose ids already ascend is walked as stored: the same order
   // without an order list of its own.
-  const std::vector<int>& ids = manager.Collector(collectorIndex).ElementIds();
+  const ElementCollectorData::IdList& ids = manager.Collector(collectorIndex).ElementIds();
   if (ascending && !std::is_sorted(ids.begin(), ids.end())) {
     sorter_ = std::make_shared<ElementCollectorSorter>(manager, collectorIndex);
     iterator_ = std::make_shared<ElementIteratorColl>(*sorter_);

@@ -40,7 +40,7 @@ ElementManager::~ElementManager() {
   WriteTimed(logger_, "ElemManager::destructor, agent released\n");
   constraintColls_.clear();
   beamCollInfos_.clear();
-  std::vector<int>().swap(usedNodeIds_);
+  IdList().swap(usedNodeIds_);
   WriteTimed(logger_, "ElemManager::destructor ends\n");
 }
 
@@ -110,7 +110,7 @@ void ElementManager::SortElements() {
     return;
   }
   // Element ids are unique within a model; read each pair's id once.
-  std::vector<std::pair<int, ElementPair>> keyed;
+  Brenn::LargeVector<std::pair<int, ElementPair>> keyed;
   keyed.reserve(pairs_.size());
   for (const ElementPair& pair : pairs_) keyed.emplace_back(ElementIdOf(pair), pair);
   std::sort(keyed.begin(), keyed.end(),
@@ -229,7 +229,7 @@ void ElementManager::BuildBackRefs() {
   backRefs_.clear();
   for (ElementCollectorData* collector : collectors_) {
     const int slots = collector->NumNodesPerElement();
-    const std::vector<int>& ids = collector->ElementIds();
+    const ElementCollectorData::IdList& ids = collector->ElementIds();
     for (std::size_t k = 0; k < ids.size(); ++k) {
       const int* nodes = collector->Nodes(static_cast<int>(k));
       for (int s = 0; s < slots; ++s) backRefs_.emplace(nodes[s], ids[k]);

@@ -38,6 +38,7 @@
 #include "brenn_api/managers/elemdata/EADManager.h"
 #include "brenn_api/managers/elemdata/ElementCollectorData.h"
 #include "brenn_api/managers/matings/ConstraintData.h"
+#include "foundation/core/LargeBlockAllocator.h"
 
 class Logger;
 
@@ -64,7 +65,10 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   using VornMeshManagerForWrite = Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>;
   using VornValue = Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyValue>;
   using HostPosition = std::pair<int, int>;
-  using PairList = std::vector<ElementPair>;
+  // The per-element lists grow with the model: large ones are mapped apart from
+  // the heap (see LargeBlockAllocator.h).
+  using PairList = Brenn::LargeVector<ElementPair>;
+  using IdList = Brenn::LargeVector<int>;
 
   // Bulk element creation sends at most this many elements per host call.
   static constexpr int kBulkBatch = 100000;
@@ -92,7 +96,7 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   ElementCollectorData& Collector(int index) const;
   const std::vector<MeshContainerData*>& Containers() const { return containers_; }
   const PairList& ElementPairs() const { return pairs_; }
-  const std::vector<int>& UsedNodeIds() const { return usedNodeIds_; }
+  const IdList& UsedNodeIds() const { return usedNodeIds_; }
   EADManager& GetEADManager() { return ead_; }
   const EADManager& GetEADManager() const { return ead_; }
   bool IsSorted() const { return sorted_; }
@@ -276,7 +280,7 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   std::vector<MeshContainerData*> containers_;
   std::unordered_map<std::size_t, std::vector<int>> containerIndex_;
   std::size_t indexedContainers_ = 0;
-  std::vector<int> usedNodeIds_;
+  IdList usedNodeIds_;
   std::multimap<int, int> backRefs_;
   bool backRefsBuilt_ = false;
   PairList pairs_;

@@ -278,7 +278,7 @@ int ElementManager::SendCollectorElements(ElementCollectorData& collector,
                                           Trel::Caeapi::IElementCollector& host, bool bulk) {
   using namespace Trel::Caeapi;
   const int n = collector.NumNodesPerElement();
-  const std::vector<int>& ids = collector.ElementIds();
+  const ElementCollectorData::IdList& ids = collector.ElementIds();
   const int count = static_cast<int>(ids.size());
   if (bulk && ead_.Size() == 0 && collector.NodeListsStored()) {
     // No element has associated data and the node ids are stored one row of n

@@ -46,7 +46,7 @@ int NodeCollectorData::AddNode(int id, double x, double y, double z, int first, 
     // The nodes added so far have no coordinates here: fetch them first, in index
     // order, so that node i keeps positions 3i to 3i + 2. A failed fetch leaves
     // the group as it was.
-    std::vector<double> fetched;
+    CoordList fetched;
     fetched.reserve(std::max(wanted, 3 * (nodes_.size() + 1)));
     fetched.resize(3 * nodes_.size());
     if (!nodes_.empty()) Brenn::CheckInvariant(manager_ != nullptr);

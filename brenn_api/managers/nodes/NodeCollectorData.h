@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "brenn_api/access/attributes/Attributes.h"
+#include "foundation/core/LargeBlockAllocator.h"
 
 namespace BrennVorn {
 
@@ -33,6 +34,10 @@ class NodeCollectorData {
     int second = -1;
     int first = -1;
   };
+  // The per-node lists grow with the model: large ones are mapped apart from the
+  // heap (see LargeBlockAllocator.h).
+  using NodeEntries = Brenn::LargeVector<NodeEntry>;
+  using CoordList = Brenn::LargeVector<double>;
 
   // The text thrown (as a C text) when a node without coordinates is added to a
   // group that holds coordinates.
@@ -80,12 +85,12 @@ class NodeCollectorData {
   }
 
   int NumNodes() const { return static_cast<int>(nodes_.size()); }
-  const std::vector<NodeEntry>& Nodes() const { return nodes_; }
+  const NodeEntries& Nodes() const { return nodes_; }
   // The id of the node at index (checked).
   int NodeId(int index) const;
   bool HoldsCoords() const { return holdsCoords_; }
   // The held coordinates, three per node in node order (empty when not held).
-  const std::vector<double>& HeldCoords() const { return coords_; }
+  const CoordList& HeldCoords() const { return coords_; }
 
   // The three coordinates of the node at index: the held ones (mode ignored), or
   // the node manager's answer for the node's id in that mode, written into a
@@ -116,8 +121,8 @@ class NodeCollectorData {
 
   std::string name_;
   Attributes attributes_;
-  std::vector<NodeEntry> nodes_;
-  std::vector<double> coords_;
+  NodeEntries nodes_;
+  CoordList coords_;
   int expectedCount_ = 0;
   bool holdsCoords_ = false;
   std::array<double, 3> scratch_{0, 0, 0};

@@ -143,7 +143,7 @@ NodeManager::~NodeManager() {
   Trace("NodeManager::destructor begins\n");
   groups_.clear();
   Trace("NodeManager::destructor, NodeCollectors emptied\n");
-  std::vector<Entry>().swap(nodeList_);
+  EntryList().swap(nodeList_);
   Trace("NodeManager::destructor, sorting sequence emptied\n");
   meshManager_.reset();
   Trace("NodeManager::destructor ends\n");
@@ -217,7 +217,7 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
     group.DefaultCS(defaultFirst, defaultSecond);
     // Held coordinates lie three per node, in node order. They are converted a
     // block of nodes at a time, as the block's first node comes.
-    const std::vector<NodeCollectorData::NodeEntry>& entries = group.Nodes();
+    const NodeCollectorData::NodeEntries& entries = group.Nodes();
     const double* held = nullptr;
     if (group.HoldsCoords()) {
       Brenn::CheckInvariant(group.HeldCoords().size() == 3 * entries.size());
@@ -478,7 +478,7 @@ NodeIterator::NodeIterator(NodeManager* manager, int groupFilter, int offset)
 
 void NodeIterator::SkipOtherGroups() {
   if (groupFilter_ < 0) return;
-  const std::vector<NodeManager::Entry>& list = manager_->nodeList_;
+  const NodeManager::EntryList& list = manager_->nodeList_;
   while (position_ < list.size() && list[position_].first != groupFilter_) ++position_;
 }
 

@@ -23,6 +23,7 @@
 #include "Trel/Caeapi/Mesh.h"
 #include "Trel/Caeapi/Ptr.h"
 #include "brenn_api/managers/nodes/NodeCollectorData.h"
+#include "foundation/core/LargeBlockAllocator.h"
 
 class Logger;
 
@@ -75,6 +76,8 @@ class NodeIterator {
 class NodeManager {
  public:
   using Entry = std::pair<int, int>;
+  // One entry per node: as long as the model, so mapped apart when large.
+  using EntryList = Brenn::LargeVector<Entry>;
 
   static constexpr double kDegreesPerRadian = 57.29577951307855;
 
@@ -170,7 +173,7 @@ class NodeManager {
 
   const std::vector<NodeCollectorData>& Groups() const { return groups_; }
   NodeCollectorData& Group(int index);
-  const std::vector<Entry>& NodeList() const { return nodeList_; }
+  const EntryList& NodeList() const { return nodeList_; }
   int NodeIdAt(std::size_t position) const;
   // The id of the node at that node-list position (checked), with its
   // coordinates as NodeIterator::Coords gives them: a walk by position needs
@@ -187,7 +190,7 @@ class NodeManager {
   void Trace(const std::string& text) const;
 
   std::vector<NodeCollectorData> groups_;
-  std::vector<Entry> nodeList_;
+  EntryList nodeList_;
   int reserveForNewGroup_ = 0;
   bool sorted_ = false;
   int maxNodeId_ = 0;

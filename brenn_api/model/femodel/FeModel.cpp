@@ -305,7 +305,8 @@ void FeModel::GetNodesFromVorn(::Logger* logger, bool cache) {
     return;
   }
   // A subset loads the nodes of the loaded elements and the extra nodes listed.
-  std::vector<int> ids = m.elementManager.UsedNodeIds();
+  const ElementManager::IdList& used = m.elementManager.UsedNodeIds();
+  std::vector<int> ids(used.begin(), used.end());
   if (!m.nodeIds.empty()) {
     ids.insert(ids.end(), m.nodeIds.begin(), m.nodeIds.end());
     std::sort(ids.begin(), ids.end());

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -78,7 +79,7 @@ TEST(ElementCollectorDataTest, StoredCollectorWidensInPlaceAndNeverShrinks) {
   collector.SetNumNodesPerElement(4);
   EXPECT_EQ(collector.NumNodesPerElement(), 8);
   EXPECT_EQ(collector.StoredNodeIds().size(), 24u);
-  EXPECT_EQ(collector.ElementIds(), (std::vector<int>{11, 12, 13}));
+  EXPECT_THAT(collector.ElementIds(), testing::ElementsAre(11, 12, 13));
 }
 
 TEST(ElementCollectorDataTest, NodeCountStopsAtTheLastNonZeroSlot) {
@@ -123,8 +124,8 @@ TEST(ElementCollectorDataTest, RoomReservedAheadChangesNeitherModeNorRows) {
   stored.ReserveMore(2);
   Add(stored, 2, {4, 5, 6, 7});
   Add(stored, 3, {8});
-  EXPECT_EQ(stored.StoredNodeIds(), (std::vector<int>{1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 0, 0}));
-  EXPECT_EQ(stored.ElementIds(), (std::vector<int>{1, 2, 3}));
+  EXPECT_THAT(stored.StoredNodeIds(), testing::ElementsAre(1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 0, 0));
+  EXPECT_THAT(stored.ElementIds(), testing::ElementsAre(1, 2, 3));
 
   // A fetched collector stays fetched: nothing is stored for its elements.
   ElementCollectorData fetched(nullptr, 0, nullptr, false, false);

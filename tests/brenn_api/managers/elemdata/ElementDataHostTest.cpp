@@ -1,5 +1,6 @@
 // Collector records, maps and the collector walk over meshes loaded from the
 // stand-in host by the element manager.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,8 +94,8 @@ TEST_F(ElementDataHostTest, FetchedCollectorAsksTheHostAndTurnsStoredOnFirstNode
   const std::vector<int> nodes = {9, 10, 11, 12, 13};
   EXPECT_EQ(quads.AddElement(20, nodes.data(), nodes.data() + nodes.size()), 2);
   EXPECT_TRUE(quads.NodeListsStored());
-  EXPECT_EQ(quads.StoredNodeIds(),
-            (std::vector<int>{1, 2, 3, 4, 0, 5, 6, 7, 8, 0, 9, 10, 11, 12, 13}));
+  EXPECT_THAT(quads.StoredNodeIds(),
+              testing::ElementsAre(1, 2, 3, 4, 0, 5, 6, 7, 8, 0, 9, 10, 11, 12, 13));
 }
 
 TEST_F(ElementDataHostTest, ThicknessMapsAreReadOncePerMapAndAnswerByKind) {

@@ -1,5 +1,6 @@
 // Loading elements from a host mesh, lookups, caches, node queries and the
 // global element walk.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -147,7 +148,7 @@ TEST_F(ElementLoadTest, ElementIdListKeepsListedElementsAndUsedNodesOnce) {
   std::vector<int> walked;
   for (ElementIterator it(manager_); !it.Done(); ++it) walked.push_back(it.ElementId());
   EXPECT_EQ(ids, walked);
-  EXPECT_EQ(std::vector<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), manager_.UsedNodeIds());
+  EXPECT_THAT(manager_.UsedNodeIds(), testing::ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
   EXPECT_TRUE(manager_.GetGlobalIter(20).Done());
 }
 

@@ -1,12 +1,15 @@
 // Elements added by importers and their creation in a host mesh.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <numeric>
+#include <vector>
 
 #include "brenn_api/managers/elements/ElementIterator.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
+#include "foundation/core/LargeBlock.h"
 #include "tests/brenn_api/managers/elements/ElementHostFixture.h"
 
 namespace BrennVorn {
@@ -48,6 +51,41 @@ class ElementSendTest : public ElementHostTest {
   int hosts_ = 0;
   ElementManager manager_;
 };
+
+std::ptrdiff_t g_mapped = 0;
+void CountMapped(std::ptrdiff_t bytes) { g_mapped += bytes; }
+
+template <class List>
+std::ptrdiff_t BytesOf(const List& list) {
+  return static_cast<std::ptrdiff_t>(list.capacity() * sizeof(typename List::value_type));
+}
+
+// The lists that grow with the model (pairs, element ids, stored node ids) lie
+// in blocks mapped apart from the heap once they are large, keep what was added,
+// and go back to the system with the manager.
+TEST(ElementManagerStorageTest, LargeListsAreMappedApartAndReturned) {
+  g_mapped = 0;
+  Brenn::SetLargeBlockObserver(CountMapped);
+  // Every list a whole number of 2 MiB pages: ids 4 MiB, pairs 8 MiB, nodes 4 MiB.
+  const int count = 1 << 20;
+  std::vector<int> nodes(static_cast<std::size_t>(count));
+  std::iota(nodes.begin(), nodes.end(), 1);
+  {
+    ElementManager manager;
+    manager.AddElement("", "BAR", "Line", 1, {nodes[0]}, Attributes(), Attributes(), nullptr, 7);
+    manager.Reserve(count - 1, 0);
+    manager.AppendElements(0, 2, nodes.data() + 1, 1, count - 1);
+    const ElementCollectorData& collector = manager.Collector(0);
+    ASSERT_EQ(count, manager.NumElements());
+    EXPECT_GE(g_mapped, BytesOf(manager.ElementPairs()) + BytesOf(collector.ElementIds()) +
+                            BytesOf(collector.StoredNodeIds()));
+    EXPECT_EQ(collector.ElementIds()[count - 1], count);
+    EXPECT_EQ(collector.StoredNodeIds()[count - 1], count);
+    EXPECT_EQ(manager.ElementIdOf(manager.ElementPairs()[count - 1]), count);
+  }
+  EXPECT_EQ(g_mapped, 0);
+  Brenn::SetLargeBlockObserver(nullptr);
+}
 
 TEST_F(ElementSendTest, NothingToSendLeavesHostAlone) {
   host_.Recorder().TraceCalls(true);
@@ -99,7 +137,7 @@ TEST_F(ElementSendTest, ManyContainersFirstEqualWins) {
   EXPECT_THROW(manager_.Reserve(1, 999), Brenn::Invariant);
   manager_.AppendElement(7, 205, nodes.data(), 4);
   EXPECT_EQ(7, manager_.ElementPairs().back().collector);
-  EXPECT_EQ((std::vector<int>{8, 205}), manager_.Collector(7).ElementIds());
+  EXPECT_THAT(manager_.Collector(7).ElementIds(), testing::ElementsAre(8, 205));
   EXPECT_FALSE(manager_.IsSorted());
   EXPECT_THROW(manager_.AppendElement(999, 206, nodes.data(), 4), Brenn::Invariant);
   manager_.Clear();

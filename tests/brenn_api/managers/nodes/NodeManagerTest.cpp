@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/managers/nodes/NodeTestSupport.h"
+#include "foundation/core/LargeBlock.h"
 
 namespace {
 
@@ -23,6 +25,14 @@ std::vector<int> IdsInOrder(NodeManager& manager, int filter = -1) {
   std::vector<int> ids;
   for (NodeIterator it(&manager, filter, 0); !it.Done(); ++it) ids.push_back(it.Id());
   return ids;
+}
+
+std::ptrdiff_t g_mapped = 0;
+void CountMapped(std::ptrdiff_t bytes) { g_mapped += bytes; }
+
+template <class List>
+std::ptrdiff_t BytesOf(const List& list) {
+  return static_cast<std::ptrdiff_t>(list.capacity() * sizeof(typename List::value_type));
 }
 
 // Sets an environment variable for the life of the object.
@@ -575,6 +585,33 @@ TEST_F(NodeManagerHostTest, RefusedCollectorsAreCountedAndLoggedAndTheOthersStil
             std::string::npos)
       << log.Text();
   EXPECT_NE(log.Text().find("node collector 2 \"\""), std::string::npos);
+}
+
+// The lists that grow with the model (node list, node entries, held coordinates)
+// lie in blocks mapped apart from the heap once they are large, keep what was
+// added, and go back to the system with the manager.
+TEST(NodeManagerStorageTest, LargeListsAreMappedApartAndReturned) {
+  g_mapped = 0;
+  Brenn::SetLargeBlockObserver(CountMapped);
+  // Every list a whole number of 2 MiB pages: 4, 6 and 12 MiB.
+  const int count = 1 << 19;
+  std::vector<double> x(static_cast<std::size_t>(count)), y(x.size(), 2.0), z(x.size(), 3.0);
+  for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)] = i;
+  {
+    NodeManager manager;
+    manager.Reserve(count);
+    const int group = manager.GroupFor(Attributes());
+    manager.AddRunToGroup(group, 1, x.data(), y.data(), z.data(), count);
+    const BrennVorn::NodeCollectorData& nodes = manager.Group(group);
+    ASSERT_EQ(count, manager.NumNodes());
+    EXPECT_GE(g_mapped,
+              BytesOf(manager.NodeList()) + BytesOf(nodes.Nodes()) + BytesOf(nodes.HeldCoords()));
+    double xyz[3];
+    EXPECT_EQ(count, manager.NodeAt(static_cast<std::size_t>(count - 1), xyz));
+    EXPECT_EQ(std::vector<double>(xyz, xyz + 3), (std::vector<double>{count - 1.0, 2, 3}));
+  }
+  EXPECT_EQ(g_mapped, 0);
+  Brenn::SetLargeBlockObserver(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fluid-domain meshing: the decision, the mesher's input files, the run through
 // the host and the read-back of the mesher's universal file. Each test works in
 // a fresh current directory.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -331,7 +332,7 @@ TEST_F(FluidMeshTest, ReadBackAddsFluidNodesAndCollectors) {
   EXPECT_EQ("TET4", tets3.FamilyName());
   EXPECT_EQ("Tetra4", tets3.RecipeName());
   EXPECT_EQ("SOL_4", tets3.TypeName());
-  EXPECT_EQ((std::vector<int>{201, 204}), tets3.ElementIds());
+  EXPECT_THAT(tets3.ElementIds(), testing::ElementsAre(201, 204));
   EXPECT_EQ("Fluid Tet-4", elements.Collector(2).Name());
   EXPECT_EQ(3, tets3.Attribs().GetI("material"));
   EXPECT_EQ(-1, tets3.Attribs().GetI("optical properties"));
