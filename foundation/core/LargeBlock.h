@@ -15,8 +15,10 @@
 
 namespace Brenn {
 
-// Arrays of at least this many bytes are mapped apart.
-constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
+// Arrays of at least this many bytes (one huge page) are mapped apart. A block
+// takes whole huge pages, so a smaller array would take a page several times
+// its size.
+constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
 
 // A block of at least bytes; null when no memory is left.
 void* AllocateLargeBlock(std::size_t bytes);
