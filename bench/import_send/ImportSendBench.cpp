@@ -230,9 +230,11 @@ void BM_Send(benchmark::State& state) {
   state.counters["cpu_ratio_to_ref"] = warmCpu / warmRefCpu;
   state.counters["cold_send_faults"] = coldSend.faults;
   state.counters["warm_send_faults"] = warmSend.faults;
+  state.counters["cold_ref_faults"] = coldRefUsage.faults;
   state.counters["warm_ref_faults"] = warmRefUsage.faults;
   state.counters["cold_send_sys_ms"] = coldSend.systemMs;
   state.counters["warm_send_sys_ms"] = warmSend.systemMs;
+  state.counters["cold_ref_sys_ms"] = coldRefUsage.systemMs;
   state.counters["warm_ref_sys_ms"] = warmRefUsage.systemMs;
   state.counters["send_heap_MB"] = sendPeak;
   state.counters["ref_heap_MB"] = refPeak;

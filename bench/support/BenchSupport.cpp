@@ -17,7 +17,9 @@ std::size_t g_peak = 0;
 std::size_t g_allocations = 0;
 
 // Large arrays mapped apart from the heap count as heap: they hold what the
-// heap would otherwise.
+// heap would otherwise. This counts the stand-in host's large arrays as well
+// (they are mapped the same way); its smaller arrays come from malloc, which
+// is not counted, so a host's mesh storage counts once its arrays are large.
 void CountLargeBlock(std::ptrdiff_t bytes) {
   g_live += static_cast<std::size_t>(bytes);
   g_peak = std::max(g_peak, g_live);

@@ -25,18 +25,26 @@ void Observe(std::size_t mapped, std::size_t unmapped) {
     g_observer(static_cast<std::ptrdiff_t>(mapped) - static_cast<std::ptrdiff_t>(unmapped));
 }
 
-// Where the system backs anonymous memory with huge pages only on request, the
+// Asks for huge pages for the huge pages of a block that lie wholly within the
+// bytes asked for, and for ordinary pages for the rest of it: a partly written
+// huge page would be backed whole. Both are said explicitly, since a block
+// grown in place takes the advice of its last part for what is added. Where the
+// system backs anonymous memory with huge pages only on request, this is the
 // request; where it cannot, the block keeps ordinary pages.
 void AdviseHugePages(void* block, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  ::madvise(block, bytes, MADV_HUGEPAGE);
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+  const std::size_t whole = bytes / kHugePage * kHugePage;
+  if (whole > 0) ::madvise(block, whole, MADV_HUGEPAGE);
+  if (Rounded(bytes) > whole)
+    ::madvise(static_cast<char*>(block) + whole, Rounded(bytes) - whole, MADV_NOHUGEPAGE);
 #else
   (void)block;
   (void)bytes;
 #endif
 }
 
-// A fresh mapping of bytes (a multiple of kHugePage) starting on a boundary.
+// A fresh mapping of bytes (a multiple of kHugePage) starting on a boundary, not
+// yet advised.
 void* MapAligned(std::size_t bytes) {
   void* mapped = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -47,9 +55,7 @@ void* MapAligned(std::size_t bytes) {
   if (aligned > start) ::munmap(mapped, aligned - start);
   const std::size_t after = start + bytes + kHugePage - (aligned + bytes);
   if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + bytes), after);
-  void* block = reinterpret_cast<void*>(aligned);
-  AdviseHugePages(block, bytes);
-  return block;
+  return reinterpret_cast<void*>(aligned);
 }
 
 }  // namespace
@@ -57,7 +63,9 @@ void* MapAligned(std::size_t bytes) {
 void* AllocateLargeBlock(std::size_t bytes) {
   if (bytes > kMaxBytes) return nullptr;
   void* block = MapAligned(Rounded(bytes));
-  if (block != nullptr) Observe(Rounded(bytes), 0);
+  if (block == nullptr) return nullptr;
+  AdviseHugePages(block, bytes);
+  Observe(Rounded(bytes), 0);
   return block;
 }
 
@@ -65,16 +73,20 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes) 
   if (newBytes > kMaxBytes) return nullptr;
   const std::size_t had = Rounded(oldBytes);
   const std::size_t wanted = Rounded(newBytes);
-  if (wanted == had) return block;
+  if (wanted == had) {
+    AdviseHugePages(block, newBytes);
+    return block;
+  }
   if (wanted < had) {
     ::munmap(static_cast<char*>(block) + wanted, had - wanted);
+    AdviseHugePages(block, newBytes);
     Observe(wanted, had);
     return block;
   }
   // In place when the addresses after the block are free; else the pages move
   // to a fresh aligned place (the old block stays as it was when that fails).
   if (::mremap(block, had, wanted, 0) != MAP_FAILED) {
-    AdviseHugePages(static_cast<char*>(block) + had, wanted - had);
+    AdviseHugePages(block, newBytes);
     Observe(wanted, had);
     return block;
   }
@@ -85,7 +97,7 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes) 
     ::munmap(target, wanted);
     return nullptr;
   }
-  AdviseHugePages(moved, wanted);
+  AdviseHugePages(moved, newBytes);
   Observe(wanted, had);
   return moved;
 }

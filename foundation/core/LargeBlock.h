@@ -2,23 +2,29 @@
 //
 // A mesh array of millions of entries is written once, page by page, as a model
 // is read or sent. Taken from the heap, every page of it is a fresh 4 KiB page
-// whose first write is a page fault, and an array that grows is copied into a
-// fresh block at each doubling. Mapped apart, a block is backed by huge pages
-// where the system allows (a few hundred faults rather than hundreds of
-// thousands), can grow by remapping its pages (nothing is copied), and is
-// returned whole when freed, so the advice given for it goes with it and never
-// reaches memory that others allocate later. A block takes whole huge pages of
-// address space; the part of them not written takes no memory.
+// whose first write is a page fault. Mapped apart, a block is backed by huge
+// pages where the system allows (a few hundred faults rather than hundreds of
+// thousands) and is returned whole when freed, so the advice given for it goes
+// with it and never reaches memory that others allocate later; a block resized
+// here keeps its pages (it is remapped, not copied). A block takes whole huge
+// pages of address space, but only the huge pages that lie wholly within the
+// bytes asked for are advised: the rest of the block keeps ordinary pages, so
+// a block takes little more memory than is written to it.
 #pragma once
 
 #include <cstddef>
 
 namespace Brenn {
 
-// Arrays of at least this many bytes (one huge page) are mapped apart. A block
-// takes whole huge pages, so a smaller array would take a page several times
-// its size.
-constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
+// Arrays of at least this many bytes are mapped apart. A partly written huge
+// page is backed whole, so a block takes up to one huge page (2 MiB) more than
+// is written to it: at this size, at most half as much again.
+constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
+
+// Whether count values of valueBytes each make a large block.
+constexpr bool IsLargeBlock(std::size_t count, std::size_t valueBytes) {
+  return count >= (kLargeBlockBytes + valueBytes - 1) / valueBytes;
+}
 
 // A block of at least bytes; null when no memory is left.
 void* AllocateLargeBlock(std::size_t bytes);

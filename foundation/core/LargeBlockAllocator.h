@@ -4,8 +4,10 @@
 // huge pages and go back to the system when freed, and the advice given for
 // them never reaches the host's heap; a smaller one comes from the heap.
 //
-// LargeVector<T> is a std::vector with this allocator: it behaves as one in
-// every way but where its storage lies.
+// LargeVector<T> is a std::vector with this allocator. It grows as a vector
+// does, copying into a fresh block (reserve what is known); being of another
+// type than std::vector<T>, it is not compared with or assigned to one
+// directly (compare ranges, assign through begin and end).
 #pragma once
 
 #include <cstddef>
@@ -40,16 +42,23 @@ class LargeBlockAllocator {
       std::allocator<T>().deallocate(values, count);
   }
 
-  friend bool operator==(const LargeBlockAllocator&, const LargeBlockAllocator&) { return true; }
-  friend bool operator!=(const LargeBlockAllocator&, const LargeBlockAllocator&) { return false; }
-
  private:
   // Blocks are mapped on page boundaries, which is alignment enough for any
   // value but an over-aligned one; those stay on the heap.
   static bool Large(std::size_t count) {
-    return alignof(T) <= alignof(std::max_align_t) && count >= kLargeBlockBytes / sizeof(T);
+    return alignof(T) <= alignof(std::max_align_t) && IsLargeBlock(count, sizeof(T));
   }
 };
+
+// Any two allocate and free alike.
+template <class T, class U>
+bool operator==(const LargeBlockAllocator<T>&, const LargeBlockAllocator<U>&) {
+  return true;
+}
+template <class T, class U>
+bool operator!=(const LargeBlockAllocator<T>&, const LargeBlockAllocator<U>&) {
+  return false;
+}
 
 template <class T>
 using LargeVector = std::vector<T, LargeBlockAllocator<T>>;

@@ -140,7 +140,7 @@ class GrowingArray {
   }
   // Blocks of kLargeBlockBytes or more are mapped apart and grown by remapping;
   // smaller ones come from the heap.
-  static bool Large(size_type capacity) { return capacity * sizeof(T) >= Brenn::kLargeBlockBytes; }
+  static bool Large(size_type capacity) { return Brenn::IsLargeBlock(capacity, sizeof(T)); }
   static void Release(T* data, size_type capacity) {
     if (data == nullptr) return;
     if (Large(capacity))

@@ -1,24 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <numeric>
 
 #include "foundation/core/LargeBlock.h"
 #include "foundation/core/LargeBlockAllocator.h"
+#include "tests/support/MappedBytes.h"
 
 namespace {
-
-std::ptrdiff_t g_mapped = 0;
-void Count(std::ptrdiff_t bytes) { g_mapped += bytes; }
-
-// Counts the bytes mapped while it lives.
-struct MappedBytes {
-  MappedBytes() {
-    g_mapped = 0;
-    Brenn::SetLargeBlockObserver(Count);
-  }
-  ~MappedBytes() { Brenn::SetLargeBlockObserver(nullptr); }
-};
 
 // A large vector keeps its values as it grows from the heap into mapped blocks,
 // is copied, moved and shrunk, and gives every mapped byte back.
@@ -28,7 +18,7 @@ TEST(LargeVectorTest, GrowsCopiesAndReturnsItsBlocks) {
   {
     Brenn::LargeVector<int> a;
     for (std::size_t i = 0; i < 3 * large + 5; ++i) a.push_back(static_cast<int>(i));
-    EXPECT_GE(g_mapped, static_cast<std::ptrdiff_t>(a.capacity() * sizeof(int)));
+    EXPECT_GE(mapped.Now(), CapacityBytes(a));
     std::vector<int> expected(a.size());
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_TRUE(std::equal(a.begin(), a.end(), expected.begin(), expected.end()));
@@ -43,27 +33,44 @@ TEST(LargeVectorTest, GrowsCopiesAndReturnsItsBlocks) {
     EXPECT_THROW(a.reserve(a.max_size()), std::bad_alloc);
     EXPECT_EQ(a[3 * large + 4], static_cast<int>(3 * large + 4));
   }
-  EXPECT_EQ(g_mapped, 0);
+  EXPECT_EQ(mapped.Now(), 0);
+  // Allocators of any two types allocate and free alike.
+  EXPECT_TRUE(Brenn::LargeBlockAllocator<int>() == Brenn::LargeBlockAllocator<double>());
 }
 
-// Blocks resized in place and moved count as what they hold after.
-TEST(LargeBlockTest, ResizingCountsWhatIsMapped) {
+// A block grows in place when the addresses after it are free, and moves its
+// pages elsewhere when they are taken; either way it keeps its contents and
+// counts as what it holds after.
+TEST(LargeBlockTest, GrowsInPlaceOrMovesKeepingContents) {
   MappedBytes mapped;
   const std::size_t bytes = Brenn::kLargeBlockBytes;
-  void* block = Brenn::AllocateLargeBlock(bytes);
+  // Shrunk from twice its size, the block has free addresses after it.
+  char* block = static_cast<char*>(Brenn::AllocateLargeBlock(2 * bytes));
   ASSERT_NE(block, nullptr);
-  static_cast<char*>(block)[bytes - 1] = 7;
-  // A block in the way makes the growth move the pages rather than extend them.
-  void* after = Brenn::AllocateLargeBlock(bytes);
-  block = Brenn::ResizeLargeBlock(block, bytes, 4 * bytes);
-  ASSERT_NE(block, nullptr);
-  EXPECT_EQ(static_cast<char*>(block)[bytes - 1], 7);
-  block = Brenn::ResizeLargeBlock(block, 4 * bytes, 2 * bytes);
-  EXPECT_EQ(g_mapped, static_cast<std::ptrdiff_t>(3 * bytes));
-  EXPECT_EQ(Brenn::ResizeLargeBlock(block, 2 * bytes, SIZE_MAX), nullptr);
-  Brenn::FreeLargeBlock(block, 2 * bytes);
-  if (after != nullptr) Brenn::FreeLargeBlock(after, bytes);
-  EXPECT_EQ(g_mapped, 0);
+  ASSERT_EQ(Brenn::ResizeLargeBlock(block, 2 * bytes, bytes), block);
+  block[bytes - 1] = 7;
+  ASSERT_EQ(Brenn::ResizeLargeBlock(block, bytes, 2 * bytes), block);
+  EXPECT_EQ(block[bytes - 1], 7);
+  block[2 * bytes - 1] = 8;
+  EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(2 * bytes));
+
+  // A page mapped right after the block makes the growth move it.
+  void* wall = ::mmap(block + 2 * bytes, 4096, PROT_READ,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  ASSERT_EQ(wall, static_cast<void*>(block + 2 * bytes));
+  char* moved = static_cast<char*>(Brenn::ResizeLargeBlock(block, 2 * bytes, 4 * bytes));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_NE(moved, block);
+  EXPECT_EQ(moved[bytes - 1], 7);
+  EXPECT_EQ(moved[2 * bytes - 1], 8);
+  EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(4 * bytes));
+  ::munmap(wall, 4096);
+
+  // A size that cannot be mapped leaves the block as it was.
+  EXPECT_EQ(Brenn::ResizeLargeBlock(moved, 4 * bytes, SIZE_MAX), nullptr);
+  EXPECT_EQ(moved[2 * bytes - 1], 8);
+  Brenn::FreeLargeBlock(moved, 4 * bytes);
+  EXPECT_EQ(mapped.Now(), 0);
 }
 
 }  // namespace

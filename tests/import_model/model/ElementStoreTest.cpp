@@ -7,6 +7,7 @@
 #include "import_model/model/ElementStore.h"
 #include "import_model/model/HostModel.h"
 #include "import_model/model/TypedEntities.h"
+#include "tests/support/MappedBytes.h"
 
 namespace BrennVorn {
 namespace {
@@ -158,9 +159,10 @@ TEST(ElementStoreTest, CollectorKeepsFirstOfEachIdInIdOrder) {
 
 // A collector of mixed node counts large enough for its arrays to be mapped apart
 // from the heap, filled out of order with repeated ids: it reads in id order with
-// the first element of each id, and the store's index holds every id once.
+// the first element of each id, and the store's index finds every id.
 TEST(ElementStoreTest, LargeCollectorsSortAndIndexLikeSmallOnes) {
   constexpr int kElements = 600000;  // offsets, order and node ids of 4.8 MB and more
+  MappedBytes mapped;
   ElementStore store;
   ElementCollector& tets = store.CollectorFor(kTet4, "", PropertyBag(), 0, 0);
   tets.ReserveMore(kElements, 4 * kElements);
@@ -174,6 +176,7 @@ TEST(ElementStoreTest, LargeCollectorsSortAndIndexLikeSmallOnes) {
   store.AddElement(kTri3, kElements + 1, PropertyBag(), {1, 2, 3}, 0, 0);
   store.AddElement(kTri3, 7, PropertyBag(), {1, 2, 3}, 0, 0);
   ASSERT_EQ(tets.Elements().size(), static_cast<std::size_t>(kElements));
+  EXPECT_GT(mapped.Now(), 0);
   int expected = 1;
   for (const ElementView element : tets.Elements()) {
     ASSERT_EQ(element.id, expected);

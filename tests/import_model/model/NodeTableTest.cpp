@@ -4,6 +4,7 @@
 
 #include "import_model/model/HostModel.h"
 #include "import_model/model/NodeTable.h"
+#include "tests/support/MappedBytes.h"
 
 namespace BrennVorn {
 namespace {
@@ -56,6 +57,7 @@ TEST(NodeTableTest, OutOfOrderNodesAreSortedAndTheFirstOfAnIdWins) {
 // moved in place, and freed by clear.
 TEST(NodeTableTest, LargeTablesSortMoveAndClearLikeSmallOnes) {
   constexpr int kNodes = 300000;  // 9.6 MB
+  MappedBytes mapped;
   NodeTable table;
   for (int id = kNodes; id >= 1; --id) {
     table.emplace(id, id * 1.0, 0.0, 0.0);
@@ -63,6 +65,7 @@ TEST(NodeTableTest, LargeTablesSortMoveAndClearLikeSmallOnes) {
   }
   table.MoveAll([](double& x, double& y, double&) { y = 2 * x; });
   ASSERT_EQ(table.size(), static_cast<std::size_t>(kNodes));
+  EXPECT_GT(mapped.Now(), 0);
   int expected = 1;
   for (const NodeRecord& node : table) {
     ASSERT_EQ(node.GetId(), expected);
@@ -75,6 +78,7 @@ TEST(NodeTableTest, LargeTablesSortMoveAndClearLikeSmallOnes) {
   EXPECT_EQ(NextRecordId(table), kNodes + 1);
   table.clear();
   EXPECT_TRUE(table.empty());
+  EXPECT_EQ(mapped.Now(), 0);
 }
 
 }  // namespace

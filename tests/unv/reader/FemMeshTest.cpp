@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/jexutl/UnvLines.h"
+#include "tests/support/MappedBytes.h"
 #include "unv/reader/FemMesh.h"
 #include "unv/reader/UnvLineCounter.h"
 #include "unv/reader/UnvReadHelpers.h"
@@ -132,6 +133,7 @@ TEST(FemMeshTest, IdIndexFindsGaplessDenseAndSparseIds) {
 // the id index finds them by table and by halving.
 TEST(FemMeshTest, LargeTablesKeepTheirOrderAndContents) {
   constexpr int kElements = 150000;  // 6 MB of rows, 4.8 MB of node labels
+  MappedBytes mapped;
   FemElementTable elements;
   ASSERT_TRUE(elements.ReserveMore(kElements + kElements / 1000, 8 * (kElements + 200)));
   int nodes[8];
@@ -143,6 +145,7 @@ TEST(FemMeshTest, LargeTablesKeepTheirOrderAndContents) {
   }
   elements.TrimExcess();
   ASSERT_EQ(elements.size(), static_cast<std::size_t>(kElements));
+  EXPECT_GT(mapped.Now(), 0);
   int expected = 1;
   for (const FemElementRef element : elements) {
     ASSERT_EQ(element.GetId(), expected);
@@ -156,16 +159,19 @@ TEST(FemMeshTest, LargeTablesKeepTheirOrderAndContents) {
   elements.Release();
   EXPECT_TRUE(elements.empty());
 
+  const std::ptrdiff_t beforeNodes = mapped.Now();
   FemNodeTable table;
   for (int i = 300000; i >= 1; --i) table.Append(2 * i, i, 0, 0);  // 9.6 MB
+  EXPECT_GT(mapped.Now(), beforeNodes);
   table.Append(600000, -1, 0, 0);
   ASSERT_EQ(table.size(), 300000u);
   EXPECT_EQ(table.find(600000)->GetX(), 300000.0);
   EXPECT_EQ(table.Index().Find(4), 1);
   table.Release();
   EXPECT_TRUE(table.empty());
+  EXPECT_EQ(mapped.Now(), beforeNodes);
 
-  // Ids every fourth (a table by id of 1.2M slots) and every tenth (halving).
+  // Ids every fourth (a table by id of 4.4M slots) and every tenth (halving).
   for (const int step : {4, 10}) {
     const std::size_t count = 1100000;
     const FemIdIndex index(count, [step](std::size_t i) { return static_cast<int>(i) * step; });

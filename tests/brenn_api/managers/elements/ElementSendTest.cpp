@@ -9,8 +9,8 @@
 #include "brenn_api/managers/elements/ElementIterator.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
-#include "foundation/core/LargeBlock.h"
 #include "tests/brenn_api/managers/elements/ElementHostFixture.h"
+#include "tests/support/MappedBytes.h"
 
 namespace BrennVorn {
 namespace {
@@ -52,20 +52,11 @@ class ElementSendTest : public ElementHostTest {
   ElementManager manager_;
 };
 
-std::ptrdiff_t g_mapped = 0;
-void CountMapped(std::ptrdiff_t bytes) { g_mapped += bytes; }
-
-template <class List>
-std::ptrdiff_t BytesOf(const List& list) {
-  return static_cast<std::ptrdiff_t>(list.capacity() * sizeof(typename List::value_type));
-}
-
 // The lists that grow with the model (pairs, element ids, stored node ids) lie
 // in blocks mapped apart from the heap once they are large, keep what was added,
 // and go back to the system with the manager.
 TEST(ElementManagerStorageTest, LargeListsAreMappedApartAndReturned) {
-  g_mapped = 0;
-  Brenn::SetLargeBlockObserver(CountMapped);
+  MappedBytes mapped;
   // Every list a whole number of 2 MiB pages: ids 4 MiB, pairs 8 MiB, nodes 4 MiB.
   const int count = 1 << 20;
   std::vector<int> nodes(static_cast<std::size_t>(count));
@@ -77,14 +68,14 @@ TEST(ElementManagerStorageTest, LargeListsAreMappedApartAndReturned) {
     manager.AppendElements(0, 2, nodes.data() + 1, 1, count - 1);
     const ElementCollectorData& collector = manager.Collector(0);
     ASSERT_EQ(count, manager.NumElements());
-    EXPECT_GE(g_mapped, BytesOf(manager.ElementPairs()) + BytesOf(collector.ElementIds()) +
-                            BytesOf(collector.StoredNodeIds()));
+    EXPECT_GE(mapped.Now(), CapacityBytes(manager.ElementPairs()) +
+                                CapacityBytes(collector.ElementIds()) +
+                                CapacityBytes(collector.StoredNodeIds()));
     EXPECT_EQ(collector.ElementIds()[count - 1], count);
     EXPECT_EQ(collector.StoredNodeIds()[count - 1], count);
     EXPECT_EQ(manager.ElementIdOf(manager.ElementPairs()[count - 1]), count);
   }
-  EXPECT_EQ(g_mapped, 0);
-  Brenn::SetLargeBlockObserver(nullptr);
+  EXPECT_EQ(mapped.Now(), 0);
 }
 
 TEST_F(ElementSendTest, NothingToSendLeavesHostAlone) {

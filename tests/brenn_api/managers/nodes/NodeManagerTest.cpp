@@ -7,7 +7,7 @@
 
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/managers/nodes/NodeTestSupport.h"
-#include "foundation/core/LargeBlock.h"
+#include "tests/support/MappedBytes.h"
 
 namespace {
 
@@ -25,14 +25,6 @@ std::vector<int> IdsInOrder(NodeManager& manager, int filter = -1) {
   std::vector<int> ids;
   for (NodeIterator it(&manager, filter, 0); !it.Done(); ++it) ids.push_back(it.Id());
   return ids;
-}
-
-std::ptrdiff_t g_mapped = 0;
-void CountMapped(std::ptrdiff_t bytes) { g_mapped += bytes; }
-
-template <class List>
-std::ptrdiff_t BytesOf(const List& list) {
-  return static_cast<std::ptrdiff_t>(list.capacity() * sizeof(typename List::value_type));
 }
 
 // Sets an environment variable for the life of the object.
@@ -591,8 +583,7 @@ TEST_F(NodeManagerHostTest, RefusedCollectorsAreCountedAndLoggedAndTheOthersStil
 // lie in blocks mapped apart from the heap once they are large, keep what was
 // added, and go back to the system with the manager.
 TEST(NodeManagerStorageTest, LargeListsAreMappedApartAndReturned) {
-  g_mapped = 0;
-  Brenn::SetLargeBlockObserver(CountMapped);
+  MappedBytes mapped;
   // Every list a whole number of 2 MiB pages: 4, 6 and 12 MiB.
   const int count = 1 << 19;
   std::vector<double> x(static_cast<std::size_t>(count)), y(x.size(), 2.0), z(x.size(), 3.0);
@@ -604,14 +595,13 @@ TEST(NodeManagerStorageTest, LargeListsAreMappedApartAndReturned) {
     manager.AddRunToGroup(group, 1, x.data(), y.data(), z.data(), count);
     const BrennVorn::NodeCollectorData& nodes = manager.Group(group);
     ASSERT_EQ(count, manager.NumNodes());
-    EXPECT_GE(g_mapped,
-              BytesOf(manager.NodeList()) + BytesOf(nodes.Nodes()) + BytesOf(nodes.HeldCoords()));
+    EXPECT_GE(mapped.Now(), CapacityBytes(manager.NodeList()) + CapacityBytes(nodes.Nodes()) +
+                                CapacityBytes(nodes.HeldCoords()));
     double xyz[3];
     EXPECT_EQ(count, manager.NodeAt(static_cast<std::size_t>(count - 1), xyz));
     EXPECT_EQ(std::vector<double>(xyz, xyz + 3), (std::vector<double>{count - 1.0, 2, 3}));
   }
-  EXPECT_EQ(g_mapped, 0);
-  Brenn::SetLargeBlockObserver(nullptr);
+  EXPECT_EQ(mapped.Now(), 0);
 }
 
 }  // namespace
