@@ -9,7 +9,6 @@
 // iteration (cold) is reported apart from the mean of the others (warm), with the
 // page faults and system time of each side (first touches of fresh pages).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <time.h>
 
 #include <memory>
@@ -120,18 +119,10 @@ double CpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The process's minor page faults and system CPU time (milliseconds) so far.
-struct Usage {
-  double faults = 0.0;
-  double systemMs = 0.0;
-};
-Usage UsageNow() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return {static_cast<double>(usage.ru_minflt),
-          static_cast<double>(usage.ru_stime.tv_sec) * 1e3 +
-              static_cast<double>(usage.ru_stime.tv_usec) / 1e3};
-}
+// The minor page faults and system CPU time (milliseconds) of the (single)
+// benchmark thread so far.
+using Usage = bench_support::ThreadUsage;
+using bench_support::UsageNow;
 Usage Since(const Usage& before) {
   const Usage now = UsageNow();
   return {now.faults - before.faults, now.systemMs - before.systemMs};

@@ -70,6 +70,14 @@ std::size_t HeapPeak() { return g_peak; }
 void ResetHeapPeak() { g_peak = g_live; }
 std::size_t HeapAllocations() { return g_allocations; }
 
+ThreadUsage UsageNow() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return {static_cast<double>(usage.ru_minflt),
+          static_cast<double>(usage.ru_stime.tv_sec) * 1e3 +
+              static_cast<double>(usage.ru_stime.tv_usec) / 1e3};
+}
+
 long PeakRssKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

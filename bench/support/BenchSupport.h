@@ -27,6 +27,15 @@ std::size_t HeapAllocations();
 // The process's peak resident size in KiB.
 long PeakRssKb();
 
+// The calling thread's minor page faults and the system part of its CPU time (in
+// milliseconds: mostly page faults and returning memory, where fresh pages are
+// touched) so far, from one reading.
+struct ThreadUsage {
+  double faults = 0.0;
+  double systemMs = 0.0;
+};
+ThreadUsage UsageNow();
+
 // A stream buffer of 64 KiB, as a file's, whose full buffer is dropped: the
 // bytes are counted and, when asked, hashed (FNV-1a) instead of stored.
 class Sink : public std::streambuf {

@@ -10,7 +10,6 @@
 // its defaults, large blocks are mapped afresh for every run, and first touches of
 // fresh pages grow faster than the size on this kind of machine.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -161,20 +160,8 @@ double ThreadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The calling thread's minor page faults and the system part of its CPU time (in
-// milliseconds: mostly page faults and returning memory, where fresh pages are
-// touched) so far, from one reading.
-struct ThreadUsage {
-  double faults = 0.0;
-  double systemMs = 0.0;
-};
-ThreadUsage UsageNow() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  return {static_cast<double>(usage.ru_minflt),
-          static_cast<double>(usage.ru_stime.tv_sec) * 1e3 +
-              static_cast<double>(usage.ru_stime.tv_usec) / 1e3};
-}
+using bench_support::ThreadUsage;
+using bench_support::UsageNow;
 double ThreadFaults() { return UsageNow().faults; }
 
 // CPU time (and its system part), wall time, page faults and heap peak (above what
