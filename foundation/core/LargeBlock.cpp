@@ -25,18 +25,14 @@ void Observe(std::size_t mapped, std::size_t unmapped) {
     g_observer(static_cast<std::ptrdiff_t>(mapped) - static_cast<std::ptrdiff_t>(unmapped));
 }
 
-// Asks for huge pages for the huge pages of a block that lie wholly within the
-// bytes asked for, and for ordinary pages for the rest of it: a partly written
-// huge page would be backed whole. Both are said explicitly, since a block
-// grown in place takes the advice of its last part for what is added. Where the
-// system backs anonymous memory with huge pages only on request, this is the
-// request; where it cannot, the block keeps ordinary pages.
+// Asks for huge pages for the whole block of bytes. The whole block takes one
+// advice: a block whose parts were advised apart would be several mappings, and
+// a block is remapped as one. Where the system backs anonymous memory with huge
+// pages only on request, this is the request; where it cannot, the block keeps
+// ordinary pages.
 void AdviseHugePages(void* block, std::size_t bytes) {
-#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
-  const std::size_t whole = bytes / kHugePage * kHugePage;
-  if (whole > 0) ::madvise(block, whole, MADV_HUGEPAGE);
-  if (Rounded(bytes) > whole)
-    ::madvise(static_cast<char*>(block) + whole, Rounded(bytes) - whole, MADV_NOHUGEPAGE);
+#ifdef MADV_HUGEPAGE
+  ::madvise(block, Rounded(bytes), MADV_HUGEPAGE);
 #else
   (void)block;
   (void)bytes;
@@ -73,13 +69,9 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes) 
   if (newBytes > kMaxBytes) return nullptr;
   const std::size_t had = Rounded(oldBytes);
   const std::size_t wanted = Rounded(newBytes);
-  if (wanted == had) {
-    AdviseHugePages(block, newBytes);
-    return block;
-  }
+  if (wanted == had) return block;
   if (wanted < had) {
     ::munmap(static_cast<char*>(block) + wanted, had - wanted);
-    AdviseHugePages(block, newBytes);
     Observe(wanted, had);
     return block;
   }

@@ -7,9 +7,7 @@
 // thousands) and is returned whole when freed, so the advice given for it goes
 // with it and never reaches memory that others allocate later; a block resized
 // here keeps its pages (it is remapped, not copied). A block takes whole huge
-// pages of address space, but only the huge pages that lie wholly within the
-// bytes asked for are advised: the rest of the block keeps ordinary pages, so
-// a block takes little more memory than is written to it.
+// pages of address space; of them, those not written take no memory.
 #pragma once
 
 #include <cstddef>

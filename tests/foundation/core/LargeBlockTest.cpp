@@ -73,4 +73,23 @@ TEST(LargeBlockTest, GrowsInPlaceOrMovesKeepingContents) {
   EXPECT_EQ(mapped.Now(), 0);
 }
 
+// Blocks of sizes between whole huge pages grow and shrink through every size,
+// as a growing array's do.
+TEST(LargeBlockTest, ResizesBetweenWholePages) {
+  MappedBytes mapped;
+  std::size_t bytes = Brenn::kLargeBlockBytes + 4096;
+  char* block = static_cast<char*>(Brenn::AllocateLargeBlock(bytes));
+  ASSERT_NE(block, nullptr);
+  block[0] = 5;
+  for (const std::size_t next : {3 * bytes + 4096, 7 * bytes + 12288, 2 * bytes + 4096}) {
+    block = static_cast<char*>(Brenn::ResizeLargeBlock(block, bytes, next));
+    ASSERT_NE(block, nullptr) << next;
+    EXPECT_EQ(block[0], 5) << next;
+    block[next - 1] = 6;
+    bytes = next;
+  }
+  Brenn::FreeLargeBlock(block, bytes);
+  EXPECT_EQ(mapped.Now(), 0);
+}
+
 }  // namespace
