@@ -25,12 +25,19 @@
 // afresh for every run while the small size's blocks are reused,
 // so the system time of first touching fresh pages grows faster than the size on
 // both sides. The whole import against the library and ten times the size also
-// repeat their runs with an allocator that keeps freed memory for reuse (kept_*),
-// where no run touches fresh pages: on a machine where a page fault is dear, the
+// repeat their runs with a heap that keeps freed memory for reuse (kept_*), where
+// no run touches fresh heap pages: on a machine where a page fault is dear, the
 // library's read of a large file is mostly the faults of its fresh arrays. The
 // whole import against the library also runs each side alone in a process of its
 // own (apart_*), since in one process each side's warm runs find the heap the
 // other left.
+//
+// An import keeps a copy of the mesh in its model and hands the host a copy of
+// its own; the library's read makes neither. So the whole import is also measured
+// against a second plain reference (copies_*): the library's read followed by
+// those two copies written into fresh arrays, with nothing checked, converted or
+// looked up. copies_over_lib_cpu is what the two copies cost over the read, and
+// imp_over_copies_cpu what our import costs over both.
 #include <benchmark/benchmark.h>
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -57,6 +64,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/LargeBlock.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
@@ -222,7 +230,12 @@ Peak PeakOf(Work work) {
 
 // The plain reference: the CGNS library reads the zone's coordinates and every
 // section's connectivity into flat arrays.
-void LibraryRead(const std::string& path, benchmark::State& state) {
+struct LibraryArrays {
+  std::vector<double> xyz[3];
+  std::vector<cgsize_t> connectivity;
+};
+
+void LibraryReadInto(const std::string& path, benchmark::State& state, LibraryArrays& arrays) {
   int fn = 0, nzones = 0, nsections = 0;
   if (cg_open(path.c_str(), CG_MODE_READ, &fn) != CG_OK || cg_nzones(fn, 1, &nzones) != CG_OK ||
       nzones != 1 || cg_nsections(fn, 1, 1, &nsections) != CG_OK) {
@@ -233,26 +246,102 @@ void LibraryRead(const std::string& path, benchmark::State& state) {
   cgsize_t size[3];
   cg_zone_read(fn, 1, 1, name, size);
   cgsize_t rangeMin = 1, rangeMax = size[0];
-  std::vector<double> xyz[3];
   const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
   for (int a = 0; a < 3; ++a) {
-    xyz[a].resize(static_cast<std::size_t>(size[0]));
-    cg_coord_read(fn, 1, 1, names[a], CGNS_ENUMV(RealDouble), &rangeMin, &rangeMax, xyz[a].data());
+    arrays.xyz[a].resize(static_cast<std::size_t>(size[0]));
+    cg_coord_read(fn, 1, 1, names[a], CGNS_ENUMV(RealDouble), &rangeMin, &rangeMax,
+                  arrays.xyz[a].data());
   }
-  std::vector<cgsize_t> connectivity;
   for (int s = 1; s <= nsections; ++s) {
     CGNS_ENUMT(ElementType_t) type;
     cgsize_t start = 0, end = 0, dataSize = 0;
     int nbndry = 0, parent = 0;
     cg_section_read(fn, 1, 1, s, name, &type, &start, &end, &nbndry, &parent);
     cg_ElementDataSize(fn, 1, 1, s, &dataSize);
-    const std::size_t at = connectivity.size();
-    connectivity.resize(at + static_cast<std::size_t>(dataSize));
-    cg_elements_read(fn, 1, 1, s, connectivity.data() + at, nullptr);
+    const std::size_t at = arrays.connectivity.size();
+    arrays.connectivity.resize(at + static_cast<std::size_t>(dataSize));
+    cg_elements_read(fn, 1, 1, s, arrays.connectivity.data() + at, nullptr);
   }
   cg_close(fn);
-  benchmark::DoNotOptimize(xyz[2].data());
-  benchmark::DoNotOptimize(connectivity.data());
+  benchmark::DoNotOptimize(arrays.xyz[2].data());
+  benchmark::DoNotOptimize(arrays.connectivity.data());
+}
+
+void LibraryRead(const std::string& path, benchmark::State& state) {
+  LibraryArrays arrays;
+  LibraryReadInto(path, state, arrays);
+}
+
+// An array of count values in a block mapped apart from the heap, as the
+// import's large lists are: the same pages for every run, whatever the heap's
+// state (an array of a few MiB on the heap is either reused or handed back to the
+// system between runs depending on what else was freed, and a fresh small page
+// is dear on some machines).
+template <class T>
+class MappedArray {
+ public:
+  explicit MappedArray(std::size_t count)
+      : count_(count),
+        data_(static_cast<T*>(
+            Brenn::AllocateLargeBlock(std::max<std::size_t>(count, 1) * sizeof(T)))) {
+    if (data_ == nullptr) std::abort();
+  }
+  MappedArray(const MappedArray&) = delete;
+  MappedArray& operator=(const MappedArray&) = delete;
+  ~MappedArray() { Brenn::FreeLargeBlock(data_, std::max<std::size_t>(count_, 1) * sizeof(T)); }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  std::size_t size() const { return count_; }
+
+ private:
+  std::size_t count_;
+  T* data_;
+};
+
+// One copy of a mesh of hexahedra: node ids and coordinates (three per node),
+// element ids and node ids (eight per element).
+struct MeshCopy {
+  MeshCopy(std::size_t nodes, std::size_t elements)
+      : nodeIds(nodes), coordinates(3 * nodes), elementIds(elements), elementNodes(8 * elements) {}
+  MappedArray<int> nodeIds;
+  MappedArray<double> coordinates;
+  MappedArray<int> elementIds;
+  MappedArray<int> elementNodes;
+};
+
+// The least an import does that keeps a copy of the mesh in its model and hands
+// the host a copy of its own, as ours does: the library's read above, the mesh
+// written from the read arrays into fresh arrays of the model, and from those
+// into fresh arrays of the host. No check, no conversion, no lookup: what is left
+// of our import's cost above this is our own work, and this over the library's
+// read is what the two copies cost whoever makes them.
+void TwoCopiesOfMesh(const std::string& path, benchmark::State& state) {
+  std::unique_ptr<MeshCopy> model;
+  {
+    LibraryArrays arrays;
+    LibraryReadInto(path, state, arrays);
+    const std::size_t nodes = arrays.xyz[0].size();
+    const std::size_t elements = arrays.connectivity.size() / 8;
+    model = std::make_unique<MeshCopy>(nodes, elements);
+    for (std::size_t n = 0; n < nodes; ++n) {
+      model->nodeIds.data()[n] = static_cast<int>(n + 1);
+      for (int a = 0; a < 3; ++a) model->coordinates.data()[3 * n + a] = arrays.xyz[a][n];
+    }
+    for (std::size_t e = 0; e < elements; ++e)
+      model->elementIds.data()[e] = static_cast<int>(e + 1);
+    std::copy(arrays.connectivity.begin(), arrays.connectivity.begin() + 8 * elements,
+              model->elementNodes.data());
+  }
+  MeshCopy host(model->nodeIds.size(), model->elementIds.size());
+  const auto copy = [](const auto& from, auto& to) {
+    std::copy(from.data(), from.data() + from.size(), to.data());
+  };
+  copy(model->nodeIds, host.nodeIds);
+  copy(model->coordinates, host.coordinates);
+  copy(model->elementIds, host.elementIds);
+  copy(model->elementNodes, host.elementNodes);
+  benchmark::DoNotOptimize(host.coordinates.data());
+  benchmark::DoNotOptimize(host.elementNodes.data());
 }
 
 // The least a reader that lists every node of the file and knows each one's shape
@@ -341,6 +430,10 @@ Measure LibraryOnce(const std::string& path, benchmark::State& state) {
   return Run([&] { LibraryRead(path, state); });
 }
 
+Measure TwoCopiesOnce(const std::string& path, benchmark::State& state) {
+  return Run([&] { TwoCopiesOfMesh(path, state); });
+}
+
 Measure LowLevelOnce(const std::string& path, bool& ok) {
   return Run([&] { ok = LowLevelRead(path) && ok; });
 }
@@ -373,10 +466,11 @@ struct Series {
   double WarmCpuMs() const { return Warm().cpuMs; }
 };
 
-// Warm means of the works run in turn, runs times, in a child whose allocator
-// keeps what is freed for the next run (it maps no blocks of their own and never
-// trims its heap), as a host's heap does once grown: no run touches fresh pages,
-// so what is left is the work. Zeros when the child fails.
+// Warm means of the works run in turn, runs times, in a child whose heap keeps
+// what is freed for the next run (malloc maps no blocks of their own and never
+// trims the heap), as a host's heap does once grown: no run touches fresh heap
+// pages. Arrays mapped apart from the heap (the import's large lists, the copies'
+// arrays) are still mapped afresh for every run. Zeros when the child fails.
 using KeptMeasures = std::array<Measure, 4>;
 KeptMeasures KeptWarm(int runs, const std::vector<std::function<Measure()>>& works) {
   return bench_support::InChild<KeptMeasures>([&] {
@@ -394,9 +488,9 @@ KeptMeasures KeptWarm(int runs, const std::vector<std::function<Measure()>>& wor
 // Each work's runs in a child of its own, one work after the other, with the
 // default allocator: each side's heap is shaped by its own runs only (in one
 // process the library's read after our import finds the heap our import left,
-// and reads slower than alone). Zeros for a work whose child fails.
-std::array<Series, 2> Apart(int runs, const std::array<std::function<Measure()>, 2>& works) {
-  std::array<Series, 2> apart;
+// and reads slower than alone). An empty series for a work whose child fails.
+std::vector<Series> Apart(int runs, const std::vector<std::function<Measure()>>& works) {
+  std::vector<Series> apart(works.size());
   for (std::size_t w = 0; w < works.size(); ++w)
     apart[w] = bench_support::InChild<Series>([&] {
       Series series;
@@ -441,39 +535,54 @@ void BM_ImportVsLibrary(benchmark::State& state) {
   Setup();
   const std::string path =
       GeneratedFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  Series library, import;
+  Series library, copies, import;
   bool first = true;
   for (auto _ : state) {
     library.Add(LibraryOnce(path, state), first);
+    copies.Add(TwoCopiesOnce(path, state), first);
     const Measure ours = ImportOnce(path, state);
     import.Add(ours, first);
     state.SetIterationTime(ours.ms / 1000.0);
     first = false;
   }
   Report(state, "lib", library, "imp", import);
-  // The same runs where no run touches fresh pages.
-  const KeptMeasures kept =
-      KeptWarm(static_cast<int>(state.iterations()),
-               {[&] { return LibraryOnce(path, state); }, [&] { return ImportOnce(path, state); }});
+  // The two copies of the mesh against the library's read, and the import
+  // against them.
+  const auto reportCopies = [&](const std::string& prefix, const Series& lib, const Series& two,
+                                const Series& imp) {
+    state.counters[prefix + "copies_cold_ms"] = two.cold.ms;
+    state.counters[prefix + "copies_warm_ms"] = two.WarmMs();
+    state.counters[prefix + "copies_over_lib_cpu"] = two.WarmCpuMs() / lib.WarmCpuMs();
+    state.counters[prefix + "imp_over_copies_cold"] = imp.cold.ms / two.cold.ms;
+    state.counters[prefix + "imp_over_copies_cpu"] = imp.WarmCpuMs() / two.WarmCpuMs();
+  };
+  reportCopies("", library, copies, import);
+  const std::vector<std::function<Measure()>> works = {[&] { return LibraryOnce(path, state); },
+                                                       [&] { return TwoCopiesOnce(path, state); },
+                                                       [&] { return ImportOnce(path, state); }};
+  // The same runs where freed heap memory is kept for the next run.
+  const KeptMeasures kept = KeptWarm(static_cast<int>(state.iterations()), works);
   if (kept[0].ms > 0) {
     state.counters["kept_lib_warm_ms"] = kept[0].ms;
-    state.counters["kept_imp_warm_ms"] = kept[1].ms;
-    state.counters["kept_ratio_warm"] = kept[1].ms / kept[0].ms;
-    state.counters["kept_ratio_cpu"] = kept[1].cpuMs / kept[0].cpuMs;
+    state.counters["kept_copies_warm_ms"] = kept[1].ms;
+    state.counters["kept_imp_warm_ms"] = kept[2].ms;
+    state.counters["kept_ratio_warm"] = kept[2].ms / kept[0].ms;
+    state.counters["kept_ratio_cpu"] = kept[2].cpuMs / kept[0].cpuMs;
+    state.counters["kept_imp_over_copies_cpu"] = kept[2].cpuMs / kept[1].cpuMs;
   }
-  // The same runs, each side in a process of its own.
-  const std::array<Series, 2> apart =
-      Apart(static_cast<int>(state.iterations()),
-            {[&] { return LibraryOnce(path, state); }, [&] { return ImportOnce(path, state); }});
-  if (apart[0].cold.ms > 0 && apart[1].cold.ms > 0) {
+  // The same runs, each in a process of its own.
+  const std::vector<Series> apart = Apart(static_cast<int>(state.iterations()), works);
+  if (apart[0].cold.ms > 0 && apart[1].cold.ms > 0 && apart[2].cold.ms > 0) {
     state.counters["apart_lib_warm_ms"] = apart[0].WarmMs();
-    state.counters["apart_imp_warm_ms"] = apart[1].WarmMs();
-    state.counters["apart_ratio_cold"] = apart[1].cold.ms / apart[0].cold.ms;
-    state.counters["apart_ratio_warm"] = apart[1].WarmMs() / apart[0].WarmMs();
-    state.counters["apart_ratio_cpu"] = apart[1].WarmCpuMs() / apart[0].WarmCpuMs();
+    state.counters["apart_imp_warm_ms"] = apart[2].WarmMs();
+    state.counters["apart_ratio_cold"] = apart[2].cold.ms / apart[0].cold.ms;
+    state.counters["apart_ratio_warm"] = apart[2].WarmMs() / apart[0].WarmMs();
+    state.counters["apart_ratio_cpu"] = apart[2].WarmCpuMs() / apart[0].WarmCpuMs();
+    reportCopies("apart_", apart[0], apart[1], apart[2]);
   }
   ReportPeaks(state, "lib", PeakOf([&] { LibraryOnce(path, state); }), "imp",
               PeakOf([&] { ImportOnce(path, state); }));
+  state.counters["copies_rss_MB"] = PeakOf([&] { TwoCopiesOfMesh(path, state); }).rssMb;
 }
 
 // The whole import of the same elements in many sections against one section.
