@@ -117,6 +117,12 @@ void ThermicaObjects::clear() {
 }
 
 void ThermicaObjects::Reuse() {
+  // Already empty (emptied before, nothing inserted since): the memory kept then
+  // stays as it is. Sized by an empty store, it would all go.
+  if (size_ == 0) {
+    arena_.Reuse();
+    return;
+  }
   // The memory the emptied objects took stays for the next objects; what they
   // did not need (kept from a larger model before them) goes.
   for (std::size_t i = 0; i < size_; ++i) Entry(i).~value_type();

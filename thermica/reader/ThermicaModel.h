@@ -100,6 +100,8 @@ class ThermicaObjects {
   // Empties the store and keeps the memory its objects took for the next
   // objects: the next model of about that size is built without touching
   // fresh memory. Memory held beyond what these objects took is given back.
+  // An empty store keeps what it holds (emptying twice keeps the memory of the
+  // objects emptied first).
   void Reuse();
 
   // Reading in key order.

@@ -347,6 +347,9 @@ void ThermicaArena::Release() {
 }
 
 void ThermicaArena::Reuse() {
+  // Nothing handed out since the last reuse: what was kept then stays kept, so
+  // that a model emptied twice before the next read still finds its memory.
+  if (capacity_ == 0 && large_.empty()) return;
   for (void* block : large_) ::operator delete(block);
   large_.clear();
   const std::size_t filled = capacity_ == 0 ? 0 : filling_ + 1;

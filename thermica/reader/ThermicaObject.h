@@ -202,7 +202,8 @@ class ThermicaArena {
   // Starts handing out room again from the first block; whatever was built in
   // the blocks must be gone. The blocks that were filled are kept for the
   // next model (reading it then touches no fresh memory); the others and the
-  // large tables' own blocks are given back.
+  // large tables' own blocks are given back. With nothing handed out since the
+  // last reuse, the arena stays as that reuse left it.
   void Reuse();
 
  private:

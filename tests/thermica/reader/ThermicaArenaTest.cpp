@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "thermica/reader/ThermicaMessages.h"
+#include "thermica/reader/ThermicaModel.h"
 #include "thermica/reader/ThermicaObject.h"
 
 // The arena takes its blocks from operator new. This program's operator new can
@@ -13,9 +17,11 @@
 // is a program of its own, so that no other test runs under this operator new).
 namespace {
 thread_local long allocationsBeforeFailure = -1;  // negative: none fails
+thread_local long allocations = 0;                // made so far
 }  // namespace
 
 void* operator new(std::size_t bytes) {
+  ++allocations;
   if (allocationsBeforeFailure == 0) {
     allocationsBeforeFailure = -1;
     throw std::bad_alloc();
@@ -73,6 +79,53 @@ TEST(ThermicaArenaTest, FailedBlockLeavesTheArenaUsable) {
     arena.Reuse();
     for (int i = 0; i < 8 * 5; ++i) Take(arena, kPiece, 0xEE);
   }
+}
+
+// The reader empties the model it reads into, and whoever used the model last
+// may have emptied it already: emptied twice, the model still keeps the memory
+// its objects took, so the next read allocates no more than one after a single
+// emptying (before, the second emptying gave back every block, table and index).
+TEST(ThermicaArenaTest, ModelEmptiedTwiceKeepsItsMemory) {
+  std::string text = "$DATA UNITS = meter SPACE = 1\n";
+  for (int i = 1; i <= 400; ++i) {
+    const std::string n = std::to_string(i);
+    text += "<" + n + "> Panel " + n + "\n$TSHAPE RECTANGLE / r" + n +
+            " P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) TMESH NODE=(4,2)\n";
+  }
+  text += "$END\n";
+  std::ostringstream messages;
+  SetThermicaMessages(&messages);
+  CThermicaModel& model = CThermicaModel::Instance();
+  const auto allocationsOfRead = [&] {
+    std::istringstream in(text);
+    messages.str("");
+    const long before = allocations;
+    const ThermicaReadResult result = ReadThermicaStream(in, "mem.thm");
+    const long made = allocations - before;
+    EXPECT_TRUE(result.opened && !result.stopped && result.warnings == 0);
+    EXPECT_EQ(400u, model.GetObjects().size());
+    return made;
+  };
+  allocationsOfRead();
+  const long emptiedOnce = allocationsOfRead();  // emptied by the read itself
+  model.Clear();
+  const long emptiedTwice = allocationsOfRead();
+  EXPECT_EQ(emptiedOnce, emptiedTwice);
+  model.Clear();
+  ClearNamedPoints();
+  SetThermicaMessages(nullptr);
+}
+
+// An arena reused twice keeps its blocks: the same room again takes none.
+TEST(ThermicaArenaTest, ReusedTwiceKeepsItsBlocks) {
+  constexpr std::size_t kPiece = 8 * 1024;  // eight to a block
+  ThermicaArena arena;
+  for (int i = 0; i < 8 * 4; ++i) Take(arena, kPiece, 1);
+  arena.Reuse();
+  arena.Reuse();
+  const long before = allocations;
+  for (int i = 0; i < 8 * 4; ++i) Take(arena, kPiece, 2);
+  EXPECT_EQ(before, allocations);
 }
 
 }  // namespace
