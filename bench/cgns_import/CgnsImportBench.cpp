@@ -34,10 +34,11 @@
 //
 // An import keeps a copy of the mesh in its model and hands the host a copy of
 // its own; the library's read makes neither. So the whole import is also measured
-// against a second plain reference (copies_*): the library's read followed by
-// those two copies written into fresh arrays, with nothing checked, converted or
-// looked up. copies_over_lib_cpu is what the two copies cost over the read, and
-// imp_over_copies_cpu what our import costs over both.
+// against a second plain reference (copies_*, apart and kept only): the library's
+// read in runs followed by those two copies written into fresh arrays, with
+// nothing checked, converted or looked up. *_copies_over_lib_cpu is what the two
+// copies cost over the read, and *_imp_over_copies_cpu what our import costs over
+// both.
 #include <benchmark/benchmark.h>
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -64,7 +65,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "foundation/core/LargeBlock.h"
+#include "foundation/core/LargeBlockAllocator.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
@@ -230,117 +231,162 @@ Peak PeakOf(Work work) {
 
 // The plain reference: the CGNS library reads the zone's coordinates and every
 // section's connectivity into flat arrays.
-struct LibraryArrays {
-  std::vector<double> xyz[3];
-  std::vector<cgsize_t> connectivity;
-};
-
-void LibraryReadInto(const std::string& path, benchmark::State& state, LibraryArrays& arrays) {
+void LibraryRead(const std::string& path, benchmark::State& state) {
   int fn = 0, nzones = 0, nsections = 0;
-  if (cg_open(path.c_str(), CG_MODE_READ, &fn) != CG_OK || cg_nzones(fn, 1, &nzones) != CG_OK ||
-      nzones != 1 || cg_nsections(fn, 1, 1, &nsections) != CG_OK) {
+  if (cg_open(path.c_str(), CG_MODE_READ, &fn) != CG_OK) {
     state.SkipWithError("library open failed");
     return;
   }
   char name[33];
-  cgsize_t size[3];
-  cg_zone_read(fn, 1, 1, name, size);
-  cgsize_t rangeMin = 1, rangeMax = size[0];
-  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-  for (int a = 0; a < 3; ++a) {
-    arrays.xyz[a].resize(static_cast<std::size_t>(size[0]));
-    cg_coord_read(fn, 1, 1, names[a], CGNS_ENUMV(RealDouble), &rangeMin, &rangeMax,
-                  arrays.xyz[a].data());
+  cgsize_t size[3] = {0, 0, 0};
+  if (cg_nzones(fn, 1, &nzones) != CG_OK || nzones != 1 ||
+      cg_zone_read(fn, 1, 1, name, size) != CG_OK || cg_nsections(fn, 1, 1, &nsections) != CG_OK) {
+    state.SkipWithError("library read failed");
+    cg_close(fn);
+    return;
   }
-  for (int s = 1; s <= nsections; ++s) {
+  cgsize_t rangeMin = 1, rangeMax = size[0];
+  std::vector<double> xyz[3];
+  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+  bool ok = true;
+  for (int a = 0; a < 3; ++a) {
+    xyz[a].resize(static_cast<std::size_t>(size[0]));
+    ok = ok && cg_coord_read(fn, 1, 1, names[a], CGNS_ENUMV(RealDouble), &rangeMin, &rangeMax,
+                             xyz[a].data()) == CG_OK;
+  }
+  std::vector<cgsize_t> connectivity;
+  for (int s = 1; s <= nsections && ok; ++s) {
     CGNS_ENUMT(ElementType_t) type;
     cgsize_t start = 0, end = 0, dataSize = 0;
     int nbndry = 0, parent = 0;
-    cg_section_read(fn, 1, 1, s, name, &type, &start, &end, &nbndry, &parent);
-    cg_ElementDataSize(fn, 1, 1, s, &dataSize);
-    const std::size_t at = arrays.connectivity.size();
-    arrays.connectivity.resize(at + static_cast<std::size_t>(dataSize));
-    cg_elements_read(fn, 1, 1, s, arrays.connectivity.data() + at, nullptr);
+    ok = cg_section_read(fn, 1, 1, s, name, &type, &start, &end, &nbndry, &parent) == CG_OK &&
+         cg_ElementDataSize(fn, 1, 1, s, &dataSize) == CG_OK;
+    if (!ok) break;
+    const std::size_t at = connectivity.size();
+    connectivity.resize(at + static_cast<std::size_t>(dataSize));
+    ok = cg_elements_read(fn, 1, 1, s, connectivity.data() + at, nullptr) == CG_OK;
   }
   cg_close(fn);
-  benchmark::DoNotOptimize(arrays.xyz[2].data());
-  benchmark::DoNotOptimize(arrays.connectivity.data());
+  if (!ok) state.SkipWithError("library read failed");
+  benchmark::DoNotOptimize(xyz[2].data());
+  benchmark::DoNotOptimize(connectivity.data());
 }
 
-void LibraryRead(const std::string& path, benchmark::State& state) {
-  LibraryArrays arrays;
-  LibraryReadInto(path, state, arrays);
-}
-
-// An array of count values in a block mapped apart from the heap, as the
-// import's large lists are: the same pages for every run, whatever the heap's
-// state (an array of a few MiB on the heap is either reused or handed back to the
-// system between runs depending on what else was freed, and a fresh small page
-// is dear on some machines).
+// An array of count values where the import would keep it: mapped apart from
+// the heap from kLargeBlockBytes on, on the heap below (the rule of the import's
+// large lists).
 template <class T>
-class MappedArray {
+class MeshArray {
  public:
-  explicit MappedArray(std::size_t count)
-      : count_(count),
-        data_(static_cast<T*>(
-            Brenn::AllocateLargeBlock(std::max<std::size_t>(count, 1) * sizeof(T)))) {
-    if (data_ == nullptr) std::abort();
-  }
-  MappedArray(const MappedArray&) = delete;
-  MappedArray& operator=(const MappedArray&) = delete;
-  ~MappedArray() { Brenn::FreeLargeBlock(data_, std::max<std::size_t>(count_, 1) * sizeof(T)); }
+  explicit MeshArray(std::size_t count)
+      : count_(std::max<std::size_t>(count, 1)), data_(Allocator().allocate(count_)) {}
+  MeshArray(const MeshArray&) = delete;
+  MeshArray& operator=(const MeshArray&) = delete;
+  ~MeshArray() { Allocator().deallocate(data_, count_); }
   T* data() { return data_; }
   const T* data() const { return data_; }
-  std::size_t size() const { return count_; }
 
  private:
+  using Allocator = Brenn::LargeBlockAllocator<T>;
   std::size_t count_;
   T* data_;
 };
 
-// One copy of a mesh of hexahedra: node ids and coordinates (three per node),
-// element ids and node ids (eight per element).
+// A node as the host keeps it: its id and coordinates.
+struct NodeCopy {
+  int id;
+  double x, y, z;
+};
+
+// One copy of a mesh of hexahedra: the nodes, the element ids and their node ids
+// (eight per element).
 struct MeshCopy {
-  MeshCopy(std::size_t nodes, std::size_t elements)
-      : nodeIds(nodes), coordinates(3 * nodes), elementIds(elements), elementNodes(8 * elements) {}
-  MappedArray<int> nodeIds;
-  MappedArray<double> coordinates;
-  MappedArray<int> elementIds;
-  MappedArray<int> elementNodes;
+  MeshCopy(std::size_t nodeCount, std::size_t elementCount)
+      : nodes(nodeCount),
+        elementIds(elementCount),
+        elementNodes(8 * elementCount),
+        nodeCount(nodeCount),
+        elementCount(elementCount) {}
+  void CopyFrom(const MeshCopy& other) {
+    std::copy(other.nodes.data(), other.nodes.data() + nodeCount, nodes.data());
+    std::copy(other.elementIds.data(), other.elementIds.data() + elementCount, elementIds.data());
+    std::copy(other.elementNodes.data(), other.elementNodes.data() + 8 * elementCount,
+              elementNodes.data());
+  }
+  MeshArray<NodeCopy> nodes;
+  MeshArray<int> elementIds;
+  MeshArray<int> elementNodes;
+  std::size_t nodeCount, elementCount;
 };
 
 // The least an import does that keeps a copy of the mesh in its model and hands
-// the host a copy of its own, as ours does: the library's read above, the mesh
-// written from the read arrays into fresh arrays of the model, and from those
-// into fresh arrays of the host. No check, no conversion, no lookup: what is left
-// of our import's cost above this is our own work, and this over the library's
-// read is what the two copies cost whoever makes them.
+// the host a copy of its own, as ours does: the library reads the coordinates
+// and the sections' connectivity in runs into buffers reused from run to run (as
+// the import reads them), each run written into the model's arrays, and the
+// model's arrays then copied into the host's. No check, no conversion, no
+// lookup: what our import costs above this is its own work, and what this costs
+// above the library's read is what the two copies cost whoever makes them.
 void TwoCopiesOfMesh(const std::string& path, benchmark::State& state) {
-  std::unique_ptr<MeshCopy> model;
-  {
-    LibraryArrays arrays;
-    LibraryReadInto(path, state, arrays);
-    const std::size_t nodes = arrays.xyz[0].size();
-    const std::size_t elements = arrays.connectivity.size() / 8;
-    model = std::make_unique<MeshCopy>(nodes, elements);
-    for (std::size_t n = 0; n < nodes; ++n) {
-      model->nodeIds.data()[n] = static_cast<int>(n + 1);
-      for (int a = 0; a < 3; ++a) model->coordinates.data()[3 * n + a] = arrays.xyz[a][n];
-    }
-    for (std::size_t e = 0; e < elements; ++e)
-      model->elementIds.data()[e] = static_cast<int>(e + 1);
-    std::copy(arrays.connectivity.begin(), arrays.connectivity.begin() + 8 * elements,
-              model->elementNodes.data());
+  constexpr cgsize_t kRun = 1 << 16;
+  int fn = 0, nsections = 0;
+  if (cg_open(path.c_str(), CG_MODE_READ, &fn) != CG_OK) {
+    state.SkipWithError("library open failed");
+    return;
   }
-  MeshCopy host(model->nodeIds.size(), model->elementIds.size());
-  const auto copy = [](const auto& from, auto& to) {
-    std::copy(from.data(), from.data() + from.size(), to.data());
-  };
-  copy(model->nodeIds, host.nodeIds);
-  copy(model->coordinates, host.coordinates);
-  copy(model->elementIds, host.elementIds);
-  copy(model->elementNodes, host.elementNodes);
-  benchmark::DoNotOptimize(host.coordinates.data());
+  char name[33];
+  cgsize_t size[3] = {0, 0, 0};
+  std::vector<std::array<cgsize_t, 2>> ranges;
+  std::size_t elements = 0;
+  bool ok =
+      cg_zone_read(fn, 1, 1, name, size) == CG_OK && cg_nsections(fn, 1, 1, &nsections) == CG_OK;
+  for (int s = 1; s <= nsections && ok; ++s) {
+    CGNS_ENUMT(ElementType_t) type;
+    cgsize_t start = 0, end = 0;
+    int nbndry = 0, parent = 0;
+    ok = cg_section_read(fn, 1, 1, s, name, &type, &start, &end, &nbndry, &parent) == CG_OK &&
+         type == CGNS_ENUMV(HEXA_8) && end >= start;
+    ranges.push_back({start, end});
+    elements += static_cast<std::size_t>(end - start + 1);
+  }
+  const std::size_t nodes = static_cast<std::size_t>(size[0]);
+  MeshCopy model(nodes, elements);
+  std::vector<double> xyz[3];
+  for (auto& axis : xyz) axis.resize(static_cast<std::size_t>(kRun));
+  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+  for (cgsize_t first = 1; first <= size[0] && ok; first += kRun) {
+    cgsize_t last = std::min<cgsize_t>(size[0], first + kRun - 1);
+    for (int a = 0; a < 3 && ok; ++a)
+      ok = cg_coord_read(fn, 1, 1, names[a], CGNS_ENUMV(RealDouble), &first, &last,
+                         xyz[a].data()) == CG_OK;
+    for (cgsize_t v = first; v <= last && ok; ++v) {
+      const std::size_t i = static_cast<std::size_t>(v - first);
+      model.nodes.data()[v - 1] = NodeCopy{static_cast<int>(v), xyz[0][i], xyz[1][i], xyz[2][i]};
+    }
+  }
+  std::vector<cgsize_t> cells(static_cast<std::size_t>(8 * kRun));
+  std::size_t element = 0;
+  for (int s = 1; s <= nsections && ok; ++s) {
+    const cgsize_t end = ranges[static_cast<std::size_t>(s - 1)][1];
+    for (cgsize_t first = ranges[static_cast<std::size_t>(s - 1)][0]; first <= end && ok;
+         first += kRun) {
+      const cgsize_t last = std::min<cgsize_t>(end, first + kRun - 1);
+      ok = cg_elements_partial_read(fn, 1, 1, s, first, last, cells.data(), nullptr) == CG_OK;
+      const std::size_t count = static_cast<std::size_t>(last - first + 1);
+      for (std::size_t e = 0; e < count && ok; ++e)
+        model.elementIds.data()[element + e] = static_cast<int>(element + e + 1);
+      if (ok)
+        std::copy(cells.data(), cells.data() + 8 * count, model.elementNodes.data() + 8 * element);
+      element += count;
+    }
+  }
+  cg_close(fn);
+  if (!ok) {
+    state.SkipWithError("library read failed");
+    return;
+  }
+  MeshCopy host(nodes, elements);
+  host.CopyFrom(model);
+  benchmark::DoNotOptimize(host.nodes.data());
   benchmark::DoNotOptimize(host.elementNodes.data());
 }
 
@@ -470,7 +516,7 @@ struct Series {
 // what is freed for the next run (malloc maps no blocks of their own and never
 // trims the heap), as a host's heap does once grown: no run touches fresh heap
 // pages. Arrays mapped apart from the heap (the import's large lists, the copies'
-// arrays) are still mapped afresh for every run. Zeros when the child fails.
+// large arrays) are still mapped afresh for every run. Zeros when the child fails.
 using KeptMeasures = std::array<Measure, 4>;
 KeptMeasures KeptWarm(int runs, const std::vector<std::function<Measure()>>& works) {
   return bench_support::InChild<KeptMeasures>([&] {
@@ -535,11 +581,10 @@ void BM_ImportVsLibrary(benchmark::State& state) {
   Setup();
   const std::string path =
       GeneratedFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  Series library, copies, import;
+  Series library, import;
   bool first = true;
   for (auto _ : state) {
     library.Add(LibraryOnce(path, state), first);
-    copies.Add(TwoCopiesOnce(path, state), first);
     const Measure ours = ImportOnce(path, state);
     import.Add(ours, first);
     state.SetIterationTime(ours.ms / 1000.0);
@@ -547,16 +592,14 @@ void BM_ImportVsLibrary(benchmark::State& state) {
   }
   Report(state, "lib", library, "imp", import);
   // The two copies of the mesh against the library's read, and the import
-  // against them.
-  const auto reportCopies = [&](const std::string& prefix, const Series& lib, const Series& two,
-                                const Series& imp) {
-    state.counters[prefix + "copies_cold_ms"] = two.cold.ms;
-    state.counters[prefix + "copies_warm_ms"] = two.WarmMs();
-    state.counters[prefix + "copies_over_lib_cpu"] = two.WarmCpuMs() / lib.WarmCpuMs();
-    state.counters[prefix + "imp_over_copies_cold"] = imp.cold.ms / two.cold.ms;
-    state.counters[prefix + "imp_over_copies_cpu"] = imp.WarmCpuMs() / two.WarmCpuMs();
+  // against them, from series that ran alone (in one process, each run finds the
+  // heap the run before it left).
+  const auto reportCopies = [&](const std::string& prefix, const Measure& lib, const Measure& two,
+                                const Measure& imp) {
+    state.counters[prefix + "copies_warm_ms"] = two.ms;
+    state.counters[prefix + "copies_over_lib_cpu"] = two.cpuMs / lib.cpuMs;
+    state.counters[prefix + "imp_over_copies_cpu"] = imp.cpuMs / two.cpuMs;
   };
-  reportCopies("", library, copies, import);
   const std::vector<std::function<Measure()>> works = {[&] { return LibraryOnce(path, state); },
                                                        [&] { return TwoCopiesOnce(path, state); },
                                                        [&] { return ImportOnce(path, state); }};
@@ -564,11 +607,10 @@ void BM_ImportVsLibrary(benchmark::State& state) {
   const KeptMeasures kept = KeptWarm(static_cast<int>(state.iterations()), works);
   if (kept[0].ms > 0) {
     state.counters["kept_lib_warm_ms"] = kept[0].ms;
-    state.counters["kept_copies_warm_ms"] = kept[1].ms;
     state.counters["kept_imp_warm_ms"] = kept[2].ms;
     state.counters["kept_ratio_warm"] = kept[2].ms / kept[0].ms;
     state.counters["kept_ratio_cpu"] = kept[2].cpuMs / kept[0].cpuMs;
-    state.counters["kept_imp_over_copies_cpu"] = kept[2].cpuMs / kept[1].cpuMs;
+    reportCopies("kept_", kept[0], kept[1], kept[2]);
   }
   // The same runs, each in a process of its own.
   const std::vector<Series> apart = Apart(static_cast<int>(state.iterations()), works);
@@ -578,7 +620,9 @@ void BM_ImportVsLibrary(benchmark::State& state) {
     state.counters["apart_ratio_cold"] = apart[2].cold.ms / apart[0].cold.ms;
     state.counters["apart_ratio_warm"] = apart[2].WarmMs() / apart[0].WarmMs();
     state.counters["apart_ratio_cpu"] = apart[2].WarmCpuMs() / apart[0].WarmCpuMs();
-    reportCopies("apart_", apart[0], apart[1], apart[2]);
+    reportCopies("apart_", apart[0].Warm(), apart[1].Warm(), apart[2].Warm());
+    state.counters["apart_copies_cold_ms"] = apart[1].cold.ms;
+    state.counters["apart_imp_over_copies_cold"] = apart[2].cold.ms / apart[1].cold.ms;
   }
   ReportPeaks(state, "lib", PeakOf([&] { LibraryOnce(path, state); }), "imp",
               PeakOf([&] { ImportOnce(path, state); }));
