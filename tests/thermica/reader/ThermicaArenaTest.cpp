@@ -83,8 +83,8 @@ TEST(ThermicaArenaTest, FailedBlockLeavesTheArenaUsable) {
 
 // The reader empties the model it reads into, and whoever used the model last
 // may have emptied it already: emptied twice, the model still keeps the memory
-// its objects took, so the next read allocates no more than one after a single
-// emptying (before, the second emptying gave back every block, table and index).
+// its objects took (blocks, tables and index), so the next read allocates no
+// more than one after a single emptying.
 TEST(ThermicaArenaTest, ModelEmptiedTwiceKeepsItsMemory) {
   std::string text = "$DATA UNITS = meter SPACE = 1\n";
   for (int i = 1; i <= 400; ++i) {
