@@ -43,7 +43,6 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 #include <malloc.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -174,21 +173,17 @@ double CpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double Ms(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
-
 template <class Work>
 Measure Run(Work work) {
   Measure m;
-  rusage before{}, after{};
-  getrusage(RUSAGE_THREAD, &before);
+  const bench_support::ThreadUsage before = bench_support::UsageNow();
   const double cpu = CpuMs();
   m.ms = bench_support::Milliseconds(work);
   m.cpuMs = CpuMs() - cpu;
-  getrusage(RUSAGE_THREAD, &after);
-  m.userMs = Ms(after.ru_utime) - Ms(before.ru_utime);
-  m.sysMs = Ms(after.ru_stime) - Ms(before.ru_stime);
-  m.faults =
-      static_cast<double>(after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt);
+  const bench_support::ThreadUsage used = bench_support::UsageSince(before);
+  m.userMs = used.userMs;
+  m.sysMs = used.systemMs;
+  m.faults = used.faults;
   return m;
 }
 
@@ -229,22 +224,38 @@ Peak PeakOf(Work work) {
 
 // --- What is compared -------------------------------------------------------------
 
+// The generated file opened with the library: its one zone's sizes and section
+// count. False, with the file closed and the run marked failed, when a call fails.
+struct OpenZone {
+  int fn = 0;
+  cgsize_t size[3] = {0, 0, 0};
+  int sections = 0;
+};
+bool Open(const std::string& path, benchmark::State& state, OpenZone& zone) {
+  if (cg_open(path.c_str(), CG_MODE_READ, &zone.fn) != CG_OK) {
+    state.SkipWithError("library open failed");
+    return false;
+  }
+  int nzones = 0;
+  char name[33];
+  if (cg_nzones(zone.fn, 1, &nzones) != CG_OK || nzones != 1 ||
+      cg_zone_read(zone.fn, 1, 1, name, zone.size) != CG_OK ||
+      cg_nsections(zone.fn, 1, 1, &zone.sections) != CG_OK) {
+    state.SkipWithError("library read failed");
+    cg_close(zone.fn);
+    return false;
+  }
+  return true;
+}
+
 // The plain reference: the CGNS library reads the zone's coordinates and every
 // section's connectivity into flat arrays.
 void LibraryRead(const std::string& path, benchmark::State& state) {
-  int fn = 0, nzones = 0, nsections = 0;
-  if (cg_open(path.c_str(), CG_MODE_READ, &fn) != CG_OK) {
-    state.SkipWithError("library open failed");
-    return;
-  }
+  OpenZone zone;
+  if (!Open(path, state, zone)) return;
+  const int fn = zone.fn, nsections = zone.sections;
+  const cgsize_t* size = zone.size;
   char name[33];
-  cgsize_t size[3] = {0, 0, 0};
-  if (cg_nzones(fn, 1, &nzones) != CG_OK || nzones != 1 ||
-      cg_zone_read(fn, 1, 1, name, size) != CG_OK || cg_nsections(fn, 1, 1, &nsections) != CG_OK) {
-    state.SkipWithError("library read failed");
-    cg_close(fn);
-    return;
-  }
   cgsize_t rangeMin = 1, rangeMax = size[0];
   std::vector<double> xyz[3];
   const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
@@ -328,23 +339,21 @@ struct MeshCopy {
 // above the library's read is what the two copies cost whoever makes them.
 void TwoCopiesOfMesh(const std::string& path, benchmark::State& state) {
   constexpr cgsize_t kRun = 1 << 16;
-  int fn = 0, nsections = 0;
-  if (cg_open(path.c_str(), CG_MODE_READ, &fn) != CG_OK) {
-    state.SkipWithError("library open failed");
-    return;
-  }
+  OpenZone zone;
+  if (!Open(path, state, zone)) return;
+  const int fn = zone.fn, nsections = zone.sections;
+  const cgsize_t* size = zone.size;
   char name[33];
-  cgsize_t size[3] = {0, 0, 0};
   std::vector<std::array<cgsize_t, 2>> ranges;
   std::size_t elements = 0;
-  bool ok =
-      cg_zone_read(fn, 1, 1, name, size) == CG_OK && cg_nsections(fn, 1, 1, &nsections) == CG_OK;
+  bool ok = true;
   for (int s = 1; s <= nsections && ok; ++s) {
     CGNS_ENUMT(ElementType_t) type;
     cgsize_t start = 0, end = 0;
     int nbndry = 0, parent = 0;
     ok = cg_section_read(fn, 1, 1, s, name, &type, &start, &end, &nbndry, &parent) == CG_OK &&
          type == CGNS_ENUMV(HEXA_8) && end >= start;
+    if (!ok) break;
     ranges.push_back({start, end});
     elements += static_cast<std::size_t>(end - start + 1);
   }

@@ -119,14 +119,10 @@ double CpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The minor page faults and system CPU time (milliseconds) of the (single)
-// benchmark thread so far.
+// The page faults and CPU time of the (single) benchmark thread.
 using Usage = bench_support::ThreadUsage;
 using bench_support::UsageNow;
-Usage Since(const Usage& before) {
-  const Usage now = UsageNow();
-  return {now.faults - before.faults, now.systemMs - before.systemMs};
-}
+using bench_support::UsageSince;
 
 double Mb(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
@@ -153,7 +149,7 @@ void BM_Send(benchmark::State& state) {
       const Usage usage = UsageNow();
       sendMs = bench_support::Milliseconds([&] { result = SendModel(*fe, model); });
       sendCpu = CpuMs() - cpu;
-      sendUsage = Since(usage);
+      sendUsage = UsageSince(usage);
       sendPeak = Mb(bench_support::HeapPeak() - before);
       if (result != 0) state.SkipWithError("send failed");
       fe.reset();
@@ -167,7 +163,7 @@ void BM_Send(benchmark::State& state) {
       const Usage usage = UsageNow();
       refMs = bench_support::Milliseconds([&] { BuildReference(host, block, sets); });
       refCpu = CpuMs() - cpu;
-      refUsage = Since(usage);
+      refUsage = UsageSince(usage);
       refPeak = Mb(bench_support::HeapPeak() - before);
     }
     state.SetIterationTime(sendMs / 1000.0);
@@ -183,10 +179,8 @@ void BM_Send(benchmark::State& state) {
       warmRef += refMs;
       warmCpu += sendCpu;
       warmRefCpu += refCpu;
-      warmSend.faults += sendUsage.faults;
-      warmSend.systemMs += sendUsage.systemMs;
-      warmRefUsage.faults += refUsage.faults;
-      warmRefUsage.systemMs += refUsage.systemMs;
+      warmSend += sendUsage;
+      warmRefUsage += refUsage;
     }
   }
   const int warmRuns = iteration - 1;
@@ -195,10 +189,8 @@ void BM_Send(benchmark::State& state) {
     warmRef /= warmRuns;
     warmCpu /= warmRuns;
     warmRefCpu /= warmRuns;
-    warmSend.faults /= warmRuns;
-    warmSend.systemMs /= warmRuns;
-    warmRefUsage.faults /= warmRuns;
-    warmRefUsage.systemMs /= warmRuns;
+    warmSend /= warmRuns;
+    warmRefUsage /= warmRuns;
   } else {
     warm = cold;
     warmRef = coldRef;

@@ -73,9 +73,22 @@ std::size_t HeapAllocations() { return g_allocations; }
 ThreadUsage UsageNow() {
   rusage usage{};
   getrusage(RUSAGE_THREAD, &usage);
-  return {static_cast<double>(usage.ru_minflt),
-          static_cast<double>(usage.ru_stime.tv_sec) * 1e3 +
-              static_cast<double>(usage.ru_stime.tv_usec) / 1e3};
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  ThreadUsage now;
+  now.faults = static_cast<double>(usage.ru_minflt);
+  now.userMs = ms(usage.ru_utime);
+  now.systemMs = ms(usage.ru_stime);
+  return now;
+}
+
+ThreadUsage UsageSince(const ThreadUsage& before) {
+  ThreadUsage used = UsageNow();
+  used.faults -= before.faults;
+  used.userMs -= before.userMs;
+  used.systemMs -= before.systemMs;
+  return used;
 }
 
 long PeakRssKb() {

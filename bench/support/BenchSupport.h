@@ -27,14 +27,30 @@ std::size_t HeapAllocations();
 // The process's peak resident size in KiB.
 long PeakRssKb();
 
-// The calling thread's minor page faults and the system part of its CPU time (in
-// milliseconds: mostly page faults and returning memory, where fresh pages are
-// touched) so far, from one reading.
+// The calling thread's minor page faults and the user and system parts of its
+// CPU time (in milliseconds; the system part is mostly page faults and returning
+// memory, where fresh pages are touched) so far, from one reading.
 struct ThreadUsage {
   double faults = 0.0;
+  double userMs = 0.0;
   double systemMs = 0.0;
+
+  ThreadUsage& operator+=(const ThreadUsage& other) {
+    faults += other.faults;
+    userMs += other.userMs;
+    systemMs += other.systemMs;
+    return *this;
+  }
+  ThreadUsage& operator/=(double runs) {
+    faults /= runs;
+    userMs /= runs;
+    systemMs /= runs;
+    return *this;
+  }
 };
 ThreadUsage UsageNow();
+// What the calling thread used since the reading before.
+ThreadUsage UsageSince(const ThreadUsage& before);
 
 // A stream buffer of 64 KiB, as a file's, whose full buffer is dropped: the
 // bytes are counted and, when asked, hashed (FNV-1a) instead of stored.

@@ -183,9 +183,9 @@ Run Measure(Work work) {
   const ThreadUsage usageBefore = UsageNow();
   run.wallMs = bench_support::Milliseconds(work);
   run.ms = ThreadCpuMs() - start;
-  const ThreadUsage usageAfter = UsageNow();
-  run.systemMs = usageAfter.systemMs - usageBefore.systemMs;
-  run.faults = usageAfter.faults - usageBefore.faults;
+  const ThreadUsage used = bench_support::UsageSince(usageBefore);
+  run.systemMs = used.systemMs;
+  run.faults = used.faults;
   run.heapMb = static_cast<double>(bench_support::HeapPeak() - before) / (1024.0 * 1024.0);
   return run;
 }
