@@ -411,28 +411,15 @@ TEST_F(VornhostTest, PluginThatCannotBeLoadedIsNamed) {
 
 // The main job's export: a solver input file that Expat reads, whose text after
 // the banner's date line is the golden file's. The sample carries what a real
-// thermal transient job carries, so nothing is skipped and the only warnings
-// are the load and constraint properties the LBC writers ask for in vain.
-TEST_F(VornhostTest, ExportOfTheSampleMatchesTheGoldenFileAndWarnsOnlyOfLbcProperties) {
+// thermal transient job carries, so nothing is skipped and nothing is warned of.
+TEST_F(VornhostTest, ExportOfTheSampleMatchesTheGoldenFileWithoutWarnings) {
   const std::string input = Path("scxjex.xml");
   const std::string runFile = Write("job.txt", "export --file " + input + "\nshowlog --kind 2\n");
   const Outcome outcome = Run({"--state", kData + "sample.xml", "run", runFile});
   ASSERT_EQ(0, outcome.status) << outcome.err;
   EXPECT_EQ("result: 0\nresult: 0\n", outcome.out);
-  std::vector<std::string> warnings;
-  std::istringstream lines(outcome.err);
-  for (std::string line; std::getline(lines, line);) {
-    const std::string prefix = "[log] Vorn Thermal/Flow exporter: Warning, ";
-    if (line.compare(0, prefix.size(), prefix) == 0) warnings.push_back(line.substr(prefix.size()));
-  }
-  const std::vector<std::string> lbcWarnings = {
-      // Heat load "Electronics Box": no thermostat, not on a layered shell
-      "property Thermostat not found", "property Specify Layer to Apply to not found",
-      "property Apply to not found", "property Layer Number not found",
-      // Convection "Underside Film": constant, without distribution fields
-      "property Convection Distribution Field not found",
-      "property Temperature Distribution Field not found"};
-  EXPECT_EQ(lbcWarnings, warnings);
+  EXPECT_THAT(outcome.err, Not(HasSubstr("Warning")));
+  EXPECT_THAT(outcome.err, Not(HasSubstr("not found")));
   EXPECT_THAT(outcome.err, Not(HasSubstr("[misuse]")));
 
   const std::string text = ReadFile(input);
