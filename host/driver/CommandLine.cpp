@@ -512,6 +512,13 @@ status line, progress, message boxes and program runs go to stderr as
 "[log] ...", "[status] ...", "[progress] ...", "[box] title: text" and
 "[run] program arg...".
 
+The host knows the property templates of templates.xml beside vornhost (and of
+--templates). It refuses to create an object of a type it has no template
+for, as a host refuses a type it does not offer: the creation answers
+nothing, the plug-in reports its own error, and stderr shows "[refused]
+operation: no template of FAMILY type "T"". A write to a property the object
+does not have shows as "[no property] TYPE KEY has no "NAME"".
+
 A command fails when (a failure line of a log is one that starts with
 "Error", "Exception" or "Insufficient memory", or says that something failed
 or that nothing was written):
