@@ -106,7 +106,7 @@ Seen SeenSince(const Session& session, std::size_t from) {
   for (std::size_t i = from; i < events.size(); ++i) {
     const standin::Event& event = events[i];
     if (event.channel == standin::Channel::Message) {
-      seen.boxes.push_back(event.title + ": " + event.text);
+      seen.boxes.push_back(event.title.empty() ? event.text : event.title + ": " + event.text);
     } else if (event.channel == standin::Channel::Log) {
       log += event.text;
     } else if (event.channel == standin::Channel::Command) {
@@ -227,11 +227,11 @@ std::string RunExport(Session& session, const Command& command) {
     return "the export log reports a failure: " + Quoted(*line);
   }
   if (!typed) {
-    if (result != 0) {
-      return "the solver input file was written with entities left out (result " +
-             std::to_string(result) + ")";
+    if (result == -1) {
+      return "the solver input file was written with entities left out (result -1; "
+             "showlog --kind 2 lists them)";
     }
-    return "";
+    return result == 0 ? "" : "the export failed (result " + std::to_string(result) + ")";
   }
   if (result == 0 && exportLog.empty() && seen.started == 0 && seen.refusedRuns == 0) {
     return "the plug-in does not handle the export type " + Quoted(command.values.at("--type")) +

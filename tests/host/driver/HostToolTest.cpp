@@ -236,7 +236,8 @@ TEST_F(HostToolTest, AFreshHostKnowsThePropertiesOfWhatAnImportCreates) {
       // The radiative heating of all elements finds no element that radiates.
       {"host/import/space_environment.unv",
        {"--type", "0"},
-       ":2: export: the solver input file was written with entities left out (result -1)"},
+       ":2: export: the solver input file was written with entities left out (result -1; "
+       "showlog --kind 2 lists them)"},
       {"xml_import/small_crlf.xml", {"--type", "3"}},
       {"tss/import/model.tss",
        {"--type", "6", "--rad-type", "TSS", "--mat", tss + "model.mat", "--opt",

@@ -109,7 +109,7 @@ TEST(RoundTripTest, EveryKindTravelsThroughTheSolutionFileImport) {
   // the second export leaves it out and says so.
   ASSERT_EQ(1, second.status) << second.err;
   EXPECT_THAT(second.err, HasSubstr("job.txt:2: export: the solver input file was written with "
-                                    "entities left out (result -1)"));
+                                    "entities left out (result -1; showlog --kind 2 lists them)"));
   EXPECT_THAT(second.out, HasSubstr("Import complete.  No errors found."));
   EXPECT_THAT(second.err, Not(HasSubstr("Exception")));
   EXPECT_THAT(second.err, Not(HasSubstr("[log] Error")));
