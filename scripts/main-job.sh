@@ -4,7 +4,8 @@
 # of the sample's active solution and prints the model setup check report.
 #
 # The build's output goes to a log file ($build/main-job-build.log); only a short
-# progress line is shown, and the log's tail when the build fails.
+# progress line is shown, and the log's tail when the build fails. The host's
+# own messages go to $job/host.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRENN_MAIN_BUILD:-$root/build/main}
@@ -33,14 +34,19 @@ step "Configuring" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRE
 step "Building the plug-in and vornhost (log: $log)" \
     cmake --build "$build" --target vornhost brenn_vorn kit_standin -j "$(nproc)"
 
+# What the host saw (its log, status line, progress) goes to a file of its own;
+# the check report and the result lines come to the terminal.
 mkdir -p "$job"
 cd "$job"
 status=0
 "$build/host/driver/vornhost" --state "$root/tests/data/host/sample.xml" --kit "$build/testkit" \
-    run "$root/tests/data/host/main.txt" || status=$?
+    run "$root/tests/data/host/main.txt" 2>"$job/host.log" || status=$?
 if [ -f "$job/scxjex.xml" ] && [ "$status" -eq 0 ]; then
   echo "solver input file: $job/scxjex.xml"
+  echo "host log: $job/host.log"
 else
+  echo "--- $job/host.log ---" >&2
+  tail -n 40 "$job/host.log" >&2
   echo "main job failed (exit status $status)" >&2
 fi
 exit "$status"
