@@ -270,6 +270,19 @@ TEST_F(HostToolTest, AFreshHostKnowsThePropertiesOfWhatAnImportCreates) {
   }
 }
 
+// The solution an import creates solves what its type solves (a coupled one its
+// thermal part), so the check of an imported mesh reports the mesh's own
+// findings, not that there is no mesh.
+TEST_F(HostToolTest, TheCheckOfAnImportedMeshReportsItsFindings) {
+  const Outcome outcome =
+      RunLines("import --type 0 --file " + kHost + "import/block.unv\ncheck --detail\n");
+  EXPECT_EQ(1, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("Mesh = HEXA8_1\nMesh has no material applied to it"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("There is no mesh in model")));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("INTERNAL ERROR")));
+  EXPECT_THAT(outcome.err, HasSubstr(":2: check: the check found "));
+}
+
 // A state that defines a type by example or by template keeps its own; a
 // template of --templates replaces the host's of the same type.
 TEST_F(HostToolTest, TemplatesOfTheCommandLineGoOverTheHostsOwn) {
