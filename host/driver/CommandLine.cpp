@@ -422,7 +422,9 @@ made) and calls its exported functions by name.
 Global options:
   --state FILE               load a state file (default: an empty host)
   --save FILE                write the state after the command(s)
-  --templates FILE           property templates (default: templates.xml beside vornhost)
+  --templates FILE           property templates and type catalogues over the
+                             host's own (templates.xml beside vornhost): a
+                             template of FILE replaces the host's of that type
   --kit DIR                  set ZOPH_JEX_DIR in the process environment
   --env NAME=VALUE           a host environment entry (the host environment
                              starts as a copy of the process environment)
@@ -463,15 +465,86 @@ Commands:
                                          FLOW"); prints the import log; with
                                          --save the state shows what it created
   run FILE                               one command per line, in one process
-                                         ("#" starts a comment line)
+                                         ("#" starts a comment line); each
+                                         command starts with the attributes of
+                                         the command line only
+
+Values:
+  import --type     0 universal file, 1 the solver's universal file, 2 INPF,
+                    3 the solver's XML solution file, 4 CGNS, 5 Plot3d,
+                    6 radiation primitives (--rad-type TSS, ESARAD or Thermica;
+                    --mat and --opt with TSS)
+  export --type     "Radiation Model" (--rad-type TSS, ESARAD, Thermica or
+                    TRASYS; --mat and --opt with TSS), "Mapping Constraint
+                    File", INPF, SINDA-85, ESATAN, CGNS
+  showlog --kind    1 the solver log D\B.log (B defaults to scxjex), 2 the
+                    messages of the last solver input export, 3 and 4 the file
+                    of the attribute "logfile"; any other kind shows nothing
+  query --type      0 material orientation directions, 1 shell corner
+                    thicknesses, 2 zeros
+  dialog --type     Orbit, "Advanced Parameters", "Head Loss", "Duct Head Loss",
+                    "Heterogeneous Gas-Liquid Mixture", "Homogeneous Gas
+                    Mixture", "Advanced Optical Properties", "Optical
+                    Properties", "Non-Newtonian Fluid", Temperature, "Initial
+                    Water Content", "Initial 3D Flow Conditions", "Association
+                    to Thermal Zone", "Association to Flow Zone", Inlet, Outlet,
+                    "Internal Fan", "Recirculation Loop", Opening, "Porous
+                    Blockage", "Porous Blockage - Isotropic", "Porous Blockage -
+                    Orthotropic", "Fluid Surface Mesh", "Across Gap Convection
+                    Coupling", "All Elements Orbital Heating", "Selected
+                    Elements Orbital Heating", "All Elements Solar Heating",
+                    "Selected Elements Solar Heating", "All Elements Solar
+                    Heating Space", "Selected Elements Solar Heating Space",
+                    "3D Flow Selective Results", "Report per Region", "Report
+                    Lift and Drag", the solution types thermal_neutral,
+                    flow_neutral, coupled_neutral, advanced_thermal_neutral,
+                    advanced_flow_neutral, advanced_coupled_neutral,
+                    complete_coupled_neutral, axisymmetric_thermal_neutral,
+                    axisymmetric_advanced_thermal_neutral,
+                    space_thermal_neutral, KWB_coupled_neutral,
+                    KWB_advanced_coupled_neutral, mapping_thermal_neutral,
+                    axisymmetric_mapping_thermal_neutral,
+                    mapping_coupled_neutral; any other type reaches no handler
+                    (result 0)
 
 Output: listing lines and the final "result: N" go to stdout; the host's log,
 status line, progress, message boxes and program runs go to stderr as
 "[log] ...", "[status] ...", "[progress] ...", "[box] title: text" and
 "[run] program arg...".
 
-Exit status: 0 when the plug-in was called, 1 when the plug-in cannot be used
-or the state cannot be written, 2 for a usage error, 3 for a state-file error.
+The host knows the property templates of templates.xml beside vornhost (and of
+--templates). It refuses to create an object of a type it has no template
+for, as a host refuses a type it does not offer: the creation answers
+nothing, the plug-in reports its own error, and stderr shows "[refused]
+operation: no template of FAMILY type "T"". A write to a property the object
+does not have shows as "[no property] TYPE KEY has no "NAME"".
+
+A command fails when (a failure line of a log is one that starts with
+"Error", "Exception" or "Insufficient memory", or says that something failed
+or that nothing was written):
+  version   the plug-in answers "not compatible" with the host version
+  export    (solver input) the result is not 0, a message box was shown, or
+            the host log has a failure line
+  export --type
+            the result is 1, a message box was shown, the host log or the
+            export log ("logfile") has a failure line, or the result is 0 and
+            nothing happened (no log line, no program run): the plug-in does
+            not handle that type
+  import    the result is 1, or the import log has a failure line or lacks
+            "No errors found"
+  solve     a message box was shown, the host log has a failure line, no
+            program was started, or the solver run in the foreground ended
+            with an exit status other than 0
+  check     the result is 2 (errors found) or -1 (the check could not run);
+            warnings alone (1) pass
+  props, query, showlog, context, dialog
+            the result is not 0 (for a dialog apply: the values are refused)
+Each failure is named on stderr as "vornhost: [FILE:LINE: ]COMMAND: why"; in a
+run file the following commands still run.
+
+Exit status: 0 when every command succeeded, 1 when a command failed, the
+plug-in cannot be used or the state cannot be written, 2 for a usage error,
+3 for a state-file or template-file error.
 )";
 }
 

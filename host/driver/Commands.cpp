@@ -89,7 +89,74 @@ void PrintResult(int result) { Out("result: " + std::to_string(result)); }
 
 IMaster* Master(Session& session) { return session.host.Master(); }
 
-void RunVersion(Session& session, const Command& command) {
+// What the host saw from the event `from` on: the evidence on which a
+// command's exit status is decided besides the plug-in's result.
+struct Seen {
+  std::vector<std::string> boxes;    // "title: text" of each message box
+  std::vector<std::string> logLines; // the host log, by whole lines
+  int started = 0;                   // programs started
+  int failedRuns = 0;                // started in the foreground and ended other than 0
+  int refusedRuns = 0;               // programs the host could not start
+};
+
+Seen SeenSince(const Session& session, std::size_t from) {
+  Seen seen;
+  std::string log;
+  const auto& events = session.host.Recorder().Events();
+  for (std::size_t i = from; i < events.size(); ++i) {
+    const standin::Event& event = events[i];
+    if (event.channel == standin::Channel::Message) {
+      seen.boxes.push_back(event.title.empty() ? event.text : event.title + ": " + event.text);
+    } else if (event.channel == standin::Channel::Log) {
+      log += event.text;
+    } else if (event.channel == standin::Channel::Command) {
+      if (!event.command.started) {
+        ++seen.refusedRuns;
+      } else {
+        ++seen.started;
+        if (!event.command.background && event.command.exitStatus != 0) ++seen.failedRuns;
+      }
+    }
+  }
+  std::size_t start = 0;
+  while (start < log.size()) {
+    std::size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    seen.logLines.push_back(log.substr(start, end - start));
+    start = end + 1;
+  }
+  return seen;
+}
+
+// A log line that reports a failure: one that starts (after blanks and
+// asterisks) with "Error", "Exception" or "Insufficient memory", or that says
+// something failed or that nothing was written.
+bool IsFailureLine(const std::string& line) {
+  std::size_t at = line.find_first_not_of(" \t*");
+  if (at == std::string::npos) return false;
+  const std::string text = line.substr(at);
+  for (const char* start : {"Error", "error", "Exception", "Insufficient memory"}) {
+    if (text.compare(0, std::string(start).size(), start) == 0) return true;
+  }
+  return text.find(" failed") != std::string::npos ||
+         text.find("nothing was written") != std::string::npos;
+}
+
+// The first failure line of `lines`, or null.
+const std::string* FailureLine(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (IsFailureLine(line)) return &line;
+  }
+  return nullptr;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string shown = text;
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+  return "\"" + shown + "\"";
+}
+
+std::string RunVersion(Session& session, const Command& command) {
   Call call(session, "ModuleVersion");
   auto* moduleVersion = call.Resolve<ModuleVersionFunction>();
   int version = 0;
@@ -100,22 +167,31 @@ void RunVersion(Session& session, const Command& command) {
   Out("version: " + std::to_string(version));
   Out("compatible: " + std::to_string(compatible));
   PrintResult(0);
+  if (compatible == 1) return "";
+  return "the plug-in is not compatible with host version " +
+         std::to_string(command.Int("--host-version", kHostVersion));
 }
 
-// The lines of the file named by the command attribute "logfile", if any.
-void PrintLogFile(Session& session) {
+// Prints the lines of the file named by the command attribute "logfile", if
+// any, and answers them.
+std::vector<std::string> PrintLogFile(Session& session) {
+  std::vector<std::string> lines;
   const standin::AttributeData* attribute = session.host.Query().Attribute("logfile");
-  if (attribute == nullptr || attribute->kind != standin::AttributeKind::Text) return;
+  if (attribute == nullptr || attribute->kind != standin::AttributeKind::Text) return lines;
   std::ifstream in(attribute->text);
   if (!in) {
     Err("vornhost: cannot open the log file '" + attribute->text + "'");
-    return;
+    return lines;
   }
   std::string line;
-  while (std::getline(in, line)) Out(line);
+  while (std::getline(in, line)) {
+    Out(line);
+    lines.push_back(line);
+  }
+  return lines;
 }
 
-void RunExport(Session& session, const Command& command) {
+std::string RunExport(Session& session, const Command& command) {
   Call call(session, "Export");
   call.Resolve<ExportFunction>();
   const bool typed = command.Has("--type");
@@ -131,16 +207,43 @@ void RunExport(Session& session, const Command& command) {
       if (command.Has(option)) inject.Attr(attribute, command.values.at(option));
     }
   }
+  const std::size_t from = session.host.Recorder().Events().size();
   const int result =
       call.Invoke<ExportFunction>(Master(session), typed ? 0 : 1, command.Text("--file"));
-  if (typed) PrintLogFile(session);
+  const std::vector<std::string> exportLog =
+      typed ? PrintLogFile(session) : std::vector<std::string>();
   PrintResult(result);
+
+  const Seen seen = SeenSince(session, from);
+  if (result == 1) {
+    return "the export was refused or failed (result 1)" +
+           (seen.boxes.empty() ? std::string() : ": " + Quoted(seen.boxes.front()));
+  }
+  if (!seen.boxes.empty()) return "the export reported a failure: " + Quoted(seen.boxes.front());
+  if (const std::string* line = FailureLine(seen.logLines)) {
+    return "the export reported a failure in the host log: " + Quoted(*line);
+  }
+  if (const std::string* line = FailureLine(exportLog)) {
+    return "the export log reports a failure: " + Quoted(*line);
+  }
+  if (!typed) {
+    if (result == -1) {
+      return "the solver input file was written with entities left out (result -1; "
+             "showlog --kind 2 lists them)";
+    }
+    return result == 0 ? "" : "the export failed (result " + std::to_string(result) + ")";
+  }
+  if (result == 0 && exportLog.empty() && seen.started == 0 && seen.refusedRuns == 0) {
+    return "the plug-in does not handle the export type " + Quoted(command.values.at("--type")) +
+           " (result 0): nothing was exported";
+  }
+  return "";
 }
 
 // The import command's options as the host's import command attributes: the
 // positions as texts, exactly as given, so that the plug-in's reading of them
 // is what is tested.
-void RunImport(Session& session, const Command& command) {
+std::string RunImport(Session& session, const Command& command) {
   Call call(session, "Import");
   call.Resolve<ImportFunction>();
   auto& inject = session.host.Inject();
@@ -169,18 +272,46 @@ void RunImport(Session& session, const Command& command) {
   }
   if (command.Flag("--axi")) inject.Attr("importAxiModel", true);
   const char* solver = command.Has("--solver") ? command.Text("--solver") : "VORN THERMAL / FLOW";
+  const std::size_t from = session.host.Recorder().Events().size();
   const int result = call.Invoke<ImportFunction>(Master(session), solver);
-  PrintLogFile(session);
+  const std::vector<std::string> importLog = PrintLogFile(session);
   PrintResult(result);
+
+  const Seen seen = SeenSince(session, from);
+  if (result == 1) {
+    return "the import was refused (result 1)" +
+           (seen.boxes.empty() ? std::string() : ": " + Quoted(seen.boxes.front()));
+  }
+  if (const std::string* line = FailureLine(importLog)) {
+    return "the import log reports an error: " + Quoted(*line);
+  }
+  for (const std::string& line : importLog) {
+    if (line.find("No errors found") != std::string::npos) return "";
+  }
+  return "the import log does not say \"No errors found\"";
 }
 
-void RunSolve(Session& session, const Command& command) {
+std::string RunSolve(Session& session, const Command& command) {
   Call call(session, "Solve");
-  PrintResult(call.Invoke<SolveFunction>(Master(session), static_cast<void*>(nullptr),
-                                         command.Text("--input")));
+  const std::size_t from = session.host.Recorder().Events().size();
+  const int result = call.Invoke<SolveFunction>(Master(session), static_cast<void*>(nullptr),
+                                                command.Text("--input"));
+  PrintResult(result);
+
+  const Seen seen = SeenSince(session, from);
+  if (!seen.boxes.empty()) return "the solve reported a failure: " + Quoted(seen.boxes.front());
+  if (const std::string* line = FailureLine(seen.logLines)) {
+    return "the solve reported a failure in the host log: " + Quoted(*line);
+  }
+  if (seen.refusedRuns != 0) return "the host could not start the solver";
+  if (seen.started == 0) return "no solver was started";
+  if (seen.failedRuns != 0) {
+    return "the solver ended with exit status " + std::to_string(result);
+  }
+  return "";
 }
 
-void RunCheck(Session& session, const Command& command) {
+std::string RunCheck(Session& session, const Command& command) {
   int warnings = 0;
   int errors = 0;
   Call call(session, "ModelCheck");
@@ -189,9 +320,12 @@ void RunCheck(Session& session, const Command& command) {
                                       command.Flag("--quiet") ? 1 : 0, &warnings, &errors);
   Out("warnings: " + std::to_string(warnings) + " errors: " + std::to_string(errors));
   PrintResult(result);
+  if (result == 0 || result == 1) return "";
+  if (result == 2) return "the check found " + std::to_string(errors) + " error(s) in the model";
+  return "the check could not be carried out (result " + std::to_string(result) + ")";
 }
 
-void RunProps(Session& session, const Command& command) {
+std::string RunProps(Session& session, const Command& command) {
   Call call(session, "CalculateProps");
   call.Resolve<CalculatePropsFunction>();
   auto table = session.host.Build().Dialog("Solid Properties");
@@ -220,6 +354,8 @@ void RunProps(Session& session, const Command& command) {
         (property ? standin::RenderValue(session.host.Query().Data(), *property) : event.value));
   }
   PrintResult(result);
+  if (result == 0) return "";
+  return "the property calculation failed (result " + std::to_string(result) + ")";
 }
 
 // How many values the query answers for an element: type 0 answers two
@@ -236,7 +372,7 @@ int ValuesPerElement(const standin::Store& store, int type, int label) {
   return 3;
 }
 
-void RunQuery(Session& session, const Command& command) {
+std::string RunQuery(Session& session, const Command& command) {
   Call call(session, "QueryElements");
   const int type = command.Int("--type", 0);
   const std::vector<int> labels = command.Ints("--elements");
@@ -253,17 +389,26 @@ void RunQuery(Session& session, const Command& command) {
     }
   }
   PrintResult(result);
+  if (result == 0) return "";
+  return "the query failed (result " + std::to_string(result) + ")";
 }
 
-void RunShowLog(Session& session, const Command& command) {
+std::string RunShowLog(Session& session, const Command& command) {
   Call call(session, "ShowLog");
-  PrintResult(call.Invoke<ShowLogFunction>(Master(session), command.Text("--dir"),
-                                           command.Text("--base"), command.Int("--kind", 0)));
+  const int result = call.Invoke<ShowLogFunction>(Master(session), command.Text("--dir"),
+                                                  command.Text("--base"), command.Int("--kind", 0));
+  PrintResult(result);
+  if (result == 0) return "";
+  return "the log could not be shown (result " + std::to_string(result) + ")";
 }
 
-void RunContext(Session& session, const Command& command) {
+std::string RunContext(Session& session, const Command& command) {
   Call call(session, "ChangeContext");
-  PrintResult(call.Invoke<ChangeContextFunction>(Master(session), command.Text("--event")));
+  const int result =
+      call.Invoke<ChangeContextFunction>(Master(session), command.Text("--event"));
+  PrintResult(result);
+  if (result == 0) return "";
+  return "the context change failed (result " + std::to_string(result) + ")";
 }
 
 // The standalone table of that type: the first one the state holds, else a new one.
@@ -318,7 +463,7 @@ void ApplySetting(Session& session, int tableKey, const Setting& setting) {
   }
 }
 
-void RunDialog(Session& session, const Command& command) {
+std::string RunDialog(Session& session, const Command& command) {
   const std::string event = command.values.at("EVENT");
   const std::string name =
       "Dialog" + std::string(1, static_cast<char>(event[0] - 'a' + 'A')) + event.substr(1);
@@ -346,22 +491,23 @@ void RunDialog(Session& session, const Command& command) {
   const std::string text = session.host.Query().PropertiesText(key);
   if (!text.empty()) Out(text.back() == '\n' ? text.substr(0, text.size() - 1) : text);
   PrintResult(result);
+  if (result == 0) return "";
+  return std::string(event == "apply" ? "the plug-in refused the dialog's values"
+                                      : "the plug-in refused the dialog event") +
+         " (result " + std::to_string(result) + ")";
 }
 
 }  // namespace
 
-void RunCommand(Session& session, const Command& command) {
-  using Runner = void (*)(Session&, const Command&);
+std::string RunCommand(Session& session, const Command& command) {
+  using Runner = std::string (*)(Session&, const Command&);
   const std::pair<const char*, Runner> runners[] = {
       {"version", RunVersion}, {"export", RunExport},   {"solve", RunSolve},
       {"check", RunCheck},     {"props", RunProps},     {"query", RunQuery},
       {"showlog", RunShowLog}, {"context", RunContext}, {"import", RunImport},
       {"dialog", RunDialog}};
   for (const auto& [name, runner] : runners) {
-    if (command.name == name) {
-      runner(session, command);
-      return;
-    }
+    if (command.name == name) return runner(session, command);
   }
   throw UsageError("unknown command '" + command.name + "'");
 }

@@ -2,6 +2,8 @@
 // exported function of the plug-in and prints what came back.
 #pragma once
 
+#include <string>
+
 #include "host/driver/CommandLine.h"
 
 namespace standin {
@@ -21,8 +23,10 @@ struct Session {
 };
 
 // Runs one parsed command (not "run"); its last stdout line is "result: N".
-// Throws PluginError when the plug-in lacks the function.
-void RunCommand(Session& session, const Command& command);
+// Answers why the command failed, decided from the plug-in's result, the log
+// it wrote and what the host saw (HelpText() gives the rule per command), or
+// "" when it succeeded. Throws PluginError when the plug-in lacks the function.
+std::string RunCommand(Session& session, const Command& command);
 
 // Calls the plug-in's Initialize or Shutdown and prints what it did.
 void CallLifecycle(Session& session, const char* name);

@@ -95,6 +95,13 @@ void EventPrinter::Print(bool traceCalls) {
       case standin::Channel::Misuse:
         Err("[misuse] " + event.operation + ": " + event.reason);
         break;
+      case standin::Channel::Refused:
+        Err("[refused] " + event.operation + ": " + event.reason);
+        break;
+      case standin::Channel::SkippedWrite:
+        Err("[no property] " + event.typeKeyword + " " + std::to_string(event.key) + " has no \"" +
+            event.property + "\"");
+        break;
       case standin::Channel::Call:
         if (traceCalls) Err("[call] " + event.operation + " " + std::to_string(event.key));
         break;
@@ -102,7 +109,6 @@ void EventPrinter::Print(bool traceCalls) {
       case standin::Channel::ListingEnd:
       case standin::Channel::Created:
       case standin::Channel::Write:
-      case standin::Channel::SkippedWrite:
       case standin::Channel::Effect:
         break;
     }

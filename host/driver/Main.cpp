@@ -26,7 +26,7 @@ extern char** environ;
 namespace vornhost {
 namespace {
 
-enum ExitStatus { kCalled = 0, kFailed = 1, kUsage = 2, kStateFile = 3 };
+enum ExitStatus { kSucceeded = 0, kFailed = 1, kUsage = 2, kStateFile = 3 };
 
 // Not a usage error, but stops the driver with a status of its own.
 struct Stop {
@@ -45,21 +45,60 @@ void ReadState(const std::string& file, const char* what, standin::Store& store)
   }
 }
 
-// Adds the property templates of a template file (a state file holding
-// templates) that the state does not define itself.
-void AddTemplates(const std::string& file, standin::Store& store) {
+// What a template file added to the store, so that it can be taken out again.
+struct AddedTemplates {
+  std::vector<std::pair<std::string, std::string>> templates;
+  std::vector<std::string> solutionTypes;
+  std::vector<std::string> lbcTypes;
+  std::vector<std::string> laminateTypes;
+
+  // Takes the additions out of the store: the host's own templates describe the
+  // host, not the model, and stay out of a saved state.
+  void TakeOut(standin::Store& store) const {
+    for (const auto& id : templates) {
+      const auto found = store.templates.find(id);
+      if (found == store.templates.end()) continue;
+      store.propertySets.erase(found->second);
+      store.templates.erase(found);
+    }
+    for (const std::string& name : solutionTypes) store.solutionTypes.erase(name);
+    for (const std::string& name : lbcTypes) store.lbcTypes.erase(name);
+    for (const std::string& name : laminateTypes) store.laminateTypes.erase(name);
+  }
+};
+
+// Adds what a template file (a state file holding templates and type
+// catalogues) defines and the store does not define yet: property templates,
+// solution types, LBC types and laminate types. With `ownKeys` the template
+// tables take keys below 0, outside the keys of the model, so that adding
+// them changes no key the model hands out.
+AddedTemplates AddTemplates(const std::string& file, standin::Store& store, bool ownKeys) {
   standin::Store templates;
   ReadState(file, "template file", templates);
+  AddedTemplates added;
+  int nextOwnKey = -1;
   for (const auto& [id, setKey] : templates.templates) {
     if (store.templates.count(id) != 0) continue;
     const standin::PropertySetData* from = templates.FindPropertySet(setKey);
     if (from == nullptr) continue;
-    standin::PropertySetData& to = store.NewPropertySet(0, 0, from->typeName, from->neutralName);
+    standin::PropertySetData& to =
+        store.NewPropertySet(ownKeys ? nextOwnKey-- : 0, 0, from->typeName, from->neutralName);
     for (const auto& property : from->properties) {
       to.properties.push_back(std::make_shared<standin::PropertyData>(*property));
     }
     store.templates[id] = to.key;
+    added.templates.push_back(id);
   }
+  for (const auto& entry : templates.solutionTypes) {
+    if (store.solutionTypes.insert(entry).second) added.solutionTypes.push_back(entry.first);
+  }
+  for (const auto& entry : templates.lbcTypes) {
+    if (store.lbcTypes.insert(entry).second) added.lbcTypes.push_back(entry.first);
+  }
+  for (const std::string& type : templates.laminateTypes) {
+    if (store.laminateTypes.insert(type).second) added.laminateTypes.push_back(type);
+  }
+  return added;
 }
 
 // The host environment starts as a copy of the process environment. The copy
@@ -91,12 +130,19 @@ class ProcessEnvironment {
   std::map<std::string, std::string> copied_;
 };
 
-void SetUpHost(const Invocation& invocation, standin::Host& host, ProcessEnvironment& process) {
+// Answers what the host's own templates added.
+AddedTemplates SetUpHost(const Invocation& invocation, standin::Host& host,
+                         ProcessEnvironment& process) {
   standin::Store& store = *host.StorePtr();
   if (!invocation.state.empty()) ReadState(invocation.state, "state file", store);
-  const std::string templates =
-      invocation.templatesGiven ? invocation.templates : BesideProgram("templates.xml");
-  if (!templates.empty()) AddTemplates(templates, store);
+  // The state's own templates come first, then those of --templates, then the
+  // host's own: each fills in what the ones before it leave open. The host
+  // knows the types these give it and refuses to create any other.
+  if (invocation.templatesGiven) AddTemplates(invocation.templates, store, false);
+  const std::string own = BesideProgram("templates.xml");
+  if (own.empty()) throw Stop{kStateFile, "templates.xml: not found beside vornhost"};
+  const AddedTemplates added = AddTemplates(own, store, true);
+  store.onlyKnownTypes = true;
 
   if (!invocation.kit.empty()) ::setenv("ZOPH_JEX_DIR", invocation.kit.c_str(), 1);
   process.CopyInto(store.services);
@@ -121,6 +167,7 @@ void SetUpHost(const Invocation& invocation, standin::Host& host, ProcessEnviron
   for (const auto& [name, value] : invocation.boolAttributes) inject.Attr(name, value);
   if (!invocation.programOutput.empty()) inject.ProgramOutput(invocation.programOutput);
   host.Recorder().TraceCalls(invocation.trace);
+  return added;
 }
 
 // Writes beside the target and renames, so that a failed save leaves any
@@ -157,20 +204,30 @@ int Run(const std::vector<std::string>& arguments) {
   const Invocation invocation = ParseInvocation(arguments);
   if (invocation.help) {
     std::fputs(HelpText(), stdout);
-    return kCalled;
+    return kSucceeded;
   }
   standin::Host host;
   ProcessEnvironment process;
-  SetUpHost(invocation, host, process);
+  const AddedTemplates ownTemplates = SetUpHost(invocation, host, process);
   PluginLibrary plugin(PluginLibrary::Locate(VORNHOST_PLUGIN_NAME, VORNHOST_PLUGIN_DEFAULT));
   EventPrinter printer(host.Recorder());
   Session session{host, plugin, printer, invocation.trace};
 
+  // Each command starts with the attributes of the command line (and of the
+  // state) only: what one command of a run file set, or what the plug-in set
+  // during it, is no attribute of the next.
+  const auto attributes = host.StorePtr()->commandAttributes;
   CallLifecycle(session, "Initialize");
   std::unique_ptr<Stop> failure;
+  bool commandFailed = false;
   for (const Command& command : invocation.commands) {
     try {
-      RunCommand(session, command);
+      host.StorePtr()->commandAttributes = attributes;
+      const std::string why = RunCommand(session, command);
+      if (!why.empty()) {
+        Err("vornhost: " + Located(command, why));
+        commandFailed = true;
+      }
     } catch (const PluginError& error) {
       failure.reset(new Stop{kFailed, Located(command, error.what())});
       break;
@@ -181,9 +238,10 @@ int Run(const std::vector<std::string>& arguments) {
 
   if (!invocation.save.empty()) {
     process.TakeOut(host.StorePtr()->services);
+    ownTemplates.TakeOut(*host.StorePtr());
     SaveStateFile(invocation.save, *host.StorePtr());
   }
-  return kCalled;
+  return commandFailed ? kFailed : kSucceeded;
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ const char* ChannelName(Channel channel) {
       return "Call";
     case Channel::Misuse:
       return "Misuse";
+    case Channel::Refused:
+      return "Refused";
   }
   return "?";
 }

@@ -21,6 +21,7 @@ enum class Channel {
   Effect,        // operation, key, text (the arguments)
   Call,          // operation, key
   Misuse,        // operation, reason
+  Refused,       // operation, family, typeKeyword, reason: a creation the host refused
 };
 
 const char* ChannelName(Channel channel);

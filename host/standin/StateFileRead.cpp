@@ -795,6 +795,10 @@ class Reader {
     if (version != 1) a.Bad("version", "1", a.Find("version"));
     hasNextKey_ = a.Has("next-key");
     nextKey_ = a.Int("next-key", 0);
+    // The keys handed out from it must be keys this reader takes back.
+    if (hasNextKey_ && (nextKey_ <= 0 || nextKey_ >= kMaxKey)) {
+      a.Bad("next-key", "a key from 1 to " + std::to_string(kMaxKey - 1), a.Find("next-key"));
+    }
     nextKeyAt_ = Here();
   }
 

@@ -53,6 +53,51 @@ PropertySetData& Store::NewPropertySetFrom(int key, int ownerKey, const std::str
   return set;
 }
 
+namespace {
+
+template <class Data, class TypeOf>
+bool AnyOfType(const std::map<int, Data>& entities, const std::string& type, TypeOf typeOf) {
+  for (const auto& entry : entities) {
+    if (typeOf(entry.second) == type) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Store::KnowsType(const std::string& family, const std::string& type) const {
+  if (templates.count({family, type}) != 0) return true;
+  if (family == "material") {
+    return AnyOfType(materials, type, [](const MaterialData& d) { return d.className; });
+  }
+  if (family == "physical") {
+    return AnyOfType(physicals, type, [](const PhysicalData& d) { return d.className; });
+  }
+  if (family == "section") {
+    return AnyOfType(sections, type, [](const SectionData& d) { return d.typeName; });
+  }
+  if (family == "ssmo") {
+    return AnyOfType(ssmos, type, [](const SsmoData& d) { return d.typeName; });
+  }
+  if (family == "region") {
+    return AnyOfType(regions, type, [](const RegionData& d) { return d.typeName; });
+  }
+  if (family == "lbc") {
+    return AnyOfType(lbcs, type, [](const LbcData& d) { return d.neutralName; });
+  }
+  if (family == "solution") {
+    return AnyOfType(solutions, type, [](const SolutionData& d) { return d.neutralName; });
+  }
+  if (family == "mesh-collector") {
+    return AnyOfType(meshCollectors, type, [](const MeshCollectorData& d) { return d.kind; });
+  }
+  if (family == "element-collector") {
+    return AnyOfType(elementCollectors, type,
+                     [](const ElementCollectorData& d) { return d.family; });
+  }
+  return false;
+}
+
 }  // namespace standin
 
 namespace standin {

@@ -121,6 +121,17 @@ struct Store {
   std::vector<int> standaloneTables;
   // Property templates by (family, type): keys of property sets.
   std::map<std::pair<std::string, std::string>, int> templates;
+  // When set, the host creates only objects of a type it knows (KnowsType)
+  // and refuses the others, as a host that has a property table for every
+  // type it offers does; when clear, an unknown type gets the schema of its
+  // first example or none (tests that define schemas by example).
+  bool onlyKnownTypes = false;
+  // Whether a created object of that family and type would get its property
+  // table from somewhere: a template, or an existing object of that type.
+  // Families and types as for the templates ("lbc" and keyword, "solution"
+  // and neutral type, "mesh-collector" and kind, "element-collector" and
+  // family keyword, "material" and class, ...).
+  bool KnowsType(const std::string& family, const std::string& type) const;
   // Neutral solution type -> the type name a created solution reports.
   std::map<std::string, std::string> solutionTypes;
   // Physical property types that CreatePhysical makes laminates of (besides

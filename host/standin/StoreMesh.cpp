@@ -73,9 +73,13 @@ int Store::AddElementCollector(int meshKey, const std::string& name, const std::
   NewPropertySetFrom(key, key, family, family, "element-collector", family, example);
   if (reference) {
     const int exampleReference = example != 0 ? elementCollectors.at(example).referenceSetKey : 0;
-    collector.referenceSetKey = NewPropertySetFrom(0, key, referenceName, referenceName,
-                                                   "reference-collector", family, exampleReference)
-                                    .key;
+    // The reference table has the template of its reference type (a radiation
+    // primitive's type) where there is one, else that of the family.
+    const bool byName = templates.count({"reference-collector", referenceName}) != 0;
+    collector.referenceSetKey =
+        NewPropertySetFrom(0, key, referenceName, referenceName, "reference-collector",
+                           byName ? referenceName : family, exampleReference)
+            .key;
   }
   elementCollectors[key] = std::move(collector);
   mesh.elementCollectors.push_back(key);

@@ -410,3 +410,48 @@ TEST(ElementCollectorDataTest, ReservedRoomKeepsRowsAndSubset) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node is kept in its reference csys: mode 1 answers it there, mode 0 in the
+// global frame, whatever the csys's kind and placement.
+TEST_F(HostTest, NodeCoordinatesAnswerTheModeAsked) {
+  constexpr double kPi = 3.14159265358979323846;
+  auto fem = host_.Build().Fem("/w/frames.fem");
+  // Turned a quarter about z and moved to (1, 2, 3).
+  auto cylinder = fem.Csys(1, standin::CsysType::Cylindrical, {1, 2, 3}, {0, 1, 0}, {-1, 0, 0});
+  auto sphere = fem.Csys(2, standin::CsysType::Spherical, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  // Axes as given, not of unit length: the host keeps them normalised.
+  auto moved = fem.Csys(3, standin::CsysType::Rectangular, {10, 0, 0}, {2, 0, 0}, {0, 3, 0});
+  fem.Nodes()
+      .Node(1, 2, kPi / 2, 5, cylinder, cylinder)
+      .Node(2, 2, kPi / 2, kPi / 2, sphere, sphere)
+      .Node(3, 1, 1, 1, moved, moved)
+      .Node(4, 7, 8, 9);
+  CPtr<IMeshManager> mesh = Master()->WorkFem()->MeshManager(0);
+  struct Case {
+    int node;
+    std::vector<double> local;
+    std::vector<double> global;
+  };
+  const Case cases[] = {
+      {1, {2, kPi / 2, 5}, {-1, 2, 8}},
+      {2, {2, kPi / 2, kPi / 2}, {0, 2, 0}},
+      {3, {1, 1, 1}, {11, 1, 1}},
+      {4, {7, 8, 9}, {7, 8, 9}},  // no reference csys: global either way
+  };
+  for (const Case& c : cases) {
+    double xyz[3] = {0, 0, 0};
+    ASSERT_EQ(mesh->GetNodeCoordinates(c.node, 1, xyz), kStatusDone) << c.node;
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(xyz[k], c.local[k]) << c.node;
+    ASSERT_EQ(mesh->GetNodeCoordinates(c.node, 0, xyz), kStatusDone) << c.node;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(xyz[k], c.global[k], 1e-12) << c.node << " " << k;
+  }
+  // No other mode exists.
+  double xyz[3] = {0, 0, 0};
+  EXPECT_EQ(mesh->GetNodeCoordinates(1, 2, xyz), 0);
+  ASSERT_EQ(host_.Recorder().Of(standin::Channel::Misuse).size(), 1u);
+  host_.Recorder().Clear();
+}
+
+}  // namespace

@@ -217,3 +217,41 @@ TEST_F(ModelTest, PropertiesTextComparesTheTablesOfTwoHosts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that knows only its templates creates what a template or an example
+// object describes and refuses any other type, saying so.
+TEST_F(ModelTest, AHostOfKnownTypesRefusesATypeItHasNoTemplateFor) {
+  auto& build = host_.Build();
+  build.Template("lbc", "Heat Load").Double("Heat Load", 0.0);
+  build.Template("material", "IsotropicMaterial").Double("MassDensity", 0.0);
+  auto fem = build.Fem("/w/known.fem");
+  fem.Material(1, "Steel", "OrthotropicMaterial");  // known by example
+  build.Sim("/w/known.sim", fem);
+  host_.StorePtr()->onlyKnownTypes = true;
+
+  Ptr<ISim> work = Master()->WorkSim();
+  EXPECT_TRUE(work->CreateLbc("L1", "Heat Load", 0));
+  EXPECT_EQ(work->CreateLbc("L2", "Heat Lode", 0), nullptr);
+  Ptr<IMaterialManager> materials = Master()->WorkFemForWrite()->MaterialManagerForWrite();
+  EXPECT_TRUE(materials->CreateMaterial("IsotropicMaterial"));
+  EXPECT_TRUE(materials->CreateMaterial("OrthotropicMaterial"));
+  EXPECT_EQ(materials->CreateMaterial("GlassMaterial"), nullptr);
+  EXPECT_EQ(work->CreateSolution("VORN THERMAL / FLOW", "Thermal", "thermal_neutral", "S"),
+            nullptr);
+
+  const std::vector<standin::Event> refused = host_.Recorder().Of(Channel::Refused);
+  ASSERT_EQ(refused.size(), 3u);
+  EXPECT_EQ(refused[0].operation, "ISim::CreateLbc");
+  EXPECT_EQ(refused[0].reason, "no template of lbc type \"Heat Lode\"");
+  EXPECT_EQ(refused[1].reason, "no template of material type \"GlassMaterial\"");
+  EXPECT_EQ(refused[2].reason, "no template of solution type \"thermal_neutral\"");
+  EXPECT_EQ(host_.Recorder().Of(Channel::Created).size(), 3u);
+
+  // A host of schemas by example (the default for tests) creates them all.
+  host_.StorePtr()->onlyKnownTypes = false;
+  EXPECT_TRUE(work->CreateLbc("L3", "Heat Lode", 0));
+}
+
+}  // namespace

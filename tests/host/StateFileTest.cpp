@@ -417,6 +417,10 @@ const BrokenCase kBroken[] = {
     {"next key below a key",
      "<host-state version=\"1\" next-key=\"2\">\n<fem key=\"5\"/>\n</host-state>",
      "bad.xml:1:1: expected a next-key above every key of the file (5), found 2"},
+    {"next key beyond the keys",
+     "<host-state version=\"1\" next-key=\"2147483647\">\n<fem key=\"5\"/>\n</host-state>",
+     "bad.xml:1:1: expected a key from 1 to 16777215 in attribute \"next-key\" of <host-state>, "
+     "found \"2147483647\""},
     {"node id 0 in an element",
      "<host-state version=\"1\"><fem key=\"1\"><mesh-collector key=\"2\" name=\"m\" kind=\"Shell\">"
      "<element-collector key=\"3\">\n<element id=\"1\" nodes=\"1 0 2\"/></element-collector>"

@@ -307,7 +307,7 @@ class RegionManagerView : public IRegionManager, private ViewBase {
   Ptr<IRegion> CreateRegion(const char* typeName, const char* name) override {
     const char* operation = "IRegionManager::CreateRegion";
     if (Enter(operation).refused || IsNullText(operation, typeName) ||
-        IsNullText(operation, name)) {
+        IsNullText(operation, name) || IsUnknownType(operation, "region", typeName)) {
       return nullptr;
     }
     const int key =

@@ -5,6 +5,8 @@
 #include "host/standin/views/MeshViews.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "Trel/Caeapi/Mesh.h"
 #include "host/standin/views/EntityViews.h"
@@ -23,6 +25,39 @@ bool Injected(const Interception& answer, int& status) {
   if (!answer.hasStatus || answer.status == kStatusDone) return false;
   status = answer.status;
   return true;
+}
+
+// The global Cartesian position of coordinates given in a csys: (x, y, z)
+// for a rectangular one, (r, theta, z) for a cylindrical and (r, theta, phi)
+// (theta from the z axis, phi about it) for a spherical one, angles in
+// radians. The axes are made orthonormal first, as the host keeps them.
+void ToGlobal(const CsysData& csys, const double local[3], double global[3]) {
+  double cartesian[3] = {local[0], local[1], local[2]};
+  if (csys.type == 1) {
+    cartesian[0] = local[0] * std::cos(local[1]);
+    cartesian[1] = local[0] * std::sin(local[1]);
+  } else if (csys.type == 2) {
+    cartesian[0] = local[0] * std::sin(local[1]) * std::cos(local[2]);
+    cartesian[1] = local[0] * std::sin(local[1]) * std::sin(local[2]);
+    cartesian[2] = local[0] * std::cos(local[1]);
+  }
+  auto unit = [](double v[3]) {
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0) {
+      for (int k = 0; k < 3; ++k) v[k] /= length;
+    }
+  };
+  double x[3] = {csys.x[0], csys.x[1], csys.x[2]};
+  unit(x);
+  double y[3] = {csys.y[0], csys.y[1], csys.y[2]};
+  const double along = x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+  for (int k = 0; k < 3; ++k) y[k] -= along * x[k];
+  unit(y);
+  const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
+                       x[0] * y[1] - x[1] * y[0]};
+  for (int k = 0; k < 3; ++k) {
+    global[k] = csys.origin[k] + cartesian[0] * x[k] + cartesian[1] * y[k] + cartesian[2] * z[k];
+  }
 }
 
 // ---- constraints ----
@@ -496,7 +531,10 @@ class MeshCollectorView : public IMeshCollector, public EntityView, private View
   // A null or empty name makes the host name the collector after its family.
   Ptr<IElementCollector> Create(const char* operation, const char* name, const char* referenceName,
                                 const char* family) {
-    if (Enter(operation).refused || IsNullText(operation, family)) return nullptr;
+    if (Enter(operation).refused || IsNullText(operation, family) ||
+        IsUnknownType(operation, "element-collector", family)) {
+      return nullptr;
+    }
     const int key =
         store_->AddElementCollector(key_, name ? name : "", family, referenceName != nullptr,
                                     referenceName ? referenceName : "");
@@ -681,19 +719,28 @@ class MeshManagerView : public IMeshManager, private ViewBase {
     return Nth<INodeCollector, NodeCollectorView>("IMeshManager::NodeCollector", i,
                                                   Data().nodeCollectors);
   }
-  // Coordinates as stored, whatever the mode.
+  // A node is stored in its reference csys. Mode 1 answers the coordinates
+  // there (as stored; angles in radians), mode 0 in the global Cartesian frame.
   int GetNodeCoordinates(int nodeId, int mode, double xyz[3]) const override {
     const char* operation = "IMeshManager::GetNodeCoordinates";
     if (Enter(operation).refused || IsNullBuffer(operation, xyz)) return 0;
-    (void)mode;
+    if (mode != 0 && mode != 1) {
+      Misuse(operation, "mode " + std::to_string(mode) + " is neither 0 (global) nor 1 (local)");
+      return 0;
+    }
     const MeshIndex& index = store_->NodeIndexOf(key_);
     const std::pair<int, int>* found = index.nodes.Find(nodeId);
     if (found == nullptr) return 0;
-    const NodeRecord& node =
-        store_->nodeCollectors.at(found->first).nodes[static_cast<std::size_t>(found->second)];
-    xyz[0] = node.x;
-    xyz[1] = node.y;
-    xyz[2] = node.z;
+    const NodeCollectorData& nodes = store_->nodeCollectors.at(found->first);
+    const auto i = static_cast<std::size_t>(found->second);
+    const NodeRecord& node = nodes.nodes[i];
+    const double local[3] = {node.x, node.y, node.z};
+    const auto csys = store_->csys.find(nodes.reference[i]);
+    if (mode == 1 || csys == store_->csys.end()) {
+      std::copy(local, local + 3, xyz);
+    } else {
+      ToGlobal(csys->second, local, xyz);
+    }
     return 1;
   }
   int NumMeshMatings() const override {
@@ -705,7 +752,8 @@ class MeshManagerView : public IMeshManager, private ViewBase {
   }
   Ptr<IMeshCollector> CreateMeshCollector(const char* name, const char* kind) override {
     const char* operation = "IMeshManager::CreateMeshCollector";
-    if (Enter(operation).refused || IsNullText(operation, name) || IsNullText(operation, kind)) {
+    if (Enter(operation).refused || IsNullText(operation, name) || IsNullText(operation, kind) ||
+        IsUnknownType(operation, "mesh-collector", kind)) {
       return nullptr;
     }
     const int key = store_->AddMeshCollector(key_, name, kind);

@@ -202,7 +202,8 @@ Ptr<ISolution> SimView::CreateSolution(const char* solver, const char* analysis,
   const char* operation = "ISim::CreateSolution";
   const Interception answer = Enter(operation);
   if (IsNullText(operation, solver) || IsNullText(operation, analysis) ||
-      IsNullText(operation, neutralType) || IsNullText(operation, name) || answer.refused) {
+      IsNullText(operation, neutralType) || IsNullText(operation, name) || answer.refused ||
+      IsUnknownType(operation, "solution", neutralType)) {
     return nullptr;
   }
   const int key = store_->AddSolution(key_, name, solver, analysis, neutralType);
@@ -214,7 +215,8 @@ Ptr<ISolution> SimView::CreateSolution(const char* solver, const char* analysis,
 Ptr<ILbc> SimView::CreateLbc(const char* name, const char* typeKeyword, int reserved) {
   const char* operation = "ISim::CreateLbc";
   const Interception answer = Enter(operation);
-  if (IsNullText(operation, name) || IsNullText(operation, typeKeyword) || answer.refused) {
+  if (IsNullText(operation, name) || IsNullText(operation, typeKeyword) || answer.refused ||
+      IsUnknownType(operation, "lbc", typeKeyword)) {
     return nullptr;
   }
   if (reserved != 0) Misuse(operation, "reserved argument " + std::to_string(reserved));

@@ -141,7 +141,10 @@ class MaterialManagerView : public IMaterialManager, private ViewBase {
   }
   Ptr<IMaterial> CreateMaterial(const char* className) override {
     const char* operation = "IMaterialManager::CreateMaterial";
-    if (Enter(operation).refused || IsNullText(operation, className)) return nullptr;
+    if (Enter(operation).refused || IsNullText(operation, className) ||
+        IsUnknownType(operation, "material", className)) {
+      return nullptr;
+    }
     const int key =
         store_->AddMaterial(key_, store_->NextLabel(Keys(), store_->materials), "", className);
     RecordCreated(operation, Family::Material, className, "", key);
@@ -404,7 +407,10 @@ class PhysicalManagerView : public IPhysicalManager, private ViewBase {
   // physical of that type is one.
   Ptr<IPhysical> CreatePhysical(const char* typeName) override {
     const char* operation = "IPhysicalManager::CreatePhysical";
-    if (Enter(operation).refused || IsNullText(operation, typeName)) return nullptr;
+    if (Enter(operation).refused || IsNullText(operation, typeName) ||
+        IsUnknownType(operation, "physical", typeName)) {
+      return nullptr;
+    }
     bool laminate = store_->laminateTypes.count(typeName) != 0;
     for (const auto& entry : store_->physicals) {
       if (entry.second.className == typeName) {
@@ -481,7 +487,10 @@ class SectionManagerView : public ISectionManager, private ViewBase {
   }
   Ptr<ISection> CreateSection(const char* typeName) override {
     const char* operation = "ISectionManager::CreateSection";
-    if (Enter(operation).refused || IsNullText(operation, typeName)) return nullptr;
+    if (Enter(operation).refused || IsNullText(operation, typeName) ||
+        IsUnknownType(operation, "section", typeName)) {
+      return nullptr;
+    }
     const int key = store_->AddSection(key_, typeName, "");
     RecordCreated(operation, Family::Section, typeName, "", key);
     return Trel::Caeapi::make_shared<SectionView>(store_, key);
@@ -557,7 +566,10 @@ class SsmoManagerView : public ISsmoManager, private ViewBase {
   }
   Ptr<ISsmo> CreateSsmo(const char* typeName, CPtr<ISolution> solution) override {
     const char* operation = "ISsmoManager::CreateSsmo";
-    if (Enter(operation).refused || IsNullText(operation, typeName)) return nullptr;
+    if (Enter(operation).refused || IsNullText(operation, typeName) ||
+        IsUnknownType(operation, "ssmo", typeName)) {
+      return nullptr;
+    }
     const EntityRef ref = RefOf(*store_, solution);
     if (ref.key < 0 || (!ref.IsNone() && ref.family != Family::Solution)) {
       Misuse(operation, "solution of another host");

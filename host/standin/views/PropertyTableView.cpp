@@ -60,6 +60,7 @@ Ptr<IPropertyValue> PropertyTableView::PropertyForWrite(const char* name) {
     event.channel = Channel::SkippedWrite;
     event.key = key_;
     event.property = name;
+    event.typeKeyword = Set().typeName;
     store_->recorder.Record(std::move(event));
   }
   return value;

@@ -42,6 +42,20 @@ class ViewBase {
            "index " + std::to_string(i) + " out of range [0, " + std::to_string(count) + ")");
     return true;
   }
+  // A host that knows only its templates refuses to create an object of a type
+  // it has no property table for, and says so: answers true (refused) after
+  // recording the refusal.
+  bool IsUnknownType(const char* operation, const char* family, const std::string& type) const {
+    if (!store_->onlyKnownTypes || store_->KnowsType(family, type)) return false;
+    Event event;
+    event.channel = Channel::Refused;
+    event.operation = operation;
+    event.family = family;
+    event.typeKeyword = type;
+    event.reason = std::string("no template of ") + family + " type \"" + type + "\"";
+    store_->recorder.Record(std::move(event));
+    return true;
+  }
   void RecordCreated(const char* operation, Family family, const std::string& typeKeyword,
                      const std::string& name, int key) const {
     Event event;

@@ -62,7 +62,7 @@ TEST_F(DialogCommandTest, RefusedApplyShowsTheMessageAndKeepsTheValues) {
                 "Diameter=double:unset\" "
                 "--set \"Larger Diameter=double:unset\" --set \"Head Loss Coefficient=double:3\"",
                 "dialog apply --type \"Duct Head Loss\" --instance \"Duct 1\""});
-  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_EQ(1, outcome.status) << outcome.err;
   EXPECT_THAT(outcome.err, HasSubstr("[log] DialogApply for iname=Duct 1\n"
                                      "[box] Error: Larger diameter must be greater than smaller.\n"
                                      "[log] Leaving DLL DialogApply (problem)\n"));
@@ -157,7 +157,9 @@ TEST_F(DialogCommandTest, ZoneChoicesFromTheActiveSolutionsResults) {
                 "dialog update --type \"Association to Thermal Zone\" --callback UpdateThermalZone",
                 "dialog apply --type \"Association to Thermal Zone\""},
                {"--state", kSolutionState});
-  EXPECT_EQ(0, outcome.status) << outcome.err;
+  // The refused first apply makes the job fail; the commands after it still run.
+  EXPECT_EQ(1, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.err, HasSubstr(":2: dialog: the plug-in refused the dialog's values (result 1)"));
   EXPECT_THAT(outcome.err, HasSubstr("[box] Error: Thermal zone not selected\n"
                                      "[log] Leaving DLL DialogApply (problem)\n"));
   EXPECT_THAT(outcome.out,

@@ -74,7 +74,8 @@ TEST(ImportTest, UnknownFileTypeShowsTheMessageBoxWithoutTimeSummary) {
   ScratchDirectory dir;
   const Outcome outcome =
       dir.Run({"import", "--type", "7", "--file", kImport + "block.unv"}, CleanEnvironment({}));
-  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_EQ(1, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.err, HasSubstr("vornhost: import: the import was refused (result 1)"));
   EXPECT_THAT(outcome.err,
               HasSubstr("[box] Import: Error importing JEX model.  Unknown file type"));
   EXPECT_THAT(outcome.out, Not(HasSubstr("Time summary")));

@@ -51,7 +51,7 @@ TEST_F(OrbitDialogsCommandTest, SolarHeatingApplyIsRefusedWithItsMessage) {
       "dialog create --type \"All Elements Solar Heating\"\n"
       "dialog apply --type \"All Elements Solar Heating\" --set \"Earth Aim at=int:2\" "
       "--set \"Earth Align with=int:3\"\n");
-  EXPECT_EQ(0, refused.status) << refused.err;
+  EXPECT_EQ(1, refused.status) << refused.err;
   EXPECT_THAT(refused.err, HasSubstr("[box] Error: Aim and align vector options are parallel."));
   EXPECT_THAT(refused.err, HasSubstr("Leaving DLL DialogApply (problem)"));
   EXPECT_THAT(refused.out, HasSubstr("\"Earth Aim at\" int = 2"));  // the values as they were

@@ -105,10 +105,14 @@ TEST(RoundTripTest, EveryKindTravelsThroughTheSolutionFileImport) {
                                         "export --file second.xml\n";
   const Outcome second =
       dir.Run({"--state", kData + "every_kind_host.xml", "run", "job.txt"}, CleanEnvironment({}));
-  ASSERT_EQ(0, second.status) << second.err;
+  // The surface-to-surface contact comes back without targets (see below), so
+  // the second export leaves it out and says so.
+  ASSERT_EQ(1, second.status) << second.err;
+  EXPECT_THAT(second.err, HasSubstr("job.txt:2: export: the solver input file was written with "
+                                    "entities left out (result -1; showlog --kind 2 lists them)"));
   EXPECT_THAT(second.out, HasSubstr("Import complete.  No errors found."));
   EXPECT_THAT(second.err, Not(HasSubstr("Exception")));
-  EXPECT_THAT(second.err, Not(HasSubstr("Error")));
+  EXPECT_THAT(second.err, Not(HasSubstr("[log] Error")));
   // The orbit vector tables keep the one value column they were written with.
   EXPECT_THAT(second.out, HasSubstr("table Earth Solar Planet Vectors Cartesian Field has 1 value "
                                     "columns, not 6; read as written"));

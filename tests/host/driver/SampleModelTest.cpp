@@ -331,6 +331,10 @@ void BuildBracket(standin::Host& host, Flaw flaw) {
       .Int("distributionType", 0)
       .Double("Heat Load", 25.0, dims::Power())
       .Int("Control Heater", 0)
+      .SsmoRef("Thermostat", standin::EntityRef{})  // no thermostat
+      .Bool("Specify Layer to Apply to", false)
+      .Int("Apply to", 0)
+      .Int("Layer Number", 0)
       .Distribution({"Heat Load"})
       .At(1, 3, 0, {25.0});
   solution.Lbc(kConstraints, "Underside Film", "Convection")
@@ -342,6 +346,11 @@ void BuildBracket(standin::Host& host, Flaw flaw) {
       .Double("Exponent", 0.0)
       .Int("Environment Temperature Type", 0)  // a constant temperature
       .Double("Environment Temperature", 293.15, dims::Temperature())
+      // Constant values: the distribution fields hold none.
+      .DoubleField("Convection Distribution Field", 0.0, dims::FilmCoefficient())
+      .Unset()
+      .DoubleField("Temperature Distribution Field", 0.0, dims::Temperature())
+      .Unset()
       .Distribution({"Convection Coefficient"})
       .At(1, 1, 0, {12.0})
       .At(1, 2, 0, {12.0});

@@ -243,8 +243,10 @@ TEST_F(TranslationsExportTest, ThermicaRadiationModelImportsBackIntoAnEmptyHost)
   const Outcome imported =
       dir_.Run({"--save", back, "import", "--type", "6", "--file", model, "--rad-type", "Thermica"},
                CleanEnvironment({}));
-  ASSERT_EQ(0, imported.status) << imported.err;
-  // The prism is the one object the importer cannot take back.
+  // The prism is the one object the importer cannot take back: the import is
+  // not whole, and vornhost says so.
+  ASSERT_EQ(1, imported.status) << imported.err;
+  EXPECT_THAT(imported.err, HasSubstr("vornhost: import: the import log reports an error: "));
   EXPECT_THAT(imported.out, HasSubstr("Warning: Prisms not yet supported for Thermica\n"));
   EXPECT_THAT(imported.out, HasSubstr("Error: 1 primitives of " + model + " were not imported\n"));
   const std::string state = ReadFile(back);

@@ -130,7 +130,9 @@ std::vector<std::string> EnvironmentForSolve(const std::vector<std::string>& add
 
 TEST_F(VornhostTest, VersionPrintsTheModuleVersionAndWhetherTheHostMatches) {
   const Outcome older = Run({"version", "--host-version", "75006"});
-  EXPECT_EQ(0, older.status) << older.err;
+  EXPECT_EQ(1, older.status) << older.err;
+  EXPECT_EQ("vornhost: version: the plug-in is not compatible with host version 75006\n",
+            older.err);
   EXPECT_EQ("version: 75007\ncompatible: 0\nresult: 0\n", older.out);
 
   const Outcome same = Run({"version"});
@@ -210,7 +212,7 @@ TEST_F(VornhostTest, CheckOfTheSampleListsTheReportAndTheCounts) {
 
   // An empty host has no mesh: an error the counts and the result show.
   const Outcome empty = Run({"check", "--detail"});
-  EXPECT_EQ(0, empty.status) << empty.err;
+  EXPECT_EQ(1, empty.status) << empty.err;
   EXPECT_THAT(empty.out, HasSubstr("There is no mesh in model to perform solution."));
   EXPECT_THAT(empty.out, testing::ContainsRegex("\nwarnings: 0 errors: [1-9][0-9]*\nresult: "));
 }
@@ -222,20 +224,21 @@ TEST_F(VornhostTest, CheckResultFollowsTheCounts) {
     const char* state;
     const char* finding;
     const char* ending;
+    int status;  // warnings pass, errors fail
   };
   const Case cases[] = {
-      {"sample.xml", "No Material Errors\n", "\nwarnings: 0 errors: 0\nresult: 0\n"},
+      {"sample.xml", "No Material Errors\n", "\nwarnings: 0 errors: 0\nresult: 0\n", 0},
       {"check_warning.xml",
        "WARNING\n\nMaterial = Steel\nMaterial has no Specific Heat specified.\n",
-       "\nwarnings: 1 errors: 0\nresult: 1\n"},
+       "\nwarnings: 1 errors: 0\nresult: 1\n", 0},
       {"check_error.xml",
        "ERROR\n\nMesh = block\nMesh has no material applied to it for thermal or flow "
        "calculation.\n",
-       "\nwarnings: 0 errors: 1\nresult: 2\n"},
+       "\nwarnings: 0 errors: 1\nresult: 2\n", 1},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Run({"--state", kData + c.state, "check", "--detail"});
-    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ(c.status, outcome.status) << outcome.err;
     EXPECT_THAT(outcome.out, HasSubstr(c.finding)) << c.state;
     EXPECT_THAT(outcome.out, EndsWith(c.ending)) << c.state;
     EXPECT_THAT(outcome.out, Not(HasSubstr("INTERNAL ERROR"))) << c.state;
@@ -251,12 +254,17 @@ TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory
     std::vector<std::string> kit;
     const char* calls;
     const char* err;
+    int status;
   };
   const Case cases[] = {
       {{"--kit", KIT_STANDIN_DIR},
        "jexmonitor\t-if\tscxjex.xml\t-rd\t./\n",
-       "\n[run] " KIT_STANDIN_DIR "/exe/jexmonitor -if scxjex.xml -rd ./\n"},
-      {{}, "", "[log] Vorn Thermal/Flow Exporter: error getting ZOPH_JEX_DIR\n"},
+       "\n[run] " KIT_STANDIN_DIR "/exe/jexmonitor -if scxjex.xml -rd ./\n", 0},
+      {{},
+       "",
+       "[log] Vorn Thermal/Flow Exporter: error getting ZOPH_JEX_DIR\n"
+       "vornhost: solve: no solver was started\n",
+       1},
   };
   for (const Case& c : cases) {
     const std::string callLog = Path("calls.log");
@@ -267,7 +275,7 @@ TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory
     arguments.insert(arguments.end(), c.kit.begin(), c.kit.end());
     arguments.insert(arguments.end(), {"--env", "ZOPH_FEA_FOREGROUND=1", "solve"});
     const Outcome outcome = Run(arguments, &environment);
-    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ(c.status, outcome.status) << outcome.err;
     EXPECT_EQ("result: 0\n", outcome.out);
     EXPECT_EQ(c.calls, ReadFile(callLog));
     EXPECT_THAT(outcome.err, HasSubstr(c.err));
@@ -292,12 +300,13 @@ TEST_F(VornhostTest, PropsPrintsWhatThePluginWroteIntoTheResultObject) {
 TEST_F(VornhostTest, QueryWithoutElementsIsRefusedByThePlugin) {
   for (const char* type : {"0", "1", "2"}) {
     const Outcome outcome = Run({"--state", kData + "sample.xml", "query", "--type", type});
-    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ(1, outcome.status) << outcome.err;
     EXPECT_EQ("result: -1\n", outcome.out) << type;
     EXPECT_EQ(
         "[box] Vorn Thermal/Flow model information: Invalid input during Vorn Thermal/Flow model "
         "information\n"
-        "[log] Invalid input during Vorn Thermal/Flow model information\n",
+        "[log] Invalid input during Vorn Thermal/Flow model information\n"
+        "vornhost: query: the query failed (result -1)\n",
         outcome.err)
         << type;
   }
@@ -383,7 +392,10 @@ TEST_F(VornhostTest, AFunctionThePluginLacksStopsTheJobAfterShutdown) {
   EXPECT_EQ(
       "partial: Initialize\n"
       "partial: ModuleVersion\n"
-      "partial: Shutdown\n"
+      "vornhost: " +
+          runFile +
+          ":1: version: the plug-in is not compatible with host version 75007\n"
+          "partial: Shutdown\n"
       "vornhost: " +
           runFile + ":2: check: the plug-in '" PARTIAL_PLUGIN_PATH "' does not export ModelCheck\n",
       outcome.err);
@@ -399,28 +411,15 @@ TEST_F(VornhostTest, PluginThatCannotBeLoadedIsNamed) {
 
 // The main job's export: a solver input file that Expat reads, whose text after
 // the banner's date line is the golden file's. The sample carries what a real
-// thermal transient job carries, so nothing is skipped and the only warnings
-// are the load and constraint properties the LBC writers ask for in vain.
-TEST_F(VornhostTest, ExportOfTheSampleMatchesTheGoldenFileAndWarnsOnlyOfLbcProperties) {
+// thermal transient job carries, so nothing is skipped and nothing is warned of.
+TEST_F(VornhostTest, ExportOfTheSampleMatchesTheGoldenFileWithoutWarnings) {
   const std::string input = Path("scxjex.xml");
   const std::string runFile = Write("job.txt", "export --file " + input + "\nshowlog --kind 2\n");
   const Outcome outcome = Run({"--state", kData + "sample.xml", "run", runFile});
   ASSERT_EQ(0, outcome.status) << outcome.err;
   EXPECT_EQ("result: 0\nresult: 0\n", outcome.out);
-  std::vector<std::string> warnings;
-  std::istringstream lines(outcome.err);
-  for (std::string line; std::getline(lines, line);) {
-    const std::string prefix = "[log] Vorn Thermal/Flow exporter: Warning, ";
-    if (line.compare(0, prefix.size(), prefix) == 0) warnings.push_back(line.substr(prefix.size()));
-  }
-  const std::vector<std::string> lbcWarnings = {
-      // Heat load "Electronics Box": no thermostat, not on a layered shell
-      "property Thermostat not found", "property Specify Layer to Apply to not found",
-      "property Apply to not found", "property Layer Number not found",
-      // Convection "Underside Film": constant, without distribution fields
-      "property Convection Distribution Field not found",
-      "property Temperature Distribution Field not found"};
-  EXPECT_EQ(lbcWarnings, warnings);
+  EXPECT_THAT(outcome.err, Not(HasSubstr("Warning")));
+  EXPECT_THAT(outcome.err, Not(HasSubstr("not found")));
   EXPECT_THAT(outcome.err, Not(HasSubstr("[misuse]")));
 
   const std::string text = ReadFile(input);
