@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -380,16 +381,20 @@ TEST_F(NodeManagerHostTest, CoordinatesAskedOfTheHostFollowTheModeAndTheReferenc
   Fem().Nodes().Node(1, 25.4, 0.5, 50.8).Node(2, 25.4, 0.5, 50.8, standin::EntityRef(), cylinder);
   Brenn::UnitsConverter::Get().SetSystems(9, 10);
   auto manager = Load(false);
+  // Mode 0 asks the host for global coordinates: the cylindrical node comes back
+  // as (r cos t, r sin t, z); the other modes keep the node's own system.
   struct Case {
     int id;
     int mode;
+    double x;
     double y;
   };
-  for (const Case& c : {Case{1, 2, 0.5 / 25.4}, Case{2, 0, 0.5 / 25.4}, Case{2, 1, 0.5},
-                        Case{2, 2, 0.5 * NodeManager::kDegreesPerRadian}}) {
+  for (const Case& c : {Case{1, 2, 1.0, 0.5 / 25.4}, Case{2, 0, std::cos(0.5), std::sin(0.5)},
+                        Case{2, 1, 1.0, 0.5},
+                        Case{2, 2, 1.0, 0.5 * NodeManager::kDegreesPerRadian}}) {
     double xyz[3];
     manager->GetCoords(c.id, xyz, c.mode);
-    EXPECT_NEAR(xyz[0], 1.0, 1e-12) << c.id << " mode " << c.mode;
+    EXPECT_NEAR(xyz[0], c.x, 1e-12) << c.id << " mode " << c.mode;
     EXPECT_NEAR(xyz[1], c.y, 1e-9) << c.id << " mode " << c.mode;
     EXPECT_NEAR(xyz[2], 2.0, 1e-12) << c.id << " mode " << c.mode;
   }
