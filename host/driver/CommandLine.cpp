@@ -536,7 +536,8 @@ or that nothing was written):
             program was started, or the solver run in the foreground ended
             with an exit status other than 0
   check     the result is 2 (errors found) or -1 (the check could not run);
-            warnings alone (1) pass
+            warnings alone (1) pass; a model without an active solution
+            (a mesh imported on its own) fails, and vornhost says so
   props, query, showlog, context, dialog
             the result is not 0 (for a dialog apply: the values are refused)
 Each failure is named on stderr as "vornhost: [FILE:LINE: ]COMMAND: why"; in a
