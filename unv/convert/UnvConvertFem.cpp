@@ -28,6 +28,8 @@ struct UnvConverter::FemTables {
   std::set<int> materialsWithoutConductivity;
   std::set<int> thinPhysicals;
   std::map<int, int> fluidSections;  // beam section -> fluid section made from it
+  // Labels of the file's elements that the element step did not import, ascending.
+  std::vector<int> droppedLabels;
 };
 
 namespace {
@@ -179,6 +181,149 @@ ElementClass ClassifyDescriptor(int descriptor) {
   }
 }
 
+// The universal file's name of an element descriptor, for the messages that count
+// elements left out.
+const char* DescriptorName(int descriptor) {
+  switch (descriptor) {
+    case 11:
+      return "rod";
+    case 21:
+      return "linear beam";
+    case 22:
+      return "tapered beam";
+    case 23:
+      return "curved beam";
+    case 24:
+      return "parabolic beam";
+    case 31:
+      return "straight pipe";
+    case 32:
+      return "curved pipe";
+    case 41:
+      return "plane stress linear triangle";
+    case 42:
+      return "plane stress parabolic triangle";
+    case 43:
+      return "plane stress cubic triangle";
+    case 44:
+      return "plane stress linear quadrilateral";
+    case 45:
+      return "plane stress parabolic quadrilateral";
+    case 46:
+      return "plane stress cubic quadrilateral";
+    case 51:
+      return "plane strain linear triangle";
+    case 52:
+      return "plane strain parabolic triangle";
+    case 53:
+      return "plane strain cubic triangle";
+    case 54:
+      return "plane strain linear quadrilateral";
+    case 55:
+      return "plane strain parabolic quadrilateral";
+    case 56:
+      return "plane strain cubic quadrilateral";
+    case 61:
+      return "plate linear triangle";
+    case 62:
+      return "plate parabolic triangle";
+    case 63:
+      return "plate cubic triangle";
+    case 64:
+      return "plate linear quadrilateral";
+    case 65:
+      return "plate parabolic quadrilateral";
+    case 66:
+      return "plate cubic quadrilateral";
+    case 73:
+      return "membrane cubic triangle";
+    case 76:
+      return "membrane cubic quadrilateral";
+    case 81:
+      return "axisymmetric solid linear triangle";
+    case 82:
+      return "axisymmetric solid parabolic triangle";
+    case 84:
+      return "axisymmetric solid linear quadrilateral";
+    case 85:
+      return "axisymmetric solid parabolic quadrilateral";
+    case 91:
+      return "thin shell linear triangle";
+    case 92:
+      return "thin shell parabolic triangle";
+    case 93:
+      return "thin shell cubic triangle";
+    case 94:
+      return "thin shell linear quadrilateral";
+    case 95:
+      return "thin shell parabolic quadrilateral";
+    case 96:
+      return "thin shell cubic quadrilateral";
+    case 101:
+      return "thick shell linear wedge";
+    case 102:
+      return "thick shell parabolic wedge";
+    case 103:
+      return "thick shell cubic wedge";
+    case 104:
+      return "thick shell linear brick";
+    case 105:
+      return "thick shell parabolic brick";
+    case 106:
+      return "thick shell cubic brick";
+    case 111:
+      return "solid linear tetrahedron";
+    case 112:
+      return "solid linear wedge";
+    case 113:
+      return "solid parabolic wedge";
+    case 114:
+      return "solid cubic wedge";
+    case 115:
+      return "solid linear brick";
+    case 116:
+      return "solid parabolic brick";
+    case 117:
+      return "solid cubic brick";
+    case 118:
+      return "solid parabolic tetrahedron";
+    case 119:
+      return "solid linear pyramid";
+    case 120:
+      return "solid parabolic pyramid";
+    case 121:
+      return "rigid bar";
+    case 122:
+      return "rigid element";
+    case 136:
+      return "node to node translational spring";
+    case 137:
+      return "node to node rotational spring";
+    case 138:
+      return "node to ground translational spring";
+    case 139:
+      return "node to ground rotational spring";
+    case 141:
+      return "node to node damper";
+    case 142:
+      return "node to ground damper";
+    case 151:
+      return "node to node gap";
+    case 152:
+      return "node to ground gap";
+    case 161:
+      return "lumped mass";
+    case 171:
+      return "axisymmetric linear shell";
+    case 172:
+      return "axisymmetric parabolic shell";
+    case 181:
+      return "constraint";
+    default:
+      return "unknown descriptor";
+  }
+}
+
 }  // namespace
 
 int UnvConverter::ConvertFem(const UnvModel& unv, HostModel& model) {
@@ -191,8 +336,14 @@ int UnvConverter::ConvertFem(const UnvModel& unv, HostModel& model) {
   ConvertPhysicals(unv, model, work);
   ConvertSections(unv, model);
   ConvertElements(unv, model, work);
-  ConvertGroups(unv, model);
+  ConvertGroups(unv, model, work);
   ConvertNonGeometric(unv, model);
+  if (!unv.elements.empty() && work.droppedLabels.size() == unv.elements.size()) {
+    Warn(
+        FormatHostMessage("Error: none of the %d elements read from %s can be imported into Vorn\n",
+                          static_cast<int>(unv.elements.size()), fileName_.c_str()));
+    return 1;
+  }
   return 0;
 }
 
@@ -845,6 +996,12 @@ int UnvConverter::FluidSection(int sectionId, HostModel& model, FemTables& work)
 
 void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTables& work) {
   int skipped = 0;
+  // Elements not imported, by descriptor.
+  std::map<int, int> dropped;
+  const auto drop = [&](int label, int descriptor) {
+    ++dropped[descriptor];
+    work.droppedLabels.push_back(label);
+  };
   bool nonAxisymmetricSeen = false;
   ElementStore& store = model.elements;
 
@@ -879,9 +1036,13 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
         (cls.kind == ElementKind::kAxiShellBeam && axisymmetricImport_)) {
       ++skipped;
       store.MarkSkipped(label);
+      drop(label, descriptor);
       continue;
     }
-    if (cls.kind == ElementKind::kNone) continue;
+    if (cls.kind == ElementKind::kNone) {
+      drop(label, descriptor);
+      continue;
+    }
     if (cls.kind == ElementKind::kAxiShellBeam) store.AddAxiShellId(label);
     if (cls.kind == ElementKind::kPlanar && !axisymmetricImport_) store.AddAxiSolidId(label);
 
@@ -906,7 +1067,10 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
       made.physicals = model.physicals.size();
       target = nullptr;
     }
-    if (!made.add) continue;
+    if (!made.add) {
+      drop(label, descriptor);
+      continue;
+    }
 
     // The node list as the host takes it: beams of descriptors 24 and 172 by their
     // two ends, lumps and beams in the file's order, the others corners first.
@@ -951,6 +1115,10 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
         "non-axisymmetric elements will not be imported\n"));
   if (skipped > 0)
     Warn(FormatHostMessage("Warning: Skipped over %d unsupported elements\n", skipped));
+  for (const auto& entry : dropped)
+    Warn(FormatHostMessage("Warning: %d elements of descriptor %d (%s) were not imported\n",
+                           entry.second, entry.first, DescriptorName(entry.first)));
+  if (!dropped.empty()) leftOut_ = true;
 }
 
 bool UnvConverter::MakeElementProperties(const UnvModel& unv, HostModel& model, FemTables& work,
@@ -1034,13 +1202,36 @@ bool UnvConverter::MakeElementProperties(const UnvModel& unv, HostModel& model, 
   return false;
 }
 
-void UnvConverter::ConvertGroups(const UnvModel& unv, HostModel& model) {
+void UnvConverter::ConvertGroups(const UnvModel& unv, HostModel& model, const FemTables& work) {
   for (const Brenn::CJEXSelection& group : unv.groups) model.namedGroups.insert(group);
   int next = NextRecordId(model.groups);
+  const std::vector<int>& dropped = work.droppedLabels;
   for (const Brenn::CJEXSelection& group : unv.groups) {
     const std::vector<int> nodes = group.GetIds(1);
-    const std::vector<int> elements = group.GetIds(2);
+    std::vector<int> elements = group.GetIds(2);
     if (nodes.empty() && elements.empty()) continue;
+    // Members whose elements were not imported leave the group, counted.
+    const std::size_t listed = elements.size();
+    if (!dropped.empty()) {
+      elements.erase(std::remove_if(elements.begin(), elements.end(),
+                                    [&](int id) {
+                                      return std::binary_search(dropped.begin(), dropped.end(), id);
+                                    }),
+                     elements.end());
+    }
+    if (elements.size() != listed) {
+      leftOut_ = true;
+      const int lost = static_cast<int>(listed - elements.size());
+      if (nodes.empty() && elements.empty()) {
+        Warn(FormatHostMessage(
+            "Warning: Group %s was not imported: none of its %d elements was imported\n",
+            group.GetName().c_str(), lost));
+        continue;
+      }
+      Warn(FormatHostMessage(
+          "Warning: Group %s lost %d of its %d elements, which were not imported\n",
+          group.GetName().c_str(), lost, static_cast<int>(listed)));
+    }
     GroupRecord record(next++, group.GetName());
     if (!nodes.empty()) record.SetNodeIds(nodes);
     if (!elements.empty()) record.SetElementIds(elements);

@@ -96,8 +96,11 @@ void UnvConverter::ConvertRadiation(const UnvModel& unv, HostModel& model, LoadS
     if (type == 1) {
       radiation.AddSelection(WholeModel());
     } else {
-      for (int slot : {0, 1})
-        radiation.AddSelection(ConvertSelection(record.GetSelection(slot), unv));
+      // A group coded without a block (3 or 5) names no elements and is not added.
+      for (int slot : {0, 1}) {
+        const CJEXSelection& selection = record.GetSelection(slot);
+        if (selection.GetKind() > 1) radiation.AddSelection(ConvertSelection(selection, unv));
+      }
     }
     Register(model.radiations, radiation, Brenn::CJEXRadiationRequest::kType, record.GetId());
   }

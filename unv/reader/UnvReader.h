@@ -10,6 +10,8 @@
 
 #include <istream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/units/UnitFactors.h"
 #include "unv/reader/UnvModel.h"
@@ -133,6 +135,15 @@ class UnvReader {
   // Set by the table and function readers when they consumed their property block
   // through its closing 20-dash line.
   bool blockConsumed_ = false;
+  // Datasets read by a reading member, the file header apart.
+  int datasetsRead_ = 0;
+  // Node labels in file order, and those not above every label before them with
+  // their lines: a label given twice is one of the latter.
+  std::vector<int> nodeLabels_;
+  std::vector<std::pair<int, long long>> lateNodes_;
+  int maxNodeLabel_ = 0;
+  // The error text of a node or element label given twice; false when none is.
+  bool RepeatedLabel(const UnvModel& model);
 };
 
 }  // namespace Brenn

@@ -1,5 +1,6 @@
 // The checks of a complete read: references between records that may stand in any
 // order in the file can only be checked once every dataset has been read.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,38 @@ CJEXSelection Filtered(const CJEXSelection& group, const std::vector<int>& nodes
 
 }  // namespace
 
+bool UnvReader::RepeatedLabel(const UnvModel& model) {
+  int label = 0;
+  long long line = 0;
+  if (model.elements.FirstRepeat(label, line)) {
+    errorText_ = FormatHostMessage("%s:%lld: element %d: the label is given twice\n",
+                                   fileName_.c_str(), line, label);
+    return true;
+  }
+  if (lateNodes_.empty()) return false;
+  std::vector<int> sorted = nodeLabels_;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<int> repeated;
+  for (std::size_t i = 1; i < sorted.size(); ++i)
+    if (sorted[i] == sorted[i - 1] && (repeated.empty() || repeated.back() != sorted[i]))
+      repeated.push_back(sorted[i]);
+  // A label's second time is never above every label before it: the first late
+  // node whose label is repeated is the first repeat in the file.
+  for (const auto& late : lateNodes_) {
+    if (std::binary_search(repeated.begin(), repeated.end(), late.first)) {
+      errorText_ = FormatHostMessage("%s:%lld: node %d: the label is given twice\n",
+                                     fileName_.c_str(), late.second, late.first);
+      return true;
+    }
+  }
+  return false;
+}
+
 int UnvReader::PostRead(UnvModel& model) {
+  if (RepeatedLabel(model)) {
+    WriteLog(errorText_);
+    return 1;
+  }
   const FemIdIndex nodeIndex = Nodes(model).Index();
   auto hasNode = [&nodeIndex](int id) { return nodeIndex.Contains(id); };
   for (const FemElementRef element : model.elements) {
@@ -88,6 +120,7 @@ int UnvReader::PostRead(UnvModel& model) {
     WriteLog(
         FormatHostMessage("Warning: group %d \"%s\": dropped members the file does not define:%s\n",
                           group->GetId(), group->GetName().c_str(), lists.c_str()));
+    model.leftOut = true;
     replaced.push_back(Filtered(*group, nodes, elements));
     group = model.groups.erase(group);
   }
