@@ -223,9 +223,8 @@ void UnvReader::Reset() {
   pendingStudyName_.clear();
   nativeDatasets_ = false;
   datasetsRead_ = 0;
-  nodeLabels_.clear();
+  nodeRuns_.clear();
   lateNodes_.clear();
-  maxNodeLabel_ = 0;
 }
 
 int UnvReader::Read(const std::string& path, UnvModel& model, int firstFemPos, int fileStartPos,

@@ -137,11 +137,11 @@ class UnvReader {
   bool blockConsumed_ = false;
   // Datasets read by a reading member, the file header apart.
   int datasetsRead_ = 0;
-  // Node labels in file order, and those not above every label before them with
-  // their lines: a label given twice is one of the latter.
-  std::vector<int> nodeLabels_;
+  // The node labels above every label before them, as runs of consecutive labels
+  // (first, last), and the others with their lines in file order: a label given
+  // twice is one of the latter.
+  std::vector<std::pair<int, int>> nodeRuns_;
   std::vector<std::pair<int, long long>> lateNodes_;
-  int maxNodeLabel_ = 0;
   // The error text of a node or element label given twice; false when none is.
   bool RepeatedLabel(const UnvModel& model);
 };

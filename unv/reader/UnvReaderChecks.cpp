@@ -1,6 +1,8 @@
 // The checks of a complete read: references between records that may stand in any
 // order in the file can only be checked once every dataset has been read.
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,17 +66,14 @@ bool UnvReader::RepeatedLabel(const UnvModel& model) {
                                    fileName_.c_str(), line, label);
     return true;
   }
-  if (lateNodes_.empty()) return false;
-  std::vector<int> sorted = nodeLabels_;
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<int> repeated;
-  for (std::size_t i = 1; i < sorted.size(); ++i)
-    if (sorted[i] == sorted[i - 1] && (repeated.empty() || repeated.back() != sorted[i]))
-      repeated.push_back(sorted[i]);
-  // A label's second time is never above every label before it: the first late
-  // node whose label is repeated is the first repeat in the file.
+  // A late label is given twice when a run before it or an earlier late node has it.
+  std::set<int> seen;
   for (const auto& late : lateNodes_) {
-    if (std::binary_search(repeated.begin(), repeated.end(), late.first)) {
+    const auto run =
+        std::upper_bound(nodeRuns_.begin(), nodeRuns_.end(), late.first,
+                         [](int id, const std::pair<int, int>& r) { return id < r.first; });
+    const bool inRun = run != nodeRuns_.begin() && late.first <= std::prev(run)->second;
+    if (inRun || !seen.insert(late.first).second) {
       errorText_ = FormatHostMessage("%s:%lld: node %d: the label is given twice\n",
                                      fileName_.c_str(), late.second, late.first);
       return true;
