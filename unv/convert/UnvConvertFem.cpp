@@ -678,6 +678,7 @@ int UnvConverter::SlotQuantityCode(int slot) {
 }
 
 void UnvConverter::ConvertPhysicals(const UnvModel& unv, HostModel& model, FemTables& work) {
+  std::map<int, int> dropped;  // type -> physical properties of it not imported
   for (const Brenn::FemPhysical& physical : unv.physicals) {
     const double total = physical.TotalThickness();
     if (total == 0.0) work.thinPhysicals.insert(physical.GetId());
@@ -703,10 +704,15 @@ void UnvConverter::ConvertPhysicals(const UnvModel& unv, HostModel& model, FemTa
       bag.SetDouble("mass", physical.GetValue(5));
       bag.SetDouble("diameter", physical.GetValue(4));
     } else {
+      ++dropped[type];
       continue;
     }
     model.physicals.insert(record);
   }
+  for (const auto& entry : dropped)
+    Warn(FormatHostMessage("Warning: %d physical properties of type %d were not imported\n",
+                           entry.second, entry.first));
+  if (!dropped.empty()) leftOut_ = true;
 }
 
 void UnvConverter::ConvertSections(const UnvModel& unv, HostModel& model) {

@@ -95,6 +95,8 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   if (ConvertLoads(unv, model, solutionIds) != 0) return 1;
   if (ConvertSolution(unv, model, solutionIds) != 0) return 1;
 
+  // Merge and elimination sets have no place in the host: they are left out.
+  if (!unv.mergeSets.empty() || !unv.eliminationSets.empty()) leftOut_ = true;
   if (!unv.reverseSides.empty() || !unv.mergeSets.empty() || !unv.eliminationSets.empty()) {
     Brenn::WriteLog(FormatHostMessage(
         "Warning: Merge sets, elimination sets, locked element set and reverse sides are not yet "
