@@ -710,7 +710,9 @@ class GridReader {
     if (!Ok(source_->IndexDim(b, z, &indexDim), "the index dimension", b, z)) return false;
     // cg_zone_read writes three sizes per index dimension.
     if (indexDim < 1 || indexDim > 3)
-      return Fail(FormatHostMessage("Error, unknown cell dimension %d\n", indexDim));
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: zone %d of base %d: unknown cell dimension %d\n",
+          path_.c_str(), z, b, indexDim));
     char zoneName[33] = {};
     cgsize_t size[9] = {};
     if (!Ok(source_->ZoneRead(b, z, zoneName, size), "the zone sizes", b, z)) return false;
@@ -722,7 +724,9 @@ class GridReader {
   bool ReadStructuredZone(int b, int z, int cellDim, const std::string& zoneName,
                           const cgsize_t* size) {
     if (cellDim < 1 || cellDim > 3)
-      return Fail(FormatHostMessage("Error, unknown cell dimension %d\n", cellDim));
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: zone %s of base %d: unknown cell dimension %d\n",
+          path_.c_str(), zoneName.c_str(), b, cellDim));
     const std::int64_t ni = size[0], nj = size[1], nk = size[2];
     std::int64_t count = 1;
     for (int d = 0; d < cellDim; ++d) {
