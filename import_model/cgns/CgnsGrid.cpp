@@ -160,9 +160,9 @@ int UnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
 class GridSource {
  public:
   virtual ~GridSource() = default;
-  // The unit system of the first base's length unit (4 when none); declared takes
-  // the name of the length unit the file declares, empty when it declares none.
-  virtual int UnitSystem(std::string& declared) = 0;
+  // The unit system of base b's length unit (4 when none); declared takes the name
+  // of the length unit the base declares, empty when it declares none.
+  virtual int UnitSystem(int b, std::string& declared) = 0;
   virtual int NBases(int* count) = 0;
   // The base's name (33 characters of room), cell and physical dimensions.
   virtual int BaseRead(int b, char* name, int* cellDim, int* physDim) = 0;
@@ -191,14 +191,14 @@ class GridSource {
 class LibrarySource : public GridSource {
  public:
   explicit LibrarySource(int fn) : fn_(fn) {}
-  int UnitSystem(std::string& declared) override {
+  int UnitSystem(int b, std::string& declared) override {
     CGNS_ENUMT(MassUnits_t) mass;
     CGNS_ENUMT(LengthUnits_t) length;
     CGNS_ENUMT(TimeUnits_t) time;
     CGNS_ENUMT(TemperatureUnits_t) temperature;
     CGNS_ENUMT(AngleUnits_t) angle;
     int nbases = 0;
-    if (cg_nbases(fn_, &nbases) != CG_OK || nbases < 1 || cg_goto(fn_, 1, "end") != CG_OK) return 4;
+    if (cg_nbases(fn_, &nbases) != CG_OK || nbases < b || cg_goto(fn_, b, "end") != CG_OK) return 4;
     if (cg_units_read(&mass, &length, &time, &temperature, &angle) != CG_OK) return 4;
     if (length == CGNS_ENUMV(LengthUnitsNull)) return 4;
     const char* name = cg_LengthUnitsName(length);
@@ -302,7 +302,7 @@ class WalkedSource : public GridSource {
   }
 
   // A tree of the plain shape has no units node.
-  int UnitSystem(std::string&) override { return 4; }
+  int UnitSystem(int, std::string&) override { return 4; }
   int NBases(int* count) override {
     *count = static_cast<int>(bases_.size());
     return CG_OK;
@@ -576,7 +576,7 @@ class GridReader {
       source_ = library.get();
     }
     std::string declared;
-    unitSystem = source_->UnitSystem(declared);
+    unitSystem = source_->UnitSystem(1, declared);
     if (!quiet_) lastText_ = cg_get_error();
     LogUnits(declared, unitSystem);
     int nbases = 0;
@@ -587,6 +587,19 @@ class GridReader {
       if (!Ok(source_->BaseRead(b, baseName, &cellDim, &physDim), "the header", b) ||
           !Ok(source_->NZones(b, &nzones), "the number of zones", b))
         return false;
+      // The file is read in the first base's length unit (millimetres when it
+      // declares none): a base in another cannot be read with it.
+      if (b > 1) {
+        std::string other;
+        const int system = source_->UnitSystem(b, other);
+        if (!quiet_) lastText_ = cg_get_error();
+        if (system != unitSystem)
+          return Fail(FormatHostMessage(
+              "Error reading CGNS file %s: base %s is in %s and the first base in %s; the bases "
+              "of a file are read in one length unit\n",
+              path.c_str(), baseName, other.empty() ? "millimetres (no units)" : other.c_str(),
+              declared.empty() ? "millimetres (no units)" : declared.c_str()));
+      }
       // Nodes take three coordinates: a grid of fewer has no place in the host.
       if (physDim != 3)
         return Fail(FormatHostMessage(

@@ -145,6 +145,30 @@ TEST(CgnsGridTest, LengthUnitOfTheFirstBasePicksTheUnitSystem) {
   int units = -1;
   ASSERT_EQ(Read(file.Path(), sink, &units), 0);
   EXPECT_EQ(units, 4);
+
+  // Every base is read in the first one's unit: a second base in another one is
+  // refused; one that declares none is in millimetres.
+  for (const auto second : {CGNS_ENUMV(Meter), CGNS_ENUMV(LengthUnitsNull)}) {
+    Writer two("twobases.cgns");
+    const int first = two.Base(3, "First");
+    two.Units(first, CGNS_ENUMV(Millimeter));
+    two.Structured(first, 3, {2, 2, 2}, "a");
+    const int other = two.Base(3, "Second");
+    if (second != CGNS_ENUMV(LengthUnitsNull)) two.Units(other, second);
+    two.Structured(other, 3, {2, 2, 2}, "b");
+    two.Close();
+    LogCapture log;
+    RecordingSink read;
+    const bool refused = second == CGNS_ENUMV(Meter);
+    EXPECT_EQ(Read(two.Path(), read), refused ? 1 : 0) << log.Text();
+    if (refused) {
+      EXPECT_NE(log.Text().find("Error reading CGNS file " + two.Path() +
+                                ": base Second is in Meter and the first base in Millimeter; the "
+                                "bases of a file are read in one length unit\n"),
+                std::string::npos)
+          << log.Text();
+    }
+  }
 }
 
 // What a grid holds and the host cannot take is counted, one line per kind; the
