@@ -203,6 +203,17 @@ TEST(CgnsGridTest, WhatIsPassedOverIsCountedAndTheUnitsAreSaid) {
       << text;
 }
 
+// Overwrites the data of the node at nodePath of the file (as many bytes as it holds).
+void Overwrite(const std::string& path, const char* nodePath, const void* data) {
+  int cg = -1;
+  double root = 0, node = 0;
+  ASSERT_EQ(cgio_open_file(path.c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &cg), CG_OK);
+  ASSERT_EQ(cgio_get_root_id(cg, &root), CG_OK);
+  ASSERT_EQ(cgio_get_node_id(cg, root, nodePath, &node), CG_OK);
+  ASSERT_EQ(cgio_write_all_data(cg, node, data), CG_OK);
+  ASSERT_EQ(cgio_close_file(cg), CG_OK);
+}
+
 // Refusals name the file, the place in it and the reason: non-finite coordinates, a
 // grid of two physical dimensions, a file of a newer library, and a failing read
 // whose library text is left over from an earlier call.
@@ -243,14 +254,8 @@ TEST(CgnsGridTest, RefusalsNameThePlaceAndTheReason) {
     Writer file("newer.cgns", CG_FILE_ADF);
     file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
     file.Close();
-    int cg = -1;
-    double root = 0, node = 0;
-    ASSERT_EQ(cgio_open_file(file.Path().c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &cg), CG_OK);
-    ASSERT_EQ(cgio_get_root_id(cg, &root), CG_OK);
-    ASSERT_EQ(cgio_get_node_id(cg, root, "CGNSLibraryVersion", &node), CG_OK);
     const float version = 4.4f;
-    ASSERT_EQ(cgio_write_all_data(cg, node, &version), CG_OK);
-    ASSERT_EQ(cgio_close_file(cg), CG_OK);
+    Overwrite(file.Path(), "CGNSLibraryVersion", &version);
     LogCapture log;
     RecordingSink sink;
     EXPECT_EQ(Read(file.Path(), sink), 1);
@@ -269,14 +274,8 @@ TEST(CgnsGridTest, RefusalsNameThePlaceAndTheReason) {
     const int b = file.Base(3);
     file.Section(b, file.Unstructured(b, xyz, 1, "z"), "tri", CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3});
     file.Close();
-    int cg = -1;
-    double root = 0, node = 0;
-    ASSERT_EQ(cgio_open_file(file.Path().c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &cg), CG_OK);
-    ASSERT_EQ(cgio_get_root_id(cg, &root), CG_OK);
-    ASSERT_EQ(cgio_get_node_id(cg, root, "/Base/z/tri/ElementRange", &node), CG_OK);
     const int range[2] = {3, 1};
-    ASSERT_EQ(cgio_write_all_data(cg, node, range), CG_OK);
-    ASSERT_EQ(cgio_close_file(cg), CG_OK);
+    Overwrite(file.Path(), "/Base/z/tri/ElementRange", range);
     LogCapture log;
     RecordingSink sink;
     if (Read(file.Path(), sink) != 0) {
