@@ -184,144 +184,77 @@ ElementClass ClassifyDescriptor(int descriptor) {
 // The universal file's name of an element descriptor, for the messages that count
 // elements left out.
 const char* DescriptorName(int descriptor) {
-  switch (descriptor) {
-    case 11:
-      return "rod";
-    case 21:
-      return "linear beam";
-    case 22:
-      return "tapered beam";
-    case 23:
-      return "curved beam";
-    case 24:
-      return "parabolic beam";
-    case 31:
-      return "straight pipe";
-    case 32:
-      return "curved pipe";
-    case 41:
-      return "plane stress linear triangle";
-    case 42:
-      return "plane stress parabolic triangle";
-    case 43:
-      return "plane stress cubic triangle";
-    case 44:
-      return "plane stress linear quadrilateral";
-    case 45:
-      return "plane stress parabolic quadrilateral";
-    case 46:
-      return "plane stress cubic quadrilateral";
-    case 51:
-      return "plane strain linear triangle";
-    case 52:
-      return "plane strain parabolic triangle";
-    case 53:
-      return "plane strain cubic triangle";
-    case 54:
-      return "plane strain linear quadrilateral";
-    case 55:
-      return "plane strain parabolic quadrilateral";
-    case 56:
-      return "plane strain cubic quadrilateral";
-    case 61:
-      return "plate linear triangle";
-    case 62:
-      return "plate parabolic triangle";
-    case 63:
-      return "plate cubic triangle";
-    case 64:
-      return "plate linear quadrilateral";
-    case 65:
-      return "plate parabolic quadrilateral";
-    case 66:
-      return "plate cubic quadrilateral";
-    case 73:
-      return "membrane cubic triangle";
-    case 76:
-      return "membrane cubic quadrilateral";
-    case 81:
-      return "axisymmetric solid linear triangle";
-    case 82:
-      return "axisymmetric solid parabolic triangle";
-    case 84:
-      return "axisymmetric solid linear quadrilateral";
-    case 85:
-      return "axisymmetric solid parabolic quadrilateral";
-    case 91:
-      return "thin shell linear triangle";
-    case 92:
-      return "thin shell parabolic triangle";
-    case 93:
-      return "thin shell cubic triangle";
-    case 94:
-      return "thin shell linear quadrilateral";
-    case 95:
-      return "thin shell parabolic quadrilateral";
-    case 96:
-      return "thin shell cubic quadrilateral";
-    case 101:
-      return "thick shell linear wedge";
-    case 102:
-      return "thick shell parabolic wedge";
-    case 103:
-      return "thick shell cubic wedge";
-    case 104:
-      return "thick shell linear brick";
-    case 105:
-      return "thick shell parabolic brick";
-    case 106:
-      return "thick shell cubic brick";
-    case 111:
-      return "solid linear tetrahedron";
-    case 112:
-      return "solid linear wedge";
-    case 113:
-      return "solid parabolic wedge";
-    case 114:
-      return "solid cubic wedge";
-    case 115:
-      return "solid linear brick";
-    case 116:
-      return "solid parabolic brick";
-    case 117:
-      return "solid cubic brick";
-    case 118:
-      return "solid parabolic tetrahedron";
-    case 119:
-      return "solid linear pyramid";
-    case 120:
-      return "solid parabolic pyramid";
-    case 121:
-      return "rigid bar";
-    case 122:
-      return "rigid element";
-    case 136:
-      return "node to node translational spring";
-    case 137:
-      return "node to node rotational spring";
-    case 138:
-      return "node to ground translational spring";
-    case 139:
-      return "node to ground rotational spring";
-    case 141:
-      return "node to node damper";
-    case 142:
-      return "node to ground damper";
-    case 151:
-      return "node to node gap";
-    case 152:
-      return "node to ground gap";
-    case 161:
-      return "lumped mass";
-    case 171:
-      return "axisymmetric linear shell";
-    case 172:
-      return "axisymmetric parabolic shell";
-    case 181:
-      return "constraint";
-    default:
-      return "unknown descriptor";
-  }
+  static const std::pair<int, const char*> kNames[] = {
+      {11, "rod"},
+      {21, "linear beam"},
+      {22, "tapered beam"},
+      {23, "curved beam"},
+      {24, "parabolic beam"},
+      {31, "straight pipe"},
+      {32, "curved pipe"},
+      {41, "plane stress linear triangle"},
+      {42, "plane stress parabolic triangle"},
+      {43, "plane stress cubic triangle"},
+      {44, "plane stress linear quadrilateral"},
+      {45, "plane stress parabolic quadrilateral"},
+      {46, "plane stress cubic quadrilateral"},
+      {51, "plane strain linear triangle"},
+      {52, "plane strain parabolic triangle"},
+      {53, "plane strain cubic triangle"},
+      {54, "plane strain linear quadrilateral"},
+      {55, "plane strain parabolic quadrilateral"},
+      {56, "plane strain cubic quadrilateral"},
+      {61, "plate linear triangle"},
+      {62, "plate parabolic triangle"},
+      {63, "plate cubic triangle"},
+      {64, "plate linear quadrilateral"},
+      {65, "plate parabolic quadrilateral"},
+      {66, "plate cubic quadrilateral"},
+      {73, "membrane cubic triangle"},
+      {76, "membrane cubic quadrilateral"},
+      {81, "axisymmetric solid linear triangle"},
+      {82, "axisymmetric solid parabolic triangle"},
+      {84, "axisymmetric solid linear quadrilateral"},
+      {85, "axisymmetric solid parabolic quadrilateral"},
+      {91, "thin shell linear triangle"},
+      {92, "thin shell parabolic triangle"},
+      {93, "thin shell cubic triangle"},
+      {94, "thin shell linear quadrilateral"},
+      {95, "thin shell parabolic quadrilateral"},
+      {96, "thin shell cubic quadrilateral"},
+      {101, "thick shell linear wedge"},
+      {102, "thick shell parabolic wedge"},
+      {103, "thick shell cubic wedge"},
+      {104, "thick shell linear brick"},
+      {105, "thick shell parabolic brick"},
+      {106, "thick shell cubic brick"},
+      {111, "solid linear tetrahedron"},
+      {112, "solid linear wedge"},
+      {113, "solid parabolic wedge"},
+      {114, "solid cubic wedge"},
+      {115, "solid linear brick"},
+      {116, "solid parabolic brick"},
+      {117, "solid cubic brick"},
+      {118, "solid parabolic tetrahedron"},
+      {119, "solid linear pyramid"},
+      {120, "solid parabolic pyramid"},
+      {121, "rigid bar"},
+      {122, "rigid element"},
+      {136, "node to node translational spring"},
+      {137, "node to node rotational spring"},
+      {138, "node to ground translational spring"},
+      {139, "node to ground rotational spring"},
+      {141, "node to node damper"},
+      {142, "node to ground damper"},
+      {151, "node to node gap"},
+      {152, "node to ground gap"},
+      {161, "lumped mass"},
+      {171, "axisymmetric linear shell"},
+      {172, "axisymmetric parabolic shell"},
+      {181, "constraint"}};
+  for (const auto& entry : kNames)
+    if (entry.first == descriptor) return entry.second;
+  return "unknown descriptor";
 }
 
 }  // namespace
@@ -338,7 +271,9 @@ int UnvConverter::ConvertFem(const UnvModel& unv, HostModel& model) {
   ConvertElements(unv, model, work);
   ConvertGroups(unv, model, work);
   ConvertNonGeometric(unv, model);
-  if (!unv.elements.empty() && work.droppedLabels.size() == unv.elements.size()) {
+  // A file whose elements are all left out, with no other element made, is no model
+  // for the host.
+  if (!unv.elements.empty() && model.elements.NumElements() == 0) {
     Warn(
         FormatHostMessage("Error: none of the %d elements read from %s can be imported into Vorn\n",
                           static_cast<int>(unv.elements.size()), fileName_.c_str()));
