@@ -27,6 +27,7 @@
 #include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
 #include "import_model/cgns/ImportCgns.h"
+#include "import_model/send/SendModel.h"
 #include "unv/convert/UnvConverter.h"
 
 namespace BrennVorn {
@@ -220,14 +221,16 @@ bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
                      FormatHostMessage("Error importing JEX model.  Unknown file type\n").c_str());
     return false;
   }
-  // A failed send names what it left itself; a solution missing after a send
-  // that reported success is named here.
-  if (CheckSolutionSent(model, status) != status) {
-    status = 1;
-    LogPartsLeft(*master, before);
-  }
+  // A sent model that left out some of what was read is complete as far as it goes.
+  const bool partial = status == kImportPartial;
+  if (partial) status = 0;
+  status = CheckSolutionSent(model, status) != 0 ? 1 : 0;
+  // Whatever failed, the parts the import created are named with what they hold.
+  if (status != 0) LogPartsLeft(*master, before);
   if (status == 0) {
-    Log(FormatHostMessage("Import complete.  No errors found.\n"));
+    Log(FormatHostMessage(partial ? "Import complete.  Some records read were not imported "
+                                    "(see the warnings above).\n"
+                                  : "Import complete.  No errors found.\n"));
   } else {
     const std::string text = FormatHostMessage(kImportError);
     Log(text);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -109,6 +111,33 @@ class CgnsFile {
   bool open_ = false;
 };
 
+// The version of the library that wrote the file, as its CGNSLibraryVersion node
+// holds it; 0 when that cannot be read.
+float WrittenLibraryVersion(const std::string& path) {
+  int cg = -1;
+  if (cgio_open_file(path.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cg) != CG_OK) return 0;
+  float version = 0;
+  double root = 0, node = 0;
+  char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+  int ndims = 0;
+  cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
+  if (cgio_get_root_id(cg, &root) == CG_OK &&
+      cgio_get_node_id(cg, root, "CGNSLibraryVersion", &node) == CG_OK &&
+      cgio_get_data_type(cg, node, type) == CG_OK && std::strcmp(type, "R4") == 0 &&
+      cgio_get_dimensions(cg, node, &ndims, dims) == CG_OK && ndims == 1 && dims[0] == 1 &&
+      cgio_read_all_data(cg, node, &version) != CG_OK)
+    version = 0;
+  cgio_close_file(cg);
+  return std::isfinite(version) ? version : 0;
+}
+
+// The library's name of a data type; a value outside its table is named as such.
+const char* DataTypeText(CGNS_ENUMT(DataType_t) type) {
+  const int value = static_cast<int>(type);
+  if (value < 0 || value >= NofValidDataTypes) return "(not a CGNS data type)";
+  return cg_DataTypeName(type);
+}
+
 int UnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
   switch (length) {
     case CGNS_ENUMV(Meter):
@@ -131,10 +160,12 @@ int UnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
 class GridSource {
  public:
   virtual ~GridSource() = default;
-  // The unit system of the first base's length unit (4 when none).
-  virtual int UnitSystem() = 0;
+  // The unit system of base b's length unit (4 when none); declared takes the name
+  // of the length unit the base declares, empty when it declares none.
+  virtual int UnitSystem(int b, std::string& declared) = 0;
   virtual int NBases(int* count) = 0;
-  virtual int BaseRead(int b, int* cellDim) = 0;
+  // The base's name (33 characters of room), cell and physical dimensions.
+  virtual int BaseRead(int b, char* name, int* cellDim, int* physDim) = 0;
   virtual int NZones(int b, int* count) = 0;
   virtual int ZoneType(int b, int z, CGNS_ENUMT(ZoneType_t) * type) = 0;
   virtual int IndexDim(int b, int z, int* indexDim) = 0;
@@ -160,22 +191,23 @@ class GridSource {
 class LibrarySource : public GridSource {
  public:
   explicit LibrarySource(int fn) : fn_(fn) {}
-  int UnitSystem() override {
+  int UnitSystem(int b, std::string& declared) override {
     CGNS_ENUMT(MassUnits_t) mass;
     CGNS_ENUMT(LengthUnits_t) length;
     CGNS_ENUMT(TimeUnits_t) time;
     CGNS_ENUMT(TemperatureUnits_t) temperature;
     CGNS_ENUMT(AngleUnits_t) angle;
     int nbases = 0;
-    if (cg_nbases(fn_, &nbases) != CG_OK || nbases < 1 || cg_goto(fn_, 1, "end") != CG_OK) return 4;
+    if (cg_nbases(fn_, &nbases) != CG_OK || nbases < b || cg_goto(fn_, b, "end") != CG_OK) return 4;
     if (cg_units_read(&mass, &length, &time, &temperature, &angle) != CG_OK) return 4;
+    if (length == CGNS_ENUMV(LengthUnitsNull)) return 4;
+    const char* name = cg_LengthUnitsName(length);
+    declared = name != nullptr ? name : "unknown";
     return UnitSystemOfLength(length);
   }
   int NBases(int* count) override { return cg_nbases(fn_, count); }
-  int BaseRead(int b, int* cellDim) override {
-    char baseName[33] = {};
-    int physDim = 0;
-    return cg_base_read(fn_, b, baseName, cellDim, &physDim);
+  int BaseRead(int b, char* name, int* cellDim, int* physDim) override {
+    return cg_base_read(fn_, b, name, cellDim, physDim);
   }
   int NZones(int b, int* count) override { return cg_nzones(fn_, b, count); }
   int ZoneType(int b, int z, CGNS_ENUMT(ZoneType_t) * type) override {
@@ -269,13 +301,17 @@ class WalkedSource : public GridSource {
     return versions == 1;
   }
 
-  int UnitSystem() override { return 4; }
+  // A tree of the plain shape has no units node.
+  int UnitSystem(int, std::string&) override { return 4; }
   int NBases(int* count) override {
     *count = static_cast<int>(bases_.size());
     return CG_OK;
   }
-  int BaseRead(int b, int* cellDim) override {
-    *cellDim = bases_[static_cast<std::size_t>(b - 1)].cellDim;
+  int BaseRead(int b, char* name, int* cellDim, int* physDim) override {
+    const Base& base = bases_[static_cast<std::size_t>(b - 1)];
+    CopyName(Node(base.node).name, name);
+    *cellDim = base.cellDim;
+    *physDim = base.physDim;
     return CG_OK;
   }
   int NZones(int b, int* count) override {
@@ -360,7 +396,9 @@ class WalkedSource : public GridSource {
     std::vector<Section> sections;
   };
   struct Base {
+    int node = 0;
     int cellDim = 0;
+    int physDim = 0;
     std::vector<Zone> zones;
   };
 
@@ -390,9 +428,11 @@ class WalkedSource : public GridSource {
     const CgnsWalkedNode& node = Node(index);
     if (node.valueCount != 2) return false;
     Base base;
+    base.node = index;
     base.cellDim = static_cast<int>(node.values[0]);
     const std::int64_t physDim = node.values[1];
     if (base.cellDim < 1 || base.cellDim > 3 || physDim < base.cellDim || physDim > 3) return false;
+    base.physDim = static_cast<int>(physDim);
     // The library numbers a base's zones in the order of their names.
     std::vector<int> zones = Children(index);
     std::sort(zones.begin(), zones.end(), [&](int left, int right) {
@@ -503,7 +543,9 @@ class WalkedSource : public GridSource {
 
 class GridReader {
  public:
-  explicit GridReader(CgnsGridSink& sink) : sink_(sink) {}
+  // The units are logged unless the read only checks what the library says.
+  explicit GridReader(CgnsGridSink& sink, bool logUnits = true)
+      : sink_(sink), logUnits_(logUnits) {}
 
   // With walking, a file of the plain shape is read from the storage check's walk.
   bool Read(const std::string& path, int& unitSystem, bool walking) {
@@ -520,20 +562,63 @@ class GridReader {
       quiet_ = true;
     } else {
       tree.Close();
-      if (!Ok(file_.Open(path) ? CG_OK : CG_ERROR)) return false;
+      if (!file_.Open(path)) {
+        // A file of a newer library is refused by name, with both versions.
+        const float written = WrittenLibraryVersion(path);
+        if (written > static_cast<float>(CGNS_VERSION) / 1000.0f + 0.0005f)
+          return Fail(FormatHostMessage(
+              "Error reading CGNS file %s: it was written by version %.2f of the CGNS library; "
+              "this import reads files of versions up to %.2f\n",
+              path.c_str(), static_cast<double>(written), CGNS_VERSION / 1000.0));
+        return Ok(CG_ERROR, "the opening");
+      }
       library.reset(new LibrarySource(file_.Index()));
       source_ = library.get();
     }
-    unitSystem = source_->UnitSystem();
+    std::string declared;
+    unitSystem = source_->UnitSystem(1, declared);
+    if (!quiet_) lastText_ = cg_get_error();
+    LogUnits(declared, unitSystem);
     int nbases = 0;
-    if (!Ok(source_->NBases(&nbases))) return false;
+    if (!Ok(source_->NBases(&nbases), "the number of bases")) return false;
     for (int b = 1; b <= nbases; ++b) {
-      int cellDim = 0, nzones = 0;
-      if (!Ok(source_->BaseRead(b, &cellDim)) || !Ok(source_->NZones(b, &nzones))) return false;
+      int cellDim = 0, physDim = 0, nzones = 0;
+      char baseName[33] = {};
+      if (!Ok(source_->BaseRead(b, baseName, &cellDim, &physDim), "the header", b) ||
+          !Ok(source_->NZones(b, &nzones), "the number of zones", b))
+        return false;
+      // The file is read in the first base's length unit (millimetres when it
+      // declares none): a base in another cannot be read with it.
+      if (b > 1) {
+        std::string other;
+        const int system = source_->UnitSystem(b, other);
+        if (!quiet_) lastText_ = cg_get_error();
+        if (system != unitSystem)
+          return Fail(FormatHostMessage(
+              "Error reading CGNS file %s: base %s is in %s and the first base in %s; the bases "
+              "of a file are read in one length unit\n",
+              path.c_str(), baseName, other.empty() ? "millimetres (no units)" : other.c_str(),
+              declared.empty() ? "millimetres (no units)" : declared.c_str()));
+      }
+      // Nodes take three coordinates: a grid of fewer has no place in the host.
+      if (physDim != 3)
+        return Fail(FormatHostMessage(
+            "Error reading CGNS file %s: base %s is of physical dimension %d; only grids of "
+            "physical dimension 3 can be imported\n",
+            path.c_str(), baseName, physDim));
       for (int z = 1; z <= nzones; ++z)
         if (!ReadZone(b, z, cellDim)) return false;
     }
     return true;
+  }
+
+  // Logs one warning per kind of what was passed over; the number of kinds.
+  int LogLeftOut() const {
+    for (const auto& entry : leftOut_)
+      Log(FormatHostMessage("Warning: %lld %s in CGNS file %s were not imported\n",
+                            static_cast<long long>(entry.second), entry.first.c_str(),
+                            path_.c_str()));
+    return static_cast<int>(leftOut_.size());
   }
 
   // The text of a failing low-level read of a walked file, which was not logged;
@@ -541,17 +626,68 @@ class GridReader {
   const std::string& WalkedFailure() const { return walkedFailure_; }
 
  private:
-  // True for CG_OK; otherwise logs the source's own text (for a walked file, keeps
-  // it instead: the caller logs what the library's own read gives).
-  bool Ok(int status) {
-    if (status == CG_OK) return true;
+  // Says in which length unit the file is read, and why.
+  void LogUnits(const std::string& declared, int unitSystem) const {
+    if (!logUnits_) return;
+    const char* unit = unitSystem == 0   ? "metres"
+                       : unitSystem == 1 ? "feet"
+                       : unitSystem == 5 ? "centimetres"
+                       : unitSystem == 6 ? "inches"
+                                         : "millimetres";
+    if (declared.empty())
+      Log(FormatHostMessage("CGNS file %s declares no units: its lengths are read in %s\n",
+                            path_.c_str(), unit));
+    else if (UnitSystemOfLength(CGNS_ENUMV(Millimeter)) == unitSystem && declared != "Millimeter")
+      Log(
+          FormatHostMessage("CGNS file %s declares the length unit %s, which is not handled: its "
+                            "lengths are read in %s\n",
+                            path_.c_str(), declared.c_str(), unit));
+    else
+      Log(FormatHostMessage("CGNS file %s declares its units: its lengths are read in %s\n",
+                            path_.c_str(), unit));
+  }
+
+  // Refuses an element of a MIXED section whose type cannot be imported, naming the
+  // section, the element and the type (by its name when it is a CGNS type).
+  bool UnknownElementType(const char* section, std::int64_t element, int type) {
+    const std::string typeText =
+        type >= 0 && type < NofValidElementTypes
+            ? std::string(cg_ElementTypeName(static_cast<CGNS_ENUMT(ElementType_t)>(type)))
+            : FormatHostMessage("%d, which is not a CGNS element type", type);
+    return Fail(FormatHostMessage(
+        "Error reading CGNS file %s: section %s: element %lld is of type %s; unknown elem type\n",
+        path_.c_str(), section, static_cast<long long>(element), typeText.c_str()));
+  }
+
+  // Counts what the read passes over, by what it is.
+  void LeaveOut(const std::string& what, std::int64_t count) { leftOut_[what] += count; }
+
+  // True for CG_OK; otherwise logs what was being read (what, in base b, zone z,
+  // section s where not 0) with the source's own reason (for a walked file, keeps
+  // it instead: the caller logs what the library's own read gives). The library
+  // keeps the text of its last failure, so a text that has not changed since the
+  // last call that succeeded is no reason for this one.
+  bool Ok(int status, const char* what, int b = 0, int z = 0, int s = 0) {
+    if (status == CG_OK) {
+      if (!quiet_) lastText_ = cg_get_error();
+      return true;
+    }
+    std::string place = "the file";
+    if (s > 0)
+      place = FormatHostMessage("section %d of zone %d of base %d", s, z, b);
+    else if (z > 0)
+      place = FormatHostMessage("zone %d of base %d", z, b);
+    else if (b > 0)
+      place = FormatHostMessage("base %d", b);
+    std::string reason = source_ != nullptr ? source_->Error() : cg_get_error();
     if (quiet_) {
-      walkedFailure_ = source_->Error();
-      if (walkedFailure_.empty()) walkedFailure_ = "the file cannot be read";
+      walkedFailure_ = std::string(what) + " of " + place + ": " +
+                       (reason.empty() ? std::string("the file cannot be read") : reason);
       return false;
     }
-    Log(FormatHostMessage("Error reading CGNS file %s: %s\n", path_.c_str(),
-                          source_ != nullptr ? source_->Error().c_str() : cg_get_error()));
+    if (reason.empty() || reason == lastText_) reason = "the CGNS library gives no reason";
+    Log(FormatHostMessage("Error reading CGNS file %s: %s of %s: %s\n", path_.c_str(), what,
+                          place.c_str(), reason.c_str()));
     return false;
   }
 
@@ -578,16 +714,21 @@ class GridReader {
 
   bool ReadZone(int b, int z, int cellDim) {
     CGNS_ENUMT(ZoneType_t) type;
-    if (!Ok(source_->ZoneType(b, z, &type))) return false;
-    if (type != CGNS_ENUMV(Structured) && type != CGNS_ENUMV(Unstructured)) return true;
+    if (!Ok(source_->ZoneType(b, z, &type), "the zone type", b, z)) return false;
+    if (type != CGNS_ENUMV(Structured) && type != CGNS_ENUMV(Unstructured)) {
+      LeaveOut("zones of neither structured nor unstructured type", 1);
+      return true;
+    }
     int indexDim = 0;
-    if (!Ok(source_->IndexDim(b, z, &indexDim))) return false;
+    if (!Ok(source_->IndexDim(b, z, &indexDim), "the index dimension", b, z)) return false;
     // cg_zone_read writes three sizes per index dimension.
     if (indexDim < 1 || indexDim > 3)
-      return Fail(FormatHostMessage("Error, unknown cell dimension %d\n", indexDim));
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: zone %d of base %d: unknown cell dimension %d\n",
+          path_.c_str(), z, b, indexDim));
     char zoneName[33] = {};
     cgsize_t size[9] = {};
-    if (!Ok(source_->ZoneRead(b, z, zoneName, size))) return false;
+    if (!Ok(source_->ZoneRead(b, z, zoneName, size), "the zone sizes", b, z)) return false;
     zoneVertices_ = 0;
     if (type == CGNS_ENUMV(Structured)) return ReadStructuredZone(b, z, cellDim, zoneName, size);
     return ReadUnstructuredZone(b, z, size[0]);
@@ -596,12 +737,15 @@ class GridReader {
   bool ReadStructuredZone(int b, int z, int cellDim, const std::string& zoneName,
                           const cgsize_t* size) {
     if (cellDim < 1 || cellDim > 3)
-      return Fail(FormatHostMessage("Error, unknown cell dimension %d\n", cellDim));
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: zone %s of base %d: unknown cell dimension %d\n",
+          path_.c_str(), zoneName.c_str(), b, cellDim));
     const std::int64_t ni = size[0], nj = size[1], nk = size[2];
     std::int64_t count = 1;
     for (int d = 0; d < cellDim; ++d) {
       if (size[d] < 0)
-        return Fail(FormatHostMessage("Error, bad zone size in %s\n", zoneName.c_str()));
+        return Fail(FormatHostMessage("Error reading CGNS file %s: zone %s: bad zone size\n",
+                                      path_.c_str(), zoneName.c_str()));
       count *= size[d];
       if (!Reserve(nodeCounter_, count, "nodes")) return false;
     }
@@ -609,7 +753,15 @@ class GridReader {
     cgsize_t rangeMin[3] = {1, 1, 1};
     cgsize_t rangeMax[3] = {size[0], size[1], size[2]};
     if (!ReadZoneNodes(b, z, static_cast<int>(count), rangeMin, rangeMax)) return false;
-    if (cellDim != 3) return true;
+    if (cellDim != 3) {
+      // Only hexahedra are made of a structured grid: its lines or faces stay out.
+      std::int64_t cells = 1;
+      for (int d = 0; d < cellDim; ++d) cells *= std::max<std::int64_t>(0, size[d] - 1);
+      LeaveOut(cellDim == 1 ? "line cells of one-dimensional structured zones"
+                            : "face cells of two-dimensional structured zones",
+               cells);
+      return true;
+    }
 
     const std::int64_t cells = (ni - 1) * (nj - 1) * (nk - 1);
     if (cells > 0 && !Reserve(elementCounter_, cells, "elements")) return false;
@@ -645,7 +797,7 @@ class GridReader {
     if (!ReadZoneNodes(b, z, static_cast<int>(vertexCount), rangeMin, rangeMax, kCellRun))
       return false;
     int nsections = 0;
-    if (!Ok(source_->NSections(b, z, &nsections))) return false;
+    if (!Ok(source_->NSections(b, z, &nsections), "the number of sections", b, z)) return false;
     for (int s = 1; s <= nsections; ++s)
       if (!ReadSection(b, z, s)) return false;
     return true;
@@ -658,8 +810,12 @@ class GridReader {
   bool ReadZoneNodes(int b, int z, int count, cgsize_t* rangeMin, cgsize_t* rangeMax,
                      std::int64_t run = 0) {
     int ncoords = 0;
-    if (!Ok(source_->NCoords(b, z, &ncoords))) return false;
-    if (ncoords != 3) return Fail(FormatHostMessage("Error, nb of coords isn't 3\n"));
+    if (!Ok(source_->NCoords(b, z, &ncoords), "the number of coordinates", b, z)) return false;
+    if (ncoords != 3)
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: zone %d of base %d has %d coordinate arrays; nb of coords "
+          "isn't 3\n",
+          path_.c_str(), z, b, ncoords));
     // Each vertex takes at least four bytes of the file per coordinate.
     if (static_cast<std::int64_t>(count) * 4 > fileSize_)
       return Fail(
@@ -683,18 +839,30 @@ class GridReader {
       for (int c = 0; c < 3; ++c) {
         if (from == 0) {
           CGNS_ENUMT(DataType_t) dataType;
-          if (!Ok(source_->CoordInfo(b, z, c + 1, &dataType, names[c]))) return false;
+          if (!Ok(source_->CoordInfo(b, z, c + 1, &dataType, names[c]),
+                  "a coordinate's description", b, z))
+            return false;
           // Single precision is widened by the library as it reads.
           if (dataType != CGNS_ENUMV(RealSingle) && dataType != CGNS_ENUMV(RealDouble))
-            return Fail(FormatHostMessage("Error, coordinate %s is not real but of data type %d\n",
-                                          names[c], static_cast<int>(dataType)));
+            return Fail(FormatHostMessage(
+                "Error reading CGNS file %s: zone %d of base %d: coordinate %s is not real but of "
+                "data type %s\n",
+                path_.c_str(), z, b, names[c], DataTypeText(dataType)));
           // Not cleared: a run is handed over only once all three reads filled it.
           xyz[c].reset(new double[static_cast<std::size_t>(std::max<std::int64_t>(length, 1))]);
         }
         if (size > 0 &&
-            !Ok(source_->CoordRead(b, z, c + 1, names[c], rangeMin, rangeMax, xyz[c].get())))
+            !Ok(source_->CoordRead(b, z, c + 1, names[c], rangeMin, rangeMax, xyz[c].get()),
+                "the coordinates", b, z))
           return false;
       }
+      for (int c = 0; c < 3; ++c)
+        for (std::int64_t v = 0; v < size; ++v)
+          if (!std::isfinite(xyz[c][static_cast<std::size_t>(v)]))
+            return Fail(FormatHostMessage(
+                "Error reading CGNS file %s: zone %d of base %d: coordinate %s of vertex %d is "
+                "not a finite number\n",
+                path_.c_str(), z, b, names[c], static_cast<int>(from + v + 1)));
       sink_.AddNodes(nodeCounter_, xyz[0].get(), xyz[1].get(), xyz[2].get(),
                      static_cast<std::size_t>(size));
       nodeCounter_ += static_cast<int>(size);
@@ -708,15 +876,24 @@ class GridReader {
     CGNS_ENUMT(ElementType_t) type;
     cgsize_t start = 0, end = 0, dataSize = 0;
     int nbndry = 0, parentFlag = 0;
-    if (!Ok(source_->SectionRead(b, z, s, name, &type, &start, &end, &nbndry, &parentFlag)) ||
-        !Ok(source_->ElementDataSize(b, z, s, &dataSize)))
+    if (!Ok(source_->SectionRead(b, z, s, name, &type, &start, &end, &nbndry, &parentFlag),
+            "the header (element type and range)", b, z, s) ||
+        !Ok(source_->ElementDataSize(b, z, s, &dataSize), "the connectivity size", b, z, s))
       return false;
-    if (type == CGNS_ENUMV(ElementTypeNull) || type == CGNS_ENUMV(ElementTypeUserDefined) ||
-        type == CGNS_ENUMV(NGON_n) || type == CGNS_ENUMV(NFACE_n))
-      return true;
     const int code = type == CGNS_ENUMV(MIXED) ? 0 : CgnsElementTypeToCode(type);
-    if (type != CGNS_ENUMV(MIXED) && code == 0) return true;
-    if (dataSize < 0) return Fail(FormatHostMessage("Error, bad element data size in %s\n", name));
+    if (type != CGNS_ENUMV(MIXED) && code == 0) {
+      // A section of a type the host has no element for is passed over, counted.
+      const int value = static_cast<int>(type);
+      const char* typeName = value >= 0 && value < NofValidElementTypes
+                                 ? cg_ElementTypeName(type)
+                                 : "(not a CGNS element type)";
+      LeaveOut(std::string("elements of type ") + typeName,
+               std::max<std::int64_t>(0, static_cast<std::int64_t>(end) - start + 1));
+      return true;
+    }
+    if (dataSize < 0)
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: section %s: bad element data size\n", path_.c_str(), name));
 
     // A large section of one type whose data are one node list per element is read
     // in runs of elements; any other is read whole.
@@ -731,7 +908,8 @@ class GridReader {
       for (std::int64_t first = start; first <= end; first += kCellRun) {
         const std::int64_t last = std::min<std::int64_t>(end, first + kCellRun - 1);
         if (!Ok(source_->ElementsPartialRead(b, z, s, static_cast<cgsize_t>(first),
-                                             static_cast<cgsize_t>(last), run.get())) ||
+                                             static_cast<cgsize_t>(last), run.get()),
+                "the connectivity", b, z, s) ||
             !HandOver(name, type, code, start, sectionElement, run.get(),
                       static_cast<std::size_t>((last - first + 1) * npe)))
           return false;
@@ -745,7 +923,7 @@ class GridReader {
     const int status = type == CGNS_ENUMV(MIXED)
                            ? source_->MixedElementsRead(b, z, s, connectivity.get())
                            : source_->ElementsRead(b, z, s, connectivity.get());
-    if (!Ok(status)) return false;
+    if (!Ok(status, "the connectivity", b, z, s)) return false;
     return HandOver(name, type, code, start, sectionElement, connectivity.get(),
                     static_cast<std::size_t>(dataSize));
   }
@@ -780,7 +958,7 @@ class GridReader {
         elementCode = CgnsElementTypeToCode(elementType);
         if (elementCode == 0) {
           flush();
-          return Fail(FormatHostMessage("Error, unknown elem type %d\n", elementType));
+          return UnknownElementType(name, start + sectionElement, elementType);
         }
         ++pos;
       }
@@ -793,7 +971,7 @@ class GridReader {
       }
       if (npe < 1) {
         flush();
-        return Fail(FormatHostMessage("Error, unknown elem type %d\n", elementType));
+        return UnknownElementType(name, start + sectionElement, elementType);
       }
       if (!Reserve(elementCounter_, 1, "elements")) {
         flush();
@@ -858,12 +1036,15 @@ class GridReader {
   }
 
   CgnsGridSink& sink_;
+  bool logUnits_;
   std::string path_;
   std::int64_t fileSize_ = 0;
   CgnsFile file_;
   GridSource* source_ = nullptr;
   bool quiet_ = false;
   std::string walkedFailure_;
+  std::string lastText_;
+  std::map<std::string, std::int64_t> leftOut_;
   int nodeCounter_ = 1;
   int elementCounter_ = 1;
   // The current unstructured zone's first node number and vertex count.
@@ -882,14 +1063,19 @@ class DroppingSink : public CgnsGridSink {
   void AddElements(const std::string&, int, int, int, const int*, std::size_t) override {}
 };
 
-int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem,
-                 bool throughLibrary) {
+int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem, bool throughLibrary,
+                 int* leftOut) {
   unitSystem = 4;
+  if (leftOut != nullptr) *leftOut = 0;
   try {
     std::string walkedFailure;
     {
       GridReader reader(sink);
-      if (reader.Read(path, unitSystem, !throughLibrary)) return 0;
+      if (reader.Read(path, unitSystem, !throughLibrary)) {
+        const int kinds = reader.LogLeftOut();
+        if (leftOut != nullptr) *leftOut = kinds;
+        return 0;
+      }
       walkedFailure = reader.WalkedFailure();
     }
     if (walkedFailure.empty()) return 1;
@@ -897,7 +1083,7 @@ int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem,
     // library's own read of the file gives, as when the library reads the file.
     DroppingSink dropped;
     int ignored = 4;
-    if (GridReader(dropped).Read(path, ignored, false))
+    if (GridReader(dropped, false).Read(path, ignored, false))
       Log(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(),
                             walkedFailure.c_str()));
     return 1;

@@ -8,7 +8,8 @@
 // through the zone's vertex map. A structured 3D zone gives one hexahedron per cell;
 // structured 1D and 2D zones give nodes only. Element sections of a type without an
 // element type code (ElementTypeNull, user-defined, NGON_n, QUAD_9, ...) are passed
-// over; inside a MIXED section such an element stops the read.
+// over, counted; inside a MIXED section such an element stops the read. A base of
+// another physical dimension than 3 is refused.
 //
 // The file is outside input: every failing library call, and every size that cannot
 // be numbered or held, ends the read with a message in the log file and result 1.
@@ -55,8 +56,12 @@ class CgnsGridSink {
 // walk of the storage check with the library's low-level interface, any other
 // through the library's mid-level calls; throughLibrary reads every file the second
 // way (both give the same grid, log and result).
+// What a successful read passes over (zones of another type, structured zones of
+// fewer than three dimensions, sections of element types without a code) is
+// logged, one warning per kind with its count; leftOut, when given, receives the
+// number of such kinds.
 int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem,
-                 bool throughLibrary = false);
+                 bool throughLibrary = false, int* leftOut = nullptr);
 
 // The element type code of a CGNS ElementType_t value; 0 when unsupported.
 int CgnsElementTypeToCode(int cgnsType);

@@ -143,12 +143,21 @@ class ManagerSink : public CgnsGridSink {
 int ImportCgns(FeModel& fe, const std::string& path) {
   ManagerSink sink(fe);
   HostModel model;
-  if (ReadCgnsGrid(path, sink, model.unitSystem) != 0) return 1;
-  Brenn::WriteLog(FormatHostMessage("Number of nodes read: %d\n", fe.GetNodeManager()->NumNodes()));
-  Brenn::WriteLog(
-      FormatHostMessage("Number of elements read: %d\n", fe.GetElementManager()->NumElements()));
+  int leftOut = 0;
+  if (ReadCgnsGrid(path, sink, model.unitSystem, false, &leftOut) != 0) return 1;
+  const int nodes = fe.GetNodeManager()->NumNodes();
+  const int elements = fe.GetElementManager()->NumElements();
+  Brenn::WriteLog(FormatHostMessage("Number of nodes read: %d\n", nodes));
+  Brenn::WriteLog(FormatHostMessage("Number of elements read: %d\n", elements));
+  // A grid none of whose cells can be made into elements is not a model for the host.
+  if (elements == 0 && leftOut > 0) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Error: no element of CGNS file %s can be imported into Vorn\n", path.c_str()));
+    return 1;
+  }
   fe.SetMode(FeModel::kModeCreateFem);
-  return SendModel(fe, model) == 0 ? 0 : 1;
+  if (SendModel(fe, model) != 0) return 1;
+  return leftOut > 0 ? kImportPartial : 0;
 }
 
 }  // namespace BrennVorn

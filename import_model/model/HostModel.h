@@ -39,6 +39,8 @@ struct HostModel {
   // "Millimeters Kilograms", "Millimeters Newtons".
   int unitSystem = 4;
   int absoluteTemperature = 1;
+  // What the send left out of what was read (each said in the log).
+  int leftOut = 0;
 
   NodeTable nodes;
   ElementStore elements;

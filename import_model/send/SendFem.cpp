@@ -155,7 +155,8 @@ int SendRegions(FeModel& fe, HostModel& model, bool /*keep*/, RegionMap& regions
   if (model.regions.empty()) return 0;
   RegionManager& manager = *fe.GetRegionManager();
   for (const RegionRecord& region : model.regions) {
-    const std::vector<TargetSet> targets = {ResolveSelection(region.Selection(), model, "")};
+    const std::vector<TargetSet> targets = {
+        ResolveSelection(region.Selection(), model, region.GetName())};
     regions[region.GetId()] =
         manager.Add(region.GetId(), region.GetName(), "Region", Attributes(), targets);
   }

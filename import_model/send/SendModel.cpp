@@ -65,6 +65,15 @@ int CommitAndUpdate(FeModel& fe, HostModel& model) {
 }  // namespace
 
 int SendModel(FeModel& fe, HostModel& model) {
+  // Each primitive becomes a mesh and a collector of its own in the host, each with
+  // its attribute tables: a model of more is refused before anything is sent.
+  if (model.primitives.size() > kMaxPrimitives) {
+    Brenn::WriteLog(FormatHostMessage(
+        "\nError: the model holds %zu radiation primitives, more than the %zu that one import may "
+        "send to Vorn; nothing was sent\n\n",
+        model.primitives.size(), kMaxPrimitives));
+    return 1;
+  }
   if (model.elements.HasAxisymmetric()) {
     fe.SetSolverName(stSF::Get(3));
     fe.SetAnalysisName(stSF::Get(13));

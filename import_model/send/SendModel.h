@@ -2,11 +2,24 @@
 // and committing it to the host.
 #pragma once
 
+#include <cstddef>
+
 #include "import_model/model/HostModel.h"
 
 namespace BrennVorn {
 
 class FeModel;
+
+// An import driver's result when the model was sent to the host but some records
+// the file holds were left out, each kind counted in the log (0 is a complete
+// import, 1 a failed one).
+constexpr int kImportPartial = 2;
+
+// The most radiation primitives one import sends: each becomes a mesh and a
+// collector of its own in the host, with their attribute tables (some tens of
+// kilobytes in all), so that this many take about as much host memory as a few
+// million elements.
+constexpr std::size_t kMaxPrimitives = 100000;
 
 // Sends the model (emptying most of its collections), commits it with
 // FeModel::SendToVorn, stamps the options "feStartT" and "feEndT" around the

@@ -262,8 +262,21 @@ void SendLbc(const HostEntity& object, LbcManager& lbcs, HostModel& model, Polic
   const std::string name = object.GetName();
   std::vector<TargetSet> targetSets;
   targetSets.reserve(object.Selections().size());
-  for (const Brenn::CJEXSelection& selection : object.Selections())
-    targetSets.push_back(ResolveSelection(selection, model, name));
+  for (const Brenn::CJEXSelection& selection : object.Selections()) {
+    TargetSet set = ResolveSelection(selection, model, name);
+    // The host refuses a target set that names nothing it knows: the selection is
+    // left out, named with its object, and the rest of the object goes.
+    if (!set.IsDefined()) {
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: %s \"%s\": a selection (kind %d%s%s) names nothing that can be sent to "
+          "Vorn and was left out\n",
+          object.GetNeutralName().c_str(), name.c_str(), selection.GetKind(),
+          selection.GetName().empty() ? "" : ", ", selection.GetName().c_str()));
+      ++model.leftOut;
+      continue;
+    }
+    targetSets.push_back(std::move(set));
+  }
 
   const std::string keyword = object.GetNeutralName();
   const std::string cardName = object.GetCardName().empty() ? keyword : object.GetCardName();

@@ -121,6 +121,7 @@ void UnvConverter::ConvertCouplingsAndSurfaces(const UnvModel& unv, HostModel& m
     } else if (k == 8 || k == 9) {
       Brenn::WriteLog(
           FormatHostMessage("Error mapping thermal coupling %s to Vorn\n", name.c_str()));
+      leftOut_ = true;
     }
   }
 

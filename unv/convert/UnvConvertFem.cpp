@@ -28,6 +28,8 @@ struct UnvConverter::FemTables {
   std::set<int> materialsWithoutConductivity;
   std::set<int> thinPhysicals;
   std::map<int, int> fluidSections;  // beam section -> fluid section made from it
+  // Labels of the file's elements that the element step did not import, ascending.
+  std::vector<int> droppedLabels;
 };
 
 namespace {
@@ -179,6 +181,82 @@ ElementClass ClassifyDescriptor(int descriptor) {
   }
 }
 
+// The universal file's name of an element descriptor, for the messages that count
+// elements left out.
+const char* DescriptorName(int descriptor) {
+  static const std::pair<int, const char*> kNames[] = {
+      {11, "rod"},
+      {21, "linear beam"},
+      {22, "tapered beam"},
+      {23, "curved beam"},
+      {24, "parabolic beam"},
+      {31, "straight pipe"},
+      {32, "curved pipe"},
+      {41, "plane stress linear triangle"},
+      {42, "plane stress parabolic triangle"},
+      {43, "plane stress cubic triangle"},
+      {44, "plane stress linear quadrilateral"},
+      {45, "plane stress parabolic quadrilateral"},
+      {46, "plane stress cubic quadrilateral"},
+      {51, "plane strain linear triangle"},
+      {52, "plane strain parabolic triangle"},
+      {53, "plane strain cubic triangle"},
+      {54, "plane strain linear quadrilateral"},
+      {55, "plane strain parabolic quadrilateral"},
+      {56, "plane strain cubic quadrilateral"},
+      {61, "plate linear triangle"},
+      {62, "plate parabolic triangle"},
+      {63, "plate cubic triangle"},
+      {64, "plate linear quadrilateral"},
+      {65, "plate parabolic quadrilateral"},
+      {66, "plate cubic quadrilateral"},
+      {73, "membrane cubic triangle"},
+      {76, "membrane cubic quadrilateral"},
+      {81, "axisymmetric solid linear triangle"},
+      {82, "axisymmetric solid parabolic triangle"},
+      {84, "axisymmetric solid linear quadrilateral"},
+      {85, "axisymmetric solid parabolic quadrilateral"},
+      {91, "thin shell linear triangle"},
+      {92, "thin shell parabolic triangle"},
+      {93, "thin shell cubic triangle"},
+      {94, "thin shell linear quadrilateral"},
+      {95, "thin shell parabolic quadrilateral"},
+      {96, "thin shell cubic quadrilateral"},
+      {101, "thick shell linear wedge"},
+      {102, "thick shell parabolic wedge"},
+      {103, "thick shell cubic wedge"},
+      {104, "thick shell linear brick"},
+      {105, "thick shell parabolic brick"},
+      {106, "thick shell cubic brick"},
+      {111, "solid linear tetrahedron"},
+      {112, "solid linear wedge"},
+      {113, "solid parabolic wedge"},
+      {114, "solid cubic wedge"},
+      {115, "solid linear brick"},
+      {116, "solid parabolic brick"},
+      {117, "solid cubic brick"},
+      {118, "solid parabolic tetrahedron"},
+      {119, "solid linear pyramid"},
+      {120, "solid parabolic pyramid"},
+      {121, "rigid bar"},
+      {122, "rigid element"},
+      {136, "node to node translational spring"},
+      {137, "node to node rotational spring"},
+      {138, "node to ground translational spring"},
+      {139, "node to ground rotational spring"},
+      {141, "node to node damper"},
+      {142, "node to ground damper"},
+      {151, "node to node gap"},
+      {152, "node to ground gap"},
+      {161, "lumped mass"},
+      {171, "axisymmetric linear shell"},
+      {172, "axisymmetric parabolic shell"},
+      {181, "constraint"}};
+  for (const auto& entry : kNames)
+    if (entry.first == descriptor) return entry.second;
+  return "unknown descriptor";
+}
+
 }  // namespace
 
 int UnvConverter::ConvertFem(const UnvModel& unv, HostModel& model) {
@@ -191,8 +269,16 @@ int UnvConverter::ConvertFem(const UnvModel& unv, HostModel& model) {
   ConvertPhysicals(unv, model, work);
   ConvertSections(unv, model);
   ConvertElements(unv, model, work);
-  ConvertGroups(unv, model);
+  ConvertGroups(unv, model, work);
   ConvertNonGeometric(unv, model);
+  // A file whose elements are all left out, with no other element made, is no model
+  // for the host.
+  if (!unv.elements.empty() && model.elements.NumElements() == 0) {
+    Warn(
+        FormatHostMessage("Error: none of the %d elements read from %s can be imported into Vorn\n",
+                          static_cast<int>(unv.elements.size()), fileName_.c_str()));
+    return 1;
+  }
   return 0;
 }
 
@@ -527,6 +613,7 @@ int UnvConverter::SlotQuantityCode(int slot) {
 }
 
 void UnvConverter::ConvertPhysicals(const UnvModel& unv, HostModel& model, FemTables& work) {
+  std::map<int, int> dropped;  // type -> physical properties of it not imported
   for (const Brenn::FemPhysical& physical : unv.physicals) {
     const double total = physical.TotalThickness();
     if (total == 0.0) work.thinPhysicals.insert(physical.GetId());
@@ -552,10 +639,15 @@ void UnvConverter::ConvertPhysicals(const UnvModel& unv, HostModel& model, FemTa
       bag.SetDouble("mass", physical.GetValue(5));
       bag.SetDouble("diameter", physical.GetValue(4));
     } else {
+      ++dropped[type];
       continue;
     }
     model.physicals.insert(record);
   }
+  for (const auto& entry : dropped)
+    Warn(FormatHostMessage("Warning: %d physical properties of type %d were not imported\n",
+                           entry.second, entry.first));
+  if (!dropped.empty()) leftOut_ = true;
 }
 
 void UnvConverter::ConvertSections(const UnvModel& unv, HostModel& model) {
@@ -845,6 +937,12 @@ int UnvConverter::FluidSection(int sectionId, HostModel& model, FemTables& work)
 
 void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTables& work) {
   int skipped = 0;
+  // Elements not imported, by descriptor.
+  std::map<int, int> dropped;
+  const auto drop = [&](int label, int descriptor) {
+    ++dropped[descriptor];
+    work.droppedLabels.push_back(label);
+  };
   bool nonAxisymmetricSeen = false;
   ElementStore& store = model.elements;
 
@@ -879,9 +977,13 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
         (cls.kind == ElementKind::kAxiShellBeam && axisymmetricImport_)) {
       ++skipped;
       store.MarkSkipped(label);
+      drop(label, descriptor);
       continue;
     }
-    if (cls.kind == ElementKind::kNone) continue;
+    if (cls.kind == ElementKind::kNone) {
+      drop(label, descriptor);
+      continue;
+    }
     if (cls.kind == ElementKind::kAxiShellBeam) store.AddAxiShellId(label);
     if (cls.kind == ElementKind::kPlanar && !axisymmetricImport_) store.AddAxiSolidId(label);
 
@@ -906,7 +1008,10 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
       made.physicals = model.physicals.size();
       target = nullptr;
     }
-    if (!made.add) continue;
+    if (!made.add) {
+      drop(label, descriptor);
+      continue;
+    }
 
     // The node list as the host takes it: beams of descriptors 24 and 172 by their
     // two ends, lumps and beams in the file's order, the others corners first.
@@ -951,6 +1056,10 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
         "non-axisymmetric elements will not be imported\n"));
   if (skipped > 0)
     Warn(FormatHostMessage("Warning: Skipped over %d unsupported elements\n", skipped));
+  for (const auto& entry : dropped)
+    Warn(FormatHostMessage("Warning: %d elements of descriptor %d (%s) were not imported\n",
+                           entry.second, entry.first, DescriptorName(entry.first)));
+  if (!dropped.empty()) leftOut_ = true;
 }
 
 bool UnvConverter::MakeElementProperties(const UnvModel& unv, HostModel& model, FemTables& work,
@@ -1034,13 +1143,36 @@ bool UnvConverter::MakeElementProperties(const UnvModel& unv, HostModel& model, 
   return false;
 }
 
-void UnvConverter::ConvertGroups(const UnvModel& unv, HostModel& model) {
+void UnvConverter::ConvertGroups(const UnvModel& unv, HostModel& model, const FemTables& work) {
   for (const Brenn::CJEXSelection& group : unv.groups) model.namedGroups.insert(group);
   int next = NextRecordId(model.groups);
+  const std::vector<int>& dropped = work.droppedLabels;
   for (const Brenn::CJEXSelection& group : unv.groups) {
     const std::vector<int> nodes = group.GetIds(1);
-    const std::vector<int> elements = group.GetIds(2);
+    std::vector<int> elements = group.GetIds(2);
     if (nodes.empty() && elements.empty()) continue;
+    // Members whose elements were not imported leave the group, counted.
+    const std::size_t listed = elements.size();
+    if (!dropped.empty()) {
+      elements.erase(std::remove_if(elements.begin(), elements.end(),
+                                    [&](int id) {
+                                      return std::binary_search(dropped.begin(), dropped.end(), id);
+                                    }),
+                     elements.end());
+    }
+    if (elements.size() != listed) {
+      leftOut_ = true;
+      const int lost = static_cast<int>(listed - elements.size());
+      if (nodes.empty() && elements.empty()) {
+        Warn(FormatHostMessage(
+            "Warning: Group %s was not imported: none of its %d elements was imported\n",
+            group.GetName().c_str(), lost));
+        continue;
+      }
+      Warn(FormatHostMessage(
+          "Warning: Group %s lost %d of its %d elements, which were not imported\n",
+          group.GetName().c_str(), lost, static_cast<int>(listed)));
+    }
     GroupRecord record(next++, group.GetName());
     if (!nodes.empty()) record.SetNodeIds(nodes);
     if (!elements.empty()) record.SetElementIds(elements);

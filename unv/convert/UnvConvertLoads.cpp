@@ -296,6 +296,7 @@ void UnvConverter::ConvertThermalBcs(const UnvModel& unv, HostModel& model, Load
       }
       default:
         Brenn::WriteLog(FormatHostMessage("Unable to map thermal bc %s to Vorn\n", name.c_str()));
+        leftOut_ = true;
         break;
     }
   }
@@ -367,6 +368,7 @@ void UnvConverter::ConvertFreeConvections(const UnvModel& unv, HostModel& model)
       Brenn::WriteLog(FormatHostMessage(
           "Warning: Unable to convert free convection %s to Vorn, type not supported\n",
           name.c_str()));
+      leftOut_ = true;
       continue;
     }
 

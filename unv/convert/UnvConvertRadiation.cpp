@@ -68,6 +68,7 @@ void UnvConverter::ConvertRadiation(const UnvModel& unv, HostModel& model, LoadS
       Brenn::WriteLog(FormatHostMessage(
           "Warning: Radiation Request of types 'Group to Group' and 'Group to All' aren't "
           "supported\n"));
+      leftOut_ = true;
       continue;
     }
     if (type != 1 && type != 3 && type != 5) {
@@ -96,14 +97,18 @@ void UnvConverter::ConvertRadiation(const UnvModel& unv, HostModel& model, LoadS
     if (type == 1) {
       radiation.AddSelection(WholeModel());
     } else {
-      for (int slot : {0, 1})
-        radiation.AddSelection(ConvertSelection(record.GetSelection(slot), unv));
+      // A group coded without a block (3 or 5) names no elements and is not added.
+      for (int slot : {0, 1}) {
+        const CJEXSelection& selection = record.GetSelection(slot);
+        if (selection.GetKind() > 1) radiation.AddSelection(ConvertSelection(selection, unv));
+      }
     }
     Register(model.radiations, radiation, Brenn::CJEXRadiationRequest::kType, record.GetId());
   }
   if (unknownTypes > 0)
     Brenn::WriteLog(FormatHostMessage(
         "Warning: %d radiation request(s) of an unknown type were not converted\n", unknownTypes));
+  if (unknownTypes > 0) leftOut_ = true;
 
   for (const Brenn::CJEXRadiativeHeating& record : unv.radiativeHeatings) {
     auto i = [&record](int n) { return record.GetInteger(n); };
@@ -342,6 +347,7 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
         "Warning: the lists of sun-planet vectors or orbit angles of %d orbit(s) were not "
         "converted\n",
         orbitsWithLists));
+  if (orbitsWithLists > 0) leftOut_ = true;
 
   // Articulations: every tracker and joint has its label before any is built, so that
   // one may name any other (or itself) as its joint.

@@ -62,6 +62,7 @@ int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemP
   ModelNodeSink sink(model.nodes);
   reader.SetNodeSink(&sink);
   Brenn::WriteLog(FormatHostMessage("Reading file %s\n\n", path.c_str()));
+  fileName_ = path;
   // The reader has written its error to the log already.
   if (reader.Read(path, unv, firstFemPos, fileStartPos, fileEndPos) != 0) {
     Brenn::WriteLog(FormatHostMessage("\nError reading file\n"));
@@ -79,13 +80,14 @@ int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemP
   unv.elements.Release();
   if (SendModel(fe, model) != 0) return 1;
   Brenn::WriteLog(FormatHostMessage("\nData successfully sent to Vorn\n\n"));
-  return 0;
+  return leftOut_ || model.leftOut > 0 ? kImportPartial : 0;
 }
 
 int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   nonGeometric_.clear();
   registry_.clear();
   hostIds_.clear();
+  leftOut_ = unv.leftOut;
   SolutionIdMap solutionIds;
 
   ConvertUnits(unv, model);
@@ -93,6 +95,8 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   if (ConvertLoads(unv, model, solutionIds) != 0) return 1;
   if (ConvertSolution(unv, model, solutionIds) != 0) return 1;
 
+  // Merge and elimination sets have no place in the host: they are left out.
+  if (!unv.mergeSets.empty() || !unv.eliminationSets.empty()) leftOut_ = true;
   if (!unv.reverseSides.empty() || !unv.mergeSets.empty() || !unv.eliminationSets.empty()) {
     Brenn::WriteLog(FormatHostMessage(
         "Warning: Merge sets, elimination sets, locked element set and reverse sides are not yet "

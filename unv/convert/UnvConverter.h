@@ -58,13 +58,18 @@ class UnvConverter {
 
   // Reads the universal file, converts it and sends the result to the host. The
   // three positions restrict the read to a window of the file (0, 0, 2: all of it).
-  // 0 on success, 1 on failure (described in the log).
+  // 0 on success, 1 on failure (described in the log), kImportPartial when the
+  // model was sent without some of what the file holds (each left out counted in
+  // the log).
   int ImportFile(FeModel& fe, const std::string& path, int firstFemPos = 0, int fileStartPos = 0,
                  int fileEndPos = 2);
 
   // The whole conversion: units, finite-element model, loads, solutions. 0 on
   // success, 1 when a step failed (later steps do not run).
   int Convert(const Brenn::UnvModel& unv, HostModel& model);
+  // Whether the last conversion left out some of the file's records (each counted
+  // in the log).
+  bool LeftOut() const { return leftOut_; }
 
   // Stores the index of the file's unit system in the model; always 0.
   int ConvertUnits(const Brenn::UnvModel& unv, HostModel& model);
@@ -165,7 +170,7 @@ class UnvConverter {
   void ConvertPhysicals(const Brenn::UnvModel& unv, HostModel& model, FemTables& work);
   void ConvertSections(const Brenn::UnvModel& unv, HostModel& model);
   void ConvertElements(const Brenn::UnvModel& unv, HostModel& model, FemTables& work);
-  void ConvertGroups(const Brenn::UnvModel& unv, HostModel& model);
+  void ConvertGroups(const Brenn::UnvModel& unv, HostModel& model, const FemTables& work);
   void ConvertNonGeometric(const Brenn::UnvModel& unv, HostModel& model);
 
   // Sets an optical property from a material slot, as a value or a table reference.
@@ -197,6 +202,10 @@ class UnvConverter {
   std::multimap<std::pair<int, int>, const HostEntity*> registry_;
   std::map<std::pair<int, int>, int> hostIds_;
   bool axisymmetricImport_ = false;
+  // The last conversion left out something the file holds (and said so in the log).
+  bool leftOut_ = false;
+  // The name of the file converted, for messages ("the file" when not read by path).
+  std::string fileName_ = "the file";
   int defaultShellPhysical_ = 0;
 };
 

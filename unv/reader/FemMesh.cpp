@@ -15,14 +15,24 @@ namespace {
 constexpr std::size_t kDenseFactor = 4;
 constexpr std::size_t kDenseSlack = 1024;
 
-// Stable order by id, then the first of each id kept.
-template <typename Records, typename IdOf>
-void SortUnique(Records& records, IdOf idOf) {
+// Stable order by id, then the first of each id kept; each record dropped is shown
+// to dropped first.
+template <typename Records, typename IdOf, typename Dropped>
+void SortUnique(Records& records, IdOf idOf, Dropped dropped) {
   std::stable_sort(records.begin(), records.end(),
                    [&](const auto& a, const auto& b) { return idOf(a) < idOf(b); });
   records.erase(std::unique(records.begin(), records.end(),
-                            [&](const auto& a, const auto& b) { return idOf(a) == idOf(b); }),
+                            [&](const auto& a, const auto& b) {
+                              if (idOf(a) != idOf(b)) return false;
+                              dropped(b);
+                              return true;
+                            }),
                 records.end());
+}
+
+template <typename Records, typename IdOf>
+void SortUnique(Records& records, IdOf idOf) {
+  SortUnique(records, idOf, [](const auto&) {});
 }
 
 }  // namespace
@@ -117,10 +127,26 @@ void FemElementTable::insert(const FemElement& element) {
 
 const FemElementTable& FemElementTable::Settled() const {
   if (!ordered_) {
-    SortUnique(rows_, [](const Row& r) { return r.label; });
+    SortUnique(
+        rows_, [](const Row& r) { return r.label; },
+        [this](const Row& r) {
+          if (!repeated_ || r.line < repeatLine_) {
+            repeated_ = true;
+            repeatLabel_ = r.label;
+            repeatLine_ = r.line;
+          }
+        });
     ordered_ = true;
   }
   return *this;
+}
+
+bool FemElementTable::FirstRepeat(int& label, long long& line) const {
+  Settled();
+  if (!repeated_) return false;
+  label = repeatLabel_;
+  line = repeatLine_;
+  return true;
 }
 
 FemElementTable::const_iterator FemElementTable::find(int label) const {
@@ -171,6 +197,7 @@ void FemElementTable::Release() {
   LargeVector<int>().swap(nodes_);
   LargeVector<Extra>().swap(extras_);
   ordered_ = true;
+  repeated_ = false;
 }
 
 FemElementRef::operator FemElement() const {

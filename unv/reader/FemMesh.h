@@ -244,6 +244,10 @@ class FemElementTable {
   // Sets the element value of the element with the label; false when there is none.
   bool SetElementValue(int label, double value);
 
+  // An element whose label an element before it already had (the table keeps the
+  // first): true with its label and line, the one of the lowest line when several.
+  bool FirstRepeat(int& label, long long& line) const;
+
   // An index of the labels as they stand; valid until the table changes.
   FemIdIndex Index() const;
   // Frees the storage.
@@ -287,6 +291,10 @@ class FemElementTable {
   LargeVector<int> nodes_;
   LargeVector<Extra> extras_;
   mutable bool ordered_ = true;
+  // The repeated label of the lowest line that settling dropped, and its line.
+  mutable bool repeated_ = false;
+  mutable int repeatLabel_ = 0;
+  mutable long long repeatLine_ = 0;
 };
 
 inline int FemElementRef::GetId() const { return table_->rows_[row_].label; }

@@ -30,6 +30,8 @@ struct UnvModel {
   bool unitsRead = false;
   // Set when the file held a dataset of the solver's own finite-element numbering.
   bool nativeDatasets = false;
+  // Set when the read left out something the file holds (and said so in the log).
+  bool leftOut = false;
 
   // Finite-element model.
   // Flat tables: one array of node records, one of element rows and their labels.

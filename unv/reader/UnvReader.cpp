@@ -1,5 +1,6 @@
 #include "unv/reader/UnvReader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -221,6 +222,9 @@ void UnvReader::Reset() {
   failureLine_ = 0;
   pendingStudyName_.clear();
   nativeDatasets_ = false;
+  datasetsRead_ = 0;
+  nodeRuns_.clear();
+  lateNodes_.clear();
 }
 
 int UnvReader::Read(const std::string& path, UnvModel& model, int firstFemPos, int fileStartPos,
@@ -242,6 +246,21 @@ int UnvReader::ReadDatasets(const std::string& path, UnvModel& model, int firstF
     return 1;
   }
   fileName_ = std::filesystem::path(path).filename().string();
+  // A window must lie in the file: a position before its start or past its end
+  // reads nothing of what was asked for.
+  const auto size = std::filesystem::file_size(path, ec);
+  const long long bytes = ec ? -1 : static_cast<long long>(size);
+  const bool windowing = !(fileStartPos == 0 && fileEndPos == 2);
+  if (windowing &&
+      (firstFemPos < 0 || fileStartPos < 0 || fileEndPos < 0 ||
+       (bytes >= 0 && fileStartPos >= bytes) || (fileEndPos != 2 && fileEndPos <= fileStartPos))) {
+    errorText_ = FormatHostMessage(
+        "%s: the read window (first FEM position %d, start %d, end %d) lies outside the file "
+        "of %lld bytes\n",
+        fileName_.c_str(), firstFemPos, fileStartPos, fileEndPos, bytes);
+    WriteLog(errorText_);
+    return 1;
+  }
   return ReadDatasets(in, model, firstFemPos, fileStartPos, fileEndPos);
 }
 
@@ -250,6 +269,7 @@ int UnvReader::Dispatch(std::istream& in, UnvModel& model, int dataset, bool& li
   const auto row = table.find(dataset);
   listed = row != table.end();
   if (!listed) return 0;
+  if (dataset != 151) ++datasetsRead_;
   failure_.clear();
   if (row->second.native) nativeDatasets_ = true;
   const int result = row->second.read(*this, in, model, dataset);
@@ -326,6 +346,14 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
     haveLine = UnvRead::Line(in, line);
   }
   model.nativeDatasets = nativeDatasets_;
+  // Text that holds no dataset the reader knows (an empty file, another format, a
+  // window outside the datasets) is no model, whatever it holds.
+  if (status == 0 && datasetsRead_ == 0) {
+    errorText_ = FormatHostMessage(
+        "%s:%lld: the file holds no dataset of a universal-file model that can be read\n",
+        fileName_.c_str(), std::max(1LL, CurrentLine()));
+    status = 1;
+  }
   if (status != 0)
     WriteLog(errorText_);
   else

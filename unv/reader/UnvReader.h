@@ -10,6 +10,8 @@
 
 #include <istream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/units/UnitFactors.h"
 #include "unv/reader/UnvModel.h"
@@ -133,6 +135,15 @@ class UnvReader {
   // Set by the table and function readers when they consumed their property block
   // through its closing 20-dash line.
   bool blockConsumed_ = false;
+  // Datasets read by a reading member, the file header apart.
+  int datasetsRead_ = 0;
+  // The node labels above every label before them, as runs of consecutive labels
+  // (first, last), and the others with their lines in file order: a label given
+  // twice is one of the latter.
+  std::vector<std::pair<int, int>> nodeRuns_;
+  std::vector<std::pair<int, long long>> lateNodes_;
+  // The error text of a node or element label given twice; false when none is.
+  bool RepeatedLabel(const UnvModel& model);
 };
 
 }  // namespace Brenn

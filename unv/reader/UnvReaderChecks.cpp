@@ -1,5 +1,8 @@
 // The checks of a complete read: references between records that may stand in any
 // order in the file can only be checked once every dataset has been read.
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,7 +58,35 @@ CJEXSelection Filtered(const CJEXSelection& group, const std::vector<int>& nodes
 
 }  // namespace
 
+bool UnvReader::RepeatedLabel(const UnvModel& model) {
+  int label = 0;
+  long long line = 0;
+  if (model.elements.FirstRepeat(label, line)) {
+    errorText_ = FormatHostMessage("%s:%lld: element %d: the label is given twice\n",
+                                   fileName_.c_str(), line, label);
+    return true;
+  }
+  // A late label is given twice when a run before it or an earlier late node has it.
+  std::set<int> seen;
+  for (const auto& late : lateNodes_) {
+    const auto run =
+        std::upper_bound(nodeRuns_.begin(), nodeRuns_.end(), late.first,
+                         [](int id, const std::pair<int, int>& r) { return id < r.first; });
+    const bool inRun = run != nodeRuns_.begin() && late.first <= std::prev(run)->second;
+    if (inRun || !seen.insert(late.first).second) {
+      errorText_ = FormatHostMessage("%s:%lld: node %d: the label is given twice\n",
+                                     fileName_.c_str(), late.second, late.first);
+      return true;
+    }
+  }
+  return false;
+}
+
 int UnvReader::PostRead(UnvModel& model) {
+  if (RepeatedLabel(model)) {
+    WriteLog(errorText_);
+    return 1;
+  }
   const FemIdIndex nodeIndex = Nodes(model).Index();
   auto hasNode = [&nodeIndex](int id) { return nodeIndex.Contains(id); };
   for (const FemElementRef element : model.elements) {
@@ -88,6 +119,7 @@ int UnvReader::PostRead(UnvModel& model) {
     WriteLog(
         FormatHostMessage("Warning: group %d \"%s\": dropped members the file does not define:%s\n",
                           group->GetId(), group->GetName().c_str(), lists.c_str()));
+    model.leftOut = true;
     replaced.push_back(Filtered(*group, nodes, elements));
     group = model.groups.erase(group);
   }

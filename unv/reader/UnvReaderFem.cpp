@@ -116,6 +116,12 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
   FemNodeSink& nodes = Nodes(model);
   while (!IsDelimiter(line)) {
     if (ScanAllInts(line, &label, 1) < 1) return Fail(RecordOf("node", line), "bad label line");
+    if (!nodeRuns_.empty() && label <= nodeRuns_.back().second)
+      lateNodes_.emplace_back(label, CurrentLine());
+    else if (!nodeRuns_.empty() && static_cast<long long>(label) == nodeRuns_.back().second + 1LL)
+      nodeRuns_.back().second = label;
+    else
+      nodeRuns_.emplace_back(label, label);
     if (!Line(in, line)) return Fail(Record("node", label), kFileEnds);
     if (ScanAllDoubles(line, xyz, 3) < 3) return Fail(Record("node", label), "bad coordinate");
     nodes.Add(label, xyz[0], xyz[1], xyz[2]);

@@ -214,8 +214,12 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
     if (!Line(in, name)) return false;
     TrimLine(name);
     MakeUniqueName(names, name);
+    if (head[7] < 0) {
+      Fail(record, "negative member count");
+      return false;
+    }
     std::vector<int> entities;
-    if (!IntLines(in, head[7] > 0 ? 4LL * head[7] : 0, 8, entities)) {
+    if (!IntLines(in, 4LL * head[7], 8, entities)) {
       if (!in.eof()) Fail(record, "bad member list");
       return false;
     }
@@ -231,6 +235,7 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
       else
         unsupported = true;
     }
+    if (unsupported) model.leftOut = true;
     if (unsupported)
       WriteLog(FormatHostMessage(
           "Warning: Group %s contains unsupported selection types which will be ignored\n",
@@ -254,15 +259,22 @@ int UnvReader::ReadGroups10006(std::istream& in, UnvModel& model) {
     const std::string name = Trimmed(first);
     std::vector<int> ints;
     if (!LineInts(in, 1, ints) || !LineInts(in, 1, ints)) return false;
+    if (ints[0] < 0) {
+      Fail("group " + name, "negative element count");
+      return false;
+    }
     std::vector<int> elements;
     if (!IntLines(in, ints[0], 8, elements)) return false;
     std::vector<int> counts;
     if (!LineInts(in, 2, counts)) return false;
+    if (counts[0] < 0 || counts[1] < 0) {
+      Fail("group " + name, "negative face or edge count");
+      return false;
+    }
     IdPairList pairs[2];
     for (int list = 0; list < 2; ++list) {
       std::vector<int> values;
-      if (!IntLines(in, 2LL * std::max(0, counts[static_cast<std::size_t>(list)]), 8, values))
-        return false;
+      if (!IntLines(in, 2LL * counts[static_cast<std::size_t>(list)], 8, values)) return false;
       for (std::size_t k = 0; k + 1 < values.size(); k += 2)
         pairs[list].emplace_back(values[k], values[k + 1]);
     }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "entry/import/ImportDrivers.h"
 #include "entry/import/ImportEntry.h"
 #include "entry/import/ImportRequest.h"
+#include "tests/entry/EntryFixture.h"
 
 namespace {
 
@@ -41,6 +46,43 @@ TEST(ImportEntryTest, AnalysisTypeFollowsTheSolver) {
 TEST(ImportEntryTest, Plot3dUniversalFileDropsOnlyTheLastExtension) {
   EXPECT_EQ("wing.x.unv", BrennVorn::Plot3dUnvName("wing.x.p3d"));
   EXPECT_EQ("wing.unv", BrennVorn::Plot3dUnvName("wing"));
+}
+
+// A send the host refuses part-way fails the import, and the log names the parts
+// the import created with what they hold.
+class ImportEntryHostTest : public entry_test::EntryTest {
+ protected:
+  void SetUp() override {
+    work_ = ::testing::TempDir() + "import_entry_" + std::to_string(::getpid());
+    std::filesystem::create_directories(work_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(work_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::error_code error;
+    std::filesystem::remove_all(work_, error);
+    entry_test::EntryTest::TearDown();
+  }
+  std::string work_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(ImportEntryHostTest, ASendRefusedPartWayNamesThePartsItLeft) {
+  host_.Inject()
+      .Attr("importFileType", 0)
+      .Attr("solverInputFileFullPath", std::string(BRENN_TEST_DATA) + "/unv/small_model.unv")
+      .Refuse("IGroupManager::CreateGroup");
+  EXPECT_EQ(BrennVorn::RunImport(Master(), "VORN THERMAL / FLOW"), -1);
+  std::ifstream in(work_ + "/jeximport.log");
+  std::ostringstream log;
+  log << in.rdbuf();
+  const std::string text = log.str();
+  EXPECT_NE(text.find("The failed import left these objects in Vorn:\n  FEM part "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Error importing JEX model to Vorn\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Import complete."), std::string::npos) << text;
 }
 
 }  // namespace

@@ -89,11 +89,13 @@ TEST(ImportTest, PositionTextsAreReadByTheirLeadingDigits) {
     int nodes;
   };
   const Case cases[] = {
-      {{"--start-pos", "123abc"}, 3},                   // 123, to the end (end absent: 2)
-      {{"--start-pos", ""}, 4},                         // 0: the whole file
-      {{}, 4},                                          // absent: 0 and 2, the whole file
-      {{"--start-pos", "123abc", "--end-pos", ""}, 0},  // an empty end is 0: stop at once
-      {{"--start-pos", "  +123", "--end-pos", "x"}, 0},
+      {{"--start-pos", "123abc"}, 3},  // 123, to the end (end absent: 2)
+      {{"--start-pos", ""}, 4},        // 0: the whole file
+      {{}, 4},                         // absent: 0 and 2, the whole file
+      // An empty end is 0: a window that ends before it starts reads nothing and is
+      // refused (-1: no count of nodes read).
+      {{"--start-pos", "123abc", "--end-pos", ""}, -1},
+      {{"--start-pos", "  +123", "--end-pos", "x"}, -1},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
@@ -104,6 +106,10 @@ TEST(ImportTest, PositionTextsAreReadByTheirLeadingDigits) {
     EXPECT_EQ(c.nodes, NodesRead(outcome.out)) << ::testing::PrintToString(c.options) << "\n"
                                                << outcome.out << outcome.err;
     EXPECT_THAT(outcome.out, HasSubstr("result: -1\n"));
+    if (c.nodes < 0) {
+      EXPECT_THAT(outcome.out, HasSubstr("positions.unv: the read window (first FEM position 0, "
+                                         "start 123, end 0) lies outside the file of 495 bytes\n"));
+    }
   }
 }
 
@@ -356,7 +362,10 @@ TEST(ImportTest, GroupMemberTheFileDoesNotDefineIsDroppedWithOneWarning) {
       dir.Run({"--save", saved, "import", "--type", "0", "--file", file}, CleanEnvironment({}));
   EXPECT_THAT(outcome.out, HasSubstr("Warning: group 1 \"Top\": dropped members the file does not "
                                      "define: elements 12"));
-  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+  // The import goes on, and says that something was left out.
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  Some records read were not imported (see "
+                                     "the warnings above).\n"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
   EXPECT_THAT(ReadFile(saved), HasSubstr("name=\"Top\""));
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "import_model/LogCapture.h"
@@ -54,7 +55,11 @@ TEST(CgnsGridTest, TwoDimensionalStructuredZoneGivesNodesOnly) {
   ASSERT_EQ(Read(file.Path(), sink), 0);
   EXPECT_EQ(sink.nodes.size(), 9u);
   EXPECT_TRUE(sink.elements.empty());
-  EXPECT_EQ(log.Text(), "");
+  EXPECT_EQ(log.Text(), "CGNS file " + file.Path() +
+                            " declares no units: its lengths are read in millimetres\n"
+                            "Warning: 4 face cells of two-dimensional structured zones in CGNS "
+                            "file " +
+                            file.Path() + " were not imported\n");
 }
 
 // Two unstructured zones: the second one's connectivity goes through its vertex map.
@@ -109,7 +114,10 @@ TEST(CgnsGridTest, MixedSectionsCreateEachElementByItsOwnType) {
     LogCapture log;
     RecordingSink sink;
     EXPECT_EQ(Read(file.Path(), sink), 1);
-    EXPECT_EQ(log.Text(), "Error, unknown elem type 9\n");
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() +
+                              ": section nine: element 1 is of type QUAD_9; unknown elem type\n"),
+              std::string::npos)
+        << log.Text();
   }
 }
 
@@ -137,6 +145,146 @@ TEST(CgnsGridTest, LengthUnitOfTheFirstBasePicksTheUnitSystem) {
   int units = -1;
   ASSERT_EQ(Read(file.Path(), sink, &units), 0);
   EXPECT_EQ(units, 4);
+
+  // Every base is read in the first one's unit: a second base in another one is
+  // refused; one that declares none is in millimetres.
+  for (const auto second : {CGNS_ENUMV(Meter), CGNS_ENUMV(LengthUnitsNull)}) {
+    Writer two("twobases.cgns");
+    const int first = two.Base(3, "First");
+    two.Units(first, CGNS_ENUMV(Millimeter));
+    two.Structured(first, 3, {2, 2, 2}, "a");
+    const int other = two.Base(3, "Second");
+    if (second != CGNS_ENUMV(LengthUnitsNull)) two.Units(other, second);
+    two.Structured(other, 3, {2, 2, 2}, "b");
+    two.Close();
+    LogCapture log;
+    RecordingSink read;
+    const bool refused = second == CGNS_ENUMV(Meter);
+    EXPECT_EQ(Read(two.Path(), read), refused ? 1 : 0) << log.Text();
+    if (refused) {
+      EXPECT_NE(log.Text().find("Error reading CGNS file " + two.Path() +
+                                ": base Second is in Meter and the first base in Millimeter; the "
+                                "bases of a file are read in one length unit\n"),
+                std::string::npos)
+          << log.Text();
+    }
+  }
+}
+
+// What a grid holds and the host cannot take is counted, one line per kind; the
+// log says in which units the lengths are read.
+TEST(CgnsGridTest, WhatIsPassedOverIsCountedAndTheUnitsAreSaid) {
+  Writer file("passed.cgns");
+  const int b = file.Base(3);
+  const std::vector<double> xyz[3] = {{0, 1, 1, 0}, {0, 0, 1, 1}, {0, 0, 0, 0}};
+  const int z = file.Unstructured(b, xyz, 1, "z");
+  file.Section(b, z, "quad", CGNS_ENUMV(QUAD_4), 1, 1, {1, 2, 3, 4});
+  file.Section(b, z, "nine", CGNS_ENUMV(QUAD_9), 2, 3, std::vector<cgsize_t>(18, 1));
+  file.Structured(file.Base(2, "Surface"), 2, {3, 2}, "flat");
+  file.Close();
+  LogCapture log;
+  RecordingSink sink;
+  int units = -1, leftOut = -1;
+  ASSERT_EQ(ReadCgnsGrid(file.Path(), sink, units, false, &leftOut), 0);
+  EXPECT_EQ(leftOut, 2);
+  EXPECT_EQ(sink.elements.size(), 1u);
+  const std::string& text = log.Text();
+  EXPECT_NE(text.find("CGNS file " + file.Path() +
+                      " declares no units: its lengths are read in millimetres\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Warning: 2 elements of type QUAD_9 in CGNS file " + file.Path() +
+                      " were not imported\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Warning: 2 face cells of two-dimensional structured zones in CGNS file " +
+                      file.Path() + " were not imported\n"),
+            std::string::npos)
+      << text;
+}
+
+// Overwrites the data of the node at nodePath of the file (as many bytes as it holds).
+void Overwrite(const std::string& path, const char* nodePath, const void* data) {
+  int cg = -1;
+  double root = 0, node = 0;
+  ASSERT_EQ(cgio_open_file(path.c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &cg), CG_OK);
+  ASSERT_EQ(cgio_get_root_id(cg, &root), CG_OK);
+  ASSERT_EQ(cgio_get_node_id(cg, root, nodePath, &node), CG_OK);
+  ASSERT_EQ(cgio_write_all_data(cg, node, data), CG_OK);
+  ASSERT_EQ(cgio_close_file(cg), CG_OK);
+}
+
+// Refusals name the file, the place in it and the reason: non-finite coordinates, a
+// grid of two physical dimensions, a file of a newer library, and a failing read
+// whose library text is left over from an earlier call.
+TEST(CgnsGridTest, RefusalsNameThePlaceAndTheReason) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double bad : {nan, inf}) {
+    Writer file("nonfinite.cgns");
+    const std::vector<double> xyz[3] = {{0, 1, 1}, {0, bad, 1}, {0, 0, 0}};
+    const int b = file.Base(3);
+    file.Section(b, file.Unstructured(b, xyz, 1, "z"), "tri", CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3});
+    file.Close();
+    LogCapture log;
+    RecordingSink sink;
+    EXPECT_EQ(Read(file.Path(), sink), 1);
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() +
+                              ": zone 1 of base 1: coordinate CoordinateY of vertex 2 is not a "
+                              "finite number\n"),
+              std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(sink.nodes.empty());
+  }
+  {
+    Writer file("flat.cgns");
+    int b = 0;
+    ASSERT_EQ(cg_base_write(file.File(), "Plane", 2, 2, &b), CG_OK);
+    file.Close();
+    LogCapture log;
+    RecordingSink sink;
+    EXPECT_EQ(Read(file.Path(), sink), 1);
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() +
+                              ": base Plane is of physical dimension 2; only grids of physical "
+                              "dimension 3 can be imported\n"),
+              std::string::npos)
+        << log.Text();
+  }
+  {
+    Writer file("newer.cgns", CG_FILE_ADF);
+    file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
+    file.Close();
+    const float version = 4.4f;
+    Overwrite(file.Path(), "CGNSLibraryVersion", &version);
+    LogCapture log;
+    RecordingSink sink;
+    EXPECT_EQ(Read(file.Path(), sink), 1);
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() +
+                              ": it was written by version 4.40 of the CGNS library; this import "
+                              "reads files of versions up to 3.40\n"),
+              std::string::npos)
+        << log.Text();
+  }
+  {
+    // A section whose element range runs backwards: whatever the library says of
+    // it, the text left from its failing look for units (the file has none) is no
+    // reason given.
+    Writer file("range.cgns", CG_FILE_ADF);
+    const std::vector<double> xyz[3] = {{0, 1, 1}, {0, 0, 1}, {0, 0, 0}};
+    const int b = file.Base(3);
+    file.Section(b, file.Unstructured(b, xyz, 1, "z"), "tri", CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3});
+    file.Close();
+    const int range[2] = {3, 1};
+    Overwrite(file.Path(), "/Base/z/tri/ElementRange", range);
+    LogCapture log;
+    RecordingSink sink;
+    if (Read(file.Path(), sink) != 0) {
+      EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() + ": "), std::string::npos)
+          << log.Text();
+    }
+    EXPECT_EQ(log.Text().find("DimensionalUnits_t Node doesn't exist"), std::string::npos)
+        << log.Text();
+  }
 }
 
 TEST(CgnsGridTest, BadFilesEndInAnErrorInTheLog) {
@@ -162,7 +310,10 @@ TEST(CgnsGridTest, BadFilesEndInAnErrorInTheLog) {
     file.Close();
     LogCapture log;
     EXPECT_EQ(Read(file.Path(), sink), 1);
-    EXPECT_EQ(log.Text(), "Error, nb of coords isn't 3\n");
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() +
+                              ": zone 1 of base 1 has 2 coordinate arrays; nb of coords isn't 3\n"),
+              std::string::npos)
+        << log.Text();
   }
   EXPECT_TRUE(sink.nodes.empty());
 }

@@ -30,7 +30,9 @@ TEST_F(ImportCgnsTest, GridIsCommittedAsTheFiniteElementPartOnly) {
 
   LogCapture log;
   ASSERT_EQ(ImportCgns(Model(), file.Path()), 0);
-  EXPECT_EQ(log.Text(), "Number of nodes read: 12\nNumber of elements read: 2\n");
+  EXPECT_EQ(log.Text(), "CGNS file " + file.Path() +
+                            " declares its units: its lengths are read in inches\n"
+                            "Number of nodes read: 12\nNumber of elements read: 2\n");
   const standin::FemData* fem = CreatedFem();
   ASSERT_NE(fem, nullptr);
   EXPECT_TRUE(host_.Query().Sims().empty());

@@ -190,7 +190,7 @@ TEST_F(SendObjectsTest, LbcTextsTargetSetsAndIdsComeFromTheObject) {
   model_.elements.IndexElementIds();
   HeatLoad plain(7, "plain");
   plain.AddSelection(Selection(3, {5}));
-  plain.AddSelection(Selection(4, {1}));  // no host kind: an undefined set
+  plain.AddSelection(Selection(4, {1}));  // no host kind: left out, named
   plain.AddSelection(Selection(3, {}));   // empty: a warning and an empty set
   HeatLoad carded(8, "carded");
   carded.SetCardName("Heat Load Card");
@@ -201,7 +201,10 @@ TEST_F(SendObjectsTest, LbcTextsTargetSetsAndIdsComeFromTheObject) {
   FeModel& fe = Model();
   LogCapture log;
   SendLoadsAndConstraints(fe, model_, policies_, tables_, regions_);
-  EXPECT_EQ(log.Text(), "Warning: plain has an empty selection\n");
+  EXPECT_EQ(log.Text(),
+            "Warning: Heat Load \"plain\": a selection (kind 4) names nothing that can be sent "
+            "to Vorn and was left out\nWarning: plain has an empty selection\n");
+  EXPECT_EQ(model_.leftOut, 1);
 
   LbcManager& lbcs = *fe.GetLbcManager();
   ASSERT_EQ(lbcs.Size(), 2);
@@ -213,12 +216,11 @@ TEST_F(SendObjectsTest, LbcTextsTargetSetsAndIdsComeFromTheObject) {
   EXPECT_EQ(first.neutralName, "");
   EXPECT_EQ(first.sid, 7);
   EXPECT_EQ(first.kind, LbcEntry::kSimulationObject);
-  ASSERT_EQ(first.targetSets.size(), 3u);
+  ASSERT_EQ(first.targetSets.size(), 2u);
   EXPECT_EQ(first.targetSets[0].Kind(), 2);
   EXPECT_EQ(first.targetSets[0].OwnElementIds(), std::vector<int>{5});
-  EXPECT_EQ(first.targetSets[1].Kind(), 0);
-  EXPECT_EQ(first.targetSets[2].Kind(), 2);
-  EXPECT_TRUE(first.targetSets[2].OwnElementIds().empty());
+  EXPECT_EQ(first.targetSets[1].Kind(), 2);
+  EXPECT_TRUE(first.targetSets[1].OwnElementIds().empty());
 
   const LbcEntry& second = lbcs.Find(model_.lbcIds.at(&storedCarded)).Entry();
   EXPECT_EQ(second.typeName, "Heat Load Card");

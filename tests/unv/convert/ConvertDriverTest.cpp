@@ -82,6 +82,26 @@ TEST(UnvConvertDriver, WarnsOnceAboutReverseSidesAfterSuccess) {
       "supported.\n";
   ASSERT_NE(text.find(warning), std::string::npos);
   EXPECT_EQ(text.find(warning), text.rfind(warning));
+  // Reverse sides are converted (their back-side opticals): nothing is left out.
+  EXPECT_FALSE(converter.LeftOut());
+}
+
+// What the conversion drops with a message makes it say that it left something out.
+TEST(UnvConvertDriver, DroppedRecordsAreLeftOut) {
+  Brenn::UnvModel unv;
+  Brenn::CJEXRadiationRequest groupToGroup(1, "g2g");
+  groupToGroup.SetInteger(0, 2);
+  unv.radiationRequests.insert(groupToGroup);
+  HostModel model;
+  UnvConverter converter;
+  UnvTest::LogCapture log;
+  EXPECT_EQ(converter.Convert(unv, model), 0);
+  EXPECT_TRUE(converter.LeftOut()) << log.Text();
+
+  Brenn::UnvModel plain;
+  HostModel other;
+  EXPECT_EQ(converter.Convert(plain, other), 0);
+  EXPECT_FALSE(converter.LeftOut());
 }
 
 TEST(UnvConvertDriver, ConvertsASmallFile) {

@@ -16,6 +16,7 @@
 #include "foundation/units/UnitsConverter.h"
 #include "host/HostFixture.h"
 #include "host/standin/StateFile.h"
+#include "import_model/send/SendModel.h"
 #include "tests/unv/reader/UnvTestSupport.h"
 #include "unv/convert/UnvConverter.h"
 
@@ -231,7 +232,8 @@ TEST_F(UnvMalformedFile, GroupMembersTheFileDoesNotDefineAreDroppedWithOneWarnin
   lines[static_cast<std::size_t>(members - 3)] =
       "         5         0         0         0         0         0         0         4";
   std::string log;
-  ASSERT_EQ(Import(Join(lines), log), 0) << log;
+  // Sent, with what was left out counted.
+  ASSERT_EQ(Import(Join(lines), log), kImportPartial) << log;
   EXPECT_NE(log.find("Warning: group 5 \"Top\": dropped members the file does not define: nodes 9 "
                      "12, elements 6\n"),
             std::string::npos)

@@ -2,7 +2,9 @@
 // section and coordinate-system datasets.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,16 +25,27 @@ std::string NodesDataset() {
 
 }  // namespace
 
-TEST(UnvReaderTest, EmptyFileSucceedsWithOnlyTheBlankSummaryLines) {
-  UnvTest::LogCapture log;
-  UnvModel model;
-  EXPECT_EQ(ReadText("", model), 0);
-  EXPECT_EQ(log.Text(), "\n\n");
-  EXPECT_FALSE(model.nativeDatasets);
-  EXPECT_EQ(model.currentStudy, 1);
-  const UnitFactors f = model.unitRecord.GetFactors();
-  EXPECT_EQ(f.Length(), 1.0);
-  EXPECT_EQ(f.TemperatureOffset(), 0.0);
+// Text without any dataset the reader knows is no model: empty, another format,
+// only skipped datasets, only a header.
+TEST(UnvReaderTest, TextWithoutAKnownDatasetIsNoModel) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "input:1: the file holds no dataset of a universal-file model that can be read\n"},
+      {"\x7f"
+       "ELF garbage\n\x01\x02\n",
+       "input:2: the file holds no dataset of a universal-file model that can be read\n"},
+      {Dataset(3049, {"a"}),
+       "input:4: the file holds no dataset of a universal-file model that can be read\n"},
+      {Dataset(151, {"file", "desc", "prog", "a", "b", "c", "d"}),
+       "input:10: the file holds no dataset of a universal-file model that can be read\n"}};
+  for (const auto& c : cases) {
+    UnvTest::LogCapture log;
+    UnvModel model;
+    UnvReader reader;
+    std::istringstream in(c.first);
+    EXPECT_EQ(reader.ReadDatasets(in, model, 0, 0, 2), 1);
+    EXPECT_EQ(reader.GetError(), c.second);
+    EXPECT_EQ(log.Text(), c.second);
+  }
 }
 
 TEST(UnvReaderTest, ReadsNodesSkipsUnlistedDatasetsAndSummarises) {
@@ -54,6 +67,53 @@ TEST(UnvReaderTest, DuplicateNodeKeepsFirstCoordinates) {
   UnvModel model;
   EXPECT_EQ(ReadText(NodesDataset() + Dataset(2411, {"1 0 0 0", "9 9 9"}), model), 0);
   EXPECT_DOUBLE_EQ(model.nodes.begin()->GetX(), 1.5);
+}
+
+// A whole read refuses a node or element label given twice, naming the second one's
+// line, wherever the first one stands.
+TEST(UnvReaderTest, LabelGivenTwiceIsAnError) {
+  const std::string elements = Dataset(2412, {"5 91 1 1 7 3", "1 2 2", "3 91 1 1 7 3", "1 2 2"});
+  const std::pair<std::string, std::string> cases[] = {
+      {NodesDataset() + Dataset(2411, {"1 0 0 0", "9 9 9"}),
+       "twice.unv:10: node 1: the label is given twice\n"},
+      {NodesDataset() + Dataset(2411, {"3 0 0 0", "9 9 9", "2 0 0 0", "9 9 9"}),
+       "twice.unv:12: node 2: the label is given twice\n"},
+      {NodesDataset() + elements + Dataset(2412, {"5 91 1 1 7 3", "1 2 2"}),
+       "twice.unv:17: element 5: the label is given twice\n"}};
+  for (const auto& c : cases) {
+    const std::string path = ::testing::TempDir() + "twice.unv";
+    std::ofstream(path) << c.first;
+    UnvTest::LogCapture log;
+    UnvReader reader;
+    UnvModel model;
+    EXPECT_EQ(reader.Read(path, model), 1);
+    EXPECT_EQ(reader.GetError(), c.second);
+    EXPECT_NE(log.Text().find(c.second), std::string::npos) << log.Text();
+    std::remove(path.c_str());
+  }
+}
+
+// A window that starts before the file or at or past its end, or ends before it
+// starts, is refused before anything is read.
+TEST(UnvReaderTest, WindowOutsideTheFileIsRefused) {
+  const std::string path = ::testing::TempDir() + "window.unv";
+  std::ofstream(path) << NodesDataset();
+  const std::size_t size = NodesDataset().size();
+  const int cases[][3] = {
+      {0, -5, 2}, {-1, 10, 2}, {0, static_cast<int>(size), 2}, {0, 10, 5}, {0, 10, -3}};
+  for (const auto& c : cases) {
+    UnvReader reader;
+    UnvModel model;
+    EXPECT_EQ(reader.Read(path, model, c[0], c[1], c[2]), 1);
+    EXPECT_NE(reader.GetError().find(
+                  "window.unv: the read window (first FEM position " + std::to_string(c[0]) +
+                  ", start " + std::to_string(c[1]) + ", end " + std::to_string(c[2]) +
+                  ") lies outside the file of " + std::to_string(size) + " bytes\n"),
+              std::string::npos)
+        << reader.GetError();
+    EXPECT_TRUE(model.nodes.empty());
+  }
+  std::remove(path.c_str());
 }
 
 TEST(UnvReaderTest, CrLfLinesAreRead) {
@@ -84,9 +144,10 @@ TEST(UnvReaderTest, UnclosedLastDatasetFailsAndUnclosedUnlistedOneEndsNormally) 
   EXPECT_EQ(error, "input:4: node 1: the file ends inside the record\n");
   EXPECT_EQ(model.nodes.size(), 1u);
 
+  // An unclosed unlisted dataset ends the read as the end of the file does.
   UnvModel other;
-  EXPECT_EQ(ReadText("    -1\n3049\nno end\n", other), 0);
-  EXPECT_EQ(ReadText("    -1\n", other), 0);  // a missing number line reads as 0
+  EXPECT_EQ(ReadText(NodesDataset() + "    -1\n3049\nno end\n", other), 0);
+  EXPECT_EQ(ReadText(NodesDataset() + "    -1\n", other), 0);  // a missing number line: 0
 }
 
 TEST(UnvReaderTest, UnopenableFileFailsWithoutTouchingTheModel) {
@@ -135,9 +196,9 @@ TEST(UnvReaderTest, WindowReadsSharedPartThenJumps) {
   ASSERT_EQ(onlyA.nodes.size(), 1u);
   EXPECT_EQ(onlyA.nodes.begin()->GetId(), 2);
 
-  // A start beyond the end of the file reads nothing more.
+  // A start beyond the end of the stream reads nothing: no model.
   UnvModel beyond;
-  EXPECT_EQ(ReadText(text, beyond, nullptr, 0, 1 << 30, 2), 0);
+  EXPECT_EQ(ReadText(text, beyond, nullptr, 0, 1 << 30, 2), 1);
   EXPECT_TRUE(beyond.nodes.empty());
 }
 
