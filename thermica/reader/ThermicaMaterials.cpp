@@ -72,8 +72,10 @@ void CThermicaModel::ReadMaterials(const std::string& folder) {
   } else if (IsRegularFile((base / materialsFile_).string() + ".SYSMAT")) {
     found = (base / materialsFile_).string() + ".SYSMAT";
   } else {
-    WriteLog(
-        FormatHostMessage("Error, materials file %s does not exists\n", materialsFile_.c_str()));
+    // The objects' materials cannot be found: a problem of the read, counted
+    // so that the import does not report success.
+    ThermicaProblem() << FormatHostMessage("Error, materials file %s does not exists\n",
+                                           materialsFile_.c_str());
     WriteLog(
         FormatHostMessage("Successfully read %d materials\n", static_cast<int>(materials_.size())));
     return;
@@ -95,7 +97,7 @@ void CThermicaModel::ReadMaterialsFrom(std::istream& in) {
   if (!ReadMaterialsLine(in, line, counter)) return;
   int comments = 0;
   if (!ParseInt(line, comments)) {
-    WriteLog(FormatHostMessage("Error reading nb of comment lines\n"));
+    ThermicaProblem() << FormatHostMessage("Error reading nb of comment lines\n");
     logCount();
     return;
   }
@@ -112,7 +114,7 @@ void CThermicaModel::ReadMaterialsFrom(std::istream& in) {
     if (line.empty()) {
       // The line after a stray empty line is the name; it is not counted.
       if (!GetLine(in, line)) return logCount();
-      WriteLog(FormatHostMessage("Error reading material name on line %d\n", counter));
+      ThermicaProblem() << FormatHostMessage("Error reading material name on line %d\n", counter);
     }
     ThermicaMaterial material;
     material.name = line;

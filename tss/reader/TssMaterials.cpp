@@ -76,7 +76,11 @@ void ReadScalarWithUnit(const std::string& text, const std::string& name, Proper
     return;
   }
   double value = 0.0;
-  if (!PlainNumber(rest, value)) return;
+  if (!PlainNumber(rest, value)) {
+    // Dropping the value would leave the default in its place unseen.
+    ReportReaderError("Error: " + name + " value \"" + rest + "\" is not a number");
+    return;
+  }
   p.value = value;
   p.name = name;
   p.set = true;

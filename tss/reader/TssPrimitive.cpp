@@ -346,10 +346,19 @@ void OnUnits(Impl& r, std::string_view text) {
   r.unitsFactor = TssUnitsCodeFactor(r.data.units);
 }
 
+// The most divisions a mesh count may ask for in one direction.
+constexpr int32_t kTssMaxMeshCount = 10000;
+
 void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& count) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   const int32_t n = EvalIntToken(v, kTssValueDelimiters);
+  if (n > kTssMaxMeshCount) {
+    // A count no host can mesh: refused like a count below 1.
+    ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" > " +
+                      std::to_string(kTssMaxMeshCount) + ".");
+    return;
+  }
   if (n > 0) {
     count = n;
     return;
