@@ -398,6 +398,8 @@ void CThermicaExporter::WritePolygon(std::ostream& out, const ElementIteratorCol
         "Error: polygon %s has %d triangles, more than the %d its points can hold; its shape is "
         "not written\n",
         element.CollectorName().c_str(), triangles, kMaxPolygonTriangles));
+    // The object keeps its optical values, as a shape that cannot be written.
+    if (model_ != nullptr) WriteThermal(out, *model_, element);
     return;
   }
   // A fan about Point 1: triangle k uses the points k + 2 and k + 3.

@@ -290,6 +290,7 @@ int32_t BindTable(const std::vector<ValueTable>& definitions, ValueTable& slot) 
 }
 
 int32_t tssMaterial::SetDefaults() {
+  isDefault_ = true;
   data_.color = "white";
   data_.density = PropertyValue{true, 1.0, "density", "kg/m^3"};
   data_.specHeat = PropertyValue{true, 1.0, "spec_heat", "kJ/(kg-C)"};

@@ -61,6 +61,9 @@ constexpr int32_t kListKinds[] = {
     kTssQuadrilateral, kTssTrapezoid,     kTssRectangle, kTssSphere, kTssTriangle,
     kTssTorus,         kTssSolidCylinder, kTssBrick,     kTssPolygon};
 
+// The material every material file read starts with (lower case).
+const char* const kDefaultMaterialName = "jex_default_mat";
+
 std::string LowerCopy(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -446,7 +449,8 @@ void tssModel::MakeUniqueName(std::string& name, int32_t number) {
 // Material and optical files
 
 int32_t tssModel::ReadMaterialFile(const char* path) {
-  tssMaterial defaults(materials_.empty() ? 1 : materials_.back().GetId() + 1, "jex_default_mat");
+  tssMaterial defaults(materials_.empty() ? 1 : materials_.back().GetId() + 1,
+                       kDefaultMaterialName);
   defaults.SetDefaults();
   materials_.push_back(defaults);
   std::ifstream in;
@@ -477,6 +481,16 @@ void tssModel::ReadOpticals(std::istream& in) {
 }
 
 void tssModel::AddMaterial(const std::string& name, const std::vector<std::string>& lines) {
+  // A file record of the default material (a file this library wrote carries
+  // it) takes the place of the default the read made itself.
+  if (SameNoCase(name, kDefaultMaterialName)) {
+    for (tssMaterial& earlier : materials_) {
+      if (!SameNoCase(earlier.GetName(), kDefaultMaterialName) || !earlier.IsDefault()) continue;
+      tssMaterial record(earlier.GetId(), name);
+      if (record.Parse(lines) == 0) earlier = std::move(record);
+      return;
+    }
+  }
   AppendParsed(materials_, "material", name, lines);
 }
 
