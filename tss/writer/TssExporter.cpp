@@ -144,6 +144,7 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
       }
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
+    Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
     return 0;
   });
 }
@@ -219,9 +220,9 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
     const Brenn::Transform3x4 placement = GetPrimitiveTransform(fe, it);
     // The name is claimed only for a record that is written.
     if (!WritePrimitive(out, fe, it, typeId, primitiveNames_.Claim(name, "primitive"), placement)) {
-      Brenn::WriteLog(FormatHostMessage(
-          "Warning: primitive %s of type %s has no TSS record and is not exported\n",
-          it.CollectorName().c_str(), type.c_str()));
+      Brenn::WriteLog(
+          FormatHostMessage("Warning: primitive %s is not written: TSS has no record for a %s\n",
+                            it.CollectorName().c_str(), type.c_str()));
       ++notWritten_;
     }
   }

@@ -23,6 +23,7 @@
 
 #include "esarad/writer/WriterText.h"
 #include "foundation/geometry/Transform3x4.h"
+#include "foundation/geometry/Vector.h"
 
 namespace BrennVorn {
 
@@ -72,7 +73,11 @@ class tssExporter {
   bool WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it, int typeId,
                       const std::string& name, Brenn::Transform3x4 placement);
   void WriteMeshedBox(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name,
-                      const Brenn::Transform3x4& placement);
+                      Brenn::Transform3x4 placement);
+  // One face of a box or prism assembly: a quadrilateral of four corners or
+  // a triangle of three, with its mesh counts and the primitive's attributes.
+  void WriteFace(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name,
+                 const std::vector<Brenn::CVector>& corners, int beta, int gamma);
   void WritePrismAssembly(TextSink& out, FeModel& fe, ElementIteratorColl& it,
                           const std::string& name, const Brenn::Transform3x4& placement);
 

@@ -310,6 +310,9 @@ std::vector<std::string> Differences(const State& left, const Primitive& sent, c
   for (const auto& [name, p] : sent.properties) {
     if (!IsGeometry(name, p)) continue;
     const auto found = received.properties.find(name);
+    // A kind given in one form only comes back without saying which.
+    if (name == "input by" && (found == received.properties.end() || !found->second.specified))
+      continue;
     if (found == received.properties.end() || !found->second.specified) {
       differences.push_back(name + " missing");
       continue;
@@ -375,6 +378,12 @@ const std::vector<Format>& Formats() {
        {"Polygon Primitive", "Torus Primitive", "Ellipsoid Primitive", "Hyperboloid Primitive",
         "Solid Brick Primitive", "Solid Cylinder Primitive", "Solid Sphere Primitive"},
        {}},
+      {"TSS",
+       "tss",
+       {"Ellipsoid Primitive", "Hyperboloid Primitive", "Solid Brick Primitive",
+        "Solid Cylinder Primitive", "Solid Sphere Primitive"},
+       {}},
+      {"Thermica", "thm", {}, {}},
   };
   return formats;
 }
@@ -418,14 +427,16 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
         ASSERT_NE(found, back.primitives.end()) << "not imported";
         EXPECT_THAT(Differences(left, sent, back, found->second), testing::IsEmpty());
       }
-      // The material and the optical values arrive with the primitives.
+      // The material and the optical values arrive with the primitives. The
+      // files carry six significant digits, and a material value converted
+      // to SI and back (an inch host's) keeps no more.
       std::set<double> emissivities;
       bool aluminium = false;
       for (const auto& [key, values] : back.objects) {
         if (values.count("Infrared Emissivity")) emissivities.insert(values.at("Infrared Emissivity"));
         if (values.count("MassDensity"))
-          aluminium = Near(values.at("MassDensity"), 2700.0) &&
-                      Near(values.at("SpecificHeat"), 896.0);
+          aluminium = std::fabs(values.at("MassDensity") / 2700.0 - 1) < 5e-6 &&
+                      std::fabs(values.at("SpecificHeat") / 896.0 - 1) < 5e-6;
       }
       EXPECT_TRUE(aluminium);
       EXPECT_EQ(1u, emissivities.count(0.8));
