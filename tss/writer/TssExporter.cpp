@@ -307,7 +307,7 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
         materialRecordNames_.Claim(CleanOr(it.Name(), "Material_", it.Id()), "material");
     out << "material " << name << "\n"
         << "   units = density, \"kg/m^3\"\n"
-        << "   units = spec-heat, \"kj/(kg-c)\"\n"
+        << "   units = spec-heat, \"j/(kg-c)\"\n"
         << "   units = cond, \"w-m/(m^2-c)\"\n";
     double k[3] = {0, 0, 0};
     bool given[3] = {false, false, false};
@@ -322,11 +322,9 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
     double value = 0;
     if (Constant(it, kMassDensitySpaced, value) || Constant(it, kMassDensity, value))
       out << "   density = \"" << value << "\"\n";
-    // The values are read in SI and written in the units the lines name:
-    // specific heat in kilojoules (thousands of the SI value), conductivity
-    // in watts (the SI value).
+    // The values are read in SI, the units the lines name.
     if (Constant(it, kSpecificHeatSpaced, value) || Constant(it, kSpecificHeat, value))
-      out << "   spec_heat = \"" << value / 1000.0 << "\"\n";
+      out << "   spec_heat = \"" << value << "\"\n";
     static const char* const kKeys[] = {"beta_cond", "gamma_cond", "theta_cond"};
     for (int axis = 0; axis < 3; ++axis)
       if (given[axis]) out << "   " << kKeys[axis] << " = \"" << k[axis] << "\"\n";

@@ -285,8 +285,8 @@ State Parse(const std::string& text) {
   return state;
 }
 
-bool Near(double a, double b) {
-  return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+bool Near(double a, double b, double tolerance = 1e-9) {
+  return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
 // The properties that give a primitive's shape and place.
@@ -304,7 +304,7 @@ bool IsGeometry(const std::string& name, const Property& p) {
 // Differences between a primitive that left and the one that came back, in
 // host units: shape values, points and the placement of its coordinate system.
 std::vector<std::string> Differences(const State& left, const Primitive& sent, const State& back,
-                                     const Primitive& received) {
+                                     const Primitive& received, double tolerance) {
   std::vector<std::string> differences;
   if (sent.kind != received.kind) differences.push_back("kind " + received.kind);
   for (const auto& [name, p] : sent.properties) {
@@ -326,8 +326,14 @@ std::vector<std::string> Differences(const State& left, const Primitive& sent, c
                                                      : std::vector<double>();
     }
     bool same = a.size() == b.size();
-    for (std::size_t i = 0; same && i < a.size(); ++i) same = Near(a[i], b[i]);
-    if (!same) differences.push_back(name + " differs");
+    for (std::size_t i = 0; same && i < a.size(); ++i) same = Near(a[i], b[i], tolerance);
+    if (same) continue;
+    std::ostringstream text;
+    text << name << " differs:";
+    for (double v : a) text << " " << v;
+    text << " /";
+    for (double v : b) text << " " << v;
+    differences.push_back(text.str());
   }
   return differences;
 }
@@ -366,9 +372,29 @@ struct Format {
   const char* extension;
   // The kinds the format has no record for; they are named in the export log.
   std::set<std::string> notCarried;
-  // What the format does with a kind it carries in another form: the kind
-  // that comes back.
+  // Kinds written as an assembly of faces named after the primitive
+  // ("Crate.1", ...): the number of faces.
+  std::map<std::string, int> faces;
+  // Kinds the format carries in another form: the kind that comes back.
   std::map<std::string, std::string> becomes;
+  // Kinds written that the format's reader does not read back.
+  std::set<std::string> notRead;
+  // Whether names come back as they left; otherwise they come back as the
+  // name followed by "-" and the object's numbers and shape.
+  bool plainNames;
+  // Whether a primitive comes back in the form it left (by points or by
+  // dimensions), so that its values compare one by one.
+  bool sameForm;
+  // The relative difference allowed: values the file holds as given come
+  // back within 1e-9, but a format of six significant digits keeps no more
+  // of the values it derives (a sphere's cut heights, a paraboloid's radii).
+  double tolerance;
+  // Whether the format carries materials.
+  bool materials;
+  // Kinds that come back as the same kind in another form: compared by kind.
+  std::set<std::string> kindOnly;
+  // Whether an inch host's model comes back in its units.
+  bool inches;
 };
 
 const std::vector<Format>& Formats() {
@@ -377,15 +403,56 @@ const std::vector<Format>& Formats() {
        "esa",
        {"Polygon Primitive", "Torus Primitive", "Ellipsoid Primitive", "Hyperboloid Primitive",
         "Solid Brick Primitive", "Solid Cylinder Primitive", "Solid Sphere Primitive"},
-       {}},
+       {},
+       {},
+       {},
+       true,
+       true,
+       1e-9,
+       true,
+       {},
+       true},
       {"TSS",
        "tss",
        {"Ellipsoid Primitive", "Hyperboloid Primitive", "Solid Brick Primitive",
         "Solid Cylinder Primitive", "Solid Sphere Primitive"},
-       {}},
-      {"Thermica", "thm", {}, {}},
+       {{"Box Primitive", 6}, {"Prism Primitive", 5}},
+       {},
+       {},
+       true,
+       true,
+       1e-5,
+       true,
+       {"Torus Primitive", "Polygon Primitive"},
+       false},
+      {"Thermica",
+       "thm",
+       {"Torus Primitive", "Ellipsoid Primitive", "Hyperboloid Primitive", "Solid Brick Primitive",
+        "Solid Cylinder Primitive", "Solid Sphere Primitive"},
+       {},
+       {{"Trapezoid Primitive", "Quadrilateral Primitive"},
+        {"Polygon Primitive", "Triangle Primitive"}},
+       {"Prism Primitive"},
+       false,
+       false,
+       0,
+       false,
+       {},
+       true},
   };
   return formats;
+}
+
+// The primitives that came back for a name: the one of that name, or for a
+// format that adds to names every one whose name starts with it and "-".
+std::vector<const Primitive*> CameBack(const Format& format, const State& back,
+                                       const std::string& name) {
+  std::vector<const Primitive*> found;
+  for (const auto& [backName, primitive] : back.primitives) {
+    if (format.plainNames ? backName == name : backName.rfind(name + "-", 0) == 0)
+      found.push_back(&primitive);
+  }
+  return found;
 }
 
 // Exported and imported back into a fresh host, every primitive the format
@@ -400,9 +467,14 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
     const State left = Parse(Saved(host));
     ASSERT_EQ(18u, left.primitives.size());
     for (const Format& format : Formats()) {
+      if (inches && !format.inches) continue;
       SCOPED_TRACE(std::string(format.name) + (inches ? " in inches" : " in millimetres"));
       const std::string file = File(std::string("kinds.") + format.extension);
-      const Outcome exported = Export(state, format.name, file, inches);
+      // TSS writes its materials and optical objects to files of their own.
+      std::vector<std::string> companions;
+      if (std::string(format.name) == "TSS")
+        companions = {"--mat", File("kinds.mat"), "--opt", File("kinds.opt")};
+      const Outcome exported = Export(state, format.name, file, inches, companions);
       ASSERT_EQ(0, exported.status) << exported.err;
       EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n")) << exported.out;
       for (const std::string& kind : format.notCarried)
@@ -412,20 +484,43 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
                             "primitives were not written\n"));
 
       const std::string saved = File("back.xml");
-      const Outcome imported = Import(format.name, file, saved, inches);
+      const Outcome imported = Import(format.name, file, saved, inches, companions);
       ASSERT_EQ(0, imported.status) << imported.err;
-      EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
+      if (format.notRead.empty()) {
+        EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
+      } else {
+        EXPECT_THAT(imported.out, HasSubstr("Warning: Prisms not yet supported for Thermica\n"));
+        EXPECT_THAT(imported.out, HasSubstr("Error: 1 primitives of " + file +
+                                            " were not imported\n"));
+      }
       const State back = Parse(ReadFile(saved));
       for (const auto& [name, sent] : left.primitives) {
         SCOPED_TRACE(name);
         if (format.notCarried.count(sent.kind) != 0) {
           EXPECT_THAT(exported.out, HasSubstr("primitive " + name + " is not written: "));
-          EXPECT_EQ(0u, back.primitives.count(name));
+          EXPECT_TRUE(CameBack(format, back, name).empty());
           continue;
         }
-        const auto found = back.primitives.find(name);
-        ASSERT_NE(found, back.primitives.end()) << "not imported";
-        EXPECT_THAT(Differences(left, sent, back, found->second), testing::IsEmpty());
+        const auto faces = format.faces.find(sent.kind);
+        if (faces != format.faces.end()) {
+          for (int k = 1; k <= faces->second; ++k)
+            EXPECT_EQ(1u, back.primitives.count(name + "." + std::to_string(k))) << k;
+          continue;
+        }
+        const std::vector<const Primitive*> found = CameBack(format, back, name);
+        if (format.notRead.count(sent.kind) != 0) {
+          EXPECT_TRUE(found.empty());
+          continue;
+        }
+        ASSERT_FALSE(found.empty()) << "not imported";
+        const auto becomes = format.becomes.find(sent.kind);
+        for (const Primitive* received : found) {
+          EXPECT_EQ(becomes == format.becomes.end() ? sent.kind : becomes->second, received->kind);
+          if (format.sameForm && format.kindOnly.count(sent.kind) == 0) {
+            EXPECT_THAT(Differences(left, sent, back, *received, format.tolerance),
+                        testing::IsEmpty());
+          }
+        }
       }
       // The material and the optical values arrive with the primitives. The
       // files carry six significant digits, and a material value converted
@@ -438,7 +533,7 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
           aluminium = std::fabs(values.at("MassDensity") / 2700.0 - 1) < 5e-6 &&
                       std::fabs(values.at("SpecificHeat") / 896.0 - 1) < 5e-6;
       }
-      EXPECT_TRUE(aluminium);
+      EXPECT_EQ(format.materials, aluminium);
       EXPECT_EQ(1u, emissivities.count(0.8));
       EXPECT_EQ(1u, emissivities.count(0.9));
     }

@@ -61,11 +61,11 @@ TEST_F(TssExporterTest, PlacedBoxWithMaterialAndOptics) {
   EXPECT_EQ(files.materials,
             "material plate\n"
             "   units = density, \"kg/m^3\"\n"
-            "   units = spec-heat, \"kj/(kg-c)\"\n"
+            "   units = spec-heat, \"j/(kg-c)\"\n"
             "   units = cond, \"w-m/(m^2-c)\"\n"
             "   variable_conductivity = uniform\n"
             "   density = \"2700\"\n"
-            "   spec_heat = \"0.9\"\n"
+            "   spec_heat = \"900\"\n"
             "   beta_cond = \"200\"\n\n");
   EXPECT_EQ(files.opticals,
             "property white\n   ir_eps = \"0.8\"\n   ir_trans = \"0\"\n   ir_spec = \"0\"\n"
