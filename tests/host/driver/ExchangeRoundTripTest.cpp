@@ -10,12 +10,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -537,6 +537,206 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
       EXPECT_EQ(1u, emissivities.count(0.8));
       EXPECT_EQ(1u, emissivities.count(0.9));
     }
+  }
+}
+
+// The bundled sample is the first model a user exports: it exports to every
+// format, and says what it did not write.
+TEST_F(ExchangeRoundTripTest, TheSampleExportsToEveryFormat) {
+  for (const Format& format : Formats()) {
+    SCOPED_TRACE(format.name);
+    const std::string file = File(std::string("sample.") + format.extension);
+    std::vector<std::string> companions;
+    if (std::string(format.name) == "TSS")
+      companions = {"--mat", File("sample.mat"), "--opt", File("sample.opt")};
+    const Outcome outcome = Export(kData + "sample.xml", format.name, file, false, companions);
+    ASSERT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out, testing::EndsWith("File successfully exported\nresult: -1\n"))
+        << outcome.out;
+    EXPECT_FALSE(ReadFile(file).empty());
+  }
+}
+
+// An export that fails leaves no target file, names the export, the object
+// and the missing property, and ends its log with a line that says so.
+TEST_F(ExchangeRoundTripTest, AFailedExportLeavesNoFileAndSaysWhy) {
+  standin::Host host;
+  {
+    auto& b = host.Build();
+    auto fem = b.Fem("/jobs/bad/bad.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
+    fem.Nodes().Node(1, 0, 0, 0);
+    // An advanced optical object without its index of refraction, and a
+    // rectangle without its optical properties.
+    fem.Ssmo(1, "black", "Advanced Optical Properties").Double("Infrared Emissivity", 0.9);
+    fem.MeshCollector("Panel mesh", "Mesh")
+        .ElementCollector("Panel", "QUAD4 Thin Shell")
+        .Element(11, {1})
+        .Reference("Rectangle Primitive")
+        .Int("input by", 1)
+        .Int("radiation type", 0);
+  }
+  const std::string state = File("bad.xml");
+  std::ofstream(state, std::ios::binary) << Saved(host);
+  for (const Format& format : Formats()) {
+    SCOPED_TRACE(format.name);
+    const std::string target = File(std::string("bad.") + format.extension);
+    std::vector<std::string> companions;
+    if (std::string(format.name) == "TSS")
+      companions = {"--mat", File("bad.mat"), "--opt", File("bad.opt")};
+    const Outcome outcome = Export(state, format.name, target, false, companions);
+    ASSERT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr(std::string("Error: the ") + format.name +
+                                       " export failed while writing "))
+        << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr(": Unknown Property ( "));
+    EXPECT_THAT(outcome.out, testing::EndsWith("Export failed\nresult: -1\n"));
+    // Neither the target nor any file beside it is left.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("bad.", 0) == 0 && name != "bad.xml") left.push_back(name);
+    }
+    EXPECT_THAT(left, testing::IsEmpty());
+  }
+  // A target that cannot be written: the log says so and ends the same way.
+  for (const Format& format : Formats()) {
+    const std::string target = File("no/such/folder/model.") + format.extension;
+    const Outcome outcome = Export(kData + "sample.xml", format.name, target);
+    EXPECT_THAT(outcome.out, HasSubstr("Error: cannot ")) << outcome.out;
+    EXPECT_THAT(outcome.out, testing::EndsWith("Export failed\nresult: -1\n")) << outcome.out;
+  }
+}
+
+// Names that share their first 31 characters, which is all ESARAD compares,
+// are written apart within those characters, for materials, shell
+// properties and primitives alike.
+TEST_F(ExchangeRoundTripTest, EsaradNamesStayApartWithinTheCharactersEsaradCompares) {
+  const std::string start = "Radiator_panel_of_the_east_wall";  // 31 characters
+  const std::vector<std::string> names = {start, start + "_one", start + "_two_three",
+                                          start + "_four_five_six_seven", start + "XY"};
+  standin::Host host;
+  {
+    auto& b = host.Build();
+    auto fem = b.Fem("/jobs/names/names.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
+    fem.Nodes().Node(1, 0, 0, 0);
+    int id = 10;
+    int label = 0;
+    for (const std::string& name : names) {
+      ++label;
+      auto material =
+          fem.Material(label, name, "IsotropicMaterial").Double("MassDensity", 1.0, dims::Density());
+      auto shell = fem.Physical(label, name, "Shell Property")
+                       .Double("element thickness", 1, dims::Length());
+      fem.MeshCollector(name + " mesh", "Mesh")
+          .ElementCollector(name, "QUAD4 Thin Shell")
+          .Element(++id, {1})
+          .Reference("Triangle Primitive")
+          .Int("radiation type", 0)
+          .Int("N1", 1)
+          .Int("N2", 1)
+          .Int("top optical properties", 0)
+          .Int("bottom optical properties", 0)
+          .MaterialRef("material", material)
+          .PhysicalRef("Shell Property", shell)
+          .Point("Point 1", {0, 0, 0})
+          .Point("Point 2", {1, 0, 0})
+          .Point("Point 3", {0, 1, 0});
+    }
+  }
+  const std::string state = File("names.xml");
+  std::ofstream(state, std::ios::binary) << Saved(host);
+  const std::string file = File("names.esa");
+  const Outcome outcome = Export(state, "ESARAD", file);
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("File successfully exported\n"));
+  std::set<std::string> keys;
+  std::size_t written = 0;
+  std::istringstream in(ReadFile(file));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string keyword;
+    std::string name;
+    words >> keyword >> name;
+    if (keyword != "BULK" && keyword != "REAL" && keyword != "SHELL") continue;
+    if (!name.empty() && name.back() == ';') name.pop_back();
+    ++written;
+    EXPECT_LE(name.size(), 40u);
+    keys.insert(name.substr(0, 31));
+  }
+  EXPECT_EQ(3 * names.size(), written);
+  EXPECT_EQ(written, keys.size()) << ReadFile(file);
+}
+
+// A file the library wrote, imported into a fresh host and exported again to
+// the same format, gives the same primitives.
+TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
+  standin::Host host;
+  BuildEveryPrimitive(host);
+  const std::string state = File("kinds.xml");
+  std::ofstream(state, std::ios::binary) << Saved(host);
+  // The lines that give primitives: what names, materials and optical
+  // objects (named anew by an import) leave alone.
+  const auto shapes = [](const Format& format, const std::string& text) {
+    std::multiset<std::string> kept;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first == std::string::npos) continue;
+      line = line.substr(first);
+      while (!line.empty() && (line.back() == ' ' || line.back() == ',' || line.back() == ';' ||
+                               line.back() == ')'))
+        line.pop_back();
+      static const char* const kSkipped[] = {
+          "opt1",     "opt2",   "bulk",  "thick", "BULK",  "REAL",  "OPTICAL", "BEGIN_MODEL",
+          "material", "optics", "ALPHA", "SPEC",  "THICK", "TAUA",  "TAUE",    "$THERMAL",
+          "<",        "assembly kinds", "EPSILON"};
+      bool skip = false;
+      for (const char* prefix : kSkipped) skip = skip || line.rfind(prefix, 0) == 0;
+      // The model's own assembly line (named after the file) and Thermica's
+      // shape names hold names and numbers an import gives anew.
+      for (const char* model : {"kinds = ", "first = ", "again = "})
+        skip = skip || line.rfind(model, 0) == 0;
+      if (std::string(format.name) == "Thermica" && line.find('/') != std::string::npos) skip = true;
+      if (!skip) kept.insert(line);
+    }
+    return kept;
+  };
+  for (const Format& format : Formats()) {
+    SCOPED_TRACE(format.name);
+    std::vector<std::string> companions;
+    if (std::string(format.name) == "TSS")
+      companions = {"--mat", File("kinds.mat"), "--opt", File("kinds.opt")};
+    // The file: the fixture's export; for TSS and Thermica, whose imports
+    // give some kinds in another form (faces, points, finer sweeps), that
+    // file imported and exported once more.
+    std::string file = File(std::string("kinds.") + format.extension);
+    ASSERT_EQ(0, Export(state, format.name, file, false, companions).status);
+    if (std::string(format.name) != "ESARAD") {
+      ASSERT_EQ(0, Import(format.name, file, File("first.xml"), false, companions).status);
+      file = File(std::string("first.") + format.extension);
+      ASSERT_EQ(0, Export(File("first.xml"), format.name, file, false, companions).status);
+    }
+    const std::string again = File(std::string("again.") + format.extension);
+    const std::string saved = File("again.xml");
+    std::vector<std::string> againCompanions;
+    if (!companions.empty())
+      againCompanions = {"--mat", File("again.mat"), "--opt", File("again.opt")};
+    const Outcome imported = Import(format.name, file, saved, false, companions);
+    ASSERT_EQ(0, imported.status) << imported.err;
+    const Outcome exported = Export(saved, format.name, again, false, againCompanions);
+    ASSERT_EQ(0, exported.status) << exported.err;
+    EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n")) << exported.out;
+    const std::multiset<std::string> before = shapes(format, ReadFile(file));
+    const std::multiset<std::string> after = shapes(format, ReadFile(again));
+    EXPECT_GT(before.size(), 50u);
+    std::vector<std::string> lost;
+    std::vector<std::string> gained;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::back_inserter(lost));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(gained));
+    EXPECT_THAT(lost, testing::IsEmpty());
+    EXPECT_THAT(gained, testing::IsEmpty());
   }
 }
 
