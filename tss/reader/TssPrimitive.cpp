@@ -158,6 +158,8 @@ struct tssPrimitive::Impl {
   int32_t id = 0;
   int32_t type = 0;
   bool noBoundaries = true;
+  // A mesh count was refused: the record is not made into a primitive.
+  bool badCount = false;
   bool unitsGiven = false;
 
   const AssemblyContext& Assembly() const { return assembly ? *assembly : NoAssembly(); }
@@ -357,6 +359,7 @@ void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& cou
     // A count no host can mesh: refused like a count below 1.
     ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" > " +
                       std::to_string(kTssMaxMeshCount) + ".");
+    r.badCount = true;
     return;
   }
   if (n > 0) {
@@ -364,6 +367,7 @@ void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& cou
     return;
   }
   ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" <= 0.");
+  r.badCount = true;
 }
 
 void OnNbeta(Impl& r, std::string_view text) { ReadCount(r, text, "nbeta", r.data.nbeta); }
@@ -515,7 +519,8 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
     CountFromBoundaries(extras.gammaBoundaries, r.data.ngamma);
     CountFromBoundaries(extras.thetaBoundaries, r.data.ntheta);
   }
-  return 0;
+  // A record whose mesh cannot be made is dropped (its error is reported).
+  return r.badCount ? 1 : 0;
 }
 
 int32_t tssPrimitive::GetId() const { return pimpl_->id; }

@@ -338,6 +338,13 @@ std::vector<std::string> Differences(const State& left, const Primitive& sent, c
   return differences;
 }
 
+// How often text holds what.
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // ---- running vornhost ----
 
 class ExchangeRoundTripTest : public ::testing::Test {
@@ -737,6 +744,102 @@ TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
                         std::back_inserter(gained));
     EXPECT_THAT(lost, testing::IsEmpty());
     EXPECT_THAT(gained, testing::IsEmpty());
+  }
+}
+
+// Malformed radiation-model files are refused: the message names the file and
+// the line at fault, the import does not say "No errors found", and nothing
+// of the file reaches the host.
+TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
+  const std::string good = "$DATA\nUNITS = meter\nSPACE = 1\n";
+  std::string doubling = "BEGIN_MODEL m\nSHELL A0 = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, "
+                         "ymin = 0, height = 1);\n";
+  for (int i = 1; i <= 17; ++i)
+    doubling += "SHELL A" + std::to_string(i) + " = A" + std::to_string(i - 1) + " + A" +
+                std::to_string(i - 1) + ";\n";
+  doubling += "m = A17;\nEND_MODEL\n";
+  struct Case {
+    const char* format;
+    const char* name;
+    std::string content;
+    std::string companion;  // a TSS material file, when the case needs one
+    std::string message;    // after the path of the file at fault
+  };
+  const std::string box = "box b\nparam=6,1,2,3\n";
+  const Case cases[] = {
+      {"TSS", "empty.tss", "", "", ":1: Error: the file is empty\n"},
+      {"TSS", "binary.tss", box + std::string("\0\x01\x02", 3), "",
+       ":3: Error: the file holds binary data"},
+      {"TSS", "utf16.tss", std::string("\xff\xfe" "b\0o\0x\0", 8), "",
+       ":1: Error: the file is UTF-16 text"},
+      {"TSS", "text.tss", "hello world\nthis is no model\n", "", ": Error: no primitives were read\n"},
+      {"TSS", "counts.tss", "rectangle r\nparam=0,0,1,0,1\nnbeta=2000000000\n", "",
+       ":3: Error : nbeta for primitive \"r\" > 10000.\n"},
+      {"TSS", "negative.tss", "rectangle r\nparam=0,0,1,0,1\nngamma=-3\n", "",
+       ":3: Error : ngamma for primitive \"r\" <= 0.\n"},
+      {"TSS", "heavy.tss", box, "material Alu\n density = \"heavy\"\n",
+       ":1: Error: density value \"heavy\" is not a number\n"},
+      {"TSS", "twice.tss", box, "material Alu\n density = \"2700\"\nmaterial Alu\n density = \"1\"\n",
+       ":3: Error: material Alu is defined twice; the second definition is dropped\n"},
+      {"Thermica", "empty.thm", "", "", ":1: Error: the file is empty\n"},
+      {"Thermica", "utf16.thm", std::string("\xff\xfe$\0D\0", 6), "",
+       ":1: Error: the file is UTF-16 text"},
+      {"Thermica", "nosuch.thm",
+       good + "$D_PROPERTY\nD_NAME = nosuchfile\n<1> Good\n"
+              "$TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n$END\n",
+       "", ":6: Error, materials file nosuchfile does not exists\n"},
+      {"Thermica", "counts.thm",
+       good + "<1> Good\n$TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
+              "  TMESH NODE=(2000000000,2)\n$END\n",
+       "", ":4: Error: Primitive Good-1-RECT-r has a mesh count of 2000000000, outside 1 to "
+           "10000\n"},
+      {"Thermica", "syntax.thm", good + "<1> Broken $TSHAPE ((\n$END\n", "",
+       ":4: Error: syntax error at \"(\", continuing ...\n"},
+      {"ESARAD", "empty.esa", "", "", ":1: Error: the file is empty\n"},
+      {"ESARAD", "binary.esa", std::string("BEGIN_MODEL m\n\0", 15), "",
+       ":2: Error: the file holds binary data"},
+      {"ESARAD", "counts.esa",
+       "BEGIN_MODEL m\nSHELL B;\nB = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, ymin = 0, "
+       "height = 1, nodes1 = 2000000000, nodes2 = -1);\nEND_MODEL\n",
+       "", ":3: Error: Primitive B has a mesh count of 2000000000, outside 1 to 10000\n"},
+      {"ESARAD", "doubling.esa", doubling, "",
+       ": Error: too many primitives: copying assembly A"},
+  };
+  const std::string state = kData + "import/mapping.xml";
+  const std::string before = File("before.xml");
+  ASSERT_EQ(0, Run({"--state", state, "--save", before, "version"}).status);
+  const std::string kept = ReadFile(before);
+  ASSERT_FALSE(kept.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = File(c.name);
+    std::ofstream(file, std::ios::binary) << c.content;
+    std::vector<std::string> words = {"--state", state,        "--save", File("after.xml"),
+                                      "import",  "--type",     "6",      "--rad-type",
+                                      c.format,  "--file",     file};
+    std::string atFault = file;
+    if (!c.companion.empty()) {
+      atFault = File("companion.mat");
+      std::ofstream(atFault, std::ios::binary) << c.companion;
+      words.push_back("--mat");
+      words.push_back(atFault);
+    }
+    const Outcome outcome = Run(words);
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    if (c.message.rfind(": Error: too many", 0) == 0) {
+      EXPECT_THAT(outcome.out, testing::ContainsRegex(file + ":[0-9]+" + c.message)) << outcome.out;
+    } else {
+      EXPECT_THAT(outcome.out, HasSubstr(atFault + c.message)) << outcome.out;
+    }
+    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    // Nothing of a geometry file at fault reached the host (a file whose
+    // materials are at fault still gives its primitives). The import driver
+    // still makes an empty part for the model before the file is read.
+    if (!c.companion.empty() || c.message.find("materials file") != std::string::npos) continue;
+    const std::string after = ReadFile(File("after.xml"));
+    for (const char* object : {"reference-name=", "<material ", "<ssmo ", "<physical "})
+      EXPECT_EQ(Count(kept, object), Count(after, object)) << object;
   }
 }
 
