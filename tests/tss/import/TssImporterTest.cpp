@@ -152,9 +152,9 @@ TEST(TssImporterTest, ProblemsNameFileAndLineAndDroppedPrimitivesFailTheImport) 
       {"box good\nparam=6,1,2,3\nrot1=w,3\n",
        0,
        {":3: Warning: wrong coordinate system specification.\n", "0 errors and 1 warnings"}},
-      {"cylinder c\nnbeta=0\nparam=1,0,1,0,360\n",
+      {"box good\nparam=6,1,2,3\ncylinder c\nnbeta=0\nparam=1,0,1,0,360\n",
        1,
-       {":2: Error : nbeta for primitive \"c\" <= 0.\n"}},
+       {":4: Error : nbeta for primitive \"c\" <= 0.\n", "Error: 1 of 2 primitives of " + path}},
   };
   for (const Case& c : cases) {
     std::ofstream(path) << c.geometry;

@@ -142,12 +142,19 @@ TEST(TssPrimitiveTest, PointsTakeExactlyThreeValuesEach) {
 }
 
 TEST(TssPrimitiveTest, MeshCountsAndBoundaries) {
-  ReaderLog out;
-  const tssPrimitive p = Process({"nbeta=5", "beta_boundaries=0,1,2,3", "ngamma=0"}, "plate");
+  const tssPrimitive p = Process({"nbeta=5", "beta_boundaries=0,1,2,3", "ngamma=2"}, "plate");
   EXPECT_EQ(p.GetNbeta(), 3);
-  EXPECT_EQ(p.GetNgamma(), 1);
+  EXPECT_EQ(p.GetNgamma(), 2);
   EXPECT_FALSE(p.HasNoBoundaries());
-  EXPECT_EQ(out.Text(), " Error : ngamma for primitive \"plate\" <= 0.\n");
+
+  // A count below 1 or beyond what a host can mesh is refused, and the
+  // record is not made into a primitive.
+  for (const char* line : {"ngamma=0", "nbeta=-3", "nbeta=2000000000"}) {
+    ReaderLog out;
+    tssPrimitive bad(1, 7, "plate");
+    EXPECT_EQ(bad.ProcessLines(Strings{line}), 1) << line;
+    EXPECT_NE(out.Text().find(" Error : "), std::string::npos) << out.Text();
+  }
 
   // Only beta and gamma lists clear the no-boundaries flag.
   const tssPrimitive theta = Process({"ntheta=4", "theta_boundaries=0,1,2"});
