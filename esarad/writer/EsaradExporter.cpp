@@ -83,11 +83,12 @@ std::uint64_t ElementNameKey(int id) {
 }  // namespace
 
 CEsaradExporter::CEsaradExporter()
-    : names_(nullptr,
-             [](const std::string& name) {
-               return Keywords().count(name) != 0 || IsElementRecordName(name);
-             },
-             40, kReaderNameLength) {}
+    : names_(
+          nullptr,
+          [](const std::string& name) {
+            return Keywords().count(name) != 0 || IsElementRecordName(name);
+          },
+          40, kReaderNameLength) {}
 
 CEsaradExporter::~CEsaradExporter() = default;
 

@@ -215,9 +215,9 @@ bool CEsaradExporter::CanWritePrimitive(ElementIteratorColl& it) const {
     return false;
   }
   if (ShapeOf(typeId) != nullptr) return true;
-  Brenn::WriteLog(FormatHostMessage(
-      "Warning: primitive %s is not written: ESARAD has no shell for a %s\n",
-      it.CollectorName().c_str(), type.c_str()));
+  Brenn::WriteLog(
+      FormatHostMessage("Warning: primitive %s is not written: ESARAD has no shell for a %s\n",
+                        it.CollectorName().c_str(), type.c_str()));
   return false;
 }
 

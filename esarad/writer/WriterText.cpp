@@ -150,8 +150,8 @@ int RunWriter(const char* format, const ExportPlace& place, const std::function<
 
 void LogPrimitivesNotWritten(int notWritten, int primitives) {
   if (notWritten <= 0) return;
-  Brenn::WriteLog(FormatHostMessage("Warning: %d of %d primitives were not written\n", notWritten,
-                                    primitives));
+  Brenn::WriteLog(
+      FormatHostMessage("Warning: %d of %d primitives were not written\n", notWritten, primitives));
 }
 
 TargetSystemScope::TargetSystemScope(int system)

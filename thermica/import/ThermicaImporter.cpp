@@ -185,9 +185,9 @@ bool CThermicaImporter::MeshCountsValid(const Brenn::CThermicaObject& object) {
   GetMeshSettings(object, colour, n[0], n[1], n[2], label);
   for (int count : n) {
     if (count >= 1 && count <= kMaxMeshCount) continue;
-    Brenn::ReportReaderError(::FormatHostMessage(
-        "Error: Primitive %s has a mesh count of %d, outside 1 to %d\n",
-        std::string(object.GetName()).c_str(), count, kMaxMeshCount));
+    Brenn::ReportReaderError(
+        ::FormatHostMessage("Error: Primitive %s has a mesh count of %d, outside 1 to %d\n",
+                            std::string(object.GetName()).c_str(), count, kMaxMeshCount));
     return false;
   }
   return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"

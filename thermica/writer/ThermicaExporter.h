@@ -29,8 +29,8 @@
 #include <ostream>
 #include <string>
 
-#include "foundation/geometry/Transform3x4.h"
 #include "esarad/writer/WriterText.h"
+#include "foundation/geometry/Transform3x4.h"
 #include "thermica/writer/ThermicaText.h"
 
 namespace BrennVorn {

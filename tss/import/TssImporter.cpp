@@ -95,8 +95,7 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
                                         dropped, imported + dropped, geometry.c_str()));
   // A file that yields nothing is no model: text the reader skipped, or a
   // file of another kind.
-  if (failed == 0 && imported + dropped == 0)
-    diagnostics.Error("Error: no primitives were read\n");
+  if (failed == 0 && imported + dropped == 0) diagnostics.Error("Error: no primitives were read\n");
   if (diagnostics.Errors() > 0 || diagnostics.Warnings() > 0)
     Brenn::WriteLog(::FormatHostMessage("%d errors and %d warnings reading %s\n",
                                         diagnostics.Errors(), diagnostics.Warnings(),

@@ -161,8 +161,7 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
     if (lineKind >= 0) {
       // A record's messages name its header line.
       SetReaderLine(recordLine);
-      if (inRecord && !OnNumberedRecord(onRecord, kind, name, lines(), bodyNumbers))
-        return;
+      if (inRecord && !OnNumberedRecord(onRecord, kind, name, lines(), bodyNumbers)) return;
       inRecord = true;
       recordLine = lineNumber;
       kind = lineKind;
@@ -212,8 +211,8 @@ void AppendParsed(std::vector<Record>& list, const char* kind, const std::string
                   const std::vector<std::string>& lines) {
   for (const Record& earlier : list) {
     if (!SameNoCase(earlier.GetName(), LowerCopy(name))) continue;
-    ReportReaderError(FormatHostMessage("Error: %s %s is defined twice; the second definition is dropped\n",
-                                        kind, name.c_str()));
+    ReportReaderError(FormatHostMessage(
+        "Error: %s %s is defined twice; the second definition is dropped\n", kind, name.c_str()));
     return;
   }
   Record record(list.empty() ? 1 : list.back().GetId() + 1, name);

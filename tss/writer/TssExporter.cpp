@@ -235,8 +235,8 @@ Brenn::Transform3x4 tssExporter::GetPrimitiveTransform(FeModel& fe, ElementItera
   if (!PrimitiveCsys(it, id)) return placement;
   auto cached = placements_.find(id);
   if (cached == placements_.end()) {
-    cached = placements_.emplace(id, CsysPlacement(fe.GetCsysManager()->Get(id), lengthFactor_))
-                 .first;
+    cached =
+        placements_.emplace(id, CsysPlacement(fe.GetCsysManager()->Get(id), lengthFactor_)).first;
   }
   return cached->second;
 }

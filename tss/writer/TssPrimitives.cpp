@@ -346,8 +346,8 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
 }
 
 void tssExporter::WriteFace(TextSink& out, FeModel& fe, ElementIteratorColl& it,
-                            const std::string& name, const std::vector<CVector>& corners,
-                            int beta, int gamma) {
+                            const std::string& name, const std::vector<CVector>& corners, int beta,
+                            int gamma) {
   out << "\n" << (corners.size() == 4 ? "quadrilateral " : "triangle ") << name << "\n";
   for (std::size_t k = 0; k < corners.size(); ++k)
     PointLine(out, static_cast<int>(k) + 1, corners[k]);

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -236,8 +236,8 @@ struct Primitive {
 };
 
 struct State {
-  std::map<std::string, Primitive> primitives;  // by name
-  std::map<int, std::vector<double>> csys;      // origin, x axis, y axis by key
+  std::map<std::string, Primitive> primitives;           // by name
+  std::map<int, std::vector<double>> csys;               // origin, x axis, y axis by key
   std::map<int, std::map<std::string, double>> objects;  // ssmo and material values by key
 };
 
@@ -294,9 +294,9 @@ bool IsGeometry(const std::string& name, const Property& p) {
   if (p.kind == "csys") return true;
   if (p.kind == "point" || name == "input by") return true;
   static const std::set<std::string> kNames = {
-      "Min X",       "Max X",         "Min Y",         "Max Y",       "Height",
-      "Min Height",  "Max Height",    "Radius",        "Min Radius",  "Max Radius",
-      "Min Angle",   "Max Angle",     "Semi Angle",    "Focal Length", "Y",
+      "Min X",        "Max X",        "Min Y",         "Max Y",        "Height",
+      "Min Height",   "Max Height",   "Radius",        "Min Radius",   "Max Radius",
+      "Min Angle",    "Max Angle",    "Semi Angle",    "Focal Length", "Y",
       "Min Latitude", "Max Latitude", "Min Longitude", "Max Longitude"};
   return kNames.count(name) != 0;
 }
@@ -357,14 +357,14 @@ class ExchangeRoundTripTest : public ::testing::Test {
   }
   Outcome Export(const std::string& state, const std::string& format, const std::string& target,
                  bool inches = false, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> words = {"--state",  state,        "export",   "--type",
-                                      "Radiation Model", "--rad-type", format, "--target", target};
+    std::vector<std::string> words = {"--state",    state,  "export",   "--type", "Radiation Model",
+                                      "--rad-type", format, "--target", target};
     words.insert(words.end(), more.begin(), more.end());
     return Run(words, inches);
   }
   Outcome Import(const std::string& format, const std::string& file, const std::string& saved,
                  bool inches = false, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> words = {"--save", saved,        "import", "--type", "6",
+    std::vector<std::string> words = {"--save",     saved,  "import", "--type", "6",
                                       "--rad-type", format, "--file", file};
     words.insert(words.end(), more.begin(), more.end());
     return Run(words, inches);
@@ -486,9 +486,9 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
       EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n")) << exported.out;
       for (const std::string& kind : format.notCarried)
         EXPECT_THAT(exported.out, HasSubstr("is not written: ")) << kind;
-      EXPECT_THAT(exported.out,
-                  HasSubstr("Warning: " + std::to_string(format.notCarried.size()) + " of 18 "
-                            "primitives were not written\n"));
+      EXPECT_THAT(exported.out, HasSubstr("Warning: " + std::to_string(format.notCarried.size()) +
+                                          " of 18 "
+                                          "primitives were not written\n"));
 
       const std::string saved = File("back.xml");
       const Outcome imported = Import(format.name, file, saved, inches, companions);
@@ -497,8 +497,8 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
         EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
       } else {
         EXPECT_THAT(imported.out, HasSubstr("Warning: Prisms not yet supported for Thermica\n"));
-        EXPECT_THAT(imported.out, HasSubstr("Error: 1 primitives of " + file +
-                                            " were not imported\n"));
+        EXPECT_THAT(imported.out,
+                    HasSubstr("Error: 1 primitives of " + file + " were not imported\n"));
       }
       const State back = Parse(ReadFile(saved));
       for (const auto& [name, sent] : left.primitives) {
@@ -535,7 +535,8 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
       std::set<double> emissivities;
       bool aluminium = false;
       for (const auto& [key, values] : back.objects) {
-        if (values.count("Infrared Emissivity")) emissivities.insert(values.at("Infrared Emissivity"));
+        if (values.count("Infrared Emissivity"))
+          emissivities.insert(values.at("Infrared Emissivity"));
         if (values.count("MassDensity"))
           aluminium = std::fabs(values.at("MassDensity") / 2700.0 - 1) < 5e-6 &&
                       std::fabs(values.at("SpecificHeat") / 896.0 - 1) < 5e-6;
@@ -630,8 +631,8 @@ TEST_F(ExchangeRoundTripTest, EsaradNamesStayApartWithinTheCharactersEsaradCompa
     int label = 0;
     for (const std::string& name : names) {
       ++label;
-      auto material =
-          fem.Material(label, name, "IsotropicMaterial").Double("MassDensity", 1.0, dims::Density());
+      auto material = fem.Material(label, name, "IsotropicMaterial")
+                          .Double("MassDensity", 1.0, dims::Density());
       auto shell = fem.Physical(label, name, "Shell Property")
                        .Double("element thickness", 1, dims::Length());
       fem.MeshCollector(name + " mesh", "Mesh")
@@ -690,20 +691,21 @@ TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
       const std::size_t first = line.find_first_not_of(" \t");
       if (first == std::string::npos) continue;
       line = line.substr(first);
-      while (!line.empty() && (line.back() == ' ' || line.back() == ',' || line.back() == ';' ||
-                               line.back() == ')'))
+      while (!line.empty() &&
+             (line.back() == ' ' || line.back() == ',' || line.back() == ';' || line.back() == ')'))
         line.pop_back();
       static const char* const kSkipped[] = {
-          "opt1",     "opt2",   "bulk",  "thick", "BULK",  "REAL",  "OPTICAL", "BEGIN_MODEL",
-          "material", "optics", "ALPHA", "SPEC",  "THICK", "TAUA",  "TAUE",    "$THERMAL",
-          "<",        "assembly kinds", "EPSILON"};
+          "opt1",        "opt2",     "bulk",   "thick",          "BULK",   "REAL",  "OPTICAL",
+          "BEGIN_MODEL", "material", "optics", "ALPHA",          "SPEC",   "THICK", "TAUA",
+          "TAUE",        "$THERMAL", "<",      "assembly kinds", "EPSILON"};
       bool skip = false;
       for (const char* prefix : kSkipped) skip = skip || line.rfind(prefix, 0) == 0;
       // The model's own assembly line (named after the file) and Thermica's
       // shape names hold names and numbers an import gives anew.
       for (const char* model : {"kinds = ", "first = ", "again = "})
         skip = skip || line.rfind(model, 0) == 0;
-      if (std::string(format.name) == "Thermica" && line.find('/') != std::string::npos) skip = true;
+      if (std::string(format.name) == "Thermica" && line.find('/') != std::string::npos)
+        skip = true;
       if (!skip) kept.insert(line);
     }
     return kept;
@@ -752,8 +754,9 @@ TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
 // of the file reaches the host.
 TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
   const std::string good = "$DATA\nUNITS = meter\nSPACE = 1\n";
-  std::string doubling = "BEGIN_MODEL m\nSHELL A0 = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, "
-                         "ymin = 0, height = 1);\n";
+  std::string doubling =
+      "BEGIN_MODEL m\nSHELL A0 = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, "
+      "ymin = 0, height = 1);\n";
   for (int i = 1; i <= 17; ++i)
     doubling += "SHELL A" + std::to_string(i) + " = A" + std::to_string(i - 1) + " + A" +
                 std::to_string(i - 1) + ";\n";
@@ -770,16 +773,21 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
       {"TSS", "empty.tss", "", "", ":1: Error: the file is empty\n"},
       {"TSS", "binary.tss", box + std::string("\0\x01\x02", 3), "",
        ":3: Error: the file holds binary data"},
-      {"TSS", "utf16.tss", std::string("\xff\xfe" "b\0o\0x\0", 8), "",
-       ":1: Error: the file is UTF-16 text"},
-      {"TSS", "text.tss", "hello world\nthis is no model\n", "", ": Error: no primitives were read\n"},
+      {"TSS", "utf16.tss",
+       std::string("\xff\xfe"
+                   "b\0o\0x\0",
+                   8),
+       "", ":1: Error: the file is UTF-16 text"},
+      {"TSS", "text.tss", "hello world\nthis is no model\n", "",
+       ": Error: no primitives were read\n"},
       {"TSS", "counts.tss", "rectangle r\nparam=0,0,1,0,1\nnbeta=2000000000\n", "",
        ":3: Error : nbeta for primitive \"r\" > 10000.\n"},
       {"TSS", "negative.tss", "rectangle r\nparam=0,0,1,0,1\nngamma=-3\n", "",
        ":3: Error : ngamma for primitive \"r\" <= 0.\n"},
       {"TSS", "heavy.tss", box, "material Alu\n density = \"heavy\"\n",
        ":1: Error: density value \"heavy\" is not a number\n"},
-      {"TSS", "twice.tss", box, "material Alu\n density = \"2700\"\nmaterial Alu\n density = \"1\"\n",
+      {"TSS", "twice.tss", box,
+       "material Alu\n density = \"2700\"\nmaterial Alu\n density = \"1\"\n",
        ":3: Error: material Alu is defined twice; the second definition is dropped\n"},
       {"Thermica", "empty.thm", "", "", ":1: Error: the file is empty\n"},
       {"Thermica", "utf16.thm", std::string("\xff\xfe$\0D\0", 6), "",
@@ -791,8 +799,9 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
       {"Thermica", "counts.thm",
        good + "<1> Good\n$TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
               "  TMESH NODE=(2000000000,2)\n$END\n",
-       "", ":4: Error: Primitive Good-1-RECT-r has a mesh count of 2000000000, outside 1 to "
-           "10000\n"},
+       "",
+       ":4: Error: Primitive Good-1-RECT-r has a mesh count of 2000000000, outside 1 to "
+       "10000\n"},
       {"Thermica", "syntax.thm", good + "<1> Broken $TSHAPE ((\n$END\n", "",
        ":4: Error: syntax error at \"(\", continuing ...\n"},
       {"ESARAD", "empty.esa", "", "", ":1: Error: the file is empty\n"},
@@ -802,8 +811,7 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
        "BEGIN_MODEL m\nSHELL B;\nB = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, ymin = 0, "
        "height = 1, nodes1 = 2000000000, nodes2 = -1);\nEND_MODEL\n",
        "", ":3: Error: Primitive B has a mesh count of 2000000000, outside 1 to 10000\n"},
-      {"ESARAD", "doubling.esa", doubling, "",
-       ": Error: too many primitives: copying assembly A"},
+      {"ESARAD", "doubling.esa", doubling, "", ": Error: too many primitives: copying assembly A"},
   };
   const std::string state = kData + "import/mapping.xml";
   const std::string before = File("before.xml");
@@ -814,9 +822,9 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
     SCOPED_TRACE(c.name);
     const std::string file = File(c.name);
     std::ofstream(file, std::ios::binary) << c.content;
-    std::vector<std::string> words = {"--state", state,        "--save", File("after.xml"),
-                                      "import",  "--type",     "6",      "--rad-type",
-                                      c.format,  "--file",     file};
+    std::vector<std::string> words = {"--state", state,    "--save", File("after.xml"),
+                                      "import",  "--type", "6",      "--rad-type",
+                                      c.format,  "--file", file};
     std::string atFault = file;
     if (!c.companion.empty()) {
       atFault = File("companion.mat");

@@ -230,7 +230,7 @@ TEST_F(TranslationsExportTest, ThermicaRadiationModelImportsBackIntoAnEmptyHost)
   EXPECT_THAT(exported.out, HasSubstr("Exporting Thermica file " + model + "\n"));
   EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n"));
   EXPECT_THAT(exported.out, HasSubstr("Warning: primitive Ring torus is not written: Thermica has "
-                                     "no shape for a Torus Primitive"));
+                                      "no shape for a Torus Primitive"));
   EXPECT_THAT(exported.out, testing::EndsWith("result: -1\n"));
   const std::string text = ReadFile(model);
   EXPECT_THAT(text, testing::StartsWith("$DATA UNITS=METER SPACE=10\n"));
