@@ -512,6 +512,9 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
   r.FinishNames();
   PlacementSlots translations = r.data.translations.Unpack();
   ScaleTranslations(translations, r.unitsGiven, r.unitsFactor, r.Assembly().unitsCode);
+  // A record without units of its own is in the units of the assembly around
+  // it, for its dimensions and points as for its placement.
+  if (!r.unitsGiven) r.unitsFactor = TssUnitsCodeFactor(r.Assembly().unitsCode);
   r.data.translations.Pack(translations);
   if (!r.noBoundaries) {
     const Extras& extras = r.extras.Get();

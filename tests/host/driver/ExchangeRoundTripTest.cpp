@@ -285,10 +285,6 @@ State Parse(const std::string& text) {
   return state;
 }
 
-bool Near(double a, double b, double tolerance = 1e-9) {
-  return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
-}
-
 // The properties that give a primitive's shape and place.
 bool IsGeometry(const std::string& name, const Property& p) {
   if (p.kind == "csys") return true;
@@ -325,8 +321,14 @@ std::vector<std::string> Differences(const State& left, const Primitive& sent, c
       b = back.csys.count(static_cast<int>(b.at(0))) ? back.csys.at(static_cast<int>(b.at(0)))
                                                      : std::vector<double>();
     }
+    // The components of a point or a placement compare at the scale of the
+    // whole: a coordinate near 0 beside others of hundreds carries the
+    // rounding of those.
+    double scale = 1.0;
+    for (double v : a) scale = std::max(scale, std::fabs(v));
     bool same = a.size() == b.size();
-    for (std::size_t i = 0; same && i < a.size(); ++i) same = Near(a[i], b[i], tolerance);
+    for (std::size_t i = 0; same && i < a.size(); ++i)
+      same = std::fabs(a[i] - b[i]) <= tolerance * std::max(scale, std::fabs(b[i]));
     if (same) continue;
     std::ostringstream text;
     text << name << " differs:";
@@ -431,7 +433,7 @@ const std::vector<Format>& Formats() {
        1e-5,
        true,
        {"Torus Primitive", "Polygon Primitive"},
-       false},
+       true},
       {"Thermica",
        "thm",
        {"Torus Primitive", "Ellipsoid Primitive", "Hyperboloid Primitive", "Solid Brick Primitive",

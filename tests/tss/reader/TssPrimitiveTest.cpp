@@ -99,6 +99,8 @@ TEST(TssPrimitiveTest, UnitsScaleTranslationsOnly) {
   }
 }
 
+// A record without units of its own is in its assembly's units, its
+// dimensions as its translations.
 TEST(TssPrimitiveTest, TranslationsWithoutOwnUnitsFollowTheAssembly) {
   tssPrimitive p(1, 1, "b");
   Brenn::AssemblyContext context;
@@ -111,7 +113,7 @@ TEST(TssPrimitiveTest, TranslationsWithoutOwnUnitsFollowTheAssembly) {
   ExpectStep(p.GetTranslations()[2], 1, 3, 0.0);
   EXPECT_EQ(p.GetAssemblyId(), 4);
   EXPECT_EQ(p.GetAssemblyName(), "outer");
-  EXPECT_EQ(p.GetUnitsFactor(), 1.0);
+  EXPECT_EQ(p.GetUnitsFactor(), 0.3048);
 }
 
 TEST(TssPrimitiveTest, RotationsNeedAnAxisLetterAndComma) {
