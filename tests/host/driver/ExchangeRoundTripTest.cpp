@@ -400,7 +400,8 @@ struct Format {
   double tolerance;
   // Whether the format carries materials.
   bool materials;
-  // Kinds that come back as the same kind in another form: compared by kind.
+  // Kinds compared by kind only: the TSS torus record holds no tube radius,
+  // so a torus's "Radius" does not come back.
   std::set<std::string> kindOnly;
   // Whether an inch host's model comes back in its units.
   bool inches;
@@ -432,7 +433,7 @@ const std::vector<Format>& Formats() {
        true,
        1e-5,
        true,
-       {"Torus Primitive", "Polygon Primitive"},
+       {"Torus Primitive"},
        true},
       {"Thermica",
        "thm",
