@@ -22,6 +22,8 @@ namespace {
 
 const char* const kDefaultInputFile = "scxjex.xml";
 const char* const kTranslationTitle = "Model Translation";
+// The last line of the export log of a radiation-model export that failed.
+const char* const kExportFailedLine = "Export failed\n";
 
 void ShowTranslationMessage(const std::string& text) {
   HostServices& host = HostServices::Get();
@@ -55,21 +57,22 @@ void EnsureTrailingSeparator(std::string& directory) {
 
 int ExportModel(FeModel& model, const std::string& radType, const std::string& target,
                 const std::string& materialFile, const std::string& opticalFile) {
-  // The writers' own results are in the export log; an error of the model
-  // access ends the export and is reported by Export.
+  // The writers report in the export log; a writer that failed (its files
+  // not written, the reason logged) is followed by one closing line that
+  // says so.
+  int written = -1;
   if (radType == "TSS") {
     tssExporter exporter;
-    exporter.Export(&model, target.c_str(), materialFile.c_str(), opticalFile.c_str());
-    return 0;
-  }
-  if (radType == "ESARAD") {
+    written = exporter.Export(&model, target.c_str(), materialFile.c_str(), opticalFile.c_str());
+  } else if (radType == "ESARAD") {
     CEsaradExporter exporter;
-    exporter.Export(&model, target);
-    return 0;
-  }
-  if (radType == "Thermica") {
+    written = exporter.Export(&model, target);
+  } else if (radType == "Thermica") {
     CThermicaExporter exporter;
-    exporter.Export(model, target);
+    written = exporter.Export(model, target);
+  }
+  if (written >= 0) {
+    if (written != 0) Brenn::WriteLog(kExportFailedLine);
     return 0;
   }
   if (radType == "TRASYS") {

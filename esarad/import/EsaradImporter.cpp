@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "esarad/reader/EsaradLimits.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
+#include "foundation/services/TextFileCheck.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 
@@ -32,8 +34,19 @@ bool FiniteGeometry(const PropertyBag& geometry) {
 int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
   Clear();
   Brenn::ReaderDiagnostics diagnostics;
+  if (!Brenn::CheckTextModelFile(path)) return 1;
   diagnostics.SetFile(path);
   const int32_t readStatus = ReadFile(path);
+  if (Brenn::CEsaradModel::Global().Size() >= Brenn::EsaradPrimitiveBound()) {
+    // The read stopped at the bound (its message names the assembly): the
+    // host is left as it was rather than given a part of the model.
+    diagnostics.SetLine(0);
+    diagnostics.Error(::FormatHostMessage(
+        "Error: the model expands past the %d primitives an import may create; nothing is "
+        "imported\n",
+        static_cast<int>(Brenn::EsaradPrimitiveBound())));
+    return 1;
+  }
   const std::size_t before = model.primitives.size();
   Translate(model);
   const int imported = static_cast<int>(model.primitives.size() - before);
@@ -41,6 +54,10 @@ int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
   if (dropped > 0)
     Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported\n",
                                         dropped, imported + dropped, path.c_str()));
+  // A file that yields nothing is no model: text the reader skipped, or a
+  // file of another kind.
+  if (readStatus == 0 && imported + dropped == 0)
+    diagnostics.Error("Error: no primitives were read\n");
   return readStatus != 0 || dropped > 0 || diagnostics.Errors() > 0 ? 1 : 0;
 }
 
@@ -72,12 +89,7 @@ int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitiv
     Transform3x4 transform;
     BuildTransform(primitive, transform);
     Brenn::SetReaderLine(primitive.GetLine());
-    if (!CreateShape(primitive, record, transform)) {
-      Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s, unrecognized type %d\n",
-                                                   primitive.GetName().c_str(),
-                                                   primitive.GetType()));
-      continue;
-    }
+    if (!CreateShape(primitive, record, transform)) continue;  // reported
     if (!FiniteGeometry(record.Properties())) {
       Brenn::ReportReaderError(::FormatHostMessage(
           "Error: Primitive %s does not have a valid geometry\n", primitive.GetName().c_str()));

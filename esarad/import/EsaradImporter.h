@@ -51,8 +51,9 @@ class CEsaradImporter {
                        HostModel& model);
 
   // Fills the record's type code and geometry from the primitive's
-  // parameters; the SCS cone may rebuild the transform. False for a type that
-  // gives no primitive.
+  // parameters; the SCS cone may rebuild the transform. False, with an error
+  // naming the primitive, for a type that gives no primitive or a mesh count
+  // outside 1 to 10,000.
   static bool CreateShape(const Brenn::CEsaradPrimitive& p, PrimitiveRecord& r,
                           Brenn::Transform3x4& t);
 

@@ -1,5 +1,7 @@
 #include "esarad/reader/EsaradActions.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -95,8 +97,24 @@ void CEsaradActions::Charge(std::size_t items) {
   if (copied_ > limits_.maxCopiedItems) throw EsaradLimitError("model too large");
 }
 
-void CEsaradActions::CheckPrimitiveLimit() const {
-  if (model_.Size() >= limits_.maxPrimitives) throw EsaradLimitError("too many primitives");
+void CEsaradActions::CheckPrimitiveLimit(const std::string& name) const {
+  if (model_.Size() < limits_.maxPrimitives) return;
+  throw EsaradLimitError("too many primitives: " +
+                         (name.empty() ? std::string("the model") : "copying assembly " + name) +
+                         " goes past the " + std::to_string(limits_.maxPrimitives) +
+                         " primitives an import may create");
+}
+
+std::size_t EsaradPrimitiveBound() {
+  static const std::size_t bound = [] {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return kEsaMaxPrimitives / 10;
+    const std::size_t memory = static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+    const std::size_t fit = memory / 4 / kEsaPrimitiveHostCost;
+    return std::min(kEsaMaxPrimitives, std::max<std::size_t>(fit, 10000));
+  }();
+  return bound;
 }
 
 EsaValueList CEsaradActions::Reference(const std::string& name) {
@@ -117,7 +135,7 @@ const EsaValueList* CEsaradActions::ReferenceInPlace(const std::string& name) {
 
 int CEsaradActions::CopyPrimitiveCharged(int index, const std::string& name, int k) {
   if (index >= 0 && static_cast<std::size_t>(index) < model_.Size()) {
-    CheckPrimitiveLimit();
+    CheckPrimitiveLimit(name);
     Charge(model_.CopyCost(index));
   }
   return model_.CopyPrimitive(index, name, k) - 1;
@@ -215,7 +233,7 @@ void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {
 }
 
 int CEsaradActions::AddEsaradPrimitive(int type, int form, const std::string& name) {
-  CheckPrimitiveLimit();
+  CheckPrimitiveLimit(name);
   model_.AddPrimitive(type, form, name, attributes_);
   return static_cast<int>(model_.Size()) - 1;
 }

@@ -170,7 +170,9 @@ class CEsaradActions {
   void Charge(std::size_t items);
   // Copies the primitive at index and returns the copy's index (-1 for none).
   int CopyPrimitiveCharged(int index, const std::string& name, int k);
-  void CheckPrimitiveLimit() const;
+  // Stops the read (EsaradLimitError naming the assembly being made, name)
+  // when the model holds as many primitives as a read may create.
+  void CheckPrimitiveLimit(const std::string& name) const;
   void StoreTransform(const std::vector<EsaItem>& items, bool rotation);
 
   CEsaradModel& model_;

@@ -403,6 +403,13 @@ void CEsaradScanner::Scan(EsaToken& token) {
 }
 
 void CEsaradScanner::esaerror(const std::string& message) {
+  if (ReaderDiagnostics::Current() != nullptr) {
+    // The diagnostics name the file and the line: the message holds no
+    // second line number.
+    SetReaderLine(line_);
+    messages_.Out("Error: " + message + " at \"" + Text() + "\", continuing ...\n");
+    return;
+  }
   messages_.Out("line " + std::to_string(line_) + ": " + message + " at \"" + Text() +
                 "\", continuing ...\n");
 }

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
@@ -17,6 +16,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/ReplacingFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -83,10 +83,12 @@ std::uint64_t ElementNameKey(int id) {
 }  // namespace
 
 CEsaradExporter::CEsaradExporter()
-    : names_([](const std::string& name) { return name.substr(0, kReaderNameLength); },
-             [](const std::string& name) {
-               return Keywords().count(name) != 0 || IsElementRecordName(name);
-             }) {}
+    : names_(
+          nullptr,
+          [](const std::string& name) {
+            return Keywords().count(name) != 0 || IsElementRecordName(name);
+          },
+          40, kReaderNameLength) {}
 
 CEsaradExporter::~CEsaradExporter() = default;
 
@@ -98,6 +100,9 @@ void CEsaradExporter::Reset() {
   shellNames.clear();
   elementShellIds.clear();
   names_.Clear();
+  place_.Clear();
+  notWritten_ = 0;
+  primitives_ = 0;
 }
 
 std::string CEsaradExporter::ModelName(const std::string& path) {
@@ -116,29 +121,33 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
       loadSystem_ > 0 ? units.ConvertBetween(kLengthQuantity, 1.0, loadSystem_, 0) : 1.0;
   Reset();
 
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
   Brenn::WriteLog(FormatHostMessage("Exporting Esarad file %s\n", path.c_str()));
-  if (!file) {
+  Brenn::ReplacingFile file(path);
+  if (!file.IsOpen()) {
     Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing\n", path.c_str()));
     return 1;
   }
-  const std::string modelName = names_.Claim(ModelName(path), "model");
-  {
-    TextSink out(file, 6);
-    WriteHeader(out, modelName);
-    WriteBulks(out, *fe);
-    WriteThicknesses(out, *fe);
-    WriteOpticals(out, *fe);
-    WriteShells(out, *fe);
-    WriteAssembly(out, modelName);
-    if (!out.Flush()) {
+  return RunWriter("ESARAD", place_, [&] {
+    const std::string modelName = names_.Claim(ModelName(path), "model");
+    {
+      TextSink out(file.Stream(), 6);
+      WriteHeader(out, modelName);
+      WriteBulks(out, *fe);
+      WriteThicknesses(out, *fe);
+      WriteOpticals(out, *fe);
+      WriteShells(out, *fe);
+      place_.Clear();
+      WriteAssembly(out, modelName);
+      out.Flush();
+    }
+    if (!file.Commit()) {
       Brenn::WriteLog(FormatHostMessage("Error: writing %s failed\n", path.c_str()));
       return 1;
     }
-  }
-  file.close();
-  Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
-  return 0;
+    LogPrimitivesNotWritten(notWritten_, primitives_);
+    Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
+    return 0;
+  });
 }
 
 void CEsaradExporter::WriteHeader(TextSink& out, const std::string& modelName) {
@@ -149,6 +158,7 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
   static const int kProperties[] = {kMassDensity, kSpecificHeat, kThermalConductivity};
   for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
     if (it.TypeName() != stSF::Get(kIsotropicMaterial)) continue;
+    place_.Set("material", it.Name());
     const std::string name = names_.Claim(CleanOr(it.Name(), "Bulk_", it.Id()), "material");
     out << "BULK " << name << " = [";
     for (int k = 0; k < 3; ++k) {
@@ -168,6 +178,7 @@ void CEsaradExporter::WriteThicknesses(TextSink& out, FeModel& fe) {
   PhysPropManager& manager = *fe.GetPhysPropManager();
   for (PhysPropIterator it(manager, 0); it.Index() < manager.Size(); ++it) {
     if (it.TypeName() != stSF::Get(kShellProperty)) continue;
+    place_.Set("shell property", it.Name());
     if (!it.PropExists(Text(kElementThickness))) {
       Brenn::WriteLog(FormatHostMessage(
           "Warning: shell property %s has no element thickness and is not exported\n",
@@ -186,6 +197,7 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
   for (SsmoIterator it(&manager, 0); it.Index() < manager.Size(); ++it) {
     const bool plain = it.TypeName() == stSF::Get(kOpticalProperties);
     if (!plain && it.TypeName() != stSF::Get(kAdvancedOpticalProperties)) continue;
+    place_.Set("optical property", it.Name());
     const std::string name = names_.Claim(CleanOr(it.Name(), "Optical_", it.Id()), "optical");
     out << "OPTICAL " << name << " = [";
     if (plain) {
@@ -209,13 +221,22 @@ void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {
   for (int i = 0; i < elements.NumCollectors(); ++i) {
     CollectorElementRange range(elements, i);
     ElementIteratorColl& it = range.Iterator();
-    if (it.Done()) continue;  // an empty collector has no shell; the walk goes on
+    place_.Set("collector", it.CollectorName());
     if (it.MeshCollectorName().empty()) {
-      WriteElementCollector(out, fe, it);
+      // An empty mesh collector has no shell; the walk goes on.
+      if (!it.Done()) WriteElementCollector(out, fe, it);
+      continue;
+    }
+    // A primitive is written from its collector's attributes, with or
+    // without elements (an imported one has none).
+    ++primitives_;
+    if (!CanWritePrimitive(it)) {
+      ++notWritten_;
       continue;
     }
     std::string name = CleanName(it.CollectorName(), "");
-    if (name.empty()) name = "Primitive_" + std::to_string(it.Id());
+    if (name.empty())
+      name = "Primitive_" + std::to_string(it.Done() ? it.CollectorIndex() + 1 : it.Id());
     name = names_.Claim(name, "primitive");
     out << "\nSHELL " << name << "; \n";
     shellNames.insert(name);

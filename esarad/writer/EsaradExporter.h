@@ -12,8 +12,12 @@
 // target at the call to be that system, and reads node coordinates under it.
 //
 // Every name written is an identifier that the reader accepts, and no two
-// objects of one file share a name: a name taken already (or kept by the
-// language) is given a suffix "_2", "_3", ... with a warning in the log.
+// objects of one file share a name within the 31 characters by which ESARAD
+// tells names apart: a name taken already (or kept by the language) is given
+// a suffix "_2", "_3", ... within those characters, with a warning in the log.
+//
+// Ellipsoid, polygon, torus, hyperboloid and solid primitives have no ESARAD
+// shell: each is named in the log with the reason, and the log counts them.
 #pragma once
 
 #include <map>
@@ -43,9 +47,10 @@ class CEsaradExporter {
   CEsaradExporter(const CEsaradExporter&) = delete;
   CEsaradExporter& operator=(const CEsaradExporter&) = delete;
 
-  // Writes the file. 0 when it was written whole; 1 when the file could not
-  // be opened or written (logged). Errors of the host-access layer propagate;
-  // the file then holds what was written before.
+  // Writes the file beside the target and moves it there when it is whole.
+  // 0 when it was written; 1 when it could not be opened or written, or an
+  // error of the host-access layer ended the walk (logged, naming the
+  // object); the target is then left as it was.
   int Export(FeModel* fe, const std::string& path);
   void Reset();
 
@@ -76,6 +81,9 @@ class CEsaradExporter {
   // Primitive shells.
   void WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name);
   void WriteShellAttributes(TextSink& out, ElementIteratorColl& it);
+  // False, with a log line naming the primitive and the reason, for a
+  // primitive type that has no ESARAD shell.
+  bool CanWritePrimitive(ElementIteratorColl& it) const;
   // axialOffset: a move along the shell's own z axis added to the placement.
   void WriteTransforms(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name,
                        double axialOffset);
@@ -98,6 +106,10 @@ class CEsaradExporter {
   std::vector<int> elementShellIds;
 
   UniqueNames names_;
+  ExportPlace place_;
+  // Primitive collectors met, and those of them not written.
+  int primitives_ = 0;
+  int notWritten_ = 0;
   // The converter's target when the model was loaded, in which the node
   // manager gives coordinates, and metres per length unit of that system.
   int loadSystem_ = -1;

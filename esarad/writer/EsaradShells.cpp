@@ -22,7 +22,6 @@ namespace {
 
 // String-table ids of the attributes read here.
 constexpr int kInputBy = 2165;
-constexpr int kCsys = 2188;
 constexpr int kFirstNodeCount = 2196;  // N1 to N4
 constexpr int kTopOptical = 1739;
 constexpr int kBottomOptical = 1740;
@@ -197,17 +196,34 @@ double ConeOffset(ElementIteratorColl& it, int typeId) {
 
 double SnapNearZero(double v) { return std::fabs(v) > Brenn::kGeomEps ? v : 0.0; }
 
+// The string-table id of a primitive type name; past the last one when the
+// name is none of them.
+int PrimitiveTypeId(const std::string& type) {
+  int typeId = kFirstPrimitiveType;
+  while (typeId <= kLastPrimitiveType && stSF::Get(typeId) != type) ++typeId;
+  return typeId;
+}
+
 }  // namespace
+
+bool CEsaradExporter::CanWritePrimitive(ElementIteratorColl& it) const {
+  const std::string& type = it.MeshCollectorName();
+  const int typeId = PrimitiveTypeId(type);
+  if (typeId > kLastPrimitiveType) {
+    Brenn::WriteLog(FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
+                                      it.CollectorName().c_str(), type.c_str()));
+    return false;
+  }
+  if (ShapeOf(typeId) != nullptr) return true;
+  Brenn::WriteLog(
+      FormatHostMessage("Warning: primitive %s is not written: ESARAD has no shell for a %s\n",
+                        it.CollectorName().c_str(), type.c_str()));
+  return false;
+}
 
 void CEsaradExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it,
                                      const std::string& name) {
-  const std::string& type = it.MeshCollectorName();
-  int typeId = kFirstPrimitiveType;
-  while (typeId <= kLastPrimitiveType && stSF::Get(typeId) != type) ++typeId;
-  if (typeId > kLastPrimitiveType) {
-    Brenn::WriteLog(FormatHostMessage("Unknown primitive of type %s\n", type.c_str()));
-    return;
-  }
+  const int typeId = PrimitiveTypeId(it.MeshCollectorName());
   if (const Shape* shape = ShapeOf(typeId)) {
     const bool scs = shape->plain.keyword == nullptr ||
                      (shape->scs.keyword != nullptr && it.GetI(Text(kInputBy)) != 0);
@@ -260,18 +276,13 @@ void CEsaradExporter::WriteTransforms(TextSink& out, FeModel& fe, ElementIterato
                                       const std::string& name, double axialOffset) {
   if (it.PropExists(Text(kInputBy)) && it.GetI(Text(kInputBy)) == 0) return;
   // A shell without a coordinate system lies in the global one.
-  if (!it.PropExists(Text(kCsys))) return;
-  const int csysId = it.GetCS(Text(kCsys));
+  int csysId = 0;
+  if (!PrimitiveCsys(it, csysId)) return;
   auto cached = csysTransforms.find(csysId);
   if (cached == csysTransforms.end()) {
-    const Csys& csys = fe.GetCsysManager()->Get(csysId);
-    Brenn::Transform3x4 t;
-    const std::vector<double>& origin = csys.Origin();
-    t.SetTranslation(origin[0] * lengthFactor_, origin[1] * lengthFactor_,
-                     origin[2] * lengthFactor_);
-    const std::vector<double>* axes[] = {&csys.XAxis(), &csys.YAxis(), &csys.ZAxis()};
-    for (int i = 0; i < 3; ++i) t.SetColumn(i, (*axes[i])[0], (*axes[i])[1], (*axes[i])[2]);
-    cached = csysTransforms.emplace(csysId, t).first;
+    cached = csysTransforms
+                 .emplace(csysId, CsysPlacement(fe.GetCsysManager()->Get(csysId), lengthFactor_))
+                 .first;
   }
   Brenn::Transform3x4 t = cached->second;
   if (axialOffset != 0.0) {

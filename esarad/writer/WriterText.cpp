@@ -1,14 +1,19 @@
 #include "esarad/writer/WriterText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "brenn_api/access/values/VornUnits.h"
+#include "brenn_api/managers/csys/Csys.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -18,6 +23,7 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 constexpr std::size_t kCleanNameLimit = 40;
+constexpr int kCsysText = 2188;  // "CSYS"
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -96,8 +102,12 @@ std::string CleanName(const std::string& name, const std::string& suffix) {
 }
 
 UniqueNames::UniqueNames(std::function<std::string(const std::string&)> key,
-                         std::function<bool(const std::string&)> reserved, std::size_t maxLength)
-    : key_(std::move(key)), reserved_(std::move(reserved)), maxLength_(maxLength) {}
+                         std::function<bool(const std::string&)> reserved, std::size_t maxLength,
+                         std::size_t significant)
+    : key_(std::move(key)),
+      reserved_(std::move(reserved)),
+      maxLength_(maxLength),
+      significant_(std::min(significant, maxLength)) {}
 
 bool UniqueNames::IsFree(const std::string& name) const {
   return taken_.count(Key(name)) == 0 && !(reserved_ && reserved_(name));
@@ -105,10 +115,15 @@ bool UniqueNames::IsFree(const std::string& name) const {
 
 std::string UniqueNames::Claim(const std::string& wanted, const char* kind, bool warn) {
   std::string given = wanted;
-  for (int n = 2; !IsFree(given); ++n) {
-    const std::string suffix = "_" + std::to_string(n);
-    const std::size_t room = maxLength_ > suffix.size() ? maxLength_ - suffix.size() : 0;
-    given = wanted.substr(0, room) + suffix;
+  if (!IsFree(given)) {
+    int& next = nextSuffix_.emplace(Key(wanted), 2).first->second;
+    for (;; ++next) {
+      const std::string suffix = "_" + std::to_string(next);
+      const std::size_t room = significant_ > suffix.size() ? significant_ - suffix.size() : 0;
+      given = wanted.substr(0, room) + suffix;
+      if (IsFree(given)) break;
+    }
+    ++next;
   }
   if (warn && given != wanted) {
     Brenn::WriteLog(FormatHostMessage("Warning: the %s name %s is already in use; written as %s\n",
@@ -116,6 +131,27 @@ std::string UniqueNames::Claim(const std::string& wanted, const char* kind, bool
   }
   taken_.insert(Key(given));
   return given;
+}
+
+std::string ExportPlace::Text() const {
+  if (kind_ == nullptr) return "the start of the file";
+  return std::string(kind_) + " " + name_;
+}
+
+int RunWriter(const char* format, const ExportPlace& place, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const Exception& error) {
+    Brenn::WriteLog(FormatHostMessage("Error: the %s export failed while writing %s: %s\n", format,
+                                      place.Text().c_str(), error.what()));
+    return 1;
+  }
+}
+
+void LogPrimitivesNotWritten(int notWritten, int primitives) {
+  if (notWritten <= 0) return;
+  Brenn::WriteLog(
+      FormatHostMessage("Warning: %d of %d primitives were not written\n", notWritten, primitives));
 }
 
 TargetSystemScope::TargetSystemScope(int system)
@@ -133,6 +169,36 @@ bool IsElementRecordName(const std::string& name) {
   for (; i < name.size(); ++i)
     if (!IsAsciiDigit(static_cast<unsigned char>(name[i]))) return false;
   return true;
+}
+
+bool PrimitiveCsys(const ElementIteratorColl& it, int& csysId) {
+  const char* csysName = stSF::Get(kCsysText).c_str();
+  if (!it.PropExists(csysName)) return false;
+  try {
+    csysId = it.GetCS(csysName);
+  } catch (const Exception& error) {
+    // A primitive whose attribute is left without a coordinate system lies
+    // in the global one; any other fault of the attribute is reported.
+    if (error.Message() != "No Csys property") throw;
+    return false;
+  }
+  return true;
+}
+
+Brenn::Transform3x4 CsysPlacement(const Csys& csys, double loadFactor) {
+  Brenn::Transform3x4 t;
+  if (!csys.HasGeometry()) return t;
+  double o[3] = {csys.Origin()[0], csys.Origin()[1], csys.Origin()[2]};
+  if (csys.VornCsys()) {
+    csys.VornCsys()->GetOrigin(o);
+    for (double& v : o) v = Brenn::UnitsConverter::Get().Convert(VornUnits::kLength, v);
+  } else {
+    for (double& v : o) v *= loadFactor;
+  }
+  t.SetTranslation(o[0], o[1], o[2]);
+  const std::vector<double>* axes[] = {&csys.XAxis(), &csys.YAxis(), &csys.ZAxis()};
+  for (int i = 0; i < 3; ++i) t.SetColumn(i, (*axes[i])[0], (*axes[i])[1], (*axes[i])[2]);
+  return t;
 }
 
 void ScaledNodeCoords(FeModel& fe, int nodeId, double factor, double xyz[3]) {

@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "foundation/geometry/Transform3x4.h"
 
 namespace BrennVorn {
 
@@ -56,29 +59,69 @@ std::string CleanName(const std::string& name, const std::string& suffix);
 
 // The names given out in one file. A wanted name that is free is given as it
 // is; one that is taken (or that the format reserves) gets the first free
-// suffix "_2", "_3", ... (the name shortened so that the result stays within
-// the length limit) and a warning in the log naming the object kind.
+// suffix "_2", "_3", ... and a warning in the log naming the object kind. The
+// name is shortened so that the suffix falls within the significant length,
+// the part of a name the file's reader tells names apart by: a suffix beyond
+// it would leave every candidate equal to the name taken.
 class UniqueNames {
  public:
   // key: the form under which the reader of the file tells names apart
-  // (cut, lower-cased); reserved: names the file's language keeps for
-  // itself. Either may be empty.
+  // (lower-cased, for example); reserved: names the file's language keeps
+  // for itself. Either may be empty. significant: the number of leading
+  // characters the reader compares (at most maxLength).
   UniqueNames(std::function<std::string(const std::string&)> key,
-              std::function<bool(const std::string&)> reserved, std::size_t maxLength = 40);
+              std::function<bool(const std::string&)> reserved, std::size_t maxLength = 40,
+              std::size_t significant = 40);
 
   // warn false: names the writer makes up itself, renamed without a word.
   std::string Claim(const std::string& wanted, const char* kind, bool warn = true);
   bool IsFree(const std::string& name) const;
-  void Clear() { taken_.clear(); }
+  void Clear() {
+    taken_.clear();
+    nextSuffix_.clear();
+  }
 
  private:
-  std::string Key(const std::string& name) const { return key_ ? key_(name) : name; }
+  std::string Key(const std::string& name) const {
+    const std::string cut = name.substr(0, significant_);
+    return key_ ? key_(cut) : cut;
+  }
 
   std::function<std::string(const std::string&)> key_;
   std::function<bool(const std::string&)> reserved_;
   std::size_t maxLength_;
+  std::size_t significant_;
   std::set<std::string> taken_;
+  // By key of a wanted name: the suffix number to try first next time, so
+  // that many names sharing their start are given suffixes in one pass.
+  std::map<std::string, int> nextSuffix_;
 };
+
+// Where a writer is in its walk of the model, for the message of an export
+// that an error of the model access ends: "collector Panel", "material Alu".
+class ExportPlace {
+ public:
+  void Set(const char* kind, const std::string& name) {
+    kind_ = kind;
+    name_ = name;
+  }
+  void Clear() { kind_ = nullptr; }
+  std::string Text() const;
+
+ private:
+  const char* kind_ = nullptr;
+  std::string name_;
+};
+
+// Runs the body of one export (0 when its files were written, 1 when not).
+// An error of the model access (a missing attribute, an unknown coordinate
+// system) ends the body: the log says which export failed, at which object
+// and why ("Unknown Property ( name )"), and the result is 1. Files the body
+// had not committed are left to their owners to remove.
+int RunWriter(const char* format, const ExportPlace& place, const std::function<int()>& body);
+
+// The log line of primitives that the format cannot carry, when there are.
+void LogPrimitivesNotWritten(int notWritten, int primitives);
 
 // Sets the units converter's target system for a scope (a negative system
 // leaves it) and restores the one before at its end.
@@ -97,8 +140,21 @@ class TargetSystemScope {
 // first): the names that the mesh element records are given.
 bool IsElementRecordName(const std::string& name);
 
+class Csys;
 class ElementIteratorColl;
 class FeModel;
+
+// The coordinate system a primitive is given in: false when the collector has
+// no "CSYS" attribute or the attribute names no coordinate system (both mean
+// the global one).
+bool PrimitiveCsys(const ElementIteratorColl& it, int& csysId);
+
+// The placement of a coordinate system: p = R p' + t with R's columns its
+// axes and t its origin in the units converter's current target system. The
+// origin of a system that stands for a host system is read from the host
+// and converted once; the origin of any other record is in the system that
+// was the target when it was made, and is scaled by loadFactor.
+Brenn::Transform3x4 CsysPlacement(const Csys& csys, double loadFactor);
 
 // The node's coordinates times factor (the file's length unit per the model's).
 void ScaledNodeCoords(FeModel& fe, int nodeId, double factor, double xyz[3]);

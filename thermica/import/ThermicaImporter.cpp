@@ -6,6 +6,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
+#include "foundation/services/TextFileCheck.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 
@@ -52,10 +53,15 @@ void CThermicaImporter::Reset() {
 int32_t CThermicaImporter::Import(const std::string& path, HostModel& model) {
   Reset();
   Brenn::ReaderDiagnostics diagnostics;
+  if (!Brenn::CheckTextModelFile(path)) return 1;
   diagnostics.SetFile(path);
   const int32_t readStatus = ReadFile(path);
   const std::size_t before = model.primitives.size();
   const int32_t dropped = Translate(model);
+  // A file that yields nothing is no model: text the reader skipped, or a
+  // file of another kind.
+  if (readStatus == 0 && dropped == 0 && model.primitives.size() == before)
+    diagnostics.Error("Error: no primitives were read\n");
   // Only the primitives that reached the model count as read.
   Brenn::WriteLog(::FormatHostMessage("Number of primitives read= %d\n",
                                       static_cast<int>(model.primitives.size() - before)));
@@ -100,6 +106,10 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s, unrecognized type %d\n",
                                                    std::string(object.GetName()).c_str(),
                                                    object.GetKind()));
+      ++dropped;
+      continue;
+    }
+    if (!MeshCountsValid(object)) {
       ++dropped;
       continue;
     }
@@ -159,6 +169,28 @@ int32_t CThermicaImporter::CheckGeometry(const CThermicaObject& object) {
       ::FormatHostMessage("Error: Primitive %s does not have a valid geometry\n",
                           std::string(object.GetName()).c_str()));
   return 1;
+}
+
+namespace {
+
+// The most divisions a mesh count may ask for in one direction.
+constexpr int kMaxMeshCount = 10000;
+
+}  // namespace
+
+bool CThermicaImporter::MeshCountsValid(const Brenn::CThermicaObject& object) {
+  int colour = 0;
+  int label = 0;
+  int n[3] = {1, 1, 1};
+  GetMeshSettings(object, colour, n[0], n[1], n[2], label);
+  for (int count : n) {
+    if (count >= 1 && count <= kMaxMeshCount) continue;
+    Brenn::ReportReaderError(
+        ::FormatHostMessage("Error: Primitive %s has a mesh count of %d, outside 1 to %d\n",
+                            std::string(object.GetName()).c_str(), count, kMaxMeshCount));
+    return false;
+  }
+  return true;
 }
 
 void CThermicaImporter::GetMeshSettings(const CThermicaObject& object, int& colour, int& n1,

@@ -45,6 +45,9 @@ class CThermicaImporter {
                                             const Brenn::Transform3x4& transform);
   // Logs that the object has no valid geometry; returns 1.
   static int32_t CheckGeometry(const Brenn::CThermicaObject& object);
+  // False, with an error naming the primitive, when a mesh count of the
+  // object is below 1 or beyond what a host can mesh.
+  static bool MeshCountsValid(const Brenn::CThermicaObject& object);
   static void GetMeshSettings(const Brenn::CThermicaObject& object, int& colour, int& n1, int& n2,
                               int& n3, int& label);
 

@@ -14,6 +14,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaMessages.h"
 #include "thermica/reader/ThermicaModel.h"
 
@@ -57,6 +58,20 @@ bool ReadMaterialsLine(std::istream& in, std::string& line, int& counter) {
   return true;
 }
 
+namespace {
+
+// A problem with the materials file: counted as a problem of the read, and
+// named with the geometry file and its line while an import reads.
+void MaterialsProblem(const std::string& text) {
+  ThermicaProblem();
+  if (ReaderDiagnostics::Current() != nullptr)
+    ReportReaderError(text);
+  else
+    WriteLog(text);
+}
+
+}  // namespace
+
 void CThermicaModel::FindMaterialsFile(const std::string& path) { ReadMaterials(FolderOf(path)); }
 
 void CThermicaModel::ReadMaterials(const std::string& folder) {
@@ -72,7 +87,9 @@ void CThermicaModel::ReadMaterials(const std::string& folder) {
   } else if (IsRegularFile((base / materialsFile_).string() + ".SYSMAT")) {
     found = (base / materialsFile_).string() + ".SYSMAT";
   } else {
-    WriteLog(
+    // The objects' materials cannot be found: a problem of the read, counted
+    // so that the import does not report success.
+    MaterialsProblem(
         FormatHostMessage("Error, materials file %s does not exists\n", materialsFile_.c_str()));
     WriteLog(
         FormatHostMessage("Successfully read %d materials\n", static_cast<int>(materials_.size())));
@@ -95,7 +112,7 @@ void CThermicaModel::ReadMaterialsFrom(std::istream& in) {
   if (!ReadMaterialsLine(in, line, counter)) return;
   int comments = 0;
   if (!ParseInt(line, comments)) {
-    WriteLog(FormatHostMessage("Error reading nb of comment lines\n"));
+    MaterialsProblem(FormatHostMessage("Error reading nb of comment lines\n"));
     logCount();
     return;
   }
@@ -112,7 +129,7 @@ void CThermicaModel::ReadMaterialsFrom(std::istream& in) {
     if (line.empty()) {
       // The line after a stray empty line is the name; it is not counted.
       if (!GetLine(in, line)) return logCount();
-      WriteLog(FormatHostMessage("Error reading material name on line %d\n", counter));
+      MaterialsProblem(FormatHostMessage("Error reading material name on line %d\n", counter));
     }
     ThermicaMaterial material;
     material.name = line;

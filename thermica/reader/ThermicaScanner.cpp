@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/core/ShortDecimal.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaFormat.h"
 
 namespace Brenn {
@@ -625,8 +626,15 @@ int thmk_lex(ThermicaScanner& scanner) { return scanner.Lex(); }
 const ThermicaTokenValue& thmk_lval(const ThermicaScanner& scanner) { return scanner.Value(); }
 
 void thmk_error(const ThermicaScanner& scanner, const std::string& message, std::ostream& out) {
-  out << "line " << scanner.Line() << ": " << message << " at \"" << scanner.Text()
-      << "\", continuing ...\n";
+  if (ReaderDiagnostics::Current() != nullptr) {
+    // The diagnostics name the file and the line: the message holds no
+    // second line number.
+    SetReaderLine(scanner.Line());
+    out << "Error: " << message << " at \"" << scanner.Text() << "\", continuing ...\n";
+  } else {
+    out << "line " << scanner.Line() << ": " << message << " at \"" << scanner.Text()
+        << "\", continuing ...\n";
+  }
   out.flush();
 }
 

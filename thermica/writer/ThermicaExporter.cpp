@@ -1,6 +1,6 @@
 #include "thermica/writer/ThermicaExporter.h"
 
-#include <fstream>
+#include <algorithm>
 
 #include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -12,6 +12,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/files/ReplacingFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 #include "thermica/writer/ThermicaAttributes.h"
@@ -112,19 +113,21 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
 
 int CThermicaExporter::Export(FeModel& model, const std::string& path) {
   Brenn::WriteLog(::FormatHostMessage("Exporting Thermica file %s\n", path.c_str()));
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) {
+  Brenn::ReplacingFile file(path);
+  if (!file.IsOpen()) {
     Brenn::WriteLog(::FormatHostMessage("Error: cannot create Thermica file %s\n", path.c_str()));
     return 1;
   }
-  Write(model, out);
-  out.close();
-  if (!out) {
-    Brenn::WriteLog(::FormatHostMessage("Error: cannot write Thermica file %s\n", path.c_str()));
-    return 1;
-  }
-  Brenn::WriteLog(::FormatHostMessage("File successfully exported\n"));
-  return 0;
+  return RunWriter("Thermica", place_, [&] {
+    Write(model, file.Stream());
+    if (!file.Commit()) {
+      Brenn::WriteLog(::FormatHostMessage("Error: cannot write Thermica file %s\n", path.c_str()));
+      return 1;
+    }
+    LogPrimitivesNotWritten(notWritten_, primitives_);
+    Brenn::WriteLog(::FormatHostMessage("File successfully exported\n"));
+    return 0;
+  });
 }
 
 void CThermicaExporter::Write(FeModel& model, std::ostream& out) {
@@ -142,6 +145,10 @@ void CThermicaExporter::Write(FeModel& model, std::ostream& out) {
 void CThermicaExporter::Clear() {
   csysTransforms.clear();
   names_.Clear();
+  place_.Clear();
+  primitives_ = 0;
+  notWritten_ = 0;
+  nextFreeId_ = 0;
 }
 
 void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
@@ -149,18 +156,28 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
   for (int i = 0; i < elements.NumCollectors(); ++i) {
     CollectorElementRange range(elements, i);
     ElementIteratorColl& element = range.Iterator();
-    // A collector without elements has nothing to write; the ones after it
-    // still do.
-    if (element.Done()) continue;
+    place_.Set("collector", element.CollectorName());
     const std::string& kind = element.MeshCollectorName();
     if (kind.empty()) {
-      WriteElementCollector(out, model, element);
+      // A mesh collector without elements has nothing to write; the ones
+      // after it still do.
+      if (!element.Done()) WriteElementCollector(out, model, element);
       continue;
+    }
+    // A primitive is written from its collector's attributes: one made by an
+    // import has no elements, and its object takes a number after every
+    // element id.
+    ++primitives_;
+    if (!element.Done()) {
+      objectId_ = element.Id();
+    } else {
+      if (nextFreeId_ == 0) nextFreeId_ = std::max(elements.MaxElementId(), 0) + 1;
+      objectId_ = nextFreeId_++;
     }
     const Transform3x4 transform = GetPrimitiveTransform(model, element);
     ThermicaText header;
-    header << "\n<" << element.Id() << "> " << names_.Unique(element.CollectorName(), element.Id())
-           << "\n";
+    objectName_ = names_.Unique(element.CollectorName(), objectId_);
+    header << "\n<" << objectId_ << "> " << objectName_ << "\n";
     header.FlushTo(out);
     const PrimitiveKind* found = nullptr;
     for (const PrimitiveKind& candidate : kPrimitiveKinds) {
@@ -170,17 +187,27 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
       }
     }
     if (found == nullptr) {
-      Brenn::WriteLog(::FormatHostMessage("Unknown primitive of type %s\n", kind.c_str()));
+      Brenn::WriteLog(::FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
+                                          element.CollectorName().c_str(), kind.c_str()));
+      ++notWritten_;
       continue;
     }
     if (found->box) {
       WriteBox(out, element, transform);
+    } else if (found->writer == &CThermicaExporter::WritePolygon) {
+      // Every triangle of the fan carries its own optical values.
+      model_ = &model;
+      WritePolygon(out, element, transform);
+      model_ = nullptr;
+      continue;
     } else if (found->writer != nullptr) {
       (this->*found->writer)(out, element, transform);
     } else {
       Brenn::WriteLog(::FormatHostMessage(
-          "Warning: %s has no Thermica shape; object %d is written with its optical values only\n",
-          kind.c_str(), element.Id()));
+          "Warning: primitive %s is not written: Thermica has no shape for a %s (its object %d "
+          "carries its optical values only)\n",
+          element.CollectorName().c_str(), kind.c_str(), objectId_));
+      ++notWritten_;
     }
     WriteThermal(out, model, element);
   }
@@ -190,8 +217,8 @@ Transform3x4 CThermicaExporter::GetPrimitiveTransform(FeModel& model,
                                                       const ElementIteratorColl& element) {
   Transform3x4 transform;
   if (element.PropExists(Name(kInputBy)) && element.GetI(Name(kInputBy)) == 0) return transform;
-  if (!element.PropExists(Name(kCsys))) return transform;
-  const int id = element.GetCS(Name(kCsys));
+  int id = 0;
+  if (!PrimitiveCsys(element, id)) return transform;
   const auto cached = csysTransforms.find(id);
   if (cached != csysTransforms.end()) return cached->second;
   const Csys& csys = model.GetCsysManager()->Get(id);

@@ -12,7 +12,8 @@
 //   thickness THICK). A box given by dimensions is a sub-object "<id,1>"; a
 //   polygon is a fan of triangle sub-objects "<id,k>".
 // - ellipsoid, torus, hyperboloid and solid primitives have no Thermica shape:
-//   their object carries only the optical values, and the log says so.
+//   their object carries only the optical values; the log names each one
+//   and counts them.
 // - every element of a TRI3/TRI6, QUAD4/QUAD8 thin-shell collector becomes a
 //   triangle or quadrangle object "<element id>" over its corner nodes; every
 //   BEAM or DUCT element a cylinder whose diameter comes from the collector's
@@ -28,6 +29,7 @@
 #include <ostream>
 #include <string>
 
+#include "esarad/writer/WriterText.h"
 #include "foundation/geometry/Transform3x4.h"
 #include "thermica/writer/ThermicaText.h"
 
@@ -44,10 +46,11 @@ class CThermicaExporter {
   CThermicaExporter(const CThermicaExporter&) = delete;
   CThermicaExporter& operator=(const CThermicaExporter&) = delete;
 
-  // Writes the file at path. 0 when it was written whole; 1, with a log line,
-  // when the file cannot be created or written. A model-access error (an
-  // unknown coordinate system, a missing property) is not caught: it ends
-  // the export, and the caller reports it.
+  // Writes the file beside path and moves it there when it is whole. 0 when
+  // it was written; 1, with a log line, when the file cannot be created or
+  // written, or a model-access error (an unknown coordinate system, a missing
+  // property) ended the walk (the line names the object); path is then left
+  // as it was.
   int Export(FeModel& model, const std::string& path);
   // The file's text, written to out: the body of Export. Sets the units
   // converter's target system to metres. Values the model converted before
@@ -115,6 +118,19 @@ class CThermicaExporter {
   // A node's coordinates in metres.
   void NodeCoordinates(NodeManager& nodes, int nodeId, double xyz[3]) const;
   ThermicaNames names_;
+  // The number and the name of the primitive's object being written, which
+  // its sub-objects carry too.
+  int objectId_ = 0;
+  std::string objectName_;
+  // The next object number for a primitive without elements; 0 until the
+  // first one is met.
+  int nextFreeId_ = 0;
+  // The model, while a polygon writes the optical values of its triangles.
+  FeModel* model_ = nullptr;
+  ExportPlace place_;
+  // Primitive collectors met, and those of them whose shape is not written.
+  int primitives_ = 0;
+  int notWritten_ = 0;
 };
 
 }  // namespace BrennVorn

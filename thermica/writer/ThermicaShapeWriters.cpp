@@ -100,7 +100,7 @@ void CThermicaExporter::NodeCoordinates(NodeManager& nodes, int nodeId, double x
 
 void CThermicaExporter::WriteRectangle(std::ostream& out, const ElementIteratorColl& element,
                                        const Transform3x4& transform) {
-  Shape shape("      RECTANGLE/RE", element.Id());
+  Shape shape("      RECTANGLE/RE", objectId_);
   if (ByPoints(element)) {
     shape.Point(1, PointOf(element, 1)).Point(2, PointOf(element, 2)).Point(3, PointOf(element, 3));
   } else {
@@ -145,12 +145,12 @@ void CThermicaExporter::WriteBox(std::ostream& out, const ElementIteratorColl& e
     // sub-object moved to its corner.
     WriteAxis(out, transform);
     ThermicaText sub;
-    sub << "  <" << element.Id() << ",1>\n";
+    sub << "  <" << objectId_ << ",1> " << objectName_ << "\n";
     sub.FlushTo(out);
     transform.SetIdentity();
     transform.SetTranslation(Dim(element, kMinX), Dim(element, kMinY), 0.0);
   }
-  Shape("      BOX6/BO", element.Id())
+  Shape("      BOX6/BO", objectId_)
       .Scalar("DX", dx)
       .Scalar("DY", dy)
       .Scalar("DZ", dz)
@@ -190,7 +190,7 @@ void CThermicaExporter::WriteCone(std::ostream& out, const ElementIteratorColl& 
     arc = IsArc(angle1, angle2);
     p3 = CPoint(10, 0, maxHeight);
   }
-  Shape("      CONE/CO", element.Id())
+  Shape("      CONE/CO", objectId_)
       .Point(1, p1)
       .Point(2, p2)
       .Scalar("DIAM1", diam1)
@@ -223,7 +223,7 @@ void CThermicaExporter::WriteCylinder(std::ostream& out, const ElementIteratorCo
     arc = IsArc(angle1, angle2);
     p3 = CPoint(10, 0, minHeight);
   }
-  Shape("      CYLINDER/CY", element.Id())
+  Shape("      CYLINDER/CY", objectId_)
       .Point(1, p1)
       .Point(2, p2)
       .Scalar("DIAM", diam)
@@ -248,9 +248,9 @@ void CThermicaExporter::WritePrism(std::ostream& out, const ElementIteratorColl&
   }
   ThermicaText text;
   text << "   $TSHAPE\n"
-       << "      FACET/F" << element.Id() << "\n";
+       << "      FACET/F" << objectId_ << "\n";
   for (const CPoint& p : corners) text.Point("         (", p.X(), p.Y(), p.Z());
-  text << "      PRISM BASE= F" << element.Id() << " DZ= " << dz << "\n";
+  text << "      PRISM BASE= F" << objectId_ << " DZ= " << dz << "\n";
   text.FlushTo(out);
   WriteAxis(out, transform);
 }
@@ -288,7 +288,7 @@ void CThermicaExporter::WriteSphere(std::ostream& out, const ElementIteratorColl
     arc = IsArc(angle1, angle2);
     p3 = CPoint(10, 0, 0);
   }
-  Shape("      SPHERE/SP", element.Id())
+  Shape("      SPHERE/SP", objectId_)
       .Point(1, p1)
       .Point(2, p2)
       .Scalar("DIAM", 2 * radius)
@@ -327,7 +327,7 @@ void CThermicaExporter::WriteDisc(std::ostream& out, const ElementIteratorColl& 
     arc = IsArc(angle1, angle2);
     p3 = CPoint(10, 0, height);
   }
-  Shape("      DISC/DI", element.Id())
+  Shape("      DISC/DI", objectId_)
       .Point(1, p1)
       .Point(2, p2)
       .Scalar("DIAM1", diam1)
@@ -338,7 +338,7 @@ void CThermicaExporter::WriteDisc(std::ostream& out, const ElementIteratorColl& 
 
 void CThermicaExporter::WriteQuadrilateral(std::ostream& out, const ElementIteratorColl& element,
                                            const Transform3x4& transform) {
-  Shape shape("      QUADRANGLE/QU", element.Id());
+  Shape shape("      QUADRANGLE/QU", objectId_);
   for (int k = 1; k <= 4; ++k) shape.Point(k, PointOf(element, k));
   shape.End(out, element, false, transform);
 }
@@ -373,7 +373,7 @@ void CThermicaExporter::WriteParaboloid(std::ostream& out, const ElementIterator
     arc = IsArc(angle1, angle2);
     p3 = CPoint(10, 0, 0);
   }
-  Shape("      PARAB/PA", element.Id())
+  Shape("      PARAB/PA", objectId_)
       .Point(1, p1)
       .Point(2, p2)
       .Scalar("DIAM", diam)
@@ -385,7 +385,7 @@ void CThermicaExporter::WriteParaboloid(std::ostream& out, const ElementIterator
 
 void CThermicaExporter::WriteTriangle(std::ostream& out, const ElementIteratorColl& element,
                                       const Transform3x4& transform) {
-  Shape shape("      TRIANGLE/TR", element.Id());
+  Shape shape("      TRIANGLE/TR", objectId_);
   for (int k = 1; k <= 3; ++k) shape.Point(k, PointOf(element, k));
   shape.End(out, element, false, transform);
 }
@@ -398,19 +398,22 @@ void CThermicaExporter::WritePolygon(std::ostream& out, const ElementIteratorCol
         "Error: polygon %s has %d triangles, more than the %d its points can hold; its shape is "
         "not written\n",
         element.CollectorName().c_str(), triangles, kMaxPolygonTriangles));
+    // The object keeps its optical values, as a shape that cannot be written.
+    if (model_ != nullptr) WriteThermal(out, *model_, element);
     return;
   }
   // A fan about Point 1: triangle k uses the points k + 2 and k + 3.
   const CPoint centre = PointOf(element, 1);
   for (int k = 0; k < triangles; ++k) {
     ThermicaText sub;
-    sub << "  <" << element.Id() << "," << k << ">\n";
+    sub << "  <" << objectId_ << "," << k << "> " << objectName_ << "\n";
     sub.FlushTo(out);
-    Shape("      TRIANGLE/TR", element.Id())
+    Shape("      TRIANGLE/TR", objectId_)
         .Point(1, centre)
         .Point(2, PointOf(element, k + 2))
         .Point(3, PointOf(element, k + 3))
         .End(out, element, false, transform);
+    if (model_ != nullptr) WriteThermal(out, *model_, element);
   }
 }
 
@@ -422,14 +425,14 @@ void CThermicaExporter::WriteTrapezoid(std::ostream& out, const ElementIteratorC
   const double tanMin = std::tan(Dim(element, kMinAngle));
   const double tanMax = std::tan(Dim(element, kMaxAngle));
   if (minY == 0.0) {
-    Shape("      TRIANGLE/TR", element.Id())
+    Shape("      TRIANGLE/TR", objectId_)
         .Point(1, CPoint(0, 0, height))
         .Point(2, CPoint(maxY / tanMin, maxY, height))
         .Point(3, CPoint(maxY / tanMax, maxY, height))
         .End(out, element, false, transform);
     return;
   }
-  Shape("      QUADRANGLE/QU", element.Id())
+  Shape("      QUADRANGLE/QU", objectId_)
       .Point(1, CPoint(minY / tanMax, minY, height))
       .Point(2, CPoint(minY / tanMin, minY, height))
       .Point(3, CPoint(maxY / tanMin, maxY, height))

@@ -9,6 +9,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
+#include "foundation/services/TextFileCheck.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 #include "tss/reader/UnitExpression.h"
@@ -76,6 +77,10 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
   Brenn::ReaderDiagnostics diagnostics;
   tssModel tss;
   const std::string geometry = geometryFile ? geometryFile : "";
+  bool text = Brenn::CheckTextModelFile(geometry);
+  if (materialFile && *materialFile && !Brenn::CheckTextModelFile(materialFile)) text = false;
+  if (opticalFile && *opticalFile && !Brenn::CheckTextModelFile(opticalFile)) text = false;
+  if (!text) return 1;
   int32_t failed = tss.ReadGeometryFile(geometry.c_str()) != 0 ? 1 : 0;
   if (materialFile && *materialFile && tss.ReadMaterialFile(materialFile) != 0) failed = 1;
   if (opticalFile && *opticalFile && tss.ReadOpticalFile(opticalFile) != 0) failed = 1;
@@ -88,6 +93,9 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
   if (dropped > 0)
     Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported\n",
                                         dropped, imported + dropped, geometry.c_str()));
+  // A file that yields nothing is no model: text the reader skipped, or a
+  // file of another kind.
+  if (failed == 0 && imported + dropped == 0) diagnostics.Error("Error: no primitives were read\n");
   if (diagnostics.Errors() > 0 || diagnostics.Warnings() > 0)
     Brenn::WriteLog(::FormatHostMessage("%d errors and %d warnings reading %s\n",
                                         diagnostics.Errors(), diagnostics.Warnings(),

@@ -273,11 +273,25 @@ void DispatchPart(const std::vector<KeywordHandler<Record, Text>>& table, const 
 }
 
 // Cuts every line and dispatches its parts, with the buffers of scratch.
+// The file line of each record line being dispatched, when the reader knows
+// them (null otherwise): DispatchLines then sets the reader's line to the
+// line it dispatches, so that a message names the line at fault, and puts
+// the line before back afterwards.
+void SetDispatchLineNumbers(const std::vector<int>* numbers);
+const std::vector<int>* DispatchLineNumbers();
+void SetDispatchLine(std::size_t index);
+void RestoreReaderLine(int line);
+int ReaderLineNow();
+
 template <class Record, class Text>
 void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const Parser& parser,
                    Record& record, LineRange lines, KeywordScratch& scratch) {
   const KeywordIndex& index = parser.Index();
+  const bool numbered = DispatchLineNumbers() != nullptr;
+  const int before = numbered ? ReaderLineNow() : 0;
+  std::size_t number = 0;
   for (const std::string& line : lines) {
+    if (numbered) SetDispatchLine(number++);
     parser.CutLine(line, scratch);
     const std::vector<std::size_t>& cuts = scratch.cuts;
     const std::string_view folded = scratch.folded;
@@ -294,6 +308,7 @@ void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const
       DispatchFound(table, index, record, part, scratch.partFirst, scratch.partFound, scratch.text);
     }
   }
+  if (numbered) RestoreReaderLine(before);
 }
 
 // The first token of text evaluated as an expression over the variables of

@@ -76,7 +76,11 @@ void ReadScalarWithUnit(const std::string& text, const std::string& name, Proper
     return;
   }
   double value = 0.0;
-  if (!PlainNumber(rest, value)) return;
+  if (!PlainNumber(rest, value)) {
+    // Dropping the value would leave the default in its place unseen.
+    ReportReaderError("Error: " + name + " value \"" + rest + "\" is not a number");
+    return;
+  }
   p.value = value;
   p.name = name;
   p.set = true;
@@ -286,6 +290,7 @@ int32_t BindTable(const std::vector<ValueTable>& definitions, ValueTable& slot) 
 }
 
 int32_t tssMaterial::SetDefaults() {
+  isDefault_ = true;
   data_.color = "white";
   data_.density = PropertyValue{true, 1.0, "density", "kg/m^3"};
   data_.specHeat = PropertyValue{true, 1.0, "spec_heat", "kJ/(kg-C)"};

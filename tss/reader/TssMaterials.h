@@ -68,6 +68,8 @@ class tssMaterial {
   // The material used when a primitive names none: white, unit density and
   // specific heat, unit uniform conductivity.
   int32_t SetDefaults();
+  // True for a material whose values SetDefaults gave, not a file's record.
+  bool IsDefault() const { return isDefault_; }
   // Applies the record's lines; 0, or 1 when its beta ptime table cannot be
   // bound (the record is then discarded).
   int32_t Parse(const std::vector<std::string>& lines);
@@ -82,6 +84,7 @@ class tssMaterial {
   int32_t id_;
   std::string name_;
   tssMaterialData data_;
+  bool isDefault_ = false;
 };
 
 struct tssOpticalData {

@@ -61,6 +61,15 @@ constexpr int32_t kListKinds[] = {
     kTssQuadrilateral, kTssTrapezoid,     kTssRectangle, kTssSphere, kTssTriangle,
     kTssTorus,         kTssSolidCylinder, kTssBrick,     kTssPolygon};
 
+// The material every material file read starts with (lower case).
+const char* const kDefaultMaterialName = "jex_default_mat";
+
+std::string LowerCopy(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 // b is lower case.
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -110,6 +119,17 @@ void LogError(const char* format, const std::string& path) {
   WriteLog(FormatHostMessage(format, path.c_str()));
 }
 
+// Hands a record to onRecord with the file lines of its body lines known to
+// the line dispatch (numbers[i] is the line of body line i).
+template <class OnRecord>
+bool OnNumberedRecord(OnRecord& onRecord, int32_t kind, const std::string& name, LineRange lines,
+                      const std::vector<int>& numbers) {
+  SetDispatchLineNumbers(&numbers);
+  const bool more = onRecord(kind, name, lines);
+  SetDispatchLineNumbers(nullptr);
+  return more;
+}
+
 // Reads a record file line by line. headerKind(word) gives the kind of a
 // header's first word (-1 for any other word). Lines before the first header go
 // to preamble(word, rest), rest a TokenCursor after the word; every later line
@@ -124,6 +144,8 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
   int32_t kind = 0;
   std::string name;
   std::vector<std::string> body;
+  // The file line of each body line, for messages about one of them.
+  std::vector<int> bodyNumbers;
   std::size_t bodyLines = 0;
   std::string line;
   int lineNumber = 0;
@@ -139,7 +161,7 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
     if (lineKind >= 0) {
       // A record's messages name its header line.
       SetReaderLine(recordLine);
-      if (inRecord && !onRecord(kind, name, lines())) return;
+      if (inRecord && !OnNumberedRecord(onRecord, kind, name, lines(), bodyNumbers)) return;
       inRecord = true;
       recordLine = lineNumber;
       kind = lineKind;
@@ -152,11 +174,13 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
     } else {
       if (removeBlanks) RemoveBlankCharacters(line);
       if (bodyLines == body.size()) body.emplace_back();
+      if (bodyLines >= bodyNumbers.size()) bodyNumbers.resize(bodyLines + 1);
+      bodyNumbers[bodyLines] = lineNumber;
       body[bodyLines++].swap(line);
     }
   }
   SetReaderLine(recordLine);
-  if (inRecord) onRecord(kind, name, lines());
+  if (inRecord) OnNumberedRecord(onRecord, kind, name, lines(), bodyNumbers);
   SetReaderLine(0);
 }
 
@@ -179,10 +203,18 @@ void ReadHeaderRecords(
 }
 
 // Numbers the record after the last of the list (1 for an empty list) and
-// appends it when it parses; a discarded record uses up no number.
+// appends it when it parses; a discarded record uses up no number. Records
+// are found by name without regard to case, so a second record of a name is
+// an error and is dropped (the first one stays).
 template <class Record>
-void AppendParsed(std::vector<Record>& list, const std::string& name,
+void AppendParsed(std::vector<Record>& list, const char* kind, const std::string& name,
                   const std::vector<std::string>& lines) {
+  for (const Record& earlier : list) {
+    if (!SameNoCase(earlier.GetName(), LowerCopy(name))) continue;
+    ReportReaderError(FormatHostMessage(
+        "Error: %s %s is defined twice; the second definition is dropped\n", kind, name.c_str()));
+    return;
+  }
   Record record(list.empty() ? 1 : list.back().GetId() + 1, name);
   if (record.Parse(lines) == 0) list.push_back(std::move(record));
 }
@@ -416,7 +448,8 @@ void tssModel::MakeUniqueName(std::string& name, int32_t number) {
 // Material and optical files
 
 int32_t tssModel::ReadMaterialFile(const char* path) {
-  tssMaterial defaults(materials_.empty() ? 1 : materials_.back().GetId() + 1, "jex_default_mat");
+  tssMaterial defaults(materials_.empty() ? 1 : materials_.back().GetId() + 1,
+                       kDefaultMaterialName);
   defaults.SetDefaults();
   materials_.push_back(defaults);
   std::ifstream in;
@@ -447,11 +480,21 @@ void tssModel::ReadOpticals(std::istream& in) {
 }
 
 void tssModel::AddMaterial(const std::string& name, const std::vector<std::string>& lines) {
-  AppendParsed(materials_, name, lines);
+  // A file record of the default material (a file this library wrote carries
+  // it) takes the place of the default the read made itself.
+  if (SameNoCase(name, kDefaultMaterialName)) {
+    for (tssMaterial& earlier : materials_) {
+      if (!SameNoCase(earlier.GetName(), kDefaultMaterialName) || !earlier.IsDefault()) continue;
+      tssMaterial record(earlier.GetId(), name);
+      if (record.Parse(lines) == 0) earlier = std::move(record);
+      return;
+    }
+  }
+  AppendParsed(materials_, "material", name, lines);
 }
 
 void tssModel::AddOptical(const std::string& name, const std::vector<std::string>& lines) {
-  AppendParsed(opticals_, name, lines);
+  AppendParsed(opticals_, "optical property", name, lines);
 }
 
 }  // namespace Brenn

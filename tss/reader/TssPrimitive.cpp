@@ -158,6 +158,8 @@ struct tssPrimitive::Impl {
   int32_t id = 0;
   int32_t type = 0;
   bool noBoundaries = true;
+  // A mesh count was refused: the record is not made into a primitive.
+  bool badCount = false;
   bool unitsGiven = false;
 
   const AssemblyContext& Assembly() const { return assembly ? *assembly : NoAssembly(); }
@@ -346,15 +348,26 @@ void OnUnits(Impl& r, std::string_view text) {
   r.unitsFactor = TssUnitsCodeFactor(r.data.units);
 }
 
+// The most divisions a mesh count may ask for in one direction.
+constexpr int32_t kTssMaxMeshCount = 10000;
+
 void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& count) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   const int32_t n = EvalIntToken(v, kTssValueDelimiters);
+  if (n > kTssMaxMeshCount) {
+    // A count no host can mesh: refused like a count below 1.
+    ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" > " +
+                      std::to_string(kTssMaxMeshCount) + ".");
+    r.badCount = true;
+    return;
+  }
   if (n > 0) {
     count = n;
     return;
   }
   ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" <= 0.");
+  r.badCount = true;
 }
 
 void OnNbeta(Impl& r, std::string_view text) { ReadCount(r, text, "nbeta", r.data.nbeta); }
@@ -499,6 +512,9 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
   r.FinishNames();
   PlacementSlots translations = r.data.translations.Unpack();
   ScaleTranslations(translations, r.unitsGiven, r.unitsFactor, r.Assembly().unitsCode);
+  // A record without units of its own is in the units of the assembly around
+  // it, for its dimensions and points as for its placement.
+  if (!r.unitsGiven) r.unitsFactor = TssUnitsCodeFactor(r.Assembly().unitsCode);
   r.data.translations.Pack(translations);
   if (!r.noBoundaries) {
     const Extras& extras = r.extras.Get();
@@ -506,7 +522,8 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
     CountFromBoundaries(extras.gammaBoundaries, r.data.ngamma);
     CountFromBoundaries(extras.thetaBoundaries, r.data.ntheta);
   }
-  return 0;
+  // A record whose mesh cannot be made is dropped (its error is reported).
+  return r.badCount ? 1 : 0;
 }
 
 int32_t tssPrimitive::GetId() const { return pimpl_->id; }

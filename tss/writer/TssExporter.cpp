@@ -2,7 +2,7 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
+#include <memory>
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
@@ -15,6 +15,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/ReplacingFile.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
@@ -33,7 +34,6 @@ constexpr int kRadiationType = 1736;
 constexpr int kShellPropertyRef = 1808;
 constexpr int kElementThickness = 1782;
 constexpr int kInputBy = 2165;
-constexpr int kCsys = 2188;
 constexpr int kFirstPrimitiveType = 2147;
 constexpr int kLastPrimitiveType = 2164;
 constexpr int kIsotropic = 1822;
@@ -89,6 +89,9 @@ void tssExporter::Reset() {
   opticalNames_.clear();
   placements_.clear();
   primitiveNames_.Clear();
+  place_.Clear();
+  primitives_ = 0;
+  notWritten_ = 0;
   materialRecordNames_.Clear();
   opticalRecordNames_.Clear();
 }
@@ -114,23 +117,39 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
   lengthFactor_ = loadSystem_ >= 0 && loadSystem_ != target
                       ? units.ConvertBetween(kLengthQuantity, 1.0, loadSystem_, target)
                       : 1.0;
-  int result = 0;
-  if (materialFile != nullptr && *materialFile != '\0')
-    result |= WriteMaterialFile(*fe, materialFile);
-  if (opticalFile != nullptr && *opticalFile != '\0') result |= WriteOpticalFile(*fe, opticalFile);
-  result |= WriteGeometryFile(*fe, geometryFile != nullptr ? geometryFile : "");
-  return result;
+  const bool withMaterials = materialFile != nullptr && *materialFile != '\0';
+  const bool withOpticals = opticalFile != nullptr && *opticalFile != '\0';
+  const std::string geometryPath = geometryFile != nullptr ? geometryFile : "";
+  // Every file is written beside its target; the targets are replaced only
+  // when all of them were written whole.
+  const std::string paths[3] = {withMaterials ? materialFile : "", withOpticals ? opticalFile : "",
+                                geometryPath};
+  std::unique_ptr<Brenn::ReplacingFile> files[3];
+  for (int k = 0; k < 3; ++k) {
+    if (k < 2 && paths[k].empty()) continue;
+    files[k] = std::make_unique<Brenn::ReplacingFile>(paths[k]);
+    if (!files[k]->IsOpen()) {
+      Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing\n", paths[k].c_str()));
+      return 1;
+    }
+  }
+  return RunWriter("TSS", place_, [&] {
+    if (withMaterials && WriteMaterialFile(*fe, materialFile, files[0]->Stream()) != 0) return 1;
+    if (withOpticals && WriteOpticalFile(*fe, opticalFile, files[1]->Stream()) != 0) return 1;
+    if (WriteGeometryFile(*fe, geometryPath, files[2]->Stream()) != 0) return 1;
+    for (const auto& file : files) {
+      if (file && !file->Commit()) {
+        Brenn::WriteLog(FormatHostMessage("Error: writing %s failed\n", file->Target().c_str()));
+        return 1;
+      }
+    }
+    LogPrimitivesNotWritten(notWritten_, primitives_);
+    Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
+    return 0;
+  });
 }
 
 namespace {
-
-// Opens path for writing; logs the failure.
-bool Open(std::ofstream& file, const std::string& path) {
-  file.open(path, std::ios::out | std::ios::trunc);
-  if (file) return true;
-  Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing\n", path.c_str()));
-  return false;
-}
 
 int Finish(TextSink& out, const std::string& path) {
   if (out.Flush()) return 0;
@@ -140,10 +159,8 @@ int Finish(TextSink& out, const std::string& path) {
 
 }  // namespace
 
-int tssExporter::WriteGeometryFile(FeModel& fe, const std::string& path) {
-  std::ofstream file;
+int tssExporter::WriteGeometryFile(FeModel& fe, const std::string& path, std::ostream& file) {
   Brenn::WriteLog(FormatHostMessage("Exporting geometry file %s\n", path.c_str()));
-  if (!Open(file, path)) return 1;
   std::string dir;
   std::string modelName;
   Brenn::CFileHandler::SplitPath(fe.GetFemFileName(), dir, modelName);
@@ -179,26 +196,34 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
   for (int i = 0; i < elements.NumCollectors(); ++i) {
     CollectorElementRange range(elements, i);
     ElementIteratorColl& it = range.Iterator();
-    if (it.Done()) continue;  // an empty collector has no record; the walk goes on
+    place_.Set("collector", it.CollectorName());
     const std::string& type = it.MeshCollectorName();
     if (type.empty()) {
-      WriteElementCollector(out, fe, it);
+      // An empty mesh collector has no record; the walk goes on.
+      if (!it.Done()) WriteElementCollector(out, fe, it);
       continue;
     }
+    // A primitive is written from its collector's attributes, with or
+    // without elements (an imported one has none).
+    ++primitives_;
     int typeId = kFirstPrimitiveType;
     while (typeId <= kLastPrimitiveType && stSF::Get(typeId) != type) ++typeId;
     if (typeId > kLastPrimitiveType) {
-      Brenn::WriteLog(FormatHostMessage("Unknown primitive of type %s", type.c_str()));
+      Brenn::WriteLog(FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
+                                        it.CollectorName().c_str(), type.c_str()));
+      ++notWritten_;
       continue;
     }
     std::string name = CleanName(it.CollectorName(), "");
-    if (name.empty()) name = "Primitive_" + std::to_string(it.Id());
+    if (name.empty())
+      name = "Primitive_" + std::to_string(it.Done() ? it.CollectorIndex() + 1 : it.Id());
     const Brenn::Transform3x4 placement = GetPrimitiveTransform(fe, it);
     // The name is claimed only for a record that is written.
     if (!WritePrimitive(out, fe, it, typeId, primitiveNames_.Claim(name, "primitive"), placement)) {
-      Brenn::WriteLog(FormatHostMessage(
-          "Warning: primitive %s of type %s has no TSS record and is not exported\n",
-          it.CollectorName().c_str(), type.c_str()));
+      Brenn::WriteLog(
+          FormatHostMessage("Warning: primitive %s is not written: TSS has no record for a %s\n",
+                            it.CollectorName().c_str(), type.c_str()));
+      ++notWritten_;
     }
   }
 }
@@ -206,17 +231,12 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
 Brenn::Transform3x4 tssExporter::GetPrimitiveTransform(FeModel& fe, ElementIteratorColl& it) {
   Brenn::Transform3x4 placement;
   if (it.PropExists(Text(kInputBy)) && it.GetI(Text(kInputBy)) == 0) return placement;
-  if (!it.PropExists(Text(kCsys))) return placement;
-  const int id = it.GetCS(Text(kCsys));
+  int id = 0;
+  if (!PrimitiveCsys(it, id)) return placement;
   auto cached = placements_.find(id);
   if (cached == placements_.end()) {
-    const Csys& csys = fe.GetCsysManager()->Get(id);
-    Brenn::Transform3x4 t;
-    const std::vector<double>& o = csys.Origin();
-    t.SetTranslation(o[0] * lengthFactor_, o[1] * lengthFactor_, o[2] * lengthFactor_);
-    const std::vector<double>* axes[] = {&csys.XAxis(), &csys.YAxis(), &csys.ZAxis()};
-    for (int k = 0; k < 3; ++k) t.SetColumn(k, (*axes[k])[0], (*axes[k])[1], (*axes[k])[2]);
-    cached = placements_.emplace(id, t).first;
+    cached =
+        placements_.emplace(id, CsysPlacement(fe.GetCsysManager()->Get(id), lengthFactor_)).first;
   }
   return cached->second;
 }
@@ -275,21 +295,20 @@ void tssExporter::WriteThickness(TextSink& out, FeModel& fe, ElementIteratorColl
   out << "thickness=\"" << property.GetD(Text(kElementThickness), kUnset) << "\"\n";
 }
 
-int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path) {
-  std::ofstream file;
+int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::ostream& file) {
   Brenn::WriteLog(FormatHostMessage("Exporting material file %s\n", path.c_str()));
-  const bool opened = Open(file, path);
   const TargetSystemScope si(0);
   TextSink out(file, 6);
   for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
     const bool isotropic = it.TypeName() == stSF::Get(kIsotropic);
     if (!isotropic && it.TypeName() != stSF::Get(kOrthotropic)) continue;
+    place_.Set("material", it.Name());
     const std::string name =
         materialRecordNames_.Claim(CleanOr(it.Name(), "Material_", it.Id()), "material");
     out << "material " << name << "\n"
         << "   units = density, \"kg/m^3\"\n"
-        << "   units = spec-heat, \"kj/(kg-c)\"\n"
-        << "   units = cond, \"kw-m/(m^2-c)\"\n";
+        << "   units = spec-heat, \"j/(kg-c)\"\n"
+        << "   units = cond, \"w-m/(m^2-c)\"\n";
     double k[3] = {0, 0, 0};
     bool given[3] = {false, false, false};
     if (isotropic) {
@@ -303,6 +322,7 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path) {
     double value = 0;
     if (Constant(it, kMassDensitySpaced, value) || Constant(it, kMassDensity, value))
       out << "   density = \"" << value << "\"\n";
+    // The values are read in SI, the units the lines name.
     if (Constant(it, kSpecificHeatSpaced, value) || Constant(it, kSpecificHeat, value))
       out << "   spec_heat = \"" << value << "\"\n";
     static const char* const kKeys[] = {"beta_cond", "gamma_cond", "theta_cond"};
@@ -311,15 +331,13 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path) {
     out << "\n";
     materialNames_.emplace(it.Id(), name);
   }
-  const int result = opened ? Finish(out, path) : 1;
+  const int result = Finish(out, path);
   Brenn::WriteLog(FormatHostMessage("Done\n\n"));
   return result;
 }
 
-int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path) {
-  std::ofstream file;
+int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ostream& file) {
   Brenn::WriteLog(FormatHostMessage("Exporting optical file %s\n", path.c_str()));
-  const bool opened = Open(file, path);
   const TargetSystemScope si(0);
   TextSink out(file, 6);
   SsmoManager& manager = *fe.GetSsmoManager();
@@ -327,6 +345,7 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path) {
   for (SsmoIterator it(&manager, 0); it.Index() < manager.Size(); ++it) {
     const bool plain = it.TypeName() == stSF::Get(kPlainOptical);
     if (!plain && it.TypeName() != stSF::Get(kAdvancedOptical)) continue;
+    place_.Set("optical property", it.Name());
     double eIr = 0, tIr = 0, sIr = 0, aSol = 0, tSol = 0, sSol = 0, n = 0;
     if (plain) {
       eIr = it.GetD("emissivity", kUnset);
@@ -354,7 +373,7 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path) {
     ++written;
   }
   if (written == 0) out << "property default_prop\n   ir_spec = \"0.0\"\n   sol_spec = \"0.0\"\n";
-  const int result = opened ? Finish(out, path) : 1;
+  const int result = Finish(out, path);
   Brenn::WriteLog(FormatHostMessage("Done\n\n"));
   return result;
 }

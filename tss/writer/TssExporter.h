@@ -17,11 +17,13 @@
 #pragma once
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "esarad/writer/WriterText.h"
 #include "foundation/geometry/Transform3x4.h"
+#include "foundation/geometry/Vector.h"
 
 namespace BrennVorn {
 
@@ -36,9 +38,10 @@ class tssExporter {
   tssExporter& operator=(const tssExporter&) = delete;
 
   // Writes the files (an empty material or optical name: that file is not
-  // written). 0 when every file was written whole; 1 when one could not be
-  // opened or written (logged; the others are still written). Errors of the
-  // host-access layer propagate.
+  // written), each beside its target; the targets are replaced only when
+  // every file was written whole. 0 then; 1 when one could not be opened or
+  // written, or an error of the host-access layer ended the walk (logged,
+  // naming the object), and every target is left as it was.
   int Export(FeModel* fe, const char* geometryFile, const char* materialFile,
              const char* opticalFile);
   void Reset();
@@ -46,9 +49,11 @@ class tssExporter {
   // target stays so after the export.
   void SetExportUnits();
 
-  int WriteGeometryFile(FeModel& fe, const std::string& path);
-  int WriteMaterialFile(FeModel& fe, const std::string& path);
-  int WriteOpticalFile(FeModel& fe, const std::string& path);
+  // Each writes its file's text to out (path names it in the log); 0, or 1
+  // when out failed.
+  int WriteGeometryFile(FeModel& fe, const std::string& path, std::ostream& out);
+  int WriteMaterialFile(FeModel& fe, const std::string& path, std::ostream& out);
+  int WriteOpticalFile(FeModel& fe, const std::string& path, std::ostream& out);
 
   // The placement line; nothing for an exact identity. snap: values within
   // 1.1920929e-7 of 0 are written 0.
@@ -68,7 +73,11 @@ class tssExporter {
   bool WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it, int typeId,
                       const std::string& name, Brenn::Transform3x4 placement);
   void WriteMeshedBox(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name,
-                      const Brenn::Transform3x4& placement);
+                      Brenn::Transform3x4 placement);
+  // One face of a box or prism assembly: a quadrilateral of four corners or
+  // a triangle of three, with its mesh counts and the primitive's attributes.
+  void WriteFace(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name,
+                 const std::vector<Brenn::CVector>& corners, int beta, int gamma);
   void WritePrismAssembly(TextSink& out, FeModel& fe, ElementIteratorColl& it,
                           const std::string& name, const Brenn::Transform3x4& placement);
 
@@ -84,6 +93,10 @@ class tssExporter {
   UniqueNames primitiveNames_;
   UniqueNames materialRecordNames_;
   UniqueNames opticalRecordNames_;
+  ExportPlace place_;
+  // Primitive collectors met, and those of them not written.
+  int primitives_ = 0;
+  int notWritten_ = 0;
   int loadSystem_ = -1;
   double lengthFactor_ = 1.0;
 };

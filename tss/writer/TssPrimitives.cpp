@@ -78,6 +78,27 @@ void EdgeFrame(Transform3x4& placement, const CVector& p1, const CVector& p2, co
   placement.SetTranslation(p1.X(), p1.Y(), p1.Z());
 }
 
+// The edges of a box and its frame: by points, the edges from Point 1 to
+// Points 2, 3 and 4 with Point 1 as origin; by dimensions, the extents with
+// the corner (Min X, Min Y, 0) of the box's coordinate system as origin.
+template <class Reads>
+void BoxFrame(const Reads& a, Transform3x4& placement, double& dx, double& dy, double& dz) {
+  if (a.ByPoints()) {
+    const CVector p1 = a.P(1), p2 = a.P(2), p3 = a.P(3), p4 = a.P(4);
+    dx = Distance(p1, p2);
+    dy = Distance(p1, p3);
+    dz = Distance(p1, p4);
+    EdgeFrame(placement, p1, p2, p3);
+  } else {
+    dx = a.D(kMaxX) - a.D(kMinX);
+    dy = a.D(kMaxY) - a.D(kMinY);
+    dz = a.D(kHeight);
+    Transform3x4 shift;
+    shift.SetTranslation(a.D(kMinX), a.D(kMinY), 0);
+    placement.PreMultiply(shift);
+  }
+}
+
 // The frame of the bodies of revolution: origin o, axis u, radial v.
 void AxisFrame(Transform3x4& placement, const CVector& o, const CVector& u, const CVector& v) {
   placement.Translate(o.X(), o.Y(), o.Z());
@@ -148,20 +169,7 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
         return true;
       }
       double dx = 0, dy = 0, dz = 0;
-      if (a.ByPoints()) {
-        const CVector p1 = a.P(1), p2 = a.P(2), p3 = a.P(3), p4 = a.P(4);
-        dx = Distance(p1, p2);
-        dy = Distance(p1, p3);
-        dz = Distance(p1, p4);
-        EdgeFrame(placement, p1, p2, p3);
-      } else {
-        dx = a.D(kMaxX) - a.D(kMinX);
-        dy = a.D(kMaxY) - a.D(kMinY);
-        dz = a.D(kHeight);
-        Transform3x4 shift;
-        shift.SetTranslation(a.D(kMinX), a.D(kMinY), 0);
-        placement.PreMultiply(shift);
-      }
+      BoxFrame(a, placement, dx, dy, dz);
       header("box");
       out << "param=\"6\", \"" << dx << "\", \"" << dy << "\", \"" << dz << "\"\n";
       WriteTransform(out, placement);
@@ -337,59 +345,45 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
   return true;
 }
 
-void tssExporter::WriteMeshedBox(TextSink& out, FeModel& fe, ElementIteratorColl& it,
-                                 const std::string& name, const Transform3x4& placement) {
-  const PrimitiveReads a{it};
-  out << "assembly " << name << "\n";
-  WriteTransform(out, placement);
-  CVector h, g, f, e;
-  if (a.I(kInputBy) == 1) {
-    const double minX = a.D(kMinX), minY = a.D(kMinY);
-    h = CVector(minX, minY, 0);
-    g = CVector(a.D(kMaxX), minY, 0);
-    f = CVector(minX, a.D(kMaxY), 0);
-    e = CVector(minX, minY, a.D(kHeight));
-  } else {
-    h = a.P(1);
-    g = a.P(2);
-    f = a.P(3);
-    e = a.P(4);
-  }
-  const CVector d = Minus(Plus(g, e), h);
-  const CVector c = Minus(Plus(f, e), h);
-  const CVector b = Minus(Plus(d, c), e);
-  const CVector q = Minus(Plus(g, f), h);
-  const double x = Distance(h, g), y = Distance(h, f), height = Distance(h, e);
-  const int n1 = a.I(kN1), n2 = a.I(kN2), n3 = a.I(kN3);
-  struct Face {
-    CVector a, b, c;
-    int beta, gamma;
-    double rot[3];
-    double t[3];
-  };
-  const Face faces[] = {
-      {e, d, c, n1, n2, {0, 0, 0}, {0, 0, height}}, {h, g, e, n1, n3, {90, 0, 0}, {0, 0, 0}},
-      {g, d, q, n3, n2, {0, -90, 0}, {x, 0, 0}},    {q, f, b, n1, n3, {90, 0, 0}, {0, y, 0}},
-      {f, c, h, n3, n2, {0, -90, 0}, {0, 0, 0}},    {f, q, h, n1, n2, {0, 0, 0}, {0, 0, 0}},
-  };
-  int k = 1;
-  for (const Face& face : faces) {
-    out << "\nrectangle face." << k++ << "\n";
-    Params(out, {0, 0, Distance(face.a, face.b), 0, Distance(face.a, face.c)});
-    Counts(out, face.beta, face.gamma, false);
-    out << "rot1=x,\"" << face.rot[0] << "\" rot2=y,\"" << face.rot[1] << "\" rot3=z,\""
-        << face.rot[2] << "\" tx=\"" << face.t[0] << "\" ty=\"" << face.t[1] << "\" tz=\""
-        << face.t[2] << "\"\n";
-    WriteAttributeLines(out, fe, it);
-  }
-  out << "\nend\n\n";
+void tssExporter::WriteFace(TextSink& out, FeModel& fe, ElementIteratorColl& it,
+                            const std::string& name, const std::vector<CVector>& corners, int beta,
+                            int gamma) {
+  out << "\n" << (corners.size() == 4 ? "quadrilateral " : "triangle ") << name << "\n";
+  for (std::size_t k = 0; k < corners.size(); ++k)
+    PointLine(out, static_cast<int>(k) + 1, corners[k]);
+  Counts(out, beta, gamma, false);
+  WriteAttributeLines(out, fe, it);
 }
 
+// A box meshed in more than one division is the assembly of its six faces,
+// quadrilaterals over the box's corners in its own frame, named after the
+// box; the assembly carries the placement.
+void tssExporter::WriteMeshedBox(TextSink& out, FeModel& fe, ElementIteratorColl& it,
+                                 const std::string& name, Transform3x4 placement) {
+  const PrimitiveReads a{it};
+  double dx = 0, dy = 0, dz = 0;
+  BoxFrame(a, placement, dx, dy, dz);
+  out << "\nassembly " << name << "\n";
+  WriteTransform(out, placement);
+  const CVector o(0, 0, 0), x(dx, 0, 0), y(0, dy, 0), xy(dx, dy, 0), z(0, 0, dz), xz(dx, 0, dz),
+      yz(0, dy, dz), xyz(dx, dy, dz);
+  const int n1 = a.I(kN1), n2 = a.I(kN2), n3 = a.I(kN3);
+  // Each face seen from outside runs counter-clockwise.
+  WriteFace(out, fe, it, name + ".1", {o, y, xy, x}, n2, n1);
+  WriteFace(out, fe, it, name + ".2", {z, xz, xyz, yz}, n1, n2);
+  WriteFace(out, fe, it, name + ".3", {o, x, xz, z}, n1, n3);
+  WriteFace(out, fe, it, name + ".4", {y, yz, xyz, xy}, n3, n1);
+  WriteFace(out, fe, it, name + ".5", {o, z, yz, y}, n3, n2);
+  WriteFace(out, fe, it, name + ".6", {x, xy, xyz, xz}, n2, n3);
+  out << "end\n";
+}
+
+// A prism is the assembly of its closed surface, named after the prism: the
+// three sides, quadrilaterals from the base edges up the height, and the
+// base and top triangles.
 void tssExporter::WritePrismAssembly(TextSink& out, FeModel& fe, ElementIteratorColl& it,
                                      const std::string& name, const Transform3x4& placement) {
   const PrimitiveReads a{it};
-  out << "assembly " << name << "\n";
-  WriteTransform(out, placement);
   CVector e, d, c, b;
   if (a.ByPoints()) {
     e = a.P(1);
@@ -404,22 +398,17 @@ void tssExporter::WritePrismAssembly(TextSink& out, FeModel& fe, ElementIterator
     c = Brenn::NearlyEqual(maxAngle, 0, true) ? e : CVector(y / std::tan(maxAngle), y, minH);
     b = CVector(0, 0, a.D(kMaxHeight));
   }
+  const CVector h = Minus(b, e);
+  const CVector eh = Plus(e, h), dh = Plus(d, h), ch = Plus(c, h);
   const int n4 = a.I(kN4);
-  struct Face {
-    CVector a, b, c;
-    int beta;
-  };
-  const Face faces[] = {
-      {e, d, b, a.I(kN1)}, {d, c, CVector(d.X(), d.Y(), b.Z()), a.I(kN2)}, {e, c, b, a.I(kN3)}};
-  int k = 1;
-  for (const Face& face : faces) {
-    out << "\n   rectangle face." << k++ << "\n   ";
-    Params(out, {0, 0, Distance(face.a, face.b), 0, Distance(face.a, face.c)});
-    Counts(out, face.beta, n4, false);
-    out << "rot1=x,\"0\" rot2=y,\"0\" rot3=z,\"0\" tx=\"0\" ty=\"0\" tz=\"0\"\n";
-    WriteAttributeLines(out, fe, it);
-  }
-  out << "end\n\n";
+  out << "\nassembly " << name << "\n";
+  WriteTransform(out, placement);
+  WriteFace(out, fe, it, name + ".1", {e, d, dh, eh}, a.I(kN1), n4);
+  WriteFace(out, fe, it, name + ".2", {d, c, ch, dh}, a.I(kN2), n4);
+  WriteFace(out, fe, it, name + ".3", {c, e, eh, ch}, a.I(kN3), n4);
+  WriteFace(out, fe, it, name + ".4", {e, c, d}, 1, 1);
+  WriteFace(out, fe, it, name + ".5", {eh, dh, ch}, 1, 1);
+  out << "end\n";
 }
 
 }  // namespace BrennVorn

@@ -172,42 +172,42 @@ SectionRefValue ElementIteratorColl::GetSection(int sectionIndex, const SectionR
 }
 
 int ElementIteratorColl::GetMov(const char* name) const {
-  return manager_->GetMov(name, CollectorIndex(), Id());
+  return manager_->GetMov(name, CollectorIndex(), IdOrNone());
 }
 
 // --- Typed attributes ---
 
 bool ElementIteratorColl::PropExists(const char* name) const {
-  if (manager_->GetEADManager().PropExists(name, Id())) return true;
+  if (manager_->GetEADManager().PropExists(name, IdOrNone())) return true;
   return manager_->PropExists(name, CollectorIndex());
 }
 
 int ElementIteratorColl::GetI(const char* name) const {
-  if (EADManager::IsEADName(name)) return manager_->GetEADManager().GetI(name, Id());
+  if (EADManager::IsEADName(name)) return manager_->GetEADManager().GetI(name, IdOrNone());
   return manager_->GetI(name, CollectorIndex());
 }
 
 bool ElementIteratorColl::GetB(const char* name) const {
-  if (EADManager::IsEADName(name)) return manager_->GetEADManager().GetB(name, Id());
+  if (EADManager::IsEADName(name)) return manager_->GetEADManager().GetB(name, IdOrNone());
   return manager_->GetB(name, CollectorIndex());
 }
 
 double ElementIteratorColl::GetD(const char* name, double defaultValue) const {
-  if (EADManager::IsEADName(name)) return manager_->GetEADManager().GetD(name, Id());
+  if (EADManager::IsEADName(name)) return manager_->GetEADManager().GetD(name, IdOrNone());
   return manager_->GetD(name, CollectorIndex(), defaultValue);
 }
 
 std::vector<double> ElementIteratorColl::GetV(const char* name) const {
-  if (EADManager::IsEADName(name)) return manager_->GetEADManager().GetV(name, Id());
+  if (EADManager::IsEADName(name)) return manager_->GetEADManager().GetV(name, IdOrNone());
   return manager_->GetV(name, CollectorIndex());
 }
 
 int ElementIteratorColl::GetPhysPropId(const char* name) const {
-  return manager_->GetPhysPropId(name, CollectorIndex(), Id());
+  return manager_->GetPhysPropId(name, CollectorIndex(), IdOrNone());
 }
 
 int ElementIteratorColl::GetMaterialId(const char* name) const {
-  return manager_->GetMaterialId(name, CollectorIndex(), Id());
+  return manager_->GetMaterialId(name, CollectorIndex(), IdOrNone());
 }
 
 std::string ElementIteratorColl::GetS(const char* name) const {

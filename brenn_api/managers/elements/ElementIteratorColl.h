@@ -150,6 +150,10 @@ class ElementIteratorColl {
 
  private:
   ElementIteratorColl(ElementManager& manager, ElementCollectorData& collector);
+  // The current element's id; 0 (no element) once the walk is done, so that
+  // the collector's attributes can be read from a collector without elements
+  // (a radiation primitive made by an import).
+  int IdOrNone() const { return Done() ? 0 : Id(); }
 
   const int* Begin() const { return collector_->ElementIds().data(); }
   const int* End() const { return Begin() + collector_->ElementIds().size(); }

@@ -92,7 +92,9 @@ int ElementManager::InitializeFromVorn(const VornMeshManager& meshManager, ::Log
         continue;
       }
       const int n = host->NumElements();
-      if (n <= 0) continue;
+      // A radiation primitive made by an import has no elements; it is kept
+      // for its attributes when reference collectors are read.
+      if (n <= 0 && !(useReferenceCollectors_ && host->ReferenceCollector())) continue;
       std::unique_ptr<ElementCollectorData> record(
           new ElementCollectorData(this, k, container.get(), cacheNodes, exported));
       record->Name() = Text(host->Name());
@@ -161,7 +163,7 @@ int ElementManager::InitializeFromVorn(const VornMeshManager& meshManager, ::Log
         Warn(logger, std::to_string(lost) + " elements of collector " + record->Name() +
                          " were not delivered by the host");
       }
-      if (!record->ElementIds().empty()) {
+      if (!record->ElementIds().empty() || (n <= 0 && !record->MeshCollectorName().empty())) {
         container->AddCollector(record.get());
         collectors_.push_back(record.release());
         collectorMap_[k] = HostPosition(i, j);

@@ -244,7 +244,9 @@ TEST_F(EsaradImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
       {good + "SHELL Two;\nTwo = SHELL_SCS_BOX(xmax = 1, opt1 = Nosuch);\n",
        1,
        {":5: Error, entry Nosuch not found"}},
-      {good + "Three = SHELL_SCS_BOX(xmax = 1 xmin = 0);\n", 1, {":4: line 4: syntax error"}},
+      {good + "Three = SHELL_SCS_BOX(xmax = 1 xmin = 0);\n",
+       1,
+       {":4: Error: syntax error at \"xmin\""}},
   };
   for (const Case& c : cases) {
     std::ofstream(path) << "BEGIN_MODEL m\n" << c.body << "END_MODEL\n";

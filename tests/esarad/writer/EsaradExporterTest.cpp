@@ -304,17 +304,23 @@ TEST_F(EsaradExporterTest, AssemblySplitsIntoUnionsOfFifty) {
       << text;
 }
 
-TEST_F(EsaradExporterTest, PrimitiveWithoutDefinitionKeepsItsDeclaration) {
+// A primitive ESARAD has no shell for is not declared (a shell without a
+// definition reads back as nothing): the log names it with the reason and
+// counts what was not written.
+TEST_F(EsaradExporterTest, PrimitivesWithoutAShellAreNamedAndCounted) {
   fem_.Physical(1, "t", "Shell Property").Double("element thickness", 123.456789, mm);
   Primitive("first", "Ellipsoid Primitive", 11).Int("input by", 0);
   Primitive("odd", "Banana Primitive", 12);
   LogCapture log;
   const std::string text = Export("walk.esa");
   EXPECT_NE(text.find("REAL t = 0.123457;\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\nSHELL first; \n\nSHELL odd; \n\n\nwalk = first + odd;\n"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(log.Text().find("Unknown primitive of type Banana Primitive\n"), std::string::npos);
+  EXPECT_EQ(text.find("SHELL first"), std::string::npos) << text;
+  EXPECT_EQ(text.find("SHELL odd"), std::string::npos) << text;
+  for (const char* line :
+       {"Warning: primitive first is not written: ESARAD has no shell for a Ellipsoid Primitive\n",
+        "Warning: primitive odd is not written: unknown type Banana Primitive\n",
+        "Warning: 2 of 2 primitives were not written\n"})
+    EXPECT_NE(log.Text().find(line), std::string::npos) << line << log.Text();
 }
 
 TEST_F(EsaradExporterTest, NodeCoordinatesFollowTheLoadedUnits) {

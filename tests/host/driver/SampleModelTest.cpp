@@ -276,12 +276,24 @@ void BuildBracket(standin::Host& host, Flaw flaw) {
   nodes.Node(4, 0.0, 0.1, 0.0).Node(5, 0.1, 0.1, 0.0).Node(6, 0.2, 0.1, 0.0);
   nodes.Node(7, 0.1, 0.0, 0.05).Node(8, 0.2, 0.0, 0.05).Node(9, 0.2, 0.1, 0.05);
   nodes.Node(10, 0.1, 0.1, 0.05);
+  // The plate's surface finish, which a radiation model exported from the
+  // sample carries.
+  auto paint = fem.Ssmo(1, "white_paint", "Optical Properties")
+                   .Double("General Solar Absorptivity", 0.2)
+                   .Double("General Infrared Emissivity", 0.85)
+                   .Double("General Solar Transmissivity", 0)
+                   .Double("General Infrared Transmissivity", 0)
+                   .Double("General Solar Specular Reflectivity", 0)
+                   .Double("General Infrared Specular Reflectivity", 0)
+                   .Double("emissivity", 0.85);
   fem.MeshCollector("ThinShell(1)", "ThinShell")
       .ElementCollector("plate", "QUAD4 Thin Shell")
       .Int("type", 0)
       .Int("thickness definition", 0)
       .Bool("element associated data override", false)
       .Int("radiation type", 3)  // neither side radiates
+      .SsmoRef("top optical properties", paint)
+      .SsmoRef("bottom optical properties", paint)
       .MaterialRef("material", aluminium)
       .PhysicalRef("Shell Property", plate)
       .Element(1, {1, 2, 5, 4})

@@ -229,7 +229,8 @@ TEST_F(TranslationsExportTest, ThermicaRadiationModelImportsBackIntoAnEmptyHost)
   ASSERT_EQ(0, exported.status) << exported.err;
   EXPECT_THAT(exported.out, HasSubstr("Exporting Thermica file " + model + "\n"));
   EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n"));
-  EXPECT_THAT(exported.out, HasSubstr("Warning: Torus Primitive has no Thermica shape"));
+  EXPECT_THAT(exported.out, HasSubstr("Warning: primitive Ring torus is not written: Thermica has "
+                                      "no shape for a Torus Primitive"));
   EXPECT_THAT(exported.out, testing::EndsWith("result: -1\n"));
   const std::string text = ReadFile(model);
   EXPECT_THAT(text, testing::StartsWith("$DATA UNITS=METER SPACE=10\n"));

@@ -179,7 +179,7 @@ TEST_F(ThermicaImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
        1,
        2,
        {":5: error: points \"Q\" not found\n", "Model read unsuccessfuly (2) warnings"}},
-      {good + "<2> Broken $TSHAPE ((\n", 1, 1, {":5: line 5: syntax error"}},
+      {good + "<2> Broken $TSHAPE ((\n", 1, 1, {":5: Error: syntax error at \"(\""}},
       {good + "<1> Again\n$TSHAPE DISC DIAM=3\n",
        0,
        1,

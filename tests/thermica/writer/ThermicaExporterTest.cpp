@@ -140,8 +140,9 @@ TEST_F(ThermicaWriterTest, BoxByDimensionsIsASubObjectAtItsCorner) {
   const std::string axis =
       "   $AXIS TRAX= 5 TRAY=6 TRAZ=7\n"
       "         ROTX=0 ROTY=0 ROTZ=90\n";
+  // The sub-object carries the primitive's name.
   EXPECT_EQ("<11> Crate\n" + axis +
-                "  <11,1>\n"
+                "  <11,1> Crate\n"
                 "   $TSHAPE\n"
                 "      BOX6/BO11\n"
                 "         DX= 3\n"
@@ -154,7 +155,7 @@ TEST_F(ThermicaWriterTest, BoxByDimensionsIsASubObjectAtItsCorner) {
                 "   $THERMAL\n",
             Between(text, "<11> Crate", "      ALPHA"));
   // At the origin the sub-object needs no placement of its own.
-  EXPECT_EQ("<12> Flat\n" + axis + "  <12,1>\n   $TSHAPE\n",
+  EXPECT_EQ("<12> Flat\n" + axis + "  <12,1> Flat\n   $TSHAPE\n",
             Between(text, "<12> Flat", "      BOX6"));
   EXPECT_EQ(std::string::npos, Between(text, "<12> Flat", "   $THERMAL").find("TRAX= 0"));
 }
@@ -291,15 +292,16 @@ TEST_F(ThermicaWriterTest, SphereAndConeByPointsWithTheirCuts) {
       Between(text, "      CONE", "      TMESH"));
 }
 
+// Every triangle of the fan carries the polygon's name and its optical values.
 TEST_F(ThermicaWriterTest, PolygonIsAFanOfTriangleSubObjects) {
   ByPoints("Fan", "Polygon Primitive", 9, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 1, 0}})
       .Int("nTriangles", 2);
   const std::string text = Text();
   const std::string points[] = {"(1, 0, 0)", "(1, 1, 0)", "(0, 1, 0)", "(-1, 1, 0)"};
   for (int k = 0; k < 3; ++k) {
-    const std::string next = k < 2 ? "  <9," + std::to_string(k + 1) + ">" : "   $THERMAL";
+    const std::string next = k < 2 ? "  <9," + std::to_string(k + 1) + ">" : "$END";
     EXPECT_EQ("  <9," + std::to_string(k) +
-                  ">\n"
+                  "> Fan\n"
                   "   $TSHAPE\n"
                   "      TRIANGLE/TR9\n"
                   "         P1= (0, 0, 0)\n"
@@ -307,7 +309,10 @@ TEST_F(ThermicaWriterTest, PolygonIsAFanOfTriangleSubObjects) {
                   points[k] + "\n         P3= " + points[k + 1] +
                   "\n"
                   "      TMESH NODE=(1,1)\n"
-                  "            SIDE=BOTH\n",
+                  "            SIDE=BOTH\n"
+                  "   $THERMAL\n"
+                  "      ALPHA=(0,0)   EPSILON=(0,0)\n"
+                  "      SPECA=(0,0)   SPECE=(0,0)\n",
               Between(text, "  <9," + std::to_string(k) + ">", next));
   }
 }
@@ -378,9 +383,10 @@ TEST_F(ThermicaWriterTest, PrimitivesWithoutAThermicaShapeAreLogged) {
   EXPECT_NE(std::string::npos, text.find("\n<6> Odd\n$END"));
   const std::string lines = log.Text();
   EXPECT_NE(std::string::npos,
-            lines.find("Warning: Torus Primitive has no Thermica shape; object 5 is written with "
-                       "its optical values only\n"));
-  EXPECT_NE(std::string::npos, lines.find("Unknown primitive of type Pretzel Primitive\n"));
+            lines.find("Warning: primitive Ring is not written: Thermica has no shape for a Torus "
+                       "Primitive (its object 5 carries its optical values only)\n"));
+  EXPECT_NE(std::string::npos,
+            lines.find("Warning: primitive Odd is not written: unknown type Pretzel Primitive\n"));
 }
 
 TEST_F(ThermicaWriterTest, ShellAndBeamElementsAreObjectsOfTheirOwn) {

@@ -167,8 +167,11 @@ TEST_F(ThermicaRoundTripTest, PrimitivesGivenByPointsComeBackAsTheSameShapes) {
   EXPECT_NEAR(-1.0, Point(globe, 5)[2], 1e-5);  // hmin: 30 degrees below the equator
   EXPECT_NEAR(std::sqrt(3.0), Point(globe, 6)[2], 1e-5);
 
-  // The polygon comes back as its two triangles; the prism does not come back.
-  const std::vector<const PrimitiveRecord*> fan = Nameless();
+  // The polygon comes back as its two triangles, each with the polygon's
+  // name; the prism does not come back.
+  std::vector<const PrimitiveRecord*> fan;
+  for (const PrimitiveRecord& p : imported_.primitives)
+    if (p.GetName().rfind("Fan-", 0) == 0) fan.push_back(&p);
   ASSERT_EQ(2u, fan.size());
   ExpectPoints(*fan[0], {1, 2, 3}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
   ExpectPoints(*fan[1], {1, 2, 3}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}});
@@ -225,11 +228,11 @@ TEST_F(ThermicaRoundTripTest, PrimitivesByDimensionsKeepTheirPlacement) {
       .Double("Max Angle", 3 * pi / 4);
   RoundTrip();
 
-  // A box by dimensions is the sub-object of its named object: it comes back
-  // without the name.
-  ASSERT_EQ(1u, Nameless().size());
-  EXPECT_EQ(Shape::kBox, Nameless()[0]->GetType());
-  ExpectPoints(*Nameless()[0], {1, 2, 3, 4},
+  // A box by dimensions is the sub-object of its named object, and comes
+  // back with the name.
+  EXPECT_TRUE(Nameless().empty());
+  EXPECT_EQ(Shape::kBox, Named("Crate").GetType());
+  ExpectPoints(Named("Crate"), {1, 2, 3, 4},
                {placed({1, 2, 0}), placed({4, 2, 0}), placed({1, 4, 0}), placed({1, 2, 1.5})});
   ExpectPoints(Named("Pipe"), {1, 2, 3, 4},
                {placed({0, 0, 1}), placed({0, 0, 3}), placed({0.5, 0, 1}), placed({0, 0.5, 1})});

@@ -34,7 +34,7 @@ TEST(TssImporterTest, FilesGiveMaterialsOpticalsShellsAndReferences) {
   EXPECT_EQ(model.unitSystem, 0);
 
   // Materials: the default one first, then the file's, each with its own id.
-  ASSERT_EQ(model.materials.size(), 5u);
+  ASSERT_EQ(model.materials.size(), 4u);
   EXPECT_EQ(Material(model, "jex_default_mat").GetType(), MaterialRecord::kIsotropic);
   const MaterialRecord& alu = Material(model, "Alu");
   EXPECT_EQ(alu.GetType(), MaterialRecord::kIsotropic);
@@ -68,7 +68,7 @@ TEST(TssImporterTest, FilesGiveMaterialsOpticalsShellsAndReferences) {
   EXPECT_FALSE(Has(black.Properties(), "Solar Specular Reflectivity"));
 
   ASSERT_EQ(model.primitives.size(), 3u);
-  // The box: names compared without case; the first of "Alu" and "ALU" wins.
+  // The box: material names are compared without case.
   const PrimitiveRecord& lid = Primitive(model, 1);
   EXPECT_EQ(lid.GetName(), "lid");
   EXPECT_EQ(lid.GetNeutralName(), "Box Primitive");
@@ -125,7 +125,7 @@ TEST(TssImporterTest, MissingFilesLeaveTheOthersTransferred) {
     LogCapture log;
     tssImporter().Import((kData + "absent.tss").c_str(), (kData + "model.mat").c_str(), "", model);
     EXPECT_TRUE(model.primitives.empty());
-    EXPECT_EQ(model.materials.size(), 5u);
+    EXPECT_EQ(model.materials.size(), 4u);
     EXPECT_NE(log.Text().find("Number of primitives read: 0\n"), std::string::npos);
   }
 }
@@ -151,10 +151,10 @@ TEST(TssImporterTest, ProblemsNameFileAndLineAndDroppedPrimitivesFailTheImport) 
         "Error: 1 of 2 primitives of " + path}},
       {"box good\nparam=6,1,2,3\nrot1=w,3\n",
        0,
-       {":1: Warning: wrong coordinate system specification.\n", "0 errors and 1 warnings"}},
-      {"cylinder c\nnbeta=0\nparam=1,0,1,0,360\n",
+       {":3: Warning: wrong coordinate system specification.\n", "0 errors and 1 warnings"}},
+      {"box good\nparam=6,1,2,3\ncylinder c\nnbeta=0\nparam=1,0,1,0,360\n",
        1,
-       {":1: Error : nbeta for primitive \"c\" <= 0.\n"}},
+       {":4: Error : nbeta for primitive \"c\" <= 0.\n", "Error: 1 of 2 primitives of " + path}},
   };
   for (const Case& c : cases) {
     std::ofstream(path) << c.geometry;

@@ -36,9 +36,8 @@ TEST_F(TssSendTest, ImportedModelReachesTheHost) {
   EXPECT_EQ(query.MaterialsText(fem->key),
             "material label 1 \"jex_default_mat\" IsotropicMaterial category \"\"\n"
             "material label 2 \"Alu\" IsotropicMaterial category \"\"\n"
-            "material label 3 \"ALU\" IsotropicMaterial category \"\"\n"
-            "material label 4 \"ortho\" OrthotropicMaterial category \"\"\n"
-            "material label 5 \"same\" IsotropicMaterial category \"\"\n");
+            "material label 3 \"ortho\" OrthotropicMaterial category \"\"\n"
+            "material label 4 \"same\" IsotropicMaterial category \"\"\n");
   EXPECT_EQ(query.PhysicalsText(fem->key), "physical label 1 \"ThinShell_1\" Shell Property\n");
   EXPECT_EQ(query.SsmosText(fem->key),
             "ssmo label 1 \"White\" Advanced Optical Properties kind 0\n"

@@ -99,6 +99,8 @@ TEST(TssPrimitiveTest, UnitsScaleTranslationsOnly) {
   }
 }
 
+// A record without units of its own is in its assembly's units, its
+// dimensions as its translations.
 TEST(TssPrimitiveTest, TranslationsWithoutOwnUnitsFollowTheAssembly) {
   tssPrimitive p(1, 1, "b");
   Brenn::AssemblyContext context;
@@ -111,7 +113,7 @@ TEST(TssPrimitiveTest, TranslationsWithoutOwnUnitsFollowTheAssembly) {
   ExpectStep(p.GetTranslations()[2], 1, 3, 0.0);
   EXPECT_EQ(p.GetAssemblyId(), 4);
   EXPECT_EQ(p.GetAssemblyName(), "outer");
-  EXPECT_EQ(p.GetUnitsFactor(), 1.0);
+  EXPECT_EQ(p.GetUnitsFactor(), 0.3048);
 }
 
 TEST(TssPrimitiveTest, RotationsNeedAnAxisLetterAndComma) {
@@ -142,12 +144,19 @@ TEST(TssPrimitiveTest, PointsTakeExactlyThreeValuesEach) {
 }
 
 TEST(TssPrimitiveTest, MeshCountsAndBoundaries) {
-  ReaderLog out;
-  const tssPrimitive p = Process({"nbeta=5", "beta_boundaries=0,1,2,3", "ngamma=0"}, "plate");
+  const tssPrimitive p = Process({"nbeta=5", "beta_boundaries=0,1,2,3", "ngamma=2"}, "plate");
   EXPECT_EQ(p.GetNbeta(), 3);
-  EXPECT_EQ(p.GetNgamma(), 1);
+  EXPECT_EQ(p.GetNgamma(), 2);
   EXPECT_FALSE(p.HasNoBoundaries());
-  EXPECT_EQ(out.Text(), " Error : ngamma for primitive \"plate\" <= 0.\n");
+
+  // A count below 1 or beyond what a host can mesh is refused, and the
+  // record is not made into a primitive.
+  for (const char* line : {"ngamma=0", "nbeta=-3", "nbeta=2000000000"}) {
+    ReaderLog out;
+    tssPrimitive bad(1, 7, "plate");
+    EXPECT_EQ(bad.ProcessLines(Strings{line}), 1) << line;
+    EXPECT_NE(out.Text().find(" Error : "), std::string::npos) << out.Text();
+  }
 
   // Only beta and gamma lists clear the no-boundaries flag.
   const tssPrimitive theta = Process({"ntheta=4", "theta_boundaries=0,1,2"});

@@ -61,8 +61,8 @@ TEST_F(TssExporterTest, PlacedBoxWithMaterialAndOptics) {
   EXPECT_EQ(files.materials,
             "material plate\n"
             "   units = density, \"kg/m^3\"\n"
-            "   units = spec-heat, \"kj/(kg-c)\"\n"
-            "   units = cond, \"kw-m/(m^2-c)\"\n"
+            "   units = spec-heat, \"j/(kg-c)\"\n"
+            "   units = cond, \"w-m/(m^2-c)\"\n"
             "   variable_conductivity = uniform\n"
             "   density = \"2700\"\n"
             "   spec_heat = \"900\"\n"

@@ -54,7 +54,8 @@ TEST_F(TssRoundTripTest, EveryPrimitiveAndAMeshComeBack) {
   {
     LogCapture log;
     BrennVorn::tssImporter importer;
-    ASSERT_EQ(importer.Import(geometry.c_str(), materials.c_str(), opticals.c_str(), back), 0);
+    ASSERT_EQ(importer.Import(geometry.c_str(), materials.c_str(), opticals.c_str(), back), 0)
+        << log.Text();
     EXPECT_EQ(back.primitives.size(), 13u) << log.Text() << Read(geometry);
   }
   ExpectSamePrimitives(original, back, 2e-6);

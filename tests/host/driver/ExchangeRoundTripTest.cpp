@@ -1,0 +1,857 @@
+// Radiation models exchanged with TSS, ESARAD and Thermica through the built
+// vornhost, as a user does it: a model with a primitive of every kind, placed
+// by turned and moved coordinate systems, with a material and optical objects,
+// is exported to each format (in a millimetre and in an inch host) and
+// imported into a fresh vornhost; what comes back is compared with what left.
+// Besides: the bundled sample exports to every format, a failing export leaves
+// no file and says why, ESARAD names stay unique within the characters ESARAD
+// compares, a file imported and exported again gives the same primitives,
+// and malformed files are refused by name and line.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/standin/Host.h"
+#include "host/standin/StateFile.h"
+#include "tests/host/driver/VornhostRunner.h"
+
+namespace {
+
+namespace dims = standin::dims;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::ModelOf;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+const std::string kData = std::string(BRENN_TEST_DATA) + "/host/";
+// Templates for the objects an import creates, until the stand-in installs
+// its own.
+const std::string kTemplates = kData + "every_kind_host.xml";
+const double pi = std::acos(-1.0);
+
+// ---- the fixture ----
+
+// Every primitive kind; the ones given by dimensions stand in one of two
+// coordinate systems, one turned a quarter about z and moved, one turned a
+// quarter about x and moved. Lengths are in the host's unit (millimetres or
+// inches): values that a file's six significant digits carry exactly.
+void BuildEveryPrimitive(standin::Host& host) {
+  auto& b = host.Build();
+  auto fem = b.Fem("/jobs/kinds/kinds.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
+  const standin::Dims length = dims::Length();
+  fem.Nodes().Node(1, 0, 0, 0);
+  auto paint = fem.Ssmo(1, "paint", "Optical Properties")
+                   .Double("General Solar Absorptivity", 0.3)
+                   .Double("General Infrared Emissivity", 0.8)
+                   .Double("General Solar Transmissivity", 0)
+                   .Double("General Infrared Transmissivity", 0)
+                   .Double("General Solar Specular Reflectivity", 0.35)
+                   .Double("General Infrared Specular Reflectivity", 0)
+                   .Double("emissivity", 0.8);
+  auto black = fem.Ssmo(2, "black", "Advanced Optical Properties")
+                   .Double("Solar Absorptivity", 0.95)
+                   .Double("Infrared Emissivity", 0.9)
+                   .Double("Solar Transparency", 0)
+                   .Double("Infrared Transparency", 0)
+                   .Double("Solar Specular Reflectivity", 0)
+                   .Double("Infrared Specular Reflectivity", 0)
+                   .Double("Infrared Diffuse Bi-Directional Reflectance", 0.1)
+                   .Double("Solar Diffuse Bi-Directional Reflectance", 0.05)
+                   .Double("Index of Refraction", 1.5);
+  auto aluminium = fem.Material(1, "Aluminium", "IsotropicMaterial")
+                       .MaterialProperty("ThermalConductivity", 167.0, dims::Conductivity())
+                       .Double("MassDensity", 2700.0, dims::Density())
+                       .Double("SpecificHeat", 896.0, dims::SpecificHeat());
+  auto skin = fem.Physical(1, "skin", "Shell Property").Double("element thickness", 2, length);
+  auto turnedZ = fem.Csys(5, standin::CsysType::Rectangular, {100, 50, 25}, {0, 1, 0}, {-1, 0, 0});
+  auto turnedX = fem.Csys(6, standin::CsysType::Rectangular, {-40, 0, 200}, {1, 0, 0}, {0, 0, 1});
+
+  int id = 10;
+  const auto primitive = [&](const std::string& name, const std::string& type) {
+    auto collector = fem.MeshCollector(name + " mesh", "Mesh")
+                         .ElementCollector(name, "QUAD4 Thin Shell")
+                         .Element(++id, {1})
+                         .Reference(type);
+    collector.Int("radiation type", 0)
+        .Int("N1", 2)
+        .Int("N2", 3)
+        .Int("N3", 1)
+        .Int("N4", 1)
+        .Bool("enable g cut", false)
+        .Bool("enable h cut", false)
+        .Bool("enable hmax cut", false)
+        .Bool("enable hmin cut", false)
+        .Bool("enable r cut", false)
+        .MaterialRef("material", aluminium)
+        .SsmoRef("top optical properties", paint)
+        .SsmoRef("bottom optical properties", black)
+        .PhysicalRef("Shell Property", skin);
+    return collector;
+  };
+  const auto placed = [&](const std::string& name, const std::string& type, bool aboutZ) {
+    auto collector = primitive(name, type).Int("input by", 1);
+    collector.CsysRef("CSYS", aboutZ ? turnedZ : turnedX);
+    return collector;
+  };
+  const auto byPoints = [&](const std::string& name, const std::string& type,
+                            const std::vector<standin::V3>& points) {
+    auto collector = primitive(name, type).Int("input by", 0);
+    for (std::size_t i = 0; i < points.size(); ++i)
+      collector.Point("Point " + std::to_string(i + 1), points[i]);
+    return collector;
+  };
+  placed("Panel", "Rectangle Primitive", true)
+      .Double("Min X", 10, length)
+      .Double("Max X", 200, length)
+      .Double("Min Y", 20, length)
+      .Double("Max Y", 100, length)
+      .Double("Height", 5, length);
+  placed("Crate", "Box Primitive", false)
+      .Double("Min X", 0, length)
+      .Double("Max X", 40, length)
+      .Double("Min Y", 0, length)
+      .Double("Max Y", 25, length)
+      .Double("Height", 15, length);
+  placed("Pipe", "Cylinder Primitive", true)
+      .Double("Min Height", 0, length)
+      .Double("Max Height", 300, length)
+      .Double("Radius", 50, length)
+      .Double("Min Angle", 0)
+      .Double("Max Angle", pi);
+  placed("Nose", "Cone Primitive", false)
+      .Double("Min Height", 100, length)
+      .Double("Max Height", 400, length)
+      .Double("Semi Angle", pi / 4)
+      .Double("Min Angle", 0)
+      .Double("Max Angle", 2 * pi);
+  placed("Globe", "Sphere Primitive", true)
+      .Double("Radius", 250, length)
+      .Double("Min Latitude", -pi / 4)
+      .Double("Max Latitude", pi / 2)
+      .Double("Min Longitude", 0)
+      .Double("Max Longitude", 2 * pi);
+  placed("Ring", "Disc Primitive", false)
+      .Double("Min Radius", 50, length)
+      .Double("Max Radius", 200, length)
+      .Double("Height", 10, length)
+      .Double("Min Angle", 0)
+      .Double("Max Angle", 2 * pi);
+  placed("Dish", "Paraboloid Primitive", true)
+      .Double("Min Height", 0, length)
+      .Double("Max Height", 100, length)
+      .Double("Focal Length", 50, length)
+      .Double("Min Angle", 0)
+      .Double("Max Angle", 2 * pi);
+  placed("Wedge", "Prism Primitive", false)
+      .Double("Y", 100, length)
+      .Double("Min Height", 0, length)
+      .Double("Max Height", 200, length)
+      .Double("Min Angle", pi / 4)
+      .Double("Max Angle", 3 * pi / 4);
+  placed("Slab", "Trapezoid Primitive", true)
+      .Double("Height", 0, length)
+      .Double("Min Y", 100, length)
+      .Double("Max Y", 200, length)
+      .Double("Min Angle", pi / 4)
+      .Double("Max Angle", 3 * pi / 4);
+  byPoints("Gusset", "Triangle Primitive", {{0, 0, 10}, {100, 0, 10}, {0, 100, 10}});
+  byPoints("Flap", "Quadrilateral Primitive", {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 150, 0}});
+  byPoints("Fan", "Polygon Primitive", {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}})
+      .Int("nTriangles", 1);
+  placed("Donut", "Torus Primitive", true)
+      .Double("Max Radius", 300, length)
+      .Double("Min Radius", 250, length)
+      .Double("Radius", 50, length)
+      .Double("Alpha Min", 0)
+      .Double("Alpha Max", 2 * pi)
+      .Double("Beta Min", 0)
+      .Double("Beta Max", 2 * pi);
+  placed("Egg", "Ellipsoid Primitive", false)
+      .Double("A", 100, length)
+      .Double("B", 50, length)
+      .Double("C", 25, length);
+  placed("Horn", "Hyperboloid Primitive", true)
+      .Double("A", 100, length)
+      .Double("B", 50, length)
+      .Double("Min Height", 0, length)
+      .Double("Max Height", 100, length);
+  placed("Block", "Solid Brick Primitive", false)
+      .Double("Min X", 0, length)
+      .Double("Max X", 40, length)
+      .Double("Min Y", 0, length)
+      .Double("Max Y", 25, length)
+      .Double("Height", 15, length);
+  placed("Rod", "Solid Cylinder Primitive", true)
+      .Double("Min Height", 0, length)
+      .Double("Max Height", 300, length)
+      .Double("Radius", 50, length);
+  placed("Ball", "Solid Sphere Primitive", false).Double("Radius", 250, length);
+}
+
+std::string Saved(const standin::Host& host) {
+  std::ostringstream out;
+  standin::SaveState(*host.StorePtr(), out);
+  return out.str();
+}
+
+// ---- reading a saved state ----
+
+std::string Attribute(const std::string& tag, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = tag.find(key);
+  if (at == std::string::npos) return std::string();
+  const std::size_t start = at + key.size();
+  return tag.substr(start, tag.find('"', start) - start);
+}
+
+std::vector<double> Numbers(const std::string& text) {
+  std::vector<double> numbers;
+  std::istringstream in(text);
+  for (double v; in >> v;) numbers.push_back(v);
+  return numbers;
+}
+
+struct Property {
+  std::string kind;
+  std::vector<double> numbers;  // a value, a point, or the referenced key
+  bool specified = false;
+};
+
+struct Primitive {
+  std::string kind;  // the primitive type name
+  std::map<std::string, Property> properties;
+};
+
+struct State {
+  std::map<std::string, Primitive> primitives;           // by name
+  std::map<int, std::vector<double>> csys;               // origin, x axis, y axis by key
+  std::map<int, std::map<std::string, double>> objects;  // ssmo and material values by key
+};
+
+// The primitives (element collectors made from a primitive), coordinate
+// systems, materials and optical objects of a saved state. Each tag of the
+// state file stands on a line of its own.
+State Parse(const std::string& text) {
+  State state;
+  std::istringstream in(text);
+  Primitive* primitive = nullptr;
+  std::map<std::string, double>* object = nullptr;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t open = line.find('<');
+    if (open == std::string::npos) continue;
+    const std::string tag = line.substr(open);
+    if (tag.rfind("<element-collector ", 0) == 0 && !Attribute(tag, "reference-name").empty()) {
+      primitive = &state.primitives[Attribute(tag, "name")];
+      primitive->kind = Attribute(tag, "reference-name");
+    } else if (tag.rfind("</element-collector>", 0) == 0) {
+      primitive = nullptr;
+    } else if (tag.rfind("<csys ", 0) == 0) {
+      std::vector<double> axes = Numbers(Attribute(tag, "origin"));
+      for (const char* axis : {"x", "y"})
+        for (double v : Numbers(Attribute(tag, axis))) axes.push_back(v);
+      state.csys[std::stoi(Attribute(tag, "key"))] = axes;
+    } else if (tag.rfind("<ssmo ", 0) == 0 || tag.rfind("<material ", 0) == 0) {
+      object = &state.objects[std::stoi(Attribute(tag, "key"))];
+    } else if (tag.rfind("</ssmo>", 0) == 0 || tag.rfind("</material>", 0) == 0) {
+      object = nullptr;
+    } else if (tag.rfind("<property ", 0) == 0) {
+      const std::string name = Attribute(tag, "name");
+      std::string values = Attribute(tag, "value");
+      if (values.empty()) values = Attribute(tag, "values");
+      if (values.empty()) values = Attribute(tag, "ref");
+      if (primitive != nullptr) {
+        Property& p = primitive->properties[name];
+        p.kind = Attribute(tag, "kind");
+        p.numbers = Numbers(values);
+        p.specified = Attribute(tag, "specified") == "1";
+      } else if (object != nullptr && !Numbers(values).empty()) {
+        (*object)[name] = Numbers(values)[0];
+      }
+    }
+  }
+  return state;
+}
+
+// The properties that give a primitive's shape and place.
+bool IsGeometry(const std::string& name, const Property& p) {
+  if (p.kind == "csys") return true;
+  if (p.kind == "point" || name == "input by") return true;
+  static const std::set<std::string> kNames = {
+      "Min X",        "Max X",        "Min Y",         "Max Y",        "Height",
+      "Min Height",   "Max Height",   "Radius",        "Min Radius",   "Max Radius",
+      "Min Angle",    "Max Angle",    "Semi Angle",    "Focal Length", "Y",
+      "Min Latitude", "Max Latitude", "Min Longitude", "Max Longitude"};
+  return kNames.count(name) != 0;
+}
+
+// Differences between a primitive that left and the one that came back, in
+// host units: shape values, points and the placement of its coordinate system.
+std::vector<std::string> Differences(const State& left, const Primitive& sent, const State& back,
+                                     const Primitive& received, double tolerance) {
+  std::vector<std::string> differences;
+  if (sent.kind != received.kind) differences.push_back("kind " + received.kind);
+  for (const auto& [name, p] : sent.properties) {
+    if (!IsGeometry(name, p)) continue;
+    const auto found = received.properties.find(name);
+    // A kind given in one form only comes back without saying which.
+    if (name == "input by" && (found == received.properties.end() || !found->second.specified))
+      continue;
+    if (found == received.properties.end() || !found->second.specified) {
+      differences.push_back(name + " missing");
+      continue;
+    }
+    std::vector<double> a = p.numbers;
+    std::vector<double> b = found->second.numbers;
+    if (p.kind == "csys") {
+      a = left.csys.count(static_cast<int>(a.at(0))) ? left.csys.at(static_cast<int>(a.at(0)))
+                                                     : std::vector<double>();
+      b = back.csys.count(static_cast<int>(b.at(0))) ? back.csys.at(static_cast<int>(b.at(0)))
+                                                     : std::vector<double>();
+    }
+    // The components of a point or a placement compare at the scale of the
+    // whole: a coordinate near 0 beside others of hundreds carries the
+    // rounding of those.
+    double scale = 1.0;
+    for (double v : a) scale = std::max(scale, std::fabs(v));
+    bool same = a.size() == b.size();
+    for (std::size_t i = 0; same && i < a.size(); ++i)
+      same = std::fabs(a[i] - b[i]) <= tolerance * std::max(scale, std::fabs(b[i]));
+    if (same) continue;
+    std::ostringstream text;
+    text << name << " differs:";
+    for (double v : a) text << " " << v;
+    text << " /";
+    for (double v : b) text << " " << v;
+    differences.push_back(text.str());
+  }
+  return differences;
+}
+
+// How often text holds what.
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// ---- running vornhost ----
+
+class ExchangeRoundTripTest : public ::testing::Test {
+ protected:
+  Outcome Run(std::vector<std::string> arguments, bool inches = false) {
+    std::vector<std::string> words = {"--templates", kTemplates};
+    if (inches) words.push_back("--english-units");
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return dir_.Run(words, CleanEnvironment({}));
+  }
+  Outcome Export(const std::string& state, const std::string& format, const std::string& target,
+                 bool inches = false, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> words = {"--state",    state,  "export",   "--type", "Radiation Model",
+                                      "--rad-type", format, "--target", target};
+    words.insert(words.end(), more.begin(), more.end());
+    return Run(words, inches);
+  }
+  Outcome Import(const std::string& format, const std::string& file, const std::string& saved,
+                 bool inches = false, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> words = {"--save",     saved,  "import", "--type", "6",
+                                      "--rad-type", format, "--file", file};
+    words.insert(words.end(), more.begin(), more.end());
+    return Run(words, inches);
+  }
+  std::string File(const std::string& name) const { return dir_.File(name); }
+
+  ScratchDirectory dir_;
+};
+
+struct Format {
+  const char* name;
+  const char* extension;
+  // The kinds the format has no record for; they are named in the export log.
+  std::set<std::string> notCarried;
+  // Kinds written as an assembly of faces named after the primitive
+  // ("Crate.1", ...): the number of faces.
+  std::map<std::string, int> faces;
+  // Kinds the format carries in another form: the kind that comes back.
+  std::map<std::string, std::string> becomes;
+  // Kinds written that the format's reader does not read back.
+  std::set<std::string> notRead;
+  // Whether names come back as they left; otherwise they come back as the
+  // name followed by "-" and the object's numbers and shape.
+  bool plainNames;
+  // Whether a primitive comes back in the form it left (by points or by
+  // dimensions), so that its values compare one by one.
+  bool sameForm;
+  // The relative difference allowed: values the file holds as given come
+  // back within 1e-9, but a format of six significant digits keeps no more
+  // of the values it derives (a sphere's cut heights, a paraboloid's radii).
+  double tolerance;
+  // Whether the format carries materials.
+  bool materials;
+  // Kinds compared by kind only: the TSS torus record holds no tube radius,
+  // so a torus's "Radius" does not come back.
+  std::set<std::string> kindOnly;
+  // Whether an inch host's model comes back in its units.
+  bool inches;
+};
+
+const std::vector<Format>& Formats() {
+  static const std::vector<Format> formats = {
+      {"ESARAD",
+       "esa",
+       {"Polygon Primitive", "Torus Primitive", "Ellipsoid Primitive", "Hyperboloid Primitive",
+        "Solid Brick Primitive", "Solid Cylinder Primitive", "Solid Sphere Primitive"},
+       {},
+       {},
+       {},
+       true,
+       true,
+       1e-9,
+       true,
+       {},
+       true},
+      {"TSS",
+       "tss",
+       {"Ellipsoid Primitive", "Hyperboloid Primitive", "Solid Brick Primitive",
+        "Solid Cylinder Primitive", "Solid Sphere Primitive"},
+       {{"Box Primitive", 6}, {"Prism Primitive", 5}},
+       {},
+       {},
+       true,
+       true,
+       1e-5,
+       true,
+       {"Torus Primitive"},
+       true},
+      {"Thermica",
+       "thm",
+       {"Torus Primitive", "Ellipsoid Primitive", "Hyperboloid Primitive", "Solid Brick Primitive",
+        "Solid Cylinder Primitive", "Solid Sphere Primitive"},
+       {},
+       {{"Trapezoid Primitive", "Quadrilateral Primitive"},
+        {"Polygon Primitive", "Triangle Primitive"}},
+       {"Prism Primitive"},
+       false,
+       false,
+       0,
+       false,
+       {},
+       true},
+  };
+  return formats;
+}
+
+// The primitives that came back for a name: the one of that name, or for a
+// format that adds to names every one whose name starts with it and "-".
+std::vector<const Primitive*> CameBack(const Format& format, const State& back,
+                                       const std::string& name) {
+  std::vector<const Primitive*> found;
+  for (const auto& [backName, primitive] : back.primitives) {
+    if (format.plainNames ? backName == name : backName.rfind(name + "-", 0) == 0)
+      found.push_back(&primitive);
+  }
+  return found;
+}
+
+// Exported and imported back into a fresh host, every primitive the format
+// carries comes back with its name, kind, dimensions and placement; each one
+// it cannot carry is named in the export log, which counts them.
+TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
+  for (const bool inches : {false, true}) {
+    standin::Host host;
+    BuildEveryPrimitive(host);
+    const std::string state = File("kinds.xml");
+    std::ofstream(state, std::ios::binary) << Saved(host);
+    const State left = Parse(Saved(host));
+    ASSERT_EQ(18u, left.primitives.size());
+    for (const Format& format : Formats()) {
+      if (inches && !format.inches) continue;
+      SCOPED_TRACE(std::string(format.name) + (inches ? " in inches" : " in millimetres"));
+      const std::string file = File(std::string("kinds.") + format.extension);
+      // TSS writes its materials and optical objects to files of their own.
+      std::vector<std::string> companions;
+      if (std::string(format.name) == "TSS")
+        companions = {"--mat", File("kinds.mat"), "--opt", File("kinds.opt")};
+      const Outcome exported = Export(state, format.name, file, inches, companions);
+      ASSERT_EQ(0, exported.status) << exported.err;
+      EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n")) << exported.out;
+      for (const std::string& kind : format.notCarried)
+        EXPECT_THAT(exported.out, HasSubstr("is not written: ")) << kind;
+      EXPECT_THAT(exported.out, HasSubstr("Warning: " + std::to_string(format.notCarried.size()) +
+                                          " of 18 "
+                                          "primitives were not written\n"));
+
+      const std::string saved = File("back.xml");
+      const Outcome imported = Import(format.name, file, saved, inches, companions);
+      ASSERT_EQ(0, imported.status) << imported.err;
+      if (format.notRead.empty()) {
+        EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
+      } else {
+        EXPECT_THAT(imported.out, HasSubstr("Warning: Prisms not yet supported for Thermica\n"));
+        EXPECT_THAT(imported.out,
+                    HasSubstr("Error: 1 primitives of " + file + " were not imported\n"));
+      }
+      const State back = Parse(ReadFile(saved));
+      for (const auto& [name, sent] : left.primitives) {
+        SCOPED_TRACE(name);
+        if (format.notCarried.count(sent.kind) != 0) {
+          EXPECT_THAT(exported.out, HasSubstr("primitive " + name + " is not written: "));
+          EXPECT_TRUE(CameBack(format, back, name).empty());
+          continue;
+        }
+        const auto faces = format.faces.find(sent.kind);
+        if (faces != format.faces.end()) {
+          for (int k = 1; k <= faces->second; ++k)
+            EXPECT_EQ(1u, back.primitives.count(name + "." + std::to_string(k))) << k;
+          continue;
+        }
+        const std::vector<const Primitive*> found = CameBack(format, back, name);
+        if (format.notRead.count(sent.kind) != 0) {
+          EXPECT_TRUE(found.empty());
+          continue;
+        }
+        ASSERT_FALSE(found.empty()) << "not imported";
+        const auto becomes = format.becomes.find(sent.kind);
+        for (const Primitive* received : found) {
+          EXPECT_EQ(becomes == format.becomes.end() ? sent.kind : becomes->second, received->kind);
+          if (format.sameForm && format.kindOnly.count(sent.kind) == 0) {
+            EXPECT_THAT(Differences(left, sent, back, *received, format.tolerance),
+                        testing::IsEmpty());
+          }
+        }
+      }
+      // The material and the optical values arrive with the primitives. The
+      // files carry six significant digits, and a material value converted
+      // to SI and back (an inch host's) keeps no more.
+      std::set<double> emissivities;
+      bool aluminium = false;
+      for (const auto& [key, values] : back.objects) {
+        if (values.count("Infrared Emissivity"))
+          emissivities.insert(values.at("Infrared Emissivity"));
+        if (values.count("MassDensity"))
+          aluminium = std::fabs(values.at("MassDensity") / 2700.0 - 1) < 5e-6 &&
+                      std::fabs(values.at("SpecificHeat") / 896.0 - 1) < 5e-6;
+      }
+      EXPECT_EQ(format.materials, aluminium);
+      EXPECT_EQ(1u, emissivities.count(0.8));
+      EXPECT_EQ(1u, emissivities.count(0.9));
+    }
+  }
+}
+
+// The bundled sample is the first model a user exports: it exports to every
+// format, and says what it did not write.
+TEST_F(ExchangeRoundTripTest, TheSampleExportsToEveryFormat) {
+  for (const Format& format : Formats()) {
+    SCOPED_TRACE(format.name);
+    const std::string file = File(std::string("sample.") + format.extension);
+    std::vector<std::string> companions;
+    if (std::string(format.name) == "TSS")
+      companions = {"--mat", File("sample.mat"), "--opt", File("sample.opt")};
+    const Outcome outcome = Export(kData + "sample.xml", format.name, file, false, companions);
+    ASSERT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out, testing::EndsWith("File successfully exported\nresult: -1\n"))
+        << outcome.out;
+    EXPECT_FALSE(ReadFile(file).empty());
+  }
+}
+
+// An export that fails leaves no target file, names the export, the object
+// and the missing property, and ends its log with a line that says so.
+TEST_F(ExchangeRoundTripTest, AFailedExportLeavesNoFileAndSaysWhy) {
+  standin::Host host;
+  {
+    auto& b = host.Build();
+    auto fem = b.Fem("/jobs/bad/bad.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
+    fem.Nodes().Node(1, 0, 0, 0);
+    // An advanced optical object without its index of refraction, and a
+    // rectangle without its optical properties.
+    fem.Ssmo(1, "black", "Advanced Optical Properties").Double("Infrared Emissivity", 0.9);
+    fem.MeshCollector("Panel mesh", "Mesh")
+        .ElementCollector("Panel", "QUAD4 Thin Shell")
+        .Element(11, {1})
+        .Reference("Rectangle Primitive")
+        .Int("input by", 1)
+        .Int("radiation type", 0);
+  }
+  const std::string state = File("bad.xml");
+  std::ofstream(state, std::ios::binary) << Saved(host);
+  for (const Format& format : Formats()) {
+    SCOPED_TRACE(format.name);
+    const std::string target = File(std::string("bad.") + format.extension);
+    std::vector<std::string> companions;
+    if (std::string(format.name) == "TSS")
+      companions = {"--mat", File("bad.mat"), "--opt", File("bad.opt")};
+    const Outcome outcome = Export(state, format.name, target, false, companions);
+    ASSERT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr(std::string("Error: the ") + format.name +
+                                       " export failed while writing "))
+        << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr(": Unknown Property ( "));
+    EXPECT_THAT(outcome.out, testing::EndsWith("Export failed\nresult: -1\n"));
+    // Neither the target nor any file beside it is left.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("bad.", 0) == 0 && name != "bad.xml") left.push_back(name);
+    }
+    EXPECT_THAT(left, testing::IsEmpty());
+  }
+  // A target that cannot be written: the log says so and ends the same way.
+  for (const Format& format : Formats()) {
+    const std::string target = File("no/such/folder/model.") + format.extension;
+    const Outcome outcome = Export(kData + "sample.xml", format.name, target);
+    EXPECT_THAT(outcome.out, HasSubstr("Error: cannot ")) << outcome.out;
+    EXPECT_THAT(outcome.out, testing::EndsWith("Export failed\nresult: -1\n")) << outcome.out;
+  }
+}
+
+// Names that share their first 31 characters, which is all ESARAD compares,
+// are written apart within those characters, for materials, shell
+// properties and primitives alike.
+TEST_F(ExchangeRoundTripTest, EsaradNamesStayApartWithinTheCharactersEsaradCompares) {
+  const std::string start = "Radiator_panel_of_the_east_wall";  // 31 characters
+  const std::vector<std::string> names = {start, start + "_one", start + "_two_three",
+                                          start + "_four_five_six_seven", start + "XY"};
+  standin::Host host;
+  {
+    auto& b = host.Build();
+    auto fem = b.Fem("/jobs/names/names.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
+    fem.Nodes().Node(1, 0, 0, 0);
+    int id = 10;
+    int label = 0;
+    for (const std::string& name : names) {
+      ++label;
+      auto material = fem.Material(label, name, "IsotropicMaterial")
+                          .Double("MassDensity", 1.0, dims::Density());
+      auto shell = fem.Physical(label, name, "Shell Property")
+                       .Double("element thickness", 1, dims::Length());
+      fem.MeshCollector(name + " mesh", "Mesh")
+          .ElementCollector(name, "QUAD4 Thin Shell")
+          .Element(++id, {1})
+          .Reference("Triangle Primitive")
+          .Int("radiation type", 0)
+          .Int("N1", 1)
+          .Int("N2", 1)
+          .Int("top optical properties", 0)
+          .Int("bottom optical properties", 0)
+          .MaterialRef("material", material)
+          .PhysicalRef("Shell Property", shell)
+          .Point("Point 1", {0, 0, 0})
+          .Point("Point 2", {1, 0, 0})
+          .Point("Point 3", {0, 1, 0});
+    }
+  }
+  const std::string state = File("names.xml");
+  std::ofstream(state, std::ios::binary) << Saved(host);
+  const std::string file = File("names.esa");
+  const Outcome outcome = Export(state, "ESARAD", file);
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("File successfully exported\n"));
+  std::set<std::string> keys;
+  std::size_t written = 0;
+  std::istringstream in(ReadFile(file));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string keyword;
+    std::string name;
+    words >> keyword >> name;
+    if (keyword != "BULK" && keyword != "REAL" && keyword != "SHELL") continue;
+    if (!name.empty() && name.back() == ';') name.pop_back();
+    ++written;
+    EXPECT_LE(name.size(), 40u);
+    keys.insert(name.substr(0, 31));
+  }
+  EXPECT_EQ(3 * names.size(), written);
+  EXPECT_EQ(written, keys.size()) << ReadFile(file);
+}
+
+// A file the library wrote, imported into a fresh host and exported again to
+// the same format, gives the same primitives.
+TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
+  standin::Host host;
+  BuildEveryPrimitive(host);
+  const std::string state = File("kinds.xml");
+  std::ofstream(state, std::ios::binary) << Saved(host);
+  // The lines that give primitives: what names, materials and optical
+  // objects (named anew by an import) leave alone.
+  const auto shapes = [](const Format& format, const std::string& text) {
+    std::multiset<std::string> kept;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first == std::string::npos) continue;
+      line = line.substr(first);
+      while (!line.empty() &&
+             (line.back() == ' ' || line.back() == ',' || line.back() == ';' || line.back() == ')'))
+        line.pop_back();
+      static const char* const kSkipped[] = {
+          "opt1",        "opt2",     "bulk",   "thick",          "BULK",   "REAL",  "OPTICAL",
+          "BEGIN_MODEL", "material", "optics", "ALPHA",          "SPEC",   "THICK", "TAUA",
+          "TAUE",        "$THERMAL", "<",      "assembly kinds", "EPSILON"};
+      bool skip = false;
+      for (const char* prefix : kSkipped) skip = skip || line.rfind(prefix, 0) == 0;
+      // The model's own assembly line (named after the file) and Thermica's
+      // shape names hold names and numbers an import gives anew.
+      for (const char* model : {"kinds = ", "first = ", "again = "})
+        skip = skip || line.rfind(model, 0) == 0;
+      if (std::string(format.name) == "Thermica" && line.find('/') != std::string::npos)
+        skip = true;
+      if (!skip) kept.insert(line);
+    }
+    return kept;
+  };
+  for (const Format& format : Formats()) {
+    SCOPED_TRACE(format.name);
+    std::vector<std::string> companions;
+    if (std::string(format.name) == "TSS")
+      companions = {"--mat", File("kinds.mat"), "--opt", File("kinds.opt")};
+    // The file: the fixture's export; for TSS and Thermica, whose imports
+    // give some kinds in another form (faces, points, finer sweeps), that
+    // file imported and exported once more.
+    std::string file = File(std::string("kinds.") + format.extension);
+    ASSERT_EQ(0, Export(state, format.name, file, false, companions).status);
+    if (std::string(format.name) != "ESARAD") {
+      ASSERT_EQ(0, Import(format.name, file, File("first.xml"), false, companions).status);
+      file = File(std::string("first.") + format.extension);
+      ASSERT_EQ(0, Export(File("first.xml"), format.name, file, false, companions).status);
+    }
+    const std::string again = File(std::string("again.") + format.extension);
+    const std::string saved = File("again.xml");
+    std::vector<std::string> againCompanions;
+    if (!companions.empty())
+      againCompanions = {"--mat", File("again.mat"), "--opt", File("again.opt")};
+    const Outcome imported = Import(format.name, file, saved, false, companions);
+    ASSERT_EQ(0, imported.status) << imported.err;
+    const Outcome exported = Export(saved, format.name, again, false, againCompanions);
+    ASSERT_EQ(0, exported.status) << exported.err;
+    EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n")) << exported.out;
+    const std::multiset<std::string> before = shapes(format, ReadFile(file));
+    const std::multiset<std::string> after = shapes(format, ReadFile(again));
+    EXPECT_GT(before.size(), 50u);
+    std::vector<std::string> lost;
+    std::vector<std::string> gained;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::back_inserter(lost));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(gained));
+    EXPECT_THAT(lost, testing::IsEmpty());
+    EXPECT_THAT(gained, testing::IsEmpty());
+  }
+}
+
+// Malformed radiation-model files are refused: the message names the file and
+// the line at fault, the import does not say "No errors found", and nothing
+// of the file reaches the host.
+TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
+  const std::string good = "$DATA\nUNITS = meter\nSPACE = 1\n";
+  std::string doubling =
+      "BEGIN_MODEL m\nSHELL A0 = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, "
+      "ymin = 0, height = 1);\n";
+  for (int i = 1; i <= 17; ++i)
+    doubling += "SHELL A" + std::to_string(i) + " = A" + std::to_string(i - 1) + " + A" +
+                std::to_string(i - 1) + ";\n";
+  doubling += "m = A17;\nEND_MODEL\n";
+  struct Case {
+    const char* format;
+    const char* name;
+    std::string content;
+    std::string companion;  // a TSS material file, when the case needs one
+    std::string message;    // after the path of the file at fault
+  };
+  const std::string box = "box b\nparam=6,1,2,3\n";
+  const Case cases[] = {
+      {"TSS", "empty.tss", "", "", ":1: Error: the file is empty\n"},
+      {"TSS", "binary.tss", box + std::string("\0\x01\x02", 3), "",
+       ":3: Error: the file holds binary data"},
+      {"TSS", "utf16.tss",
+       std::string("\xff\xfe"
+                   "b\0o\0x\0",
+                   8),
+       "", ":1: Error: the file is UTF-16 text"},
+      {"TSS", "text.tss", "hello world\nthis is no model\n", "",
+       ": Error: no primitives were read\n"},
+      {"TSS", "counts.tss", "rectangle r\nparam=0,0,1,0,1\nnbeta=2000000000\n", "",
+       ":3: Error : nbeta for primitive \"r\" > 10000.\n"},
+      {"TSS", "negative.tss", "rectangle r\nparam=0,0,1,0,1\nngamma=-3\n", "",
+       ":3: Error : ngamma for primitive \"r\" <= 0.\n"},
+      {"TSS", "heavy.tss", box, "material Alu\n density = \"heavy\"\n",
+       ":1: Error: density value \"heavy\" is not a number\n"},
+      {"TSS", "twice.tss", box,
+       "material Alu\n density = \"2700\"\nmaterial Alu\n density = \"1\"\n",
+       ":3: Error: material Alu is defined twice; the second definition is dropped\n"},
+      {"Thermica", "empty.thm", "", "", ":1: Error: the file is empty\n"},
+      {"Thermica", "utf16.thm", std::string("\xff\xfe$\0D\0", 6), "",
+       ":1: Error: the file is UTF-16 text"},
+      {"Thermica", "nosuch.thm",
+       good + "$D_PROPERTY\nD_NAME = nosuchfile\n<1> Good\n"
+              "$TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n$END\n",
+       "", ":6: Error, materials file nosuchfile does not exists\n"},
+      {"Thermica", "counts.thm",
+       good + "<1> Good\n$TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
+              "  TMESH NODE=(2000000000,2)\n$END\n",
+       "",
+       ":4: Error: Primitive Good-1-RECT-r has a mesh count of 2000000000, outside 1 to "
+       "10000\n"},
+      {"Thermica", "syntax.thm", good + "<1> Broken $TSHAPE ((\n$END\n", "",
+       ":4: Error: syntax error at \"(\", continuing ...\n"},
+      {"ESARAD", "empty.esa", "", "", ":1: Error: the file is empty\n"},
+      {"ESARAD", "binary.esa", std::string("BEGIN_MODEL m\n\0", 15), "",
+       ":2: Error: the file holds binary data"},
+      {"ESARAD", "counts.esa",
+       "BEGIN_MODEL m\nSHELL B;\nB = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, ymin = 0, "
+       "height = 1, nodes1 = 2000000000, nodes2 = -1);\nEND_MODEL\n",
+       "", ":3: Error: Primitive B has a mesh count of 2000000000, outside 1 to 10000\n"},
+      {"ESARAD", "doubling.esa", doubling, "", ": Error: too many primitives: copying assembly A"},
+  };
+  const std::string state = kData + "import/mapping.xml";
+  const std::string before = File("before.xml");
+  ASSERT_EQ(0, Run({"--state", state, "--save", before, "version"}).status);
+  const std::string kept = ReadFile(before);
+  ASSERT_FALSE(kept.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = File(c.name);
+    std::ofstream(file, std::ios::binary) << c.content;
+    std::vector<std::string> words = {"--state", state,    "--save", File("after.xml"),
+                                      "import",  "--type", "6",      "--rad-type",
+                                      c.format,  "--file", file};
+    std::string atFault = file;
+    if (!c.companion.empty()) {
+      atFault = File("companion.mat");
+      std::ofstream(atFault, std::ios::binary) << c.companion;
+      words.push_back("--mat");
+      words.push_back(atFault);
+    }
+    const Outcome outcome = Run(words);
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    if (c.message.rfind(": Error: too many", 0) == 0) {
+      EXPECT_THAT(outcome.out, testing::ContainsRegex(file + ":[0-9]+" + c.message)) << outcome.out;
+    } else {
+      EXPECT_THAT(outcome.out, HasSubstr(atFault + c.message)) << outcome.out;
+    }
+    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    // Nothing of a geometry file at fault reached the host (a file whose
+    // materials are at fault still gives its primitives). The import driver
+    // still makes an empty part for the model before the file is read.
+    if (!c.companion.empty() || c.message.find("materials file") != std::string::npos) continue;
+    const std::string after = ReadFile(File("after.xml"));
+    for (const char* object : {"reference-name=", "<material ", "<ssmo ", "<physical "})
+      EXPECT_EQ(Count(kept, object), Count(after, object)) << object;
+  }
+}
+
+}  // namespace
