@@ -40,7 +40,7 @@ int RunGuarded(BrennVorn::EntryServices& services, const char* event, Call call)
     return call();
   } catch (const BrennVorn::Exception& e) {
     services.LogLine(std::string("Exception during Vorn Thermal/Flow dialog ") + event + ":\n");
-    services.LogLine(e.Message());
+    services.LogLine(e.Report());
     services.LogLine("\n");
   } catch (...) {
     services.LogLine(std::string("Error during Vorn Thermal/Flow dialog ") + event);
@@ -87,7 +87,7 @@ int DialogApply(IMaster* master, const char* instanceName, IPropertyTable* dialo
     }
   } catch (const BrennVorn::Exception& e) {
     services.LogLine("Exception during Vorn Thermal/Flow dialog apply:\n");
-    services.LogLine(e.Message());
+    services.LogLine(e.Report());
     services.LogLine("\n");
     result = 1;
   } catch (...) {

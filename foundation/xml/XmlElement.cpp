@@ -1,5 +1,7 @@
 #include "foundation/xml/XmlElement.h"
 
+#include "foundation/core/Exception.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -220,7 +222,11 @@ std::string& XmlValueElement::NextValue() {
 
 void XmlValueElement::AddInt(int value) { AppendInt(NextValue(), value); }
 
-void XmlValueElement::AddDouble(double value) { AppendDouble(NextValue(), value); }
+void XmlValueElement::AddDouble(double value) {
+  // No reader of a written file takes a NaN or an infinity.
+  BrennVorn::RequireFinite(value);
+  AppendDouble(NextValue(), value);
+}
 
 void XmlValueElement::AddBool(bool value) { NextValue() += value ? '1' : '0'; }
 
