@@ -260,11 +260,16 @@ bool ModelCheckReport::CheckMeshes() {
   for (int c = 0; c < elements.NumCollectors(); ++c) {
     ElementIteratorColl element(elements, c);
     if (element.Done()) continue;
-    CheckCollector(element, switches, totals);
+    CheckObject([&] { return ObjectName("mesh", element.CollectorName()); },
+                [&] { CheckCollector(element, switches, totals); });
   }
 
   const Context& x = context_;
-  if (!totals.usableMeshFound && !x.hasFluidMeshEntity) {
+  // A solution of an unknown type, or one whose properties could not be read,
+  // switches on no capability to find a usable mesh for; the solution category
+  // says why instead.
+  if (!totals.usableMeshFound && !x.hasFluidMeshEntity && !SolutionTypeUnknown() &&
+      solutionFaults_.empty()) {
     Report(x.flow ? kNoMeshOrFluidMesh : kNoMesh);
   }
   if (x.flow && !x.thermal) {
@@ -463,8 +468,14 @@ void ModelCheckReport::CheckCollectorMaterials(ElementIteratorColl& element,
   }
   if (!takesPart) return;
 
+  // A collector without the material property has no material, as one whose
+  // property names none.
+  if (!element.PropExists("material")) {
+    Report(kNoMaterial, {element.CollectorName()});
+    return;
+  }
   MaterialNotes notes;
-  const int holds = mixtures ? element.GetI("type") : 0;
+  const int holds = mixtures && element.PropExists("type") ? element.GetI("type") : 0;
   if (holds == 1 || holds == 2) {
     NoteMixture(element, holds, fluidElements, switches.mixturesSupported, notes, totals);
   } else {

@@ -179,11 +179,36 @@ void ModelCheckReport::ScalarFractionTest(const char* scalars, const char* fract
   }
 }
 
+namespace {
+
+// Argument: the report of the failed read, naming the property and the solution.
+const Finding kSolutionFault{
+    Severity::kError,
+    {"%s", {0}},
+    {{"%s", {0}},
+     {"The solution lacks a property its type needs. Modify the solution or\ncreate it again.",
+      {}}}};
+const Finding kUnknownSolutionType{
+    Severity::kError,
+    {"Unknown solution type %s for solution = %s", {0, 1}},
+    {{"Solution = %s", {1}},
+     {"The solution type %s is not one this solver takes, so the model is not\nchecked "
+      "against it. Create the solution again with a valid type.",
+      {0}}}};
+
+}  // namespace
+
+bool ModelCheckReport::SolutionTypeUnknown() const {
+  return solverKind_ != 0 && analysisClassKind_ != 0 && solutionTypeKind_ == 0;
+}
+
 void ModelCheckReport::CheckSolutionSetup() {
   const int warnings = warningCount_;
   const int errors = errorCount_;
   PrintHeading("Solution Setup Error Summary");
   Solution& solution = ActiveSolution();
+  for (const std::string& fault : solutionFaults_) Report(kSolutionFault, {fault});
+  if (SolutionTypeUnknown()) Report(kUnknownSolutionType, {solution.TypeName(), solution.Name()});
   const Context& x = context_;
   const int s = solverKind_;
   const int k = solutionTypeKind_;

@@ -183,7 +183,7 @@ void ScxElementWriter::WriteElementList(std::ostream& out, int solverCode, int s
     if (it.Done()) continue;
     const std::string family = it.FamilyName();
     const Dispatch dispatch = Choose(solverCode, solutionCode, family);
-    ForObject([&] { return ObjectName("mesh collector", it.MeshCollectorName()); }, [&] {
+    ForObject([&] { return ObjectName("mesh", it.CollectorName()); }, [&] {
       switch (dispatch.kind) {
         case Dispatch::kSets:
           WriteElementSets(out, manager, it, index, family, progress, dispatch.switches);
