@@ -9,6 +9,7 @@
 #include "brenn_api/model/solution/Solution.h"
 #include "entry/export/SolverInputFile.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
 #include "foundation/files/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/xml/XmlElement.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr int kIndent = 2;
 // The banner's input line names this text, whatever the file is called.
 constexpr const char* kBannerInputName = "mapdata.xml";
+
+std::string TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
@@ -42,8 +45,9 @@ void WriteMappingBanner(FeModel& model, std::ostream& os) {
      << "*\n"
      << "*        INPUT FILE: " << kBannerInputName << "\n"
      << "*        CREATED ON: " << BannerDateText(local)
-     << "*          SIM FILE: " << model.GetSimFileName() << "\n"
-     << "*          FEM FILE: " << model.GetFemFileName() << "\n"
+     // Not escaped, but UTF-8 as the rest of the file.
+     << "*          SIM FILE: " << Brenn::Utf8Text(TextOrEmpty(model.GetSimFileName())) << "\n"
+     << "*          FEM FILE: " << Brenn::Utf8Text(TextOrEmpty(model.GetFemFileName())) << "\n"
      << "*\n"
      << "*" << std::string(63, '=') << " \n"
      << "-->\n";

@@ -92,13 +92,16 @@ TEST_F(ModelCheckTest, CleanModelGivesZeroAndErrorsWinOverWarnings) {
   EXPECT_EQ(1, Check(2, 0));
 }
 
-TEST_F(ModelCheckTest, FailedCheckStepGivesMinusOneWithTheCountsSoFar) {
-  // A heat load without its "Control Heater" setting stops the load category.
+TEST_F(ModelCheckTest, AMissingPropertyIsAnErrorNamingThePropertyAndTheObject) {
+  // A heat load without its "Control Heater" setting is a fault of the model,
+  // reported as an error; the check goes on.
   MeshedThermal();
   Solution().Lbc(Trel::Caeapi::kLoads, "Flux", "Heat Load").TypeName("Heat Load");
-  EXPECT_EQ(-1, Check());
-  EXPECT_EQ(1, errors_);
-  EXPECT_TRUE(Listed("Could not complete load and constraint model setup check operation"));
+  EXPECT_EQ(2, Check()) << ::testing::PrintToString(Listing());
+  EXPECT_EQ(2, errors_) << ::testing::PrintToString(Listing());
+  EXPECT_TRUE(Listed("Unknown Property \"Control Heater\" of Heat Load \"Flux\""))
+      << ::testing::PrintToString(Listing());
+  EXPECT_FALSE(Listed("Could not complete load and constraint model setup check operation"));
 }
 
 TEST_F(ModelCheckTest, EmptyModelHasAnErrorAndNullCountersAreAllowed) {

@@ -258,6 +258,9 @@ TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory
        "\n[run] " KIT_STANDIN_DIR "/exe/jexmonitor -if scxjex.xml -rd ./\n"},
       {{}, "", "[log] Vorn Thermal/Flow Exporter: error getting ZOPH_JEX_DIR\n"},
   };
+  // The export that went before left the input file (vornhost runs in this
+  // test's current directory).
+  std::ofstream("scxjex.xml") << "<SolutionFile/>\n";
   for (const Case& c : cases) {
     const std::string callLog = Path("calls.log");
     std::remove(callLog.c_str());
@@ -272,6 +275,7 @@ TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory
     EXPECT_EQ(c.calls, ReadFile(callLog));
     EXPECT_THAT(outcome.err, HasSubstr(c.err));
   }
+  std::remove("scxjex.xml");
 }
 
 TEST_F(VornhostTest, PropsPrintsWhatThePluginWroteIntoTheResultObject) {
