@@ -1,0 +1,268 @@
+// The solver input file through the built vornhost, from outside: its numbers
+// in other unit systems, and exports that fail.
+//
+// The states are the sample (tests/data/host/sample.xml) with one change made
+// here: output-system properties added to its solution, the host switched to
+// English units with its values converted by hand, a property taken away, a
+// value that is not a number.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+const std::string kSample = std::string(BRENN_TEST_DATA) + "/host/sample.xml";
+
+// The text with the first occurrence of `from` replaced; the test fails when
+// it is not there.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(std::string::npos, at) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The sample's solution with its output system: "Solve-Time Units" and the
+// two temperature-scale switches (1: absolute).
+std::string WithOutputSystem(const std::string& state, int system, int absolute) {
+  const std::string anchor = "<property name=\"Solution Type\" kind=\"int\" value=\"1\"/>";
+  const std::string flags = std::to_string(absolute);
+  return Replaced(state, anchor,
+                  anchor + "<property name=\"Solve-Time Units\" kind=\"int\" value=\"" +
+                      std::to_string(system) +
+                      "\"/><property name=\"Temperature SI\" kind=\"int\" value=\"" + flags +
+                      "\"/><property name=\"Temperature IN\" kind=\"int\" value=\"" + flags +
+                      "\"/>");
+}
+
+// The rows of the aluminium's conductivity curve in a written file.
+std::vector<std::pair<double, double>> ConductivityRows(const std::string& file) {
+  std::vector<std::pair<double, double>> rows;
+  const std::size_t start = file.find("<Property name=\"Thermal Conductivity\" type=\"XYTable\"");
+  if (start == std::string::npos) return rows;
+  const std::size_t end = file.find("</Property>", start);
+  const std::string block = file.substr(start, end - start);
+  for (std::size_t at = block.find("<_>"); at != std::string::npos;
+       at = block.find("<_>", at + 3)) {
+    std::istringstream row(block.substr(at + 3, block.find("</_>", at) - at - 3));
+    double x = 0.0;
+    double y = 0.0;
+    row >> x >> y;
+    rows.emplace_back(x, y);
+  }
+  return rows;
+}
+
+Outcome Export(const ScratchDirectory& dir, const std::string& state,
+               const std::vector<std::string>& options = {}) {
+  const std::string path = dir.File("state.xml");
+  std::ofstream(path) << state;
+  std::vector<std::string> arguments = options;
+  arguments.insert(arguments.end(), {"--state", path, "export"});
+  return dir.Run(arguments, CleanEnvironment({}));
+}
+
+// Files in the directory whose names start with a dot: the temporary files of
+// an export, which none may leave behind.
+std::vector<std::string> Leftovers(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".scxjex", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// One watt per metre-kelvin in the inch system's unit, lbf/(s*degF); and the
+// English host's own unit of conductivity, whose energy is the Btu (9331.79
+// in*lbf).
+constexpr double kLbfPerSecondDegF = 4.4482216152605 * 1.8;
+constexpr double kInchPoundPerBtu = 9331.79;
+
+// The aluminium curve of the sample: degrees Celsius and the metric host's
+// conductivity unit (1e-3 W/(m*K)).
+constexpr double kCelsius[] = {-50.0, 20.0, 100.0};
+constexpr double kHostCelsius[] = {223.15, 293.15, 373.15};  // as the sample holds them
+constexpr double kConductivity[] = {0.150, 0.167, 0.175};    // W/(m*K)
+
+TEST(ExportUnitsTest, CurveTemperaturesAndValuesFollowTheDeclaredSystem) {
+  (void)kCelsius;
+  struct Case {
+    const char* name;
+    int system;  // -1: the host's own
+    int absolute;
+    double (*temperature)(double hostValue);
+    double (*conductivity)(double wattsPerMetreKelvin);
+  };
+  const Case cases[] = {
+      {"host system", -1, 0, [](double t) { return t; }, [](double k) { return k * 1000.0; }},
+      {"SI kelvin", 0, 1, [](double t) { return t + 273.15; }, [](double k) { return k; }},
+      {"inch, Fahrenheit", 6, 0, [](double t) { return t * 1.8 + 32.0; },
+       [](double k) { return k / kLbfPerSecondDegF; }},
+      {"inch, Rankine", 6, 1, [](double t) { return t * 1.8 + 32.0 + 459.67; },
+       [](double k) { return k / kLbfPerSecondDegF; }},
+  };
+  const std::string sample = ReadFile(kSample);
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    const std::string state = c.system < 0 ? sample : WithOutputSystem(sample, c.system, c.absolute);
+    const Outcome outcome = Export(dir, state);
+    ASSERT_THAT(outcome.out, HasSubstr("result: 0")) << c.name << outcome.err;
+    const auto rows = ConductivityRows(ReadFile(dir.File("scxjex.xml")));
+    ASSERT_EQ(3u, rows.size()) << c.name;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double t = c.temperature(kHostCelsius[i]);
+      const double k = c.conductivity(kConductivity[i]);
+      EXPECT_NEAR(t, rows[i].first, 1e-6 * std::abs(t) + 1e-9) << c.name << " row " << i;
+      EXPECT_NEAR(k, rows[i].second, 2e-6 * k) << c.name << " row " << i;
+    }
+  }
+}
+
+// An English host holds the same curve in its own units (degrees Fahrenheit,
+// conductivity in Btu/(s*in*degF)); in the inch system it writes the numbers
+// the metric host writes.
+TEST(ExportUnitsTest, MetricAndEnglishHostsWriteTheSameNumbersForOneSystem) {
+  const std::string sample = WithOutputSystem(ReadFile(kSample), 6, 0);
+  std::string english = Replaced(sample, "english-units=\"0\"", "english-units=\"1\"");
+  std::string points;
+  for (int i = 0; i < 3; ++i) {
+    const double fahrenheit = kHostCelsius[i] * 1.8 + 32.0;
+    const double btu = kConductivity[i] / kLbfPerSecondDegF / kInchPoundPerBtu;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s%.17g %.17g", i == 0 ? "" : " ", fahrenheit, btu);
+    points += text;
+  }
+  english = Replaced(english,
+                     "values=\"223.15000000000001 150 293.14999999999998 167 "
+                     "373.14999999999998 175\"",
+                     "values=\"" + points + "\"");
+  ScratchDirectory metricDir;
+  ScratchDirectory englishDir;
+  ASSERT_THAT(Export(metricDir, sample).out, HasSubstr("result: 0"));
+  const Outcome outcome = Export(englishDir, english);
+  ASSERT_THAT(outcome.out, HasSubstr("result: 0")) << outcome.err;
+  const std::string metricFile = ReadFile(metricDir.File("scxjex.xml"));
+  const std::string englishFile = ReadFile(englishDir.File("scxjex.xml"));
+  EXPECT_THAT(englishFile, HasSubstr("<System>Inches</System>"));
+  const auto metric = ConductivityRows(metricFile);
+  const auto imperial = ConductivityRows(englishFile);
+  ASSERT_EQ(3u, metric.size());
+  ASSERT_EQ(3u, imperial.size());
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(metric[i].first, imperial[i].first, 1e-6 * metric[i].first) << i;
+    EXPECT_NEAR(metric[i].second, imperial[i].second, 2e-6 * metric[i].second) << i;
+    EXPECT_NEAR(kConductivity[i] / kLbfPerSecondDegF, metric[i].second,
+                2e-6 * metric[i].second)
+        << i;
+  }
+}
+
+// Models that miss one thing the export needs, or hold a value that is not a
+// number: the export fails naming the property and the object, writes no file
+// (the file of an earlier export stays as it was), and a following Solve
+// starts nothing.
+TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"<property name=\"MassDensity\" kind=\"double\" dims=\"0 -3 1 0 0 0 0\" value=\"2700\"/>",
+       "<property name=\"MassDensity\" kind=\"double\" dims=\"0 -3 1 0 0 0 0\" value=\"nan\"/>",
+       "Value is not a finite number \"nan\" in property \"Mass Density\" of material "
+       "\"Aluminum_6061\""},
+      {"<property name=\"SpecificHeat\" kind=\"double\" dims=\"-2 2 0 -1 0 0 0\" value=\"460\"/>",
+       "<property name=\"SpecificHeat\" kind=\"double\" dims=\"-2 2 0 -1 0 0 0\" value=\"inf\"/>",
+       "in property \"Specific Heat\" of material \"Steel\""},
+      {"<node id=\"2\" xyz=\"0.10000000000000001 0 0\"/>", "<node id=\"2\" xyz=\"nan 0 0\"/>",
+       "Value is not a finite number \"nan\" of node 2"},
+  };
+  const std::string sample = ReadFile(kSample);
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    std::ofstream(dir.File("scxjex.xml")) << "<earlier/>\n";
+    const Outcome outcome = Export(dir, Replaced(sample, c.from, c.to));
+    EXPECT_THAT(outcome.out, HasSubstr("result: 1")) << c.report;
+    EXPECT_THAT(outcome.err, HasSubstr(c.report)) << outcome.err;
+    EXPECT_EQ("<earlier/>\n", ReadFile(dir.File("scxjex.xml"))) << c.report;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.map"))) << c.report;
+    EXPECT_TRUE(Leftovers(dir.Path()).empty()) << c.report;
+
+    // Without the earlier file, nothing is left and Solve starts nothing.
+    std::filesystem::remove(dir.File("scxjex.xml"));
+    Export(dir, Replaced(sample, c.from, c.to));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.xml"))) << c.report;
+    const std::string state = dir.File("state.xml");
+    const Outcome solve =
+        dir.Run({"--state", state, "--kit", KIT_STANDIN_DIR, "solve"},
+                CleanEnvironment({"KIT_STANDIN_LOG=" + dir.File("calls.log")}));
+    EXPECT_THAT(solve.err, Not(HasSubstr("[run]"))) << solve.err;
+    EXPECT_THAT(solve.err, HasSubstr("input file scxjex.xml not found"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("calls.log")));
+  }
+}
+
+// The check reports the same faults as errors naming the object and the
+// property, and goes on.
+TEST(ExportFailureTest, TheCheckReportsANonFiniteValueByName) {
+  ScratchDirectory dir;
+  const std::string path = dir.File("state.xml");
+  std::ofstream(path) << Replaced(ReadFile(kSample), "value=\"7850\"", "value=\"nan\"");
+  const Outcome outcome = dir.Run({"--state", path, "check"}, CleanEnvironment({}));
+  EXPECT_THAT(outcome.out, HasSubstr("Mass Density value of material = Steel is not a finite "
+                                     "number"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("INTERNAL ERROR")));
+  EXPECT_THAT(outcome.out, HasSubstr("result: 2"));
+}
+
+// A disk that fills while the file is written: the export fails naming the
+// file and the earlier file stays whole. A small tmpfs where one can be
+// mounted; otherwise a file-size limit makes the writes fail the same way.
+TEST(ExportFailureTest, AFullDiskKeepsTheEarlierFile) {
+  ScratchDirectory dir;
+  const std::string disk = dir.File("disk");
+  std::filesystem::create_directory(disk);
+  const bool mounted = ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=24k") == 0;
+  const std::string earlier(20000, 'x');
+  std::ofstream(disk + "/scxjex.xml") << earlier;
+  const std::string state = dir.File("state.xml");
+  std::ofstream(state) << ReadFile(kSample);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  if (!mounted) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    rlimit limited = saved;
+    limited.rlim_cur = 16 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  const Outcome second =
+      dir.Run({"--state", state, "export", "--file", disk + "/scxjex.xml"}, CleanEnvironment({}));
+  if (!mounted) ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_THAT(second.out, HasSubstr("result: 1")) << second.err;
+  EXPECT_THAT(second.err, HasSubstr(disk + "/scxjex.xml")) << second.err;
+  EXPECT_EQ(earlier, ReadFile(disk + "/scxjex.xml"));
+  EXPECT_TRUE(Leftovers(disk).empty());
+  if (mounted) ::umount(disk.c_str());
+}
+
+}  // namespace
