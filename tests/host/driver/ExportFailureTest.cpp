@@ -266,3 +266,41 @@ TEST(ExportFailureTest, AFullDiskKeepsTheEarlierFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A universal file imported into a fresh vornhost, with and without the
+// property templates: the check reports findings (never an internal error)
+// and the export either writes its file or fails naming the property and the
+// object, leaving no file.
+TEST(CheckImportedMeshTest, CheckAndExportAreSoundWithAndWithoutTemplates) {
+  const std::string unv = std::string(BRENN_TEST_DATA) + "/unv/small_model.unv";
+  const std::string templates = std::string(BRENN_TEST_DATA) + "/host/every_kind_host.xml";
+  for (const bool withTemplates : {false, true}) {
+    ScratchDirectory dir;
+    std::vector<std::string> host;
+    if (withTemplates) host = {"--templates", templates};
+    const std::string state = dir.File("s.xml");
+    auto run = [&](std::vector<std::string> arguments) {
+      arguments.insert(arguments.begin(), host.begin(), host.end());
+      return dir.Run(arguments, CleanEnvironment({}));
+    };
+    run({"--save", state, "import", "--type", "0", "--file", unv});
+    const Outcome check = run({"--state", state, "check"});
+    EXPECT_THAT(check.out, Not(HasSubstr("INTERNAL ERROR"))) << check.out;
+    EXPECT_THAT(check.out, Not(HasSubstr("There is no mesh in model"))) << check.out;
+    EXPECT_THAT(check.out, HasSubstr("result: 2")) << check.out;
+    const Outcome exported = run({"--state", state, "export"});
+    if (exported.out.find("result: 0") != std::string::npos) {
+      EXPECT_TRUE(std::filesystem::exists(dir.File("scxjex.xml")));
+    } else {
+      EXPECT_THAT(exported.err, HasSubstr("Unknown Property \"")) << exported.err;
+      EXPECT_THAT(exported.err, HasSubstr(" of ")) << exported.err;
+      EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.xml")));
+      EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.map")));
+    }
+    EXPECT_TRUE(Leftovers(dir.Path()).empty());
+  }
+}
+
+}  // namespace
