@@ -1,5 +1,7 @@
 // The mesh category of the model setup check.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/access/values/SectionValues.h"
@@ -7,6 +9,7 @@
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
+#include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/managers/sections/SectionIterator.h"
 #include "brenn_api/managers/sections/SectionManager.h"
@@ -32,6 +35,12 @@ const Finding kLabelConflicts{Severity::kError,
                               {"Assembly mesh node or element label conflicts exist", {}},
                               {{"Assembly mesh node or element label conflicts exist.", {}},
                                {"Resolve conflicts with assembly label manager.", {}}}};
+// Arguments: the first node's id, the number of such nodes.
+const Finding kNonFiniteNodes{
+    Severity::kError,
+    {"Coordinates of node %s are not finite numbers (%s nodes in all)", {0, 1}},
+    {{"Coordinates of node %s are not finite numbers (%s nodes in all).", {0, 1}},
+     {"Modify the nodes by specifying finite coordinates.", {}}}};
 const Finding kNoMesh{Severity::kError,
                       {"There is no mesh in model to perform solution", {}},
                       {{"There is no mesh in model to perform solution.", {}},
@@ -262,6 +271,21 @@ bool ModelCheckReport::CheckMeshes() {
     if (element.Done()) continue;
     CheckObject([&] { return ObjectName("mesh", element.CollectorName()); },
                 [&] { CheckCollector(element, switches, totals); });
+  }
+
+  // Coordinates that are not finite numbers: one error naming the first such
+  // node and how many there are.
+  {
+    NodeManager& nodes = *model_.GetNodeManager();
+    double xyz[3] = {0, 0, 0};
+    int count = 0;
+    int first = 0;
+    for (int i = 0; i < nodes.NumNodes(); ++i) {
+      const int id = nodes.NodeAt(static_cast<std::size_t>(i), xyz);
+      if (std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2])) continue;
+      if (count++ == 0) first = id;
+    }
+    if (count > 0) Report(kNonFiniteNodes, {std::to_string(first), std::to_string(count)});
   }
 
   const Context& x = context_;

@@ -225,14 +225,28 @@ TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
 // The check reports the same faults as errors naming the object and the
 // property, and goes on.
 TEST(ExportFailureTest, TheCheckReportsANonFiniteValueByName) {
-  ScratchDirectory dir;
-  const std::string path = dir.File("state.xml");
-  std::ofstream(path) << Replaced(ReadFile(kSample), "value=\"7850\"", "value=\"nan\"");
-  const Outcome outcome = dir.Run({"--state", path, "check"}, CleanEnvironment({}));
-  EXPECT_THAT(outcome.out, HasSubstr("Mass Density value of material = Steel is not a finite "
-                                     "number"));
-  EXPECT_THAT(outcome.out, Not(HasSubstr("INTERNAL ERROR")));
-  EXPECT_THAT(outcome.out, HasSubstr("result: 2"));
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"value=\"7850\"", "value=\"nan\"",
+       "Mass Density value of material = Steel is not a finite number"},
+      {"values=\"223.15000000000001 150", "values=\"223.15000000000001 inf",
+       "Thermal Conductivity value of material = Aluminum_6061 is not a finite number"},
+      {"<node id=\"2\" xyz=\"0.10000000000000001 0 0\"/>", "<node id=\"2\" xyz=\"0 -inf 0\"/>",
+       "Coordinates of node 2 are not finite numbers (1 nodes in all)"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    const std::string path = dir.File("state.xml");
+    std::ofstream(path) << Replaced(ReadFile(kSample), c.from, c.to);
+    const Outcome outcome = dir.Run({"--state", path, "check"}, CleanEnvironment({}));
+    EXPECT_THAT(outcome.out, HasSubstr(c.finding)) << outcome.out;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("INTERNAL ERROR")));
+    EXPECT_THAT(outcome.out, HasSubstr("result: 2"));
+  }
 }
 
 // A disk that fills while the file is written: the export fails naming the
