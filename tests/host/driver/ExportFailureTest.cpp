@@ -5,6 +5,7 @@
 // here: output-system properties added to its solution, the host switched to
 // English units with its values converted by hand, a property taken away, a
 // value that is not a number.
+#include <expat.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -315,6 +316,62 @@ TEST(CheckImportedMeshTest, CheckAndExportAreSoundWithAndWithoutTemplates) {
     }
     EXPECT_TRUE(Leftovers(dir.Path()).empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Parses the text with Expat; true when it is well-formed, with the uname
+// attributes of the "Set" elements.
+bool ParseSets(const std::string& text, std::vector<std::string>& names) {
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(parser, &names);
+  XML_SetStartElementHandler(parser, [](void* data, const XML_Char* name, const XML_Char** atts) {
+    if (std::string(name) != "Set") return;
+    for (int i = 0; atts[i] != nullptr; i += 2) {
+      if (std::string(atts[i]) == "uname")
+        static_cast<std::vector<std::string>*>(data)->push_back(atts[i + 1]);
+    }
+  });
+  const bool ok =
+      XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return ok;
+}
+
+// A group name holding a byte that is no part of UTF-8 (0xFF) and a UTF-8
+// character, read from a universal file: the solver input file and its
+// mapping-data file are well-formed for a standard parser, and the library's
+// own solver-file reader reads the name back with the same bytes.
+TEST(WrittenFileEncodingTest, NamesWithEightBitBytesGiveWellFormedFilesAndComeBack) {
+  const std::string unv = std::string(BRENN_TEST_DATA) + "/host/latin1_names.unv";
+  const std::string templates = std::string(BRENN_TEST_DATA) + "/host/every_kind_host.xml";
+  const std::string name = "W\xFFll \xC3\xA9";
+  ScratchDirectory dir;
+  std::ofstream(dir.File("write.txt")) << "import --type 0 --file " << unv << "\nexport\n";
+  const Outcome written =
+      dir.Run({"--templates", templates, "run", dir.File("write.txt")}, CleanEnvironment({}));
+  ASSERT_THAT(written.out, HasSubstr("result: 0")) << written.err;
+
+  std::vector<std::string> names;
+  EXPECT_TRUE(ParseSets(ReadFile(dir.File("scxjex.xml")), names));
+  EXPECT_EQ(std::vector<std::string>{"W\xC3\xBFll \xC3\xA9"}, names);  // as characters
+  std::vector<std::string> none;
+  EXPECT_TRUE(ParseSets(ReadFile(dir.File("scxjex.map")), none));
+
+  // Read back and written again: the host holds the name with its bytes, as
+  // the second file or, when the host cannot make a solution of it, the list
+  // of what the import left shows.
+  std::ofstream(dir.File("read.txt")) << "import --type 3 --file scxjex.xml\n"
+                                      << "export --file again.xml\n";
+  const Outcome read =
+      dir.Run({"--templates", templates, "run", dir.File("read.txt")}, CleanEnvironment({}));
+  const std::string line = "uname=\"W&#xFF;ll \xC3\xA9\"";
+  EXPECT_THAT(ReadFile(dir.File("scxjex.xml")), HasSubstr(line));
+  const bool again = ReadFile(dir.File("again.xml")).find(line) != std::string::npos;
+  const bool listed = (read.out + read.err).find("group " + name) != std::string::npos;
+  EXPECT_TRUE(again || listed) << read.out << read.err;
 }
 
 }  // namespace
