@@ -126,6 +126,11 @@ void ModelCheckReport::CheckLoadsAndConstraints() {
   const int errors = errorCount_;
   PrintHeading("Load and Constraint Error Summary");
   ElementManager& elements = *model_.GetElementManager();
+  if (!hasSolution_) {
+    // Loads and constraints belong to a solution.
+    PrintNoErrors("No Load and Constraint Errors");
+    return;
+  }
   LbcManager& lbcs = *ActiveSolution().GetLbcManager();
   int appliedCount = 0;
   int fluidMeshCount = 0;

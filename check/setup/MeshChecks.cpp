@@ -289,11 +289,12 @@ bool ModelCheckReport::CheckMeshes() {
   }
 
   const Context& x = context_;
-  // A solution of an unknown type, or one whose properties could not be read,
-  // switches on no capability to find a usable mesh for; the solution category
-  // says why instead.
-  if (!totals.usableMeshFound && !x.hasFluidMeshEntity && !SolutionTypeUnknown() &&
-      solutionFaults_.empty()) {
+  // No active solution, a solution of an unknown type, or one whose properties
+  // could not be read switches on no capability to find a usable mesh for; the
+  // solution category says why instead, unless there is no element at all.
+  const bool capabilitiesKnown = hasSolution_ && !SolutionTypeUnknown() && solutionFaults_.empty();
+  if (!totals.usableMeshFound && !x.hasFluidMeshEntity &&
+      (capabilitiesKnown || elements.NumElements() == 0)) {
     Report(x.flow ? kNoMeshOrFluidMesh : kNoMesh);
   }
   if (x.flow && !x.thermal) {

@@ -110,6 +110,10 @@ void ModelCheckReport::ReadSolutionContext() {
   context_ = Context();
   usedMaterialIds_.clear();
 
+  // Without an active solution there is nothing to check the model against:
+  // the solution category says so, and no capability is switched on.
+  hasSolution_ = model_.GetSolution() != nullptr && model_.HasActiveSolution();
+  if (!hasSolution_) return;
   Solution* solution = &ActiveSolution();
   const std::string& solver = solution->SolverName();
   const std::string& analysis = solution->AnalysisName();

@@ -202,6 +202,8 @@ class ModelCheckReport {
   std::set<int> referencedGroupIds_;
   // Faults of the solution found while its context was read.
   std::vector<std::string> solutionFaults_;
+  // Whether the model has an active solution to check against.
+  bool hasSolution_ = true;
 };
 
 template <class Describe, class Body>

@@ -188,6 +188,11 @@ const Finding kSolutionFault{
     {{"%s", {0}},
      {"The solution lacks a property its type needs. Modify the solution or\ncreate it again.",
       {}}}};
+const Finding kNoActiveSolution{
+    Severity::kError,
+    {"There is no active solution to check the model against", {}},
+    {{"There is no active solution to check the model against.", {}},
+     {"Create a solution or make one active.", {}}}};
 const Finding kUnknownSolutionType{
     Severity::kError,
     {"Unknown solution type %s for solution = %s", {0, 1}},
@@ -206,6 +211,10 @@ void ModelCheckReport::CheckSolutionSetup() {
   const int warnings = warningCount_;
   const int errors = errorCount_;
   PrintHeading("Solution Setup Error Summary");
+  if (!hasSolution_) {
+    Report(kNoActiveSolution);
+    return;
+  }
   Solution& solution = ActiveSolution();
   for (const std::string& fault : solutionFaults_) Report(kSolutionFault, {fault});
   if (SolutionTypeUnknown()) Report(kUnknownSolutionType, {solution.TypeName(), solution.Name()});
