@@ -41,6 +41,14 @@ const Finding kNonFiniteNodes{
     {"Coordinates of node %s are not finite numbers (%s nodes in all)", {0, 1}},
     {{"Coordinates of node %s are not finite numbers (%s nodes in all).", {0, 1}},
      {"Modify the nodes by specifying finite coordinates.", {}}}};
+// Arguments: the property, the physical property's name.
+const Finding kNonFinitePhysical{
+    Severity::kError,
+    {"%s value of physical property = %s is not a finite number", {0, 1}},
+    {{"Physical property = %s", {1}},
+     {"%s value is not a finite number (NaN or infinity). Modify the physical\nproperty by "
+      "specifying a valid value.",
+      {0}}}};
 const Finding kNoMesh{Severity::kError,
                       {"There is no mesh in model to perform solution", {}},
                       {{"There is no mesh in model to perform solution.", {}},
@@ -272,6 +280,8 @@ bool ModelCheckReport::CheckMeshes() {
     CheckObject([&] { return ObjectName("mesh", element.CollectorName()); },
                 [&] { CheckCollector(element, switches, totals); });
   }
+
+  CheckPhysicalValues();
 
   // Coordinates that are not finite numbers: one error naming the first such
   // node and how many there are.
@@ -602,6 +612,32 @@ void ModelCheckReport::CheckDuctMaterial(ElementIteratorColl& element, const cha
   const std::vector<std::string> mesh = {element.CollectorName()};
   if (missing) Report(kNoMaterial, mesh);
   if (invalid) Report(kInvalidMaterialType, mesh);
+}
+
+void ModelCheckReport::CheckPhysicalValues() {
+  // The numbers of each physical property kind that the solver input file
+  // takes.
+  struct Key {
+    const char* type;
+    const char* name;
+  };
+  static const Key kKeys[] = {{"Mass Property", "mass"},
+                              {"Mass Property", "diameter"},
+                              {"Beam Property", "nonstructural mass"},
+                              {"Shell Property", "element thickness"},
+                              {"Shell Property", "nonstructural mass"},
+                              {"Multi-Layer Shell Uniform Property", "total thickness"}};
+  PhysPropManager& manager = *model_.GetPhysPropManager();
+  for (PhysPropIterator it(manager); it.Index() < manager.Size(); ++it) {
+    for (const Key& key : kKeys) {
+      if (it.TypeName() != key.type || !it.PropExists(key.name)) continue;
+      CheckObject([&] { return ObjectName("physical property", it.Name()); }, [&] {
+        if (!std::isfinite(it.GetD(key.name, 0.0))) {
+          Report(kNonFinitePhysical, {key.name, it.Name()});
+        }
+      });
+    }
+  }
 }
 
 }  // namespace BrennVorn

@@ -143,6 +143,8 @@ class ModelCheckReport {
 
   // --- Meshes ---
   MeshSwitches SwitchesForMeshes() const;
+  // Physical property values that are not finite numbers.
+  void CheckPhysicalValues();
   void CheckCollector(ElementIteratorColl& element, const MeshSwitches& switches,
                       MeshTotals& totals);
   void CheckSections(ElementIteratorColl& element, const MeshSwitches& switches,

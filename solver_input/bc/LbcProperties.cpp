@@ -10,6 +10,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
+#include "foundation/core/Exception.h"
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
 #include "solver_input/core/ScxPropertyWriter.h"
@@ -164,7 +165,7 @@ void ScxBoundaryConditionsWriter::WriteArrayOrTableProperty(Brenn::XmlElement& e
     const Table table = ValidTable(it, hostName);
     if (table.IsDefined()) AddTableAttributes(property, table, valueType);
   }
-  WriteLbcPropertyValue(property, hostName, it, valueType, quantity);
+  ForProperty(writtenName, [&] { WriteLbcPropertyValue(property, hostName, it, valueType, quantity); });
   entry.AddChild(std::move(property));
 }
 

@@ -197,6 +197,10 @@ TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
        "in property \"Specific Heat\" of material \"Steel\""},
       {"<node id=\"2\" xyz=\"0.10000000000000001 0 0\"/>", "<node id=\"2\" xyz=\"nan 0 0\"/>",
        "Value is not a finite number \"nan\" of node 2"},
+      {"dims=\"-3 2 1 0 0 0 0\" value=\"25\"", "dims=\"-3 2 1 0 0 0 0\" value=\"nan\"",
+       "in property \"Heat Load\" of Heat Load \"Electronics Box\""},
+      {"value=\"0.0030000000000000001\"", "value=\"-inf\"",
+       "in property \"Thickness\" of physical property \"Plate_3mm\""},
   };
   const std::string sample = ReadFile(kSample);
   for (const Case& c : cases) {
@@ -238,6 +242,8 @@ TEST(ExportFailureTest, TheCheckReportsANonFiniteValueByName) {
        "Thermal Conductivity value of material = Aluminum_6061 is not a finite number"},
       {"<node id=\"2\" xyz=\"0.10000000000000001 0 0\"/>", "<node id=\"2\" xyz=\"0 -inf 0\"/>",
        "Coordinates of node 2 are not finite numbers (1 nodes in all)"},
+      {"value=\"0.0030000000000000001\"", "value=\"inf\"",
+       "element thickness value of physical property = Plate_3mm is not a finite number"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
