@@ -188,6 +188,13 @@ TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
     const char* report;
   };
   const Case cases[] = {
+      // A collector without its material property.
+      {"<property name=\"material\" kind=\"material\" ref=\"3\"/>", "",
+       "Unknown Property \"material\" of mesh \"block\""},
+      // A coupled solution without its "Solve Flow" switch.
+      {"analysis=\"Thermal\" type=\"Advanced Thermal\" neutral=\"advanced_thermal_neutral\"",
+       "analysis=\"Coupled Thermal-Flow\" type=\"Complete\" neutral=\"complete_coupled_neutral\"",
+       "Unknown Property \"Solve Flow\" of solution \"Cooldown\""},
       {"<property name=\"MassDensity\" kind=\"double\" dims=\"0 -3 1 0 0 0 0\" value=\"2700\"/>",
        "<property name=\"MassDensity\" kind=\"double\" dims=\"0 -3 1 0 0 0 0\" value=\"nan\"/>",
        "Value is not a finite number \"nan\" in property \"Mass Density\" of material "
@@ -228,7 +235,7 @@ TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
 }
 
 // The check reports the same faults as errors naming the object and the
-// property, and goes on.
+// property (or as the finding the model's fault amounts to), and goes on.
 TEST(ExportFailureTest, TheCheckReportsANonFiniteValueByName) {
   struct Case {
     const char* from;
@@ -244,6 +251,13 @@ TEST(ExportFailureTest, TheCheckReportsANonFiniteValueByName) {
        "Coordinates of node 2 are not finite numbers (1 nodes in all)"},
       {"value=\"0.0030000000000000001\"", "value=\"inf\"",
        "element thickness value of physical property = Plate_3mm is not a finite number"},
+      // A collector without its material property has no material.
+      {"<property name=\"material\" kind=\"material\" ref=\"3\"/>", "",
+       "There is no material assigned to mesh = block for thermal or flow calculation"},
+      // A coupled solution without its switches: the solution category names them.
+      {"analysis=\"Thermal\" type=\"Advanced Thermal\" neutral=\"advanced_thermal_neutral\"",
+       "analysis=\"Coupled Thermal-Flow\" type=\"Complete\" neutral=\"complete_coupled_neutral\"",
+       "Unknown Property \"Solve Flow\" of solution \"Cooldown\""},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
