@@ -631,11 +631,13 @@ void ModelCheckReport::CheckPhysicalValues() {
   for (PhysPropIterator it(manager); it.Index() < manager.Size(); ++it) {
     for (const Key& key : kKeys) {
       if (it.TypeName() != key.type || !it.PropExists(key.name)) continue;
-      CheckObject([&] { return ObjectName("physical property", it.Name()); }, [&] {
-        if (!std::isfinite(it.GetD(key.name, 0.0))) {
-          Report(kNonFinitePhysical, {key.name, it.Name()});
-        }
-      });
+      double value = 0.0;
+      try {
+        value = it.GetD(key.name, 0.0);
+      } catch (const Exception&) {
+        continue;  // a field or a table: not a single number to test here
+      }
+      if (!std::isfinite(value)) Report(kNonFinitePhysical, {key.name, it.Name()});
     }
   }
 }
