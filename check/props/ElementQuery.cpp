@@ -11,7 +11,6 @@
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "check/props/ElementGeometry.h"
-#include "foundation/core/Exception.h"
 #include "check/props/ShellData.h"
 #include "foundation/core/Exception.h"
 #include "foundation/geometry/Vector.h"

@@ -137,8 +137,9 @@ void ModelCheckReport::CheckLoadsAndConstraints() {
   int fluidSurfaceMeshCount = 0;
   for (int index = 0; index < lbcs.NumEntries(); ++index) {
     LbcIterator lbc(&lbcs, index);
-    CheckObject([&] { return ObjectName(lbc.cardName(), lbc.Name()); },
-                [&] { CheckLbc(lbc, elements, appliedCount, fluidMeshCount, fluidSurfaceMeshCount); });
+    CheckObject(
+        [&] { return ObjectName(lbc.cardName(), lbc.Name()); },
+        [&] { CheckLbc(lbc, elements, appliedCount, fluidMeshCount, fluidSurfaceMeshCount); });
   }
   const Context& x = context_;
   if ((x.flow && appliedCount == 0 && !x.blockFlow) ||

@@ -84,10 +84,11 @@ void ModelCheckReport::CheckMaterials() {
     if (material.Done()) continue;
     const std::string& type = material.TypeName();
     auto test = [&](const PropertyTest& t) {
-      CheckObject([&] { return ObjectName("material", material.Name()); }, [&] {
-        CheckMaterialProperty(material, t.host, t.display, t.required, t.zeroAllowed,
-                              t.missingIsError);
-      });
+      CheckObject([&] { return ObjectName("material", material.Name()); },
+                  [&] {
+                    CheckMaterialProperty(material, t.host, t.display, t.required, t.zeroAllowed,
+                                          t.missingIsError);
+                  });
     };
     if (type == "IsotropicMaterial" || type == "OrthotropicMaterial") {
       if (!x.thermal) continue;

@@ -67,8 +67,8 @@ int RunKitProgram(const std::string& program, const std::vector<std::string>& ar
   }
   const FileStamp after = StampOf(output);
   if (!after.exists || (before.exists && after.time == before.time)) {
-    Brenn::WriteLog(::FormatHostMessage("Error: %s did not write %s\n", program.c_str(),
-                                        output.c_str()));
+    Brenn::WriteLog(
+        ::FormatHostMessage("Error: %s did not write %s\n", program.c_str(), output.c_str()));
     return 1;
   }
   return 0;
@@ -187,11 +187,10 @@ int ConvertResultsToCgns(const std::string& outputPath, const char* inputFile) {
   std::string generator;
   if (!SolverExecutablePath(KitProgramRelativePath(KitProgram::kResultsGenerator), generator))
     return 1;
-  return RunKitProgram(
-      generator,
-      {"-xml", "-cgns", "-if", inputFile != nullptr ? inputFile : kDefaultInputFile, "-o",
-       outputPath},
-      outputPath);
+  return RunKitProgram(generator,
+                       {"-xml", "-cgns", "-if",
+                        inputFile != nullptr ? inputFile : kDefaultInputFile, "-o", outputPath},
+                       outputPath);
 }
 
 }  // namespace BrennVorn

@@ -44,7 +44,8 @@ void WriteMappingBanner(FeModel& model, std::ostream& os) {
      << MakerLine() << "\n"
      << "*\n"
      << "*        INPUT FILE: " << kBannerInputName << "\n"
-     << "*        CREATED ON: " << BannerDateText(local)
+     << "*        CREATED ON: "
+     << BannerDateText(local)
      // Not escaped, but UTF-8 as the rest of the file.
      << "*          SIM FILE: " << Brenn::Utf8Text(TextOrEmpty(model.GetSimFileName())) << "\n"
      << "*          FEM FILE: " << Brenn::Utf8Text(TextOrEmpty(model.GetFemFileName())) << "\n"

@@ -44,8 +44,7 @@ int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file);
 
 // The banner comment before the root element: solver name and host version,
 // the input file name, the local date and time, the SIM and FEM file names.
-void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputName,
-                          int solverCode);
+void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputName, int solverCode);
 
 // The banner's fourth line: "*", the maker's name and telephone number, padded
 // to the banner's width.

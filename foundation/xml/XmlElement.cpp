@@ -1,7 +1,5 @@
 #include "foundation/xml/XmlElement.h"
 
-#include "foundation/core/Exception.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,6 +9,8 @@
 #include <limits>
 #include <ostream>
 #include <stdexcept>
+
+#include "foundation/core/Exception.h"
 
 namespace Brenn {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/core/Exception.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/model/solution/Solution.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/StringTable.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
 
@@ -423,10 +423,11 @@ int ScxBoundaryConditionsWriter::WriteReportList(std::ostream& os, int indent, S
   for (LbcIterator it(&manager); it.Index() < manager.Size(); ++it) {
     const auto report = reports.find(it.cardName());
     if (report == reports.end()) continue;
-    ForObject([&] { return ObjectName(it.cardName(), it.Name()); }, [&] {
-      WriteEntry(os, indent + 2, it, skipped, *FindEntrySpec(report->second.first),
-                 report->second.second);
-    });
+    ForObject([&] { return ObjectName(it.cardName(), it.Name()); },
+              [&] {
+                WriteEntry(os, indent + 2, it, skipped, *FindEntrySpec(report->second.first),
+                           report->second.second);
+              });
   }
   WriteTag(os, indent, bc_text::kReportList, true);
   return skipped;

@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
-#include "foundation/core/Exception.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"

@@ -41,7 +41,7 @@ std::size_t ScientificRoom(int precision, int width) {
 char* PutScientific(char* out, double value, int precision, int width) {
   // No reader of the file takes a NaN or an infinity.
   BrennVorn::RequireFinite(value);
-  if (value == 0.0) value = 0.0;  // no minus sign for negative zero
+  if (value == 0.0) value = 0.0;     // no minus sign for negative zero
   if (precision < 0) precision = 6;  // as printf takes a negative precision
   char* const first = out;
   char* last = std::to_chars(first, first + ScientificRoom(precision, width), value,
@@ -74,7 +74,8 @@ void AppendScientific(std::string& out, double value, int precision, int width) 
   const std::size_t size = out.size();
   out.resize(size + ScientificRoom(precision, width));
   char* const first = &out[size];
-  out.resize(size + static_cast<std::size_t>(PutScientific(first, value, precision, width) - first));
+  out.resize(size +
+             static_cast<std::size_t>(PutScientific(first, value, precision, width) - first));
 }
 
 std::string ScientificText(double value, int precision, int width) {

@@ -47,7 +47,9 @@ Brenn::XmlElement ScxNodeWriter::WriteNodeList() {
     line.SetName(mt::Text(mt::kN));
     line.AddInt(id);
     ForObject([id] { return "node " + std::to_string(id); },
-              [&] { for (int k = 0; k < 3; ++k) line.AddDouble(xyz[k]); });
+              [&] {
+                for (int k = 0; k < 3; ++k) line.AddDouble(xyz[k]);
+              });
     list.AddValue(line);
   });
   return list;

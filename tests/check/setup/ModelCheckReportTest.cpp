@@ -106,8 +106,10 @@ TEST_F(ModelCheckReportTest, AFailingCategoryIsReportedAndTheOthersRun) {
   Sim().Ssmo(1, "Stat", "Thermostat");
   EXPECT_EQ(-1, RunCheck());
   const std::vector<std::string> expected = {
-      "", "INTERNAL ERROR", "", "Could not complete modeling object model setup check operation",
-      "", "Unknown Property \"Sensor\"", ""};
+      "", "INTERNAL ERROR",
+      "", "Could not complete modeling object model setup check operation",
+      "", "Unknown Property \"Sensor\"",
+      ""};
   EXPECT_EQ(expected, Category("Modeling Object Error Summary"));
   EXPECT_TRUE(Listed(Heading("Load and Constraint Error Summary")));
   EXPECT_TRUE(Listed("No Solution Setup Errors"));

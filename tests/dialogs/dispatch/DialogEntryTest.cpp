@@ -133,7 +133,7 @@ TEST_F(DialogEntryTest, AHandlerMeetingAMissingPropertyNeverReachesTheHost) {
   EXPECT_EQ(
       "Exception during Vorn Thermal/Flow dialog update:\nUnknown Property \"Free Area Ratio\" of "
       "Head Loss dialog \"Loss 1\"\n",
-            host_.Recorder().LogText());
+      host_.Recorder().LogText());
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "foundation/files/OutputFile.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "foundation/files/OutputFile.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(OutputFileTest, AFileNotCommittedLeavesTheTargetAsItWas) {
 }
 
 TEST_F(OutputFileTest, ATargetThatCannotBeCreatedDoesNotOpen) {
-  for (const std::string& target : {Path("no/such/folder/out.xml"), Path("") + "/", std::string()}) {
+  for (const std::string& target :
+       {Path("no/such/folder/out.xml"), Path("") + "/", std::string()}) {
     Brenn::OutputFile file(target);
     EXPECT_FALSE(file.IsOpen()) << target;
     EXPECT_FALSE(file.Commit()) << target;

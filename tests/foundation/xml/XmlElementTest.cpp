@@ -129,9 +129,9 @@ TEST(XmlValueElementTest, DoubleFormatCases) {
   };
   for (const auto& c : cases) EXPECT_EQ(FormattedDouble(c.value), c.text) << c.value;
   // No reader takes a NaN or an infinity: the value element refuses them.
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity()}) {
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
     EXPECT_THROW(FormattedDouble(bad), BrennVorn::NonFiniteValue) << bad;
   }
 }

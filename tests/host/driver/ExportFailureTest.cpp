@@ -46,12 +46,11 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 std::string WithOutputSystem(const std::string& state, int system, int absolute) {
   const std::string anchor = "<property name=\"Solution Type\" kind=\"int\" value=\"1\"/>";
   const std::string flags = std::to_string(absolute);
-  return Replaced(state, anchor,
-                  anchor + "<property name=\"Solve-Time Units\" kind=\"int\" value=\"" +
-                      std::to_string(system) +
-                      "\"/><property name=\"Temperature SI\" kind=\"int\" value=\"" + flags +
-                      "\"/><property name=\"Temperature IN\" kind=\"int\" value=\"" + flags +
-                      "\"/>");
+  return Replaced(
+      state, anchor,
+      anchor + "<property name=\"Solve-Time Units\" kind=\"int\" value=\"" +
+          std::to_string(system) + "\"/><property name=\"Temperature SI\" kind=\"int\" value=\"" +
+          flags + "\"/><property name=\"Temperature IN\" kind=\"int\" value=\"" + flags + "\"/>");
 }
 
 // The rows of the aluminium's conductivity curve in a written file.
@@ -124,7 +123,8 @@ TEST(ExportUnitsTest, CurveTemperaturesAndValuesFollowTheDeclaredSystem) {
   const std::string sample = ReadFile(kSample);
   for (const Case& c : cases) {
     ScratchDirectory dir;
-    const std::string state = c.system < 0 ? sample : WithOutputSystem(sample, c.system, c.absolute);
+    const std::string state =
+        c.system < 0 ? sample : WithOutputSystem(sample, c.system, c.absolute);
     const Outcome outcome = Export(dir, state);
     ASSERT_THAT(outcome.out, HasSubstr("result: 0")) << c.name << outcome.err;
     const auto rows = ConductivityRows(ReadFile(dir.File("scxjex.xml")));
@@ -171,8 +171,7 @@ TEST(ExportUnitsTest, MetricAndEnglishHostsWriteTheSameNumbersForOneSystem) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_NEAR(metric[i].first, imperial[i].first, 1e-6 * metric[i].first) << i;
     EXPECT_NEAR(metric[i].second, imperial[i].second, 2e-6 * metric[i].second) << i;
-    EXPECT_NEAR(kConductivity[i] / kLbfPerSecondDegF, metric[i].second,
-                2e-6 * metric[i].second)
+    EXPECT_NEAR(kConductivity[i] / kLbfPerSecondDegF, metric[i].second, 2e-6 * metric[i].second)
         << i;
   }
 }
@@ -225,9 +224,8 @@ TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
     Export(dir, Replaced(sample, c.from, c.to));
     EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.xml"))) << c.report;
     const std::string state = dir.File("state.xml");
-    const Outcome solve =
-        dir.Run({"--state", state, "--kit", KIT_STANDIN_DIR, "solve"},
-                CleanEnvironment({"KIT_STANDIN_LOG=" + dir.File("calls.log")}));
+    const Outcome solve = dir.Run({"--state", state, "--kit", KIT_STANDIN_DIR, "solve"},
+                                  CleanEnvironment({"KIT_STANDIN_LOG=" + dir.File("calls.log")}));
     EXPECT_THAT(solve.err, Not(HasSubstr("[run]"))) << solve.err;
     EXPECT_THAT(solve.err, HasSubstr("input file scxjex.xml not found"));
     EXPECT_FALSE(std::filesystem::exists(dir.File("calls.log")));
@@ -354,8 +352,7 @@ bool ParseSets(const std::string& text, std::vector<std::string>& names) {
         static_cast<std::vector<std::string>*>(data)->push_back(atts[i + 1]);
     }
   });
-  const bool ok =
-      XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+  const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
   XML_ParserFree(parser);
   return ok;
 }

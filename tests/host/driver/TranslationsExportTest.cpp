@@ -411,8 +411,7 @@ TEST_F(TranslationsExportTest, InpfAndCgnsRunTheirProgramsOnTheSolverInputFile) 
 
   // The converter cannot write its output (no such folder) and ends with a
   // failure: judged by the file it must leave, the export is reported failed.
-  outcome =
-      Run(host, {"export", "--type", "CGNS", "--target", dir_.File("nowhere/model.cgns")});
+  outcome = Run(host, {"export", "--type", "CGNS", "--target", dir_.File("nowhere/model.cgns")});
   EXPECT_THAT(outcome.out, HasSubstr("did not write " + dir_.File("nowhere/model.cgns")));
   EXPECT_THAT(outcome.out, HasSubstr("Error exporting CGNS\n"));
   EXPECT_THAT(outcome.out, Not(HasSubstr("Done\n")));
