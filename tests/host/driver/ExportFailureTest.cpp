@@ -282,15 +282,19 @@ TEST(ExportFailureTest, AFullDiskKeepsTheEarlierFile) {
   std::ofstream(state) << ReadFile(kSample);
   rlimit saved{};
   ::getrlimit(RLIMIT_FSIZE, &saved);
+  void (*previous)(int) = SIG_DFL;
   if (!mounted) {
-    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
     rlimit limited = saved;
     limited.rlim_cur = 16 * 1024;
     ::setrlimit(RLIMIT_FSIZE, &limited);
   }
   const Outcome second =
       dir.Run({"--state", state, "export", "--file", disk + "/scxjex.xml"}, CleanEnvironment({}));
-  if (!mounted) ::setrlimit(RLIMIT_FSIZE, &saved);
+  if (!mounted) {
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+  }
   EXPECT_THAT(second.out, HasSubstr("result: 1")) << second.err;
   EXPECT_THAT(second.err, HasSubstr(disk + "/scxjex.xml")) << second.err;
   EXPECT_EQ(earlier, ReadFile(disk + "/scxjex.xml"));
