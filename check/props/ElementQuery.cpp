@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
@@ -73,10 +74,21 @@ ElementIteratorColl ElementQuery::Element(int label) {
 int ElementQuery::Query(int type, const std::vector<int>& labels, std::vector<double>& out) {
   if (model_.HasAssemblyLabelConflicts()) return 1;
   ReadSolutionOptions();
+  // A failure names the element whose values were being read; the values of
+  // the labels before it stay in out.
+  const auto oneByOne = [&](auto query) {
+    for (int label : labels) {
+      const std::vector<int> one{label};
+      std::vector<double> values;
+      ForObject([label] { return "element " + std::to_string(label); },
+                [&] { (this->*query)(one, values); });
+      out.insert(out.end(), values.begin(), values.end());
+    }
+  };
   if (type == 0) {
-    QueryMaterialOrientations(labels, out);
+    oneByOne(&ElementQuery::QueryMaterialOrientations);
   } else if (type == 1) {
-    QueryThicknesses(labels, out);
+    oneByOne(&ElementQuery::QueryThicknesses);
   } else if (type == 2) {
     out.insert(out.end(), labels.size(), 0.0);
   }

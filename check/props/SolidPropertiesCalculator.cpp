@@ -7,6 +7,7 @@
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/services/MessageList.h"
@@ -92,28 +93,32 @@ void SolidPropertiesCalculator::Calculate() {
     if (plane && IsSolidRecipe(recipe)) ReserveFaces(recipe, element.NumElemsInCollector());
     bool first = true;
     int threshold = progress * step;
-    for (; !element.Done(); ++element) {
-      if (recipe == "Concentrated Mass") {
-        if (thermalOnly) AddConcentratedMass(element, first);
-      } else if (recipe == "Beam") {
-        if (thermalOnly) AddBeam(element, first);
-      } else if (recipe == "Duct") {
-        if (plane) AddDuct(element, first);
-      } else if (IsThinShellRecipe(recipe)) {
-        if (plane) AddShell(element, first);
-      } else if (IsSolidRecipe(recipe)) {
-        if (plane) AddSolid(element, flags_.flow, first);
-      } else if (IsAxisymmetricRecipe(recipe)) {
-        if (axisymmetric) AddAxisymmetric(element, first);
-      }
-      if (counter == threshold && progress <= 10) {
-        host.Progress(kProgressText, 0, 10, progress);
-        ++progress;
-        threshold += step;
-      }
-      ++counter;
-      first = false;
-    }
+    // A failure names the mesh whose element was being added.
+    ForObject([&] { return ObjectName("mesh", element.CollectorName()); },
+              [&] {
+                for (; !element.Done(); ++element) {
+                  if (recipe == "Concentrated Mass") {
+                    if (thermalOnly) AddConcentratedMass(element, first);
+                  } else if (recipe == "Beam") {
+                    if (thermalOnly) AddBeam(element, first);
+                  } else if (recipe == "Duct") {
+                    if (plane) AddDuct(element, first);
+                  } else if (IsThinShellRecipe(recipe)) {
+                    if (plane) AddShell(element, first);
+                  } else if (IsSolidRecipe(recipe)) {
+                    if (plane) AddSolid(element, flags_.flow, first);
+                  } else if (IsAxisymmetricRecipe(recipe)) {
+                    if (axisymmetric) AddAxisymmetric(element, first);
+                  }
+                  if (counter == threshold && progress <= 10) {
+                    host.Progress(kProgressText, 0, 10, progress);
+                    ++progress;
+                    threshold += step;
+                  }
+                  ++counter;
+                  first = false;
+                }
+              });
   }
   AddFreeFaceAreas();
   if (contributors_ > 0) {

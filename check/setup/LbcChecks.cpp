@@ -126,13 +126,20 @@ void ModelCheckReport::CheckLoadsAndConstraints() {
   const int errors = errorCount_;
   PrintHeading("Load and Constraint Error Summary");
   ElementManager& elements = *model_.GetElementManager();
+  if (!hasSolution_) {
+    // Loads and constraints belong to a solution.
+    PrintNoErrors("No Load and Constraint Errors");
+    return;
+  }
   LbcManager& lbcs = *ActiveSolution().GetLbcManager();
   int appliedCount = 0;
   int fluidMeshCount = 0;
   int fluidSurfaceMeshCount = 0;
   for (int index = 0; index < lbcs.NumEntries(); ++index) {
     LbcIterator lbc(&lbcs, index);
-    CheckLbc(lbc, elements, appliedCount, fluidMeshCount, fluidSurfaceMeshCount);
+    CheckObject(
+        [&] { return ObjectName(lbc.cardName(), lbc.Name()); },
+        [&] { CheckLbc(lbc, elements, appliedCount, fluidMeshCount, fluidSurfaceMeshCount); });
   }
   const Context& x = context_;
   if ((x.flow && appliedCount == 0 && !x.blockFlow) ||

@@ -1,4 +1,7 @@
 // The material category of the model setup check: the materials the meshes use.
+#include <algorithm>
+#include <cmath>
+
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "check/setup/ModelCheckReport.h"
@@ -51,6 +54,14 @@ const Finding kEmptyMaterialTable{Severity::kError,
                                     "valid table.",
                                     {1}}}};
 
+const Finding kNonFiniteValue{
+    Severity::kError,
+    {"%s value of material = %s is not a finite number", {1, 0}},
+    {{"Material = %s", {0}},
+     {"%s value is not a finite number (NaN or infinity). Modify material\nby specifying a "
+      "valid value or table.",
+      {1}}}};
+
 // One property test: display name, host name, required, zero allowed, missing is error.
 struct PropertyTest {
   const char* display;
@@ -73,8 +84,11 @@ void ModelCheckReport::CheckMaterials() {
     if (material.Done()) continue;
     const std::string& type = material.TypeName();
     auto test = [&](const PropertyTest& t) {
-      CheckMaterialProperty(material, t.host, t.display, t.required, t.zeroAllowed,
-                            t.missingIsError);
+      CheckObject([&] { return ObjectName("material", material.Name()); },
+                  [&] {
+                    CheckMaterialProperty(material, t.host, t.display, t.required, t.zeroAllowed,
+                                          t.missingIsError);
+                  });
     };
     if (type == "IsotropicMaterial" || type == "OrthotropicMaterial") {
       if (!x.thermal) continue;
@@ -126,13 +140,25 @@ void ModelCheckReport::CheckMaterialProperty(MaterialIterator& material, const c
                                              const char* displayName, bool required,
                                              bool zeroAllowed, bool missingIsError) {
   const std::vector<std::string> args = {material.Name(), displayName};
-  const int kind = material.GetPropertyKind(hostName);
+  // A material without the property at all has it as little as one whose
+  // property is unset.
+  const int kind =
+      material.PropExists(hostName) ? material.GetPropertyKind(hostName) : Material::kNotSet;
   if (kind == Material::kTable) {
-    if (material.GetMaterialTable(hostName).empty()) Report(kEmptyMaterialTable, args);
+    const MaterialTable table = material.GetMaterialTable(hostName);
+    if (table.empty()) Report(kEmptyMaterialTable, args);
+    const bool finite = std::all_of(table.begin(), table.end(), [](const TablePoint& point) {
+      return std::isfinite(point.x) && std::isfinite(point.y);
+    });
+    if (!finite) Report(kNonFiniteValue, args);
     return;
   }
   if (kind == Material::kConstant) {
     const double value = material.GetD(hostName);
+    if (!std::isfinite(value)) {
+      Report(kNonFiniteValue, args);
+      return;
+    }
     if (zeroAllowed ? value < 0 : value <= 0) {
       Report(zeroAllowed ? kInvalidValueZeroAllowed : kInvalidValuePositive, args);
     }

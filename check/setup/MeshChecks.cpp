@@ -1,5 +1,7 @@
 // The mesh category of the model setup check.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/access/values/SectionValues.h"
@@ -7,6 +9,7 @@
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
+#include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/managers/sections/SectionIterator.h"
 #include "brenn_api/managers/sections/SectionManager.h"
@@ -32,6 +35,20 @@ const Finding kLabelConflicts{Severity::kError,
                               {"Assembly mesh node or element label conflicts exist", {}},
                               {{"Assembly mesh node or element label conflicts exist.", {}},
                                {"Resolve conflicts with assembly label manager.", {}}}};
+// Arguments: the first node's id, the number of such nodes.
+const Finding kNonFiniteNodes{
+    Severity::kError,
+    {"Coordinates of node %s are not finite numbers (%s nodes in all)", {0, 1}},
+    {{"Coordinates of node %s are not finite numbers (%s nodes in all).", {0, 1}},
+     {"Modify the nodes by specifying finite coordinates.", {}}}};
+// Arguments: the property, the physical property's name.
+const Finding kNonFinitePhysical{
+    Severity::kError,
+    {"%s value of physical property = %s is not a finite number", {0, 1}},
+    {{"Physical property = %s", {1}},
+     {"%s value is not a finite number (NaN or infinity). Modify the physical\nproperty by "
+      "specifying a valid value.",
+      {0}}}};
 const Finding kNoMesh{Severity::kError,
                       {"There is no mesh in model to perform solution", {}},
                       {{"There is no mesh in model to perform solution.", {}},
@@ -260,11 +277,34 @@ bool ModelCheckReport::CheckMeshes() {
   for (int c = 0; c < elements.NumCollectors(); ++c) {
     ElementIteratorColl element(elements, c);
     if (element.Done()) continue;
-    CheckCollector(element, switches, totals);
+    CheckObject([&] { return ObjectName("mesh", element.CollectorName()); },
+                [&] { CheckCollector(element, switches, totals); });
+  }
+
+  CheckPhysicalValues();
+
+  // Coordinates that are not finite numbers: one error naming the first such
+  // node and how many there are.
+  {
+    NodeManager& nodes = *model_.GetNodeManager();
+    double xyz[3] = {0, 0, 0};
+    int count = 0;
+    int first = 0;
+    for (int i = 0; i < nodes.NumNodes(); ++i) {
+      const int id = nodes.NodeAt(static_cast<std::size_t>(i), xyz);
+      if (std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2])) continue;
+      if (count++ == 0) first = id;
+    }
+    if (count > 0) Report(kNonFiniteNodes, {std::to_string(first), std::to_string(count)});
   }
 
   const Context& x = context_;
-  if (!totals.usableMeshFound && !x.hasFluidMeshEntity) {
+  // No active solution, a solution of an unknown type, or one whose properties
+  // could not be read switches on no capability to find a usable mesh for; the
+  // solution category says why instead, unless there is no element at all.
+  const bool capabilitiesKnown = hasSolution_ && !SolutionTypeUnknown() && solutionFaults_.empty();
+  if (!totals.usableMeshFound && !x.hasFluidMeshEntity &&
+      (capabilitiesKnown || elements.NumElements() == 0)) {
     Report(x.flow ? kNoMeshOrFluidMesh : kNoMesh);
   }
   if (x.flow && !x.thermal) {
@@ -463,8 +503,14 @@ void ModelCheckReport::CheckCollectorMaterials(ElementIteratorColl& element,
   }
   if (!takesPart) return;
 
+  // A collector without the material property has no material, as one whose
+  // property names none.
+  if (!element.PropExists("material")) {
+    Report(kNoMaterial, {element.CollectorName()});
+    return;
+  }
   MaterialNotes notes;
-  const int holds = mixtures ? element.GetI("type") : 0;
+  const int holds = mixtures && element.PropExists("type") ? element.GetI("type") : 0;
   if (holds == 1 || holds == 2) {
     NoteMixture(element, holds, fluidElements, switches.mixturesSupported, notes, totals);
   } else {
@@ -566,6 +612,34 @@ void ModelCheckReport::CheckDuctMaterial(ElementIteratorColl& element, const cha
   const std::vector<std::string> mesh = {element.CollectorName()};
   if (missing) Report(kNoMaterial, mesh);
   if (invalid) Report(kInvalidMaterialType, mesh);
+}
+
+void ModelCheckReport::CheckPhysicalValues() {
+  // The numbers of each physical property kind that the solver input file
+  // takes.
+  struct Key {
+    const char* type;
+    const char* name;
+  };
+  static const Key kKeys[] = {{"Mass Property", "mass"},
+                              {"Mass Property", "diameter"},
+                              {"Beam Property", "nonstructural mass"},
+                              {"Shell Property", "element thickness"},
+                              {"Shell Property", "nonstructural mass"},
+                              {"Multi-Layer Shell Uniform Property", "total thickness"}};
+  PhysPropManager& manager = *model_.GetPhysPropManager();
+  for (PhysPropIterator it(manager); it.Index() < manager.Size(); ++it) {
+    for (const Key& key : kKeys) {
+      if (it.TypeName() != key.type || !it.PropExists(key.name)) continue;
+      double value = 0.0;
+      try {
+        value = it.GetD(key.name, 0.0);
+      } catch (const Exception&) {
+        continue;  // a field or a table: not a single number to test here
+      }
+      if (!std::isfinite(value)) Report(kNonFinitePhysical, {key.name, it.Name()});
+    }
+  }
 }
 
 }  // namespace BrennVorn

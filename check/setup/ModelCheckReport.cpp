@@ -38,10 +38,32 @@ bool ModelCheckReport::Guard(Step step, const char* notCompletedText) {
     return true;
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
+  } catch (const Exception& failure) {
+    ReportFailure("INTERNAL ERROR", notCompletedText);
+    // The report says what failed, as every failure report does.
+    Print(failure.Report());
+    Print("");
   } catch (...) {
     ReportFailure("INTERNAL ERROR", notCompletedText);
   }
   return false;
+}
+
+namespace {
+
+// Argument: the exception's report, which names the property and the object.
+const check::Finding kModelFault{
+    check::Severity::kError,
+    {"%s", {0}},
+    {{"%s", {0}},
+     {"The object lacks a value the solution needs, or holds one that is not a number.\n"
+      "Modify the object by specifying a valid value.",
+      {}}}};
+
+}  // namespace
+
+void ModelCheckReport::ReportModelFault(const Exception& fault) {
+  Report(kModelFault, {fault.Report()});
 }
 
 int ModelCheckReport::Run(int flags, int mode, int& warnings, int& errors) {
@@ -88,6 +110,10 @@ void ModelCheckReport::ReadSolutionContext() {
   context_ = Context();
   usedMaterialIds_.clear();
 
+  // Without an active solution there is nothing to check the model against:
+  // the solution category says so, and no capability is switched on.
+  hasSolution_ = model_.GetSolution() != nullptr && model_.HasActiveSolution();
+  if (!hasSolution_) return;
   Solution* solution = &ActiveSolution();
   const std::string& solver = solution->SolverName();
   const std::string& analysis = solution->AnalysisName();
@@ -149,16 +175,22 @@ void ModelCheckReport::ReadSolutionContext() {
   const int k = solutionTypeKind_;
   Context& c = context_;
   const bool coupled = (s == 1 && k >= 5 && k <= 7) || (s == 3 && (k == 5 || k == 6));
+  // A solution property that is missing altogether is a finding of the
+  // solution category; the context takes it as unset.
+  solutionFaults_.clear();
+  const auto read = [&](auto get) {
+    CheckObjectLater([&] { return ObjectName("solution", solution->Name()); }, get);
+  };
   if (coupled) {
-    c.solveThermal = solution->GetB("Solve Thermal");
-    c.solveFlow = solution->GetB("Solve Flow");
+    read([&] { c.solveThermal = solution->GetB("Solve Thermal"); });
+    read([&] { c.solveFlow = solution->GetB("Solve Flow"); });
   }
   if ((s == 1 && k >= 1 && k <= 9) || (s == 2 && k == 1) || (s == 3 && (k == 5 || k == 6))) {
-    c.transient = solution->GetI("Solution Type") == 1;
+    read([&] { c.transient = solution->GetI("Solution Type") == 1; });
   }
   if ((s == 1 && k >= 3 && k <= 7) || (s == 3 && (k == 5 || k == 6))) {
-    c.buoyancy = solution->GetB("Buoyancy");
-    c.blockFlow = solution->GetB("Non-fluid 2D and 3D Elements Block Flow");
+    read([&] { c.buoyancy = solution->GetB("Buoyancy"); });
+    read([&] { c.blockFlow = solution->GetB("Non-fluid 2D and 3D Elements Block Flow"); });
   }
 
   // Capability switches.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "check/setup/Findings.h"
+#include "foundation/core/Exception.h"
 
 namespace BrennVorn {
 
@@ -125,9 +126,25 @@ class ModelCheckReport {
   // One guarded step of Run; false when it failed.
   template <class Step>
   bool Guard(Step step, const char* notCompletedText);
+  // Checks one object of the model. A value the object lacks altogether, or
+  // one that is not a finite number, is a fault of the model, not of the
+  // check: it is reported as an error naming the property and the object
+  // (named by describe()), and the check goes on with the next object.
+  template <class Describe, class Body>
+  void CheckObject(Describe describe, Body body);
+  void ReportModelFault(const Exception& fault);
+  // True when the solver and the analysis are known but the solution type is
+  // none of theirs: no capability is switched on, so the mesh checks have
+  // nothing to find.
+  bool SolutionTypeUnknown() const;
+  // The same, kept until the solution category reports it.
+  template <class Describe, class Body>
+  void CheckObjectLater(Describe describe, Body body);
 
   // --- Meshes ---
   MeshSwitches SwitchesForMeshes() const;
+  // Physical property values that are not finite numbers.
+  void CheckPhysicalValues();
   void CheckCollector(ElementIteratorColl& element, const MeshSwitches& switches,
                       MeshTotals& totals);
   void CheckSections(ElementIteratorColl& element, const MeshSwitches& switches,
@@ -185,6 +202,30 @@ class ModelCheckReport {
   Context context_;
   std::set<int> usedMaterialIds_;
   std::set<int> referencedGroupIds_;
+  // Faults of the solution found while its context was read.
+  std::vector<std::string> solutionFaults_;
+  // Whether the model has an active solution to check against.
+  bool hasSolution_ = true;
 };
+
+template <class Describe, class Body>
+void ModelCheckReport::CheckObjectLater(Describe describe, Body body) {
+  try {
+    body();
+  } catch (Exception& fault) {
+    fault.SetObject(describe());
+    solutionFaults_.push_back(fault.Report());
+  }
+}
+
+template <class Describe, class Body>
+void ModelCheckReport::CheckObject(Describe describe, Body body) {
+  try {
+    body();
+  } catch (Exception& fault) {
+    fault.SetObject(describe());
+    ReportModelFault(fault);
+  }
+}
 
 }  // namespace BrennVorn

@@ -179,102 +179,141 @@ void ModelCheckReport::ScalarFractionTest(const char* scalars, const char* fract
   }
 }
 
+namespace {
+
+// Argument: the report of the failed read, naming the property and the solution.
+const Finding kSolutionFault{
+    Severity::kError,
+    {"%s", {0}},
+    {{"%s", {0}},
+     {"The solution lacks a property its type needs. Modify the solution or\ncreate it again.",
+      {}}}};
+const Finding kNoActiveSolution{Severity::kError,
+                                {"There is no active solution to check the model against", {}},
+                                {{"There is no active solution to check the model against.", {}},
+                                 {"Create a solution or make one active.", {}}}};
+const Finding kUnknownSolutionType{
+    Severity::kError,
+    {"Unknown solution type %s for solution = %s", {0, 1}},
+    {{"Solution = %s", {1}},
+     {"The solution type %s is not one this solver takes, so the model is not\nchecked "
+      "against it. Create the solution again with a valid type.",
+      {0}}}};
+
+}  // namespace
+
+bool ModelCheckReport::SolutionTypeUnknown() const {
+  return solverKind_ != 0 && analysisClassKind_ != 0 && solutionTypeKind_ == 0;
+}
+
 void ModelCheckReport::CheckSolutionSetup() {
   const int warnings = warningCount_;
   const int errors = errorCount_;
   PrintHeading("Solution Setup Error Summary");
+  if (!hasSolution_) {
+    Report(kNoActiveSolution);
+    return;
+  }
   Solution& solution = ActiveSolution();
-  const Context& x = context_;
-  const int s = solverKind_;
-  const int k = solutionTypeKind_;
-  const bool thermalGroup = s == 1 && (k == 1 || k == 2 || k == 8 || k == 9);
-  const bool skarnGroup = s == 2 && k == 1;
-  const bool flowGroup = s == 1 && (k == 3 || k == 4);
-  const bool coupledGroup = (s == 1 && k >= 5 && k <= 7) || (s == 3 && (k == 5 || k == 6));
-  const bool st = x.solveThermal;
-  const bool sf = x.solveFlow;
+  for (const std::string& fault : solutionFaults_) Report(kSolutionFault, {fault});
+  if (SolutionTypeUnknown()) Report(kUnknownSolutionType, {solution.TypeName(), solution.Name()});
+  // A property the solution lacks altogether ends the category with an error
+  // naming it.
+  CheckObject(
+      [&] { return ObjectName("solution", solution.Name()); },
+      [&] {
+        const Context& x = context_;
+        const int s = solverKind_;
+        const int k = solutionTypeKind_;
+        const bool thermalGroup = s == 1 && (k == 1 || k == 2 || k == 8 || k == 9);
+        const bool skarnGroup = s == 2 && k == 1;
+        const bool flowGroup = s == 1 && (k == 3 || k == 4);
+        const bool coupledGroup = (s == 1 && k >= 5 && k <= 7) || (s == 3 && (k == 5 || k == 6));
+        const bool st = x.solveThermal;
+        const bool sf = x.solveFlow;
 
-  if (x.advancedFlow) {
-    const double output = solution.GetSolverParamD("Output Interval");
-    const double injection = solution.GetSolverParamD("Injection Duration");
-    if (output > injection) Report(kOutputInterval);
-  }
-  if (x.advancedThermal) {
-    const int bands = solution.GetSolverParamI("Bands");
-    if (bands == 1) {
-      const double maximum = solution.GetSolverParamD("Maximum Black Body Temperature");
-      const double minimum = solution.GetSolverParamD("Minimum Black Body Temperature");
-      if (!(maximum > minimum)) Report(kBlackBodyTemperatures);
-    } else if (bands == 4) {
-      const double maximum = solution.GetSolverParamD("Maximum Wavelength");
-      const double minimum = solution.GetSolverParamD("Minimum Wavelength");
-      if (!(maximum > minimum)) Report(kWavelengths);
-    }
-  }
-  if ((x.thermal || x.flow) && solution.GetI("Run Directory Options") == 3) {
-    PathTest(solution.GetS("Run Directory Location"), "run directory");
-  }
-  if (x.advancedFlow) {
-    if (solution.GetI("Ambient Scalar") == 1) {
-      ScalarFractionTest("Ambient Scalar List", "Ambient Scalar to Mixture Mass Fractions");
-    }
-    const char* initial = k == 4 ? "3D Flow Initial Conditions" : "Initial Conditions";
-    if (solution.GetI(initial) == 1 && solution.GetI("Initial Scalar") == 1) {
-      ScalarFractionTest("Initial Scalar List", "Initial Scalar to Mixture Mass Fractions");
-    }
-  }
+        if (x.advancedFlow) {
+          const double output = solution.GetSolverParamD("Output Interval");
+          const double injection = solution.GetSolverParamD("Injection Duration");
+          if (output > injection) Report(kOutputInterval);
+        }
+        if (x.advancedThermal) {
+          const int bands = solution.GetSolverParamI("Bands");
+          if (bands == 1) {
+            const double maximum = solution.GetSolverParamD("Maximum Black Body Temperature");
+            const double minimum = solution.GetSolverParamD("Minimum Black Body Temperature");
+            if (!(maximum > minimum)) Report(kBlackBodyTemperatures);
+          } else if (bands == 4) {
+            const double maximum = solution.GetSolverParamD("Maximum Wavelength");
+            const double minimum = solution.GetSolverParamD("Minimum Wavelength");
+            if (!(maximum > minimum)) Report(kWavelengths);
+          }
+        }
+        if ((x.thermal || x.flow) && solution.GetI("Run Directory Options") == 3) {
+          PathTest(solution.GetS("Run Directory Location"), "run directory");
+        }
+        if (x.advancedFlow) {
+          if (solution.GetI("Ambient Scalar") == 1) {
+            ScalarFractionTest("Ambient Scalar List", "Ambient Scalar to Mixture Mass Fractions");
+          }
+          const char* initial = k == 4 ? "3D Flow Initial Conditions" : "Initial Conditions";
+          if (solution.GetI(initial) == 1 && solution.GetI("Initial Scalar") == 1) {
+            ScalarFractionTest("Initial Scalar List", "Initial Scalar to Mixture Mass Fractions");
+          }
+        }
 
-  // Initial conditions.
-  if (thermalGroup || skarnGroup) {
-    const int option = solution.GetI("Thermal Initial Temperature");
-    if (option == 2) PathTest(solution.GetS("Results Directory"), "initial directory");
-    if (option == 3) PathTest(solution.GetFileName("TEMPF File"), "initial file");
-  } else if (flowGroup) {
-    if (solution.GetI("3D Flow Initial Conditions") == 2) {
-      PathTest(solution.GetS("Initial Conditions Results Directory"), "initial directory");
-    }
-  } else if (coupledGroup && (st || sf)) {
-    if (solution.GetI("Initial Conditions") == 2) {
-      PathTest(solution.GetS("Results Directory"), "initial directory");
-      if (solution.GetB("Thermal Temperature File")) {
-        PathTest(solution.GetFileName("TEMPF File"), "initial file");
-      }
-    }
-  }
+        // Initial conditions.
+        if (thermalGroup || skarnGroup) {
+          const int option = solution.GetI("Thermal Initial Temperature");
+          if (option == 2) PathTest(solution.GetS("Results Directory"), "initial directory");
+          if (option == 3) PathTest(solution.GetFileName("TEMPF File"), "initial file");
+        } else if (flowGroup) {
+          if (solution.GetI("3D Flow Initial Conditions") == 2) {
+            PathTest(solution.GetS("Initial Conditions Results Directory"), "initial directory");
+          }
+        } else if (coupledGroup && (st || sf)) {
+          if (solution.GetI("Initial Conditions") == 2) {
+            PathTest(solution.GetS("Results Directory"), "initial directory");
+            if (solution.GetB("Thermal Temperature File")) {
+              PathTest(solution.GetFileName("TEMPF File"), "initial file");
+            }
+          }
+        }
 
-  if (x.thermal || x.flow) {
-    const bool restart = solution.GetB("Perform Restart");
-    const int location = solution.GetI("Restart Files Location");
-    if (restart && location == 1) {
-      PathTest(solution.GetS("Restart Directory"), "restart directory");
-    }
-  }
-  if (x.advancedThermal && solution.GetB("Include File")) {
-    PathTest(solution.GetFileName("Select File"), "include file");
-  }
-  if (x.flow) {
-    const int viscous = solution.GetI("Viscous Model");
-    const bool slip = solution.GetB("Slip Walls");
-    const bool wallFunction = solution.GetB("Use Wall Function");
-    if (viscous == 0 && !slip && wallFunction) Report(kSolutionWallFunctionLaminar);
-    if (viscous >= 1 && viscous <= 3 && !slip && !wallFunction) {
-      Report(kSolutionWallFunctionRequired);
-    }
-  }
+        if (x.thermal || x.flow) {
+          const bool restart = solution.GetB("Perform Restart");
+          const int location = solution.GetI("Restart Files Location");
+          if (restart && location == 1) {
+            PathTest(solution.GetS("Restart Directory"), "restart directory");
+          }
+        }
+        if (x.advancedThermal && solution.GetB("Include File")) {
+          PathTest(solution.GetFileName("Select File"), "include file");
+        }
+        if (x.flow) {
+          const int viscous = solution.GetI("Viscous Model");
+          const bool slip = solution.GetB("Slip Walls");
+          const bool wallFunction = solution.GetB("Use Wall Function");
+          if (viscous == 0 && !slip && wallFunction) Report(kSolutionWallFunctionLaminar);
+          if (viscous >= 1 && viscous <= 3 && !slip && !wallFunction) {
+            Report(kSolutionWallFunctionRequired);
+          }
+        }
 
-  if (x.transient) {
-    if (thermalGroup) TransientThermal();
-    if (flowGroup) TransientFlow();
-    if (coupledGroup) TransientCoupled();
-    if (skarnGroup) TransientSkarn();
-  }
+        if (x.transient) {
+          if (thermalGroup) TransientThermal();
+          if (flowGroup) TransientFlow();
+          if (coupledGroup) TransientCoupled();
+          if (skarnGroup) TransientSkarn();
+        }
 
-  if (x.mapping || x.flowMapping) {
-    PathTest(solution.GetFileName("Model Results File"), "mapping file");
-    if (solution.GetI("Run Directory") == 2) {
-      PathTest(solution.GetS("Run Directory Location"), "mapping directory");
-    }
-  }
+        if (x.mapping || x.flowMapping) {
+          PathTest(solution.GetFileName("Model Results File"), "mapping file");
+          if (solution.GetI("Run Directory") == 2) {
+            PathTest(solution.GetS("Run Directory Location"), "mapping directory");
+          }
+        }
+      });
   if (warnings == warningCount_ && errors == errorCount_) {
     PrintNoErrors("No Solution Setup Errors");
   }

@@ -36,9 +36,11 @@ const DialogTypeHandlers kDialogTable[] = {
     {"KWB_advanced_coupled_neutral", CreateSolutionDialog, UpdateSolutionDialog, kNone, kNone},
     {"3D Flow Selective Results", kNone, UpdateSelectiveResultsDialog, kNone, kNone},
     // Mapping solutions and zone associations.
-    {"mapping_thermal_neutral", kNone, UpdateMappingDialog, kNone, kNone},
+    // The apply of the plane mapping solutions installs the host's services
+    // object and accepts, as the object dialogs' create does.
+    {"mapping_thermal_neutral", kNone, UpdateMappingDialog, CreateObjectDialog, kNone},
     {"axisymmetric_mapping_thermal_neutral", kNone, UpdateMappingDialog, kNone, kNone},
-    {"mapping_coupled_neutral", kNone, UpdateMappingDialog, kNone, kNone},
+    {"mapping_coupled_neutral", kNone, UpdateMappingDialog, CreateObjectDialog, kNone},
     {"Association to Thermal Zone", CreateZoneAssociation, UpdateMappingDialog,
      ApplyZoneAssociationOfKind<1>, CloseZoneAssociation},
     {"Association to Flow Zone", CreateZoneAssociation, UpdateMappingDialog,

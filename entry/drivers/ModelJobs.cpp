@@ -84,7 +84,7 @@ int RunEntryJob(EntryServices& services, const std::string& title, const Failure
   } catch (const Exception& exception) {
     services.ShowMessageBox(title, services.Translate(texts.errorBox));
     services.LogLine(texts.exceptionPrefix);
-    services.LogLine(exception.Message());
+    services.LogLine(exception.Report());
   } catch (...) {
     services.ShowMessageBox(title, services.Translate(texts.errorBox));
     services.LogLine(texts.errorLog);
@@ -153,9 +153,16 @@ int RunQueryElements(Trel::Caeapi::IMaster* master, int queryType, int count, co
                       entry.model.GetFromVorn(true, nullptr);
                       ElementQuery query(entry.model);
                       std::vector<double> answers;
-                      const int rc = query.Query(queryType, asked, answers);
-                      std::copy(answers.begin(), answers.end(), values);
-                      return rc;
+                      // The values of the labels answered before a failure
+                      // reach the caller too.
+                      try {
+                        const int rc = query.Query(queryType, asked, answers);
+                        std::copy(answers.begin(), answers.end(), values);
+                        return rc;
+                      } catch (...) {
+                        std::copy(answers.begin(), answers.end(), values);
+                        throw;
+                      }
                     });
 }
 

@@ -16,6 +16,7 @@
 #include "entry/drivers/KitPrograms.h"
 #include "entry/drivers/SolutionMapping.h"
 #include "entry/drivers/SolverEnvironment.h"
+#include "foundation/files/FileHandler.h"
 #include "foundation/services/HostServices.h"
 
 namespace BrennVorn {
@@ -103,6 +104,15 @@ void SolveModel(Trel::Caeapi::IMaster* master, EntryServices& services, const st
         "Vorn Thermal/Flow Solve: Vorn Thermal/Flow solver files not available.  "
         "Please install the vorncae_extras kit.\n");
     services.ShowMessageBox(title, services.Translate(kMissingKit));
+    return;
+  }
+  // An export that failed leaves no input file: nothing is started on a file
+  // that is not there.
+  if (!Brenn::IsFileReadable(input)) {
+    const std::string text = "Vorn Thermal/Flow Solve: input file " + input +
+                             " not found; export the solution first. Nothing was started.\n";
+    services.LogLine(text);
+    services.ShowMessageBox(title, services.Translate(text));
     return;
   }
   model.GetFromVorn(true, nullptr);

@@ -106,13 +106,17 @@ void ShowRefusal(const char* title, const std::string& text) {
 }
 
 // The target side of the unit set-up; the unit selector only in mode 0.
+//
+// The selector's English case follows the host, not the target system: an
+// English host holds its thermal values with an energy unit of its own, which
+// the English factor turns into the unit of the model's system; a metric
+// host's values need no such factor in any target system. So a file's numbers
+// depend only on the system it declares.
 void SetUpTargetUnits(FeModel& model, bool hasSolution, bool setSelector) {
   Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
   const int system = GetSolveUnitSystem(model, hasSolution);
   converter.SetTargetSystem(system);
-  if (setSelector) {
-    Brenn::UnitSelector::Get().Set(system == 1 || system == 3 || system == 10 ? 2 : 1);
-  }
+  if (setSelector) Brenn::UnitSelector::Get().Set(model.IsHostEnglishUnits() ? 2 : 1);
   converter.SetTargetRelativeTemperature(IsRelativeTemperatureScale(model, hasSolution));
 }
 

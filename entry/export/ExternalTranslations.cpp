@@ -1,6 +1,7 @@
 #include "entry/export/ExternalTranslations.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "brenn_api/model/femodel/FeModel.h"
@@ -38,12 +39,41 @@ const char* TranslationKeyword(const std::string& exportType) {
   return "";
 }
 
+// The state of a file before a program is to write it: whether it was there
+// and when it was last written.
+struct FileStamp {
+  bool exists = false;
+  std::filesystem::file_time_type time;
+};
+
+FileStamp StampOf(const std::string& path) {
+  FileStamp stamp;
+  std::error_code error;
+  stamp.time = std::filesystem::last_write_time(path, error);
+  stamp.exists = !error;
+  return stamp;
+}
+
 // Runs the kit program in the background and waits for its end; 0 when the
-// host started it, else 1 with a line in the export log.
-int RunKitProgram(const std::string& program, const std::vector<std::string>& arguments) {
-  if (RunHostCommand(program, arguments, 1)) return 0;
-  Brenn::WriteLog(::FormatHostMessage("Error running command %s\n", program.c_str()));
-  return 1;
+// host started it and it left its output file, else 1 with a line in the
+// export log. The host hands out no exit status for a program in the
+// background, so the program's result is judged by the file it must write:
+// it must be there and newer than before the run, not the file of an earlier
+// run.
+int RunKitProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& output) {
+  const FileStamp before = StampOf(output);
+  if (!RunHostCommand(program, arguments, 1)) {
+    Brenn::WriteLog(::FormatHostMessage("Error running command %s\n", program.c_str()));
+    return 1;
+  }
+  const FileStamp after = StampOf(output);
+  if (!after.exists || (before.exists && after.time == before.time)) {
+    Brenn::WriteLog(
+        ::FormatHostMessage("Error: %s did not write %s\n", program.c_str(), output.c_str()));
+    return 1;
+  }
+  return 0;
 }
 
 void EnsureTrailingSeparator(std::string& directory) {
@@ -140,7 +170,7 @@ int TranslateModel(const std::string& exportType, const std::string& outputFile,
   if (!keyword.empty()) arguments.push_back(keyword);
   arguments.push_back("-translate_ofile");
   arguments.push_back(outputFile);
-  return RunKitProgram(monitor, arguments);
+  return RunKitProgram(monitor, arguments, outputFile);
 }
 
 int RunSolverPreprocessor(const std::string& outputPath, const char* inputFile) {
@@ -152,16 +182,18 @@ int RunSolverPreprocessor(const std::string& outputPath, const char* inputFile) 
   if (!SolverExecutablePath(KitProgramRelativePath(KitProgram::kSolverMonitor), monitor)) return 1;
   return RunKitProgram(
       monitor,
-      {"-rd", run, "-if", inputFile != nullptr ? inputFile : kDefaultInputFile, "-preprocessor"});
+      {"-rd", run, "-if", inputFile != nullptr ? inputFile : kDefaultInputFile, "-preprocessor"},
+      run + "INPF");
 }
 
 int ConvertResultsToCgns(const std::string& outputPath, const char* inputFile) {
   std::string generator;
   if (!SolverExecutablePath(KitProgramRelativePath(KitProgram::kResultsGenerator), generator))
     return 1;
-  return RunKitProgram(
-      generator, {"-xml", "-cgns", "-if", inputFile != nullptr ? inputFile : kDefaultInputFile,
-                  "-o", outputPath});
+  return RunKitProgram(generator,
+                       {"-xml", "-cgns", "-if",
+                        inputFile != nullptr ? inputFile : kDefaultInputFile, "-o", outputPath},
+                       outputPath);
 }
 
 }  // namespace BrennVorn

@@ -9,6 +9,8 @@
 #include "brenn_api/model/solution/Solution.h"
 #include "entry/export/SolverInputFile.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/files/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/xml/XmlElement.h"
 #include "solver_input/bc/ScxBoundaryConditionsWriter.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr int kIndent = 2;
 // The banner's input line names this text, whatever the file is called.
 constexpr const char* kBannerInputName = "mapdata.xml";
+
+std::string TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
@@ -40,9 +44,11 @@ void WriteMappingBanner(FeModel& model, std::ostream& os) {
      << MakerLine() << "\n"
      << "*\n"
      << "*        INPUT FILE: " << kBannerInputName << "\n"
-     << "*        CREATED ON: " << BannerDateText(local)
-     << "*          SIM FILE: " << model.GetSimFileName() << "\n"
-     << "*          FEM FILE: " << model.GetFemFileName() << "\n"
+     << "*        CREATED ON: "
+     << BannerDateText(local)
+     // Not escaped, but UTF-8 as the rest of the file.
+     << "*          SIM FILE: " << Brenn::Utf8Text(TextOrEmpty(model.GetSimFileName())) << "\n"
+     << "*          FEM FILE: " << Brenn::Utf8Text(TextOrEmpty(model.GetFemFileName())) << "\n"
      << "*\n"
      << "*" << std::string(63, '=') << " \n"
      << "-->\n";
@@ -75,31 +81,38 @@ void WriteMappingFooter(std::ostream& os, FeModel& model) {
   ScxSolutionWriter(&model).WriteFooter(os);
 }
 
-int WriteMappingData(FeModel& model, const std::string& inputFile) {
+void WriteMappingData(FeModel& model, const std::string& inputFile, Brenn::OutputFile& file) {
   HostServices& host = HostServices::Get();
   host.LogLine("Vorn Thermal/Flow exporter: Writing Mapping Data\n");
-  std::ofstream os(MappingDataPath(inputFile), std::ios::out | std::ios::trunc);
-  if (!os) {
-    host.ShowMessage(host.Translate("Vorn Thermal/Flow Solve"), "%s",
-                     host.Translate("Error: Mapping Data file could not be created.").c_str());
-    throw Exception("Cannot open mapping data file");
+  if (!file.IsOpen()) {
+    host.ShowMessage(host.Translate("Vorn Thermal/Flow Solve"), "%s\n%s",
+                     host.Translate("Error: Mapping Data file could not be created.").c_str(),
+                     file.Target().c_str());
+    throw Exception("Cannot open mapping data file", file.Target());
   }
+  (void)inputFile;
+  std::ostream& os = file.Stream();
   os.setf(std::ios::scientific | std::ios::uppercase);
   WriteMappingBanner(model, os);
   WriteMappingUnits(os, model);
   WriteMappingSolutionParameters(os, model);
   WriteMappingConstraints(model, os);
   WriteMappingFooter(os, model);
-  os.close();
-  if (!os) throw Exception("Cannot write mapping data file");
+  if (!os) throw Exception("Cannot write mapping data file", file.Target());
   host.LogLine("Vorn Thermal/Flow exporter: Writing Mapping Data Completed\n");
+}
+
+int WriteMappingData(FeModel& model, const std::string& inputFile) {
+  Brenn::OutputFile file(MappingDataPath(inputFile));
+  WriteMappingData(model, inputFile, file);
+  if (!file.Commit()) throw Exception("Cannot write mapping data file", file.Target());
   return 1;
 }
 
 int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
-                             const std::string& source) {
-  std::ofstream os("fldmap.dat", std::ios::out | std::ios::trunc);
-  if (!os) return 1;
+                             const std::string& source, Brenn::OutputFile& file) {
+  if (!file.IsOpen()) return 1;
+  std::ostream& os = file.Stream();
   int dataset = 0;
   if (Solution* solution = model.GetSolution()) {
     const char* const sourceType = "Source Model Analysis Type";
@@ -117,8 +130,14 @@ int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
      << inputFile << "\n"
      << "FM_RES_DS_NUM\n"
      << dataset << "\n";
-  os.close();
   return os ? 0 : 1;
+}
+
+int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
+                             const std::string& source) {
+  Brenn::OutputFile file(kFieldMappingControlFile);
+  if (WriteFieldMappingControl(model, inputFile, source, file) != 0) return 1;
+  return file.Commit() ? 0 : 1;
 }
 
 }  // namespace BrennVorn

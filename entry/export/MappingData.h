@@ -11,6 +11,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace Brenn {
+class OutputFile;
+}
+
 namespace BrennVorn {
 
 class FeModel;
@@ -23,6 +27,9 @@ std::string MappingDataPath(const std::string& inputFile);
 // when written. Throws BrennVorn::Exception "Cannot open mapping data file"
 // (after a message box) when the file cannot be created.
 int WriteMappingData(FeModel& model, const std::string& inputFile);
+// The same into an output file that the caller commits together with the
+// files it belongs to; throws as above, naming the file.
+void WriteMappingData(FeModel& model, const std::string& inputFile, Brenn::OutputFile& file);
 
 // The parts of the file, in order: the banner comment and the root start tag;
 // "Units" and "VornBaseModelUnits"; "SolutionParameters"; the "Constraints"
@@ -40,5 +47,11 @@ void WriteMappingFooter(std::ostream& os, FeModel& model);
 // pressure option that its source model asks for.
 int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
                              const std::string& source);
+// The same into an output file that the caller commits (1 when it did not open
+// or a write failed).
+int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
+                             const std::string& source, Brenn::OutputFile& file);
+
+inline constexpr const char* kFieldMappingControlFile = "fldmap.dat";
 
 }  // namespace BrennVorn

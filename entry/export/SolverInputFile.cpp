@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "entry/export/MappingData.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/files/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
@@ -64,6 +66,21 @@ void BeginStep(const char* step) {
   throw Exception(reason);
 }
 
+// The same for a file that cannot be created: the box and the exception name
+// its path.
+[[noreturn]] void Refuse(const char* userText, const char* reason, const std::string& path) {
+  HostServices& host = HostServices::Get();
+  host.ShowMessage(host.Translate(kSolveTitle), "%s\n%s", host.Translate(userText).c_str(),
+                   path.c_str());
+  throw Exception(reason, path);
+}
+
+// Renames a complete file onto its target; a file that did not reach the disk
+// whole (a full disk, a failed rename) fails the export, naming the target.
+void CommitOrThrow(Brenn::OutputFile& file, const char* reason) {
+  if (!file.Commit()) throw Exception(reason, file.Target());
+}
+
 // Opens the host's progress display for one file and closes it however the
 // writing ends, so that a refused or failed file does not leave it open.
 class ProgressDisplay {
@@ -111,18 +128,28 @@ void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputNam
 }
 
 int WriteScxFile(FeModel& model, const char* path) {
+  Brenn::OutputFile file(path != nullptr ? path : "");
+  const int skipped = WriteScxFile(model, path, file);
+  CommitOrThrow(file, "Cannot write output file");
+  return skipped;
+}
+
+int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
   const ProgressDisplay progress;
   MessageList::Get().Clear();
   if (model.HasAssemblyLabelConflicts()) {
     Refuse("Error: Vorn Thermal/Flow assembly node or element label conflicts exist.",
            "Assembly node or element label conflicts exist");
   }
-  std::ofstream os(path, std::ios::out | std::ios::trunc);
-  if (!os) {
+  if (!file.IsOpen()) {
     Refuse("Error: Vorn Thermal/Flow output file could not be created. Check file permissions.",
-           "Cannot open output file");
+           "Cannot open output file", file.Target());
   }
+  std::ostream& os = file.Stream();
   os.setf(std::ios::scientific | std::ios::uppercase);
+  // The English case follows the host that holds the values: its thermal
+  // values carry the energy unit that the factor of the English case turns
+  // into the file's, whatever system the file is written in.
   Brenn::UnitSelector::Get().Set(model.IsHostEnglishUnits() ? 2 : 1);
 
   const ScxSolutionWriter frame(&model);
@@ -141,18 +168,24 @@ int WriteScxFile(FeModel& model, const char* path) {
     Brenn::XmlElement information;
     units.WriteModelInformation(information).Write(os, kIndent);
   }
+  const auto solutionName = [&frame] {
+    const Solution* solution = frame.GetSolution();
+    return ObjectName("solution", solution != nullptr ? solution->Name() : std::string());
+  };
   BeginStep("Writing Solver Parameters");
   if (Solution* solution = frame.GetSolution()) {
-    Brenn::XmlElement block;
-    ScxSolverParametersWriter()
-        .WriteSolverParameters(block, solverCode, solutionCode, *solution)
-        .Write(os, kIndent);
+    ForObject(solutionName, [&] {
+      Brenn::XmlElement block;
+      ScxSolverParametersWriter()
+          .WriteSolverParameters(block, solverCode, solutionCode, *solution)
+          .Write(os, kIndent);
+    });
   }
   BeginStep("Writing Solution Parameters");
-  {
+  ForObject(solutionName, [&] {
     Brenn::XmlElement block;
     frame.WriteSolutionParameters(block).Write(os, kIndent);
-  }
+  });
   BeginStep("Writing Materials");
   {
     Brenn::XmlElement block;
@@ -201,8 +234,7 @@ int WriteScxFile(FeModel& model, const char* path) {
     skipped += conditions.Write(os, kIndent, kObjectsBlock, solverCode, solutionCode, *solution);
   }
   frame.WriteFooter(os);
-  os.close();
-  if (!os) throw Exception("Cannot write output file");
+  if (!os) throw Exception("Cannot write output file", file.Target());
   return skipped;
 }
 
@@ -211,7 +243,11 @@ int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* fi
   model.GetFromVorn(true, nullptr);
   const std::string input = file != nullptr ? file : kSolverInputFileName;
   SetupSolverEnvironment(services);
-  if (model.NeedsFluidMesh()) {
+  const auto solutionName = [&model] {
+    const Solution* solution = model.GetSolution();
+    return ObjectName("solution", solution != nullptr ? solution->Name() : std::string());
+  };
+  if (ForObject(solutionName, [&] { return model.NeedsFluidMesh(); })) {
     services.SetStatus(services.Translate(kMeshingTitle));
     const int meshed =
         model.MeshFluidDomains(file != nullptr ? file : "jexmesh.bun", IsAutotestRun(services));
@@ -227,16 +263,28 @@ int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* fi
     services.SetStatus(services.Translate("Meshing Completed"));
   }
   services.SetStatus(services.Translate("Writing ") + input);
-  if (WriteScxFile(model, input.c_str()) != 0) result = -1;
-  WriteMappingData(model, input);
+  // Every file goes under a temporary name first and replaces its target only
+  // once all of them are written: a failure leaves the earlier files in place.
+  Brenn::OutputFile scx(input);
+  if (WriteScxFile(model, input.c_str(), scx) != 0) result = -1;
+  Brenn::OutputFile mapping(MappingDataPath(input));
+  WriteMappingData(model, input, mapping);
+  std::unique_ptr<Brenn::OutputFile> control;
   if (Solution* solution = model.GetSolution();
       model.HasActiveSolution() && solution != nullptr &&
       (solution->AnalysisName() == "Mapping" ||
        solution->AnalysisName() == "Axisymmetric Mapping")) {
-    std::string source = solution->GetFileName("Model Results File");
-    if (source.find(' ') != std::string::npos) source = "\"" + source + "\"";
-    WriteFieldMappingControl(model, input, source);
+    ForObject(solutionName, [&] {
+      std::string source = solution->GetFileName("Model Results File");
+      if (source.find(' ') != std::string::npos) source = "\"" + source + "\"";
+      control = std::make_unique<Brenn::OutputFile>(kFieldMappingControlFile);
+      // A control file that cannot be written does not stop the export.
+      if (WriteFieldMappingControl(model, input, source, *control) != 0) control->Discard();
+    });
   }
+  CommitOrThrow(scx, "Cannot write output file");
+  CommitOrThrow(mapping, "Cannot write mapping data file");
+  if (control) control->Commit();
   services.SetStatus(services.Translate("Writing completed"));
   return result;
 }

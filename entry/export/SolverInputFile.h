@@ -14,6 +14,10 @@
 
 #include "entry/drivers/EntryServices.h"
 
+namespace Brenn {
+class OutputFile;
+}
+
 namespace BrennVorn {
 
 class FeModel;
@@ -34,11 +38,13 @@ int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* fi
 // (after a message box) when it refuses to write; an exception of a writer
 // leaves the file as far as it was written.
 int WriteScxFile(FeModel& model, const char* path);
+// The same into an output file that the caller commits together with the
+// files that travel with it.
+int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file);
 
 // The banner comment before the root element: solver name and host version,
 // the input file name, the local date and time, the SIM and FEM file names.
-void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputName,
-                          int solverCode);
+void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputName, int solverCode);
 
 // The banner's fourth line: "*", the maker's name and telephone number, padded
 // to the banner's width.

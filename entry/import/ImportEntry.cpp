@@ -286,11 +286,13 @@ int RunImport(Trel::Caeapi::IMaster* master, const char* solverNameText) {
     }
   } catch (const Exception& exception) {
     Log(FormatHostMessage("Exception importing JEX file\n"));
+    // The object, when known, follows the value: the report names what failed.
+    const std::string object = exception.Object().empty() ? "" : " of " + exception.Object();
     if (exception.HasValue()) {
-      Log(exception.Message() + " : " + exception.ValueText());
-      logger.WriteValue(exception.Message() + " : %1", exception.Value());
+      Log(exception.Message() + " : " + exception.ValueText() + object);
+      logger.WriteValue(exception.Message() + " : %1" + object, exception.Value());
     } else {
-      Log(exception.Message());
+      Log(exception.Message() + object);
     }
   } catch (const Brenn::Invariant&) {
     Log(FormatHostMessage("Assertion failed importing JEX model"));

@@ -20,6 +20,18 @@ const DialogTypeHandlers* HandlersOf(IPropertyTable* dialog) {
   return dialog != nullptr ? BrennVorn::FindDialogHandlers(dialog->TypeName()) : nullptr;
 }
 
+// Runs a handler; a failure names the dialog it came from: its type and the
+// instance being edited.
+template <class Call>
+int InDialog(const DialogTypeHandlers& handlers, const char* instanceName, Call call) {
+  return BrennVorn::ForObject(
+      [&] {
+        return BrennVorn::ObjectName(std::string(handlers.typeName) + " dialog",
+                                     instanceName != nullptr ? instanceName : "");
+      },
+      call);
+}
+
 void InstallDravin(IMaster* master) {
   BrennVorn::Dravin::Create(master != nullptr ? master->Dravin() : nullptr);
 }
@@ -40,7 +52,7 @@ int RunGuarded(BrennVorn::EntryServices& services, const char* event, Call call)
     return call();
   } catch (const BrennVorn::Exception& e) {
     services.LogLine(std::string("Exception during Vorn Thermal/Flow dialog ") + event + ":\n");
-    services.LogLine(e.Message());
+    services.LogLine(e.Report());
     services.LogLine("\n");
   } catch (...) {
     services.LogLine(std::string("Error during Vorn Thermal/Flow dialog ") + event);
@@ -58,8 +70,10 @@ int DialogCreate(IMaster* master, const char* instanceName, IPropertyTable* dial
   PrepareCreateOrUpdate(master, services);
   const DialogTypeHandlers* handlers = HandlersOf(dialog);
   if (handlers == nullptr || handlers->create == nullptr) return 0;
-  return RunGuarded(services, "create",
+  return RunGuarded(services, "create", [&] {
+    return InDialog(*handlers, instanceName,
                     [&] { return handlers->create(master, instanceName, dialog, option); });
+  });
 }
 
 int DialogUpdate(IMaster* master, const char* instanceName, IPropertyTable* dialog, int option,
@@ -69,7 +83,9 @@ int DialogUpdate(IMaster* master, const char* instanceName, IPropertyTable* dial
   const DialogTypeHandlers* handlers = HandlersOf(dialog);
   if (handlers == nullptr || handlers->update == nullptr) return 0;
   return RunGuarded(services, "update", [&] {
-    return handlers->update(master, instanceName, dialog, option, callbackName);
+    return InDialog(*handlers, instanceName, [&] {
+      return handlers->update(master, instanceName, dialog, option, callbackName);
+    });
   });
 }
 
@@ -83,11 +99,12 @@ int DialogApply(IMaster* master, const char* instanceName, IPropertyTable* dialo
   try {
     const DialogTypeHandlers* handlers = HandlersOf(dialog);
     if (handlers != nullptr && handlers->apply != nullptr) {
-      result = handlers->apply(master, instanceName, dialog, option);
+      result = InDialog(*handlers, instanceName,
+                        [&] { return handlers->apply(master, instanceName, dialog, option); });
     }
   } catch (const BrennVorn::Exception& e) {
     services.LogLine("Exception during Vorn Thermal/Flow dialog apply:\n");
-    services.LogLine(e.Message());
+    services.LogLine(e.Report());
     services.LogLine("\n");
     result = 1;
   } catch (...) {
@@ -105,8 +122,10 @@ int DialogClose(IMaster* master, const char* instanceName, IPropertyTable* dialo
   InstallDravin(master);
   const DialogTypeHandlers* handlers = HandlersOf(dialog);
   if (handlers == nullptr || handlers->close == nullptr) return 0;
-  return RunGuarded(services, "close",
+  return RunGuarded(services, "close", [&] {
+    return InDialog(*handlers, instanceName,
                     [&] { return handlers->close(master, instanceName, dialog, option); });
+  });
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "foundation/core/Exception.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace BrennVorn {
@@ -46,6 +47,23 @@ std::string Exception::ValueText() const {
       WriteIf<const char*>(out, value_) || WriteIf<std::string>(out, value_) ||
       WriteIf<char>(out, value_);
   return out.str();
+}
+
+std::string Exception::Report() const {
+  std::string report = message_;
+  const std::string value = ValueText();
+  if (!value.empty()) report += " \"" + value + "\"";
+  if (!property_.empty()) report += " in property \"" + property_ + "\"";
+  if (!object_.empty()) report += " of " + object_;
+  return report;
+}
+
+void RequireFinite(double value) {
+  if (!std::isfinite(value)) throw NonFiniteValue(value);
+}
+
+std::string ObjectName(const std::string& kind, const std::string& name) {
+  return kind + " \"" + name + "\"";
 }
 
 }  // namespace BrennVorn

@@ -106,12 +106,69 @@ class Exception : public std::exception {
   // C texts, std::string and char; empty for any other held type and without a value.
   std::string ValueText() const;
 
+  // The object the failing value was read from ("mesh collector \"Shell_2\""),
+  // set once by the code that handled that object; empty when none did.
+  const std::string& Object() const { return object_; }
+  void SetObject(const std::string& object) {
+    if (object_.empty()) object_ = object;
+  }
+  // The property whose value failed, when the value itself is not its name;
+  // set once.
+  const std::string& Property() const { return property_; }
+  void SetProperty(const std::string& property) {
+    if (property_.empty()) property_ = property;
+  }
+  // What a failure report shows: the message, then the value in double quotes
+  // when there is one, " in property " and the property when it is known, then
+  // " of " and the object when it is known.
+  std::string Report() const;
+
  private:
   std::string text_;
   std::string message_;
   bool hasValue_ = false;
   Brenn::any value_;
+  std::string object_;
+  std::string property_;
 };
+
+// A NaN or an infinity on its way into a written file: no reader of the file
+// can take it, so the file is not written.
+class NonFiniteValue : public Exception {
+ public:
+  explicit NonFiniteValue(double value) : Exception("Value is not a finite number", value) {}
+};
+
+// Throws NonFiniteValue for a NaN or an infinity.
+void RequireFinite(double value);
+
+// Runs body; a NonFiniteValue leaving it is given the property name.
+template <class Body>
+decltype(auto) ForProperty(const std::string& name, Body&& body) {
+  try {
+    return body();
+  } catch (NonFiniteValue& exception) {
+    exception.SetProperty(name);
+    throw;
+  }
+}
+
+// Runs body. An Exception leaving it that names no object yet is given the
+// object that describe() names (called only then), so that a failure deep in
+// a writer or a check says which object was being handled.
+template <class Describe, class Body>
+decltype(auto) ForObject(Describe&& describe, Body&& body) {
+  try {
+    return body();
+  } catch (Exception& exception) {
+    if (exception.Object().empty()) exception.SetObject(describe());
+    throw;
+  }
+}
+
+// The text naming an object in a failure report: kind, then its name in double
+// quotes.
+std::string ObjectName(const std::string& kind, const std::string& name);
 
 class UnknownProperty : public Exception {
  public:

@@ -262,11 +262,83 @@ std::string FormatDuration(double seconds) {
   return text;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts at i (2 to 4), or 0
+// when the bytes there are none.
+std::size_t Utf8SequenceAt(const std::string& text, std::size_t i) {
+  const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string Utf8Text(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      result += text[i++];
+    } else if (const std::size_t length = Utf8SequenceAt(text, i)) {
+      result.append(text, i, length);
+      i += length;
+    } else {
+      // A byte that is no part of a UTF-8 sequence is taken as the Latin-1
+      // character of the same number.
+      result += static_cast<char>(0xC0 | (c >> 6));
+      result += static_cast<char>(0x80 | (c & 0x3F));
+      ++i;
+    }
+  }
+  return result;
+}
+
 std::string XmlEscape(const std::string& text) {
   std::string result;
   result.reserve(text.size() + text.size() / 8);
   for (std::string::size_type i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    // The files written carry no declaration, so they are UTF-8: a UTF-8
+    // sequence is written as it is, and any other byte above 0x7F as the
+    // reference to the Latin-1 character of its number, so that the file stays
+    // well-formed whatever bytes a name holds.
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      if (const std::size_t length = Utf8SequenceAt(text, i)) {
+        result.append(text, i, length);
+        i += length - 1;
+      } else {
+        static const char kDigits[] = "0123456789ABCDEF";
+        const unsigned char byte = static_cast<unsigned char>(c);
+        result += "&#x";
+        result += kDigits[byte >> 4];
+        result += kDigits[byte & 0x0F];
+        result += ';';
+      }
+      continue;
+    }
     switch (c) {
       case '&':
         result += "&amp;";

@@ -71,9 +71,15 @@ std::string FormatDuration(double seconds);
 // A copy fit for XML attribute values and character data: "&", "<" and the double
 // quote become entity references; tab, line feed and carriage return become character
 // references so that a reader gets them back unchanged; control bytes that XML 1.0
-// cannot represent at all are left out; the ">" of "]]>" becomes "&gt;". Every other
-// byte, 8-bit bytes included, is copied as it is.
+// cannot represent at all are left out; the ">" of "]]>" becomes "&gt;". A UTF-8
+// sequence is copied as it is; any other byte above 0x7F becomes the reference to
+// the Latin-1 character of its number, so the text is well-formed UTF-8. Every
+// other byte is copied as it is.
 std::string XmlEscape(const std::string& text);
+
+// The text as UTF-8: UTF-8 sequences stay, any other byte above 0x7F becomes the
+// UTF-8 form of the Latin-1 character of its number.
+std::string Utf8Text(const std::string& text);
 
 // The process-wide log file. LogFile objects hold no data: all act on the same
 // stream. Writers do nothing while no log is open.

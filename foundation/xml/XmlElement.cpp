@@ -10,6 +10,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "foundation/core/Exception.h"
+
 namespace Brenn {
 
 namespace {
@@ -220,7 +222,11 @@ std::string& XmlValueElement::NextValue() {
 
 void XmlValueElement::AddInt(int value) { AppendInt(NextValue(), value); }
 
-void XmlValueElement::AddDouble(double value) { AppendDouble(NextValue(), value); }
+void XmlValueElement::AddDouble(double value) {
+  // No reader of a written file takes a NaN or an infinity.
+  BrennVorn::RequireFinite(value);
+  AppendDouble(NextValue(), value);
+}
 
 void XmlValueElement::AddBool(bool value) { NextValue() += value ? '1' : '0'; }
 

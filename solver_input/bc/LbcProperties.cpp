@@ -7,6 +7,7 @@
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
@@ -164,7 +165,8 @@ void ScxBoundaryConditionsWriter::WriteArrayOrTableProperty(Brenn::XmlElement& e
     const Table table = ValidTable(it, hostName);
     if (table.IsDefined()) AddTableAttributes(property, table, valueType);
   }
-  WriteLbcPropertyValue(property, hostName, it, valueType, quantity);
+  ForProperty(writtenName,
+              [&] { WriteLbcPropertyValue(property, hostName, it, valueType, quantity); });
   entry.AddChild(std::move(property));
 }
 

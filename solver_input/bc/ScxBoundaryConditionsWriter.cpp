@@ -7,6 +7,7 @@
 
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/model/solution/Solution.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/StringTable.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
 
@@ -396,7 +397,8 @@ int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, i
         ++skipped;
         continue;
       }
-      WriteEntry(os, entryIndent, it, skipped, *spec, card.row->flags(flags));
+      ForObject([&] { return ObjectName(it.cardName(), it.Name()); },
+                [&] { WriteEntry(os, entryIndent, it, skipped, *spec, card.row->flags(flags)); });
     }
     WriteTag(os, listIndent, list, true);
   }
@@ -421,8 +423,11 @@ int ScxBoundaryConditionsWriter::WriteReportList(std::ostream& os, int indent, S
   for (LbcIterator it(&manager); it.Index() < manager.Size(); ++it) {
     const auto report = reports.find(it.cardName());
     if (report == reports.end()) continue;
-    WriteEntry(os, indent + 2, it, skipped, *FindEntrySpec(report->second.first),
-               report->second.second);
+    ForObject([&] { return ObjectName(it.cardName(), it.Name()); },
+              [&] {
+                WriteEntry(os, indent + 2, it, skipped, *FindEntrySpec(report->second.first),
+                           report->second.second);
+              });
   }
   WriteTag(os, indent, bc_text::kReportList, true);
   return skipped;

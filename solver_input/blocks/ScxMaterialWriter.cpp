@@ -4,6 +4,7 @@
 
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
@@ -66,13 +67,16 @@ Brenn::XmlElement& ScxMaterialWriter::WriteMaterialList(Brenn::XmlElement& out) 
   Brenn::XmlElement material;
   for (MaterialIterator it(*data_->model->GetMaterialManager()); !it.Done(); ++it) {
     const std::string& type = it.TypeName();
-    if (type == "IsotropicMaterial") {
-      out.AddChild(std::move(WriteIsotropicMaterial(material, it)));
-    } else if (type == "OrthotropicMaterial") {
-      out.AddChild(std::move(WriteOrthotropicMaterial(material, it)));
-    } else if (type == "FluidMaterial") {
-      out.AddChild(std::move(WriteFluidMaterial(material, it)));
-    }
+    ForObject([&] { return ObjectName("material", it.Name()); },
+              [&] {
+                if (type == "IsotropicMaterial") {
+                  out.AddChild(std::move(WriteIsotropicMaterial(material, it)));
+                } else if (type == "OrthotropicMaterial") {
+                  out.AddChild(std::move(WriteOrthotropicMaterial(material, it)));
+                } else if (type == "FluidMaterial") {
+                  out.AddChild(std::move(WriteFluidMaterial(material, it)));
+                }
+              });
   }
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
@@ -65,7 +66,8 @@ Brenn::XmlElement& ScxPhysicalsWriter::WritePhysicalPropertyTables(Brenn::XmlEle
     const std::string& type = it.TypeName();
     for (const auto& [typeName, build] : kKinds) {
       if (type != typeName) continue;
-      out.AddChild(std::move((this->*build)(table, it)));
+      ForObject([&] { return ObjectName("physical property", it.Name()); },
+                [&] { out.AddChild(std::move((this->*build)(table, it))); });
       break;
     }
   }

@@ -4,6 +4,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitSelector.h"
+#include "foundation/units/UnitsConverter.h"
 
 namespace BrennVorn {
 namespace ScxProperty {
@@ -247,10 +248,14 @@ void WriteMaterialCurveValues(Brenn::XmlElement& property, const std::vector<Tab
                               int unitCode) {
   AddTableAttributes(property, {MaterialVariableName(kTemperatureQuantity)});
   const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
+  // The material record gives a curve's ordinates in the model's units but its
+  // temperatures as the host holds them: they are converted here, as a table's
+  // independent values are, so that both columns are in the file's system.
+  const Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
   Brenn::XmlValueElement row;
   for (const TablePoint& point : curve) {
     StartRow(row);
-    row.AddDouble(point.x);
+    row.AddDouble(converter.Convert(kTemperatureQuantity, point.x));
     row.AddDouble(point.y * fy);
     property.AddValue(row);
   }

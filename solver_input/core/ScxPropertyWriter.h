@@ -14,6 +14,7 @@
 
 #include "brenn_api/access/values/DateTime.h"
 #include "brenn_api/access/values/Table.h"
+#include "foundation/core/Exception.h"
 #include "foundation/xml/XmlElement.h"
 
 namespace BrennVorn {
@@ -158,7 +159,7 @@ void WritePropertyIf(bool exists, Brenn::XmlElement& parent, const std::string& 
     return;
   }
   Brenn::XmlElement property = NewPropertyElement(name);
-  writeValue(property);
+  ForProperty(name, [&] { writeValue(property); });
   parent.AddChild(std::move(property));
 }
 

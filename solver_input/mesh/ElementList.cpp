@@ -7,6 +7,7 @@
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitSelector.h"
 #include "foundation/xml/XmlElement.h"
@@ -182,20 +183,23 @@ void ScxElementWriter::WriteElementList(std::ostream& out, int solverCode, int s
     if (it.Done()) continue;
     const std::string family = it.FamilyName();
     const Dispatch dispatch = Choose(solverCode, solutionCode, family);
-    switch (dispatch.kind) {
-      case Dispatch::kSets:
-        WriteElementSets(out, manager, it, index, family, progress, dispatch.switches);
-        break;
-      case Dispatch::kLine:
-        WriteLineElementSets(out, manager, it, index, family, progress, dispatch.thickWall,
-                             dispatch.switches.attributes);
-        break;
-      case Dispatch::kRigid:
-        WriteRigidElementSet(out, it, progress, nextLabel);
-        break;
-      case Dispatch::kSkip:
-        break;
-    }
+    ForObject([&] { return ObjectName("mesh", it.CollectorName()); },
+              [&] {
+                switch (dispatch.kind) {
+                  case Dispatch::kSets:
+                    WriteElementSets(out, manager, it, index, family, progress, dispatch.switches);
+                    break;
+                  case Dispatch::kLine:
+                    WriteLineElementSets(out, manager, it, index, family, progress,
+                                         dispatch.thickWall, dispatch.switches.attributes);
+                    break;
+                  case Dispatch::kRigid:
+                    WriteRigidElementSet(out, it, progress, nextLabel);
+                    break;
+                  case Dispatch::kSkip:
+                    break;
+                }
+              });
   }
   out << "  </" << mt::Text(mt::kElementList) << ">\n";
 

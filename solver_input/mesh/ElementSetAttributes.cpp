@@ -11,6 +11,7 @@
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/mesh/ElementWriterInternal.h"
@@ -38,7 +39,9 @@ std::size_t ScientificRoom(int precision, int width) {
 }
 
 char* PutScientific(char* out, double value, int precision, int width) {
-  if (value == 0.0) value = 0.0;  // no minus sign for negative zero
+  // No reader of the file takes a NaN or an infinity.
+  BrennVorn::RequireFinite(value);
+  if (value == 0.0) value = 0.0;     // no minus sign for negative zero
   if (precision < 0) precision = 6;  // as printf takes a negative precision
   char* const first = out;
   char* last = std::to_chars(first, first + ScientificRoom(precision, width), value,
@@ -71,7 +74,8 @@ void AppendScientific(std::string& out, double value, int precision, int width) 
   const std::size_t size = out.size();
   out.resize(size + ScientificRoom(precision, width));
   char* const first = &out[size];
-  out.resize(size + static_cast<std::size_t>(PutScientific(first, value, precision, width) - first));
+  out.resize(size +
+             static_cast<std::size_t>(PutScientific(first, value, precision, width) - first));
 }
 
 std::string ScientificText(double value, int precision, int width) {

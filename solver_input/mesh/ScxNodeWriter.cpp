@@ -8,6 +8,7 @@
 
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/services/HostServices.h"
 #include "solver_input/mesh/ElementWriterInternal.h"
 #include "solver_input/mesh/MeshTexts.h"
@@ -45,7 +46,10 @@ Brenn::XmlElement ScxNodeWriter::WriteNodeList() {
     line.Clear();
     line.SetName(mt::Text(mt::kN));
     line.AddInt(id);
-    for (int k = 0; k < 3; ++k) line.AddDouble(xyz[k]);
+    ForObject([id] { return "node " + std::to_string(id); },
+              [&] {
+                for (int k = 0; k < 3; ++k) line.AddDouble(xyz[k]);
+              });
     list.AddValue(line);
   });
   return list;
@@ -78,13 +82,19 @@ void ScxNodeWriter::WriteNodeList(std::ostream& out, int indent) {
   WalkNodes([&](int id, const double xyz[3]) {
     // The text of an N value element written at indent + 2, as WriteNodeList()
     // gives it: NaN always unsigned, as the value elements write it.
+    // A coordinate that is not a finite number fails the file, naming the node.
+    for (int k = 0; k < 3; ++k) {
+      if (!std::isfinite(xyz[k])) {
+        ForObject([id] { return "node " + std::to_string(id); },
+                  [&] { BrennVorn::RequireFinite(xyz[k]); });
+      }
+    }
     put(lineStart);
     char* p = &block[used];
     p = element_writer::PutDecimal(p, id);
     for (int k = 0; k < 3; ++k) {
       p = std::fill_n(p, 3, ' ');
-      const double value = std::isnan(xyz[k]) ? std::numeric_limits<double>::quiet_NaN() : xyz[k];
-      p = element_writer::PutScientific(p, value, 7, 15);
+      p = element_writer::PutScientific(p, xyz[k], 7, 15);
     }
     used = static_cast<std::size_t>(p - block.data());
     put(lineEnd);

@@ -6,6 +6,7 @@
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitsConverter.h"
 #include "solver_input/core/ScxPropertyWriter.h"
@@ -134,9 +135,12 @@ Brenn::XmlElement ScxModelingObjectWriter::WriteList(const ModelingObjectKind& k
   SsmoManager& manager = *Model().GetSsmoManager();
   for (SsmoIterator it(&manager); it.Index() < manager.Size(); ++it) {
     if (it.TypeName() != typeName) continue;
-    Brenn::XmlElement item = NewItem(stSF::Get(kind.itemTextId), it);
-    WriteContent(item, kind, it, advanced);
-    list.AddChild(std::move(item));
+    ForObject([&] { return ObjectName("modeling object", it.Name()); },
+              [&] {
+                Brenn::XmlElement item = NewItem(stSF::Get(kind.itemTextId), it);
+                WriteContent(item, kind, it, advanced);
+                list.AddChild(std::move(item));
+              });
   }
   return list;
 }

@@ -92,13 +92,16 @@ TEST_F(ModelCheckTest, CleanModelGivesZeroAndErrorsWinOverWarnings) {
   EXPECT_EQ(1, Check(2, 0));
 }
 
-TEST_F(ModelCheckTest, FailedCheckStepGivesMinusOneWithTheCountsSoFar) {
-  // A heat load without its "Control Heater" setting stops the load category.
+TEST_F(ModelCheckTest, AMissingPropertyIsAnErrorNamingThePropertyAndTheObject) {
+  // A heat load without its "Control Heater" setting is a fault of the model,
+  // reported as an error; the check goes on.
   MeshedThermal();
   Solution().Lbc(Trel::Caeapi::kLoads, "Flux", "Heat Load").TypeName("Heat Load");
-  EXPECT_EQ(-1, Check());
-  EXPECT_EQ(1, errors_);
-  EXPECT_TRUE(Listed("Could not complete load and constraint model setup check operation"));
+  EXPECT_EQ(2, Check()) << ::testing::PrintToString(Listing());
+  EXPECT_EQ(2, errors_) << ::testing::PrintToString(Listing());
+  EXPECT_TRUE(Listed("Unknown Property \"Control Heater\" of Heat Load \"Flux\""))
+      << ::testing::PrintToString(Listing());
+  EXPECT_FALSE(Listed("Could not complete load and constraint model setup check operation"));
 }
 
 TEST_F(ModelCheckTest, EmptyModelHasAnErrorAndNullCountersAreAllowed) {
@@ -208,11 +211,17 @@ TEST_F(FrameTest, QueryElementsAnswersForTheLabelsAndFailsForAnUnknownOne) {
   EXPECT_EQ(0.0, values[0]);
   EXPECT_EQ(0.0, values[1]);
 
+  // The values of the label before the unknown one stay; the log names the
+  // element that failed.
   const int unknown[] = {1, 99};
-  double more[12] = {};
+  double more[12];
+  std::fill(std::begin(more), std::end(more), -1.0);
   EXPECT_EQ(1, QueryElements(Master(), 0, 2, unknown, more));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(0.0, more[i]) << i;  // a solid: six zeros
+  EXPECT_EQ(-1.0, more[6]);
   EXPECT_EQ(0u, host_.Recorder().LogText().find(
                     "Exception during Vorn Thermal/Flow model information: "));
+  EXPECT_NE(std::string::npos, host_.Recorder().LogText().find("of element 99"));
   EXPECT_EQ('\n', host_.Recorder().LogText().back());
   ASSERT_EQ(1u, host_.Recorder().Messages().size());
   EXPECT_EQ("Error during Vorn Thermal/Flow model information",

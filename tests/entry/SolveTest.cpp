@@ -19,6 +19,8 @@ using Lines = std::vector<std::string>;
 
 const std::string kKit = std::string(BRENN_BINARY_DIR) + "/testkit";
 
+const char* const kInputs[] = {"scxjex.xml", "my model.xml", "plain", "a.xml", "map.xml"};
+
 class SolveTest : public entry_test::EntryTest {
  protected:
   void SetUp() override {
@@ -26,8 +28,12 @@ class SolveTest : public entry_test::EntryTest {
     callLog_ = ::testing::TempDir() + "entry_solve_calls_" + std::to_string(::getpid()) + ".log";
     std::remove(callLog_.c_str());
     ::setenv("KIT_STANDIN_LOG", callLog_.c_str(), 1);
+    // Solve starts nothing on an input file that is not there: the inputs of
+    // these runs stand in the current directory.
+    for (const char* input : kInputs) std::ofstream(input) << "<SolutionFile/>\n";
   }
   void TearDown() override {
+    for (const char* input : kInputs) std::remove(input);
     std::remove(callLog_.c_str());
     EntryTest::TearDown();
   }

@@ -106,22 +106,25 @@ TEST_F(ModelCheckReportTest, AFailingCategoryIsReportedAndTheOthersRun) {
   Sim().Ssmo(1, "Stat", "Thermostat");
   EXPECT_EQ(-1, RunCheck());
   const std::vector<std::string> expected = {
-      "", "INTERNAL ERROR", "", "Could not complete modeling object model setup check operation",
+      "", "INTERNAL ERROR",
+      "", "Could not complete modeling object model setup check operation",
+      "", "Unknown Property \"Sensor\"",
       ""};
   EXPECT_EQ(expected, Category("Modeling Object Error Summary"));
   EXPECT_TRUE(Listed(Heading("Load and Constraint Error Summary")));
   EXPECT_TRUE(Listed("No Solution Setup Errors"));
 }
 
-TEST_F(ModelCheckReportTest, AMissingSolutionSettingFailsItsCategoryOnly) {
-  // Without an active solution the context cannot be read, and every category
-  // that needs the solution fails; the meshes are still checked.
+TEST_F(ModelCheckReportTest, WithoutAnActiveSolutionTheSolutionCategorySaysSo) {
+  // Without an active solution there is nothing to check the model against:
+  // one error in the solution category, no internal error; the meshes are
+  // still checked.
   Fem();
   Sim();
-  EXPECT_EQ(-1, RunCheck());
-  EXPECT_EQ(1, CountListed("Could not complete model setup check operation"));
-  EXPECT_TRUE(Listed("Could not complete load and constraint model setup check operation"));
-  EXPECT_TRUE(Listed("Could not complete solution setup model setup check operation"));
+  EXPECT_EQ(0, RunCheck());
+  EXPECT_EQ(2, errors_);  // no solution, no mesh
+  EXPECT_FALSE(Listed("INTERNAL ERROR"));
+  EXPECT_TRUE(Listed("There is no active solution to check the model against"));
   EXPECT_TRUE(Listed("There is no mesh in model to perform solution"));
 }
 

@@ -35,9 +35,9 @@ TEST(DialogTable, EveryTypeFindsItsHandlers) {
       {"thermal_neutral", "CU"},
       {"axisymmetric_advanced_thermal_neutral", "CU"},
       {"KWB_advanced_coupled_neutral", "CU"},
-      {"mapping_thermal_neutral", "U"},
+      {"mapping_thermal_neutral", "UA"},
       {"axisymmetric_mapping_thermal_neutral", "U"},
-      {"mapping_coupled_neutral", "U"},
+      {"mapping_coupled_neutral", "UA"},
       {"Association to Thermal Zone", "CUAX"},
       {"Association to Flow Zone", "CUAX"},
       {"3D Flow Selective Results", "U"},
@@ -122,15 +122,18 @@ TEST_F(DialogEntryTest, AHandlerMeetingAMissingPropertyNeverReachesTheHost) {
   EXPECT_EQ(1, DialogApply(Master(), "Report 1", Table(dialog), 0));
   EXPECT_EQ(
       "DialogApply for iname=Report 1\nException during Vorn Thermal/Flow dialog apply:\n"
-      "Unknown Property\nLeaving DLL DialogApply (problem)\n",
+      "Unknown Property \"Lift Axis\" of Report Lift and Drag dialog \"Report 1\"\n"
+      "Leaving DLL DialogApply (problem)\n",
       host_.Recorder().LogText());
   EXPECT_TRUE(host_.Recorder().Messages().empty());
 
   host_.Recorder().Clear();
   TableBuilder headLoss = Dialog("Head Loss");  // no free area ratio
   EXPECT_EQ(0, DialogUpdate(Master(), "Loss 1", Table(headLoss), 0, "ModelingHeadLossCompute"));
-  EXPECT_EQ("Exception during Vorn Thermal/Flow dialog update:\nUnknown Property\n",
-            host_.Recorder().LogText());
+  EXPECT_EQ(
+      "Exception during Vorn Thermal/Flow dialog update:\nUnknown Property \"Free Area Ratio\" of "
+      "Head Loss dialog \"Loss 1\"\n",
+      host_.Recorder().LogText());
 }
 
 }  // namespace

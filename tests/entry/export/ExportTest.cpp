@@ -217,8 +217,10 @@ TEST_F(ExportTest, AnOutputFileThatCannotBeCreatedIsRefused) {
   EXPECT_EQ(1, RunExport(Master(), 1, "no/such/folder/in.xml"));
   const std::vector<standin::Event> messages = Messages();
   ASSERT_EQ(2u, messages.size());
-  EXPECT_EQ("Error: Vorn Thermal/Flow output file could not be created. Check file permissions.",
-            messages[0].text);
+  EXPECT_EQ(
+      "Error: Vorn Thermal/Flow output file could not be created. Check file permissions.\n"
+      "no/such/folder/in.xml",
+      messages[0].text);
 }
 
 TEST_F(ExportTest, UnitSystemOfTheExport) {

@@ -178,7 +178,11 @@ TEST(StringFunctions, FormatDuration) {
 TEST(XmlEscape, ChangesOnlyWhatXmlRequires) {
   EXPECT_EQ(Brenn::XmlEscape("a&b<c>"), "a&amp;b&lt;c>");
   EXPECT_EQ(Brenn::XmlEscape("say \"x\" isn't"), "say &quot;x&quot; isn't");
-  EXPECT_EQ(Brenn::XmlEscape("caf\xE9 \xC3\xA9"), "caf\xE9 \xC3\xA9");
+  // UTF-8 stays; a byte that is no part of UTF-8 becomes a character reference.
+  EXPECT_EQ(Brenn::XmlEscape("caf\xE9 \xC3\xA9"), "caf&#xE9; \xC3\xA9");
+  EXPECT_EQ(Brenn::XmlEscape("\xFF\xC3"), "&#xFF;&#xC3;");
+  EXPECT_EQ(Brenn::XmlEscape("\xED\xA0\x80"), "&#xED;&#xA0;&#x80;");  // a surrogate
+  EXPECT_EQ(Brenn::Utf8Text("caf\xE9 \xC3\xA9"), "caf\xC3\xA9 \xC3\xA9");
   EXPECT_EQ(Brenn::XmlEscape("a]]>b]>"), "a]]&gt;b]>");
   EXPECT_EQ(Brenn::XmlEscape("t\tn\nr\r"), "t&#9;n&#10;r&#13;");
   EXPECT_EQ(Brenn::XmlEscape(std::string("a\x01\x1F\0b", 5)), "ab");

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "foundation/core/Exception.h"
 #include "foundation/xml/XmlElement.h"
 
 namespace {
@@ -125,11 +126,14 @@ TEST(XmlValueElementTest, DoubleFormatCases) {
       {100000005.0, " 1.0000000E+008"},
       {100000015.0, " 1.0000002E+008"},
       {-123456785.0, "-1.2345678E+008"},
-      {std::numeric_limits<double>::quiet_NaN(), "            NAN"},
-      {std::numeric_limits<double>::infinity(), "            INF"},
-      {-std::numeric_limits<double>::infinity(), "           -INF"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormattedDouble(c.value), c.text) << c.value;
+  // No reader takes a NaN or an infinity: the value element refuses them.
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
+    EXPECT_THROW(FormattedDouble(bad), BrennVorn::NonFiniteValue) << bad;
+  }
 }
 
 TEST(XmlValueElementTest, DoubleDigitsMatchCLibraryForRandomValues) {

@@ -229,6 +229,8 @@ TEST(ImportTest, SolverInputExportOfAMappingSolutionWritesTheMappingFiles) {
 std::string SolveMapping(const ScratchDirectory& dir, const std::string& state,
                          const std::string& results, Outcome& outcome) {
   const std::string saved = dir.File("saved.xml");
+  // The export that went before left the input file.
+  std::ofstream(dir.File("plate.xml")) << "<SolutionFile/>\n";
   outcome = dir.Run(
       {"--state", kImport + state, "--save", saved, "--kit", KIT_STANDIN_DIR, "solve", "--input",
        "plate.xml"},

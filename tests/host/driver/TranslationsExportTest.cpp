@@ -412,6 +412,14 @@ TEST_F(TranslationsExportTest, InpfAndCgnsRunTheirProgramsOnTheSolverInputFile) 
   EXPECT_EQ("jexresults\t-xml\t-cgns\t-if\tscxjex.xml\t-o\t" + dir_.File("out/model.cgns") + "\n",
             ReadFile(Calls()));
 
+  // The converter cannot write its output (no such folder) and ends with a
+  // failure: judged by the file it must leave, the export is reported failed.
+  outcome = Run(host, {"export", "--type", "CGNS", "--target", dir_.File("nowhere/model.cgns")});
+  EXPECT_THAT(outcome.out, HasSubstr("did not write " + dir_.File("nowhere/model.cgns")));
+  EXPECT_THAT(outcome.out, HasSubstr("Error exporting CGNS\n"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("Done\n")));
+  EXPECT_THAT(outcome.out, testing::EndsWith("result: -1\n"));
+
   // The host refuses to start the program: the log says so, Export still -1.
   const std::string state = dir_.File("state.xml");
   outcome = dir_.Run({"--state", state, "export", "--type", "CGNS", "--target", dir_.File("x")},

@@ -266,6 +266,9 @@ TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory
        "vornhost: solve: no solver was started\n",
        1},
   };
+  // The export that went before left the input file (vornhost runs in this
+  // test's current directory).
+  std::ofstream("scxjex.xml") << "<SolutionFile/>\n";
   for (const Case& c : cases) {
     const std::string callLog = Path("calls.log");
     std::remove(callLog.c_str());
@@ -280,6 +283,7 @@ TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory
     EXPECT_EQ(c.calls, ReadFile(callLog));
     EXPECT_THAT(outcome.err, HasSubstr(c.err));
   }
+  std::remove("scxjex.xml");
 }
 
 TEST_F(VornhostTest, PropsPrintsWhatThePluginWroteIntoTheResultObject) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/Exception.h"
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/mesh/ElementWriterInternal.h"
 #include "tests/solver_input/mesh/MeshWriterFixture.h"
@@ -489,8 +490,7 @@ TEST_F(ElementListTest, TheProcessLocaleDoesNotChangeTheNumbers) {
 TEST(ScientificTextTest, WritesWhatPrintfWrites) {
   const double values[] = {0.0,      -0.0,   1.0,     -1.0,    0.5,      12345678.5, 12345677.5,
                            0.1,      2.0 / 3, 1e-300,  5e-324,  1.7e308,  -9.99999995e10,
-                           1e100,    123.456, -7.25e-5, std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity()};
+                           1e100,    123.456, -7.25e-5};
   const struct {
     int precision;
     int width;
@@ -508,8 +508,8 @@ TEST(ScientificTextTest, WritesWhatPrintfWrites) {
           << value << " precision " << form.precision;
     }
   }
-  EXPECT_EQ("NAN", element_writer::ScientificText(std::nan(""), 7, 0));
-  EXPECT_EQ("           -NAN", element_writer::ScientificText(-std::nan(""), 7, 15));
+  EXPECT_THROW(element_writer::ScientificText(std::nan(""), 7, 0), BrennVorn::NonFiniteValue);
+  EXPECT_THROW(element_writer::ScientificText(-HUGE_VAL, 7, 15), BrennVorn::NonFiniteValue);
 }
 
 }  // namespace

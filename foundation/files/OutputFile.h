@@ -1,0 +1,43 @@
+// A file that appears complete or not at all.
+//
+// The content goes to a temporary file beside the target (same directory, so
+// that the final rename stays on one file system); Commit flushes and closes
+// it, checks that every write reached the file, and renames it onto the
+// target. Until then an earlier file at the target stays as it was; an object
+// destroyed without a successful Commit removes its temporary file. Several
+// files of one job are committed one after the other once all are written.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace Brenn {
+
+class OutputFile {
+ public:
+  // Opens the temporary file for the target; IsOpen tells whether that worked.
+  explicit OutputFile(const std::string& target,
+                      std::ios::openmode mode = std::ios::out | std::ios::trunc);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  bool IsOpen() const { return open_; }
+  std::ofstream& Stream() { return stream_; }
+  const std::string& Target() const { return target_; }
+
+  // Flushes, closes and renames the temporary file onto the target. False when
+  // a write failed or the rename did not happen; the temporary file is then
+  // removed and the target left as it was.
+  bool Commit();
+  // Removes the temporary file; the target stays as it was.
+  void Discard();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  std::ofstream stream_;
+  bool open_ = false;
+};
+
+}  // namespace Brenn

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/files/OutputFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("output_file_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Everything in the directory but the named files.
+  std::size_t Others(std::initializer_list<std::string> names) const {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(names.begin(), names.end(), name) == names.end()) ++count;
+    }
+    return count;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(OutputFileTest, TheTargetChangesOnlyWhenTheFileIsComplete) {
+  std::ofstream(Path("out.xml")) << "earlier";
+  {
+    Brenn::OutputFile file(Path("out.xml"));
+    ASSERT_TRUE(file.IsOpen());
+    file.Stream() << "new content";
+    EXPECT_EQ("earlier", Read(Path("out.xml")));  // not yet
+    EXPECT_TRUE(file.Commit());
+  }
+  EXPECT_EQ("new content", Read(Path("out.xml")));
+  EXPECT_EQ(0u, Others({"out.xml"}));
+}
+
+TEST_F(OutputFileTest, AFileNotCommittedLeavesTheTargetAsItWas) {
+  std::ofstream(Path("out.xml")) << "earlier";
+  {
+    Brenn::OutputFile file(Path("out.xml"));
+    file.Stream() << "half";
+  }
+  EXPECT_EQ("earlier", Read(Path("out.xml")));
+  {
+    Brenn::OutputFile file(Path("new.xml"));
+    file.Stream() << "half";
+    file.Discard();
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_FALSE(fs::exists(Path("new.xml")));
+  EXPECT_EQ(0u, Others({"out.xml"}));
+}
+
+TEST_F(OutputFileTest, ATargetThatCannotBeCreatedDoesNotOpen) {
+  for (const std::string& target :
+       {Path("no/such/folder/out.xml"), Path("") + "/", std::string()}) {
+    Brenn::OutputFile file(target);
+    EXPECT_FALSE(file.IsOpen()) << target;
+    EXPECT_FALSE(file.Commit()) << target;
+  }
+  EXPECT_EQ(0u, Others({}));
+}
+
+}  // namespace

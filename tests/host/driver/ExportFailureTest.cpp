@@ -1,0 +1,398 @@
+// The solver input file through the built vornhost, from outside: its numbers
+// in other unit systems, and exports that fail.
+//
+// The states are the sample (tests/data/host/sample.xml) with one change made
+// here: output-system properties added to its solution, the host switched to
+// English units with its values converted by hand, a property taken away, a
+// value that is not a number.
+#include <expat.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+const std::string kSample = std::string(BRENN_TEST_DATA) + "/host/sample.xml";
+
+// The text with the first occurrence of `from` replaced; the test fails when
+// it is not there.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(std::string::npos, at) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The sample's solution with its output system: "Solve-Time Units" and the
+// two temperature-scale switches (1: absolute).
+std::string WithOutputSystem(const std::string& state, int system, int absolute) {
+  const std::string anchor = "<property name=\"Solution Type\" kind=\"int\" value=\"1\"/>";
+  const std::string flags = std::to_string(absolute);
+  return Replaced(
+      state, anchor,
+      anchor + "<property name=\"Solve-Time Units\" kind=\"int\" value=\"" +
+          std::to_string(system) + "\"/><property name=\"Temperature SI\" kind=\"int\" value=\"" +
+          flags + "\"/><property name=\"Temperature IN\" kind=\"int\" value=\"" + flags + "\"/>");
+}
+
+// The rows of the aluminium's conductivity curve in a written file.
+std::vector<std::pair<double, double>> ConductivityRows(const std::string& file) {
+  std::vector<std::pair<double, double>> rows;
+  const std::size_t start = file.find("<Property name=\"Thermal Conductivity\" type=\"XYTable\"");
+  if (start == std::string::npos) return rows;
+  const std::size_t end = file.find("</Property>", start);
+  const std::string block = file.substr(start, end - start);
+  for (std::size_t at = block.find("<_>"); at != std::string::npos;
+       at = block.find("<_>", at + 3)) {
+    std::istringstream row(block.substr(at + 3, block.find("</_>", at) - at - 3));
+    double x = 0.0;
+    double y = 0.0;
+    row >> x >> y;
+    rows.emplace_back(x, y);
+  }
+  return rows;
+}
+
+Outcome Export(const ScratchDirectory& dir, const std::string& state,
+               const std::vector<std::string>& options = {}) {
+  const std::string path = dir.File("state.xml");
+  std::ofstream(path) << state;
+  std::vector<std::string> arguments = options;
+  arguments.insert(arguments.end(), {"--state", path, "export"});
+  return dir.Run(arguments, CleanEnvironment({}));
+}
+
+// Files in the directory whose names start with a dot: the temporary files of
+// an export, which none may leave behind.
+std::vector<std::string> Leftovers(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".scxjex", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// One watt per metre-kelvin in the inch system's unit, lbf/(s*degF); and the
+// English host's own unit of conductivity, whose energy is the Btu (9331.79
+// in*lbf).
+constexpr double kLbfPerSecondDegF = 4.4482216152605 * 1.8;
+constexpr double kInchPoundPerBtu = 9331.79;
+
+// The aluminium curve of the sample: degrees Celsius and the metric host's
+// conductivity unit (1e-3 W/(m*K)).
+constexpr double kCelsius[] = {-50.0, 20.0, 100.0};
+constexpr double kHostCelsius[] = {223.15, 293.15, 373.15};  // as the sample holds them
+constexpr double kConductivity[] = {0.150, 0.167, 0.175};    // W/(m*K)
+
+TEST(ExportUnitsTest, CurveTemperaturesAndValuesFollowTheDeclaredSystem) {
+  (void)kCelsius;
+  struct Case {
+    const char* name;
+    int system;  // -1: the host's own
+    int absolute;
+    double (*temperature)(double hostValue);
+    double (*conductivity)(double wattsPerMetreKelvin);
+  };
+  const Case cases[] = {
+      {"host system", -1, 0, [](double t) { return t; }, [](double k) { return k * 1000.0; }},
+      {"SI kelvin", 0, 1, [](double t) { return t + 273.15; }, [](double k) { return k; }},
+      {"inch, Fahrenheit", 6, 0, [](double t) { return t * 1.8 + 32.0; },
+       [](double k) { return k / kLbfPerSecondDegF; }},
+      {"inch, Rankine", 6, 1, [](double t) { return t * 1.8 + 32.0 + 459.67; },
+       [](double k) { return k / kLbfPerSecondDegF; }},
+  };
+  const std::string sample = ReadFile(kSample);
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    const std::string state =
+        c.system < 0 ? sample : WithOutputSystem(sample, c.system, c.absolute);
+    const Outcome outcome = Export(dir, state);
+    ASSERT_THAT(outcome.out, HasSubstr("result: 0")) << c.name << outcome.err;
+    const auto rows = ConductivityRows(ReadFile(dir.File("scxjex.xml")));
+    ASSERT_EQ(3u, rows.size()) << c.name;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double t = c.temperature(kHostCelsius[i]);
+      const double k = c.conductivity(kConductivity[i]);
+      EXPECT_NEAR(t, rows[i].first, 1e-6 * std::abs(t) + 1e-9) << c.name << " row " << i;
+      EXPECT_NEAR(k, rows[i].second, 2e-6 * k) << c.name << " row " << i;
+    }
+  }
+}
+
+// An English host holds the same curve in its own units (degrees Fahrenheit,
+// conductivity in Btu/(s*in*degF)); in the inch system it writes the numbers
+// the metric host writes.
+TEST(ExportUnitsTest, MetricAndEnglishHostsWriteTheSameNumbersForOneSystem) {
+  const std::string sample = WithOutputSystem(ReadFile(kSample), 6, 0);
+  std::string english = Replaced(sample, "english-units=\"0\"", "english-units=\"1\"");
+  std::string points;
+  for (int i = 0; i < 3; ++i) {
+    const double fahrenheit = kHostCelsius[i] * 1.8 + 32.0;
+    const double btu = kConductivity[i] / kLbfPerSecondDegF / kInchPoundPerBtu;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s%.17g %.17g", i == 0 ? "" : " ", fahrenheit, btu);
+    points += text;
+  }
+  english = Replaced(english,
+                     "values=\"223.15000000000001 150 293.14999999999998 167 "
+                     "373.14999999999998 175\"",
+                     "values=\"" + points + "\"");
+  ScratchDirectory metricDir;
+  ScratchDirectory englishDir;
+  ASSERT_THAT(Export(metricDir, sample).out, HasSubstr("result: 0"));
+  const Outcome outcome = Export(englishDir, english);
+  ASSERT_THAT(outcome.out, HasSubstr("result: 0")) << outcome.err;
+  const std::string metricFile = ReadFile(metricDir.File("scxjex.xml"));
+  const std::string englishFile = ReadFile(englishDir.File("scxjex.xml"));
+  EXPECT_THAT(englishFile, HasSubstr("<System>Inches</System>"));
+  const auto metric = ConductivityRows(metricFile);
+  const auto imperial = ConductivityRows(englishFile);
+  ASSERT_EQ(3u, metric.size());
+  ASSERT_EQ(3u, imperial.size());
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(metric[i].first, imperial[i].first, 1e-6 * metric[i].first) << i;
+    EXPECT_NEAR(metric[i].second, imperial[i].second, 2e-6 * metric[i].second) << i;
+    EXPECT_NEAR(kConductivity[i] / kLbfPerSecondDegF, metric[i].second, 2e-6 * metric[i].second)
+        << i;
+  }
+}
+
+// Models that miss one thing the export needs, or hold a value that is not a
+// number: the export fails naming the property and the object, writes no file
+// (the file of an earlier export stays as it was), and a following Solve
+// starts nothing.
+TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* report;
+  };
+  const Case cases[] = {
+      // A collector without its material property.
+      {"<property name=\"material\" kind=\"material\" ref=\"3\"/>", "",
+       "Unknown Property \"material\" of mesh \"block\""},
+      // A coupled solution without its "Solve Flow" switch.
+      {"analysis=\"Thermal\" type=\"Advanced Thermal\" neutral=\"advanced_thermal_neutral\"",
+       "analysis=\"Coupled Thermal-Flow\" type=\"Complete\" neutral=\"complete_coupled_neutral\"",
+       "Unknown Property \"Solve Flow\" of solution \"Cooldown\""},
+      {"<property name=\"MassDensity\" kind=\"double\" dims=\"0 -3 1 0 0 0 0\" value=\"2700\"/>",
+       "<property name=\"MassDensity\" kind=\"double\" dims=\"0 -3 1 0 0 0 0\" value=\"nan\"/>",
+       "Value is not a finite number \"nan\" in property \"Mass Density\" of material "
+       "\"Aluminum_6061\""},
+      {"<property name=\"SpecificHeat\" kind=\"double\" dims=\"-2 2 0 -1 0 0 0\" value=\"460\"/>",
+       "<property name=\"SpecificHeat\" kind=\"double\" dims=\"-2 2 0 -1 0 0 0\" value=\"inf\"/>",
+       "in property \"Specific Heat\" of material \"Steel\""},
+      {"<node id=\"2\" xyz=\"0.10000000000000001 0 0\"/>", "<node id=\"2\" xyz=\"nan 0 0\"/>",
+       "Value is not a finite number \"nan\" of node 2"},
+      {"dims=\"-3 2 1 0 0 0 0\" value=\"25\"", "dims=\"-3 2 1 0 0 0 0\" value=\"nan\"",
+       "in property \"Heat Load\" of Heat Load \"Electronics Box\""},
+      {"value=\"0.0030000000000000001\"", "value=\"-inf\"",
+       "in property \"Thickness\" of physical property \"Plate_3mm\""},
+  };
+  const std::string sample = ReadFile(kSample);
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    std::ofstream(dir.File("scxjex.xml")) << "<earlier/>\n";
+    const Outcome outcome = Export(dir, Replaced(sample, c.from, c.to));
+    EXPECT_THAT(outcome.out, HasSubstr("result: 1")) << c.report;
+    EXPECT_THAT(outcome.err, HasSubstr(c.report)) << outcome.err;
+    EXPECT_EQ("<earlier/>\n", ReadFile(dir.File("scxjex.xml"))) << c.report;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.map"))) << c.report;
+    EXPECT_TRUE(Leftovers(dir.Path()).empty()) << c.report;
+
+    // Without the earlier file, nothing is left and Solve starts nothing.
+    std::filesystem::remove(dir.File("scxjex.xml"));
+    Export(dir, Replaced(sample, c.from, c.to));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.xml"))) << c.report;
+    const std::string state = dir.File("state.xml");
+    const Outcome solve = dir.Run({"--state", state, "--kit", KIT_STANDIN_DIR, "solve"},
+                                  CleanEnvironment({"KIT_STANDIN_LOG=" + dir.File("calls.log")}));
+    EXPECT_THAT(solve.err, Not(HasSubstr("[run]"))) << solve.err;
+    EXPECT_THAT(solve.err, HasSubstr("input file scxjex.xml not found"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("calls.log")));
+  }
+}
+
+// The check reports the same faults as errors naming the object and the
+// property (or as the finding the model's fault amounts to), and goes on.
+TEST(ExportFailureTest, TheCheckReportsANonFiniteValueByName) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"value=\"7850\"", "value=\"nan\"",
+       "Mass Density value of material = Steel is not a finite number"},
+      {"values=\"223.15000000000001 150", "values=\"223.15000000000001 inf",
+       "Thermal Conductivity value of material = Aluminum_6061 is not a finite number"},
+      {"<node id=\"2\" xyz=\"0.10000000000000001 0 0\"/>", "<node id=\"2\" xyz=\"0 -inf 0\"/>",
+       "Coordinates of node 2 are not finite numbers (1 nodes in all)"},
+      {"value=\"0.0030000000000000001\"", "value=\"inf\"",
+       "element thickness value of physical property = Plate_3mm is not a finite number"},
+      // A collector without its material property has no material.
+      {"<property name=\"material\" kind=\"material\" ref=\"3\"/>", "",
+       "There is no material assigned to mesh = block for thermal or flow calculation"},
+      // A coupled solution without its switches: the solution category names them.
+      {"analysis=\"Thermal\" type=\"Advanced Thermal\" neutral=\"advanced_thermal_neutral\"",
+       "analysis=\"Coupled Thermal-Flow\" type=\"Complete\" neutral=\"complete_coupled_neutral\"",
+       "Unknown Property \"Solve Flow\" of solution \"Cooldown\""},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    const std::string path = dir.File("state.xml");
+    std::ofstream(path) << Replaced(ReadFile(kSample), c.from, c.to);
+    const Outcome outcome = dir.Run({"--state", path, "check"}, CleanEnvironment({}));
+    EXPECT_THAT(outcome.out, HasSubstr(c.finding)) << outcome.out;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("INTERNAL ERROR")));
+    EXPECT_THAT(outcome.out, HasSubstr("result: 2"));
+  }
+}
+
+// A disk that fills while the file is written: the export fails naming the
+// file and the earlier file stays whole. A small tmpfs where one can be
+// mounted; otherwise a file-size limit makes the writes fail the same way.
+TEST(ExportFailureTest, AFullDiskKeepsTheEarlierFile) {
+  ScratchDirectory dir;
+  const std::string disk = dir.File("disk");
+  std::filesystem::create_directory(disk);
+  const bool mounted = ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=24k") == 0;
+  const std::string earlier(20000, 'x');
+  std::ofstream(disk + "/scxjex.xml") << earlier;
+  const std::string state = dir.File("state.xml");
+  std::ofstream(state) << ReadFile(kSample);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  void (*previous)(int) = SIG_DFL;
+  if (!mounted) {
+    previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+    rlimit limited = saved;
+    limited.rlim_cur = 16 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  const Outcome second =
+      dir.Run({"--state", state, "export", "--file", disk + "/scxjex.xml"}, CleanEnvironment({}));
+  if (!mounted) {
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+  }
+  EXPECT_THAT(second.out, HasSubstr("result: 1")) << second.err;
+  EXPECT_THAT(second.err, HasSubstr(disk + "/scxjex.xml")) << second.err;
+  EXPECT_EQ(earlier, ReadFile(disk + "/scxjex.xml"));
+  EXPECT_TRUE(Leftovers(disk).empty());
+  if (mounted) ::umount(disk.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A universal file imported into a fresh vornhost, with and without the
+// property templates: the check reports findings (never an internal error)
+// and the export either writes its file or fails naming the property and the
+// object, leaving no file.
+TEST(CheckImportedMeshTest, CheckAndExportAreSoundWithAndWithoutTemplates) {
+  const std::string unv = std::string(BRENN_TEST_DATA) + "/unv/small_model.unv";
+  const std::string templates = std::string(BRENN_TEST_DATA) + "/host/every_kind_host.xml";
+  for (const bool withTemplates : {false, true}) {
+    ScratchDirectory dir;
+    std::vector<std::string> host;
+    if (withTemplates) host = {"--templates", templates};
+    const std::string state = dir.File("s.xml");
+    auto run = [&](std::vector<std::string> arguments) {
+      arguments.insert(arguments.begin(), host.begin(), host.end());
+      return dir.Run(arguments, CleanEnvironment({}));
+    };
+    run({"--save", state, "import", "--type", "0", "--file", unv});
+    const Outcome check = run({"--state", state, "check"});
+    EXPECT_THAT(check.out, Not(HasSubstr("INTERNAL ERROR"))) << check.out;
+    EXPECT_THAT(check.out, Not(HasSubstr("There is no mesh in model"))) << check.out;
+    EXPECT_THAT(check.out, HasSubstr("result: 2")) << check.out;
+    const Outcome exported = run({"--state", state, "export"});
+    if (exported.out.find("result: 0") != std::string::npos) {
+      EXPECT_TRUE(std::filesystem::exists(dir.File("scxjex.xml")));
+    } else {
+      EXPECT_THAT(exported.err, HasSubstr("Unknown Property \"")) << exported.err;
+      EXPECT_THAT(exported.err, HasSubstr(" of ")) << exported.err;
+      EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.xml")));
+      EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.map")));
+    }
+    EXPECT_TRUE(Leftovers(dir.Path()).empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Parses the text with Expat; true when it is well-formed, with the uname
+// attributes of the "Set" elements.
+bool ParseSets(const std::string& text, std::vector<std::string>& names) {
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(parser, &names);
+  XML_SetStartElementHandler(parser, [](void* data, const XML_Char* name, const XML_Char** atts) {
+    if (std::string(name) != "Set") return;
+    for (int i = 0; atts[i] != nullptr; i += 2) {
+      if (std::string(atts[i]) == "uname")
+        static_cast<std::vector<std::string>*>(data)->push_back(atts[i + 1]);
+    }
+  });
+  const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return ok;
+}
+
+// A group name holding a byte that is no part of UTF-8 (0xFF) and a UTF-8
+// character, read from a universal file: the solver input file and its
+// mapping-data file are well-formed for a standard parser, and the library's
+// own solver-file reader reads the name back with the same bytes.
+TEST(WrittenFileEncodingTest, NamesWithEightBitBytesGiveWellFormedFilesAndComeBack) {
+  const std::string unv = std::string(BRENN_TEST_DATA) + "/host/latin1_names.unv";
+  const std::string templates = std::string(BRENN_TEST_DATA) + "/host/every_kind_host.xml";
+  const std::string name = "W\xFFll \xC3\xA9";
+  ScratchDirectory dir;
+  std::ofstream(dir.File("write.txt")) << "import --type 0 --file " << unv << "\nexport\n";
+  const Outcome written =
+      dir.Run({"--templates", templates, "run", dir.File("write.txt")}, CleanEnvironment({}));
+  ASSERT_THAT(written.out, HasSubstr("result: 0")) << written.err;
+
+  std::vector<std::string> names;
+  EXPECT_TRUE(ParseSets(ReadFile(dir.File("scxjex.xml")), names));
+  EXPECT_EQ(std::vector<std::string>{"W\xC3\xBFll \xC3\xA9"}, names);  // as characters
+  std::vector<std::string> none;
+  EXPECT_TRUE(ParseSets(ReadFile(dir.File("scxjex.map")), none));
+
+  // Read back and written again: the host holds the name with its bytes, as
+  // the second file or, when the host cannot make a solution of it, the list
+  // of what the import left shows.
+  std::ofstream(dir.File("read.txt")) << "import --type 3 --file scxjex.xml\n"
+                                      << "export --file again.xml\n";
+  const Outcome read =
+      dir.Run({"--templates", templates, "run", dir.File("read.txt")}, CleanEnvironment({}));
+  const std::string line = "uname=\"W&#xFF;ll \xC3\xA9\"";
+  EXPECT_THAT(ReadFile(dir.File("scxjex.xml")), HasSubstr(line));
+  const bool again = ReadFile(dir.File("again.xml")).find(line) != std::string::npos;
+  const bool listed = (read.out + read.err).find("group " + name) != std::string::npos;
+  EXPECT_TRUE(again || listed) << read.out << read.err;
+}
+
+}  // namespace
