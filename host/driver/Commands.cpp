@@ -324,8 +324,7 @@ std::string RunCheck(Session& session, const Command& command) {
   // The check examines the active solution's set-up: a model without one (a mesh
   // imported on its own) cannot be checked, which is said before any count.
   if (session.host.Query().ActiveSolution() == nullptr) {
-    return "the model has no active solution, whose set-up the check examines (result " +
-           std::to_string(result) + ")";
+    return "the model has no active solution, whose set-up the check examines";
   }
   if (result == 2) return "the check found " + std::to_string(errors) + " error(s) in the model";
   return "the check could not be carried out (result " + std::to_string(result) + ")";
