@@ -73,7 +73,7 @@ TEST(LargeBlockTest, GrowsInPlaceOrMovesKeepingContents) {
   EXPECT_EQ(mapped.Now(), 0);
 }
 
-// Blocks of sizes between whole huge pages grow and shrink through every size,
+// Blocks grow and shrink through sizes of odd numbers of pages,
 // as a growing array's do.
 TEST(LargeBlockTest, ResizesBetweenWholePages) {
   MappedBytes mapped;
