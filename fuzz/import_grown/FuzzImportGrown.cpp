@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::size_t kMaxDescription = 4096;
 constexpr std::size_t kMaxRepeats = 1 << 18;
-constexpr std::size_t kMaxGrown = 8 << 20;
+constexpr std::size_t kMaxGrown = 2 << 20;
 
 }  // namespace
 
