@@ -62,6 +62,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/cgns_import/CgnsHexBlock.h"
 #include "bench/support/BenchSupport.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/LargeBlockAllocator.h"
@@ -97,62 +98,15 @@ Cleanup& Files() {
   return cleanup;
 }
 
-void Check(int status) {
-  if (status != CG_OK) {
-    std::fprintf(stderr, "CGNS write failed: %s\n", cg_get_error());
-    std::abort();
-  }
-}
-
-// A block of 100 x 100 x (elements / 10,000) hexahedra in one unstructured zone,
-// its elements in `sections` sections of equal size (the last takes the rest).
+// The block of `elements` hexahedra in `sections` sections, generated once.
 std::string GeneratedFile(int elements, int sections) {
   static std::map<std::pair<int, int>, std::string> made;
   const auto key = std::make_pair(elements, sections);
   if (made.count(key) != 0) return made[key];
-  const int ni = 100, nj = 100, nk = elements / (ni * nj);
-  const int vi = ni + 1, vj = nj + 1, vk = nk + 1;
-  const cgsize_t vertices = static_cast<cgsize_t>(vi) * vj * vk;
   const std::string path =
       BenchDir() + "/hexa_" + std::to_string(elements) + "_" + std::to_string(sections) + ".cgns";
   Files().files.push_back(path);
-  int fn = 0, b = 0, z = 0, c = 0, s = 0;
-  Check(cg_set_file_type(CG_FILE_HDF5));
-  Check(cg_open(path.c_str(), CG_MODE_WRITE, &fn));
-  Check(cg_base_write(fn, "Base", 3, 3, &b));
-  cgsize_t size[3] = {vertices, static_cast<cgsize_t>(ni) * nj * nk, 0};
-  Check(cg_zone_write(fn, b, "block", size, CGNS_ENUMV(Unstructured), &z));
-  std::vector<double> xyz[3];
-  for (auto& axis : xyz) axis.reserve(static_cast<std::size_t>(vertices));
-  for (int k = 0; k < vk; ++k)
-    for (int j = 0; j < vj; ++j)
-      for (int i = 0; i < vi; ++i) {
-        xyz[0].push_back(i * 0.01);
-        xyz[1].push_back(j * 0.01);
-        xyz[2].push_back(k * 0.01);
-      }
-  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-  for (int a = 0; a < 3; ++a)
-    Check(cg_coord_write(fn, b, z, CGNS_ENUMV(RealDouble), names[a], xyz[a].data(), &c));
-  std::vector<cgsize_t> connectivity;
-  connectivity.reserve(static_cast<std::size_t>(elements) * 8);
-  auto v = [&](int i, int j, int k) { return static_cast<cgsize_t>(1 + i + vi * (j + vj * k)); };
-  for (int k = 0; k < nk; ++k)
-    for (int j = 0; j < nj; ++j)
-      for (int i = 0; i < ni; ++i)
-        for (cgsize_t n :
-             {v(i, j, k), v(i + 1, j, k), v(i + 1, j + 1, k), v(i, j + 1, k), v(i, j, k + 1),
-              v(i + 1, j, k + 1), v(i + 1, j + 1, k + 1), v(i, j + 1, k + 1)})
-          connectivity.push_back(n);
-  const int per = elements / sections;
-  for (int q = 0; q < sections; ++q) {
-    const int first = q * per + 1;
-    const int last = q + 1 == sections ? elements : first + per - 1;
-    const std::string name = "part" + std::to_string(q + 1);
-    Check(cg_section_write(fn, b, z, name.c_str(), CGNS_ENUMV(HEXA_8), first, last, 0,
-                           connectivity.data() + static_cast<std::size_t>(first - 1) * 8, &s));
-  }
-  Check(cg_close(fn));
+  if (!cgns_bench::WriteHexBlock(path, elements, sections)) std::abort();
   made[key] = path;
   return path;
 }
@@ -224,63 +178,19 @@ Peak PeakOf(Work work) {
 
 // --- What is compared -------------------------------------------------------------
 
-// The generated file opened with the library: its one zone's sizes and section
-// count. False, with the file closed and the run marked failed, when a call fails.
-struct OpenZone {
-  int fn = 0;
-  cgsize_t size[3] = {0, 0, 0};
-  int sections = 0;
-};
+// The generated file opened with the library; false, with the run marked
+// failed, when a call fails.
+using cgns_bench::OpenZone;
 bool Open(const std::string& path, benchmark::State& state, OpenZone& zone) {
-  if (cg_open(path.c_str(), CG_MODE_READ, &zone.fn) != CG_OK) {
-    state.SkipWithError("library open failed");
-    return false;
-  }
-  int nzones = 0;
-  char name[33];
-  if (cg_nzones(zone.fn, 1, &nzones) != CG_OK || nzones != 1 ||
-      cg_zone_read(zone.fn, 1, 1, name, zone.size) != CG_OK ||
-      cg_nsections(zone.fn, 1, 1, &zone.sections) != CG_OK) {
-    state.SkipWithError("library read failed");
-    cg_close(zone.fn);
-    return false;
-  }
-  return true;
+  if (cgns_bench::Open(path, zone)) return true;
+  state.SkipWithError("library open failed");
+  return false;
 }
 
 // The plain reference: the CGNS library reads the zone's coordinates and every
 // section's connectivity into flat arrays.
 void LibraryRead(const std::string& path, benchmark::State& state) {
-  OpenZone zone;
-  if (!Open(path, state, zone)) return;
-  const int fn = zone.fn, nsections = zone.sections;
-  const cgsize_t* size = zone.size;
-  char name[33];
-  cgsize_t rangeMin = 1, rangeMax = size[0];
-  std::vector<double> xyz[3];
-  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-  bool ok = true;
-  for (int a = 0; a < 3; ++a) {
-    xyz[a].resize(static_cast<std::size_t>(size[0]));
-    ok = ok && cg_coord_read(fn, 1, 1, names[a], CGNS_ENUMV(RealDouble), &rangeMin, &rangeMax,
-                             xyz[a].data()) == CG_OK;
-  }
-  std::vector<cgsize_t> connectivity;
-  for (int s = 1; s <= nsections && ok; ++s) {
-    CGNS_ENUMT(ElementType_t) type;
-    cgsize_t start = 0, end = 0, dataSize = 0;
-    int nbndry = 0, parent = 0;
-    ok = cg_section_read(fn, 1, 1, s, name, &type, &start, &end, &nbndry, &parent) == CG_OK &&
-         cg_ElementDataSize(fn, 1, 1, s, &dataSize) == CG_OK;
-    if (!ok) break;
-    const std::size_t at = connectivity.size();
-    connectivity.resize(at + static_cast<std::size_t>(dataSize));
-    ok = cg_elements_read(fn, 1, 1, s, connectivity.data() + at, nullptr) == CG_OK;
-  }
-  cg_close(fn);
-  if (!ok) state.SkipWithError("library read failed");
-  benchmark::DoNotOptimize(xyz[2].data());
-  benchmark::DoNotOptimize(connectivity.data());
+  if (!cgns_bench::LibraryRead(path)) state.SkipWithError("library read failed");
 }
 
 // An array of count values where the import would keep it: mapped apart from

@@ -1,11 +1,12 @@
 // Writing the mesh blocks (ElementList, ElementAssociatedDataList, NodeList)
 // of a block of hexahedra from a loaded model, against a bare writer that
-// writes the same bytes from plain arrays with one buffered write per line.
+// formats the same bytes from plain arrays into a 1 MiB buffer and writes the
+// buffer whole each time it fills: the least a writer of this text does.
 //
 // Each row is one size, with the counters of bench/support/WriterVsBare.h:
-// x_bare (warm) has a target of at most 1.5, heap_warm_B/elem (what the
-// writers hold) of at most 48; kept_B/elem is the model's caches that the first
-// write fills. Sizes compare through items_per_second: the cost grows linearly
+// x_bare (warm) and x_bare_cold have a target of at most 1.5 at 1M hexahedra,
+// heap_warm_B/elem (what the writers hold) of at most 48; kept_B/elem is the
+// model's caches that the first write fills. Sizes compare through items_per_second: the cost grows linearly
 // with the mesh. Before the timing, each size checks that both writers give the
 // same bytes.
 #include <benchmark/benchmark.h>
@@ -168,14 +169,27 @@ char* FormatDouble(char* out, double value) {
   return out + digits;
 }
 
-// The bare writer: each line formatted in a char buffer, one write a line.
+// The bare writer: the lines formatted one after the other into a buffer of
+// 1 MiB, written whole each time less than a line's room is left.
 void WriteBare(const BareText& text, std::ostream& out) {
-  char line[512];
+  constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+  constexpr std::size_t kLineRoom = 512;
+  std::vector<char> buffer(kBufferBytes);
+  char* const bufferEnd = buffer.data() + kBufferBytes;
+  char* line = buffer.data();
+  auto flush = [&] {
+    out.write(buffer.data(), line - buffer.data());
+    line = buffer.data();
+  };
   const int* ints = text.ints.data();
   const double* doubles = text.doubles.data();
   for (const Run& run : text.runs) {
     if (run.lines == 0) {
-      out.write(run.text.data(), static_cast<std::streamsize>(run.text.size()));
+      if (static_cast<std::size_t>(bufferEnd - line) < run.text.size()) flush();
+      if (run.text.size() > kBufferBytes)
+        out.write(run.text.data(), static_cast<std::streamsize>(run.text.size()));
+      else
+        line = std::copy(run.text.begin(), run.text.end(), line);
       continue;
     }
     char head[64];
@@ -188,6 +202,7 @@ void WriteBare(const BareText& text, std::ostream& out) {
     *h++ = '>';
     const std::size_t headSize = static_cast<std::size_t>(h - head);
     for (std::size_t k = 0; k < run.lines; ++k) {
+      if (static_cast<std::size_t>(bufferEnd - line) < kLineRoom) flush();
       char* p = line;
       std::memcpy(p, head, headSize);
       p += headSize;
@@ -196,7 +211,7 @@ void WriteBare(const BareText& text, std::ostream& out) {
           std::memcpy(p, "   ", 3);
           p += 3;
         }
-        p = std::to_chars(p, line + sizeof line, *ints++).ptr;
+        p = std::to_chars(p, bufferEnd, *ints++).ptr;
       }
       for (int i = 0; i < run.doubles; ++i) {
         std::memcpy(p, "   ", 3);
@@ -208,9 +223,10 @@ void WriteBare(const BareText& text, std::ostream& out) {
       p += run.tag.size();
       *p++ = '>';
       *p++ = '\n';
-      out.write(line, p - line);
+      line = p;
     }
   }
+  flush();
 }
 
 // The mesh blocks of a loaded block of state.range(0) hexahedra, the node

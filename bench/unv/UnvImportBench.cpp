@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
+#include "bench/unv/UnvHexBlock.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/model/beamdata/BeamDataBuilder.h"
 #include "brenn_api/model/femodel/FeModel.h"
@@ -38,8 +38,6 @@
 #include "unv/reader/UnvReader.h"
 
 namespace {
-
-constexpr int kCellsPerLayer = 100 * 100;
 
 std::string BenchDirectory() {
   static const std::string dir = [] {
@@ -67,90 +65,12 @@ const std::string& HexFile(int hexahedra) {
   std::string& path = files[hexahedra];
   if (!path.empty()) return path;
   path = BenchDirectory() + "/hex_" + std::to_string(hexahedra) + ".unv";
-  const int nx = 100, ny = 100, nz = hexahedra / kCellsPerLayer;
-  auto node = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  std::fputs("    -1\n  2411\n", out);
-  for (int k = 0; k <= nz; ++k)
-    for (int j = 0; j <= ny; ++j)
-      for (int i = 0; i <= nx; ++i)
-        std::fprintf(out, "%10d%10d%10d%10d\n%25.16E%25.16E%25.16E\n", node(i, j, k), 1, 1, 11,
-                     i * 0.01, j * 0.01, k * 0.01);
-  std::fputs("    -1\n    -1\n  2412\n", out);
-  int label = 0;
-  for (int k = 0; k < nz; ++k)
-    for (int j = 0; j < ny; ++j)
-      for (int i = 0; i < nx; ++i)
-        std::fprintf(out, "%10d%10d%10d%10d%10d%10d\n%10d%10d%10d%10d%10d%10d%10d%10d\n", ++label,
-                     115, 1, 1, 7, 8, node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k),
-                     node(i, j + 1, k), node(i, j, k + 1), node(i + 1, j, k + 1),
-                     node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1));
-  std::fputs("    -1\n", out);
-  std::fclose(out);
+  if (!unv_bench::WriteHexBlock(path, hexahedra)) std::abort();
   return path;
 }
 
-// The reference: the same node and element records parsed into flat arrays.
-struct BareMesh {
-  std::vector<int> nodeIds;
-  std::vector<double> xyz;
-  std::vector<int> elementIds, descriptors, physicals, materials, colours, nodeCounts, nodes;
-};
-
-// Reads count blank-separated numbers of one type from the line.
-template <class Number>
-bool ParseNumbers(const std::string& line, Number* out, int count) {
-  const char* p = line.data();
-  const char* end = p + line.size();
-  for (int i = 0; i < count; ++i) {
-    while (p < end && *p == ' ') ++p;
-    const auto r = std::from_chars(p, end, out[i]);
-    if (r.ec != std::errc()) return false;
-    p = r.ptr;
-  }
-  return true;
-}
-
-bool BareRead(const std::string& path, BareMesh& mesh) {
-  std::ifstream in(path);
-  std::string line;
-  int dataset = 0;
-  bool open = false;
-  while (std::getline(in, line)) {
-    if (line.compare(0, 6, "    -1") == 0) {
-      open = !open;
-      if (open) {
-        if (!std::getline(in, line)) return false;
-        dataset = std::atoi(line.c_str());
-      }
-      continue;
-    }
-    if (dataset == 2411) {
-      int head[4];
-      double c[3];
-      if (!ParseNumbers(line, head, 4) || !std::getline(in, line) || !ParseNumbers(line, c, 3))
-        return false;
-      mesh.nodeIds.push_back(head[0]);
-      mesh.xyz.insert(mesh.xyz.end(), c, c + 3);
-    } else if (dataset == 2412) {
-      int head[6];
-      if (!ParseNumbers(line, head, 6)) return false;
-      mesh.elementIds.push_back(head[0]);
-      mesh.descriptors.push_back(head[1]);
-      mesh.physicals.push_back(head[2]);
-      mesh.materials.push_back(head[3]);
-      mesh.colours.push_back(head[4]);
-      mesh.nodeCounts.push_back(head[5]);
-      for (int left = head[5]; left > 0; left -= 8) {
-        int labels[8];
-        const int n = left < 8 ? left : 8;
-        if (!std::getline(in, line) || !ParseNumbers(line, labels, n)) return false;
-        mesh.nodes.insert(mesh.nodes.end(), labels, labels + n);
-      }
-    }
-  }
-  return true;
-}
+using unv_bench::BareMesh;
+using unv_bench::BareRead;
 
 // The CPU time of the calling thread in milliseconds: the machine the benchmarks
 // run on is shared, and wall time there counts the waits for a core.
@@ -300,27 +220,7 @@ bool ReadOnly(const std::string& path, int hexahedra) {
          model.elements.size() == static_cast<std::size_t>(hexahedra);
 }
 
-// As the import entry runs a universal-file import: a creating model with the
-// beam-data builder over a fresh stand-in host, the coupled solver and analysis.
-bool ImportWhole(const std::string& path, int) {
-  bool ok = false;
-  {
-    standin::Host host;
-    BrennVorn::JexBeamDataBuilder builder;
-    auto model = std::make_unique<BrennVorn::FeModel>(
-        host.Master(), &builder, BrennVorn::FeModel::kModeCreate, "", "", "", "", "/w/new.fem",
-        "/w/new.sim", nullptr, 9, true, 0);
-    model->SetSolverName("VORN THERMAL / FLOW");
-    model->SetAnalysisName("Coupled Thermal-Flow");
-    model->SetCreateFlag(false);
-    BrennVorn::UnvConverter converter;
-    ok = converter.ImportFile(*model, path, 0, 0, 2) == 0;
-    model.reset();
-  }
-  Brenn::UnitsConverter::Release();
-  ::HostServices::Release();
-  return ok;
-}
+bool ImportWhole(const std::string& path, int) { return unv_bench::ImportWhole(path); }
 
 // The steps of ImportFile one by one, for where the time of the whole import goes.
 void BM_UnvImportSteps(benchmark::State& state) {

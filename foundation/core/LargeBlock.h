@@ -1,22 +1,20 @@
 // Large blocks of memory, mapped apart from the heap.
 //
 // A mesh array of millions of entries is written once, page by page, as a model
-// is read or sent. Taken from the heap, every page of it is a fresh 4 KiB page
-// whose first write is a page fault. Mapped apart, a block is backed by huge
-// pages where the system allows (a few hundred faults rather than hundreds of
-// thousands) and is returned whole when freed, so the advice given for it goes
-// with it and never reaches memory that others allocate later; a block resized
-// here keeps its pages (it is remapped, not copied). A block takes whole huge
-// pages of address space; of them, those not written take no memory.
+// is read or sent. Mapped apart, a block goes back to the system whole when
+// freed, so an import leaves no hole of its size in the heap; a block resized
+// here keeps its pages (it is remapped, not copied), so a growing array is never
+// copied into fresh memory. Blocks keep the system's ordinary pages: asked for
+// huge pages, a fresh process's first touches could wait for the kernel to
+// compact memory, which cost more system time than the fewer page faults saved.
 #pragma once
 
 #include <cstddef>
 
 namespace Brenn {
 
-// Arrays of at least this many bytes are mapped apart. A partly written huge
-// page is backed whole, so a block takes up to one huge page (2 MiB) more than
-// is written to it: at this size, at most half as much again.
+// Arrays of at least this many bytes are mapped apart; smaller ones stay on
+// the heap, where their memory is reused from one allocation to the next.
 constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
 
 // Whether count values of valueBytes each make a large block.

@@ -1,8 +1,8 @@
 // An allocator for the plug-in's large arrays (mesh ids, coordinates, node
 // lists): a block of kLargeBlockBytes or more is mapped apart (LargeBlock.h),
-// so that the pages of a model of millions of elements are first written as
-// huge pages and go back to the system when freed, and the advice given for
-// them never reaches the host's heap; a smaller one comes from the heap.
+// so that the memory of a model of millions of elements goes back to the
+// system when freed and leaves no hole in the host's heap; a smaller one comes
+// from the heap.
 //
 // LargeVector<T> is a std::vector with this allocator. It grows as a vector
 // does, copying into a fresh block (reserve what is known); being of another

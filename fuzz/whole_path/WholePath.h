@@ -30,10 +30,12 @@ inline void Check(bool condition) {
 }
 
 // Writes the input to a temporary file named with suffix and runs import on it
-// with a fresh host; the result must be 0 or 1.
+// with a fresh host; the result must be 0 or 1. Inputs above maxInput are
+// skipped.
 inline void RunImport(const uint8_t* data, std::size_t size, const char* suffix,
-                      const std::function<int(BrennVorn::FeModel&, const std::string&)>& import) {
-  if (size > kMaxInput) return;
+                      const std::function<int(BrennVorn::FeModel&, const std::string&)>& import,
+                      std::size_t maxInput = kMaxInput) {
+  if (size > maxInput) return;
   std::string path = "/tmp/fuzz_import_XXXXXX";
   path += suffix;
   const int fd = mkstemps(&path[0], static_cast<int>(std::char_traits<char>::length(suffix)));

@@ -90,7 +90,7 @@ void ScxElementWriter::WriteEadBlock(std::ostream& out, ElementIteratorColl& it,
     open = true;
   };
   Attributes data;
-  ElementLine line;
+  ElementLine line(out);
   for (it.Rewind(); !it.Done(); ++it) {
     if (!it.HasEAD()) continue;
     data.Clear();
@@ -110,7 +110,7 @@ void ScxElementWriter::WriteEadBlock(std::ostream& out, ElementIteratorColl& it,
             k < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(k)] : -1.0;
         line.AddValue(value < 0 ? -1.0 : value);
       }
-      line.Write(out);
+      line.Write();
     } else if (orientationVector) {
       const int csysId = data.GetI(mt::CText(dataName));
       if (!systems.HasId(csysId)) continue;
@@ -120,16 +120,17 @@ void ScxElementWriter::WriteEadBlock(std::ostream& out, ElementIteratorColl& it,
       line.Start(mt::kE, it.Id());
       for (const std::vector<double>* axis : {&csys.XAxis(), &csys.YAxis()})
         for (std::size_t k = 0; k < 3; ++k) line.AddValue(k < axis->size() ? (*axis)[k] : 0.0);
-      line.Write(out);
+      line.Write();
     } else {
       const double angle =
           data.GetD(mt::CText(dataName)) * Brenn::UnitSelector::Get().Factor(kRadiansToDegreesCode);
       openBlock();
       line.Start(mt::kE, it.Id());
       line.AddValue(angle);
-      line.Write(out);
+      line.Write();
     }
   }
+  line.Flush();
   if (open) out << "    </" << mt::Text(blockName) << ">\n";
   it.Rewind();
 }

@@ -98,6 +98,8 @@ void WriteAttribute(std::ostream& out, int nameId, double value) {
       << ScientificText(value, static_cast<int>(out.precision()), 0) << '"';
 }
 
+ElementLine::ElementLine(std::ostream& out) : out_(out), text_(kBlockBytes + 256, ' ') {}
+
 void ElementLine::Grow(std::size_t n) { text_.resize(std::max(2 * text_.size(), size_ + n)); }
 
 void ElementLine::Append(const std::string& text) {
@@ -106,15 +108,15 @@ void ElementLine::Append(const std::string& text) {
 }
 
 void ElementLine::Start(int tagId, int label) {
-  tagId_ = tagId;
+  if (tagId != tagId_) {
+    tagId_ = tagId;
+    head_ = kLineMargin + mesh_text::Text(tagId) + '>';
+    tail_ = kLineEnd + mesh_text::Text(tagId) + kTagEnd;
+  }
   hasValues_ = false;
-  size_ = 0;
-  Append(kLineMargin);
-  Append(mesh_text::Text(tagId));
-  *Room(1) = '>';
-  ++size_;
-  char* const first = Room(kDecimalRoom);
-  size_ += static_cast<std::size_t>(PutDecimal(first, label) - first);
+  char* p = Room(head_.size() + kDecimalRoom);
+  p = std::copy(head_.begin(), head_.end(), p);
+  size_ = static_cast<std::size_t>(PutDecimal(p, label) - text_.data());
 }
 
 void ElementLine::AddValue(double value) {
@@ -124,12 +126,16 @@ void ElementLine::AddValue(double value) {
   hasValues_ = true;
 }
 
-void ElementLine::Write(std::ostream& out) {
-  Append(kLineEnd);
-  Append(mesh_text::Text(tagId_));
-  Append(kTagEnd);
-  out.write(text_.data(), static_cast<std::streamsize>(size_));
-  if (hasValues_) out.precision(7);
+void ElementLine::Write() {
+  Append(tail_);
+  if (hasValues_) out_.precision(7);
+  if (size_ >= kBlockBytes) Flush();
+}
+
+void ElementLine::Flush() {
+  if (size_ == 0) return;
+  out_.write(text_.data(), static_cast<std::streamsize>(size_));
+  size_ = 0;
 }
 
 void WriteTripleAttribute(std::ostream& out, int nameId, const std::vector<double>& values) {

@@ -147,7 +147,7 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
   const std::size_t bufferSize =
       static_cast<std::size_t>(std::max(names.slots, std::max(1, it.NumNodesPerElement())));
   std::vector<int> nodes(bufferSize);
-  ElementLine line;
+  ElementLine line(out);
   std::vector<int> mapNodes;
   std::vector<double> mapValues;
   const bool nodeValues = variableThicknessByMap_ || thicknessByField_;
@@ -265,9 +265,10 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
             }
           }
         }
-        line.Write(out);
+        line.Write();
         progress.Advance();
       }
+      line.Flush();
       out << "    </" << mt::Text(mt::kSet) << ">\n";
     }
   }

@@ -51,12 +51,21 @@ inline char* PutDecimal(char* out, int value) {
   return std::to_chars(out, out + kDecimalRoom, value).ptr;
 }
 
-// One line of an element list, "      <tag>label   n1   n2 ...</tag>\n",
-// formatted in a buffer the writer keeps for all its lines and passed to the
-// stream in one write. Numbers never go through the stream, so its locale and
-// flags do not change them.
+// The lines of an element list, "      <tag>label   n1   n2 ...</tag>\n", each
+// formatted at the end of a block the writer keeps and handed to the stream a
+// block at a time: one stream call for about kBlockBytes of lines rather than
+// one a line. Numbers never go through the stream, so its locale and flags do
+// not change them. Lines not yet handed over are pending: call Flush() before
+// writing anything else to the stream (the destructor flushes what is left).
 class ElementLine {
  public:
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+
+  explicit ElementLine(std::ostream& out);
+  ~ElementLine() { Flush(); }
+  ElementLine(const ElementLine&) = delete;
+  ElementLine& operator=(const ElementLine&) = delete;
+
   // Starts the line of the element label under the tag of mesh_text id tagId.
   void Start(int tagId, int label);
   // Three blanks and the number in decimal.
@@ -68,9 +77,12 @@ class ElementLine {
   // Three blanks and the value in fifteen columns with seven decimals, as the
   // per-node and per-element values are written.
   void AddValue(double value);
-  // Closes the tag and writes the line. Once a value was added the stream
-  // keeps precision 7 for what follows, as the values were always written.
-  void Write(std::ostream& out);
+  // Closes the tag; the line joins the pending ones, which go to the stream
+  // once they fill a block. Once a value was added the stream keeps precision 7
+  // for what follows, as the values were always written.
+  void Write();
+  // Hands the pending lines to the stream.
+  void Flush();
 
  private:
   // Where the next n characters go; the buffer grows when they do not fit.
@@ -81,10 +93,16 @@ class ElementLine {
   void Grow(std::size_t n);
   void Append(const std::string& text);
 
-  // The line is the first size_ characters of text_.
+  std::ostream& out_;
+  // The pending lines, then the line begun, are the first size_ characters of
+  // text_.
   std::string text_;
   std::size_t size_ = 0;
-  int tagId_ = 0;
+  // The text before the label and after the values for the tag of the last
+  // line begun (kept, since most lines of a list share one tag).
+  int tagId_ = -1;
+  std::string head_;
+  std::string tail_;
   bool hasValues_ = false;
 };
 

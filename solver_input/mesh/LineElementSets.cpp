@@ -32,11 +32,11 @@ SectionRefValue CurrentSection(const ElementIteratorColl& it, bool perElement) {
                        SectionOffsetValue());
 }
 
-void WriteE(std::ostream& out, ElementLine& line, int label, int first, int second) {
+void WriteE(ElementLine& line, int label, int first, int second) {
   line.Start(mt::kE, label);
   line.AddInt(first);
   line.AddInt(second);
-  line.Write(out);
+  line.Write();
 }
 
 void OpenSet(std::ostream& out, const std::string& elementType) {
@@ -44,7 +44,11 @@ void OpenSet(std::ostream& out, const std::string& elementType) {
       << '"';
 }
 
-void CloseSet(std::ostream& out) { out << "    </" << mt::Text(mt::kSet) << ">\n"; }
+// The pending lines of the Set, then its end.
+void CloseSet(std::ostream& out, ElementLine& line) {
+  line.Flush();
+  out << "    </" << mt::Text(mt::kSet) << ">\n";
+}
 
 }  // namespace
 
@@ -86,7 +90,7 @@ void ScxElementWriter::WriteLineElementSets(std::ostream& out, ElementManager& m
   };
   std::vector<MaterialTriple> triples;
   std::vector<int> nodes;
-  ElementLine line;
+  ElementLine line(out);
   if (grouped) {
     for (it.Rewind(); !it.Done(); ++it) {
       const MaterialTriple triple = elementTriple();
@@ -150,12 +154,12 @@ void ScxElementWriter::WriteLineElementSets(std::ostream& out, ElementManager& m
         headerDue = false;
       }
       it.NodeIds(nodes);
-      WriteE(out, line, it.Id(), nodes.empty() ? 0 : nodes[0], nodes.size() < 2 ? 0 : nodes[1]);
+      WriteE(line, it.Id(), nodes.empty() ? 0 : nodes[0], nodes.size() < 2 ? 0 : nodes[1]);
       progress.Advance();
-      if (tapered) CloseSet(out);
+      if (tapered) CloseSet(out, line);
     }
     it.Rewind();
-    if (!tapered && !headerDue) CloseSet(out);
+    if (!tapered && !headerDue) CloseSet(out, line);
   }
 }
 
@@ -164,16 +168,16 @@ void ScxElementWriter::WriteRigidElementSet(std::ostream& out, ElementIteratorCo
   OpenSet(out, mt::Text(mt::kBeamFamily));
   out << ">\n";
   std::vector<int> nodes;
-  ElementLine line;
+  ElementLine line(out);
   for (it.Rewind(); !it.Done(); ++it) {
     it.NodeIds(nodes);
     for (std::size_t i = 1; i < nodes.size(); ++i) {
-      WriteE(out, line, nextLabel + 1, nodes[0], nodes[i]);
+      WriteE(line, nextLabel + 1, nodes[0], nodes[i]);
       ++nextLabel;
     }
     progress.Advance();
   }
-  CloseSet(out);
+  CloseSet(out, line);
 }
 
 }  // namespace BrennVorn

@@ -411,11 +411,15 @@ void NodeManager::ModifyDisplacementCS(int id, int csysId) {
 
 void NodeManager::SortById() {
   if (sorted_) return;
-  std::sort(nodeList_.begin(), nodeList_.end(), [this](const Entry& a, const Entry& b) {
+  const auto byId = [this](const Entry& a, const Entry& b) {
     const int idA = groups_[static_cast<std::size_t>(a.first)].Nodes()[a.second].id;
     const int idB = groups_[static_cast<std::size_t>(b.first)].Nodes()[b.second].id;
     return idA < idB;
-  });
+  };
+  // A list that already runs in ascending id (as a model read from a file mostly
+  // does) is only looked over: far cheaper than sorting it.
+  if (!std::is_sorted(nodeList_.begin(), nodeList_.end(), byId))
+    std::sort(nodeList_.begin(), nodeList_.end(), byId);
   sorted_ = true;
 }
 

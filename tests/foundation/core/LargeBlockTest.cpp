@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <numeric>
 
@@ -54,17 +55,19 @@ TEST(LargeBlockTest, GrowsInPlaceOrMovesKeepingContents) {
   block[2 * bytes - 1] = 8;
   EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(2 * bytes));
 
-  // A page mapped right after the block makes the growth move it.
+  // A page mapped right after the block makes the growth move it; a mapping
+  // already there does the same.
   void* wall = ::mmap(block + 2 * bytes, 4096, PROT_READ,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-  ASSERT_EQ(wall, static_cast<void*>(block + 2 * bytes));
+  const bool walled = wall == static_cast<void*>(block + 2 * bytes);
+  ASSERT_TRUE(walled || (wall == MAP_FAILED && errno == EEXIST));
   char* moved = static_cast<char*>(Brenn::ResizeLargeBlock(block, 2 * bytes, 4 * bytes));
   ASSERT_NE(moved, nullptr);
   EXPECT_NE(moved, block);
   EXPECT_EQ(moved[bytes - 1], 7);
   EXPECT_EQ(moved[2 * bytes - 1], 8);
   EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(4 * bytes));
-  ::munmap(wall, 4096);
+  if (walled) ::munmap(wall, 4096);
 
   // A size that cannot be mapped leaves the block as it was.
   EXPECT_EQ(Brenn::ResizeLargeBlock(moved, 4 * bytes, SIZE_MAX), nullptr);
@@ -73,7 +76,7 @@ TEST(LargeBlockTest, GrowsInPlaceOrMovesKeepingContents) {
   EXPECT_EQ(mapped.Now(), 0);
 }
 
-// Blocks of sizes between whole huge pages grow and shrink through every size,
+// Blocks grow and shrink through sizes of odd numbers of pages,
 // as a growing array's do.
 TEST(LargeBlockTest, ResizesBetweenWholePages) {
   MappedBytes mapped;

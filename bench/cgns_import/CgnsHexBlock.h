@@ -1,0 +1,35 @@
+// A CGNS file of hexahedra in one unstructured zone, the CGNS library's plain read
+// of its arrays that the CGNS benchmarks compare with, and the whole import as the
+// import entry drives it: shared by the in-process and the whole-process
+// benchmarks.
+#pragma once
+
+#include <cgnslib.h>
+
+#include <string>
+
+namespace cgns_bench {
+
+// Writes a block of 100 x 100 x (elements / 10,000) hexahedra in one unstructured
+// zone to path, its elements in `sections` sections of equal size (the last takes
+// the rest); false, with the library's message on stderr, when a call fails.
+bool WriteHexBlock(const std::string& path, int elements, int sections);
+
+// A file opened with the library: its one zone's sizes and section count.
+struct OpenZone {
+  int fn = 0;
+  cgsize_t size[3] = {0, 0, 0};
+  int sections = 0;
+};
+// False, with the file closed, when a call fails or the file has not one zone.
+bool Open(const std::string& path, OpenZone& zone);
+
+// The plain reference: the library reads the zone's coordinates and every
+// section's connectivity into flat arrays. False when a call fails.
+bool LibraryRead(const std::string& path);
+
+// The whole import into a fresh stand-in host, as the import entry drives it.
+// True when the import succeeded.
+bool ImportWhole(const std::string& path);
+
+}  // namespace cgns_bench

@@ -1,0 +1,186 @@
+// The universal-file and CGNS imports of 1M hexahedra, each in a process of its
+// own, beside their plain references in the same runs: what an import costs a
+// fresh process, with the kernel's accounting of the finished process (user and
+// system time, wall time, peak resident size). A fresh process grows its heap
+// from nothing and the kernel zeroes every page it touches, so the system time
+// follows the memory touched; what varies from run to run (a first touch that
+// waits for the kernel to compact memory into huge pages, say) shows in the
+// spread, which is why every figure is given as its minimum, median and maximum.
+//
+// Each row runs the reference and the import in turn (A B A B ...), one run of
+// each first uncounted, then state.range(1) counted runs of each (the row's
+// iterations). Counters, for ref_ (the reference) and imp_ (ours):
+//   *_wall_s, *_user_s, *_sys_s, *_rss_MB   medians; *_min and *_max beside them
+//   x_wall, x_user, x_cpu    medians of the ratios imp/ref taken pair by pair
+//   sys_over_ref_s           the median of imp_sys - ref_sys, pair by pair
+//   rss_ratio                imp_rss / ref_rss (medians)
+//   imp_wall_max_over_med    the slowest import over the median import
+//   load1                    the one-minute load average when the row began
+// The runs are those of bench_import_once (ImportOnce.cpp), whose path is built in.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The kernel's figures of one finished process.
+struct ProcessRun {
+  double wallS = 0.0;
+  double userS = 0.0;
+  double sysS = 0.0;
+  double rssMb = 0.0;
+  bool ok = false;
+};
+
+ProcessRun RunOnce(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ProcessRun run;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return run;
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return run;
+  run.wallS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  run.userS = seconds(usage.ru_utime);
+  run.sysS = seconds(usage.ru_stime);
+  run.rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+std::vector<std::string> Once(const std::string& mode, const std::string& path) {
+  return {BRENN_IMPORT_ONCE, mode, path};
+}
+
+std::string WorkDirectory() {
+  static const std::string dir = [] {
+    const std::string d = "/tmp/brenn_bench_" + std::to_string(::getpid()) + "_whole";
+    ::mkdir(d.c_str(), 0700);
+    return d;
+  }();
+  return dir;
+}
+
+// Removes the generated files when the program ends.
+struct Cleanup {
+  std::vector<std::string> files;
+  ~Cleanup() {
+    for (const std::string& file : files) std::remove(file.c_str());
+    ::rmdir(WorkDirectory().c_str());
+  }
+} g_files;
+
+// The file of hexahedra for kind ("unv" or "cgns"), made once; empty on failure.
+std::string File(const std::string& kind, int hexahedra) {
+  const std::string path =
+      WorkDirectory() + "/hexa_" + std::to_string(hexahedra) + "." + kind;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) return path;
+  g_files.files.push_back(path);
+  if (!RunOnce({BRENN_IMPORT_ONCE, "make-" + kind, std::to_string(hexahedra), path}).ok) return "";
+  return path;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// Min, median and max of one figure of the runs, as name, name_min and name_max.
+void Spread(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
+  state.counters[name] = Median(values);
+  state.counters[name + "_min"] = *std::min_element(values.begin(), values.end());
+  state.counters[name + "_max"] = *std::max_element(values.begin(), values.end());
+}
+
+// Arguments: hexahedra, counted runs of each side.
+void Compare(benchmark::State& state, const std::string& kind, const std::string& reference,
+             const std::string& ours) {
+  const int hexahedra = static_cast<int>(state.range(0));
+  const std::string path = File(kind, hexahedra);
+  if (path.empty()) {
+    state.SkipWithError("the file could not be made");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  double load[1] = {0.0};
+  getloadavg(load, 1);
+  // One uncounted run of each: the file in the page cache, the programs loaded.
+  const bool warmed = RunOnce(Once(reference, path)).ok && RunOnce(Once(ours, path)).ok;
+  std::vector<ProcessRun> ref, imp;
+  for (auto _ : state) {
+    ref.push_back(RunOnce(Once(reference, path)));
+    imp.push_back(RunOnce(Once(ours, path)));
+    state.SetIterationTime(imp.back().wallS);
+  }
+  const bool ok = warmed && std::all_of(ref.begin(), ref.end(), [](auto& r) { return r.ok; }) &&
+                  std::all_of(imp.begin(), imp.end(), [](auto& r) { return r.ok; });
+  if (!ok) {
+    state.SkipWithError("a run failed");
+    return;
+  }
+  const auto figure = [](const std::vector<ProcessRun>& runs, double ProcessRun::*field) {
+    std::vector<double> values;
+    for (const ProcessRun& run : runs) values.push_back(run.*field);
+    return values;
+  };
+  for (const auto& side : {std::make_pair(std::string("ref"), &ref), std::make_pair(std::string("imp"), &imp)}) {
+    Spread(state, side.first + "_wall_s", figure(*side.second, &ProcessRun::wallS));
+    Spread(state, side.first + "_user_s", figure(*side.second, &ProcessRun::userS));
+    Spread(state, side.first + "_sys_s", figure(*side.second, &ProcessRun::sysS));
+    Spread(state, side.first + "_rss_MB", figure(*side.second, &ProcessRun::rssMb));
+  }
+  std::vector<double> wall, user, cpu, sysOver;
+  for (std::size_t i = 0; i < imp.size(); ++i) {
+    wall.push_back(imp[i].wallS / ref[i].wallS);
+    user.push_back(imp[i].userS / ref[i].userS);
+    cpu.push_back((imp[i].userS + imp[i].sysS) / (ref[i].userS + ref[i].sysS));
+    sysOver.push_back(imp[i].sysS - ref[i].sysS);
+  }
+  state.counters["x_wall"] = Median(wall);
+  state.counters["x_user"] = Median(user);
+  state.counters["x_cpu"] = Median(cpu);
+  state.counters["sys_over_ref_s"] = Median(sysOver);
+  state.counters["rss_ratio"] = state.counters["imp_rss_MB"] / state.counters["ref_rss_MB"];
+  state.counters["imp_wall_max_over_med"] =
+      state.counters["imp_wall_s_max"] / state.counters["imp_wall_s"];
+  state.counters["load1"] = load[0];
+}
+
+// The whole universal-file import against the bare reader (a getline loop that
+// parses the same records into flat arrays).
+void BM_UnvImportProcess(benchmark::State& state) {
+  Compare(state, "unv", "unv-bare", "unv-import");
+}
+// The universal-file reader alone against the same bare reader.
+void BM_UnvReaderProcess(benchmark::State& state) { Compare(state, "unv", "unv-bare", "unv-read"); }
+// The whole CGNS import against the CGNS library's read of the same arrays.
+void BM_CgnsImportProcess(benchmark::State& state) {
+  Compare(state, "cgns", "cgns-library", "cgns-import");
+}
+
+BENCHMARK(BM_UnvImportProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnvReaderProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgnsImportProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
