@@ -140,6 +140,13 @@ void CXMLParser::Start(const char* name, const char** attributes) {
     ++delegateDepth_;
     return;
   }
+  if (maxDepth_ != 0 && data_.stack_.size() >= maxDepth_) {
+    errorFlag_ = kParseError;
+    ReportError("Error: elements nested deeper than " + std::to_string(maxDepth_) +
+                " levels at line " + std::to_string(CurrentLine()));
+    XML_StopParser(expat_.get(), XML_FALSE);
+    return;
+  }
 
   CXMLParent& element = data_.stack_.emplace_back();
   AssignFileBytes(element.name_, name);
@@ -151,6 +158,7 @@ void CXMLParser::Start(const char* name, const char** attributes) {
 
   pathLengths_.push_back(path_.size());
   handledStack_.push_back(false);
+  if (unread_) unreadStack_.emplace_back();
   lookupCurrent_ = false;
   if (data_.stack_.size() > 1) {
     if (!path_.empty()) path_ += kPathSeparator;
@@ -183,10 +191,26 @@ void CXMLParser::End() {
   if (!path_.empty()) {
     LookUp();
     handled = handled || lookupEnd_;
-    if (lookupEnd_)
-      lookupEnd_(data_);
-    else if (!handled && unhandled_)
-      unhandled_(data_);
+    if (lookupEnd_) lookupEnd_(data_);
+  }
+  if (unread_ && !unreadStack_.empty()) {
+    if (handled || path_.empty()) {
+      FlushUnread();
+    } else {
+      // Unread itself: what ended inside it is told with it.
+      bool content = !data_.Current().GetAttributes().empty() ||
+                     data_.text_.find_first_not_of(" \t\r\n") != std::string::npos;
+      for (const auto& child : unreadStack_.back()) content = content || child.second.content;
+      unreadStack_.pop_back();
+      if (!unreadStack_.empty()) {
+        const std::string& name = data_.Current().Name();
+        auto found = unreadStack_.back().find(name);
+        if (found == unreadStack_.back().end())
+          found = unreadStack_.back().emplace(name, UnreadCount()).first;
+        ++found->second.count;
+        found->second.content = found->second.content || content;
+      }
+    }
   }
   if (!handledStack_.empty()) {
     handledStack_.pop_back();
@@ -196,6 +220,18 @@ void CXMLParser::End() {
   lookupCurrent_ = false;
   path_.resize(pathLengths_.back());
   pathLengths_.pop_back();
+}
+
+void CXMLParser::FlushUnread() {
+  std::string path = CurrentPath();
+  if (!path.empty()) path += '.';
+  const std::size_t length = path.size();
+  for (const auto& [name, unread] : unreadStack_.back()) {
+    path.resize(length);
+    path += name;
+    unread_(path, unread.count, unread.content);
+  }
+  unreadStack_.pop_back();
 }
 
 void CXMLParser::Text(const char* text, int length) {

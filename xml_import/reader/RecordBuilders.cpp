@@ -62,6 +62,12 @@ struct Stored {
 void XMLConverter::CreateMaterial(int id, const std::string& name, const std::string& type) {
   std::string cleanName = name;
   StripSeparators(cleanName);
+  if (model_->materials.count(MaterialRecord(id)) != 0) {
+    RecordError(FormatHostMessage("Error: material %d \"%s\" at line %d: the id is given twice\n",
+                                  id, cleanName.c_str(), Parser().CurrentLine()));
+    ClearPendingProperties();
+    return;
+  }
   MaterialRecord material(id, cleanName);
   const bool ortho = type == "ORTHO";
   const bool fluid = type == "LIQUID" || type == "GAS";
