@@ -23,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,10 @@ class AttVornAgent {
   // factors for a field property.
   void SendToVorn(const Attributes& attributes,
                   const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable>& table) const;
+  // The records SendToVorn found no property for since the agent was made: each
+  // is logged (once per table type and name) and counted, so that a send can tell
+  // that something it was given did not reach the host.
+  int LostRecords() const { return lostRecords_; }
 
  private:
   // Writes one record onto one host value (AttVornAgentSend.cpp).
@@ -172,6 +177,8 @@ class AttVornAgent {
   PhysPropLink* physPropManager_ = nullptr;
   GroupLink* groupManager_ = nullptr;
   DofSetLink* dofSetManager_ = nullptr;
+  mutable int lostRecords_ = 0;
+  mutable std::set<std::pair<std::string, std::string>> lostReported_;
 };
 
 using AttVornAgentPtr = std::shared_ptr<AttVornAgent>;

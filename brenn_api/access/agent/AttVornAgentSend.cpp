@@ -22,6 +22,8 @@
 #include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/access/values/VornUnits.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
 
 namespace BrennVorn {
 
@@ -337,7 +339,16 @@ void AttVornAgent::SendToVorn(const Attributes& attributes,
     const AttributeRecord& record = attributes[i];
     if (record.IsUnset()) continue;
     const Ptr<Trel::Caeapi::IPropertyValue> value = table->PropertyForWrite(record.Name().c_str());
-    if (!value) continue;
+    if (!value) {
+      // The host's table for this kind has no such property: the value is lost.
+      ++lostRecords_;
+      const std::string type = table->TypeName() != nullptr ? table->TypeName() : "";
+      if (lostReported_.emplace(type, record.Name()).second)
+        Brenn::WriteLog(FormatHostMessage(
+            "Warning: Vorn's \"%s\" has no property \"%s\"; its value was not imported\n",
+            type.c_str(), record.Name().c_str()));
+      continue;
+    }
     if (record.Specified()) value->SetSpecified(true);
     RecordSender(*this, record, value).Send();
   }
