@@ -382,7 +382,9 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
           bag.SetReference(first ? "Source Region" : "Target Region", id, PropertyBag::kRegionRef);
         first = false;
       }
-      ClearSelections();
+      // The selections stay the contact's own as well: the host's contact and
+      // the solver input file written from it name its elements through them.
+      ApplySelections(&object);
       break;
     }
     default:

@@ -201,7 +201,7 @@ TEST_F(ObjectBuildersTest, RoughnessOfVersionFiveSetsTheSlipFlag) {
 }
 
 // A contact turns its selections into regions: the first the source, the last
-// the target; the object itself carries no selection.
+// the target; the object keeps its selections too, so that it travels back.
 TEST_F(ObjectBuildersTest, ContactSelectionsBecomeRegions) {
   ASSERT_EQ(
       0,
@@ -210,7 +210,7 @@ TEST_F(ObjectBuildersTest, ContactSelectionsBecomeRegions) {
   ASSERT_EQ(1u, model.surfaceContacts.size());
   const HostEntity& contact = *model.surfaceContacts.begin();
   EXPECT_EQ("Manual Surface-to-Surface Thermal Contact", contact.GetNeutralName());
-  EXPECT_TRUE(contact.Selections().empty());
+  EXPECT_EQ(3u, contact.Selections().size());
   ASSERT_EQ(3u, model.regions.size());
   const auto& refs = contact.Properties().References();
   EXPECT_EQ(1, refs.at("Source Region").id);
