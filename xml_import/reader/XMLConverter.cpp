@@ -480,6 +480,9 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
       break;
     }
   }
+  // A mapping solution is written with the class "Mapping" and the solution
+  // text of the solver's own kind; it comes back as the mapping solution.
+  if (analysisClass == "Mapping") neutral = "mapping_neutral";
   solution_ = std::make_unique<SolutionRecord>(id, Brenn::FormatString("Solution_%d", id), solver,
                                                solutionText, neutral, analysisClass);
 }

@@ -343,7 +343,7 @@ std::vector<Kind> CompleteKinds(const standin::CsysHandle& csys) {
       {kSimulationObjects, "All Elements Orbital Heating", On::kNothing, 0, NoValues},
       {kSimulationObjects, "Selected Elements Orbital Heating", shell, 2, NoValues},
       {kSimulationObjects, "All Elements Solar Heating Space", On::kNothing, 0, FillSolarHeating},
-      {kSimulationObjects, "Selected Elements Solar Heating Space", shell, 2, NoValues},
+      {kSimulationObjects, "Selected Elements Solar Heating Space", shell, 2, FillSolarHeating},
       {kSimulationObjects, "All Elements Radiative Heating", shell, 2, NoValues},
       {kSimulationObjects, "Selected Elements Radiative Heating", shell, 4, NoValues},
       {kSimulationObjects, "Articulation", shell, 1, [](auto& l) { l.Int("Joint", kJointId); }},
@@ -414,6 +414,11 @@ void BuildEveryKind(standin::Host& host) {
           .TypeName("Advanced Thermal");
   for (const Kind& kind : EarthKinds()) Add(earth, kind);
   auto mapping = part.sim.Solution("Mapping", "VORN THERMAL / FLOW", "Mapping", "mapping_neutral");
+  mapping.Bool("Ansys", true)
+      .Bool("Create Ansys Solution", true)
+      .Text("Ansys Solution Name", "Mapped Loads")
+      .Text("Model Results File", "results.xml")
+      .Int("Source Model Analysis Type", 0);
   for (const Kind& kind : MappingKinds()) Add(mapping, kind);
 }
 

@@ -61,8 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "coupled_neutral", "Coupled Thermal-Flow"},
                       HeaderCase{"class=\"Thermal\"", true, "Thermal", "thermal_neutral",
                                  "Thermal"},
+                      // A mapping solution comes back as one, whatever solver text it has.
                       HeaderCase{"class=\"Mapping\" solution=\"Thermal\"", true, "Thermal",
-                                 "thermal_neutral", "Mapping"},
+                                 "mapping_neutral", "Mapping"},
                       HeaderCase{"class=\"Thermal\" solution=\"Skarn Thermal\"", true,
                                  "Skarn Thermal", "space_thermal_neutral", "Thermal"},
                       HeaderCase{"class=\"Thermal\" solution=\"Something Else\"", true,
