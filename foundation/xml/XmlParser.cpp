@@ -83,13 +83,23 @@ std::string PathKey(std::string path) {
 
 }  // namespace
 
-void CXMLParser::AddStartHandler(const std::string& path, XMLStartHandler handler) {
-  startHandlers_.emplace(PathKey(path), handler);
+CXMLParser::HandlerTable& CXMLParser::OwnHandlers() {
+  if (handlers_.use_count() > 1) handlers_ = std::make_shared<HandlerTable>(*handlers_);
   lookupValid_ = lookupCurrent_ = false;
+  return *handlers_;
+}
+
+void CXMLParser::AddStartHandler(const std::string& path, XMLStartHandler handler) {
+  OwnHandlers().startHandlers.emplace(PathKey(path), handler);
 }
 
 void CXMLParser::AddEndHandler(const std::string& path, XMLEndHandler handler) {
-  endHandlers_.emplace(PathKey(path), handler);
+  OwnHandlers().endHandlers.emplace(PathKey(path), handler);
+}
+
+void CXMLParser::UseHandlers(std::shared_ptr<HandlerTable> handlers) {
+  if (!handlers) return;
+  handlers_ = std::move(handlers);
   lookupValid_ = lookupCurrent_ = false;
 }
 
@@ -101,10 +111,10 @@ void CXMLParser::LookUp() {
   lookupCurrent_ = true;
   if (lookupValid_ && lookupPath_ == path_) return;
   lookupPath_ = path_;
-  const auto start = startHandlers_.find(path_);
-  lookupStart_ = start == startHandlers_.end() ? nullptr : start->second;
-  const auto end = endHandlers_.find(path_);
-  lookupEnd_ = end == endHandlers_.end() ? nullptr : end->second;
+  const auto start = handlers_->startHandlers.find(path_);
+  lookupStart_ = start == handlers_->startHandlers.end() ? nullptr : start->second;
+  const auto end = handlers_->endHandlers.find(path_);
+  lookupEnd_ = end == handlers_->endHandlers.end() ? nullptr : end->second;
   lookupValid_ = true;
 }
 

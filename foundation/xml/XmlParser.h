@@ -133,6 +133,16 @@ class CXMLParser {
   // Registers a handler; a path that already has one keeps its first handler.
   void AddStartHandler(const std::string& path, XMLStartHandler handler);
   void AddEndHandler(const std::string& path, XMLEndHandler handler);
+
+  // The start and end handlers registered so far. A reader that parses many
+  // documents registers its handlers once and hands the table to each new
+  // parser (the table is shared until a parser registers a handler of its own).
+  struct HandlerTable {
+    std::map<std::string, XMLEndHandler, std::less<>> endHandlers;
+    std::map<std::string, XMLStartHandler, std::less<>> startHandlers;
+  };
+  std::shared_ptr<HandlerTable> Handlers() const { return handlers_; }
+  void UseHandlers(std::shared_ptr<HandlerTable> handlers);
   // Reports the part of a document that no handler reads: the elements that
   // have no handler of their own and no element with a handler nested in
   // them. Only the outermost of them are told, at the end of the element they
@@ -195,8 +205,10 @@ class CXMLParser {
 
   std::unique_ptr<XML_ParserStruct, ExpatDeleter> expat_;
   CXMLData data_;
-  std::map<std::string, XMLEndHandler, std::less<>> endHandlers_;
-  std::map<std::string, XMLStartHandler, std::less<>> startHandlers_;
+  // Never changed while another parser or reader holds it (copied first).
+  std::shared_ptr<HandlerTable> handlers_ = std::make_shared<HandlerTable>();
+  // The table to register into: a copy of a shared one.
+  HandlerTable& OwnHandlers();
   // The path of the open elements below the root and, per open element, the
   // length of the path before the element was added.
   std::string path_;

@@ -102,9 +102,6 @@ struct XMLConverter::ObjectHandlers {
   }
   static void Selection(const CXMLData& data) { Running()->OnSelection(data); }
   static void Primitive(const CXMLData& data) { Running()->OnPrimitive(data); }
-  static void Unread(const std::string& path, std::size_t count, bool content) {
-    Running()->CountUnhandled(path, count, content);
-  }
 };
 
 void XMLConverter::RegisterObjectHandlers() {
@@ -131,11 +128,14 @@ void XMLConverter::RegisterObjectHandlers() {
   }
   parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
   RegisterPropertyHandlers("PrimitiveList.Primitive.Property");
-  parser.SetUnreadHandler(&ObjectHandlers::Unread);
 }
 
 // ---------------------------------------------------------------------------
 // Unread parts of the document
+
+void XMLConverter::CountUnread(const std::string& path, std::size_t count, bool content) {
+  Running()->CountUnhandled(path, count, content);
+}
 
 // The parser tells only the outermost unread elements, each name once per
 // element they sit in; the same path in several places adds up here.

@@ -354,10 +354,24 @@ void XMLConverter::RegisterSelectionHandlers(const std::string& prefix) {
 
 void XMLConverter::RegisterHandlers() {
   Brenn::CXMLParser& parser = Parser();
-  using H = Handlers;
   // The vocabulary nests a few levels; a document nested far deeper is no
   // solution file, and the paths of its elements would grow without bound.
   parser.SetMaxDepth(kMaxDepth);
+  parser.SetUnreadHandler(&XMLConverter::CountUnread);
+  // The handlers are the same for every document: registered once, then shared
+  // by every converter's parser.
+  static std::shared_ptr<Brenn::CXMLParser::HandlerTable> registered;
+  if (registered) {
+    parser.UseHandlers(registered);
+    return;
+  }
+  RegisterAllHandlers();
+  registered = parser.Handlers();
+}
+
+void XMLConverter::RegisterAllHandlers() {
+  Brenn::CXMLParser& parser = Parser();
+  using H = Handlers;
 
   parser.AddEndHandler("Units", &H::CallWithData<&XMLConverter::OnUnits>);
   parser.AddEndHandler("Units.System", &H::UnitSystem);

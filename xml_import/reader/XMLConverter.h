@@ -176,6 +176,9 @@ class XMLConverter : public Brenn::CXMLFile {
   // The converter whose document is being parsed.
   static XMLConverter* Running();
 
+  // Registers every handler with the parser (once a process: RegisterHandlers
+  // shares the table with later converters).
+  void RegisterAllHandlers();
   // Loads, constraints and simulation objects.
   void RegisterObjectHandlers();
   void OnObject(const Brenn::CXMLData& data, int category);
@@ -183,6 +186,8 @@ class XMLConverter : public Brenn::CXMLFile {
   // The outermost elements that no handler reads, by path, with their counts;
   // reported once per path when the document ends.
   void CountUnhandled(const std::string& path, std::size_t count, bool content);
+  // The parser's unread handler: counts with the running converter.
+  static void CountUnread(const std::string& path, std::size_t count, bool content);
   void ReportUnhandled();
   struct Unread {
     std::size_t count = 0;
