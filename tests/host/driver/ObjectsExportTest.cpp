@@ -57,12 +57,58 @@ bool Switch(const char* name) {
 
 // A plate of two thin-shell quads (elements 1 and 2) under a hexahedron
 // (element 40), in one FEM and its SIM.
+// A shell whose physical property and optical properties the FEM part holds, as
+// an import creates them: the export finds them there.
+void AddFemHeldShell(standin::FemBuilder& fem) {
+  auto copper = fem.Material(2, "Copper", "IsotropicMaterial")
+                    .MaterialProperty("ThermalConductivity", 390.0, dims::Conductivity())
+                    .Double("MassDensity", 8900.0, dims::Density())
+                    .Double("SpecificHeat", 385.0, dims::SpecificHeat());
+  auto foil = fem.Physical(2, "Foil", "Shell Property")
+                  .Double("element thickness", 0.001, dims::Length())
+                  .Bool("nonstructural mass control", false)
+                  .Double("nonstructural mass", 0.0)
+                  .MaterialRef("nonstructural mass material", standin::EntityRef());
+  auto paint = fem.Ssmo(11, "Paint", "Optical Properties").Double("emissivity", 0.85);
+  auto coating = fem.Ssmo(12, "Coating", "Advanced Optical Properties")
+                     .Int("Type", 0)
+                     .Int("Infrared Specify Method", 0)
+                     .Double("Infrared Emissivity", 0.8)
+                     .Double("Infrared Diffuse Bi-Directional Reflectance", 0.1)
+                     .Double("Infrared Specular Reflectivity", 0.05)
+                     .Double("Infrared Transparency", 0.0)
+                     .Bool("Define Solar Properties", true)
+                     .Int("Solar Specify Method", 0)
+                     .Double("Solar Absorptivity", 0.3)
+                     .Double("Solar Diffuse Bi-Directional Reflectance", 0.2)
+                     .Double("Solar Specular Reflectivity", 0.1)
+                     .Double("Solar Transparency", 0.0)
+                     .Double("Non Gray Emissivity", 0.9)
+                     .Double("Non Gray Specular Reflectivity", 0.0)
+                     .Double("Non Gray Transparency", 0.0)
+                     .Double("Index of Refraction", 1.5);
+  fem.MeshCollector("ThinShell(2)", "ThinShell")
+      .ElementCollector("foil", "TRI3 Thin Shell")
+      .Int("type", 0)
+      .Int("thickness definition", 0)
+      .Bool("element associated data override", false)
+      .Int("radiation type", 3)
+      .MaterialRef("material", copper)
+      .PhysicalRef("Shell Property", foil)
+      .SsmoRef("top optical properties", paint)
+      .SsmoRef("bottom optical properties", coating)
+      .Element(50, {7, 8, 9});
+}
+
 struct Part {
   standin::FemBuilder fem;
   standin::SimBuilder sim;
 };
 
-Part BuildPart(standin::Host& host, const std::string& analysis) {
+// moreShells adds collectors after the first shell's (their sets are written in
+// that order).
+Part BuildPart(standin::Host& host, const std::string& analysis,
+               const std::function<void(standin::FemBuilder&)>& moreShells = nullptr) {
   auto& b = host.Build();
   auto fem = b.Fem("/jobs/kinds/kinds_fem1.fem").Solver("VORN THERMAL / FLOW").Analysis(analysis);
   auto aluminium = fem.Material(1, "Aluminum", "IsotropicMaterial")
@@ -90,6 +136,7 @@ Part BuildPart(standin::Host& host, const std::string& analysis) {
       .PhysicalRef("Shell Property", plate)
       .Element(1, {1, 2, 5, 4})
       .Element(2, {2, 3, 6, 5});
+  if (moreShells) moreShells(fem);
   fem.MeshCollector("Solid(1)", "Solid")
       .ElementCollector("block", "HEXA8")
       .Int("type", 0)  // a solid, not a fluid
@@ -395,7 +442,7 @@ std::vector<Kind> MappingKinds() {
 }
 
 void BuildEveryKind(standin::Host& host) {
-  Part part = BuildPart(host, "Coupled Thermal-Flow");
+  Part part = BuildPart(host, "Coupled Thermal-Flow", AddFemHeldShell);
   const auto csys =
       part.fem.Csys(5, standin::CsysType::Rectangular, {0.1, 0.0, 0.0}, {0, 1, 0}, {-1, 0, 0});
   part.sim.Ssmo(kJointId, "Hinge", "Articulation Joint");
