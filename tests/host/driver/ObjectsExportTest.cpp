@@ -447,6 +447,38 @@ void BuildEveryKind(standin::Host& host) {
       part.fem.Csys(5, standin::CsysType::Rectangular, {0.1, 0.0, 0.0}, {0, 1, 0}, {-1, 0, 0});
   part.sim.Ssmo(kJointId, "Hinge", "Articulation Joint");
   part.sim.Ssmo(kFanControlId, "Fan Control", "Fan Speed Controller");
+  // Modeling objects of plain values, one of each kind.
+  part.sim.Ssmo(20, "Convection Set", "Convection Properties")
+      .Int("Heat Transfer Coefficient", 1)
+      .Double("Bulk Heat Transfer Coefficient", 0.50)
+      .Int("Thermal Turbulence Wall Function", 1)
+      .Bool("Use Heat Transfer Coefficient Multiplier", false)
+      .Double("Multiplier", 1.25);
+  part.sim.Ssmo(21, "Duct Loss", "Duct Head Loss")
+      .Int("Type", 1)
+      .Double("Smaller Diameter", 0.50)
+      .Double("Larger Diameter", 0.75)
+      .Double("Cone Angle", 1.00)
+      .Double("Head Loss Coefficient", 1.25);
+  part.sim.Ssmo(22, "Orifice", "Head Loss")
+      .Int("Type", 1)
+      .Int("Proportional to", 0)
+      .Double("Head Loss Coefficient", 0.75)
+      .Double("Pressure Drop to Velocity Ratio", 1.00)
+      .Int("Orifice Geometry", 1)
+      .Double("Edge Radius", 1.50)
+      .Double("Plate Thickness", 1.75)
+      .Double("Orifice Hydraulic Diameter", 2.00)
+      .Double("Free Area Ratio", 2.25)
+      .Double("Computed Head Loss Coefficient", 2.50);
+  part.sim.Ssmo(23, "Rays", "Monte Carlo Settings")
+      .Bool("Calculate View Factors only", true)
+      .Int("Ray Density Control", 0)
+      .Int("Number of Rays", 1)
+      .Double("Error Criterion", 1.00)
+      .Double("Confidence Level", 1.25)
+      .Int("Random Number Generator", 0)
+      .Int("Seed Value", 1);
   auto complete =
       part.sim
           .Solution("Everything", "VORN THERMAL / FLOW", "Coupled Thermal-Flow", "complete_neutral")
