@@ -447,6 +447,15 @@ void BuildEveryKind(standin::Host& host) {
       part.fem.Csys(5, standin::CsysType::Rectangular, {0.1, 0.0, 0.0}, {0, 1, 0}, {-1, 0, 0});
   part.sim.Ssmo(kJointId, "Hinge", "Articulation Joint");
   part.sim.Ssmo(kFanControlId, "Fan Control", "Fan Speed Controller");
+  // Modeling objects the writer writes by name alone when their values are not set.
+  int label = 30;
+  for (const char* kind :
+       {"Ablation-Charring", "Active Heater Controller", "Generic Entity", "Non-Newtonian Fluid",
+        "Scalar", "Thermostat", "Orbital Tracker", "Orbit", "Layer", "External Conditions",
+        "Advanced Parameters"}) {
+    part.sim.Ssmo(label, std::string("One ") + kind, kind);
+    ++label;
+  }
   // Modeling objects of plain values, one of each kind.
   part.sim.Ssmo(20, "Convection Set", "Convection Properties")
       .Int("Heat Transfer Coefficient", 1)
