@@ -165,6 +165,7 @@ void XMLConverter::OnObject(const CXMLData& data, int category) {
     if (!data.Stack().empty())
       BRENN_XML_LOG("Warning: line %d: %s without uid or uname; not imported\n",
                     Parser().CurrentLine(), data.Current().Name().c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     ClearSelections();
     return;
@@ -175,6 +176,7 @@ void XMLConverter::OnObject(const CXMLData& data, int category) {
         "Error, unknown load type %s\n", "Error, unknown constraint type %s\n",
         "Unknown simulation type %s\n", "Error, unknown modeling object type %s\n"};
     BRENN_XML_LOG(kUnknown[category], elementName.c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     ClearSelections();
     return;
@@ -206,6 +208,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   for (const Step& step : spec.common) RunObjectStep(object, step);
   if (!known) {
     BRENN_XML_LOG(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     ClearSelections();
     return;

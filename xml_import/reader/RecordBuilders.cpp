@@ -80,6 +80,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   } else {
     BRENN_XML_LOG("Error parsing material %s, unrecognized type %s\n", cleanName.c_str(),
                   type.c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     return;
   }
@@ -188,6 +189,7 @@ void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
     return;
   }
   BRENN_XML_LOG("Error parsing ppt %s, unrecognized type %s\n", name.c_str(), type.c_str());
+  ++recordErrors_;
   ClearPendingProperties();
 }
 
@@ -387,6 +389,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
   }
   if (!shape) {
     BRENN_XML_LOG("Error, %s has unknown beam cross section type %s\n", name.c_str(), type.c_str());
+    ++recordErrors_;
   } else if (shape->dimensions == Dimensions::kNotImported) {
     BRENN_XML_LOG("Warning, Unable to import beam section %s\n", name.c_str());
   } else {

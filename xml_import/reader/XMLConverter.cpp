@@ -971,6 +971,10 @@ void XMLConverter::OnRecord(const CXMLData& data, RecordBuilder builder) {
     (this->*builder)(uid, uname, type);
     currentObject_.clear();
   } else {
+    if (!data.Stack().empty())
+      BRENN_XML_LOG("Warning: line %d: %s without uid or uname; not imported\n",
+                    Parser().CurrentLine(), data.Current().Name().c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     ClearSelections();
   }

@@ -300,7 +300,8 @@ class XMLConverter : public Brenn::CXMLFile {
   void IndexCoordSystem(const CoordSysRecord& record);
 
   HostModel* model_ = nullptr;
-  // The file being read (empty for a stream) and its malformed records so far.
+  // The file being read (empty for a stream) and its records so far that are
+  // malformed or of a kind the reader does not know (each named in the log).
   std::string fileName_;
   int recordErrors_ = 0;
   // The element ids read so far: one bit per id, in pages of 4096 ids, so that

@@ -120,10 +120,11 @@ TEST_F(ObjectBuildersTest, EachElementBecomesItsTypedObject) {
 }
 
 // An unknown type is logged by its builder's message and dropped with its
-// properties and selections; the next object gets none of them.
+// properties and selections; the next object gets none of them. The document
+// is not imported (the converter fails).
 TEST_F(ObjectBuildersTest, UnknownTypesAreDroppedWholly) {
   const std::string flow = "SimulationObjects.FlowBcList.FlowBc";
-  ASSERT_EQ(0, Read(Document(
+  ASSERT_EQ(1, Read(Document(
                    Object(flow, "inlet", Prop("Mode", "3") + Sel(1, "<el>1</el>")) +
                    Object(flow, "Outlet", Prop("Velocity", "1"), 2) +
                    Object("Constraints.ConvectionList.Convection", "Odd", Prop("Exponent", "1")))));
