@@ -156,7 +156,8 @@ class AttVornAgent {
   // BrennVorn::Exception when a record needs a manager link the agent lacks
   // (records before it are written by then), Brenn::Invariant for a vector-field
   // record that is neither a vector nor a vector field, or for too few scale
-  // factors for a field property.
+  // factors for a field property. A record whose name the table does not know,
+  // or whose property takes no value of any form, is counted (LostRecords).
   void SendToVorn(const Attributes& attributes,
                   const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable>& table) const;
   // The records SendToVorn found no property for since the agent was made: each

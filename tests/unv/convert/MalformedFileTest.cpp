@@ -125,7 +125,7 @@ TEST_F(UnvMalformedFile, TheIntactFileImports) {
   // no property to go to. Nothing else warns.
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) {
-    if (line.find("has no property") != std::string::npos ||
+    if (line.find("was not imported") != std::string::npos ||
         line.find("values were not imported") != std::string::npos)
       continue;
     EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
