@@ -182,6 +182,9 @@ std::string HostFor(const std::string& state) {
       for (std::size_t ref = block.find(" ref=\""); ref != std::string::npos;
            ref = block.find(" ref=\"", ref + 1))
         block.replace(ref + 6, block.find('"', ref + 6) - ref - 6, "0");
+      for (std::size_t refs = block.find(" refs=\""); refs != std::string::npos;
+           refs = block.find(" refs=\"", refs + 1))
+        block.replace(refs + 7, block.find('"', refs + 7) - refs - 7, "0 0");
       // The stand-in's material properties take no value from a plug-in; a
       // number property takes constants and tables alike.
       const std::size_t material = block.find(" kind=\"material-property\"");
