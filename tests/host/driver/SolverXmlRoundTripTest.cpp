@@ -328,6 +328,31 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportGivesTheSameFile) {
   EXPECT_TRUE(before == after) << FirstDifference(before, after);
 }
 
+// A load whose card no list of the file takes is not passed over in silence:
+// the export warns that it skips it and does not answer success.
+TEST(SolverXmlExportTest, CardOutsideTheWritersTableIsWarnedAboutAndCounted) {
+  ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  std::string state = ReadFile(kData + "sample.xml");
+  const std::string heatLoad = "neutral=\"Heat Load\" card=\"Heat Load\" type=\"Heat Load\"";
+  const std::string contact = "Surface-to-Surface Thermal Contact";
+  ASSERT_NE(std::string::npos, state.find(heatLoad));
+  state.replace(state.find(heatLoad), heatLoad.size(),
+                "neutral=\"" + contact + "\" card=\"" + contact + "\" type=\"" + contact + "\"");
+  std::ofstream(dir.File("state.xml")) << state;
+  std::ofstream(dir.File("job.txt")) << "export --file out.xml\nshowlog --kind 2\n";
+  const Outcome outcome =
+      dir.Run({"--state", "state.xml", "run", "job.txt"}, CleanEnvironment({}));
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  // The export's own answer comes first.
+  ASSERT_EQ(0u, outcome.out.rfind("result: ", 0)) << outcome.out;
+  EXPECT_NE("result: 0\n", outcome.out.substr(0, 10)) << outcome.out;
+  EXPECT_THAT(outcome.out, HasSubstr("The solver input writer cannot write " + contact +
+                                     " = Electronics Box\n"))
+      << outcome.out;
+  EXPECT_THAT(ReadFile(dir.File("out.xml")), Not(HasSubstr("Electronics Box")));
+}
+
 INSTANTIATE_TEST_SUITE_P(FixtureStates, SolverXmlRoundTripTest, ::testing::ValuesIn(Variants()),
                          [](const ::testing::TestParamInfo<Variant>& info) {
                            std::string name = info.param.state;
