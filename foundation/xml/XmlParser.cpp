@@ -83,13 +83,23 @@ std::string PathKey(std::string path) {
 
 }  // namespace
 
-void CXMLParser::AddStartHandler(const std::string& path, XMLStartHandler handler) {
-  startHandlers_.emplace(PathKey(path), handler);
+CXMLParser::HandlerTable& CXMLParser::OwnHandlers() {
+  if (handlers_.use_count() > 1) handlers_ = std::make_shared<HandlerTable>(*handlers_);
   lookupValid_ = lookupCurrent_ = false;
+  return *handlers_;
+}
+
+void CXMLParser::AddStartHandler(const std::string& path, XMLStartHandler handler) {
+  OwnHandlers().startHandlers.emplace(PathKey(path), handler);
 }
 
 void CXMLParser::AddEndHandler(const std::string& path, XMLEndHandler handler) {
-  endHandlers_.emplace(PathKey(path), handler);
+  OwnHandlers().endHandlers.emplace(PathKey(path), handler);
+}
+
+void CXMLParser::UseHandlers(std::shared_ptr<HandlerTable> handlers) {
+  if (!handlers) return;
+  handlers_ = std::move(handlers);
   lookupValid_ = lookupCurrent_ = false;
 }
 
@@ -101,10 +111,10 @@ void CXMLParser::LookUp() {
   lookupCurrent_ = true;
   if (lookupValid_ && lookupPath_ == path_) return;
   lookupPath_ = path_;
-  const auto start = startHandlers_.find(path_);
-  lookupStart_ = start == startHandlers_.end() ? nullptr : start->second;
-  const auto end = endHandlers_.find(path_);
-  lookupEnd_ = end == endHandlers_.end() ? nullptr : end->second;
+  const auto start = handlers_->startHandlers.find(path_);
+  lookupStart_ = start == handlers_->startHandlers.end() ? nullptr : start->second;
+  const auto end = handlers_->endHandlers.find(path_);
+  lookupEnd_ = end == handlers_->endHandlers.end() ? nullptr : end->second;
   lookupValid_ = true;
 }
 
@@ -140,6 +150,13 @@ void CXMLParser::Start(const char* name, const char** attributes) {
     ++delegateDepth_;
     return;
   }
+  if (maxDepth_ != 0 && data_.stack_.size() >= maxDepth_) {
+    errorFlag_ = kParseError;
+    ReportError("Error: elements nested deeper than " + std::to_string(maxDepth_) +
+                " levels at line " + std::to_string(CurrentLine()));
+    XML_StopParser(expat_.get(), XML_FALSE);
+    return;
+  }
 
   CXMLParent& element = data_.stack_.emplace_back();
   AssignFileBytes(element.name_, name);
@@ -151,6 +168,7 @@ void CXMLParser::Start(const char* name, const char** attributes) {
 
   pathLengths_.push_back(path_.size());
   handledStack_.push_back(false);
+  if (unread_) unreadStack_.emplace_back();
   lookupCurrent_ = false;
   if (data_.stack_.size() > 1) {
     if (!path_.empty()) path_ += kPathSeparator;
@@ -183,10 +201,26 @@ void CXMLParser::End() {
   if (!path_.empty()) {
     LookUp();
     handled = handled || lookupEnd_;
-    if (lookupEnd_)
-      lookupEnd_(data_);
-    else if (!handled && unhandled_)
-      unhandled_(data_);
+    if (lookupEnd_) lookupEnd_(data_);
+  }
+  if (unread_ && !unreadStack_.empty()) {
+    if (handled || path_.empty()) {
+      FlushUnread();
+    } else {
+      // Unread itself: what ended inside it is told with it.
+      bool content = !data_.Current().GetAttributes().empty() ||
+                     data_.text_.find_first_not_of(" \t\r\n") != std::string::npos;
+      for (const auto& child : unreadStack_.back()) content = content || child.second.content;
+      unreadStack_.pop_back();
+      if (!unreadStack_.empty()) {
+        const std::string& name = data_.Current().Name();
+        auto found = unreadStack_.back().find(name);
+        if (found == unreadStack_.back().end())
+          found = unreadStack_.back().emplace(name, UnreadCount()).first;
+        ++found->second.count;
+        found->second.content = found->second.content || content;
+      }
+    }
   }
   if (!handledStack_.empty()) {
     handledStack_.pop_back();
@@ -196,6 +230,18 @@ void CXMLParser::End() {
   lookupCurrent_ = false;
   path_.resize(pathLengths_.back());
   pathLengths_.pop_back();
+}
+
+void CXMLParser::FlushUnread() {
+  std::string path = CurrentPath();
+  if (!path.empty()) path += '.';
+  const std::size_t length = path.size();
+  for (const auto& [name, unread] : unreadStack_.back()) {
+    path.resize(length);
+    path += name;
+    unread_(path, unread.count, unread.content);
+  }
+  unreadStack_.pop_back();
 }
 
 void CXMLParser::Text(const char* text, int length) {

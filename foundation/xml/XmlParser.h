@@ -133,10 +133,30 @@ class CXMLParser {
   // Registers a handler; a path that already has one keeps its first handler.
   void AddStartHandler(const std::string& path, XMLStartHandler handler);
   void AddEndHandler(const std::string& path, XMLEndHandler handler);
-  // Runs at the end of an element that has no handler of its own and no
-  // element with a handler nested in it (the part of a document that no
-  // handler reads); CurrentPath() names the element.
-  void SetUnhandledHandler(XMLEndHandler handler) { unhandled_ = handler; }
+
+  // The start and end handlers registered so far. A reader that parses many
+  // documents registers its handlers once and hands the table to each new
+  // parser (the table is shared until a parser registers a handler of its own).
+  struct HandlerTable {
+    std::map<std::string, XMLEndHandler, std::less<>> endHandlers;
+    std::map<std::string, XMLStartHandler, std::less<>> startHandlers;
+  };
+  std::shared_ptr<HandlerTable> Handlers() const { return handlers_; }
+  void UseHandlers(std::shared_ptr<HandlerTable> handlers);
+  // Reports the part of a document that no handler reads: the elements that
+  // have no handler of their own and no element with a handler nested in
+  // them. Only the outermost of them are told, at the end of the element they
+  // sit in (or of the root), once per name: their dotted path, how many ended
+  // there, and whether any of them held content (attributes, text other than
+  // white space, or such an element nested in it). What is kept meanwhile is
+  // one count per name and open element, so memory grows with the document,
+  // never with the square of its depth.
+  using XMLUnreadHandler = void (*)(const std::string& path, std::size_t count, bool content);
+  void SetUnreadHandler(XMLUnreadHandler handler) { unread_ = handler; }
+  // Refuses a document whose elements nest deeper than depth (the root counts
+  // as one): the parse stops with a parse error naming the line. 0 (the
+  // default) sets no bound.
+  void SetMaxDepth(std::size_t depth) { maxDepth_ = depth; }
   // The dotted path of the innermost open element.
   std::string CurrentPath() const;
 
@@ -185,8 +205,10 @@ class CXMLParser {
 
   std::unique_ptr<XML_ParserStruct, ExpatDeleter> expat_;
   CXMLData data_;
-  std::map<std::string, XMLEndHandler, std::less<>> endHandlers_;
-  std::map<std::string, XMLStartHandler, std::less<>> startHandlers_;
+  // Never changed while another parser or reader holds it (copied first).
+  std::shared_ptr<HandlerTable> handlers_ = std::make_shared<HandlerTable>();
+  // The table to register into: a copy of a shared one.
+  HandlerTable& OwnHandlers();
   // The path of the open elements below the root and, per open element, the
   // length of the path before the element was added.
   std::string path_;
@@ -199,9 +221,19 @@ class CXMLParser {
   bool lookupValid_ = false;
   bool lookupCurrent_ = false;
   XMLEndHandler delegate_ = nullptr;
-  XMLEndHandler unhandled_ = nullptr;
+  XMLUnreadHandler unread_ = nullptr;
+  std::size_t maxDepth_ = 0;
   // Per open element: whether it or an element nested in it had a handler.
   std::vector<bool> handledStack_;
+  // Per open element: the unread elements that ended directly inside it, by
+  // name (only while an unread handler is set).
+  struct UnreadCount {
+    std::size_t count = 0;
+    bool content = false;
+  };
+  std::vector<std::map<std::string, UnreadCount, std::less<>>> unreadStack_;
+  // Tells and drops the unread elements counted in the innermost open element.
+  void FlushUnread();
   // Open elements nested in the delegating element.
   std::size_t delegateDepth_ = 0;
   int errorFlag_ = kNoError;

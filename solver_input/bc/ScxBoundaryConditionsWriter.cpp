@@ -353,6 +353,18 @@ SolutionFlags SolutionFlags::FromCodes(int solverCode, int solutionCode) {
   return f;
 }
 
+namespace {
+
+// Whether some block of the writer's table writes the card (in some solution).
+bool IsWrittenCard(const std::string& cardName) {
+  for (const CardRow& row : kCards)
+    for (int id = row.first; id <= row.last; ++id)
+      if (cardName == stSF::Get(id)) return true;
+  return false;
+}
+
+}  // namespace
+
 int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, int solverCode,
                                        int solutionCode, Solution& solution) {
   if (mode < kLoadsBlock || mode > kObjectsBlock) return 0;
@@ -376,13 +388,21 @@ int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, i
 
   LbcManager& manager = *solution.GetLbcManager();
   std::map<int, std::vector<int>> buckets;  // list -> LBC positions in host order
+  int skipped = 0;
   for (LbcIterator it(&manager); it.Index() < manager.Size(); ++it) {
     const auto card = cards.find(it.cardName());
-    if (card == cards.end() || card->second.row == nullptr) continue;
+    if (card == cards.end()) {
+      // A card that no block writes is told once, with the block written last.
+      if (mode == kObjectsBlock && !IsWrittenCard(it.cardName())) {
+        AddSkipWarning(it, "The solver input writer cannot write %s = %s");
+        ++skipped;
+      }
+      continue;
+    }
+    if (card->second.row == nullptr) continue;
     buckets[card->second.row->listId].push_back(it.Index());
   }
 
-  int skipped = 0;
   const int listIndent = indent + 2;
   const int entryIndent = indent + 4;
   WriteTag(os, indent, BlockElementOf(mode), false);

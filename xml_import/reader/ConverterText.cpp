@@ -1,5 +1,6 @@
 #include "xml_import/reader/ConverterText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -90,6 +91,24 @@ bool NumberScanner::Doubles(std::vector<double>& out, std::size_t count) {
   for (double& value : out)
     if (!Double(value)) return false;
   return true;
+}
+
+bool NumberScanner::AtTokenEnd() const { return next_ == end_ || IsSpace(*next_); }
+
+bool NumberScanner::AtEnd() const {
+  const char* next = next_;
+  while (next != end_ && IsSpace(*next)) ++next;
+  return next == end_;
+}
+
+std::string Excerpt(const std::string& text) {
+  constexpr std::size_t kShown = 60;
+  const std::size_t start = std::min(text.find_first_not_of(" \t\r\n"), text.size());
+  std::string shown = text.substr(start, kShown);
+  for (char& c : shown)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  if (text.size() - start > kShown) shown += "...";
+  return shown;
 }
 
 std::vector<std::string> SplitAtBlanks(const std::string& text) {

@@ -33,12 +33,21 @@ class NumberScanner {
   bool Double(double& out);
   // Reads count doubles into out (resized); false when fewer were read.
   bool Doubles(std::vector<double>& out, std::size_t count);
+  // Whether the number just read ends at white space or at the text's end (so
+  // "4x" or "1.5" read as an integer is not taken for 4 or 1).
+  bool AtTokenEnd() const;
+  // Whether nothing but white space is left.
+  bool AtEnd() const;
 
  private:
   const char* next_;
   // The text's terminating NUL.
   const char* end_;
 };
+
+// The start of a record's text for a message: at most 60 characters, the rest
+// told by "...".
+std::string Excerpt(const std::string& text);
 
 // Whether text is one number (an integer when integers is set), with nothing but
 // blanks around it.

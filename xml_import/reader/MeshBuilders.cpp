@@ -2,6 +2,7 @@
 // and the values that belong to single elements.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 
 #include "foundation/core/FormatString.h"
@@ -211,7 +212,8 @@ void XMLConverter::ReadElementSet(const std::string& elementType, const Attribut
     }
     return;
   }
-  BRENN_XML_LOG("Error parsing elements, type %s not supported\n", elementType.c_str());
+  RecordError(FormatHostMessage("Error parsing elements, type %s not supported at line %d\n",
+                                elementType.c_str(), Parser().CurrentLine()));
 }
 
 namespace {
@@ -387,22 +389,43 @@ void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& att
 // Elements and nodes
 
 void XMLConverter::CreateElement(const std::string& text) {
+  const int line = Parser().CurrentLine();
+  const std::string shown = xmlimport::Excerpt(text);
   if (!collector_) {
-    BRENN_XML_LOG("Error: cannot create element %s, no collector found\n", text.c_str());
+    RecordError(FormatHostMessage("Error: cannot create element %s, no collector found at line %d\n",
+                                  shown.c_str(), line));
     return;
   }
   const ElementLayout* layout = LayoutOf(collector_->GetType());
   if (!layout) return;
-  // The element id, then the nodes in file order.
+  // The element id, then the nodes in file order: whole integers, none negative,
+  // as many as the type has.
   const std::size_t count = layout->order.size() + 1;
   std::array<int, 21> values{};
   if (count > values.size()) return;
   NumberScanner scanner(text);
   for (std::size_t i = 0; i < count; ++i) {
-    if (!scanner.Int(values[i])) {
-      BRENN_XML_LOG("Error: unable to get %s elem data from %s\n", layout->word, text.c_str());
+    if (!scanner.Int(values[i]) || !scanner.AtTokenEnd()) {
+      RecordError(FormatHostMessage("Error: unable to get %s elem data from %s at line %d\n",
+                                    layout->word, shown.c_str(), line));
       return;
     }
+    if (values[i] < 0) {
+      RecordError(FormatHostMessage("Error: element %s at line %d: negative %s id %d\n",
+                                    shown.c_str(), line, i == 0 ? "element" : "node", values[i]));
+      return;
+    }
+  }
+  if (!scanner.AtEnd()) {
+    RecordError(FormatHostMessage("Error: element %d at line %d: a %s has %d node ids, the text "
+                                  "holds more: %s\n",
+                                  values[0], line, layout->word, static_cast<int>(count - 1),
+                                  shown.c_str()));
+    return;
+  }
+  if (!NoteElementId(values[0])) {
+    RecordError(FormatHostMessage("Error: element %d at line %d is given twice\n", values[0], line));
+    return;
   }
   setElementIds_.push_back(values[0]);
   for (int position : layout->order) setNodeIds_.push_back(values[position]);
@@ -431,13 +454,30 @@ void XMLConverter::TrimNodes() {
 
 void XMLConverter::OnNode(const std::string& text) {
   if (!nodesSeen_) ReserveNodes();
+  const int line = Parser().CurrentLine();
   NumberScanner scanner(text);
   int id = 0;
-  double x = 0, y = 0, z = 0;
-  if (scanner.Int(id) && scanner.Double(x) && scanner.Double(y) && scanner.Double(z))
-    CreateNode(id, x, y, z);
-  else
-    BRENN_XML_LOG("Error reading node: %s\n", text.c_str());
+  double xyz[3] = {0, 0, 0};
+  bool read = scanner.Int(id) && scanner.AtTokenEnd();
+  for (double& value : xyz) read = read && scanner.Double(value) && scanner.AtTokenEnd();
+  if (!read || !scanner.AtEnd()) {
+    RecordError(FormatHostMessage("Error reading node: %s at line %d\n",
+                                  xmlimport::Excerpt(text).c_str(), line));
+    return;
+  }
+  if (id < 0) {
+    RecordError(FormatHostMessage("Error: node %d at line %d: negative id\n", id, line));
+    return;
+  }
+  for (const double value : xyz)
+    if (!std::isfinite(value)) {
+      RecordError(FormatHostMessage("Error: node %d at line %d: coordinate %s is not a finite "
+                                    "number\n",
+                                    id, line, xmlimport::Excerpt(text).c_str()));
+      return;
+    }
+  if (!model_->nodes.emplace(id, xyz[0], xyz[1], xyz[2]).second)
+    RecordError(FormatHostMessage("Error: node %d at line %d is given twice\n", id, line));
 }
 
 void XMLConverter::CreateNode(int id, double x, double y, double z) {

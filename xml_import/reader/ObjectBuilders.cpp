@@ -102,7 +102,6 @@ struct XMLConverter::ObjectHandlers {
   }
   static void Selection(const CXMLData& data) { Running()->OnSelection(data); }
   static void Primitive(const CXMLData& data) { Running()->OnPrimitive(data); }
-  static void Unhandled(const CXMLData& data) { Running()->CountUnhandled(data); }
 };
 
 void XMLConverter::RegisterObjectHandlers() {
@@ -129,39 +128,28 @@ void XMLConverter::RegisterObjectHandlers() {
   }
   parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
   RegisterPropertyHandlers("PrimitiveList.Primitive.Property");
-  parser.SetUnhandledHandler(&ObjectHandlers::Unhandled);
 }
 
 // ---------------------------------------------------------------------------
 // Unread parts of the document
 
-void XMLConverter::CountUnhandled(const CXMLData& data) {
-  Unread& unread = unhandled_[Parser().CurrentPath()];
-  ++unread.count;
+void XMLConverter::CountUnread(const std::string& path, std::size_t count, bool content) {
+  Running()->CountUnhandled(path, count, content);
+}
+
+// The parser tells only the outermost unread elements, each name once per
+// element they sit in; the same path in several places adds up here.
+void XMLConverter::CountUnhandled(const std::string& path, std::size_t count, bool content) {
+  Unread& unread = unhandled_[path];
+  unread.count += count;
   // An empty list element holds nothing that is lost.
-  if (!data.Current().GetAttributes().empty() ||
-      data.Text().find_first_not_of(" \t\r\n") != std::string::npos)
-    unread.content = true;
+  unread.content = unread.content || content;
 }
 
 void XMLConverter::ReportUnhandled() {
-  // Children sort after their parent: walking backwards, an element holds content
-  // when it has some itself or an unread child has.
-  for (auto it = unhandled_.rbegin(); it != unhandled_.rend(); ++it) {
-    const std::size_t dot = it->first.rfind('.');
-    if (!it->second.content || dot == std::string::npos) continue;
-    const auto parent = unhandled_.find(it->first.substr(0, dot));
-    if (parent != unhandled_.end()) parent->second.content = true;
-  }
   for (const auto& [path, unread] : unhandled_) {
     if (!unread.content) continue;
-    // An unread element inside an unread element is told with its outermost one.
-    const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos) {
-      const auto parent = unhandled_.find(path.substr(0, dot));
-      if (parent != unhandled_.end() && parent->second.content) continue;
-    }
-    BRENN_XML_LOG("Warning: %d element%s \"%s\" not read\n", unread.count,
+    BRENN_XML_LOG("Warning: %zu element%s \"%s\" not read\n", unread.count,
                   unread.count == 1 ? "" : "s", path.c_str());
   }
   unhandled_.clear();
@@ -177,6 +165,7 @@ void XMLConverter::OnObject(const CXMLData& data, int category) {
     if (!data.Stack().empty())
       BRENN_XML_LOG("Warning: line %d: %s without uid or uname; not imported\n",
                     Parser().CurrentLine(), data.Current().Name().c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     ClearSelections();
     return;
@@ -187,6 +176,7 @@ void XMLConverter::OnObject(const CXMLData& data, int category) {
         "Error, unknown load type %s\n", "Error, unknown constraint type %s\n",
         "Unknown simulation type %s\n", "Error, unknown modeling object type %s\n"};
     BRENN_XML_LOG(kUnknown[category], elementName.c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     ClearSelections();
     return;
@@ -218,6 +208,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   for (const Step& step : spec.common) RunObjectStep(object, step);
   if (!known) {
     BRENN_XML_LOG(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     ClearSelections();
     return;
@@ -394,7 +385,9 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
           bag.SetReference(first ? "Source Region" : "Target Region", id, PropertyBag::kRegionRef);
         first = false;
       }
-      ClearSelections();
+      // The selections stay the contact's own as well: the host's contact and
+      // the solver input file written from it name its elements through them.
+      ApplySelections(&object);
       break;
     }
     default:

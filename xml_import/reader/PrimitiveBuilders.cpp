@@ -128,6 +128,7 @@ void XMLConverter::OnPrimitive(const CXMLData& data) {
   if (!uname || !type) {
     BRENN_XML_LOG("Warning: line %d: Primitive without uname or type; not imported\n",
                   Parser().CurrentLine());
+    ++recordErrors_;
     ClearPendingProperties();
     return;
   }
@@ -196,6 +197,7 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
   if (!shape) {
     BRENN_XML_LOG("Warning: primitive \"%s\" has unknown type \"%s\"; not imported\n",
                   uname.c_str(), type.c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     return;
   }

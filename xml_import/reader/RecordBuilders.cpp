@@ -62,6 +62,12 @@ struct Stored {
 void XMLConverter::CreateMaterial(int id, const std::string& name, const std::string& type) {
   std::string cleanName = name;
   StripSeparators(cleanName);
+  if (model_->materials.count(MaterialRecord(id)) != 0) {
+    RecordError(FormatHostMessage("Error: material %d \"%s\" at line %d: the id is given twice\n",
+                                  id, cleanName.c_str(), Parser().CurrentLine()));
+    ClearPendingProperties();
+    return;
+  }
   MaterialRecord material(id, cleanName);
   const bool ortho = type == "ORTHO";
   const bool fluid = type == "LIQUID" || type == "GAS";
@@ -74,6 +80,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   } else {
     BRENN_XML_LOG("Error parsing material %s, unrecognized type %s\n", cleanName.c_str(),
                   type.c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     return;
   }
@@ -182,6 +189,7 @@ void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
     return;
   }
   BRENN_XML_LOG("Error parsing ppt %s, unrecognized type %s\n", name.c_str(), type.c_str());
+  ++recordErrors_;
   ClearPendingProperties();
 }
 
@@ -381,6 +389,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
   }
   if (!shape) {
     BRENN_XML_LOG("Error, %s has unknown beam cross section type %s\n", name.c_str(), type.c_str());
+    ++recordErrors_;
   } else if (shape->dimensions == Dimensions::kNotImported) {
     BRENN_XML_LOG("Warning, Unable to import beam section %s\n", name.c_str());
   } else {

@@ -151,7 +151,10 @@ int XMLConverter::Convert(const std::string& fileName, HostModel& model) {
     BRENN_XML_LOG("Error:  cannot open file %s\n", fileName.c_str());
     return 1;
   }
-  return Convert(in, model);
+  fileName_ = fileName;
+  const int status = Convert(in, model);
+  fileName_.clear();
+  return status;
 }
 
 int XMLConverter::Convert(std::istream& in, HostModel& model) {
@@ -170,15 +173,33 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   unhandled_.clear();
   nodeRefs_ = nodesReserved_ = 0;
   nodesSeen_ = false;
+  recordErrors_ = 0;
+  elementIdPages_.clear();
   for (const CoordSysRecord& record : model.coordSystems) IndexCoordSystem(record);
 
-  int status = Read(in);
-  TrimNodes();
+  const std::string file = fileName_.empty() ? std::string("the document") : fileName_;
+  int status = 0;
+  try {
+    status = Read(in);
+    TrimNodes();
+  } catch (const std::bad_alloc&) {
+    // What was read stays in the model; the caller sends nothing of it.
+    BRENN_XML_LOG("Error: out of memory reading %s at line %d\n", file.c_str(),
+                  Parser().CurrentLine());
+    status = 1;
+  }
   ReportUnhandled();
-  if (status != 0) BRENN_XML_LOG("Error: %s\n", ErrorMessage().c_str());
+  if (status != 0 && !ErrorMessage().empty())
+    BRENN_XML_LOG("Error reading %s: %s\n", file.c_str(), ErrorMessage().c_str());
   // A set left open by a truncated document does not reach the model.
   DropOpenSet();
+  elementIdPages_.clear();
   if (status == 0 && !CheckReferences()) status = 1;
+  if (recordErrors_ > 0) {
+    BRENN_XML_LOG("Error: %d malformed record%s in %s\n", recordErrors_,
+                  recordErrors_ == 1 ? "" : "s", file.c_str());
+    status = 1;
+  }
 
   if (solution_) model.solutions.insert(*solution_);
   solution_.reset();
@@ -221,6 +242,22 @@ class NodeIdIndex {
 };
 
 }  // namespace
+
+void XMLConverter::RecordError(const std::string& message) {
+  Brenn::WriteLog(message);
+  ++recordErrors_;
+}
+
+bool XMLConverter::NoteElementId(int id) {
+  constexpr unsigned kPageBits = 4096;
+  const auto bit = static_cast<unsigned>(id);
+  IdPage& page = elementIdPages_[bit / kPageBits];
+  std::uint64_t& word = page[(bit % kPageBits) / 64];
+  const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+  if ((word & mask) != 0) return false;
+  word |= mask;
+  return true;
+}
 
 bool XMLConverter::CheckReferences() const {
   // Past this many, the failures of one kind are counted, not listed.
@@ -316,6 +353,23 @@ void XMLConverter::RegisterSelectionHandlers(const std::string& prefix) {
 }
 
 void XMLConverter::RegisterHandlers() {
+  Brenn::CXMLParser& parser = Parser();
+  // The vocabulary nests a few levels; a document nested far deeper is no
+  // solution file, and the paths of its elements would grow without bound.
+  parser.SetMaxDepth(kMaxDepth);
+  parser.SetUnreadHandler(&XMLConverter::CountUnread);
+  // The handlers are the same for every document: registered once, then shared
+  // by every converter's parser.
+  static std::shared_ptr<Brenn::CXMLParser::HandlerTable> registered;
+  if (registered) {
+    parser.UseHandlers(registered);
+    return;
+  }
+  RegisterAllHandlers();
+  registered = parser.Handlers();
+}
+
+void XMLConverter::RegisterAllHandlers() {
   Brenn::CXMLParser& parser = Parser();
   using H = Handlers;
 
@@ -440,6 +494,9 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
       break;
     }
   }
+  // A mapping solution is written with the class "Mapping" and the solution
+  // text of the solver's own kind; it comes back as the mapping solution.
+  if (analysisClass == "Mapping") neutral = "mapping_neutral";
   solution_ = std::make_unique<SolutionRecord>(id, Brenn::FormatString("Solution_%d", id), solver,
                                                solutionText, neutral, analysisClass);
 }
@@ -914,6 +971,10 @@ void XMLConverter::OnRecord(const CXMLData& data, RecordBuilder builder) {
     (this->*builder)(uid, uname, type);
     currentObject_.clear();
   } else {
+    if (!data.Stack().empty())
+      BRENN_XML_LOG("Warning: line %d: %s without uid or uname; not imported\n",
+                    Parser().CurrentLine(), data.Current().Name().c_str());
+    ++recordErrors_;
     ClearPendingProperties();
     ClearSelections();
   }

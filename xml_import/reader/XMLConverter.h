@@ -18,10 +18,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/geometry/Transform3x4.h"
@@ -80,6 +82,9 @@ class XMLConverter : public Brenn::CXMLFile {
     kDateTime = 19,
     kModelingObjectId = 22,
   };
+
+  // The deepest nesting of elements a document may have (the root is level 1).
+  static constexpr std::size_t kMaxDepth = 256;
 
   using AttributeMap = std::map<std::string, std::string>;
   // One property of a parameter group: name, value-type code, unit kind.
@@ -171,16 +176,21 @@ class XMLConverter : public Brenn::CXMLFile {
   // The converter whose document is being parsed.
   static XMLConverter* Running();
 
+  // Registers every handler with the parser (once a process: RegisterHandlers
+  // shares the table with later converters).
+  void RegisterAllHandlers();
   // Loads, constraints and simulation objects.
   void RegisterObjectHandlers();
   void OnObject(const Brenn::CXMLData& data, int category);
   void RunObjectStep(HostEntity& object, const xmlobjects::Step& step);
-  // The paths of elements that no handler reads, with their counts; reported
-  // once per path when the document ends.
-  void CountUnhandled(const Brenn::CXMLData& data);
+  // The outermost elements that no handler reads, by path, with their counts;
+  // reported once per path when the document ends.
+  void CountUnhandled(const std::string& path, std::size_t count, bool content);
+  // The parser's unread handler: counts with the running converter.
+  static void CountUnread(const std::string& path, std::size_t count, bool content);
   void ReportUnhandled();
   struct Unread {
-    int count = 0;
+    std::size_t count = 0;
     // Whether any of them carried attributes, text or unread children.
     bool content = false;
   };
@@ -242,6 +252,12 @@ class XMLConverter : public Brenn::CXMLFile {
   void ApplySolutionResultsOptions();
   void ApplySolutionMappingSetup();
 
+  // Logs the message of a malformed record (an element, a node, a record whose id
+  // is taken) and counts it: a document with such a record is not imported.
+  void RecordError(const std::string& message);
+  // Marks an element id as read; false when the document gave it before.
+  bool NoteElementId(int id);
+
   // Logs a warning when a numeric value's text holds anything but numbers.
   void CheckNumbers(const std::string& name, const PendingProperty& entry, bool integers) const;
   // After the document: every element set's material and every element's nodes are
@@ -284,6 +300,14 @@ class XMLConverter : public Brenn::CXMLFile {
   void IndexCoordSystem(const CoordSysRecord& record);
 
   HostModel* model_ = nullptr;
+  // The file being read (empty for a stream) and its records so far that are
+  // malformed or of a kind the reader does not know (each named in the log).
+  std::string fileName_;
+  int recordErrors_ = 0;
+  // The element ids read so far: one bit per id, in pages of 4096 ids, so that
+  // dense numbering costs a bit an element and sparse numbering a page at most.
+  using IdPage = std::array<std::uint64_t, 64>;
+  std::unordered_map<unsigned, IdPage> elementIdPages_;
   std::map<std::string, PendingProperty> pending_;
   std::multimap<std::string, PendingProperty> subValues_;
   std::vector<Brenn::CJEXSelection> selections_;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,9 +156,14 @@ class AttVornAgent {
   // BrennVorn::Exception when a record needs a manager link the agent lacks
   // (records before it are written by then), Brenn::Invariant for a vector-field
   // record that is neither a vector nor a vector field, or for too few scale
-  // factors for a field property.
+  // factors for a field property. A record whose name the table does not know,
+  // or whose property takes no value of any form, is counted (LostRecords).
   void SendToVorn(const Attributes& attributes,
                   const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable>& table) const;
+  // The records SendToVorn found no property for since the agent was made: each
+  // is logged (once per table type and name) and counted, so that a send can tell
+  // that something it was given did not reach the host.
+  int LostRecords() const { return lostRecords_; }
 
  private:
   // Writes one record onto one host value (AttVornAgentSend.cpp).
@@ -172,6 +178,8 @@ class AttVornAgent {
   PhysPropLink* physPropManager_ = nullptr;
   GroupLink* groupManager_ = nullptr;
   DofSetLink* dofSetManager_ = nullptr;
+  mutable int lostRecords_ = 0;
+  mutable std::set<std::pair<std::string, std::string>> lostReported_;
 };
 
 using AttVornAgentPtr = std::shared_ptr<AttVornAgent>;

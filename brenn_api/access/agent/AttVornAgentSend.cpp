@@ -22,6 +22,8 @@
 #include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/access/values/VornUnits.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
 
 namespace BrennVorn {
 
@@ -51,9 +53,10 @@ class AttVornAgent::RecordSender {
                const Ptr<Trel::Caeapi::IPropertyValue>& value)
       : agent_(agent), record_(record), value_(value) {}
 
-  void Send() {
+  // False when the host's value takes none of the forms a record is sent in.
+  bool Send() {
     using namespace Trel::Caeapi;
-    Try<IDoubleValue>() || Try<IScalarFieldValue>() || Try<IIntegerValue>() || Try<IBoolValue>() ||
+    return Try<IDoubleValue>() || Try<IScalarFieldValue>() || Try<IIntegerValue>() || Try<IBoolValue>() ||
         Try<IStringValue>() || Try<IMultiStringValue>() || Try<IMaterialValue>() ||
         Try<ISectionValue>() || Try<ISectionOrientationValue>() || Try<ISectionOffsetValue>() ||
         Try<IVectorValue>() || Try<IVectorFieldValue>() || Try<IPointValue>() ||
@@ -337,9 +340,23 @@ void AttVornAgent::SendToVorn(const Attributes& attributes,
     const AttributeRecord& record = attributes[i];
     if (record.IsUnset()) continue;
     const Ptr<Trel::Caeapi::IPropertyValue> value = table->PropertyForWrite(record.Name().c_str());
-    if (!value) continue;
-    if (record.Specified()) value->SetSpecified(true);
-    RecordSender(*this, record, value).Send();
+    // A property the host's table for this kind lacks, or one that takes no
+    // value from a plug-in: the value is lost.
+    if (value) {
+      if (record.Specified()) value->SetSpecified(true);
+      if (RecordSender(*this, record, value).Send()) continue;
+    }
+    ++lostRecords_;
+    const std::string type = table->TypeName() != nullptr ? table->TypeName() : "";
+    if (!lostReported_.emplace(type, record.Name()).second) continue;
+    if (!value)
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: Vorn's \"%s\" has no property \"%s\"; its value was not imported\n",
+          type.c_str(), record.Name().c_str()));
+    else
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: Vorn's \"%s\" property \"%s\" takes no value; its value was not imported\n",
+          type.c_str(), record.Name().c_str()));
   }
 }
 

@@ -122,14 +122,14 @@ void SsmoManager::SortAndRenumber() {
   sorted_ = true;
 }
 
-int SsmoManager::InitializeFromVorn(const CPtr<VornManager>& vornManager) {
+int SsmoManager::InitializeFromVorn(const CPtr<VornManager>& vornManager, int side) {
   if (!vornManager) return -1;
   const int count = vornManager->NumSsmos();
   for (int i = 0; i < count; ++i) {
     const CPtr<ISsmo> vornSsmo = vornManager->Ssmo(i);
     if (!vornSsmo || !vornSsmo->IsLoaded()) continue;
     records_.emplace_back(agent_, vornSsmo, vornSsmo->Label());
-    records_.back().SetSide(Ssmo::kSimSide);
+    records_.back().SetSide(side);
   }
   sorted_ = false;
   SortAndRenumber();

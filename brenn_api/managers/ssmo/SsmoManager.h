@@ -99,7 +99,8 @@ class SsmoManager : public AttAccessNthVorn<SsmoManager>, public SsmoLink {
   // --- Host transfer ---
   // Appends the host's loaded objects (id = label, simulation side), then sorts.
   // -1 for a null handle, else 0.
-  int InitializeFromVorn(const Trel::Caeapi::CPtr<VornManager>& vornManager);
+  int InitializeFromVorn(const Trel::Caeapi::CPtr<VornManager>& vornManager,
+                         int side = Ssmo::kSimSide);
   // Create the records of the FEM side, of the simulation side, or every record in
   // the part its side names (0 the FEM part, any other value the simulation part).
   int SendToVornFem(const Trel::Caeapi::Ptr<VornManager>& femManager);

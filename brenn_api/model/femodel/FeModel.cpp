@@ -168,6 +168,7 @@ void FeModel::InitializeManagers(::Logger* logger, int meshSelector) {
     m.vornMesh = m.vornFem->MeshManager(meshSelector == 2 ? 1 : meshSelector);
     WriteProgress(logger, "FeModel::Initialize got MeshMgr.\n");
     m.vornPhysicals = m.vornFem->PhysicalManager();
+    m.vornFemPhysicals = m.vornPhysicals;
     WriteProgress(logger, "FeModel::Initialize got PhysPropMgr.\n");
     m.vornFemMaterials = m.vornFem->MaterialManager();
     WriteProgress(logger, "FeModel::Initialize got MatlMgr.\n");
@@ -214,6 +215,7 @@ FeModel::~FeModel() {
   ReleaseLogged(m.vornFem, logger, "FeModel::destructor deleted ConstFem\n");
   ReleaseLogged(m.vornMesh, logger, "FeModel::destructor deleted ConstMeshMgr\n");
   ReleaseLogged(m.vornPhysicals, logger, "FeModel::destructor deleted ConstPhysPropMgr\n");
+  m.vornFemPhysicals.reset();
   ReleaseLogged(m.vornFemMaterials, logger, "FeModel::destructor deleted ConstFemMatMgr\n");
   ReleaseLogged(m.vornSimMaterials, logger, "FeModel::destructor deleted ConstSimMatMgr\n");
   ReleaseLogged(m.vornSections, logger, "FeModel::destructor deleted ConstSectMgr\n");
@@ -287,8 +289,12 @@ void FeModel::GetSectionsFromVorn() {
 
 void FeModel::GetCsysFromVorn() { impl_->csysManager.InitializeFromVorn(impl_->vornCsys); }
 
+// The FEM part's physical properties and then the SIM's: a collector names
+// them wherever the host holds them, and each is loaded once.
 void FeModel::GetPhysPropsFromVorn() {
-  impl_->physPropManager.InitializeFromVorn(impl_->vornPhysicals);
+  Impl& m = *impl_;
+  if (m.vornSim && m.vornFemPhysicals) m.physPropManager.InitializeFromVorn(m.vornFemPhysicals);
+  m.physPropManager.InitializeFromVorn(m.vornPhysicals);
 }
 
 void FeModel::GetElementsFromVorn(::Logger* logger, bool cache) {
@@ -321,11 +327,10 @@ void FeModel::GetMeshMatingFromVorn() {
 
 void FeModel::GetSsmosFromVorn() {
   Impl& m = *impl_;
-  if (m.vornSimSsmos) {
-    m.ssmoManager.InitializeFromVorn(m.vornSimSsmos);
-  } else {
-    m.ssmoManager.InitializeFromVorn(m.vornFemSsmos);
-  }
+  // Both parts' objects: optical properties an import created in the FEM part
+  // are named by collectors and objects of the SIM as well.
+  if (m.vornFemSsmos) m.ssmoManager.InitializeFromVorn(m.vornFemSsmos, Ssmo::kFemSide);
+  if (m.vornSimSsmos) m.ssmoManager.InitializeFromVorn(m.vornSimSsmos);
 }
 
 void FeModel::GetGroupsFromVorn() { impl_->groupManager.InitializeFromVorn(impl_->vornFem); }

@@ -61,8 +61,11 @@ struct FeModel::Impl {
   Caeapi::CPtr<Caeapi::ISsmoManager> vornFemSsmos;
   Caeapi::Ptr<Caeapi::ISsmoManager> vornSimSsmos;
   Caeapi::CPtr<Caeapi::ICsysManager> vornCsys;
-  // The FEM's, replaced by the SIM's when a SIM is bound.
+  // The FEM's, replaced by the SIM's when a SIM is bound; the FEM's own stays
+  // bound beside it (a SIM's collectors may name physical properties its FEM
+  // part holds).
   Caeapi::CPtr<Caeapi::IPhysicalManager> vornPhysicals;
+  Caeapi::CPtr<Caeapi::IPhysicalManager> vornFemPhysicals;
   Caeapi::Ptr<Caeapi::IDOFSetManager> vornDofSets;
 
   Caeapi::Ptr<Caeapi::ISim> vornSim;

@@ -12,6 +12,8 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/femodel/FeModelImpl.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
 
 namespace BrennVorn {
 
@@ -88,8 +90,19 @@ int FeModel::SendToVorn(::Logger* logger) {
   }
   if (r != 0) return -1;
 
+  // Every value the host has no property for is named by the agent; the send
+  // ends with their count.
+  const int lostBefore = m.agent ? m.agent->LostRecords() : 0;
+  const auto lost = [&m, lostBefore]() {
+    const int count = m.agent ? m.agent->LostRecords() - lostBefore : 0;
+    if (count != 0)
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: %d value%s not imported: Vorn has no property for %s (named above)\n", count,
+          count == 1 ? " was" : "s were", count == 1 ? "it" : "them"));
+    return 0;
+  };
   if ((r = SendFemToVorn(logger)) != 0) return r;
-  if (m.mode == kModeCreateFem || !m.vornSim) return 0;
+  if (m.mode == kModeCreateFem || !m.vornSim) return lost();
 
   m.vornSim->Prepare();
   const auto fem = m.master->WorkFem();
@@ -97,7 +110,7 @@ int FeModel::SendToVorn(::Logger* logger) {
   if ((r = RunSteps(*this, kSimSteps, logger)) != 0) return r;
   if (m.createFlag && (r = RunStep(*this, kStepsStep, logger)) != 0) return r;
   m.solution.FinalizeToVorn(m.vornSolution);
-  return 0;
+  return lost();
 }
 
 namespace {

@@ -57,12 +57,58 @@ bool Switch(const char* name) {
 
 // A plate of two thin-shell quads (elements 1 and 2) under a hexahedron
 // (element 40), in one FEM and its SIM.
+// A shell whose physical property and optical properties the FEM part holds, as
+// an import creates them: the export finds them there.
+void AddFemHeldShell(standin::FemBuilder& fem) {
+  auto copper = fem.Material(2, "Copper", "IsotropicMaterial")
+                    .MaterialProperty("ThermalConductivity", 390.0, dims::Conductivity())
+                    .Double("MassDensity", 8900.0, dims::Density())
+                    .Double("SpecificHeat", 385.0, dims::SpecificHeat());
+  auto foil = fem.Physical(2, "Foil", "Shell Property")
+                  .Double("element thickness", 0.001, dims::Length())
+                  .Bool("nonstructural mass control", false)
+                  .Double("nonstructural mass", 0.0)
+                  .MaterialRef("nonstructural mass material", standin::EntityRef());
+  auto paint = fem.Ssmo(11, "Paint", "Optical Properties").Double("emissivity", 0.85);
+  auto coating = fem.Ssmo(12, "Coating", "Advanced Optical Properties")
+                     .Int("Type", 0)
+                     .Int("Infrared Specify Method", 0)
+                     .Double("Infrared Emissivity", 0.8)
+                     .Double("Infrared Diffuse Bi-Directional Reflectance", 0.1)
+                     .Double("Infrared Specular Reflectivity", 0.05)
+                     .Double("Infrared Transparency", 0.0)
+                     .Bool("Define Solar Properties", true)
+                     .Int("Solar Specify Method", 0)
+                     .Double("Solar Absorptivity", 0.3)
+                     .Double("Solar Diffuse Bi-Directional Reflectance", 0.2)
+                     .Double("Solar Specular Reflectivity", 0.1)
+                     .Double("Solar Transparency", 0.0)
+                     .Double("Non Gray Emissivity", 0.9)
+                     .Double("Non Gray Specular Reflectivity", 0.0)
+                     .Double("Non Gray Transparency", 0.0)
+                     .Double("Index of Refraction", 1.5);
+  fem.MeshCollector("ThinShell(2)", "ThinShell")
+      .ElementCollector("foil", "TRI3 Thin Shell")
+      .Int("type", 0)
+      .Int("thickness definition", 0)
+      .Bool("element associated data override", false)
+      .Int("radiation type", 3)
+      .MaterialRef("material", copper)
+      .PhysicalRef("Shell Property", foil)
+      .SsmoRef("top optical properties", paint)
+      .SsmoRef("bottom optical properties", coating)
+      .Element(50, {7, 8, 9});
+}
+
 struct Part {
   standin::FemBuilder fem;
   standin::SimBuilder sim;
 };
 
-Part BuildPart(standin::Host& host, const std::string& analysis) {
+// moreShells adds collectors after the first shell's (their sets are written in
+// that order).
+Part BuildPart(standin::Host& host, const std::string& analysis,
+               const std::function<void(standin::FemBuilder&)>& moreShells = nullptr) {
   auto& b = host.Build();
   auto fem = b.Fem("/jobs/kinds/kinds_fem1.fem").Solver("VORN THERMAL / FLOW").Analysis(analysis);
   auto aluminium = fem.Material(1, "Aluminum", "IsotropicMaterial")
@@ -90,6 +136,7 @@ Part BuildPart(standin::Host& host, const std::string& analysis) {
       .PhysicalRef("Shell Property", plate)
       .Element(1, {1, 2, 5, 4})
       .Element(2, {2, 3, 6, 5});
+  if (moreShells) moreShells(fem);
   fem.MeshCollector("Solid(1)", "Solid")
       .ElementCollector("block", "HEXA8")
       .Int("type", 0)  // a solid, not a fluid
@@ -343,7 +390,7 @@ std::vector<Kind> CompleteKinds(const standin::CsysHandle& csys) {
       {kSimulationObjects, "All Elements Orbital Heating", On::kNothing, 0, NoValues},
       {kSimulationObjects, "Selected Elements Orbital Heating", shell, 2, NoValues},
       {kSimulationObjects, "All Elements Solar Heating Space", On::kNothing, 0, FillSolarHeating},
-      {kSimulationObjects, "Selected Elements Solar Heating Space", shell, 2, NoValues},
+      {kSimulationObjects, "Selected Elements Solar Heating Space", shell, 2, FillSolarHeating},
       {kSimulationObjects, "All Elements Radiative Heating", shell, 2, NoValues},
       {kSimulationObjects, "Selected Elements Radiative Heating", shell, 4, NoValues},
       {kSimulationObjects, "Articulation", shell, 1, [](auto& l) { l.Int("Joint", kJointId); }},
@@ -395,11 +442,52 @@ std::vector<Kind> MappingKinds() {
 }
 
 void BuildEveryKind(standin::Host& host) {
-  Part part = BuildPart(host, "Coupled Thermal-Flow");
+  Part part = BuildPart(host, "Coupled Thermal-Flow", AddFemHeldShell);
   const auto csys =
       part.fem.Csys(5, standin::CsysType::Rectangular, {0.1, 0.0, 0.0}, {0, 1, 0}, {-1, 0, 0});
   part.sim.Ssmo(kJointId, "Hinge", "Articulation Joint");
   part.sim.Ssmo(kFanControlId, "Fan Control", "Fan Speed Controller");
+  // Modeling objects the writer writes by name alone when their values are not set.
+  int label = 30;
+  for (const char* kind :
+       {"Ablation-Charring", "Active Heater Controller", "Generic Entity", "Non-Newtonian Fluid",
+        "Scalar", "Thermostat", "Orbital Tracker", "Orbit", "Layer", "External Conditions",
+        "Advanced Parameters"}) {
+    part.sim.Ssmo(label, std::string("One ") + kind, kind);
+    ++label;
+  }
+  // Modeling objects of plain values, one of each kind.
+  part.sim.Ssmo(20, "Convection Set", "Convection Properties")
+      .Int("Heat Transfer Coefficient", 1)
+      .Double("Bulk Heat Transfer Coefficient", 0.50)
+      .Int("Thermal Turbulence Wall Function", 1)
+      .Bool("Use Heat Transfer Coefficient Multiplier", false)
+      .Double("Multiplier", 1.25);
+  part.sim.Ssmo(21, "Duct Loss", "Duct Head Loss")
+      .Int("Type", 1)
+      .Double("Smaller Diameter", 0.50)
+      .Double("Larger Diameter", 0.75)
+      .Double("Cone Angle", 1.00)
+      .Double("Head Loss Coefficient", 1.25);
+  part.sim.Ssmo(22, "Orifice", "Head Loss")
+      .Int("Type", 1)
+      .Int("Proportional to", 0)
+      .Double("Head Loss Coefficient", 0.75)
+      .Double("Pressure Drop to Velocity Ratio", 1.00)
+      .Int("Orifice Geometry", 1)
+      .Double("Edge Radius", 1.50)
+      .Double("Plate Thickness", 1.75)
+      .Double("Orifice Hydraulic Diameter", 2.00)
+      .Double("Free Area Ratio", 2.25)
+      .Double("Computed Head Loss Coefficient", 2.50);
+  part.sim.Ssmo(23, "Rays", "Monte Carlo Settings")
+      .Bool("Calculate View Factors only", true)
+      .Int("Ray Density Control", 0)
+      .Int("Number of Rays", 1)
+      .Double("Error Criterion", 1.00)
+      .Double("Confidence Level", 1.25)
+      .Int("Random Number Generator", 0)
+      .Int("Seed Value", 1);
   auto complete =
       part.sim
           .Solution("Everything", "VORN THERMAL / FLOW", "Coupled Thermal-Flow", "complete_neutral")
@@ -414,6 +502,11 @@ void BuildEveryKind(standin::Host& host) {
           .TypeName("Advanced Thermal");
   for (const Kind& kind : EarthKinds()) Add(earth, kind);
   auto mapping = part.sim.Solution("Mapping", "VORN THERMAL / FLOW", "Mapping", "mapping_neutral");
+  mapping.Bool("Ansys", true)
+      .Bool("Create Ansys Solution", true)
+      .Text("Ansys Solution Name", "Mapped Loads")
+      .Text("Model Results File", "results.xml")
+      .Int("Source Model Analysis Type", 0);
   for (const Kind& kind : MappingKinds()) Add(mapping, kind);
 }
 

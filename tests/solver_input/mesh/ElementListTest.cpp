@@ -179,9 +179,9 @@ TEST_F(ElementListTest, LumpedSetAttributesAndMissingIdentifier) {
   EXPECT_EQ(std::string::npos, log.find("radiation"));
 }
 
-// The simulation's physical properties are not its FEM part's: a collector that
-// names one of the FEM part's loses it, and the log says which.
-TEST_F(ElementListTest, PhysicalPropertyTheSimulationDoesNotHoldIsReported) {
+// A collector of a simulation may name a physical property its FEM part holds:
+// it is found there and written once.
+TEST_F(ElementListTest, PhysicalPropertyTheFemPartHoldsIsWritten) {
   host_.Build().Sim("/w/mesh.sim", fem_);
   auto mass = fem_.Physical(3, "Point Mass", "Concentrated Mass");
   fem_.MeshCollector("m", "Mesh")
@@ -191,11 +191,8 @@ TEST_F(ElementListTest, PhysicalPropertyTheSimulationDoesNotHoldIsReported) {
       .Element(1, {5});
   const std::vector<Node> sets = Sets(WriteElements(1, 1));
   ASSERT_EQ(1u, sets.size());
-  EXPECT_NE(std::string::npos,
-            LogText().find("Vorn Thermal/Flow exporter: Warning, element collector mass names "
-                           "physical property Point Mass, which the simulation does not hold; "
-                           "written without it\n"));
-  EXPECT_EQ("-1", sets[0].Attr("physicalProperty"));
+  EXPECT_EQ(std::string::npos, LogText().find("Point Mass")) << LogText();
+  EXPECT_EQ("3", sets[0].Attr("physicalProperty"));
 }
 
 TEST_F(ElementListTest, ShellOpticalsByRadiationType) {

@@ -203,10 +203,11 @@ TEST_F(XmlMeshTest, UnsupportedSetTypeRefusesItsElements) {
       "<Set><E>3 1</E></Set>");
   EXPECT_TRUE(model.elements.Collectors().empty());
   EXPECT_EQ(log,
-            "Error parsing elements, type QUAD8 Multilayer Uniform Shell not supported\n"
-            "Error: cannot create element 1 1 2, no collector found\n"
-            "Error: cannot create element 2 1 2, no collector found\n"
-            "Error: cannot create element 3 1, no collector found\n");
+            "Error parsing elements, type QUAD8 Multilayer Uniform Shell not supported at line 3\n"
+            "Error: cannot create element 1 1 2, no collector found at line 3\n"
+            "Error: cannot create element 2 1 2, no collector found at line 3\n"
+            "Error: cannot create element 3 1, no collector found at line 3\n"
+            "Error: 4 malformed records in the document\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -217,6 +218,8 @@ struct ElementCase {
   const char* text;
   std::vector<int> nodes;  // empty: refused
   const char* word;
+  // Refused for numbers beyond the type's nodes.
+  bool extra = false;
 };
 
 void PrintTo(const ElementCase& c, std::ostream* out) { *out << c.elementType << ": " << c.text; }
@@ -228,8 +231,13 @@ TEST_P(XmlElementTest, NodeOrderAndRefusals) {
   ReadSets(std::string("<Set elementType=\"") + c.elementType + "\"><E>" + c.text + "</E></Set>");
   if (c.nodes.empty()) {
     EXPECT_EQ(model.elements.NumElements(), 0);
-    EXPECT_EQ(log,
-              std::string("Error: unable to get ") + c.word + " elem data from " + c.text + "\n");
+    const std::string message =
+        c.extra
+            ? std::string("Error: element 10 at line 3: a ") + c.word +
+                  " has 8 node ids, the text holds more: " + c.text + "\n"
+            : std::string("Error: unable to get ") + c.word + " elem data from " + c.text +
+                  " at line 3\n";
+    EXPECT_EQ(log, message + "Error: 1 malformed record in the document\n");
     return;
   }
   EXPECT_EQ(NodesOf(OnlyCollector(), 10), c.nodes);
@@ -259,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 3, 5, 10, 12, 14, 2, 4, 6, 7, 8, 9, 11, 13, 15},
                     ""},
         ElementCase{"WEDGE15", "10 1 2 3 4 5 6 7 8 9 10 11 12 13 14", {}, "wedge15"},
-        ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9", {1, 2, 3, 4, 5, 6, 7, 8}, ""},
+        // Numbers beyond the type's nodes are no element either.
+        ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9", {}, "hexa8", true},
         ElementCase{"QUAD8 AXISYM ZX", "10 1 2 3 4 5 6 7 8", {1, 2, 3, 4, 5, 6, 7, 8}, ""},
         ElementCase{"LUMP", "10", {}, "lump"}, ElementCase{"PYRA5", "10 1 2 x", {}, "pyr5"},
         ElementCase{"PYR5", "10 1 2", {}, "pyr5"},

@@ -120,10 +120,11 @@ TEST_F(ObjectBuildersTest, EachElementBecomesItsTypedObject) {
 }
 
 // An unknown type is logged by its builder's message and dropped with its
-// properties and selections; the next object gets none of them.
+// properties and selections; the next object gets none of them. The document
+// is not imported (the converter fails).
 TEST_F(ObjectBuildersTest, UnknownTypesAreDroppedWholly) {
   const std::string flow = "SimulationObjects.FlowBcList.FlowBc";
-  ASSERT_EQ(0, Read(Document(
+  ASSERT_EQ(1, Read(Document(
                    Object(flow, "inlet", Prop("Mode", "3") + Sel(1, "<el>1</el>")) +
                    Object(flow, "Outlet", Prop("Velocity", "1"), 2) +
                    Object("Constraints.ConvectionList.Convection", "Odd", Prop("Exponent", "1")))));
@@ -201,7 +202,7 @@ TEST_F(ObjectBuildersTest, RoughnessOfVersionFiveSetsTheSlipFlag) {
 }
 
 // A contact turns its selections into regions: the first the source, the last
-// the target; the object itself carries no selection.
+// the target; the object keeps its selections too, so that it travels back.
 TEST_F(ObjectBuildersTest, ContactSelectionsBecomeRegions) {
   ASSERT_EQ(
       0,
@@ -210,7 +211,7 @@ TEST_F(ObjectBuildersTest, ContactSelectionsBecomeRegions) {
   ASSERT_EQ(1u, model.surfaceContacts.size());
   const HostEntity& contact = *model.surfaceContacts.begin();
   EXPECT_EQ("Manual Surface-to-Surface Thermal Contact", contact.GetNeutralName());
-  EXPECT_TRUE(contact.Selections().empty());
+  EXPECT_EQ(3u, contact.Selections().size());
   ASSERT_EQ(3u, model.regions.size());
   const auto& refs = contact.Properties().References();
   EXPECT_EQ(1, refs.at("Source Region").id);

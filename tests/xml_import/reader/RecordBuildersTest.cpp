@@ -95,7 +95,9 @@ TEST_F(XmlMaterialTest, NameLosesSeparatorsAndBadTypesAreRejected) {
                 "</Material><Material uid=\"2\" uname=\"B\" type=\"ISO\"/></MaterialList>"));
   ASSERT_EQ(model.materials.size(), 1u);
   EXPECT_TRUE(model.materials.begin()->Properties().Doubles().empty());
-  EXPECT_EQ(log, "Error parsing material A, unrecognized type iso\n");
+  EXPECT_EQ(log,
+            "Error parsing material A, unrecognized type iso\n"
+            "Error: 1 malformed record in the document\n");
 }
 
 TEST_F(XmlMaterialTest, ArrayValueIsReportedAndTheMaterialKept) {
@@ -157,7 +159,9 @@ TEST_F(XmlPhysicalTest, UnknownTypeIsLoggedAndItsPropertiesDropped) {
                "</PhysicalPropertyTableList>"));
   ASSERT_EQ(model.physicals.size(), 1u);
   EXPECT_TRUE(model.physicals.begin()->Properties().Doubles().empty());
-  EXPECT_EQ(log, "Error parsing ppt X, unrecognized type Solid\n");
+  EXPECT_EQ(log,
+            "Error parsing ppt X, unrecognized type Solid\n"
+            "Error: 1 malformed record in the document\n");
 }
 
 TEST_F(XmlConvertTest, OpticalPropertiesByVersion) {
@@ -282,7 +286,8 @@ TEST_F(XmlConvertTest, SectionsThatCannotBeImportedLeaveNothingBehind) {
   EXPECT_TRUE(model.sections.begin()->Properties().Doubles().empty());
   EXPECT_EQ(log,
             "Warning, Unable to import beam section C\n"
-            "Error, L has unknown beam cross section type box\n");
+            "Error, L has unknown beam cross section type box\n"
+            "Error: 1 malformed record in the document\n");
 }
 
 }  // namespace

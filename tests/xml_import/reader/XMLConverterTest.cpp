@@ -61,8 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "coupled_neutral", "Coupled Thermal-Flow"},
                       HeaderCase{"class=\"Thermal\"", true, "Thermal", "thermal_neutral",
                                  "Thermal"},
+                      // A mapping solution comes back as one, whatever solver text it has.
                       HeaderCase{"class=\"Mapping\" solution=\"Thermal\"", true, "Thermal",
-                                 "thermal_neutral", "Mapping"},
+                                 "mapping_neutral", "Mapping"},
                       HeaderCase{"class=\"Thermal\" solution=\"Skarn Thermal\"", true,
                                  "Skarn Thermal", "space_thermal_neutral", "Thermal"},
                       HeaderCase{"class=\"Thermal\" solution=\"Something Else\"", true,
@@ -181,8 +182,10 @@ TEST_F(XmlConvertTest, NodeTextGivesIdAndCoordinates) {
 TEST_F(XmlConvertTest, IncompleteNodeIsSkippedWithALogLine) {
   Read(Document("<NodeList><N>7 1.5 0</N><N>x</N><N>99999999999 0 0 0</N></NodeList>"));
   EXPECT_TRUE(model.nodes.empty());
-  EXPECT_NE(log.find("Error reading node: 7 1.5 0\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("Error reading node: 99999999999 0 0 0\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error reading node: 7 1.5 0 at line 3\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error reading node: 99999999999 0 0 0 at line 3\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Error: 3 malformed records in the document\n"), std::string::npos) << log;
 }
 
 // Malformed documents: dangling references fail the conversion with an error
