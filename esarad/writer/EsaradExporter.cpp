@@ -16,7 +16,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/files/FileHandler.h"
-#include "foundation/files/ReplacingFile.h"
+#include "foundation/files/OutputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -122,7 +122,7 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
   Reset();
 
   Brenn::WriteLog(FormatHostMessage("Exporting Esarad file %s\n", path.c_str()));
-  Brenn::ReplacingFile file(path);
+  Brenn::OutputFile file(path);
   if (!file.IsOpen()) {
     Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing\n", path.c_str()));
     return 1;

@@ -64,8 +64,9 @@ Brenn::XmlElement& ScxPhysicalsWriter::WritePhysicalPropertyTables(Brenn::XmlEle
   Brenn::XmlElement table;
   for (PhysPropIterator it(manager); it.Index() < manager.Size(); ++it) {
     const std::string& type = it.TypeName();
-    for (const auto& [typeName, build] : kKinds) {
-      if (type != typeName) continue;
+    for (const auto& kind : kKinds) {
+      if (type != kind.first) continue;
+      const Builder build = kind.second;
       ForObject([&] { return ObjectName("physical property", it.Name()); },
                 [&] { out.AddChild(std::move((this->*build)(table, it))); });
       break;

@@ -12,7 +12,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
-#include "foundation/files/ReplacingFile.h"
+#include "foundation/files/OutputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 #include "thermica/writer/ThermicaAttributes.h"
@@ -113,7 +113,7 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
 
 int CThermicaExporter::Export(FeModel& model, const std::string& path) {
   Brenn::WriteLog(::FormatHostMessage("Exporting Thermica file %s\n", path.c_str()));
-  Brenn::ReplacingFile file(path);
+  Brenn::OutputFile file(path);
   if (!file.IsOpen()) {
     Brenn::WriteLog(::FormatHostMessage("Error: cannot create Thermica file %s\n", path.c_str()));
     return 1;

@@ -15,7 +15,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/files/FileHandler.h"
-#include "foundation/files/ReplacingFile.h"
+#include "foundation/files/OutputFile.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
@@ -124,10 +124,10 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
   // when all of them were written whole.
   const std::string paths[3] = {withMaterials ? materialFile : "", withOpticals ? opticalFile : "",
                                 geometryPath};
-  std::unique_ptr<Brenn::ReplacingFile> files[3];
+  std::unique_ptr<Brenn::OutputFile> files[3];
   for (int k = 0; k < 3; ++k) {
     if (k < 2 && paths[k].empty()) continue;
-    files[k] = std::make_unique<Brenn::ReplacingFile>(paths[k]);
+    files[k] = std::make_unique<Brenn::OutputFile>(paths[k]);
     if (!files[k]->IsOpen()) {
       Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing\n", paths[k].c_str()));
       return 1;
