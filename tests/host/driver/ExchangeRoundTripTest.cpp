@@ -37,9 +37,6 @@ using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 const std::string kData = std::string(BRENN_TEST_DATA) + "/host/";
-// Templates for the objects an import creates, until the stand-in installs
-// its own.
-const std::string kTemplates = kData + "every_kind_host.xml";
 const double pi = std::acos(-1.0);
 
 // ---- the fixture ----
@@ -352,7 +349,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 class ExchangeRoundTripTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> arguments, bool inches = false) {
-    std::vector<std::string> words = {"--templates", kTemplates};
+    std::vector<std::string> words;
     if (inches) words.push_back("--english-units");
     words.insert(words.end(), arguments.begin(), arguments.end());
     return dir_.Run(words, CleanEnvironment({}));
@@ -495,7 +492,11 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
 
       const std::string saved = File("back.xml");
       const Outcome imported = Import(format.name, file, saved, inches, companions);
-      ASSERT_EQ(0, imported.status) << imported.err;
+      // An import that leaves out what it read fails.
+      ASSERT_EQ(format.notRead.empty() ? 0 : 1, imported.status) << imported.err;
+      // The host's own templates hold every property the import writes.
+      EXPECT_THAT(imported.err, Not(HasSubstr("[no property]"))) << imported.err;
+      EXPECT_THAT(imported.err, Not(HasSubstr("[refused]"))) << imported.err;
       if (format.notRead.empty()) {
         EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
       } else {
@@ -595,7 +596,7 @@ TEST_F(ExchangeRoundTripTest, AFailedExportLeavesNoFileAndSaysWhy) {
     if (std::string(format.name) == "TSS")
       companions = {"--mat", File("bad.mat"), "--opt", File("bad.opt")};
     const Outcome outcome = Export(state, format.name, target, false, companions);
-    ASSERT_EQ(0, outcome.status) << outcome.err;
+    ASSERT_EQ(1, outcome.status) << outcome.err;
     EXPECT_THAT(outcome.out, HasSubstr(std::string("Error: the ") + format.name +
                                        " export failed while writing "))
         << outcome.out;
@@ -613,6 +614,7 @@ TEST_F(ExchangeRoundTripTest, AFailedExportLeavesNoFileAndSaysWhy) {
   for (const Format& format : Formats()) {
     const std::string target = File("no/such/folder/model.") + format.extension;
     const Outcome outcome = Export(kData + "sample.xml", format.name, target);
+    EXPECT_EQ(1, outcome.status) << outcome.err;
     EXPECT_THAT(outcome.out, HasSubstr("Error: cannot ")) << outcome.out;
     EXPECT_THAT(outcome.out, testing::EndsWith("Export failed\nresult: -1\n")) << outcome.out;
   }
@@ -724,7 +726,10 @@ TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
     std::string file = File(std::string("kinds.") + format.extension);
     ASSERT_EQ(0, Export(state, format.name, file, false, companions).status);
     if (std::string(format.name) != "ESARAD") {
-      ASSERT_EQ(0, Import(format.name, file, File("first.xml"), false, companions).status);
+      // Thermica's reader leaves out the prism, and says so: that import
+      // fails, but brings every other primitive.
+      ASSERT_EQ(format.notRead.empty() ? 0 : 1,
+                Import(format.name, file, File("first.xml"), false, companions).status);
       file = File(std::string("first.") + format.extension);
       ASSERT_EQ(0, Export(File("first.xml"), format.name, file, false, companions).status);
     }
@@ -836,7 +841,7 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
       words.push_back(atFault);
     }
     const Outcome outcome = Run(words);
-    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ(1, outcome.status) << outcome.err;
     if (c.message.rfind(": Error: too many", 0) == 0) {
       EXPECT_THAT(outcome.out, testing::ContainsRegex(file + ":[0-9]+" + c.message)) << outcome.out;
     } else {
