@@ -1,7 +1,10 @@
 // Solve: the kit directory, the monitor's arguments (one argv entry each), the
 // foreground choice and the failures.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,14 +32,25 @@ class SolveTest : public entry_test::EntryTest {
     std::remove(callLog_.c_str());
     ::setenv("KIT_STANDIN_LOG", callLog_.c_str(), 1);
     // Solve starts nothing on an input file that is not there: the inputs of
-    // these runs stand in the current directory.
+    // these runs stand in the current directory, one of the test's own, since
+    // tests run side by side and each removes its inputs when it ends.
+    previous_ = std::filesystem::current_path();
+    std::string pattern = ::testing::TempDir() + "entry_solve_XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(&pattern[0]));
+    directory_ = pattern;
+    std::filesystem::current_path(directory_);
     for (const char* input : kInputs) std::ofstream(input) << "<SolutionFile/>\n";
   }
   void TearDown() override {
-    for (const char* input : kInputs) std::remove(input);
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
     std::remove(callLog_.c_str());
     EntryTest::TearDown();
   }
+
+  std::filesystem::path previous_;
+  std::string directory_;
 
   standin::SolutionBuilder Solution(const std::string& analysis = "Thermal",
                                     const std::string& name = "Solution 1") {
