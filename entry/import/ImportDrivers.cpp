@@ -131,6 +131,12 @@ int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const 
                           radType.c_str(), path.c_str()));
     return 1;
   }
+  if (readStatus != 0 && imported.primitives.empty()) {
+    // A file that gave no primitive (empty, not text, or refused as a whole)
+    // leaves the host as it was: no part is made for it.
+    Log(FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
+    return 1;
+  }
   if (SendModel(model, imported) != 0) return 1;
   Log(FormatHostMessage("\nData successfullly sent to Vorn\n\n"));
   if (readStatus != 0) {

@@ -337,11 +337,13 @@ std::vector<std::string> Differences(const State& left, const Primitive& sent, c
   return differences;
 }
 
-// How often text holds what.
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
+// A saved state without the attributes of the command that ran in it.
+std::string WithoutCommand(std::string state) {
+  const std::size_t begin = state.find("  <command>\n");
+  const std::size_t end = state.find("  </command>\n", begin);
+  if (begin != std::string::npos && end != std::string::npos)
+    state.erase(begin, end + std::string("  </command>\n").size() - begin);
+  return state;
 }
 
 // ---- running vornhost ----
@@ -849,13 +851,10 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
     }
     EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
     EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-    // Nothing of a geometry file at fault reached the host (a file whose
-    // materials are at fault still gives its primitives). The import driver
-    // still makes an empty part for the model before the file is read.
+    // A geometry file at fault gave no primitive, and the host is left exactly
+    // as it was (a file whose materials are at fault still gives its primitives).
     if (!c.companion.empty() || c.message.find("materials file") != std::string::npos) continue;
-    const std::string after = ReadFile(File("after.xml"));
-    for (const char* object : {"reference-name=", "<material ", "<ssmo ", "<physical "})
-      EXPECT_EQ(Count(kept, object), Count(after, object)) << object;
+    EXPECT_EQ(kept, WithoutCommand(ReadFile(File("after.xml"))));
   }
 }
 
