@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
@@ -112,21 +113,36 @@ class CgnsFile {
 };
 
 // The version of the library that wrote the file, as its CGNSLibraryVersion node
-// holds it; 0 when that cannot be read.
+// holds it; 0 when that cannot be read. The root's children are listed and told
+// apart by label, as the storage check walks them: a lookup by name reads the
+// child-name table, which a damaged ADF file can make the library overrun.
 float WrittenLibraryVersion(const std::string& path) {
   int cg = -1;
   if (cgio_open_file(path.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cg) != CG_OK) return 0;
   float version = 0;
-  double root = 0, node = 0;
-  char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
-  int ndims = 0;
-  cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
-  if (cgio_get_root_id(cg, &root) == CG_OK &&
-      cgio_get_node_id(cg, root, "CGNSLibraryVersion", &node) == CG_OK &&
-      cgio_get_data_type(cg, node, type) == CG_OK && std::strcmp(type, "R4") == 0 &&
-      cgio_get_dimensions(cg, node, &ndims, dims) == CG_OK && ndims == 1 && dims[0] == 1 &&
-      cgio_read_all_data(cg, node, &version) != CG_OK)
-    version = 0;
+  double root = 0;
+  int count = 0;
+  if (cgio_get_root_id(cg, &root) == CG_OK && cgio_number_children(cg, root, &count) == CG_OK &&
+      count > 0 && count <= 4096) {
+    std::vector<double> ids(static_cast<std::size_t>(count));
+    int got = 0;
+    if (cgio_children_ids(cg, root, 1, count, &got, ids.data()) == CG_OK) {
+      for (int i = 0; i < got && i < count; ++i) {
+        const double node = ids[static_cast<std::size_t>(i)];
+        char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
+        char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+        int ndims = 0;
+        cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
+        if (version == 0 && cgio_get_label(cg, node, label) == CG_OK &&
+            std::strcmp(label, "CGNSLibraryVersion_t") == 0 &&
+            cgio_get_data_type(cg, node, type) == CG_OK && std::strcmp(type, "R4") == 0 &&
+            cgio_get_dimensions(cg, node, &ndims, dims) == CG_OK && ndims == 1 && dims[0] == 1 &&
+            cgio_read_all_data(cg, node, &version) != CG_OK)
+          version = 0;
+        cgio_release_id(cg, node);
+      }
+    }
+  }
   cgio_close_file(cg);
   return std::isfinite(version) ? version : 0;
 }
