@@ -343,7 +343,8 @@ TEST(SolverXmlExportTest, CardOutsideTheWritersTableIsWarnedAboutAndCounted) {
   std::ofstream(dir.File("job.txt")) << "export --file out.xml\nshowlog --kind 2\n";
   const Outcome outcome =
       dir.Run({"--state", "state.xml", "run", "job.txt"}, CleanEnvironment({}));
-  ASSERT_EQ(0, outcome.status) << outcome.err;
+  // An export that left an entity out (result -1) fails; the run goes on.
+  EXPECT_EQ(1, outcome.status) << outcome.err;
   // The export's own answer comes first.
   ASSERT_EQ(0u, outcome.out.rfind("result: ", 0)) << outcome.out;
   EXPECT_NE("result: 0\n", outcome.out.substr(0, 10)) << outcome.out;
