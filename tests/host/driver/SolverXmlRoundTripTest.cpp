@@ -198,18 +198,19 @@ std::string HostFor(const std::string& state) {
       templates[open.back()].push_back(block);
       continue;
     }
-    if (closed) continue;
     std::pair<std::string, std::string> key;
     if (element == "solver-parameters") key = {"solver-parameters", solutionNeutral};
     for (const Kind& kind : kKinds)
       if (element == kind.element) key = {kind.family, attribute(text, kind.typeAttribute)};
-    // An object without properties has a template without them.
+    // An object without properties (an empty element among them) has a
+    // template without them.
     if (!key.first.empty()) templates[key];
     if (element == "solution") {
       solutionNeutral = key.second;
       // A solution without solver parameters has none in its host either.
       templates[{"solver-parameters", solutionNeutral}];
     }
+    if (closed) continue;
     open.push_back(key);
   }
   // The every-kind host, each template of a kind the state holds given the
