@@ -279,6 +279,7 @@ void BuildBracket(standin::Host& host, Flaw flaw) {
   // The plate's surface finish, which a radiation model exported from the
   // sample carries.
   auto paint = fem.Ssmo(1, "white_paint", "Optical Properties")
+                   .MultiText("description", {"White paint on the plate"})
                    .Double("General Solar Absorptivity", 0.2)
                    .Double("General Infrared Emissivity", 0.85)
                    .Double("General Solar Transmissivity", 0)

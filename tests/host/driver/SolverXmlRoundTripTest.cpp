@@ -198,18 +198,19 @@ std::string HostFor(const std::string& state) {
       templates[open.back()].push_back(block);
       continue;
     }
-    if (closed) continue;
     std::pair<std::string, std::string> key;
     if (element == "solver-parameters") key = {"solver-parameters", solutionNeutral};
     for (const Kind& kind : kKinds)
       if (element == kind.element) key = {kind.family, attribute(text, kind.typeAttribute)};
-    // An object without properties has a template without them.
+    // An object without properties (an empty element among them) has a
+    // template without them.
     if (!key.first.empty()) templates[key];
     if (element == "solution") {
       solutionNeutral = key.second;
       // A solution without solver parameters has none in its host either.
       templates[{"solver-parameters", solutionNeutral}];
     }
+    if (closed) continue;
     open.push_back(key);
   }
   // The every-kind host, each template of a kind the state holds given the
@@ -343,7 +344,8 @@ TEST(SolverXmlExportTest, CardOutsideTheWritersTableIsWarnedAboutAndCounted) {
   std::ofstream(dir.File("job.txt")) << "export --file out.xml\nshowlog --kind 2\n";
   const Outcome outcome =
       dir.Run({"--state", "state.xml", "run", "job.txt"}, CleanEnvironment({}));
-  ASSERT_EQ(0, outcome.status) << outcome.err;
+  // An export that left an entity out (result -1) fails; the run goes on.
+  EXPECT_EQ(1, outcome.status) << outcome.err;
   // The export's own answer comes first.
   ASSERT_EQ(0u, outcome.out.rfind("result: ", 0)) << outcome.out;
   EXPECT_NE("result: 0\n", outcome.out.substr(0, 10)) << outcome.out;
