@@ -346,6 +346,151 @@ std::string WithoutCommand(std::string state) {
   return state;
 }
 
+// ---- a primitive given back by points ----
+
+// A primitive as a format that gives shapes by points brings it back: the
+// points the fixture's dimensions put it at, each in the primitive's own
+// coordinate system (or, for one given by points, where it was given), and
+// the cuts the points stand for.
+struct ShapeByPoints {
+  std::map<std::string, standin::V3> points;
+  std::set<std::string> cuts = {};
+  // Points that give a direction from "Point 1" only (a disc's normal).
+  std::set<std::string> directions = {};
+};
+
+// What the Thermica import brings back of each fixture primitive it reads,
+// in the fixture's coordinate systems; a polygon comes back as its fan of
+// triangles.
+const std::map<std::string, std::vector<ShapeByPoints>>& ThermicaShapes() {
+  const double tube = 250 * std::sqrt(0.5);     // the sphere's cut at latitude -45 degrees
+  const double rim = std::sqrt(4.0 * 50 * 100);  // the paraboloid's rim radius
+  static const std::map<std::string, std::vector<ShapeByPoints>> shapes = {
+      {"Panel", {{{{"Point 1", {10, 20, 5}}, {"Point 2", {200, 20, 5}}, {"Point 3", {10, 100, 5}}}}}},
+      {"Crate",
+       {{{{"Point 1", {0, 0, 0}},
+          {"Point 2", {40, 0, 0}},
+          {"Point 3", {0, 25, 0}},
+          {"Point 4", {0, 0, 15}}}}}},
+      {"Pipe",
+       {{{{"Point 1", {0, 0, 0}},
+          {"Point 2", {0, 0, 300}},
+          {"Point 3", {50, 0, 0}},
+          {"Point 4", {-50, 0, 0}}},
+         {"enable g cut"}}}},
+      {"Nose",
+       {{{{"Point 1", {0, 0, 0}},
+          {"Point 2", {0, 0, 400}},
+          {"Point 3", {400, 0, 400}},
+          {"Point 5", {0, 0, 100}}},
+         {"enable h cut"}}}},
+      {"Globe",
+       {{{{"Point 1", {0, 0, 0}},
+          {"Point 2", {0, 0, 250}},
+          {"Point 3", {250, 0, 0}},
+          {"Point 5", {-tube, 0, -tube}}},
+         {"enable hmin cut"}}}},
+      {"Ring",
+       {{{{"Point 1", {0, 0, 10}},
+          {"Point 2", {0, 0, 20}},
+          {"Point 3", {200, 0, 10}},
+          {"Point 5", {50, 0, 10}}},
+         {"enable r cut"},
+         {"Point 2"}}}},
+      {"Dish",
+       {{{{"Point 1", {0, 0, 0}}, {"Point 2", {0, 0, 100}}, {"Point 3", {rim, 0, 100}}}}}},
+      {"Slab",
+       {{{{"Point 1", {-100, 100, 0}},
+          {"Point 2", {100, 100, 0}},
+          {"Point 3", {200, 200, 0}},
+          {"Point 4", {-200, 200, 0}}}}}},
+      {"Gusset",
+       {{{{"Point 1", {0, 0, 10}}, {"Point 2", {100, 0, 10}}, {"Point 3", {0, 100, 10}}}}}},
+      {"Flap",
+       {{{{"Point 1", {0, 0, 0}},
+          {"Point 2", {200, 0, 0}},
+          {"Point 3", {200, 100, 0}},
+          {"Point 4", {0, 150, 0}}}}}},
+      {"Fan",
+       {{{{"Point 1", {0, 0, 0}}, {"Point 2", {100, 0, 0}}, {"Point 3", {100, 100, 0}}}},
+        {{{"Point 1", {0, 0, 0}}, {"Point 2", {100, 100, 0}}, {"Point 3", {0, 100, 0}}}}}},
+  };
+  return shapes;
+}
+
+// Differences between the points a primitive came back with and where the
+// fixture put them, in host units. A primitive placed by a coordinate system
+// has its expected points moved there; the values compare at the scale of
+// the largest coordinate, as the file's digits carry them.
+std::vector<std::string> PointDifferences(const State& left, const Primitive& sent,
+                                          const ShapeByPoints& expected, const Primitive& received,
+                                          double tolerance) {
+  std::vector<double> frame = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const auto csys = sent.properties.find("CSYS");
+  if (csys != sent.properties.end() && !csys->second.numbers.empty() &&
+      left.csys.count(static_cast<int>(csys->second.numbers[0])) != 0)
+    frame = left.csys.at(static_cast<int>(csys->second.numbers[0]));
+  const standin::V3 x = {frame[3], frame[4], frame[5]};
+  const standin::V3 y = {frame[6], frame[7], frame[8]};
+  const standin::V3 z = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
+                         x[0] * y[1] - x[1] * y[0]};
+  const auto place = [&](const standin::V3& local) {
+    standin::V3 global;
+    for (int i = 0; i < 3; ++i)
+      global[i] = frame[i] + local[0] * x[i] + local[1] * y[i] + local[2] * z[i];
+    return global;
+  };
+  const auto point = [&](const std::string& name) -> std::vector<double> {
+    const auto found = received.properties.find(name);
+    if (found == received.properties.end() || !found->second.specified) return {};
+    return found->second.numbers;
+  };
+  std::vector<std::string> differences;
+  double scale = 1.0;
+  for (const auto& [name, local] : expected.points)
+    for (double v : place(local)) scale = std::max(scale, std::fabs(v));
+  const std::vector<double> origin = point("Point 1");
+  for (const auto& [name, local] : expected.points) {
+    standin::V3 want = place(local);
+    std::vector<double> got = point(name);
+    if (got.size() != 3 || origin.size() != 3) {
+      differences.push_back(name + " missing");
+      continue;
+    }
+    double limit = tolerance * scale;
+    if (expected.directions.count(name) != 0) {
+      // Compare unit directions from the first point.
+      const standin::V3 from = place(expected.points.at("Point 1"));
+      double lengthWant = 0;
+      double lengthGot = 0;
+      for (int i = 0; i < 3; ++i) {
+        want[i] -= from[i];
+        got[i] -= origin[i];
+        lengthWant += want[i] * want[i];
+        lengthGot += got[i] * got[i];
+      }
+      for (int i = 0; i < 3; ++i) {
+        want[i] /= std::sqrt(lengthWant);
+        got[i] /= std::sqrt(lengthGot);
+      }
+      limit = tolerance;
+    }
+    bool same = true;
+    for (int i = 0; i < 3; ++i) same = same && std::fabs(want[i] - got[i]) <= limit;
+    if (same) continue;
+    std::ostringstream text;
+    text << name << " differs: " << want[0] << " " << want[1] << " " << want[2] << " / " << got[0]
+         << " " << got[1] << " " << got[2];
+    differences.push_back(text.str());
+  }
+  for (const std::string& cut : expected.cuts) {
+    const auto found = received.properties.find(cut);
+    if (found == received.properties.end() || found->second.numbers != std::vector<double>{1})
+      differences.push_back(cut + " not set");
+  }
+  return differences;
+}
+
 // ---- running vornhost ----
 
 class ExchangeRoundTripTest : public ::testing::Test {
@@ -391,11 +536,15 @@ struct Format {
   // name followed by "-" and the object's numbers and shape.
   bool plainNames;
   // Whether a primitive comes back in the form it left (by points or by
-  // dimensions), so that its values compare one by one.
+  // dimensions), so that its values compare one by one; otherwise it comes
+  // back by points, compared with where the fixture put them.
   bool sameForm;
-  // The relative difference allowed: values the file holds as given come
-  // back within 1e-9, but a format of six significant digits keeps no more
-  // of the values it derives (a sphere's cut heights, a paraboloid's radii).
+  // The relative difference allowed for geometry. ESARAD writes shapes
+  // with eight significant digits, and the fixture's values come back
+  // within 1e-9. TSS and Thermica write every number with six significant
+  // digits (the formats' fixed number form, which other readers of these
+  // files expect), so a value they derive (a sphere's cut height, a
+  // paraboloid's rim) comes back within that: 1e-5.
   double tolerance;
   // Whether the format carries materials.
   bool materials;
@@ -444,7 +593,7 @@ const std::vector<Format>& Formats() {
        {"Prism Primitive"},
        false,
        false,
-       0,
+       1e-5,
        false,
        {},
        true},
@@ -527,29 +676,76 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
         }
         ASSERT_FALSE(found.empty()) << "not imported";
         const auto becomes = format.becomes.find(sent.kind);
-        for (const Primitive* received : found) {
+        const std::vector<ShapeByPoints>* byPoints = nullptr;
+        if (!format.sameForm) {
+          byPoints = &ThermicaShapes().at(name);
+          EXPECT_EQ(byPoints->size(), found.size());
+        }
+        for (std::size_t k = 0; k < found.size(); ++k) {
+          const Primitive* received = found[k];
           EXPECT_EQ(becomes == format.becomes.end() ? sent.kind : becomes->second, received->kind);
           if (format.sameForm && format.kindOnly.count(sent.kind) == 0) {
             EXPECT_THAT(Differences(left, sent, back, *received, format.tolerance),
                         testing::IsEmpty());
+          } else if (byPoints != nullptr && k < byPoints->size()) {
+            EXPECT_THAT(PointDifferences(left, sent, (*byPoints)[k], *received, format.tolerance),
+                        testing::IsEmpty())
+                << k;
           }
         }
       }
-      // The material and the optical values arrive with the primitives. The
-      // files carry six significant digits, and a material value converted
-      // to SI and back (an inch host's) keeps no more.
-      std::set<double> emissivities;
-      bool aluminium = false;
-      for (const auto& [key, values] : back.objects) {
-        if (values.count("Infrared Emissivity"))
-          emissivities.insert(values.at("Infrared Emissivity"));
-        if (values.count("MassDensity"))
-          aluminium = std::fabs(values.at("MassDensity") / 2700.0 - 1) < 5e-6 &&
-                      std::fabs(values.at("SpecificHeat") / 896.0 - 1) < 5e-6;
+      // The material and the optical values arrive with the primitives.
+      // All three formats write them with six significant digits, so they
+      // come back within 1e-5 (an inch host's material values go through
+      // SI units on the way). Of a plain optical object ESARAD and TSS
+      // carry the emissivity only.
+      const auto near = [](double want, double got) {
+        return std::fabs(got - want) <= 1e-5 * std::max(1.0, std::fabs(want));
+      };
+      std::map<std::string, double> paint;
+      std::map<std::string, double> black;
+      std::map<std::string, double> aluminium;
+      for (const auto& [key, values] : left.objects) {
+        if (values.count("Index of Refraction")) black = values;
+        if (values.count("General Infrared Emissivity")) paint = values;
+        if (values.count("MassDensity")) aluminium = values;
       }
-      EXPECT_EQ(format.materials, aluminium);
-      EXPECT_EQ(1u, emissivities.count(0.8));
-      EXPECT_EQ(1u, emissivities.count(0.9));
+      std::size_t paints = 0;
+      std::size_t blacks = 0;
+      std::size_t aluminiums = 0;
+      for (const auto& [key, values] : back.objects) {
+        SCOPED_TRACE("object " + std::to_string(key));
+        if (values.count("MassDensity") && near(aluminium.at("MassDensity"), values.at("MassDensity"))) {
+          ++aluminiums;
+          for (const char* name : {"SpecificHeat", "ThermalConductivity"})
+            EXPECT_TRUE(values.count(name) && near(aluminium.at(name), values.at(name))) << name;
+        }
+        if (!values.count("Infrared Emissivity")) continue;
+        const double emissivity = values.at("Infrared Emissivity");
+        if (near(black.at("Infrared Emissivity"), emissivity)) {
+          ++blacks;
+          for (const auto& [name, value] : values) {
+            if (black.count(name) == 0) continue;
+            // No format has a place for the diffuse reflectances, and
+            // only TSS one for the index of refraction.
+            if (name.find("Bi-Directional") != std::string::npos) continue;
+            if (std::string(format.name) != "TSS" && name == "Index of Refraction") continue;
+            EXPECT_TRUE(near(black.at(name), value)) << name << " " << value;
+          }
+        } else if (near(paint.at("General Infrared Emissivity"), emissivity)) {
+          ++paints;
+          if (std::string(format.name) != "Thermica") continue;
+          for (const char* name : {"Solar Absorptivity", "Solar Specular Reflectivity",
+                                   "Infrared Specular Reflectivity"}) {
+            EXPECT_TRUE(values.count(name) &&
+                        near(paint.at(std::string("General ") + name), values.at(name)))
+                << name;
+          }
+        }
+      }
+      EXPECT_EQ(format.materials ? 1u : 0u, aluminiums);
+      EXPECT_EQ(1u, blacks);
+      EXPECT_EQ(1u, paints);
     }
   }
 }
