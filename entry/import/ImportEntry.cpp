@@ -221,8 +221,11 @@ bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
                      FormatHostMessage("Error importing JEX model.  Unknown file type\n").c_str());
     return false;
   }
-  // A sent model that left out some of what was read is complete as far as it goes.
-  const bool partial = status == kImportPartial;
+  // A sent model that left out some of what was read (records the reader
+  // dropped, or values the host has no property for) is complete as far as it
+  // goes.
+  const bool partial =
+      status == kImportPartial || (status == 0 && model.ValuesLostInSend() != 0);
   if (partial) status = 0;
   status = CheckSolutionSent(model, status) != 0 ? 1 : 0;
   // Whatever failed, the parts the import created are named with what they hold.

@@ -149,6 +149,10 @@ class FeModel {
   // than 1, 2 or 3; -1 when mode 1 finds no writable work FEM; otherwise the code
   // of the failed step (see the step tables in FeModelSend.cpp).
   int SendToVorn(::Logger* logger);
+  // How many values the last SendToVorn read but could not give the host (each
+  // named in the log): a send that answers 0 with some lost is complete only as
+  // far as it goes.
+  int ValuesLostInSend() const;
   int CreateFemAndSim();
   int CreateFem();
   int UseWorkFem();

@@ -104,6 +104,7 @@ struct FeModel::Impl {
   int solutionOption = 7;
   bool elementOption = true;
   bool createFlag = false;
+  int valuesLostInSend = 0;
   ::Logger* logger = nullptr;
   BeamDataBuilder* builder = nullptr;
   std::string runDirectory;

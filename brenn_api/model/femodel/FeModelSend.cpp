@@ -93,8 +93,10 @@ int FeModel::SendToVorn(::Logger* logger) {
   // Every value the host has no property for is named by the agent; the send
   // ends with their count.
   const int lostBefore = m.agent ? m.agent->LostRecords() : 0;
+  m.valuesLostInSend = 0;
   const auto lost = [&m, lostBefore]() {
     const int count = m.agent ? m.agent->LostRecords() - lostBefore : 0;
+    m.valuesLostInSend = count;
     if (count != 0)
       Brenn::WriteLog(FormatHostMessage(
           "Warning: %d value%s not imported: Vorn has no property for %s (named above)\n", count,
@@ -112,6 +114,8 @@ int FeModel::SendToVorn(::Logger* logger) {
   m.solution.FinalizeToVorn(m.vornSolution);
   return lost();
 }
+
+int FeModel::ValuesLostInSend() const { return impl_->valuesLostInSend; }
 
 namespace {
 

@@ -502,7 +502,8 @@ void BuildEveryKind(standin::Host& host) {
           .TypeName("Advanced Thermal");
   for (const Kind& kind : EarthKinds()) Add(earth, kind);
   auto mapping = part.sim.Solution("Mapping", "VORN THERMAL / FLOW", "Mapping", "mapping_neutral");
-  mapping.Bool("Ansys", true)
+  mapping.Int("Solve-Time Units", 9)
+      .Bool("Ansys", true)
       .Bool("Create Ansys Solution", true)
       .Text("Ansys Solution Name", "Mapped Loads")
       .Text("Model Results File", "results.xml")

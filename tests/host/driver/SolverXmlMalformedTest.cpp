@@ -47,7 +47,8 @@ const std::vector<std::string> kGood = {
 
 std::string Document(std::size_t line, const std::string& text) {
   std::string document;
-  for (std::size_t i = 0; i < kGood.size(); ++i) document += (i + 1 == line ? text : kGood[i]) + "\n";
+  for (std::size_t i = 0; i < kGood.size(); ++i)
+    document += (i + 1 == line ? text : kGood[i]) + "\n";
   return document;
 }
 
@@ -99,6 +100,28 @@ TEST(SolverXmlMalformedTest, GoodDocumentIsImported) {
   EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.")) << outcome.out;
 }
 
+// A value read that the host has no property for is named and counted, and the
+// import is not reported as a plain success.
+TEST(SolverXmlMalformedTest, AValueTheHostCannotTakeIsCountedAndNoSuccessIsClaimed) {
+  ScratchDirectory dir;
+  const std::string file = dir.File("good.xml");
+  std::ofstream(file) << Document(0, "");
+  const std::string templates = dir.File("templates.xml");
+  std::ofstream(templates)
+      << "<host-state version=\"1\">\n"
+         "  <template key=\"1\" family=\"material\" type=\"IsotropicMaterial\">\n"
+         "    <property name=\"ThermalConductivity\" kind=\"double\" value=\"0\"/>\n"
+         "  </template>\n"
+         "</host-state>\n";
+  const Outcome outcome = dir.Run(
+      {"--templates", templates, "import", "--type", "3", "--file", file}, CleanEnvironment({}));
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_THAT(outcome.out, HasSubstr("\"IsotropicMaterial\" has no property \"MassDensity\""));
+  EXPECT_THAT(outcome.out, HasSubstr("Warning: 1 value was not imported"));
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  Some records read were not imported"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+}
+
 TEST(SolverXmlMalformedTest, MalformedRecordsAreRefusedByLine) {
   struct Case {
     std::size_t line;
@@ -106,7 +129,8 @@ TEST(SolverXmlMalformedTest, MalformedRecordsAreRefusedByLine) {
     std::string message;
   };
   const Case cases[] = {
-      {11, "<E>5 1 2</E>", "Error: unable to get tri3 thin shell elem data from 5 1 2 at line 11\n"},
+      {11, "<E>5 1 2</E>",
+       "Error: unable to get tri3 thin shell elem data from 5 1 2 at line 11\n"},
       {11, "<E>5.5 1 2 3</E>",
        "Error: unable to get tri3 thin shell elem data from 5.5 1 2 3 at line 11\n"},
       {11, "<E>5 1 2 3x</E>",
@@ -114,7 +138,8 @@ TEST(SolverXmlMalformedTest, MalformedRecordsAreRefusedByLine) {
       {10, "<Set elementType=\"TRI9 Shell\" material=\"1\">",
        "Error parsing elements, type TRI9 Shell not supported at line 10\n"},
       {17, "<N>3 0 1 0x</N>", "Error reading node: 3 0 1 0x at line 17\n"},
-      {17, "<N>3 0 1 1e400</N>", "Error: node 3 at line 17: coordinate 3 0 1 1e400 is not a finite"},
+      {17, "<N>3 0 1 1e400</N>",
+       "Error: node 3 at line 17: coordinate 3 0 1 1e400 is not a finite"},
       {17, "<N>3 nan 1 0</N>", "Error: node 3 at line 17: coordinate 3 nan 1 0 is not a finite"},
       {17, "<N>2 0 1 0</N>", "Error: node 2 at line 17 is given twice\n"},
       {11, "<E>5 1 2 3</E><E>5 3 2 1</E>", "Error: element 5 at line 11 is given twice\n"},
