@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementManager.h"
@@ -273,8 +274,8 @@ int SendPrimitives(FeModel& fe, HostModel& model, bool keep) {
                                                                  : stSF::Get(501);
     // A mesh of the kind carrying the surface, and a collector named after the
     // primitive with the geometry as its reference attributes.
-    elements.AddCollector(meshKind, primitive.GetName(), elementType, keyword, none, surface,
-                          geometry);
+    elements.AddCollector(meshKind, primitive.GetName(), elementType, keyword, std::move(none),
+                          std::move(surface), std::move(geometry));
   }
   EmptyUnlessKept(model.primitives, keep);
   return 0;

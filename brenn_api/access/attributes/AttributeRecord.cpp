@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/core/Exception.h"
 
@@ -263,6 +264,38 @@ void AttributeRecord::AssignDofSetId(int id) { Write(AttributeType::kDofSetId, i
 // section values by their own equality; tables by their names and, when they carry
 // scale factors, the factors within the tolerance; double lists by count and
 // values within the tolerance; row-column tables by their own equality.
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](double x, double y) { return SameBits(x, y); });
+}
+
+}  // namespace
+
+bool AttributeRecord::Identical(const AttributeRecord& other) const {
+  switch (type_) {
+    case AttributeType::kSectionRef:
+    case AttributeType::kSectionOrientation:
+    case AttributeType::kSectionOffset:
+    case AttributeType::kRowColTable:
+      return false;
+    default:
+      break;
+  }
+  return type_ == other.type_ && name_ == other.name_ && specified_ == other.specified_ &&
+         hasScaleFactors_ == other.hasScaleFactors_ && integer_ == other.integer_ &&
+         flag_ == other.flag_ && SameBits(double_, other.double_) && table_ == other.table_ &&
+         regionUid_.Local() == other.regionUid_.Local() &&
+         regionUid_.Host() == other.regionUid_.Host() && string_ == other.string_ &&
+         strings_ == other.strings_ && integers_ == other.integers_ &&
+         SameBits(doubles_, other.doubles_) && dateTime_ == other.dateTime_ &&
+         sectionRef_ == other.sectionRef_ && sectionOrientation_ == other.sectionOrientation_ &&
+         sectionOffset_ == other.sectionOffset_ && rowColTable_ == other.rowColTable_;
+}
+
 bool AttributeRecord::operator==(const AttributeRecord& other) const {
   if (type_ != other.type_ || name_ != other.name_ || specified_ != other.specified_) return false;
   if (IsIdOrIntegerType(type_)) return integer_ == other.integer_;

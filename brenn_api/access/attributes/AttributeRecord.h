@@ -160,6 +160,11 @@ class AttributeRecord {
   // AttributeRecord.cpp for each type).
   bool operator==(const AttributeRecord& other) const;
   bool operator!=(const AttributeRecord& other) const { return !(*this == other); }
+  // Every slot the same, numbers bit for bit (no tolerance), whatever the type: a
+  // copy of one record may stand for the other. Records of the section and
+  // row-column table types, whose values compare only within a tolerance, are
+  // never identical.
+  bool Identical(const AttributeRecord& other) const;
   // Type code, then name, then unspecified before specified, then the value of the
   // type. Records that are equal are not ordered.
   bool operator<(const AttributeRecord& other) const;

@@ -358,6 +358,13 @@ bool Attributes::RecordsFoundIn(const Attributes& other,
   return true;
 }
 
+bool Attributes::Identical(const Attributes& other) const {
+  return records_.size() == other.records_.size() &&
+         std::equal(
+             records_.begin(), records_.end(), other.records_.begin(),
+             [](const AttributeRecord& a, const AttributeRecord& b) { return a.Identical(b); });
+}
+
 bool Attributes::operator==(const Attributes& other) const {
   return Size() == other.Size() && RecordsFoundIn(other, nullptr);
 }

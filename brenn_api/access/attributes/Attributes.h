@@ -147,6 +147,9 @@ class Attributes : public AttAccess {
   // same name; the order of the records does not matter.
   bool operator==(const Attributes& other) const;
   bool operator!=(const Attributes& other) const { return !(*this == other); }
+  // The same records in the same order, each identical slot for slot (see
+  // AttributeRecord::Identical): either set may stand for the other.
+  bool Identical(const Attributes& other) const;
   // Fewer records first; with equal counts the first position whose records are
   // ordered decides.
   bool operator<(const Attributes& other) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "foundation/core/GrowingReserve.h"
 
@@ -13,10 +14,31 @@ std::size_t Slots(int count, int width) {
 }
 }  // namespace
 
+SharedAttributes::SharedAttributes() {
+  static const std::shared_ptr<const Attributes> empty = std::make_shared<Attributes>();
+  attributes_ = empty;
+}
+
+SharedAttributes::SharedAttributes(std::shared_ptr<const Attributes> attributes)
+    : attributes_(std::move(attributes)) {
+  if (!attributes_) *this = SharedAttributes();
+}
+
+Attributes& SharedAttributes::Edit() {
+  if (attributes_.use_count() != 1) attributes_ = std::make_shared<Attributes>(*attributes_);
+  // Every set held here was made non-const (see attributes_).
+  return const_cast<Attributes&>(*attributes_);
+}
+
 MeshContainerData::MeshContainerData(const std::string& name, const Attributes* attributes)
     : name_(name) {
-  if (attributes != nullptr) attributes_ = *attributes;
+  if (attributes != nullptr)
+    attributes_ = SharedAttributes(std::make_shared<Attributes>(*attributes));
 }
+
+MeshContainerData::MeshContainerData(const std::string& name,
+                                     std::shared_ptr<const Attributes> attributes)
+    : name_(name), attributes_(std::move(attributes)) {}
 
 int MeshContainerData::AddCollector(ElementCollectorData* collector) {
   collectors_.push_back(collector);

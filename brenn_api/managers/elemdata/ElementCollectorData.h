@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Trel/Caeapi/Mesh.h"
@@ -32,6 +33,29 @@
 namespace BrennVorn {
 
 class ElementCollectorData;
+
+// An attribute set shared by the copies of a record and by records given
+// identical sets (ElementManager::AddCollector): reads see the shared set; the
+// first write through Edit gives the holder a copy of its own (copy on write).
+// Radiation imports make a container and a collector per primitive, with tables
+// that are often alike; sharing them keeps the cost of a primitive to its own
+// values. Not for use from more than one thread.
+class SharedAttributes {
+ public:
+  // The empty set (one set shared by all empty holders).
+  SharedAttributes();
+  // The set must have been made as a non-const Attributes (make_shared<Attributes>);
+  // null stands for the empty set.
+  explicit SharedAttributes(std::shared_ptr<const Attributes> attributes);
+
+  const Attributes& Get() const { return *attributes_; }
+  // The set for writing: a copy of its own first when the set is shared.
+  Attributes& Edit();
+
+ private:
+  // Made non-const (make_shared<Attributes>), so Edit may write a set it holds alone.
+  std::shared_ptr<const Attributes> attributes_;
+};
 
 // What a collector asks of the element manager that owns it: the node ids of an
 // element whose node list it does not store, and its host collector (for the
@@ -53,13 +77,17 @@ class MeshContainerData {
  public:
   // The attribute set is copied; without one the container starts empty.
   MeshContainerData(const std::string& name, const Attributes* attributes);
+  // The attribute set is shared (see SharedAttributes); null is the empty set.
+  MeshContainerData(const std::string& name, std::shared_ptr<const Attributes> attributes);
   MeshContainerData(const MeshContainerData&) = default;
   MeshContainerData& operator=(const MeshContainerData&) = default;
 
   const std::string& Name() const { return name_; }
-  Attributes& Attribs() { return attributes_; }
-  const Attributes& Attribs() const { return attributes_; }
-  void SetAttribs(const Attributes& attributes) { attributes_ = attributes; }
+  Attributes& Attribs() { return attributes_.Edit(); }
+  const Attributes& Attribs() const { return attributes_.Get(); }
+  void SetAttribs(const Attributes& attributes) {
+    attributes_ = SharedAttributes(std::make_shared<Attributes>(attributes));
+  }
 
   // Lists the collector (not owned); returns its position in the list.
   int AddCollector(ElementCollectorData* collector);
@@ -72,7 +100,7 @@ class MeshContainerData {
  private:
   std::string name_;
   std::vector<ElementCollectorData*> collectors_;
-  Attributes attributes_;
+  SharedAttributes attributes_;
 };
 
 class ElementCollectorData {
@@ -83,7 +111,8 @@ class ElementCollectorData {
 
   ElementCollectorData(const ElementCollectorOwner* manager, int index,
                        MeshContainerData* container, bool nodeListsStored, bool markedForExport);
-  // Copies everything and shares the thickness map.
+  // Copies everything; shares the thickness map, and the reference attribute set
+  // until one of them writes it.
   ElementCollectorData(const ElementCollectorData&) = default;
   ElementCollectorData& operator=(const ElementCollectorData&) = default;
 
@@ -113,9 +142,15 @@ class ElementCollectorData {
   Attributes& Attribs() { return attributes_; }
   const Attributes& Attribs() const { return attributes_; }
   // The second property set, given for imports and read when the collector is sent.
-  Attributes& MeshAttribs() { return meshAttributes_; }
-  const Attributes& MeshAttribs() const { return meshAttributes_; }
-  void SetMeshAttribs(const Attributes& attributes) { meshAttributes_ = attributes; }
+  Attributes& MeshAttribs() { return meshAttributes_.Edit(); }
+  const Attributes& MeshAttribs() const { return meshAttributes_.Get(); }
+  void SetMeshAttribs(const Attributes& attributes) {
+    meshAttributes_ = SharedAttributes(std::make_shared<Attributes>(attributes));
+  }
+  // Shares the set (see SharedAttributes).
+  void SetMeshAttribs(std::shared_ptr<const Attributes> attributes) {
+    meshAttributes_ = SharedAttributes(std::move(attributes));
+  }
 
   // The element ids in stored order; an element's index is its position here.
   const IdList& ElementIds() const { return elementIds_; }
@@ -178,7 +213,7 @@ class ElementCollectorData {
   std::string typeName_;
   std::string meshCollectorName_;
   Attributes attributes_;
-  Attributes meshAttributes_;
+  SharedAttributes meshAttributes_;
   int index_;
   int expectedCount_ = 0;
   int nodesPerElement_ = 0;

@@ -251,6 +251,7 @@ void ElementManager::Clear() {
   for (MeshContainerData* container : containers_) delete container;
   containers_.clear();
   DropContainerIndex();
+  sharedSets_.clear();
   backRefs_.clear();
   backRefsBuilt_ = false;
   usedNodeIds_.clear();

@@ -164,10 +164,13 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
 
   // --- Additions and send (ElementSend.cpp) ---
   void AddFamilyAlias(const std::string& family, const std::string& equivalent);
+  // A new container holding one new collector. The container's and the reference
+  // attribute sets are shared with any identical set given here before (see
+  // SharedAttributes), and moved in otherwise.
   void AddCollector(const std::string& containerName, const std::string& collectorName,
                     const std::string& familyName, const std::string& referenceName,
-                    const Attributes& collectorAttributes, const Attributes& containerAttributes,
-                    const Attributes& referenceAttributes);
+                    Attributes collectorAttributes, Attributes containerAttributes,
+                    Attributes referenceAttributes);
   // Match flags: 4 family (or alias), 1 node count, 2 collector attributes.
   void AddElement(const std::string& collectorName, const std::string& familyName,
                   const std::string& containerName, int elementId, const std::vector<int>& nodeIds,
@@ -250,6 +253,9 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   // dropped wherever container attributes may change (cache 1,
   // AddElementToCollector, Clear), then rebuilt on the next lookup.
   MeshContainerData* FindContainer(const std::string& name, const Attributes& attributes);
+  // The set given to AddCollector, or an identical one given before (looked up
+  // through sharedSets_, by a hash of what Attributes::Identical compares).
+  std::shared_ptr<const Attributes> Shared(Attributes attributes);
   void DropContainerIndex() {
     containerIndex_.clear();
     indexedContainers_ = 0;
@@ -280,6 +286,8 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   std::vector<MeshContainerData*> containers_;
   std::unordered_map<std::size_t, std::vector<int>> containerIndex_;
   std::size_t indexedContainers_ = 0;
+  // Not owning: a set no container or collector holds any more drops out.
+  std::unordered_map<std::size_t, std::vector<std::weak_ptr<const Attributes>>> sharedSets_;
   IdList usedNodeIds_;
   std::multimap<int, int> backRefs_;
   bool backRefsBuilt_ = false;

@@ -1,9 +1,11 @@
 // Elements added by importers, and their creation in the host.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 #include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -51,6 +53,30 @@ std::size_t ContainerHash(const std::string& name, const Attributes& attributes)
   return sum;
 }
 
+// A hash of what Attributes::Identical compares, in order: names, types, flags and
+// the integer, double, text and list slots, doubles by their bits.
+std::size_t IdenticalHash(const Attributes& attributes) {
+  std::size_t h = static_cast<std::size_t>(attributes.Size());
+  const auto mix = [&h](std::size_t value) { h = (h ^ value) * 0x100000001b3ULL + 0x9e3779b9; };
+  const auto bits = [](double value) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof value);
+    return static_cast<std::size_t>(word);
+  };
+  for (int r = 0; r < attributes.Size(); ++r) {
+    const AttributeRecord& record = attributes[r];
+    mix(std::hash<std::string>()(record.Name()));
+    mix(static_cast<std::size_t>(record.Type()) * 2 + (record.Specified() ? 1 : 0));
+    mix(static_cast<std::size_t>(static_cast<unsigned>(record.Integer())) * 2 +
+        (record.Flag() ? 1 : 0));
+    mix(bits(record.Double()));
+    mix(std::hash<std::string>()(record.String()));
+    for (double value : record.Doubles()) mix(bits(value));
+    for (int value : record.Integers()) mix(static_cast<std::size_t>(static_cast<unsigned>(value)));
+  }
+  return h;
+}
+
 }  // namespace
 
 void ElementManager::AddFamilyAlias(const std::string& family, const std::string& equivalent) {
@@ -62,14 +88,29 @@ void ElementManager::StoreEAD(int elementId, const Attributes* eadAttributes) {
     ead_.SetEAD(elementId, *eadAttributes);
 }
 
+std::shared_ptr<const Attributes> ElementManager::Shared(Attributes attributes) {
+  if (attributes.Size() == 0) return nullptr;  // the empty set every holder shares
+  std::vector<std::weak_ptr<const Attributes>>& sets = sharedSets_[IdenticalHash(attributes)];
+  for (auto it = sets.begin(); it != sets.end();) {
+    std::shared_ptr<const Attributes> set = it->lock();
+    if (!set) {
+      it = sets.erase(it);
+      continue;
+    }
+    if (set->Identical(attributes)) return set;
+    ++it;
+  }
+  std::shared_ptr<const Attributes> set = std::make_shared<Attributes>(std::move(attributes));
+  sets.push_back(set);
+  return set;
+}
+
 void ElementManager::AddCollector(const std::string& containerName,
                                   const std::string& collectorName, const std::string& familyName,
-                                  const std::string& referenceName,
-                                  const Attributes& collectorAttributes,
-                                  const Attributes& containerAttributes,
-                                  const Attributes& referenceAttributes) {
+                                  const std::string& referenceName, Attributes collectorAttributes,
+                                  Attributes containerAttributes, Attributes referenceAttributes) {
   ClearBackRefs();
-  auto* container = new MeshContainerData(containerName, &containerAttributes);
+  auto* container = new MeshContainerData(containerName, Shared(std::move(containerAttributes)));
   containers_.push_back(container);
   ElementCollectorData* collector = NewCollector(container, false, true);
   collectors_.push_back(collector);
@@ -77,8 +118,8 @@ void ElementManager::AddCollector(const std::string& containerName,
   collector->Name() = collectorName;
   collector->FamilyName() = familyName;
   collector->MeshCollectorName() = referenceName;
-  collector->Attribs() = collectorAttributes;
-  collector->MeshAttribs() = referenceAttributes;
+  collector->Attribs() = std::move(collectorAttributes);
+  collector->SetMeshAttribs(Shared(std::move(referenceAttributes)));
 }
 
 void ElementManager::AddElement(const std::string& collectorName, const std::string& familyName,
@@ -138,7 +179,8 @@ MeshContainerData* ElementManager::FindContainer(const std::string& name,
   // Positions ascend: the first equal one is the first in the list.
   for (int position : candidates->second) {
     MeshContainerData* container = containers_[static_cast<std::size_t>(position)];
-    if (container->Attribs() == attributes && container->Name() == name) return container;
+    const MeshContainerData& read = *container;  // reads leave a shared set shared
+    if (read.Attribs() == attributes && read.Name() == name) return container;
   }
   return nullptr;
 }
@@ -193,7 +235,8 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager) {
   std::unordered_map<std::string, int> firstFreeNumber;  // by family
   std::map<std::string, int> physPropUses;
   for (std::size_t c = 0; c < containers_.size(); ++c) {
-    MeshContainerData& container = *containers_[c];
+    // Read only: a shared attribute set stays shared.
+    const MeshContainerData& container = *containers_[c];
     std::string meshName;
     const Attributes& meshAttributes = container.Attribs();
     for (int r = 0; r < meshAttributes.Size(); ++r) {
@@ -230,6 +273,7 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager) {
     int t = 1;
     for (int i = 0; i < container.NumCollectors(); ++i, ++t) {
       ElementCollectorData& collector = *container.Collector(i);
+      const Attributes& referenceAttributes = std::as_const(collector).MeshAttribs();
       std::string name = collector.Name();
       if (name.empty()) {
         // Numbers below the family's first free one are all taken (names are never
@@ -249,12 +293,12 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager) {
       usedNames.insert(name);
 
       Trel::Caeapi::Ptr<Trel::Caeapi::IElementCollector> host;
-      if (collector.MeshAttribs().Size() > 0) {
+      if (referenceAttributes.Size() > 0) {
         host = hostMesh->CreateElementCollectorRef(
             name.c_str(), collector.MeshCollectorName().c_str(), collector.FamilyName().c_str());
         if (host && agent_) {
           if (auto referenceTable = host->ReferencePropertyTableForWrite())
-            agent_->SendToVorn(collector.MeshAttribs(), referenceTable);
+            agent_->SendToVorn(referenceAttributes, referenceTable);
         }
       } else {
         host = hostMesh->CreateElementCollector(name.c_str(), collector.FamilyName().c_str());

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "brenn_api/managers/elements/ElementIterator.h"
@@ -134,6 +135,49 @@ TEST_F(ElementSendTest, ManyContainersFirstEqualWins) {
   manager_.Clear();
   Add("", "TET4", "Solid", 1, nodes, WithPhysProp(150));
   EXPECT_EQ(1u, manager_.Containers().size());
+}
+
+// Collectors added for radiation primitives share attribute sets that are
+// identical, never ones only equal within the comparison's tolerance, and a write
+// through one holder leaves the others as they were.
+TEST_F(ElementSendTest, AddCollectorSharesOnlyIdenticalSets) {
+  Attributes surface;
+  surface.SetI("radiation type", 1);
+  surface.SetD("emissivity", 0.5);
+  Attributes geometry;
+  geometry.SetD("length", 2.0);
+  geometry.SetVector("origin", {1, 2, 3}, AttributeType::kPoint);
+  Attributes near = geometry;
+  near.SetVector("origin", {1, 2, 3 + 1e-8}, AttributeType::kPoint);
+  ASSERT_TRUE(near == geometry);  // equal within the tolerance
+  manager_.AddCollector("Shell", "p1", "Quad", "Polygon", {}, surface, geometry);
+  manager_.AddCollector("Shell", "p2", "Quad", "Polygon", {}, surface, geometry);
+  manager_.AddCollector("Shell", "p3", "Quad", "Polygon", {}, surface, near);
+  // Reads through const access only: a write access takes a copy of its own.
+  const auto meshSet = [&](int i) { return &std::as_const(manager_.Collector(i)).MeshAttribs(); };
+  const auto containerSet = [&](int i) {
+    return &std::as_const(*manager_.Collector(i).Container()).Attribs();
+  };
+  EXPECT_EQ(meshSet(0), meshSet(1));
+  EXPECT_NE(meshSet(0), meshSet(2));
+  EXPECT_EQ(3 + 1e-8, meshSet(2)->GetVector("origin")[2]);
+  EXPECT_EQ(containerSet(0), containerSet(2));
+  EXPECT_EQ(3u, manager_.Containers().size());
+
+  manager_.cache(1, 1).SetD("emissivity", 0.9);
+  manager_.Collector(0).MeshAttribs().SetD("length", 3.0);
+  EXPECT_EQ(0.5, containerSet(0)->GetD("emissivity"));
+  EXPECT_EQ(0.9, containerSet(1)->GetD("emissivity"));
+  EXPECT_EQ(0.5, containerSet(2)->GetD("emissivity"));
+  EXPECT_EQ(3.0, meshSet(0)->GetD("length"));
+  EXPECT_EQ(2.0, meshSet(1)->GetD("length"));
+
+  // Sets as they were before those writes are shared with the holders that kept them.
+  manager_.AddCollector("Shell", "p4", "Quad", "Polygon", {}, surface, geometry);
+  EXPECT_EQ(meshSet(1), meshSet(3));
+  EXPECT_EQ(containerSet(0), containerSet(3));
+  EXPECT_EQ(2.0, meshSet(3)->GetD("length"));
+  EXPECT_EQ(0.5, containerSet(3)->GetD("emissivity"));
 }
 
 TEST_F(ElementSendTest, NamelessCollectorsAreNumberedAcrossContainers) {
