@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/import_send/SendSupport.h"
 #include "bench/support/BenchSupport.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/services/HostServices.h"
@@ -26,6 +27,8 @@
 namespace {
 
 using namespace BrennVorn;
+using send_bench::NewModel;
+using send_bench::Release;
 
 // A block of 100 x 100 x (n / 10000) cells.
 struct Block {
@@ -76,19 +79,6 @@ void BuildModel(HostModel& model, const Block& block, int sets) {
     block.Corners(e, nodes.data());
     model.elements.AddElement(kHexa8, e + 1, bags[Block::SetOf(e, n, sets)], nodes, 0, 0);
   }
-}
-
-// A model that creates a new FEM and SIM, as the import entry point makes one.
-std::unique_ptr<FeModel> NewModel(standin::Host& host) {
-  auto fe = std::make_unique<FeModel>(host.Master(), nullptr, 2, "VORN THERMAL / FLOW", "Thermal",
-                                      "", "", "/w/new.fem", "/w/new.sim", nullptr, 9, true, 0);
-  fe->SetCreateFlag(false);
-  return fe;
-}
-
-void Release() {
-  Brenn::UnitsConverter::Release();
-  ::HostServices::Release();
 }
 
 // The same host objects through the stand-in's builder.

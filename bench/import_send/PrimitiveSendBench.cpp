@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/import_send/SendSupport.h"
 #include "bench/support/BenchSupport.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "esarad/import/EsaradImporter.h"
@@ -28,6 +29,8 @@
 namespace {
 
 using namespace BrennVorn;
+using send_bench::NewModel;
+using send_bench::Release;
 
 // N rectangles in unions of 100, then the model as the union of those.
 std::string WriteModel(int count) {
@@ -48,18 +51,6 @@ std::string WriteModel(int count) {
   }
   out << model << ";\nEND_MODEL\n";
   return path;
-}
-
-std::unique_ptr<FeModel> NewModel(standin::Host& host) {
-  auto fe = std::make_unique<FeModel>(host.Master(), nullptr, 2, "VORN THERMAL / FLOW", "Thermal",
-                                      "", "", "/w/new.fem", "/w/new.sim", nullptr, 9, true, 0);
-  fe->SetCreateFlag(false);
-  return fe;
-}
-
-void Release() {
-  Brenn::UnitsConverter::Release();
-  ::HostServices::Release();
 }
 
 void BM_SendPrimitives(benchmark::State& state) {
