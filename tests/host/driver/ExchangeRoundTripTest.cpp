@@ -23,6 +23,7 @@
 
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
+#include "tests/host/driver/RadiationFixture.h"
 #include "tests/host/driver/VornhostRunner.h"
 
 namespace {
@@ -50,53 +51,13 @@ void BuildEveryPrimitive(standin::Host& host) {
   auto fem = b.Fem("/jobs/kinds/kinds.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
   const standin::Dims length = dims::Length();
   fem.Nodes().Node(1, 0, 0, 0);
-  auto paint = fem.Ssmo(1, "paint", "Optical Properties")
-                   .Double("General Solar Absorptivity", 0.3)
-                   .Double("General Infrared Emissivity", 0.8)
-                   .Double("General Solar Transmissivity", 0)
-                   .Double("General Infrared Transmissivity", 0)
-                   .Double("General Solar Specular Reflectivity", 0.35)
-                   .Double("General Infrared Specular Reflectivity", 0)
-                   .Double("emissivity", 0.8);
-  auto black = fem.Ssmo(2, "black", "Advanced Optical Properties")
-                   .Double("Solar Absorptivity", 0.95)
-                   .Double("Infrared Emissivity", 0.9)
-                   .Double("Solar Transparency", 0)
-                   .Double("Infrared Transparency", 0)
-                   .Double("Solar Specular Reflectivity", 0)
-                   .Double("Infrared Specular Reflectivity", 0)
-                   .Double("Infrared Diffuse Bi-Directional Reflectance", 0.1)
-                   .Double("Solar Diffuse Bi-Directional Reflectance", 0.05)
-                   .Double("Index of Refraction", 1.5);
-  auto aluminium = fem.Material(1, "Aluminium", "IsotropicMaterial")
-                       .MaterialProperty("ThermalConductivity", 167.0, dims::Conductivity())
-                       .Double("MassDensity", 2700.0, dims::Density())
-                       .Double("SpecificHeat", 896.0, dims::SpecificHeat());
-  auto skin = fem.Physical(1, "skin", "Shell Property").Double("element thickness", 2, length);
+  const vornhost_test::RadiationSurface surface = vornhost_test::AddRadiationSurface(fem, true);
   auto turnedZ = fem.Csys(5, standin::CsysType::Rectangular, {100, 50, 25}, {0, 1, 0}, {-1, 0, 0});
   auto turnedX = fem.Csys(6, standin::CsysType::Rectangular, {-40, 0, 200}, {1, 0, 0}, {0, 0, 1});
 
   int id = 10;
   const auto primitive = [&](const std::string& name, const std::string& type) {
-    auto collector = fem.MeshCollector(name + " mesh", "Mesh")
-                         .ElementCollector(name, "QUAD4 Thin Shell")
-                         .Element(++id, {1})
-                         .Reference(type);
-    collector.Int("radiation type", 0)
-        .Int("N1", 2)
-        .Int("N2", 3)
-        .Int("N3", 1)
-        .Int("N4", 1)
-        .Bool("enable g cut", false)
-        .Bool("enable h cut", false)
-        .Bool("enable hmax cut", false)
-        .Bool("enable hmin cut", false)
-        .Bool("enable r cut", false)
-        .MaterialRef("material", aluminium)
-        .SsmoRef("top optical properties", paint)
-        .SsmoRef("bottom optical properties", black)
-        .PhysicalRef("Shell Property", skin);
-    return collector;
+    return vornhost_test::AddPrimitive(fem, surface, id, name, type);
   };
   const auto placed = [&](const std::string& name, const std::string& type, bool aboutZ) {
     auto collector = primitive(name, type).Int("input by", 1);
@@ -363,10 +324,11 @@ struct ShapeByPoints {
 // in the fixture's coordinate systems; a polygon comes back as its fan of
 // triangles.
 const std::map<std::string, std::vector<ShapeByPoints>>& ThermicaShapes() {
-  const double tube = 250 * std::sqrt(0.5);     // the sphere's cut at latitude -45 degrees
+  const double tube = 250 * std::sqrt(0.5);      // the sphere's cut at latitude -45 degrees
   const double rim = std::sqrt(4.0 * 50 * 100);  // the paraboloid's rim radius
   static const std::map<std::string, std::vector<ShapeByPoints>> shapes = {
-      {"Panel", {{{{"Point 1", {10, 20, 5}}, {"Point 2", {200, 20, 5}}, {"Point 3", {10, 100, 5}}}}}},
+      {"Panel",
+       {{{{"Point 1", {10, 20, 5}}, {"Point 2", {200, 20, 5}}, {"Point 3", {10, 100, 5}}}}}},
       {"Crate",
        {{{{"Point 1", {0, 0, 0}},
           {"Point 2", {40, 0, 0}},
@@ -397,8 +359,7 @@ const std::map<std::string, std::vector<ShapeByPoints>>& ThermicaShapes() {
           {"Point 5", {50, 0, 10}}},
          {"enable r cut"},
          {"Point 2"}}}},
-      {"Dish",
-       {{{{"Point 1", {0, 0, 0}}, {"Point 2", {0, 0, 100}}, {"Point 3", {rim, 0, 100}}}}}},
+      {"Dish", {{{{"Point 1", {0, 0, 0}}, {"Point 2", {0, 0, 100}}, {"Point 3", {rim, 0, 100}}}}}},
       {"Slab",
        {{{{"Point 1", {-100, 100, 0}},
           {"Point 2", {100, 100, 0}},
@@ -715,7 +676,8 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
       std::size_t aluminiums = 0;
       for (const auto& [key, values] : back.objects) {
         SCOPED_TRACE("object " + std::to_string(key));
-        if (values.count("MassDensity") && near(aluminium.at("MassDensity"), values.at("MassDensity"))) {
+        if (values.count("MassDensity") &&
+            near(aluminium.at("MassDensity"), values.at("MassDensity"))) {
           ++aluminiums;
           for (const char* name : {"SpecificHeat", "ThermalConductivity"})
             EXPECT_TRUE(values.count(name) && near(aluminium.at(name), values.at(name))) << name;

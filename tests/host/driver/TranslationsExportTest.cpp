@@ -20,6 +20,7 @@
 
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
+#include "tests/host/driver/RadiationFixture.h"
 #include "tests/host/driver/VornhostRunner.h"
 
 namespace {
@@ -48,51 +49,12 @@ void BuildRadiationModel(standin::Host& host) {
   const standin::Dims length = dims::Length();
   auto nodes = fem.Nodes();
   nodes.Node(1, 0, 0, 0).Node(2, 1000, 0, 0).Node(3, 1000, 1000, 0).Node(4, 0, 1000, 0);
-  auto paint = fem.Ssmo(1, "paint", "Optical Properties")
-                   .Double("General Solar Absorptivity", 0.3)
-                   .Double("General Infrared Emissivity", 0.8)
-                   .Double("General Solar Transmissivity", 0)
-                   .Double("General Infrared Transmissivity", 0)
-                   .Double("General Solar Specular Reflectivity", 0.35)
-                   .Double("General Infrared Specular Reflectivity", 0)
-                   .Double("emissivity", 0.8);
-  auto black = fem.Ssmo(2, "black", "Advanced Optical Properties")
-                   .Double("Solar Absorptivity", 0.95)
-                   .Double("Infrared Emissivity", 0.9)
-                   .Double("Solar Transparency", 0)
-                   .Double("Infrared Transparency", 0)
-                   .Double("Solar Specular Reflectivity", 0)
-                   .Double("Infrared Specular Reflectivity", 0)
-                   .Double("Infrared Diffuse Bi-Directional Reflectance", 0.1)
-                   .Double("Solar Diffuse Bi-Directional Reflectance", 0.05);
-  auto aluminium = fem.Material(1, "Aluminium", "IsotropicMaterial")
-                       .MaterialProperty("ThermalConductivity", 167.0, dims::Conductivity())
-                       .Double("MassDensity", 2700.0, dims::Density())
-                       .Double("SpecificHeat", 896.0, dims::SpecificHeat());
-  auto skin = fem.Physical(1, "skin", "Shell Property").Double("element thickness", 2, length);
+  const vornhost_test::RadiationSurface surface = vornhost_test::AddRadiationSurface(fem, false);
   auto turned = fem.Csys(5, standin::CsysType::Rectangular, {100, 0, 0}, {0, 1, 0}, {-1, 0, 0});
 
   int id = 10;
   const auto primitive = [&](const std::string& name, const std::string& type) {
-    auto collector = fem.MeshCollector(name + " mesh", "Mesh")
-                         .ElementCollector(name, "QUAD4 Thin Shell")
-                         .Element(++id, {1})
-                         .Reference(type);
-    collector.Int("radiation type", 0)
-        .Int("N1", 2)
-        .Int("N2", 3)
-        .Int("N3", 1)
-        .Int("N4", 1)
-        .Bool("enable g cut", false)
-        .Bool("enable h cut", false)
-        .Bool("enable hmax cut", false)
-        .Bool("enable hmin cut", false)
-        .Bool("enable r cut", false)
-        .MaterialRef("material", aluminium)
-        .SsmoRef("top optical properties", paint)
-        .SsmoRef("bottom optical properties", black)
-        .PhysicalRef("Shell Property", skin);
-    return collector;
+    return vornhost_test::AddPrimitive(fem, surface, id, name, type);
   };
   const auto byPoints = [&](const std::string& name, const std::string& type,
                             const std::vector<standin::V3>& points) {
@@ -149,11 +111,11 @@ void BuildRadiationModel(standin::Host& host) {
   fem.MeshCollector("Panels", "Shell")
       .ElementCollector("Panel quads", "QUAD4 Thin Shell")
       .Element(101, {1, 2, 3, 4})
-      .MaterialRef("material", aluminium)
+      .MaterialRef("material", surface.aluminium)
       .Int("radiation type", 1)
-      .SsmoRef("top optical properties", paint)
-      .SsmoRef("bottom optical properties", black)
-      .PhysicalRef("Shell Property", skin);
+      .SsmoRef("top optical properties", surface.paint)
+      .SsmoRef("bottom optical properties", surface.black)
+      .PhysicalRef("Shell Property", surface.skin);
   auto rod = fem.Section("Rod", "rod").Double("Radius", 20, length);
   auto strut = fem.Physical(2, "strut", "Beam Property").Section("section", rod);
   fem.MeshCollector("Struts", "Beam")
@@ -165,8 +127,8 @@ void BuildRadiationModel(standin::Host& host) {
       .Beam(false)
       .BeamSection(false, standin::SectionEnd{rod})
       .Bool("radiation", true)
-      .MaterialRef("material", aluminium)
-      .SsmoRef("optical properties", paint);
+      .MaterialRef("material", surface.aluminium)
+      .SsmoRef("optical properties", surface.paint);
 }
 
 // ---- the translations ----
