@@ -101,7 +101,7 @@ int ImportConverted(FeModel& model, const std::string& path, const Conversion& c
   }
   UnvConverter reader;
   const int result = reader.ImportFile(model, unvName, 0, 0, 2);
-  if (result == 0) Log(FormatHostMessage("%s", conversion.imported));
+  if (result != 1) Log(FormatHostMessage("%s", conversion.imported));
   return result;
 }
 
@@ -137,7 +137,8 @@ int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const 
     Log(FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
     return 1;
   }
-  if (SendModel(model, imported) != 0) return 1;
+  const int sent = SendModel(model, imported);
+  if (sent == 1) return 1;
   Log(FormatHostMessage("\nData successfullly sent to Vorn\n\n"));
   if (readStatus != 0) {
     // What was read has been sent; the objects the reader could not read are
@@ -148,7 +149,7 @@ int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const 
                           path.c_str()));
     return 1;
   }
-  return 0;
+  return sent;
 }
 
 int ImportSolutionFileXml(FeModel& model, const std::string& path) {
@@ -164,9 +165,10 @@ int ImportSolutionFileXml(FeModel& model, const std::string& path) {
     Log(FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
     return 1;
   }
-  if (SendModel(model, imported) != 0) return 1;
+  const int sent = SendModel(model, imported);
+  if (sent == 1) return 1;
   Log(FormatHostMessage("\nData successfully sent to Vorn\n\n"));
-  return 0;
+  return sent;
 }
 
 int ImportPlot3d(FeModel& model, const std::string& path) {

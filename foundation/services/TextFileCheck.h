@@ -8,11 +8,11 @@
 namespace Brenn {
 
 // Empty when the file may be text in a single-byte encoding (or cannot be
-// opened: the reader reports that itself). Otherwise the reason it is not,
-// as a message ending in a line end: "Error: the file is empty\n", "Error:
-// the file is UTF-16 text, which the reader does not read\n", "Error: the file
-// holds binary data (byte 0 at line 3)\n"; line is then the line at fault
-// (1 for the whole file).
+// opened: the reader reports that itself); only its first 64 KiB are looked at.
+// Otherwise the reason it is not, as a message ending in a line end: "Error:
+// the file is empty\n", "Error: the file is UTF-16 text, which the reader does
+// not read\n", "Error: the file holds binary data (a byte 0)\n"; line is then
+// the line at fault (1 for the whole file).
 std::string TextFileFault(const std::string& path, int& line);
 
 // True when the file may be a text model file; otherwise reports the fault

@@ -149,15 +149,19 @@ int ImportCgns(FeModel& fe, const std::string& path) {
   const int elements = fe.GetElementManager()->NumElements();
   Brenn::WriteLog(FormatHostMessage("Number of nodes read: %d\n", nodes));
   Brenn::WriteLog(FormatHostMessage("Number of elements read: %d\n", elements));
-  // A grid none of whose cells can be made into elements is not a model for the host.
-  if (elements == 0 && leftOut > 0) {
-    Brenn::WriteLog(FormatHostMessage(
-        "Error: no element of CGNS file %s can be imported into Vorn\n", path.c_str()));
+  // A grid none of whose cells can be made into elements (or one without cells) is
+  // not a model for the host.
+  if (elements == 0) {
+    Brenn::WriteLog(FormatHostMessage(leftOut > 0
+                                          ? "Error: no element of CGNS file %s can be imported into Vorn\n"
+                                          : "Error: CGNS file %s holds no cells to import\n",
+                                      path.c_str()));
     return 1;
   }
   fe.SetMode(FeModel::kModeCreateFem);
-  if (SendModel(fe, model) != 0) return 1;
-  return leftOut > 0 ? kImportPartial : 0;
+  const int sent = SendModel(fe, model);
+  if (sent == 1) return 1;
+  return leftOut > 0 ? kImportPartial : sent;
 }
 
 }  // namespace BrennVorn

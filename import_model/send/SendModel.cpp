@@ -79,7 +79,9 @@ int SendModel(FeModel& fe, HostModel& model) {
     fe.SetAnalysisName(stSF::Get(13));
   }
   try {
-    return CommitAndUpdate(fe, model);
+    const int committed = CommitAndUpdate(fe, model);
+    if (committed != 0) return 1;
+    return model.leftOut > 0 ? kImportPartial : 0;
   } catch (const Exception& e) {
     Brenn::WriteLog(e.ValueText());
     Brenn::WriteLog(e.Message());

@@ -24,8 +24,10 @@ constexpr std::size_t kMaxPrimitives = 100000;
 // Sends the model (emptying most of its collections), commits it with
 // FeModel::SendToVorn, stamps the options "feStartT" and "feEndT" around the
 // commit, then writes the properties of articulation joints, orbital trackers and
-// orbits once more, since they refer to one another. 0 when committed whole, 1
-// otherwise (also when the commit stopped early for want of a host manager); every
+// orbits once more, since they refer to one another. 0 when committed whole,
+// kImportPartial when committed but the model counts records left out (by its
+// reader or by the send: a selection the host cannot take), 1 otherwise (also
+// when the commit stopped early for want of a host manager); every
 // failure is described in the log file. What was handed to the managers before a
 // failure stays there; what reached the host stays in the parts the commit made,
 // which the caller names to the user.

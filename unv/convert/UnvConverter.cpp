@@ -78,9 +78,10 @@ int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemP
   const int converted = Convert(unv, model);
   if (converted != 0) return 1;
   unv.elements.Release();
-  if (SendModel(fe, model) != 0) return 1;
+  const int sent = SendModel(fe, model);
+  if (sent == 1) return 1;
   Brenn::WriteLog(FormatHostMessage("\nData successfully sent to Vorn\n\n"));
-  return leftOut_ || model.leftOut > 0 ? kImportPartial : 0;
+  return leftOut_ ? kImportPartial : sent;
 }
 
 int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {

@@ -390,10 +390,11 @@ void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& att
 
 void XMLConverter::CreateElement(const std::string& text) {
   const int line = Parser().CurrentLine();
-  const std::string shown = xmlimport::Excerpt(text);
+  // The excerpt of the record is made only for a message.
+  const auto shown = [&text] { return xmlimport::Excerpt(text); };
   if (!collector_) {
     RecordError(FormatHostMessage("Error: cannot create element %s, no collector found at line %d\n",
-                                  shown.c_str(), line));
+                                  shown().c_str(), line));
     return;
   }
   const ElementLayout* layout = LayoutOf(collector_->GetType());
@@ -407,12 +408,12 @@ void XMLConverter::CreateElement(const std::string& text) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!scanner.Int(values[i]) || !scanner.AtTokenEnd()) {
       RecordError(FormatHostMessage("Error: unable to get %s elem data from %s at line %d\n",
-                                    layout->word, shown.c_str(), line));
+                                    layout->word, shown().c_str(), line));
       return;
     }
     if (values[i] < 0) {
       RecordError(FormatHostMessage("Error: element %s at line %d: negative %s id %d\n",
-                                    shown.c_str(), line, i == 0 ? "element" : "node", values[i]));
+                                    shown().c_str(), line, i == 0 ? "element" : "node", values[i]));
       return;
     }
   }
@@ -420,7 +421,7 @@ void XMLConverter::CreateElement(const std::string& text) {
     RecordError(FormatHostMessage("Error: element %d at line %d: a %s has %d node ids, the text "
                                   "holds more: %s\n",
                                   values[0], line, layout->word, static_cast<int>(count - 1),
-                                  shown.c_str()));
+                                  shown().c_str()));
     return;
   }
   if (!NoteElementId(values[0])) {
@@ -478,11 +479,6 @@ void XMLConverter::OnNode(const std::string& text) {
     }
   if (!model_->nodes.emplace(id, xyz[0], xyz[1], xyz[2]).second)
     RecordError(FormatHostMessage("Error: node %d at line %d is given twice\n", id, line));
-}
-
-void XMLConverter::CreateNode(int id, double x, double y, double z) {
-  // Files list nodes by increasing id: the end is the usual place.
-  model_->nodes.emplace(id, x, y, z);
 }
 
 void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name,

@@ -358,15 +358,14 @@ void XMLConverter::RegisterHandlers() {
   // solution file, and the paths of its elements would grow without bound.
   parser.SetMaxDepth(kMaxDepth);
   parser.SetUnreadHandler(&XMLConverter::CountUnread);
-  // The handlers are the same for every document: registered once, then shared
-  // by every converter's parser.
-  static std::shared_ptr<Brenn::CXMLParser::HandlerTable> registered;
-  if (registered) {
-    parser.UseHandlers(registered);
-    return;
-  }
-  RegisterAllHandlers();
-  registered = parser.Handlers();
+  // The handlers are the same for every document (they depend on no converter's
+  // state): registered once, by the first converter, then shared by every
+  // converter's parser.
+  static const std::shared_ptr<Brenn::CXMLParser::HandlerTable> registered = [this] {
+    RegisterAllHandlers();
+    return Parser().Handlers();
+  }();
+  parser.UseHandlers(registered);
 }
 
 void XMLConverter::RegisterAllHandlers() {

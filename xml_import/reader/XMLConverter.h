@@ -154,7 +154,6 @@ class XMLConverter : public Brenn::CXMLFile {
   // The mesh.
   void ReadElementSet(const std::string& elementType, const AttributeMap& attributes);
   void CreateElement(const std::string& text);
-  void CreateNode(int id, double x, double y, double z);
   void CreateGroup(int id, const std::string& name);
   void ReadThickness3(const std::string& text);
   void ReadThickness4(const std::string& text);
