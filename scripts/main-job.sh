@@ -38,10 +38,13 @@ step "Building the plug-in and vornhost (log: $log)" \
 # the check report and the result lines come to the terminal.
 mkdir -p "$job"
 cd "$job"
+# A file left by an earlier run is not this run's result.
+rm -f "$job/scxjex.xml"
 status=0
 "$build/host/driver/vornhost" --state "$root/tests/data/host/sample.xml" --kit "$build/testkit" \
     run "$root/tests/data/host/main.txt" 2>"$job/host.log" || status=$?
-if [ -f "$job/scxjex.xml" ] && [ "$status" -eq 0 ]; then
+if [ "$status" -eq 0 ] && [ ! -f "$job/scxjex.xml" ]; then status=1; fi
+if [ "$status" -eq 0 ]; then
   echo "solver input file: $job/scxjex.xml"
   echo "host log: $job/host.log"
 else

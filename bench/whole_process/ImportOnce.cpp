@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if ((mode == "make-unv" || mode == "make-cgns") && argc == 4) {
     const int hexahedra = std::atoi(argv[2]);
-    if (hexahedra < 10000) return 2;
+    // The blocks are built of whole layers of 100 x 100 hexahedra.
+    if (hexahedra < 10000 || hexahedra % 10000 != 0) return 2;
     const bool ok = mode == "make-unv" ? unv_bench::WriteHexBlock(argv[3], hexahedra)
                                        : cgns_bench::WriteHexBlock(argv[3], hexahedra, 1);
     return ok ? 0 : 1;

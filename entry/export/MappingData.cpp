@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <ostream>
 
 #include "brenn_api/model/femodel/FeModel.h"
@@ -81,7 +80,7 @@ void WriteMappingFooter(std::ostream& os, FeModel& model) {
   ScxSolutionWriter(&model).WriteFooter(os);
 }
 
-void WriteMappingData(FeModel& model, const std::string& inputFile, Brenn::OutputFile& file) {
+void WriteMappingData(FeModel& model, Brenn::OutputFile& file) {
   HostServices& host = HostServices::Get();
   host.LogLine("Vorn Thermal/Flow exporter: Writing Mapping Data\n");
   if (!file.IsOpen()) {
@@ -90,7 +89,6 @@ void WriteMappingData(FeModel& model, const std::string& inputFile, Brenn::Outpu
                      file.Target().c_str());
     throw Exception("Cannot open mapping data file", file.Target());
   }
-  (void)inputFile;
   std::ostream& os = file.Stream();
   os.setf(std::ios::scientific | std::ios::uppercase);
   WriteMappingBanner(model, os);
@@ -104,7 +102,7 @@ void WriteMappingData(FeModel& model, const std::string& inputFile, Brenn::Outpu
 
 int WriteMappingData(FeModel& model, const std::string& inputFile) {
   Brenn::OutputFile file(MappingDataPath(inputFile));
-  WriteMappingData(model, inputFile, file);
+  WriteMappingData(model, file);
   if (!file.Commit()) throw Exception("Cannot write mapping data file", file.Target());
   return 1;
 }
@@ -131,13 +129,6 @@ int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
      << "FM_RES_DS_NUM\n"
      << dataset << "\n";
   return os ? 0 : 1;
-}
-
-int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
-                             const std::string& source) {
-  Brenn::OutputFile file(kFieldMappingControlFile);
-  if (WriteFieldMappingControl(model, inputFile, source, file) != 0) return 1;
-  return file.Commit() ? 0 : 1;
 }
 
 }  // namespace BrennVorn

@@ -29,7 +29,7 @@ std::string MappingDataPath(const std::string& inputFile);
 int WriteMappingData(FeModel& model, const std::string& inputFile);
 // The same into an output file that the caller commits together with the
 // files it belongs to; throws as above, naming the file.
-void WriteMappingData(FeModel& model, const std::string& inputFile, Brenn::OutputFile& file);
+void WriteMappingData(FeModel& model, Brenn::OutputFile& file);
 
 // The parts of the file, in order: the banner comment and the root start tag;
 // "Units" and "VornBaseModelUnits"; "SolutionParameters"; the "Constraints"
@@ -40,15 +40,12 @@ void WriteMappingSolutionParameters(std::ostream& os, FeModel& model);
 void WriteMappingConstraints(FeModel& model, std::ostream& os);
 void WriteMappingFooter(std::ostream& os, FeModel& model);
 
-// Writes "fldmap.dat" in the current directory: the source results file and
-// the input file name (both unchanged) and the results dataset number (0, 1 or
-// 2) from the active solution. 0 when written, 1 when the file cannot be
-// created. Throws BrennVorn::UnknownProperty when the solution lacks a flow
-// pressure option that its source model asks for.
-int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
-                             const std::string& source);
-// The same into an output file that the caller commits (1 when it did not open
-// or a write failed).
+// Writes the field-mapping control ("fldmap.dat", in the current directory)
+// into an output file that the caller commits: the source results file and the
+// input file name (both unchanged) and the results dataset number (0, 1 or 2)
+// from the active solution. 0 when written, 1 when the file did not open or a
+// write failed. Throws BrennVorn::UnknownProperty when the solution lacks a
+// flow pressure option that its source model asks for.
 int WriteFieldMappingControl(FeModel& model, const std::string& inputFile,
                              const std::string& source, Brenn::OutputFile& file);
 

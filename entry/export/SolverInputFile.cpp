@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -75,6 +74,12 @@ void BeginStep(const char* step) {
   throw Exception(reason, path);
 }
 
+// Closes a file that must reach the disk whole; one that did not (a full disk)
+// fails the export, naming the target.
+void FinishOrThrow(Brenn::OutputFile& file, const char* reason) {
+  if (!file.Finish()) throw Exception(reason, file.Target());
+}
+
 // Renames a complete file onto its target; a file that did not reach the disk
 // whole (a full disk, a failed rename) fails the export, naming the target.
 void CommitOrThrow(Brenn::OutputFile& file, const char* reason) {
@@ -125,13 +130,6 @@ void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputNam
      << "*\n"
      << "*" << rule << " \n"
      << "-->\n";
-}
-
-int WriteScxFile(FeModel& model, const char* path) {
-  Brenn::OutputFile file(path != nullptr ? path : "");
-  const int skipped = WriteScxFile(model, path, file);
-  CommitOrThrow(file, "Cannot write output file");
-  return skipped;
 }
 
 int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
@@ -268,7 +266,7 @@ int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* fi
   Brenn::OutputFile scx(input);
   if (WriteScxFile(model, input.c_str(), scx) != 0) result = -1;
   Brenn::OutputFile mapping(MappingDataPath(input));
-  WriteMappingData(model, input, mapping);
+  WriteMappingData(model, mapping);
   std::unique_ptr<Brenn::OutputFile> control;
   if (Solution* solution = model.GetSolution();
       model.HasActiveSolution() && solution != nullptr &&
@@ -282,9 +280,15 @@ int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* fi
       if (WriteFieldMappingControl(model, input, source, *control) != 0) control->Discard();
     });
   }
+  // Each file is whole before the first replaces its target.
+  FinishOrThrow(scx, "Cannot write output file");
+  FinishOrThrow(mapping, "Cannot write mapping data file");
+  if (control && !control->Finish()) control.reset();
   CommitOrThrow(scx, "Cannot write output file");
   CommitOrThrow(mapping, "Cannot write mapping data file");
-  if (control) control->Commit();
+  if (control && !control->Commit())
+    HostServices::Get().LogLine(
+        FormatHostMessage("Warning: %s could not be written\n", kFieldMappingControlFile));
   services.SetStatus(services.Translate("Writing completed"));
   return result;
 }

@@ -32,14 +32,12 @@ inline constexpr const char* kSolverInputFileName = "scxjex.xml";
 // Throws BrennVorn::Exception when WriteScxFile refuses to write.
 int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* file);
 
-// Writes the solver input file at path from the loaded model. Returns the number
-// of LBCs the boundary-condition blocks skipped. Throws BrennVorn::Exception
-// "Assembly node or element label conflicts exist" or "Cannot open output file"
-// (after a message box) when it refuses to write; an exception of a writer
-// leaves the file as far as it was written.
-int WriteScxFile(FeModel& model, const char* path);
-// The same into an output file that the caller commits together with the
-// files that travel with it.
+// Writes the solver input file for path from the loaded model into an output
+// file that the caller commits together with the files that travel with it (a
+// failure leaves the target as it was). Returns the number of LBCs the
+// boundary-condition blocks skipped. Throws BrennVorn::Exception "Assembly node
+// or element label conflicts exist" or "Cannot open output file" (after a
+// message box) when it refuses to write.
 int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file);
 
 // The banner comment before the root element: solver name and host version,

@@ -31,12 +31,22 @@ OutputFile::OutputFile(const std::string& target, std::ios::openmode mode)
 
 OutputFile::~OutputFile() { Discard(); }
 
-bool OutputFile::Commit() {
+bool OutputFile::Finish() {
   if (!open_) return false;
+  if (!stream_.is_open()) return true;
   stream_.flush();
   const bool written = stream_.good();
   stream_.close();
-  if (!written || stream_.fail() || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (!written || stream_.fail()) {
+    Discard();
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::Commit() {
+  if (!Finish()) return false;
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Discard();
     return false;
   }

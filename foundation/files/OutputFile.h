@@ -26,9 +26,14 @@ class OutputFile {
   std::ofstream& Stream() { return stream_; }
   const std::string& Target() const { return target_; }
 
-  // Flushes, closes and renames the temporary file onto the target. False when
-  // a write failed or the rename did not happen; the temporary file is then
-  // removed and the target left as it was.
+  // Flushes and closes the temporary file and checks that every write reached
+  // it, without touching the target: files that travel together are all
+  // finished before the first is committed. False when a write failed; the
+  // temporary file is then removed.
+  bool Finish();
+  // Finishes the temporary file (when not yet done) and renames it onto the
+  // target. False when a write failed or the rename did not happen; the
+  // temporary file is then removed and the target left as it was.
   bool Commit();
   // Removes the temporary file; the target stays as it was.
   void Discard();

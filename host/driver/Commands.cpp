@@ -96,6 +96,7 @@ struct Seen {
   std::vector<std::string> logLines; // the host log, by whole lines
   int started = 0;                   // programs started
   int failedRuns = 0;                // started in the foreground and ended other than 0
+  int firstFailedStatus = 0;         // the exit status of the first of them
   int refusedRuns = 0;               // programs the host could not start
 };
 
@@ -114,7 +115,9 @@ Seen SeenSince(const Session& session, std::size_t from) {
         ++seen.refusedRuns;
       } else {
         ++seen.started;
-        if (!event.command.background && event.command.exitStatus != 0) ++seen.failedRuns;
+        if (!event.command.background && event.command.exitStatus != 0 &&
+            seen.failedRuns++ == 0)
+          seen.firstFailedStatus = event.command.exitStatus;
       }
     }
   }
@@ -306,7 +309,7 @@ std::string RunSolve(Session& session, const Command& command) {
   if (seen.refusedRuns != 0) return "the host could not start the solver";
   if (seen.started == 0) return "no solver was started";
   if (seen.failedRuns != 0) {
-    return "the solver ended with exit status " + std::to_string(result);
+    return "the solver ended with exit status " + std::to_string(seen.firstFailedStatus);
   }
   return "";
 }

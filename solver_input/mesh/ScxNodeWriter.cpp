@@ -81,8 +81,8 @@ void ScxNodeWriter::WriteNodeList(std::ostream& out, int indent) {
   const std::string lineEnd = "</" + tag + ">\n";
   WalkNodes([&](int id, const double xyz[3]) {
     // The text of an N value element written at indent + 2, as WriteNodeList()
-    // gives it: NaN always unsigned, as the value elements write it.
-    // A coordinate that is not a finite number fails the file, naming the node.
+    // gives it. A coordinate that is not a finite number fails the file, naming
+    // the node (the number writer refuses it too, but knows no node).
     for (int k = 0; k < 3; ++k) {
       if (!std::isfinite(xyz[k])) {
         ForObject([id] { return "node " + std::to_string(id); },

@@ -398,6 +398,7 @@ void CThermicaExporter::WritePolygon(std::ostream& out, const ElementIteratorCol
         "Error: polygon %s has %d triangles, more than the %d its points can hold; its shape is "
         "not written\n",
         element.CollectorName().c_str(), triangles, kMaxPolygonTriangles));
+    ++notWritten_;
     // The object keeps its optical values, as a shape that cannot be written.
     if (model_ != nullptr) WriteThermal(out, *model_, element);
     return;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <string_view>
+#include <unordered_set>
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/expr/ExprEvaluator.h"
@@ -63,12 +64,6 @@ constexpr int32_t kListKinds[] = {
 
 // The material every material file read starts with (lower case).
 const char* const kDefaultMaterialName = "jex_default_mat";
-
-std::string LowerCopy(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // b is lower case.
 bool SameNoCase(std::string_view a, std::string_view b) {
@@ -204,19 +199,24 @@ void ReadHeaderRecords(
 
 // Numbers the record after the last of the list (1 for an empty list) and
 // appends it when it parses; a discarded record uses up no number. Records
-// are found by name without regard to case, so a second record of a name is
-// an error and is dropped (the first one stays).
+// are found by name without regard to case (names holds the list's names in
+// lower case), so a second record of a name is an error and is dropped (the
+// first one stays).
 template <class Record>
-void AppendParsed(std::vector<Record>& list, const char* kind, const std::string& name,
+void AppendParsed(std::vector<Record>& list, std::unordered_set<std::string>& names,
+                  const char* kind, const std::string& name,
                   const std::vector<std::string>& lines) {
-  for (const Record& earlier : list) {
-    if (!SameNoCase(earlier.GetName(), LowerCopy(name))) continue;
+  std::string lower = name;
+  ToLower(lower);
+  if (names.count(lower) != 0) {
     ReportReaderError(FormatHostMessage(
         "Error: %s %s is defined twice; the second definition is dropped\n", kind, name.c_str()));
     return;
   }
   Record record(list.empty() ? 1 : list.back().GetId() + 1, name);
-  if (record.Parse(lines) == 0) list.push_back(std::move(record));
+  if (record.Parse(lines) != 0) return;
+  list.push_back(std::move(record));
+  names.insert(std::move(lower));
 }
 
 bool OpenForReading(std::ifstream& in, const char* path, const char* message) {
@@ -452,6 +452,7 @@ int32_t tssModel::ReadMaterialFile(const char* path) {
                        kDefaultMaterialName);
   defaults.SetDefaults();
   materials_.push_back(defaults);
+  materialNames_.insert(kDefaultMaterialName);
   std::ifstream in;
   if (!OpenForReading(in, path, "Error opening material file %s\n")) return 1;
   ReadMaterials(in);
@@ -490,11 +491,11 @@ void tssModel::AddMaterial(const std::string& name, const std::vector<std::strin
       return;
     }
   }
-  AppendParsed(materials_, "material", name, lines);
+  AppendParsed(materials_, materialNames_, "material", name, lines);
 }
 
 void tssModel::AddOptical(const std::string& name, const std::vector<std::string>& lines) {
-  AppendParsed(opticals_, "optical property", name, lines);
+  AppendParsed(opticals_, opticalNames_, "optical property", name, lines);
 }
 
 }  // namespace Brenn

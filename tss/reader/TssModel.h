@@ -19,6 +19,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "tss/reader/NameSet.h"
@@ -135,6 +136,9 @@ class tssModel {
   std::vector<std::vector<tssPrimitive>> primitives_;
   std::vector<tssMaterial> materials_;
   std::vector<tssOptical> opticals_;
+  // The names of the materials and opticals read, in lower case.
+  std::unordered_set<std::string> materialNames_;
+  std::unordered_set<std::string> opticalNames_;
   NameSet usedNames_;
   // Innermost open assembly, linked to those around it.
   std::shared_ptr<const OpenAssembly> open_;

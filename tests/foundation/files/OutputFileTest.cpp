@@ -48,6 +48,9 @@ TEST_F(OutputFileTest, TheTargetChangesOnlyWhenTheFileIsComplete) {
     ASSERT_TRUE(file.IsOpen());
     file.Stream() << "new content";
     EXPECT_EQ("earlier", Read(Path("out.xml")));  // not yet
+    // Finished, the file is whole beside its target, which stays as it was.
+    EXPECT_TRUE(file.Finish());
+    EXPECT_EQ("earlier", Read(Path("out.xml")));
     EXPECT_TRUE(file.Commit());
   }
   EXPECT_EQ("new content", Read(Path("out.xml")));
