@@ -37,7 +37,7 @@ int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
   if (!Brenn::CheckTextModelFile(path)) return 1;
   diagnostics.SetFile(path);
   const int32_t readStatus = ReadFile(path);
-  if (Brenn::CEsaradModel::Global().Size() >= Brenn::EsaradPrimitiveBound()) {
+  if (Brenn::CEsaradModel::Global().Size() > Brenn::EsaradPrimitiveBound()) {
     // The read stopped at the bound (its message names the assembly): the
     // host is left as it was rather than given a part of the model.
     diagnostics.SetLine(0);

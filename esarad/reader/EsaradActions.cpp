@@ -98,7 +98,9 @@ void CEsaradActions::Charge(std::size_t items) {
 }
 
 void CEsaradActions::CheckPrimitiveLimit(const std::string& name) const {
-  if (model_.Size() < limits_.maxPrimitives) return;
+  // One primitive past the bound is kept, which tells a model that went past it
+  // from one of exactly as many.
+  if (model_.Size() <= limits_.maxPrimitives) return;
   throw EsaradLimitError("too many primitives: " +
                          (name.empty() ? std::string("the model") : "copying assembly " + name) +
                          " goes past the " + std::to_string(limits_.maxPrimitives) +

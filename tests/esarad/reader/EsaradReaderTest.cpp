@@ -249,6 +249,15 @@ TEST(EsaradReader, HostileInputStopsWithAClearError) {
   many.limits.maxPrimitives = 1000;
   EXPECT_EQ(many.Read(doubling("")), 1);
   EXPECT_NE(many.messages.out.find("too many primitives"), std::string::npos);
+
+  // A model of exactly as many primitives as the bound reads whole.
+  Reader exact;
+  exact.limits.maxPrimitives = 2;
+  EXPECT_EQ(exact.Read(Model("SHELL a = SHELL_TRIANGLE(point1 = [1, 2, 3]);\n"
+                             "SHELL b = SHELL_TRIANGLE(point1 = [1, 2, 3]);")),
+            0)
+      << exact.messages.out;
+  EXPECT_EQ(exact.model.Size(), 2u);
 }
 
 TEST(EsaradReader, ModelPrintListsPrimitivesAndParameters) {
