@@ -1,7 +1,7 @@
 #include "dialogs/solution/Recovery.h"
 
-#include <fstream>
 #include <ios>
+#include <ostream>
 
 #include "brenn_api/model/beamdata/BeamDataBuilder.h"
 #include "brenn_api/model/femodel/FeModel.h"
@@ -11,6 +11,7 @@
 #include "entry/drivers/SolverEnvironment.h"
 #include "foundation/core/TextUtils.h"
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
 #include "solver_input/bc/ScxBoundaryConditionsWriter.h"
@@ -165,18 +166,20 @@ int RefreshResults(Trel::Caeapi::IMaster* master, Trel::Caeapi::IPropertyTable* 
   if (!CheckSimFileSaved(master)) return 1;
   const PropertyAccess access(dialog);
   {
-    std::ofstream out(GetSimDirectory(master) + kResultsRequest, std::ios::binary);
-    if (!out) {
+    // The request appears whole or not at all: the recovery program reads it.
+    Brenn::OutputFile file(GetSimDirectory(master) + kResultsRequest,
+                           std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!file.IsOpen()) {
       ShowDialogError(kUnableToCreateResults);
       return 1;
     }
+    std::ostream& out = file.Stream();
     WriteRecoveryFileStart(out, type.analysisClass);
     for (const GroupUse& use : type.groups) {
       if (use.group != nullptr) WriteRecoveryGroup(out, access, *use.group, use.flags);
     }
     WriteRecoveryFileEnd(out);
-    out.close();
-    if (!out) {
+    if (!file.Commit()) {
       ShowDialogError(kUnableToCreateResults);
       return 1;
     }
@@ -230,16 +233,17 @@ bool RecoverReports(Trel::Caeapi::IMaster* master, Trel::Caeapi::IPropertyTable*
     model.GetFromVorn(true, nullptr);
     if (model.NeedsFluidMesh()) model.ReadMesherUnv((simDirectory + baseName + ".unv").c_str());
 
-    std::ofstream out(simDirectory + kReportsRequest, std::ios::binary);
-    if (out) {
+    Brenn::OutputFile file(simDirectory + kReportsRequest,
+                           std::ios::out | std::ios::trunc | std::ios::binary);
+    if (file.IsOpen()) {
+      std::ostream& out = file.Stream();
       out.setf(std::ios::scientific | std::ios::uppercase);
       WriteReportsRecoveryFileStart(out, ReportsClass(flags));
       ScxBoundaryConditionsWriter writer(model);
       writer.WriteReportList(out, 2, *model.GetSolution(), flags.thermal, flags.perElement,
                              flags.flow, flags.axisymmetric);
       WriteReportsRecoveryFileEnd(out);
-      out.close();
-      written = static_cast<bool>(out);
+      written = file.Commit();
     }
     if (!written) {
       ShowDialogError("Unable to create file to recover reports");

@@ -98,7 +98,9 @@ void WriteAttribute(std::ostream& out, int nameId, double value) {
       << ScientificText(value, static_cast<int>(out.precision()), 0) << '"';
 }
 
-ElementLine::ElementLine(std::ostream& out) : out_(out), text_(kBlockBytes + 256, ' ') {}
+// The block starts small and grows to a block's size only for a set of many
+// elements: a writer is made per collector, most of which hold few.
+ElementLine::ElementLine(std::ostream& out) : out_(out), text_(4096, ' ') {}
 
 void ElementLine::Grow(std::size_t n) { text_.resize(std::max(2 * text_.size(), size_ + n)); }
 
