@@ -12,6 +12,7 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "import_model/model/PrimitiveShapes.h"
+#include "import_model/model/PrimitiveSupport.h"
 
 namespace BrennVorn {
 
@@ -59,9 +60,6 @@ int Truncated(double value) {
     return std::numeric_limits<int>::min();
   return static_cast<int>(value);
 }
-
-// The most divisions a mesh count may ask for in one direction.
-constexpr int kMaxMeshCount = 10000;
 
 // The values of a primitive's parameter records that its creator reads; a
 // later record of a code overwrites an earlier one.
@@ -244,13 +242,7 @@ bool CEsaradImporter::CreateShape(const CEsaradPrimitive& p, PrimitiveRecord& r,
     return false;
   }
   Values v(p, t, Reads(*shape), shape->unknown);
-  for (int k = 0; k < shape->counts; ++k) {
-    if (v.n[k] >= 1 && v.n[k] <= kMaxMeshCount) continue;
-    Brenn::ReportReaderError(
-        ::FormatHostMessage("Error: Primitive %s has a mesh count of %d, outside 1 to %d\n",
-                            p.GetName().c_str(), v.n[k], kMaxMeshCount));
-    return false;
-  }
+  if (!MeshCountsValid(p.GetName(), v.n, shape->counts)) return false;
   r.SetType(shape->type);
   PrimitiveGeometry g(r);
   g.Counts(std::vector<int>(v.n, v.n + shape->counts));

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "foundation/core/StringTable.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/services/ReaderDiagnostics.h"
 #include "import_model/model/ModelRecords.h"
 #include "import_model/model/PrimitiveShapes.h"
 
@@ -56,6 +58,17 @@ void ReferOpticals(PrimitiveRecord& record, int radiationType, int topId, int bo
   surface.SetInt(stSF::Get(1736), radiationType);
   surface.SetReference(stSF::Get(1739), topId, PropertyBag::kModelingObjectRef);
   surface.SetReference(stSF::Get(1740), bottomId, PropertyBag::kModelingObjectRef);
+}
+
+bool MeshCountsValid(const std::string& primitive, const int* counts, int n) {
+  for (int k = 0; k < n; ++k) {
+    if (counts[k] >= 1 && counts[k] <= kMaxPrimitiveMeshCount) continue;
+    Brenn::ReportReaderError(
+        ::FormatHostMessage("Error: Primitive %s has a mesh count of %d, outside 1 to %d\n",
+                            primitive.c_str(), counts[k], kMaxPrimitiveMeshCount));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace BrennVorn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "foundation/geometry/Transform3x4.h"
 #include "import_model/model/HostModel.h"
@@ -32,5 +33,13 @@ void ReferMaterial(PrimitiveRecord& record, int materialId);
 // The radiation type of the primitive's sides (0 both, 1 top, 2 bottom, 3
 // none) and its top and bottom advanced optical properties.
 void ReferOpticals(PrimitiveRecord& record, int radiationType, int topId, int bottomId);
+
+// The most divisions a primitive's mesh may ask for in one direction.
+constexpr int kMaxPrimitiveMeshCount = 10000;
+
+// True when each of the n mesh counts lies within 1 to kMaxPrimitiveMeshCount;
+// otherwise reports the first that does not as a reader error naming the
+// primitive, and gives false.
+bool MeshCountsValid(const std::string& primitive, const int* counts, int n);
 
 }  // namespace BrennVorn

@@ -171,26 +171,12 @@ int32_t CThermicaImporter::CheckGeometry(const CThermicaObject& object) {
   return 1;
 }
 
-namespace {
-
-// The most divisions a mesh count may ask for in one direction.
-constexpr int kMaxMeshCount = 10000;
-
-}  // namespace
-
 bool CThermicaImporter::MeshCountsValid(const Brenn::CThermicaObject& object) {
   int colour = 0;
   int label = 0;
   int n[3] = {1, 1, 1};
   GetMeshSettings(object, colour, n[0], n[1], n[2], label);
-  for (int count : n) {
-    if (count >= 1 && count <= kMaxMeshCount) continue;
-    Brenn::ReportReaderError(
-        ::FormatHostMessage("Error: Primitive %s has a mesh count of %d, outside 1 to %d\n",
-                            std::string(object.GetName()).c_str(), count, kMaxMeshCount));
-    return false;
-  }
-  return true;
+  return BrennVorn::MeshCountsValid(std::string(object.GetName()), n, 3);
 }
 
 void CThermicaImporter::GetMeshSettings(const CThermicaObject& object, int& colour, int& n1,
