@@ -8,6 +8,7 @@
 
 #include "Trel/Caeapi/Master.h"
 #include "Trel/Caeapi/Properties.h"
+#include "foundation/core/StringFunctions.h"
 #include "host/driver/EventPrinter.h"
 #include "host/driver/PluginLibrary.h"
 #include "host/standin/Host.h"
@@ -155,7 +156,7 @@ const std::string* FailureLine(const std::vector<std::string>& lines) {
 
 std::string Quoted(const std::string& text) {
   std::string shown = text;
-  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+  Brenn::TrimRightOf(shown, "\r\n");
   return "\"" + shown + "\"";
 }
 
