@@ -106,7 +106,6 @@ UniqueNames::UniqueNames(std::function<std::string(const std::string&)> key,
                          std::size_t significant)
     : key_(std::move(key)),
       reserved_(std::move(reserved)),
-      maxLength_(maxLength),
       significant_(std::min(significant, maxLength)) {}
 
 bool UniqueNames::IsFree(const std::string& name) const {

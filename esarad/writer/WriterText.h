@@ -89,7 +89,6 @@ class UniqueNames {
 
   std::function<std::string(const std::string&)> key_;
   std::function<bool(const std::string&)> reserved_;
-  std::size_t maxLength_;
   std::size_t significant_;
   std::set<std::string> taken_;
   // By key of a wanted name: the suffix number to try first next time, so
