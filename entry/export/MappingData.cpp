@@ -46,8 +46,8 @@ void WriteMappingBanner(FeModel& model, std::ostream& os) {
      << "*        CREATED ON: "
      << BannerDateText(local)
      // Not escaped, but UTF-8 as the rest of the file.
-     << "*          SIM FILE: " << Brenn::Utf8Text(TextOrEmpty(model.GetSimFileName())) << "\n"
-     << "*          FEM FILE: " << Brenn::Utf8Text(TextOrEmpty(model.GetFemFileName())) << "\n"
+     << "*          SIM FILE: " << Brenn::XmlCommentText(Brenn::Utf8Text(TextOrEmpty(model.GetSimFileName()))) << "\n"
+     << "*          FEM FILE: " << Brenn::XmlCommentText(Brenn::Utf8Text(TextOrEmpty(model.GetFemFileName()))) << "\n"
      << "*\n"
      << "*" << std::string(63, '=') << " \n"
      << "-->\n";

@@ -123,10 +123,10 @@ void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputNam
      << HostServices::Get().GetVersionText() << " \n"
      << MakerLine() << "\n"
      << "*\n"
-     << "*        INPUT FILE: " << Brenn::XmlEscape(inputName != nullptr ? inputName : "") << "\n"
+     << "*        INPUT FILE: " << Brenn::XmlCommentText(Brenn::XmlEscape(inputName != nullptr ? inputName : "")) << "\n"
      << "*        CREATED ON: " << BannerDateText(local)
-     << "*          SIM FILE: " << Brenn::XmlEscape(model.GetSimFileName()) << "\n"
-     << "*          FEM FILE: " << Brenn::XmlEscape(model.GetFemFileName()) << "\n"
+     << "*          SIM FILE: " << Brenn::XmlCommentText(Brenn::XmlEscape(model.GetSimFileName())) << "\n"
+     << "*          FEM FILE: " << Brenn::XmlCommentText(Brenn::XmlEscape(model.GetFemFileName())) << "\n"
      << "*\n"
      << "*" << rule << " \n"
      << "-->\n";

@@ -316,6 +316,18 @@ std::string Utf8Text(const std::string& text) {
   return result;
 }
 
+std::string XmlCommentText(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+    if (c == '-' && !result.empty() && result.back() == '-') result += ' ';
+    result += c;
+  }
+  return result;
+}
+
 std::string XmlEscape(const std::string& text) {
   std::string result;
   result.reserve(text.size() + text.size() / 8);

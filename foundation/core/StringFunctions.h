@@ -81,6 +81,12 @@ std::string XmlEscape(const std::string& text);
 // UTF-8 form of the Latin-1 character of its number.
 std::string Utf8Text(const std::string& text);
 
+// A copy fit for the inside of an XML comment: a blank parts every two
+// consecutive hyphens, since "--" may not occur in a comment, and control bytes
+// that XML 1.0 cannot represent at all are left out. The text is otherwise
+// copied as it is; the caller chooses its encoding first.
+std::string XmlCommentText(const std::string& text);
+
 // The process-wide log file. LogFile objects hold no data: all act on the same
 // stream. Writers do nothing while no log is open.
 class LogFile {

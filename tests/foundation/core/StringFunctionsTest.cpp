@@ -184,6 +184,7 @@ TEST(XmlEscape, ChangesOnlyWhatXmlRequires) {
   EXPECT_EQ(Brenn::XmlEscape("\xED\xA0\x80"), "&#xED;&#xA0;&#x80;");  // a surrogate
   EXPECT_EQ(Brenn::Utf8Text("caf\xE9 \xC3\xA9"), "caf\xC3\xA9 \xC3\xA9");
   EXPECT_EQ(Brenn::XmlEscape("a]]>b]>"), "a]]&gt;b]>");
+  EXPECT_EQ(Brenn::XmlCommentText("/w/a--b---c\x01-.sim"), "/w/a- -b- - -c-.sim");
   EXPECT_EQ(Brenn::XmlEscape("t\tn\nr\r"), "t&#9;n&#10;r&#13;");
   EXPECT_EQ(Brenn::XmlEscape(std::string("a\x01\x1F\0b", 5)), "ab");
 }

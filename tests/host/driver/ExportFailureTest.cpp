@@ -395,4 +395,20 @@ TEST(WrittenFileEncodingTest, NamesWithEightBitBytesGiveWellFormedFilesAndComeBa
   EXPECT_TRUE(again || listed) << read.out << read.err;
 }
 
+// Part files named with "--" and a character beyond ASCII: the banner comment
+// that names them stays a well-formed comment.
+TEST(WrittenFileEncodingTest, PartFileNamesKeepTheBannerCommentWellFormed) {
+  std::string state = ReadFile(kSample);
+  for (const std::string part : {"bracket_fem1.fem", "bracket_sim1.sim"}) {
+    state.replace(state.find(part), part.size(), "a--b---&#xFF;-" + part);
+  }
+  ScratchDirectory dir;
+  const Outcome exported = Export(dir, state);
+  ASSERT_THAT(exported.out, HasSubstr("result: 0")) << exported.err;
+  const std::string text = ReadFile(dir.File("scxjex.xml"));
+  std::vector<std::string> names;
+  EXPECT_TRUE(ParseSets(text, names));
+  EXPECT_THAT(text, HasSubstr("FEM FILE: /jobs/bracket/a- -b- - -\xC3\xBF-bracket_fem1.fem\n"));
+}
+
 }  // namespace
