@@ -292,7 +292,13 @@ std::string RunImport(Session& session, const Command& command) {
   for (const std::string& line : importLog) {
     if (line.find("No errors found") != std::string::npos) return "";
   }
-  return "the import log does not say \"No errors found\"";
+  // The import's closing line says how it ended; quoting it names the cause
+  // rather than the line the log lacks.
+  for (const std::string& line : importLog) {
+    if (line.rfind("Import complete", 0) == 0)
+      return "the import did not end without errors: " + Quoted(line);
+  }
+  return "the import log has no line saying it completed without errors";
 }
 
 std::string RunSolve(Session& session, const Command& command) {
