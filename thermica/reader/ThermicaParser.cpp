@@ -393,6 +393,7 @@ class Parser {
     }
     Expect('>');
     ClearNamedPoints();
+    facets_.clear();
     return text;
   }
 
@@ -541,7 +542,19 @@ class Parser {
     const char* const keyword = KeywordText(item);
     KeywordAndEquals();
     if (item == kBase) {
-      ExpectName();
+      // A prism stands on a triangular facet of its object: the facet's
+      // corners are the prism's P1 to P3. A base that names no such facet
+      // gives nothing, and the prism lacks its points.
+      const std::string base = ExpectName();
+      for (auto facet = facets_.rbegin(); facet != facets_.rend(); ++facet) {
+        if (facet->name != base) continue;
+        if (facet->count == 3) {
+          static const char* const kCorners[] = {"P1", "P2", "P3"};
+          for (int k = 0; k < 3; ++k)
+            Add(list, kCorners[k], facet->corners[k].View(), ThermicaParameter::kTuple);
+        }
+        break;
+      }
     } else if (IsShapeNumberParameter(item)) {
       AddNumber(list, keyword);
     } else {
@@ -587,10 +600,13 @@ class Parser {
     } else if (token_ == kFacet) {
       Accept();
       Expect('/');
-      ExpectName();
+      Facet& facet = facets_.emplace_back();
+      facet.name = ExpectName();
       OneOrMore(IsOpenParenthesis, [&] {
-        TupleText ignored;
-        Tuple(ignored);
+        TupleText corner;
+        Tuple(corner);
+        if (facet.count < 3) facet.corners[facet.count] = corner;
+        if (facet.count < 4) ++facet.count;  // more than three is all that counts
       });
     } else if (token_ == kShift) {
       Accept();
@@ -647,6 +663,14 @@ class Parser {
     }
   }
 
+  // A facet of the object being read: its name, its first three corners and
+  // how many it has (4 standing for more than three).
+  struct Facet {
+    std::string name;
+    TupleText corners[3];
+    int count = 0;
+  };
+
   ThermicaScanner& scanner_;
   CThermicaModel& model_;
   int& warnings_;
@@ -656,6 +680,8 @@ class Parser {
   std::string shapeName_;
   std::string messageLine_;
   std::vector<ThermicaParameterList> spareLists_;
+  // The facets of the current object, which a prism's base names.
+  std::vector<Facet> facets_;
   int token_ = kEndOfInput;
   // The line last handed to the reader diagnostics.
   int readerLine_ = -1;
