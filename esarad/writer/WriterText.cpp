@@ -172,15 +172,11 @@ bool IsElementRecordName(const std::string& name) {
 
 bool PrimitiveCsys(const ElementIteratorColl& it, int& csysId) {
   const char* csysName = stSF::Get(kCsysText).c_str();
-  if (!it.PropExists(csysName)) return false;
-  try {
-    csysId = it.GetCS(csysName);
-  } catch (const Exception& error) {
-    // A primitive whose attribute is left without a coordinate system lies
-    // in the global one; any other fault of the attribute is reported.
-    if (error.Message() != "No Csys property") throw;
-    return false;
-  }
+  // A primitive whose attribute is left without a coordinate system lies in
+  // the global one: read as a boolean, the attribute tells whether one is
+  // assigned. Any other fault of the attribute is reported.
+  if (!it.PropExists(csysName) || !it.GetB(csysName)) return false;
+  csysId = it.GetCS(csysName);
   return true;
 }
 
