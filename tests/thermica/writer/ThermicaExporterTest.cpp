@@ -488,9 +488,9 @@ TEST_F(ThermicaWriterTest, ObjectNamesAreCleanedAndNeverRepeated) {
         << c.name;
   }
   const std::string lines = log.Text();
-  EXPECT_NE(std::string::npos,
-            lines.find("Warning: the name Panel A of element 6 is used already in this file; "
-                       "written as Panel A_2\n"));
+  EXPECT_NE(
+      std::string::npos,
+      lines.find("Warning: the object name Panel A is already in use; written as Panel A_2\n"));
   EXPECT_NE(std::string::npos, lines.find("written as Panel_A_2\n"));
   EXPECT_EQ("_", BrennVorn::ThermicaNames::Clean(""));
 }
