@@ -238,7 +238,7 @@ void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {
     if (name.empty())
       name = "Primitive_" + std::to_string(it.Done() ? it.CollectorIndex() + 1 : it.Id());
     if (IsPolygon(it)) {
-      WritePolygonFan(out, it, name);
+      if (!WritePolygonFan(out, it, name)) ++notWritten_;
       continue;
     }
     name = names_.Claim(name, "primitive");

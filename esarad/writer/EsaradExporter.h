@@ -84,7 +84,7 @@ class CEsaradExporter {
   void WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name);
   void WriteShellAttributes(TextSink& out, ElementIteratorColl& it);
   static bool IsPolygon(ElementIteratorColl& it);
-  void WritePolygonFan(TextSink& out, ElementIteratorColl& it, const std::string& name);
+  bool WritePolygonFan(TextSink& out, ElementIteratorColl& it, const std::string& name);
   // False, with a log line naming the primitive and the reason, for a
   // primitive type that has no ESARAD shell.
   bool CanWritePrimitive(ElementIteratorColl& it) const;

@@ -31,9 +31,6 @@ constexpr int kShellPropertyRef = 1808;
 constexpr int kFirstPrimitiveType = 2147;
 constexpr int kPolygonType = 2158;
 constexpr int kLastPrimitiveType = 2164;
-constexpr int kNTriangles = 2224;
-// "Point 1" to "Point 20": the points a polygon can hold.
-constexpr int kMaxPolygonPoints = 20;
 
 constexpr double kUnset = -777777.0;
 
@@ -232,17 +229,12 @@ bool CEsaradExporter::IsPolygon(ElementIteratorColl& it) {
 // ESARAD has no polygon shell: a polygon is written as the fan of triangles
 // from its first point that it stands for, each a shell named after the
 // polygon with its number ("Fan_1", "Fan_2", ...). The triangles carry the
-// polygon's attributes and are not meshed further.
-void CEsaradExporter::WritePolygonFan(TextSink& out, ElementIteratorColl& it,
+// polygon's attributes and are not meshed further. False when the polygon
+// has more points than it can hold (logged).
+bool CEsaradExporter::WritePolygonFan(TextSink& out, ElementIteratorColl& it,
                                       const std::string& name) {
-  const int triangles = it.GetI(Text(kNTriangles));
-  int points = triangles >= 1 ? triangles + 3 : 3;
-  if (points > kMaxPolygonPoints) {
-    Brenn::WriteLog(
-        FormatHostMessage("Warning: polygon %s has %d points; only the first %d are exported\n",
-                          it.CollectorName().c_str(), points, kMaxPolygonPoints));
-    points = kMaxPolygonPoints;
-  }
+  const int points = PolygonPointCount(it);
+  if (points == 0) return false;
   std::vector<double> first;
   std::vector<double> previous;
   std::vector<double> next;
@@ -261,6 +253,7 @@ void CEsaradExporter::WritePolygonFan(TextSink& out, ElementIteratorColl& it,
     shellNames.insert(piece);
     previous.swap(next);
   }
+  return true;
 }
 
 void CEsaradExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it,

@@ -23,7 +23,9 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 constexpr std::size_t kCleanNameLimit = 40;
-constexpr int kCsysText = 2188;  // "CSYS"
+constexpr int kCsysText = 2188;        // "CSYS"
+constexpr int kNTrianglesText = 2224;  // "nTriangles"
+constexpr int kMaxPolygonPoints = 20;
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -178,6 +180,19 @@ bool PrimitiveCsys(const ElementIteratorColl& it, int& csysId) {
   if (!it.PropExists(csysName) || !it.GetB(csysName)) return false;
   csysId = it.GetCS(csysName);
   return true;
+}
+
+int PolygonPointCount(const ElementIteratorColl& it) {
+  const int triangles = it.GetI(stSF::Get(kNTrianglesText).c_str());
+  if (triangles < 1) return 3;
+  if (triangles > kMaxPolygonPoints - 3) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: primitive %s is not written: the polygon has %lld points, more than the %d a "
+        "primitive holds\n",
+        it.CollectorName().c_str(), static_cast<long long>(triangles) + 3, kMaxPolygonPoints));
+    return 0;
+  }
+  return triangles + 3;
 }
 
 Brenn::Transform3x4 CsysPlacement(const Csys& csys, double loadFactor) {

@@ -148,6 +148,12 @@ class FeModel;
 // the global one).
 bool PrimitiveCsys(const ElementIteratorColl& it, int& csysId);
 
+// The points of a polygon primitive: its "nTriangles" and 3 (3 when that is
+// below 1). 0, with a warning naming the polygon in the log, when they are
+// more than the 20 point attributes ("Point 1" to "Point 20") hold: such a
+// polygon has no shape to write.
+int PolygonPointCount(const ElementIteratorColl& it);
+
 // The placement of a coordinate system: p = R p' + t with R's columns its
 // axes and t its origin in the units converter's current target system. The
 // origin of a system that stands for a host system is read from the host

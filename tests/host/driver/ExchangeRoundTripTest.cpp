@@ -726,6 +726,42 @@ TEST_F(ExchangeRoundTripTest, TheSampleExportsToEveryFormat) {
   }
 }
 
+// A polygon whose triangle count asks for more points than a primitive holds
+// has no shape: every format names it and counts it as not written, and
+// writes no part of it.
+TEST_F(ExchangeRoundTripTest, APolygonOfMorePointsThanItHoldsIsNotWritten) {
+  standin::Host host;
+  {
+    auto& b = host.Build();
+    auto fem = b.Fem("/jobs/fan/fan.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
+    fem.Nodes().Node(1, 0, 0, 0);
+    const vornhost_test::RadiationSurface surface = vornhost_test::AddRadiationSurface(fem, true);
+    int id = 10;
+    auto fan = vornhost_test::AddPrimitive(fem, surface, id, "Fan", "Polygon Primitive")
+                   .Int("input by", 0)
+                   .Int("nTriangles", 18);
+    for (int k = 1; k <= 20; ++k)
+      fan.Point("Point " + std::to_string(k), {k * 1.0, k * k * 1.0, 0});
+  }
+  const std::string state = File("fan.xml");
+  std::ofstream(state, std::ios::binary) << Saved(host);
+  for (const Format& format : Formats()) {
+    SCOPED_TRACE(format.name);
+    const std::string file = File(std::string("fan.") + format.extension);
+    std::vector<std::string> companions;
+    if (std::string(format.name) == "TSS")
+      companions = {"--mat", File("fan.mat"), "--opt", File("fan.opt")};
+    const Outcome outcome = Export(state, format.name, file, false, companions);
+    ASSERT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("Warning: primitive Fan is not written: the polygon has 21 "
+                                       "points, more than the 20 a primitive holds\n"));
+    EXPECT_THAT(outcome.out, HasSubstr("Warning: 1 of 1 primitives were not written\n"));
+    const std::string text = ReadFile(file);
+    for (const char* shape : {"polygon", "TRIANGLE", "Fan_1"})
+      EXPECT_THAT(text, Not(HasSubstr(shape))) << shape;
+  }
+}
+
 // An export that fails leaves no target file, names the export, the object
 // and the missing property, and ends its log with a line that says so.
 TEST_F(ExchangeRoundTripTest, AFailedExportLeavesNoFileAndSaysWhy) {

@@ -324,8 +324,8 @@ TEST_F(ThermicaWriterTest, PolygonBeyondItsTwentyPointsIsRefusedWithALogLine) {
   EXPECT_EQ(std::string::npos, text.find("TRIANGLE"));
   EXPECT_NE(std::string::npos, text.find("<9> Fan\n   $THERMAL\n"));
   EXPECT_NE(std::string::npos,
-            log.Text().find("Error: polygon Fan has 19 triangles, more than the 18 its points can "
-                            "hold; its shape is not written\n"));
+            log.Text().find("Warning: primitive Fan is not written: the polygon has 21 points, "
+                            "more than the 20 a primitive holds\n"));
 }
 
 TEST_F(ThermicaWriterTest, TrapezoidAndPrismByDimensions) {
