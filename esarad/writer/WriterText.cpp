@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -193,6 +195,11 @@ int PolygonPointCount(const ElementIteratorColl& it) {
     return 0;
   }
   return triangles + 3;
+}
+
+Brenn::CVector PrismBaseCorner(double y, double angle, double height) {
+  if (Brenn::NearlyEqual(angle, 0, true)) return Brenn::CVector(0, 0, height);
+  return Brenn::CVector(y / std::tan(angle), y, height);
 }
 
 Brenn::Transform3x4 CsysPlacement(const Csys& csys, double loadFactor) {

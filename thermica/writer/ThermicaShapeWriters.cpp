@@ -240,8 +240,11 @@ void CThermicaExporter::WritePrism(std::ostream& out, const ElementIteratorColl&
     const double y = Dim(element, kY);
     const double minHeight = Dim(element, kMinHeight);
     corners[0] = CPoint(0, 0, minHeight);
-    corners[1] = CPoint(y / std::tan(Dim(element, kMinAngle)), y, minHeight);
-    corners[2] = CPoint(y / std::tan(Dim(element, kMaxAngle)), y, minHeight);
+    for (int k = 1; k < 3; ++k) {
+      const Brenn::CVector corner =
+          PrismBaseCorner(y, Dim(element, k == 1 ? kMinAngle : kMaxAngle), minHeight);
+      corners[k] = CPoint(corner.X(), corner.Y(), corner.Z());
+    }
     dz = Dim(element, kMaxHeight) - minHeight;
   }
   ThermicaText text;

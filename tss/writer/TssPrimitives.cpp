@@ -385,8 +385,8 @@ void tssExporter::WritePrismAssembly(TextSink& out, FeModel& fe, ElementIterator
     const double minH = a.D(kMinHeight), y = a.D(kY);
     const double minAngle = a.D(kMinAngle), maxAngle = a.D(kMaxAngle);
     e = CVector(0, 0, minH);
-    d = Brenn::NearlyEqual(minAngle, 0, true) ? e : CVector(y / std::tan(minAngle), y, minH);
-    c = Brenn::NearlyEqual(maxAngle, 0, true) ? e : CVector(y / std::tan(maxAngle), y, minH);
+    d = PrismBaseCorner(y, minAngle, minH);
+    c = PrismBaseCorner(y, maxAngle, minH);
     b = CVector(0, 0, a.D(kMaxHeight));
   }
   const CVector h = Minus(b, e);

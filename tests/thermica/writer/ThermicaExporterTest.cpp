@@ -349,6 +349,15 @@ TEST_F(ThermicaWriterTest, TrapezoidAndPrismByDimensions) {
       .Double("Max Height", 3)
       .Double("Min Angle", quarter)
       .Double("Max Angle", 3 * quarter);
+  // A side at angle 0 never reaches the height Y: its corner is the first
+  // (no infinite coordinate the reader would stop at).
+  Primitive("Flat", "Prism Primitive", 4)
+      .Int("input by", 1)
+      .Double("Y", 1)
+      .Double("Min Height", 0)
+      .Double("Max Height", 1)
+      .Double("Min Angle", 0)
+      .Double("Max Angle", 3 * quarter);
   const std::string text = Text();
   EXPECT_EQ(
       "      TRIANGLE/TR1\n"
@@ -372,6 +381,12 @@ TEST_F(ThermicaWriterTest, TrapezoidAndPrismByDimensions) {
       "      PRISM BASE= F3 DZ= 2\n"
       "   $THERMAL\n",
       Between(text, "   $TSHAPE\n      FACET", "      ALPHA"));
+  EXPECT_EQ(
+      "      FACET/F4\n"
+      "         (0, 0, 0)\n"
+      "         (0, 0, 0)\n"
+      "         (-1, 1, 0)\n",
+      Between(text, "      FACET/F4", "      PRISM"));
 }
 
 TEST_F(ThermicaWriterTest, PrimitivesWithoutAThermicaShapeAreLogged) {
