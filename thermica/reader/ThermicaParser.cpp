@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
@@ -393,7 +394,8 @@ class Parser {
     }
     Expect('>');
     ClearNamedPoints();
-    facets_.clear();
+    // Only when there is something to clear: clearing walks all the buckets.
+    if (!facets_.empty()) facets_.clear();
     return text;
   }
 
@@ -545,15 +547,11 @@ class Parser {
       // A prism stands on a triangular facet of its object: the facet's
       // corners are the prism's P1 to P3. A base that names no such facet
       // gives nothing, and the prism lacks its points.
-      const std::string base = ExpectName();
-      for (auto facet = facets_.rbegin(); facet != facets_.rend(); ++facet) {
-        if (facet->name != base) continue;
-        if (facet->count == 3) {
-          static const char* const kCorners[] = {"P1", "P2", "P3"};
-          for (int k = 0; k < 3; ++k)
-            Add(list, kCorners[k], facet->corners[k].View(), ThermicaParameter::kTuple);
-        }
-        break;
+      const auto facet = facets_.find(ExpectName());
+      if (facet != facets_.end() && facet->second.count == 3) {
+        static const char* const kCorners[] = {"P1", "P2", "P3"};
+        for (int k = 0; k < 3; ++k)
+          Add(list, kCorners[k], facet->second.corners[k].View(), ThermicaParameter::kTuple);
       }
     } else if (IsShapeNumberParameter(item)) {
       AddNumber(list, keyword);
@@ -600,14 +598,15 @@ class Parser {
     } else if (token_ == kFacet) {
       Accept();
       Expect('/');
-      Facet& facet = facets_.emplace_back();
-      facet.name = ExpectName();
+      std::string name = ExpectName();
+      Facet facet;
       OneOrMore(IsOpenParenthesis, [&] {
         TupleText corner;
         Tuple(corner);
         if (facet.count < 3) facet.corners[facet.count] = corner;
         if (facet.count < 4) ++facet.count;  // more than three is all that counts
       });
+      facets_[std::move(name)] = facet;  // a later facet of the name replaces it
     } else if (token_ == kShift) {
       Accept();
       if (IsAxisItem(token_)) {
@@ -663,10 +662,9 @@ class Parser {
     }
   }
 
-  // A facet of the object being read: its name, its first three corners and
-  // how many it has (4 standing for more than three).
+  // A facet of the object being read: its first three corners and how many
+  // it has (4 standing for more than three).
   struct Facet {
-    std::string name;
     TupleText corners[3];
     int count = 0;
   };
@@ -680,8 +678,8 @@ class Parser {
   std::string shapeName_;
   std::string messageLine_;
   std::vector<ThermicaParameterList> spareLists_;
-  // The facets of the current object, which a prism's base names.
-  std::vector<Facet> facets_;
+  // The facets of the current object by name, which a prism's base names.
+  std::unordered_map<std::string, Facet> facets_;
   int token_ = kEndOfInput;
   // The line last handed to the reader diagnostics.
   int readerLine_ = -1;
