@@ -37,14 +37,14 @@ int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
   if (!Brenn::CheckTextModelFile(path)) return 1;
   diagnostics.SetFile(path);
   const int32_t readStatus = ReadFile(path);
-  if (Brenn::CEsaradModel::Global().Size() > Brenn::EsaradPrimitiveBound()) {
+  if (Brenn::CEsaradModel::Global().Size() > Brenn::kMaxImportPrimitives) {
     // The read stopped at the bound (its message names the assembly): the
     // host is left as it was rather than given a part of the model.
     diagnostics.SetLine(0);
     diagnostics.Error(::FormatHostMessage(
         "Error: the model expands past the %d primitives an import may create; nothing is "
         "imported\n",
-        static_cast<int>(Brenn::EsaradPrimitiveBound())));
+        static_cast<int>(Brenn::kMaxImportPrimitives)));
     return 1;
   }
   const std::size_t before = model.primitives.size();

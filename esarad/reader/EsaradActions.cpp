@@ -1,7 +1,5 @@
 #include "esarad/reader/EsaradActions.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -105,18 +103,6 @@ void CEsaradActions::CheckPrimitiveLimit(const std::string& name) const {
                          (name.empty() ? std::string("the model") : "copying assembly " + name) +
                          " goes past the " + std::to_string(limits_.maxPrimitives) +
                          " primitives an import may create");
-}
-
-std::size_t EsaradPrimitiveBound() {
-  static const std::size_t bound = [] {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return kEsaMaxPrimitives / 10;
-    const std::size_t memory = static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
-    const std::size_t fit = memory / 4 / kEsaPrimitiveHostCost;
-    return std::min(kEsaMaxPrimitives, std::max<std::size_t>(fit, 10000));
-  }();
-  return bound;
 }
 
 EsaValueList CEsaradActions::Reference(const std::string& name) {

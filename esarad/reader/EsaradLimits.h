@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/services/ImportLimits.h"
+
 namespace Brenn {
 
 // The current name holds at most this many characters.
@@ -18,16 +20,6 @@ constexpr std::size_t kEsaMaxTokenLength = std::size_t{1} << 20;
 // Nesting of expressions (brackets, parentheses, signs, powers) beyond which the
 // parse stops as if its stacks could not grow.
 constexpr int kEsaMaxNesting = 500;
-// Primitives a single file may create, copies included, at most.
-constexpr std::size_t kEsaMaxPrimitives = 1000000;
-// What one primitive of an import costs the host and the library together,
-// about: the bound of a read is the number of primitives that fill a quarter
-// of the machine's memory at this cost.
-constexpr std::size_t kEsaPrimitiveHostCost = std::size_t{64} << 10;
-// The primitives a read may create on this machine: a quarter of its physical
-// memory at kEsaPrimitiveHostCost each, never more than kEsaMaxPrimitives nor
-// fewer than 10,000.
-std::size_t EsaradPrimitiveBound();
 // Value nodes, parameter records and transform steps that name references and
 // primitive copies may duplicate in one file: each statement can copy whole
 // lists, so without a bound a few short lines could double their way to
@@ -37,7 +29,9 @@ constexpr std::size_t kEsaMaxCopiedItems = 16000000;
 // The bounds a read applies; tests and the fuzz target use smaller ones.
 struct EsaradLimits {
   int maxNesting = kEsaMaxNesting;
-  std::size_t maxPrimitives = EsaradPrimitiveBound();
+  // Primitives a single file may create, copies included: as many as an
+  // import may send.
+  std::size_t maxPrimitives = kMaxImportPrimitives;
   std::size_t maxCopiedItems = kEsaMaxCopiedItems;
 };
 

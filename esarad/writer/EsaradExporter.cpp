@@ -237,6 +237,10 @@ void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {
     std::string name = CleanName(it.CollectorName(), "");
     if (name.empty())
       name = "Primitive_" + std::to_string(it.Done() ? it.CollectorIndex() + 1 : it.Id());
+    if (IsPolygon(it)) {
+      if (!WritePolygonFan(out, it, name)) ++notWritten_;
+      continue;
+    }
     name = names_.Claim(name, "primitive");
     out << "\nSHELL " << name << "; \n";
     shellNames.insert(name);

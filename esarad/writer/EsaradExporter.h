@@ -16,8 +16,10 @@
 // tells names apart: a name taken already (or kept by the language) is given
 // a suffix "_2", "_3", ... within those characters, with a warning in the log.
 //
-// Ellipsoid, polygon, torus, hyperboloid and solid primitives have no ESARAD
-// shell: each is named in the log with the reason, and the log counts them.
+// A polygon is written as the fan of triangle shells it stands for, named
+// after it with their numbers. Ellipsoid, torus, hyperboloid and solid
+// primitives have no ESARAD shell: each is named in the log with the reason,
+// and the log counts them.
 #pragma once
 
 #include <map>
@@ -81,6 +83,8 @@ class CEsaradExporter {
   // Primitive shells.
   void WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name);
   void WriteShellAttributes(TextSink& out, ElementIteratorColl& it);
+  static bool IsPolygon(ElementIteratorColl& it);
+  bool WritePolygonFan(TextSink& out, ElementIteratorColl& it, const std::string& name);
   // False, with a log line naming the primitive and the reason, for a
   // primitive type that has no ESARAD shell.
   bool CanWritePrimitive(ElementIteratorColl& it) const;

@@ -29,6 +29,7 @@ constexpr int kRadiationType = 1736;
 constexpr int kMaterial = 1732;
 constexpr int kShellPropertyRef = 1808;
 constexpr int kFirstPrimitiveType = 2147;
+constexpr int kPolygonType = 2158;
 constexpr int kLastPrimitiveType = 2164;
 
 constexpr double kUnset = -777777.0;
@@ -214,11 +215,45 @@ bool CEsaradExporter::CanWritePrimitive(ElementIteratorColl& it) const {
                                       it.CollectorName().c_str(), type.c_str()));
     return false;
   }
-  if (ShapeOf(typeId) != nullptr) return true;
+  if (ShapeOf(typeId) != nullptr || typeId == kPolygonType) return true;
   Brenn::WriteLog(
       FormatHostMessage("Warning: primitive %s is not written: ESARAD has no shell for a %s\n",
                         it.CollectorName().c_str(), type.c_str()));
   return false;
+}
+
+bool CEsaradExporter::IsPolygon(ElementIteratorColl& it) {
+  return PrimitiveTypeId(it.MeshCollectorName()) == kPolygonType;
+}
+
+// ESARAD has no polygon shell: a polygon is written as the fan of triangles
+// from its first point that it stands for, each a shell named after the
+// polygon with its number ("Fan_1", "Fan_2", ...). The triangles carry the
+// polygon's attributes and are not meshed further. False when the polygon
+// has more points than it can hold (logged).
+bool CEsaradExporter::WritePolygonFan(TextSink& out, ElementIteratorColl& it,
+                                      const std::string& name) {
+  const int points = PolygonPointCount(it);
+  if (points == 0) return false;
+  std::vector<double> first;
+  std::vector<double> previous;
+  std::vector<double> next;
+  it.GetP(first, Text(P1));
+  it.GetP(previous, Text(P2));
+  for (int k = 3; k <= points; ++k) {
+    it.GetP(next, Text(P1 + k - 1));
+    const std::string piece = names_.Claim(name + "_" + std::to_string(k - 2), "primitive", false);
+    out << "\nSHELL " << piece << "; \n" << piece << " = SHELL_TRIANGLE(\n";
+    WritePointParam(out, "point1", first);
+    WritePointParam(out, "point2", previous);
+    WritePointParam(out, "point3", next);
+    WriteIntParam(out, "nodes1", 1);
+    WriteIntParam(out, "nodes2", 1);
+    WriteShellAttributes(out, it);
+    shellNames.insert(piece);
+    previous.swap(next);
+  }
+  return true;
 }
 
 void CEsaradExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -23,7 +25,9 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 constexpr std::size_t kCleanNameLimit = 40;
-constexpr int kCsysText = 2188;  // "CSYS"
+constexpr int kCsysText = 2188;        // "CSYS"
+constexpr int kNTrianglesText = 2224;  // "nTriangles"
+constexpr int kMaxPolygonPoints = 20;
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -172,16 +176,30 @@ bool IsElementRecordName(const std::string& name) {
 
 bool PrimitiveCsys(const ElementIteratorColl& it, int& csysId) {
   const char* csysName = stSF::Get(kCsysText).c_str();
-  if (!it.PropExists(csysName)) return false;
-  try {
-    csysId = it.GetCS(csysName);
-  } catch (const Exception& error) {
-    // A primitive whose attribute is left without a coordinate system lies
-    // in the global one; any other fault of the attribute is reported.
-    if (error.Message() != "No Csys property") throw;
-    return false;
-  }
+  // A primitive whose attribute is left without a coordinate system lies in
+  // the global one: read as a boolean, the attribute tells whether one is
+  // assigned. Any other fault of the attribute is reported.
+  if (!it.PropExists(csysName) || !it.GetB(csysName)) return false;
+  csysId = it.GetCS(csysName);
   return true;
+}
+
+int PolygonPointCount(const ElementIteratorColl& it) {
+  const int triangles = it.GetI(stSF::Get(kNTrianglesText).c_str());
+  if (triangles < 1) return 3;
+  if (triangles > kMaxPolygonPoints - 3) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: primitive %s is not written: the polygon has %lld points, more than the %d a "
+        "primitive holds\n",
+        it.CollectorName().c_str(), static_cast<long long>(triangles) + 3, kMaxPolygonPoints));
+    return 0;
+  }
+  return triangles + 3;
+}
+
+Brenn::CVector PrismBaseCorner(double y, double angle, double height) {
+  if (Brenn::NearlyEqual(angle, 0, true)) return Brenn::CVector(0, 0, height);
+  return Brenn::CVector(y / std::tan(angle), y, height);
 }
 
 Brenn::Transform3x4 CsysPlacement(const Csys& csys, double loadFactor) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/geometry/Transform3x4.h"
+#include "foundation/geometry/Vector.h"
 
 namespace BrennVorn {
 
@@ -147,6 +148,17 @@ class FeModel;
 // no "CSYS" attribute or the attribute names no coordinate system (both mean
 // the global one).
 bool PrimitiveCsys(const ElementIteratorColl& it, int& csysId);
+
+// The points of a polygon primitive: its "nTriangles" and 3 (3 when that is
+// below 1). 0, with a warning naming the polygon in the log, when they are
+// more than the 20 point attributes ("Point 1" to "Point 20") hold: such a
+// polygon has no shape to write.
+int PolygonPointCount(const ElementIteratorColl& it);
+
+// A corner of a prism's base triangle given by dimensions: where the side
+// from the first corner (0, 0, height) at angle (radians, from the x axis)
+// reaches y. A side at angle 0 never reaches it: its corner is the first.
+Brenn::CVector PrismBaseCorner(double y, double angle, double height);
 
 // The placement of a coordinate system: p = R p' + t with R's columns its
 // axes and t its origin in the units converter's current target system. The

@@ -67,11 +67,11 @@ int CommitAndUpdate(FeModel& fe, HostModel& model) {
 int SendModel(FeModel& fe, HostModel& model) {
   // Each primitive becomes a mesh and a collector of its own in the host, each with
   // its attribute tables: a model of more is refused before anything is sent.
-  if (model.primitives.size() > kMaxPrimitives) {
+  if (model.primitives.size() > Brenn::kMaxImportPrimitives) {
     Brenn::WriteLog(FormatHostMessage(
         "\nError: the model holds %zu radiation primitives, more than the %zu that one import may "
         "send to Vorn; nothing was sent\n\n",
-        model.primitives.size(), kMaxPrimitives));
+        model.primitives.size(), Brenn::kMaxImportPrimitives));
     return 1;
   }
   if (model.elements.HasAxisymmetric()) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "foundation/services/ImportLimits.h"
 #include "import_model/model/HostModel.h"
 
 namespace BrennVorn {
@@ -14,12 +15,6 @@ class FeModel;
 // the file holds were left out, each kind counted in the log (0 is a complete
 // import, 1 a failed one).
 constexpr int kImportPartial = 2;
-
-// The most radiation primitives one import sends: each becomes a mesh and a
-// collector of its own in the host, with their attribute tables (some tens of
-// kilobytes in all), so that this many take about as much host memory as a few
-// million elements.
-constexpr std::size_t kMaxPrimitives = 100000;
 
 // Sends the model (emptying most of its collections), commits it with
 // FeModel::SendToVorn, stamps the options "feStartT" and "feEndT" around the

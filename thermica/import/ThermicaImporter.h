@@ -79,7 +79,8 @@ class CThermicaImporter {
                                Brenn::Transform3x4 transform);
   static int32_t ConvertTriangle(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
                                  Brenn::Transform3x4 transform);
-  // Prisms have no primitive: logs a warning and returns 1.
+  // A prism on the facet its base names, by its base corners and the point
+  // DZ above the first along the base's normal.
   static int32_t ConvertPrism(const Brenn::CThermicaObject& object, PrimitiveRecord& record,
                               Brenn::Transform3x4 transform);
 

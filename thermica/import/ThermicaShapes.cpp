@@ -432,9 +432,24 @@ int32_t CThermicaImporter::ConvertSphere(const CThermicaObject& object, Primitiv
                         cuts);
 }
 
-int32_t CThermicaImporter::ConvertPrism(const CThermicaObject&, PrimitiveRecord&, Transform3x4) {
-  LogLine("Warning: Prisms not yet supported for Thermica\n");
-  return 1;
+// A prism stands on its base triangle P1, P2, P3 and rises DZ along the
+// triangle's normal (P2 - P1) x (P3 - P1): the host's prism by its three base
+// corners and the point above the first.
+int32_t CThermicaImporter::ConvertPrism(const CThermicaObject& object, PrimitiveRecord& record,
+                                        Transform3x4 transform) {
+  const Params params(object);
+  if (Lacks(object, params, {"P1", "P2", "P3", "DZ"})) return CheckGeometry(object);
+  const CPoint a = params.Point("P1");
+  const CPoint b = params.Point("P2");
+  const CPoint c = params.Point("P3");
+  const CVector normal = Cross(CVector(a, b), CVector(a, c));
+  // A base of no area (or of no finite size) has no normal to rise along.
+  if (!(normal.Length() > kEps * CVector(a, b).Length() * CVector(a, c).Length()))
+    return CheckGeometry(object);
+  const CPoint top = a + Unit(normal) * params.Scalar("DZ");
+  const MeshCounts counts(object);
+  return Emit(object, record, transform, PrimitiveShape::kPrism,
+              {counts.n[0], counts.n[1], counts.n[2], 1}, true, {a, b, c, top});
 }
 
 }  // namespace BrennVorn

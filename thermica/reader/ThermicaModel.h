@@ -10,8 +10,10 @@
 // - each object "<ids> name" with its sections becomes one CThermicaObject
 //   per shape, keyed by its id path text ("1-2-", plus "-k-" for the k-th
 //   shape from the end of an object with several shapes);
-// - "$TEXT" blocks, "ARC" and "FACET" items, "BASE", "C_COATING" and
-//   "C_BCOATING" are read and dropped.
+// - a "FACET" of three corners that a prism's "BASE" names gives the prism
+//   its points P1 to P3;
+// - "$TEXT" blocks, "ARC" items, other facets, "C_COATING" and "C_BCOATING"
+//   are read and dropped.
 // Problems are printed on the message stream (ThermicaMessages.h) and the
 // read goes on; a read never throws.
 #pragma once

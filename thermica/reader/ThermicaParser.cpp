@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
@@ -393,6 +394,8 @@ class Parser {
     }
     Expect('>');
     ClearNamedPoints();
+    // Only when there is something to clear: clearing walks all the buckets.
+    if (!facets_.empty()) facets_.clear();
     return text;
   }
 
@@ -541,7 +544,15 @@ class Parser {
     const char* const keyword = KeywordText(item);
     KeywordAndEquals();
     if (item == kBase) {
-      ExpectName();
+      // A prism stands on a triangular facet of its object: the facet's
+      // corners are the prism's P1 to P3. A base that names no such facet
+      // gives nothing, and the prism lacks its points.
+      const auto facet = facets_.find(ExpectName());
+      if (facet != facets_.end() && facet->second.count == 3) {
+        static const char* const kCorners[] = {"P1", "P2", "P3"};
+        for (int k = 0; k < 3; ++k)
+          Add(list, kCorners[k], facet->second.corners[k].View(), ThermicaParameter::kTuple);
+      }
     } else if (IsShapeNumberParameter(item)) {
       AddNumber(list, keyword);
     } else {
@@ -587,11 +598,15 @@ class Parser {
     } else if (token_ == kFacet) {
       Accept();
       Expect('/');
-      ExpectName();
+      std::string name = ExpectName();
+      Facet facet;
       OneOrMore(IsOpenParenthesis, [&] {
-        TupleText ignored;
-        Tuple(ignored);
+        TupleText corner;
+        Tuple(corner);
+        if (facet.count < 3) facet.corners[facet.count] = corner;
+        if (facet.count < 4) ++facet.count;  // more than three is all that counts
       });
+      facets_[std::move(name)] = facet;  // a later facet of the name replaces it
     } else if (token_ == kShift) {
       Accept();
       if (IsAxisItem(token_)) {
@@ -647,6 +662,13 @@ class Parser {
     }
   }
 
+  // A facet of the object being read: its first three corners and how many
+  // it has (4 standing for more than three).
+  struct Facet {
+    TupleText corners[3];
+    int count = 0;
+  };
+
   ThermicaScanner& scanner_;
   CThermicaModel& model_;
   int& warnings_;
@@ -656,6 +678,8 @@ class Parser {
   std::string shapeName_;
   std::string messageLine_;
   std::vector<ThermicaParameterList> spareLists_;
+  // The facets of the current object by name, which a prism's base names.
+  std::unordered_map<std::string, Facet> facets_;
   int token_ = kEndOfInput;
   // The line last handed to the reader diagnostics.
   int readerLine_ = -1;

@@ -176,7 +176,7 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
     }
     const Transform3x4 transform = GetPrimitiveTransform(model, element);
     ThermicaText header;
-    objectName_ = names_.Unique(element.CollectorName(), objectId_);
+    objectName_ = names_.Unique(element.CollectorName());
     header << "\n<" << objectId_ << "> " << objectName_ << "\n";
     header.FlushTo(out);
     const PrimitiveKind* found = nullptr;

@@ -30,8 +30,6 @@ using namespace thermica_names;
 
 namespace {
 
-// A polygon's points stop at "Point 20": a fan of at most 18 triangles.
-constexpr int kMaxPolygonTriangles = kPointCount - 2;
 // Element objects are handed to the stream in pieces of about this size.
 constexpr std::size_t kFlushSize = 1 << 16;
 
@@ -242,8 +240,11 @@ void CThermicaExporter::WritePrism(std::ostream& out, const ElementIteratorColl&
     const double y = Dim(element, kY);
     const double minHeight = Dim(element, kMinHeight);
     corners[0] = CPoint(0, 0, minHeight);
-    corners[1] = CPoint(y / std::tan(Dim(element, kMinAngle)), y, minHeight);
-    corners[2] = CPoint(y / std::tan(Dim(element, kMaxAngle)), y, minHeight);
+    for (int k = 1; k < 3; ++k) {
+      const Brenn::CVector corner =
+          PrismBaseCorner(y, Dim(element, k == 1 ? kMinAngle : kMaxAngle), minHeight);
+      corners[k] = CPoint(corner.X(), corner.Y(), corner.Z());
+    }
     dz = Dim(element, kMaxHeight) - minHeight;
   }
   ThermicaText text;
@@ -392,12 +393,8 @@ void CThermicaExporter::WriteTriangle(std::ostream& out, const ElementIteratorCo
 
 void CThermicaExporter::WritePolygon(std::ostream& out, const ElementIteratorColl& element,
                                      const Transform3x4& transform) {
-  const int triangles = std::max(element.GetI(Name(kTriangleCount)) + 1, 1);
-  if (triangles > kMaxPolygonTriangles) {
-    Brenn::WriteLog(::FormatHostMessage(
-        "Error: polygon %s has %d triangles, more than the %d its points can hold; its shape is "
-        "not written\n",
-        element.CollectorName().c_str(), triangles, kMaxPolygonTriangles));
+  const int points = PolygonPointCount(element);
+  if (points == 0) {
     ++notWritten_;
     // The object keeps its optical values, as a shape that cannot be written.
     if (model_ != nullptr) WriteThermal(out, *model_, element);
@@ -405,7 +402,7 @@ void CThermicaExporter::WritePolygon(std::ostream& out, const ElementIteratorCol
   }
   // A fan about Point 1: triangle k uses the points k + 2 and k + 3.
   const CPoint centre = PointOf(element, 1);
-  for (int k = 0; k < triangles; ++k) {
+  for (int k = 0; k + 3 <= points; ++k) {
     ThermicaText sub;
     sub << "  <" << objectId_ << "," << k << "> " << objectName_ << "\n";
     sub.FlushTo(out);

@@ -1,9 +1,5 @@
 #include "thermica/writer/ThermicaText.h"
 
-#include <sstream>
-
-#include "foundation/core/StringFunctions.h"
-#include "foundation/services/MessageList.h"
 #include "thermica/reader/ThermicaScanner.h"
 
 namespace BrennVorn {
@@ -42,20 +38,6 @@ std::string ThermicaNames::Clean(const std::string& name) {
   }
   endWord();
   return cleaned.empty() ? std::string("_") : cleaned;
-}
-
-std::string ThermicaNames::Unique(const std::string& name, int elementId) {
-  const std::string cleaned = Clean(name);
-  std::string unique = cleaned;
-  for (int suffix = 2; used_.count(unique) != 0; ++suffix)
-    unique = cleaned + "_" + std::to_string(suffix);
-  if (unique != cleaned) {
-    Brenn::WriteLog(::FormatHostMessage(
-        "Warning: the name %s of element %d is used already in this file; written as %s\n",
-        cleaned.c_str(), elementId, unique.c_str()));
-  }
-  used_.insert(unique);
-  return unique;
 }
 
 }  // namespace BrennVorn

@@ -6,8 +6,9 @@
 #include <charconv>
 #include <cstddef>
 #include <ostream>
-#include <set>
 #include <string>
+
+#include "esarad/writer/WriterText.h"
 
 namespace BrennVorn {
 
@@ -65,12 +66,13 @@ class ThermicaNames {
   // keyword gets a leading "_"; an empty name becomes "_".
   static std::string Clean(const std::string& name);
   // The cleaned name, made unique in this file: a name already given gets
-  // "_2", "_3", ... and a warning naming the element in the log.
-  std::string Unique(const std::string& name, int elementId);
-  void Clear() { used_.clear(); }
+  // "_2", "_3", ... and a warning in the log.
+  std::string Unique(const std::string& name) { return used_.Claim(Clean(name), "object"); }
+  void Clear() { used_.Clear(); }
 
  private:
-  std::set<std::string> used_;
+  // Names are compared whole and kept whole.
+  UniqueNames used_{nullptr, nullptr, std::string::npos, std::string::npos};
 };
 
 }  // namespace BrennVorn

@@ -13,22 +13,7 @@
 
 namespace Brenn {
 
-namespace {
-
-thread_local const std::vector<int>* dispatchNumbers = nullptr;
-
-}  // namespace
-
-void SetDispatchLineNumbers(const std::vector<int>* numbers) { dispatchNumbers = numbers; }
-
-const std::vector<int>* DispatchLineNumbers() { return dispatchNumbers; }
-
-void SetDispatchLine(std::size_t index) {
-  if (dispatchNumbers != nullptr && index < dispatchNumbers->size())
-    SetReaderLine((*dispatchNumbers)[index]);
-}
-
-void RestoreReaderLine(int line) { SetReaderLine(line); }
+void MoveReaderLine(int line) { SetReaderLine(line); }
 
 int ReaderLineNow() { return CurrentReaderLine(); }
 

@@ -84,9 +84,12 @@ class StringTokenizer {
 struct LineRange {
   const std::string* first = nullptr;
   const std::string* last = nullptr;
+  // The file line of each line, when the reader knows them (null otherwise).
+  const int* numbers = nullptr;
 
   LineRange() = default;
-  LineRange(const std::string* begin, const std::string* end) : first(begin), last(end) {}
+  LineRange(const std::string* begin, const std::string* end, const int* lineNumbers = nullptr)
+      : first(begin), last(end), numbers(lineNumbers) {}
   explicit LineRange(const std::vector<std::string>& lines)
       : first(lines.data()), last(lines.data() + lines.size()) {}
   const std::string* begin() const { return first; }
@@ -272,26 +275,23 @@ void DispatchPart(const std::vector<KeywordHandler<Record, Text>>& table, const 
   DispatchFound(table, index, record, folded, first, found, text);
 }
 
-// Cuts every line and dispatches its parts, with the buffers of scratch.
-// The file line of each record line being dispatched, when the reader knows
-// them (null otherwise): DispatchLines then sets the reader's line to the
-// line it dispatches, so that a message names the line at fault, and puts
-// the line before back afterwards.
-void SetDispatchLineNumbers(const std::vector<int>* numbers);
-const std::vector<int>* DispatchLineNumbers();
-void SetDispatchLine(std::size_t index);
-void RestoreReaderLine(int line);
+// The reader's current line (ReaderDiagnostics), read and moved.
+void MoveReaderLine(int line);
 int ReaderLineNow();
+
+// Cuts every line and dispatches its parts, with the buffers of scratch.
+// When the lines carry their file line numbers, the reader's line is the
+// line being dispatched, so that a message names the line at fault, and the
+// line before is put back afterwards.
 
 template <class Record, class Text>
 void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const Parser& parser,
                    Record& record, LineRange lines, KeywordScratch& scratch) {
   const KeywordIndex& index = parser.Index();
-  const bool numbered = DispatchLineNumbers() != nullptr;
-  const int before = numbered ? ReaderLineNow() : 0;
-  std::size_t number = 0;
+  const int* number = lines.numbers;
+  const int before = number != nullptr ? ReaderLineNow() : 0;
   for (const std::string& line : lines) {
-    if (numbered) SetDispatchLine(number++);
+    if (number != nullptr) MoveReaderLine(*number++);
     parser.CutLine(line, scratch);
     const std::vector<std::size_t>& cuts = scratch.cuts;
     const std::string_view folded = scratch.folded;
@@ -308,7 +308,7 @@ void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const
       DispatchFound(table, index, record, part, scratch.partFirst, scratch.partFound, scratch.text);
     }
   }
-  if (numbered) RestoreReaderLine(before);
+  if (lines.numbers != nullptr) MoveReaderLine(before);
 }
 
 // The first token of text evaluated as an expression over the variables of

@@ -114,15 +114,13 @@ void LogError(const char* format, const std::string& path) {
   WriteLog(FormatHostMessage(format, path.c_str()));
 }
 
-// Hands a record to onRecord with the file lines of its body lines known to
-// the line dispatch (numbers[i] is the line of body line i).
+// Hands a record to onRecord with the file lines of its body lines
+// (numbers[i] is the line of body line i).
 template <class OnRecord>
 bool OnNumberedRecord(OnRecord& onRecord, int32_t kind, const std::string& name, LineRange lines,
                       const std::vector<int>& numbers) {
-  SetDispatchLineNumbers(&numbers);
-  const bool more = onRecord(kind, name, lines);
-  SetDispatchLineNumbers(nullptr);
-  return more;
+  lines.numbers = numbers.data();
+  return onRecord(kind, name, lines);
 }
 
 // Reads a record file line by line. headerKind(word) gives the kind of a

@@ -36,6 +36,7 @@ constexpr int kElementThickness = 1782;
 constexpr int kInputBy = 2165;
 constexpr int kFirstPrimitiveType = 2147;
 constexpr int kLastPrimitiveType = 2164;
+constexpr int kPolygonType = 2158;
 constexpr int kIsotropic = 1822;
 constexpr int kOrthotropic = 1823;
 constexpr int kConductivity = 1833;
@@ -211,6 +212,11 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
     if (typeId > kLastPrimitiveType) {
       Brenn::WriteLog(FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
                                         it.CollectorName().c_str(), type.c_str()));
+      ++notWritten_;
+      continue;
+    }
+    // A polygon of more points than a primitive holds has no shape (logged).
+    if (typeId == kPolygonType && PolygonPointCount(it) == 0) {
       ++notWritten_;
       continue;
     }

@@ -22,15 +22,13 @@ using Brenn::Transform3x4;
 
 constexpr int kInputBy = 2165;
 constexpr int kFirstPoint = 2166;  // "Point 1" to "Point 20"
-constexpr int kMaxPoints = 20;
 constexpr int kMaxX = 2189, kMinX = 2190, kHeight = 2191, kMaxHeight = 2192, kMinHeight = 2193,
               kMaxY = 2194, kMinY = 2195, kN1 = 2196, kN2 = 2197, kN3 = 2198, kN4 = 2199;
 constexpr int kGCut = 2202, kHCut = 2203, kHmaxCut = 2204, kHminCut = 2205, kRCut = 2206;
 constexpr int kSemiAngle = 2207, kMaxAngle = 2208, kMinAngle = 2209, kRadius = 2210,
               kMaxRadius = 2211, kMinRadius = 2212, kY = 2215, kMaxLatitude = 2216,
               kMinLatitude = 2217, kMaxLongitude = 2218, kMinLongitude = 2219, kFocalLength = 2223,
-              kNTriangles = 2224, kAlphaMax = 2225, kAlphaMin = 2226, kBetaMax = 2227,
-              kBetaMin = 2228;
+              kAlphaMax = 2225, kAlphaMin = 2226, kBetaMax = 2227, kBetaMin = 2228;
 constexpr double kUnset = -777777.0;
 
 const char* Text(int id) { return stSF::Get(id).c_str(); }
@@ -307,15 +305,8 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
       WriteTransform(out, placement);
       break;
     }
-    case 2158: {  // polygon
-      const int triangles = a.I(kNTriangles);
-      int count = triangles >= 1 ? triangles + 3 : 3;
-      if (count > kMaxPoints) {
-        Brenn::WriteLog(
-            FormatHostMessage("Warning: polygon %s has %d points; only the first %d are exported\n",
-                              name.c_str(), count, kMaxPoints));
-        count = kMaxPoints;
-      }
+    case 2158: {                                // polygon
+      const int count = PolygonPointCount(it);  // at least 3: the caller passes no other
       header("polygon");
       out << "n= " << count << "\n";
       for (int k = 1; k <= count; ++k) PointLine(out, k, a.P(k));
@@ -394,8 +385,8 @@ void tssExporter::WritePrismAssembly(TextSink& out, FeModel& fe, ElementIterator
     const double minH = a.D(kMinHeight), y = a.D(kY);
     const double minAngle = a.D(kMinAngle), maxAngle = a.D(kMaxAngle);
     e = CVector(0, 0, minH);
-    d = Brenn::NearlyEqual(minAngle, 0, true) ? e : CVector(y / std::tan(minAngle), y, minH);
-    c = Brenn::NearlyEqual(maxAngle, 0, true) ? e : CVector(y / std::tan(maxAngle), y, minH);
+    d = PrismBaseCorner(y, minAngle, minH);
+    c = PrismBaseCorner(y, maxAngle, minH);
     b = CVector(0, 0, a.D(kMaxHeight));
   }
   const CVector h = Minus(b, e);

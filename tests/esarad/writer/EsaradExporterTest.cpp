@@ -97,6 +97,26 @@ TEST_F(EsaradExporterTest, PrimitiveShellWithAttributesAndPlacement) {
   EXPECT_NE(text.find("\n\nbox = Panel;\n"), std::string::npos) << text;
 }
 
+// A shell whose CSYS attribute names no coordinate system lies in the
+// global one: no ROTATE or TRANSLATE.
+TEST_F(EsaradExporterTest, ShellWithoutCoordinateSystemIsNotPlaced) {
+  Primitive("Plate", "Rectangle Primitive", 11)
+      .Int("input by", 1)
+      .Double("Max X", 1000, mm)
+      .Double("Min X", 0, mm)
+      .Double("Max Y", 500, mm)
+      .Double("Min Y", 0, mm)
+      .Double("Height", 0, mm)
+      .Int("N1", 1)
+      .Int("N2", 1)
+      .Int("radiation type", 0)
+      .CsysRef("CSYS", standin::EntityRef{});
+  const std::string text = Export("plate.esa");
+  EXPECT_NE(text.find("Plate = SHELL_SCS_RECTANGLE("), std::string::npos) << text;
+  EXPECT_EQ(text.find("ROTATE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("TRANSLATE"), std::string::npos) << text;
+}
+
 // The text between the first and the second occurrence of "\nSHELL " after
 // the header: the first shell's record.
 std::string FirstShell(const std::string& text) {

@@ -129,10 +129,10 @@ void BuildEveryPrimitive(standin::Host& host) {
   byPoints("Flap", "Quadrilateral Primitive", {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 150, 0}});
   byPoints("Fan", "Polygon Primitive", {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}})
       .Int("nTriangles", 1);
+  // A torus is its ring's radius and its tube's.
   placed("Donut", "Torus Primitive", true)
       .Double("Max Radius", 300, length)
-      .Double("Min Radius", 250, length)
-      .Double("Radius", 50, length)
+      .Double("Min Radius", 50, length)
       .Double("Alpha Min", 0)
       .Double("Alpha Max", 2 * pi)
       .Double("Beta Min", 0)
@@ -248,10 +248,11 @@ bool IsGeometry(const std::string& name, const Property& p) {
   if (p.kind == "csys") return true;
   if (p.kind == "point" || name == "input by") return true;
   static const std::set<std::string> kNames = {
-      "Min X",        "Max X",        "Min Y",         "Max Y",        "Height",
-      "Min Height",   "Max Height",   "Radius",        "Min Radius",   "Max Radius",
-      "Min Angle",    "Max Angle",    "Semi Angle",    "Focal Length", "Y",
-      "Min Latitude", "Max Latitude", "Min Longitude", "Max Longitude"};
+      "Min X",        "Max X",        "Min Y",         "Max Y",         "Height",
+      "Min Height",   "Max Height",   "Radius",        "Min Radius",    "Max Radius",
+      "Min Angle",    "Max Angle",    "Semi Angle",    "Focal Length",  "Y",
+      "Min Latitude", "Max Latitude", "Min Longitude", "Max Longitude", "Alpha Min",
+      "Alpha Max",    "Beta Min",     "Beta Max"};
   return kNames.count(name) != 0;
 }
 
@@ -322,8 +323,8 @@ struct ShapeByPoints {
 
 // What the Thermica import brings back of each fixture primitive it reads,
 // in the fixture's coordinate systems; a polygon comes back as its fan of
-// triangles.
-const std::map<std::string, std::vector<ShapeByPoints>>& ThermicaShapes() {
+// triangles (from ESARAD too).
+const std::map<std::string, std::vector<ShapeByPoints>>& ShapesByPoints() {
   const double tube = 250 * std::sqrt(0.5);      // the sphere's cut at latitude -45 degrees
   const double rim = std::sqrt(4.0 * 50 * 100);  // the paraboloid's rim radius
   static const std::map<std::string, std::vector<ShapeByPoints>> shapes = {
@@ -360,6 +361,11 @@ const std::map<std::string, std::vector<ShapeByPoints>>& ThermicaShapes() {
          {"enable r cut"},
          {"Point 2"}}}},
       {"Dish", {{{{"Point 1", {0, 0, 0}}, {"Point 2", {0, 0, 100}}, {"Point 3", {rim, 0, 100}}}}}},
+      {"Wedge",
+       {{{{"Point 1", {0, 0, 0}},
+          {"Point 2", {100, 100, 0}},
+          {"Point 3", {-100, 100, 0}},
+          {"Point 4", {0, 0, 200}}}}}},
       {"Slab",
        {{{{"Point 1", {-100, 100, 0}},
           {"Point 2", {100, 100, 0}},
@@ -489,10 +495,10 @@ struct Format {
   // Kinds written as an assembly of faces named after the primitive
   // ("Crate.1", ...): the number of faces.
   std::map<std::string, int> faces;
-  // Kinds the format carries in another form: the kind that comes back.
+  // Kinds the format carries in another form: the kind that comes back,
+  // compared by points (a polygon as its fan of triangles, named after it
+  // with their numbers by a format whose names come back as they left).
   std::map<std::string, std::string> becomes;
-  // Kinds written that the format's reader does not read back.
-  std::set<std::string> notRead;
   // Whether names come back as they left; otherwise they come back as the
   // name followed by "-" and the object's numbers and shape.
   bool plainNames;
@@ -509,9 +515,6 @@ struct Format {
   double tolerance;
   // Whether the format carries materials.
   bool materials;
-  // Kinds compared by kind only: the TSS torus record holds no tube radius,
-  // so a torus's "Radius" does not come back.
-  std::set<std::string> kindOnly;
   // Whether an inch host's model comes back in its units.
   bool inches;
 };
@@ -520,16 +523,14 @@ const std::vector<Format>& Formats() {
   static const std::vector<Format> formats = {
       {"ESARAD",
        "esa",
-       {"Polygon Primitive", "Torus Primitive", "Ellipsoid Primitive", "Hyperboloid Primitive",
-        "Solid Brick Primitive", "Solid Cylinder Primitive", "Solid Sphere Primitive"},
+       {"Torus Primitive", "Ellipsoid Primitive", "Hyperboloid Primitive", "Solid Brick Primitive",
+        "Solid Cylinder Primitive", "Solid Sphere Primitive"},
        {},
-       {},
-       {},
+       {{"Polygon Primitive", "Triangle Primitive"}},
        true,
        true,
        1e-9,
        true,
-       {},
        true},
       {"TSS",
        "tss",
@@ -537,12 +538,10 @@ const std::vector<Format>& Formats() {
         "Solid Cylinder Primitive", "Solid Sphere Primitive"},
        {{"Box Primitive", 6}, {"Prism Primitive", 5}},
        {},
-       {},
        true,
        true,
        1e-5,
        true,
-       {"Torus Primitive"},
        true},
       {"Thermica",
        "thm",
@@ -551,25 +550,33 @@ const std::vector<Format>& Formats() {
        {},
        {{"Trapezoid Primitive", "Quadrilateral Primitive"},
         {"Polygon Primitive", "Triangle Primitive"}},
-       {"Prism Primitive"},
        false,
        false,
        1e-5,
        false,
-       {},
        true},
   };
   return formats;
 }
 
-// The primitives that came back for a name: the one of that name, or for a
-// format that adds to names every one whose name starts with it and "-".
+// The primitives that came back for a primitive: the one of its name, or
+// for a format that adds to names every one whose name starts with it and
+// "-"; a primitive carried in pieces comes back as its name followed by "_"
+// and each piece's number.
 std::vector<const Primitive*> CameBack(const Format& format, const State& back,
-                                       const std::string& name) {
+                                       const std::string& name, bool pieces = false) {
   std::vector<const Primitive*> found;
   for (const auto& [backName, primitive] : back.primitives) {
-    if (format.plainNames ? backName == name : backName.rfind(name + "-", 0) == 0)
-      found.push_back(&primitive);
+    bool same = false;
+    if (!format.plainNames) {
+      same = backName.rfind(name + "-", 0) == 0;
+    } else if (!pieces) {
+      same = backName == name;
+    } else {
+      same = backName.size() > name.size() + 1 && backName.rfind(name + "_", 0) == 0 &&
+             backName.find_first_not_of("0123456789", name.size() + 1) == std::string::npos;
+    }
+    if (same) found.push_back(&primitive);
   }
   return found;
 }
@@ -604,18 +611,11 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
 
       const std::string saved = File("back.xml");
       const Outcome imported = Import(format.name, file, saved, inches, companions);
-      // An import that leaves out what it read fails.
-      ASSERT_EQ(format.notRead.empty() ? 0 : 1, imported.status) << imported.err;
+      ASSERT_EQ(0, imported.status) << imported.err;
       // The host's own templates hold every property the import writes.
       EXPECT_THAT(imported.err, Not(HasSubstr("[no property]"))) << imported.err;
       EXPECT_THAT(imported.err, Not(HasSubstr("[refused]"))) << imported.err;
-      if (format.notRead.empty()) {
-        EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
-      } else {
-        EXPECT_THAT(imported.out, HasSubstr("Warning: Prisms not yet supported for Thermica\n"));
-        EXPECT_THAT(imported.out,
-                    HasSubstr("Error: 1 primitives of " + file + " were not imported\n"));
-      }
+      EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
       const State back = Parse(ReadFile(saved));
       for (const auto& [name, sent] : left.primitives) {
         SCOPED_TRACE(name);
@@ -630,25 +630,22 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
             EXPECT_EQ(1u, back.primitives.count(name + "." + std::to_string(k))) << k;
           continue;
         }
-        const std::vector<const Primitive*> found = CameBack(format, back, name);
-        if (format.notRead.count(sent.kind) != 0) {
-          EXPECT_TRUE(found.empty());
-          continue;
-        }
-        ASSERT_FALSE(found.empty()) << "not imported";
         const auto becomes = format.becomes.find(sent.kind);
+        const std::vector<const Primitive*> found =
+            CameBack(format, back, name, becomes != format.becomes.end());
+        ASSERT_FALSE(found.empty()) << "not imported";
         const std::vector<ShapeByPoints>* byPoints = nullptr;
-        if (!format.sameForm) {
-          byPoints = &ThermicaShapes().at(name);
+        if (!format.sameForm || becomes != format.becomes.end()) {
+          byPoints = &ShapesByPoints().at(name);
           EXPECT_EQ(byPoints->size(), found.size());
         }
         for (std::size_t k = 0; k < found.size(); ++k) {
           const Primitive* received = found[k];
           EXPECT_EQ(becomes == format.becomes.end() ? sent.kind : becomes->second, received->kind);
-          if (format.sameForm && format.kindOnly.count(sent.kind) == 0) {
+          if (byPoints == nullptr) {
             EXPECT_THAT(Differences(left, sent, back, *received, format.tolerance),
                         testing::IsEmpty());
-          } else if (byPoints != nullptr && k < byPoints->size()) {
+          } else if (k < byPoints->size()) {
             EXPECT_THAT(PointDifferences(left, sent, (*byPoints)[k], *received, format.tolerance),
                         testing::IsEmpty())
                 << k;
@@ -726,6 +723,42 @@ TEST_F(ExchangeRoundTripTest, TheSampleExportsToEveryFormat) {
     EXPECT_THAT(outcome.out, testing::EndsWith("File successfully exported\nresult: -1\n"))
         << outcome.out;
     EXPECT_FALSE(ReadFile(file).empty());
+  }
+}
+
+// A polygon whose triangle count asks for more points than a primitive holds
+// has no shape: every format names it and counts it as not written, and
+// writes no part of it.
+TEST_F(ExchangeRoundTripTest, APolygonOfMorePointsThanItHoldsIsNotWritten) {
+  standin::Host host;
+  {
+    auto& b = host.Build();
+    auto fem = b.Fem("/jobs/fan/fan.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
+    fem.Nodes().Node(1, 0, 0, 0);
+    const vornhost_test::RadiationSurface surface = vornhost_test::AddRadiationSurface(fem, true);
+    int id = 10;
+    auto fan = vornhost_test::AddPrimitive(fem, surface, id, "Fan", "Polygon Primitive")
+                   .Int("input by", 0)
+                   .Int("nTriangles", 18);
+    for (int k = 1; k <= 20; ++k)
+      fan.Point("Point " + std::to_string(k), {k * 1.0, k * k * 1.0, 0});
+  }
+  const std::string state = File("fan.xml");
+  std::ofstream(state, std::ios::binary) << Saved(host);
+  for (const Format& format : Formats()) {
+    SCOPED_TRACE(format.name);
+    const std::string file = File(std::string("fan.") + format.extension);
+    std::vector<std::string> companions;
+    if (std::string(format.name) == "TSS")
+      companions = {"--mat", File("fan.mat"), "--opt", File("fan.opt")};
+    const Outcome outcome = Export(state, format.name, file, false, companions);
+    ASSERT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("Warning: primitive Fan is not written: the polygon has 21 "
+                                       "points, more than the 20 a primitive holds\n"));
+    EXPECT_THAT(outcome.out, HasSubstr("Warning: 1 of 1 primitives were not written\n"));
+    const std::string text = ReadFile(file);
+    for (const char* shape : {"polygon", "TRIANGLE", "Fan_1"})
+      EXPECT_THAT(text, Not(HasSubstr(shape))) << shape;
   }
 }
 
@@ -871,6 +904,9 @@ TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
         skip = skip || line.rfind(model, 0) == 0;
       if (std::string(format.name) == "Thermica" && line.find('/') != std::string::npos)
         skip = true;
+      // A prism's base names its facet by the object's number.
+      if (line.rfind("PRISM BASE= ", 0) == 0 && line.find(" DZ=") != std::string::npos)
+        line = line.substr(line.find(" DZ="));
       if (!skip) kept.insert(line);
     }
     return kept;
@@ -886,10 +922,7 @@ TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
     std::string file = File(std::string("kinds.") + format.extension);
     ASSERT_EQ(0, Export(state, format.name, file, false, companions).status);
     if (std::string(format.name) != "ESARAD") {
-      // Thermica's reader leaves out the prism, and says so: that import
-      // fails, but brings every other primitive.
-      ASSERT_EQ(format.notRead.empty() ? 0 : 1,
-                Import(format.name, file, File("first.xml"), false, companions).status);
+      ASSERT_EQ(0, Import(format.name, file, File("first.xml"), false, companions).status);
       file = File(std::string("first.") + format.extension);
       ASSERT_EQ(0, Export(File("first.xml"), format.name, file, false, companions).status);
     }

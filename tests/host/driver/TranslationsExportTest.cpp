@@ -206,12 +206,8 @@ TEST_F(TranslationsExportTest, ThermicaRadiationModelImportsBackIntoAnEmptyHost)
   const Outcome imported =
       dir_.Run({"--save", back, "import", "--type", "6", "--file", model, "--rad-type", "Thermica"},
                CleanEnvironment({}));
-  // The prism is the one object the importer cannot take back: the import is
-  // not whole, and vornhost says so.
-  ASSERT_EQ(1, imported.status) << imported.err;
-  EXPECT_THAT(imported.err, HasSubstr("vornhost: import: the import log reports an error: "));
-  EXPECT_THAT(imported.out, HasSubstr("Warning: Prisms not yet supported for Thermica\n"));
-  EXPECT_THAT(imported.out, HasSubstr("Error: 1 primitives of " + model + " were not imported\n"));
+  ASSERT_EQ(0, imported.status) << imported.err;
+  EXPECT_THAT(imported.out, HasSubstr("No errors found"));
   const std::string state = ReadFile(back);
   const auto count = [&](const std::string& kind) {
     int n = 0;
@@ -221,7 +217,7 @@ TEST_F(TranslationsExportTest, ThermicaRadiationModelImportsBackIntoAnEmptyHost)
     return n;
   };
   // The panel quad and the trapezoid come back as quadrilaterals, the fan as
-  // two triangles, the strut as a cylinder; prism and torus have no shape.
+  // two triangles, the strut as a cylinder; the torus has no shape.
   struct Kind {
     const char* name;
     int count;
@@ -230,7 +226,7 @@ TEST_F(TranslationsExportTest, ThermicaRadiationModelImportsBackIntoAnEmptyHost)
       {"Rectangle Primitive", 1}, {"Triangle Primitive", 3}, {"Quadrilateral Primitive", 3},
       {"Box Primitive", 1},       {"Cylinder Primitive", 2}, {"Cone Primitive", 1},
       {"Sphere Primitive", 1},    {"Disc Primitive", 1},     {"Paraboloid Primitive", 1},
-      {"Prism Primitive", 0},     {"Torus Primitive", 0},    {"Polygon Primitive", 0},
+      {"Prism Primitive", 1},     {"Torus Primitive", 0},    {"Polygon Primitive", 0},
       {"Trapezoid Primitive", 0},
   };
   for (const Kind& kind : kinds) EXPECT_EQ(kind.count, count(kind.name)) << kind.name;

@@ -251,14 +251,15 @@ TEST_F(SendModelTest, AxisymmetricElementsChooseTheAxisymmetricAnalysis) {
 // A model of more primitives than one import may send is refused before anything
 // reaches the host.
 TEST_F(SendModelTest, TooManyPrimitivesAreRefusedBeforeTheSend) {
-  for (std::size_t id = 1; id <= kMaxPrimitives + 1; ++id)
+  for (std::size_t id = 1; id <= Brenn::kMaxImportPrimitives + 1; ++id)
     model_.primitives.emplace_hint(model_.primitives.end(), static_cast<int>(id), "p");
   FeModel& fe = Model();
   fe.SetMode(FeModel::kModeCreateFem);
   LogCapture log;
   EXPECT_EQ(SendModel(fe, model_), 1);
-  EXPECT_EQ(log.Text(), "\nError: the model holds 100001 radiation primitives, more than the 100000 "
-                        "that one import may send to Vorn; nothing was sent\n\n");
+  EXPECT_EQ(log.Text(),
+            "\nError: the model holds 100001 radiation primitives, more than the 100000 "
+            "that one import may send to Vorn; nothing was sent\n\n");
   EXPECT_EQ(CreatedFem(), nullptr);
 }
 

@@ -93,10 +93,56 @@ TEST_F(ThermicaImportTest, IdsFollowTheModelsPrimitivesWithoutGaps) {
       "<5> Also $TSHAPE TRIANGLE / t P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n");
   EXPECT_EQ(log,
             "Error: Primitive Bad-1-RECT-r does not have a valid geometry\n"
-            "Warning: Prisms not yet supported for Thermica\n");
+            "Error: Primitive PRISM-4-PRISM-p does not have a valid geometry\n");
   ASSERT_EQ(model_.primitives.size(), 4u);
   EXPECT_EQ(Primitive(8).GetName(), "Good-3-RECT-r");
   EXPECT_EQ(Primitive(9).GetType(), 10);
+}
+
+// A prism stands on the triangular facet its base names and rises DZ along
+// the facet's normal; a base that names no such facet, or a facet of no
+// area, gives no geometry.
+TEST_F(ThermicaImportTest, PrismsStandOnTheFacetTheirBaseNames) {
+  struct Case {
+    const char* name;
+    std::string shape;
+    std::vector<std::vector<double>> points;  // empty: refused
+  };
+  const Case cases[] = {
+      {"upright",
+       "FACET/F1 (0,0,0) (2,0,0) (0,1,0)\n PRISM BASE= F1 DZ= 3",
+       {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, 3}}},
+      // Wound the other way, the base faces down, and so does the prism.
+      {"downward",
+       "FACET/F1 (0,0,0) (0,1,0) (2,0,0)\n PRISM BASE= F1 DZ= 3",
+       {{0, 0, 0}, {0, 1, 0}, {2, 0, 0}, {0, 0, -3}}},
+      // The facet named, not the last one read.
+      {"named",
+       "FACET/A (0,0,5) (1,0,5) (0,1,5) FACET/B (9,9,9) (9,8,9) (8,9,9)\n"
+       " PRISM BASE= A DZ= 1",
+       {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {0, 0, 6}}},
+      {"unknown base", "FACET/F1 (0,0,0) (2,0,0) (0,1,0)\n PRISM BASE= F2 DZ= 3", {}},
+      {"four corners", "FACET/F1 (0,0,0) (2,0,0) (2,1,0) (0,1,0)\n PRISM BASE= F1 DZ= 3", {}},
+      {"flat base", "FACET/F1 (0,0,0) (1,0,0) (2,0,0)\n PRISM BASE= F1 DZ= 3", {}},
+      {"no height", "FACET/F1 (0,0,0) (2,0,0) (0,1,0)\n PRISM BASE= F1", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_.primitives.clear();
+    const std::string log = Import("<7> Wedge\n $TSHAPE\n " + c.shape + "\n");
+    if (c.points.empty()) {
+      EXPECT_TRUE(model_.primitives.empty());
+      EXPECT_NE(log.find("does not have a valid geometry"), std::string::npos) << log;
+      continue;
+    }
+    EXPECT_EQ(log, "");
+    const PrimitiveRecord& prism = Only();
+    EXPECT_EQ(prism.GetType(), 11);
+    EXPECT_EQ(prism.Properties().Ints().at("input by"), 0);
+    for (std::size_t k = 0; k < c.points.size(); ++k)
+      ExpectPoint(Point(prism, static_cast<int>(k) + 1), c.points[k],
+                  "point " + std::to_string(k + 1));
+  }
 }
 
 TEST_F(ThermicaImportTest, OpticsAreSharedByValue) {

@@ -324,8 +324,8 @@ TEST_F(ThermicaWriterTest, PolygonBeyondItsTwentyPointsIsRefusedWithALogLine) {
   EXPECT_EQ(std::string::npos, text.find("TRIANGLE"));
   EXPECT_NE(std::string::npos, text.find("<9> Fan\n   $THERMAL\n"));
   EXPECT_NE(std::string::npos,
-            log.Text().find("Error: polygon Fan has 19 triangles, more than the 18 its points can "
-                            "hold; its shape is not written\n"));
+            log.Text().find("Warning: primitive Fan is not written: the polygon has 21 points, "
+                            "more than the 20 a primitive holds\n"));
 }
 
 TEST_F(ThermicaWriterTest, TrapezoidAndPrismByDimensions) {
@@ -348,6 +348,15 @@ TEST_F(ThermicaWriterTest, TrapezoidAndPrismByDimensions) {
       .Double("Min Height", 1)
       .Double("Max Height", 3)
       .Double("Min Angle", quarter)
+      .Double("Max Angle", 3 * quarter);
+  // A side at angle 0 never reaches the height Y: its corner is the first
+  // (no infinite coordinate the reader would stop at).
+  Primitive("Flat", "Prism Primitive", 4)
+      .Int("input by", 1)
+      .Double("Y", 1)
+      .Double("Min Height", 0)
+      .Double("Max Height", 1)
+      .Double("Min Angle", 0)
       .Double("Max Angle", 3 * quarter);
   const std::string text = Text();
   EXPECT_EQ(
@@ -372,6 +381,12 @@ TEST_F(ThermicaWriterTest, TrapezoidAndPrismByDimensions) {
       "      PRISM BASE= F3 DZ= 2\n"
       "   $THERMAL\n",
       Between(text, "   $TSHAPE\n      FACET", "      ALPHA"));
+  EXPECT_EQ(
+      "      FACET/F4\n"
+      "         (0, 0, 0)\n"
+      "         (0, 0, 0)\n"
+      "         (-1, 1, 0)\n",
+      Between(text, "      FACET/F4", "      PRISM"));
 }
 
 TEST_F(ThermicaWriterTest, PrimitivesWithoutAThermicaShapeAreLogged) {
@@ -488,9 +503,9 @@ TEST_F(ThermicaWriterTest, ObjectNamesAreCleanedAndNeverRepeated) {
         << c.name;
   }
   const std::string lines = log.Text();
-  EXPECT_NE(std::string::npos,
-            lines.find("Warning: the name Panel A of element 6 is used already in this file; "
-                       "written as Panel A_2\n"));
+  EXPECT_NE(
+      std::string::npos,
+      lines.find("Warning: the object name Panel A is already in use; written as Panel A_2\n"));
   EXPECT_NE(std::string::npos, lines.find("written as Panel_A_2\n"));
   EXPECT_EQ("_", BrennVorn::ThermicaNames::Clean(""));
 }

@@ -3,9 +3,8 @@
 // its geometry (within the six significant digits the file prints), and the
 // surfaces keep their optical values, sides and shell thickness.
 //
-// What the format does not carry: prisms (the importer has no prism), the
-// ellipsoid, torus, hyperboloid and solid primitives (no Thermica shape), a
-// polygon (it comes back as its fan of triangles), a trapezoid (a triangle or a
+// What the format does not carry: the ellipsoid, torus, hyperboloid and solid primitives (no
+// Thermica shape), a polygon (it comes back as its fan of triangles), a trapezoid (a triangle or a
 // quadrilateral), the seam of a full sweep, the name of a box given by
 // dimensions (its shape is a nameless sub-object), the materials of the
 // surfaces, and the bottom side's transmissivities.
@@ -168,15 +167,17 @@ TEST_F(ThermicaRoundTripTest, PrimitivesGivenByPointsComeBackAsTheSameShapes) {
   EXPECT_NEAR(std::sqrt(3.0), Point(globe, 6)[2], 1e-5);
 
   // The polygon comes back as its two triangles, each with the polygon's
-  // name; the prism does not come back.
+  // name; the prism by its base and the point above its first corner.
   std::vector<const PrimitiveRecord*> fan;
   for (const PrimitiveRecord& p : imported_.primitives)
     if (p.GetName().rfind("Fan-", 0) == 0) fan.push_back(&p);
   ASSERT_EQ(2u, fan.size());
   ExpectPoints(*fan[0], {1, 2, 3}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
   ExpectPoints(*fan[1], {1, 2, 3}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-  EXPECT_THROW(Named("Wedge"), std::out_of_range);
-  EXPECT_NE(std::string::npos, log.find("Warning: Prisms not yet supported for Thermica\n"));
+  const PrimitiveRecord& wedge = Named("Wedge");
+  EXPECT_EQ(Shape::kPrism, wedge.GetType());
+  ExpectPoints(wedge, {1, 2, 3, 4}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2}});
+  EXPECT_EQ(std::string::npos, log.find("Prism")) << log;
 }
 
 TEST_F(ThermicaRoundTripTest, PrimitivesByDimensionsKeepTheirPlacement) {
