@@ -58,8 +58,8 @@ bool Switch(const char* name) {
 // A plate of two thin-shell quads (elements 1 and 2) under a hexahedron
 // (element 40), in one FEM and its SIM.
 // A shell whose physical property and optical properties the FEM part holds, as
-// an import creates them: the export finds them there.
-void AddFemHeldShell(standin::FemBuilder& fem) {
+// an import creates them: the export finds them there. Answers its material.
+standin::EntityRef AddFemHeldShell(standin::FemBuilder& fem) {
   auto copper = fem.Material(2, "Copper", "IsotropicMaterial")
                     .MaterialProperty("ThermalConductivity", 390.0, dims::Conductivity())
                     .Double("MassDensity", 8900.0, dims::Density())
@@ -98,6 +98,59 @@ void AddFemHeldShell(standin::FemBuilder& fem) {
       .SsmoRef("top optical properties", paint)
       .SsmoRef("bottom optical properties", coating)
       .Element(50, {7, 8, 9});
+  return copper;
+}
+
+// A section of every shape the solver input file writes, each dimension its
+// own value, and a beam of the first of them (element 60).
+void AddBeams(standin::FemBuilder& fem, standin::EntityRef material) {
+  struct Shape {
+    const char* type;
+    std::vector<const char*> dimensions;
+  };
+  const Shape shapes[] = {
+      {"Rod", {"r"}},
+      {"Tube", {"ro", "ri"}},
+      {"Thermal-Tube1", {"ri", "t"}},
+      {"Bar", {"w", "h"}},
+      {"Box", {"w", "h", "ttb", "tss"}},
+      {"Box1", {"w", "h", "tt", "tb", "tl", "tr"}},
+      {"Thermal-Box1", {"wi", "hi", "tw"}},
+      {"I", {"h", "wbf", "wtf", "tw", "tbf", "ttf"}},
+      {"T", {"w", "h", "tw", "tf"}},
+      {"Chan", {"w", "h", "tw", "tf"}},
+      {"Ansys-Hat", {"wlb", "wrb", "wh", "h", "tlb", "trb", "th", "tls", "trs"}},
+      {"H", {"w", "h", "tf", "tw"}},
+      {"L", {"lh", "lv", "th", "tv"}},
+      {"Ansys-Z", {"wbf", "wtf", "h", "tbf", "ttf", "tw"}},
+      {"Hexa", {"h", "w", "ws"}},
+      {"Cross", {"wb", "h", "tv", "th"}},
+      {"Trapezoidal", {"wb", "wt", "h"}},
+      {"Polygon", {"n", "l", "t"}},
+      {"Key In", {"Solid Area", "Fluid Area", "External Perimeter", "Wetted Perimeter"}},
+  };
+  standin::EntityRef first;
+  double value = 0.01;
+  for (const Shape& shape : shapes) {
+    auto section = fem.Section(shape.type, std::string("One ") + shape.type);
+    section.Double("Area", value * value, dims::Area());
+    for (const char* dimension : shape.dimensions) {
+      value += 0.001;
+      if (std::string(dimension) == "n")
+        section.Double(dimension, 6.0, standin::Dims());
+      else
+        section.Double(dimension, value, dims::Length());
+    }
+    if (first.IsNone()) first = section;
+  }
+  auto strut = fem.Physical(3, "Strut", "Beam Property").Section("section", first);
+  // The host holds a beam's section, property and material on its mesh collector.
+  auto beams = fem.MeshCollector("Beam(1)", "Beam")
+                   .Section("section", first)
+                   .PhysicalRef("Beam Property", strut)
+                   .Bool("radiation", false)
+                   .MaterialRef("material", material);
+  beams.ElementCollector("strut", "BEAM").Element(60, {1, 3});
 }
 
 struct Part {
@@ -442,7 +495,8 @@ std::vector<Kind> MappingKinds() {
 }
 
 void BuildEveryKind(standin::Host& host) {
-  Part part = BuildPart(host, "Coupled Thermal-Flow", AddFemHeldShell);
+  Part part = BuildPart(host, "Coupled Thermal-Flow",
+                        [](standin::FemBuilder& fem) { AddBeams(fem, AddFemHeldShell(fem)); });
   const auto csys =
       part.fem.Csys(5, standin::CsysType::Rectangular, {0.1, 0.0, 0.0}, {0, 1, 0}, {-1, 0, 0});
   part.sim.Ssmo(kJointId, "Hinge", "Articulation Joint");
