@@ -10,8 +10,8 @@ void LostValues::Add(const std::string& type, const std::string& name, bool noPr
   if (!reported_.emplace(type, name).second) return;
   if (noProperty)
     Brenn::WriteLog(FormatHostMessage(
-        "Warning: Vorn's \"%s\" has no property \"%s\"; its value was not imported\n",
-        type.c_str(), name.c_str()));
+        "Warning: Vorn's \"%s\" has no property \"%s\"; its value was not imported\n", type.c_str(),
+        name.c_str()));
   else
     Brenn::WriteLog(FormatHostMessage(
         "Warning: Vorn's \"%s\" property \"%s\" takes no value; its value was not imported\n",

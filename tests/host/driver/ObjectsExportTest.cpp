@@ -503,10 +503,9 @@ void BuildEveryKind(standin::Host& host) {
   part.sim.Ssmo(kFanControlId, "Fan Control", "Fan Speed Controller");
   // Modeling objects the writer writes by name alone when their values are not set.
   int label = 30;
-  for (const char* kind :
-       {"Ablation-Charring", "Active Heater Controller", "Generic Entity", "Non-Newtonian Fluid",
-        "Scalar", "Thermostat", "Orbital Tracker", "Orbit", "Layer", "External Conditions",
-        "Advanced Parameters"}) {
+  for (const char* kind : {"Ablation-Charring", "Active Heater Controller", "Generic Entity",
+                           "Non-Newtonian Fluid", "Scalar", "Thermostat", "Orbital Tracker",
+                           "Orbit", "Layer", "External Conditions", "Advanced Parameters"}) {
     part.sim.Ssmo(label, std::string("One ") + kind, kind);
     ++label;
   }
@@ -542,11 +541,11 @@ void BuildEveryKind(standin::Host& host) {
       .Double("Confidence Level", 1.25)
       .Int("Random Number Generator", 0)
       .Int("Seed Value", 1);
-  auto complete =
-      part.sim
-          .Solution("Everything", "VORN THERMAL / FLOW", "Coupled Thermal-Flow", "complete_neutral")
-          .TypeName("Complete")
-          .Active();
+  auto complete = part.sim
+                      .Solution("Everything", "VORN THERMAL / FLOW", "Coupled Thermal-Flow",
+                                "complete_coupled_neutral")
+                      .TypeName("Complete")
+                      .Active();
   complete.Int("Run Directory Options", 2)
       .Text("Run Directory Location", "")
       .Bool("Solve Flow", false);
@@ -555,7 +554,9 @@ void BuildEveryKind(standin::Host& host) {
       part.sim.Solution("Earth", "VORN THERMAL / FLOW", "Thermal", "advanced_thermal_neutral")
           .TypeName("Advanced Thermal");
   for (const Kind& kind : EarthKinds()) Add(earth, kind);
-  auto mapping = part.sim.Solution("Mapping", "VORN THERMAL / FLOW", "Mapping", "mapping_neutral");
+  auto mapping =
+      part.sim.Solution("Mapping", "VORN THERMAL / FLOW", "Mapping", "mapping_coupled_neutral")
+          .TypeName("Coupled Mapping");
   mapping.Int("Solve-Time Units", 9)
       .Bool("Ansys", true)
       .Bool("Create Ansys Solution", true)

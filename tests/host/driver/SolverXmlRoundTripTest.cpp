@@ -137,10 +137,14 @@ std::string HostFor(const std::string& state) {
     const char* typeAttribute;
   };
   static const Kind kKinds[] = {
-      {"material", "material", "class"},          {"physical", "physical", "class"},
-      {"lbc", "lbc", "neutral"},                  {"ssmo", "ssmo", "type"},
-      {"solution", "solution", "neutral"},        {"element-collector", "element-collector", "family"},
-      {"mesh-collector", "mesh-collector", "kind"}, {"section", "section", "type"},
+      {"material", "material", "class"},
+      {"physical", "physical", "class"},
+      {"lbc", "lbc", "neutral"},
+      {"ssmo", "ssmo", "type"},
+      {"solution", "solution", "neutral"},
+      {"element-collector", "element-collector", "family"},
+      {"mesh-collector", "mesh-collector", "kind"},
+      {"section", "section", "type"},
   };
   const auto attribute = [](const std::string& line, const std::string& name) {
     const std::size_t at = line.find(" " + name + "=\"");
@@ -192,8 +196,7 @@ std::string HostFor(const std::string& state) {
       // A template holds a plain value, not an object's table.
       for (const std::string table : {" values=\"", " table=\""}) {
         const std::size_t at = block.find(table);
-        if (at != std::string::npos)
-          block.erase(at, block.find('"', at + table.size()) + 1 - at);
+        if (at != std::string::npos) block.erase(at, block.find('"', at + table.size()) + 1 - at);
       }
       templates[open.back()].push_back(block);
       continue;
@@ -252,6 +255,20 @@ std::string HostFor(const std::string& state) {
   return host + "</host-state>\n";
 }
 
+// The type and neutral type of the first solution of the state whose start tag
+// holds the mark.
+std::string SolutionKind(const std::string& state, const std::string& mark) {
+  for (const std::string& line : Lines(state)) {
+    if (line.find("<solution ") == std::string::npos || line.find(mark) == std::string::npos)
+      continue;
+    const std::size_t type = line.find(" type=\"");
+    const std::size_t end = line.find('"', line.find(" neutral=\"") + 10);
+    if (type == std::string::npos || end == std::string::npos) return line;
+    return line.substr(type + 1, end - type);
+  }
+  return std::string();
+}
+
 struct Variant {
   std::string state;  // below tests/data/host
   int solution;
@@ -263,8 +280,8 @@ std::vector<Variant> Variants() {
   // The states with a solution. Two states cannot be exported as they are: the
   // space solution of orbit_dialogs.xml and the mapping solution of
   // import/mapping_forces.xml lack properties their writers need.
-  for (const char* state : {"every_kind.xml", "sample.xml", "check_error.xml",
-                            "check_warning.xml", "dialogs/solution.xml", "import/mapping.xml"}) {
+  for (const char* state : {"every_kind.xml", "sample.xml", "check_error.xml", "check_warning.xml",
+                            "dialogs/solution.xml", "import/mapping.xml"}) {
     const std::string text = ReadFile(kData + state);
     int position = 0;
     for (std::size_t at = text.find("<solution "); at != std::string::npos;
@@ -299,7 +316,8 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportGivesTheSameFile) {
   std::ofstream(dir.File("job.txt")) << "import --type 3 --file first.xml\n"
                                         "export --file second.xml\n";
   std::ofstream(dir.File("host.xml")) << HostFor(state);
-  const Outcome second = dir.Run({"--state", "host.xml", "run", "job.txt"}, environment);
+  const Outcome second =
+      dir.Run({"--state", "host.xml", "--save", "after.xml", "run", "job.txt"}, environment);
   ASSERT_EQ(0, second.status) << second.err;
   EXPECT_THAT(second.out, HasSubstr("Import complete.  No errors found.")) << second.out;
   EXPECT_THAT(second.out, Not(HasSubstr("result: 1"))) << second.out;
@@ -321,6 +339,9 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportGivesTheSameFile) {
       named = named || path == outer || path.rfind(outer + ".", 0) == 0;
     EXPECT_TRUE(named) << path << "\n" << second.out;
   }
+  // The solution comes back as the host's solution type it was.
+  EXPECT_EQ(SolutionKind(state, " active=\"1\""),
+            SolutionKind(ReadFile(dir.File("after.xml")), ""));
   const std::string secondFile = ReadFile(dir.File("second.xml"));
   ASSERT_FALSE(secondFile.empty()) << second.out;
 
@@ -342,15 +363,14 @@ TEST(SolverXmlExportTest, CardOutsideTheWritersTableIsWarnedAboutAndCounted) {
                 "neutral=\"" + contact + "\" card=\"" + contact + "\" type=\"" + contact + "\"");
   std::ofstream(dir.File("state.xml")) << state;
   std::ofstream(dir.File("job.txt")) << "export --file out.xml\nshowlog --kind 2\n";
-  const Outcome outcome =
-      dir.Run({"--state", "state.xml", "run", "job.txt"}, CleanEnvironment({}));
+  const Outcome outcome = dir.Run({"--state", "state.xml", "run", "job.txt"}, CleanEnvironment({}));
   // An export that left an entity out (result -1) fails; the run goes on.
   EXPECT_EQ(1, outcome.status) << outcome.err;
   // The export's own answer comes first.
   ASSERT_EQ(0u, outcome.out.rfind("result: ", 0)) << outcome.out;
   EXPECT_NE("result: 0\n", outcome.out.substr(0, 10)) << outcome.out;
-  EXPECT_THAT(outcome.out, HasSubstr("The solver input writer cannot write " + contact +
-                                     " = Electronics Box\n"))
+  EXPECT_THAT(outcome.out,
+              HasSubstr("The solver input writer cannot write " + contact + " = Electronics Box\n"))
       << outcome.out;
   EXPECT_THAT(ReadFile(dir.File("out.xml")), Not(HasSubstr("Electronics Box")));
 }
