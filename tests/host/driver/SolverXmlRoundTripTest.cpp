@@ -8,8 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -28,7 +30,8 @@ using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
-const std::string kData = std::string(BRENN_TEST_DATA) + "/host/";
+const std::string kRoot = std::string(BRENN_TEST_DATA) + "/";
+const std::string kData = kRoot + "host/";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -270,19 +273,23 @@ std::string SolutionKind(const std::string& state, const std::string& mark) {
 }
 
 struct Variant {
-  std::string state;  // below tests/data/host
+  std::string state;  // below tests/data
   int solution;
   bool plainThermal;
 };
 
+// Every state file under the test data with a solution, each solution in turn.
 std::vector<Variant> Variants() {
+  std::vector<std::string> states;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kRoot)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".xml")
+      states.push_back(entry.path().lexically_relative(kRoot).generic_string());
+  }
+  std::sort(states.begin(), states.end());
   std::vector<Variant> variants;
-  // The states with a solution. Two states cannot be exported as they are: the
-  // space solution of orbit_dialogs.xml and the mapping solution of
-  // import/mapping_forces.xml lack properties their writers need.
-  for (const char* state : {"every_kind.xml", "sample.xml", "check_error.xml", "check_warning.xml",
-                            "dialogs/solution.xml", "import/mapping.xml"}) {
-    const std::string text = ReadFile(kData + state);
+  for (const std::string& state : states) {
+    const std::string text = ReadFile(kRoot + state);
+    if (text.find("<host-state") == std::string::npos) continue;
     int position = 0;
     for (std::size_t at = text.find("<solution "); at != std::string::npos;
          at = text.find("<solution ", at + 1), ++position) {
@@ -302,7 +309,7 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportGivesTheSameFile) {
   ScratchDirectory dir;
   ASSERT_FALSE(dir.Path().empty());
   const std::string state =
-      WithActiveSolution(ReadFile(kData + variant.state), variant.solution, variant.plainThermal);
+      WithActiveSolution(ReadFile(kRoot + variant.state), variant.solution, variant.plainThermal);
   std::ofstream(dir.File("state.xml")) << state;
   const std::vector<std::string> environment = CleanEnvironment({});
   const Outcome first =
