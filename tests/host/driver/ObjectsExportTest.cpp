@@ -18,6 +18,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -99,6 +101,79 @@ standin::EntityRef AddFemHeldShell(standin::FemBuilder& fem) {
       .SsmoRef("bottom optical properties", coating)
       .Element(50, {7, 8, 9});
   return copper;
+}
+
+// The host's own property templates, read from beside vornhost.
+const standin::Store& HostTemplates() {
+  static const std::unique_ptr<standin::Store> store = [] {
+    auto loaded = std::make_unique<standin::Store>();
+    const std::string path =
+        std::filesystem::path(VORNHOST_PATH).parent_path().string() + "/templates.xml";
+    std::ifstream in(path);
+    standin::LoadState(in, *loaded, path);
+    return loaded;
+  }();
+  return *store;
+}
+
+// Gives the modeling object every property of its kind's host template, each
+// with a value of its own that is not the template's default (references keep
+// the template's).
+void FillFromTemplate(standin::Host& host, const standin::EntityRef& object,
+                      const std::string& type) {
+  const standin::Store& templates = HostTemplates();
+  const auto found = templates.templates.find({"ssmo", type});
+  ASSERT_NE(found, templates.templates.end()) << type;
+  standin::PropertySetData* target = host.StorePtr()->FindPropertySet(object.key);
+  ASSERT_NE(nullptr, target) << type;
+  double number = 0.5;
+  int integer = 1;
+  for (const auto& property : templates.FindPropertySet(found->second)->properties) {
+    auto copy = std::make_shared<standin::PropertyData>(*property);
+    copy->unset = false;
+    number += 0.25;
+    switch (copy->kind) {
+      case standin::ValueKind::Bool:
+        copy->flag = !copy->flag;
+        break;
+      case standin::ValueKind::Int:
+        copy->integer = integer;
+        integer = integer % 3 + 1;
+        break;
+      case standin::ValueKind::Double:
+      case standin::ValueKind::DoubleField:
+      case standin::ValueKind::ScalarField:
+        copy->number = number;
+        break;
+      case standin::ValueKind::Text:
+        copy->text = "Text of " + copy->name;
+        break;
+      case standin::ValueKind::MultiText:
+        copy->strings = {"One " + type};
+        break;
+      case standin::ValueKind::Vector:
+        copy->numbers = {0, 0, 0, 0, 1, 0};
+        break;
+      case standin::ValueKind::Axis:
+        copy->numbers = {0.5, 0, 0, 1, 0, 0};
+        break;
+      case standin::ValueKind::DoubleArray:
+        copy->numbers = {number, number + 0.5};
+        break;
+      case standin::ValueKind::DateTime:
+        copy->date[0] = 2026;
+        copy->date[1] = 6;
+        copy->date[2] = 21;
+        copy->time[0] = 12;
+        copy->time[1] = 30;
+        copy->time[2] = 15;
+        copy->time[3] = 250;
+        break;
+      default:
+        break;
+    }
+    target->properties.push_back(copy);
+  }
 }
 
 // A section of every shape the solver input file writes, each dimension its
@@ -501,12 +576,12 @@ void BuildEveryKind(standin::Host& host) {
       part.fem.Csys(5, standin::CsysType::Rectangular, {0.1, 0.0, 0.0}, {0, 1, 0}, {-1, 0, 0});
   part.sim.Ssmo(kJointId, "Hinge", "Articulation Joint");
   part.sim.Ssmo(kFanControlId, "Fan Control", "Fan Speed Controller");
-  // Modeling objects the writer writes by name alone when their values are not set.
+  // Modeling objects of every value their kind has.
   int label = 30;
   for (const char* kind : {"Ablation-Charring", "Active Heater Controller", "Generic Entity",
                            "Non-Newtonian Fluid", "Scalar", "Thermostat", "Orbital Tracker",
                            "Orbit", "Layer", "External Conditions", "Advanced Parameters"}) {
-    part.sim.Ssmo(label, std::string("One ") + kind, kind);
+    FillFromTemplate(host, part.sim.Ssmo(label, std::string("One ") + kind, kind), kind);
     ++label;
   }
   // Modeling objects of plain values, one of each kind.
