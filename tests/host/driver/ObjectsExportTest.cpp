@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,10 +117,11 @@ const standin::Store& HostTemplates() {
 }
 
 // Gives the modeling object every property of its kind's host template, each
-// with a value of its own that is not the template's default (references keep
-// the template's).
-void FillFromTemplate(standin::Host& host, const standin::EntityRef& object,
-                      const std::string& type) {
+// with a value of its own that is not the template's default; a reference names
+// what `refer` gives for it (none keeps the template's).
+void FillFromTemplate(
+    standin::Host& host, const standin::EntityRef& object, const std::string& type,
+    const std::function<standin::EntityRef(const standin::PropertyData&)>& refer) {
   const standin::Store& templates = HostTemplates();
   const auto found = templates.templates.find({"ssmo", type});
   ASSERT_NE(found, templates.templates.end()) << type;
@@ -170,6 +171,10 @@ void FillFromTemplate(standin::Host& host, const standin::EntityRef& object,
         copy->time[3] = 250;
         break;
       default:
+        if (!copy->refs.empty()) {
+          const standin::EntityRef ref = refer(*copy);
+          if (!ref.IsNone()) copy->refs[0] = ref;
+        }
         break;
     }
     target->properties.push_back(copy);
@@ -576,12 +581,35 @@ void BuildEveryKind(standin::Host& host) {
       part.fem.Csys(5, standin::CsysType::Rectangular, {0.1, 0.0, 0.0}, {0, 1, 0}, {-1, 0, 0});
   part.sim.Ssmo(kJointId, "Hinge", "Articulation Joint");
   part.sim.Ssmo(kFanControlId, "Fan Control", "Fan Speed Controller");
-  // Modeling objects of every value their kind has.
+  // Modeling objects of every value their kind has; they refer to the copper,
+  // the coordinate system, a group of the plate's elements, the FEM's paint and
+  // the hinge.
+  // The host numbers the groups an import creates from 1: the group is the first.
+  const auto sensors = part.fem.Group(1, "Sensors").Elements({1, 2});
+  const auto refer = [&](const standin::PropertyData& property) {
+    const auto& query = host.Query();
+    switch (property.kind) {
+      case standin::ValueKind::Material:
+        return standin::EntityRef{standin::Family::Material, query.Material("Copper")->key};
+      case standin::ValueKind::Csys:
+        return csys.Ref();
+      case standin::ValueKind::Group:
+        return sensors.Ref();
+      case standin::ValueKind::Ssmo:
+        if (property.name.find("Optical") != std::string::npos)
+          return standin::EntityRef{standin::Family::Ssmo, query.Ssmo("Paint")->key};
+        if (property.name.find("Joint") != std::string::npos)
+          return standin::EntityRef{standin::Family::Ssmo, query.Ssmo("Hinge")->key};
+        return standin::EntityRef();
+      default:
+        return standin::EntityRef();
+    }
+  };
   int label = 30;
   for (const char* kind : {"Ablation-Charring", "Active Heater Controller", "Generic Entity",
                            "Non-Newtonian Fluid", "Scalar", "Thermostat", "Orbital Tracker",
                            "Orbit", "Layer", "External Conditions", "Advanced Parameters"}) {
-    FillFromTemplate(host, part.sim.Ssmo(label, std::string("One ") + kind, kind), kind);
+    FillFromTemplate(host, part.sim.Ssmo(label, std::string("One ") + kind, kind), kind, refer);
     ++label;
   }
   // Modeling objects of plain values, one of each kind.
