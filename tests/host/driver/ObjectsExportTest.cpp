@@ -582,8 +582,8 @@ void BuildEveryKind(standin::Host& host) {
   part.sim.Ssmo(kJointId, "Hinge", "Articulation Joint");
   part.sim.Ssmo(kFanControlId, "Fan Control", "Fan Speed Controller");
   // Modeling objects of every value their kind has; they refer to the copper,
-  // the coordinate system, a group of the plate's elements, the FEM's paint and
-  // the hinge.
+  // the coordinate system, a group of the plate's elements, the FEM's paint, the
+  // hinge and a parent orbit.
   // The host numbers the groups an import creates from 1: the group is the first.
   const auto sensors = part.fem.Group(1, "Sensors").Elements({1, 2});
   const auto refer = [&](const standin::PropertyData& property) {
@@ -600,11 +600,16 @@ void BuildEveryKind(standin::Host& host) {
           return standin::EntityRef{standin::Family::Ssmo, query.Ssmo("Paint")->key};
         if (property.name.find("Joint") != std::string::npos)
           return standin::EntityRef{standin::Family::Ssmo, query.Ssmo("Hinge")->key};
+        if (property.name.find("Parent Orbit") != std::string::npos)
+          return standin::EntityRef{standin::Family::Ssmo, query.Ssmo("Parent Orbit")->key};
         return standin::EntityRef();
       default:
         return standin::EntityRef();
     }
   };
+  // An orbit the other one continues.
+  FillFromTemplate(host, part.sim.Ssmo(29, "Parent Orbit", "Orbit"), "Orbit",
+                   [](const standin::PropertyData&) { return standin::EntityRef(); });
   int label = 30;
   for (const char* kind : {"Ablation-Charring", "Active Heater Controller", "Generic Entity",
                            "Non-Newtonian Fluid", "Scalar", "Thermostat", "Orbital Tracker",
