@@ -5,7 +5,9 @@
 // active "Complete" solution holds every kind a complete solution writes; the
 // kinds that only other solution kinds write (plain solar heating, the plain
 // deactivation set, the mapping associations and target sets) are in two more
-// solutions of the same SIM. It is built here; regenerate it with
+// solutions of the same SIM. Its FEM holds a beam section of every shape the
+// file writes, and its SIM a modeling object of every kind with every property
+// of its kind. It is built here; regenerate it with
 //   VORNHOST_WRITE_SAMPLE=1 ./tests/host/driver/vornhost_test --gtest_filter=ObjectsExport*
 // and its golden export with VORNHOST_WRITE_GOLDEN=1, and review the difference.
 #include <expat.h>

@@ -4,7 +4,8 @@
 // solution-file import, and export again. The two files hold the same lists with
 // the same entries, line for line in the model and boundary-condition blocks
 // with the uids aside; only the lists the import does not read differ, and the
-// import names each of them.
+// import names each of them. The imported solution is of the host solution type
+// the exported one was.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
