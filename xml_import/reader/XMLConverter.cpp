@@ -56,6 +56,21 @@ const NeutralName kNeutralNames[] = {
     {"Vorn Advanced Thermal/Flow with KWB", "KWB_advanced_coupled_neutral"},
 };
 
+// A mapping solution's file tells its class and the solution text of the
+// solver's mapping kind; the host's mapping solution type of that pair.
+struct MappingKind {
+  const char* analysisClass;
+  const char* solution;
+  const char* type;
+  const char* neutral;
+};
+const MappingKind kMappingKinds[] = {
+    {"Mapping", "Thermal", "Thermal Mapping", "mapping_thermal_neutral"},
+    {"Mapping", "Thermal-Flow", "Coupled Mapping", "mapping_coupled_neutral"},
+    {"Axisymmetric Mapping", "Thermal", "Axisymmetric Thermal Mapping",
+     "axisymmetric_mapping_thermal_neutral"},
+};
+
 const char* const kBeamDimensions[] = {
     "Width",
     "Height",
@@ -486,6 +501,7 @@ void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
 void XMLConverter::CreateSolution(const std::string& solver, const std::string& analysisClass,
                                   const std::string& solutionText) {
   const int id = NextRecordId(model_->solutions);
+  std::string type = solutionText;
   std::string neutral;
   for (const NeutralName& entry : kNeutralNames) {
     if (solutionText == entry.solution) {
@@ -493,11 +509,18 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
       break;
     }
   }
-  // A mapping solution is written with the class "Mapping" and the solution
-  // text of the solver's own kind; it comes back as the mapping solution.
-  if (analysisClass == "Mapping") neutral = "mapping_neutral";
+  // A mapping solution is written with its class and the solution text of the
+  // solver's mapping kind, which is not a solution type of its own: it comes
+  // back as the host's mapping solution of that class and text.
+  for (const MappingKind& kind : kMappingKinds) {
+    if (analysisClass == kind.analysisClass && solutionText == kind.solution) {
+      type = kind.type;
+      neutral = kind.neutral;
+      break;
+    }
+  }
   solution_ = std::make_unique<SolutionRecord>(id, Brenn::FormatString("Solution_%d", id), solver,
-                                               solutionText, neutral, analysisClass);
+                                               type, neutral, analysisClass);
 }
 
 void XMLConverter::SetUnitSystem() {

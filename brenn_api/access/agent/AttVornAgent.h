@@ -31,6 +31,7 @@
 #include "Trel/Caeapi/Properties.h"
 #include "Trel/Caeapi/Ptr.h"
 #include "brenn_api/access/agent/EntityLinks.h"
+#include "brenn_api/access/agent/LostValues.h"
 #include "brenn_api/access/values/DateTime.h"
 #include "brenn_api/access/values/RowColTable.h"
 #include "brenn_api/access/values/SectionValues.h"
@@ -163,7 +164,7 @@ class AttVornAgent {
   // The records SendToVorn found no property for since the agent was made: each
   // is logged (once per table type and name) and counted, so that a send can tell
   // that something it was given did not reach the host.
-  int LostRecords() const { return lostRecords_; }
+  int LostRecords() const { return lost_.Count(); }
 
  private:
   // Writes one record onto one host value (AttVornAgentSend.cpp).
@@ -178,8 +179,7 @@ class AttVornAgent {
   PhysPropLink* physPropManager_ = nullptr;
   GroupLink* groupManager_ = nullptr;
   DofSetLink* dofSetManager_ = nullptr;
-  mutable int lostRecords_ = 0;
-  mutable std::set<std::pair<std::string, std::string>> lostReported_;
+  mutable LostValues lost_;
 };
 
 using AttVornAgentPtr = std::shared_ptr<AttVornAgent>;

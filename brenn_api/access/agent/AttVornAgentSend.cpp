@@ -346,17 +346,7 @@ void AttVornAgent::SendToVorn(const Attributes& attributes,
       if (record.Specified()) value->SetSpecified(true);
       if (RecordSender(*this, record, value).Send()) continue;
     }
-    ++lostRecords_;
-    const std::string type = table->TypeName() != nullptr ? table->TypeName() : "";
-    if (!lostReported_.emplace(type, record.Name()).second) continue;
-    if (!value)
-      Brenn::WriteLog(FormatHostMessage(
-          "Warning: Vorn's \"%s\" has no property \"%s\"; its value was not imported\n",
-          type.c_str(), record.Name().c_str()));
-    else
-      Brenn::WriteLog(FormatHostMessage(
-          "Warning: Vorn's \"%s\" property \"%s\" takes no value; its value was not imported\n",
-          type.c_str(), record.Name().c_str()));
+    lost_.Add(table->TypeName() != nullptr ? table->TypeName() : "", record.Name(), !value);
   }
 }
 

@@ -45,7 +45,11 @@ void SectionManager::WriteAttributes(const Attributes& attributes,
                                      Trel::Caeapi::IPropertyTable& vornTable) {
   for (int i = 0; i < attributes.Size(); ++i) {
     const auto value = vornTable.PropertyForWrite(attributes[i].Name().c_str());
-    if (!value) continue;
+    if (!value) {
+      lost_.Add(vornTable.TypeName() != nullptr ? vornTable.TypeName() : "", attributes[i].Name(),
+                true);
+      continue;
+    }
     if (const auto real = Trel::Caeapi::dynamic_pointer_cast<Trel::Caeapi::IDoubleValue>(value)) {
       const double number = attributes.DoubleAt(i);
       if (!IsUnsetDouble(number))

@@ -9,7 +9,8 @@
 //
 // Sending creates one host section per record, in order: the record's type name
 // and name, then every cached attribute whose name the new section's property
-// table knows, a double value receiving the attribute's double converted by the
+// table knows (each one it does not know is counted and named, ValuesLost), a
+// double value receiving the attribute's double converted by the
 // host value's unit and an integer value the attribute's integer. An unset double
 // (-777777) is not written: the host keeps its own "not given" state instead of
 // receiving the marker as a dimension. The send returns -1 at the first section
@@ -23,6 +24,7 @@
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Ptr.h"
 #include "brenn_api/access/agent/EntityLinks.h"
+#include "brenn_api/access/agent/LostValues.h"
 #include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/managers/sections/Section.h"
 #include "brenn_api/managers/sections/SectionIterator.h"
@@ -70,14 +72,17 @@ class SectionManager : public SectionLink {
   // has none); the failures of Get.
   Trel::Caeapi::CPtr<Trel::Caeapi::ISection> VornSectionOf(int id) override;
 
+  // The values SendToVorn found no host property for.
+  int ValuesLost() const { return lost_.Count(); }
+
  private:
   // The position of the first record with the id; -1 when none.
   int PositionOf(int id) const;
   // Writes the record's cached attributes onto the new section's property table.
-  static void WriteAttributes(const Attributes& attributes,
-                              Trel::Caeapi::IPropertyTable& vornTable);
+  void WriteAttributes(const Attributes& attributes, Trel::Caeapi::IPropertyTable& vornTable);
 
   std::vector<Section> sections_;
+  LostValues lost_;
   Trel::Caeapi::CPtr<VornManager> vornManager_;
 };
 

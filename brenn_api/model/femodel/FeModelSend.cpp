@@ -92,10 +92,13 @@ int FeModel::SendToVorn(::Logger* logger) {
 
   // Every value the host has no property for is named by the agent; the send
   // ends with their count.
-  const int lostBefore = m.agent ? m.agent->LostRecords() : 0;
+  const auto lostSoFar = [&m]() {
+    return (m.agent ? m.agent->LostRecords() : 0) + m.sectionManager.ValuesLost();
+  };
+  const int lostBefore = lostSoFar();
   m.valuesLostInSend = 0;
-  const auto lost = [&m, lostBefore]() {
-    const int count = m.agent ? m.agent->LostRecords() - lostBefore : 0;
+  const auto lost = [&m, lostBefore, &lostSoFar]() {
+    const int count = lostSoFar() - lostBefore;
     m.valuesLostInSend = count;
     if (count != 0)
       Brenn::WriteLog(FormatHostMessage(

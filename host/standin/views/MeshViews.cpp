@@ -210,6 +210,29 @@ class BeamCollInfoView : public IBeamCollInfo, private ViewBase {
   const BeamData& Data() const { return store_->elementCollectors.at(key_).beam; }
 };
 
+// The beam data a host computes from the section a collector's "section"
+// property names, for a collector built without beam data of its own (as a
+// plug-in creates one): every element has that section.
+class SectionBeamCollInfoView : public IBeamCollInfo, private ViewBase {
+ public:
+  SectionBeamCollInfoView(std::shared_ptr<Store> store, int collectorKey, CPtr<ISectionRef> section)
+      : ViewBase(std::move(store), collectorKey), section_(std::move(section)) {}
+
+  bool IsTapered() const override {
+    Enter("IBeamCollInfo::IsTapered");
+    return section_->IsTapered();
+  }
+  CPtr<ISectionRef> SectionRef(int k) const override {
+    const char* operation = "IBeamCollInfo::SectionRef";
+    if (Enter(operation).absent) return nullptr;
+    if (IsOutOfRange(operation, k, store_->elementCollectors.at(key_).ids.size())) return nullptr;
+    return section_;
+  }
+
+ private:
+  CPtr<ISectionRef> section_;
+};
+
 // ---- maps ----
 
 // A cursor over the entries of one map kind of an element collector; two
@@ -392,11 +415,13 @@ class ElementCollectorView : public IElementCollector, public EntityView, privat
     if (IsOutOfRange(operation, index, data.ids.size())) return false;
     return data.subset.empty() || data.subset[static_cast<std::size_t>(index)] != 0;
   }
-  CPtr<IBeamCollInfo> BeamCollInfo(CPtr<ISectionRef> /*section*/,
+  CPtr<IBeamCollInfo> BeamCollInfo(CPtr<ISectionRef> section,
                                    CPtr<ISectionOrientationValue> /*orientation*/,
                                    CPtr<ISectionOffsetValue> /*offset*/) const override {
-    if (Enter("IElementCollector::BeamCollInfo").absent || !Data().beam.present) return nullptr;
-    return Trel::Caeapi::make_shared<BeamCollInfoView>(store_, key_);
+    if (Enter("IElementCollector::BeamCollInfo").absent) return nullptr;
+    if (Data().beam.present) return Trel::Caeapi::make_shared<BeamCollInfoView>(store_, key_);
+    if (!section) return nullptr;
+    return Trel::Caeapi::make_shared<SectionBeamCollInfoView>(store_, key_, section);
   }
   CPtr<IConstraintColl> ConstraintCollection() const override {
     if (Enter("IElementCollector::ConstraintCollection").absent) return nullptr;

@@ -372,3 +372,83 @@ TEST(ImportTest, GroupMemberTheFileDoesNotDefineIsDroppedWithOneWarning) {
 }
 
 }  // namespace
+
+// The radiation primitives of a solution file reach a fresh host, each as a
+// collector of its type carrying its shape, in radians for angles and in the
+// host's millimetres for lengths; the box is placed by its transform, given as
+// a coordinate system; the panel's surface names the file's material, shell
+// property and optical property.
+TEST(ImportTest, SolutionFilePrimitivesBecomePrimitiveCollectors) {
+  ScratchDirectory dir;
+  const Outcome outcome = dir.Run({"--save", "after.xml", "import", "--type", "3", "--file",
+                                   kImport + "primitives.xml"},
+                                  CleanEnvironment({}));
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.")) << outcome.out;
+  const std::string state = ReadFile(dir.File("after.xml"));
+  // The named collector's start tag and body, its mesh collector's start tag
+  // and body before it.
+  const auto collector = [&state](const std::string& name) {
+    const std::size_t at = state.find("<element-collector key=\"");
+    for (std::size_t c = at; c != std::string::npos;
+         c = state.find("<element-collector key=\"", c + 1)) {
+      if (AttributeAt(state, c, "name") != name) continue;
+      const std::size_t mesh = state.rfind("<mesh-collector ", c);
+      return state.substr(mesh, state.find("</element-collector>", c) - mesh);
+    }
+    return std::string();
+  };
+  // The value (or values, or reference) of the named property in the text.
+  const auto value = [](const std::string& text, const std::string& name) {
+    const std::size_t at = text.find("<property name=\"" + name + "\"");
+    if (at == std::string::npos) return std::string("<none>");
+    for (const char* attribute : {"value", "values", "ref"}) {
+      const std::string found = AttributeAt(text, at, attribute);
+      if (!found.empty()) return found;
+    }
+    return std::string();
+  };
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* property;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Panel", "Rectangle Primitive", "Max X", "2000"},
+      {"Crate", "Box Primitive", "Point 1", "10000 1000 0"},
+      {"Nose", "Cone Primitive", "Semi Angle", "0.52359877559829882"},
+      {"Pipe", "Cylinder Primitive", "Max Angle", "1.5707963267948966"},
+      {"Wedge", "Prism Primitive", "Point 2", "1000 0 0"},
+      {"Globe", "Sphere Primitive", "Min Latitude", "-0.78539816339744828"},
+      {"Ring", "Disc Primitive", "Min Radius", "1000"},
+      {"Flap", "Quadrilateral Primitive", "Point 4", "0 1500 0"},
+      {"Dish", "Paraboloid Primitive", "Focal Length", "750"},
+      {"Gusset", "Triangle Primitive", "Point 3", "0 1000 0"},
+      {"Slab", "Polygon Primitive", "Point 3", "1000 1000 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = collector(c.name);
+    ASSERT_FALSE(text.empty());
+    EXPECT_THAT(text, HasSubstr("reference-name=\"" + std::string(c.type) + "\""));
+    EXPECT_EQ(c.expected, value(text, c.property));
+  }
+  // The box's coordinate system: the transform's rotation columns and its move.
+  const std::string crate = collector("Crate");
+  const std::string csys = value(crate, "CSYS");
+  ASSERT_NE("0", csys);
+  const std::size_t system = state.find("<csys key=\"" + csys + "\"");
+  ASSERT_NE(std::string::npos, system);
+  EXPECT_EQ("10000 0 0", AttributeAt(state, system, "origin"));
+  EXPECT_EQ("0 1 0", AttributeAt(state, system, "x"));
+  // The surface lies on the panel's mesh collector and names what the file's
+  // lists made.
+  const std::string panel = collector("Panel");
+  EXPECT_EQ("1", value(panel, "radiation type"));
+  for (const char* reference :
+       {"material", "Shell Property", "top optical properties", "bottom optical properties"}) {
+    EXPECT_NE("0", value(panel, reference)) << reference;
+  }
+  EXPECT_THAT(state, HasSubstr("name=\"Aluminium\""));
+  EXPECT_THAT(state, HasSubstr("name=\"paint\""));
+}

@@ -5,7 +5,9 @@
 // active "Complete" solution holds every kind a complete solution writes; the
 // kinds that only other solution kinds write (plain solar heating, the plain
 // deactivation set, the mapping associations and target sets) are in two more
-// solutions of the same SIM. It is built here; regenerate it with
+// solutions of the same SIM. Its FEM holds a beam section of every shape the
+// file writes, and its SIM a modeling object of every kind with every property
+// of its kind. It is built here; regenerate it with
 //   VORNHOST_WRITE_SAMPLE=1 ./tests/host/driver/vornhost_test --gtest_filter=ObjectsExport*
 // and its golden export with VORNHOST_WRITE_GOLDEN=1, and review the difference.
 #include <expat.h>
@@ -18,8 +20,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,8 +62,8 @@ bool Switch(const char* name) {
 // A plate of two thin-shell quads (elements 1 and 2) under a hexahedron
 // (element 40), in one FEM and its SIM.
 // A shell whose physical property and optical properties the FEM part holds, as
-// an import creates them: the export finds them there.
-void AddFemHeldShell(standin::FemBuilder& fem) {
+// an import creates them: the export finds them there. Answers its material.
+standin::EntityRef AddFemHeldShell(standin::FemBuilder& fem) {
   auto copper = fem.Material(2, "Copper", "IsotropicMaterial")
                     .MaterialProperty("ThermalConductivity", 390.0, dims::Conductivity())
                     .Double("MassDensity", 8900.0, dims::Density())
@@ -98,6 +102,137 @@ void AddFemHeldShell(standin::FemBuilder& fem) {
       .SsmoRef("top optical properties", paint)
       .SsmoRef("bottom optical properties", coating)
       .Element(50, {7, 8, 9});
+  return copper;
+}
+
+// The host's own property templates, read from beside vornhost.
+const standin::Store& HostTemplates() {
+  static const std::unique_ptr<standin::Store> store = [] {
+    auto loaded = std::make_unique<standin::Store>();
+    const std::string path =
+        std::filesystem::path(VORNHOST_PATH).parent_path().string() + "/templates.xml";
+    std::ifstream in(path);
+    standin::LoadState(in, *loaded, path);
+    return loaded;
+  }();
+  return *store;
+}
+
+// Gives the modeling object every property of its kind's host template, each
+// with a value of its own that is not the template's default; a reference names
+// what `refer` gives for it (none keeps the template's).
+void FillFromTemplate(
+    standin::Host& host, const standin::EntityRef& object, const std::string& type,
+    const std::function<standin::EntityRef(const standin::PropertyData&)>& refer) {
+  const standin::Store& templates = HostTemplates();
+  const auto found = templates.templates.find({"ssmo", type});
+  ASSERT_NE(found, templates.templates.end()) << type;
+  standin::PropertySetData* target = host.StorePtr()->FindPropertySet(object.key);
+  ASSERT_NE(nullptr, target) << type;
+  double number = 0.5;
+  int integer = 1;
+  for (const auto& property : templates.FindPropertySet(found->second)->properties) {
+    auto copy = std::make_shared<standin::PropertyData>(*property);
+    copy->unset = false;
+    number += 0.25;
+    switch (copy->kind) {
+      case standin::ValueKind::Bool:
+        copy->flag = !copy->flag;
+        break;
+      case standin::ValueKind::Int:
+        copy->integer = integer;
+        integer = integer % 3 + 1;
+        break;
+      case standin::ValueKind::Double:
+      case standin::ValueKind::DoubleField:
+      case standin::ValueKind::ScalarField:
+        copy->number = number;
+        break;
+      case standin::ValueKind::Text:
+        copy->text = "Text of " + copy->name;
+        break;
+      case standin::ValueKind::MultiText:
+        copy->strings = {"One " + type};
+        break;
+      case standin::ValueKind::Vector:
+        copy->numbers = {0, 0, 0, 0, 1, 0};
+        break;
+      case standin::ValueKind::Axis:
+        copy->numbers = {0.5, 0, 0, 1, 0, 0};
+        break;
+      case standin::ValueKind::DoubleArray:
+        copy->numbers = {number, number + 0.5};
+        break;
+      case standin::ValueKind::DateTime:
+        copy->date[0] = 2026;
+        copy->date[1] = 6;
+        copy->date[2] = 21;
+        copy->time[0] = 12;
+        copy->time[1] = 30;
+        copy->time[2] = 15;
+        copy->time[3] = 250;
+        break;
+      default:
+        if (!copy->refs.empty()) {
+          const standin::EntityRef ref = refer(*copy);
+          if (!ref.IsNone()) copy->refs[0] = ref;
+        }
+        break;
+    }
+    target->properties.push_back(copy);
+  }
+}
+
+// A section of every shape the solver input file writes, each dimension its
+// own value, and a beam of the first of them (element 60).
+void AddBeams(standin::FemBuilder& fem, standin::EntityRef material) {
+  struct Shape {
+    const char* type;
+    std::vector<const char*> dimensions;
+  };
+  const Shape shapes[] = {
+      {"Rod", {"r"}},
+      {"Tube", {"ro", "ri"}},
+      {"Thermal-Tube1", {"ri", "t"}},
+      {"Bar", {"w", "h"}},
+      {"Box", {"w", "h", "ttb", "tss"}},
+      {"Box1", {"w", "h", "tt", "tb", "tl", "tr"}},
+      {"Thermal-Box1", {"wi", "hi", "tw"}},
+      {"I", {"h", "wbf", "wtf", "tw", "tbf", "ttf"}},
+      {"T", {"w", "h", "tw", "tf"}},
+      {"Chan", {"w", "h", "tw", "tf"}},
+      {"Ansys-Hat", {"wlb", "wrb", "wh", "h", "tlb", "trb", "th", "tls", "trs"}},
+      {"H", {"w", "h", "tf", "tw"}},
+      {"L", {"lh", "lv", "th", "tv"}},
+      {"Ansys-Z", {"wbf", "wtf", "h", "tbf", "ttf", "tw"}},
+      {"Hexa", {"h", "w", "ws"}},
+      {"Cross", {"wb", "h", "tv", "th"}},
+      {"Trapezoidal", {"wb", "wt", "h"}},
+      {"Polygon", {"n", "l", "t"}},
+      {"Key In", {"Solid Area", "Fluid Area", "External Perimeter", "Wetted Perimeter"}},
+  };
+  standin::EntityRef first;
+  double value = 0.01;
+  for (const Shape& shape : shapes) {
+    auto section = fem.Section(shape.type, std::string("One ") + shape.type);
+    section.Double("Area", value * value, dims::Area());
+    for (const char* dimension : shape.dimensions) {
+      value += 0.001;
+      if (std::string(dimension) == "n")
+        section.Double(dimension, 6.0, standin::Dims());
+      else
+        section.Double(dimension, value, dims::Length());
+    }
+    if (first.IsNone()) first = section;
+  }
+  auto strut = fem.Physical(3, "Strut", "Beam Property").Section("section", first);
+  // The host holds a beam's section, property and material on its mesh collector.
+  auto beams = fem.MeshCollector("Beam(1)", "Beam")
+                   .Section("section", first)
+                   .PhysicalRef("Beam Property", strut)
+                   .Bool("radiation", false)
+                   .MaterialRef("material", material);
+  beams.ElementCollector("strut", "BEAM").Element(60, {1, 3});
 }
 
 struct Part {
@@ -442,18 +577,46 @@ std::vector<Kind> MappingKinds() {
 }
 
 void BuildEveryKind(standin::Host& host) {
-  Part part = BuildPart(host, "Coupled Thermal-Flow", AddFemHeldShell);
+  Part part = BuildPart(host, "Coupled Thermal-Flow",
+                        [](standin::FemBuilder& fem) { AddBeams(fem, AddFemHeldShell(fem)); });
   const auto csys =
       part.fem.Csys(5, standin::CsysType::Rectangular, {0.1, 0.0, 0.0}, {0, 1, 0}, {-1, 0, 0});
   part.sim.Ssmo(kJointId, "Hinge", "Articulation Joint");
   part.sim.Ssmo(kFanControlId, "Fan Control", "Fan Speed Controller");
-  // Modeling objects the writer writes by name alone when their values are not set.
+  // Modeling objects of every value their kind has; they refer to the copper,
+  // the coordinate system, a group of the plate's elements, the FEM's paint, the
+  // hinge and a parent orbit.
+  // The host numbers the groups an import creates from 1: the group is the first.
+  const auto sensors = part.fem.Group(1, "Sensors").Elements({1, 2});
+  const auto refer = [&](const standin::PropertyData& property) {
+    const auto& query = host.Query();
+    switch (property.kind) {
+      case standin::ValueKind::Material:
+        return standin::EntityRef{standin::Family::Material, query.Material("Copper")->key};
+      case standin::ValueKind::Csys:
+        return csys.Ref();
+      case standin::ValueKind::Group:
+        return sensors.Ref();
+      case standin::ValueKind::Ssmo:
+        if (property.name.find("Optical") != std::string::npos)
+          return standin::EntityRef{standin::Family::Ssmo, query.Ssmo("Paint")->key};
+        if (property.name.find("Joint") != std::string::npos)
+          return standin::EntityRef{standin::Family::Ssmo, query.Ssmo("Hinge")->key};
+        if (property.name.find("Parent Orbit") != std::string::npos)
+          return standin::EntityRef{standin::Family::Ssmo, query.Ssmo("Parent Orbit")->key};
+        return standin::EntityRef();
+      default:
+        return standin::EntityRef();
+    }
+  };
+  // An orbit the other one continues.
+  FillFromTemplate(host, part.sim.Ssmo(29, "Parent Orbit", "Orbit"), "Orbit",
+                   [](const standin::PropertyData&) { return standin::EntityRef(); });
   int label = 30;
-  for (const char* kind :
-       {"Ablation-Charring", "Active Heater Controller", "Generic Entity", "Non-Newtonian Fluid",
-        "Scalar", "Thermostat", "Orbital Tracker", "Orbit", "Layer", "External Conditions",
-        "Advanced Parameters"}) {
-    part.sim.Ssmo(label, std::string("One ") + kind, kind);
+  for (const char* kind : {"Ablation-Charring", "Active Heater Controller", "Generic Entity",
+                           "Non-Newtonian Fluid", "Scalar", "Thermostat", "Orbital Tracker",
+                           "Orbit", "Layer", "External Conditions", "Advanced Parameters"}) {
+    FillFromTemplate(host, part.sim.Ssmo(label, std::string("One ") + kind, kind), kind, refer);
     ++label;
   }
   // Modeling objects of plain values, one of each kind.
@@ -488,11 +651,11 @@ void BuildEveryKind(standin::Host& host) {
       .Double("Confidence Level", 1.25)
       .Int("Random Number Generator", 0)
       .Int("Seed Value", 1);
-  auto complete =
-      part.sim
-          .Solution("Everything", "VORN THERMAL / FLOW", "Coupled Thermal-Flow", "complete_neutral")
-          .TypeName("Complete")
-          .Active();
+  auto complete = part.sim
+                      .Solution("Everything", "VORN THERMAL / FLOW", "Coupled Thermal-Flow",
+                                "complete_coupled_neutral")
+                      .TypeName("Complete")
+                      .Active();
   complete.Int("Run Directory Options", 2)
       .Text("Run Directory Location", "")
       .Bool("Solve Flow", false);
@@ -501,7 +664,9 @@ void BuildEveryKind(standin::Host& host) {
       part.sim.Solution("Earth", "VORN THERMAL / FLOW", "Thermal", "advanced_thermal_neutral")
           .TypeName("Advanced Thermal");
   for (const Kind& kind : EarthKinds()) Add(earth, kind);
-  auto mapping = part.sim.Solution("Mapping", "VORN THERMAL / FLOW", "Mapping", "mapping_neutral");
+  auto mapping =
+      part.sim.Solution("Mapping", "VORN THERMAL / FLOW", "Mapping", "mapping_coupled_neutral")
+          .TypeName("Coupled Mapping");
   mapping.Int("Solve-Time Units", 9)
       .Bool("Ansys", true)
       .Bool("Create Ansys Solution", true)

@@ -4,12 +4,15 @@
 // solution-file import, and export again. The two files hold the same lists with
 // the same entries, line for line in the model and boundary-condition blocks
 // with the uids aside; only the lists the import does not read differ, and the
-// import names each of them.
+// import names each of them. The imported solution is of the host solution type
+// the exported one was.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -28,7 +31,8 @@ using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
-const std::string kData = std::string(BRENN_TEST_DATA) + "/host/";
+const std::string kRoot = std::string(BRENN_TEST_DATA) + "/";
+const std::string kData = kRoot + "host/";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -137,10 +141,14 @@ std::string HostFor(const std::string& state) {
     const char* typeAttribute;
   };
   static const Kind kKinds[] = {
-      {"material", "material", "class"},          {"physical", "physical", "class"},
-      {"lbc", "lbc", "neutral"},                  {"ssmo", "ssmo", "type"},
-      {"solution", "solution", "neutral"},        {"element-collector", "element-collector", "family"},
-      {"mesh-collector", "mesh-collector", "kind"}, {"section", "section", "type"},
+      {"material", "material", "class"},
+      {"physical", "physical", "class"},
+      {"lbc", "lbc", "neutral"},
+      {"ssmo", "ssmo", "type"},
+      {"solution", "solution", "neutral"},
+      {"element-collector", "element-collector", "family"},
+      {"mesh-collector", "mesh-collector", "kind"},
+      {"section", "section", "type"},
   };
   const auto attribute = [](const std::string& line, const std::string& name) {
     const std::size_t at = line.find(" " + name + "=\"");
@@ -192,8 +200,7 @@ std::string HostFor(const std::string& state) {
       // A template holds a plain value, not an object's table.
       for (const std::string table : {" values=\"", " table=\""}) {
         const std::size_t at = block.find(table);
-        if (at != std::string::npos)
-          block.erase(at, block.find('"', at + table.size()) + 1 - at);
+        if (at != std::string::npos) block.erase(at, block.find('"', at + table.size()) + 1 - at);
       }
       templates[open.back()].push_back(block);
       continue;
@@ -252,20 +259,38 @@ std::string HostFor(const std::string& state) {
   return host + "</host-state>\n";
 }
 
+// The type and neutral type of the first solution of the state whose start tag
+// holds the mark.
+std::string SolutionKind(const std::string& state, const std::string& mark) {
+  for (const std::string& line : Lines(state)) {
+    if (line.find("<solution ") == std::string::npos || line.find(mark) == std::string::npos)
+      continue;
+    const std::size_t type = line.find(" type=\"");
+    const std::size_t end = line.find('"', line.find(" neutral=\"") + 10);
+    if (type == std::string::npos || end == std::string::npos) return line;
+    return line.substr(type + 1, end - type);
+  }
+  return std::string();
+}
+
 struct Variant {
-  std::string state;  // below tests/data/host
+  std::string state;  // below tests/data
   int solution;
   bool plainThermal;
 };
 
+// Every state file under the test data with a solution, each solution in turn.
 std::vector<Variant> Variants() {
+  std::vector<std::string> states;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kRoot)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".xml")
+      states.push_back(entry.path().lexically_relative(kRoot).generic_string());
+  }
+  std::sort(states.begin(), states.end());
   std::vector<Variant> variants;
-  // The states with a solution. Two states cannot be exported as they are: the
-  // space solution of orbit_dialogs.xml and the mapping solution of
-  // import/mapping_forces.xml lack properties their writers need.
-  for (const char* state : {"every_kind.xml", "sample.xml", "check_error.xml",
-                            "check_warning.xml", "dialogs/solution.xml", "import/mapping.xml"}) {
-    const std::string text = ReadFile(kData + state);
+  for (const std::string& state : states) {
+    const std::string text = ReadFile(kRoot + state);
+    if (text.find("<host-state") == std::string::npos) continue;
     int position = 0;
     for (std::size_t at = text.find("<solution "); at != std::string::npos;
          at = text.find("<solution ", at + 1), ++position) {
@@ -285,7 +310,7 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportGivesTheSameFile) {
   ScratchDirectory dir;
   ASSERT_FALSE(dir.Path().empty());
   const std::string state =
-      WithActiveSolution(ReadFile(kData + variant.state), variant.solution, variant.plainThermal);
+      WithActiveSolution(ReadFile(kRoot + variant.state), variant.solution, variant.plainThermal);
   std::ofstream(dir.File("state.xml")) << state;
   const std::vector<std::string> environment = CleanEnvironment({});
   const Outcome first =
@@ -299,7 +324,8 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportGivesTheSameFile) {
   std::ofstream(dir.File("job.txt")) << "import --type 3 --file first.xml\n"
                                         "export --file second.xml\n";
   std::ofstream(dir.File("host.xml")) << HostFor(state);
-  const Outcome second = dir.Run({"--state", "host.xml", "run", "job.txt"}, environment);
+  const Outcome second =
+      dir.Run({"--state", "host.xml", "--save", "after.xml", "run", "job.txt"}, environment);
   ASSERT_EQ(0, second.status) << second.err;
   EXPECT_THAT(second.out, HasSubstr("Import complete.  No errors found.")) << second.out;
   EXPECT_THAT(second.out, Not(HasSubstr("result: 1"))) << second.out;
@@ -321,6 +347,9 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportGivesTheSameFile) {
       named = named || path == outer || path.rfind(outer + ".", 0) == 0;
     EXPECT_TRUE(named) << path << "\n" << second.out;
   }
+  // The solution comes back as the host's solution type it was.
+  EXPECT_EQ(SolutionKind(state, " active=\"1\""),
+            SolutionKind(ReadFile(dir.File("after.xml")), ""));
   const std::string secondFile = ReadFile(dir.File("second.xml"));
   ASSERT_FALSE(secondFile.empty()) << second.out;
 
@@ -342,15 +371,14 @@ TEST(SolverXmlExportTest, CardOutsideTheWritersTableIsWarnedAboutAndCounted) {
                 "neutral=\"" + contact + "\" card=\"" + contact + "\" type=\"" + contact + "\"");
   std::ofstream(dir.File("state.xml")) << state;
   std::ofstream(dir.File("job.txt")) << "export --file out.xml\nshowlog --kind 2\n";
-  const Outcome outcome =
-      dir.Run({"--state", "state.xml", "run", "job.txt"}, CleanEnvironment({}));
+  const Outcome outcome = dir.Run({"--state", "state.xml", "run", "job.txt"}, CleanEnvironment({}));
   // An export that left an entity out (result -1) fails; the run goes on.
   EXPECT_EQ(1, outcome.status) << outcome.err;
   // The export's own answer comes first.
   ASSERT_EQ(0u, outcome.out.rfind("result: ", 0)) << outcome.out;
   EXPECT_NE("result: 0\n", outcome.out.substr(0, 10)) << outcome.out;
-  EXPECT_THAT(outcome.out, HasSubstr("The solver input writer cannot write " + contact +
-                                     " = Electronics Box\n"))
+  EXPECT_THAT(outcome.out,
+              HasSubstr("The solver input writer cannot write " + contact + " = Electronics Box\n"))
       << outcome.out;
   EXPECT_THAT(ReadFile(dir.File("out.xml")), Not(HasSubstr("Electronics Box")));
 }

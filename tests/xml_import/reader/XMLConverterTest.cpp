@@ -61,9 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  "coupled_neutral", "Coupled Thermal-Flow"},
                       HeaderCase{"class=\"Thermal\"", true, "Thermal", "thermal_neutral",
                                  "Thermal"},
-                      // A mapping solution comes back as one, whatever solver text it has.
-                      HeaderCase{"class=\"Mapping\" solution=\"Thermal\"", true, "Thermal",
-                                 "mapping_neutral", "Mapping"},
+                      // A mapping solution comes back as the host's mapping solution of
+                      // its class and solver text.
+                      HeaderCase{"class=\"Mapping\" solution=\"Thermal\"", true, "Thermal Mapping",
+                                 "mapping_thermal_neutral", "Mapping"},
+                      HeaderCase{"class=\"Mapping\" solution=\"Thermal-Flow\"", true,
+                                 "Coupled Mapping", "mapping_coupled_neutral", "Mapping"},
+                      HeaderCase{"class=\"Axisymmetric Mapping\" solution=\"Thermal\"", true,
+                                 "Axisymmetric Thermal Mapping",
+                                 "axisymmetric_mapping_thermal_neutral", "Axisymmetric Mapping"},
                       HeaderCase{"class=\"Thermal\" solution=\"Skarn Thermal\"", true,
                                  "Skarn Thermal", "space_thermal_neutral", "Thermal"},
                       HeaderCase{"class=\"Thermal\" solution=\"Something Else\"", true,

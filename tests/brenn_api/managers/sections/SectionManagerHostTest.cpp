@@ -179,6 +179,8 @@ TEST_F(SectionHostTest, SendCreatesEverySectionWithItsKnownValues) {
   // The unset thickness leaves the host's own value.
   EXPECT_DOUBLE_EQ(host_.Query().Prop(created->key, "Thickness")->number, 2.0);
   EXPECT_EQ(host_.Query().Prop(created->key, "Cells")->integer, 8);
+  // The value the host has no property for is counted, not dropped in silence.
+  EXPECT_EQ(manager_.ValuesLost(), 1);
   EXPECT_EQ(manager_.FindByHostSection(manager_.Get(8).HostSection()), 8);
   EXPECT_EQ(manager_.VornSectionOf(7)->Name(), std::string("Imported"));
 }

@@ -1,0 +1,21 @@
+#include "brenn_api/access/agent/LostValues.h"
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+
+namespace BrennVorn {
+
+void LostValues::Add(const std::string& type, const std::string& name, bool noProperty) {
+  ++count_;
+  if (!reported_.emplace(type, name).second) return;
+  if (noProperty)
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: Vorn's \"%s\" has no property \"%s\"; its value was not imported\n", type.c_str(),
+        name.c_str()));
+  else
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: Vorn's \"%s\" property \"%s\" takes no value; its value was not imported\n",
+        type.c_str(), name.c_str()));
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,26 @@
+// Values a send could not hand to the host: the host's property table for the
+// object has no property of the value's name, or its property takes no value of
+// any form. Each is counted; each kind and name is logged once, so that the send
+// can say that something it was given did not reach the host.
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace BrennVorn {
+
+class LostValues {
+ public:
+  // One value of the property `name` lost on an object of the host type `type`:
+  // noProperty when the table has no such property, else when the property takes
+  // no value.
+  void Add(const std::string& type, const std::string& name, bool noProperty);
+  int Count() const { return count_; }
+
+ private:
+  int count_ = 0;
+  std::set<std::pair<std::string, std::string>> reported_;
+};
+
+}  // namespace BrennVorn
