@@ -7,6 +7,7 @@
 // once per collector and repeated for each element.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,25 +111,46 @@ void CEsaradExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIter
 double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
   PhysPropManager& physicals = *fe.GetPhysPropManager();
   const PhysPropIterator property = physicals.Find(it.GetPhysPropId(Text(kBeamProperty)));
-  const SectionRefValue reference = property.GetSectionRef(Text(kSection));
-  const SectionOrientationValue orientation = it.GetSectionOrientation(Text(kSectionOrientation));
-  const SectionOffsetValue offset = it.GetSectionOffset(Text(kSectionOffset));
-  const SectionRefValue section = it.GetSection(0, reference, orientation, offset);
-  if (section.IsTapered()) {
-    Brenn::WriteLog(FormatHostMessage(
-        "Warning: Tapered beams not yet supported.  They will be exported as normal beams\n"));
+  double radius = kUnset;
+  if (property.Index() < physicals.Size()) {
+    const SectionRefValue reference = property.GetSectionRef(Text(kSection));
+    const SectionOrientationValue orientation =
+        it.GetSectionOrientation(Text(kSectionOrientation));
+    const SectionOffsetValue offset = it.GetSectionOffset(Text(kSectionOffset));
+    const SectionRefValue section = it.GetSection(0, reference, orientation, offset);
+    if (section.IsTapered()) {
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: Tapered beams not yet supported.  They will be exported as normal beams\n"));
+    }
+    const SectionIterator fore = fe.GetSectionManager()->Get(section.ForeSectionId());
+    const std::string& type = fore.TypeName();
+    // A dimension the section does not hold stays unset, so that the default
+    // radius and its warning stand in for it rather than the unset marker.
+    const auto dimension = [&fore](std::initializer_list<const char*> names) {
+      for (const char* name : names) {
+        if (!fore.PropExists(name)) continue;
+        const double value = fore.GetD(name, kUnset);
+        if (value != kUnset) return value;
+      }
+      return kUnset;
+    };
+    if (Is(type, kBox) || Is(type, kChan) || Is(type, kI)) {
+      const double breadth = dimension({Text(kBreadth)});
+      const double thickness = dimension({Text(kThickness)});
+      if (breadth != kUnset && thickness != kUnset) radius = (breadth + thickness) * 0.5;
+    } else if (Is(type, kTube) || Is(type, kRod)) {
+      // Rods hold their radius as "r" and tubes their outer one as "ro", the
+      // names the sections are created and written with.
+      radius = dimension({Is(type, kRod) ? "r" : "ro", Text(kRadius)});
+    } else if (Is(type, kBar) || Is(type, kHat)) {
+      return kDefaultRadius;
+    }
   }
-  const SectionIterator fore = fe.GetSectionManager()->Get(section.ForeSectionId());
-  const std::string& type = fore.TypeName();
-  if (Is(type, kBox) || Is(type, kChan) || Is(type, kI))
-    return (fore.GetD(Text(kBreadth), kUnset) + fore.GetD(Text(kThickness), kUnset)) * 0.5;
-  if (Is(type, kTube) || Is(type, kRod)) return fore.GetD(Text(kRadius), kUnset);
-  if (!Is(type, kBar) && !Is(type, kHat)) {
-    Brenn::WriteLog(FormatHostMessage(
-        "Warning: Unable to get BS radius for elem collector %s.  Using default radius of "
-        "0.001\n",
-        it.FamilyName().c_str()));
-  }
+  if (radius != kUnset) return radius;
+  Brenn::WriteLog(FormatHostMessage(
+      "Warning: Unable to get BS radius for elem collector %s.  Using default radius of "
+      "0.001\n",
+      it.FamilyName().c_str()));
   return kDefaultRadius;
 }
 

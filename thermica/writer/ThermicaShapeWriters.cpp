@@ -13,6 +13,7 @@
 #include "brenn_api/managers/sections/SectionIterator.h"
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "esarad/writer/EsaradExporter.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/geometry/Point.h"
@@ -492,36 +493,7 @@ void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
 
 void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
                                           ElementIteratorColl& element) {
-  // The radius comes from the collector's first element.
-  double radius = 0.001;
-  bool known = false;
-  PhysPropManager& properties = *model.GetPhysPropManager();
-  PhysPropIterator property = properties.Find(element.GetPhysPropId(Name(kBeamProperty)));
-  if (property.Index() < properties.Size()) {
-    const SectionRefValue reference = property.GetSectionRef(Name(kSection));
-    const SectionRefValue value = element.GetSection(
-        element.ElementIndex(), reference, element.GetSectionOrientation(Name(kSectionOrientation)),
-        element.GetSectionOffset(Name(kSectionOffset)));
-    if (value.IsTapered()) {
-      Brenn::WriteLog(::FormatHostMessage(
-          "Warning: Tapered beams not yet supported.  They will be exported as normal beams\n"));
-    }
-    SectionIterator section = model.GetSectionManager()->Get(value.ForeSectionId());
-    const std::string& type = section.TypeName();
-    known = true;
-    if (type == Name(kBoxSection) || type == Name(kChanSection) || type == Name(kISection)) {
-      radius = (section.GetD(Name(kThickness), kUnset) + section.GetD(Name(kBreadth), kUnset)) / 2;
-    } else if (type == Name(kTubeSection) || type == Name(kRodSection)) {
-      radius = section.GetD(Name(kSectionRadius), kUnset);
-    } else if (type != Name(kBarSection) && type != Name(kHatSection)) {
-      known = false;
-    }
-  }
-  if (!known) {
-    Brenn::WriteLog(::FormatHostMessage(
-        "Warning: Unable to get BS radius for elem collector %s.  Using default radius of 0.001\n",
-        element.FamilyName().c_str()));
-  }
+  const double radius = BeamCylinderRadius(model, element);
 
   std::ostringstream tailStream;
   WriteBeamThermal(tailStream, model, element);

@@ -232,6 +232,55 @@ TEST_F(TranslationsExportTest, ThermicaRadiationModelImportsBackIntoAnEmptyHost)
   for (const Kind& kind : kinds) EXPECT_EQ(kind.count, count(kind.name)) << kind.name;
 }
 
+// The strut's cylinder takes its radius from the section as the host holds
+// it: a rod's "r" (as imports and the host's templates make it) or "Radius";
+// a box without the dimensions its rule reads takes the default radius with a
+// warning, not the unset marker.
+TEST_F(TranslationsExportTest, BeamCylindersTakeTheirRadiusFromTheSection) {
+  const std::string rodRadius =
+      "<property name=\"Radius\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" value=\"20\"/>";
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* property;
+    const char* diameter;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"rod Radius", "Rod", "Radius", "0.04", false},
+      {"rod r", "Rod", "r", "0.04", false},
+      {"box without breadth", "Box", "w", "0.002", true},
+  };
+  const std::string original = ReadFile(kData + "radiation.xml");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string state = original;
+    const std::size_t at = state.find(rodRadius);
+    ASSERT_NE(std::string::npos, at);
+    state.replace(at, rodRadius.size(),
+                  "<property name=\"" + std::string(c.property) +
+                      "\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" value=\"20\"/>");
+    const std::string rod = "name=\"rod\" type=\"Rod\"";
+    state.replace(state.find(rod), rod.size(), "name=\"rod\" type=\"" + std::string(c.type) + "\"");
+    std::ofstream(dir_.File("state.xml"), std::ios::binary) << state;
+    const std::string model = dir_.File("model.thm");
+    const Outcome exported =
+        dir_.Run({"--state", dir_.File("state.xml"), "export", "--type", "Radiation Model",
+                  "--rad-type", "Thermica", "--target", model},
+                 CleanEnvironment({}));
+    ASSERT_EQ(0, exported.status) << exported.err;
+    EXPECT_THAT(ReadFile(model), HasSubstr("CYLINDER/E102\n         P1= (0, 0, 0)\n         "
+                                           "P2= (1, 1, 0)\n         DIAM= " +
+                                           std::string(c.diameter) + "\n"));
+    const std::string warning =
+        "Warning: Unable to get BS radius for elem collector BEAM.  Using default radius";
+    if (c.warned)
+      EXPECT_THAT(exported.out, HasSubstr(warning));
+    else
+      EXPECT_THAT(exported.out, Not(HasSubstr(warning)));
+  }
+}
+
 TEST_F(TranslationsExportTest, TssAndEsaradRadiationModelsAreWritten) {
   for (const char* type : {"TSS", "ESARAD"}) {
     SCOPED_TRACE(type);
