@@ -27,7 +27,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,8 +35,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "bench/support/BenchFiles.h"
 
 extern char** environ;
 
@@ -86,32 +88,18 @@ std::vector<std::string> Once(const std::string& mode, const std::string& path) 
   return {BRENN_IMPORT_ONCE, mode, path};
 }
 
-std::string WorkDirectory() {
-  static const std::string dir = [] {
-    const std::string d = "/tmp/brenn_bench_" + std::to_string(::getpid()) + "_whole";
-    ::mkdir(d.c_str(), 0700);
-    return d;
-  }();
-  return dir;
-}
-
-// Removes the generated files when the program ends.
-struct Cleanup {
-  std::vector<std::string> files;
-  ~Cleanup() {
-    for (const std::string& file : files) std::remove(file.c_str());
-    ::rmdir(WorkDirectory().c_str());
-  }
-} g_files;
+// The generated files, removed with their directory when the program ends.
+bench_support::BenchFiles g_files("whole");
 
 // The file of hexahedra for kind ("unv" or "cgns"), made once; empty on failure.
 std::string File(const std::string& kind, int hexahedra) {
-  const std::string path =
-      WorkDirectory() + "/hexa_" + std::to_string(hexahedra) + "." + kind;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) return path;
-  g_files.files.push_back(path);
+  static std::map<std::string, std::string> made;
+  const std::string name = "hexa_" + std::to_string(hexahedra) + "." + kind;
+  const auto found = made.find(name);
+  if (found != made.end()) return found->second;
+  const std::string path = g_files.Path(name);
   if (!RunOnce({BRENN_IMPORT_ONCE, "make-" + kind, std::to_string(hexahedra), path}).ok) return "";
+  made[name] = path;
   return path;
 }
 
@@ -193,11 +181,10 @@ void Compare(benchmark::State& state, const std::string& kind, const std::string
 
 // The most bytes the CGNS import of path holds in large blocks; 0 on failure.
 long long CgnsBlockBytes(const std::string& path) {
-  const std::string output = WorkDirectory() + "/blocks.txt";
+  const std::string output = g_files.Path("blocks.txt");
   const bool ok = RunOnce(Once("cgns-blocks", path), output).ok;
   long long bytes = 0;
   std::ifstream(output) >> bytes;
-  std::remove(output.c_str());
   return ok ? bytes : 0;
 }
 
