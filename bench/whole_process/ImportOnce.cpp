@@ -11,8 +11,21 @@
 //   bench_import_once unv-import PATH             the whole universal-file import
 //   bench_import_once cgns-library PATH           the CGNS library's plain read
 //   bench_import_once cgns-import PATH            the whole CGNS import
+//   bench_import_once cgns-blocks PATH            the whole CGNS import; prints the
+//                                                 most bytes it held in large blocks
+//   bench_import_once touch-pages BYTES           maps BYTES and writes every page of
+//                                                 them, on the system's ordinary pages
+//   bench_import_once touch-huge BYTES            the same on huge pages where the
+//                                                 kernel gives them (2 MiB aligned, advised)
+//
+// The two touch runs are the floor of the import's memory: what a process pays
+// the kernel for the first touch of the bytes the import holds in large blocks,
+// without the import, on either size of page.
 //
 // Exit status 0 when the run succeeded, 1 when it failed, 2 on a usage error.
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +33,44 @@
 
 #include "bench/cgns_import/CgnsHexBlock.h"
 #include "bench/unv/UnvHexBlock.h"
+#include "foundation/core/LargeBlock.h"
 #include "foundation/core/StringFunctions.h"
 #include "unv/reader/UnvReader.h"
+
+namespace {
+
+// Bytes held in large blocks now and at most, seen through the block observer.
+std::ptrdiff_t g_held = 0;
+std::ptrdiff_t g_peak = 0;
+
+void NoteBlocks(std::ptrdiff_t bytes) {
+  g_held += bytes;
+  if (g_held > g_peak) g_peak = g_held;
+}
+
+// Maps bytes, on huge pages where asked and the kernel gives them, writes one
+// byte in every 4 KiB page and gives the mapping back. False when the mapping fails.
+bool Touch(std::size_t bytes, bool huge) {
+  const std::size_t kHuge = std::size_t{2} << 20;
+  const std::size_t mapped = huge ? bytes + kHuge : bytes;
+  void* block =
+      ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return false;
+  char* start = static_cast<char*>(block);
+  if (huge) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(block);
+    start += (kHuge - at % kHuge) % kHuge;
+#ifdef MADV_HUGEPAGE
+    ::madvise(start, bytes, MADV_HUGEPAGE);
+#endif
+  }
+  volatile char* pages = start;
+  for (std::size_t at = 0; at < bytes; at += 4096) pages[at] = 1;
+  ::munmap(block, mapped);
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
@@ -32,6 +81,11 @@ int main(int argc, char** argv) {
     const bool ok = mode == "make-unv" ? unv_bench::WriteHexBlock(argv[3], hexahedra)
                                        : cgns_bench::WriteHexBlock(argv[3], hexahedra, 1);
     return ok ? 0 : 1;
+  }
+  if ((mode == "touch-pages" || mode == "touch-huge") && argc == 3) {
+    const long long bytes = std::atoll(argv[2]);
+    if (bytes <= 0) return 2;
+    return Touch(static_cast<std::size_t>(bytes), mode == "touch-huge") ? 0 : 1;
   }
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s MODE PATH (see the source)\n", argv[0]);
@@ -53,6 +107,10 @@ int main(int argc, char** argv) {
     ok = cgns_bench::LibraryRead(path);
   } else if (mode == "cgns-import") {
     ok = cgns_bench::ImportWhole(path);
+  } else if (mode == "cgns-blocks") {
+    Brenn::SetLargeBlockObserver(NoteBlocks);
+    ok = cgns_bench::ImportWhole(path);
+    if (ok) std::printf("%lld\n", static_cast<long long>(g_peak));
   } else {
     std::fprintf(stderr, "%s: unknown mode %s\n", argv[0], mode.c_str());
     return 2;

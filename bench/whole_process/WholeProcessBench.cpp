@@ -17,10 +17,16 @@
 //   imp_wall_max_over_med    the slowest import over the median import
 //   load1                    the one-minute load average when the row began
 // The runs are those of bench_import_once (ImportOnce.cpp), whose path is built in.
+//
+// Beside the CGNS import runs its floor (BM_CgnsPageFloor): a bare process that
+// writes every page of as many bytes as the import holds in large blocks at
+// most, on huge pages (ref_) and on ordinary pages (imp_). Its imp_ - ref_ is
+// what the page size alone costs a fresh process for those bytes: the kernel's
+// fault and zeroing of 4 KiB pages against 2 MiB ones, with no import in it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +34,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "bench/support/BenchFiles.h"
 
 extern char** environ;
 
@@ -44,14 +54,22 @@ struct ProcessRun {
   bool ok = false;
 };
 
-ProcessRun RunOnce(const std::vector<std::string>& args) {
+// Runs args to its end; with output, the process's standard output goes to that file.
+ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& output = "") {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   ProcessRun run;
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
-  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!output.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return run;
@@ -70,32 +88,18 @@ std::vector<std::string> Once(const std::string& mode, const std::string& path) 
   return {BRENN_IMPORT_ONCE, mode, path};
 }
 
-std::string WorkDirectory() {
-  static const std::string dir = [] {
-    const std::string d = "/tmp/brenn_bench_" + std::to_string(::getpid()) + "_whole";
-    ::mkdir(d.c_str(), 0700);
-    return d;
-  }();
-  return dir;
-}
-
-// Removes the generated files when the program ends.
-struct Cleanup {
-  std::vector<std::string> files;
-  ~Cleanup() {
-    for (const std::string& file : files) std::remove(file.c_str());
-    ::rmdir(WorkDirectory().c_str());
-  }
-} g_files;
+// The generated files, removed with their directory when the program ends.
+bench_support::BenchFiles g_files("whole");
 
 // The file of hexahedra for kind ("unv" or "cgns"), made once; empty on failure.
 std::string File(const std::string& kind, int hexahedra) {
-  const std::string path =
-      WorkDirectory() + "/hexa_" + std::to_string(hexahedra) + "." + kind;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) return path;
-  g_files.files.push_back(path);
+  static std::map<std::string, std::string> made;
+  const std::string name = "hexa_" + std::to_string(hexahedra) + "." + kind;
+  const auto found = made.find(name);
+  if (found != made.end()) return found->second;
+  const std::string path = g_files.Path(name);
   if (!RunOnce({BRENN_IMPORT_ONCE, "make-" + kind, std::to_string(hexahedra), path}).ok) return "";
+  made[name] = path;
   return path;
 }
 
@@ -112,25 +116,25 @@ void Spread(benchmark::State& state, const std::string& name, const std::vector<
   state.counters[name + "_max"] = *std::max_element(values.begin(), values.end());
 }
 
-// Arguments: hexahedra, counted runs of each side.
-void Compare(benchmark::State& state, const std::string& kind, const std::string& reference,
-             const std::string& ours) {
-  const int hexahedra = static_cast<int>(state.range(0));
-  const std::string path = File(kind, hexahedra);
-  if (path.empty()) {
-    state.SkipWithError("the file could not be made");
-    for (auto _ : state) {
-    }
-    return;
+// Ends a row that cannot run.
+void Skip(benchmark::State& state, const char* why) {
+  state.SkipWithError(why);
+  for (auto _ : state) {
   }
+}
+
+// The reference and our run in turn, as described at the top; the row's
+// iterations are the counted runs of each side.
+void CompareRuns(benchmark::State& state, const std::vector<std::string>& reference,
+                 const std::vector<std::string>& ours) {
   double load[1] = {0.0};
   getloadavg(load, 1);
   // One uncounted run of each: the file in the page cache, the programs loaded.
-  const bool warmed = RunOnce(Once(reference, path)).ok && RunOnce(Once(ours, path)).ok;
+  const bool warmed = RunOnce(reference).ok && RunOnce(ours).ok;
   std::vector<ProcessRun> ref, imp;
   for (auto _ : state) {
-    ref.push_back(RunOnce(Once(reference, path)));
-    imp.push_back(RunOnce(Once(ours, path)));
+    ref.push_back(RunOnce(reference));
+    imp.push_back(RunOnce(ours));
     state.SetIterationTime(imp.back().wallS);
   }
   const bool ok = warmed && std::all_of(ref.begin(), ref.end(), [](auto& r) { return r.ok; }) &&
@@ -167,6 +171,23 @@ void Compare(benchmark::State& state, const std::string& kind, const std::string
   state.counters["load1"] = load[0];
 }
 
+// Arguments: hexahedra, counted runs of each side.
+void Compare(benchmark::State& state, const std::string& kind, const std::string& reference,
+             const std::string& ours) {
+  const std::string path = File(kind, static_cast<int>(state.range(0)));
+  if (path.empty()) return Skip(state, "the file could not be made");
+  CompareRuns(state, Once(reference, path), Once(ours, path));
+}
+
+// The most bytes the CGNS import of path holds in large blocks; 0 on failure.
+long long CgnsBlockBytes(const std::string& path) {
+  const std::string output = g_files.Path("blocks.txt");
+  const bool ok = RunOnce(Once("cgns-blocks", path), output).ok;
+  long long bytes = 0;
+  std::ifstream(output) >> bytes;
+  return ok ? bytes : 0;
+}
+
 // The whole universal-file import against the bare reader (a getline loop that
 // parses the same records into flat arrays).
 void BM_UnvImportProcess(benchmark::State& state) {
@@ -178,9 +199,20 @@ void BM_UnvReaderProcess(benchmark::State& state) { Compare(state, "unv", "unv-b
 void BM_CgnsImportProcess(benchmark::State& state) {
   Compare(state, "cgns", "cgns-library", "cgns-import");
 }
+// The floor of the CGNS import's memory (see the top): its large-block bytes
+// written by a bare process on huge pages (ref_) and on ordinary ones (imp_).
+void BM_CgnsPageFloor(benchmark::State& state) {
+  const std::string path = File("cgns", static_cast<int>(state.range(0)));
+  const long long bytes = path.empty() ? 0 : CgnsBlockBytes(path);
+  if (bytes <= 0) return Skip(state, "the import's block bytes could not be measured");
+  CompareRuns(state, {BRENN_IMPORT_ONCE, "touch-huge", std::to_string(bytes)},
+              {BRENN_IMPORT_ONCE, "touch-pages", std::to_string(bytes)});
+  state.counters["touched_MB"] = static_cast<double>(bytes) / (1 << 20);
+}
 
 BENCHMARK(BM_UnvImportProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnvReaderProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgnsImportProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgnsPageFloor)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,9 +4,10 @@
 // is read or sent. Mapped apart, a block goes back to the system whole when
 // freed, so an import leaves no hole of its size in the heap; a block resized
 // here keeps its pages (it is remapped, not copied), so a growing array is never
-// copied into fresh memory. Blocks keep the system's ordinary pages: asked for
-// huge pages, a fresh process's first touches could wait for the kernel to
-// compact memory, which cost more system time than the fewer page faults saved.
+// copied into fresh memory. Blocks keep the system's ordinary pages and are not
+// faulted in ahead of their writes: asked for huge pages, a fresh process's first
+// touch could wait for the kernel to compact memory, for ten times what the
+// fewer page faults saved; faulted in ahead, in one call, they cost the same.
 #pragma once
 
 #include <cstddef>
