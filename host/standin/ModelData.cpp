@@ -118,6 +118,73 @@ const char* ValueKindName(ValueKind kind) {
   return "?";
 }
 
+PropertyData::PropertyData(const PropertyData& other)
+    : name(other.name),
+      neutralName(other.neutralName),
+      kind(other.kind),
+      unset(other.unset),
+      atDefault(other.atDefault),
+      specified(other.specified),
+      expression(other.expression),
+      flag(other.flag),
+      flag2(other.flag2),
+      integer(other.integer),
+      orientationKind(other.orientationKind),
+      tableKey(other.tableKey),
+      rows(other.rows),
+      columns(other.columns),
+      number(other.number),
+      numbers(other.numbers),
+      refs(other.refs),
+      unit_(other.unit_),
+      factor_(other.factor_),
+      rare_(other.rare_ ? std::make_unique<RareValues>(*other.rare_) : nullptr) {}
+
+PropertyData& PropertyData::operator=(const PropertyData& other) {
+  if (this != &other) *this = PropertyData(other);
+  return *this;
+}
+
+const PropertyData::RareValues& PropertyData::Rare() const {
+  static const RareValues kDefaults;
+  return rare_ ? *rare_ : kDefaults;
+}
+
+PropertyData::RareValues& PropertyData::MutableRare() {
+  if (!rare_) rare_ = std::make_unique<RareValues>();
+  return *rare_;
+}
+
+const Trel::Caeapi::UnitDimensions& PropertyData::Unit(int i) const {
+  return i == 0 ? unit_ : Rare().units[i - 1];
+}
+
+void PropertyData::SetUnit(int i, const Trel::Caeapi::UnitDimensions& unit) {
+  if (i == 0) {
+    unit_ = unit;
+    return;
+  }
+  // A dimensionless unit is what a component without one reads.
+  const Trel::Caeapi::UnitDimensions none;
+  const bool isNone = unit.time == none.time && unit.length == none.length &&
+                      unit.mass == none.mass && unit.temperature == none.temperature &&
+                      unit.absolute == none.absolute && unit.angle == none.angle &&
+                      unit.charge == none.charge;
+  if (isNone && !rare_) return;
+  MutableRare().units[i - 1] = unit;
+}
+
+double PropertyData::Factor(int i) const { return i == 0 ? factor_ : Rare().factors[i - 1]; }
+
+void PropertyData::SetFactor(int i, double factor) {
+  if (i == 0) {
+    factor_ = factor;
+    return;
+  }
+  if (factor == 1 && !rare_) return;
+  MutableRare().factors[i - 1] = factor;
+}
+
 std::shared_ptr<PropertyData> PropertySetData::Find(const std::string& name) const {
   for (const auto& property : properties) {
     if (property->name == name) return property;
