@@ -32,7 +32,6 @@ constexpr double kUnset = -777777.0;
 constexpr int kFaces = 8;
 constexpr int kBodies = 9;
 
-
 // The element written for a collector's universal type: some types whose last
 // corner node is 0 are written as the lower type with fewer nodes.
 struct Degeneration {
@@ -198,9 +197,10 @@ int FeModel::MeshFluidDomains(const char* fileName, bool firstMesher) {
   HostServices& services = HostServices::Get();
   // The mesher must never run on the input files of an earlier run.
   if (!domains) {
-    services.LogLine(Brenn::FormatString("***Error: the fluid mesher's input file %s cannot be "
-                                         "written\n",
-                                         mesh ? kFluidDomainFile : kMesherUnv));
+    services.LogLine(
+        Brenn::FormatString("***Error: the fluid mesher's input file %s cannot be "
+                            "written\n",
+                            mesh ? kFluidDomainFile : kMesherUnv));
     return 0;
   }
   // A mesh left by an earlier run must never be taken for this run's.

@@ -501,9 +501,9 @@ TEST_F(FluidMeshTest, AnInputFileThatCannotBeWrittenStopsTheRun) {
     std::filesystem::create_directories(std::string(blocked) + "/taken");
     auto model = Loaded();
     EXPECT_EQ(0, model->MeshFluidDomains(nullptr, true));
-    EXPECT_NE(std::string::npos,
-              host_.Recorder().LogText().find(std::string("***Error: the fluid mesher's input file ") +
-                                              blocked + " cannot be written\n"));
+    EXPECT_NE(std::string::npos, host_.Recorder().LogText().find(
+                                     std::string("***Error: the fluid mesher's input file ") +
+                                     blocked + " cannot be written\n"));
     EXPECT_TRUE(host_.Recorder().Commands().empty());
     EXPECT_EQ(0, model->GetNodeManager()->NumNodes());
     std::filesystem::remove_all(blocked);
