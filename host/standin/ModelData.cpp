@@ -1,5 +1,8 @@
 #include "host/standin/ModelData.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace standin {
 
 const char* FamilyName(Family family) {
@@ -116,6 +119,27 @@ const char* ValueKindName(ValueKind kind) {
       return "material-property";
   }
   return "?";
+}
+
+void CsysData::SetAxes() {
+  auto unit = [](double v[3]) {
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0) {
+      for (int k = 0; k < 3; ++k) v[k] /= length;
+    }
+  };
+  double* ax = axes[0];
+  double* ay = axes[1];
+  double* az = axes[2];
+  std::copy(x, x + 3, ax);
+  unit(ax);
+  std::copy(y, y + 3, ay);
+  const double along = ax[0] * ay[0] + ax[1] * ay[1] + ax[2] * ay[2];
+  for (int k = 0; k < 3; ++k) ay[k] -= along * ax[k];
+  unit(ay);
+  az[0] = ax[1] * ay[2] - ax[2] * ay[1];
+  az[1] = ax[2] * ay[0] - ax[0] * ay[2];
+  az[2] = ax[0] * ay[1] - ax[1] * ay[0];
 }
 
 PropertyData::PropertyData(const PropertyData& other)

@@ -299,6 +299,12 @@ struct CsysData {
   double x[3] = {1, 0, 0};
   double y[3] = {0, 1, 0};
   double z[3] = {0, 0, 1};
+  // The axes made orthonormal, as the host keeps them: x along x, y in the
+  // plane of x and y, z their cross product. Made by SetAxes from x and y
+  // whenever those are set, so that node queries take them as they are.
+  double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+  void SetAxes();
 };
 
 struct VariableData {

@@ -1032,6 +1032,7 @@ class Reader {
     a.Fixed("x", c.x, 3);
     a.Fixed("y", c.y, 3);
     a.Fixed("z", c.z, 3);
+    c.SetAxes();
     s_.csys[c.key] = c;
     s_.fems.at(parent.key).csys.push_back(c.key);
   }
