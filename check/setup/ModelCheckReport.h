@@ -179,6 +179,8 @@ class ModelCheckReport {
   void ArticulationTest(bool apply);
 
   // --- Loads and constraints ---
+  // Load and constraint values that are not finite numbers.
+  void CheckLbcValues(LbcIterator& lbc);
   void CheckLbc(LbcIterator& lbc, ElementManager& elements, int& appliedCount, int& fluidMeshCount,
                 int& fluidSurfaceMeshCount);
   void CheckLbcElements(LbcIterator& lbc, ElementManager& elements, bool fluidMeshTolerant,

@@ -14,6 +14,7 @@
 #include "dialogs/orbit/OrbitalHeatingDialogs.h"
 #include "dialogs/orbit/SolarOrbitFormulas.h"
 #include "entry/drivers/KitPrograms.h"
+#include "foundation/files/OutputFile.h"
 
 namespace BrennVorn {
 
@@ -85,14 +86,14 @@ std::string BlanksToAsterisks(std::string text) {
   return text;
 }
 
-// Writes a viewer file; false when it cannot be opened or written.
+// Writes a viewer file, which the viewer sees whole or not at all; false when
+// it cannot be opened or written (an earlier file then stays as it was).
 template <class Write>
 bool WriteViewerFile(const std::string& path, Write write) {
-  std::FILE* raw = std::fopen(path.c_str(), "w");
-  if (raw == nullptr) return false;
-  write(raw);
-  const bool failed = std::ferror(raw) != 0;
-  return std::fclose(raw) == 0 && !failed;
+  Brenn::OutputFile file(path, Brenn::OutputFile::CStream{});
+  if (!file.IsOpen()) return false;
+  write(file.File());
+  return file.Commit();
 }
 
 }  // namespace

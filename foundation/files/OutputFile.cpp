@@ -29,10 +29,27 @@ OutputFile::OutputFile(const std::string& target, std::ios::openmode mode)
   open_ = stream_.is_open();
 }
 
+OutputFile::OutputFile(const std::string& target, CStream)
+    : target_(target), temporary_(TemporaryName(target)) {
+  if (target.empty() || target.back() == '/') return;
+  file_ = std::fopen(temporary_.c_str(), "w");
+  open_ = file_ != nullptr;
+}
+
 OutputFile::~OutputFile() { Discard(); }
 
 bool OutputFile::Finish() {
   if (!open_) return false;
+  if (file_ != nullptr) {
+    const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!written || !closed) {
+      Discard();
+      return false;
+    }
+    return true;
+  }
   if (!stream_.is_open()) return true;
   stream_.flush();
   const bool written = stream_.good();
@@ -57,6 +74,8 @@ bool OutputFile::Commit() {
 void OutputFile::Discard() {
   if (!open_) return;
   if (stream_.is_open()) stream_.close();
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
   std::remove(temporary_.c_str());
   open_ = false;
 }

@@ -1,5 +1,8 @@
 #include "host/standin/ModelData.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace standin {
 
 const char* FamilyName(Family family) {
@@ -116,6 +119,94 @@ const char* ValueKindName(ValueKind kind) {
       return "material-property";
   }
   return "?";
+}
+
+void CsysData::SetAxes() {
+  auto unit = [](double v[3]) {
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0) {
+      for (int k = 0; k < 3; ++k) v[k] /= length;
+    }
+  };
+  double* ax = axes[0];
+  double* ay = axes[1];
+  double* az = axes[2];
+  std::copy(x, x + 3, ax);
+  unit(ax);
+  std::copy(y, y + 3, ay);
+  const double along = ax[0] * ay[0] + ax[1] * ay[1] + ax[2] * ay[2];
+  for (int k = 0; k < 3; ++k) ay[k] -= along * ax[k];
+  unit(ay);
+  az[0] = ax[1] * ay[2] - ax[2] * ay[1];
+  az[1] = ax[2] * ay[0] - ax[0] * ay[2];
+  az[2] = ax[0] * ay[1] - ax[1] * ay[0];
+}
+
+PropertyData::PropertyData(const PropertyData& other)
+    : name(other.name),
+      neutralName(other.neutralName),
+      kind(other.kind),
+      unset(other.unset),
+      atDefault(other.atDefault),
+      specified(other.specified),
+      expression(other.expression),
+      flag(other.flag),
+      flag2(other.flag2),
+      integer(other.integer),
+      orientationKind(other.orientationKind),
+      tableKey(other.tableKey),
+      rows(other.rows),
+      columns(other.columns),
+      number(other.number),
+      numbers(other.numbers),
+      refs(other.refs),
+      unit_(other.unit_),
+      factor_(other.factor_),
+      rare_(other.rare_ ? std::make_unique<RareValues>(*other.rare_) : nullptr) {}
+
+PropertyData& PropertyData::operator=(const PropertyData& other) {
+  if (this != &other) *this = PropertyData(other);
+  return *this;
+}
+
+const PropertyData::RareValues& PropertyData::Rare() const {
+  static const RareValues kDefaults;
+  return rare_ ? *rare_ : kDefaults;
+}
+
+PropertyData::RareValues& PropertyData::MutableRare() {
+  if (!rare_) rare_ = std::make_unique<RareValues>();
+  return *rare_;
+}
+
+const Trel::Caeapi::UnitDimensions& PropertyData::Unit(int i) const {
+  return i == 0 ? unit_ : Rare().units[i - 1];
+}
+
+void PropertyData::SetUnit(int i, const Trel::Caeapi::UnitDimensions& unit) {
+  if (i == 0) {
+    unit_ = unit;
+    return;
+  }
+  // A dimensionless unit is what a component without one reads.
+  const Trel::Caeapi::UnitDimensions none;
+  const bool isNone = unit.time == none.time && unit.length == none.length &&
+                      unit.mass == none.mass && unit.temperature == none.temperature &&
+                      unit.absolute == none.absolute && unit.angle == none.angle &&
+                      unit.charge == none.charge;
+  if (isNone && !rare_) return;
+  MutableRare().units[i - 1] = unit;
+}
+
+double PropertyData::Factor(int i) const { return i == 0 ? factor_ : Rare().factors[i - 1]; }
+
+void PropertyData::SetFactor(int i, double factor) {
+  if (i == 0) {
+    factor_ = factor;
+    return;
+  }
+  if (factor == 1 && !rare_) return;
+  MutableRare().factors[i - 1] = factor;
 }
 
 std::shared_ptr<PropertyData> PropertySetData::Find(const std::string& name) const {

@@ -102,24 +102,38 @@ struct InheritedMaterial {
 
 // One property of a property set. Which payload fields carry meaning depends on
 // the kind:
-//   Bool: flag · Int: integer · Double/ScalarField/DoubleField: number, units[0]
-//   VectorField: numbers[0..2], units[0..2] · Field: table only
-//   Text: text · MenuText/Menu: strings (items), text (selection)
-//   MultiText: strings · DateTime: date[3], time[4]
+//   Bool: flag · Int: integer · Double/ScalarField/DoubleField: number, Unit(0)
+//   VectorField: numbers[0..2], Unit(0..2) · Field: table only
+//   Text: Text() · MenuText/Menu: Strings() (items), Text() (selection)
+//   MultiText: Strings() · DateTime: Date()[3], Time()[4]
 //   Vector: numbers = start(3) end(3); components are end - start
 //   Point: numbers(3) · Axis: numbers = origin(3) direction(3)
-//   DoubleArray: numbers, units[0] · IntArray: integers
+//   DoubleArray: numbers, Unit(0) · IntArray: Integers()
 //   entity kinds: refs[0] (SsmoArray: every entry); Material also flag
-//     (inherited) and inherited per element label
-//   RowColTable: rows, columns, cells and cellUnits (row-major)
+//     (inherited) and Inherited() per element label
+//   RowColTable: rows, columns, Cells() and CellUnits() (row-major)
 //   Section: flag (tapered), refs[0] fore, refs[1] aft
 //   SectionOrientation: flag, numbers(3) vector, integer reference, kind
 //   SectionOffset: flag, flag2, numbers = fore(3) aft(3)
 //   MaterialProperty: number (constant), numbers = abscissa/ordinate pairs,
-//     units[0]; unset gives kind 0, points kind 2, otherwise 1
+//     Unit(0); unset gives kind 0, points kind 2, otherwise 1
 // Table-capable kinds (Double, ScalarField, DoubleField, VectorField, Field)
-// are given by the field table tableKey when it is not 0, scaled by factors.
+// are given by the field table tableKey when it is not 0, scaled by Factor(i).
+//
+// A model holds millions of properties, nearly all of them numbers, switches,
+// points and references: those values are held in place. The values only some
+// kinds have (texts, integer arrays, dates, table cells, inherited materials, the
+// second and third unit and factor of a vector) live in a part of their own, made
+// when one of them is first written; reading one that was never written gives
+// its default.
 struct PropertyData {
+  PropertyData() = default;
+  PropertyData(const PropertyData& other);
+  PropertyData& operator=(const PropertyData& other);
+  PropertyData(PropertyData&&) noexcept = default;
+  PropertyData& operator=(PropertyData&&) noexcept = default;
+  ~PropertyData() = default;
+
   std::string name;
   std::string neutralName;
   ValueKind kind = ValueKind::Int;
@@ -128,27 +142,59 @@ struct PropertyData {
   bool atDefault = false;
   bool specified = false;
   bool expression = false;  // a scalar field the caller cannot use
-  int tableKey = 0;
-  double factors[3] = {1, 1, 1};
-  Trel::Caeapi::UnitDimensions units[3];
-
   bool flag = false;
   bool flag2 = false;
   int integer = 0;
   int orientationKind = 0;
-  double number = 0;
-  std::string text;
-  std::vector<std::string> strings;
-  std::vector<double> numbers;
-  std::vector<int> integers;
-  std::vector<EntityRef> refs;
-  int date[3] = {1900, 1, 1};
-  int time[4] = {0, 0, 0, 0};
+  int tableKey = 0;
   int rows = 0;
   int columns = 0;
-  std::vector<double> cells;
-  std::vector<Trel::Caeapi::UnitDimensions> cellUnits;
-  std::map<int, InheritedMaterial> inherited;
+  double number = 0;
+  std::vector<double> numbers;
+  std::vector<EntityRef> refs;
+
+  // The unit and the table factor of component i (0 to 2).
+  const Trel::Caeapi::UnitDimensions& Unit(int i) const;
+  void SetUnit(int i, const Trel::Caeapi::UnitDimensions& unit);
+  double Factor(int i) const;
+  void SetFactor(int i, double factor);
+
+  const std::string& Text() const { return Rare().text; }
+  std::string& Text() { return MutableRare().text; }
+  const std::vector<std::string>& Strings() const { return Rare().strings; }
+  std::vector<std::string>& Strings() { return MutableRare().strings; }
+  const std::vector<int>& Integers() const { return Rare().integers; }
+  std::vector<int>& Integers() { return MutableRare().integers; }
+  const int* Date() const { return Rare().date; }
+  int* Date() { return MutableRare().date; }
+  const int* Time() const { return Rare().time; }
+  int* Time() { return MutableRare().time; }
+  const std::vector<double>& Cells() const { return Rare().cells; }
+  std::vector<double>& Cells() { return MutableRare().cells; }
+  const std::vector<Trel::Caeapi::UnitDimensions>& CellUnits() const { return Rare().cellUnits; }
+  std::vector<Trel::Caeapi::UnitDimensions>& CellUnits() { return MutableRare().cellUnits; }
+  const std::map<int, InheritedMaterial>& Inherited() const { return Rare().inherited; }
+  std::map<int, InheritedMaterial>& Inherited() { return MutableRare().inherited; }
+
+ private:
+  struct RareValues {
+    std::string text;
+    std::vector<std::string> strings;
+    std::vector<int> integers;
+    int date[3] = {1900, 1, 1};
+    int time[4] = {0, 0, 0, 0};
+    std::vector<double> cells;
+    std::vector<Trel::Caeapi::UnitDimensions> cellUnits;
+    std::map<int, InheritedMaterial> inherited;
+    Trel::Caeapi::UnitDimensions units[2];  // of components 1 and 2
+    double factors[2] = {1, 1};
+  };
+  const RareValues& Rare() const;
+  RareValues& MutableRare();
+
+  Trel::Caeapi::UnitDimensions unit_;
+  double factor_ = 1;
+  std::unique_ptr<RareValues> rare_;
 };
 
 // The properties of one host object (or of a dialog or result object). Its key
@@ -175,8 +221,8 @@ struct FemData {
   bool updatePending = false;
   bool labelConflicts = false;
   int unitKind = 1;
-  int fieldsMode = 0;            // IFieldsManager::SetMode
-  std::vector<int> csys;         // keys, creation order
+  int fieldsMode = 0;     // IFieldsManager::SetMode
+  std::vector<int> csys;  // keys, creation order
   // The largest csys label and the first key of each label, over the first
   // csysScanned keys of csys (labels never change once created).
   std::size_t csysScanned = 0;
@@ -253,6 +299,12 @@ struct CsysData {
   double x[3] = {1, 0, 0};
   double y[3] = {0, 1, 0};
   double z[3] = {0, 0, 1};
+  // The axes made orthonormal, as the host keeps them: x along x, y in the
+  // plane of x and y, z their cross product. Made by SetAxes from x and y
+  // whenever those are set, so that node queries take them as they are.
+  double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+  void SetAxes();
 };
 
 struct VariableData {

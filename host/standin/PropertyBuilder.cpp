@@ -61,16 +61,16 @@ void PropertySetFiller::AddNumber(const std::string& name, ValueKind kind, doubl
                                   const Dims& dims) {
   PropertyData& property = Add(name, kind);
   property.number = value;
-  property.units[0] = dims.unit;
+  property.SetUnit(0, dims.unit);
 }
 
 void PropertySetFiller::AddVectorField(const std::string& name, const V3& components, const Dims& x,
                                        const Dims& y, const Dims& z) {
   PropertyData& property = Add(name, ValueKind::VectorField);
   property.numbers.assign(components.begin(), components.end());
-  property.units[0] = x.unit;
-  property.units[1] = y.unit;
-  property.units[2] = z.unit;
+  property.SetUnit(0, x.unit);
+  property.SetUnit(1, y.unit);
+  property.SetUnit(2, z.unit);
 }
 
 void PropertySetFiller::AddField(const std::string& name, const FieldTableHandle& table) {
@@ -80,35 +80,35 @@ void PropertySetFiller::AddField(const std::string& name, const FieldTableHandle
 void PropertySetFiller::AddText(const std::string& name, ValueKind kind, const std::string& text,
                                 std::vector<std::string> items) {
   PropertyData& property = Add(name, kind);
-  property.text = text;
-  property.strings = std::move(items);
+  property.Text() = text;
+  property.Strings() = std::move(items);
 }
 
 void PropertySetFiller::AddMultiText(const std::string& name, std::vector<std::string> strings) {
-  Add(name, ValueKind::MultiText).strings = std::move(strings);
+  Add(name, ValueKind::MultiText).Strings() = std::move(strings);
 }
 
 void PropertySetFiller::AddDateTime(const std::string& name, int year, int month, int day, int hour,
                                     int minute, int second, int millisecond) {
   PropertyData& property = Add(name, ValueKind::DateTime);
-  property.date[0] = year;
-  property.date[1] = month;
-  property.date[2] = day;
-  property.time[0] = hour;
-  property.time[1] = minute;
-  property.time[2] = second;
-  property.time[3] = millisecond;
+  property.Date()[0] = year;
+  property.Date()[1] = month;
+  property.Date()[2] = day;
+  property.Time()[0] = hour;
+  property.Time()[1] = minute;
+  property.Time()[2] = second;
+  property.Time()[3] = millisecond;
 }
 
 void PropertySetFiller::AddNumbers(const std::string& name, ValueKind kind,
                                    std::vector<double> numbers, const Dims& dims) {
   PropertyData& property = Add(name, kind);
   property.numbers = std::move(numbers);
-  property.units[0] = dims.unit;
+  property.SetUnit(0, dims.unit);
 }
 
 void PropertySetFiller::AddIntArray(const std::string& name, std::vector<int> values) {
-  Add(name, ValueKind::IntArray).integers = std::move(values);
+  Add(name, ValueKind::IntArray).Integers() = std::move(values);
 }
 
 void PropertySetFiller::AddTable(const std::string& name, const Rows& rows, const Dims& x,
@@ -125,7 +125,7 @@ void PropertySetFiller::AddTable(const std::string& name, const Rows& rows, cons
   const int table =
       store_->AddFieldTable(partKey, name, {independent}, {dependent}, std::move(values));
   PropertyData& property = Add(name, ValueKind::Double);
-  property.units[0] = y.unit;
+  property.SetUnit(0, y.unit);
   property.tableKey = table;
 }
 
@@ -142,8 +142,8 @@ void PropertySetFiller::AddRowColTable(const std::string& name, const Rows& rows
       BuilderError("row-column table \"" + name + "\": rows of different lengths");
     }
     for (int c = 0; c < property.columns; ++c) {
-      property.cells.push_back(row[c]);
-      property.cellUnits.push_back(columnDims[columnDims.size() == 1 ? 0 : c].unit);
+      property.Cells().push_back(row[c]);
+      property.CellUnits().push_back(columnDims[columnDims.size() == 1 ? 0 : c].unit);
     }
   }
 }
@@ -180,7 +180,7 @@ void PropertySetFiller::AddMaterialProperty(const std::string& name, double cons
                                             const Rows& points, const Dims& dims) {
   PropertyData& property = Add(name, ValueKind::MaterialProperty);
   property.number = constant;
-  property.units[0] = dims.unit;
+  property.SetUnit(0, dims.unit);
   for (const auto& point : points) {
     if (point.size() != 2) BuilderError("material property \"" + name + "\": points are {x, y}");
     property.numbers.insert(property.numbers.end(), point.begin(), point.end());
@@ -203,7 +203,7 @@ void PropertySetFiller::MarkTable(const FieldTableHandle& table, V3 factors) {
     BuilderError("AsTable on \"" + property.name + "\", a " + ValueKindName(property.kind));
   }
   property.tableKey = table.Key();
-  for (int i = 0; i < 3; ++i) property.factors[i] = factors[i];
+  for (int i = 0; i < 3; ++i) property.SetFactor(i, factors[i]);
 }
 
 void PropertySetFiller::MarkNeutralName(const std::string& neutral) {
@@ -227,7 +227,7 @@ void PropertySetFiller::MarkInherited(int elementLabel, EntityRef material, Enti
     BuilderError("Inherited on \"" + property.name + "\", which is no material value");
   }
   property.flag = true;
-  property.inherited[elementLabel] =
+  property.Inherited()[elementLabel] =
       InheritedMaterial{material.key, csys.key, materialFlag, csysFlag};
 }
 

@@ -147,6 +147,7 @@ void RenderStrings(Text& text, const std::vector<std::string>& strings) {
 
 std::string RenderValue(const Store& store, const PropertyData& p) {
   Text text;
+  const double factors[3] = {p.Factor(0), p.Factor(1), p.Factor(2)};
   switch (p.kind) {
     case ValueKind::Bool:
       text << (p.flag ? "true" : "false");
@@ -158,37 +159,37 @@ std::string RenderValue(const Store& store, const PropertyData& p) {
     case ValueKind::ScalarField:
     case ValueKind::DoubleField:
       if (p.tableKey != 0) {
-        RenderTable(text, store, p.tableKey, p.factors, 1);
+        RenderTable(text, store, p.tableKey, factors, 1);
       } else {
         text << p.number;
       }
       break;
     case ValueKind::VectorField:
       if (p.tableKey != 0) {
-        RenderTable(text, store, p.tableKey, p.factors, 3);
+        RenderTable(text, store, p.tableKey, factors, 3);
       } else {
         text.Numbers(p.numbers, 0, 3);
       }
       break;
     case ValueKind::Field:
       if (p.tableKey != 0) {
-        RenderTable(text, store, p.tableKey, p.factors, 0);
+        RenderTable(text, store, p.tableKey, factors, 0);
       } else {
         text << "no table";
       }
       break;
     case ValueKind::Text:
-      text.Quoted(p.text);
+      text.Quoted(p.Text());
       break;
     case ValueKind::MultiText:
     case ValueKind::Menu:
     case ValueKind::MenuText:
-      if (p.kind != ValueKind::MultiText) text.Quoted(p.text) << " of ";
-      RenderStrings(text, p.strings);
+      if (p.kind != ValueKind::MultiText) text.Quoted(p.Text()) << " of ";
+      RenderStrings(text, p.Strings());
       break;
     case ValueKind::DateTime:
-      text << p.date[0] << "-" << p.date[1] << "-" << p.date[2] << " " << p.time[0] << ":"
-           << p.time[1] << ":" << p.time[2] << "." << p.time[3];
+      text << p.Date()[0] << "-" << p.Date()[1] << "-" << p.Date()[2] << " " << p.Time()[0] << ":"
+           << p.Time()[1] << ":" << p.Time()[2] << "." << p.Time()[3];
       break;
     case ValueKind::Vector:
       text.Numbers(p.numbers, 0, 3) << " -> ";
@@ -206,7 +207,8 @@ std::string RenderValue(const Store& store, const PropertyData& p) {
       break;
     case ValueKind::IntArray:
       text << "[";
-      for (std::size_t i = 0; i < p.integers.size(); ++i) text << (i ? ", " : "") << p.integers[i];
+      for (std::size_t i = 0; i < p.Integers().size(); ++i)
+        text << (i ? ", " : "") << p.Integers()[i];
       text << "]";
       break;
     case ValueKind::Material:
@@ -219,7 +221,7 @@ std::string RenderValue(const Store& store, const PropertyData& p) {
       RenderRef(text, store, p.refs.empty() ? EntityRef() : p.refs.front());
       if (p.kind == ValueKind::Material && p.flag) {
         text << " inherited";
-        for (const auto& [label, inherited] : p.inherited) {
+        for (const auto& [label, inherited] : p.Inherited()) {
           text << " " << label << ":";
           RenderRef(text, store, EntityRef{Family::Material, inherited.materialKey});
           text << "/";
@@ -237,7 +239,7 @@ std::string RenderValue(const Store& store, const PropertyData& p) {
     case ValueKind::RowColTable:
       text << p.rows << "x" << p.columns;
       for (int r = 0; r < p.rows; ++r) {
-        text.Numbers(p.cells.data() + static_cast<std::size_t>(r) * p.columns, p.columns, " {",
+        text.Numbers(p.Cells().data() + static_cast<std::size_t>(r) * p.columns, p.columns, " {",
                      "}");
       }
       break;
@@ -283,12 +285,12 @@ std::string RenderProperty(const Store& store, const PropertyData& p, bool withS
     case ValueKind::DoubleArray:
     case ValueKind::MaterialProperty:
       text << " ";
-      text.Unit(p.units[0]);
+      text.Unit(p.Unit(0));
       break;
     case ValueKind::VectorField:
-      for (const auto& unit : p.units) {
+      for (int i = 0; i < 3; ++i) {
         text << " ";
-        text.Unit(unit);
+        text.Unit(p.Unit(i));
       }
       break;
     default:

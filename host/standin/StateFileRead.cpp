@@ -775,7 +775,7 @@ class Reader {
       case Frame::TextTarget::None:
         break;
       case Frame::TextTarget::Item:
-        f.property->strings.push_back(std::move(f.text));
+        f.property->Strings().push_back(std::move(f.text));
         return;
       case Frame::TextTarget::Name:
       case Frame::TextTarget::Quantity:
@@ -904,10 +904,12 @@ class Reader {
     p.expression = a.Flag("expression");
     p.tableKey = a.Int("table");
     Refer(p.tableKey, Family::FieldTable, "table");
-    a.Fixed("factors", p.factors, 3);
-    p.units[0] = a.Dims("dims");
-    p.units[1] = a.Dims("dims-2");
-    p.units[2] = a.Dims("dims-3");
+    double factors[3] = {1, 1, 1};
+    a.Fixed("factors", factors, 3);
+    for (int i = 0; i < 3; ++i) p.SetFactor(i, factors[i]);
+    p.SetUnit(0, a.Dims("dims"));
+    p.SetUnit(1, a.Dims("dims-2"));
+    p.SetUnit(2, a.Dims("dims-3"));
     switch (ScalarOf(p.kind)) {
       case PropertyScalar::Flag:
         p.flag = a.Flag("value");
@@ -919,7 +921,7 @@ class Reader {
         p.number = a.Double("value");
         break;
       case PropertyScalar::Text:
-        p.text = a.Text("value");
+        p.Text() = a.Text("value");
         break;
       case PropertyScalar::None:
         break;
@@ -929,9 +931,10 @@ class Reader {
     p.integer = a.Int("integer", p.integer);
     p.orientationKind = a.Int("orientation-kind");
     p.number = a.Double("number", p.number);
-    p.text = a.Text("text", p.text);
+    // The values only some kinds have are set only when given.
+    if (a.Has("text")) p.Text() = a.Text("text");
     p.numbers = a.Doubles("values");
-    p.integers = a.Ints("ints");
+    if (a.Has("ints")) p.Integers() = a.Ints("ints");
     std::vector<int> refs = a.Ints("refs");
     if (a.Has("ref")) {
       if (!refs.empty()) Fail("expected ref or refs on <property>, found both");
@@ -942,17 +945,17 @@ class Reader {
       p.refs[i].key = refs[i];
       Refer(refs[i], Family::None, "ref", &p.refs[i]);
     }
-    a.Fixed("date", p.date, 3);
-    a.Fixed("time", p.time, 4);
+    if (a.Has("date")) a.Fixed("date", p.Date(), 3);
+    if (a.Has("time")) a.Fixed("time", p.Time(), 4);
     p.rows = a.Int("rows");
     p.columns = a.Int("columns");
-    p.cells = a.Doubles("cells");
+    if (a.Has("cells")) p.Cells() = a.Doubles("cells");
     const std::vector<int> cellDims = a.Ints("cell-dims");
     if (cellDims.size() % 7 != 0) {
       a.Bad("cell-dims", "7 exponents per cell", a.Find("cell-dims"));
     }
     for (std::size_t i = 0; i < cellDims.size(); i += 7)
-      p.cellUnits.push_back(DimsOf(&cellDims[i]));
+      p.CellUnits().push_back(DimsOf(&cellDims[i]));
     f.property = &p;
     parent.set->properties.push_back(std::move(property));
   }
@@ -967,7 +970,7 @@ class Reader {
     inherited.csysFlag = a.Flag("csys-flag");
     Refer(inherited.materialKey, Family::Material, "material");
     Refer(inherited.csysKey, Family::Csys, "csys");
-    parent.property->inherited[element] = inherited;
+    parent.property->Inherited()[element] = inherited;
   }
 
   // ---- entities of parts ----
@@ -1029,6 +1032,7 @@ class Reader {
     a.Fixed("x", c.x, 3);
     a.Fixed("y", c.y, 3);
     a.Fixed("z", c.z, 3);
+    c.SetAxes();
     s_.csys[c.key] = c;
     s_.fems.at(parent.key).csys.push_back(c.key);
   }

@@ -420,12 +420,13 @@ class Writer {
     x_.Flag("specified", p.specified);
     x_.Flag("expression", p.expression);
     x_.NonZero("table", p.tableKey);
-    if (p.factors[0] != 1 || p.factors[1] != 1 || p.factors[2] != 1) {
-      x_.Numbers("factors", p.factors, 3);
+    if (p.Factor(0) != 1 || p.Factor(1) != 1 || p.Factor(2) != 1) {
+      const double factors[3] = {p.Factor(0), p.Factor(1), p.Factor(2)};
+      x_.Numbers("factors", factors, 3);
     }
     static const char* const kDimsNames[3] = {"dims", "dims-2", "dims-3"};
     for (int i = 0; i < 3; ++i) {
-      if (!IsZero(p.units[i])) x_.Dims(kDimsNames[i], p.units[i]);
+      if (!IsZero(p.Unit(i))) x_.Dims(kDimsNames[i], p.Unit(i));
     }
     // The kind's own scalar is "value", always written; the other payload
     // fields under their own names when they are not what a fresh property has.
@@ -441,7 +442,7 @@ class Writer {
         x_.Attr("value", p.number);
         break;
       case PropertyScalar::Text:
-        x_.Attr("value", p.text);
+        x_.Attr("value", p.Text());
         break;
       case PropertyScalar::None:
         break;
@@ -451,9 +452,9 @@ class Writer {
     if (scalar != PropertyScalar::Integer) x_.NonZero("integer", p.integer);
     x_.NonZero("orientation-kind", p.orientationKind);
     if (scalar != PropertyScalar::Number) x_.NonZero("number", p.number);
-    if (scalar != PropertyScalar::Text) x_.NonEmpty("text", p.text);
+    if (scalar != PropertyScalar::Text) x_.NonEmpty("text", p.Text());
     x_.Numbers("values", p.numbers);
-    x_.Ints("ints", p.integers);
+    x_.Ints("ints", p.Integers());
     if (p.refs.size() == 1 && p.kind != ValueKind::SsmoArray) {
       x_.Attr("ref", p.refs[0].key);
     } else if (!p.refs.empty()) {
@@ -461,23 +462,23 @@ class Writer {
       for (const EntityRef& ref : p.refs) keys.push_back(ref.key);
       x_.Ints("refs", keys);
     }
-    if (p.date[0] != 1900 || p.date[1] != 1 || p.date[2] != 1) x_.Ints("date", p.date, 3);
-    if (p.time[0] != 0 || p.time[1] != 0 || p.time[2] != 0 || p.time[3] != 0) {
-      x_.Ints("time", p.time, 4);
+    if (p.Date()[0] != 1900 || p.Date()[1] != 1 || p.Date()[2] != 1) x_.Ints("date", p.Date(), 3);
+    if (p.Time()[0] != 0 || p.Time()[1] != 0 || p.Time()[2] != 0 || p.Time()[3] != 0) {
+      x_.Ints("time", p.Time(), 4);
     }
     x_.NonZero("rows", p.rows);
     x_.NonZero("columns", p.columns);
-    x_.Numbers("cells", p.cells);
-    if (!p.cellUnits.empty()) {
+    x_.Numbers("cells", p.Cells());
+    if (!p.CellUnits().empty()) {
       std::vector<int> exponents;
-      for (const UnitDimensions& u : p.cellUnits) {
+      for (const UnitDimensions& u : p.CellUnits()) {
         exponents.insert(exponents.end(),
                          {u.time, u.length, u.mass, u.temperature, u.absolute, u.angle, u.charge});
       }
       x_.Ints("cell-dims", exponents);
     }
-    for (const std::string& item : p.strings) x_.TextElement("item", item);
-    for (const auto& [element, inherited] : p.inherited) {
+    for (const std::string& item : p.Strings()) x_.TextElement("item", item);
+    for (const auto& [element, inherited] : p.Inherited()) {
       x_.Start("inherited");
       x_.Attr("element", element);
       x_.NonZero("material", inherited.materialKey);

@@ -55,45 +55,68 @@ PropertySetData& Store::NewPropertySetFrom(int key, int ownerKey, const std::str
 
 namespace {
 
+// The key of the store's first entity of that type, or 0: the example whose
+// schema a created object without a template copies. The key found is kept per
+// family and type; new entities get larger keys, so a kept key stays the first
+// as long as its entity still has that type.
 template <class Data, class TypeOf>
-bool AnyOfType(const std::map<int, Data>& entities, const std::string& type, TypeOf typeOf) {
-  for (const auto& entry : entities) {
-    if (typeOf(entry.second) == type) return true;
+int FirstOfType(std::map<std::pair<std::string, std::string>, int>& firsts, const char* family,
+                const std::map<int, Data>& entities, const std::string& type, TypeOf typeOf) {
+  std::pair<std::string, std::string> kind(family, type);
+  const auto kept = firsts.find(kind);
+  if (kept != firsts.end()) {
+    const auto entity = entities.find(kept->second);
+    if (entity != entities.end() && typeOf(entity->second) == type) return kept->second;
   }
-  return false;
+  for (const auto& entry : entities) {
+    if (typeOf(entry.second) == type) {
+      firsts[std::move(kind)] = entry.first;
+      return entry.first;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
 
 bool Store::KnowsType(const std::string& family, const std::string& type) const {
   if (templates.count({family, type}) != 0) return true;
+  auto& firsts = firstOfType_;
   if (family == "material") {
-    return AnyOfType(materials, type, [](const MaterialData& d) { return d.className; });
+    return FirstOfType(firsts, "material", materials, type,
+                       [](const MaterialData& d) { return d.className; }) != 0;
   }
   if (family == "physical") {
-    return AnyOfType(physicals, type, [](const PhysicalData& d) { return d.className; });
+    return FirstOfType(firsts, "physical", physicals, type,
+                       [](const PhysicalData& d) { return d.className; }) != 0;
   }
   if (family == "section") {
-    return AnyOfType(sections, type, [](const SectionData& d) { return d.typeName; });
+    return FirstOfType(firsts, "section", sections, type,
+                       [](const SectionData& d) { return d.typeName; }) != 0;
   }
   if (family == "ssmo") {
-    return AnyOfType(ssmos, type, [](const SsmoData& d) { return d.typeName; });
+    return FirstOfType(firsts, "ssmo", ssmos, type, [](const SsmoData& d) { return d.typeName; }) !=
+           0;
   }
   if (family == "region") {
-    return AnyOfType(regions, type, [](const RegionData& d) { return d.typeName; });
+    return FirstOfType(firsts, "region", regions, type,
+                       [](const RegionData& d) { return d.typeName; }) != 0;
   }
   if (family == "lbc") {
-    return AnyOfType(lbcs, type, [](const LbcData& d) { return d.neutralName; });
+    return FirstOfType(firsts, "lbc", lbcs, type, [](const LbcData& d) { return d.neutralName; }) !=
+           0;
   }
   if (family == "solution") {
-    return AnyOfType(solutions, type, [](const SolutionData& d) { return d.neutralName; });
+    return FirstOfType(firsts, "solution", solutions, type,
+                       [](const SolutionData& d) { return d.neutralName; }) != 0;
   }
   if (family == "mesh-collector") {
-    return AnyOfType(meshCollectors, type, [](const MeshCollectorData& d) { return d.kind; });
+    return FirstOfType(firsts, "mesh-collector", meshCollectors, type,
+                       [](const MeshCollectorData& d) { return d.kind; }) != 0;
   }
   if (family == "element-collector") {
-    return AnyOfType(elementCollectors, type,
-                     [](const ElementCollectorData& d) { return d.family; });
+    return FirstOfType(firsts, "element-collector", elementCollectors, type,
+                       [](const ElementCollectorData& d) { return d.family; }) != 0;
   }
   return false;
 }
@@ -229,6 +252,7 @@ int Store::AddCsys(int femKey, int label, int type, const double origin[3], cons
   csysData.z[0] = xAxis[1] * yAxis[2] - xAxis[2] * yAxis[1];
   csysData.z[1] = xAxis[2] * yAxis[0] - xAxis[0] * yAxis[2];
   csysData.z[2] = xAxis[0] * yAxis[1] - xAxis[1] * yAxis[0];
+  csysData.SetAxes();
   const int key = csysData.key;
   csys[key] = csysData;
   fems.at(femKey).csys.push_back(key);
@@ -284,16 +308,6 @@ namespace standin {
 
 namespace {
 
-// The key of the store's first entity of that type whose property set exists,
-// or 0: the example whose schema a created object without a template copies.
-template <class Data, class TypeOf>
-int FirstOfType(const std::map<int, Data>& entities, const std::string& type, TypeOf typeOf) {
-  for (const auto& entry : entities) {
-    if (typeOf(entry.second) == type) return entry.first;
-  }
-  return 0;
-}
-
 template <class Part>
 std::vector<int>* ListOf(std::map<int, Part>& parts, int key, std::vector<int> Part::*list) {
   const auto found = parts.find(key);
@@ -304,8 +318,8 @@ std::vector<int>* ListOf(std::map<int, Part>& parts, int key, std::vector<int> P
 
 int Store::AddMaterial(int partKey, int label, const std::string& name,
                        const std::string& className) {
-  const int example =
-      FirstOfType(materials, className, [](const MaterialData& m) { return m.className; });
+  const int example = FirstOfType(firstOfType_, "material", materials, className,
+                                  [](const MaterialData& m) { return m.className; });
   MaterialData material;
   material.key = NewKey();
   material.partKey = partKey;
@@ -322,8 +336,8 @@ int Store::AddMaterial(int partKey, int label, const std::string& name,
 
 int Store::AddPhysical(int partKey, int label, const std::string& name,
                        const std::string& className, bool laminate) {
-  const int example =
-      FirstOfType(physicals, className, [](const PhysicalData& p) { return p.className; });
+  const int example = FirstOfType(firstOfType_, "physical", physicals, className,
+                                  [](const PhysicalData& p) { return p.className; });
   PhysicalData physical;
   physical.key = NewKey();
   physical.partKey = partKey;
@@ -363,8 +377,8 @@ int Store::AddZone(int physicalKey) {
 }
 
 int Store::AddSection(int femKey, const std::string& typeName, const std::string& name) {
-  const int example =
-      FirstOfType(sections, typeName, [](const SectionData& s) { return s.typeName; });
+  const int example = FirstOfType(firstOfType_, "section", sections, typeName,
+                                  [](const SectionData& s) { return s.typeName; });
   SectionData section;
   section.key = NewKey();
   section.femKey = femKey;
@@ -379,7 +393,8 @@ int Store::AddSection(int femKey, const std::string& typeName, const std::string
 
 int Store::AddSsmo(int partKey, int label, const std::string& name, const std::string& typeName,
                    int solutionKey) {
-  const int example = FirstOfType(ssmos, typeName, [](const SsmoData& s) { return s.typeName; });
+  const int example = FirstOfType(firstOfType_, "ssmo", ssmos, typeName,
+                                  [](const SsmoData& s) { return s.typeName; });
   SsmoData ssmo;
   ssmo.key = NewKey();
   ssmo.partKey = partKey;
@@ -410,8 +425,8 @@ int Store::AddGroup(int femKey, int label, const std::string& name) {
 }
 
 int Store::AddRegion(int simKey, int label, const std::string& typeName, const std::string& name) {
-  const int example =
-      FirstOfType(regions, typeName, [](const RegionData& r) { return r.typeName; });
+  const int example = FirstOfType(firstOfType_, "region", regions, typeName,
+                                  [](const RegionData& r) { return r.typeName; });
   RegionData region;
   region.key = NewKey();
   region.simKey = simKey;
@@ -557,6 +572,7 @@ void Store::SwapModel(Store& other) {
   swap(solutionTypes, other.solutionTypes);
   swap(laminateTypes, other.laminateTypes);
   swap(lbcTypes, other.lbcTypes);
+  swap(firstOfType_, other.firstOfType_);
   swap(nextKey_, other.nextKey_);
 }
 

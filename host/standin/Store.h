@@ -264,6 +264,9 @@ struct Store {
     table[static_cast<std::size_t>(key)] = entry;
   }
   int nextKey_ = 1;
+  // The first entity of each family and type asked for (see FirstOfType in
+  // Store.cpp).
+  mutable std::map<std::pair<std::string, std::string>, int> firstOfType_;
   // Marks one of a FEM's mesh lookups built.
   void MarkBuilt(MeshIndex& index, bool MeshIndex::*lookup);
   // How many FEMs hold built mesh lookups: while none does, a node or element

@@ -57,6 +57,82 @@ bool TagAt(std::ifstream& in, std::int64_t at, const char* tag) {
   return in.read(text, sizeof text) && std::memcmp(text, tag, sizeof text) == 0;
 }
 
+// An ADF node header: 246 bytes from its "NoDe" tag to its "TaiL" tag, with the
+// node's name, its number of children, the entries its child table has room for,
+// and where that table lies.
+constexpr std::size_t kAdfNodeSize = 246;
+constexpr std::size_t kAdfNodeName = 4;
+constexpr std::size_t kAdfNodeChildren = 68;  // 8 hexadecimal digits
+constexpr std::size_t kAdfNodeEntries = 76;   // 8 hexadecimal digits
+constexpr std::size_t kAdfNodeTable = 84;     // a pointer
+constexpr std::size_t kAdfNodeEnd = 242;
+// A child table: its "SNTb" tag, a pointer to its "snTE" end tag, then per child
+// a name of 32 bytes and a pointer.
+constexpr std::int64_t kAdfTableHead = 16;
+constexpr std::int64_t kAdfTableEntry = 44;
+
+// Checks the child tables of the nodes of an ADF file from the root down. The
+// library lists a node's children entry by entry, but finds a child by name (as
+// it does along the path of every link it follows) by reading the whole table,
+// as long as its end tag says, into room for the entries the node declares: a
+// table longer than that, or a node declaring more children than room, would
+// overrun that room.
+std::string CheckAdfChildTables(std::ifstream& in, std::int64_t fileSize, std::int64_t root) {
+  std::vector<std::int64_t> pending = {root};
+  std::set<std::int64_t> seen = {root};
+  std::string node(kAdfNodeSize, '\0');
+  std::string head(static_cast<std::size_t>(kAdfTableHead), '\0');
+  std::string entry(static_cast<std::size_t>(kAdfTableEntry), '\0');
+  auto readAt = [&](std::int64_t at, std::string& into) {
+    in.clear();
+    in.seekg(at);
+    return at >= 0 && at + static_cast<std::int64_t>(into.size()) <= fileSize &&
+           static_cast<bool>(in.read(&into[0], static_cast<std::streamsize>(into.size())));
+  };
+  while (!pending.empty()) {
+    const std::int64_t at = pending.back();
+    pending.pop_back();
+    // A header the library cannot read either is left to it: it refuses the node.
+    if (!readAt(at, node) || node.compare(0, 4, "NoDe") != 0 ||
+        node.compare(kAdfNodeEnd, 4, "TaiL") != 0 || !IsHex(node, kAdfNodeChildren, 16) ||
+        !IsHex(node, kAdfNodeTable, kAdfPointerSize))
+      continue;
+    const std::int64_t children = std::stoll(node.substr(kAdfNodeChildren, 8), nullptr, 16);
+    const std::int64_t entries = std::stoll(node.substr(kAdfNodeEntries, 8), nullptr, 16);
+    if (children == 0) continue;
+    std::string name = node.substr(kAdfNodeName, 32);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (children > entries)
+      return FormatHostMessage(
+          "the ADF node named %s declares %lld children, more than the %lld entries of its "
+          "child table",
+          name.c_str(), static_cast<long long>(children), static_cast<long long>(entries));
+    const std::int64_t table = AdfPointer(node, kAdfNodeTable);
+    if (!readAt(table, head) || head.compare(0, 4, "SNTb") != 0 || !IsHex(head, 4, kAdfPointerSize))
+      continue;
+    // An end before the first entry counts, in the library's unsigned sums, as a
+    // table without end.
+    const std::int64_t end = AdfPointer(head, 4);
+    if (end < table + kAdfTableHead)
+      return FormatHostMessage("the ADF child table of the node named %s ends before it begins",
+                               name.c_str());
+    const std::int64_t held = (end - table - kAdfTableHead) / kAdfTableEntry;
+    if (held > entries)
+      return FormatHostMessage(
+          "the ADF child table of the node named %s holds %lld entries, more than the %lld the "
+          "node declares",
+          name.c_str(), static_cast<long long>(held), static_cast<long long>(entries));
+    for (std::int64_t i = 0; i < children; ++i) {
+      if (!readAt(table + kAdfTableHead + i * kAdfTableEntry, entry) ||
+          !IsHex(entry, 32, kAdfPointerSize))
+        break;
+      const std::int64_t child = AdfPointer(entry, 32);
+      if (seen.insert(child).second) pending.push_back(child);
+    }
+  }
+  return {};
+}
+
 std::string CheckAdfHeader(std::ifstream& in, std::int64_t fileSize) {
   std::string head(kAdfHeaderSize, '\0');
   in.clear();
@@ -76,7 +152,7 @@ std::string CheckAdfHeader(std::ifstream& in, std::int64_t fileSize) {
   if (root < static_cast<std::int64_t>(kAdfHeaderSize) || !TagAt(in, root, "NoDe") ||
       freeChunks < static_cast<std::int64_t>(kAdfHeaderSize) || !TagAt(in, freeChunks, "fCbt"))
     return "the ADF header points outside the file";
-  return {};
+  return CheckAdfChildTables(in, fileSize, root);
 }
 
 bool HasHdf5Signature(std::ifstream& in, std::int64_t fileSize) {

@@ -1,5 +1,6 @@
 // The mesh of the stand-in host: buffer protocols, bulk creation, cursors and
 // a copy of a mesh from one host to another through the interfaces.
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -423,11 +424,14 @@ TEST_F(HostTest, NodeCoordinatesAnswerTheModeAsked) {
   auto sphere = fem.Csys(2, standin::CsysType::Spherical, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   // Axes as given, not of unit length: the host keeps them normalised.
   auto moved = fem.Csys(3, standin::CsysType::Rectangular, {10, 0, 0}, {2, 0, 0}, {0, 3, 0});
+  // A y axis leaning towards x: the host keeps only its part square to x.
+  auto leaning = fem.Csys(5, standin::CsysType::Rectangular, {0, 0, 0}, {0, 0, 4}, {1, 1, 1});
   fem.Nodes()
       .Node(1, 2, kPi / 2, 5, cylinder, cylinder)
       .Node(2, 2, kPi / 2, kPi / 2, sphere, sphere)
       .Node(3, 1, 1, 1, moved, moved)
-      .Node(4, 7, 8, 9);
+      .Node(4, 7, 8, 9)
+      .Node(5, 1, 2, 3, leaning, leaning);
   CPtr<IMeshManager> mesh = Master()->WorkFem()->MeshManager(0);
   struct Case {
     int node;
@@ -439,6 +443,10 @@ TEST_F(HostTest, NodeCoordinatesAnswerTheModeAsked) {
       {2, {2, kPi / 2, kPi / 2}, {0, 2, 0}},
       {3, {1, 1, 1}, {11, 1, 1}},
       {4, {7, 8, 9}, {7, 8, 9}},  // no reference csys: global either way
+      // x along global z, y along (1, 1, 0) / sqrt(2), z = x cross y.
+      {5,
+       {1, 2, 3},
+       {2 / std::sqrt(2.0) - 3 / std::sqrt(2.0), 2 / std::sqrt(2.0) + 3 / std::sqrt(2.0), 1}},
   };
   for (const Case& c : cases) {
     double xyz[3] = {0, 0, 0};

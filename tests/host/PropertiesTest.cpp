@@ -300,3 +300,37 @@ TEST_F(PropertiesTest, MisusedValuesAnswerNothingAndAreRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A property keeps the values only some kinds have apart from the common ones:
+// unwritten they read as a fresh property's, and a copy (as a template's
+// properties are copied into each new object) owns its own.
+TEST(PropertyDataTest, RareValuesReadAsDefaultsAndCopiesOwnThem) {
+  standin::PropertyData fresh;
+  EXPECT_EQ("", fresh.Text());
+  EXPECT_EQ(1900, fresh.Date()[0]);
+  EXPECT_EQ(1.0, fresh.Factor(2));
+  EXPECT_EQ(0, fresh.Unit(1).length);
+
+  standin::PropertyData original;
+  original.Text() = "selected";
+  original.SetFactor(1, 2.5);
+  Trel::Caeapi::UnitDimensions metre;
+  metre.length = 1;
+  original.SetUnit(2, metre);
+  original.Inherited()[7].materialKey = 3;
+  standin::PropertyData copy = original;
+  copy.Text() = "changed";
+  copy.SetFactor(1, 4.0);
+  copy.Inherited()[7].materialKey = 9;
+  EXPECT_EQ("selected", original.Text());
+  EXPECT_EQ(2.5, original.Factor(1));
+  EXPECT_EQ(1, copy.Unit(2).length);
+  EXPECT_EQ(3, original.Inherited().at(7).materialKey);
+  copy = original;
+  EXPECT_EQ("selected", copy.Text());
+  EXPECT_EQ(2.5, copy.Factor(1));
+}
+
+}  // namespace

@@ -4,7 +4,6 @@
 // Every file is written in and read from the current directory.
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "brenn_api/model/femodel/FeModelImpl.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/core/TextUtils.h"
+#include "foundation/files/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -31,13 +31,6 @@ constexpr double kUnset = -777777.0;
 // Target-set kinds of the mesher's controls: geometric faces and bodies.
 constexpr int kFaces = 8;
 constexpr int kBodies = 9;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File OpenForWriting(const char* name) { return File(std::fopen(name, "w")); }
 
 // The element written for a collector's universal type: some types whose last
 // corner node is 0 are written as the lower type with fewer nodes.
@@ -197,11 +190,19 @@ int FeModel::MeshFluidDomains(const char* fileName, bool firstMesher) {
   const int target = converter.GetTargetSystem();
   converter.SetTargetSystem(IsHostEnglishUnits() ? 10 : 9);
   ExportDomainGeometry();
-  WriteMesherUnv();
-  WriteFluidDomainFile(fileName);
+  const bool mesh = WriteMesherUnv() == 1;
+  const bool domains = mesh && WriteFluidDomainFile(fileName) == 1;
   converter.SetTargetSystem(target);
 
   HostServices& services = HostServices::Get();
+  // The mesher must never run on the input files of an earlier run.
+  if (!domains) {
+    services.LogLine(
+        Brenn::FormatString("***Error: the fluid mesher's input file %s cannot be "
+                            "written\n",
+                            mesh ? kFluidDomainFile : kMesherUnv));
+    return 0;
+  }
   // A mesh left by an earlier run must never be taken for this run's.
   const std::string result = ResultFileName(fileName);
   std::remove(result.c_str());
@@ -257,9 +258,10 @@ int FeModel::ExportDomainGeometry() {
 
 int FeModel::WriteMesherUnv() {
   Impl& m = *impl_;
-  File file = OpenForWriting(kMesherUnv);
-  if (!file) return 0;
-  std::FILE* out = file.get();
+  // The mesher finds the file whole or not at all.
+  Brenn::OutputFile file(kMesherUnv, Brenn::OutputFile::CStream{});
+  if (!file.IsOpen()) return 0;
+  std::FILE* out = file.File();
 
   std::fprintf(out, "%6d\n%6d\n", -1, 2411);
   NodeManager& nodes = m.nodeManager;
@@ -299,14 +301,14 @@ int FeModel::WriteMesherUnv() {
     }
     std::fprintf(out, "%6d\n", -1);
   }
-  return 1;
+  return file.Commit() ? 1 : 0;
 }
 
 int FeModel::WriteFluidDomainFile(const char* fileName) {
   Impl& m = *impl_;
-  File file = OpenForWriting(kFluidDomainFile);
-  if (!file) return 0;
-  std::FILE* out = file.get();
+  Brenn::OutputFile file(kFluidDomainFile, Brenn::OutputFile::CStream{});
+  if (!file.IsOpen()) return 0;
+  std::FILE* out = file.File();
   Solution& solution = m.solution;
 
   std::fprintf(out, "<FILENAME>\n%s\n</FILENAME>\n", fileName != nullptr ? fileName : "");
@@ -357,7 +359,7 @@ int FeModel::WriteFluidDomainFile(const char* fileName) {
   std::fputs("</SMALL_FEATURES>\n", out);
   std::fprintf(out, "<ALLOW_MESH_VARIATION>\n       %d\n</ALLOW_MESH_VARIATION>\n",
                solution.GetI("Allow mesh size variations inside fluid domains"));
-  return 1;
+  return file.Commit() ? 1 : 0;
 }
 
 }  // namespace BrennVorn

@@ -30,7 +30,7 @@ bool Injected(const Interception& answer, int& status) {
 // The global Cartesian position of coordinates given in a csys: (x, y, z)
 // for a rectangular one, (r, theta, z) for a cylindrical and (r, theta, phi)
 // (theta from the z axis, phi about it) for a spherical one, angles in
-// radians. The axes are made orthonormal first, as the host keeps them.
+// radians, along the csys's orthonormal axes.
 void ToGlobal(const CsysData& csys, const double local[3], double global[3]) {
   double cartesian[3] = {local[0], local[1], local[2]};
   if (csys.type == 1) {
@@ -41,20 +41,9 @@ void ToGlobal(const CsysData& csys, const double local[3], double global[3]) {
     cartesian[1] = local[0] * std::sin(local[1]) * std::sin(local[2]);
     cartesian[2] = local[0] * std::cos(local[1]);
   }
-  auto unit = [](double v[3]) {
-    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length > 0) {
-      for (int k = 0; k < 3; ++k) v[k] /= length;
-    }
-  };
-  double x[3] = {csys.x[0], csys.x[1], csys.x[2]};
-  unit(x);
-  double y[3] = {csys.y[0], csys.y[1], csys.y[2]};
-  const double along = x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
-  for (int k = 0; k < 3; ++k) y[k] -= along * x[k];
-  unit(y);
-  const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
-                       x[0] * y[1] - x[1] * y[0]};
+  const double* x = csys.axes[0];
+  const double* y = csys.axes[1];
+  const double* z = csys.axes[2];
   for (int k = 0; k < 3; ++k) {
     global[k] = csys.origin[k] + cartesian[0] * x[k] + cartesian[1] * y[k] + cartesian[2] * z[k];
   }

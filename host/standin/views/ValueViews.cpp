@@ -96,7 +96,7 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
     const int key = TableKeyOf(method, table);
     if (key < 0) return;
     data_->tableKey = key;
-    for (int i = 0; i < 3; ++i) data_->factors[i] = i < nFactors ? factors[i] : 1.0;
+    for (int i = 0; i < 3; ++i) data_->SetFactor(i, i < nFactors ? factors[i] : 1.0);
     data_->unset = false;
     data_->atDefault = false;
     Wrote();
@@ -182,7 +182,7 @@ class NumberView final : public Interfaces..., public virtual ValueBase {
   }
   void GetUnit(UnitDimensions& unit) const {
     In("GetUnit");
-    unit = D().units[0];
+    unit = D().Unit(0);
   }
   bool IsTable() const {
     In("IsTable");
@@ -194,7 +194,7 @@ class NumberView final : public Interfaces..., public virtual ValueBase {
   }
   CPtr<ITable> GetTable(double& factor) const {
     In("GetTable");
-    factor = D().factors[0];
+    factor = D().Factor(0);
     return MakeTableView(store_, D().tableKey);
   }
   bool IsAtDefault() const {
@@ -231,13 +231,13 @@ class VectorFieldView final : public IVectorFieldValue, public virtual ValueBase
   CPtr<ITable> GetTable(double factors[3]) const override {
     In("GetTable");
     if (NullOut("GetTable", factors)) return nullptr;
-    std::copy(D().factors, D().factors + 3, factors);
+    for (int i = 0; i < 3; ++i) factors[i] = D().Factor(i);
     return MakeTableView(store_, D().tableKey);
   }
   bool GetComponentUnits(UnitDimensions units[3]) const override {
     In("GetComponentUnits");
     if (NullOut("GetComponentUnits", units)) return false;
-    std::copy(D().units, D().units + 3, units);
+    for (int i = 0; i < 3; ++i) units[i] = D().Unit(i);
     return true;
   }
   void SetComponents(const double components[3]) override {
@@ -274,30 +274,30 @@ class TextView final : public Interfaces..., public virtual ValueBase {
   using ValueBase::ValueBase;
   const char* Text() const {
     In("Text");
-    return Keep("Text", D().text);
+    return Keep("Text", D().Text());
   }
   const char* FileName() const {
     In("FileName");
-    return Keep("FileName", D().text);
+    return Keep("FileName", D().Text());
   }
   void SetText(const char* text) {
     In("SetText");
     if (IsNullText(Operation("SetText").c_str(), text)) return;
-    D().text = text;
+    D().Text() = text;
     Wrote();
   }
   int ItemCount() const {
     In("ItemCount");
-    return static_cast<int>(D().strings.size());
+    return static_cast<int>(D().Strings().size());
   }
   const char* Item(int i) const {
     In("Item");
-    if (OutOfRange("Item", i, D().strings.size())) return nullptr;
-    return Keep("Item", D().strings[i]);
+    if (OutOfRange("Item", i, D().Strings().size())) return nullptr;
+    return Keep("Item", D().Strings()[i]);
   }
   const char* Selected() const {
     In("Selected");
-    return Keep("Selected", D().text);
+    return Keep("Selected", D().Text());
   }
   void SetItemCount(int count) {
     In("SetItemCount");
@@ -305,28 +305,28 @@ class TextView final : public Interfaces..., public virtual ValueBase {
       ValueMisuse("SetItemCount", "negative count " + std::to_string(count));
       return;
     }
-    D().strings.resize(count);
+    D().Strings().resize(count);
     Wrote();
   }
   void SetItem(int i, const char* text) {
     In("SetItem");
-    if (OutOfRange("SetItem", i, D().strings.size()) ||
+    if (OutOfRange("SetItem", i, D().Strings().size()) ||
         IsNullText(Operation("SetItem").c_str(), text)) {
       return;
     }
-    D().strings[i] = text;
+    D().Strings()[i] = text;
     Wrote();
   }
   // Selects an item by its text; "" selects nothing.
   void Select(const char* text) {
     In("Select");
     if (IsNullText(Operation("Select").c_str(), text)) return;
-    const auto& items = D().strings;
+    const auto& items = D().Strings();
     if (*text != '\0' && std::find(items.begin(), items.end(), text) == items.end()) {
       ValueMisuse("Select", std::string("\"") + text + "\" is no item of the menu");
       return;
     }
-    D().text = text;
+    D().Text() = text;
     Wrote();
   }
 };
@@ -336,17 +336,17 @@ class MultiTextView final : public IMultiStringValue, public virtual ValueBase {
   using ValueBase::ValueBase;
   int Count() const override {
     In("Count");
-    return static_cast<int>(D().strings.size());
+    return static_cast<int>(D().Strings().size());
   }
   const char* String(int i) const override {
     In("String");
-    if (OutOfRange("String", i, D().strings.size())) return nullptr;
-    return Keep("String", D().strings[i]);
+    if (OutOfRange("String", i, D().Strings().size())) return nullptr;
+    return Keep("String", D().Strings()[i]);
   }
   void AddString(const char* text) override {
     In("AddString");
     if (IsNullText(Operation("AddString").c_str(), text)) return;
-    D().strings.push_back(text);
+    D().Strings().push_back(text);
     Wrote();
   }
 };
@@ -356,30 +356,30 @@ class DateTimeView final : public IDateTimeValue, public virtual ValueBase {
   using ValueBase::ValueBase;
   void GetDate(int& year, int& month, int& day) const override {
     In("GetDate");
-    year = D().date[0];
-    month = D().date[1];
-    day = D().date[2];
+    year = D().Date()[0];
+    month = D().Date()[1];
+    day = D().Date()[2];
   }
   void GetTime(int& hour, int& minute, int& second, int& millisecond) const override {
     In("GetTime");
-    hour = D().time[0];
-    minute = D().time[1];
-    second = D().time[2];
-    millisecond = D().time[3];
+    hour = D().Time()[0];
+    minute = D().Time()[1];
+    second = D().Time()[2];
+    millisecond = D().Time()[3];
   }
   void SetDate(int year, int month, int day) override {
     In("SetDate");
-    D().date[0] = year;
-    D().date[1] = month;
-    D().date[2] = day;
+    D().Date()[0] = year;
+    D().Date()[1] = month;
+    D().Date()[2] = day;
     Wrote();
   }
   void SetTime(int hour, int minute, int second, int millisecond) override {
     In("SetTime");
-    D().time[0] = hour;
-    D().time[1] = minute;
-    D().time[2] = second;
-    D().time[3] = millisecond;
+    D().Time()[0] = hour;
+    D().Time()[1] = minute;
+    D().Time()[2] = second;
+    D().Time()[3] = millisecond;
     Wrote();
   }
 };
@@ -451,7 +451,7 @@ class DoubleArrayView final : public IDoubleArrayValue, public virtual ValueBase
   }
   void GetUnit(UnitDimensions& unit) const override {
     In("GetUnit");
-    unit = D().units[0];
+    unit = D().Unit(0);
   }
   void SetValues(int count, const double* values) override {
     In("SetValues");
@@ -470,12 +470,12 @@ class IntArrayView final : public IIntegerArrayValue, public virtual ValueBase {
   using ValueBase::ValueBase;
   int Count() const override {
     In("Count");
-    return static_cast<int>(D().integers.size());
+    return static_cast<int>(D().Integers().size());
   }
   void GetValues(int* values) const override {
     In("GetValues");
-    if (D().integers.empty() || NullOut("GetValues", values)) return;
-    std::copy(D().integers.begin(), D().integers.end(), values);
+    if (D().Integers().empty() || NullOut("GetValues", values)) return;
+    std::copy(D().Integers().begin(), D().Integers().end(), values);
   }
   void SetValues(int count, const int* values) override {
     In("SetValues");
@@ -484,7 +484,7 @@ class IntArrayView final : public IIntegerArrayValue, public virtual ValueBase {
                   std::to_string(count) + " values from a null array or a negative count");
       return;
     }
-    D().integers.assign(values, values + count);
+    D().Integers().assign(values, values + count);
     Wrote();
   }
 };
@@ -503,9 +503,10 @@ class MaterialView final : public IMaterialValue, public virtual ValueBase {
   void GetInheritedMaterial(int elementLabel, CPtr<IMaterial>& material, CPtr<ICsys>& csys,
                             bool& materialFlag, bool& csysFlag) const override {
     In("GetInheritedMaterial");
-    const auto found = D().inherited.find(elementLabel);
-    const InheritedMaterial inherited =
-        found == D().inherited.end() ? InheritedMaterial() : found->second;
+    // Read through the constant form: a read makes no room for values.
+    const std::map<int, InheritedMaterial>& all = static_cast<const PropertyData&>(D()).Inherited();
+    const auto found = all.find(elementLabel);
+    const InheritedMaterial inherited = found == all.end() ? InheritedMaterial() : found->second;
     material =
         MakeMaterialView(store_, inherited.materialKey, "IMaterialValue::GetInheritedMaterial");
     csys = MakeCsysView(store_, inherited.csysKey);
@@ -636,12 +637,12 @@ class RowColTableView final : public IRowColTableValue, public virtual ValueBase
   double Cell(int row, int column) const override {
     In("Cell");
     const int index = CellIndex("Cell", row, column);
-    return index < 0 ? 0.0 : D().cells[index];
+    return index < 0 ? 0.0 : D().Cells()[index];
   }
   void GetCellUnit(int row, int column, UnitDimensions& unit) const override {
     In("GetCellUnit");
     const int index = CellIndex("GetCellUnit", row, column);
-    if (index >= 0) unit = D().cellUnits[index];
+    if (index >= 0) unit = D().CellUnits()[index];
   }
   // New rows hold zeros in the units of the first row.
   bool SetNumRows(int count) override {
@@ -649,13 +650,13 @@ class RowColTableView final : public IRowColTableValue, public virtual ValueBase
     PropertyData& data = D();
     const std::size_t cells = static_cast<std::size_t>(count) * data.columns;
     const UnitDimensions none;
-    for (std::size_t i = data.cells.size(); i < cells; ++i) {
-      data.cellUnits.push_back(data.columns > 0 && i >= static_cast<std::size_t>(data.columns)
-                                   ? data.cellUnits[i % data.columns]
-                                   : none);
+    for (std::size_t i = data.Cells().size(); i < cells; ++i) {
+      data.CellUnits().push_back(data.columns > 0 && i >= static_cast<std::size_t>(data.columns)
+                                     ? data.CellUnits()[i % data.columns]
+                                     : none);
     }
-    data.cells.resize(cells, 0.0);
-    data.cellUnits.resize(cells);
+    data.Cells().resize(cells, 0.0);
+    data.CellUnits().resize(cells);
     data.rows = count;
     Wrote();
     return true;
@@ -663,7 +664,7 @@ class RowColTableView final : public IRowColTableValue, public virtual ValueBase
   bool SetCell(int row, int column, double value) override {
     if (In("SetCell").refused) return false;
     if (row < 0 || row >= D().rows || column < 0 || column >= D().columns) return false;
-    D().cells[static_cast<std::size_t>(row) * D().columns + column] = value;
+    D().Cells()[static_cast<std::size_t>(row) * D().columns + column] = value;
     Wrote();
     return true;
   }
@@ -819,7 +820,7 @@ class MaterialPropertyView final : public IMaterialPropertyValue, public virtual
   }
   void GetUnit(UnitDimensions& unit) const override {
     In("GetUnit");
-    unit = D().units[0];
+    unit = D().Unit(0);
   }
   double Constant() const override {
     In("Constant");

@@ -111,14 +111,14 @@ TEST_F(MaterialChecksTest, IntegerParameterWithinBoundsIsWrittenIntoItsCard) {
   };
   TableBuilder accepted = dialog(5);
   EXPECT_EQ(0, Apply(ApplyAdvancedParameters, accepted));
-  EXPECT_EQ("MAXITER 5", Prop(accepted, "Parameter Card").text);
+  EXPECT_EQ("MAXITER 5", Prop(accepted, "Parameter Card").Text());
 
   host_.Build().Services().Translate("Integer Parameter Value", "Ganzzahlwert");
   TableBuilder refused = dialog(6);
   EXPECT_EQ(1, Apply(ApplyAdvancedParameters, refused));
   EXPECT_EQ(std::vector<std::string>{"Error: Ganzzahlwert must be lower than or equal to 5"},
             Messages());
-  EXPECT_EQ("MAXITER 100", Prop(refused, "Parameter Card").text);
+  EXPECT_EQ("MAXITER 100", Prop(refused, "Parameter Card").Text());
 
   host_.Recorder().Clear();
   EXPECT_EQ(1, Apply(ApplyAdvancedParameters, dialog(0)));
@@ -137,7 +137,7 @@ TEST_F(MaterialChecksTest, RealParameterBoundsDefaultToTenToTheTen) {
       .Double("Maximum Real Value", 0)
       .Unset();
   EXPECT_EQ(0, Apply(ApplyAdvancedParameters, dialog));
-  EXPECT_EQ("RELAX -1e+10", Prop(dialog, "Parameter Card").text);
+  EXPECT_EQ("RELAX -1e+10", Prop(dialog, "Parameter Card").Text());
 
   TableBuilder bounded = Dialog("Advanced Parameters");
   bounded.Text("Parameter Name", "RELAX")

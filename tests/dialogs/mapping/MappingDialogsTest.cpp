@@ -80,12 +80,12 @@ TEST_F(MappingDialogsTest, ResultsSelectedPrefersTheMapFile) {
   TableBuilder dialog = MappingDialog(results);
   EXPECT_EQ(0, Update(dialog, "ResultsSelected"));
   EXPECT_EQ(0, Prop(dialog, "Source Model Analysis Type").integer);
-  EXPECT_EQ("Inch (pound f) - Absolute", Prop(dialog, "Source Model Solution Units").text);
+  EXPECT_EQ("Inch (pound f) - Absolute", Prop(dialog, "Source Model Solution Units").Text());
 
   std::filesystem::remove(directory_ + "/model-Solution_1.map");
   Update(dialog, "ResultsSelected");
   EXPECT_EQ(1, Prop(dialog, "Source Model Analysis Type").integer);
-  EXPECT_EQ("Meter (Newton)", Prop(dialog, "Source Model Solution Units").text);
+  EXPECT_EQ("Meter (Newton)", Prop(dialog, "Source Model Solution Units").Text());
 }
 
 TEST_F(MappingDialogsTest, KindAndUnitsOfTheMappingFile) {
@@ -128,8 +128,9 @@ TEST_F(MappingDialogsTest, ZoneChoicesComeFromTheActiveSolutionsResults) {
   TableBuilder thermal = ZoneDialog("Association to Thermal Zone", "Thermal Zone");
   EXPECT_EQ(0,
             BrennVorn::UpdateMappingDialog(Master(), "z", Table(thermal), 0, "UpdateThermalZone"));
-  EXPECT_EQ((std::vector<std::string>{"Zone A", "Zone B"}), Prop(thermal, "Thermal Zone").strings);
-  EXPECT_EQ("Zone A", Prop(thermal, "Thermal Zone").text);
+  EXPECT_EQ((std::vector<std::string>{"Zone A", "Zone B"}),
+            Prop(thermal, "Thermal Zone").Strings());
+  EXPECT_EQ("Zone A", Prop(thermal, "Thermal Zone").Text());
   EXPECT_EQ((std::vector<std::string>{"P"}),
             BrennVorn::MappingFileCache::Instance().GetGradientPairs());
 
@@ -139,7 +140,7 @@ TEST_F(MappingDialogsTest, ZoneChoicesComeFromTheActiveSolutionsResults) {
   host_.Recorder().Clear();
   EXPECT_EQ(0, BrennVorn::UpdateMappingDialog(Master(), "z", Table(flow), 0, "UpdateFlowZone"));
   EXPECT_TRUE(Writes().empty());
-  EXPECT_EQ("old", Prop(flow, "Flow Zone").text);
+  EXPECT_EQ("old", Prop(flow, "Flow Zone").Text());
   // The host services stay installed after the model that read the solution.
   EXPECT_EQ(1, BrennVorn::ApplyZoneAssociation(Master(), "z",
                                                Table(Dialog("x").Text("Flow Zone", "")), 0, 2));

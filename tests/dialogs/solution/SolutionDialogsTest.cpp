@@ -40,7 +40,7 @@ class SolutionDialogsTest : public SolutionDialogTest {
   }
   std::vector<std::string> UnitTexts(const TableBuilder& dialog) {
     std::vector<std::string> texts;
-    for (const char* name : kUnitNames) texts.push_back(Prop(dialog, name).text);
+    for (const char* name : kUnitNames) texts.push_back(Prop(dialog, name).Text());
     return texts;
   }
 };
@@ -67,7 +67,7 @@ TEST_F(SolutionDialogsTest, SystemNineFollowsTheHostUnits) {
   TableBuilder hostInch = UnitsDialog(9);
   Update(hostInch, "SolutionUnitsInformation");
   EXPECT_EQ(UnitTexts(inch), UnitTexts(hostInch));
-  EXPECT_EQ("lbf", Prop(hostInch, "Force").text);
+  EXPECT_EQ("lbf", Prop(hostInch, "Force").Text());
 
   host_.Build().Services().EnglishUnits(false);
   TableBuilder micro = UnitsDialog(9);

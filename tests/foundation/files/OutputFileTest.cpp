@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,6 +73,30 @@ TEST_F(OutputFileTest, AFileNotCommittedLeavesTheTargetAsItWas) {
   }
   EXPECT_FALSE(fs::exists(Path("new.xml")));
   EXPECT_EQ(0u, Others({"out.xml"}));
+}
+
+TEST_F(OutputFileTest, TheCStreamFormAppearsWholeOrNotAtAll) {
+  std::ofstream(Path("out.unv")) << "earlier";
+  {
+    Brenn::OutputFile file(Path("out.unv"), Brenn::OutputFile::CStream{});
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_NE(nullptr, file.File());
+    std::fprintf(file.File(), "%6d\n", -1);
+    EXPECT_EQ("earlier", Read(Path("out.unv")));
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(nullptr, file.File());
+  }
+  EXPECT_EQ("    -1\n", Read(Path("out.unv")));
+  {
+    Brenn::OutputFile file(Path("out.unv"), Brenn::OutputFile::CStream{});
+    std::fputs("half", file.File());
+  }
+  EXPECT_EQ("    -1\n", Read(Path("out.unv")));
+  EXPECT_EQ(0u, Others({"out.unv"}));
+  Brenn::OutputFile nowhere(Path("no/such/folder/out.unv"), Brenn::OutputFile::CStream{});
+  EXPECT_FALSE(nowhere.IsOpen());
+  EXPECT_EQ(nullptr, nowhere.File());
+  EXPECT_FALSE(nowhere.Commit());
 }
 
 TEST_F(OutputFileTest, ATargetThatCannotBeCreatedDoesNotOpen) {

@@ -249,6 +249,11 @@ TEST(ExportFailureTest, TheCheckReportsANonFiniteValueByName) {
        "Coordinates of node 2 are not finite numbers (1 nodes in all)"},
       {"value=\"0.0030000000000000001\"", "value=\"inf\"",
        "element thickness value of physical property = Plate_3mm is not a finite number"},
+      {"dims=\"-3 2 1 0 0 0 0\" value=\"25\"", "dims=\"-3 2 1 0 0 0 0\" value=\"nan\"",
+       "Heat Load value of Heat Load = Electronics Box is not a finite number"},
+      {"value=\"293.14999999999998\"/>\n      <property name=\"Convection Distribution",
+       "value=\"-inf\"/>\n      <property name=\"Convection Distribution",
+       "Environment Temperature value of Convection = Underside Film is not a finite number"},
       // A collector without its material property has no material.
       {"<property name=\"material\" kind=\"material\" ref=\"3\"/>", "",
        "There is no material assigned to mesh = block for thermal or flow calculation"},

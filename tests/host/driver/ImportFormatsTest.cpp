@@ -54,6 +54,11 @@ TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
        ": the file is shorter than its ADF header declares"},
       {"4", "", "", kData + "/cgns/oom-2GB-zone-node.cgns",
        ": the file is shorter than its ADF header declares"},
+      // A child table longer than its node declares, which the library overran
+      // when it followed a link by name.
+      {"4", "", "", kData + "/cgns/child-table-longer-than-declared.cgns",
+       ": the ADF child table of the node named ADF MotherNode holds 35 entries, more than the 8 "
+       "the node declares"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;

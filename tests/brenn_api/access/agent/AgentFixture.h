@@ -83,24 +83,25 @@ class AgentTest : public HostTest {
       EXPECT_EQ(p.kind, q.kind);
       EXPECT_EQ(p.unset, q.unset);
       EXPECT_EQ(p.tableKey, q.tableKey);
-      EXPECT_EQ(std::vector<double>(p.factors, p.factors + 3),
-                std::vector<double>(q.factors, q.factors + 3));
-      for (int u = 0; u < 3; ++u) EXPECT_TRUE(sameUnit(p.units[u], q.units[u]));
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p.Factor(i), q.Factor(i));
+        EXPECT_TRUE(sameUnit(p.Unit(i), q.Unit(i)));
+      }
       EXPECT_EQ(p.flag, q.flag);
       EXPECT_EQ(p.flag2, q.flag2);
       EXPECT_EQ(p.integer, q.integer);
       EXPECT_EQ(p.orientationKind, q.orientationKind);
       EXPECT_NEAR(q.number, p.number, 1e-12 * (1 + std::fabs(p.number)));
-      EXPECT_EQ(p.text, q.text);
-      EXPECT_EQ(p.strings, q.strings);
+      EXPECT_EQ(p.Text(), q.Text());
+      EXPECT_EQ(p.Strings(), q.Strings());
       ExpectValues(q.numbers, p.numbers);
-      EXPECT_EQ(p.integers, q.integers);
+      EXPECT_EQ(p.Integers(), q.Integers());
       EXPECT_TRUE(p.refs == q.refs);
-      EXPECT_EQ(std::vector<int>(p.date, p.date + 3), std::vector<int>(q.date, q.date + 3));
-      EXPECT_EQ(std::vector<int>(p.time, p.time + 4), std::vector<int>(q.time, q.time + 4));
+      EXPECT_EQ(std::vector<int>(p.Date(), p.Date() + 3), std::vector<int>(q.Date(), q.Date() + 3));
+      EXPECT_EQ(std::vector<int>(p.Time(), p.Time() + 4), std::vector<int>(q.Time(), q.Time() + 4));
       EXPECT_EQ(p.rows, q.rows);
       EXPECT_EQ(p.columns, q.columns);
-      ExpectValues(q.cells, p.cells);
+      ExpectValues(q.Cells(), p.Cells());
     }
   }
 

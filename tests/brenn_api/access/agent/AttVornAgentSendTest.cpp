@@ -279,9 +279,9 @@ TEST_F(AgentSendTest, RowColumnTablesResizeOnlyWhenTheSizesDifferAndKeepUnsetCel
   Sending();
   agent_.SendToVorn(set, Writable(t));
   // Unset cells keep the host's values.
-  ExpectValues(Stored(t, "same").cells, {1, 20, 30, 4});
+  ExpectValues(Stored(t, "same").Cells(), {1, 20, 30, 4});
   EXPECT_EQ(Stored(t, "grows").rows, 3);
-  ExpectValues(Stored(t, "grows").cells, {1, 1, 2, 2, 3, 3});
+  ExpectValues(Stored(t, "grows").Cells(), {1, 1, 2, 2, 3, 3});
 
   host_.Inject().Refuse("IRowColTableValue::SetNumRows");
   set.SetRowColTable("same", grows);

@@ -220,14 +220,14 @@ TEST_F(PropertyAccessTest, ExternalMenus) {
   PropertyAccessRW access(table_);
   for (int index : {3, -1}) {
     access.SetExtMenu("menu", {"a", "b", "c"}, index);
-    EXPECT_EQ(Stored("menu").strings, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(Stored("menu").text, "old");
+    EXPECT_EQ(Stored("menu").Strings(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Stored("menu").Text(), "old");
   }
   access.SetExtMenu("menu", {"a", "b", "c"}, 1);
-  EXPECT_EQ(Stored("menu").text, "b");
+  EXPECT_EQ(Stored("menu").Text(), "b");
   access.SetExtMenu("menu", {}, 0);
-  EXPECT_TRUE(Stored("menu").strings.empty());
-  EXPECT_EQ(Stored("menu").text, "");
+  EXPECT_TRUE(Stored("menu").Strings().empty());
+  EXPECT_EQ(Stored("menu").Text(), "");
 }
 
 TEST_F(PropertyAccessTest, TableWrites) {
@@ -236,9 +236,9 @@ TEST_F(PropertyAccessTest, TableWrites) {
   access.SetTable("double", cp);
   EXPECT_TRUE(access.GetBTable("double"));
   access.SetTable("scalar", cp, {2.5});
-  EXPECT_EQ(Stored("scalar").factors[0], 2.5);
+  EXPECT_EQ(Stored("scalar").Factor(0), 2.5);
   access.SetTable("vector field", cp, {4, 5, 6});
-  EXPECT_EQ(Stored("vector field").factors[2], 6.0);
+  EXPECT_EQ(Stored("vector field").Factor(2), 6.0);
   // The host reads one factor for a scalar field and three for a vector field.
   ExpectException([&] { access.SetTable("scalar", cp, {}); }, "Too few scale factors for table",
                   "scalar");
@@ -247,7 +247,7 @@ TEST_F(PropertyAccessTest, TableWrites) {
         access.SetTable("vector field", cp, {1, 2});
       },
       "Too few scale factors for table", "vector field");
-  EXPECT_EQ(Stored("vector field").factors[2], 6.0);
+  EXPECT_EQ(Stored("vector field").Factor(2), 6.0);
   ExpectException([&] { access.SetTable("text", cp); },
                   "Validation property is cannot store a table", "text");
   ExpectException([&] { access.SetTable("double", cp, {1}); },

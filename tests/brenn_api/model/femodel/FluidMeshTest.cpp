@@ -490,6 +490,28 @@ TEST_F(FluidMeshTest, FailedMesherRunIsAnErrorAndNoStaleMeshIsRead) {
   }
 }
 
+// An input file that cannot be put in place stops the run: the mesher never
+// meshes from an earlier run's files, and no partial file is left behind.
+TEST_F(FluidMeshTest, AnInputFileThatCannotBeWrittenStopsTheRun) {
+  setenv("ZOPH_JEX_DIR", "/kit", 1);
+  host_.Inject().UseScriptedRunner().Program("jexmesher1").Writes("jexmesh.unv", kMesherOutput);
+  for (const char* blocked : {"vornmesh.unv", "fluiddom.dat"}) {
+    SCOPED_TRACE(blocked);
+    host_.Recorder().Clear();
+    std::filesystem::create_directories(std::string(blocked) + "/taken");
+    auto model = Loaded();
+    EXPECT_EQ(0, model->MeshFluidDomains(nullptr, true));
+    EXPECT_NE(std::string::npos, host_.Recorder().LogText().find(
+                                     std::string("***Error: the fluid mesher's input file ") +
+                                     blocked + " cannot be written\n"));
+    EXPECT_TRUE(host_.Recorder().Commands().empty());
+    EXPECT_EQ(0, model->GetNodeManager()->NumNodes());
+    std::filesystem::remove_all(blocked);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".part")) << entry.path();
+  }
+}
+
 TEST_F(FluidMeshTest, GeometryIsWrittenOnlyForSourceZero) {
   solution_.Int("Source of Domain Geometry", 0);
   WriteFile("block.x_t", "old");
