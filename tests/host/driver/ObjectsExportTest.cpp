@@ -149,10 +149,10 @@ void FillFromTemplate(
         copy->number = number;
         break;
       case standin::ValueKind::Text:
-        copy->text = "Text of " + copy->name;
+        copy->Text() = "Text of " + copy->name;
         break;
       case standin::ValueKind::MultiText:
-        copy->strings = {"One " + type};
+        copy->Strings() = {"One " + type};
         break;
       case standin::ValueKind::Vector:
         copy->numbers = {0, 0, 0, 0, 1, 0};
@@ -164,13 +164,13 @@ void FillFromTemplate(
         copy->numbers = {number, number + 0.5};
         break;
       case standin::ValueKind::DateTime:
-        copy->date[0] = 2026;
-        copy->date[1] = 6;
-        copy->date[2] = 21;
-        copy->time[0] = 12;
-        copy->time[1] = 30;
-        copy->time[2] = 15;
-        copy->time[3] = 250;
+        copy->Date()[0] = 2026;
+        copy->Date()[1] = 6;
+        copy->Date()[2] = 21;
+        copy->Time()[0] = 12;
+        copy->Time()[1] = 30;
+        copy->Time()[2] = 15;
+        copy->Time()[3] = 250;
         break;
       default:
         if (!copy->refs.empty()) {
