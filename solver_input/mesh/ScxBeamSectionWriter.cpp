@@ -1,5 +1,6 @@
 #include "solver_input/mesh/ScxBeamSectionWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -273,10 +274,18 @@ Brenn::XmlElement ScxBeamSectionWriter::WriteBeamCrossSections() {
   Brenn::XmlElement list(mt::Text(mt::kBeamCrossSectionList));
   SectionManager* sections = model_.GetSectionManager();
   for (SectionIterator section(sections); !section.Done(); ++section) {
-    for (const Shape& shape : Shapes()) {
-      if (section.TypeName() != shape.typeName) continue;
-      list.AddChild(CrossSection(section, shape));
-      break;
+    const std::vector<Shape>& shapes = Shapes();
+    const auto shape = std::find_if(shapes.begin(), shapes.end(), [&section](const Shape& s) {
+      return section.TypeName() == s.typeName;
+    });
+    if (shape != shapes.end()) {
+      list.AddChild(CrossSection(section, *shape));
+    } else {
+      // Passed over, as the file has no cross-section of that shape; the log
+      // says so, since a beam that names the section loses its dimensions.
+      HostServices::Get().LogLine("Vorn Thermal/Flow export: Warning, beam section " +
+                                  section.Name() + " of shape " + section.TypeName() +
+                                  " is not written: the file has no cross-section of that shape\n");
     }
   }
   return list;
