@@ -35,15 +35,6 @@ namespace BrennVorn {
 class ElementIteratorColl;
 class FeModel;
 
-// The radius of the cylinders that stand for the beams of a collector, from
-// the section of the collector's first element: half of breadth plus
-// thickness for box, channel and I sections, the radius of rods and the outer
-// radius of tubes, 0.001 for bar and hat sections; 0.001 with a warning for
-// other types and for a section without the dimensions its rule reads. A
-// tapered section gives a warning and its fore end. Every radiation-model
-// writer draws beams with it.
-double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it);
-
 class CEsaradExporter {
  public:
   CEsaradExporter();

@@ -198,7 +198,7 @@ int PolygonPointCount(const ElementIteratorColl& it) {
 }
 
 Brenn::CVector PrismBaseCorner(double y, double angle, double height) {
-  if (Brenn::NearlyEqual(angle, 0, true)) return Brenn::CVector(0, 0, height);
+  if (Brenn::NearlyEqual(std::sin(angle), 0, true)) return Brenn::CVector(0, 0, height);
   return Brenn::CVector(y / std::tan(angle), y, height);
 }
 

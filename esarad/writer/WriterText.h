@@ -157,7 +157,8 @@ int PolygonPointCount(const ElementIteratorColl& it);
 
 // A corner of a prism's base triangle given by dimensions: where the side
 // from the first corner (0, 0, height) at angle (radians, from the x axis)
-// reaches y. A side at angle 0 never reaches it: its corner is the first.
+// reaches y. A side parallel to the x axis (angle 0 or pi) never reaches it:
+// its corner is the first.
 Brenn::CVector PrismBaseCorner(double y, double angle, double height);
 
 // The placement of a coordinate system: p = R p' + t with R's columns its
@@ -169,6 +170,15 @@ Brenn::Transform3x4 CsysPlacement(const Csys& csys, double loadFactor);
 
 // The node's coordinates times factor (the file's length unit per the model's).
 void ScaledNodeCoords(FeModel& fe, int nodeId, double factor, double xyz[3]);
+
+// The radius of the cylinders that stand for the beams of a collector, from
+// the section of the collector's first element: half of breadth plus
+// thickness for box, channel and I sections, the radius of rods and the outer
+// radius of tubes, 0.001 for bar and hat sections; 0.001 with a warning for
+// other types and for a section without the dimensions its rule reads. A
+// tapered section gives a warning and its fore end. Every radiation-model
+// writer draws beams with it.
+double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it);
 
 // The scaled end points a and b of the walk's current beam element, its node
 // ids in ids; false, with a warning in the log, for an element of fewer than

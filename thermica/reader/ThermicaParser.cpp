@@ -394,8 +394,14 @@ class Parser {
     }
     Expect('>');
     ClearNamedPoints();
-    // Only when there is something to clear: clearing walks all the buckets.
-    if (!facets_.empty()) facets_.clear();
+    // Clearing walks all the buckets, which never shrink: a table grown by
+    // one large object is replaced, so that the objects after it do not pay
+    // for its buckets.
+    if (facets_.bucket_count() > 64) {
+      std::unordered_map<std::string, Facet>().swap(facets_);
+    } else if (!facets_.empty()) {
+      facets_.clear();
+    }
     return text;
   }
 
@@ -546,9 +552,15 @@ class Parser {
     if (item == kBase) {
       // A prism stands on a triangular facet of its object: the facet's
       // corners are the prism's P1 to P3. A base that names no such facet
-      // gives nothing, and the prism lacks its points.
-      const auto facet = facets_.find(ExpectName());
-      if (facet != facets_.end() && facet->second.count == 3) {
+      // gives nothing but the message, and the prism lacks its points.
+      const std::string name = ExpectName();
+      const auto facet = facets_.find(name);
+      if (facet == facets_.end()) {
+        ThermicaProblem() << "error: prism base facet \"" << name << "\" not found\n";
+      } else if (facet->second.count != 3) {
+        ThermicaProblem() << "error: prism base facet \"" << name
+                          << "\" is not a triangle; a prism base has three corners\n";
+      } else {
         static const char* const kCorners[] = {"P1", "P2", "P3"};
         for (int k = 0; k < 3; ++k)
           Add(list, kCorners[k], facet->second.corners[k].View(), ThermicaParameter::kTuple);

@@ -35,7 +35,6 @@ constexpr int kSolidSpherePrimitive = 2164;
 // Primitive attributes.
 constexpr int kInputBy = 2165;
 constexpr int kPoint1 = 2166;  // "Point 1" .. "Point 20" follow in order
-constexpr int kPointCount = 20;
 constexpr int kCsys = 2188;
 constexpr int kMaxX = 2189;
 constexpr int kMinX = 2190;
@@ -64,7 +63,6 @@ constexpr int kMinLatitude = 2217;
 constexpr int kMaxLongitude = 2218;
 constexpr int kMinLongitude = 2219;
 constexpr int kFocalLength = 2223;
-constexpr int kTriangleCount = 2224;
 
 // Surface attributes and their objects.
 constexpr int kRadiation = 1735;
@@ -96,20 +94,6 @@ constexpr int kQuad8Family = 467;
 constexpr int kQuad4Family = 468;
 constexpr int kTri6Family = 469;
 constexpr int kTri3Family = 470;
-constexpr int kBeamProperty = 1806;
-constexpr int kSection = 1744;
-constexpr int kSectionOrientation = 1745;
-constexpr int kSectionOffset = 1746;
-constexpr int kRodSection = 1755;
-constexpr int kTubeSection = 1756;
-constexpr int kBarSection = 1757;
-constexpr int kBoxSection = 1758;
-constexpr int kChanSection = 1759;
-constexpr int kHatSection = 1760;
-constexpr int kISection = 1761;
-constexpr int kBreadth = 1762;
-constexpr int kThickness = 1764;
-constexpr int kSectionRadius = 1765;
 
 }  // namespace thermica_names
 }  // namespace BrennVorn

@@ -4,16 +4,13 @@
 // of the thin-shell and beam element collectors.
 #include <cmath>
 #include <sstream>
+#include <utility>
 #include <vector>
 
-#include "brenn_api/access/values/SectionValues.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
-#include "brenn_api/managers/physprops/PhysPropManager.h"
-#include "brenn_api/managers/sections/SectionIterator.h"
-#include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "esarad/writer/EsaradExporter.h"
+#include "esarad/writer/WriterText.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/geometry/Point.h"
@@ -234,9 +231,14 @@ void CThermicaExporter::WritePrism(std::ostream& out, const ElementIteratorColl&
                                    const Transform3x4& transform) {
   CPoint corners[3];
   double dz = 0;
+  // The file's prism rises by DZ along the normal its base's corners wind
+  // about, and DZ has no sign: the base is written in the order whose normal
+  // points towards the prism's top.
+  CVector rise(0, 0, 1);
   if (ByPoints(element)) {
     for (int k = 0; k < 3; ++k) corners[k] = PointOf(element, k + 1);
     dz = Distance(corners[0], PointOf(element, 4));
+    rise = CVector(corners[0], PointOf(element, 4));
   } else {
     const double y = Dim(element, kY);
     const double minHeight = Dim(element, kMinHeight);
@@ -247,7 +249,12 @@ void CThermicaExporter::WritePrism(std::ostream& out, const ElementIteratorColl&
       corners[k] = CPoint(corner.X(), corner.Y(), corner.Z());
     }
     dz = Dim(element, kMaxHeight) - minHeight;
+    if (dz < 0) rise = CVector(0, 0, -1);
+    dz = std::fabs(dz);
   }
+  CVector normal;
+  CVector(corners[0], corners[1]).Cross(CVector(corners[0], corners[2]), normal);
+  if (normal.Dot(rise) < 0) std::swap(corners[1], corners[2]);
   ThermicaText text;
   text << "   $TSHAPE\n"
        << "      FACET/F" << objectId_ << "\n";

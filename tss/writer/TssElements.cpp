@@ -9,7 +9,6 @@
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "esarad/writer/EsaradExporter.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/geometry/GeometryMath.h"

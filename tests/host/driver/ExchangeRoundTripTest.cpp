@@ -126,6 +126,8 @@ void BuildEveryPrimitive(standin::Host& host) {
       .Double("Min Angle", pi / 4)
       .Double("Max Angle", 3 * pi / 4);
   byPoints("Gusset", "Triangle Primitive", {{0, 0, 10}, {100, 0, 10}, {0, 100, 10}});
+  // A prism whose top lies against the normal its base's corners wind about.
+  byPoints("Shim", "Prism Primitive", {{0, 0, 0}, {0, 100, 0}, {100, 0, 0}, {0, 0, 50}});
   byPoints("Flap", "Quadrilateral Primitive", {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 150, 0}});
   byPoints("Fan", "Polygon Primitive", {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}})
       .Int("nTriangles", 1);
@@ -371,6 +373,12 @@ const std::map<std::string, std::vector<ShapeByPoints>>& ShapesByPoints() {
           {"Point 2", {100, 100, 0}},
           {"Point 3", {200, 200, 0}},
           {"Point 4", {-200, 200, 0}}}}}},
+      // Its base comes back wound about the normal towards its top.
+      {"Shim",
+       {{{{"Point 1", {0, 0, 0}},
+          {"Point 2", {100, 0, 0}},
+          {"Point 3", {0, 100, 0}},
+          {"Point 4", {0, 0, 50}}}}}},
       {"Gusset",
        {{{{"Point 1", {0, 0, 10}}, {"Point 2", {100, 0, 10}}, {"Point 3", {0, 100, 10}}}}}},
       {"Flap",
@@ -591,7 +599,7 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
     const std::string state = File("kinds.xml");
     std::ofstream(state, std::ios::binary) << Saved(host);
     const State left = Parse(Saved(host));
-    ASSERT_EQ(18u, left.primitives.size());
+    ASSERT_EQ(19u, left.primitives.size());
     for (const Format& format : Formats()) {
       if (inches && !format.inches) continue;
       SCOPED_TRACE(std::string(format.name) + (inches ? " in inches" : " in millimetres"));
@@ -606,7 +614,7 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
       for (const std::string& kind : format.notCarried)
         EXPECT_THAT(exported.out, HasSubstr("is not written: ")) << kind;
       EXPECT_THAT(exported.out, HasSubstr("Warning: " + std::to_string(format.notCarried.size()) +
-                                          " of 18 "
+                                          " of 19 "
                                           "primitives were not written\n"));
 
       const std::string saved = File("back.xml");
@@ -1005,6 +1013,12 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
        "10000\n"},
       {"Thermica", "syntax.thm", good + "<1> Broken $TSHAPE ((\n$END\n", "",
        ":4: Error: syntax error at \"(\", continuing ...\n"},
+      {"Thermica", "nobase.thm", good + "<1> P\n$TSHAPE PRISM BASE= F9 DZ= 1\n$END\n", "",
+       ":5: error: prism base facet \"F9\" not found\n"},
+      {"Thermica", "squarebase.thm",
+       good + "<1> P\n$TSHAPE FACET/F1 (0,0,0) (1,0,0) (1,1,0) (0,1,0)\n"
+              "  PRISM BASE= F1 DZ= 1\n$END\n",
+       "", ":6: error: prism base facet \"F1\" is not a triangle; a prism base has three corners\n"},
       {"ESARAD", "empty.esa", "", "", ":1: Error: the file is empty\n"},
       {"ESARAD", "binary.esa", std::string("BEGIN_MODEL m\n\0", 15), "",
        ":2: Error: the file holds binary data"},
