@@ -87,13 +87,20 @@ std::string BlanksToAsterisks(std::string text) {
 }
 
 // Writes a viewer file, which the viewer sees whole or not at all; false when
-// it cannot be opened or written (an earlier file then stays as it was).
+// it cannot be opened or written (an earlier file then stays as it was), which
+// a message names when a host is given to report to.
 template <class Write>
-bool WriteViewerFile(const std::string& path, Write write) {
+bool WriteViewerFile(IMaster* report, const std::string& path, Write write) {
   Brenn::OutputFile file(path, Brenn::OutputFile::CStream{});
-  if (!file.IsOpen()) return false;
-  write(file.File());
-  return file.Commit();
+  bool written = file.IsOpen();
+  if (written) {
+    write(file.File());
+    written = file.Commit();
+  }
+  if (!written && report != nullptr)
+    ContextServices(report).ShowMessage(kDisplayTitle,
+                                        "The orbit viewer file " + path + " cannot be written.");
+  return written;
 }
 
 }  // namespace
@@ -129,10 +136,11 @@ int OrbitDisplay::ExportOrbit(IMaster* master, const char* instanceName, IProper
     return 1;
   }
   const std::string directory = GetSimDirectory(master);
-  const bool written = WriteViewerFile(directory + kOrbitViewerOrbitFile, [&](std::FILE* file) {
-    WriteControlDataset(file, 3, 1, directory + kOrbitViewerInfoFile);
-    WriteUnvDatasets(file);
-  });
+  const bool written =
+      WriteViewerFile(master, directory + kOrbitViewerOrbitFile, [&](std::FILE* file) {
+        WriteControlDataset(file, 3, 1, directory + kOrbitViewerInfoFile);
+        WriteUnvDatasets(file);
+      });
   return written ? 0 : 1;
 }
 
@@ -152,10 +160,11 @@ int OrbitDisplay::ExportModel(IMaster* master, const char* instanceName, IProper
     return 1;
   }
   const std::string directory = GetSimDirectory(master);
-  const bool written = WriteViewerFile(directory + kOrbitViewerModelFile, [&](std::FILE* file) {
-    WriteControlDataset(file, 0, 1, directory + kOrbitViewerInfoFile);
-    WriteUnvDatasets(file);
-  });
+  const bool written =
+      WriteViewerFile(master, directory + kOrbitViewerModelFile, [&](std::FILE* file) {
+        WriteControlDataset(file, 0, 1, directory + kOrbitViewerInfoFile);
+        WriteUnvDatasets(file);
+      });
   return written ? 0 : 1;
 }
 
@@ -163,14 +172,14 @@ int OrbitDisplay::NotifyViewer(IMaster* master, int mode) {
   if (!IsViewerRunning(master)) return 0;
   const std::string directory = GetSimDirectory(master);
   if (mode > 0) {
-    const bool written = WriteViewerFile(directory + kOrbitViewerOrbitFile, [&](std::FILE* file) {
-      WriteControlDataset(file, mode, 0, "");
-    });
+    const bool written =
+        WriteViewerFile(master, directory + kOrbitViewerOrbitFile,
+                        [&](std::FILE* file) { WriteControlDataset(file, mode, 0, ""); });
     if (!written) return 1;
   }
   // The viewer rereads when the marker appears; a marker that cannot be made is
   // not an error of the dialog.
-  WriteViewerFile(directory + kOrbitViewerUpdateMarker, [](std::FILE*) {});
+  WriteViewerFile(nullptr, directory + kOrbitViewerUpdateMarker, [](std::FILE*) {});
   return 0;
 }
 

@@ -122,6 +122,13 @@ std::string CheckAdfChildTables(std::ifstream& in, std::int64_t fileSize, std::i
           "the ADF child table of the node named %s holds %lld entries, more than the %lld the "
           "node declares",
           name.c_str(), static_cast<long long>(held), static_cast<long long>(entries));
+    // The library lists the children entry by entry, past the end tag of a
+    // table that holds fewer.
+    if (children > held)
+      return FormatHostMessage(
+          "the ADF node named %s declares %lld children, more than the %lld entries its child "
+          "table holds",
+          name.c_str(), static_cast<long long>(children), static_cast<long long>(held));
     for (std::int64_t i = 0; i < children; ++i) {
       if (!readAt(table + kAdfTableHead + i * kAdfTableEntry, entry) ||
           !IsHex(entry, 32, kAdfPointerSize))

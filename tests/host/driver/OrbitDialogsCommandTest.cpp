@@ -110,6 +110,18 @@ TEST_F(OrbitDialogsCommandTest, ViewerStartsOnceAndIsNotifiedWhileItRuns) {
       ReadFile(simDir_ + "orbitviewer_orbit.dtx"));
 }
 
+// Without the simulation file's directory the viewer's files cannot be
+// written: a message names the file, the event is refused, and no viewer
+// starts on a file of an earlier display.
+TEST_F(OrbitDialogsCommandTest, AViewerFileThatCannotBeWrittenIsNamed) {
+  std::filesystem::remove_all(simDir_);
+  const Outcome outcome = RunLines(std::string(kOrbitalHeating) + "OrbitDisplay\n");
+  EXPECT_THAT(outcome.err, HasSubstr("[box] Orbit Display: The orbit viewer file ./orbit "
+                                     "run/orbitviewer_orbit.dtx cannot be written."));
+  EXPECT_NE(0, outcome.status);
+  EXPECT_THAT(outcome.err, Not(HasSubstr("exe/orbitviewer")));
+}
+
 TEST_F(OrbitDialogsCommandTest, InformationIsListedFromTheViewer) {
   const Outcome outcome = RunLines(std::string(kOrbitalHeating) + "OrbitInformation\n");
   EXPECT_THAT(outcome.err,
