@@ -9,6 +9,7 @@
 #include "foundation/core/OptionMap.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/services/ImportLimits.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 #include "import_model/send/PropertyCopy.h"

@@ -2,9 +2,6 @@
 // and committing it to the host.
 #pragma once
 
-#include <cstddef>
-
-#include "foundation/services/ImportLimits.h"
 #include "import_model/model/HostModel.h"
 
 namespace BrennVorn {

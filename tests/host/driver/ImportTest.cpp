@@ -393,6 +393,7 @@ TEST(ImportTest, SolutionFilePrimitivesBecomePrimitiveCollectors) {
          c = state.find("<element-collector key=\"", c + 1)) {
       if (AttributeAt(state, c, "name") != name) continue;
       const std::size_t mesh = state.rfind("<mesh-collector ", c);
+      if (mesh == std::string::npos) return std::string();
       return state.substr(mesh, state.find("</element-collector>", c) - mesh);
     }
     return std::string();

@@ -266,8 +266,10 @@ std::string SolutionKind(const std::string& state, const std::string& mark) {
     if (line.find("<solution ") == std::string::npos || line.find(mark) == std::string::npos)
       continue;
     const std::size_t type = line.find(" type=\"");
-    const std::size_t end = line.find('"', line.find(" neutral=\"") + 10);
-    if (type == std::string::npos || end == std::string::npos) return line;
+    const std::size_t neutral = line.find(" neutral=\"");
+    if (type == std::string::npos || neutral == std::string::npos) return line;
+    const std::size_t end = line.find('"', neutral + 10);
+    if (end == std::string::npos) return line;
     return line.substr(type + 1, end - type);
   }
   return std::string();
@@ -282,7 +284,9 @@ struct Variant {
 // Every state file under the test data with a solution, each solution in turn.
 std::vector<Variant> Variants() {
   std::vector<std::string> states;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kRoot)) {
+  // Without the test data no case is made, and the test that needs them says so.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kRoot, error)) {
     if (entry.is_regular_file() && entry.path().extension() == ".xml")
       states.push_back(entry.path().lexically_relative(kRoot).generic_string());
   }

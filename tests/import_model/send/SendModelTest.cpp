@@ -11,6 +11,7 @@
 #include "brenn_api/managers/regions/RegionManager.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "foundation/core/OptionMap.h"
+#include "foundation/services/ImportLimits.h"
 #include "import_model/LogCapture.h"
 #include "import_model/model/TypedEntities.h"
 #include "import_model/send/SendFem.h"
