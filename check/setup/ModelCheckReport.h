@@ -179,7 +179,8 @@ class ModelCheckReport {
   void ArticulationTest(bool apply);
 
   // --- Loads and constraints ---
-  // Load and constraint values that are not finite numbers.
+  // Load and constraint values that are not finite numbers, among those the
+  // solver input entry of the card writes.
   void CheckLbcValues(LbcIterator& lbc);
   void CheckLbc(LbcIterator& lbc, ElementManager& elements, int& appliedCount, int& fluidMeshCount,
                 int& fluidSurfaceMeshCount);

@@ -4,6 +4,7 @@
 // simulation objects in LbcThermalObjects.cpp and LbcFlowObjects.cpp. Every
 // entry follows the same steps (WriteEntry); what a type does of its own is a
 // Special property or a Distribution rule.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -452,12 +453,61 @@ double ScaleOf(LbcIterator& it, const char* name, bool vector) {
   return scale;
 }
 
+const std::map<int, EntrySpec>& Specs() {
+  static const std::map<int, EntrySpec> specs = BuildSpecs();
+  return specs;
+}
+
+bool IsNumeric(int valueType) {
+  switch (valueType) {
+    case kLbcDouble:
+    case kLbcDoubleArray:
+    case kLbcVector:
+    case kLbcAxis:
+    case kLbcDoubleOrTable:
+    case kLbcVectorOrTable:
+    case kLbcTable:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Card name -> the numbers its entry writes by value type. Properties that
+// code of their own writes (csys axes, mapped integers, controller groups ...)
+// are not read by value type and are left out.
+std::map<std::string, std::vector<WrittenLbcValue>> BuildWrittenValues() {
+  std::map<std::string, std::vector<WrittenLbcValue>> byCard;
+  for (const auto& [cardId, spec] : Specs()) {
+    std::vector<WrittenLbcValue>& values = byCard[stSF::Get(cardId)];
+    for (const PropertySpec& property : spec.properties) {
+      const bool byType = property.special == Special::kNone ||
+                          property.special == Special::kPerElement ||
+                          property.special == Special::kRadiationFallback;
+      // A property an entry writes under two conditions is listed once.
+      const bool listed = std::any_of(
+          values.begin(), values.end(),
+          [&](const WrittenLbcValue& value) { return std::string(value.name) == property.name; });
+      if (byType && IsNumeric(property.valueType) && !listed) {
+        values.push_back({property.name, static_cast<LbcValueType>(property.valueType)});
+      }
+    }
+  }
+  return byCard;
+}
+
 }  // namespace
 
 const EntrySpec* FindEntrySpec(int cardId) {
-  static const std::map<int, EntrySpec> specs = BuildSpecs();
-  const auto found = specs.find(cardId);
-  return found == specs.end() ? nullptr : &found->second;
+  const auto found = Specs().find(cardId);
+  return found == Specs().end() ? nullptr : &found->second;
+}
+
+const std::vector<WrittenLbcValue>& WrittenLbcValues(const std::string& cardName) {
+  static const std::map<std::string, std::vector<WrittenLbcValue>> byCard = BuildWrittenValues();
+  static const std::vector<WrittenLbcValue> none;
+  const auto found = byCard.find(cardName);
+  return found == byCard.end() ? none : found->second;
 }
 
 void ScxBoundaryConditionsWriter::WriteEntry(std::ostream& os, int indent, LbcIterator& it,

@@ -32,6 +32,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "brenn_api/lbc/manager/LbcIterator.h"
 #include "foundation/xml/XmlElement.h"
@@ -71,6 +72,20 @@ enum LbcValueType {
   kLbcDateTime = 21,
   kLbcFileName = 24
 };
+
+// A property that an entry writes as numbers: a double, a vector, an axis, a
+// double array or a table (the value type says which, and whether the value
+// may be held as a table).
+struct WrittenLbcValue {
+  const char* name;
+  LbcValueType type;
+};
+
+// The properties that the entry of the card name writes as numbers, in the
+// order of its entry table; empty for a card without entry writer. The model
+// check reads the same list, so that what it finds non-finite is what the
+// export would refuse.
+const std::vector<WrittenLbcValue>& WrittenLbcValues(const std::string& cardName);
 
 // The solution kinds derived from the solver and solution codes.
 struct SolutionFlags {

@@ -273,6 +273,49 @@ TEST(ExportFailureTest, TheCheckReportsANonFiniteValueByName) {
   }
 }
 
+// Loads whose values are a table (the heat load) and a vector (an orthotropic
+// conductivity override): the check reads them as the export writes them, so
+// that it passes what the export takes and names what the export refuses.
+TEST(ExportFailureTest, TheCheckReadsTablesAndVectorsAsTheExportWritesThem) {
+  const std::string fixture = ReadFile(std::string(BRENN_TEST_DATA) + "/host/lbc_values.xml");
+  {
+    ScratchDirectory dir;
+    const Outcome exported = Export(dir, fixture);
+    ASSERT_THAT(exported.out, HasSubstr("result: 0")) << exported.err;
+    const std::string text = ReadFile(dir.File("scxjex.xml"));
+    EXPECT_THAT(text, HasSubstr("<_> 3.6000000E+003    4.0000000E+001</_>"));
+    EXPECT_THAT(text, HasSubstr("<Value> 1.5000000E+002    1.5000000E+002    2.0000000E+001"));
+    const Outcome check =
+        dir.Run({"--state", dir.File("state.xml"), "check"}, CleanEnvironment({}));
+    EXPECT_THAT(check.out, HasSubstr("No Load and Constraint Errors")) << check.out;
+    EXPECT_THAT(check.out, HasSubstr("result: 0"));
+  }
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"values=\"150 150 20\"", "values=\"150 nan 20\"",
+       "Thermal Conductivity value of Override Thermal Orthotropic Conductivity = Orthotropic "
+       "Insert is not a finite number"},
+      {"<row>3600 40</row>", "<row>3600 inf</row>",
+       "Heat Load value of Heat Load = Electronics Box is not a finite number"},
+      {"<row>3600 40</row>", "<row>nan 40</row>",
+       "Heat Load value of Heat Load = Electronics Box is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    const Outcome exported = Export(dir, Replaced(fixture, c.from, c.to));
+    EXPECT_THAT(exported.out, HasSubstr("result: 1")) << c.to;
+    const Outcome check =
+        dir.Run({"--state", dir.File("state.xml"), "check"}, CleanEnvironment({}));
+    EXPECT_THAT(check.out, HasSubstr(c.finding)) << check.out;
+    EXPECT_THAT(check.out, Not(HasSubstr("INTERNAL ERROR")));
+    EXPECT_THAT(check.out, HasSubstr("result: 2"));
+  }
+}
+
 // A disk that fills while the file is written: the export fails naming the
 // file and the earlier file stays whole. A small tmpfs where one can be
 // mounted; otherwise a file-size limit makes the writes fail the same way.

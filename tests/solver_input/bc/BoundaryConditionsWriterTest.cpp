@@ -1171,3 +1171,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
 
 }  // namespace
+
+// The numbers each card's entry writes, by value type, as the model check reads
+// them: every number property of the entry table, and nothing written by code
+// of its own or as an integer.
+TEST(WrittenLbcValuesTest, ListsTheNumbersOfTheCardsEntry) {
+  using BrennVorn::WrittenLbcValues;
+  auto typeOf = [](const char* card, const std::string& name) -> int {
+    for (const auto& value : WrittenLbcValues(card)) {
+      if (name == value.name) return value.type;
+    }
+    return 0;
+  };
+  struct Case {
+    const char* card;
+    const char* name;
+    int type;  // 0: not listed
+  };
+  const Case cases[] = {
+      {"Across Gap Convection Coupling", "Outer Sphere Diameter", BrennVorn::kLbcDouble},
+      {"Across Gap Convection Coupling", "Length Horizontal", BrennVorn::kLbcDouble},
+      {"Across Gap Convection Coupling", "Convecting Plate Normal Vector", BrennVorn::kLbcVector},
+      {"Across Gap Convection Coupling", "Type Option", 0},
+      {"Override Thermal Orthotropic Conductivity", "Thermal Conductivity",
+       BrennVorn::kLbcVectorOrTable},
+      {"Override Thermal Conductivity", "Thermal Conductivity", BrennVorn::kLbcDoubleOrTable},
+      {"Override Thermal Emissivity", "Emissivity", BrennVorn::kLbcDoubleOrTable},
+      {"Heat Load", "Heat Load", BrennVorn::kLbcDoubleOrTable},
+      {"Heat Load", "Per Element", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.type, typeOf(c.card, c.name)) << c.card << ": " << c.name;
+  EXPECT_TRUE(WrittenLbcValues("No Such Card").empty());
+}
