@@ -63,6 +63,7 @@
 #include <vector>
 
 #include "bench/cgns_import/CgnsHexBlock.h"
+#include "bench/support/BenchFiles.h"
 #include "bench/support/BenchSupport.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/LargeBlockAllocator.h"
@@ -76,26 +77,9 @@ namespace {
 
 // --- Generated files --------------------------------------------------------------
 
-std::string BenchDir() {
-  static const std::string dir = [] {
-    const std::string path = "/tmp/brenn_bench_" + std::to_string(::getpid()) + "_cgns";
-    ::mkdir(path.c_str(), 0700);
-    return path;
-  }();
-  return dir;
-}
-
-// Removes the generated files when the program ends.
-struct Cleanup {
-  std::vector<std::string> files;
-  ~Cleanup() {
-    for (const std::string& file : files) std::remove(file.c_str());
-    ::rmdir(BenchDir().c_str());
-  }
-};
-Cleanup& Files() {
-  static Cleanup cleanup;
-  return cleanup;
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("cgns");
+  return files;
 }
 
 // The block of `elements` hexahedra in `sections` sections, generated once.
@@ -103,9 +87,8 @@ std::string GeneratedFile(int elements, int sections) {
   static std::map<std::pair<int, int>, std::string> made;
   const auto key = std::make_pair(elements, sections);
   if (made.count(key) != 0) return made[key];
-  const std::string path =
-      BenchDir() + "/hexa_" + std::to_string(elements) + "_" + std::to_string(sections) + ".cgns";
-  Files().files.push_back(path);
+  const std::string path = Files().Path("hexa_" + std::to_string(elements) + "_" +
+                                        std::to_string(sections) + ".cgns");
   if (!cgns_bench::WriteHexBlock(path, elements, sections)) std::abort();
   made[key] = path;
   return path;

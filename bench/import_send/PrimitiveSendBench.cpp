@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchFiles.h"
 #include "bench/import_send/SendSupport.h"
 #include "bench/support/BenchSupport.h"
 #include "brenn_api/model/femodel/FeModel.h"
@@ -32,9 +33,14 @@ using namespace BrennVorn;
 using send_bench::NewModel;
 using send_bench::Release;
 
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("primitive_send");
+  return files;
+}
+
 // N rectangles in unions of 100, then the model as the union of those.
 std::string WriteModel(int count) {
-  const std::string path = "/tmp/bench_primitive_send_" + std::to_string(count) + ".esa";
+  const std::string path = Files().Path(std::to_string(count) + ".esa");
   std::ofstream out(path);
   out << "BEGIN_MODEL m\nOPTICAL White = [0.85, 0, 0, 0.2, 0, 0, 0, 0];\n";
   for (int i = 0; i < count; ++i)

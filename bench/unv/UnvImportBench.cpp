@@ -11,18 +11,17 @@
 // fresh pages grow faster than the size on this kind of machine.
 #include <benchmark/benchmark.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFiles.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/unv/UnvHexBlock.h"
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -39,24 +38,10 @@
 
 namespace {
 
-std::string BenchDirectory() {
-  static const std::string dir = [] {
-    const std::string d = "/tmp/brenn_bench_" + std::to_string(::getpid()) + "_unv";
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("unv_import");
+  return files;
 }
-
-// Removes the generated files when the program ends. The directory's name is made
-// before this object is complete, so that it is destroyed after it.
-struct Cleanup {
-  Cleanup() { BenchDirectory(); }
-  ~Cleanup() {
-    std::error_code ignored;
-    std::filesystem::remove_all(BenchDirectory(), ignored);
-  }
-} g_cleanup;
 
 // Nodes (2411) and eight-node solids (2412, descriptor 115) of a block of
 // 100 x 100 x layers cells.
@@ -64,7 +49,7 @@ const std::string& HexFile(int hexahedra) {
   static std::map<int, std::string> files;
   std::string& path = files[hexahedra];
   if (!path.empty()) return path;
-  path = BenchDirectory() + "/hex_" + std::to_string(hexahedra) + ".unv";
+  path = Files().Path("hex_" + std::to_string(hexahedra) + ".unv");
   if (!unv_bench::WriteHexBlock(path, hexahedra)) std::abort();
   return path;
 }

@@ -3,21 +3,25 @@
 // grows with the model (the records kept), not with the file, which is streamed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "bench/support/BenchFiles.h"
 #include "unv/reader/UnvReader.h"
 
 namespace {
 
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("unv");
+  return files;
+}
+
 // Writes N nodes and N elements; with unlisted set, the same lines stand in one
 // dataset that the reader skips, so the file is as large and the model empty.
 std::string GeneratedFile(int count, bool unlisted = false) {
-  const std::string path =
-      "/tmp/brenn_unv_bench_" + std::to_string(::getpid()) + "_" + std::to_string(count) + ".unv";
+  const std::string path = Files().Path(std::to_string(count) + ".unv");
   std::ofstream out(path);
   char line[128];
   out << (unlisted ? "    -1\n  3049\n" : "    -1\n  2411\n");

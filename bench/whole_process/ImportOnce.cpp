@@ -15,6 +15,7 @@
 //                                                 most bytes it held in large blocks
 //   bench_import_once touch-pages BYTES           maps BYTES and writes every page of
 //                                                 them, on the system's ordinary pages
+//                                                 (huge pages declined)
 //   bench_import_once touch-huge BYTES            the same on huge pages where the
 //                                                 kernel gives them (2 MiB aligned, advised)
 //
@@ -57,7 +58,13 @@ bool Touch(std::size_t bytes, bool huge) {
       ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (block == MAP_FAILED) return false;
   char* start = static_cast<char*>(block);
-  if (huge) {
+  if (!huge) {
+    // Where the kernel puts every mapping on huge pages ("always"), the ordinary
+    // side would be as cheap as the huge one and the floor would read nothing.
+#ifdef MADV_NOHUGEPAGE
+    ::madvise(start, bytes, MADV_NOHUGEPAGE);
+#endif
+  } else {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(block);
     start += (kHuge - at % kHuge) % kHuge;
 #ifdef MADV_HUGEPAGE

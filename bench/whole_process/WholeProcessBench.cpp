@@ -22,7 +22,8 @@
 // writes every page of as many bytes as the import holds in large blocks at
 // most, on huge pages (ref_) and on ordinary pages (imp_). Its imp_ - ref_ is
 // what the page size alone costs a fresh process for those bytes: the kernel's
-// fault and zeroing of 4 KiB pages against 2 MiB ones, with no import in it.
+// fault and zeroing of 4 KiB pages against 2 MiB ones, with no import in it. The
+// row's label gives the kernel's transparent-huge-page setting.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -171,6 +172,18 @@ void CompareRuns(benchmark::State& state, const std::vector<std::string>& refere
   state.counters["load1"] = load[0];
 }
 
+// The kernel's transparent-huge-page setting (the chosen word of
+// /sys/kernel/mm/transparent_hugepage/enabled), or "unknown".
+std::string TransparentHugePages() {
+  std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string word;
+  while (in >> word) {
+    if (word.size() > 2 && word.front() == '[' && word.back() == ']')
+      return word.substr(1, word.size() - 2);
+  }
+  return "unknown";
+}
+
 // Arguments: hexahedra, counted runs of each side.
 void Compare(benchmark::State& state, const std::string& kind, const std::string& reference,
              const std::string& ours) {
@@ -208,6 +221,9 @@ void BM_CgnsPageFloor(benchmark::State& state) {
   CompareRuns(state, {BRENN_IMPORT_ONCE, "touch-huge", std::to_string(bytes)},
               {BRENN_IMPORT_ONCE, "touch-pages", std::to_string(bytes)});
   state.counters["touched_MB"] = static_cast<double>(bytes) / (1 << 20);
+  // Under "always" the ordinary side declines huge pages itself; under "never"
+  // the huge side gets none and the floor reads about 0.
+  state.SetLabel("thp=" + TransparentHugePages());
 }
 
 BENCHMARK(BM_UnvImportProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFiles.h"
 #include "foundation/xml/XmlElement.h"
 #include "foundation/xml/XmlFile.h"
 
@@ -46,9 +46,12 @@ const std::vector<Node>& Nodes() {
   return nodes;
 }
 
-std::string TempPath(const char* name) {
-  return "/tmp/brenn_xml_bench_" + std::to_string(getpid()) + "_" + name;
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("xml");
+  return files;
 }
+
+std::string TempPath(const char* name) { return Files().Path(name); }
 
 // CPU time and wall time, accumulated over the iterations.
 struct Clock {

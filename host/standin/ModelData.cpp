@@ -121,6 +121,11 @@ const char* ValueKindName(ValueKind kind) {
   return "?";
 }
 
+bool IsDimensionless(const Trel::Caeapi::UnitDimensions& u) {
+  return u.time == 0 && u.length == 0 && u.mass == 0 && u.temperature == 0 && u.absolute == 0 &&
+         u.angle == 0 && u.charge == 0;
+}
+
 void CsysData::SetAxes() {
   auto unit = [](double v[3]) {
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -142,41 +147,13 @@ void CsysData::SetAxes() {
   az[2] = ax[0] * ay[1] - ax[1] * ay[0];
 }
 
-PropertyData::PropertyData(const PropertyData& other)
-    : name(other.name),
-      neutralName(other.neutralName),
-      kind(other.kind),
-      unset(other.unset),
-      atDefault(other.atDefault),
-      specified(other.specified),
-      expression(other.expression),
-      flag(other.flag),
-      flag2(other.flag2),
-      integer(other.integer),
-      orientationKind(other.orientationKind),
-      tableKey(other.tableKey),
-      rows(other.rows),
-      columns(other.columns),
-      number(other.number),
-      numbers(other.numbers),
-      refs(other.refs),
-      unit_(other.unit_),
-      factor_(other.factor_),
-      rare_(other.rare_ ? std::make_unique<RareValues>(*other.rare_) : nullptr) {}
-
-PropertyData& PropertyData::operator=(const PropertyData& other) {
-  if (this != &other) *this = PropertyData(other);
-  return *this;
-}
-
 const PropertyData::RareValues& PropertyData::Rare() const {
   static const RareValues kDefaults;
   return rare_ ? *rare_ : kDefaults;
 }
 
 PropertyData::RareValues& PropertyData::MutableRare() {
-  if (!rare_) rare_ = std::make_unique<RareValues>();
-  return *rare_;
+  return rare_.Make();
 }
 
 const Trel::Caeapi::UnitDimensions& PropertyData::Unit(int i) const {
@@ -189,12 +166,7 @@ void PropertyData::SetUnit(int i, const Trel::Caeapi::UnitDimensions& unit) {
     return;
   }
   // A dimensionless unit is what a component without one reads.
-  const Trel::Caeapi::UnitDimensions none;
-  const bool isNone = unit.time == none.time && unit.length == none.length &&
-                      unit.mass == none.mass && unit.temperature == none.temperature &&
-                      unit.absolute == none.absolute && unit.angle == none.angle &&
-                      unit.charge == none.charge;
-  if (isNone && !rare_) return;
+  if (IsDimensionless(unit) && !rare_) return;
   MutableRare().units[i - 1] = unit;
 }
 

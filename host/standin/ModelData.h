@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Trel/Caeapi/Records.h"
+#include "foundation/core/ClonePtr.h"
 #include "host/standin/MeshData.h"
 
 namespace standin {
@@ -92,6 +93,9 @@ enum class ValueKind {
 // One word per kind ("double", "double-field", "menu-text", ...).
 const char* ValueKindName(ValueKind kind);
 
+// Whether a unit has no dimension at all (every exponent 0).
+bool IsDimensionless(const Trel::Caeapi::UnitDimensions& unit);
+
 // What an element inherits through a material value.
 struct InheritedMaterial {
   int materialKey = 0;
@@ -124,16 +128,10 @@ struct InheritedMaterial {
 // points and references: those values are held in place. The values only some
 // kinds have (texts, integer arrays, dates, table cells, inherited materials, the
 // second and third unit and factor of a vector) live in a part of their own, made
-// when one of them is first written; reading one that was never written gives
-// its default.
+// when one of them is first written through its Mutable...() accessor or
+// SetUnit/SetFactor; reading one that was never written gives its default and
+// makes nothing.
 struct PropertyData {
-  PropertyData() = default;
-  PropertyData(const PropertyData& other);
-  PropertyData& operator=(const PropertyData& other);
-  PropertyData(PropertyData&&) noexcept = default;
-  PropertyData& operator=(PropertyData&&) noexcept = default;
-  ~PropertyData() = default;
-
   std::string name;
   std::string neutralName;
   ValueKind kind = ValueKind::Int;
@@ -160,21 +158,24 @@ struct PropertyData {
   void SetFactor(int i, double factor);
 
   const std::string& Text() const { return Rare().text; }
-  std::string& Text() { return MutableRare().text; }
+  std::string& MutableText() { return MutableRare().text; }
   const std::vector<std::string>& Strings() const { return Rare().strings; }
-  std::vector<std::string>& Strings() { return MutableRare().strings; }
+  std::vector<std::string>& MutableStrings() { return MutableRare().strings; }
   const std::vector<int>& Integers() const { return Rare().integers; }
-  std::vector<int>& Integers() { return MutableRare().integers; }
+  std::vector<int>& MutableIntegers() { return MutableRare().integers; }
   const int* Date() const { return Rare().date; }
-  int* Date() { return MutableRare().date; }
+  int* MutableDate() { return MutableRare().date; }
   const int* Time() const { return Rare().time; }
-  int* Time() { return MutableRare().time; }
+  int* MutableTime() { return MutableRare().time; }
   const std::vector<double>& Cells() const { return Rare().cells; }
-  std::vector<double>& Cells() { return MutableRare().cells; }
+  std::vector<double>& MutableCells() { return MutableRare().cells; }
   const std::vector<Trel::Caeapi::UnitDimensions>& CellUnits() const { return Rare().cellUnits; }
-  std::vector<Trel::Caeapi::UnitDimensions>& CellUnits() { return MutableRare().cellUnits; }
+  std::vector<Trel::Caeapi::UnitDimensions>& MutableCellUnits() { return MutableRare().cellUnits; }
   const std::map<int, InheritedMaterial>& Inherited() const { return Rare().inherited; }
-  std::map<int, InheritedMaterial>& Inherited() { return MutableRare().inherited; }
+  std::map<int, InheritedMaterial>& MutableInherited() { return MutableRare().inherited; }
+
+  // Whether the part for rare values has been made (by a write to one of them).
+  bool HoldsRareValues() const { return static_cast<bool>(rare_); }
 
  private:
   struct RareValues {
@@ -194,7 +195,7 @@ struct PropertyData {
 
   Trel::Caeapi::UnitDimensions unit_;
   double factor_ = 1;
-  std::unique_ptr<RareValues> rare_;
+  Brenn::ClonePtr<RareValues> rare_;
 };
 
 // The properties of one host object (or of a dialog or result object). Its key

@@ -80,24 +80,27 @@ void PropertySetFiller::AddField(const std::string& name, const FieldTableHandle
 void PropertySetFiller::AddText(const std::string& name, ValueKind kind, const std::string& text,
                                 std::vector<std::string> items) {
   PropertyData& property = Add(name, kind);
-  property.Text() = text;
-  property.Strings() = std::move(items);
+  // An empty text or item list is what an unwritten one reads: leave those out of
+  // the record's part for rare values.
+  if (!text.empty()) property.MutableText() = text;
+  if (!items.empty()) property.MutableStrings() = std::move(items);
 }
 
 void PropertySetFiller::AddMultiText(const std::string& name, std::vector<std::string> strings) {
-  Add(name, ValueKind::MultiText).Strings() = std::move(strings);
+  PropertyData& property = Add(name, ValueKind::MultiText);
+  if (!strings.empty()) property.MutableStrings() = std::move(strings);
 }
 
 void PropertySetFiller::AddDateTime(const std::string& name, int year, int month, int day, int hour,
                                     int minute, int second, int millisecond) {
   PropertyData& property = Add(name, ValueKind::DateTime);
-  property.Date()[0] = year;
-  property.Date()[1] = month;
-  property.Date()[2] = day;
-  property.Time()[0] = hour;
-  property.Time()[1] = minute;
-  property.Time()[2] = second;
-  property.Time()[3] = millisecond;
+  property.MutableDate()[0] = year;
+  property.MutableDate()[1] = month;
+  property.MutableDate()[2] = day;
+  property.MutableTime()[0] = hour;
+  property.MutableTime()[1] = minute;
+  property.MutableTime()[2] = second;
+  property.MutableTime()[3] = millisecond;
 }
 
 void PropertySetFiller::AddNumbers(const std::string& name, ValueKind kind,
@@ -108,7 +111,8 @@ void PropertySetFiller::AddNumbers(const std::string& name, ValueKind kind,
 }
 
 void PropertySetFiller::AddIntArray(const std::string& name, std::vector<int> values) {
-  Add(name, ValueKind::IntArray).Integers() = std::move(values);
+  PropertyData& property = Add(name, ValueKind::IntArray);
+  if (!values.empty()) property.MutableIntegers() = std::move(values);
 }
 
 void PropertySetFiller::AddTable(const std::string& name, const Rows& rows, const Dims& x,
@@ -142,8 +146,8 @@ void PropertySetFiller::AddRowColTable(const std::string& name, const Rows& rows
       BuilderError("row-column table \"" + name + "\": rows of different lengths");
     }
     for (int c = 0; c < property.columns; ++c) {
-      property.Cells().push_back(row[c]);
-      property.CellUnits().push_back(columnDims[columnDims.size() == 1 ? 0 : c].unit);
+      property.MutableCells().push_back(row[c]);
+      property.MutableCellUnits().push_back(columnDims[columnDims.size() == 1 ? 0 : c].unit);
     }
   }
 }
@@ -227,7 +231,7 @@ void PropertySetFiller::MarkInherited(int elementLabel, EntityRef material, Enti
     BuilderError("Inherited on \"" + property.name + "\", which is no material value");
   }
   property.flag = true;
-  property.Inherited()[elementLabel] =
+  property.MutableInherited()[elementLabel] =
       InheritedMaterial{material.key, csys.key, materialFlag, csysFlag};
 }
 

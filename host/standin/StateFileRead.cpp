@@ -81,6 +81,12 @@ UnitDimensions DimsOf(const int* e) {
   return UnitDimensions{e[0], e[1], e[2], e[3], e[4], e[5], e[6]};
 }
 
+// An empty text is what an unwritten one reads: it stays out of the property's
+// part for rare values.
+void SetText(PropertyData& p, std::string text) {
+  if (!text.empty()) p.MutableText() = std::move(text);
+}
+
 // Where an element's children go; which fields are set depends on the element.
 enum class Ctx {
   Document,
@@ -775,7 +781,7 @@ class Reader {
       case Frame::TextTarget::None:
         break;
       case Frame::TextTarget::Item:
-        f.property->Strings().push_back(std::move(f.text));
+        f.property->MutableStrings().push_back(std::move(f.text));
         return;
       case Frame::TextTarget::Name:
       case Frame::TextTarget::Quantity:
@@ -921,7 +927,7 @@ class Reader {
         p.number = a.Double("value");
         break;
       case PropertyScalar::Text:
-        p.Text() = a.Text("value");
+        SetText(p, a.Text("value"));
         break;
       case PropertyScalar::None:
         break;
@@ -932,9 +938,12 @@ class Reader {
     p.orientationKind = a.Int("orientation-kind");
     p.number = a.Double("number", p.number);
     // The values only some kinds have are set only when given.
-    if (a.Has("text")) p.Text() = a.Text("text");
+    if (a.Has("text")) SetText(p, a.Text("text"));
     p.numbers = a.Doubles("values");
-    if (a.Has("ints")) p.Integers() = a.Ints("ints");
+    if (a.Has("ints")) {
+      std::vector<int> ints = a.Ints("ints");
+      if (!ints.empty()) p.MutableIntegers() = std::move(ints);
+    }
     std::vector<int> refs = a.Ints("refs");
     if (a.Has("ref")) {
       if (!refs.empty()) Fail("expected ref or refs on <property>, found both");
@@ -945,17 +954,20 @@ class Reader {
       p.refs[i].key = refs[i];
       Refer(refs[i], Family::None, "ref", &p.refs[i]);
     }
-    if (a.Has("date")) a.Fixed("date", p.Date(), 3);
-    if (a.Has("time")) a.Fixed("time", p.Time(), 4);
+    if (a.Has("date")) a.Fixed("date", p.MutableDate(), 3);
+    if (a.Has("time")) a.Fixed("time", p.MutableTime(), 4);
     p.rows = a.Int("rows");
     p.columns = a.Int("columns");
-    if (a.Has("cells")) p.Cells() = a.Doubles("cells");
+    if (a.Has("cells")) {
+      std::vector<double> cells = a.Doubles("cells");
+      if (!cells.empty()) p.MutableCells() = std::move(cells);
+    }
     const std::vector<int> cellDims = a.Ints("cell-dims");
     if (cellDims.size() % 7 != 0) {
       a.Bad("cell-dims", "7 exponents per cell", a.Find("cell-dims"));
     }
     for (std::size_t i = 0; i < cellDims.size(); i += 7)
-      p.CellUnits().push_back(DimsOf(&cellDims[i]));
+      p.MutableCellUnits().push_back(DimsOf(&cellDims[i]));
     f.property = &p;
     parent.set->properties.push_back(std::move(property));
   }
@@ -970,7 +982,7 @@ class Reader {
     inherited.csysFlag = a.Flag("csys-flag");
     Refer(inherited.materialKey, Family::Material, "material");
     Refer(inherited.csysKey, Family::Csys, "csys");
-    parent.property->Inherited()[element] = inherited;
+    parent.property->MutableInherited()[element] = inherited;
   }
 
   // ---- entities of parts ----

@@ -253,11 +253,6 @@ class XmlOut {
   std::vector<Open> open_;
 };
 
-bool IsZero(const UnitDimensions& u) {
-  return u.time == 0 && u.length == 0 && u.mass == 0 && u.temperature == 0 && u.absolute == 0 &&
-         u.angle == 0 && u.charge == 0;
-}
-
 class Writer {
  public:
   Writer(const Store& store, std::ostream& out) : store_(store), x_(out) {}
@@ -426,7 +421,7 @@ class Writer {
     }
     static const char* const kDimsNames[3] = {"dims", "dims-2", "dims-3"};
     for (int i = 0; i < 3; ++i) {
-      if (!IsZero(p.Unit(i))) x_.Dims(kDimsNames[i], p.Unit(i));
+      if (!IsDimensionless(p.Unit(i))) x_.Dims(kDimsNames[i], p.Unit(i));
     }
     // The kind's own scalar is "value", always written; the other payload
     // fields under their own names when they are not what a fresh property has.

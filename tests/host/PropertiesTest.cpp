@@ -272,6 +272,51 @@ TEST_F(PropertiesTest, RowColumnTableResizesAndRefusesCellsOutside) {
   EXPECT_EQ(table->NumRows(), 3);
 }
 
+// Reading a value never makes the part of a property record that holds the rare
+// values: properties whose rare values were never written stay without it however
+// often their values are read through the host's interfaces.
+TEST_F(PropertiesTest, ReadingRareValuesMakesNoRoomForThem) {
+  auto dialog = host_.Build()
+                    .Dialog("Unwritten")
+                    .Text("text", "")
+                    .MultiText("multi text", {})
+                    .IntArray("int array", {})
+                    .VectorField("vector field", {1, 2, 3})
+                    .MaterialRef("material", standin::EntityRef())
+                    .RowColTable("row col table", {});
+  const IPropertyTable* table = host_.Table(dialog.Key());
+  auto text = dynamic_pointer_cast<const IStringValue>(table->Property("text"));
+  EXPECT_STREQ("", text->Text());
+  EXPECT_STREQ("", text->FileName());
+  auto strings = dynamic_pointer_cast<const IMultiStringValue>(table->Property("multi text"));
+  EXPECT_EQ(0, strings->Count());
+  auto ints = dynamic_pointer_cast<const IIntegerArrayValue>(table->Property("int array"));
+  EXPECT_EQ(0, ints->Count());
+  int none = 0;
+  ints->GetValues(&none);
+  auto vector = dynamic_pointer_cast<const IVectorFieldValue>(table->Property("vector field"));
+  UnitDimensions units[3];
+  vector->GetComponentUnits(units);
+  double factors[3] = {0, 0, 0};
+  vector->GetTable(factors);
+  EXPECT_EQ(1.0, factors[2]);
+  auto material = dynamic_pointer_cast<const IMaterialValue>(table->Property("material"));
+  CPtr<IMaterial> inherited;
+  CPtr<ICsys> csys;
+  bool materialFlag = true;
+  bool csysFlag = true;
+  material->GetInheritedMaterial(5, inherited, csys, materialFlag, csysFlag);
+  EXPECT_FALSE(inherited);
+  auto rowCol = dynamic_pointer_cast<const IRowColTableValue>(table->Property("row col table"));
+  EXPECT_EQ(0, rowCol->NumRows());
+
+  const standin::PropertySetData* set = host_.StorePtr()->FindPropertySet(dialog.Key());
+  ASSERT_NE(set, nullptr);
+  for (const auto& property : set->properties) {
+    EXPECT_FALSE(property->HoldsRareValues()) << property->name;
+  }
+}
+
 TEST_F(PropertiesTest, MisusedValuesAnswerNothingAndAreRecorded) {
   IPropertyTable* table = EveryKind();
   auto menu = dynamic_pointer_cast<IExtMenuValue>(table->PropertyForWrite("menu"));
@@ -307,30 +352,55 @@ namespace {
 // unwritten they read as a fresh property's, and a copy (as a template's
 // properties are copied into each new object) owns its own.
 TEST(PropertyDataTest, RareValuesReadAsDefaultsAndCopiesOwnThem) {
-  standin::PropertyData fresh;
+  const standin::PropertyData fresh;
   EXPECT_EQ("", fresh.Text());
+  EXPECT_TRUE(fresh.Strings().empty());
+  EXPECT_TRUE(fresh.Integers().empty());
   EXPECT_EQ(1900, fresh.Date()[0]);
+  EXPECT_EQ(0, fresh.Time()[3]);
+  EXPECT_TRUE(fresh.Cells().empty());
+  EXPECT_TRUE(fresh.Inherited().empty());
   EXPECT_EQ(1.0, fresh.Factor(2));
   EXPECT_EQ(0, fresh.Unit(1).length);
+  EXPECT_FALSE(fresh.HoldsRareValues());
+
+  // Writing the defaults of the second and third unit and factor makes nothing.
+  standin::PropertyData number;
+  number.SetFactor(1, 1.0);
+  number.SetUnit(2, Trel::Caeapi::UnitDimensions());
+  EXPECT_FALSE(number.HoldsRareValues());
 
   standin::PropertyData original;
-  original.Text() = "selected";
+  original.MutableText() = "selected";
   original.SetFactor(1, 2.5);
   Trel::Caeapi::UnitDimensions metre;
   metre.length = 1;
   original.SetUnit(2, metre);
-  original.Inherited()[7].materialKey = 3;
+  original.MutableInherited()[7].materialKey = 3;
+  EXPECT_TRUE(original.HoldsRareValues());
   standin::PropertyData copy = original;
-  copy.Text() = "changed";
+  copy.MutableText() = "changed";
   copy.SetFactor(1, 4.0);
-  copy.Inherited()[7].materialKey = 9;
-  EXPECT_EQ("selected", original.Text());
-  EXPECT_EQ(2.5, original.Factor(1));
+  copy.MutableInherited()[7].materialKey = 9;
+  const standin::PropertyData& read = original;
+  EXPECT_EQ("selected", read.Text());
+  EXPECT_EQ(2.5, read.Factor(1));
   EXPECT_EQ(1, copy.Unit(2).length);
-  EXPECT_EQ(3, original.Inherited().at(7).materialKey);
+  EXPECT_EQ(3, read.Inherited().at(7).materialKey);
   copy = original;
   EXPECT_EQ("selected", copy.Text());
   EXPECT_EQ(2.5, copy.Factor(1));
+  // Every field is copied, a template's with the rest.
+  original.name = "named";
+  original.tableKey = 4;
+  original.numbers = {1, 2};
+  const standin::PropertyData again = original;
+  EXPECT_EQ("named", again.name);
+  EXPECT_EQ(4, again.tableKey);
+  EXPECT_EQ(2u, again.numbers.size());
+  EXPECT_EQ(3, again.Inherited().at(7).materialKey);
+  standin::PropertyData moved = std::move(copy);
+  EXPECT_EQ("selected", moved.Text());
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ void AttVornAgent::SendToVorn(const Attributes& attributes,
       if (record.Specified()) value->SetSpecified(true);
       if (RecordSender(*this, record, value).Send()) continue;
     }
-    lost_.Add(table->TypeName() != nullptr ? table->TypeName() : "", record.Name(), !value);
+    lost_.Add(table->TypeName(), record.Name(), !value);
   }
 }
 

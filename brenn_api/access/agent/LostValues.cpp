@@ -5,8 +5,9 @@
 
 namespace BrennVorn {
 
-void LostValues::Add(const std::string& type, const std::string& name, bool noProperty) {
+void LostValues::Add(const char* typeName, const std::string& name, bool noProperty) {
   ++count_;
+  const std::string type = typeName != nullptr ? typeName : "";
   if (!reported_.emplace(type, name).second) return;
   if (noProperty)
     Brenn::WriteLog(FormatHostMessage(

@@ -14,8 +14,8 @@ class LostValues {
  public:
   // One value of the property `name` lost on an object of the host type `type`:
   // noProperty when the table has no such property, else when the property takes
-  // no value.
-  void Add(const std::string& type, const std::string& name, bool noProperty);
+  // no value. A null type (a host table that names none) reads as "".
+  void Add(const char* type, const std::string& name, bool noProperty);
   int Count() const { return count_; }
 
  private:

@@ -46,8 +46,7 @@ void SectionManager::WriteAttributes(const Attributes& attributes,
   for (int i = 0; i < attributes.Size(); ++i) {
     const auto value = vornTable.PropertyForWrite(attributes[i].Name().c_str());
     if (!value) {
-      lost_.Add(vornTable.TypeName() != nullptr ? vornTable.TypeName() : "", attributes[i].Name(),
-                true);
+      lost_.Add(vornTable.TypeName(), attributes[i].Name(), true);
       continue;
     }
     if (const auto real = Trel::Caeapi::dynamic_pointer_cast<Trel::Caeapi::IDoubleValue>(value)) {
@@ -57,6 +56,9 @@ void SectionManager::WriteAttributes(const Attributes& attributes,
     } else if (const auto integer =
                    Trel::Caeapi::dynamic_pointer_cast<Trel::Caeapi::IIntegerValue>(value)) {
       integer->SetValue(attributes.IntegerAt(i));
+    } else if (!attributes[i].IsUnset()) {
+      // The host's property takes neither a number nor an integer: the value is lost.
+      lost_.Add(vornTable.TypeName(), attributes[i].Name(), false);
     }
   }
 }

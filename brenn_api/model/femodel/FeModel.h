@@ -28,6 +28,10 @@
 
 class Logger;
 
+namespace Brenn {
+class OutputFile;
+}
+
 namespace BrennVorn {
 
 class BeamDataBuilder;
@@ -188,9 +192,10 @@ class FeModel {
   // must not go on without the fluid mesh.
   int MeshFluidDomains(const char* fileName, bool firstMesher);
   int ExportDomainGeometry();
-  // 1 written, 0 when the file cannot be opened.
-  int WriteMesherUnv();
-  int WriteFluidDomainFile(const char* fileName);
+  // Write the mesher's mesh and its domain file into open files the caller
+  // finishes and commits (both or neither).
+  void WriteMesherUnv(Brenn::OutputFile& file);
+  void WriteFluidDomainFile(Brenn::OutputFile& file, const char* fileName);
   // 0 read, 1 on any failure (also when the file cannot be opened).
   int ReadMesherUnv(const char* fileName);
   int ReadMesherUnv(std::istream& in);

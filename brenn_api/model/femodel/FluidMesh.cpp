@@ -190,17 +190,35 @@ int FeModel::MeshFluidDomains(const char* fileName, bool firstMesher) {
   const int target = converter.GetTargetSystem();
   converter.SetTargetSystem(IsHostEnglishUnits() ? 10 : 9);
   ExportDomainGeometry();
-  const bool mesh = WriteMesherUnv() == 1;
-  const bool domains = mesh && WriteFluidDomainFile(fileName) == 1;
+  // The mesher reads the two files as a pair: both are whole before either
+  // replaces the previous run's, and a failure in either leaves both as they were.
+  Brenn::OutputFile mesherUnv(kMesherUnv, Brenn::OutputFile::CStream{});
+  Brenn::OutputFile domainFile(kFluidDomainFile, Brenn::OutputFile::CStream{});
+  const char* failed = nullptr;
+  if (!mesherUnv.IsOpen()) {
+    failed = kMesherUnv;
+  } else if (!domainFile.IsOpen()) {
+    failed = kFluidDomainFile;
+  } else {
+    WriteMesherUnv(mesherUnv);
+    WriteFluidDomainFile(domainFile, fileName);
+    if (!mesherUnv.Finish()) {
+      failed = kMesherUnv;
+    } else if (!domainFile.Finish()) {
+      failed = kFluidDomainFile;
+    } else if (!mesherUnv.Commit()) {
+      failed = kMesherUnv;
+    } else if (!domainFile.Commit()) {
+      failed = kFluidDomainFile;
+    }
+  }
   converter.SetTargetSystem(target);
 
   HostServices& services = HostServices::Get();
   // The mesher must never run on the input files of an earlier run.
-  if (!domains) {
-    services.LogLine(
-        Brenn::FormatString("***Error: the fluid mesher's input file %s cannot be "
-                            "written\n",
-                            mesh ? kFluidDomainFile : kMesherUnv));
+  if (failed != nullptr) {
+    services.LogLine(Brenn::FormatString(
+        "***Error: the fluid mesher's input file %s cannot be written\n", failed));
     return 0;
   }
   // A mesh left by an earlier run must never be taken for this run's.
@@ -256,11 +274,8 @@ int FeModel::ExportDomainGeometry() {
   return 1;
 }
 
-int FeModel::WriteMesherUnv() {
+void FeModel::WriteMesherUnv(Brenn::OutputFile& file) {
   Impl& m = *impl_;
-  // The mesher finds the file whole or not at all.
-  Brenn::OutputFile file(kMesherUnv, Brenn::OutputFile::CStream{});
-  if (!file.IsOpen()) return 0;
   std::FILE* out = file.File();
 
   std::fprintf(out, "%6d\n%6d\n", -1, 2411);
@@ -301,13 +316,10 @@ int FeModel::WriteMesherUnv() {
     }
     std::fprintf(out, "%6d\n", -1);
   }
-  return file.Commit() ? 1 : 0;
 }
 
-int FeModel::WriteFluidDomainFile(const char* fileName) {
+void FeModel::WriteFluidDomainFile(Brenn::OutputFile& file, const char* fileName) {
   Impl& m = *impl_;
-  Brenn::OutputFile file(kFluidDomainFile, Brenn::OutputFile::CStream{});
-  if (!file.IsOpen()) return 0;
   std::FILE* out = file.File();
   Solution& solution = m.solution;
 
@@ -359,7 +371,6 @@ int FeModel::WriteFluidDomainFile(const char* fileName) {
   std::fputs("</SMALL_FEATURES>\n", out);
   std::fprintf(out, "<ALLOW_MESH_VARIATION>\n       %d\n</ALLOW_MESH_VARIATION>\n",
                solution.GetI("Allow mesh size variations inside fluid domains"));
-  return file.Commit() ? 1 : 0;
 }
 
 }  // namespace BrennVorn

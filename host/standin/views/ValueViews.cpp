@@ -283,7 +283,7 @@ class TextView final : public Interfaces..., public virtual ValueBase {
   void SetText(const char* text) {
     In("SetText");
     if (IsNullText(Operation("SetText").c_str(), text)) return;
-    D().Text() = text;
+    D().MutableText() = text;
     Wrote();
   }
   int ItemCount() const {
@@ -305,7 +305,7 @@ class TextView final : public Interfaces..., public virtual ValueBase {
       ValueMisuse("SetItemCount", "negative count " + std::to_string(count));
       return;
     }
-    D().Strings().resize(count);
+    D().MutableStrings().resize(count);
     Wrote();
   }
   void SetItem(int i, const char* text) {
@@ -314,7 +314,7 @@ class TextView final : public Interfaces..., public virtual ValueBase {
         IsNullText(Operation("SetItem").c_str(), text)) {
       return;
     }
-    D().Strings()[i] = text;
+    D().MutableStrings()[i] = text;
     Wrote();
   }
   // Selects an item by its text; "" selects nothing.
@@ -326,7 +326,7 @@ class TextView final : public Interfaces..., public virtual ValueBase {
       ValueMisuse("Select", std::string("\"") + text + "\" is no item of the menu");
       return;
     }
-    D().Text() = text;
+    D().MutableText() = text;
     Wrote();
   }
 };
@@ -346,7 +346,7 @@ class MultiTextView final : public IMultiStringValue, public virtual ValueBase {
   void AddString(const char* text) override {
     In("AddString");
     if (IsNullText(Operation("AddString").c_str(), text)) return;
-    D().Strings().push_back(text);
+    D().MutableStrings().push_back(text);
     Wrote();
   }
 };
@@ -369,17 +369,17 @@ class DateTimeView final : public IDateTimeValue, public virtual ValueBase {
   }
   void SetDate(int year, int month, int day) override {
     In("SetDate");
-    D().Date()[0] = year;
-    D().Date()[1] = month;
-    D().Date()[2] = day;
+    D().MutableDate()[0] = year;
+    D().MutableDate()[1] = month;
+    D().MutableDate()[2] = day;
     Wrote();
   }
   void SetTime(int hour, int minute, int second, int millisecond) override {
     In("SetTime");
-    D().Time()[0] = hour;
-    D().Time()[1] = minute;
-    D().Time()[2] = second;
-    D().Time()[3] = millisecond;
+    D().MutableTime()[0] = hour;
+    D().MutableTime()[1] = minute;
+    D().MutableTime()[2] = second;
+    D().MutableTime()[3] = millisecond;
     Wrote();
   }
 };
@@ -484,7 +484,7 @@ class IntArrayView final : public IIntegerArrayValue, public virtual ValueBase {
                   std::to_string(count) + " values from a null array or a negative count");
       return;
     }
-    D().Integers().assign(values, values + count);
+    D().MutableIntegers().assign(values, values + count);
     Wrote();
   }
 };
@@ -504,7 +504,7 @@ class MaterialView final : public IMaterialValue, public virtual ValueBase {
                             bool& materialFlag, bool& csysFlag) const override {
     In("GetInheritedMaterial");
     // Read through the constant form: a read makes no room for values.
-    const std::map<int, InheritedMaterial>& all = static_cast<const PropertyData&>(D()).Inherited();
+    const std::map<int, InheritedMaterial>& all = D().Inherited();
     const auto found = all.find(elementLabel);
     const InheritedMaterial inherited = found == all.end() ? InheritedMaterial() : found->second;
     material =
@@ -649,14 +649,16 @@ class RowColTableView final : public IRowColTableValue, public virtual ValueBase
     if (In("SetNumRows").refused || count < 0) return false;
     PropertyData& data = D();
     const std::size_t cells = static_cast<std::size_t>(count) * data.columns;
+    std::vector<double>& values = data.MutableCells();
+    std::vector<UnitDimensions>& units = data.MutableCellUnits();
     const UnitDimensions none;
-    for (std::size_t i = data.Cells().size(); i < cells; ++i) {
-      data.CellUnits().push_back(data.columns > 0 && i >= static_cast<std::size_t>(data.columns)
-                                     ? data.CellUnits()[i % data.columns]
-                                     : none);
+    for (std::size_t i = values.size(); i < cells; ++i) {
+      units.push_back(data.columns > 0 && i >= static_cast<std::size_t>(data.columns)
+                          ? units[i % data.columns]
+                          : none);
     }
-    data.Cells().resize(cells, 0.0);
-    data.CellUnits().resize(cells);
+    values.resize(cells, 0.0);
+    units.resize(cells);
     data.rows = count;
     Wrote();
     return true;
@@ -664,7 +666,7 @@ class RowColTableView final : public IRowColTableValue, public virtual ValueBase
   bool SetCell(int row, int column, double value) override {
     if (In("SetCell").refused) return false;
     if (row < 0 || row >= D().rows || column < 0 || column >= D().columns) return false;
-    D().Cells()[static_cast<std::size_t>(row) * D().columns + column] = value;
+    D().MutableCells()[static_cast<std::size_t>(row) * D().columns + column] = value;
     Wrote();
     return true;
   }

@@ -149,10 +149,10 @@ void FillFromTemplate(
         copy->number = number;
         break;
       case standin::ValueKind::Text:
-        copy->Text() = "Text of " + copy->name;
+        copy->MutableText() = "Text of " + copy->name;
         break;
       case standin::ValueKind::MultiText:
-        copy->Strings() = {"One " + type};
+        copy->MutableStrings() = {"One " + type};
         break;
       case standin::ValueKind::Vector:
         copy->numbers = {0, 0, 0, 0, 1, 0};
@@ -164,13 +164,13 @@ void FillFromTemplate(
         copy->numbers = {number, number + 0.5};
         break;
       case standin::ValueKind::DateTime:
-        copy->Date()[0] = 2026;
-        copy->Date()[1] = 6;
-        copy->Date()[2] = 21;
-        copy->Time()[0] = 12;
-        copy->Time()[1] = 30;
-        copy->Time()[2] = 15;
-        copy->Time()[3] = 250;
+        copy->MutableDate()[0] = 2026;
+        copy->MutableDate()[1] = 6;
+        copy->MutableDate()[2] = 21;
+        copy->MutableTime()[0] = 12;
+        copy->MutableTime()[1] = 30;
+        copy->MutableTime()[2] = 15;
+        copy->MutableTime()[3] = 250;
         break;
       default:
         if (!copy->refs.empty()) {

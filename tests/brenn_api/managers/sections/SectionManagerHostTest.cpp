@@ -159,13 +159,17 @@ TEST_F(SectionHostTest, SendCreatesEverySectionWithItsKnownValues) {
       .Template("section", "Tube")
       .Double("Outer Radius", 1.0, dims::Length())
       .Double("Thickness", 2.0, dims::Length())
-      .Int("Cells", 1);
+      .Int("Cells", 1)
+      .Text("Grade", "")
+      .Text("Finish", "");
   Brenn::UnitsConverter::Get().SetSystems(0, 9);  // model in m, host in mm
   Attributes values;
   values.SetD("Outer Radius", 0.02);
   values.SetD("Thickness", kUnset);
   values.SetI("Cells", 8);
   values.SetS("Cells Note", "unknown to the host");
+  values.SetS("Grade", "S355");  // a property that takes no value from the send
+  values.SetD("Finish", kUnset);  // unset: nothing to lose
   manager_.Add("Tube", 7, "Imported", values);
   manager_.Add("Tube", 8, "Second", Attributes());
   const auto before = host_.Query().Sections(host_.Query().WorkFem()->key).size();
@@ -179,8 +183,10 @@ TEST_F(SectionHostTest, SendCreatesEverySectionWithItsKnownValues) {
   // The unset thickness leaves the host's own value.
   EXPECT_DOUBLE_EQ(host_.Query().Prop(created->key, "Thickness")->number, 2.0);
   EXPECT_EQ(host_.Query().Prop(created->key, "Cells")->integer, 8);
-  // The value the host has no property for is counted, not dropped in silence.
-  EXPECT_EQ(manager_.ValuesLost(), 1);
+  // The value the host has no property for, and the one its property takes in no
+  // form the send writes, are counted, not dropped in silence.
+  EXPECT_EQ(host_.Query().Prop(created->key, "Grade")->Text(), "");
+  EXPECT_EQ(manager_.ValuesLost(), 2);
   EXPECT_EQ(manager_.FindByHostSection(manager_.Get(8).HostSection()), 8);
   EXPECT_EQ(manager_.VornSectionOf(7)->Name(), std::string("Imported"));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
+#include "foundation/files/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/HostFixture.h"
@@ -93,6 +95,20 @@ class FluidMeshTest : public HostTest {
     return model;
   }
 
+  // The mesher's input files, each on its own, as the meshing run writes them.
+  static void WriteMesher(FeModel& model) {
+    Brenn::OutputFile file("vornmesh.unv", Brenn::OutputFile::CStream{});
+    ASSERT_TRUE(file.IsOpen());
+    model.WriteMesherUnv(file);
+    ASSERT_TRUE(file.Commit());
+  }
+  static void WriteDomains(FeModel& model, const char* fileName) {
+    Brenn::OutputFile file("fluiddom.dat", Brenn::OutputFile::CStream{});
+    ASSERT_TRUE(file.IsOpen());
+    model.WriteFluidDomainFile(file, fileName);
+    ASSERT_TRUE(file.Commit());
+  }
+
   // A "Fluid Mesh" load of the solution on body 1, without a fluid selected.
   standin::LbcBuilder FluidDomain(const std::string& name, int material, int sizeType,
                                   const char* sizeName, double size) {
@@ -159,7 +175,7 @@ TEST_F(FluidMeshTest, SolidMeshFileDegeneratesAndWrapsNodeLines) {
       .Type("BEM_2")
       .Element(5, {1, 2});
   auto model = Loaded();
-  ASSERT_EQ(1, model->WriteMesherUnv());
+  WriteMesher(*model);
   const std::string text = ReadFile("vornmesh.unv");
   const std::string expectedStart =
       "    -1\n"
@@ -187,6 +203,25 @@ TEST_F(FluidMeshTest, SolidMeshFileDegeneratesAndWrapsNodeLines) {
   EXPECT_EQ(expectedElements, text.substr(text.size() - expectedElements.size()));
 }
 
+// The mesher reads its two input files as a pair: when the domain file fails, the
+// previous run's mesh file stays as it was too, and no temporary file is left.
+TEST_F(FluidMeshTest, AFailedDomainFileLeavesBothInputFilesAsTheyWere) {
+  WriteFile("vornmesh.unv", "earlier mesh\n");
+  WriteFile("fluiddom.dat", "earlier domains\n");
+  auto nodes = fem_.Nodes();
+  nodes.Node(1, 0, 0, 0);
+  solution_.Text("Allow mesh size variations inside fluid domains", "yes");
+  auto model = Loaded();
+  EXPECT_ANY_THROW(model->MeshFluidDomains("mesh.bun", true));
+  EXPECT_EQ("earlier mesh\n", ReadFile("vornmesh.unv"));
+  EXPECT_EQ("earlier domains\n", ReadFile("fluiddom.dat"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"fluiddom.dat", "vornmesh.unv"}), names);
+}
+
 TEST_F(FluidMeshTest, MethodCodeOfTheGeometrySource) {
   struct Case {
     int source;
@@ -197,7 +232,7 @@ TEST_F(FluidMeshTest, MethodCodeOfTheGeometrySource) {
   for (const Case& c : cases) {
     solution_.Int("Source of Domain Geometry", c.source).Int("Other Geometric Features", c.other);
     auto model = Loaded();
-    ASSERT_EQ(1, model->WriteFluidDomainFile("mesh.bun"));
+    WriteDomains(*model, "mesh.bun");
     const std::string text = ReadFile("fluiddom.dat");
     EXPECT_NE(std::string::npos, text.find("  <METHOD>\n    " + std::to_string(c.method) + "\n"))
         << c.source << " " << c.other;
@@ -219,7 +254,7 @@ TEST_F(FluidMeshTest, ControlFileBlocksAndSupportFaces) {
   solution_.Lbc(kLoads, "empty skin", "k4").CardName("Fluid Surface Mesh");
   solution_.Lbc(kLoads, "after", "k5").CardName("Heat Load").TargetSet(0, kHostFaces, {99});
   auto model = Loaded();
-  ASSERT_EQ(1, model->WriteFluidDomainFile("mesh.bun"));
+  WriteDomains(*model, "mesh.bun");
   const std::string text = ReadFile("fluiddom.dat");
   const std::string expected =
       "<FILENAME>\nmesh.bun\n</FILENAME>\n"
@@ -263,7 +298,7 @@ TEST_F(FluidMeshTest, SurfaceMeshBlockWithBoundaryLayer) {
       .Double("Total Thickness", 1.5)
       .TargetSet(0, kHostFaces, {7});
   auto model = Loaded();
-  ASSERT_EQ(1, model->WriteFluidDomainFile("mesh.bun"));
+  WriteDomains(*model, "mesh.bun");
   const std::string expected =
       "<FLUID_FACE_MESH>\n"
       "  <FENTITIES>\n    1\n    <NUM> 1  </NUM>\n    7\n  </FENTITIES>\n"
