@@ -1,5 +1,6 @@
 // The solver and solution parameter groups: each group's end stores the properties
 // it knows into the solution record, converts a few legacy names, and drops the rest.
+#include <climits>
 #include <initializer_list>
 #include <utility>
 
@@ -90,7 +91,9 @@ void XMLConverter::ApplyLegacyParameter(const std::string& name, const PendingPr
     bag.SetBool(lastOnly, v == 2);
   };
   if (name == "Run Directory") {
-    bag.SetInt("Run Directory Options", v + 2);
+    // The legacy codes start two below the present ones; a number too large to
+    // be a code stays at the largest rather than wrapping.
+    bag.SetInt("Run Directory Options", v < INT_MAX - 2 ? v + 2 : INT_MAX);
   } else if (name == "Default Wall Friction") {
     bag.SetInt("Default Wall Friction", v == 2 || v == 3 ? 0 : v);
     bag.SetBool("Slip Walls", v == 3);
