@@ -223,6 +223,7 @@ void UnvReader::Reset() {
   pendingStudyName_.clear();
   nativeDatasets_ = false;
   datasetsRead_ = 0;
+  skippedDatasets_.clear();
   nodeRuns_.clear();
   lateNodes_.clear();
 }
@@ -336,6 +337,7 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
         status = Dispatch(in, model, dataset, listed);
         if (!listed) {
           // Skip an unlisted dataset through its closing delimiter.
+          ++skippedDatasets_[dataset];
           std::string skipped;
           while (UnvRead::Line(in, skipped) && !UnvRead::IsDelimiter(skipped)) {
           }
@@ -346,6 +348,16 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
     haveLine = UnvRead::Line(in, line);
   }
   model.nativeDatasets = nativeDatasets_;
+  // The datasets passed over are named, so that a record referring to what one
+  // of them held is understood.
+  if (!skippedDatasets_.empty()) {
+    std::string list;
+    for (const auto& [number, count] : skippedDatasets_)
+      list += (list.empty() ? "" : ", ") + std::to_string(number) + " (" + std::to_string(count) +
+              ")";
+    WriteLog(FormatHostMessage("Datasets skipped, which this import does not read: %s\n",
+                               list.c_str()));
+  }
   // Text that holds no dataset the reader knows (an empty file, another format, a
   // window outside the datasets) is no model, whatever it holds.
   if (status == 0 && datasetsRead_ == 0) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <istream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +138,8 @@ class UnvReader {
   bool blockConsumed_ = false;
   // Datasets read by a reading member, the file header apart.
   int datasetsRead_ = 0;
+  // How often each dataset number the reader does not read was passed over.
+  std::map<int, int> skippedDatasets_;
   // The node labels above every label before them, as runs of consecutive labels
   // (first, last), and the others with their lines in file order: a label given
   // twice is one of the latter.

@@ -205,6 +205,10 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
       negativeGroup.find("         1         0         0         0         0         0         0"
                          "         3\n"),
       80, "         1         0         0         0         0         0         0        -3");
+  // Nodes in a dataset the reader does not read (15): the skipped dataset is
+  // named, and the element that uses them is refused at its line.
+  std::string nodesIn15 = model;
+  nodesIn15.replace(nodesIn15.find("\n  2411\n"), 8, "\n    15\n");
   struct Case {
     const char* name;
     std::string content;
@@ -224,6 +228,7 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
       {"twice_element.unv", twiceElement, {}, ":26: element 1: the label is given twice\n"},
       {"twice_node.unv", twiceNode, {}, ":17: node 1: the label is given twice\n"},
       {"negative_group.unv", negativeGroup, {}, ":32: group 1: negative member count"},
+      {"nodes_in_15.unv", nodesIn15, {}, ":24: element 1: node 1 is not defined\n"},
       {"start_negative.unv",
        model,
        {"--start-pos", "-5"},
@@ -241,6 +246,9 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
     const Journey journey = Travel(dir, "0", file, c.options);
     const std::string log = ImportLog(journey.outcome);
     EXPECT_THAT(log, HasSubstr(c.name + c.message)) << log;
+    if (c.content == nodesIn15) {
+      EXPECT_THAT(log, HasSubstr("Datasets skipped, which this import does not read: 15 (1)\n"));
+    }
     EXPECT_THAT(log, HasSubstr("Error importing JEX model to Vorn\n"));
     EXPECT_THAT(log, Not(HasSubstr("No errors found")));
     ASSERT_FALSE(journey.before.empty());

@@ -28,23 +28,29 @@ std::string NodesDataset() {
 // Text without any dataset the reader knows is no model: empty, another format,
 // only skipped datasets, only a header.
 TEST(UnvReaderTest, TextWithoutAKnownDatasetIsNoModel) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", "input:1: the file holds no dataset of a universal-file model that can be read\n"},
+  struct Case {
+    std::string text;
+    std::string error;
+    std::string skipped;  // the log's line before the error
+  };
+  const Case cases[] = {
+      {"", "input:1: the file holds no dataset of a universal-file model that can be read\n", ""},
       {"\x7f"
        "ELF garbage\n\x01\x02\n",
-       "input:2: the file holds no dataset of a universal-file model that can be read\n"},
+       "input:2: the file holds no dataset of a universal-file model that can be read\n", ""},
       {Dataset(3049, {"a"}),
-       "input:4: the file holds no dataset of a universal-file model that can be read\n"},
+       "input:4: the file holds no dataset of a universal-file model that can be read\n",
+       "Datasets skipped, which this import does not read: 3049 (1)\n"},
       {Dataset(151, {"file", "desc", "prog", "a", "b", "c", "d"}),
-       "input:10: the file holds no dataset of a universal-file model that can be read\n"}};
+       "input:10: the file holds no dataset of a universal-file model that can be read\n", ""}};
   for (const auto& c : cases) {
     UnvTest::LogCapture log;
     UnvModel model;
     UnvReader reader;
-    std::istringstream in(c.first);
+    std::istringstream in(c.text);
     EXPECT_EQ(reader.ReadDatasets(in, model, 0, 0, 2), 1);
-    EXPECT_EQ(reader.GetError(), c.second);
-    EXPECT_EQ(log.Text(), c.second);
+    EXPECT_EQ(reader.GetError(), c.error);
+    EXPECT_EQ(log.Text(), c.skipped + c.error);
   }
 }
 
@@ -60,7 +66,9 @@ TEST(UnvReaderTest, ReadsNodesSkipsUnlistedDatasetsAndSummarises) {
   const FemNode& first = *model.nodes.find(FemNode(1, 0, 0, 0));
   EXPECT_DOUBLE_EQ(first.GetX(), 1.5);
   EXPECT_DOUBLE_EQ(first.GetY(), -0.2);
-  EXPECT_EQ(log.Text(), "Number of nodes read: 3\n\n\n");
+  EXPECT_EQ(log.Text(),
+            "Datasets skipped, which this import does not read: 3021 (1), 3049 (1)\n"
+            "Number of nodes read: 3\n\n\n");
 }
 
 TEST(UnvReaderTest, DuplicateNodeKeepsFirstCoordinates) {
