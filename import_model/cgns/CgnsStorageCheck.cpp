@@ -2,6 +2,7 @@
 
 #include <cgns_io.h>
 #include <cgnslib.h>
+#include <hdf5.h>
 
 #include <algorithm>
 #include <cctype>
@@ -160,6 +161,65 @@ std::string CheckAdfHeader(std::ifstream& in, std::int64_t fileSize) {
       freeChunks < static_cast<std::int64_t>(kAdfHeaderSize) || !TagAt(in, freeChunks, "fCbt"))
     return "the ADF header points outside the file";
   return CheckAdfChildTables(in, fileSize, root);
+}
+
+// The room the CGNS library reads an HDF5 file's format into: 20 characters
+// and their end.
+constexpr hssize_t kHdf5FormatRoom = 21;
+
+// Checks the datasets at the root of an HDF5 file that the CGNS library reads
+// whole, whatever their size, into room of a fixed size when it opens the file:
+// its version text (then copied up to its end) and its format. A file it cannot
+// open is left to the library, which refuses it.
+std::string CheckHdf5Header(const std::string& path) {
+  // The HDF5 library prints its errors unless told otherwise; a file that is
+  // refused here says why itself.
+  struct QuietErrors {
+    QuietErrors() {
+      H5Eget_auto2(H5E_DEFAULT, &print, &data);
+      H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    }
+    ~QuietErrors() { H5Eset_auto2(H5E_DEFAULT, print, data); }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+    H5E_auto2_t print = nullptr;
+    void* data = nullptr;
+  } quiet;
+  struct Room {
+    const char* name;
+    hssize_t size;
+    bool text;  // copied on up to its end
+  };
+  static const Room kRooms[] = {{"/ hdf5version", CGIO_MAX_VERSION_LENGTH + 1, true},
+                                {"/ version", CGIO_MAX_VERSION_LENGTH + 1, true},
+                                {"/ format", kHdf5FormatRoom, false}};
+  const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  if (file < 0) return {};
+  std::string error;
+  for (const Room& room : kRooms) {
+    if (H5Lexists(file, room.name, H5P_DEFAULT) <= 0) continue;
+    const hid_t set = H5Dopen2(file, room.name, H5P_DEFAULT);
+    if (set < 0) continue;
+    const hid_t space = H5Dget_space(set);
+    const hssize_t values = space >= 0 ? H5Sget_simple_extent_npoints(space) : -1;
+    if (space >= 0) H5Sclose(space);
+    if (values > room.size) {
+      error = FormatHostMessage(
+          "the HDF5 dataset \"%s\" holds %lld values, more than the %lld the CGNS library "
+          "reads it into",
+          room.name + 1, static_cast<long long>(values), static_cast<long long>(room.size));
+    } else if (room.text && values > 0) {
+      char text[CGIO_MAX_VERSION_LENGTH + 1] = {};
+      if (H5Dread(set, H5T_NATIVE_CHAR, H5S_ALL, H5S_ALL, H5P_DEFAULT, text) >= 0 &&
+          std::memchr(text, '\0', static_cast<std::size_t>(values)) == nullptr)
+        error = FormatHostMessage("the HDF5 dataset \"%s\" holds a text without an end",
+                                  room.name + 1);
+    }
+    H5Dclose(set);
+    if (!error.empty()) break;
+  }
+  H5Fclose(file);
+  return error;
 }
 
 bool HasHdf5Signature(std::ifstream& in, std::int64_t fileSize) {
@@ -1071,6 +1131,9 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
     if (!headerError.empty()) return headerError;
   } else if (!HasHdf5Signature(in, fileSize)) {
     return "the file is neither an ADF nor an HDF5 file";
+  } else {
+    const std::string headerError = CheckHdf5Header(path);
+    if (!headerError.empty()) return headerError;
   }
   in.close();
   files.chain.push_back(Canonical(path));

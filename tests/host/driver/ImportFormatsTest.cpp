@@ -59,6 +59,10 @@ TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
       {"4", "", "", kData + "/cgns/child-table-longer-than-declared.cgns",
        ": the ADF child table of the node named ADF MotherNode holds 35 entries, more than the 8 "
        "the node declares"},
+      // An HDF5 file whose version text fills the room the library reads it into
+      // without an end, which the library then copied on past that room.
+      {"4", "", "", kData + "/cgns/hdf5-version-text-without-end.cgns",
+       ": the HDF5 dataset \" hdf5version\" holds a text without an end"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
