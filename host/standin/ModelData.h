@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Trel/Caeapi/Records.h"
@@ -173,6 +174,21 @@ struct PropertyData {
   std::vector<Trel::Caeapi::UnitDimensions>& MutableCellUnits() { return MutableRare().cellUnits; }
   const std::map<int, InheritedMaterial>& Inherited() const { return Rare().inherited; }
   std::map<int, InheritedMaterial>& MutableInherited() { return MutableRare().inherited; }
+
+  // Keep a whole text, item list, integer array or cell list. An empty one is
+  // what an unwritten one reads, so it makes no part for rare values.
+  void SetText(std::string text) {
+    if (!text.empty() || rare_) MutableText() = std::move(text);
+  }
+  void SetStrings(std::vector<std::string> strings) {
+    if (!strings.empty() || rare_) MutableStrings() = std::move(strings);
+  }
+  void SetIntegers(std::vector<int> integers) {
+    if (!integers.empty() || rare_) MutableIntegers() = std::move(integers);
+  }
+  void SetCells(std::vector<double> cells) {
+    if (!cells.empty() || rare_) MutableCells() = std::move(cells);
+  }
 
   // Whether the part for rare values has been made (by a write to one of them).
   bool HoldsRareValues() const { return static_cast<bool>(rare_); }

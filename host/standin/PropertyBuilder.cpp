@@ -80,15 +80,12 @@ void PropertySetFiller::AddField(const std::string& name, const FieldTableHandle
 void PropertySetFiller::AddText(const std::string& name, ValueKind kind, const std::string& text,
                                 std::vector<std::string> items) {
   PropertyData& property = Add(name, kind);
-  // An empty text or item list is what an unwritten one reads: leave those out of
-  // the record's part for rare values.
-  if (!text.empty()) property.MutableText() = text;
-  if (!items.empty()) property.MutableStrings() = std::move(items);
+  property.SetText(text);
+  property.SetStrings(std::move(items));
 }
 
 void PropertySetFiller::AddMultiText(const std::string& name, std::vector<std::string> strings) {
-  PropertyData& property = Add(name, ValueKind::MultiText);
-  if (!strings.empty()) property.MutableStrings() = std::move(strings);
+  Add(name, ValueKind::MultiText).SetStrings(std::move(strings));
 }
 
 void PropertySetFiller::AddDateTime(const std::string& name, int year, int month, int day, int hour,
@@ -111,8 +108,7 @@ void PropertySetFiller::AddNumbers(const std::string& name, ValueKind kind,
 }
 
 void PropertySetFiller::AddIntArray(const std::string& name, std::vector<int> values) {
-  PropertyData& property = Add(name, ValueKind::IntArray);
-  if (!values.empty()) property.MutableIntegers() = std::move(values);
+  Add(name, ValueKind::IntArray).SetIntegers(std::move(values));
 }
 
 void PropertySetFiller::AddTable(const std::string& name, const Rows& rows, const Dims& x,

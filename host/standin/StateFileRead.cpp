@@ -81,12 +81,6 @@ UnitDimensions DimsOf(const int* e) {
   return UnitDimensions{e[0], e[1], e[2], e[3], e[4], e[5], e[6]};
 }
 
-// An empty text is what an unwritten one reads: it stays out of the property's
-// part for rare values.
-void SetText(PropertyData& p, std::string text) {
-  if (!text.empty()) p.MutableText() = std::move(text);
-}
-
 // Where an element's children go; which fields are set depends on the element.
 enum class Ctx {
   Document,
@@ -927,7 +921,7 @@ class Reader {
         p.number = a.Double("value");
         break;
       case PropertyScalar::Text:
-        SetText(p, a.Text("value"));
+        p.SetText(a.Text("value"));
         break;
       case PropertyScalar::None:
         break;
@@ -938,12 +932,9 @@ class Reader {
     p.orientationKind = a.Int("orientation-kind");
     p.number = a.Double("number", p.number);
     // The values only some kinds have are set only when given.
-    if (a.Has("text")) SetText(p, a.Text("text"));
+    if (a.Has("text")) p.SetText(a.Text("text"));
     p.numbers = a.Doubles("values");
-    if (a.Has("ints")) {
-      std::vector<int> ints = a.Ints("ints");
-      if (!ints.empty()) p.MutableIntegers() = std::move(ints);
-    }
+    if (a.Has("ints")) p.SetIntegers(a.Ints("ints"));
     std::vector<int> refs = a.Ints("refs");
     if (a.Has("ref")) {
       if (!refs.empty()) Fail("expected ref or refs on <property>, found both");
@@ -958,10 +949,7 @@ class Reader {
     if (a.Has("time")) a.Fixed("time", p.MutableTime(), 4);
     p.rows = a.Int("rows");
     p.columns = a.Int("columns");
-    if (a.Has("cells")) {
-      std::vector<double> cells = a.Doubles("cells");
-      if (!cells.empty()) p.MutableCells() = std::move(cells);
-    }
+    if (a.Has("cells")) p.SetCells(a.Doubles("cells"));
     const std::vector<int> cellDims = a.Ints("cell-dims");
     if (cellDims.size() % 7 != 0) {
       a.Bad("cell-dims", "7 exponents per cell", a.Find("cell-dims"));
