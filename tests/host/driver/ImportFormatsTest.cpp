@@ -15,7 +15,9 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::AttemptImport;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::ImportAttempt;
 using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
@@ -69,20 +71,13 @@ TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
     const std::string file = c.source.empty() ? dir.File(c.name) : c.source;
     if (c.source.empty()) std::ofstream(file) << c.content;
     SCOPED_TRACE(file);
-    const std::vector<std::string> environment = CleanEnvironment({});
-    const std::string before = dir.File("before.xml");
-    const std::string after = dir.File("after.xml");
-    const std::string state = kData + "/host/import/mapping.xml";
-    dir.Run({"--state", state, "--save", before, "version"}, environment);
-    const Outcome outcome =
-        dir.Run({"--state", state, "--save", after, "import", "--type", c.type, "--file", file},
-                environment);
-    EXPECT_THAT(outcome.out, HasSubstr(c.message)) << outcome.out;
-    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
-    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-    const std::string kept = ReadFile(before);
-    ASSERT_FALSE(kept.empty());
-    EXPECT_TRUE(ModelOf(ReadFile(after)) == kept) << ReadFile(after);
+    const ImportAttempt attempt =
+        AttemptImport(dir, kData + "/host/import/mapping.xml", c.type, file);
+    EXPECT_THAT(attempt.outcome.out, HasSubstr(c.message)) << attempt.outcome.out;
+    EXPECT_THAT(attempt.outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_THAT(attempt.outcome.out, Not(HasSubstr("No errors found")));
+    ASSERT_FALSE(attempt.before.empty());
+    EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
   }
 }
 

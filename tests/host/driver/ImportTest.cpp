@@ -18,7 +18,9 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::AttemptImport;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::ImportAttempt;
 using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
@@ -337,19 +339,13 @@ TEST(ImportTest, MalformedUniversalFileIsRefusedAndLeavesTheHostAsItWas) {
     ScratchDirectory dir;
     const std::string file = dir.File("bad.unv");
     std::ofstream(file) << Altered(c.line, c.text);
-    const std::vector<std::string> environment = CleanEnvironment({});
-    const std::string before = dir.File("before.xml");
-    const std::string after = dir.File("after.xml");
-    dir.Run({"--state", kImport + "mapping.xml", "--save", before, "version"}, environment);
-    const Outcome outcome = dir.Run({"--state", kImport + "mapping.xml", "--save", after, "import",
-                                     "--type", "0", "--file", file},
-                                    environment);
-    EXPECT_THAT(outcome.out, HasSubstr(std::string(c.where) + c.what)) << outcome.out;
-    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
-    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-    const std::string kept = ReadFile(before);
-    ASSERT_FALSE(kept.empty());
-    EXPECT_TRUE(ModelOf(ReadFile(after)) == kept) << ReadFile(after);
+    const ImportAttempt attempt = AttemptImport(dir, kImport + "mapping.xml", "0", file);
+    EXPECT_THAT(attempt.outcome.out, HasSubstr(std::string(c.where) + c.what))
+        << attempt.outcome.out;
+    EXPECT_THAT(attempt.outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_THAT(attempt.outcome.out, Not(HasSubstr("No errors found")));
+    ASSERT_FALSE(attempt.before.empty());
+    EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
   }
 }
 

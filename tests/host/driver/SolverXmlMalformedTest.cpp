@@ -14,10 +14,11 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::AttemptImport;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::ImportAttempt;
 using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
-using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 const std::string kData = BRENN_TEST_DATA;
@@ -71,13 +72,8 @@ void ExpectRefused(const std::string& content, const std::vector<std::string>& m
   ASSERT_FALSE(dir.Path().empty());
   const std::string file = dir.File("bad.xml");
   std::ofstream(file) << content;
-  const std::vector<std::string> environment = CleanEnvironment({});
-  const std::string before = dir.File("before.xml");
-  const std::string after = dir.File("after.xml");
-  const std::string state = kData + "/host/import/mapping.xml";
-  dir.Run({"--state", state, "--save", before, "version"}, environment);
-  const Outcome outcome = dir.Run(
-      {"--state", state, "--save", after, "import", "--type", "3", "--file", file}, environment);
+  const ImportAttempt attempt = AttemptImport(dir, kData + "/host/import/mapping.xml", "3", file);
+  const Outcome& outcome = attempt.outcome;
   for (std::string message : messages) {
     const std::size_t at = message.find("FILE");
     if (at != std::string::npos) message.replace(at, 4, file);
@@ -85,9 +81,8 @@ void ExpectRefused(const std::string& content, const std::vector<std::string>& m
   }
   EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
   EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-  const std::string kept = ReadFile(before);
-  ASSERT_FALSE(kept.empty());
-  EXPECT_TRUE(ModelOf(ReadFile(after)) == kept) << ReadFile(after);
+  ASSERT_FALSE(attempt.before.empty());
+  EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
 }
 
 TEST(SolverXmlMalformedTest, GoodDocumentIsImported) {

@@ -124,4 +124,28 @@ class ScratchDirectory {
   std::string path_;
 };
 
+// An import of the file into a host loaded from the state, with the host saved
+// just before (by a command that changes nothing) and after it: what a refused
+// import must leave as it was.
+struct ImportAttempt {
+  Outcome outcome;
+  std::string before;  // the saved host before the import
+  std::string after;   // and after it
+};
+
+inline ImportAttempt AttemptImport(const ScratchDirectory& dir, const std::string& state,
+                                   const std::string& type, const std::string& file) {
+  const std::vector<std::string> environment = CleanEnvironment({});
+  const std::string before = dir.File("before.xml");
+  const std::string after = dir.File("after.xml");
+  dir.Run({"--state", state, "--save", before, "version"}, environment);
+  ImportAttempt attempt;
+  attempt.outcome =
+      dir.Run({"--state", state, "--save", after, "import", "--type", type, "--file", file},
+              environment);
+  attempt.before = ReadFile(before);
+  attempt.after = ReadFile(after);
+  return attempt;
+}
+
 }  // namespace vornhost_test
