@@ -167,8 +167,7 @@ int RefreshResults(Trel::Caeapi::IMaster* master, Trel::Caeapi::IPropertyTable* 
   const PropertyAccess access(dialog);
   {
     // The request appears whole or not at all: the recovery program reads it.
-    Brenn::OutputFile file(GetSimDirectory(master) + kResultsRequest,
-                           std::ios::out | std::ios::trunc | std::ios::binary);
+    Brenn::OutputFile file(GetSimDirectory(master) + kResultsRequest);
     if (!file.IsOpen()) {
       ShowDialogError(kUnableToCreateResults);
       return 1;
@@ -233,8 +232,7 @@ bool RecoverReports(Trel::Caeapi::IMaster* master, Trel::Caeapi::IPropertyTable*
     model.GetFromVorn(true, nullptr);
     if (model.NeedsFluidMesh()) model.ReadMesherUnv((simDirectory + baseName + ".unv").c_str());
 
-    Brenn::OutputFile file(simDirectory + kReportsRequest,
-                           std::ios::out | std::ios::trunc | std::ios::binary);
+    Brenn::OutputFile file(simDirectory + kReportsRequest);
     if (file.IsOpen()) {
       std::ostream& out = file.Stream();
       out.setf(std::ios::scientific | std::ios::uppercase);

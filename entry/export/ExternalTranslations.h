@@ -20,9 +20,12 @@ class FeModel;
 // target, the material and optical files when named), "ESARAD" and "Thermica"
 // through their writers, "TRASYS" through TranslateModel. 0, except for "TRASYS": the
 // translation's result, or 1 (with a message) without an active solution. A
-// type the library cannot write is logged and answers 0. When a writer fails
-// (its target files left as they were, the reason in the export log), the
-// log ends with the line "Export failed".
+// type the library cannot write is logged and answers 0. When a writer cannot
+// write its files (its target files left as they were, the reason in the
+// export log), the log ends with the line "Export failed". An error of the
+// model access ends the writer with an Exception that names the format, the
+// object and the property: it reaches Export, which tells the user and
+// answers 1.
 int ExportModel(FeModel& model, const std::string& radType, const std::string& target,
                 const std::string& materialFile, const std::string& opticalFile);
 

@@ -43,9 +43,10 @@ class CEsaradExporter {
   CEsaradExporter& operator=(const CEsaradExporter&) = delete;
 
   // Writes the file beside the target and moves it there when it is whole.
-  // 0 when it was written; 1 when it could not be opened or written, or an
-  // error of the host-access layer ended the walk (logged, naming the
-  // object); the target is then left as it was.
+  // 0 when it was written; 1 when it could not be opened or written; an
+  // error of the host-access layer ends the walk, logged naming the object,
+  // and leaves as an Exception with that text. The target is then left as it
+  // was.
   int Export(FeModel* fe, const std::string& path);
   void Reset();
 

@@ -145,9 +145,10 @@ int RunWriter(const char* format, const ExportPlace& place, const std::function<
   try {
     return body();
   } catch (const Exception& error) {
-    Brenn::WriteLog(FormatHostMessage("Error: the %s export failed while writing %s: %s\n", format,
-                                      place.Text().c_str(), error.what()));
-    return 1;
+    const std::string failure = FormatHostMessage("the %s export failed while writing %s: %s",
+                                                  format, place.Text().c_str(), error.what());
+    Brenn::WriteLog("Error: " + failure + "\n");
+    throw Exception(failure);
   }
 }
 

@@ -115,9 +115,10 @@ class ExportPlace {
 
 // Runs the body of one export (0 when its files were written, 1 when not).
 // An error of the model access (a missing attribute, an unknown coordinate
-// system) ends the body: the log says which export failed, at which object
-// and why ("Unknown Property ( name )"), and the result is 1. Files the body
-// had not committed are left to their owners to remove.
+// system) ends the body and the export: the log says which export failed, at
+// which object and why ("Unknown Property ( name )"), and an Exception with
+// that text goes on to the caller, which tells the user. Files the body had
+// not committed are left to their owners to remove.
 int RunWriter(const char* format, const ExportPlace& place, const std::function<int()>& body);
 
 // The log line of primitives that the format cannot carry, when there are.

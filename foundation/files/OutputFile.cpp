@@ -1,69 +1,264 @@
 #include "foundation/files/OutputFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
 
 namespace Brenn {
 
 namespace {
 
-// The temporary name of a target: a hidden name in the target's directory that
-// no other process of this host uses at the same time.
-std::string TemporaryName(const std::string& target) {
-  static unsigned counter = 0;
-  const std::string::size_type slash = target.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  return directory + "." + name + ".part" + std::to_string(::getpid()) + "_" +
-         std::to_string(++counter);
+// Links followed from a target before it is refused, as the system does.
+constexpr int kMaxLinks = 40;
+// Names tried for the temporary file before giving up: another file of the
+// same name is a rare chance, or someone planting names.
+constexpr int kMaxAttempts = 100;
+constexpr std::size_t kBufferSize = 64 * 1024;
+// The random part of a temporary name and the marker before it.
+constexpr std::size_t kRandomLength = 8;
+constexpr char kMarker[] = ".part";
+// Every file system takes names this long; a temporary name may be this long
+// even beside a shorter target name.
+constexpr std::size_t kShortNameRoom = 32;
+
+std::string SystemText(int error) { return std::strerror(error); }
+
+std::string DirectoryOf(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RandomText() {
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 generator = [] {
+    std::random_device device;
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    std::seed_seq seed{static_cast<unsigned long long>(device()),
+                       static_cast<unsigned long long>(::getpid()),
+                       static_cast<unsigned long long>(now)};
+    return std::mt19937_64(seed);
+  }();
+  std::string text(kRandomLength, 'x');
+  for (char& c : text) c = kAlphabet[generator() % (sizeof kAlphabet - 1)];
+  return text;
+}
+
+// A new temporary name beside `path`: a hidden name made of the file's name,
+// cut (at a character boundary) so that the whole is no longer than the file's
+// name or a short minimum, and a random part.
+std::string TemporaryName(const std::string& path) {
+  const std::string name = NameOf(path);
+  const std::size_t added = 1 + (sizeof kMarker - 1) + kRandomLength;
+  const std::size_t room = std::max(name.size(), kShortNameRoom);
+  std::size_t kept = room > added ? std::min(name.size(), room - added) : 0;
+  while (kept > 0 && kept < name.size() &&
+         (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+    --kept;  // a UTF-8 continuation byte: the character starts before
+  }
+  return DirectoryOf(path) + "." + name.substr(0, kept) + kMarker + RandomText();
+}
+
+// The file a write to `target` replaces: the target, or the file its links
+// name. `existing` tells whether a regular file stands there, with its
+// status. Empty, with `error` set, when the target cannot be written.
+std::string FinalPath(const std::string& target, struct stat& existing, bool& found,
+                      std::string& error) {
+  std::string path = target;
+  found = false;
+  for (int hop = 0; hop <= kMaxLinks; ++hop) {
+    if (::lstat(path.c_str(), &existing) != 0) {
+      if (errno == ENOENT) return path;
+      error = SystemText(errno);
+      return "";
+    }
+    if (S_ISREG(existing.st_mode)) {
+      found = true;
+      return path;
+    }
+    if (!S_ISLNK(existing.st_mode)) {
+      error = S_ISDIR(existing.st_mode) ? "a directory, not a regular file"
+                                        : "not a regular file";
+      return "";
+    }
+    std::vector<char> text(static_cast<std::size_t>(existing.st_size > 0 ? existing.st_size : 0) +
+                           256);
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    if (length < 0) {
+      error = SystemText(errno);
+      return "";
+    }
+    const std::string link(text.data(), static_cast<std::size_t>(length));
+    path = !link.empty() && link[0] == '/' ? link : DirectoryOf(path) + link;
+  }
+  error = SystemText(ELOOP);
+  return "";
 }
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& target, std::ios::openmode mode)
-    : target_(target), temporary_(TemporaryName(target)) {
-  // A target that names a directory, or none at all, is never written.
-  if (target.empty() || target.back() == '/') return;
-  stream_.open(temporary_, mode);
-  open_ = stream_.is_open();
+void OutputFile::DescriptorBuffer::Attach(int descriptor) {
+  descriptor_ = descriptor;
+  failed_ = false;
+  error_ = 0;
+  buffer_.resize(kBufferSize);
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-OutputFile::OutputFile(const std::string& target, CStream)
-    : target_(target), temporary_(TemporaryName(target)) {
-  if (target.empty() || target.back() == '/') return;
-  file_ = std::fopen(temporary_.c_str(), "w");
-  open_ = file_ != nullptr;
+bool OutputFile::DescriptorBuffer::WriteAll(const char* text, std::size_t count) {
+  while (count > 0 && !failed_) {
+    const ssize_t written = ::write(descriptor_, text, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      failed_ = true;
+    } else {
+      text += written;
+      count -= static_cast<std::size_t>(written);
+    }
+  }
+  return !failed_;
 }
+
+bool OutputFile::DescriptorBuffer::Flush() {
+  if (descriptor_ < 0) return false;
+  const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  return WriteAll(buffer_.data(), count);
+}
+
+OutputFile::DescriptorBuffer::int_type OutputFile::DescriptorBuffer::overflow(int_type c) {
+  if (!Flush()) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+std::streamsize OutputFile::DescriptorBuffer::xsputn(const char* text, std::streamsize count) {
+  if (count <= 0) return 0;
+  const std::size_t size = static_cast<std::size_t>(count);
+  if (size <= static_cast<std::size_t>(epptr() - pptr())) {
+    std::memcpy(pptr(), text, size);
+    pbump(static_cast<int>(size));
+    return count;
+  }
+  if (!Flush()) return 0;
+  if (size >= buffer_.size()) return WriteAll(text, size) ? count : 0;
+  std::memcpy(pptr(), text, size);
+  pbump(static_cast<int>(size));
+  return count;
+}
+
+OutputFile::OutputFile(const std::string& target) : target_(target) { Open(false); }
+
+OutputFile::OutputFile(const std::string& target, CStream) : target_(target) { Open(true); }
 
 OutputFile::~OutputFile() { Discard(); }
 
+void OutputFile::Fail(const std::string& why) {
+  if (error_.empty()) error_ = why;
+}
+
+void OutputFile::Open(bool cStream) {
+  // A target that names a directory, or none at all, is never written.
+  if (target_.empty() || target_.back() == '/') {
+    Fail("no file name");
+    return;
+  }
+  struct stat existing {};
+  bool found = false;
+  final_ = FinalPath(target_, existing, found, error_);
+  if (final_.empty()) return;
+  for (int attempt = 0; attempt < kMaxAttempts && descriptor_ < 0; ++attempt) {
+    temporary_ = TemporaryName(final_);
+    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         0666);
+    if (descriptor_ < 0 && errno != EEXIST) break;
+  }
+  if (descriptor_ < 0) {
+    Fail(SystemText(errno));
+    return;
+  }
+  if (found) {
+    // The new file takes the place of the old one with its owner and mode
+    // (a private file stays private). An owner the process may not give is
+    // left as the process's.
+    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+      if (::fchown(descriptor_, existing.st_uid, existing.st_gid) != 0) {
+        (void)!::fchown(descriptor_, static_cast<uid_t>(-1), existing.st_gid);
+      }
+    }
+    (void)!::fchmod(descriptor_, existing.st_mode & 07777);
+  }
+  open_ = true;
+  if (cStream) {
+    file_ = ::fdopen(descriptor_, "w");
+    if (file_ == nullptr) {
+      Fail(SystemText(errno));
+      Discard();
+      return;
+    }
+    descriptor_ = -1;  // the C stream owns it now
+  } else {
+    buffer_.Attach(descriptor_);
+    stream_.rdbuf(&buffer_);
+    stream_.clear();
+  }
+}
+
+bool OutputFile::Close() {
+  bool written = true;
+  if (file_ != nullptr) {
+    written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    if (!written) Fail(errno != 0 ? SystemText(errno) : "a write failed");
+    const bool closed = std::fclose(file_) == 0;
+    if (!closed) Fail(SystemText(errno));
+    file_ = nullptr;
+    written = written && closed;
+  }
+  if (descriptor_ >= 0) {
+    const bool flushed = buffer_.Flush();
+    if (!flushed) Fail(SystemText(buffer_.ErrorNumber()));
+    if (flushed && stream_.bad()) Fail("a write failed");
+    written = flushed && !stream_.bad();
+    stream_.rdbuf(nullptr);
+    if (::close(descriptor_) != 0) {
+      Fail(SystemText(errno));
+      written = false;
+    }
+    descriptor_ = -1;
+  }
+  return written;
+}
+
 bool OutputFile::Finish() {
   if (!open_) return false;
-  if (file_ != nullptr) {
-    const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!written || !closed) {
-      Discard();
-      return false;
-    }
-    return true;
-  }
-  if (!stream_.is_open()) return true;
-  stream_.flush();
-  const bool written = stream_.good();
-  stream_.close();
-  if (!written || stream_.fail()) {
+  if (finished_) return true;
+  if (!Close()) {
     Discard();
     return false;
   }
+  finished_ = true;
   return true;
 }
 
 bool OutputFile::Commit() {
   if (!Finish()) return false;
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (std::rename(temporary_.c_str(), final_.c_str()) != 0) {
+    Fail(SystemText(errno));
     Discard();
     return false;
   }
@@ -73,10 +268,12 @@ bool OutputFile::Commit() {
 
 void OutputFile::Discard() {
   if (!open_) return;
-  if (stream_.is_open()) stream_.close();
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
-  std::remove(temporary_.c_str());
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+  stream_.rdbuf(nullptr);
+  ::unlink(temporary_.c_str());
   open_ = false;
 }
 

@@ -7,13 +7,28 @@
 // destroyed without a successful Commit removes its temporary file. Several
 // files of one job are committed one after the other once all are written.
 //
+// The temporary file has a name of its own, created exclusively and never
+// through a link, so that processes writing one target at the same time each
+// write their own file and the last rename wins whole. Its name is no longer
+// than the target's (or a short minimum), so it fits wherever the target fits.
+//
+// The target:
+// - a regular file is replaced, and the new file keeps its mode (and, where
+//   the process may set them, its owner and group);
+// - a symbolic link stays: the file it names (through any chain of links) is
+//   replaced in its own directory, or created there when the link dangles;
+// - anything else (a directory, a FIFO, a device, a socket) is refused:
+//   IsOpen is false and Error says why.
+//
 // Writers that format with the C library take the temporary file as a C stream
 // (the CStream form); the rest take it as a C++ stream.
 #pragma once
 
 #include <cstdio>
-#include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 namespace Brenn {
 
@@ -22,20 +37,25 @@ class OutputFile {
   // Chooses the C stream form of the temporary file.
   struct CStream {};
 
-  // Opens the temporary file for the target; IsOpen tells whether that worked.
-  explicit OutputFile(const std::string& target,
-                      std::ios::openmode mode = std::ios::out | std::ios::trunc);
-  // Opens the temporary file as a C stream, for text; File gives it.
+  // Opens the temporary file for the target as a C++ stream; IsOpen tells
+  // whether that worked.
+  explicit OutputFile(const std::string& target);
+  // Opens the temporary file as a C stream; File gives it.
   OutputFile(const std::string& target, CStream);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   bool IsOpen() const { return open_; }
-  std::ofstream& Stream() { return stream_; }
+  // The C++ stream; in the CStream form, or once the file is finished, a
+  // stream that takes nothing.
+  std::ostream& Stream() { return stream_; }
   // The C stream of the CStream form; null in the other form or once finished.
   std::FILE* File() { return file_; }
   const std::string& Target() const { return target_; }
+  // Why the file could not be opened, finished or committed ("not a regular
+  // file", the system's text of the error); empty while nothing failed.
+  const std::string& Error() const { return error_; }
 
   // Flushes and closes the temporary file and checks that every write reached
   // it, without touching the target: files that travel together are all
@@ -50,11 +70,46 @@ class OutputFile {
   void Discard();
 
  private:
+  // The C++ stream's buffer: writes straight to the temporary file's
+  // descriptor in large blocks.
+  class DescriptorBuffer : public std::streambuf {
+   public:
+    void Attach(int descriptor);
+    // Writes what is buffered; false when a write failed, now or before.
+    bool Flush();
+    // The error number of the write that failed; 0 while none did.
+    int ErrorNumber() const { return error_; }
+
+   protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override { return Flush() ? 0 : -1; }
+
+   private:
+    bool WriteAll(const char* text, std::size_t count);
+
+    int descriptor_ = -1;
+    bool failed_ = false;
+    int error_ = 0;
+    std::vector<char> buffer_;
+  };
+
+  void Open(bool cStream);
+  // Closes the descriptor or C stream; false when the last writes failed.
+  bool Close();
+  void Fail(const std::string& why);
+
   std::string target_;
+  // The file the rename replaces: the target, or the file its links name.
+  std::string final_;
   std::string temporary_;
-  std::ofstream stream_;
+  DescriptorBuffer buffer_;
+  std::ostream stream_{nullptr};
+  int descriptor_ = -1;
   std::FILE* file_ = nullptr;
   bool open_ = false;
+  bool finished_ = false;
+  std::string error_;
 };
 
 }  // namespace Brenn

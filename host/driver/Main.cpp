@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/OutputFile.h"
 #include "host/driver/CommandLine.h"
 #include "host/driver/Commands.h"
 #include "host/driver/EventPrinter.h"
@@ -170,30 +171,18 @@ AddedTemplates SetUpHost(const Invocation& invocation, standin::Host& host,
   return added;
 }
 
-// Writes beside the target and renames, so that a failed save leaves any
-// earlier file whole.
+// Writes the state as the plug-in writes its exports: the file appears whole
+// or not at all, so a failed save leaves any earlier file whole, and two
+// saves to one file leave one of them whole.
 void SaveStateFile(const std::string& file, const standin::Store& store) {
-  const std::string temporary = file + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw Stop{kFailed, file + ": cannot write the state file"};
-    try {
-      standin::SaveState(store, out);
-    } catch (const standin::StateFileError& error) {
-      out.close();
-      std::remove(temporary.c_str());
-      throw Stop{kStateFile, file + ": " + error.what()};
-    }
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      throw Stop{kFailed, file + ": cannot write the state file"};
-    }
+  Brenn::OutputFile out(file);
+  if (!out.IsOpen()) throw Stop{kFailed, file + ": cannot write the state file: " + out.Error()};
+  try {
+    standin::SaveState(store, out.Stream());
+  } catch (const standin::StateFileError& error) {
+    throw Stop{kStateFile, file + ": " + error.what()};
   }
-  if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw Stop{kFailed, file + ": cannot write the state file"};
-  }
+  if (!out.Commit()) throw Stop{kFailed, file + ": cannot write the state file: " + out.Error()};
 }
 
 std::string Located(const Command& command, const std::string& what) {

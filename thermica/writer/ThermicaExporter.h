@@ -48,9 +48,9 @@ class CThermicaExporter {
 
   // Writes the file beside path and moves it there when it is whole. 0 when
   // it was written; 1, with a log line, when the file cannot be created or
-  // written, or a model-access error (an unknown coordinate system, a missing
-  // property) ended the walk (the line names the object); path is then left
-  // as it was.
+  // written; a model-access error (an unknown coordinate system, a missing
+  // property) ends the walk with a log line naming the object and leaves as
+  // an Exception with that text. Path is then left as it was.
   int Export(FeModel& model, const std::string& path);
   // The file's text, written to out: the body of Export. Sets the units
   // converter's target system to metres. Values the model converted before

@@ -40,8 +40,9 @@ class tssExporter {
   // Writes the files (an empty material or optical name: that file is not
   // written), each beside its target; the targets are replaced only when
   // every file was written whole. 0 then; 1 when one could not be opened or
-  // written, or an error of the host-access layer ended the walk (logged,
-  // naming the object), and every target is left as it was.
+  // written, and every target is left as it was. An error of the host-access
+  // layer ends the walk: logged naming the object, it leaves as an Exception
+  // with that text, every target left as it was.
   int Export(FeModel* fe, const char* geometryFile, const char* materialFile,
              const char* opticalFile);
   void Reset();

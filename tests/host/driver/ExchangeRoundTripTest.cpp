@@ -770,8 +770,10 @@ TEST_F(ExchangeRoundTripTest, APolygonOfMorePointsThanItHoldsIsNotWritten) {
   }
 }
 
-// An export that fails leaves no target file, names the export, the object
-// and the missing property, and ends its log with a line that says so.
+// An export that the model access ends leaves no target file, and names the
+// export, the object and the missing property in the export log and in the
+// host log, with a message box and the answer 1; one whose file cannot be
+// written ends its log with a line that says so.
 TEST_F(ExchangeRoundTripTest, AFailedExportLeavesNoFileAndSaysWhy) {
   standin::Host host;
   {
@@ -798,11 +800,17 @@ TEST_F(ExchangeRoundTripTest, AFailedExportLeavesNoFileAndSaysWhy) {
       companions = {"--mat", File("bad.mat"), "--opt", File("bad.opt")};
     const Outcome outcome = Export(state, format.name, target, false, companions);
     ASSERT_EQ(1, outcome.status) << outcome.err;
-    EXPECT_THAT(outcome.out, HasSubstr(std::string("Error: the ") + format.name +
-                                       " export failed while writing "))
-        << outcome.out;
-    EXPECT_THAT(outcome.out, HasSubstr(": Unknown Property ( "));
-    EXPECT_THAT(outcome.out, testing::EndsWith("Export failed\nresult: -1\n"));
+    // The export log's line, and the same words in the host log.
+    const std::string start = std::string("Error: the ") + format.name + " export failed while writing ";
+    const std::size_t at = outcome.out.find(start);
+    ASSERT_NE(std::string::npos, at) << outcome.out;
+    const std::string named = outcome.out.substr(at + 7, outcome.out.find('\n', at) - at - 7);
+    EXPECT_THAT(named, HasSubstr(": Unknown Property ( "));
+    EXPECT_THAT(outcome.out, HasSubstr("Error exporting Vorn Thermal/Flow solution file"));
+    EXPECT_THAT(outcome.out,
+                HasSubstr("Exception during export of Vorn Thermal/Flow solution: " + named));
+    EXPECT_THAT(outcome.out, testing::EndsWith("result: 1\n"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("Export failed")));
     // Neither the target nor any file beside it is left.
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {

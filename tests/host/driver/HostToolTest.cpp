@@ -337,18 +337,23 @@ TEST_F(HostToolTest, RealFilesTravelThroughAFreshHost) {
   ASSERT_FALSE(files.empty());
   for (const std::string& name : files) {
     const bool cgns = name.compare(name.size() - 5, 5, ".cgns") == 0;
-    const Outcome outcome =
-        RunLines("import --type " + std::string(cgns ? "4" : "0") + " --file \"" + real + name +
-                 "\"\ncheck\nexport --file out.xml\n");
-    EXPECT_THAT(outcome.err, Not(HasSubstr("[refused]"))) << name;
-    EXPECT_THAT(outcome.err, Not(HasSubstr("[no property]"))) << name;
-    EXPECT_THAT(outcome.err, Not(HasSubstr("[misuse]"))) << name;
-    EXPECT_THAT(outcome.err, Not(HasSubstr("property"))) << name;
-    // A job that succeeds in every command says so by its status alone.
-    if (outcome.err.find("vornhost: ") == std::string::npos) {
-      EXPECT_EQ(0, outcome.status) << name;
-    } else {
-      EXPECT_EQ(1, outcome.status) << name;
+    // Each file also from a folder whose name holds blanks; a universal file
+    // from a path of more than 200 characters as well.
+    const std::string paths[] = {real + name, dir_.Place(real + name, cgns ? 0 : 220)};
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      const Outcome outcome = RunLines("import --type " + std::string(cgns ? "4" : "0") +
+                                       " --file \"" + path + "\"\ncheck\nexport --file out.xml\n");
+      EXPECT_THAT(outcome.err, Not(HasSubstr("[refused]")));
+      EXPECT_THAT(outcome.err, Not(HasSubstr("[no property]")));
+      EXPECT_THAT(outcome.err, Not(HasSubstr("[misuse]")));
+      EXPECT_THAT(outcome.err, Not(HasSubstr("property")));
+      // A job that succeeds in every command says so by its status alone.
+      if (outcome.err.find("vornhost: ") == std::string::npos) {
+        EXPECT_EQ(0, outcome.status);
+      } else {
+        EXPECT_EQ(1, outcome.status);
+      }
     }
   }
 }

@@ -18,6 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::AsanOptionsForPreload;
 using vornhost_test::AttemptImport;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::ImportAttempt;
@@ -139,15 +140,6 @@ TEST(ImportTest, UniversalFileIntoAnEmptyHostSavesItsNodesElementsAndGroups) {
   ASSERT_NE(std::string::npos, solution) << state;
   EXPECT_THAT(state.substr(solution, state.find('>', solution) - solution),
               HasSubstr(" finished=\"1\""));
-}
-
-// The sanitizer's options of this process, with the preloaded clock allowed
-// ahead of its runtime.
-std::string AsanOptionsForPreload() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  std::string text = "ASAN_OPTIONS=";
-  if (options != nullptr && *options != '\0') text += std::string(options) + ":";
-  return text + "verify_asan_link_order=0";
 }
 
 TEST(ImportTest, TimeSummaryGivesTheImportsDurationInMinutesAndSeconds) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,15 @@ inline std::vector<std::string> CleanEnvironment(const std::vector<std::string>&
   return entries;
 }
 
+// The sanitizer's options of this process, with a library preloaded into
+// vornhost allowed ahead of its runtime.
+inline std::string AsanOptionsForPreload() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string text = "ASAN_OPTIONS=";
+  if (options != nullptr && *options != '\0') text += std::string(options) + ":";
+  return text + "verify_asan_link_order=0";
+}
+
 class ScratchDirectory {
  public:
   ScratchDirectory() {
@@ -81,11 +91,43 @@ class ScratchDirectory {
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
+  // Where an input is met in the places users keep files, which the scratch
+  // directory's own short path does not show: under folders whose names hold
+  // blanks, and with `length` > 0 at a path of at least that many characters.
+  // The file is reached there through a link, under its own name; the path
+  // is answered.
+  std::string Place(const std::string& file, std::size_t length) const {
+    const std::string name = std::filesystem::path(file).filename().string();
+    std::string folder = path_ + "/placed input";
+    for (int level = 1; folder.size() + 1 + name.size() < length || level == 1; ++level) {
+      folder += "/folder " + std::to_string(level) + " of a long path that users give";
+    }
+    std::filesystem::create_directories(folder);
+    const std::string placed = folder + "/" + name;
+    std::error_code error;
+    std::filesystem::create_symlink(std::filesystem::absolute(file), placed, error);
+    return placed;
+  }
+
   // Runs vornhost in this directory with the given environment.
   Outcome Run(const std::vector<std::string>& arguments,
               const std::vector<std::string>& environment) const {
-    const std::string outFile = File(".out");
-    const std::string errFile = File(".err");
+    return Wait(Start(arguments, environment));
+  }
+
+  // A vornhost started and not yet waited for; its output goes to files
+  // named by `tag`, so that several can run at once.
+  struct Running {
+    pid_t pid = -1;
+    std::string outFile;
+    std::string errFile;
+  };
+
+  Running Start(const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment, const std::string& tag = "") const {
+    Running running;
+    running.outFile = File(".out" + tag);
+    running.errFile = File(".err" + tag);
     std::vector<std::string> words{VORNHOST_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -97,10 +139,10 @@ class ScratchDirectory {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 1, running.outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, running.errFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The plug-in writes its logs and the solver files in the current
     // directory.
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -109,14 +151,19 @@ class ScratchDirectory {
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     std::filesystem::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned == 0) running.pid = pid;
+    return running;
+  }
+
+  static Outcome Wait(const Running& running) {
     Outcome outcome;
-    if (spawned != 0) return outcome;
+    if (running.pid < 0) return outcome;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    while (::waitpid(running.pid, &status, 0) < 0) {
     }
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.out = ReadFile(outFile);
-    outcome.err = ReadFile(errFile);
+    outcome.out = ReadFile(running.outFile);
+    outcome.err = ReadFile(running.errFile);
     return outcome;
   }
 
