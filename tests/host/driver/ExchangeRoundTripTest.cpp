@@ -806,9 +806,10 @@ TEST_F(ExchangeRoundTripTest, AFailedExportLeavesNoFileAndSaysWhy) {
     ASSERT_NE(std::string::npos, at) << outcome.out;
     const std::string named = outcome.out.substr(at + 7, outcome.out.find('\n', at) - at - 7);
     EXPECT_THAT(named, HasSubstr(": Unknown Property ( "));
-    EXPECT_THAT(outcome.out, HasSubstr("Error exporting Vorn Thermal/Flow solution file"));
-    EXPECT_THAT(outcome.out,
-                HasSubstr("Exception during export of Vorn Thermal/Flow solution: " + named));
+    EXPECT_THAT(outcome.err, HasSubstr("[box] Vorn Thermal/Flow File Export Simulation: Error "
+                                       "exporting Vorn Thermal/Flow solution file\n"));
+    EXPECT_THAT(outcome.err,
+                HasSubstr("[log] Exception during export of Vorn Thermal/Flow solution: " + named));
     EXPECT_THAT(outcome.out, testing::EndsWith("result: 1\n"));
     EXPECT_THAT(outcome.out, Not(HasSubstr("Export failed")));
     // Neither the target nor any file beside it is left.
