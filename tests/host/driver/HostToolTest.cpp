@@ -340,6 +340,7 @@ TEST_F(HostToolTest, RealFilesTravelThroughAFreshHost) {
     // Each file also from a folder whose name holds blanks; a universal file
     // from a path of more than 200 characters as well.
     const std::string paths[] = {real + name, dir_.Place(real + name, cgns ? 0 : 220)};
+    int plainStatus = -1;
     for (const std::string& path : paths) {
       SCOPED_TRACE(path);
       const Outcome outcome = RunLines("import --type " + std::string(cgns ? "4" : "0") +
@@ -354,6 +355,9 @@ TEST_F(HostToolTest, RealFilesTravelThroughAFreshHost) {
       } else {
         EXPECT_EQ(1, outcome.status);
       }
+      // Where the file lies changes nothing of how the job ends.
+      if (plainStatus < 0) plainStatus = outcome.status;
+      EXPECT_EQ(plainStatus, outcome.status) << outcome.err;
     }
   }
 }
