@@ -110,8 +110,8 @@ TEST(WorkPartsTest, AFailedImportLeavesTheUsersModelWorking) {
         environment);
     EXPECT_NE(0, import.status);
     EXPECT_THAT(import.out, HasSubstr("Error sending " + file +
-                                      " to Vorn: Invalid section id \"2\" of the element "
-                                      "collector of BEAM elements 2 to 4\n"));
+                                      " to Vorn: Invalid section id \"1\" of the element "
+                                      "collector of Beam elements 2 to 4\n"));
     EXPECT_THAT(import.out, HasSubstr("Error importing JEX model to Vorn\n"));
     EXPECT_EQ(ModelOf(ReadFile(before)), ModelOf(ReadFile(after)));
 
@@ -138,7 +138,7 @@ TEST(WorkPartsTest, BeamsOfAnUndefinedSectionArriveWithoutOne) {
         In(host, {"--save", saved, "import", "--type", "0", "--file", file}), environment);
     EXPECT_THAT(import.out,
                 HasSubstr("Warning: " + file +
-                          ": the element collector of BEAM elements 2 to 4 names the beam section "
+                          ": the element collector of Beam elements 2 to 4 names the beam section "
                           "1, which is not defined; its 3 beams are imported without a section\n"));
     EXPECT_THAT(import.out, HasSubstr("Import complete.  Some records read were not imported"));
     EXPECT_THAT(import.out, Not(HasSubstr("No errors found")));
@@ -150,6 +150,28 @@ TEST(WorkPartsTest, BeamsOfAnUndefinedSectionArriveWithoutOne) {
     const Outcome checked = dir.Run(In(host, {"--state", saved, "check"}), environment);
     EXPECT_THAT(checked.out, HasSubstr("There is no beam section applied to mesh = "))
         << checked.out;
+  }
+}
+
+// A radiation model with a primitive the reader leaves out: the rest arrives,
+// and the import ends partial like every other import.
+TEST(WorkPartsTest, ARadiationModelWithAPrimitiveLeftOutEndsPartial) {
+  for (const HostKind& host : kHosts) {
+    SCOPED_TRACE(host.name);
+    ScratchDirectory dir;
+    const std::string saved = dir.File("saved.xml");
+    const Outcome import =
+        dir.Run(In(host, {"--save", saved, "import", "--type", "6", "--rad-type", "TSS", "--file",
+                          kImport + "one_bad_primitive.tss"}),
+                CleanEnvironment({}));
+    EXPECT_THAT(import.out, HasSubstr("ngamma for primitive \"bad\""));
+    EXPECT_THAT(import.out, HasSubstr("Import complete.  Some records read were not imported"));
+    EXPECT_THAT(import.out, Not(HasSubstr("Error importing JEX model to Vorn")));
+    EXPECT_THAT(import.out, Not(HasSubstr("No errors found")));
+    const std::string state = ReadFile(saved);
+    EXPECT_THAT(state, HasSubstr("name=\"first\""));
+    EXPECT_THAT(state, HasSubstr("name=\"second\""));
+    EXPECT_THAT(state, Not(HasSubstr("name=\"bad\"")));
   }
 }
 

@@ -91,8 +91,9 @@ TEST_F(SendFemTest, BeamSectionsBecomeASectionReference) {
   SendElements(fe, model_, false, tables_);
   Brenn::OptionMap::Instance().Remove(kImportFileOption);
   ElementManager& elements = *fe.GetElementManager();
-  ASSERT_EQ(elements.NumCollectors(), 6);
-  for (int i = 0; i < 6; ++i) {
+  // The beams without a section share one collector.
+  ASSERT_EQ(elements.NumCollectors(), 4);
+  for (int i = 0; i < 4; ++i) {
     const Attributes& b = elements.Collector(i).Container()->Attribs();
     ASSERT_EQ(b.Has("section"), cases[i].hasRef) << i;
     if (!cases[i].hasRef) continue;
@@ -103,9 +104,9 @@ TEST_F(SendFemTest, BeamSectionsBecomeASectionReference) {
   EXPECT_EQ(elements.Collector(0).FamilyName(), "BEAM");
   EXPECT_EQ(elements.Collector(0).Container()->Name(), "Beam");
   EXPECT_EQ(log.Text(),
-            "Warning: beams.unv: the element collector of BEAM elements 5 to 5 names the beam "
+            "Warning: beams.unv: the element collector of Beam elements 5 to 5 names the beam "
             "section 5, which is not defined; its 1 beams are imported without a section\n"
-            "Warning: beams.unv: the element collector of BEAM elements 6 to 6 names the beam "
+            "Warning: beams.unv: the element collector of Beam elements 6 to 6 names the beam "
             "section 6, which is not defined; its 1 beams are imported without a section\n");
   EXPECT_EQ(model_.leftOut, 2);
 }
@@ -122,7 +123,7 @@ TEST_F(SendFemTest, ATaperedBeamWithAnUndefinedSectionStopsTheSend) {
   Brenn::OptionMap::Instance().Remove(kImportFileOption);
   EXPECT_EQ(log.Text(),
             "\nError sending tapered.unv to Vorn: Invalid section id \"9\" of the element "
-            "collector of BEAM elements 7 to 7\n\n");
+            "collector of Beam elements 7 to 7\n\n");
   EXPECT_EQ(CreatedFem(), nullptr);
 }
 
