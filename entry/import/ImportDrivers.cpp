@@ -105,6 +105,17 @@ int ImportConverted(FeModel& model, const std::string& path, const Conversion& c
   return result;
 }
 
+// Sends what the reader put into the import model; the success line follows
+// a send that went through. A reader that left records out (each named in the
+// log) makes the import partial, like a send that left some out.
+int SendWhatWasRead(FeModel& model, HostModel& imported, bool readPartial,
+                    const std::string& sentLine) {
+  const int sent = SendModel(model, imported);
+  if (sent == 1) return 1;
+  Log(sentLine);
+  return readPartial ? kImportPartial : sent;
+}
+
 }  // namespace
 
 std::string Plot3dUnvName(const std::string& fileName) {
@@ -137,19 +148,15 @@ int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const 
     Log(FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
     return 1;
   }
-  const int sent = SendModel(model, imported);
-  if (sent == 1) return 1;
-  Log(FormatHostMessage("\nData successfullly sent to Vorn\n\n"));
   if (readStatus != 0) {
-    // What was read has been sent; the objects the reader could not read are
-    // named in the log above and are missing from the host.
-    Log(
-        FormatHostMessage("Error: %s was not read whole; the objects named above were not "
+    // What was read is sent; the objects the reader could not read are named
+    // in the log above and are missing from the host.
+    Log(FormatHostMessage("Warning: %s was not read whole; the objects named above are not "
                           "imported.\n",
                           path.c_str()));
-    return 1;
   }
-  return sent;
+  return SendWhatWasRead(model, imported, readStatus != 0,
+                         FormatHostMessage("\nData successfullly sent to Vorn\n\n"));
 }
 
 int ImportSolutionFileXml(FeModel& model, const std::string& path) {
@@ -160,15 +167,13 @@ int ImportSolutionFileXml(FeModel& model, const std::string& path) {
     readStatus = reader.Convert(path, imported);
   }
   PrintModelSummary(imported);
-  if (readStatus != 0) {
-    // A document read only in part would be sent as a half model.
+  if (readStatus != 0 && readStatus != kImportPartial) {
+    // A document the reader refused would be sent as a half model.
     Log(FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
     return 1;
   }
-  const int sent = SendModel(model, imported);
-  if (sent == 1) return 1;
-  Log(FormatHostMessage("\nData successfully sent to Vorn\n\n"));
-  return sent;
+  return SendWhatWasRead(model, imported, readStatus == kImportPartial,
+                         FormatHostMessage("\nData successfully sent to Vorn\n\n"));
 }
 
 int ImportPlot3d(FeModel& model, const std::string& path) {

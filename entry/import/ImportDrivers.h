@@ -14,15 +14,17 @@ namespace BrennVorn {
 
 class FeModel;
 
-// radType "TSS", "ESARAD" or "Thermica"; any other type sends an empty model.
-// The material and optical files are read for "TSS" only. A reader that
-// reports problems still has what it read sent, but the import does not
-// count as a success.
+// radType "TSS", "ESARAD" or "Thermica"; any other type is refused. The
+// material and optical files are read for "TSS" only. A reader that reports
+// problems still has what it read sent, and the import ends partial
+// (kImportPartial); a file that gave no primitive is refused, nothing sent.
 int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const std::string& path,
                               const std::string& materialFile, const std::string& opticalFile);
 
-// The solver's own XML solution file. A file that cannot be read whole is not
-// sent: the summary of what was read is logged and the import fails.
+// The solver's own XML solution file. A file the reader refuses is not sent:
+// the summary of what was read is logged and the import fails. A reader that
+// left records out (kImportPartial) has the rest sent, and the import ends
+// partial.
 int ImportSolutionFileXml(FeModel& model, const std::string& path);
 
 // A Plot3d file, converted to "<name without its last extension>.unv" beside

@@ -14,10 +14,12 @@
 #include "brenn_api/managers/regions/RegionManager.h"
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/send/SendModel.h"
 
 namespace BrennVorn {
 
@@ -83,6 +85,47 @@ int SendNodes(FeModel& fe, HostModel& model, bool keep) {
   return 0;
 }
 
+namespace {
+
+// The collector in messages: its name, or its family and the range of its
+// element labels when the file gave it none.
+std::string CollectorText(const ElementCollector& collector) {
+  const std::string name = collector.GetName();
+  if (!name.empty()) return ObjectName("element collector", name);
+  const auto& ids = collector.Elements().Ids();
+  if (ids.empty()) return "the element collector of " + collector.FamilyName() + " elements";
+  return Brenn::FormatString("the element collector of %s elements %d to %d",
+                             collector.FamilyName().c_str(), ids.front(), ids.back());
+}
+
+}  // namespace
+
+bool BeamSectionsDefined(HostModel& model, const ElementCollector& collector) {
+  const int fore = collector.GetForeSectionId();
+  const int aft = collector.GetAftSectionId();
+  const auto defined = [&model](int id) { return model.sections.count(SectionRecord(id)) != 0; };
+  if (aft > 0 && aft != fore) {
+    // A tapered beam takes both of its sections or none: the collector cannot
+    // be made.
+    const int missing = !defined(fore) ? fore : !defined(aft) ? aft : 0;
+    if (missing == 0) return true;
+    Exception undefined("Invalid section id", missing);
+    undefined.SetObject(CollectorText(collector));
+    throw undefined;
+  }
+  if (defined(fore)) return true;
+  // One section for the whole beam: the beams come without it, and the check
+  // then reports the mesh without a beam section.
+  const std::string file = ImportedFile();
+  Brenn::WriteLog(FormatHostMessage(
+      "Warning: %s%s%s names the beam section %d, which is not defined; its %zu beams are "
+      "imported without a section\n",
+      file.c_str(), file.empty() ? "" : ": ", CollectorText(collector).c_str(), fore,
+      static_cast<std::size_t>(collector.Elements().size())));
+  ++model.leftOut;
+  return false;
+}
+
 int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
   ElementManager& elements = *fe.GetElementManager();
   const bool axisymmetric = model.elements.HasAxisymmetric();
@@ -101,7 +144,7 @@ int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
     CopyAttributes(collector.Properties2(), first, &tables, nullptr);
     CopyAttributes(collector.Properties(), second, &tables, nullptr);
     const int fore = collector.GetForeSectionId();
-    if (fore > 0) {
+    if (fore > 0 && BeamSectionsDefined(model, collector)) {
       const int aft = collector.GetAftSectionId();
       SectionRefValue section;
       section.SetForeSectionId(fore);

@@ -17,6 +17,13 @@ class FeModel;
 // to 87, 0 for anything else.
 int QuantityToVornVariableType(int code);
 
+// Whether the beam sections the collector names are in the model. A beam of
+// one section (fore = aft, or no aft) whose section is missing is warned about
+// in the log and counted as left out, and gets no section: false. A tapered
+// beam with a missing section throws BrennVorn::Exception "Invalid section id"
+// carrying that id and naming the collector.
+bool BeamSectionsDefined(HostModel& model, const ElementCollector& collector);
+
 int SendFields(FeModel& fe, HostModel& model, bool keep, TableMap& tables);
 int SendNodes(FeModel& fe, HostModel& model, bool keep);
 int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables);

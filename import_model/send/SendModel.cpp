@@ -44,18 +44,27 @@ void UpdateLinkedModelingObjects(FeModel& fe, const HostModel& model) {
     }
 }
 
+// The send's failure line, naming the file being imported when there is one.
+void LogSendError(const std::string& what) {
+  const std::string file = ImportedFile();
+  if (file.empty())
+    Brenn::WriteLog(FormatHostMessage("\nError sending model to Vorn%s\n\n", what.c_str()));
+  else
+    Brenn::WriteLog(
+        FormatHostMessage("\nError sending %s to Vorn%s\n\n", file.c_str(), what.c_str()));
+}
+
 int CommitAndUpdate(FeModel& fe, HostModel& model) {
   BuildHostModel(fe, model, false);
   StampTime("feStartT");
   const int result = fe.SendToVorn(nullptr);
   if (result == kDofSetsNotSent) {
-    Brenn::WriteLog(FormatHostMessage(
-        "\nError sending model to Vorn: the solution could not be finished (the DOF sets or "
-        "the steps were not sent)\n\n"));
+    LogSendError(
+        ": the solution could not be finished (the DOF sets or the steps were not sent)");
     return 1;
   }
   if (result != 0) {
-    Brenn::WriteLog(FormatHostMessage("\nError sending model to Vorn\n\n"));
+    LogSendError("");
     return 1;
   }
   StampTime("feEndT");
@@ -84,15 +93,21 @@ int SendModel(FeModel& fe, HostModel& model) {
     if (committed != 0) return 1;
     return model.leftOut > 0 ? kImportPartial : 0;
   } catch (const Exception& e) {
-    Brenn::WriteLog(e.ValueText());
-    Brenn::WriteLog(e.Message());
-    Brenn::WriteLog("\n");
+    // The report names the value and the object it belongs to; the message is
+    // text, never a format.
+    LogSendError(": " + e.Report());
   } catch (const std::bad_alloc&) {
-    Brenn::WriteLog(FormatHostMessage("Not enough memory to upload JEX model to Vorn"));
+    LogSendError(": " + FormatHostMessage("Not enough memory to upload JEX model to Vorn"));
   } catch (...) {
-    Brenn::WriteLog(FormatHostMessage("Unexpected error uploading JEX model to Vorn."));
+    LogSendError(": " + FormatHostMessage("Unexpected error uploading JEX model to Vorn."));
   }
   return 1;
+}
+
+std::string ImportedFile() {
+  std::string file;
+  Brenn::OptionMap::Instance().GetString(kImportFileOption, file);
+  return file;
 }
 
 int BuildHostModel(FeModel& fe, HostModel& model, bool keep) {

@@ -2,6 +2,8 @@
 // and committing it to the host.
 #pragma once
 
+#include <string>
+
 #include "import_model/model/HostModel.h"
 
 namespace BrennVorn {
@@ -12,6 +14,14 @@ class FeModel;
 // the file holds were left out, each kind counted in the log (0 is a complete
 // import, 1 a failed one).
 constexpr int kImportPartial = 2;
+
+// The option (a text) through which the import names the file being imported,
+// for the sender's messages.
+constexpr const char* kImportFileOption = "importFile";
+
+// The file being imported, as the import named it through kImportFileOption;
+// empty when none was named.
+std::string ImportedFile();
 
 // Sends the model (emptying most of its collections), commits it with
 // FeModel::SendToVorn, stamps the options "feStartT" and "feEndT" around the

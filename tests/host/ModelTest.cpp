@@ -113,6 +113,38 @@ TEST_F(ModelTest, CreatedPartsAndSolutionsBecomeTheWorkOnesWithTheirSchema) {
   EXPECT_TRUE(host_.Query().Solution("S2")->finished);
 }
 
+// A SIM tells the FEM it was made on; the work parts can be set back to
+// parts the host holds, and only to those.
+TEST_F(ModelTest, ASimKnowsItsFemAndTheWorkPartsCanBeSet) {
+  auto own = host_.Build().Fem("/w/own.fem");
+  host_.Build().Sim("/w/own.sim", own);
+  const CPtr<IFem> ownFem = Master()->WorkFem();
+  const Ptr<ISim> ownSim = Master()->WorkSim();
+  ASSERT_TRUE(ownFem && ownSim && ownSim->Fem());
+  EXPECT_TRUE(ownSim->Fem()->IsSame(*ownFem));
+
+  Ptr<IFem> fem;
+  ASSERT_EQ(Master()->CreateFemAndSim("/w/new.fem", nullptr, nullptr, "S", "A", 1, nullptr, 0, fem,
+                                      nullptr),
+            1);
+  EXPECT_FALSE(Master()->WorkSim()->Fem()->IsSame(*Master()->WorkFem()));
+  EXPECT_STREQ(Master()->WorkSim()->Fem()->FileName(), "/w/own.fem");
+
+  standin::Host other;
+  other.Build().Fem("/w/other.fem");
+  EXPECT_EQ(Master()->SetWorkParts(other.Master()->WorkFem(), ownSim), 0);
+  EXPECT_STREQ(Master()->WorkFem()->FileName(), "/w/new.fem") << "a refusal changes nothing";
+  ASSERT_EQ(host_.Recorder().Of(Channel::Misuse).size(), 1u);
+  host_.Recorder().Clear();
+
+  EXPECT_EQ(Master()->SetWorkParts(ownFem, ownSim), 1);
+  EXPECT_STREQ(Master()->WorkFem()->FileName(), "/w/own.fem");
+  EXPECT_TRUE(Master()->WorkSim()->Fem()->IsSame(*Master()->WorkFem()));
+  EXPECT_EQ(Master()->SetWorkParts(nullptr, nullptr), 1);
+  EXPECT_EQ(Master()->WorkFem(), nullptr);
+  EXPECT_EQ(Master()->WorkSim(), nullptr);
+}
+
 TEST_F(ModelTest, CoordinateSystemsByLabelAndCreatedWithZAsXCrossY) {
   auto fem = host_.Build().Fem("/w/a.fem");
   auto cylinder = fem.Csys(3, standin::CsysType::Cylindrical, {1, 2, 3}, {0, 1, 0}, {0, 0, 1});

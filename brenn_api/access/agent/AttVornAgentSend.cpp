@@ -154,9 +154,13 @@ class AttVornAgent::RecordSender {
       const auto fore = sectionOf(ref.ForeSectionId());
       const auto aft = sectionOf(ref.AftSectionId());
       if (fore && aft) value.SetSections(fore, aft);
-    } else if (const auto fore = sectionOf(ref.ForeSectionId())) {
-      value.SetSection(fore);
+      return;
     }
+    // One section for the whole beam: a section that does not exist leaves
+    // the beam without one.
+    const int id = ref.ForeSectionId();
+    if (id == 0 || !sections.HasSection(id)) return;
+    if (const auto fore = sectionOf(id)) value.SetSection(fore);
   }
 
   void Write(Trel::Caeapi::ISectionOrientationValue& value) {

@@ -59,6 +59,8 @@ class SectionLink {
   // BrennVorn::Exception "Invalid section id" carrying the id for an id it does not
   // hold.
   virtual Trel::Caeapi::CPtr<Trel::Caeapi::ISection> VornSectionOf(int id) = 0;
+  // Whether a section has that id.
+  virtual bool HasSection(int id) = 0;
 };
 
 class SsmoLink {

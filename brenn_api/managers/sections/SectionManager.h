@@ -71,6 +71,7 @@ class SectionManager : public SectionLink {
   // The agent's link: the host section of the section with the id (null when it
   // has none); the failures of Get.
   Trel::Caeapi::CPtr<Trel::Caeapi::ISection> VornSectionOf(int id) override;
+  bool HasSection(int id) override { return Exists(id); }
 
   // The values SendToVorn found no host property for.
   int ValuesLost() const { return lost_.Count(); }

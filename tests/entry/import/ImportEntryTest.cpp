@@ -68,7 +68,12 @@ class ImportEntryHostTest : public entry_test::EntryTest {
   std::filesystem::path previous_;
 };
 
+// The user's own parts are the work parts again after the failure: the parts
+// the import made stay in the host, named in the log, but unbound.
 TEST_F(ImportEntryHostTest, ASendRefusedPartWayNamesThePartsItLeft) {
+  auto fem = host_.Build().Fem("/jobs/own.fem");
+  const int femKey = fem.Key();
+  const int simKey = host_.Build().Sim("/jobs/own.sim", fem).Key();
   host_.Inject()
       .Attr("importFileType", 0)
       .Attr("solverInputFileFullPath", std::string(BRENN_TEST_DATA) + "/unv/small_model.unv")
@@ -83,6 +88,14 @@ TEST_F(ImportEntryHostTest, ASendRefusedPartWayNamesThePartsItLeft) {
       << text;
   EXPECT_NE(text.find("Error importing JEX model to Vorn\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("Import complete."), std::string::npos) << text;
+  EXPECT_NE(text.find("The work parts are again FEM /jobs/own.fem and SIM /jobs/own.sim\n"),
+            std::string::npos)
+      << text;
+  ASSERT_NE(host_.Query().WorkFem(), nullptr);
+  EXPECT_EQ(host_.Query().WorkFem()->key, femKey);
+  ASSERT_NE(host_.Query().WorkSim(), nullptr);
+  EXPECT_EQ(host_.Query().WorkSim()->key, simKey);
+  EXPECT_EQ(host_.Query().Sims().size(), 2u);  // the import's SIM is left, unbound
 }
 
 }  // namespace

@@ -1063,11 +1063,15 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
     } else {
       EXPECT_THAT(outcome.out, HasSubstr(atFault + c.message)) << outcome.out;
     }
-    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
     EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-    // A geometry file at fault gave no primitive, and the host is left exactly
-    // as it was (a file whose materials are at fault still gives its primitives).
-    if (!c.companion.empty() || c.message.find("materials file") != std::string::npos) continue;
+    // A geometry file at fault gave no primitive: the import fails and the host
+    // is left exactly as it was. A file whose materials are at fault still
+    // gives its primitives: they arrive, and the import ends partial.
+    if (!c.companion.empty() || c.message.find("materials file") != std::string::npos) {
+      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  Some records read were not imported"));
+      continue;
+    }
+    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
     EXPECT_EQ(kept, WithoutCommand(ReadFile(File("after.xml"))));
   }
 }

@@ -72,17 +72,26 @@ TEST_F(SendFemTest, AxisymmetricModelDropsTheOtherCollectorsOnce) {
             "ignored\n");
 }
 
+// Sections 3 and 4 are defined. A beam of one undefined section comes without
+// a section, with a warning naming the file, the collector and the section,
+// and counts as left out.
 TEST_F(SendFemTest, BeamSectionsBecomeASectionReference) {
   struct Case {
     int fore, aft;
     bool hasRef, tapered;
-  } cases[] = {{3, 3, true, false}, {3, 0, true, false}, {3, 4, true, true}, {0, 4, false, false}};
+  } cases[] = {{3, 3, true, false}, {3, 0, true, false}, {3, 4, true, true},
+               {0, 4, false, false}, {5, 5, false, false}, {6, 0, false, false}};
+  for (int id : {3, 4}) model_.sections.insert(SectionRecord(id, "s" + std::to_string(id)));
   int id = 1;
   for (const Case& c : cases)
     model_.elements.AddElement(kBeam, id++, PropertyBag(), {1, 2}, c.fore, c.aft);
+  Brenn::OptionMap::Instance().SetString(kImportFileOption, "beams.unv");
   FeModel& fe = Model();
+  LogCapture log;
   SendElements(fe, model_, false, tables_);
+  Brenn::OptionMap::Instance().Remove(kImportFileOption);
   ElementManager& elements = *fe.GetElementManager();
+  // The beams without a section share one collector.
   ASSERT_EQ(elements.NumCollectors(), 4);
   for (int i = 0; i < 4; ++i) {
     const Attributes& b = elements.Collector(i).Container()->Attribs();
@@ -94,6 +103,28 @@ TEST_F(SendFemTest, BeamSectionsBecomeASectionReference) {
   }
   EXPECT_EQ(elements.Collector(0).FamilyName(), "BEAM");
   EXPECT_EQ(elements.Collector(0).Container()->Name(), "Beam");
+  EXPECT_EQ(log.Text(),
+            "Warning: beams.unv: the element collector of Beam elements 5 to 5 names the beam "
+            "section 5, which is not defined; its 1 beams are imported without a section\n"
+            "Warning: beams.unv: the element collector of Beam elements 6 to 6 names the beam "
+            "section 6, which is not defined; its 1 beams are imported without a section\n");
+  EXPECT_EQ(model_.leftOut, 2);
+}
+
+// A tapered beam needs both of its sections: the send stops before anything is
+// made, naming the section and the collector.
+TEST_F(SendFemTest, ATaperedBeamWithAnUndefinedSectionStopsTheSend) {
+  model_.sections.insert(SectionRecord(3, "s3"));
+  model_.elements.AddElement(kBeam, 7, PropertyBag(), {1, 2}, 3, 9);
+  Brenn::OptionMap::Instance().SetString(kImportFileOption, "tapered.unv");
+  FeModel& fe = Model();
+  LogCapture log;
+  EXPECT_EQ(SendModel(fe, model_), 1);
+  Brenn::OptionMap::Instance().Remove(kImportFileOption);
+  EXPECT_EQ(log.Text(),
+            "\nError sending tapered.unv to Vorn: Invalid section id \"9\" of the element "
+            "collector of Beam elements 7 to 7\n\n");
+  EXPECT_EQ(CreatedFem(), nullptr);
 }
 
 TEST_F(SendFemTest, MaterialsGetADefaultDensityAndUnknownTypesAreSkipped) {
@@ -279,7 +310,7 @@ TEST_F(SendModelTest, ExceptionsEndTheTransferWithTheirText) {
   fe.SetMode(FeModel::kModeCreateFem);
   LogCapture log;
   EXPECT_EQ(SendModel(fe, model_), 1);
-  EXPECT_EQ(log.Text(), " Solver Name is not specified\n");
+  EXPECT_EQ(log.Text(), "\nError sending model to Vorn:  Solver Name is not specified\n\n");
 
   HostModel bad;  // a vector needs three values: the attribute set refuses two
   MaterialRecord material(1, "m");
@@ -289,7 +320,8 @@ TEST_F(SendModelTest, ExceptionsEndTheTransferWithTheirText) {
   bad.materials.insert(material);
   LogCapture log2;
   EXPECT_EQ(SendModel(Model(), bad), 1);
-  EXPECT_EQ(log2.Text(), "Unexpected error uploading JEX model to Vorn.");
+  EXPECT_EQ(log2.Text(),
+            "\nError sending model to Vorn: Unexpected error uploading JEX model to Vorn.\n\n");
 }
 
 // A commit that stops for want of the DOF set manager never sent the loads and the

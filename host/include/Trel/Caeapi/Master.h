@@ -26,6 +26,10 @@ class IMaster {
                               const char* solver, const char* analysis, int unitKind,
                               const char* text1, int creationKind, Ptr<IFem>& fem,
                               Ptr<ISim>* sim) = 0;
+  // Makes these parts the work parts (null: no work part of that kind), as
+  // the user does by opening a part. 1 = done; a part the host does not hold
+  // is refused and changes nothing.
+  virtual int SetWorkParts(const CPtr<IFem>& fem, const Ptr<ISim>& sim) = 0;
   virtual Ptr<IServices> Services() = 0;
   // Product-data management; may be null.
   virtual Ptr<IDravin> Dravin() = 0;

@@ -75,6 +75,7 @@ class HeldEntities : public BrennVorn::MaterialLink,
     if (!sections.At(id)) throw BrennVorn::Exception("Invalid section id", id);
     return sections.At(id);
   }
+  bool HasSection(int id) override { return sections.At(id) != nullptr; }
   int IdOfVornSsmo(const CPtr<caeapi::ISsmo>& ssmo) override { return ssmos.IdOf(ssmo); }
   CPtr<caeapi::ISsmo> HostSsmo(int id) override { return ssmos.At(id); }
   int FindByHostPhysical(const CPtr<caeapi::IPhysical>& physical, int) override {
@@ -219,11 +220,14 @@ TEST_F(AgentEntityTest, MaterialsGoBackByNameAndIdZeroClearsTheMaterial) {
                      "AttVornAgent::SendToVorn w/NULL vornMatMgr", "by name");
 }
 
-TEST_F(AgentEntityTest, SectionsNeedBothEndsWhenTaperedAndAKnownId) {
+// A beam of one section whose section does not exist keeps no section; a
+// tapered beam needs both of its sections to exist.
+TEST_F(AgentEntityTest, SectionsNeedBothEndsWhenTaperedAndAKnownIdOnlyThen) {
   const int t = Table("Target")
                     .Section("single", Section(tube_))
                     .TaperedSection("half", Section(tube_), Section(tube_))
                     .Section("unknown", Section(tube_))
+                    .TaperedSection("tapered unknown", Section(tube_), Section(tube_))
                     .Key();
   const int rod = held_.sections.IdOf(Master()->WorkFem()->SectionManager()->Section(0));
   BrennVorn::SectionRefValue single;
@@ -237,14 +241,24 @@ TEST_F(AgentEntityTest, SectionsNeedBothEndsWhenTaperedAndAKnownId) {
   set.SetSectionRef("single", single);
   set.SetSectionRef("half", half);
   set.SetSectionRef("unknown", unknown);
+  agent_.SendToVorn(set, Writable(t));
+  EXPECT_EQ(Stored(t, "single").refs.at(0).key, rod_);
+  EXPECT_EQ(Stored(t, "half").refs.at(0).key, tube_);     // no aft section: nothing set
+  EXPECT_EQ(Stored(t, "unknown").refs.at(0).key, tube_);  // no such section: nothing set
+
+  BrennVorn::SectionRefValue taperedUnknown;
+  taperedUnknown.SetTapered(true);
+  taperedUnknown.SetForeSectionId(rod);
+  taperedUnknown.SetAftSectionId(9);
+  Attributes tapered;
+  tapered.SetSectionRef("tapered unknown", taperedUnknown);
   try {
-    agent_.SendToVorn(set, Writable(t));
-    ADD_FAILURE() << "an unknown section id must fail";
+    agent_.SendToVorn(tapered, Writable(t));
+    ADD_FAILURE() << "a tapered beam with an unknown section id must fail";
   } catch (const BrennVorn::Exception& e) {
     EXPECT_EQ(e.Message(), "Invalid section id");
+    EXPECT_EQ(e.ValueText(), "9");
   }
-  EXPECT_EQ(Stored(t, "single").refs.at(0).key, rod_);
-  EXPECT_EQ(Stored(t, "half").refs.at(0).key, tube_);  // no aft section: nothing set
 }
 
 TEST_F(AgentEntityTest, ReadingsFindTheirEntitiesAndNeedTheirManagersOnlyThen) {
