@@ -336,6 +336,9 @@ struct XMLConverter::Handlers {
   static void PendingValue(const CXMLData& data) {
     Current().AddPendingValue(data.Current().Name(), data.Text());
   }
+  static void Description(const CXMLData& data) {
+    Current().AddPendingValue(kDescription, data.Text());
+  }
   static void Row(const CXMLData& data) { Current().AddSubValue("_", data.Text()); }
   static void Value(const CXMLData& data) { Current().AddSubValue("Value", data.Text()); }
   static void UnitSystem(const CXMLData& data) { Current().unitSystemName_ = data.Text(); }
@@ -431,7 +434,7 @@ void XMLConverter::RegisterAllHandlers() {
   };
   for (const Group& record : records) {
     parser.AddEndHandler(record.path, record.handler);
-    parser.AddEndHandler(std::string(record.path) + ".Description", &H::Ignore);
+    parser.AddEndHandler(std::string(record.path) + ".Description", &H::Description);
     RegisterPropertyHandlers(std::string(record.path) + ".Property");
   }
   const std::string section = "BeamCrossSectionList.BeamCrossSection";
@@ -732,8 +735,8 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
       }
       break;
     case kMultiString:
-      if (name != "Description")
-        BRENN_XML_LOG("Error: type multi_string not yet implemented, prop= %s\n", name.c_str());
+      // The lines as one text, a line feed between two; the host takes them apart.
+      if (requireConstant()) bag.SetString(name, entry.text);
       break;
     case kSection:
       BRENN_XML_LOG("Error: type section not yet implemented, prop= %s\n", name.c_str());
