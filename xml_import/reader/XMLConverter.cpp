@@ -541,6 +541,17 @@ void XMLConverter::SetUnitSystem() {
   if (!solution_ || index < 0) return;
   PropertyBag& properties = solution_->GetProperties();
   properties.SetInt("Solve-Time Units", index);
+  // A mapping solution is written in its source model's units, which its
+  // mapping set-up names when it has them; until then they are the file's own.
+  if (solution_->GetAnalysisName() == "Mapping") {
+    static const char* const kSourceUnits[] = {
+        "Meter (Newton)",    "Foot (pound f)", "Meter (kilogram f)", "Foot (poundal)", "mm (milli newton)",
+        "cm (centi newton)", "Inch (pound f)", "mm (kilogram f)",    "mm (newton)"};
+    static_assert(std::size(kSourceUnits) == std::size(kUnitSystemNames));
+    properties.SetString("Source Model Solution Units",
+                         std::string(kSourceUnits[index]) +
+                             (absoluteTemperatureShift_ == 0 ? " - Absolute" : ""));
+  }
   if (absoluteTemperatureShift_ != 0) return;
   const bool english = index == 1 || index == 3 || index == 6;
   properties.SetInt(english ? "Temperature IN" : "Temperature SI", 1);

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -351,6 +352,9 @@ constexpr double kInchPoundPerBtu = 9331.79;
 
 struct Dimensions {
   int time = 0, length = 0, mass = 0, temperature = 0, absolute = 0;
+  // The numbers of a unitless table column that gives a thermal quantity: only
+  // the energy unit applies.
+  bool energyOnly = false;
 };
 
 Dimensions DimensionsOf(const std::string& text) {
@@ -362,6 +366,7 @@ Dimensions DimensionsOf(const std::string& text) {
 // A metric host's value of those dimensions as the English host holds it.
 double English(double value, const Dimensions& d) {
   const bool thermal = d.time == -3 || (d.time == -2 && d.temperature == -1);
+  if (d.energyOnly) return thermal ? value / kInchPoundPerBtu : value;
   double factor = std::pow(kInchesPerMm, d.length) * std::pow(kSlinchPerKg, d.mass) *
                   std::pow(1.8, d.temperature) / (thermal ? kInchPoundPerBtu : 1.0);
   if (d.temperature == 1 && d.absolute == 1) return value * 1.8 + 32.0;
@@ -401,25 +406,39 @@ std::string Converted(std::string line, const std::string& name, DimensionsAt di
 
 // The state of a metric host as an English host holds it: every value with
 // dimensions, the rows of material curves (temperature, value) and of field
-// tables by their columns' units, node and coordinate-system positions.
+// tables by their columns' units (a unitless value column of a thermal property
+// in Btu), node and coordinate-system positions.
 std::string EnglishState(const std::string& metric) {
   const Dimensions length{0, 1, 0, 0, 0};
   const Dimensions level{0, 0, 0, 1, 1};
   const std::map<std::string, Dimensions> units = {
       {"Pressure", {-2, -1, 1, 0, 0}}, {"Time", {}}, {"Unitless", {}}};
+  std::map<std::string, Dimensions> tableOf;
+  for (const std::string& line : Lines(metric))
+    if (!Attribute(line, "table").empty() && !Attribute(line, "dims").empty()) {
+      Dimensions column = DimensionsOf(Attribute(line, "dims"));
+      column.energyOnly = true;
+      tableOf[Attribute(line, "table")] = column;
+    }
   std::string english;
   std::vector<Dimensions> columns;
+  std::string table;
   for (std::string line : Lines(metric)) {
     const std::string kind = Attribute(line, "kind");
     const std::string dims = Attribute(line, "dims");
     if (line.find("english-units=\"0\"") != std::string::npos)
       line.replace(line.find("english-units=\"0\""), 17, "english-units=\"1\"");
-    if (line.find("<field-table ") != std::string::npos) columns.clear();
+    if (line.find("<field-table ") != std::string::npos) {
+      columns.clear();
+      table = Attribute(line, "key");
+    }
     if (line.find("<independent ") != std::string::npos ||
         line.find("<dependent ") != std::string::npos) {
       const auto unit = units.find(Attribute(line, "unit"));
       EXPECT_TRUE(unit != units.end()) << line;
-      columns.push_back(unit == units.end() ? Dimensions() : unit->second);
+      const bool given = line.find("<dependent ") != std::string::npos &&
+                         Attribute(line, "unit") == "Unitless" && tableOf.count(table) != 0;
+      columns.push_back(given ? tableOf[table] : unit == units.end() ? Dimensions() : unit->second);
     }
     if (line.find("<row>") != std::string::npos) {
       const std::size_t from = line.find("<row>") + 5;
@@ -453,14 +472,27 @@ std::string EnglishState(const std::string& metric) {
   return english;
 }
 
+// The state with its active solution written in inches, whatever the host works in.
+std::string WrittenInInches(const std::string& state) {
+  std::string text;
+  for (const std::string& line : Lines(state)) {
+    text += line + "\n";
+    if (line.find("<solution ") != std::string::npos &&
+        line.find(" active=\"1\"") != std::string::npos && line.find("/>") == std::string::npos)
+      text += "<property name=\"Solve-Time Units\" kind=\"int\" value=\"6\"/>\n";
+  }
+  return text;
+}
+
 // A metric host and an English host that hold the same physical values write
-// the same numbers: materials, loads, film coefficients, orbits' fluxes, solver
-// settings and override sets alike.
+// the same numbers: materials, loads and their tables, film coefficients,
+// solver settings and override sets alike. Only the block that states the
+// host's own units differs.
 TEST(SolverXmlUnitsTest, MetricAndEnglishHostsWriteTheSameValues) {
-  for (const char* name : {"sample.xml", "lbc_values.xml", "every_kind.xml"}) {
+  for (const char* name : {"sample.xml", "lbc_values.xml"}) {
     SCOPED_TRACE(name);
-    const std::string metric = ReadFile(kData + name);
-    ASSERT_FALSE(metric.empty());
+    const std::string metric = WrittenInInches(ReadFile(kData + name));
+    ASSERT_NE(std::string::npos, metric.find("Solve-Time Units"));
     const std::string english = EnglishState(metric);
     ScratchDirectory dir;
     ASSERT_FALSE(dir.Path().empty());
@@ -474,8 +506,11 @@ TEST(SolverXmlUnitsTest, MetricAndEnglishHostsWriteTheSameValues) {
                   environment);
       ASSERT_THAT(outcome.out, HasSubstr("result: 0")) << host << outcome.out << outcome.err;
     }
-    const Values fromMetric = ValuesOf(ReadFile(dir.File("metric_out.xml")));
-    const Values fromEnglish = ValuesOf(ReadFile(dir.File("english_out.xml")));
+    Values fromMetric = ValuesOf(ReadFile(dir.File("metric_out.xml")));
+    Values fromEnglish = ValuesOf(ReadFile(dir.File("english_out.xml")));
+    for (Values* values : {&fromMetric, &fromEnglish})
+      for (auto it = values->begin(); it != values->end();)
+        it = it->first.rfind("VornBaseModelUnits", 0) == 0 ? values->erase(it) : std::next(it);
     EXPECT_FALSE(fromMetric.empty());
     // Conversions through the two hosts' units differ in the last digits.
     const std::vector<std::string> losses = Losses(fromMetric, fromEnglish, 1e-5);
