@@ -316,7 +316,7 @@ std::map<int, EntrySpec> BuildSpecs() {
   specs.push_back(Override(2377, bc_text::kOverrideConductivity, "Thermal Conductivity",
                            "Thermal Conductivity", kLbcDoubleOrTable, 21, true));
   specs.push_back(Override(2378, bc_text::kOverrideOrthotropic, "Orthotropic Thermal Conductivity",
-                           "Thermal Conductivity", kLbcVectorOrTable, -1, true));
+                           "Thermal Conductivity", kLbcVectorOrTable, 21, true));
   specs.push_back(Override(2379, bc_text::kOverrideSpecificHeat, "Specific Heat", "Specific Heat",
                            kLbcDoubleOrTable, 23, true));
   specs.push_back(Override(2380, bc_text::kOverrideResistivity, "Electrical Resistivity",

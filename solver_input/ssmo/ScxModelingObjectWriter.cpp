@@ -111,6 +111,7 @@ constexpr int kMaterialOrientationKeyText = 1747;
 constexpr int kMaterialOrientationNameText = 881;
 // Quantity of the pressure unit of viscosities.
 constexpr int kViscosityPressureQuantity = 10;
+constexpr int kSiSystem = 0;
 
 }  // namespace
 }  // namespace ScxSsmo
@@ -241,10 +242,12 @@ void ScxModelingObjectWriter::WriteLayer(Brenn::XmlElement& item, const SsmoIter
 void ScxModelingObjectWriter::WriteViscosity(Brenn::XmlElement& item, const std::string& key,
                                              const SsmoIterator& it) const {
   if (!HasProperty(key, it)) return;
-  double value = GetDoubleOrZero(key, it) * (Model().IsHostEnglishUnits() ? 0.000145 : 0.001);
-  const Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
-  value = converter.ConvertBetween(ScxSsmo::kViscosityPressureQuantity, value,
-                                   converter.GetSourceSystem(), converter.GetTargetSystem());
+  // Both hosts hold the viscosity in SI (Pa*s^n): it goes from SI to the file's
+  // pressure unit in one step, so that a metric and an English host write the
+  // same number for the same value.
+  const double value = Brenn::UnitsConverter::Get().ConvertBetween(
+      ScxSsmo::kViscosityPressureQuantity, GetDoubleOrZero(key, it), ScxSsmo::kSiSystem,
+      Brenn::UnitsConverter::Get().GetTargetSystem());
   AppendProperty(item, key, ScxProperty::DoubleValue(value));
 }
 

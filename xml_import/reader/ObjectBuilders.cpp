@@ -6,6 +6,7 @@
 
 #include "foundation/core/FormatString.h"
 #include "foundation/units/UnitSelector.h"
+#include "foundation/units/UnitsConverter.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/ObjectTables.h"
 #include "xml_import/reader/XMLConverter.h"
@@ -101,6 +102,9 @@ struct XMLConverter::ObjectHandlers {
     Running()->OnObject(data, Category);
   }
   static void Selection(const CXMLData& data) { Running()->OnSelection(data); }
+  static void Description(const CXMLData& data) {
+    Running()->AddPendingValue(kDescription, data.Text());
+  }
   static void Primitive(const CXMLData& data) { Running()->OnPrimitive(data); }
 };
 
@@ -108,7 +112,7 @@ void XMLConverter::RegisterObjectHandlers() {
   Brenn::CXMLParser& parser = Parser();
   const auto add = [&](const std::string& path, Brenn::XMLEndHandler handler) {
     parser.AddEndHandler(path, handler);
-    parser.AddEndHandler(path + ".Description", [](const CXMLData&) {});
+    parser.AddEndHandler(path + ".Description", &ObjectHandlers::Description);
     RegisterPropertyHandlers(path + ".Property");
     parser.AddEndHandler(path + ".Selection", &ObjectHandlers::Selection);
     RegisterSelectionHandlers(path + ".Selection");
@@ -123,7 +127,7 @@ void XMLConverter::RegisterObjectHandlers() {
   });
   for (const char* path : kModelingObjectPaths) {
     parser.AddEndHandler(path, &ObjectHandlers::End<kModelingObject>);
-    parser.AddEndHandler(std::string(path) + ".Description", [](const CXMLData&) {});
+    parser.AddEndHandler(std::string(path) + ".Description", &ObjectHandlers::Description);
     RegisterPropertyHandlers(std::string(path) + ".Property");
   }
   parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
@@ -206,6 +210,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   HostEntity object = (kind && kind->make ? kind->make : spec.make)(uid, uname);
   if (spec.keyword) object.SetNeutralName(spec.keyword);
   for (const Step& step : spec.common) RunObjectStep(object, step);
+  StoreDescription(object.GetProperties());
   if (!known) {
     BRENN_XML_LOG(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
     ++recordErrors_;
@@ -342,9 +347,12 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       }
       break;
     case kNonNewtonianViscosity: {
-      // The values are written in the host's units, English (inch-based) or SI.
-      const int units = model_->unitSystem;
-      const double base = units == 1 || units == 3 || units == 6 ? 0.000145 : 0.001;
+      constexpr int kViscosityPressureQuantity = 10;
+      constexpr int kSiSystem = 0;
+      // The values are written in the file's pressure unit (times s^n) and held in
+      // SI (Pa*s^n) by metric and English hosts alike.
+      const double base = Brenn::UnitsConverter::Get().ConvertBetween(
+          kViscosityPressureQuantity, 1.0, kSiSystem, model_->unitSystem);
       const auto number = [&](const char* name, double& value) {
         const PendingProperty* entry = find(name);
         if (!entry) return false;

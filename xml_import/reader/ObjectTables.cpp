@@ -1057,6 +1057,7 @@ const std::vector<ObjectSpec>& ModelingObjects() {
          nullptr,
          {{"Heat Transfer Coefficient", I},
           {"Bulk Heat Transfer Coefficient", D, 20},
+          {"Thermal Turbulence Wall Function", I},
           {"Use Heat Transfer Coefficient Multiplier", B},
           {"Multiplier", D}}},
         {"Ablation-Charring",

@@ -82,6 +82,7 @@ Steps OrbitSteps() {
       {"Planet Period",
        "Mean Radius",
        "Gravitational Constant",
+       "Sun-Planet Distance",
        "Sunlight Black Body Temperature",
        "Dark Black Body Temperature",
        "Earth Beta Day Number",

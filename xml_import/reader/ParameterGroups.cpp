@@ -41,7 +41,6 @@ constexpr int kS = XMLConverter::kString;
 constexpr int kV = XMLConverter::kVector;
 constexpr int kMS = XMLConverter::kMultiString;
 constexpr int kF = XMLConverter::kField;
-constexpr int kT = XMLConverter::kTable;
 
 }  // namespace
 
@@ -325,7 +324,7 @@ void XMLConverter::ApplySolutionTransientSetup() {
       {"Thermal Time Step Method", kI, -1},
       {"Thermal Number of Steps", kI, -1},
       {"Thermal Time Step", kD, -1},
-      {"Thermal Time Step vs. Time Table", kT, -1},
+      {"Thermal Time Step vs. Time Table", kF, -1},
       {"Maximum Temperature Change", kD, -1},
       {"Minimum Time Step", kD, -1},
       {"Maximum Time Step", kD, -1},
@@ -350,7 +349,7 @@ void XMLConverter::ApplySolutionTransientSetup() {
       {"Articulation Calculation Interval", kD, -1},
       {"Articulation Number of Time Steps", kI, -1},
       {"Articulation Times", kDA, -1},
-      {"Articulation Interval vs Time Table", kT, -1},
+      {"Articulation Interval vs Time Table", kF, -1},
       {"End Jex Space", kI, -1},
       {"Maximum Number of Orbits", kI, -1},
       {"End Solve if Temperature Between Orbits less than", kD, -1},
@@ -364,7 +363,7 @@ void XMLConverter::ApplySolutionTransientSetup() {
       {"Flow Time Step Method", kI, -1},
       {"Flow Number of Steps", kI, -1},
       {"Flow Time Step", kD, -1},
-      {"Flow Time Step vs. Time Table", kT, -1},
+      {"Flow Time Step vs. Time Table", kF, -1},
       {"Flow Results", kLegacy, -1},
       {"Flow Time Interval", kD, -1},
       {"Flow Number of Results", kI, -1},
@@ -457,7 +456,7 @@ void XMLConverter::ApplySolutionMappingSetup() {
        {"Nastran", "Ansys", "Abaqus", "JEX", "Pressures", "Velocities", "Temperatures",
         "Heat Transfer Coefficients and Temperatures", "Heat Fluxes"}},
       {kDA, {"Select Output Times"}},
-      {kS, {"Model Results File", "Run Directory Location"}},
+      {kS, {"Model Results File", "Source Model Solution Units", "Run Directory Location"}},
       {kMS, {"Description"}},
   });
   ApplyParameterGroup(entries, false);

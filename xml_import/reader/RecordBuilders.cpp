@@ -155,6 +155,10 @@ void XMLConverter::StorePending(PropertyBag& bag, const std::string& name,
   pending_.erase(found);
 }
 
+void XMLConverter::StoreDescription(PropertyBag& bag) {
+  StorePending(bag, kDescription, kDescription, kMultiString, -1, 1);
+}
+
 void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
                                           const std::string& type) {
   struct Kind {
@@ -210,6 +214,7 @@ void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
     return;
   }
   OpticalProperties optical(id, name);
+  StoreDescription(optical.GetProperties());
   StorePending(optical.GetProperties(), "Emissivity", "emissivity", kField, -1,
                OpticalTableFlag(kField));
   model_->opticals.insert(std::move(optical));
@@ -235,6 +240,7 @@ void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) 
       {"Diffuse Solar Absorptivity", "Solar Absorptivity", kDouble},
   };
   AdvancedOpticalProperties optical(id, name);
+  StoreDescription(optical.GetProperties());
   const auto surface = pending_.find("Surface Properties");
   const bool general = surface != pending_.end() && xmlimport::AsInt(surface->second.text) != 0;
   const auto store = [&](const auto& entries) {
@@ -265,14 +271,15 @@ void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name
       {"Index of Refraction", nullptr, kDouble},
       {"Type", nullptr, kInteger},
       {"Infrared Specify Method", nullptr, kInteger},
-      {"Infrared Diffuse Bi-Directional Reflectance", nullptr, kTable},
+      {"Infrared Diffuse Bi-Directional Reflectance", nullptr, kField},
       {"Solar Specify Method", nullptr, kInteger},
-      {"Solar Diffuse Bi-Directional Reflectance", nullptr, kTable},
+      {"Solar Diffuse Bi-Directional Reflectance", nullptr, kField},
       {"Non Gray Emissivity", nullptr, kField},
       {"Non Gray Specular Reflectivity", nullptr, kField},
       {"Non Gray Transparency", nullptr, kField},
   };
   AdvancedOpticalProperties optical(id, name);
+  StoreDescription(optical.GetProperties());
   for (const Stored& entry : kEntries)
     StorePending(optical.GetProperties(), entry.pending, entry.pending, entry.code, -1,
                  OpticalTableFlag(entry.code));

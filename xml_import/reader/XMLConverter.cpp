@@ -336,6 +336,9 @@ struct XMLConverter::Handlers {
   static void PendingValue(const CXMLData& data) {
     Current().AddPendingValue(data.Current().Name(), data.Text());
   }
+  static void Description(const CXMLData& data) {
+    Current().AddPendingValue(kDescription, data.Text());
+  }
   static void Row(const CXMLData& data) { Current().AddSubValue("_", data.Text()); }
   static void Value(const CXMLData& data) { Current().AddSubValue("Value", data.Text()); }
   static void UnitSystem(const CXMLData& data) { Current().unitSystemName_ = data.Text(); }
@@ -431,7 +434,7 @@ void XMLConverter::RegisterAllHandlers() {
   };
   for (const Group& record : records) {
     parser.AddEndHandler(record.path, record.handler);
-    parser.AddEndHandler(std::string(record.path) + ".Description", &H::Ignore);
+    parser.AddEndHandler(std::string(record.path) + ".Description", &H::Description);
     RegisterPropertyHandlers(std::string(record.path) + ".Property");
   }
   const std::string section = "BeamCrossSectionList.BeamCrossSection";
@@ -538,6 +541,17 @@ void XMLConverter::SetUnitSystem() {
   if (!solution_ || index < 0) return;
   PropertyBag& properties = solution_->GetProperties();
   properties.SetInt("Solve-Time Units", index);
+  // A mapping solution is written in its source model's units, which its
+  // mapping set-up names when it has them; until then they are the file's own.
+  if (solution_->GetAnalysisName() == "Mapping") {
+    static const char* const kSourceUnits[] = {
+        "Meter (Newton)",    "Foot (pound f)", "Meter (kilogram f)", "Foot (poundal)", "mm (milli newton)",
+        "cm (centi newton)", "Inch (pound f)", "mm (kilogram f)",    "mm (newton)"};
+    static_assert(std::size(kSourceUnits) == std::size(kUnitSystemNames));
+    properties.SetString("Source Model Solution Units",
+                         std::string(kSourceUnits[index]) +
+                             (absoluteTemperatureShift_ == 0 ? " - Absolute" : ""));
+  }
   if (absoluteTemperatureShift_ != 0) return;
   const bool english = index == 1 || index == 3 || index == 6;
   properties.SetInt(english ? "Temperature IN" : "Temperature SI", 1);
@@ -732,8 +746,8 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
       }
       break;
     case kMultiString:
-      if (name != "Description")
-        BRENN_XML_LOG("Error: type multi_string not yet implemented, prop= %s\n", name.c_str());
+      // The lines as one text, a line feed between two; the host takes them apart.
+      if (requireConstant()) bag.SetString(name, entry.text);
       break;
     case kSection:
       BRENN_XML_LOG("Error: type section not yet implemented, prop= %s\n", name.c_str());

@@ -109,6 +109,12 @@ class XMLConverter : public Brenn::CXMLFile {
   void ClearPendingProperties() { pending_.clear(); }
   const std::map<std::string, PendingProperty>& Pending() const { return pending_; }
 
+  // The host property that an object's `Description` element fills; the element's
+  // text waits among the pending properties under this name until the object's
+  // builder stores it (StoreDescription).
+  static constexpr const char* kDescription = "description";
+  void StoreDescription(PropertyBag& bag);
+
   // Stores the pending entry under name in bag by the type code, then erases the
   // entry of that name from the pending properties, whether it was stored or not.
   void SetTypedProperty(PropertyBag& bag, const std::string& name, int code,

@@ -126,8 +126,18 @@ class AttVornAgent::RecordSender {
 
   void Write(Trel::Caeapi::IStringValue& value) { value.SetText(record_.String().c_str()); }
 
+  // A text goes as its lines, as the lines of a multi-line value are read. The
+  // host only appends lines, so lines it holds already are not sent again (an
+  // object whose properties are sent twice keeps one copy).
   void Write(Trel::Caeapi::IMultiStringValue& value) {
-    for (const std::string& text : record_.Strings()) value.AddString(text.c_str());
+    const std::vector<std::string> lines = record_.Type() == AttributeType::kString
+                                               ? Brenn::Tokenize(record_.String(), "\n")
+                                               : record_.Strings();
+    std::vector<std::string> held;
+    for (int i = 0; i < value.Count(); ++i)
+      if (const char* text = value.String(i)) held.emplace_back(text);
+    if (!held.empty() && held == lines) return;
+    for (const std::string& text : lines) value.AddString(text.c_str());
   }
 
   void Write(Trel::Caeapi::IMaterialValue& value) {

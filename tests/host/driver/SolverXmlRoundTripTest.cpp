@@ -1,21 +1,29 @@
 // Every fixture state's solver input file travels back as it was written: with
 // each of its solutions made active in turn (and a plain thermal one beside an
-// advanced one), export, import the written file into a fresh host through the
-// solution-file import, and export again. The two files hold the same lists with
-// the same entries, line for line in the model and boundary-condition blocks
-// with the uids aside; only the lists the import does not read differ, and the
-// import names each of them. The imported solution is of the host solution type
-// the exported one was.
+// advanced one), export, import the written file into a fresh host (nothing but
+// its own templates; a metric one and an English one) through the solution-file
+// import, and export again. Every value of the first file comes back in the
+// second, numbers within the file's precision and texts exactly, with the uids
+// of loads, constraints and objects aside; values the host's templates add are
+// no loss, and a value that does not come back must be named by the import's
+// log. The imported solution is of the host solution type the exported one was.
+//
+// Beside it: a metric host and an English host holding the same physical values
+// write the same file.
+#include <expat.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,69 +49,180 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Trimmed(const std::string& line) {
-  const std::size_t first = line.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : line.substr(first);
+// ---- the values of a written file ----
+
+// Every value of a solver input file by where it stands: the path of element
+// names from below the root, each element told from its siblings by its
+// "uname" or "name" attribute and, among equal ones, by its place ("#2" for
+// the second). An element's text is the value of its path, an attribute's the
+// value of the path with "@" and its name. The uids of loads, constraints and
+// simulation objects are left out: they are numbered in writing order.
+using Values = std::map<std::string, std::string>;
+
+class Flattener {
+ public:
+  static bool Read(const std::string& file, Values& values, std::string& error) {
+    Flattener reader(values);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &reader);
+    XML_SetElementHandler(parser, &Flattener::Start, &Flattener::End);
+    XML_SetCharacterDataHandler(parser, &Flattener::Text);
+    const bool done = XML_Parse(parser, file.data(), static_cast<int>(file.size()), 1) != 0;
+    if (!done) error = XML_ErrorString(XML_GetErrorCode(parser));
+    XML_ParserFree(parser);
+    return done;
+  }
+
+ private:
+  struct Open {
+    std::string path;
+    std::string text;
+    std::map<std::string, int> seen;  // children by identity
+  };
+
+  explicit Flattener(Values& values) : values_(values) {}
+
+  static void Start(void* data, const XML_Char* name, const XML_Char** attributes) {
+    auto& self = *static_cast<Flattener*>(data);
+    std::map<std::string, std::string> given;
+    for (int i = 0; attributes[i] != nullptr; i += 2) given[attributes[i]] = attributes[i + 1];
+    std::string path;
+    if (!self.open_.empty()) {
+      std::string identity = name;
+      for (const char* key : {"uname", "name"})
+        if (given.count(key) != 0) {
+          identity += "[" + given[key] + "]";
+          break;
+        }
+      const int place = ++self.open_.back().seen[identity];
+      path = self.open_.back().path + (self.open_.size() == 1 ? "" : "/") + identity +
+             (place == 1 ? "" : "#" + std::to_string(place));
+    }
+    const bool object = path.rfind("Loads/", 0) == 0 || path.rfind("Constraints/", 0) == 0 ||
+                        path.rfind("SimulationObjects/", 0) == 0;
+    for (const auto& [key, value] : given) {
+      if (key == "uname" || key == "name" || (key == "uid" && object)) continue;
+      self.values_[path + "@" + key] = value;
+    }
+    self.open_.push_back({path, std::string(), {}});
+  }
+
+  static void Text(void* data, const XML_Char* text, int length) {
+    static_cast<Flattener*>(data)->open_.back().text.append(text, static_cast<std::size_t>(length));
+  }
+
+  static void End(void* data, const XML_Char*) {
+    auto& self = *static_cast<Flattener*>(data);
+    std::string text = self.open_.back().text;
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    text = first == std::string::npos
+               ? std::string()
+               : text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+    if (!text.empty()) self.values_[self.open_.back().path] = text;
+    self.open_.pop_back();
+  }
+
+  Values& values_;
+  std::vector<Open> open_;
+};
+
+Values ValuesOf(const std::string& file) {
+  Values values;
+  std::string error;
+  EXPECT_TRUE(Flattener::Read(file, values, error)) << error;
+  return values;
 }
 
-// The lists the import does not read, by the start of their entries' lines, and
-// the element paths its log names them by.
-struct UnreadList {
-  const char* entry;
-  const char* path;
-};
-const UnreadList kUnread[] = {
-    {"<Mapping ", "\"Constraints.MappingList\""},
-    {"<FluidDomain ", "\"SimulationObjects.FluidDomainList\""},
-    {"<RotatingFrameVorn75 ", "\"SimulationObjects.RotatingFrameList.RotatingFrameVorn75\""},
-};
+bool AsNumber(const std::string& text, double& number) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  number = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
 
-// The file from its root element on (the comment above it names the file and the
-// time of writing), the uids of loads, constraints and objects taken out (they
-// are numbered in writing order), without the entries of the unread lists.
-std::vector<std::string> Blocks(const std::string& file) {
-  std::vector<std::string> kept;
-  bool started = false;
-  bool objects = false;
-  std::string skipUntil;
-  for (const std::string& line : Lines(file)) {
-    std::string copy = line;
-    if (!started) {
-      started = Trimmed(copy).rfind("<SolutionFile", 0) == 0;
-      if (!started) continue;
-    }
-    if (Trimmed(copy) == "<Loads>") objects = true;
-    const std::size_t uid = copy.find(" uid=\"");
-    if (objects && uid != std::string::npos) copy.erase(uid, copy.find('"', uid + 6) + 1 - uid);
-    const std::string text = Trimmed(copy);
-    if (!skipUntil.empty()) {
-      if (text == skipUntil) skipUntil.clear();
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Texts equal, or numbers that agree within the file's precision (relative
+// tolerance), word by word.
+bool SameValue(const std::string& a, const std::string& b, double tolerance) {
+  if (a == b) return true;
+  const std::vector<std::string> left = Words(a);
+  const std::vector<std::string> right = Words(b);
+  if (left.size() != right.size() || left.empty()) return false;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    double x = 0;
+    double y = 0;
+    if (!AsNumber(left[i], x) || !AsNumber(right[i], y)) {
+      if (left[i] != right[i]) return false;
       continue;
     }
-    bool drop = false;
-    for (const UnreadList& list : kUnread) {
-      const std::string start = list.entry;
-      if (text.rfind(start, 0) != 0) continue;
-      const std::string name = start.substr(1, start.size() - 2);
-      if (text.find("</" + name + ">") == std::string::npos && text.back() != '/' &&
-          text.substr(text.size() - 2) != "/>")
-        skipUntil = "</" + name + ">";
-      drop = true;
-    }
-    if (!drop) kept.push_back(copy);
+    if (std::abs(x - y) > tolerance * std::max(std::abs(x), std::abs(y)) + 1e-300) return false;
   }
-  return kept;
+  return true;
 }
 
-std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::size_t i = 0;
-  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-  if (i == a.size() && i == b.size()) return std::string();
-  std::ostringstream text;
-  text << "line " << i + 1 << ":\n  first:  " << (i < a.size() ? a[i] : "<end>")
-       << "\n  second: " << (i < b.size() ? b[i] : "<end>");
-  return text.str();
+// The element path, as the import's log names one ("Constraints.MappingList"),
+// of a value's path.
+std::string ElementPath(const std::string& path) {
+  std::string dotted;
+  bool inName = true;
+  for (const char c : path.substr(0, path.find('@'))) {
+    if (c == '[' || c == '#') inName = false;
+    if (c == '/') {
+      dotted += '.';
+      inName = true;
+      continue;
+    }
+    if (inName) dotted += c;
+    if (c == ']') inName = true;
+  }
+  return dotted;
 }
+
+// The element paths the log says were not read ("Warning: ... "path" not read").
+std::vector<std::string> NamedAsNotRead(const std::string& log) {
+  std::vector<std::string> named;
+  for (const std::string& line : Lines(log)) {
+    const std::size_t at = line.find(" \"");
+    if (line.rfind("Warning: ", 0) == 0 && at != std::string::npos &&
+        line.find("\" not read") != std::string::npos)
+      named.push_back(line.substr(at + 2, line.find('"', at + 2) - at - 2));
+  }
+  return named;
+}
+
+// What of the first file's values the second lacks or holds otherwise, one
+// line each; a value under an element the log names as not read is not missed.
+std::vector<std::string> Losses(const Values& first, const Values& second, double tolerance,
+                                const std::vector<std::string>& notRead = {}) {
+  std::vector<std::string> losses;
+  for (const auto& [path, value] : first) {
+    const std::string element = ElementPath(path);
+    const bool told = std::any_of(notRead.begin(), notRead.end(), [&](const std::string& named) {
+      return element == named || element.rfind(named + ".", 0) == 0;
+    });
+    if (told) continue;
+    const auto found = second.find(path);
+    if (found == second.end())
+      losses.push_back(path + ": \"" + value + "\" is missing");
+    else if (!SameValue(value, found->second, tolerance))
+      losses.push_back(path + ": \"" + value + "\" became \"" + found->second + "\"");
+  }
+  return losses;
+}
+
+std::string Listed(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "  " + line + "\n";
+  return text;
+}
+
+// ---- the fixture states ----
 
 // The state with only the solution of the given position (from 0) active, made a
 // plain thermal one when plainThermal is set.
@@ -128,137 +247,6 @@ std::string WithActiveSolution(const std::string& state, int position, bool plai
   return text;
 }
 
-// The host the state's objects were made in, as far as a state tells it: the
-// kinds and templates of the every-kind host, with the template of each kind the
-// state holds objects of replaced by the properties those objects have (each
-// property as the first object of its kind has it, references cleared). An
-// object's table holds its template's properties, so the file exported again
-// from such a host holds what the first one held.
-std::string HostFor(const std::string& state) {
-  struct Kind {
-    const char* element;
-    const char* family;
-    const char* typeAttribute;
-  };
-  static const Kind kKinds[] = {
-      {"material", "material", "class"},
-      {"physical", "physical", "class"},
-      {"lbc", "lbc", "neutral"},
-      {"ssmo", "ssmo", "type"},
-      {"solution", "solution", "neutral"},
-      {"element-collector", "element-collector", "family"},
-      {"mesh-collector", "mesh-collector", "kind"},
-      {"section", "section", "type"},
-  };
-  const auto attribute = [](const std::string& line, const std::string& name) {
-    const std::size_t at = line.find(" " + name + "=\"");
-    if (at == std::string::npos) return std::string();
-    const std::size_t value = at + name.size() + 3;
-    return line.substr(value, line.find('"', value) - value);
-  };
-  // family and type -> the property blocks, in order, one per name.
-  std::map<std::pair<std::string, std::string>, std::vector<std::string>> templates;
-  std::map<std::pair<std::string, std::string>, std::set<std::string>> names;
-  // The open objects: their template keys (empty family for other elements).
-  std::vector<std::pair<std::string, std::string>> open;
-  std::string solutionNeutral;
-  const std::vector<std::string> lines = Lines(state);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string text = Trimmed(lines[i]);
-    if (text.rfind("</", 0) == 0) {
-      if (!open.empty()) open.pop_back();
-      continue;
-    }
-    if (text.empty() || text[0] != '<' || text.rfind("<?", 0) == 0) continue;
-    const std::string element = text.substr(1, text.find_first_of(" >/", 1) - 1);
-    const bool closed = (text.size() >= 2 && text.compare(text.size() - 2, 2, "/>") == 0) ||
-                        text.find("</" + element + ">") != std::string::npos;
-    if (element == "property") {
-      std::string block = lines[i];
-      if (!closed) {
-        int depth = 1;
-        while (depth > 0 && ++i < lines.size()) {
-          block += "\n" + lines[i];
-          const std::string inner = Trimmed(lines[i]);
-          if (inner.rfind("<property ", 0) == 0 && inner.compare(inner.size() - 2, 2, "/>") != 0)
-            ++depth;
-          if (inner == "</property>") --depth;
-        }
-      }
-      if (open.empty() || open.back().first.empty()) continue;
-      if (!names[open.back()].insert(attribute(text, "name")).second) continue;
-      for (std::size_t ref = block.find(" ref=\""); ref != std::string::npos;
-           ref = block.find(" ref=\"", ref + 1))
-        block.replace(ref + 6, block.find('"', ref + 6) - ref - 6, "0");
-      for (std::size_t refs = block.find(" refs=\""); refs != std::string::npos;
-           refs = block.find(" refs=\"", refs + 1))
-        block.replace(refs + 7, block.find('"', refs + 7) - refs - 7, "0 0");
-      // The stand-in's material properties take no value from a plug-in; a
-      // number property takes constants and tables alike.
-      const std::size_t material = block.find(" kind=\"material-property\"");
-      if (material != std::string::npos) block.replace(material + 7, 17, "double");
-      // A template holds a plain value, not an object's table.
-      for (const std::string table : {" values=\"", " table=\""}) {
-        const std::size_t at = block.find(table);
-        if (at != std::string::npos) block.erase(at, block.find('"', at + table.size()) + 1 - at);
-      }
-      templates[open.back()].push_back(block);
-      continue;
-    }
-    std::pair<std::string, std::string> key;
-    if (element == "solver-parameters") key = {"solver-parameters", solutionNeutral};
-    for (const Kind& kind : kKinds)
-      if (element == kind.element) key = {kind.family, attribute(text, kind.typeAttribute)};
-    // An object without properties (an empty element among them) has a
-    // template without them.
-    if (!key.first.empty()) templates[key];
-    if (element == "solution") {
-      solutionNeutral = key.second;
-      // A solution without solver parameters has none in its host either.
-      templates[{"solver-parameters", solutionNeutral}];
-    }
-    if (closed) continue;
-    open.push_back(key);
-  }
-  // The every-kind host, each template of a kind the state holds given the
-  // state's properties (the host's own ones the state lacks are kept).
-  std::string host;
-  std::pair<std::string, std::string> merging;
-  bool inMerged = false;
-  bool skippingProperty = false;
-  for (const std::string& line : Lines(ReadFile(kData + "every_kind_host.xml"))) {
-    const std::string text = Trimmed(line);
-    if (text == "</host-state>") break;
-    if (text.rfind("<template ", 0) == 0) {
-      merging = {attribute(text, "family"), attribute(text, "type")};
-      inMerged = templates.count(merging) != 0;
-    } else if (inMerged && text == "</template>") {
-      for (const std::string& block : templates[merging]) host += block + "\n";
-      templates.erase(merging);
-      inMerged = false;
-    } else if (inMerged && text.rfind("<property ", 0) == 0 &&
-               names[merging].count(attribute(text, "name")) != 0) {
-      skippingProperty = text.compare(text.size() - 2, 2, "/>") != 0;
-      continue;
-    }
-    if (skippingProperty) {
-      if (text == "</property>") skippingProperty = false;
-      continue;
-    }
-    host += line + "\n";
-  }
-  int key = 100000;
-  for (const auto& [kind, blocks] : templates) {
-    host += "  <template key=\"" + std::to_string(key++) + "\" family=\"" + kind.first +
-            "\" type=\"" + kind.second + "\">\n";
-    for (const std::string& block : blocks) host += block + "\n";
-    host += "  </template>\n";
-  }
-  const std::size_t next = host.find("next-key=\"");
-  host.replace(next + 10, host.find('"', next + 10) - next - 10, std::to_string(key));
-  return host + "</host-state>\n";
-}
-
 // The type and neutral type of the first solution of the state whose start tag
 // holds the mark.
 std::string SolutionKind(const std::string& state, const std::string& mark) {
@@ -279,9 +267,11 @@ struct Variant {
   std::string state;  // below tests/data
   int solution;
   bool plainThermal;
+  bool english;  // the import's host works in English units
 };
 
-// Every state file under the test data with a solution, each solution in turn.
+// Every state file under the test data with a solution, each solution in turn,
+// into a metric and an English host.
 std::vector<Variant> Variants() {
   std::vector<std::string> states;
   // Without the test data no case is made, and the test that needs them says so.
@@ -298,18 +288,23 @@ std::vector<Variant> Variants() {
     int position = 0;
     for (std::size_t at = text.find("<solution "); at != std::string::npos;
          at = text.find("<solution ", at + 1), ++position) {
-      variants.push_back({state, position, false});
       const std::string head = text.substr(at, text.find('>', at) - at);
-      if (head.find("type=\"Advanced Thermal\"") != std::string::npos)
-        variants.push_back({state, position, true});
+      for (const bool english : {false, true}) {
+        variants.push_back({state, position, false, english});
+        if (head.find("type=\"Advanced Thermal\"") != std::string::npos)
+          variants.push_back({state, position, true, english});
+      }
     }
   }
   return variants;
 }
 
+// Numbers of the file are written with six significant digits at least.
+constexpr double kFilePrecision = 2e-6;
+
 class SolverXmlRoundTripTest : public ::testing::TestWithParam<Variant> {};
 
-TEST_P(SolverXmlRoundTripTest, ExportImportExportGivesTheSameFile) {
+TEST_P(SolverXmlRoundTripTest, ExportImportExportKeepsEveryValue) {
   const Variant& variant = GetParam();
   ScratchDirectory dir;
   ASSERT_FALSE(dir.Path().empty());
@@ -324,42 +319,204 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportGivesTheSameFile) {
   const std::string firstFile = ReadFile(dir.File("first.xml"));
   ASSERT_FALSE(firstFile.empty());
 
-  // An empty host with the kinds' templates and types.
+  // A fresh host: its own templates and nothing else.
   std::ofstream(dir.File("job.txt")) << "import --type 3 --file first.xml\n"
                                         "export --file second.xml\n";
-  std::ofstream(dir.File("host.xml")) << HostFor(state);
-  const Outcome second =
-      dir.Run({"--state", "host.xml", "--save", "after.xml", "run", "job.txt"}, environment);
-  ASSERT_EQ(0, second.status) << second.err;
+  std::vector<std::string> arguments = {"--save", "after.xml", "run", "job.txt"};
+  if (variant.english) arguments.insert(arguments.begin(), "--english-units");
+  const Outcome second = dir.Run(arguments, environment);
+  ASSERT_EQ(0, second.status) << second.out << second.err;
   EXPECT_THAT(second.out, HasSubstr("Import complete.  No errors found.")) << second.out;
   EXPECT_THAT(second.out, Not(HasSubstr("result: 1"))) << second.out;
   EXPECT_THAT(second.err, Not(HasSubstr("Exception")));
-  // Each unread list is named, by its own path or by the outermost element
-  // around it that the import read nothing of.
-  std::vector<std::string> told;
-  for (const std::string& line : Lines(second.out)) {
-    const std::size_t at = line.find(" \"");
-    if (line.rfind("Warning: ", 0) == 0 && at != std::string::npos &&
-        line.find("\" not read") != std::string::npos)
-      told.push_back(line.substr(at + 2, line.find('"', at + 2) - at - 2));
-  }
-  for (const UnreadList& list : kUnread) {
-    if (firstFile.find(list.entry) == std::string::npos) continue;
-    const std::string path = std::string(list.path).substr(1, std::strlen(list.path) - 2);
-    bool named = false;
-    for (const std::string& outer : told)
-      named = named || path == outer || path.rfind(outer + ".", 0) == 0;
-    EXPECT_TRUE(named) << path << "\n" << second.out;
-  }
   // The solution comes back as the host's solution type it was.
   EXPECT_EQ(SolutionKind(state, " active=\"1\""),
             SolutionKind(ReadFile(dir.File("after.xml")), ""));
   const std::string secondFile = ReadFile(dir.File("second.xml"));
   ASSERT_FALSE(secondFile.empty()) << second.out;
 
-  const std::vector<std::string> before = Blocks(firstFile);
-  const std::vector<std::string> after = Blocks(secondFile);
-  EXPECT_TRUE(before == after) << FirstDifference(before, after);
+  const std::vector<std::string> losses = Losses(ValuesOf(firstFile), ValuesOf(secondFile),
+                                                 kFilePrecision, NamedAsNotRead(second.out));
+  EXPECT_TRUE(losses.empty()) << losses.size() << " values lost:\n" << Listed(losses);
+}
+
+// ---- the same model in an English host ----
+
+// The metric host counts in mm, kg, s and degrees Celsius; the English host in
+// inches, lbf*s^2/in, s and degrees Fahrenheit, and its thermal quantities
+// (power, heat flux, film coefficient, conductivity, specific heat) in Btu
+// where the others count in*lbf.
+constexpr double kInchesPerMm = 1.0 / 25.4;
+constexpr double kSlinchPerKg = 1.0 / (39.370078740157474 * 4.448222);
+constexpr double kInchPoundPerBtu = 9331.79;
+
+struct Dimensions {
+  int time = 0, length = 0, mass = 0, temperature = 0, absolute = 0;
+  // The numbers of a unitless table column that gives a thermal quantity: only
+  // the energy unit applies.
+  bool energyOnly = false;
+};
+
+Dimensions DimensionsOf(const std::string& text) {
+  Dimensions d;
+  std::istringstream(text) >> d.time >> d.length >> d.mass >> d.temperature >> d.absolute;
+  return d;
+}
+
+// A metric host's value of those dimensions as the English host holds it.
+double English(double value, const Dimensions& d) {
+  const bool thermal = d.time == -3 || (d.time == -2 && d.temperature == -1);
+  if (d.energyOnly) return thermal ? value / kInchPoundPerBtu : value;
+  double factor = std::pow(kInchesPerMm, d.length) * std::pow(kSlinchPerKg, d.mass) *
+                  std::pow(1.8, d.temperature) / (thermal ? kInchPoundPerBtu : 1.0);
+  if (d.temperature == 1 && d.absolute == 1) return value * 1.8 + 32.0;
+  return value * factor;
+}
+
+std::string Number(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+std::string Attribute(const std::string& line, const std::string& name) {
+  const std::size_t at = line.find(" " + name + "=\"");
+  if (at == std::string::npos) return std::string();
+  const std::size_t value = at + name.size() + 3;
+  return line.substr(value, line.find('"', value) - value);
+}
+
+// The line with the numbers of one attribute converted, the i-th by dims(i).
+template <typename DimensionsAt>
+std::string Converted(std::string line, const std::string& name, DimensionsAt dims) {
+  const std::size_t at = line.find(" " + name + "=\"");
+  if (at == std::string::npos) return line;
+  const std::size_t value = at + name.size() + 3;
+  const std::size_t end = line.find('"', value);
+  std::string numbers;
+  std::size_t i = 0;
+  for (const std::string& word : Words(line.substr(value, end - value))) {
+    double number = 0;
+    numbers += (i == 0 ? "" : " ") + (AsNumber(word, number) ? Number(English(number, dims(i)))
+                                                              : word);
+    ++i;
+  }
+  return line.replace(value, end - value, numbers);
+}
+
+// The state of a metric host as an English host holds it: every value with
+// dimensions, the rows of material curves (temperature, value) and of field
+// tables by their columns' units (a unitless value column of a thermal property
+// in Btu), node and coordinate-system positions.
+std::string EnglishState(const std::string& metric) {
+  const Dimensions length{0, 1, 0, 0, 0};
+  const Dimensions level{0, 0, 0, 1, 1};
+  const std::map<std::string, Dimensions> units = {
+      {"Pressure", {-2, -1, 1, 0, 0}}, {"Time", {}}, {"Unitless", {}}};
+  std::map<std::string, Dimensions> tableOf;
+  for (const std::string& line : Lines(metric))
+    if (!Attribute(line, "table").empty() && !Attribute(line, "dims").empty()) {
+      Dimensions column = DimensionsOf(Attribute(line, "dims"));
+      column.energyOnly = true;
+      tableOf[Attribute(line, "table")] = column;
+    }
+  std::string english;
+  std::vector<Dimensions> columns;
+  std::string table;
+  for (std::string line : Lines(metric)) {
+    const std::string kind = Attribute(line, "kind");
+    const std::string dims = Attribute(line, "dims");
+    if (line.find("english-units=\"0\"") != std::string::npos)
+      line.replace(line.find("english-units=\"0\""), 17, "english-units=\"1\"");
+    if (line.find("<field-table ") != std::string::npos) {
+      columns.clear();
+      table = Attribute(line, "key");
+    }
+    if (line.find("<independent ") != std::string::npos ||
+        line.find("<dependent ") != std::string::npos) {
+      const auto unit = units.find(Attribute(line, "unit"));
+      EXPECT_TRUE(unit != units.end()) << line;
+      const bool given = line.find("<dependent ") != std::string::npos &&
+                         Attribute(line, "unit") == "Unitless" && tableOf.count(table) != 0;
+      columns.push_back(given ? tableOf[table] : unit == units.end() ? Dimensions() : unit->second);
+    }
+    if (line.find("<row>") != std::string::npos) {
+      const std::size_t from = line.find("<row>") + 5;
+      const std::size_t to = line.find("</row>");
+      std::string row = " values=\"" + line.substr(from, to - from) + "\"";
+      row = Converted(row, "values", [&](std::size_t i) { return columns.at(i); });
+      line = line.substr(0, from) + Attribute(row, "values") + line.substr(to);
+    }
+    if (line.find("<node ") != std::string::npos)
+      line = Converted(line, "xyz", [&](std::size_t) { return length; });
+    if (line.find("<csys ") != std::string::npos)
+      line = Converted(line, "origin", [&](std::size_t) { return length; });
+    if (kind == "point") line = Converted(line, "values", [&](std::size_t) { return length; });
+    if (dims.empty()) {
+      english += line + "\n";
+      continue;
+    }
+    const Dimensions own = DimensionsOf(dims);
+    line = Converted(line, "value", [&](std::size_t) { return own; });
+    if (kind == "material-property") {
+      line = Converted(line, "values", [&](std::size_t i) { return i % 2 == 0 ? level : own; });
+    } else if (kind == "vector-field") {
+      const Dimensions all[] = {own, DimensionsOf(Attribute(line, "dims-2")),
+                                DimensionsOf(Attribute(line, "dims-3"))};
+      line = Converted(line, "values", [&](std::size_t i) { return all[i % 3]; });
+    } else {
+      line = Converted(line, "values", [&](std::size_t) { return own; });
+    }
+    english += line + "\n";
+  }
+  return english;
+}
+
+// The state with its active solution written in inches, whatever the host works in.
+std::string WrittenInInches(const std::string& state) {
+  std::string text;
+  for (const std::string& line : Lines(state)) {
+    text += line + "\n";
+    if (line.find("<solution ") != std::string::npos &&
+        line.find(" active=\"1\"") != std::string::npos && line.find("/>") == std::string::npos)
+      text += "<property name=\"Solve-Time Units\" kind=\"int\" value=\"6\"/>\n";
+  }
+  return text;
+}
+
+// A metric host and an English host that hold the same physical values write
+// the same numbers: materials, loads and their tables, film coefficients,
+// solver settings and override sets alike. Only the block that states the
+// host's own units differs.
+TEST(SolverXmlUnitsTest, MetricAndEnglishHostsWriteTheSameValues) {
+  for (const char* name : {"sample.xml", "lbc_values.xml"}) {
+    SCOPED_TRACE(name);
+    const std::string metric = WrittenInInches(ReadFile(kData + name));
+    ASSERT_NE(std::string::npos, metric.find("Solve-Time Units"));
+    const std::string english = EnglishState(metric);
+    ScratchDirectory dir;
+    ASSERT_FALSE(dir.Path().empty());
+    std::ofstream(dir.File("metric.xml")) << metric;
+    std::ofstream(dir.File("english.xml")) << english;
+    const std::vector<std::string> environment = CleanEnvironment({});
+    for (const char* host : {"metric", "english"}) {
+      const Outcome outcome =
+          dir.Run({"--state", std::string(host) + ".xml", "export", "--file",
+                   std::string(host) + "_out.xml"},
+                  environment);
+      ASSERT_THAT(outcome.out, HasSubstr("result: 0")) << host << outcome.out << outcome.err;
+    }
+    Values fromMetric = ValuesOf(ReadFile(dir.File("metric_out.xml")));
+    Values fromEnglish = ValuesOf(ReadFile(dir.File("english_out.xml")));
+    for (Values* values : {&fromMetric, &fromEnglish})
+      for (auto it = values->begin(); it != values->end();)
+        it = it->first.rfind("VornBaseModelUnits", 0) == 0 ? values->erase(it) : std::next(it);
+    EXPECT_FALSE(fromMetric.empty());
+    // Conversions through the two hosts' units differ in the last digits.
+    const std::vector<std::string> losses = Losses(fromMetric, fromEnglish, 1e-5);
+    EXPECT_TRUE(losses.empty()) << losses.size() << " values differ:\n" << Listed(losses);
+    EXPECT_EQ(fromMetric.size(), fromEnglish.size());
+  }
 }
 
 // A load whose card no list of the file takes is not passed over in silence:
@@ -393,7 +550,8 @@ INSTANTIATE_TEST_SUITE_P(FixtureStates, SolverXmlRoundTripTest, ::testing::Value
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name + "_" + std::to_string(info.param.solution) +
-                                  (info.param.plainThermal ? "_plain" : "");
+                                  (info.param.plainThermal ? "_plain" : "") +
+                                  (info.param.english ? "_english" : "");
                          });
 
 }  // namespace
