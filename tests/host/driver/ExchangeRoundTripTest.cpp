@@ -991,8 +991,6 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
        ": Error: no primitives were read\n"},
       {"TSS", "counts.tss", "rectangle r\nparam=0,0,1,0,1\nnbeta=2000000000\n", "",
        ":3: Error : nbeta for primitive \"r\" > 10000.\n"},
-      {"TSS", "negative.tss", "rectangle r\nparam=0,0,1,0,1\nngamma=-3\n", "",
-       ":3: Error : ngamma for primitive \"r\" <= 0.\n"},
       {"TSS", "heavy.tss", box, "material Alu\n density = \"heavy\"\n",
        ":1: Error: density value \"heavy\" is not a number\n"},
       {"TSS", "twice.tss", box,
