@@ -75,14 +75,32 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Removes every blank, carriage return and tab; with keepQuoted, blanks
-// between double quotes stay (a quoted name may hold them).
-void RemoveBlankCharacters(std::string& line, bool keepQuoted) {
+bool IsWordCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Removes every blank, carriage return and tab. With keepWords, blanks
+// between double quotes stay (a quoted name may hold them), and one blank
+// stays where blanks part two words ("active= BOTH sides= SINGLE"), so that a
+// keyword after a word is still a word of its own.
+void RemoveBlankCharacters(std::string& line, bool keepWords) {
   std::size_t kept = 0;
   bool quoted = false;
+  bool gap = false;  // blanks passed over since the last character kept
   for (const char c : line) {
+    if (c == ' ' || c == '\t' || c == '\r') {
+      if (keepWords && quoted && c == ' ') {
+        line[kept++] = c;
+      } else {
+        gap = true;
+      }
+      continue;
+    }
+    if (keepWords && gap && kept > 0 && IsWordCharacter(line[kept - 1]) && IsWordCharacter(c))
+      line[kept++] = ' ';
+    gap = false;
     if (c == '"') quoted = !quoted;
-    if ((c != ' ' || (quoted && keepQuoted)) && c != '\r' && c != '\t') line[kept++] = c;
+    line[kept++] = c;
   }
   line.resize(kept);
 }
@@ -151,7 +169,7 @@ bool OnNumberedRecord(OnRecord& onRecord, int32_t kind, const std::string& name,
 // The line buffers are reused from record to record.
 template <class HeaderKind, class Preamble, class OnHeader, class OnRecord>
 void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, bool removeBlanks,
-                 bool keepQuoted, OnHeader onHeader, OnRecord onRecord) {
+                 bool keepWords, OnHeader onHeader, OnRecord onRecord) {
   bool inRecord = false;
   int32_t kind = 0;
   std::string name;
@@ -184,7 +202,7 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
       SetReaderLine(lineNumber);
       preamble(first, words);
     } else {
-      if (removeBlanks) RemoveBlankCharacters(line, keepQuoted);
+      if (removeBlanks) RemoveBlankCharacters(line, keepWords);
       if (bodyLines == body.size()) body.emplace_back();
       if (bodyLines >= bodyNumbers.size()) bodyNumbers.resize(bodyLines + 1);
       bodyNumbers[bodyLines] = lineNumber;

@@ -471,6 +471,8 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
         {"gamma_add", OnGammaAdd},
         {"theta_boundaries", OnThetaBoundaries},
         {"theta_add", OnThetaBoundaries},
+        // A polygon's count of points ("n= 5"), which its points give.
+        {"n=", OnIgnored},
     };
     t.insert(t.end(), tail.begin(), tail.end());
     return t;

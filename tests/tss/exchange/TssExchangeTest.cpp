@@ -13,6 +13,7 @@
 
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
+#include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/VornhostRunner.h"
 
 namespace {
@@ -20,29 +21,17 @@ namespace {
 namespace dims = standin::dims;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::Attribute;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::Numbers;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
+using vornhost_test::Saved;
 using vornhost_test::ScratchDirectory;
 
 const double pi = std::acos(-1.0);
 
 // ---- a saved state, as far as these tests read it ----
-
-std::string Attribute(const std::string& tag, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = tag.find(key);
-  if (at == std::string::npos) return std::string();
-  const std::size_t start = at + key.size();
-  return tag.substr(start, tag.find('"', start) - start);
-}
-
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> numbers;
-  std::istringstream in(text);
-  for (double v; in >> v;) numbers.push_back(v);
-  return numbers;
-}
 
 struct Object {
   std::string name;
@@ -118,12 +107,6 @@ State Parse(const std::string& text) {
 double Value(const Object& object, const std::string& name, std::size_t i = 0) {
   const auto found = object.values.find(name);
   return found == object.values.end() || found->second.size() <= i ? NAN : found->second[i];
-}
-
-std::string Saved(const standin::Host& host) {
-  std::ostringstream out;
-  standin::SaveState(*host.StorePtr(), out);
-  return out.str();
 }
 
 // ---- running vornhost ----
