@@ -203,6 +203,19 @@ Brenn::CVector PrismBaseCorner(double y, double angle, double height) {
   return Brenn::CVector(y / std::tan(angle), y, height);
 }
 
+double SweepDegrees(const Brenn::CVector& start, const Brenn::CVector& end,
+                    const Brenn::CVector& axis) {
+  Brenn::CVector n = axis;
+  n.Normalize();
+  const auto across = [&n](const Brenn::CVector& v) {
+    const double along = v.Dot(n);
+    return Brenn::CVector(v.X() - along * n.X(), v.Y() - along * n.Y(), v.Z() - along * n.Z());
+  };
+  double sweep = Brenn::RadToDeg(across(start).SignedAngle(across(end), n));
+  if (sweep < 0) sweep += 360;
+  return sweep;
+}
+
 Brenn::Transform3x4 CsysPlacement(const Csys& csys, double loadFactor) {
   Brenn::Transform3x4 t;
   if (!csys.HasGeometry()) return t;

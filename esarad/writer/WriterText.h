@@ -162,6 +162,13 @@ int PolygonPointCount(const ElementIteratorColl& it);
 // its corner is the first.
 Brenn::CVector PrismBaseCorner(double y, double angle, double height);
 
+// The sweep in degrees, in [0, 360), from the direction start to the
+// direction end, turning about axis by the right-hand rule: what a cut point
+// given by points stands for. The directions are taken in the plane across
+// the axis, so that a sweep beyond a half turn keeps its size (300, not 60).
+double SweepDegrees(const Brenn::CVector& start, const Brenn::CVector& end,
+                    const Brenn::CVector& axis);
+
 // The placement of a coordinate system: p = R p' + t with R's columns its
 // axes and t its origin in the units converter's current target system. The
 // origin of a system that stands for a host system is read from the host

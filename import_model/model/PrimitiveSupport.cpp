@@ -44,9 +44,9 @@ void PlacePrimitive(HostModel& model, const Brenn::Transform3x4& transform,
                     PrimitiveRecord& record) {
   if (transform.IsIdentity()) return;
   const int id = AddPlacementCoordSystem(model, transform);
-  const bool solid = PrimitiveShape::IsSolid(record.GetType());
-  record.GetProperties().SetReference(stSF::Get(solid ? 2187 : 2188), id,
-                                      PropertyBag::kCoordSysRef);
+  // Solids too: their "Origin" is a point of the host's, which holds no
+  // coordinate system and would leave them unturned at the origin.
+  record.GetProperties().SetReference(stSF::Get(2188), id, PropertyBag::kCoordSysRef);
 }
 
 void ReferMaterial(PrimitiveRecord& record, int materialId) {

@@ -21,9 +21,8 @@ void AssignThinShell(HostModel& model, std::map<double, int>& byThickness, doubl
 // origin; returns its id.
 int AddPlacementCoordSystem(HostModel& model, const Brenn::Transform3x4& transform);
 
-// Refers the primitive to the coordinate system of a placement other than the
-// identity: "Origin" for a solid shape, "CSYS" for a shell. The primitive's
-// type must be set.
+// Refers the primitive ("CSYS") to the coordinate system of a placement other
+// than the identity, shells and solids alike.
 void PlacePrimitive(HostModel& model, const Brenn::Transform3x4& transform,
                     PrimitiveRecord& record);
 

@@ -12,6 +12,7 @@
 #include "foundation/services/TextFileCheck.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
+#include "import_model/send/SendModel.h"
 #include "tss/reader/UnitExpression.h"
 
 namespace BrennVorn {
@@ -81,9 +82,13 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
   if (materialFile && *materialFile && !Brenn::CheckTextModelFile(materialFile)) text = false;
   if (opticalFile && *opticalFile && !Brenn::CheckTextModelFile(opticalFile)) text = false;
   if (!text) return 1;
-  int32_t failed = tss.ReadGeometryFile(geometry.c_str()) != 0 ? 1 : 0;
-  if (materialFile && *materialFile && tss.ReadMaterialFile(materialFile) != 0) failed = 1;
-  if (opticalFile && *opticalFile && tss.ReadOpticalFile(opticalFile) != 0) failed = 1;
+  const int32_t failed = tss.ReadGeometryFile(geometry.c_str()) != 0 ? 1 : 0;
+  // A companion file that cannot be read leaves the geometry's primitives
+  // without what it held: the import is partial (its reader logged why).
+  bool companionMissing = false;
+  if (materialFile && *materialFile && tss.ReadMaterialFile(materialFile) != 0)
+    companionMissing = true;
+  if (opticalFile && *opticalFile && tss.ReadOpticalFile(opticalFile) != 0) companionMissing = true;
   // Conversion messages name the geometry file and the record's line.
   diagnostics.SetFile(geometry);
   const std::size_t before = model.primitives.size();
@@ -100,7 +105,11 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
     Brenn::WriteLog(::FormatHostMessage("%d errors and %d warnings reading %s\n",
                                         diagnostics.Errors(), diagnostics.Warnings(),
                                         geometry.c_str()));
-  return failed != 0 || dropped > 0 || diagnostics.Errors() > 0 ? 1 : 0;
+  if (failed != 0 || imported == 0)
+    return failed != 0 || dropped > 0 || diagnostics.Errors() > 0 ? 1 : 0;
+  if (dropped > 0) model.leftOut += dropped;
+  // What could be read is in the model; what could not is named above.
+  return dropped > 0 || companionMissing || diagnostics.Errors() > 0 ? kImportPartial : 0;
 }
 
 int32_t tssImporter::Translate(const tssModel& tss, HostModel& model) {
@@ -126,12 +135,14 @@ int32_t tssImporter::Translate(const tssModel& tss, HostModel& model) {
       {Brenn::kTssBrick, &tssImporter::ImportBrick},
   };
   int count = 0;
+  unresolved_.clear();
   for (const auto& entry : kOrder) {
     for (const tssPrimitive& p : tss.Primitives(entry.first)) {
       (this->*entry.second)(p, model);
       ++count;
     }
   }
+  ReportUnresolvedNames();
   Brenn::WriteLog(::FormatHostMessage("Number of primitives read: %d\n", count));
   return 0;
 }
@@ -189,18 +200,53 @@ void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
   }
 }
 
-void tssImporter::SetMaterialRef(const tssPrimitive& p, PrimitiveRecord& record) const {
-  const auto found = materialIds_.find(Lower(p.GetMaterial()));
-  if (found != materialIds_.end()) ReferMaterial(record, found->second);
+void tssImporter::SetMaterialRef(const tssPrimitive& p, PrimitiveRecord& record) {
+  const std::string& name = p.GetMaterial();
+  const auto found = materialIds_.find(Lower(name));
+  if (found != materialIds_.end())
+    ReferMaterial(record, found->second);
+  else if (!name.empty())
+    Unresolved(kMaterialName, name, p);
 }
 
-int tssImporter::OpticalId(const std::string& name, bool& found) const {
+int tssImporter::OpticalId(const tssPrimitive& p, const std::string& name, bool& found) {
   const auto it = opticalIds_.find(Lower(name));
   found = it != opticalIds_.end();
+  if (!found && !name.empty()) Unresolved(kOpticalName, name, p);
   return found ? it->second : 0;
 }
 
-void tssImporter::SetOpticalRefs(const tssPrimitive& p, PrimitiveRecord& record) const {
+void tssImporter::Unresolved(int kind, const std::string& name, const tssPrimitive& p) {
+  UnresolvedName& entry = unresolved_[{kind, Lower(name)}];
+  if (entry.primitives++ == 0) {
+    entry.name = name;
+    entry.first = p.GetName();
+    entry.line = p.GetLine();
+  }
+}
+
+void tssImporter::ReportUnresolvedNames() {
+  for (const auto& [key, entry] : unresolved_) {
+    const bool material = key.first == kMaterialName;
+    // Without a file of that kind the user asked for none: the names are
+    // noted, not counted as errors.
+    const bool fileRead = material ? !materialIds_.empty() : !opticalIds_.empty();
+    Brenn::SetReaderLine(entry.line);
+    const std::string text = ::FormatHostMessage(
+        material ? "%s: material \"%s\", named by %d primitives (the first %s), is not in the "
+                   "material file; they have no material\n"
+                 : "%s: optical property \"%s\", named by %d primitives (the first %s), is not "
+                   "in the optical file; they have no optical property on that side\n",
+        fileRead ? "Error" : "Warning", entry.name.c_str(), entry.primitives, entry.first.c_str());
+    if (fileRead)
+      Brenn::ReportReaderError(text);
+    else
+      Brenn::ReportReaderWarning(text);
+  }
+  unresolved_.clear();
+}
+
+void tssImporter::SetOpticalRefs(const tssPrimitive& p, PrimitiveRecord& record) {
   int radiationType = 0;
   switch (p.GetActive()) {
     case Brenn::kActiveNone:
@@ -217,15 +263,15 @@ void tssImporter::SetOpticalRefs(const tssPrimitive& p, PrimitiveRecord& record)
       break;
   }
   bool found = false;
-  const int top = OpticalId(p.GetOpticsName(0), found);
-  const int bottom = OpticalId(p.GetOpticsName(1), found);
+  const int top = OpticalId(p, p.GetOpticsName(0), found);
+  const int bottom = OpticalId(p, p.GetOpticsName(1), found);
   ReferOpticals(record, radiationType, top, bottom);
 }
 
-void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) const {
+void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) {
   SetMaterialRef(p, record);
   bool found = false;
-  const int id = OpticalId(p.GetOpticsName(0), found);
+  const int id = OpticalId(p, p.GetOpticsName(0), found);
   if (found) {
     PropertyBag& bag = record.GetProperties2();
     bag.SetBool(stSF::Get(1735), true);
@@ -235,7 +281,8 @@ void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) c
 
 void tssImporter::CreateThinShell(const tssPrimitive& p, PrimitiveRecord& record,
                                   HostModel& model) {
-  double t = p.GetThickness();
+  // A length like every other: in the record's units.
+  double t = p.GetThickness() * p.GetUnitsFactor();
   if (std::fabs(t) > 0.0 && std::fabs(t) < 1e-20) t = 0.0;
   AssignThinShell(model, thinShellIds_, t, record);
 }

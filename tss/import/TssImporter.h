@@ -24,7 +24,10 @@ class tssImporter {
   // Reads the files (an empty material or optical name skips that file) and
   // fills the model with what could be read. Problems go to the log, naming the
   // file and the line; 0 when none was an error and every primitive reached the
-  // model, else 1 (the log then says how many primitives were dropped).
+  // model; kImportPartial (SendModel.h) when primitives reached the model but
+  // something read was left out or a companion file could not be read (the
+  // log says what, and counts the dropped primitives, which the model's
+  // leftOut counts too); 1 when the geometry file gave no primitive.
   int32_t Import(const char* geometryFile, const char* materialFile, const char* opticalFile,
                  HostModel& model);
   // Fills the model from an already read TSS model. Returns 0.
@@ -51,9 +54,12 @@ class tssImporter {
   void ImportSolidCylinder(const Brenn::tssPrimitive& p, HostModel& model);
   void ImportBrick(const Brenn::tssPrimitive& p, HostModel& model);
 
-  void SetMaterialRef(const Brenn::tssPrimitive& p, PrimitiveRecord& record) const;
-  void SetOpticalRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record) const;
-  void SetSolidRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record) const;
+  // A name that no record of the material or optical files holds gives no
+  // reference; each such name is reported once, with the number of primitives
+  // that name it, when the primitives are done.
+  void SetMaterialRef(const Brenn::tssPrimitive& p, PrimitiveRecord& record);
+  void SetOpticalRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record);
+  void SetSolidRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record);
   void CreateThinShell(const Brenn::tssPrimitive& p, PrimitiveRecord& record, HostModel& model);
 
  private:
@@ -63,7 +69,20 @@ class tssImporter {
   // Shells given by points: the points scaled and mapped into the model.
   void FinishPointShell(const Brenn::tssPrimitive& p, PrimitiveRecord& record, HostModel& model);
   void FinishSolid(const Brenn::tssPrimitive& p, PrimitiveRecord& record, HostModel& model);
-  int OpticalId(const std::string& name, bool& found) const;
+  int OpticalId(const Brenn::tssPrimitive& p, const std::string& name, bool& found);
+  void Unresolved(int kind, const std::string& name, const Brenn::tssPrimitive& p);
+  void ReportUnresolvedNames();
+
+  static constexpr int kMaterialName = 0;
+  static constexpr int kOpticalName = 1;
+  struct UnresolvedName {
+    std::string name;   // as the first primitive wrote it
+    std::string first;  // the first primitive that names it
+    int line = 0;       // that primitive's line
+    int primitives = 0;
+  };
+  // By kind and lower-case name.
+  std::map<std::pair<int, std::string>, UnresolvedName> unresolved_;
 
   std::map<std::string, int32_t> materialIds_;
   std::map<std::string, int32_t> opticalIds_;

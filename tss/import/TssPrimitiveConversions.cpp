@@ -363,6 +363,7 @@ void tssImporter::ImportSolidCylinder(const tssPrimitive& p, HostModel& model) {
   record.SetType(PrimitiveShape::kSolidCylinder);
   PrimitiveGeometry g(record);
   g.Counts({p.GetNgamma(), p.GetNbeta(), p.GetNtheta()});
+  g.InputBy(1);
   g.Dimensions(
       SolidCylinderDimensions{{rMin * f, rMax * f}, {hMin * f, hMax * f}, RadianRange(gMin, gMax)});
   FinishSolid(p, record, model);
@@ -381,6 +382,7 @@ void tssImporter::ImportBrick(const tssPrimitive& p, HostModel& model) {
   record.SetType(PrimitiveShape::kSolidBrick);
   PrimitiveGeometry g(record);
   g.Counts({p.GetNgamma(), p.GetNbeta(), p.GetNtheta()});
+  g.InputBy(1);
   g.Dimensions(BoxDimensions{{0.0, v[0] * f}, {0.0, v[1] * f}, v[2] * f});
   FinishSolid(p, record, model);
 }

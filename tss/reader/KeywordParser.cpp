@@ -15,6 +15,11 @@ namespace Brenn {
 
 void MoveReaderLine(int line) { SetReaderLine(line); }
 
+void ReportUnread(std::string_view line, std::size_t end) {
+  ReportReaderError("Error: \"" + std::string(line.substr(0, end)) +
+                    "\" matches no keyword and is not read");
+}
+
 int ReaderLineNow() { return CurrentReaderLine(); }
 
 const char* const Parser::kEndOfLine = "parser::end-of-file::parser";
@@ -91,8 +96,8 @@ void FoldInto(std::string_view text, std::string& folded) {
   for (const char c : text) *out++ = Lower(c);
 }
 
-KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords)
-    : singleStart_(257, 0), rowOf_(256, -1), containers_(keywords.size()) {
+KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords, bool wholeWords)
+    : singleStart_(257, 0), rowOf_(256, -1), containers_(keywords.size()), wholeWords_(wholeWords) {
   for (const std::string& keyword : keywords) keywords_.push_back(Folded(keyword));
   std::vector<std::vector<std::size_t>> byFirst(256);
   std::vector<std::vector<std::size_t>> byPair(256 * 256);
@@ -190,7 +195,45 @@ bool KeywordIndex::InsideLonger(std::size_t i, std::string_view folded, std::siz
   return false;
 }
 
-Parser::Parser(const std::vector<std::string>& keywords) : keywords_(keywords), index_(keywords) {
+namespace {
+
+bool IsWordCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// True when the text before position k holds an odd number of double quotes.
+bool InsideQuotes(std::string_view text, std::size_t k) {
+  const std::size_t quote = text.find('"');
+  if (quote == std::string_view::npos || quote >= k) return false;
+  return std::count(text.begin() + static_cast<std::ptrdiff_t>(quote),
+                    text.begin() + static_cast<std::ptrdiff_t>(k), '"') %
+             2 !=
+         0;
+}
+
+}  // namespace
+
+std::size_t KeywordIndex::Counted(std::size_t i, std::string_view folded, std::size_t k) const {
+  const std::string& keyword = keywords_[i];
+  for (; k != std::string_view::npos; k = folded.find(keyword, k + 1)) {
+    if (InsideLonger(i, folded, k)) continue;
+    if (!wholeWords_) return k;
+    if (keyword.empty()) return k;
+    if (k > 0) {
+      const char before = folded[k - 1];
+      if ((before >= 'a' && before <= 'z') || before == '_') continue;
+    }
+    const std::size_t end = k + keyword.size();
+    if (end < folded.size() && IsWordCharacter(keyword.back()) && IsWordCharacter(folded[end]))
+      continue;
+    if (InsideQuotes(folded, k)) continue;
+    return k;
+  }
+  return std::string_view::npos;
+}
+
+Parser::Parser(const std::vector<std::string>& keywords, bool wholeWords)
+    : keywords_(keywords), index_(keywords, wholeWords) {
   keywords_.push_back(kEndOfLine);
 }
 
@@ -209,7 +252,13 @@ void Parser::CutLine(std::string_view line, KeywordScratch& scratch) const {
   index_.Scan(scratch.folded, scratch.lineFirst, scratch.lineFound);
   const bool quoted = line.find('"') != std::string_view::npos;
   for (const std::size_t i : scratch.lineFound) {
-    const std::size_t k = scratch.lineFirst[i];
+    std::size_t k = scratch.lineFirst[i];
+    if (index_.WholeWords()) {
+      // The first occurrence that stands as a word outside quotes cuts.
+      k = index_.Counted(i, scratch.folded, k);
+      if (k != std::string::npos) cuts.push_back(k);
+      continue;
+    }
     // An occurrence inside quoted text is not a cut.
     if (!quoted ||
         std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(k), '"') % 2 == 0)

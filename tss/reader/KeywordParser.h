@@ -115,7 +115,11 @@ void FoldInto(std::string_view text, std::string& folded);
 // first occurrence is found in one pass over the text.
 class KeywordIndex {
  public:
-  explicit KeywordIndex(const std::vector<std::string>& keywords);
+  // With wholeWords, an occurrence counts only outside double quotes and as a
+  // word of its own (see Counted).
+  explicit KeywordIndex(const std::vector<std::string>& keywords, bool wholeWords = false);
+
+  bool WholeWords() const { return wholeWords_; }
 
   std::size_t Size() const { return keywords_.size(); }
   // The first position of every keyword in the lower-cased text, npos for a
@@ -130,6 +134,13 @@ class KeywordIndex {
   // True when keyword i, found at k, lies inside an occurrence of a longer
   // keyword of the list ("p1" inside "p10", "ir_eps" inside "vir_eps").
   bool InsideLonger(std::size_t i, std::string_view folded, std::size_t k) const;
+  // The first occurrence of keyword i at or after k (an occurrence) that
+  // counts, or npos: one inside a longer keyword never does, and with whole
+  // words neither does one inside double quotes, one after a letter or an
+  // underscore, or one followed by a letter, digit or underscore where the
+  // keyword ends in one ("tz" in "quartz_osr", "p1" in "p12"). A digit may
+  // stand before a keyword, as in tx=1ty=2.
+  std::size_t Counted(std::size_t i, std::string_view folded, std::size_t k) const;
 
  private:
   struct Container {
@@ -157,6 +168,7 @@ class KeywordIndex {
   std::vector<std::uint32_t> pairStart_;
   std::vector<std::size_t> empty_;  // empty keywords occur at 0
   std::vector<std::vector<Container>> containers_;
+  bool wholeWords_ = false;
 };
 
 // The buffers of cutting and dispatching, reused from line to line so that
@@ -177,7 +189,9 @@ class Parser {
   // The last keyword of every list; stands for the end of the line.
   static const char* const kEndOfLine;
 
-  explicit Parser(const std::vector<std::string>& keywords);
+  // With wholeWords, keywords cut only where they stand as words of their own
+  // outside double quotes (KeywordIndex::Counted).
+  explicit Parser(const std::vector<std::string>& keywords, bool wholeWords = false);
   virtual ~Parser() = default;
 
   // For each line: the first occurrence of every keyword outside double
@@ -229,6 +243,9 @@ struct KeywordHandler {
   std::string keyword;
   // Called with the part from the keyword's occurrence to its end, lower-cased.
   void (*function)(Record& record, Text text);
+  // In a record read with whole words, names may hold blanks inside double
+  // quotes; every other value is read without its blanks.
+  bool keepsBlanks = false;
 };
 
 // The keywords of a handler table, in table order.
@@ -252,12 +269,24 @@ void DispatchFound(const std::vector<KeywordHandler<Record, Text>>& table,
                    const std::vector<std::size_t>& first, const std::vector<std::size_t>& found,
                    std::string& text) {
   for (const std::size_t i : found) {
-    const std::size_t k = first[i];
-    if (index.InsideLonger(i, folded, k)) continue;
+    std::size_t k = first[i];
+    if (index.WholeWords()) {
+      k = index.Counted(i, folded, k);
+      if (k == std::string_view::npos) continue;
+    } else if (index.InsideLonger(i, folded, k)) {
+      continue;
+    }
+    std::string_view from = folded.substr(k);
+    if (index.WholeWords() && !table[i].keepsBlanks && from.find(' ') != std::string_view::npos) {
+      text.clear();
+      for (const char c : from)
+        if (c != ' ') text += c;
+      from = text;
+    }
     if constexpr (std::is_same_v<Text, std::string_view>) {
-      table[i].function(record, folded.substr(k));
+      table[i].function(record, from);
     } else {
-      text.assign(folded.substr(k));
+      if (from.data() != text.data()) text.assign(from);
       table[i].function(record, text);
     }
   }
@@ -279,14 +308,20 @@ void DispatchPart(const std::vector<KeywordHandler<Record, Text>>& table, const 
 void MoveReaderLine(int line);
 int ReaderLineNow();
 
+// Reports text of a record line that stands before the line's first keyword
+// (or a line without any), which no handler reads.
+void ReportUnread(std::string_view line, std::size_t end);
+
 // Cuts every line and dispatches its parts, with the buffers of scratch.
 // When the lines carry their file line numbers, the reader's line is the
 // line being dispatched, so that a message names the line at fault, and the
-// line before is put back afterwards.
+// line before is put back afterwards. With reportUnread, text that matches no
+// keyword is named in the log (ReportUnread).
 
 template <class Record, class Text>
 void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const Parser& parser,
-                   Record& record, LineRange lines, KeywordScratch& scratch) {
+                   Record& record, LineRange lines, KeywordScratch& scratch,
+                   bool reportUnread = false) {
   const KeywordIndex& index = parser.Index();
   const int* number = lines.numbers;
   const int before = number != nullptr ? ReaderLineNow() : 0;
@@ -294,6 +329,7 @@ void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const
     if (number != nullptr) MoveReaderLine(*number++);
     parser.CutLine(line, scratch);
     const std::vector<std::size_t>& cuts = scratch.cuts;
+    if (reportUnread && cuts[0] > 0) ReportUnread(line, cuts[0]);
     const std::string_view folded = scratch.folded;
     // A line that is one part from its start to its end: the part's
     // occurrences are the line's.

@@ -75,12 +75,49 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Removes every blank, carriage return and tab.
-void RemoveBlankCharacters(std::string& line) {
+bool IsWordCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Removes every blank, carriage return and tab. With keepWords, blanks
+// between double quotes stay (a quoted name may hold them), and one blank
+// stays where blanks part two words ("active= BOTH sides= SINGLE"), so that a
+// keyword after a word is still a word of its own.
+void RemoveBlankCharacters(std::string& line, bool keepWords) {
   std::size_t kept = 0;
-  for (const char c : line)
-    if (c != ' ' && c != '\r' && c != '\t') line[kept++] = c;
+  bool quoted = false;
+  bool gap = false;  // blanks passed over since the last character kept
+  for (const char c : line) {
+    if (c == ' ' || c == '\t' || c == '\r') {
+      if (keepWords && quoted && c == ' ') {
+        line[kept++] = c;
+      } else {
+        gap = true;
+      }
+      continue;
+    }
+    if (keepWords && gap && kept > 0 && IsWordCharacter(line[kept - 1]) && IsWordCharacter(c))
+      line[kept++] = ' ';
+    gap = false;
+    if (c == '"') quoted = !quoted;
+    line[kept++] = c;
+  }
   line.resize(kept);
+}
+
+// A header's name: the word after the keyword, or, when it begins with a
+// double quote, all up to the closing one (blanks included).
+std::string_view HeaderName(const std::string& line, std::string_view keyword, TokenCursor& words) {
+  std::size_t at = static_cast<std::size_t>(keyword.data() + keyword.size() - line.data());
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  if (at < line.size() && line[at] == '"') {
+    const std::size_t close = line.find('"', at + 1);
+    const std::size_t end = close == std::string::npos ? line.size() : close;
+    std::string_view name = std::string_view(line).substr(at + 1, end - at - 1);
+    while (!name.empty() && (name.back() == '\r' || name.back() == '\n')) name.remove_suffix(1);
+    if (!name.empty()) return name;
+  }
+  return words.Next(kTssWordDelimiterSet);
 }
 
 // The record keywords grouped by their first letter, in table order within a
@@ -132,7 +169,7 @@ bool OnNumberedRecord(OnRecord& onRecord, int32_t kind, const std::string& name,
 // The line buffers are reused from record to record.
 template <class HeaderKind, class Preamble, class OnHeader, class OnRecord>
 void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, bool removeBlanks,
-                 OnHeader onHeader, OnRecord onRecord) {
+                 bool keepWords, OnHeader onHeader, OnRecord onRecord) {
   bool inRecord = false;
   int32_t kind = 0;
   std::string name;
@@ -158,14 +195,14 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
       inRecord = true;
       recordLine = lineNumber;
       kind = lineKind;
-      name.assign(words.Next(kTssWordDelimiterSet));
+      name.assign(HeaderName(line, first, words));
       onHeader(name);
       bodyLines = 0;
     } else if (!inRecord) {
       SetReaderLine(lineNumber);
       preamble(first, words);
     } else {
-      if (removeBlanks) RemoveBlankCharacters(line);
+      if (removeBlanks) RemoveBlankCharacters(line, keepWords);
       if (bodyLines == body.size()) body.emplace_back();
       if (bodyLines >= bodyNumbers.size()) bodyNumbers.resize(bodyLines + 1);
       bodyNumbers[bodyLines] = lineNumber;
@@ -188,7 +225,7 @@ void ReadHeaderRecords(
       [header, otherHeader](std::string_view word) {
         return SameNoCase(word, header) || SameNoCase(word, otherHeader) ? 0 : -1;
       },
-      [](std::string_view, TokenCursor&) {}, removeBlanks, [](const std::string&) {},
+      [](std::string_view, TokenCursor&) {}, removeBlanks, false, [](const std::string&) {},
       [&add](int32_t, const std::string& name, LineRange lines) {
         add(name, std::vector<std::string>(lines.begin(), lines.end()));
         return true;
@@ -281,7 +318,7 @@ struct tssAssembly::Access {
   }
 
   static const Parser& LineParser() {
-    static const Parser parser(KeywordsOf(Table()));
+    static const Parser parser(KeywordsOf(Table()), true);
     return parser;
   }
 };
@@ -298,8 +335,14 @@ int32_t tssAssembly::Parse(const std::vector<std::string>& lines) {
 
 int32_t tssAssembly::Parse(LineRange lines) {
   KeywordScratch scratch;
-  DispatchLines(Access::Table(), Access::LineParser(), *this, lines, scratch);
+  DispatchLines(Access::Table(), Access::LineParser(), *this, lines, scratch, true);
   ScaleTranslations(translations_, unitsGiven_, unitsFactor_, parentUnits_);
+  // An assembly without units of its own is in the units of the one around
+  // it, and hands them on to what it holds, however deep.
+  if (!unitsGiven_) {
+    units_ = parentUnits_;
+    unitsFactor_ = TssUnitsCodeFactor(parentUnits_);
+  }
   return 0;
 }
 
@@ -375,7 +418,7 @@ int32_t tssModel::ReadGeometry(std::istream& in) {
   // The name's place in the set of used names is loaded while the record's
   // body is read.
   auto header = [this](const std::string& name) { usedNames_.Prefetch(name); };
-  ReadRecords(in, KindOf, define, true, header, create);
+  ReadRecords(in, KindOf, define, true, true, header, create);
   if (!tooDeep_) return 0;
   // A refused file leaves nothing half-read behind.
   for (auto& list : primitives_) list.clear();

@@ -234,6 +234,13 @@ void ReadInt(std::string_view text, int32_t& out) {
   if (AfterEquals(text, value)) out = EvalIntToken(value, kTssValueDelimiters);
 }
 
+// The text without blanks at either end.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string_view();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // The text without its double quotes, in a buffer reused from call to call.
 std::string_view WithoutQuotes(std::string_view text) {
   static thread_local std::string clean;
@@ -298,7 +305,8 @@ void OnOptics(Impl& r, std::string_view text) {
   while (pos <= v.size() && count < 2) {
     std::size_t next = v.find(',', pos);
     if (next == std::string_view::npos) next = v.size();
-    if (next > pos) names.optics[count++].assign(v.substr(pos, next - pos));
+    const std::string_view name = Trimmed(v.substr(pos, next - pos));
+    if (!name.empty()) names.optics[count++].assign(name);
     pos = next + 1;
   }
   // One name serves both sides.
@@ -307,7 +315,7 @@ void OnOptics(Impl& r, std::string_view text) {
 
 void OnMaterial(Impl& r, std::string_view text) {
   std::string_view v;
-  if (AfterEquals(WithoutQuotes(text), v)) r.EditNames().material.assign(v);
+  if (AfterEquals(WithoutQuotes(text), v)) r.EditNames().material.assign(Trimmed(v));
 }
 
 void OnThickness(Impl& r, std::string_view text) { ReadReal(text, r.data.thickness); }
@@ -366,8 +374,8 @@ void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& cou
     count = n;
     return;
   }
+  // The record keeps its count (1 unless an earlier keyword gave another).
   ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" <= 0.");
-  r.badCount = true;
 }
 
 void OnNbeta(Impl& r, std::string_view text) { ReadCount(r, text, "nbeta", r.data.nbeta); }
@@ -441,14 +449,18 @@ void CountFromBoundaries(const std::vector<double>& boundaries, int32_t& count) 
 const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
   static const std::vector<KeywordHandler<Impl, std::string_view>> table = [] {
     std::vector<KeywordHandler<Impl, std::string_view>> t = {
-        {"active", OnActive},     {"sides", OnSides},           {"submodel", OnIgnored},
-        {"include", OnIgnored},   {"initial_id", OnInitialId},  {"node_ids", OnNodeIds},
-        {"node_add", OnNodeIds},  {"iconductor", OnIconductor}, {"tx", OnTranslation},
-        {"ty", OnTranslation},    {"tz", OnTranslation},        {"rot1", OnRotation},
-        {"rot2", OnRotation},     {"rot3", OnRotation},         {"optics", OnOptics},
-        {"material", OnMaterial}, {"thickness", OnThickness},   {"initial_temp", OnInitialTemp},
-        {"color", OnColor},       {"units", OnUnits},           {"nbeta", OnNbeta},
-        {"ngamma", OnNgamma},     {"ntheta", OnNtheta},         {"height", OnHeight},
+        {"active", OnActive},        {"sides", OnSides},
+        {"submodel", OnIgnored},     {"include", OnIgnored},
+        {"initial_id", OnInitialId}, {"node_ids", OnNodeIds},
+        {"node_add", OnNodeIds},     {"iconductor", OnIconductor},
+        {"tx", OnTranslation},       {"ty", OnTranslation},
+        {"tz", OnTranslation},       {"rot1", OnRotation},
+        {"rot2", OnRotation},        {"rot3", OnRotation},
+        {"optics", OnOptics, true},  {"material", OnMaterial, true},
+        {"thickness", OnThickness},  {"initial_temp", OnInitialTemp},
+        {"color", OnColor, true},    {"units", OnUnits},
+        {"nbeta", OnNbeta},          {"ngamma", OnNgamma},
+        {"ntheta", OnNtheta},        {"height", OnHeight},
     };
     for (int i = 1; i <= 20; ++i) t.push_back({"p" + std::to_string(i), OnPoint});
     const std::vector<KeywordHandler<Impl, std::string_view>> tail = {
@@ -459,6 +471,8 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
         {"gamma_add", OnGammaAdd},
         {"theta_boundaries", OnThetaBoundaries},
         {"theta_add", OnThetaBoundaries},
+        // A polygon's count of points ("n= 5"), which its points give.
+        {"n=", OnIgnored},
     };
     t.insert(t.end(), tail.begin(), tail.end());
     return t;
@@ -467,7 +481,7 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
 }
 
 const Parser& Impl::LineParser() {
-  static const Parser parser(KeywordsOf(Table()));
+  static const Parser parser(KeywordsOf(Table()), true);
   return parser;
 }
 
@@ -508,7 +522,8 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
   static thread_local KeywordScratch scratch;
   // Nothing is left of an edit that an exception cut short.
   CurrentNamesEdit().editing = false;
-  DispatchLines(Impl::Table(), Impl::LineParser(), r, lines, scratch);
+  // An unsupported record (type 0) is read for its messages about values only.
+  DispatchLines(Impl::Table(), Impl::LineParser(), r, lines, scratch, r.type != 0);
   r.FinishNames();
   PlacementSlots translations = r.data.translations.Unpack();
   ScaleTranslations(translations, r.unitsGiven, r.unitsFactor, r.Assembly().unitsCode);

@@ -37,9 +37,15 @@ constexpr int kInputBy = 2165;
 constexpr int kFirstPrimitiveType = 2147;
 constexpr int kLastPrimitiveType = 2164;
 constexpr int kPolygonType = 2158;
+constexpr int kTorusType = 2159;
+constexpr int kTrapezoidType = 2161;
 constexpr int kIsotropic = 1822;
 constexpr int kOrthotropic = 1823;
 constexpr int kConductivity = 1833;
+// An orthotropic material's three conductivities: "Thermal Conductivity1"
+// to "3", which the host's orthotropic materials hold (and an import
+// writes), else "Thermal Conductivity X" to "Z".
+constexpr int kConductivity123[] = {1774, 1775, 1776};
 constexpr int kConductivityXyz[] = {108, 109, 110};
 constexpr int kMassDensitySpaced = 106;
 constexpr int kMassDensity = 1831;
@@ -68,12 +74,29 @@ std::string CleanOr(const std::string& name, const char* fallback, int id) {
 
 double Snap(double v) { return std::fabs(v) > Brenn::kGeomEps ? v : 0.0; }
 
-// A value of a material property when it is given as a constant.
-bool Constant(const MaterialIterator& it, int id, double& value) {
+// A value of a material property when it is given as a constant. A value
+// given as a table or field, which a TSS material cannot hold, is named in
+// the log (once per material and property: the names are gathered in
+// notCarried).
+bool Constant(const MaterialIterator& it, int id, double& value,
+              std::vector<std::string>* notCarried = nullptr) {
   const char* name = Text(id);
-  if (!it.PropExists(name) || it.GetPropertyKind(name) != 1) return false;
+  if (!it.PropExists(name)) return false;
+  const int kind = it.GetPropertyKind(name);
+  if (kind == 2 && notCarried != nullptr) notCarried->push_back(name);
+  if (kind != 1) return false;
   value = it.GetD(name);
   return true;
+}
+
+// Logs, once for the object, the values of it that TSS has no place for.
+void LogNotCarried(const char* kind, const std::string& name,
+                   const std::vector<std::string>& values) {
+  if (values.empty()) return;
+  std::string list;
+  for (const std::string& v : values) list += (list.empty() ? "\"" : ", \"") + v + "\"";
+  Brenn::WriteLog(FormatHostMessage("Warning: %s %s: TSS has no place for %s; not written\n", kind,
+                                    name.c_str(), list.c_str()));
 }
 
 }  // namespace
@@ -223,7 +246,7 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
     std::string name = CleanName(it.CollectorName(), "");
     if (name.empty())
       name = "Primitive_" + std::to_string(it.Done() ? it.CollectorIndex() + 1 : it.Id());
-    const Brenn::Transform3x4 placement = GetPrimitiveTransform(fe, it);
+    const Brenn::Transform3x4 placement = GetPrimitiveTransform(fe, it, typeId);
     // The name is claimed only for a record that is written.
     if (!WritePrimitive(out, fe, it, typeId, primitiveNames_.Claim(name, "primitive"), placement)) {
       Brenn::WriteLog(
@@ -234,9 +257,14 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
   }
 }
 
-Brenn::Transform3x4 tssExporter::GetPrimitiveTransform(FeModel& fe, ElementIteratorColl& it) {
+Brenn::Transform3x4 tssExporter::GetPrimitiveTransform(FeModel& fe, ElementIteratorColl& it,
+                                                       int typeId) {
   Brenn::Transform3x4 placement;
-  if (it.PropExists(Text(kInputBy)) && it.GetI(Text(kInputBy)) == 0) return placement;
+  // A torus and a trapezoid are given by dimensions only, whatever their
+  // "input by" says (the host leaves it at 0 for them).
+  const bool dimensionsOnly = typeId == kTorusType || typeId == kTrapezoidType;
+  if (!dimensionsOnly && it.PropExists(Text(kInputBy)) && it.GetI(Text(kInputBy)) == 0)
+    return placement;
   int id = 0;
   if (!PrimitiveCsys(it, id)) return placement;
   auto cached = placements_.find(id);
@@ -305,10 +333,17 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
   Brenn::WriteLog(FormatHostMessage("Exporting material file %s\n", path.c_str()));
   const TargetSystemScope si(0);
   TextSink out(file, 6);
+  int written = 0;
   for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
     const bool isotropic = it.TypeName() == stSF::Get(kIsotropic);
-    if (!isotropic && it.TypeName() != stSF::Get(kOrthotropic)) continue;
+    if (!isotropic && it.TypeName() != stSF::Get(kOrthotropic)) {
+      Brenn::WriteLog(
+          FormatHostMessage("Warning: material %s is not written: TSS has no record for a %s\n",
+                            it.Name().c_str(), it.TypeName().c_str()));
+      continue;
+    }
     place_.Set("material", it.Name());
+    std::vector<std::string> notCarried;
     const std::string name =
         materialRecordNames_.Claim(CleanOr(it.Name(), "Material_", it.Id()), "material");
     out << "material " << name << "\n"
@@ -318,25 +353,33 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
     double k[3] = {0, 0, 0};
     bool given[3] = {false, false, false};
     if (isotropic) {
-      given[0] = Constant(it, kConductivity, k[0]);
+      given[0] = Constant(it, kConductivity, k[0], &notCarried);
     } else {
-      for (int axis = 0; axis < 3; ++axis)
-        given[axis] = Constant(it, kConductivityXyz[axis], k[axis]);
+      for (int axis = 0; axis < 3; ++axis) {
+        given[axis] = Constant(it, kConductivity123[axis], k[axis], &notCarried) ||
+                      Constant(it, kConductivityXyz[axis], k[axis], &notCarried);
+      }
     }
     const bool directional = given[0] && given[1] && given[2] && (k[0] != k[1] || k[0] != k[2]);
     out << "   variable_conductivity = " << (directional ? "directional\n" : "uniform\n");
     double value = 0;
-    if (Constant(it, kMassDensitySpaced, value) || Constant(it, kMassDensity, value))
+    if (Constant(it, kMassDensitySpaced, value, &notCarried) ||
+        Constant(it, kMassDensity, value, &notCarried))
       out << "   density = \"" << value << "\"\n";
     // The values are read in SI, the units the lines name.
-    if (Constant(it, kSpecificHeatSpaced, value) || Constant(it, kSpecificHeat, value))
+    if (Constant(it, kSpecificHeatSpaced, value, &notCarried) ||
+        Constant(it, kSpecificHeat, value, &notCarried))
       out << "   spec_heat = \"" << value << "\"\n";
     static const char* const kKeys[] = {"beta_cond", "gamma_cond", "theta_cond"};
     for (int axis = 0; axis < 3; ++axis)
       if (given[axis]) out << "   " << kKeys[axis] << " = \"" << k[axis] << "\"\n";
     out << "\n";
     materialNames_.emplace(it.Id(), name);
+    LogNotCarried("material", it.Name(), notCarried);
+    ++written;
   }
+  // A file without records is still a material file, which the import reads.
+  if (written == 0) out << "# The model holds no material that TSS carries.\n";
   const int result = Finish(out, path);
   Brenn::WriteLog(FormatHostMessage("Done\n\n"));
   return result;
@@ -353,8 +396,17 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
     if (!plain && it.TypeName() != stSF::Get(kAdvancedOptical)) continue;
     place_.Set("optical property", it.Name());
     double eIr = 0, tIr = 0, sIr = 0, aSol = 0, tSol = 0, sSol = 0, n = 0;
+    std::vector<std::string> notCarried;
+    // The values the record has no line for; named when they are not 0.
+    const auto lost = [&it, &notCarried](std::initializer_list<const char*> names) {
+      for (const char* lostName : names)
+        if (it.PropExists(lostName) && it.GetD(lostName, 0) != 0) notCarried.push_back(lostName);
+    };
     if (plain) {
       eIr = it.GetD("emissivity", kUnset);
+      lost({"General Solar Absorptivity", "General Solar Transmissivity",
+            "General Infrared Transmissivity", "General Solar Specular Reflectivity",
+            "General Infrared Specular Reflectivity"});
     } else {
       eIr = it.GetD(Text(792), kUnset);
       tIr = it.GetD(Text(794), kUnset);
@@ -363,6 +415,8 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
       tSol = it.GetD(Text(799), kUnset);
       sSol = it.GetD(Text(798), kUnset);
       n = it.GetD(Text(801), kUnset);
+      lost({"Infrared Diffuse Bi-Directional Reflectance",
+            "Solar Diffuse Bi-Directional Reflectance"});
     }
     const double irRest = 1 - eIr - tIr;
     const double solRest = 1 - aSol - tSol;
@@ -373,8 +427,10 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
         << "   ir_trans = \"" << tIr << "\"\n"
         << "   ir_spec = \"" << (irRest != 0 ? sIr / irRest : 0.0) << "\"\n"
         << "   sol_eps = \"" << aSol << "\"\n"
+        << "   sol_trans = \"" << tSol << "\"\n"
         << "   sol_refract = \"" << n << "\"\n"
         << "   sol_spec = \"" << (solRest != 0 ? sSol / solRest : 0.0) << "\"\n\n";
+    LogNotCarried("optical property", it.Name(), notCarried);
     opticalNames_.emplace(it.Id(), name);
     ++written;
   }

@@ -63,7 +63,8 @@ class tssExporter {
  private:
   void WriteUnits(TextSink& out);
   void WritePrimitives(TextSink& out, FeModel& fe);
-  Brenn::Transform3x4 GetPrimitiveTransform(FeModel& fe, ElementIteratorColl& it);
+  // The placement of a primitive of that type (string-table id of its name).
+  Brenn::Transform3x4 GetPrimitiveTransform(FeModel& fe, ElementIteratorColl& it, int typeId);
   void WriteAttributeLines(TextSink& out, FeModel& fe, ElementIteratorColl& it);
   void WriteMaterialRef(TextSink& out, ElementIteratorColl& it);
   void WriteOptics(TextSink& out, ElementIteratorColl& it);

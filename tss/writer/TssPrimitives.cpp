@@ -91,9 +91,9 @@ void BoxFrame(const Reads& a, Transform3x4& placement, double& dx, double& dy, d
     dx = a.D(kMaxX) - a.D(kMinX);
     dy = a.D(kMaxY) - a.D(kMinY);
     dz = a.D(kHeight);
-    Transform3x4 shift;
-    shift.SetTranslation(a.D(kMinX), a.D(kMinY), 0);
-    placement.PreMultiply(shift);
+    // The corner (Min X, Min Y) lies in the box's own coordinate system.
+    const CVector corner = placement.RotateVector(CVector(a.D(kMinX), a.D(kMinY), 0));
+    placement.Translate(corner.X(), corner.Y(), corner.Z());
   }
 }
 
@@ -179,7 +179,7 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
         const CVector p1 = a.P(1), p2 = a.P(2), p3 = a.P(3);
         hmax = Distance(p1, p2);
         s = AngleDeg(Minus(p2, p1), Minus(p3, p1));
-        if (a.B(kGCut)) gmax = AngleDeg(Minus(p3, p2), Minus(a.P(4), p2));
+        if (a.B(kGCut)) gmax = SweepDegrees(Minus(p3, p2), Minus(a.P(4), p2), Minus(p2, p1));
         if (a.B(kHCut)) hmin = Distance(p1, a.P(5));
         AxisFrame(placement, p1, Minus(p2, p1), Minus(p3, p2));
       } else {
@@ -205,10 +205,7 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
         const CVector p1 = a.P(1), p2 = a.P(2), p3 = a.P(3);
         hmax = Distance(p1, p2);
         radius = Distance(p1, p3);
-        if (a.B(kGCut)) {
-          gmax = Brenn::RadToDeg(Minus(p3, p1).SignedAngle(Minus(a.P(4), p1), Minus(p2, p1)));
-          if (gmax < 0) gmax += 360;
-        }
+        if (a.B(kGCut)) gmax = SweepDegrees(Minus(p3, p1), Minus(a.P(4), p1), Minus(p2, p1));
         AxisFrame(placement, p1, Minus(p2, p1), Minus(p3, p1));
       } else {
         radius = a.D(kRadius);
@@ -234,7 +231,7 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
         const CVector axis = Minus(p2, p1);
         if (a.B(kHminCut)) latMin = 90 - AngleDeg(axis, Minus(a.P(5), p1));
         if (a.B(kHmaxCut)) latMax = 90 - AngleDeg(axis, Minus(a.P(6), p1));
-        if (a.B(kGCut)) gmax = AngleDeg(Minus(p3, p1), Minus(a.P(4), p1));
+        if (a.B(kGCut)) gmax = SweepDegrees(Minus(p3, p1), Minus(a.P(4), p1), axis);
         AxisFrame(placement, p1, axis, Minus(p3, p1));
       } else {
         radius = a.D(kRadius);
@@ -256,7 +253,7 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
         const CVector p1 = a.P(1), p2 = a.P(2), p3 = a.P(3);
         rmax = Distance(p1, p3);
         if (a.B(kRCut)) rmin = Distance(p1, a.P(5));
-        if (a.B(kGCut)) gmax = AngleDeg(Minus(p3, p1), Minus(a.P(4), p1));
+        if (a.B(kGCut)) gmax = SweepDegrees(Minus(p3, p1), Minus(a.P(4), p1), Minus(p2, p1));
         AxisFrame(placement, p1, Minus(p2, p1), Minus(p3, p1));
       } else {
         rmin = a.D(kMinRadius);
@@ -290,7 +287,7 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
         const double r = Distance(p2, p3);
         f = r * r / (4 * hmax);
         if (a.B(kHCut)) hmin = Distance(p1, a.P(5));
-        if (a.B(kGCut)) gmax = AngleDeg(Minus(p3, p2), Minus(a.P(4), p2));
+        if (a.B(kGCut)) gmax = SweepDegrees(Minus(p3, p2), Minus(a.P(4), p2), Minus(p2, p1));
         AxisFrame(placement, p1, Minus(p2, p1), Minus(p3, p2));
       } else {
         hmax = a.D(kMaxHeight);

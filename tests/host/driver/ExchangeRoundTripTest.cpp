@@ -24,6 +24,7 @@
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
 #include "tests/host/driver/RadiationFixture.h"
+#include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/VornhostRunner.h"
 
 namespace {
@@ -34,7 +35,10 @@ using ::testing::Not;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
+using vornhost_test::Attribute;
+using vornhost_test::Numbers;
 using vornhost_test::ReadFile;
+using vornhost_test::Saved;
 using vornhost_test::ScratchDirectory;
 
 const std::string kData = std::string(BRENN_TEST_DATA) + "/host/";
@@ -161,28 +165,9 @@ void BuildEveryPrimitive(standin::Host& host) {
   placed("Ball", "Solid Sphere Primitive", false).Double("Radius", 250, length);
 }
 
-std::string Saved(const standin::Host& host) {
-  std::ostringstream out;
-  standin::SaveState(*host.StorePtr(), out);
-  return out.str();
-}
 
 // ---- reading a saved state ----
 
-std::string Attribute(const std::string& tag, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = tag.find(key);
-  if (at == std::string::npos) return std::string();
-  const std::size_t start = at + key.size();
-  return tag.substr(start, tag.find('"', start) - start);
-}
-
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> numbers;
-  std::istringstream in(text);
-  for (double v; in >> v;) numbers.push_back(v);
-  return numbers;
-}
 
 struct Property {
   std::string kind;
@@ -1000,8 +985,6 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
        ": Error: no primitives were read\n"},
       {"TSS", "counts.tss", "rectangle r\nparam=0,0,1,0,1\nnbeta=2000000000\n", "",
        ":3: Error : nbeta for primitive \"r\" > 10000.\n"},
-      {"TSS", "negative.tss", "rectangle r\nparam=0,0,1,0,1\nngamma=-3\n", "",
-       ":3: Error : ngamma for primitive \"r\" <= 0.\n"},
       {"TSS", "heavy.tss", box, "material Alu\n density = \"heavy\"\n",
        ":1: Error: density value \"heavy\" is not a number\n"},
       {"TSS", "twice.tss", box,

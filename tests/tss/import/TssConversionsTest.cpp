@@ -141,11 +141,13 @@ TEST(TssConversionsTest, PointsAreScaledAndMappedWithoutCoordinateSystem) {
   EXPECT_FALSE(Has(bag, "CSYS"));
 }
 
-TEST(TssConversionsTest, PlacedSolidsReferToTheirOrigin) {
+// A solid's "Origin" is a point of the host's: a placed solid refers to its
+// coordinate system as a shell does.
+TEST(TssConversionsTest, PlacedSolidsReferToTheirCoordinateSystem) {
   HostModel model;
   ImportTss(model, "brick b\nparam=1,1,1\ntx=2\n");
-  EXPECT_EQ(Ref(model.primitives.begin()->Properties(), "Origin"), (PropertyBag::Reference{1, 2}));
-  EXPECT_FALSE(Has(model.primitives.begin()->Properties(), "CSYS"));
+  EXPECT_EQ(Ref(model.primitives.begin()->Properties(), "CSYS"), (PropertyBag::Reference{1, 2}));
+  EXPECT_FALSE(Has(model.primitives.begin()->Properties(), "Origin"));
 }
 
 TEST(TssConversionsTest, FailedChecksRejectTheRecordWithItsMessage) {

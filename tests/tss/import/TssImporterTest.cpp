@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "TssImportFixture.h"
+#include "import_model/send/SendModel.h"
 
 namespace BrennVorn {
 namespace {
@@ -27,10 +28,21 @@ TEST(TssImporterTest, FilesGiveMaterialsOpticalsShellsAndReferences) {
   HostModel model;
   LogCapture log;
   tssImporter importer;
+  // The plate names a material and an optical property that the files do
+  // not hold: it arrives without them, each name is reported, and the import
+  // is partial.
   EXPECT_EQ(importer.Import((kData + "model.tss").c_str(), (kData + "model.mat").c_str(),
                             (kData + "model.opt").c_str(), model),
-            0);
-  EXPECT_NE(log.Text().find("Number of primitives read: 3\n"), std::string::npos);
+            kImportPartial);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("Number of primitives read: 3\n"), std::string::npos);
+  EXPECT_NE(text.find("model.tss:10: Error: material \"missing\", named by 1 primitives (the "
+                      "first plate), is not in the material file; they have no material\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("model.tss:10: Error: optical property \"nosuch\", named by 1 primitives"),
+            std::string::npos)
+      << text;
   EXPECT_EQ(model.unitSystem, 0);
 
   // Materials: the default one first, then the file's, each with its own id.
@@ -143,18 +155,19 @@ TEST(TssImporterTest, ProblemsNameFileAndLineAndDroppedPrimitivesFailTheImport) 
   const Case cases[] = {
       {"box good\nparam=6,1,2,3\n", 0, {}},
       {"box good\nparam=6,1,2,3\n\ncone c\nparam=-1,2,1,0,360\n",
-       1,
+       kImportPartial,
        {":4: Error, primitive c: r_min < 0.\n", "Error: 1 of 2 primitives of " + path}},
       {"# comment\nwedge w\np1=1,2\nbox good\nparam=6,1,2,3\n",
-       1,
+       kImportPartial,
        {":2: Warning: primitive w is currently not supported\n",
         "Error: 1 of 2 primitives of " + path}},
       {"box good\nparam=6,1,2,3\nrot1=w,3\n",
        0,
        {":3: Warning: wrong coordinate system specification.\n", "0 errors and 1 warnings"}},
+      // A count below 1 is reported and the primitive kept with the count 1.
       {"box good\nparam=6,1,2,3\ncylinder c\nnbeta=0\nparam=1,0,1,0,360\n",
-       1,
-       {":4: Error : nbeta for primitive \"c\" <= 0.\n", "Error: 1 of 2 primitives of " + path}},
+       kImportPartial,
+       {":4: Error : nbeta for primitive \"c\" <= 0.\n", "1 errors and 0 warnings"}},
   };
   for (const Case& c : cases) {
     std::ofstream(path) << c.geometry;

@@ -141,7 +141,11 @@ TEST(TssGeometryTest, HeaderWordsAndDefinitions) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].GetParams(), (std::vector<double>{3}));
   EXPECT_EQ(boxes[1].GetParams(), (std::vector<double>{0}));
-  EXPECT_EQ(out.Text(), " Error: Unknown variable, u\n");
+  // The body lines that match no keyword are named.
+  EXPECT_EQ(out.Text(),
+            "Error: \"*define/global u=4\" matches no keyword and is not read\n"
+            "Error: \"box b\" matches no keyword and is not read\n"
+            " Error: Unknown variable, u\n");
 }
 
 TEST(TssGeometryTest, UnsupportedRecordsAreProcessedAndDropped) {

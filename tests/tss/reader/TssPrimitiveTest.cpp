@@ -72,7 +72,7 @@ TEST(TssPrimitiveTest, WordValues) {
   const Case cases[] = {
       {"active=none", 0, 0},    {"active=UP", 1, 0},   {"active=down", 2, 0},
       {"active=in", 2, 0},      {"active=both", 3, 0}, {"sides=double", 3, 1},
-      {"sides=doubtful", 3, 1}, {"sides=dual", 3, 0},  {"active=outsides=double", 1, 1},
+      {"sides=doubtful", 3, 1}, {"sides=dual", 3, 0},  {"active=out sides=double", 1, 1},
   };
   for (const Case& c : cases) {
     const tssPrimitive p = Process({c.line});
@@ -149,12 +149,15 @@ TEST(TssPrimitiveTest, MeshCountsAndBoundaries) {
   EXPECT_EQ(p.GetNgamma(), 2);
   EXPECT_FALSE(p.HasNoBoundaries());
 
-  // A count below 1 or beyond what a host can mesh is refused, and the
-  // record is not made into a primitive.
+  // A count below 1 is named and the count stays; one beyond what a host can
+  // mesh is refused, and that record is not made into a primitive.
   for (const char* line : {"ngamma=0", "nbeta=-3", "nbeta=2000000000"}) {
     ReaderLog out;
     tssPrimitive bad(1, 7, "plate");
-    EXPECT_EQ(bad.ProcessLines(Strings{line}), 1) << line;
+    const bool refused = std::string(line) == "nbeta=2000000000";
+    EXPECT_EQ(bad.ProcessLines(Strings{line}), refused ? 1 : 0) << line;
+    EXPECT_EQ(bad.GetNbeta(), 1) << line;
+    EXPECT_EQ(bad.GetNgamma(), 1) << line;
     EXPECT_NE(out.Text().find(" Error : "), std::string::npos) << out.Text();
   }
 

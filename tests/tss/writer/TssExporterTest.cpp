@@ -69,7 +69,8 @@ TEST_F(TssExporterTest, PlacedBoxWithMaterialAndOptics) {
             "   beta_cond = \"200\"\n\n");
   EXPECT_EQ(files.opticals,
             "property white\n   ir_eps = \"0.8\"\n   ir_trans = \"0\"\n   ir_spec = \"0\"\n"
-            "   sol_eps = \"0\"\n   sol_refract = \"0\"\n   sol_spec = \"0\"\n\n");
+            "   sol_eps = \"0\"\n   sol_trans = \"0\"\n   sol_refract = \"0\"\n"
+            "   sol_spec = \"0\"\n\n");
 }
 
 TEST_F(TssExporterTest, CompanionFilesAndNames) {
@@ -91,7 +92,8 @@ TEST_F(TssExporterTest, CompanionFilesAndNames) {
   EXPECT_NE(files.materials.find("material Alu\n"), std::string::npos) << files.materials;
   EXPECT_NE(files.materials.find("variable_conductivity = directional\n"), std::string::npos);
   EXPECT_NE(files.materials.find("material ALU_2\n"), std::string::npos) << files.materials;
-  EXPECT_NE(files.opticals.find("ir_spec = \"0.5\"\n   sol_eps = \"1\"\n   sol_refract = \"1.5\"\n"
+  EXPECT_NE(files.opticals.find("ir_spec = \"0.5\"\n   sol_eps = \"1\"\n   sol_trans = \"0\"\n"
+                                "   sol_refract = \"1.5\"\n"
                                 "   sol_spec = \"0\"\n"),
             std::string::npos)
       << files.opticals;

@@ -1,0 +1,38 @@
+// Reading a saved host state as text: the attributes of its tags, the numbers
+// of an attribute, and the text of a host's state.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/standin/Host.h"
+#include "host/standin/StateFile.h"
+
+namespace vornhost_test {
+
+// The value of the tag's attribute of that name; empty when it has none.
+inline std::string Attribute(const std::string& tag, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = tag.find(key);
+  if (at == std::string::npos) return std::string();
+  const std::size_t start = at + key.size();
+  return tag.substr(start, tag.find('"', start) - start);
+}
+
+// The numbers of a text such as an attribute's "1 2 3".
+inline std::vector<double> Numbers(const std::string& text) {
+  std::vector<double> numbers;
+  std::istringstream in(text);
+  for (double v; in >> v;) numbers.push_back(v);
+  return numbers;
+}
+
+// The host's state as its state file holds it.
+inline std::string Saved(const standin::Host& host) {
+  std::ostringstream out;
+  standin::SaveState(*host.StorePtr(), out);
+  return out.str();
+}
+
+}  // namespace vornhost_test
