@@ -633,6 +633,36 @@ void BM_TenTimesSize(benchmark::State& state) {
               PeakOf([&] { ImportOnce(large, state); }));
 }
 
+// Sections of one hexahedron each, ten times as many against as many: every new
+// section makes a collector of its own, which must be found by its name rather
+// than compared with every collector made before. The library's read of the same
+// files is the plain reference, run beside ours in every iteration.
+// Argument: elements (and sections) of the small file.
+void BM_OneElementSections(benchmark::State& state) {
+  Setup();
+  const int elements = static_cast<int>(state.range(0));
+  const std::string small = GeneratedFile(elements, elements);
+  const std::string large = GeneratedFile(elements * 10, elements * 10);
+  Series smallImport, largeImport, smallLibrary, largeLibrary;
+  bool first = true;
+  for (auto _ : state) {
+    smallLibrary.Add(LibraryOnce(small, state), first);
+    largeLibrary.Add(LibraryOnce(large, state), first);
+    smallImport.Add(ImportOnce(small, state), first);
+    const Measure ours = ImportOnce(large, state);
+    largeImport.Add(ours, first);
+    state.SetIterationTime(ours.ms / 1000.0);
+    first = false;
+  }
+  Report(state, "imp1x", smallImport, "imp10x", largeImport);
+  state.counters["lib1x_warm_ms"] = smallLibrary.WarmMs();
+  state.counters["lib10x_warm_ms"] = largeLibrary.WarmMs();
+  state.counters["lib_ratio_warm"] = largeLibrary.WarmMs() / smallLibrary.WarmMs();
+  state.counters["lib_ratio_cpu"] = largeLibrary.WarmCpuMs() / smallLibrary.WarmCpuMs();
+  ReportPeaks(state, "imp1x", PeakOf([&] { ImportOnce(small, state); }), "imp10x",
+              PeakOf([&] { ImportOnce(large, state); }));
+}
+
 BENCHMARK(BM_ImportVsLibrary)
     ->Args({100000, 1})
     ->Args({1000000, 1})
@@ -648,6 +678,12 @@ BENCHMARK(BM_SectionsVsOne)
 BENCHMARK(BM_TenTimesSize)
     ->Arg(100000)
     ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_OneElementSections)
+    ->Arg(10000)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
