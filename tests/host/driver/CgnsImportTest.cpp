@@ -155,7 +155,9 @@ TEST(CgnsImportTest, WhatCannotBeImportedIsCountedAndTheRestArrives) {
     SCOPED_TRACE(c.name);
     Outcome outcome;
     const std::string state = Import(dir, c.name, outcome);
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    // A partial import is no success for a tool.
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_THAT(outcome.err, HasSubstr("the import did not end without errors"));
     EXPECT_THAT(outcome.out, HasSubstr("Warning: " + c.warning));
     EXPECT_THAT(outcome.out, HasSubstr(kPartial));
     EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
