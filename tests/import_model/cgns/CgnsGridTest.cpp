@@ -26,6 +26,12 @@ int Read(const std::string& path, RecordingSink& sink, int* unitSystem = nullptr
   return result;
 }
 
+// Read, and the number of kinds of what was passed over.
+int ReadLeavingOut(const std::string& path, RecordingSink& sink, int& leftOut) {
+  int units = -1;
+  return ReadCgnsGrid(path, sink, units, false, &leftOut);
+}
+
 TEST(CgnsGridTest, StructuredZonesNumberNodesAndHexahedraAcrossZones) {
   Writer file("structured.cgns");
   const int b = file.Base(3);
@@ -186,8 +192,8 @@ TEST(CgnsGridTest, ZonesOfABaseShareTheNodesWhereTheyTouch) {
   file.Close();
   LogCapture log;
   RecordingSink sink;
-  int units = -1, leftOut = -1;
-  ASSERT_EQ(ReadCgnsGrid(file.Path(), sink, units, false, &leftOut), 0);
+  int leftOut = -1;
+  ASSERT_EQ(ReadLeavingOut(file.Path(), sink, leftOut), 0);
   EXPECT_EQ(leftOut, 0);
   ASSERT_EQ(sink.nodes.size(), 12u + 4u + 12u);
   for (std::size_t i = 0; i < sink.nodes.size(); ++i)
@@ -221,8 +227,8 @@ TEST(CgnsGridTest, SectionsClaimingOneElementRangeKeepTheFirst) {
   file.Close();
   LogCapture log;
   RecordingSink sink;
-  int units = -1, leftOut = -1;
-  ASSERT_EQ(ReadCgnsGrid(file.Path(), sink, units, false, &leftOut), 0);
+  int leftOut = -1;
+  ASSERT_EQ(ReadLeavingOut(file.Path(), sink, leftOut), 0);
   EXPECT_EQ(leftOut, 2);
   ASSERT_EQ(sink.elements.size(), 5u);
   EXPECT_EQ(sink.elements[2].collector, "B");
@@ -251,8 +257,8 @@ TEST(CgnsGridTest, WhatIsPassedOverIsCountedAndTheUnitsAreSaid) {
   file.Close();
   LogCapture log;
   RecordingSink sink;
-  int units = -1, leftOut = -1;
-  ASSERT_EQ(ReadCgnsGrid(file.Path(), sink, units, false, &leftOut), 0);
+  int leftOut = -1;
+  ASSERT_EQ(ReadLeavingOut(file.Path(), sink, leftOut), 0);
   EXPECT_EQ(leftOut, 2);
   EXPECT_EQ(sink.elements.size(), 1u);
   const std::string& text = log.Text();
