@@ -477,6 +477,24 @@ void ReportPeaks(benchmark::State& state, const std::string& base, const Peak& b
   state.counters["rss_ratio"] = o.rssMb / b.rssMb;
 }
 
+// Every iteration reads the small and the large file (or the file of one section
+// and that of many) with the library, then imports both; the large import is the
+// iteration's time.
+void RunSmallAndLarge(benchmark::State& state, const std::string& small, const std::string& large,
+                      Series& smallImport, Series& largeImport, Series& smallLibrary,
+                      Series& largeLibrary) {
+  bool first = true;
+  for (auto _ : state) {
+    smallLibrary.Add(LibraryOnce(small, state), first);
+    largeLibrary.Add(LibraryOnce(large, state), first);
+    smallImport.Add(ImportOnce(small, state), first);
+    const Measure ours = ImportOnce(large, state);
+    largeImport.Add(ours, first);
+    state.SetIterationTime(ours.ms / 1000.0);
+    first = false;
+  }
+}
+
 // The whole import against the library's read of the same file.
 // Arguments: elements, sections.
 void BM_ImportVsLibrary(benchmark::State& state) {
@@ -539,16 +557,7 @@ void BM_SectionsVsOne(benchmark::State& state) {
   const std::string one = GeneratedFile(elements, 1);
   const std::string many = GeneratedFile(elements, static_cast<int>(state.range(1)));
   Series single, split, librarySingle, librarySplit;
-  bool first = true;
-  for (auto _ : state) {
-    librarySingle.Add(LibraryOnce(one, state), first);
-    librarySplit.Add(LibraryOnce(many, state), first);
-    single.Add(ImportOnce(one, state), first);
-    const Measure ours = ImportOnce(many, state);
-    split.Add(ours, first);
-    state.SetIterationTime(ours.ms / 1000.0);
-    first = false;
-  }
+  RunSmallAndLarge(state, one, many, single, split, librarySingle, librarySplit);
   Report(state, "one", single, "many", split);
   // What the library's own read of the same files costs, many sections over one,
   // and what the extra sections add to each side (warm means).
@@ -589,16 +598,7 @@ void BM_TenTimesSize(benchmark::State& state) {
   const std::string small = GeneratedFile(elements, 1);
   const std::string large = GeneratedFile(elements * 10, 1);
   Series smallImport, largeImport, smallLibrary, largeLibrary;
-  bool first = true;
-  for (auto _ : state) {
-    smallLibrary.Add(LibraryOnce(small, state), first);
-    largeLibrary.Add(LibraryOnce(large, state), first);
-    smallImport.Add(ImportOnce(small, state), first);
-    const Measure ours = ImportOnce(large, state);
-    largeImport.Add(ours, first);
-    state.SetIterationTime(ours.ms / 1000.0);
-    first = false;
-  }
+  RunSmallAndLarge(state, small, large, smallImport, largeImport, smallLibrary, largeLibrary);
   Report(state, "imp1x", smallImport, "imp10x", largeImport);
   state.counters["lib_ratio_warm"] = largeLibrary.WarmMs() / smallLibrary.WarmMs();
   state.counters["lib_ratio_cpu"] = largeLibrary.WarmCpuMs() / smallLibrary.WarmCpuMs();
@@ -633,6 +633,27 @@ void BM_TenTimesSize(benchmark::State& state) {
               PeakOf([&] { ImportOnce(large, state); }));
 }
 
+// Sections of one hexahedron each, ten times as many against as many: every new
+// section makes a collector of its own, which must be found by its name rather
+// than compared with every collector made before. The library's read of the same
+// files is the plain reference, run beside ours in every iteration.
+// Argument: elements (and sections) of the small file.
+void BM_OneElementSections(benchmark::State& state) {
+  Setup();
+  const int elements = static_cast<int>(state.range(0));
+  const std::string small = GeneratedFile(elements, elements);
+  const std::string large = GeneratedFile(elements * 10, elements * 10);
+  Series smallImport, largeImport, smallLibrary, largeLibrary;
+  RunSmallAndLarge(state, small, large, smallImport, largeImport, smallLibrary, largeLibrary);
+  Report(state, "imp1x", smallImport, "imp10x", largeImport);
+  state.counters["lib1x_warm_ms"] = smallLibrary.WarmMs();
+  state.counters["lib10x_warm_ms"] = largeLibrary.WarmMs();
+  state.counters["lib_ratio_warm"] = largeLibrary.WarmMs() / smallLibrary.WarmMs();
+  state.counters["lib_ratio_cpu"] = largeLibrary.WarmCpuMs() / smallLibrary.WarmCpuMs();
+  ReportPeaks(state, "imp1x", PeakOf([&] { ImportOnce(small, state); }), "imp10x",
+              PeakOf([&] { ImportOnce(large, state); }));
+}
+
 BENCHMARK(BM_ImportVsLibrary)
     ->Args({100000, 1})
     ->Args({1000000, 1})
@@ -648,6 +669,12 @@ BENCHMARK(BM_SectionsVsOne)
 BENCHMARK(BM_TenTimesSize)
     ->Arg(100000)
     ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_OneElementSections)
+    ->Arg(10000)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

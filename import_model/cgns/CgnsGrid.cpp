@@ -2,6 +2,8 @@
 
 #include <cgns_io.h>
 #include <cgnslib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +13,9 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
@@ -112,40 +117,58 @@ class CgnsFile {
   bool open_ = false;
 };
 
-// The version of the library that wrote the file, as its CGNSLibraryVersion node
-// holds it; 0 when that cannot be read. The root's children are listed and told
-// apart by label, as the storage check walks them: a lookup by name reads the
-// child-name table, which a damaged ADF file can make the library overrun.
-float WrittenLibraryVersion(const std::string& path) {
-  int cg = -1;
-  if (cgio_open_file(path.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cg) != CG_OK) return 0;
-  float version = 0;
-  double root = 0;
-  int count = 0;
-  if (cgio_get_root_id(cg, &root) == CG_OK && cgio_number_children(cg, root, &count) == CG_OK &&
-      count > 0 && count <= 4096) {
-    std::vector<double> ids(static_cast<std::size_t>(count));
-    int got = 0;
-    if (cgio_children_ids(cg, root, 1, count, &got, ids.data()) == CG_OK) {
-      for (int i = 0; i < got && i < count; ++i) {
-        const double node = ids[static_cast<std::size_t>(i)];
-        char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
-        char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
-        int ndims = 0;
-        cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
-        if (version == 0 && cgio_get_label(cg, node, label) == CG_OK &&
-            std::strcmp(label, "CGNSLibraryVersion_t") == 0 &&
-            cgio_get_data_type(cg, node, type) == CG_OK && std::strcmp(type, "R4") == 0 &&
-            cgio_get_dimensions(cg, node, &ndims, dims) == CG_OK && ndims == 1 && dims[0] == 1 &&
-            cgio_read_all_data(cg, node, &version) != CG_OK)
-          version = 0;
-        cgio_release_id(cg, node);
-      }
+// The name the CGNS library opens the file by. The library formats the name it was
+// given into error texts of 200 bytes (a file not found, a file of a newer library),
+// which a long name overruns. So it is given a short name of the same file under
+// /proc/self/fd: that of the folder the file lies in, held open, followed by the
+// file's own name. The library looks for the files a node links to beside the name
+// it opened, so they are still found beside the file; the storage check reads the
+// file by the same name, so both read the file of one folder whatever happens to the
+// path meanwhile; and the working folder of the host process stays as it is. A file
+// whose own name is too long for that goes by a descriptor of the file itself: the
+// files it links to by relative names are then not found beside it, and the check
+// refuses it naming the link. A short path serves as it is when neither can be made.
+class LibraryName {
+ public:
+  explicit LibraryName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string own = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!own.empty() && own.size() <= kLongestOwnName) {
+      const std::string folder = slash == std::string::npos ? "."
+                                 : slash == 0               ? "/"
+                                                            : path.substr(0, slash);
+      Hold(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC), "/" + own);
     }
+    if (name_.empty()) Hold(::open(path.c_str(), O_RDONLY | O_CLOEXEC), "");
+    if (name_.empty() && path.size() <= kLongestName) name_ = path;
   }
-  cgio_close_file(cg);
-  return std::isfinite(version) ? version : 0;
-}
+  ~LibraryName() { Release(); }
+  LibraryName(const LibraryName&) = delete;
+  LibraryName& operator=(const LibraryName&) = delete;
+
+  // Empty when the file can be given no name the library can take.
+  const std::string& Name() const { return name_; }
+
+ private:
+  // The longest names that leave room in the library's error texts.
+  static constexpr std::size_t kLongestName = 60;
+  static constexpr std::size_t kLongestOwnName = 36;
+
+  void Hold(int fd, const std::string& below) {
+    if (fd < 0) return;
+    fd_ = fd;
+    name_ = "/proc/self/fd/" + std::to_string(fd) + below;
+    if (::access(name_.c_str(), R_OK) != 0) Release();
+  }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    name_.clear();
+  }
+
+  int fd_ = -1;
+  std::string name_;
+};
 
 // The library's name of a data type; a value outside its table is named as such.
 const char* DataTypeText(CGNS_ENUMT(DataType_t) type) {
@@ -557,6 +580,198 @@ class WalkedSource : public GridSource {
   std::string error_;
 };
 
+// The nodes the zones of one base share. A grid of several zones (the blocks of a
+// structured grid, the parts of an unstructured one) numbers every zone's vertices
+// anew, so where two zones touch, each has its own node at every point of the face
+// between them, and a model made of them would conduct nothing across that face.
+// Such a node is merged with the one an earlier zone of the base has at that point:
+// its zone's elements refer to that one, and it is not made. Points count as one
+// within a millionth of a tenth of the extent of the base's zones read so far
+// (coordinates that went through rounding still meet, cells far larger than that
+// do not); where several lie that close, the nearest is taken. A zone all of whose
+// vertices lie on earlier nodes repeats them (a copy, or a grid over the same
+// points) rather than touching them, and is not merged. The points are found
+// through a grid of cells of about twice that size, hashed, so that each vertex is
+// compared with the few nodes around it. Zones of different bases are not merged:
+// a base is a grid of its own.
+class SharedNodes {
+ public:
+  struct Merged {
+    int count = 0;       // vertices merged with a node of an earlier zone
+    int added = 0;       // nodes made
+    std::string zones;   // "zone A", "zones A, B": those merged with
+    bool whole = false;  // every vertex lay on an earlier node: none was merged
+  };
+
+  // A new base: merging is active when it has more than one zone.
+  void Start(bool active, const char* baseName) {
+    active_ = active;
+    baseName_ = baseName;
+    x_.clear(), y_.clear(), z_.clear(), node_.clear(), zone_.clear(), zoneNames_.clear();
+    cells_.clear();
+    next_.clear();
+    cell_ = 0;
+    bounded_ = false;
+    zoneX_.clear(), zoneY_.clear(), zoneZ_.clear();
+  }
+  bool Active() const { return active_; }
+  const std::string& BaseName() const { return baseName_; }
+
+  // The next vertices of the zone being read.
+  void Take(const double* x, const double* y, const double* z, std::size_t count) {
+    zoneX_.insert(zoneX_.end(), x, x + count);
+    zoneY_.insert(zoneY_.end(), y, y + count);
+    zoneZ_.insert(zoneZ_.end(), z, z + count);
+  }
+
+  // Places the zone's vertices taken: each is merged with the nearest node of an
+  // earlier zone at its point, or made a node numbered from first on, handed to the
+  // sink. vertexNodes receives the node of each vertex when any was merged, and is
+  // left empty when they are all made, in order.
+  Merged Place(const std::string& zoneName, int first, std::vector<int>& vertexNodes,
+               CgnsGridSink& sink) {
+    Merged merged;
+    const std::size_t count = zoneX_.size();
+    const int zone = static_cast<int>(zoneNames_.size());
+    zoneNames_.push_back(zoneName);
+    for (std::size_t i = 0; i < count; ++i) Extend(zoneX_[i], zoneY_[i], zoneZ_[i]);
+    const double diagonal = std::sqrt(Square(high_[0] - low_[0]) + Square(high_[1] - low_[1]) +
+                                      Square(high_[2] - low_[2]));
+    const double tolerance = kRelativeTolerance * diagonal;
+    std::vector<int> found(count, -1);
+    std::set<int> with;
+    if (!x_.empty()) {
+      Index(tolerance);
+      for (std::size_t i = 0; i < count; ++i) {
+        found[i] = Nearest(zoneX_[i], zoneY_[i], zoneZ_[i], tolerance);
+        if (found[i] < 0) continue;
+        ++merged.count;
+        with.insert(zone_[static_cast<std::size_t>(found[i])]);
+      }
+    }
+    // A zone lying wholly on earlier nodes does not touch them but repeats them (a
+    // copy, or a grid over the same points): it keeps nodes of its own.
+    merged.whole = count > 0 && merged.count == static_cast<int>(count);
+    if (merged.whole) {
+      std::fill(found.begin(), found.end(), -1);
+      merged.count = 0;
+    }
+    if (merged.count > 0) vertexNodes.assign(count, 0);
+    std::vector<double> xyz[3];
+    for (std::size_t i = 0; i < count; ++i) {
+      if (found[i] >= 0) {
+        vertexNodes[i] = node_[static_cast<std::size_t>(found[i])];
+        continue;
+      }
+      const int node = first + merged.added++;
+      if (merged.count > 0) {
+        vertexNodes[i] = node;
+        xyz[0].push_back(zoneX_[i]);
+        xyz[1].push_back(zoneY_[i]);
+        xyz[2].push_back(zoneZ_[i]);
+      }
+      Store(zoneX_[i], zoneY_[i], zoneZ_[i], node, zone);
+    }
+    if (merged.count > 0)
+      sink.AddNodes(first, xyz[0].data(), xyz[1].data(), xyz[2].data(), xyz[0].size());
+    else
+      sink.AddNodes(first, zoneX_.data(), zoneY_.data(), zoneZ_.data(), count);
+    for (const int other : with)
+      merged.zones += (merged.zones.empty() ? "" : ", ") + zoneNames_[static_cast<std::size_t>(other)];
+    merged.zones = (with.size() > 1 ? "zones " : "zone ") + merged.zones;
+    zoneX_.clear(), zoneY_.clear(), zoneZ_.clear();
+    return merged;
+  }
+
+ private:
+  static constexpr double kRelativeTolerance = 1e-7;
+  static double Square(double value) { return value * value; }
+
+  void Extend(double x, double y, double z) {
+    const double point[3] = {x, y, z};
+    if (!bounded_) {
+      for (int d = 0; d < 3; ++d) low_[d] = high_[d] = origin_[d] = point[d];
+      bounded_ = true;
+    }
+    for (int d = 0; d < 3; ++d) {
+      low_[d] = std::min(low_[d], point[d]);
+      high_[d] = std::max(high_[d], point[d]);
+    }
+  }
+
+  // The cell of a point along one axis. The extent bounds every point's distance
+  // from the origin (the base's first point) to 10^7 tolerances, and so to fewer
+  // cells; the bound only keeps the conversion defined.
+  std::int64_t CellOf(double value, int axis) const {
+    const double index = std::floor((value - origin_[axis]) / cell_);
+    return static_cast<std::int64_t>(std::max(-1e15, std::min(1e15, index)));
+  }
+  static std::uint64_t Key(std::int64_t i, std::int64_t j, std::int64_t k) {
+    std::uint64_t key = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
+    key ^= static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4Full + (key << 6) + (key >> 2);
+    key ^= static_cast<std::uint64_t>(k) * 0x165667B19E3779F9ull + (key << 6) + (key >> 2);
+    return key;
+  }
+  void Insert(std::size_t point) {
+    const std::uint64_t key = Key(CellOf(x_[point], 0), CellOf(y_[point], 1), CellOf(z_[point], 2));
+    const auto placed = cells_.emplace(key, static_cast<int>(point));
+    next_[point] = placed.second ? -1 : placed.first->second;
+    if (!placed.second) placed.first->second = static_cast<int>(point);
+  }
+  void Store(double x, double y, double z, int node, int zone) {
+    x_.push_back(x), y_.push_back(y), z_.push_back(z), node_.push_back(node), zone_.push_back(zone);
+    next_.push_back(-1);
+    if (cell_ > 0) Insert(x_.size() - 1);
+  }
+  // Cells of about twice the tolerance; rebuilt when it outgrows them, or they it
+  // (the extent only grows, so seldom).
+  void Index(double tolerance) {
+    const double wanted = tolerance > 0 ? 2 * tolerance : 1;
+    if (cell_ > 0 && tolerance <= cell_ && (tolerance == 0 || 8 * tolerance >= cell_)) return;
+    cell_ = wanted;
+    cells_.clear();
+    cells_.reserve(x_.size());
+    for (std::size_t point = 0; point < x_.size(); ++point) Insert(point);
+  }
+  // The nearest stored point within the tolerance; -1 when none.
+  int Nearest(double x, double y, double z, double tolerance) const {
+    const std::int64_t ci = CellOf(x, 0), cj = CellOf(y, 1), ck = CellOf(z, 2);
+    int best = -1;
+    double bestDistance = Square(tolerance);
+    for (std::int64_t i = ci - 1; i <= ci + 1; ++i)
+      for (std::int64_t j = cj - 1; j <= cj + 1; ++j)
+        for (std::int64_t k = ck - 1; k <= ck + 1; ++k) {
+          const auto cell = cells_.find(Key(i, j, k));
+          if (cell == cells_.end()) continue;
+          for (int point = cell->second; point >= 0; point = next_[static_cast<std::size_t>(point)]) {
+            const std::size_t at = static_cast<std::size_t>(point);
+            const double distance = Square(x_[at] - x) + Square(y_[at] - y) + Square(z_[at] - z);
+            if (distance <= bestDistance && (best < 0 || distance < bestDistance ||
+                                             point < best)) {
+              best = point;
+              bestDistance = distance;
+            }
+          }
+        }
+    return best;
+  }
+
+  bool active_ = false;
+  std::string baseName_;
+  // The nodes of the base's zones read so far: place, number, zone.
+  std::vector<double> x_, y_, z_;
+  std::vector<int> node_, zone_;
+  std::vector<std::string> zoneNames_;
+  // The hashed cells: the last point stored in each, and the one before each point.
+  std::unordered_map<std::uint64_t, int> cells_;
+  std::vector<int> next_;
+  double cell_ = 0;
+  bool bounded_ = false;
+  double low_[3] = {}, high_[3] = {}, origin_[3] = {};
+  // The vertices of the zone being read.
+  std::vector<double> zoneX_, zoneY_, zoneZ_;
+};
+
 class GridReader {
  public:
   // The units are logged unless the read only checks what the library says.
@@ -566,8 +781,15 @@ class GridReader {
   // With walking, a file of the plain shape is read from the storage check's walk.
   bool Read(const std::string& path, int& unitSystem, bool walking) {
     path_ = path;
+    // Held while the library may read the file (and the files it links to).
+    libraryName_.reset(new LibraryName(path));
+    const LibraryName& name = *libraryName_;
+    if (name.Name().empty())
+      return Fail(FormatHostMessage("Error reading CGNS file %s: the file cannot be opened\n",
+                                    path.c_str()));
     CgnsWalkedTree tree;
-    const std::string refused = CheckCgnsStorage(path, fileSize_, walking ? &tree : nullptr);
+    const std::string refused =
+        CheckCgnsStorage(name.Name(), fileSize_, walking ? &tree : nullptr);
     if (!refused.empty())
       return Fail(
           FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), refused.c_str()));
@@ -578,16 +800,8 @@ class GridReader {
       quiet_ = true;
     } else {
       tree.Close();
-      if (!file_.Open(path)) {
-        // A file of a newer library is refused by name, with both versions.
-        const float written = WrittenLibraryVersion(path);
-        if (written > static_cast<float>(CGNS_VERSION) / 1000.0f + 0.0005f)
-          return Fail(FormatHostMessage(
-              "Error reading CGNS file %s: it was written by version %.2f of the CGNS library; "
-              "this import reads files of versions up to %.2f\n",
-              path.c_str(), static_cast<double>(written), CGNS_VERSION / 1000.0));
-        return Ok(CG_ERROR, "the opening");
-      }
+      // A file of a newer library was refused by the check.
+      if (!file_.Open(name.Name())) return Ok(CG_ERROR, "the opening");
       library.reset(new LibrarySource(file_.Index()));
       source_ = library.get();
     }
@@ -622,6 +836,7 @@ class GridReader {
             "Error reading CGNS file %s: base %s is of physical dimension %d; only grids of "
             "physical dimension 3 can be imported\n",
             path.c_str(), baseName, physDim));
+      shared_.Start(nzones > 1, baseName);
       for (int z = 1; z <= nzones; ++z)
         if (!ReadZone(b, z, cellDim)) return false;
     }
@@ -746,6 +961,8 @@ class GridReader {
     cgsize_t size[9] = {};
     if (!Ok(source_->ZoneRead(b, z, zoneName, size), "the zone sizes", b, z)) return false;
     zoneVertices_ = 0;
+    zoneName_ = zoneName;
+    claims_.clear();
     if (type == CGNS_ENUMV(Structured)) return ReadStructuredZone(b, z, cellDim, zoneName, size);
     return ReadUnstructuredZone(b, z, size[0]);
   }
@@ -765,7 +982,6 @@ class GridReader {
       count *= size[d];
       if (!Reserve(nodeCounter_, count, "nodes")) return false;
     }
-    const int first = nodeCounter_;
     cgsize_t rangeMin[3] = {1, 1, 1};
     cgsize_t rangeMax[3] = {size[0], size[1], size[2]};
     if (!ReadZoneNodes(b, z, static_cast<int>(count), rangeMin, rangeMax)) return false;
@@ -782,7 +998,7 @@ class GridReader {
     const std::int64_t cells = (ni - 1) * (nj - 1) * (nk - 1);
     if (cells > 0 && !Reserve(elementCounter_, cells, "elements")) return false;
     auto v = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
-      return static_cast<int>(first + i + ni * (j + nj * k));
+      return NodeOf(static_cast<int>(1 + i + ni * (j + nj * k)));
     };
     std::vector<int> run;
     run.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(cells, kCellRun))) * 8);
@@ -841,10 +1057,12 @@ class GridReader {
     const std::int64_t length = run > 0 && run < count ? run : count;
     std::unique_ptr<double[]> xyz[3];
     char names[3][33] = {};
-    // The zone's vertex v is node firstNode_ + v - 1.
+    // The zone's vertex v is node firstNode_ + v - 1, unless merged nodes map it.
     firstNode_ = nodeCounter_;
     zoneVertices_ = count;
-    if (length < count) sink_.ExpectNodes(static_cast<std::size_t>(count));
+    vertexNodes_.clear();
+    const bool merging = shared_.Active();
+    if (length < count && !merging) sink_.ExpectNodes(static_cast<std::size_t>(count));
     std::int64_t from = 0;
     do {
       const std::int64_t size = std::min<std::int64_t>(length, count - from);
@@ -879,11 +1097,31 @@ class GridReader {
                 "Error reading CGNS file %s: zone %d of base %d: coordinate %s of vertex %d is "
                 "not a finite number\n",
                 path_.c_str(), z, b, names[c], static_cast<int>(from + v + 1)));
-      sink_.AddNodes(nodeCounter_, xyz[0].get(), xyz[1].get(), xyz[2].get(),
-                     static_cast<std::size_t>(size));
-      nodeCounter_ += static_cast<int>(size);
+      if (merging) {
+        shared_.Take(xyz[0].get(), xyz[1].get(), xyz[2].get(), static_cast<std::size_t>(size));
+      } else {
+        sink_.AddNodes(nodeCounter_, xyz[0].get(), xyz[1].get(), xyz[2].get(),
+                       static_cast<std::size_t>(size));
+        nodeCounter_ += static_cast<int>(size);
+      }
       from += size;
     } while (from < count);
+    if (merging) {
+      const SharedNodes::Merged merged = shared_.Place(zoneName_, nodeCounter_, vertexNodes_, sink_);
+      nodeCounter_ += merged.added;
+      if (merged.count > 0)
+        Log(FormatHostMessage(
+            "CGNS file %s: %d nodes of zone %s of base %s lie where nodes of %s lie; each is "
+            "merged with the nearest of them\n",
+            path_.c_str(), merged.count, zoneName_.c_str(), shared_.BaseName().c_str(),
+            merged.zones.c_str()));
+      else if (merged.whole)
+        Log(FormatHostMessage(
+            "CGNS file %s: every node of zone %s of base %s lies where a node of %s lies; the "
+            "zone repeats them rather than touching them, and keeps nodes of its own\n",
+            path_.c_str(), zoneName_.c_str(), shared_.BaseName().c_str(),
+            merged.zones.c_str()));
+    }
     return true;
   }
 
@@ -896,6 +1134,22 @@ class GridReader {
             "the header (element type and range)", b, z, s) ||
         !Ok(source_->ElementDataSize(b, z, s, &dataSize), "the connectivity size", b, z, s))
       return false;
+    Claim(name, start, end);
+    const bool read = ReadSectionElements(b, z, s, name, type, start, end, dataSize);
+    // Elements whose numbers an earlier section of the zone holds stay out, counted
+    // by the section that holds them.
+    for (const ClaimedPiece& piece : overlap_)
+      if (piece.skipped > 0)
+        LeaveOut(FormatHostMessage("elements of section %s of zone %s numbered within the element "
+                                   "range of its section %s",
+                                   name, zoneName_.c_str(), piece.section->c_str()),
+                 piece.skipped);
+    overlap_.clear();
+    return read;
+  }
+
+  bool ReadSectionElements(int b, int z, int s, const char* name, CGNS_ENUMT(ElementType_t) type,
+                           cgsize_t start, cgsize_t end, cgsize_t dataSize) {
     const int code = type == CGNS_ENUMV(MIXED) ? 0 : CgnsElementTypeToCode(type);
     if (type != CGNS_ENUMV(MIXED) && code == 0) {
       // A section of a type the host has no element for is passed over, counted.
@@ -953,8 +1207,7 @@ class GridReader {
   // elements before it were handed over.
   bool HandOver(const char* name, int type, int code, cgsize_t start, std::int64_t& sectionElement,
                 int* data, std::size_t size) {
-    const int offset = firstNode_ - 1;
-    if (HandOverWhole(name, type, code, sectionElement, data, size, offset)) return true;
+    if (HandOverWhole(name, type, code, sectionElement, data, size)) return true;
     std::size_t pos = 0, written = 0, runStart = 0;
     int runCode = 0, runNodes = 0, runFirst = elementCounter_;
     auto flush = [&] {
@@ -1001,6 +1254,10 @@ class GridReader {
             "Error reading CGNS file %s: section %s: element %d has fewer nodes than its type\n",
             path_.c_str(), name, static_cast<int>(fileElement)));
       }
+      if (IsClaimed(fileElement)) {
+        pos += count;
+        continue;
+      }
       for (std::size_t at = pos; at < pos + count; ++at) {
         const int vertex = data[at];
         if (vertex < 1 || vertex > zoneVertices_) {
@@ -1016,7 +1273,7 @@ class GridReader {
         runCode = elementCode;
         runNodes = npe;
       }
-      for (std::size_t at = pos; at < pos + count; ++at) data[written++] = data[at] + offset;
+      for (std::size_t at = pos; at < pos + count; ++at) data[written++] = NodeOf(data[at]);
       ++elementCounter_;
       pos += count;
     }
@@ -1030,9 +1287,9 @@ class GridReader {
   // them would fail (or the type is MIXED): HandOver then goes element by
   // element, to hand over those before the failing one and name it.
   bool HandOverWhole(const char* name, int type, int code, std::int64_t& sectionElement, int* data,
-                     std::size_t size, int offset) {
+                     std::size_t size) {
     int npe = 0;
-    if (type == CGNS_ENUMV(MIXED) || size == 0 ||
+    if (type == CGNS_ENUMV(MIXED) || size == 0 || !overlap_.empty() ||
         cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(type), &npe) != CG_OK || npe < 1 ||
         size % static_cast<std::size_t>(npe) != 0)
       return false;
@@ -1044,7 +1301,12 @@ class GridReader {
       highest = std::max(highest, data[at]);
     }
     if (lowest < 1 || highest > zoneVertices_) return false;
-    for (std::size_t at = 0; at < size; ++at) data[at] += offset;
+    if (vertexNodes_.empty()) {
+      const int offset = firstNode_ - 1;
+      for (std::size_t at = 0; at < size; ++at) data[at] += offset;
+    } else {
+      for (std::size_t at = 0; at < size; ++at) data[at] = NodeOf(data[at]);
+    }
     sink_.AddElements(name, code, elementCounter_, npe, data, count);
     elementCounter_ += static_cast<int>(count);
     sectionElement += static_cast<std::int64_t>(count);
@@ -1055,6 +1317,8 @@ class GridReader {
   bool logUnits_;
   std::string path_;
   std::int64_t fileSize_ = 0;
+  // Before file_, which is closed first.
+  std::unique_ptr<LibraryName> libraryName_;
   CgnsFile file_;
   GridSource* source_ = nullptr;
   bool quiet_ = false;
@@ -1063,9 +1327,66 @@ class GridReader {
   std::map<std::string, std::int64_t> leftOut_;
   int nodeCounter_ = 1;
   int elementCounter_ = 1;
-  // The current unstructured zone's first node number and vertex count.
+  // The node number of the current zone's vertex v (1-based).
+  int NodeOf(int v) const {
+    return vertexNodes_.empty() ? firstNode_ + v - 1 : vertexNodes_[static_cast<std::size_t>(v - 1)];
+  }
+
+  // A part of the element range of the section being read that an earlier section
+  // of the zone holds, and how many of the section's elements it kept out.
+  struct ClaimedPiece {
+    std::int64_t from, to;
+    const std::string* section;
+    std::int64_t skipped;
+  };
+
+  // Notes the section's element range as held by it where no earlier section of the
+  // zone holds it; the parts that one does go to overlap_, in order.
+  void Claim(const char* name, std::int64_t start, std::int64_t end) {
+    overlap_.clear();
+    overlapAt_ = 0;
+    if (end < start) return;
+    auto at = claims_.upper_bound(start);
+    if (at != claims_.begin()) --at;
+    std::int64_t next = start;
+    std::vector<std::pair<std::int64_t, std::int64_t>> free;
+    for (; at != claims_.end() && at->first <= end; ++at) {
+      const std::int64_t from = std::max(at->first, start);
+      const std::int64_t to = std::min(at->second.end, end);
+      if (from > to) continue;
+      overlap_.push_back({from, to, &at->second.section, 0});
+      if (from > next) free.emplace_back(next, from - 1);
+      next = to + 1;
+    }
+    if (next <= end) free.emplace_back(next, end);
+    for (const auto& range : free) claims_.emplace(range.first, Held{range.second, name});
+  }
+
+  // Whether an earlier section holds the element, counting it there; the elements of
+  // a section come in ascending order.
+  bool IsClaimed(std::int64_t element) {
+    while (overlapAt_ < overlap_.size() && overlap_[overlapAt_].to < element) ++overlapAt_;
+    if (overlapAt_ == overlap_.size() || overlap_[overlapAt_].from > element) return false;
+    ++overlap_[overlapAt_].skipped;
+    return true;
+  }
+
+  // The current zone's first node number, vertex count and name; the node of each
+  // vertex where merged nodes make them other than consecutive (empty otherwise).
   int firstNode_ = 1;
   int zoneVertices_ = 0;
+  std::string zoneName_;
+  std::vector<int> vertexNodes_;
+  SharedNodes shared_;
+  // The element ranges the sections of the current zone hold, by first element:
+  // apart from one another.
+  struct Held {
+    std::int64_t end;
+    std::string section;
+  };
+  std::map<std::int64_t, Held> claims_;
+  std::vector<ClaimedPiece> overlap_;
+  std::size_t overlapAt_ = 0;
 };
 
 }  // namespace

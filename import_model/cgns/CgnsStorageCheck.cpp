@@ -167,11 +167,119 @@ std::string CheckAdfHeader(std::ifstream& in, std::int64_t fileSize) {
 // and their end.
 constexpr hssize_t kHdf5FormatRoom = 21;
 
+// Why a file written by a newer CGNS library than this one is refused; empty when
+// it is not (or its version could not be read: the library then decides). The
+// library keeps versions in thousandths and refuses a file of a greater major
+// version, putting the file's name into a message of fixed room as it does; a
+// newer minor version it reads.
+std::string NewerVersion(float written) {
+  if (!(written > 0 && written < 1e6f)) return {};
+  if (static_cast<int>(1000 * written + 0.5f) / 1000 <= CGNS_VERSION / 1000) return {};
+  return FormatHostMessage(
+      "it was written by version %.2f of the CGNS library; this import reads files of versions "
+      "up to %.2f",
+      static_cast<double>(written), CGNS_VERSION / 1000.0);
+}
+
+// The version of the library that wrote an ADF file, as its CGNSLibraryVersion_t
+// node holds it; 0 when that cannot be read. The root's children are told apart by
+// label, as the library finds the node (a lookup by name would read the child-name
+// table whole; the header check has checked the tables before).
+float AdfLibraryVersion(const std::string& path) {
+  int cg = -1;
+  if (cgio_open_file(path.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cg) != CG_OK) return 0;
+  float version = 0;
+  double root = 0;
+  int count = 0;
+  if (cgio_get_root_id(cg, &root) == CG_OK && cgio_number_children(cg, root, &count) == CG_OK &&
+      count > 0 && count <= 4096) {
+    std::vector<double> ids(static_cast<std::size_t>(count));
+    int got = 0;
+    if (cgio_children_ids(cg, root, 1, count, &got, ids.data()) == CG_OK) {
+      for (int i = 0; i < got && i < count; ++i) {
+        const double node = ids[static_cast<std::size_t>(i)];
+        char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
+        char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+        int ndims = 0;
+        cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
+        // Stored in single or double precision.
+        if (version == 0 && cgio_get_label(cg, node, label) == CG_OK &&
+            std::strcmp(label, "CGNSLibraryVersion_t") == 0 &&
+            cgio_get_data_type(cg, node, type) == CG_OK &&
+            cgio_get_dimensions(cg, node, &ndims, dims) == CG_OK && ndims == 1 && dims[0] == 1) {
+          float single = 0;
+          double twice = 0;
+          if (std::strcmp(type, "R4") == 0 && cgio_read_all_data(cg, node, &single) == CG_OK)
+            version = single;
+          else if (std::strcmp(type, "R8") == 0 && cgio_read_all_data(cg, node, &twice) == CG_OK &&
+                   twice > 0 && twice < 1e6)
+            version = static_cast<float>(twice);
+        }
+        cgio_release_id(cg, node);
+      }
+    }
+  }
+  cgio_close_file(cg);
+  return version;
+}
+
+// The same for an HDF5 file, read with the HDF5 library alone: the CGNS layer reads
+// the format and version datasets as it opens a file, which the check must look at
+// first. A node is a group whose "label" attribute holds its label and whose
+// dataset " data" its data.
+float Hdf5LibraryVersion(hid_t file) {
+  struct Search {
+    float version = 0;
+    int visited = 0;
+  } search;
+  H5Literate(
+      file, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr,
+      [](hid_t root, const char* name, const H5L_info_t* info, void* data) -> herr_t {
+        Search& found = *static_cast<Search*>(data);
+        if (++found.visited > 4096) return 1;
+        if (info->type != H5L_TYPE_HARD) return 0;
+        const hid_t group = H5Gopen2(root, name, H5P_DEFAULT);
+        if (group < 0) return 0;
+        bool isVersion = false;
+        if (H5Aexists(group, "label") > 0) {
+          const hid_t attribute = H5Aopen(group, "label", H5P_DEFAULT);
+          const hid_t type = attribute >= 0 ? H5Aget_type(attribute) : -1;
+          const hid_t space = attribute >= 0 ? H5Aget_space(attribute) : -1;
+          char label[CGIO_MAX_LABEL_LENGTH + 2] = {};
+          if (type >= 0 && space >= 0 && H5Tget_class(type) == H5T_STRING &&
+              H5Tis_variable_str(type) == 0 && H5Tget_size(type) <= CGIO_MAX_LABEL_LENGTH + 1 &&
+              H5Sget_simple_extent_npoints(space) == 1 && H5Aread(attribute, type, label) >= 0)
+            isVersion = std::strcmp(label, "CGNSLibraryVersion_t") == 0;
+          if (space >= 0) H5Sclose(space);
+          if (type >= 0) H5Tclose(type);
+          if (attribute >= 0) H5Aclose(attribute);
+        }
+        if (isVersion && H5Lexists(group, " data", H5P_DEFAULT) > 0) {
+          const hid_t set = H5Dopen2(group, " data", H5P_DEFAULT);
+          const hid_t type = set >= 0 ? H5Dget_type(set) : -1;
+          const hid_t space = set >= 0 ? H5Dget_space(set) : -1;
+          float version = 0;
+          if (type >= 0 && space >= 0 && H5Tget_class(type) == H5T_FLOAT &&
+              H5Sget_simple_extent_npoints(space) == 1 &&
+              H5Dread(set, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, &version) >= 0)
+            found.version = version;
+          if (space >= 0) H5Sclose(space);
+          if (type >= 0) H5Tclose(type);
+          if (set >= 0) H5Dclose(set);
+        }
+        H5Gclose(group);
+        return isVersion ? 1 : 0;
+      },
+      &search);
+  return search.version;
+}
+
 // Checks the datasets at the root of an HDF5 file that the CGNS library reads
 // whole, whatever their size, into room of a fixed size when it opens the file:
 // its version text (then copied up to its end) and its format. A file it cannot
 // open is left to the library, which refuses it.
-std::string CheckHdf5Header(const std::string& path) {
+// With version, a file of a newer library is refused first, whatever else it holds.
+std::string CheckHdf5Header(const std::string& path, bool version) {
   // The HDF5 library prints its errors unless told otherwise; a file that is
   // refused here says why itself.
   struct QuietErrors {
@@ -195,8 +303,9 @@ std::string CheckHdf5Header(const std::string& path) {
                                 {"/ format", kHdf5FormatRoom, false}};
   const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
   if (file < 0) return {};
-  std::string error;
+  std::string error = version ? NewerVersion(Hdf5LibraryVersion(file)) : std::string();
   for (const Room& room : kRooms) {
+    if (!error.empty()) break;
     if (H5Lexists(file, room.name, H5P_DEFAULT) <= 0) continue;
     const hid_t set = H5Dopen2(file, room.name, H5P_DEFAULT);
     if (set < 0) continue;
@@ -1126,13 +1235,19 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
   const bool adf =
       in.gcount() == sizeof head && std::memcmp(head + 4, "ADF Database Version", 20) == 0 &&
       (std::memcmp(head, "@(#)", 4) == 0 || std::memcmp(head, "\xC0\xA8\xA3\xA9", 4) == 0);
+  // The version of the file handed to the library is checked before anything the
+  // library would read: a newer file is refused as such (the files it links to are
+  // read as the library reads them, whatever wrote them).
+  const bool top = files.chain.empty();
   if (adf) {
     const std::string headerError = CheckAdfHeader(in, fileSize);
     if (!headerError.empty()) return headerError;
+    const std::string newer = top ? NewerVersion(AdfLibraryVersion(path)) : std::string();
+    if (!newer.empty()) return newer;
   } else if (!HasHdf5Signature(in, fileSize)) {
     return "the file is neither an ADF nor an HDF5 file";
   } else {
-    const std::string headerError = CheckHdf5Header(path);
+    const std::string headerError = CheckHdf5Header(path, top);
     if (!headerError.empty()) return headerError;
   }
   in.close();

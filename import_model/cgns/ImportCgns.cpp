@@ -149,12 +149,12 @@ int ImportCgns(FeModel& fe, const std::string& path) {
   const int elements = fe.GetElementManager()->NumElements();
   Brenn::WriteLog(FormatHostMessage("Number of nodes read: %d\n", nodes));
   Brenn::WriteLog(FormatHostMessage("Number of elements read: %d\n", elements));
-  // A grid none of whose cells can be made into elements (or one without cells) is
-  // not a model for the host.
-  if (elements == 0) {
+  // A grid of nodes whose cells cannot be made into elements (or that has none)
+  // arrives as its nodes; a file of no node at all holds nothing for the host.
+  if (nodes == 0) {
     Brenn::WriteLog(FormatHostMessage(leftOut > 0
-                                          ? "Error: no element of CGNS file %s can be imported into Vorn\n"
-                                          : "Error: CGNS file %s holds no cells to import\n",
+                                          ? "Error: nothing of CGNS file %s can be imported into Vorn\n"
+                                          : "Error: CGNS file %s holds no grid to import\n",
                                       path.c_str()));
     return 1;
   }

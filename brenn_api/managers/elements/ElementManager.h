@@ -259,7 +259,14 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   void DropContainerIndex() {
     containerIndex_.clear();
     indexedContainers_ = 0;
+    collectorNames_.clear();
   }
+  // The positions in the container of its collectors of that name, ascending.
+  // Looked up through collectorNames_, which lists each container's collectors by
+  // name as they come (their names are set as they are made, before the next
+  // lookup) and is dropped with containerIndex_.
+  const std::vector<int>& NamedCollectors(const MeshContainerData& container,
+                                          const std::string& name);
   // The host element collector at a host position, with the errors of the
   // per-element queries.
   Trel::Caeapi::CPtr<Trel::Caeapi::IElementCollector> HostElementCollector(
@@ -286,6 +293,11 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   std::vector<MeshContainerData*> containers_;
   std::unordered_map<std::size_t, std::vector<int>> containerIndex_;
   std::size_t indexedContainers_ = 0;
+  struct CollectorNames {
+    int indexed = 0;
+    std::unordered_map<std::string, std::vector<int>> positions;
+  };
+  std::unordered_map<const MeshContainerData*, CollectorNames> collectorNames_;
   // Not owning: a set no container or collector holds any more drops out.
   std::unordered_map<std::size_t, std::vector<std::weak_ptr<const Attributes>>> sharedSets_;
   IdList usedNodeIds_;

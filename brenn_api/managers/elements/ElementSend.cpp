@@ -133,8 +133,15 @@ void ElementManager::AddElement(const std::string& collectorName, const std::str
   const int count = static_cast<int>(nodeIds.size());
   MeshContainerData* found = FindContainer(containerName, containerAttributes);
   if (found != nullptr) {
-    for (int i = 0; i < found->NumCollectors(); ++i) {
-      ElementCollectorData* collector = found->Collector(i);
+    // An element that names its collector can only join a collector of that name:
+    // those are looked up by name (in the container's order), not compared one by one.
+    const std::vector<int>* named =
+        collectorName.empty() ? nullptr : &NamedCollectors(*found, collectorName);
+    const int candidates =
+        named != nullptr ? static_cast<int>(named->size()) : found->NumCollectors();
+    for (int i = 0; i < candidates; ++i) {
+      ElementCollectorData* collector =
+          found->Collector(named != nullptr ? (*named)[static_cast<std::size_t>(i)] : i);
       bool nodeTest = (matchFlags & 1) != 0;
       if ((matchFlags & 4) != 0) {
         auto alias = familyAliases_.find(collector->FamilyName());
@@ -165,6 +172,16 @@ void ElementManager::AddElement(const std::string& collectorName, const std::str
   const int index = collector->AddElement(elementId, nodeIds.data(), nodeIds.data() + count);
   StoreEAD(elementId, eadAttributes);
   AppendPair(collector->Index(), index);
+}
+
+const std::vector<int>& ElementManager::NamedCollectors(const MeshContainerData& container,
+                                                        const std::string& name) {
+  CollectorNames& index = collectorNames_[&container];
+  for (; index.indexed < container.NumCollectors(); ++index.indexed)
+    index.positions[container.Collector(index.indexed)->Name()].push_back(index.indexed);
+  static const std::vector<int> kNone;
+  const auto positions = index.positions.find(name);
+  return positions != index.positions.end() ? positions->second : kNone;
 }
 
 MeshContainerData* ElementManager::FindContainer(const std::string& name,

@@ -2,6 +2,7 @@
 // a sink that records what the reader hands over.
 #pragma once
 
+#include <cgns_io.h>
 #include <cgnslib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,8 +67,9 @@ class Writer {
         << cg_get_error();
   }
   // A structured zone of ni x nj x nk vertices (the first cellDim of them) at
-  // coordinates x = i, y = j, z = k.
-  int Structured(int b, int cellDim, const std::vector<int>& n, const char* name) {
+  // coordinates x = i + dx, y = j, z = k.
+  int Structured(int b, int cellDim, const std::vector<int>& n, const char* name,
+                 double dx = 0) {
     std::vector<cgsize_t> size;
     for (int d = 0; d < cellDim; ++d) size.push_back(n[d]);
     for (int d = 0; d < cellDim; ++d) size.push_back(n[d] - 1);
@@ -81,7 +83,7 @@ class Writer {
     for (int k = 0; k < nk; ++k)
       for (int j = 0; j < nj; ++j)
         for (int i = 0; i < n[0]; ++i) {
-          xyz[0].push_back(i);
+          xyz[0].push_back(i + dx);
           xyz[1].push_back(j);
           xyz[2].push_back(k);
         }
@@ -135,5 +137,16 @@ class Writer {
   std::string path_;
   int fn_ = -1;
 };
+
+// Overwrites the data of the node at nodePath of the file (as many bytes as it holds).
+inline void Overwrite(const std::string& path, const char* nodePath, const void* data) {
+  int cg = -1;
+  double root = 0, node = 0;
+  ASSERT_EQ(cgio_open_file(path.c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &cg), CG_OK);
+  ASSERT_EQ(cgio_get_root_id(cg, &root), CG_OK);
+  ASSERT_EQ(cgio_get_node_id(cg, root, nodePath, &node), CG_OK);
+  ASSERT_EQ(cgio_write_all_data(cg, node, data), CG_OK);
+  ASSERT_EQ(cgio_close_file(cg), CG_OK);
+}
 
 }  // namespace cgnsfixture

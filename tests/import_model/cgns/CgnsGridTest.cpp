@@ -1,5 +1,7 @@
 #include <cgns_io.h>
 #include <gtest/gtest.h>
+#include <hdf5.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <limits>
@@ -13,6 +15,7 @@
 namespace BrennVorn {
 namespace {
 
+using cgnsfixture::Overwrite;
 using cgnsfixture::RecordingSink;
 using cgnsfixture::Writer;
 
@@ -23,11 +26,17 @@ int Read(const std::string& path, RecordingSink& sink, int* unitSystem = nullptr
   return result;
 }
 
+// Read, and the number of kinds of what was passed over.
+int ReadLeavingOut(const std::string& path, RecordingSink& sink, int& leftOut) {
+  int units = -1;
+  return ReadCgnsGrid(path, sink, units, false, &leftOut);
+}
+
 TEST(CgnsGridTest, StructuredZonesNumberNodesAndHexahedraAcrossZones) {
   Writer file("structured.cgns");
   const int b = file.Base(3);
   file.Structured(b, 3, {3, 2, 2}, "first");
-  file.Structured(b, 3, {2, 2, 2}, "second");
+  file.Structured(b, 3, {2, 2, 2}, "second", 5);  // apart from the first
   file.Close();
 
   RecordingSink sink;
@@ -171,6 +180,70 @@ TEST(CgnsGridTest, LengthUnitOfTheFirstBasePicksTheUnitSystem) {
   }
 }
 
+// Zones of one base that touch share the nodes of the face between them: the later
+// zone's vertices there are the earlier zone's nodes (found within rounding), and
+// the log names both zones. Zones of another base keep their own nodes.
+TEST(CgnsGridTest, ZonesOfABaseShareTheNodesWhereTheyTouch) {
+  Writer file("touching.cgns");
+  const int b = file.Base(3);
+  file.Structured(b, 3, {3, 2, 2}, "a");            // x from 0 to 2
+  file.Structured(b, 3, {2, 2, 2}, "b", 2 + 1e-9);  // x from 2 to 3
+  file.Structured(file.Base(3, "Other"), 3, {3, 2, 2}, "c");
+  file.Close();
+  LogCapture log;
+  RecordingSink sink;
+  int leftOut = -1;
+  ASSERT_EQ(ReadLeavingOut(file.Path(), sink, leftOut), 0);
+  EXPECT_EQ(leftOut, 0);
+  ASSERT_EQ(sink.nodes.size(), 12u + 4u + 12u);
+  for (std::size_t i = 0; i < sink.nodes.size(); ++i)
+    EXPECT_EQ(sink.nodes[i].id, static_cast<int>(i) + 1);
+  EXPECT_EQ(sink.nodes[12].x, 3 + 1e-9);  // b's first vertex of its own
+  ASSERT_EQ(sink.elements.size(), 2u + 1u + 2u);
+  EXPECT_EQ(sink.elements[2].collector, "b");
+  EXPECT_EQ(sink.elements[2].nodes, (std::vector<int>{3, 13, 14, 6, 9, 15, 16, 12}));
+  EXPECT_EQ(sink.elements[3].nodes, (std::vector<int>{17, 18, 21, 20, 23, 24, 27, 26}));
+  EXPECT_NE(log.Text().find("CGNS file " + file.Path() +
+                            ": 4 nodes of zone b of base Base lie where nodes of zone a lie; each "
+                            "is merged with the nearest of them\n"),
+            std::string::npos)
+      << log.Text();
+  EXPECT_EQ(log.Text().find("zone c"), std::string::npos) << log.Text();
+}
+
+// A section whose element range runs into that of an earlier section of its zone
+// loses the elements of the shared numbers, counted and named with both sections;
+// the rest of it is read, and the next zone numbers its sections anew.
+TEST(CgnsGridTest, SectionsClaimingOneElementRangeKeepTheFirst) {
+  Writer file("overlap.cgns");
+  const int b = file.Base(3);
+  const std::vector<double> xyz[3] = {{0, 1, 1, 0}, {0, 0, 1, 1}, {0, 0, 0, 0}};
+  const int z = file.Unstructured(b, xyz, 4, "z");
+  file.Section(b, z, "A", CGNS_ENUMV(TRI_3), 1, 2, {1, 2, 3, 1, 3, 4});
+  file.Section(b, z, "B", CGNS_ENUMV(TRI_3), 2, 4, {2, 3, 4, 4, 3, 2, 1, 2, 4});
+  file.Section(b, z, "C", CGNS_ENUMV(QUAD_4), 1, 1, {1, 2, 3, 4});
+  const int other = file.Unstructured(b, xyz, 1, "zz");
+  file.Section(b, other, "D", CGNS_ENUMV(QUAD_4), 1, 1, {1, 2, 3, 4});
+  file.Close();
+  LogCapture log;
+  RecordingSink sink;
+  int leftOut = -1;
+  ASSERT_EQ(ReadLeavingOut(file.Path(), sink, leftOut), 0);
+  EXPECT_EQ(leftOut, 2);
+  ASSERT_EQ(sink.elements.size(), 5u);
+  EXPECT_EQ(sink.elements[2].collector, "B");
+  EXPECT_EQ(sink.elements[2].id, 3);
+  EXPECT_EQ(sink.elements[2].nodes, (std::vector<int>{4, 3, 2}));
+  EXPECT_EQ(sink.elements[4].collector, "D");
+  for (const char* line :
+       {"Warning: 1 elements of section B of zone z numbered within the element range of its "
+        "section A in CGNS file ",
+        "Warning: 1 elements of section C of zone z numbered within the element range of its "
+        "section A in CGNS file "})
+    EXPECT_NE(log.Text().find(line + file.Path() + " were not imported\n"), std::string::npos)
+        << log.Text();
+}
+
 // What a grid holds and the host cannot take is counted, one line per kind; the
 // log says in which units the lengths are read.
 TEST(CgnsGridTest, WhatIsPassedOverIsCountedAndTheUnitsAreSaid) {
@@ -184,8 +257,8 @@ TEST(CgnsGridTest, WhatIsPassedOverIsCountedAndTheUnitsAreSaid) {
   file.Close();
   LogCapture log;
   RecordingSink sink;
-  int units = -1, leftOut = -1;
-  ASSERT_EQ(ReadCgnsGrid(file.Path(), sink, units, false, &leftOut), 0);
+  int leftOut = -1;
+  ASSERT_EQ(ReadLeavingOut(file.Path(), sink, leftOut), 0);
   EXPECT_EQ(leftOut, 2);
   EXPECT_EQ(sink.elements.size(), 1u);
   const std::string& text = log.Text();
@@ -203,16 +276,6 @@ TEST(CgnsGridTest, WhatIsPassedOverIsCountedAndTheUnitsAreSaid) {
       << text;
 }
 
-// Overwrites the data of the node at nodePath of the file (as many bytes as it holds).
-void Overwrite(const std::string& path, const char* nodePath, const void* data) {
-  int cg = -1;
-  double root = 0, node = 0;
-  ASSERT_EQ(cgio_open_file(path.c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &cg), CG_OK);
-  ASSERT_EQ(cgio_get_root_id(cg, &root), CG_OK);
-  ASSERT_EQ(cgio_get_node_id(cg, root, nodePath, &node), CG_OK);
-  ASSERT_EQ(cgio_write_all_data(cg, node, data), CG_OK);
-  ASSERT_EQ(cgio_close_file(cg), CG_OK);
-}
 
 // Refusals name the file, the place in it and the reason: non-finite coordinates, a
 // grid of two physical dimensions, a file of a newer library, and a failing read
@@ -285,6 +348,77 @@ TEST(CgnsGridTest, RefusalsNameThePlaceAndTheReason) {
     EXPECT_EQ(log.Text().find("DimensionalUnits_t Node doesn't exist"), std::string::npos)
         << log.Text();
   }
+}
+
+// A file of a newer library is refused as such, naming both versions, before
+// anything else the check finds in it (here a format text longer than the room the
+// library reads it into), in either storage.
+TEST(CgnsGridTest, NewerFilesAreNamedByTheirVersionFirst) {
+  for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF}) {
+    Writer file(fileType == CG_FILE_HDF5 ? "newer42.cgns" : "newer42-adf.cgns", fileType);
+    file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
+    file.Close();
+    const float version = 4.2f;
+    Overwrite(file.Path(), "CGNSLibraryVersion", &version);
+    if (fileType == CG_FILE_HDF5) {
+      const hid_t h5 = H5Fopen(file.Path().c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+      ASSERT_GE(h5, 0);
+      ASSERT_GE(H5Ldelete(h5, " format", H5P_DEFAULT), 0);
+      const hsize_t size = 33;
+      const hid_t space = H5Screate_simple(1, &size, nullptr);
+      const hid_t set =
+          H5Dcreate2(h5, " format", H5T_NATIVE_CHAR, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+      const std::string text(33, 'I');
+      ASSERT_GE(H5Dwrite(set, H5T_NATIVE_CHAR, H5S_ALL, H5S_ALL, H5P_DEFAULT, text.data()), 0);
+      H5Dclose(set);
+      H5Sclose(space);
+      H5Fclose(h5);
+    }
+    LogCapture log;
+    RecordingSink sink;
+    EXPECT_EQ(Read(file.Path(), sink), 1);
+    EXPECT_EQ(log.Text(), "Error reading CGNS file " + file.Path() +
+                              ": it was written by version 4.20 of the CGNS library; this import "
+                              "reads files of versions up to 3.40\n");
+  }
+}
+
+// Paths of any length, with blanks, reach the library through a short name of the
+// file: a good file reads, a newer one is refused naming its whole path (the
+// library would have written a long one past the room of its message), whether
+// the file's own name is short or long.
+TEST(CgnsGridTest, FilesAtLongPathsAreReadOrRefusedByTheirWholePath) {
+  std::string folder = ::testing::TempDir() + std::to_string(getpid()) + "_a long folder " +
+                       std::string(120, 'd');
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  folder += "/" + std::string(90, 'e') + " x";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& own : {std::string("short name.cgns"), std::string(100, 'n') + ".cgns"}) {
+    for (const float version : {3.4f, 4.4f}) {
+      Writer file("long.cgns", CG_FILE_ADF);
+      file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
+      file.Close();
+      Overwrite(file.Path(), "CGNSLibraryVersion", &version);
+      const std::string path = folder + "/" + own;
+      ASSERT_EQ(std::rename(file.Path().c_str(), path.c_str()), 0);
+      ASSERT_GT(path.size(), 200u);
+      LogCapture log;
+      RecordingSink sink;
+      if (version < 4) {
+        EXPECT_EQ(Read(path, sink), 0) << log.Text();
+        EXPECT_EQ(sink.elements.size(), 1u);
+      } else {
+        EXPECT_EQ(Read(path, sink), 1);
+        EXPECT_NE(log.Text().find("Error reading CGNS file " + path +
+                                  ": it was written by version 4.40 of the CGNS library"),
+                  std::string::npos)
+            << log.Text();
+      }
+      std::remove(path.c_str());
+    }
+  }
+  ::rmdir(folder.c_str());
+  ::rmdir(folder.substr(0, folder.rfind('/')).c_str());
 }
 
 TEST(CgnsGridTest, BadFilesEndInAnErrorInTheLog) {

@@ -147,6 +147,22 @@ TEST_F(ImportCgnsTest, ElementsJoinTheCollectorsTheManagerPicksForEachElement) {
   EXPECT_EQ(mixed, 3) << mesh;
 }
 
+// A grid whose zones give no element arrives as its nodes, and the import ends
+// partial for the face cells it left out.
+TEST_F(ImportCgnsTest, GridOfNodesOnlyArrivesAsItsNodes) {
+  Writer file("nodes-only.cgns");
+  file.Structured(file.Base(2), 2, {3, 3}, "plate");
+  file.Close();
+  LogCapture log;
+  ASSERT_EQ(ImportCgns(Model(), file.Path()), kImportPartial) << log.Text();
+  EXPECT_NE(log.Text().find("Number of nodes read: 9\nNumber of elements read: 0\n"),
+            std::string::npos)
+      << log.Text();
+  ASSERT_NE(CreatedFem(), nullptr);
+  const std::string nodes = host_.Query().NodesText(CreatedFem()->key);
+  EXPECT_NE(nodes.find(" node 9 "), std::string::npos) << nodes;
+}
+
 TEST_F(ImportCgnsTest, ReadFailureCommitsNothing) {
   LogCapture log;
   EXPECT_EQ(ImportCgns(Model(), ::testing::TempDir() + "missing.cgns"), 1);
