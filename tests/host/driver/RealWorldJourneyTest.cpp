@@ -126,7 +126,7 @@ TEST(RealWorldJourneyTest, ShapesOfOtherToolsTravelOrAreRefusedByName) {
         "imported\n",
         "Import complete.  Some records read were not imported (see the warnings above).\n"},
        0,
-       false},
+       true},
       {"a CGNS base without units",
        "4",
        cgns + "no_units_hexa.cgns",

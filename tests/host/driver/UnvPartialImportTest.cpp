@@ -116,12 +116,16 @@ TEST(UnvPartialImportTest, WhatCanBeImportedArrivesAndTheRestIsCounted) {
         EXPECT_THAT(outcome.out, HasSubstr(warning)) << outcome.out;
       for (const std::string& word : c.absent) EXPECT_THAT(outcome.out, Not(HasSubstr(word)));
       EXPECT_THAT(outcome.out, HasSubstr(c.partial ? kPartialLine : kCompleteLine)) << outcome.out;
-      if (c.partial) EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+      if (c.partial) {
+        EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+      }
       const std::string state = ReadFile(saved);
       EXPECT_EQ(c.nodes, Count(state, "<node id=")) << state;
       EXPECT_EQ(c.elements, Count(state, "<element id=")) << state;
       EXPECT_EQ(c.groups, GroupNames(state)) << state;
-      if (!english) EXPECT_THAT(state, HasSubstr(c.metricState)) << state;
+      if (!english) {
+        EXPECT_THAT(state, HasSubstr(c.metricState)) << state;
+      }
     }
   }
 }
