@@ -271,9 +271,10 @@ int UnvConverter::ConvertFem(const UnvModel& unv, HostModel& model) {
   ConvertElements(unv, model, work);
   ConvertGroups(unv, model, work);
   ConvertNonGeometric(unv, model);
-  // A file whose elements are all left out, with no other element made, is no model
-  // for the host.
-  if (!unv.elements.empty() && model.elements.NumElements() == 0) {
+  // A file whose elements are all left out (each counted above) still brings its
+  // nodes and the groups that keep a member; without a node, nothing of it can be
+  // imported.
+  if (!unv.elements.empty() && model.elements.NumElements() == 0 && model.nodes.empty()) {
     Warn(
         FormatHostMessage("Error: none of the %d elements read from %s can be imported into Vorn\n",
                           static_cast<int>(unv.elements.size()), fileName_.c_str()));
@@ -936,7 +937,6 @@ int UnvConverter::FluidSection(int sectionId, HostModel& model, FemTables& work)
 }
 
 void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTables& work) {
-  int skipped = 0;
   // Elements not imported, by descriptor.
   std::map<int, int> dropped;
   const auto drop = [&](int label, int descriptor) {
@@ -975,7 +975,6 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
     // The per-label sets first: they hold for every element whatever its properties.
     if (cls.kind == ElementKind::kSkipped ||
         (cls.kind == ElementKind::kAxiShellBeam && axisymmetricImport_)) {
-      ++skipped;
       store.MarkSkipped(label);
       drop(label, descriptor);
       continue;
@@ -1054,8 +1053,6 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
     Warn(FormatHostMessage(
         "Warning: The model contains both axisymmetric and non-axisymmetric elements.\nThe "
         "non-axisymmetric elements will not be imported\n"));
-  if (skipped > 0)
-    Warn(FormatHostMessage("Warning: Skipped over %d unsupported elements\n", skipped));
   for (const auto& entry : dropped)
     Warn(FormatHostMessage("Warning: %d elements of descriptor %d (%s) were not imported\n",
                            entry.second, entry.first, DescriptorName(entry.first)));

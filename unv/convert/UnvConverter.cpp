@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <new>
+#include <stdexcept>
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
@@ -44,6 +46,14 @@ constexpr std::array<UnitSystemPair, 9> kUnitSystems = {{
 void ModelNodeSink::Add(int id, double x, double y, double z) { nodes_.emplace(id, x, y, z); }
 
 std::size_t ModelNodeSink::Count() const { return nodes_.size(); }
+
+void ModelNodeSink::ReserveMore(std::size_t more) {
+  try {
+    nodes_.reserve(nodes_.size() + more);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+}
 
 Brenn::FemIdIndex ModelNodeSink::Index() const {
   const NodeTable::const_iterator first = nodes_.begin();

@@ -39,6 +39,8 @@ class ModelNodeSink : public Brenn::FemNodeSink {
   void Add(int id, double x, double y, double z) override;
   std::size_t Count() const override;
   Brenn::FemIdIndex Index() const override;
+  void ReserveMore(std::size_t more) override;
+  std::size_t NodeBytes() const override { return sizeof(NodeRecord); }
 
  private:
   NodeTable& nodes_;

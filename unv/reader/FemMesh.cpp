@@ -37,6 +37,14 @@ void SortUnique(Records& records, IdOf idOf) {
 
 }  // namespace
 
+void FemRepeats::Note(int label, long long line) {
+  ++count;
+  if (shown.size() == kShown && line >= shown.back().first) return;
+  shown.insert(std::upper_bound(shown.begin(), shown.end(), std::make_pair(line, label)),
+               std::make_pair(line, label));
+  if (shown.size() > kShown) shown.pop_back();
+}
+
 bool FemIdIndex::Dense(long long first, long long last, std::size_t count) {
   return static_cast<unsigned long long>(last - first + 1) <= kDenseFactor * count + kDenseSlack;
 }
@@ -65,6 +73,14 @@ FemNodeTable& FemNodeTable::operator=(std::initializer_list<FemNode> nodes) {
 void FemNodeTable::Append(int id, double x, double y, double z) {
   if (!nodes_.empty() && id <= nodes_.back().GetId()) ordered_ = false;
   nodes_.emplace_back(id, x, y, z);
+}
+
+void FemNodeTable::ReserveMore(std::size_t more) {
+  try {
+    nodes_.reserve(nodes_.size() + more);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
 }
 
 const LargeVector<FemNode>& FemNodeTable::Settled() const {
@@ -129,24 +145,10 @@ const FemElementTable& FemElementTable::Settled() const {
   if (!ordered_) {
     SortUnique(
         rows_, [](const Row& r) { return r.label; },
-        [this](const Row& r) {
-          if (!repeated_ || r.line < repeatLine_) {
-            repeated_ = true;
-            repeatLabel_ = r.label;
-            repeatLine_ = r.line;
-          }
-        });
+        [this](const Row& r) { repeats_.Note(r.label, r.line); });
     ordered_ = true;
   }
   return *this;
-}
-
-bool FemElementTable::FirstRepeat(int& label, long long& line) const {
-  Settled();
-  if (!repeated_) return false;
-  label = repeatLabel_;
-  line = repeatLine_;
-  return true;
 }
 
 FemElementTable::const_iterator FemElementTable::find(int label) const {
@@ -187,17 +189,12 @@ bool FemElementTable::ReserveMore(std::size_t rows, std::size_t nodes) {
   return true;
 }
 
-void FemElementTable::TrimExcess() {
-  if (rows_.capacity() - rows_.size() > rows_.size() / 4) rows_.shrink_to_fit();
-  if (nodes_.capacity() - nodes_.size() > nodes_.size() / 4) nodes_.shrink_to_fit();
-}
-
 void FemElementTable::Release() {
   LargeVector<Row>().swap(rows_);
   LargeVector<int>().swap(nodes_);
   LargeVector<Extra>().swap(extras_);
   ordered_ = true;
-  repeated_ = false;
+  repeats_ = FemRepeats();
 }
 
 FemElementRef::operator FemElement() const {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/LargeBlockAllocator.h"
@@ -73,6 +74,10 @@ class FemNodeSink {
   virtual std::size_t Count() const = 0;
   // An index of the ids held; valid until a node is added.
   virtual FemIdIndex Index() const = 0;
+  // Room for more nodes, so that a large table is not copied as it grows; a hint.
+  virtual void ReserveMore(std::size_t more) = 0;
+  // The memory one node takes.
+  virtual std::size_t NodeBytes() const = 0;
 };
 
 class FemNodeTable : public FemNodeSink {
@@ -93,6 +98,8 @@ class FemNodeTable : public FemNodeSink {
 
   void Add(int id, double x, double y, double z) final { Append(id, x, y, z); }
   std::size_t Count() const final { return size(); }
+  void ReserveMore(std::size_t more) final;
+  std::size_t NodeBytes() const final { return sizeof(FemNode); }
 
   const_iterator begin() const { return Settled().begin(); }
   const_iterator end() const { return Settled().end(); }
@@ -135,6 +142,16 @@ class FemNodeList {
  private:
   const int* data_;
   std::size_t size_;
+};
+
+// Records a table or a reader left out because a record before them had their
+// label: how many, and the first few in the file's order with their lines.
+struct FemRepeats {
+  static constexpr std::size_t kShown = 5;
+  std::size_t count = 0;
+  std::vector<std::pair<long long, int>> shown;  // (line, label), lowest lines first
+  void Note(int label, long long line);
+  bool empty() const { return count == 0; }
 };
 
 class FemElementTable;
@@ -244,9 +261,9 @@ class FemElementTable {
   // Sets the element value of the element with the label; false when there is none.
   bool SetElementValue(int label, double value);
 
-  // An element whose label an element before it already had (the table keeps the
-  // first): true with its label and line, the one of the lowest line when several.
-  bool FirstRepeat(int& label, long long& line) const;
+  // The elements whose label an element before them already had, which the table
+  // left out (it keeps the first of each label).
+  const FemRepeats& Repeats() const { return Settled().repeats_; }
 
   // An index of the labels as they stand; valid until the table changes.
   FemIdIndex Index() const;
@@ -256,8 +273,6 @@ class FemElementTable {
   // Room for rows more elements holding nodes more node labels in all; false when
   // the memory cannot be had (the table is then as it was).
   bool ReserveMore(std::size_t rows, std::size_t nodes);
-  // Gives back room beyond a quarter over what is held.
-  void TrimExcess();
   // The memory one element takes besides its node labels.
   static constexpr std::size_t RowBytes() { return sizeof(Row); }
 
@@ -291,10 +306,8 @@ class FemElementTable {
   LargeVector<int> nodes_;
   LargeVector<Extra> extras_;
   mutable bool ordered_ = true;
-  // The repeated label of the lowest line that settling dropped, and its line.
-  mutable bool repeated_ = false;
-  mutable int repeatLabel_ = 0;
-  mutable long long repeatLine_ = 0;
+  // The rows settling dropped for a label given before.
+  mutable FemRepeats repeats_;
 };
 
 inline int FemElementRef::GetId() const { return table_->rows_[row_].label; }

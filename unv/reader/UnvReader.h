@@ -50,7 +50,8 @@ class UnvReader {
   int ReadDatasets(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
                    int fileEndPos);
   // Checks after a complete read: an element naming a node the file does not
-  // define is an error (1, naming the element and its line); group members naming
+  // define is an error (1, naming the element and its line); node and element
+  // records repeating a label are left out with a warning (the first stays); group members naming
   // nodes or elements the file does not define are dropped with one warning per
   // group; a file without a units dataset is said to be read in metres.
   int PostRead(UnvModel& model);
@@ -145,8 +146,11 @@ class UnvReader {
   // twice is one of the latter.
   std::vector<std::pair<int, int>> nodeRuns_;
   std::vector<std::pair<int, long long>> lateNodes_;
-  // The error text of a node or element label given twice; false when none is.
-  bool RepeatedLabel(const UnvModel& model);
+  // Warns of the node and element records left out because a record before them
+  // had their label (the first of each label is kept), and marks the model as
+  // left short.
+  void WarnRepeatedLabels(UnvModel& model) const;
+  void WarnRepeats(const char* kind, const FemRepeats& repeats, UnvModel& model) const;
 };
 
 }  // namespace Brenn

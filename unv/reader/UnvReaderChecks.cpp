@@ -58,35 +58,38 @@ CJEXSelection Filtered(const CJEXSelection& group, const std::vector<int>& nodes
 
 }  // namespace
 
-bool UnvReader::RepeatedLabel(const UnvModel& model) {
-  int label = 0;
-  long long line = 0;
-  if (model.elements.FirstRepeat(label, line)) {
-    errorText_ = FormatHostMessage("%s:%lld: element %d: the label is given twice\n",
-                                   fileName_.c_str(), line, label);
-    return true;
-  }
-  // A late label is given twice when a run before it or an earlier late node has it.
+void UnvReader::WarnRepeats(const char* kind, const FemRepeats& repeats, UnvModel& model) const {
+  if (repeats.empty()) return;
+  std::string list;
+  for (const auto& [line, label] : repeats.shown)
+    list +=
+        (list.empty() ? "" : ", ") + std::to_string(label) + " (line " + std::to_string(line) + ")";
+  if (repeats.count > repeats.shown.size())
+    list += " and " + std::to_string(repeats.count - repeats.shown.size()) + " more";
+  WriteLog(FormatHostMessage(
+      "Warning: %s: %d %ss repeat a label given before; the first %s of each label is kept, "
+      "these are left out: %s\n",
+      fileName_.c_str(), static_cast<int>(repeats.count), kind, kind, list.c_str()));
+  model.leftOut = true;
+}
+
+void UnvReader::WarnRepeatedLabels(UnvModel& model) const {
+  // A late node repeats a label when a run before it or an earlier late node has it.
+  FemRepeats nodes;
   std::set<int> seen;
   for (const auto& late : lateNodes_) {
     const auto run =
         std::upper_bound(nodeRuns_.begin(), nodeRuns_.end(), late.first,
                          [](int id, const std::pair<int, int>& r) { return id < r.first; });
     const bool inRun = run != nodeRuns_.begin() && late.first <= std::prev(run)->second;
-    if (inRun || !seen.insert(late.first).second) {
-      errorText_ = FormatHostMessage("%s:%lld: node %d: the label is given twice\n",
-                                     fileName_.c_str(), late.second, late.first);
-      return true;
-    }
+    if (inRun || !seen.insert(late.first).second) nodes.Note(late.first, late.second);
   }
-  return false;
+  WarnRepeats("node", nodes, model);
+  WarnRepeats("element", model.elements.Repeats(), model);
 }
 
 int UnvReader::PostRead(UnvModel& model) {
-  if (RepeatedLabel(model)) {
-    WriteLog(errorText_);
-    return 1;
-  }
+  WarnRepeatedLabels(model);
   const FemIdIndex nodeIndex = Nodes(model).Index();
   auto hasNode = [&nodeIndex](int id) { return nodeIndex.Contains(id); };
   for (const FemElementRef element : model.elements) {

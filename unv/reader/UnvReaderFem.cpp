@@ -48,35 +48,38 @@ bool ReadElementNodes(std::istream& in, int count, std::string& line, int* nodes
   return true;
 }
 
-// Sizes the element table for the rest of a dataset from its first records: the
-// bytes left in the file over the bytes those records took, and never more memory
-// than the bytes left. A hint only, so that a large mesh is not copied again and
-// again as its table grows: a dataset that holds more grows the table as usual,
-// and room left over (other datasets follow) is given back at its end.
-class ElementRoom {
+// Sizes a table for the rest of a dataset from its first records: the bytes left
+// in the file over the bytes those records took, and never more memory than the
+// bytes left. A hint only, so that a large mesh is not copied again and again as
+// its table grows: a dataset that holds more grows the table as usual. Room left
+// over (other datasets follow) stays: a large table is mapped apart, and pages
+// never written cost no memory, where giving them back would copy the table.
+class TableRoom {
  public:
-  explicit ElementRoom(const UnvLineCounter* counter)
+  explicit TableRoom(const UnvLineCounter* counter)
       : counter_(counter), start_(counter ? counter->Position() : 0) {}
 
-  // After a record of nodeCount nodes was stored and the line after it read.
-  void Stored(FemElementTable& table, int nodeCount) {
-    nodes_ += static_cast<unsigned long long>(nodeCount);
+  // After a record of `parts` parts (node labels of an element) was stored and the
+  // line after it read. Once, after the first records, reserve(records, parts) is
+  // asked for room for the records estimated to follow, each taking rowBytes and
+  // partBytes a part.
+  template <typename Reserve>
+  void Stored(unsigned long long parts, std::size_t rowBytes, std::size_t partBytes,
+              Reserve reserve) {
+    parts_ += parts;
     if (++records_ != kSample || counter_ == nullptr) return;
     const long long left = counter_->RemainingBytes();
     const long long taken = counter_->Position() - start_;
     if (left <= 0 || taken <= 0) return;
-    const unsigned long long nodesEach = (nodes_ + kSample - 1) / kSample;
-    const unsigned long long bytesEach = FemElementTable::RowBytes() + nodesEach * sizeof(int);
+    const unsigned long long partsEach = (parts_ + kSample - 1) / kSample;
+    const unsigned long long bytesEach = rowBytes + partsEach * partBytes;
     // A little over the estimate: the line just read, and records a few bytes shorter.
     unsigned long long more = static_cast<unsigned long long>(static_cast<double>(left) * kSample /
                                                               static_cast<double>(taken));
     more += more / 256 + kSample;
     more = std::min(more, static_cast<unsigned long long>(left) / bytesEach);
-    reserved_ = more > 0 && table.ReserveMore(static_cast<std::size_t>(more),
-                                              static_cast<std::size_t>(more * nodesEach));
-  }
-  void Finish(FemElementTable& table) const {
-    if (reserved_) table.TrimExcess();
+    if (more > 0)
+      reserve(static_cast<std::size_t>(more), static_cast<std::size_t>(more * partsEach));
   }
 
  private:
@@ -84,8 +87,7 @@ class ElementRoom {
   const UnvLineCounter* counter_;
   long long start_;
   unsigned long long records_ = 0;
-  unsigned long long nodes_ = 0;
-  bool reserved_ = false;
+  unsigned long long parts_ = 0;
 };
 
 // "<kind> <label>", made only when a record fails.
@@ -114,6 +116,7 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
   int label = 0;
   double xyz[3];
   FemNodeSink& nodes = Nodes(model);
+  TableRoom room(counter_);
   while (!IsDelimiter(line)) {
     if (ScanAllInts(line, &label, 1) < 1) return Fail(RecordOf("node", line), "bad label line");
     if (!nodeRuns_.empty() && label <= nodeRuns_.back().second)
@@ -126,6 +129,8 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
     if (ScanAllDoubles(line, xyz, 3) < 3) return Fail(Record("node", label), "bad coordinate");
     nodes.Add(label, xyz[0], xyz[1], xyz[2]);
     if (!Line(in, line)) return Fail(Record("node", label), kFileEnds);
+    room.Stored(0, nodes.NodeBytes(), 0,
+                [&nodes](std::size_t more, std::size_t) { nodes.ReserveMore(more); });
   }
   return 0;
 }
@@ -152,7 +157,7 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   int head[6];
   int beam[3];
   int nodes[kMaxElementNodes];
-  ElementRoom room(counter_);
+  TableRoom room(counter_);
   // The material ids of consecutive elements are mostly the same: each new run is
   // entered once.
   bool anyMaterial = false;
@@ -185,9 +190,11 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
       lastMaterial = head[3];
     }
     if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-    room.Stored(model.elements, count);
+    room.Stored(static_cast<unsigned long long>(count), FemElementTable::RowBytes(), sizeof(int),
+                [&model](std::size_t rows, std::size_t labels) {
+                  model.elements.ReserveMore(rows, labels);
+                });
   }
-  room.Finish(model.elements);
   if (undefinedMaterial)
     WriteLog(FormatHostMessage(
         "Warning: Some elements reference undefined material -1.\nPlease make sure that the unv "

@@ -244,7 +244,17 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
                      : !nodes.empty()                    ? 1
                      : !elements.empty()                 ? 2
                                                          : 0;
-    CJEXSelection group(head[0], kind, name);
+    // Converters number groups carelessly: a group whose number an earlier one has
+    // takes the next free number, as the host knows groups by their names.
+    int id = head[0];
+    if (model.groups.count(CJEXSelection(0, id)) != 0 && !NextGroupId(model, id)) {
+      WriteLog(FormatHostMessage(
+          "Warning: group %d \"%s\" was not imported: its number is taken and none is left\n",
+          head[0], name.c_str()));
+      model.leftOut = true;
+      return true;
+    }
+    CJEXSelection group(id, kind, name);
     if (!nodes.empty()) group.AddIds(kGroupNodeKey, nodes);
     if (!elements.empty()) group.AddIds(kGroupElementKey, elements);
     if (model.groups.insert(std::move(group)).second) names.insert(name);

@@ -117,18 +117,16 @@ TEST(RealWorldJourneyTest, ShapesOfOtherToolsTravelOrAreRefusedByName) {
         "Import complete.  Some records read were not imported (see the warnings above).\n"},
        2,
        true},
+      // Its nodes arrive without the elements.
       {"only descriptors the host cannot hold",
        "0",
        unv + "faces_only.unv",
        {"Warning: 1 elements of descriptor 11 (rod) were not imported\n",
         "Warning: 2 elements of descriptor 44 (plane stress linear quadrilateral) were not "
         "imported\n",
-        "Error: none of the 3 elements read from " + unv +
-            "faces_only.unv can be imported into "
-            "Vorn\n",
-        "Error importing JEX model to Vorn\n"},
-       -1,
-       false},
+        "Import complete.  Some records read were not imported (see the warnings above).\n"},
+       0,
+       true},
       {"a CGNS base without units",
        "4",
        cgns + "no_units_hexa.cgns",
@@ -195,11 +193,6 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
   const std::string model = ReadFile(kData + "/unv/small_model.unv");
   std::string utf16 = "\xff\xfe";
   for (const char c : model) utf16 += std::string(1, c) + '\0';
-  const std::string element2 = "         2        91         1         1         7         3\n";
-  std::string twiceElement = model;
-  twiceElement.replace(twiceElement.find(element2), 20, "         1        91");
-  std::string twiceNode = model;
-  twiceNode.replace(twiceNode.find("         3         0         0        11\n"), 10, "         1");
   std::string negativeGroup = model;
   negativeGroup.replace(
       negativeGroup.find("         1         0         0         0         0         0         0"
@@ -225,8 +218,6 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
        {},
        ":2: the file holds no dataset of a universal-file model"},
       {"utf16.unv", utf16, {}, ":43: the file holds no dataset of a universal-file model"},
-      {"twice_element.unv", twiceElement, {}, ":26: element 1: the label is given twice\n"},
-      {"twice_node.unv", twiceNode, {}, ":17: node 1: the label is given twice\n"},
       {"negative_group.unv", negativeGroup, {}, ":32: group 1: negative member count"},
       {"nodes_in_15.unv", nodesIn15, {}, ":24: element 1: node 1 is not defined\n"},
       {"start_negative.unv",

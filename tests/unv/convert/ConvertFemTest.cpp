@@ -321,7 +321,10 @@ TEST_F(UnvConvertFem, AxisymmetricImportKeepsOnlyPlanarElements) {
   EXPECT_NE(text.find("Warning: The model contains both axisymmetric and non-axisymmetric "
                       "elements.\nThe non-axisymmetric elements will not be imported\n"),
             std::string::npos);
-  EXPECT_NE(text.find("Warning: Skipped over 2 unsupported elements\n"), std::string::npos);
+  // Each element left out is counted once, by its descriptor.
+  EXPECT_EQ(text.find("Skipped over"), std::string::npos);
+  EXPECT_NE(text.find("Warning: 1 elements of descriptor 171 "), std::string::npos);
+  EXPECT_NE(text.find("Warning: 1 elements of descriptor 31 "), std::string::npos);
   EXPECT_TRUE(model_.elements.IsSkipped(3));
   EXPECT_FALSE(model_.elements.IsSkipped(4));
 }
@@ -369,3 +372,21 @@ TEST_F(UnvConvertFem, NonGeometricElementsGetNodesMaterialsAndLabels) {
 }
 
 }  // namespace
+
+// A beam whose sections name one the file does not define (a writer's default of
+// 1, the section data left in dataset 775, which is not read) is read and passed
+// on with its section ids, so that the send can tell what the file meant.
+TEST_F(UnvConvertFem, BeamNamingAnUndefinedSectionKeepsItsSectionIds) {
+  const std::string text =
+      UnvTest::Dataset(2411, {"1 0 0 11", "0 0 0", "2 0 0 11", "1 0 0"}) +
+      UnvTest::Dataset(775, {"         1", "unread section data", "  1.0  2.0"}) +
+      UnvTest::Dataset(2412, {"1 21 1 1 7 2", "0 1 1", "1 2"});
+  ASSERT_EQ(UnvTest::ReadText(text, unv_), 0);
+  EXPECT_TRUE(unv_.beamSections.empty());
+  EXPECT_EQ(Run(), 0);
+  const ElementCollector* beam = CollectorOf(model_, 1);
+  ASSERT_NE(beam, nullptr);
+  EXPECT_EQ(beam->GetType(), kBeam);
+  EXPECT_EQ(beam->GetForeSectionId(), 1);
+  EXPECT_EQ(beam->GetAftSectionId(), 1);
+}

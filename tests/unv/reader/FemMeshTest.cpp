@@ -66,7 +66,6 @@ TEST(FemMeshTest, ElementSectionsAndValuesFollowTheirElement) {
   elements.Append(10, 94, 1, 1, 7, 0, 0, -0.0, 5, nodes, 4);
   elements.Append(20, 23, 1, 1, 7, 0, 0, 1.5, 7, nodes, 3);
   elements.Append(40, 94, 1, 1, 7, 0, 0, 0.0, 9, nodes, 4);
-  elements.TrimExcess();
   EXPECT_TRUE(elements.SetElementValue(40, 4.5));
   EXPECT_TRUE(elements.SetElementValue(20, 2.5));
   struct Expected {
@@ -143,7 +142,6 @@ TEST(FemMeshTest, LargeTablesKeepTheirOrderAndContents) {
     elements.Append(i, 115, 1, 2, 7, 0, 0, value, i, nodes, 8);
     if (i % 1000 == 0) elements.Append(i, 94, 0, 0, 7, 0, 0, 9.0, -1, nodes, 4);
   }
-  elements.TrimExcess();
   ASSERT_EQ(elements.size(), static_cast<std::size_t>(kElements));
   EXPECT_GT(mapped.Now(), 0);
   int expected = 1;

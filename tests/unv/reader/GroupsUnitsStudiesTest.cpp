@@ -53,20 +53,22 @@ TEST(GroupReadersTest, GroupsGetUniqueNamesAndKinds) {
                      "duplicate id"}) +
       Dataset(10006, {"empty group", "0", "0", "0 0", "faces", "0", "0", "2 0", "1 2 3 4"});
   ASSERT_EQ(ReadText(text, model), 0);
-  ASSERT_EQ(model.groups.size(), 5u);
+  // A group whose number is taken comes after the largest number.
+  ASSERT_EQ(model.groups.size(), 6u);
   std::vector<std::string> names;
   std::vector<int> kinds;
   for (const CJEXSelection& g : model.groups) {
     names.push_back(g.GetName());
     kinds.push_back(g.GetKind());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Wall", "Wall_1", "Wall_2", "empty group", "faces"}));
-  EXPECT_EQ(kinds, (std::vector<int>{2, 0, 5, 5, 3}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Wall", "Wall_1", "Wall_2", "duplicate id",
+                                             "empty group", "faces"}));
+  EXPECT_EQ(kinds, (std::vector<int>{2, 0, 5, 0, 5, 3}));
   const CJEXSelection& mixed = *std::next(model.groups.begin(), 2);
   EXPECT_EQ(mixed.GetIds(1), std::vector<int>{4});
   EXPECT_EQ(mixed.GetIds(2), std::vector<int>{5});
   EXPECT_EQ(std::prev(model.groups.end())->GetList(3), (IdPairList{{1, 2}, {3, 4}}));
-  EXPECT_EQ(std::prev(model.groups.end())->GetId(), 5);
+  EXPECT_EQ(std::prev(model.groups.end())->GetId(), 6);
   EXPECT_NE(log.Text().find("Warning: Group Wall_2 contains unsupported selection types"),
             std::string::npos);
 }
@@ -80,6 +82,23 @@ TEST(GroupReadersTest, SolverGroupAfterTheLargestIdFails) {
             1);
   EXPECT_EQ(error, "Error reading groups\n");
   EXPECT_EQ(model.groups.size(), 1u);
+}
+
+// A group whose number is taken when no number is left after the largest is left
+// out, named and counted; the read goes on.
+TEST(GroupReadersTest, TakenNumberWithNoneLeftLeavesTheGroupOut) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  EXPECT_EQ(ReadText(Dataset(2467, {"2147483647 0 0 0 0 0 0 0", "last", "2147483647 0 0 0 0 0 0 1",
+                                    "again", "7 1 0 0"}),
+                     model),
+            0);
+  EXPECT_EQ(model.groups.size(), 1u);
+  EXPECT_TRUE(model.leftOut);
+  EXPECT_NE(log.Text().find("Warning: group 2147483647 \"again\" was not imported: its number is "
+                            "taken and none is left\n"),
+            std::string::npos)
+      << log.Text();
 }
 
 TEST(GroupReadersTest, UniqueNameGivesUpAfterNineHundredNinetyNine) {

@@ -77,26 +77,50 @@ TEST(UnvReaderTest, DuplicateNodeKeepsFirstCoordinates) {
   EXPECT_DOUBLE_EQ(model.nodes.begin()->GetX(), 1.5);
 }
 
-// A whole read refuses a node or element label given twice, naming the second one's
-// line, wherever the first one stands.
-TEST(UnvReaderTest, LabelGivenTwiceIsAnError) {
+// A node or element record that repeats a label is left out, the first of the
+// label kept: the read goes on, and one warning per kind names the repeats by
+// line, a few of them and then how many more, wherever the first one stands.
+TEST(UnvReaderTest, RecordRepeatingALabelIsLeftOutWithAWarning) {
   const std::string elements = Dataset(2412, {"5 91 1 1 7 3", "1 2 2", "3 91 1 1 7 3", "1 2 2"});
-  const std::pair<std::string, std::string> cases[] = {
+  std::vector<std::string> sevenTimes;
+  for (int i = 0; i < 7; ++i) {
+    sevenTimes.push_back("1 0 0 0");
+    sevenTimes.push_back("9 9 9");
+  }
+  struct Case {
+    std::string text;
+    std::string warning;
+    std::size_t nodes, elements;
+  };
+  const Case cases[] = {
       {NodesDataset() + Dataset(2411, {"1 0 0 0", "9 9 9"}),
-       "twice.unv:10: node 1: the label is given twice\n"},
+       "twice.unv: 1 nodes repeat a label given before; the first node of each label is kept, "
+       "these are left out: 1 (line 10)\n",
+       2, 0},
       {NodesDataset() + Dataset(2411, {"3 0 0 0", "9 9 9", "2 0 0 0", "9 9 9"}),
-       "twice.unv:12: node 2: the label is given twice\n"},
+       "left out: 2 (line 12)\n", 3, 0},
+      {NodesDataset() + Dataset(2411, sevenTimes),
+       "twice.unv: 7 nodes repeat a label given before; the first node of each label is kept, "
+       "these are left out: 1 (line 10), 1 (line 12), 1 (line 14), 1 (line 16), 1 (line 18) "
+       "and 2 more\n",
+       2, 0},
       {NodesDataset() + elements + Dataset(2412, {"5 91 1 1 7 3", "1 2 2"}),
-       "twice.unv:17: element 5: the label is given twice\n"}};
-  for (const auto& c : cases) {
+       "twice.unv: 1 elements repeat a label given before; the first element of each label is "
+       "kept, these are left out: 5 (line 17)\n",
+       2, 2}};
+  for (const Case& c : cases) {
     const std::string path = ::testing::TempDir() + "twice.unv";
-    std::ofstream(path) << c.first;
+    std::ofstream(path) << c.text;
     UnvTest::LogCapture log;
     UnvReader reader;
     UnvModel model;
-    EXPECT_EQ(reader.Read(path, model), 1);
-    EXPECT_EQ(reader.GetError(), c.second);
-    EXPECT_NE(log.Text().find(c.second), std::string::npos) << log.Text();
+    EXPECT_EQ(reader.Read(path, model), 0) << reader.GetError();
+    EXPECT_NE(log.Text().find(c.warning), std::string::npos) << log.Text();
+    EXPECT_TRUE(model.leftOut);
+    EXPECT_EQ(model.nodes.size(), c.nodes);
+    EXPECT_EQ(model.elements.size(), c.elements);
+    // The first record of a label is the one kept.
+    EXPECT_DOUBLE_EQ(model.nodes.begin()->GetX(), 1.5);
     std::remove(path.c_str());
   }
 }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/core/StringFunctions.h"
 #include "support/LogCapture.h"
@@ -27,6 +28,11 @@ inline std::string Lines(std::initializer_list<std::string> lines) {
 
 // A dataset: delimiter, number, body lines, delimiter.
 inline std::string Dataset(int number, std::initializer_list<std::string> body) {
+  std::string text = "    -1\n" + std::to_string(number) + "\n";
+  for (const std::string& line : body) text += line + "\n";
+  return text + "    -1\n";
+}
+inline std::string Dataset(int number, const std::vector<std::string>& body) {
   std::string text = "    -1\n" + std::to_string(number) + "\n";
   for (const std::string& line : body) text += line + "\n";
   return text + "    -1\n";

@@ -1,0 +1,133 @@
+// Universal files of which only part can be imported, through vornhost into a
+// fresh host, metric and English: what the file holds arrives, what cannot be
+// imported is named and counted in a warning, and the import closes with the
+// partial line, never "No errors found".
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+const std::string kPartial = std::string(BRENN_TEST_DATA) + "/unv/partial/";
+const char* const kPartialLine =
+    "Import complete.  Some records read were not imported (see the warnings above).\n";
+const char* const kCompleteLine = "Import complete.  No errors found.\n";
+
+int Count(const std::string& text, const std::string& needle) {
+  int count = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+    ++count;
+  return count;
+}
+
+// The names of the groups of a saved state, sorted.
+std::vector<std::string> GroupNames(const std::string& state) {
+  std::vector<std::string> names;
+  for (std::size_t at = state.find("<group "); at != std::string::npos;
+       at = state.find("<group ", at + 1)) {
+    const std::size_t name = state.find(" name=\"", at);
+    if (name == std::string::npos || name > state.find('>', at)) continue;
+    names.push_back(state.substr(name + 7, state.find('"', name + 7) - name - 7));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(UnvPartialImportTest, WhatCanBeImportedArrivesAndTheRestIsCounted) {
+  struct Case {
+    const char* file;
+    int nodes;
+    int elements;
+    std::vector<std::string> groups;
+    std::vector<std::string> warnings;  // what the log says was left out
+    std::vector<std::string> absent;    // what it must not say
+    bool partial;
+    std::string metricState = std::string();  // what a metric host's state holds
+  };
+  const Case cases[] = {
+      // Every element has a descriptor the host has no element for: the nodes and
+      // the node group arrive, the element group does not.
+      {"no_element_fits.unv",
+       4,
+       0,
+       {"Corners"},
+       {"Warning: 1 elements of descriptor 11 ", "Warning: 1 elements of descriptor 41 ",
+        "Warning: 1 elements of descriptor 44 ",
+        "Warning: Group Plate was not imported: none of its 1 elements was imported\n"},
+       {"Error: none of the"},
+       true},
+      // A second mesh after the first repeats node and element labels: the first of
+      // each stays.
+      {"repeated_labels.unv",
+       5,
+       3,
+       {},
+       {"repeated_labels.unv: 2 nodes repeat a label given before; the first node of each label "
+        "is kept, these are left out: 3 (line 27), 4 (line 29)\n",
+        "repeated_labels.unv: 1 elements repeat a label given before; the first element of each "
+        "label is kept, these are left out: 1 (line 36)\n"},
+       {"given twice"},
+       true,
+       // The first node of a label is the one kept (the host works in millimetres).
+       "<node id=\"3\" xyz=\"1000 1000 0\""},
+      // Groups sharing a number under different names all arrive.
+      {"shared_group_numbers.unv",
+       8,
+       2,
+       {"Both", "Bottom", "Hexahedra", "Shells", "Top"},
+       {},
+       {"Warning"},
+       false},
+      // A rigid element is counted once.
+      {"rigid_element.unv",
+       8,
+       1,
+       {},
+       {"Warning: 1 elements of descriptor 122 "},
+       {"Skipped over"},
+       true},
+  };
+  for (const Case& c : cases) {
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + (english ? " English" : " metric"));
+      ScratchDirectory dir;
+      const std::string saved = dir.File("saved.xml");
+      std::vector<std::string> words;
+      if (english) words.push_back("--english-units");
+      for (const char* word : {"--save", saved.c_str(), "import", "--type", "0", "--file"})
+        words.push_back(word);
+      words.push_back(kPartial + c.file);
+      const Outcome outcome = dir.Run(words, CleanEnvironment({}));
+      // vornhost ends a partial import with status 1, naming its closing line.
+      EXPECT_EQ(c.partial ? 1 : 0, outcome.status) << outcome.err;
+      for (const std::string& warning : c.warnings)
+        EXPECT_THAT(outcome.out, HasSubstr(warning)) << outcome.out;
+      for (const std::string& word : c.absent) EXPECT_THAT(outcome.out, Not(HasSubstr(word)));
+      EXPECT_THAT(outcome.out, HasSubstr(c.partial ? kPartialLine : kCompleteLine)) << outcome.out;
+      if (c.partial) {
+        EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+      }
+      const std::string state = ReadFile(saved);
+      EXPECT_EQ(c.nodes, Count(state, "<node id=")) << state;
+      EXPECT_EQ(c.elements, Count(state, "<element id=")) << state;
+      EXPECT_EQ(c.groups, GroupNames(state)) << state;
+      if (!english) {
+        EXPECT_THAT(state, HasSubstr(c.metricState)) << state;
+      }
+    }
+  }
+}
+
+}  // namespace
