@@ -258,7 +258,9 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
       for (int k = 0; k < 7; ++k) out << ", " << 0;
     } else {
       for (int k = 0; k < 8; ++k) {
-        const double value = it.GetD(Text(kAdvancedOpticalValues[k]), kUnset);
+        // An object made without one of the values has none to write.
+        const char* property = Text(kAdvancedOpticalValues[k]);
+        const double value = it.PropExists(property) ? it.GetD(property, kUnset) : 0.0;
         if (k > 0) out << ", ";
         out << (value < 0 ? 0.0 : value);
       }

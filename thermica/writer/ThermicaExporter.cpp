@@ -348,7 +348,12 @@ void CThermicaExporter::WriteMesh(std::ostream& out, const ElementIteratorColl& 
 void CThermicaExporter::WriteThermal(std::ostream& out, FeModel& model,
                                      const ElementIteratorColl& element) {
   const SideOptics top = ReadSideOptics(model, element.GetI(Name(kTopOptical)), false);
-  const SideOptics bottom = ReadSideOptics(model, element.GetI(Name(kBottomOptical)), false);
+  SideOptics bottom = ReadSideOptics(model, element.GetI(Name(kBottomOptical)), false);
+  // The file holds one pair of transmissivities, the top's, and the reader
+  // takes the specular fractions of both sides of what that pair leaves: so
+  // are they written, and the bottom's specular reflectivities come back.
+  bottom.ta = top.ta;
+  bottom.te = top.te;
   ThermicaText text;
   text << "   $THERMAL\n"
        << "      ALPHA=(" << top.a << "," << bottom.a << ")"

@@ -170,11 +170,7 @@ std::string Saved(const standin::Host& host) {
 // ---- reading a saved state ----
 
 std::string Attribute(const std::string& tag, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = tag.find(key);
-  if (at == std::string::npos) return std::string();
-  const std::size_t start = at + key.size();
-  return tag.substr(start, tag.find('"', start) - start);
+  return vornhost_test::TagAttribute(tag, name);
 }
 
 std::vector<double> Numbers(const std::string& text) {

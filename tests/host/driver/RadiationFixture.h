@@ -9,6 +9,16 @@
 
 namespace vornhost_test {
 
+// The value of the attribute name of a tag of a saved state; empty when the
+// tag has none.
+inline std::string TagAttribute(const std::string& tag, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = tag.find(key);
+  if (at == std::string::npos) return std::string();
+  const std::size_t start = at + key.size();
+  return tag.substr(start, tag.find('"', start) - start);
+}
+
 struct RadiationSurface {
   standin::SsmoBuilder paint;
   standin::SsmoBuilder black;
