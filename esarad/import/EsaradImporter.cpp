@@ -10,6 +10,7 @@
 #include "foundation/services/TextFileCheck.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
+#include "import_model/send/SendModel.h"
 
 namespace BrennVorn {
 
@@ -58,10 +59,19 @@ int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
   // file of another kind.
   if (readStatus == 0 && imported + dropped == 0)
     diagnostics.Error("Error: no primitives were read\n");
-  return readStatus != 0 || dropped > 0 || diagnostics.Errors() > 0 ? 1 : 0;
+  if (withoutBulk_ > 0)
+    Brenn::WriteLog(::FormatHostMessage(
+        "Warning: %d primitives of %s (the first %s) have no bulk and are imported without a "
+        "material\n",
+        withoutBulk_, path.c_str(), firstWithoutBulk_.c_str()));
+  if (readStatus == 0 && dropped == 0 && diagnostics.Errors() == 0) return 0;
+  // What was read is kept; the log names what was not.
+  return imported > 0 ? kImportPartial : 1;
 }
 
 void CEsaradImporter::Clear() {
+  withoutBulk_ = 0;
+  firstWithoutBulk_.clear();
   materialIds_.clear();
   opticalIds_.clear();
   thinShellIds_.clear();
@@ -129,6 +139,11 @@ void CEsaradImporter::SetAttributes(const CEsaradPrimitive& primitive, Primitive
 
 void CEsaradImporter::CreateMaterials(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
                                       HostModel& model) {
+  if (!primitive.HasBulk()) {
+    // Without a BULK the shell has no material: none is made up for it.
+    if (withoutBulk_++ == 0) firstWithoutBulk_ = primitive.GetName();
+    return;
+  }
   const std::array<double, 3>& bulk = primitive.GetBulk();
   auto found = materialIds_.find(bulk);
   if (found == materialIds_.end()) {

@@ -26,7 +26,9 @@ class CEsaradImporter {
   // Reads the file into the program's ESARAD model and fills the import
   // model with what could be read. Problems go to the log, naming the file and
   // the line; 0 when the file was read without an error and every primitive
-  // reached the model, else 1 (the log then says how many were dropped).
+  // reached the model; kImportPartial when some did not (the log names and
+  // counts them); 1 when none did. A shell without a bulk gets no material,
+  // and the log counts such shells.
   int32_t Import(const std::string& path, HostModel& model);
   void Clear();
   // 0 when the reader read the file, else 1.
@@ -61,6 +63,9 @@ class CEsaradImporter {
   std::map<std::array<double, 3>, int> materialIds_;
   std::map<Brenn::EsaOpticalSet, int> opticalIds_;
   std::map<double, int> thinShellIds_;
+  // Primitives without a bulk, and the first of their names.
+  int withoutBulk_ = 0;
+  std::string firstWithoutBulk_;
 };
 
 }  // namespace BrennVorn

@@ -81,6 +81,7 @@ EsaParameterList CEsaradPrimitive::GetParameters() const {
 const std::array<double, 3>& CEsaradPrimitive::GetBulk() const {
   return model_ != nullptr ? model_->bulks_[Get().bulk] : kBulkNotSet;
 }
+bool CEsaradPrimitive::HasBulk() const { return model_ != nullptr && Get().bulk != 0; }
 const EsaOpticalSet& CEsaradPrimitive::GetOpt1() const {
   return model_ != nullptr ? model_->opticals_[Get().opt1] : kZeroOptical;
 }

@@ -227,6 +227,8 @@ class CEsaradPrimitive {
   EsaStepList GetSteps() const;
   EsaParameterList GetParameters() const;
   const std::array<double, 3>& GetBulk() const;
+  // False when the file gave the shell no bulk: GetBulk then holds -10000s.
+  bool HasBulk() const;
   const EsaOpticalSet& GetOpt1() const;
   const EsaOpticalSet& GetOpt2() const;
   double GetThick() const;

@@ -26,6 +26,7 @@ namespace {
 
 // String-table ids.
 constexpr int kIsotropicMaterial = 1822;
+constexpr int kOrthotropicMaterial = 1823;
 constexpr int kMassDensity = 1831;
 constexpr int kSpecificHeat = 1832;
 constexpr int kThermalConductivity = 1833;
@@ -34,7 +35,17 @@ constexpr int kElementThickness = 1782;
 constexpr int kOpticalProperties = 1750;
 constexpr int kEmissivity = 1780;
 constexpr int kAdvancedOpticalProperties = 1816;
-constexpr int kAdvancedOpticalValues[] = {792, 1458, 794, 797, 1460, 799, 793, 798};
+// Emissivity, diffuse reflectivity and transparency in the infrared, then in
+// the solar band, then the two specular reflectivities: what the import
+// stores, so that a set comes back as it left and still sums to 1.
+constexpr int kAdvancedOpticalValues[] = {792, 795, 794, 797, 800, 799, 793, 798};
+constexpr int kAdvancedIndexOfRefraction = 801;
+constexpr int kPlainIndexOfRefraction = 1101;
+// Values of a plain optical object besides its emissivity: general solar
+// absorptivity, transmissivities, specular and diffuse reflectivities.
+constexpr int kPlainOtherValues[] = {1097, 1093, 1099, 1092, 1098, 1094, 1100};
+// The conductivities of an orthotropic material after the first.
+constexpr const char* kFurtherConductivities[] = {"ThermalConductivity2", "ThermalConductivity3"};
 
 constexpr int kLengthQuantity = 30;
 constexpr double kUnset = -777777.0;
@@ -60,11 +71,30 @@ bool HasIdentifierStart(const std::string& text) {
   });
 }
 
+// Says in the log that the written name of an object is longer than the
+// reader keeps.
+void NoteLongName(const char* kind, const std::string& name, const std::string& written) {
+  if (written.size() <= kReaderNameLength) return;
+  LogNotCarried("ESARAD", kind, name,
+                "names of more than " + std::to_string(kReaderNameLength) +
+                    " characters: it is read back as " + written.substr(0, kReaderNameLength));
+}
+
 // The cleaned name, or fallback and the id when the name cleans to nothing.
-std::string CleanOr(const std::string& name, const char* fallback, int id) {
+// A name the reader would cut is said in the log.
+std::string CleanOr(const std::string& name, const char* kind, const char* fallback, int id) {
   std::string cleaned = CleanName(name, "");
   if (cleaned.empty()) cleaned = fallback + std::to_string(id);
+  NoteLongName(kind, name, cleaned);
   return cleaned;
+}
+
+// A value set on an object: present, and neither 0 nor the unset marker.
+template <class Object>
+bool IsSet(const Object& object, const char* name, double& value) {
+  if (!object.PropExists(name)) return false;
+  value = object.GetD(name, kUnset);
+  return value != 0.0 && value != kUnset;
 }
 
 // Sort key of "Elem_<id>" among such names: the decimal digits of a
@@ -113,6 +143,7 @@ std::string CEsaradExporter::ModelName(const std::string& path) {
   return HasIdentifierStart(file) ? CleanName(file, "") : "Model";
 }
 
+
 int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
   Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
   loadSystem_ = units.GetTargetSystem();
@@ -157,9 +188,15 @@ void CEsaradExporter::WriteHeader(TextSink& out, const std::string& modelName) {
 void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
   static const int kProperties[] = {kMassDensity, kSpecificHeat, kThermalConductivity};
   for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
-    if (it.TypeName() != stSF::Get(kIsotropicMaterial)) continue;
+    const bool orthotropic = it.TypeName() == stSF::Get(kOrthotropicMaterial);
+    if (!orthotropic && it.TypeName() != stSF::Get(kIsotropicMaterial)) {
+      LogNotCarried("ESARAD", "material", it.Name(),
+                    "a material of the kind " + it.TypeName() + "; it is not written");
+      continue;
+    }
     place_.Set("material", it.Name());
-    const std::string name = names_.Claim(CleanOr(it.Name(), "Bulk_", it.Id()), "material");
+    const std::string name =
+        names_.Claim(CleanOr(it.Name(), "material", "Bulk_", it.Id()), "material");
     out << "BULK " << name << " = [";
     for (int k = 0; k < 3; ++k) {
       const char* property = Text(kProperties[k]);
@@ -171,6 +208,20 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
     }
     out << "];\n";
     bulkNames.emplace(it.Id(), name);
+    if (orthotropic) NoteOrthotropy(it);
+  }
+}
+
+void CEsaradExporter::NoteOrthotropy(const MaterialIterator& it) {
+  const char* first = Text(kThermalConductivity);
+  const double k1 =
+      it.PropExists(first) && it.GetPropertyKind(first) == 1 ? it.GetD(first) : 0.0;
+  for (const char* further : kFurtherConductivities) {
+    if (!it.PropExists(further) || it.GetPropertyKind(further) != 1) continue;
+    if (it.GetD(further) == k1) continue;
+    LogNotCarried("ESARAD", "material", it.Name(),
+                  "conductivities that differ by direction: its bulk holds the first");
+    return;
   }
 }
 
@@ -185,7 +236,8 @@ void CEsaradExporter::WriteThicknesses(TextSink& out, FeModel& fe) {
           it.Name().c_str()));
       continue;
     }
-    const std::string name = names_.Claim(CleanOr(it.Name(), "Thickness_", it.Id()), "thickness");
+    const std::string name =
+        names_.Claim(CleanOr(it.Name(), "shell property", "Thickness_", it.Id()), "thickness");
     const double thickness = it.GetD(Text(kElementThickness), kUnset);
     out << "REAL " << name << " = " << thickness << ";\n";
     thicknessNames.emplace(it.Id(), name);
@@ -198,21 +250,40 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
     const bool plain = it.TypeName() == stSF::Get(kOpticalProperties);
     if (!plain && it.TypeName() != stSF::Get(kAdvancedOpticalProperties)) continue;
     place_.Set("optical property", it.Name());
-    const std::string name = names_.Claim(CleanOr(it.Name(), "Optical_", it.Id()), "optical");
+    const std::string name =
+        names_.Claim(CleanOr(it.Name(), "optical property", "Optical_", it.Id()), "optical");
     out << "OPTICAL " << name << " = [";
     if (plain) {
       out << it.GetD(Text(kEmissivity), kUnset);
       for (int k = 0; k < 7; ++k) out << ", " << 0;
     } else {
       for (int k = 0; k < 8; ++k) {
-        const double value = it.GetD(Text(kAdvancedOpticalValues[k]), kUnset);
+        // An object made without one of the values has none to write.
+        const char* property = Text(kAdvancedOpticalValues[k]);
+        const double value = it.PropExists(property) ? it.GetD(property, kUnset) : 0.0;
         if (k > 0) out << ", ";
         out << (value < 0 ? 0.0 : value);
       }
     }
     out << "];\n";
     opticalNames.emplace(it.Id(), name);
+    NoteOpticalsNotCarried(it, plain);
   }
+}
+
+void CEsaradExporter::NoteOpticalsNotCarried(const SsmoIterator& it, bool plain) {
+  double value = 0.0;
+  if (plain) {
+    for (int id : kPlainOtherValues) {
+      if (!IsSet(it, Text(id), value)) continue;
+      LogNotCarried("ESARAD", "optical property", it.Name(),
+                    "the values of a plain optical property besides its emissivity (" +
+                        stSF::Get(id) + ")");
+      break;
+    }
+  }
+  if (IsSet(it, Text(plain ? kPlainIndexOfRefraction : kAdvancedIndexOfRefraction), value))
+    LogNotCarried("ESARAD", "optical property", it.Name(), "an index of refraction");
 }
 
 void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {
@@ -237,6 +308,7 @@ void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {
     std::string name = CleanName(it.CollectorName(), "");
     if (name.empty())
       name = "Primitive_" + std::to_string(it.Done() ? it.CollectorIndex() + 1 : it.Id());
+    NoteLongName("primitive", it.CollectorName(), name);
     if (IsPolygon(it)) {
       if (!WritePolygonFan(out, it, name)) ++notWritten_;
       continue;

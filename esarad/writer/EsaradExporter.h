@@ -34,6 +34,8 @@ namespace BrennVorn {
 
 class ElementIteratorColl;
 class FeModel;
+class MaterialIterator;
+class SsmoIterator;
 
 class CEsaradExporter {
  public:
@@ -69,6 +71,11 @@ class CEsaradExporter {
   void WriteBulks(TextSink& out, FeModel& fe);
   void WriteThicknesses(TextSink& out, FeModel& fe);
   void WriteOpticals(TextSink& out, FeModel& fe);
+  // Log lines for what a record cannot carry: conductivities by direction,
+  // an index of refraction, the values of a plain optical object besides its
+  // emissivity.
+  static void NoteOrthotropy(const MaterialIterator& it);
+  static void NoteOpticalsNotCarried(const SsmoIterator& it, bool plain);
   void WriteShells(TextSink& out, FeModel& fe);
   void WriteAssembly(TextSink& out, const std::string& modelName);
   // The top-level shells in byte order of their names.

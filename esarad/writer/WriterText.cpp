@@ -158,6 +158,12 @@ void LogPrimitivesNotWritten(int notWritten, int primitives) {
       FormatHostMessage("Warning: %d of %d primitives were not written\n", notWritten, primitives));
 }
 
+void LogNotCarried(const char* format, const char* kind, const std::string& name,
+                   const std::string& what) {
+  Brenn::WriteLog(FormatHostMessage("Warning: %s %s: %s does not carry %s\n",
+                                    kind, name.c_str(), format, what.c_str()));
+}
+
 TargetSystemScope::TargetSystemScope(int system)
     : saved_(Brenn::UnitsConverter::Get().GetTargetSystem()) {
   if (system >= 0) Brenn::UnitsConverter::Get().SetTargetSystem(system);

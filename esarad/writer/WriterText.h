@@ -124,6 +124,12 @@ int RunWriter(const char* format, const ExportPlace& place, const std::function<
 // The log line of primitives that the format cannot carry, when there are.
 void LogPrimitivesNotWritten(int notWritten, int primitives);
 
+// The log line of a value of an object that the format has no place for:
+// "Warning: <kind> <name>: <format> does not carry <what>". Callers say it
+// once per object.
+void LogNotCarried(const char* format, const char* kind, const std::string& name,
+                   const std::string& what);
+
 // Sets the units converter's target system for a scope (a negative system
 // leaves it) and restores the one before at its end.
 class TargetSystemScope {

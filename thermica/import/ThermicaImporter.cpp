@@ -7,8 +7,10 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "foundation/services/TextFileCheck.h"
+#include "foundation/units/UnitsConverter.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
+#include "import_model/send/SendModel.h"
 
 namespace BrennVorn {
 
@@ -42,6 +44,15 @@ int UnitSystemOf(int unitsCode) {
   }
 }
 
+// Quantities of the material values.
+constexpr int kSpecificHeatQuantity = 7;
+constexpr int kDensityQuantity = 13;
+constexpr int kConductivityQuantity = 23;
+
+double FromSi(int quantity, double value, int unitSystem) {
+  return Brenn::UnitsConverter::Get().ConvertBetween(quantity, value, 0, unitSystem);
+}
+
 }  // namespace
 
 void CThermicaImporter::Reset() {
@@ -58,17 +69,25 @@ int32_t CThermicaImporter::Import(const std::string& path, HostModel& model) {
   const int32_t readStatus = ReadFile(path);
   const std::size_t before = model.primitives.size();
   const int32_t dropped = Translate(model);
+  const int imported = static_cast<int>(model.primitives.size() - before);
+  const int repeated = CThermicaModel::Instance().RepeatedObjects();
   // A file that yields nothing is no model: text the reader skipped, or a
   // file of another kind.
-  if (readStatus == 0 && dropped == 0 && model.primitives.size() == before)
+  if (readStatus == 0 && dropped == 0 && repeated == 0 && imported == 0)
     diagnostics.Error("Error: no primitives were read\n");
   // Only the primitives that reached the model count as read.
-  Brenn::WriteLog(::FormatHostMessage("Number of primitives read= %d\n",
-                                      static_cast<int>(model.primitives.size() - before)));
+  Brenn::WriteLog(::FormatHostMessage("Number of primitives read= %d\n", imported));
+  if (repeated > 0)
+    Brenn::WriteLog(::FormatHostMessage(
+        "Error: %d objects of %s were not imported: an object of the same id was read before "
+        "each\n",
+        repeated, path.c_str()));
   if (dropped > 0)
     Brenn::WriteLog(::FormatHostMessage("Error: %d primitives of %s were not imported\n",
                                         static_cast<int>(dropped), path.c_str()));
-  return readStatus != 0 || dropped > 0 || diagnostics.Errors() > 0 ? 1 : 0;
+  if (readStatus == 0 && dropped == 0 && repeated == 0 && diagnostics.Errors() == 0) return 0;
+  // What was read is kept; the log names what was not.
+  return imported > 0 ? kImportPartial : 1;
 }
 
 int32_t CThermicaImporter::ReadFile(const std::string& path) {
@@ -198,10 +217,12 @@ void CThermicaImporter::CreateMaterials(HostModel& model) {
     MaterialRecord material(materialId);
     material.SetName(m.name);
     material.SetType(MaterialRecord::kIsotropic);
+    // A materials file holds SI values whatever length unit the geometry
+    // uses; the model's values are in its unit system, the geometry's.
     PropertyBag& values = material.GetProperties();
-    values.SetDouble(stSF::Get(1831), m.d[8]);
-    values.SetDouble(stSF::Get(1832), m.d[7]);
-    values.SetDouble(stSF::Get(1833), m.d[6]);
+    values.SetDouble(stSF::Get(1831), FromSi(kDensityQuantity, m.d[8], model.unitSystem));
+    values.SetDouble(stSF::Get(1832), FromSi(kSpecificHeatQuantity, m.d[7], model.unitSystem));
+    values.SetDouble(stSF::Get(1833), FromSi(kConductivityQuantity, m.d[6], model.unitSystem));
     model.materials.insert(material);
     materialIdByName_.emplace(m.name, materialId);
 
@@ -287,7 +308,9 @@ void CThermicaImporter::CreateOpticals(const CThermicaObject& object, PrimitiveR
   }
   for (int s = 0; s < 2; ++s) {
     if (ids[s] != 0) continue;
-    ids[s] = NextRecordId(model.advancedOpticals);
+    // The materials' plain optical properties are modeling objects too: an
+    // id of theirs would be given to another object when sent.
+    ids[s] = std::max(NextRecordId(model.advancedOpticals), NextRecordId(model.opticals));
     sides[s].SetId(ids[s]);
     sides[s].SetName("Optical_" + std::to_string(ids[s]));
     sides[s].SetNeutralName(kind);

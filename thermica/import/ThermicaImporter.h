@@ -26,8 +26,9 @@ class CThermicaImporter {
 
   // Reads the geometry file into the process-wide Thermica model and fills
   // the import model with what could be read. Problems go to the log, naming
-  // the file and the line; 0 when the file was read whole and every primitive
-  // reached the model, else 1 (the log then says how many were dropped).
+  // the file and the line; 0 when the file was read whole and every object
+  // reached the model; kImportPartial when some did not (the log names and
+  // counts them); 1 when nothing did.
   int32_t Import(const std::string& path, HostModel& model);
   void Reset();
   // 0 when the file was read without a problem, else 1.

@@ -178,6 +178,7 @@ CThermicaModel& CThermicaModel::Instance() {
 void CThermicaModel::Clear() {
   units_ = kMeter;
   space_ = 1.0;
+  repeated_ = 0;
   materials_.clear();
   materialsFile_.clear();
   objects_.Reuse();
@@ -197,6 +198,7 @@ bool CThermicaModel::AddObject(CThermicaObject&& object) {
 
 void CThermicaModel::ReportRepeated(const std::string& key, int line) {
   // Named at the header of the object that is dropped, wherever the parser is.
+  ++repeated_;
   const int at = CurrentReaderLine();
   if (line > 0) SetReaderLine(line);
   ThermicaMessages() << "Warning, object " << key << " read twice, the second one is dropped\n";

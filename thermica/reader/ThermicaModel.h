@@ -164,7 +164,8 @@ class CThermicaModel {
   CThermicaModel(const CThermicaModel&) = delete;
   CThermicaModel& operator=(const CThermicaModel&) = delete;
 
-  // Empties objects, materials and the materials-file name; units 2, space 1.
+  // Empties objects, materials and the materials-file name; units 2, space 1,
+  // no repeated objects.
   // The memory the objects took is kept for the next read.
   void Clear();
 
@@ -183,6 +184,8 @@ class CThermicaModel {
   int GetUnits() const { return units_; }
   double GetSpace() const { return space_; }
   const std::string& GetMaterialsFile() const { return materialsFile_; }
+  // The objects dropped because an object of their id path was read before.
+  int RepeatedObjects() const { return repeated_; }
 
   void SetUnits(int units) { units_ = units; }
   void SetSpace(double space) { space_ = space; }
@@ -210,6 +213,7 @@ class CThermicaModel {
 
   int units_ = kMeter;
   double space_ = 1.0;
+  int repeated_ = 0;
   std::vector<ThermicaMaterial> materials_;
   std::string materialsFile_;
   std::string sourcePath_;

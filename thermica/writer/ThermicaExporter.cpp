@@ -1,11 +1,13 @@
 #include "thermica/writer/ThermicaExporter.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
@@ -77,14 +79,30 @@ struct SideOptics {
 };
 
 constexpr int kMetreSystem = 0;
+constexpr int kMaterial = 1732;  // "material"
+constexpr int kIndexOfRefraction = 801;
+constexpr int kGeneralIndexOfRefraction = 1101;
+
+bool IsWordCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The optical object of the id; found tells whether the model has it.
+SsmoIterator FindOptical(FeModel& model, int objectId, bool& found) {
+  SsmoManager& objects = *model.GetSsmoManager();
+  SsmoIterator object = objects.Find(objectId);
+  found = object.Index() < objects.Size();
+  return object;
+}
 
 double InUnitRange(double value) { return value < 0 || value > 1 ? 0 : value; }
 
 SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPlain) {
   SideOptics side;
-  SsmoManager& objects = *model.GetSsmoManager();
-  SsmoIterator object = objects.Find(objectId);
-  if (object.Index() >= objects.Size()) return side;
+  bool found = false;
+  SsmoIterator object = FindOptical(model, objectId, found);
+  if (!found) return side;
   const int* names = nullptr;
   static const int kPlain[6] = {kGeneralSolarAbsorptivity,   kGeneralInfraredEmissivity,
                                 kGeneralSolarTransmissivity, kGeneralInfraredTransmissivity,
@@ -110,6 +128,26 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
 }
 
 }  // namespace
+
+std::string CThermicaExporter::WithoutReadSuffix(const std::string& name) {
+  // From the end: the shape's name, "-", its type, then one or more ids each
+  // followed by "-", then the "-" after the object's own name.
+  std::size_t i = name.size();
+  while (i > 0 && IsWordCharacter(name[i - 1])) --i;
+  if (i == name.size() || i < 2 || name[i - 1] != '-') return name;
+  std::size_t k = --i;
+  while (k > 0 && IsWordCharacter(name[k - 1])) --k;
+  if (k == i || !std::isalpha(static_cast<unsigned char>(name[k]))) return name;
+  // The ids: the most of them that leave a "-" and a name before them.
+  std::size_t end = std::string::npos;
+  while (k >= 2 && name[k - 1] == '-' && IsDigit(name[k - 2])) {
+    std::size_t d = k - 2;
+    while (d > 0 && IsDigit(name[d - 1])) --d;
+    k = d;
+    if (k >= 2 && name[k - 1] == '-') end = k - 1;
+  }
+  return end == std::string::npos ? name : name.substr(0, end);
+}
 
 int CThermicaExporter::Export(FeModel& model, const std::string& path) {
   Brenn::WriteLog(::FormatHostMessage("Exporting Thermica file %s\n", path.c_str()));
@@ -140,12 +178,52 @@ void CThermicaExporter::Write(FeModel& model, std::ostream& out) {
   out << "$DATA UNITS=METER SPACE=10\n";
   WritePrimitives(out, model);
   out << "$END\n";
+  NoteMaterials(model);
+}
+
+void CThermicaExporter::NoteMaterial(const ElementIteratorColl& element) {
+  if (!element.PropExists(Name(kMaterial))) return;
+  const int id = element.GetMaterialId(Name(kMaterial));
+  if (id > 0) materialUsers_.emplace(id, element.CollectorName());
+}
+
+void CThermicaExporter::NoteMaterials(FeModel& model) {
+  MaterialManager& materials = *model.GetMaterialManager();
+  for (const auto& [id, user] : materialUsers_) {
+    LogNotCarried("Thermica", "material", materials.NameOf(id),
+                  "materials: the objects that refer to it (the first " + user +
+                      ") are written without it");
+  }
+}
+
+void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& element) {
+  const int ids[2] = {element.GetI(Name(kTopOptical)), element.GetI(Name(kBottomOptical))};
+  const SideOptics top = ReadSideOptics(model, ids[0], false);
+  const SideOptics bottom = ReadSideOptics(model, ids[1], false);
+  if (bottom.ta != top.ta || bottom.te != top.te) {
+    LogNotCarried("Thermica", "primitive", element.CollectorName(),
+                  "a bottom transmissivity apart from the top's: the bottom takes the top's");
+  }
+  for (int id : ids) {
+    bool found = false;
+    const SsmoIterator object = FindOptical(model, id, found);
+    if (!found || !refractionNoted_.insert(id).second) continue;
+    const char* name = object.TypeName() == Name(kOpticalProperties)
+                           ? Name(kGeneralIndexOfRefraction)
+                           : Name(kIndexOfRefraction);
+    if (!object.PropExists(name)) continue;
+    const double index = object.GetD(name, kUnset);
+    if (index != 0 && index != kUnset)
+      LogNotCarried("Thermica", "optical property", object.Name(), "an index of refraction");
+  }
 }
 
 void CThermicaExporter::Clear() {
   csysTransforms.clear();
   names_.Clear();
   place_.Clear();
+  materialUsers_.clear();
+  refractionNoted_.clear();
   primitives_ = 0;
   notWritten_ = 0;
   nextFreeId_ = 0;
@@ -157,6 +235,7 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
     CollectorElementRange range(elements, i);
     ElementIteratorColl& element = range.Iterator();
     place_.Set("collector", element.CollectorName());
+    NoteMaterial(element);
     const std::string& kind = element.MeshCollectorName();
     if (kind.empty()) {
       // A mesh collector without elements has nothing to write; the ones
@@ -176,7 +255,7 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
     }
     const Transform3x4 transform = GetPrimitiveTransform(model, element);
     ThermicaText header;
-    objectName_ = names_.Unique(element.CollectorName());
+    objectName_ = names_.Unique(WithoutReadSuffix(element.CollectorName()));
     header << "\n<" << objectId_ << "> " << objectName_ << "\n";
     header.FlushTo(out);
     const PrimitiveKind* found = nullptr;
@@ -192,6 +271,7 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
       ++notWritten_;
       continue;
     }
+    NoteOptics(model, element);
     if (found->box) {
       WriteBox(out, element, transform);
     } else if (found->writer == &CThermicaExporter::WritePolygon) {
@@ -268,7 +348,12 @@ void CThermicaExporter::WriteMesh(std::ostream& out, const ElementIteratorColl& 
 void CThermicaExporter::WriteThermal(std::ostream& out, FeModel& model,
                                      const ElementIteratorColl& element) {
   const SideOptics top = ReadSideOptics(model, element.GetI(Name(kTopOptical)), false);
-  const SideOptics bottom = ReadSideOptics(model, element.GetI(Name(kBottomOptical)), false);
+  SideOptics bottom = ReadSideOptics(model, element.GetI(Name(kBottomOptical)), false);
+  // The file holds one pair of transmissivities, the top's, and the reader
+  // takes the specular fractions of both sides of what that pair leaves: so
+  // are they written, and the bottom's specular reflectivities come back.
+  bottom.ta = top.ta;
+  bottom.te = top.te;
   ThermicaText text;
   text << "   $THERMAL\n"
        << "      ALPHA=(" << top.a << "," << bottom.a << ")"
@@ -277,10 +362,13 @@ void CThermicaExporter::WriteThermal(std::ostream& out, FeModel& model,
        << "   SPECE=(" << top.SpecularE() << "," << bottom.SpecularE() << ")\n";
   if (top.ta > 0) text << "      TAUA=" << top.ta;
   if (top.te > 0) text << "   TAUE=" << top.te;
-  PhysPropManager& properties = *model.GetPhysPropManager();
-  PhysPropIterator shell = properties.Find(element.GetI(Name(kShellProperty)));
-  if (shell.Index() < properties.Size())
-    text << "      THICK=" << shell.GetD(Name(kElementThickness), kUnset) << "\n";
+  // A solid primitive has no shell property, and no thickness to write.
+  if (element.PropExists(Name(kShellProperty))) {
+    PhysPropManager& properties = *model.GetPhysPropManager();
+    PhysPropIterator shell = properties.Find(element.GetI(Name(kShellProperty)));
+    if (shell.Index() < properties.Size())
+      text << "      THICK=" << shell.GetD(Name(kElementThickness), kUnset) << "\n";
+  }
   text.FlushTo(out);
 }
 

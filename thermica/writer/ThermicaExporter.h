@@ -18,7 +18,10 @@
 //   triangle or quadrangle object "<element id>" over its corner nodes; every
 //   BEAM or DUCT element a cylinder whose diameter comes from the collector's
 //   beam section. Other element families are not written.
-// - materials are not written: the file carries optical values only.
+// - materials are not written: the file carries optical values only, and
+//   the log names each material the collectors refer to. Of the optical
+//   values, the bottom side's transmissivities (the file has one pair per
+//   object) and an index of refraction are named in the log when set.
 // - doubles are printed with six significant digits ("%g").
 //
 // Object names are cleaned to what the reader takes as a name and made unique
@@ -26,6 +29,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 
@@ -58,6 +62,11 @@ class CThermicaExporter {
   // scaled from the target system in force before the call.
   void Write(FeModel& model, std::ostream& out);
   void Clear();
+
+  // A name as the import gives an object, "<name>-<ids>-<type>-<shape>"
+  // (each id followed by "-"), without what the import added, so that a
+  // name does not grow on every round trip; any other name as it is.
+  static std::string WithoutReadSuffix(const std::string& name);
 
   // The collector walk.
   void WritePrimitives(std::ostream& out, FeModel& model);
@@ -110,7 +119,19 @@ class CThermicaExporter {
  private:
   void WriteShellElements(std::ostream& out, FeModel& model, ElementIteratorColl& element,
                           int corners);
+  // The file carries no materials: the materials the collectors refer to
+  // are remembered and named in the log at the end.
+  void NoteMaterial(const ElementIteratorColl& element);
+  void NoteMaterials(FeModel& model);
+  // Names in the log what of a primitive's optical values the file cannot
+  // carry: a bottom transmissivity apart from the top's, and (once per
+  // optical object) an index of refraction.
+  void NoteOptics(FeModel& model, const ElementIteratorColl& element);
 
+  // The materials the collectors refer to, with the first collector of each.
+  std::map<int, std::string> materialUsers_;
+  // Optical objects whose index of refraction was looked at.
+  std::set<int> refractionNoted_;
   // The placement of each coordinate system used so far, by id.
   std::map<int, Brenn::Transform3x4> csysTransforms;
   // Metres per length unit of the system in force before the export.

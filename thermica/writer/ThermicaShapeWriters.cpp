@@ -42,9 +42,21 @@ bool Cut(const ElementIteratorColl& element, int id) { return element.GetB(Name(
 bool ByPoints(const ElementIteratorColl& element) { return element.GetI(Name(kInputBy)) == 0; }
 
 double Distance(const CPoint& a, const CPoint& b) { return CVector(a, b).Length(); }
-// The angle in degrees between b - centre and c - centre.
-double Degrees(const CPoint& centre, const CPoint& b, const CPoint& c) {
-  return Brenn::RadToDeg(CVector(centre, b).Angle(CVector(centre, c)));
+// The sweep in degrees from b to c about the axis through centre from
+// Point 1 towards Point 2 of the primitive, turning as the reader turns its
+// end point (the right hand about that axis): 0 to 360, so that a sweep of
+// more than half a turn keeps its side.
+double Degrees(const ElementIteratorColl& element, const CPoint& centre, const CPoint& b,
+               const CPoint& c) {
+  const CVector axis(PointOf(element, 1), PointOf(element, 2));
+  const CVector u(centre, b);
+  const CVector v(centre, c);
+  CVector normal;
+  u.Cross(v, normal);
+  const double length = axis.Length();
+  const double across = length > 0 ? normal.Dot(axis) / length : normal.Length();
+  const double angle = Brenn::RadToDeg(std::atan2(across, u.Dot(v)));
+  return angle < 0 ? angle + 360.0 : angle;
 }
 
 // One shape block: the section and shape name lines, then the shape's lines.
@@ -166,7 +178,7 @@ void CThermicaExporter::WriteCone(std::ostream& out, const ElementIteratorColl& 
     p3 = PointOf(element, 3);
     diam1 = 2 * Distance(p1, p3);
     if (Cut(element, kGCut)) {
-      angle2 = Degrees(p1, p3, PointOf(element, 4));
+      angle2 = Degrees(element, p1, p3, PointOf(element, 4));
       arc = true;
     }
     if (Cut(element, kHCut)) {
@@ -206,7 +218,7 @@ void CThermicaExporter::WriteCylinder(std::ostream& out, const ElementIteratorCo
     p3 = PointOf(element, 3);
     diam = 2 * Distance(p1, p3);
     if (Cut(element, kGCut)) {
-      angle2 = Degrees(p1, p3, PointOf(element, 4));
+      angle2 = Degrees(element, p1, p3, PointOf(element, 4));
       arc = true;
     }
   } else {
@@ -278,7 +290,7 @@ void CThermicaExporter::WriteSphere(std::ostream& out, const ElementIteratorColl
     h1 = -radius;
     h2 = radius;
     if (Cut(element, kGCut)) {
-      angle2 = Degrees(p1, p3, PointOf(element, 4));
+      angle2 = Degrees(element, p1, p3, PointOf(element, 4));
       arc = true;
     }
     const CVector pole(p1, p2);
@@ -319,7 +331,7 @@ void CThermicaExporter::WriteDisc(std::ostream& out, const ElementIteratorColl& 
     p3 = PointOf(element, 3);
     diam1 = 2 * Distance(p1, p3);
     if (Cut(element, kGCut)) {
-      angle2 = Degrees(p1, p3, PointOf(element, 4));
+      angle2 = Degrees(element, p1, p3, PointOf(element, 4));
       arc = true;
     }
     if (Cut(element, kRCut)) diam2 = 2 * Distance(p1, PointOf(element, 5));
@@ -365,7 +377,7 @@ void CThermicaExporter::WriteParaboloid(std::ostream& out, const ElementIterator
     diam = 2 * Distance(p2, p3);
     h2 = Distance(p1, p2);
     if (Cut(element, kGCut)) {
-      angle2 = Degrees(p2, p3, PointOf(element, 4));
+      angle2 = Degrees(element, p2, p3, PointOf(element, 4));
       arc = true;
       p3 = CPoint(p3.X(), p3.Y(), p1.Z());
     }
@@ -428,21 +440,27 @@ void CThermicaExporter::WriteTrapezoid(std::ostream& out, const ElementIteratorC
   const double height = Dim(element, kHeight);
   const double minY = Dim(element, kMinY);
   const double maxY = Dim(element, kMaxY);
-  const double tanMin = std::tan(Dim(element, kMinAngle));
-  const double tanMax = std::tan(Dim(element, kMaxAngle));
+  const double minAngle = Dim(element, kMinAngle);
+  const double maxAngle = Dim(element, kMaxAngle);
+  // Where each side from the origin reaches a height in y; a side parallel
+  // to the x axis never does, and meets the origin, as a prism's does.
+  const auto corner = [height](double y, double angle) {
+    const CVector c = PrismBaseCorner(y, angle, height);
+    return CPoint(c.X(), c.Y(), c.Z());
+  };
   if (minY == 0.0) {
     Shape("      TRIANGLE/TR", objectId_)
         .Point(1, CPoint(0, 0, height))
-        .Point(2, CPoint(maxY / tanMin, maxY, height))
-        .Point(3, CPoint(maxY / tanMax, maxY, height))
+        .Point(2, corner(maxY, minAngle))
+        .Point(3, corner(maxY, maxAngle))
         .End(out, element, false, transform);
     return;
   }
   Shape("      QUADRANGLE/QU", objectId_)
-      .Point(1, CPoint(minY / tanMax, minY, height))
-      .Point(2, CPoint(minY / tanMin, minY, height))
-      .Point(3, CPoint(maxY / tanMin, maxY, height))
-      .Point(4, CPoint(maxY / tanMax, maxY, height))
+      .Point(1, corner(minY, maxAngle))
+      .Point(2, corner(minY, minAngle))
+      .Point(3, corner(maxY, minAngle))
+      .Point(4, corner(maxY, maxAngle))
       .End(out, element, false, transform);
 }
 

@@ -8,6 +8,7 @@
 
 #include "esarad/import/EsaradImporter.h"
 #include "import_model/LogCapture.h"
+#include "import_model/send/SendModel.h"
 
 namespace BrennVorn {
 namespace {
@@ -53,8 +54,12 @@ TEST_F(EsaradImportTest, FileGivesPrimitivesWithSharedRecords) {
   LogCapture log;
   model_.unitSystem = 4;
   EXPECT_EQ(importer_.Import(kData + "model.esa", model_), 0);
+  // The plate has no bulk: it gets no material, and the log says so.
   EXPECT_EQ(log.Text(), "Reading file " + kData + "model.esa\n\n" +
-                            "Nb of primitives read= 2\n\nFinished reading input file\n\n");
+                            "Nb of primitives read= 2\n\nFinished reading input file\n\n" +
+                            "Warning: 1 primitives of " + kData +
+                            "model.esa (the first Plate) have no bulk and are imported without "
+                            "a material\n");
   EXPECT_EQ(model_.unitSystem, 0);
   ASSERT_EQ(model_.primitives.size(), 2u);
 
@@ -87,19 +92,18 @@ TEST_F(EsaradImportTest, FileGivesPrimitivesWithSharedRecords) {
   ExpectNear3(Point(plate, 3), {0, 2, 0}, "Point 3");
   EXPECT_FALSE(plate.Properties().References().count("CSYS"));
   const PropertyBag& plateSurface = plate.Properties2();
-  EXPECT_EQ(plateSurface.References().at("material"), (Ref{2, 0}));
+  EXPECT_EQ(plateSurface.References().count("material"), 0u);
   EXPECT_EQ(plateSurface.References().at("top optical properties"), (Ref{2, 1}));
   EXPECT_EQ(plateSurface.References().at("bottom optical properties"), (Ref{2, 1}));
   EXPECT_EQ(plateSurface.Ints().at("radiation type"), 0);
   EXPECT_EQ(plateSurface.Ints().at("Shell Property"), 2);
 
-  ASSERT_EQ(model_.materials.size(), 2u);
+  ASSERT_EQ(model_.materials.size(), 1u);
   const MaterialRecord& alu = *model_.materials.begin();
   EXPECT_EQ(alu.GetName(), "Material_1");
   EXPECT_EQ(alu.Properties().Doubles(),
             (PropertyBag::Map<double>{
                 {"MassDensity", 2700}, {"SpecificHeat", 900}, {"ThermalConductivity", 150}}));
-  EXPECT_EQ(model_.materials.rbegin()->Properties().Doubles().at("MassDensity"), -10000.0);
 
   ASSERT_EQ(model_.advancedOpticals.size(), 2u);
   const HostEntity& white = *model_.advancedOpticals.begin();
@@ -229,8 +233,8 @@ TEST_F(EsaradImportTest, SidesGiveTheRadiationType) {
 
 // Malformed files read through Import: the good primitives stay, every problem
 // reaches the log naming the file and the line, and an import that lost
-// anything says so and fails.
-TEST_F(EsaradImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
+// anything says so and ends partial.
+TEST_F(EsaradImportTest, ProblemsNameFileAndLineAndLossesMakeTheImportPartial) {
   const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_bad.esa";
   const std::string good =
       "SHELL Good;\nGood = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, ymin = 0, height = 1);\n";
@@ -242,10 +246,10 @@ TEST_F(EsaradImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
   const Case cases[] = {
       {good, 0, {"Nb of primitives read= 1\n"}},
       {good + "SHELL Two;\nTwo = SHELL_SCS_BOX(xmax = 1, opt1 = Nosuch);\n",
-       1,
+       kImportPartial,
        {":5: Error, entry Nosuch not found"}},
       {good + "Three = SHELL_SCS_BOX(xmax = 1 xmin = 0);\n",
-       1,
+       kImportPartial,
        {":4: Error: syntax error at \"xmin\""}},
   };
   for (const Case& c : cases) {

@@ -38,10 +38,10 @@ TEST_F(EsaradExporterTest, RecordsHeaderAndEmptyAssembly) {
   fem_.Ssmo(1, "White", "Optical Properties").Double("emissivity", 0.85);
   fem_.Ssmo(2, "Black paint", "Advanced Optical Properties")
       .Double("Infrared Emissivity", 0.9)
-      .Double("Infrared Diffuse Bi-Directional Reflectance", -1)
+      .Double("Infrared Diffuse Reflectivity", -1)
       .Double("Infrared Transparency", 0)
       .Double("Solar Absorptivity", 0.123456789)
-      .Double("Solar Diffuse Bi-Directional Reflectance", 0)
+      .Double("Solar Diffuse Reflectivity", 0)
       .Double("Solar Transparency", 0)
       .Double("Infrared Specular Reflectivity", 0.05)
       .Double("Solar Specular Reflectivity", 0.1);

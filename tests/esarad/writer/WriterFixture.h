@@ -78,7 +78,8 @@ class WriterTest : public HostTest {
     auto optical = build.Template("ssmo", "Advanced Optical Properties");
     for (const char* name :
          {"Infrared Emissivity", "Infrared Diffuse Bi-Directional Reflectance",
-          "Infrared Transparency", "Solar Absorptivity", "Solar Diffuse Bi-Directional Reflectance",
+          "Infrared Diffuse Reflectivity", "Infrared Transparency", "Solar Absorptivity",
+          "Solar Diffuse Bi-Directional Reflectance", "Solar Diffuse Reflectivity",
           "Solar Transparency", "Infrared Specular Reflectivity", "Solar Specular Reflectivity",
           "Index of Refraction"})
       optical.Double(name, 0);
@@ -109,8 +110,9 @@ class WriterTest : public HostTest {
         std::map<std::string, double> values;
         for (const char* name :
              {"Infrared Emissivity", "Infrared Diffuse Bi-Directional Reflectance",
-              "Infrared Transparency", "Solar Absorptivity",
-              "Solar Diffuse Bi-Directional Reflectance", "Solar Transparency",
+              "Infrared Diffuse Reflectivity", "Infrared Transparency", "Solar Absorptivity",
+              "Solar Diffuse Bi-Directional Reflectance", "Solar Diffuse Reflectivity",
+              "Solar Transparency",
               "Infrared Specular Reflectivity", "Solar Specular Reflectivity",
               "Index of Refraction", "emissivity"})
           values[name] = 0;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ThermicaImportFixture.h"
+#include "import_model/send/SendModel.h"
 
 namespace BrennVorn {
 namespace {
@@ -198,9 +199,10 @@ TEST_F(ThermicaImportTest, NestedObjectsArePlacedByTheirParents) {
 
 // Malformed files read through Import: the good primitives stay, every problem
 // reaches the log naming the file and the line, an import that lost anything
-// says so and fails, and a failed $COPY is no successful read. An object read
-// twice keeps its first reading, warned of at the second one's header.
-TEST_F(ThermicaImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
+// ends partial (failed when nothing is left), and a failed $COPY is no
+// successful read. An object read twice keeps its first reading, warned of at
+// the second one's header and counted.
+TEST_F(ThermicaImportTest, ProblemsNameFileAndLineAndLossesMakeTheImportPartial) {
   Brenn::SetThermicaMessages(nullptr);  // to the log, as in use
   const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_bad.thm";
   const std::string good = "<1> Good $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n";
@@ -213,24 +215,29 @@ TEST_F(ThermicaImportTest, ProblemsNameFileAndLineAndLossesFailTheImport) {
   const Case cases[] = {
       {good, 0, 1, {"Model read successfuly", "Number of primitives read= 1\n"}},
       {good + "<2> Late $COPY OBJECT = <5>\n",
-       1,
+       kImportPartial,
        1,
        {":5: Unable to copy, object 5- not found\n", "Model read unsuccessfuly (1) warnings"}},
       {good + "<2> Bad $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0)\n",
-       1,
+       kImportPartial,
        1,
        {":5: Error: Primitive Bad-2-RECT-r does not have a valid geometry\n",
         "Number of primitives read= 1\n", "Error: 1 primitives of " + path}},
       {good + "<2> Odd $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) $AXIS ORIGIN=Q\n",
-       1,
+       kImportPartial,
        2,
        {":5: error: points \"Q\" not found\n", "Model read unsuccessfuly (2) warnings"}},
-      {good + "<2> Broken $TSHAPE ((\n", 1, 1, {":5: Error: syntax error at \"(\""}},
+      {good + "<2> Broken $TSHAPE ((\n", kImportPartial, 1, {":5: Error: syntax error at \"(\""}},
       {good + "<1> Again\n$TSHAPE DISC DIAM=3\n",
-       0,
+       kImportPartial,
        1,
-       {":5: Warning, object 1- read twice, the second one is dropped\n", "Model read successfuly",
-        "Number of primitives read= 1\n"}},
+       {":5: Warning, object 1- read twice, the second one is dropped\n",
+        "Number of primitives read= 1\n",
+        "Error: 1 objects of " + path +
+            " were not imported: an object of the same id was read before each\n"}},
+      // Nothing read is no import.
+      {"<2> Bad $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0)\n", 1, 0,
+       {"Error: 1 primitives of " + path}},
   };
   for (const Case& c : cases) {
     std::ofstream(path) << "$DATA\nUNITS = meter\nSPACE = 1\n" << c.body << "$END\n";

@@ -271,7 +271,20 @@ TEST_F(ThermicaWriterTest, SphereAndConeByPointsWithTheirCuts) {
   ByPoints("Nose", "Cone Primitive", 2, {{0, 0, 4}, {0, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, 0, 2}})
       .Bool("enable g cut", false)
       .Bool("enable h cut", true);
+  // A sweep of three quarters about the axis from Point 1 to Point 2 keeps
+  // its side: 270 degrees, not the 90 between its ends.
+  ByPoints("Duct", "Cylinder Primitive", 3, {{0, 0, 0}, {0, 0, 3}, {1, 0, 0}, {0, -1, 0}})
+      .Bool("enable g cut", true);
   const std::string text = Text();
+  EXPECT_EQ(
+      "      CYLINDER/CY3\n"
+      "         P1= (0, 0, 0)\n"
+      "         P2= (0, 0, 3)\n"
+      "         DIAM= 2\n"
+      "         P3= (1, 0, 0)\n"
+      "         ANGLE1= 0\n"
+      "         ANGLE2= 270\n",
+      Between(text, "      CYLINDER", "      TMESH"));
   EXPECT_EQ(
       "      SPHERE/SP1\n"
       "         P1= (0, 0, 0)\n"
@@ -358,7 +371,22 @@ TEST_F(ThermicaWriterTest, TrapezoidAndPrismByDimensions) {
       .Double("Max Height", 1)
       .Double("Min Angle", 0)
       .Double("Max Angle", 3 * quarter);
+  // So do a trapezoid's sides at 0 and at pi.
+  Primitive("Level", "Trapezoid Primitive", 5)
+      .Double("Height", 0)
+      .Double("Min Y", 1)
+      .Double("Max Y", 2)
+      .Double("Min Angle", 0)
+      .Double("Max Angle", kPi);
   const std::string text = Text();
+  EXPECT_EQ(std::string::npos, text.find("inf")) << text;
+  EXPECT_EQ(
+      "      QUADRANGLE/QU5\n"
+      "         P1= (0, 0, 0)\n"
+      "         P2= (0, 0, 0)\n"
+      "         P3= (0, 0, 0)\n"
+      "         P4= (0, 0, 0)\n",
+      Between(text, "      QUADRANGLE/QU5", "      TMESH"));
   EXPECT_EQ(
       "      TRIANGLE/TR1\n"
       "         P1= (0, 0, 0.5)\n"
@@ -491,6 +519,13 @@ TEST_F(ThermicaWriterTest, ObjectNamesAreCleanedAndNeverRepeated) {
       {"Panel A", "Panel A_2"},
       {"Panel-A", "Panel_A"},
       {"Panel_A", "Panel_A_2"},
+      // A name as an import gives it loses what the import added, so that
+      // names do not grow on a round trip; an object name ending in a
+      // number keeps it.
+      {"Spacecraft Bus-1-BOX6-BUS", "Spacecraft Bus"},
+      {"Rack 3-1-12-TRIA-t", "Rack 3"},
+      {"-1-RECT-r", "_1_RECT_r"},
+      {"Wall-1-RECT", "Wall_1_RECT"},
   };
   int id = 1;
   for (const Case& c : cases)
