@@ -212,8 +212,9 @@ void XMLConverter::ReadElementSet(const std::string& elementType, const Attribut
     }
     return;
   }
-  RecordError(FormatHostMessage("Error parsing elements, type %s not supported at line %d\n",
-                                elementType.c_str(), Parser().CurrentLine()));
+  LeaveOut("element set",
+           FormatHostMessage("Error parsing elements, type %s not supported at line %d\n",
+                             elementType.c_str(), Parser().CurrentLine()));
 }
 
 namespace {
@@ -393,8 +394,9 @@ void XMLConverter::CreateElement(const std::string& text) {
   // The excerpt of the record is made only for a message.
   const auto shown = [&text] { return xmlimport::Excerpt(text); };
   if (!collector_) {
-    RecordError(FormatHostMessage("Error: cannot create element %s, no collector found at line %d\n",
-                                  shown().c_str(), line));
+    LeaveOut("element", FormatHostMessage("Error: cannot create element %s, no collector found at "
+                                          "line %d\n",
+                                          shown().c_str(), line));
     return;
   }
   const ElementLayout* layout = LayoutOf(collector_->GetType());
@@ -407,26 +409,44 @@ void XMLConverter::CreateElement(const std::string& text) {
   NumberScanner scanner(text);
   for (std::size_t i = 0; i < count; ++i) {
     if (!scanner.Int(values[i]) || !scanner.AtTokenEnd()) {
-      RecordError(FormatHostMessage("Error: unable to get %s elem data from %s at line %d\n",
-                                    layout->word, shown().c_str(), line));
+      LeaveOut("element", FormatHostMessage("Error: unable to get %s elem data from %s at line %d\n",
+                                            layout->word, shown().c_str(), line));
       return;
     }
     if (values[i] < 0) {
-      RecordError(FormatHostMessage("Error: element %s at line %d: negative %s id %d\n",
-                                    shown().c_str(), line, i == 0 ? "element" : "node", values[i]));
+      LeaveOut("element",
+               FormatHostMessage("Error: element %s at line %d: negative %s id %d\n",
+                                 shown().c_str(), line, i == 0 ? "element" : "node", values[i]));
       return;
     }
   }
-  if (!scanner.AtEnd()) {
-    RecordError(FormatHostMessage("Error: element %d at line %d: a %s has %d node ids, the text "
-                                  "holds more: %s\n",
-                                  values[0], line, layout->word, static_cast<int>(count - 1),
-                                  shown().c_str()));
-    return;
+  // Whole integers after the node ids are ignored, up to as many again as the
+  // text should hold; more than that, or anything but integers, and the text is
+  // no element of the set's type.
+  std::size_t extra = 0;
+  for (int ignored = 0; !scanner.AtEnd(); ++extra) {
+    if (extra == count || !scanner.Int(ignored) || !scanner.AtTokenEnd()) {
+      LeaveOut("element", FormatHostMessage("Error: element %d at line %d: a %s has %d node ids, "
+                                            "the text holds more: %s\n",
+                                            values[0], line, layout->word,
+                                            static_cast<int>(count - 1), shown().c_str()));
+      return;
+    }
   }
   if (!NoteElementId(values[0])) {
-    RecordError(FormatHostMessage("Error: element %d at line %d is given twice\n", values[0], line));
+    LeaveOut("element",
+             FormatHostMessage("Error: element %d at line %d is given twice\n", values[0], line));
     return;
+  }
+  if (extra > 0) {
+    // Past this many, the elements are counted, not listed.
+    constexpr std::size_t kListed = 20;
+    if (++elementsWithExtra_ <= kListed)
+      BRENN_XML_LOG("Warning: element %d at line %d: a %s has %d node ids; the %d number%s after "
+                    "them %s ignored\n",
+                    values[0], line, layout->word, static_cast<int>(count - 1),
+                    static_cast<int>(extra), extra == 1 ? "" : "s", extra == 1 ? "is" : "are");
+    extraNumbers_ += extra;
   }
   setElementIds_.push_back(values[0]);
   for (int position : layout->order) setNodeIds_.push_back(values[position]);
@@ -459,26 +479,29 @@ void XMLConverter::OnNode(const std::string& text) {
   NumberScanner scanner(text);
   int id = 0;
   double xyz[3] = {0, 0, 0};
-  bool read = scanner.Int(id) && scanner.AtTokenEnd();
+  const bool idRead = scanner.Int(id) && scanner.AtTokenEnd();
+  bool read = idRead;
   for (double& value : xyz) read = read && scanner.Double(value) && scanner.AtTokenEnd();
   if (!read || !scanner.AtEnd()) {
-    RecordError(FormatHostMessage("Error reading node: %s at line %d\n",
-                                  xmlimport::Excerpt(text).c_str(), line));
+    LeaveOut("node", FormatHostMessage("Error reading node: %s at line %d\n",
+                                       xmlimport::Excerpt(text).c_str(), line));
+    if (idRead) skippedNodes_.push_back(id);
     return;
   }
   if (id < 0) {
-    RecordError(FormatHostMessage("Error: node %d at line %d: negative id\n", id, line));
+    LeaveOut("node", FormatHostMessage("Error: node %d at line %d: negative id\n", id, line));
     return;
   }
   for (const double value : xyz)
     if (!std::isfinite(value)) {
-      RecordError(FormatHostMessage("Error: node %d at line %d: coordinate %s is not a finite "
-                                    "number\n",
-                                    id, line, xmlimport::Excerpt(text).c_str()));
+      LeaveOut("node", FormatHostMessage("Error: node %d at line %d: coordinate %s is not a "
+                                         "finite number\n",
+                                         id, line, xmlimport::Excerpt(text).c_str()));
+      skippedNodes_.push_back(id);
       return;
     }
   if (!model_->nodes.emplace(id, xyz[0], xyz[1], xyz[2]).second)
-    RecordError(FormatHostMessage("Error: node %d at line %d is given twice\n", id, line));
+    LeaveOut("node", FormatHostMessage("Error: node %d at line %d is given twice\n", id, line));
 }
 
 void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name,

@@ -1,6 +1,8 @@
 // The generic builder of loads, constraints and simulation objects, driven by the
 // tables of ObjectTables.cpp, with the registration of their element paths and
 // the count of the parts of a document that no handler reads.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -150,11 +152,14 @@ void XMLConverter::CountUnhandled(const std::string& path, std::size_t count, bo
   unread.content = unread.content || content;
 }
 
+// Elements with content that nothing read are left out like records of a kind the
+// reader does not know, counted by path.
 void XMLConverter::ReportUnhandled() {
   for (const auto& [path, unread] : unhandled_) {
     if (!unread.content) continue;
     BRENN_XML_LOG("Warning: %zu element%s \"%s\" not read\n", unread.count,
                   unread.count == 1 ? "" : "s", path.c_str());
+    leftOut_[path] += static_cast<int>(std::min<std::size_t>(unread.count, INT_MAX / 4));
   }
   unhandled_.clear();
 }
@@ -166,21 +171,18 @@ void XMLConverter::OnObject(const CXMLData& data, int category) {
   std::string elementName, uname, type;
   int uid = 0;
   if (!ReadObjectIdentity(data, elementName, uid, uname, type)) {
-    if (!data.Stack().empty())
-      BRENN_XML_LOG("Warning: line %d: %s without uid or uname; not imported\n",
-                    Parser().CurrentLine(), data.Current().Name().c_str());
-    ++recordErrors_;
-    ClearPendingProperties();
-    ClearSelections();
+    ReportNoIdentity(data);
     return;
   }
+  currentObject_ = Brenn::FormatString("%s %d \"%s\"", elementName.c_str(), uid, uname.c_str());
   const ObjectSpec* spec = FindObjectSpec(category, elementName);
   if (!spec) {
     static const char* const kUnknown[] = {
         "Error, unknown load type %s\n", "Error, unknown constraint type %s\n",
         "Unknown simulation type %s\n", "Error, unknown modeling object type %s\n"};
     BRENN_XML_LOG(kUnknown[category], elementName.c_str());
-    ++recordErrors_;
+    LeaveOutCurrent(elementName);
+    currentObject_.clear();
     ClearPendingProperties();
     ClearSelections();
     return;
@@ -192,7 +194,6 @@ void XMLConverter::OnObject(const CXMLData& data, int category) {
         spec = &SolarHeatingSpaceSpec();
         break;
       }
-  currentObject_ = Brenn::FormatString("%s %d \"%s\"", elementName.c_str(), uid, uname.c_str());
   BuildObject(*spec, uid, uname, type);
   currentObject_.clear();
 }
@@ -213,7 +214,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   StoreDescription(object.GetProperties());
   if (!known) {
     BRENN_XML_LOG(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
-    ++recordErrors_;
+    LeaveOutCurrent(spec.element ? spec.element : "object");
     ClearPendingProperties();
     ClearSelections();
     return;
@@ -249,11 +250,12 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       SetTypedProperty(bag, name, code, copy, unit, 1);
     }
   };
-  // A converted setting is read as an integer, with the warning of a text
-  // without a number.
-  const auto convertedInt = [&](const char* name, const PendingProperty& entry) {
-    CheckNumbers(name, entry, true);
-    return PendingInt(entry);
+  // A converted setting is read as an integer; false (the value left out, with
+  // its message) when its text is no integer.
+  const auto convertedInt = [&](const char* name, const PendingProperty& entry, int& value) {
+    if (!CheckNumbers(name, entry, true)) return false;
+    value = PendingInt(entry);
+    return true;
   };
 
   switch (step.code) {
@@ -264,7 +266,8 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
         read(step.name, kInteger, -1);
         break;
       }
-      const int value = convertedInt(step.name, *entry);
+      int value = 0;
+      if (!convertedInt(step.name, *entry, value)) break;
       const bool slip = value == step.unit;
       bag.SetInt(step.name, slip ? 0 : value);
       bag.SetBool(step.aux, slip);
@@ -290,14 +293,16 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       break;
     case kTurbulenceOptions:
       if (const PendingProperty* entry = find("Turbulence Characteristics")) {
-        int value = convertedInt("Turbulence Characteristics", *entry);
+        int value = 0;
+        if (!convertedInt("Turbulence Characteristics", *entry, value)) break;
         if (value == 0 || value == 1) value = 1 - value;
         bag.SetInt("Turbulence Characteristics Options", value);
       }
       break;
     case kTypeOption:
       if (const PendingProperty* entry = find("Type")) {
-        int value = convertedInt("Type", *entry);
+        int value = 0;
+        if (!convertedInt("Type", *entry, value)) break;
         if (value >= 1 && value <= 3) ++value;
         bag.SetInt("Type Option", value);
       } else {
@@ -310,8 +315,8 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
           read(step.name, kInteger, -1);
           break;
         }
-        const int value = convertedInt(step.name, *entry);
-        bag.SetInt(step.name, value == 1 ? 2 : value);
+        int value = 0;
+        if (convertedInt(step.name, *entry, value)) bag.SetInt(step.name, value == 1 ? 2 : value);
       }
       break;
     case kOrthoConductivity:
@@ -336,9 +341,11 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       }
       break;
     case kTurbulenceOptionsBinary:
-      if (const PendingProperty* entry = find(step.name))
-        bag.SetInt("Turbulence Characteristics Options",
-                   convertedInt(step.name, *entry) == 0 ? 1 : 0);
+      if (const PendingProperty* entry = find(step.name)) {
+        int value = 0;
+        if (convertedInt(step.name, *entry, value))
+          bag.SetInt("Turbulence Characteristics Options", value == 0 ? 1 : 0);
+      }
       break;
     case kMaterialOrientation:
       if (const PendingProperty* entry = find(step.name)) {
@@ -355,8 +362,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
           kViscosityPressureQuantity, 1.0, kSiSystem, model_->unitSystem);
       const auto number = [&](const char* name, double& value) {
         const PendingProperty* entry = find(name);
-        if (!entry) return false;
-        CheckNumbers(name, *entry, false);
+        if (!entry || !CheckNumbers(name, *entry, false)) return false;
         value = xmlimport::AsDouble(entry->text);
         return true;
       };
@@ -376,7 +382,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
         const double divisor = Brenn::UnitSelector::Get().Factor(step.unit);
         std::vector<double> angles;
         if (entry->kind == PendingProperty::kConstant) {
-          CheckNumbers(step.name, *entry, false);
+          if (!CheckNumbers(step.name, *entry, false)) break;
           angles.push_back(xmlimport::AsDouble(entry->text) / divisor);
         } else if (entry->kind == PendingProperty::kTable) {
           for (const std::vector<double>& row : entry->rows)

@@ -126,9 +126,9 @@ void XMLConverter::OnPrimitive(const CXMLData& data) {
       data.Stack().empty() ? nullptr : FindAttribute(data.Current(), "uname");
   const std::string* type = data.Stack().empty() ? nullptr : FindAttribute(data.Current(), "type");
   if (!uname || !type) {
-    BRENN_XML_LOG("Warning: line %d: Primitive without uname or type; not imported\n",
-                  Parser().CurrentLine());
-    ++recordErrors_;
+    LeaveOut("Primitive",
+             FormatHostMessage("Warning: line %d: Primitive without uname or type; not imported\n",
+                               Parser().CurrentLine()));
     ClearPendingProperties();
     return;
   }
@@ -145,15 +145,20 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
     const auto it = pending_.find(name);
     return it == pending_.end() ? nullptr : &it->second;
   };
-  // Values converted as they are stored warn when they hold no number.
-  const auto integer = [&](const char* name, const PendingProperty& entry) {
-    CheckNumbers(name, entry, true);
-    return AsInt(entry.text);
+  // A value converted as it is stored: the integer of the pending entry of name;
+  // null when there is none, or when its text is no integer (left out with its
+  // message).
+  int integerValue = 0;
+  const auto integer = [&](const char* name) -> const int* {
+    const PendingProperty* entry = find(name);
+    if (!entry || !CheckNumbers(name, *entry, true)) return nullptr;
+    integerValue = AsInt(entry->text);
+    return &integerValue;
   };
 
   int inputBy = 0;
-  if (const PendingProperty* entry = find("input by")) {
-    inputBy = integer("input by", *entry);
+  if (const int* value = integer("input by")) {
+    inputBy = *value;
     geometry.SetInt("input by", inputBy);
   }
 
@@ -195,9 +200,10 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
       break;
     }
   if (!shape) {
-    BRENN_XML_LOG("Warning: primitive \"%s\" has unknown type \"%s\"; not imported\n",
-                  uname.c_str(), type.c_str());
-    ++recordErrors_;
+    LeaveOut("Primitive",
+             FormatHostMessage("Warning: line %d: primitive \"%s\" has unknown type \"%s\"; not "
+                               "imported\n",
+                               Parser().CurrentLine(), uname.c_str(), type.c_str()));
     ClearPendingProperties();
     return;
   }
@@ -220,23 +226,21 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
         StoreTyped(geometry, what.name, kInteger, *entry, -1, 1);
         break;
       case kAngleRead:
-        CheckNumbers(what.name, *entry, false);
-        geometry.SetDouble(what.name, Brenn::DegToRad(AsDouble(entry->text)));
+        if (CheckNumbers(what.name, *entry, false))
+          geometry.SetDouble(what.name, Brenn::DegToRad(AsDouble(entry->text)));
         break;
     }
   };
   for (const PrimitiveRead& what : shape->reads) read(what);
   for (const PrimitiveRead& what : kCommonGeometry) read(what);
 
-  if (const PendingProperty* entry = find("material"))
-    surface.SetReference("material", integer("material", *entry), PropertyBag::kMaterialRef);
-  if (const PendingProperty* entry = find("radiation type"))
-    surface.SetInt("radiation type", integer("radiation type", *entry));
+  if (const int* value = integer("material"))
+    surface.SetReference("material", *value, PropertyBag::kMaterialRef);
+  if (const int* value = integer("radiation type")) surface.SetInt("radiation type", *value);
   for (const char* name : {"top optical properties", "bottom optical properties"})
-    if (const PendingProperty* entry = find(name))
-      surface.SetReference(name, integer(name, *entry), PropertyBag::kModelingObjectRef);
-  if (const PendingProperty* entry = find("Shell Property"))
-    surface.SetInt("Shell Property", integer("Shell Property", *entry));
+    if (const int* value = integer(name))
+      surface.SetReference(name, *value, PropertyBag::kModelingObjectRef);
+  if (const int* value = integer("Shell Property")) surface.SetInt("Shell Property", *value);
 
   model_->primitives.insert(std::move(primitive));
   ClearPendingProperties();

@@ -1,5 +1,8 @@
 // Builders of the property records of a solution file: materials, physical
 // properties, optical properties and beam sections.
+#include <map>
+#include <string>
+
 #include "foundation/units/UnitSelector.h"
 #include "import_model/model/TypedEntities.h"
 #include "xml_import/reader/ConverterText.h"
@@ -63,8 +66,9 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   std::string cleanName = name;
   StripSeparators(cleanName);
   if (model_->materials.count(MaterialRecord(id)) != 0) {
-    RecordError(FormatHostMessage("Error: material %d \"%s\" at line %d: the id is given twice\n",
-                                  id, cleanName.c_str(), Parser().CurrentLine()));
+    LeaveOut("Material",
+             FormatHostMessage("Error: material %d \"%s\" at line %d: the id is given twice\n", id,
+                               cleanName.c_str(), Parser().CurrentLine()));
     ClearPendingProperties();
     return;
   }
@@ -80,7 +84,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   } else {
     BRENN_XML_LOG("Error parsing material %s, unrecognized type %s\n", cleanName.c_str(),
                   type.c_str());
-    ++recordErrors_;
+    LeaveOutCurrent("Material");
     ClearPendingProperties();
     return;
   }
@@ -97,8 +101,11 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
         continue;
       }
     }
-    if (found->second.kind == PendingProperty::kConstant)
-      CheckNumbers(entry.fileName, found->second, false);
+    if (found->second.kind == PendingProperty::kConstant &&
+        !CheckNumbers(entry.fileName, found->second, false)) {
+      pending_.erase(found);
+      continue;
+    }
     if (ortho)
       SetMaterialProperty(bag, entry.orthoName, entry.orthoCode, found->second,
                           entry.orthoUnitKind);
@@ -111,9 +118,9 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   while (!pending_.empty()) {
     const auto first = pending_.begin();
     const std::string restName = first->first;
-    if (first->second.kind == PendingProperty::kConstant)
-      CheckNumbers(restName, first->second, false);
-    SetMaterialProperty(bag, restName, ortho ? kOrthoField : kField, first->second, -1);
+    if (first->second.kind != PendingProperty::kConstant ||
+        CheckNumbers(restName, first->second, false))
+      SetMaterialProperty(bag, restName, ortho ? kOrthoField : kField, first->second, -1);
     pending_.erase(restName);
   }
   model_->materials.insert(std::move(material));
@@ -193,7 +200,7 @@ void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
     return;
   }
   BRENN_XML_LOG("Error parsing ppt %s, unrecognized type %s\n", name.c_str(), type.c_str());
-  ++recordErrors_;
+  LeaveOutCurrent("PhysicalPropertyTable");
   ClearPendingProperties();
 }
 
@@ -396,35 +403,45 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
   }
   if (!shape) {
     BRENN_XML_LOG("Error, %s has unknown beam cross section type %s\n", name.c_str(), type.c_str());
-    ++recordErrors_;
+    LeaveOutCurrent("BeamCrossSection");
   } else if (shape->dimensions == Dimensions::kNotImported) {
     BRENN_XML_LOG("Warning, Unable to import beam section %s\n", name.c_str());
+    LeaveOutCurrent("BeamCrossSection");
   } else {
     SectionRecord section(id, name);
     section.SetShape(shape->shape);
     PropertyBag& bag = section.GetProperties();
     StorePending(bag, "CrossSectionalArea", "Area", kDouble, -1, 1);
-    // An input of the computed dimensions that is absent counts as 0.
-    const auto input = [&](const char* dimension) {
+    // An input of the computed dimensions that is absent counts as 0; one whose
+    // text is no number is left out (told once), and so is what it computes.
+    std::map<std::string, bool> inputRead;
+    const auto input = [&](const char* dimension, double& value) {
+      value = 0;
       const auto found = pending_.find(dimension);
-      return found == pending_.end() ? 0.0 : AsDouble(found->second.text);
+      if (found == pending_.end()) return true;
+      const auto checked = inputRead.emplace(dimension, false);
+      if (checked.second) checked.first->second = CheckNumbers(dimension, found->second, false);
+      value = AsDouble(found->second.text);
+      return checked.first->second;
     };
+    double a = 0, b = 0;
     switch (shape->dimensions) {
       case Dimensions::kRectangularTube:
-        bag.SetDouble("ttb", input("WallThickness"));
-        bag.SetDouble("tss", input("WallThickness"));
-        bag.SetDouble("h", input("Height"));
-        bag.SetDouble("w", input("Width"));
+        if (input("WallThickness", a)) {
+          bag.SetDouble("ttb", a);
+          bag.SetDouble("tss", a);
+        }
+        if (input("Height", a)) bag.SetDouble("h", a);
+        if (input("Width", a)) bag.SetDouble("w", a);
         break;
       case Dimensions::kRoundTube:
-        if (pending_.count("OuterDiameter") != 0) {
-          const double outer = input("OuterDiameter") * 0.5;
-          bag.SetDouble("ro", outer);
-          bag.SetDouble("ri", outer - input("WallThickness"));
+        if (pending_.count("OuterDiameter") != 0 && input("OuterDiameter", a)) {
+          bag.SetDouble("ro", a * 0.5);
+          if (input("WallThickness", b)) bag.SetDouble("ri", a * 0.5 - b);
         }
         break;
       case Dimensions::kCircular:
-        bag.SetDouble("r", input("OuterDiameter") * 0.5);
+        if (input("OuterDiameter", a)) bag.SetDouble("r", a * 0.5);
         break;
       default:
         for (const auto& [dimension, key] : shape->copied)

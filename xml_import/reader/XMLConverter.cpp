@@ -188,7 +188,8 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   unhandled_.clear();
   nodeRefs_ = nodesReserved_ = 0;
   nodesSeen_ = false;
-  recordErrors_ = 0;
+  leftOut_.clear();
+  elementsWithExtra_ = extraNumbers_ = 0;
   elementIdPages_.clear();
   for (const CoordSysRecord& record : model.coordSystems) IndexCoordSystem(record);
 
@@ -210,11 +211,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   DropOpenSet();
   elementIdPages_.clear();
   if (status == 0 && !CheckReferences()) status = 1;
-  if (recordErrors_ > 0) {
-    BRENN_XML_LOG("Error: %d malformed record%s in %s\n", recordErrors_,
-                  recordErrors_ == 1 ? "" : "s", file.c_str());
-    status = 1;
-  }
+  ReportLeftOut(file);
 
   if (solution_) model.solutions.insert(*solution_);
   solution_.reset();
@@ -258,9 +255,35 @@ class NodeIdIndex {
 
 }  // namespace
 
-void XMLConverter::RecordError(const std::string& message) {
+void XMLConverter::LeaveOut(const std::string& kind, const std::string& message) {
   Brenn::WriteLog(message);
-  ++recordErrors_;
+  ++leftOut_[kind];
+}
+
+void XMLConverter::LeaveOutCurrent(const std::string& kind) {
+  LeaveOut(kind, FormatHostMessage("Warning: line %d: %s not imported\n", Parser().CurrentLine(),
+                                   currentObject_.c_str()));
+}
+
+void XMLConverter::ReportLeftOut(const std::string& file) {
+  if (elementsWithExtra_ > 0) {
+    BRENN_XML_LOG("Warning: %zu element%s of %s held %zu number%s after their node ids, which "
+                  "%s ignored\n",
+                  elementsWithExtra_, elementsWithExtra_ == 1 ? "" : "s", file.c_str(),
+                  extraNumbers_, extraNumbers_ == 1 ? "" : "s",
+                  extraNumbers_ == 1 ? "was" : "were");
+    model_->leftOut += static_cast<int>(std::min<std::size_t>(elementsWithExtra_, INT_MAX / 2));
+  }
+  if (leftOut_.empty()) return;
+  long long total = 0;
+  std::string kinds;
+  for (const auto& [kind, count] : leftOut_) {
+    total += count;
+    kinds += Brenn::FormatString("%s%d %s", kinds.empty() ? "" : ", ", count, kind.c_str());
+  }
+  BRENN_XML_LOG("Warning: %lld record%s of %s %s not imported (each named above): %s\n", total,
+                total == 1 ? "" : "s", file.c_str(), total == 1 ? "was" : "were", kinds.c_str());
+  model_->leftOut += static_cast<int>(std::min<long long>(total, INT_MAX / 2));
 }
 
 bool XMLConverter::NoteElementId(int id) {
@@ -274,7 +297,7 @@ bool XMLConverter::NoteElementId(int id) {
   return true;
 }
 
-bool XMLConverter::CheckReferences() const {
+bool XMLConverter::CheckReferences() {
   // Past this many, the failures of one kind are counted, not listed.
   constexpr int kListed = 20;
   int missingMaterials = 0;
@@ -286,15 +309,27 @@ bool XMLConverter::CheckReferences() const {
           "defined\n",
           set.elementType.c_str(), set.line, set.material);
   }
+  std::sort(skippedNodes_.begin(), skippedNodes_.end());
+  const auto skipped = [this](int node) {
+    return std::binary_search(skippedNodes_.begin(), skippedNodes_.end(), node);
+  };
   int missingNodes = 0;
+  int namingSkipped = 0;
   const NodeIdIndex defined(model_->nodes);
   for (const ElementCollector& collector : model_->elements.Collectors())
     for (const ElementView element : collector.Elements())
       for (const int node : element.nodeIds) {
         if (defined.Contains(node)) continue;
-        if (++missingNodes <= kListed)
+        if (skipped(node)) {
+          // The element goes with the node it names: named and counted.
+          if (++namingSkipped <= kListed)
+            BRENN_XML_LOG("Error: element %d names node %d, which was not imported; the element "
+                          "is not imported\n",
+                          element.id, node);
+        } else if (++missingNodes <= kListed) {
           BRENN_XML_LOG("Error: element %d names node %d, which is not defined\n", element.id,
                         node);
+        }
         break;
       }
   if (missingMaterials > kListed)
@@ -302,7 +337,37 @@ bool XMLConverter::CheckReferences() const {
                   missingMaterials);
   if (missingNodes > kListed)
     BRENN_XML_LOG("Error: %d elements in all name nodes that are not defined\n", missingNodes);
-  return missingMaterials == 0 && missingNodes == 0;
+  if (missingMaterials != 0 || missingNodes != 0) return false;
+  if (namingSkipped > 0) {
+    if (namingSkipped > kListed)
+      BRENN_XML_LOG("Error: %d elements in all name nodes that were not imported\n",
+                    namingSkipped);
+    leftOut_["element"] += namingSkipped;
+    LeaveOutElementsOfSkippedNodes();
+  }
+  return true;
+}
+
+void XMLConverter::LeaveOutElementsOfSkippedNodes() {
+  ElementStore& store = model_->elements;
+  std::vector<ElementCollector> kept;
+  kept.reserve(store.Collectors().size());
+  for (const ElementCollector& collector : store.Collectors()) {
+    ElementCollector& copy = kept.emplace_back(
+        collector.GetType(), collector.Properties(), collector.Properties2(), collector.GetName(),
+        collector.GetForeSectionId(), collector.GetAftSectionId());
+    for (const ElementView element : collector.Elements()) {
+      const bool named = std::any_of(element.nodeIds.begin(), element.nodeIds.end(), [&](int node) {
+        return std::binary_search(skippedNodes_.begin(), skippedNodes_.end(), node) &&
+               model_->nodes.count(node) == 0;
+      });
+      if (!named)
+        copy.AddElement(element.id, element.nodeIds.data(),
+                        static_cast<int>(element.nodeIds.size()));
+    }
+  }
+  store.RemoveCollectors();
+  for (ElementCollector& collector : kept) store.AddCollector(std::move(collector));
 }
 
 // ---------------------------------------------------------------------------
@@ -621,14 +686,42 @@ void XMLConverter::AddArrayProperty(const std::string& name) {
   subValues_.clear();
 }
 
+std::string XMLConverter::TableOwner() const {
+  const std::vector<Brenn::CXMLParent>& stack = Parser().Data().Stack();
+  if (stack.empty()) return std::string();
+  // The element around a "Property", or the table element itself.
+  const Brenn::CXMLParent& owner =
+      stack.size() >= 2 && stack.back().Name() == "Property" ? stack[stack.size() - 2] : stack.back();
+  const std::string* uid = FindAttribute(owner, "uid");
+  const std::string* uname = FindAttribute(owner, "uname");
+  std::string text = owner.Name();
+  if (uid) text += " " + xmlimport::Excerpt(*uid);
+  if (uname) text += " \"" + xmlimport::Excerpt(*uname) + "\"";
+  return text + ", ";
+}
+
 void XMLConverter::AddTableProperty(const std::string& name,
                                     const std::vector<std::string>& axisNames) {
   std::vector<std::vector<double>> rows;
   const auto entries = subValues_.equal_range("_");
   for (auto it = entries.first; it != entries.second; ++it) {
     std::vector<double>& row = rows.emplace_back();
-    for (const std::string& piece : xmlimport::SplitAtBlanks(it->second.text))
-      row.push_back(AsDouble(piece));
+    for (const std::string& piece : xmlimport::SplitAtBlanks(it->second.text)) {
+      if (xmlimport::IsWholeNumber(piece, false)) {
+        row.push_back(AsDouble(piece));
+        continue;
+      }
+      // A row with a text that is no number is left out, not read as the
+      // numbers its texts start with.
+      LeaveOut("table row", FormatHostMessage("Error: %sline %d: a row of property \"%s\" holds "
+                                              "\"%s\", which is no number; the row \"%s\" is not "
+                                              "imported\n",
+                                              TableOwner().c_str(), Parser().CurrentLine(),
+                                              name.c_str(), xmlimport::Excerpt(piece).c_str(),
+                                              xmlimport::Excerpt(it->second.text).c_str()));
+      rows.pop_back();
+      break;
+    }
   }
   const auto added = pending_.emplace(name, PendingProperty(axisNames, std::move(rows)));
   if (added.second) added.first->second.line = Parser().CurrentLine();
@@ -659,17 +752,25 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
     return std::vector<double>();
   };
 
+  // A value whose text is no number is left out (named and counted), not read as
+  // the number its text starts with.
   switch (code) {
     case kInteger:
+    case kMaterialId:
+    case kElementSetId:
+    case kModelingObjectId:
     case kBool:
     case kDouble:
     case kField:
     case kOrthoField:
-      if (constant) CheckNumbers(name, entry, code == kInteger || code == kBool);
+      if (constant && !CheckNumbers(name, entry, code != kDouble && code != kField &&
+                                                     code != kOrthoField))
+        return;
       break;
     case kIntArray:
     case kDoubleArray:
-      if (entry.kind == PendingProperty::kArray) CheckNumbers(name, entry, code == kIntArray);
+      if (entry.kind == PendingProperty::kArray && !CheckNumbers(name, entry, code == kIntArray))
+        return;
       break;
     default:
       break;
@@ -976,14 +1077,16 @@ bool XMLConverter::ReadObjectIdentity(const CXMLData& data, std::string& element
   if (!uidText || !unameText) return false;
   const std::string* typeText = FindAttribute(element, "type");
   elementName = element.Name();
+  // A uid that is no integer identifies nothing.
+  if (!xmlimport::IsWholeNumber(*uidText, true)) return false;
   uid = AsInt(*uidText);
   uname = *unameText;
   type = typeText ? *typeText : std::string();
   return true;
 }
 
-void XMLConverter::CheckNumbers(const std::string& name, const PendingProperty& entry,
-                                bool integers) const {
+bool XMLConverter::CheckNumbers(const std::string& name, const PendingProperty& entry,
+                                bool integers) {
   bool numbers = true;
   if (entry.kind == PendingProperty::kArray) {
     for (const std::string& piece : xmlimport::SplitAtBlanks(entry.text))
@@ -993,10 +1096,17 @@ void XMLConverter::CheckNumbers(const std::string& name, const PendingProperty& 
     numbers = entry.text.find_first_not_of(" \t\r\n") == std::string::npos ||
               xmlimport::IsWholeNumber(entry.text, integers);
   }
-  if (numbers) return;
+  if (numbers) return true;
   const std::string where = currentObject_.empty() ? std::string() : currentObject_ + ", ";
-  BRENN_XML_LOG("Warning: %sline %d: property \"%s\" is not a number: \"%s\"; 0 is used\n",
-                where.c_str(), entry.line, name.c_str(), entry.text.c_str());
+  LeaveOut("property value",
+           FormatHostMessage("Error: %sline %d: property \"%s\" is not %s: \"%s\"; the value is "
+                             "not imported\n",
+                             where.c_str(), entry.line, name.c_str(),
+                             entry.kind == PendingProperty::kArray
+                                 ? (integers ? "a list of integers" : "a list of numbers")
+                                 : (integers ? "an integer" : "a number"),
+                             xmlimport::Excerpt(entry.text).c_str()));
+  return false;
 }
 
 void XMLConverter::OnRecord(const CXMLData& data, RecordBuilder builder) {
@@ -1007,13 +1117,29 @@ void XMLConverter::OnRecord(const CXMLData& data, RecordBuilder builder) {
     (this->*builder)(uid, uname, type);
     currentObject_.clear();
   } else {
-    if (!data.Stack().empty())
-      BRENN_XML_LOG("Warning: line %d: %s without uid or uname; not imported\n",
-                    Parser().CurrentLine(), data.Current().Name().c_str());
-    ++recordErrors_;
-    ClearPendingProperties();
-    ClearSelections();
+    ReportNoIdentity(data);
   }
+}
+
+void XMLConverter::ReportNoIdentity(const CXMLData& data) {
+  if (!data.Stack().empty()) {
+    const Brenn::CXMLParent& element = data.Current();
+    const std::string* uid = FindAttribute(element, "uid");
+    const int line = Parser().CurrentLine();
+    if (uid && FindAttribute(element, "uname"))
+      LeaveOut(element.Name(),
+               FormatHostMessage("Warning: line %d: %s \"%s\" has the uid \"%s\", which is no "
+                                 "integer; not imported\n",
+                                 line, element.Name().c_str(),
+                                 FindAttribute(element, "uname")->c_str(),
+                                 xmlimport::Excerpt(*uid).c_str()));
+    else
+      LeaveOut(element.Name(),
+               FormatHostMessage("Warning: line %d: %s without uid or uname; not imported\n", line,
+                                 element.Name().c_str()));
+  }
+  ClearPendingProperties();
+  ClearSelections();
 }
 
 void XMLConverter::OnSelection(const CXMLData& data) {

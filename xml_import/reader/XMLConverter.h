@@ -10,8 +10,11 @@
 //
 // Problems with single elements or values never stop the reading: each is written
 // as one line to the process-wide log file and the element or value is skipped.
-// A document that cannot be opened or is not well-formed keeps what was read before
-// the error; Convert reports that with a non-zero result and a line in the log.
+// A record left out (malformed, or of a kind or type the reader does not know) is
+// named with its line and counted in the model's leftOut, so that the import of
+// the rest is not taken for a whole one. A document that cannot be opened or is
+// not well-formed keeps what was read before the error; Convert reports that with
+// a non-zero result and a line in the log.
 //
 // Only one conversion runs at a time: the parser calls plain functions, which reach
 // the running converter through one process-wide pointer.
@@ -93,9 +96,10 @@ class XMLConverter : public Brenn::CXMLFile {
   XMLConverter();
   ~XMLConverter() override;
 
-  // Reads the file into model. 0 when the whole document was read; 1 when the file
-  // cannot be opened or read or is not well-formed (what was read before stays in
-  // the model and the reason is written to the log file).
+  // Reads the file into model. 0 when the document was read (the records left out
+  // are named in the log and counted in model.leftOut); 1 when the file cannot be
+  // opened or read, is not well-formed or names what it does not define (what was
+  // read before stays in the model and the reason is written to the log file).
   int Convert(const std::string& fileName, HostModel& model);
   // The same for a document already open as a stream.
   int Convert(std::istream& in, HostModel& model);
@@ -227,6 +231,9 @@ class XMLConverter : public Brenn::CXMLFile {
   void OnPrimitive(const Brenn::CXMLData& data);
   using RecordBuilder = void (XMLConverter::*)(int, const std::string&, const std::string&);
   void OnRecord(const Brenn::CXMLData& data, RecordBuilder builder);
+  // Leaves out the object element being handled, which has no identity, with its
+  // pending properties and selections.
+  void ReportNoIdentity(const Brenn::CXMLData& data);
   static bool ReadObjectIdentity(const Brenn::CXMLData& data, std::string& elementName, int& uid,
                                  std::string& uname, std::string& type);
 
@@ -257,17 +264,30 @@ class XMLConverter : public Brenn::CXMLFile {
   void ApplySolutionResultsOptions();
   void ApplySolutionMappingSetup();
 
-  // Logs the message of a malformed record (an element, a node, a record whose id
-  // is taken) and counts it: a document with such a record is not imported.
-  void RecordError(const std::string& message);
+  // Logs the message of a record left out (malformed, or of a kind or type the
+  // reader does not know) and counts it under its kind (the element's name).
+  void LeaveOut(const std::string& kind, const std::string& message);
+  // The same for the object element being handled (currentObject_), after the
+  // message that tells why: names it with the line of its end.
+  void LeaveOutCurrent(const std::string& kind);
+  // Logs the count of left-out records by kind and adds it to the model's.
+  void ReportLeftOut(const std::string& file);
+  // The element a table being read belongs to, as its messages name it ("" when
+  // no element is open), followed by ", ".
+  std::string TableOwner() const;
   // Marks an element id as read; false when the document gave it before.
   bool NoteElementId(int id);
 
-  // Logs a warning when a numeric value's text holds anything but numbers.
-  void CheckNumbers(const std::string& name, const PendingProperty& entry, bool integers) const;
+  // Whether a numeric value's text holds numbers only (an empty constant passes);
+  // otherwise the value is left out: logged with the property, the object and the
+  // line, and counted.
+  bool CheckNumbers(const std::string& name, const PendingProperty& entry, bool integers);
   // After the document: every element set's material and every element's nodes are
-  // defined in the model; false (each failure logged) otherwise.
-  bool CheckReferences() const;
+  // defined in the model; false (each failure logged) otherwise. Elements naming a
+  // node that was left out as malformed are left out as well.
+  bool CheckReferences();
+  // Rebuilds the element store without the elements naming a left-out node.
+  void LeaveOutElementsOfSkippedNodes();
 
   // Builders' helpers.
   void SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
@@ -305,10 +325,16 @@ class XMLConverter : public Brenn::CXMLFile {
   void IndexCoordSystem(const CoordSysRecord& record);
 
   HostModel* model_ = nullptr;
-  // The file being read (empty for a stream) and its records so far that are
-  // malformed or of a kind the reader does not know (each named in the log).
+  // The file being read (empty for a stream) and its records so far that were left
+  // out (malformed, or of a kind the reader does not know), by kind.
   std::string fileName_;
-  int recordErrors_ = 0;
+  std::map<std::string, int> leftOut_;
+  // Extra numbers after the node ids of elements that were kept: how many
+  // elements, how many numbers.
+  std::size_t elementsWithExtra_ = 0;
+  std::size_t extraNumbers_ = 0;
+  // The ids of nodes left out as malformed.
+  std::vector<int> skippedNodes_;
   // The element ids read so far: one bit per id, in pages of 4096 ids, so that
   // dense numbering costs a bit an element and sparse numbering a page at most.
   using IdPage = std::array<std::uint64_t, 64>;

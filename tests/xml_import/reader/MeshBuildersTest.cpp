@@ -207,7 +207,9 @@ TEST_F(XmlMeshTest, UnsupportedSetTypeRefusesItsElements) {
             "Error: cannot create element 1 1 2, no collector found at line 3\n"
             "Error: cannot create element 2 1 2, no collector found at line 3\n"
             "Error: cannot create element 3 1, no collector found at line 3\n"
-            "Error: 4 malformed records in the document\n");
+            "Warning: 4 records of the document were not imported (each named above): 3 element, "
+            "1 element set\n");
+  EXPECT_EQ(model.leftOut, 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -218,8 +220,9 @@ struct ElementCase {
   const char* text;
   std::vector<int> nodes;  // empty: refused
   const char* word;
-  // Refused for numbers beyond the type's nodes.
-  bool extra = false;
+  // Refused for numbers beyond the type's nodes (too many, or no integers); with
+  // nodes, kept with this many numbers after them ignored.
+  int extra = 0;
 };
 
 void PrintTo(const ElementCase& c, std::ostream* out) { *out << c.elementType << ": " << c.text; }
@@ -237,11 +240,26 @@ TEST_P(XmlElementTest, NodeOrderAndRefusals) {
                   " has 8 node ids, the text holds more: " + c.text + "\n"
             : std::string("Error: unable to get ") + c.word + " elem data from " + c.text +
                   " at line 3\n";
-    EXPECT_EQ(log, message + "Error: 1 malformed record in the document\n");
+    EXPECT_EQ(log, message +
+                       "Warning: 1 record of the document was not imported (each named above): 1 "
+                       "element\n");
+    EXPECT_EQ(model.leftOut, 1);
     return;
   }
   EXPECT_EQ(NodesOf(OnlyCollector(), 10), c.nodes);
-  EXPECT_EQ(log, "");
+  if (c.extra == 0) {
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(model.leftOut, 0);
+    return;
+  }
+  const std::string numbers = std::to_string(c.extra) + (c.extra == 1 ? " number" : " numbers");
+  EXPECT_EQ(log, std::string("Warning: element 10 at line 3: a ") + c.word + " has " +
+                     std::to_string(c.nodes.size()) + " node ids; the " + numbers +
+                     " after them " + (c.extra == 1 ? "is" : "are") +
+                     " ignored\nWarning: 1 element of the document held " + numbers +
+                     " after their node ids, which " + (c.extra == 1 ? "was" : "were") +
+                     " ignored\n");
+  EXPECT_EQ(model.leftOut, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,8 +285,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 3, 5, 10, 12, 14, 2, 4, 6, 7, 8, 9, 11, 13, 15},
                     ""},
         ElementCase{"WEDGE15", "10 1 2 3 4 5 6 7 8 9 10 11 12 13 14", {}, "wedge15"},
-        // Numbers beyond the type's nodes are no element either.
-        ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9", {}, "hexa8", true},
+        // Integers beyond the type's nodes are ignored, up to as many again as
+        // the text should hold; more, or a broken number, and the text is no
+        // element.
+        ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9", {1, 2, 3, 4, 5, 6, 7, 8}, "hexa8", 1},
+        ElementCase{"HEXA8",
+                    "10 1 2 3 4 5 6 7 8 9 9 9 9 9 9 9 9 9",
+                    {1, 2, 3, 4, 5, 6, 7, 8},
+                    "hexa8",
+                    9},
+        ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9 9 9 9 9 9 9 9 9 9", {}, "hexa8", 1},
+        ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9x", {}, "hexa8", 1},
+        ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9.5", {}, "hexa8", 1},
         ElementCase{"QUAD8 AXISYM ZX", "10 1 2 3 4 5 6 7 8", {1, 2, 3, 4, 5, 6, 7, 8}, ""},
         ElementCase{"LUMP", "10", {}, "lump"}, ElementCase{"PYRA5", "10 1 2 x", {}, "pyr5"},
         ElementCase{"PYR5", "10 1 2", {}, "pyr5"},

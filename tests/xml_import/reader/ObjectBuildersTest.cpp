@@ -120,15 +120,19 @@ TEST_F(ObjectBuildersTest, EachElementBecomesItsTypedObject) {
 }
 
 // An unknown type is logged by its builder's message and dropped with its
-// properties and selections; the next object gets none of them. The document
-// is not imported (the converter fails).
+// properties and selections; the next object gets none of them. The dropped
+// object is named with its line and counted; the rest of the document is read.
 TEST_F(ObjectBuildersTest, UnknownTypesAreDroppedWholly) {
   const std::string flow = "SimulationObjects.FlowBcList.FlowBc";
-  ASSERT_EQ(1, Read(Document(
+  ASSERT_EQ(0, Read(Document(
                    Object(flow, "inlet", Prop("Mode", "3") + Sel(1, "<el>1</el>")) +
                    Object(flow, "Outlet", Prop("Velocity", "1"), 2) +
                    Object("Constraints.ConvectionList.Convection", "Odd", Prop("Exponent", "1")))));
-  EXPECT_THAT(log, HasSubstr("Error, flow bc O1 has unknown type inlet \n"));
+  EXPECT_THAT(log, HasSubstr("Error, flow bc O1 has unknown type inlet \n"
+                             "Warning: line 3: FlowBc 1 \"O1\" not imported\n"));
+  EXPECT_THAT(log, HasSubstr("Warning: 2 records of the document were not imported (each named "
+                             "above): 1 Convection, 1 FlowBc\n"));
+  EXPECT_EQ(model.leftOut, 2);
   ASSERT_EQ(1u, model.flowBoundaryConditions.size());
   const HostEntity& outlet = *model.flowBoundaryConditions.begin();
   EXPECT_EQ(2, outlet.GetId());
@@ -255,9 +259,9 @@ TEST_F(ObjectBuildersTest, OrthotropicConductivityComponents) {
   EXPECT_THAT(log, HasSubstr("Error getting vector for prop Thermal Conductivity\n"));
 }
 
-// A value without a number is a warning naming the object and the line; a
-// converted setting likewise.
-TEST_F(ObjectBuildersTest, ValueWithoutANumberIsAWarning) {
+// A value without a number is an error naming the object and the line, and is
+// left out, counted; a converted setting likewise.
+TEST_F(ObjectBuildersTest, ValueWithoutANumberIsLeftOut) {
   ASSERT_EQ(0, Read(Document("\n" +
                                  Object("Loads.ThermalLoadList.ThermalLoad", "Heat Load",
                                         Prop("Heat Load", "many")) +
@@ -265,11 +269,15 @@ TEST_F(ObjectBuildersTest, ValueWithoutANumberIsAWarning) {
                                  Object("Constraints.ConvectionList.Convection",
                                         "Convection to Environment", Prop("Specify", "one"), 2),
                              "version=\"5\"")));
-  EXPECT_THAT(log,
-              HasSubstr("ThermalLoad 1 \"O1\", line 4: property \"Heat Load\" is not a number"));
-  EXPECT_THAT(log, HasSubstr("Convection 2 \"O2\", line 5: property \"Specify\" is not a number"));
+  EXPECT_THAT(log, HasSubstr("Error: ThermalLoad 1 \"O1\", line 4: property \"Heat Load\" is not "
+                             "a number: \"many\"; the value is not imported\n"));
+  EXPECT_THAT(log, HasSubstr("Error: Convection 2 \"O2\", line 5: property \"Specify\" is not an "
+                             "integer: \"one\""));
+  EXPECT_EQ(model.leftOut, 2);
   ASSERT_EQ(1u, model.heatLoads.size());
-  EXPECT_EQ(0.0, model.heatLoads.begin()->Properties().Doubles().at("Heat Load"));
+  EXPECT_EQ(0u, model.heatLoads.begin()->Properties().Doubles().count("Heat Load"));
+  ASSERT_EQ(1u, model.convections.size());
+  EXPECT_EQ(0u, model.convections.begin()->Properties().Ints().count("Specify"));
 }
 
 // What no handler reads is told once per element path with its count, the

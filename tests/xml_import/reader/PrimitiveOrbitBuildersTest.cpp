@@ -45,9 +45,9 @@ class PrimitiveBuildersTest : public XmlConvertTest {
 // Ids follow the document order; a shape reads its own properties and the
 // common ones, in radians for angles, and nothing of the primitive before it.
 TEST_F(PrimitiveBuildersTest, ShapesReadTheirPropertiesInDocumentOrder) {
-  // The last primitive's type is unknown: it is dropped, and the document fails.
+  // The first primitive's type is unknown: it is dropped and counted.
   ASSERT_EQ(
-      1,
+      0,
       Read(Document(List(
           Primitive("Torus Primitive", Prop("Max X", "7") + Prop("Height", "8"), "40") +
           Primitive("Box Primitive",
@@ -134,12 +134,14 @@ TEST_F(PrimitiveBuildersTest, TransformPlacesPointsAndMayGiveACoordinateSystem) 
 // Nothing read is dropped without a word: a primitive without its type, and a
 // value without a number.
 TEST_F(PrimitiveBuildersTest, IncompletePrimitivesAndValuesAreTold) {
-  ASSERT_EQ(1, Read(Document(List("<Primitive uname=\"a\">" + Prop("Max X", "1") + "</Primitive>" +
+  ASSERT_EQ(0, Read(Document(List("<Primitive uname=\"a\">" + Prop("Max X", "1") + "</Primitive>" +
                                   Primitive("Disc Primitive", Prop("Max Angle", "wide"))))));
   EXPECT_THAT(log, HasSubstr("Primitive without uname or type; not imported"));
-  EXPECT_THAT(log, HasSubstr("property \"Max Angle\" is not a number"));
+  EXPECT_THAT(log, HasSubstr("property \"Max Angle\" is not a number: \"wide\"; the value is not "
+                             "imported"));
+  EXPECT_EQ(model.leftOut, 2);
   ASSERT_EQ(1u, model.primitives.size());
-  EXPECT_EQ(0.0, model.primitives.begin()->Properties().Doubles().at("Max Angle"));
+  EXPECT_EQ(0u, model.primitives.begin()->Properties().Doubles().count("Max Angle"));
 }
 
 class OrbitBuilderTest : public XmlConvertTest {

@@ -97,7 +97,8 @@ TEST_F(XmlMaterialTest, NameLosesSeparatorsAndBadTypesAreRejected) {
   EXPECT_TRUE(model.materials.begin()->Properties().Doubles().empty());
   EXPECT_EQ(log,
             "Error parsing material A, unrecognized type iso\n"
-            "Error: 1 malformed record in the document\n");
+            "Warning: line 3: Material 1 \"A\" not imported\n"
+            "Warning: 1 record of the document was not imported (each named above): 1 Material\n");
 }
 
 TEST_F(XmlMaterialTest, ArrayValueIsReportedAndTheMaterialKept) {
@@ -161,7 +162,9 @@ TEST_F(XmlPhysicalTest, UnknownTypeIsLoggedAndItsPropertiesDropped) {
   EXPECT_TRUE(model.physicals.begin()->Properties().Doubles().empty());
   EXPECT_EQ(log,
             "Error parsing ppt X, unrecognized type Solid\n"
-            "Error: 1 malformed record in the document\n");
+            "Warning: line 3: PhysicalPropertyTable 1 \"X\" not imported\n"
+            "Warning: 1 record of the document was not imported (each named above): 1 "
+            "PhysicalPropertyTable\n");
 }
 
 TEST_F(XmlConvertTest, OpticalPropertiesByVersion) {
@@ -286,8 +289,11 @@ TEST_F(XmlConvertTest, SectionsThatCannotBeImportedLeaveNothingBehind) {
   EXPECT_TRUE(model.sections.begin()->Properties().Doubles().empty());
   EXPECT_EQ(log,
             "Warning, Unable to import beam section C\n"
+            "Warning: line 3: BeamCrossSection 1 \"C\" not imported\n"
             "Error, L has unknown beam cross section type box\n"
-            "Error: 1 malformed record in the document\n");
+            "Warning: line 3: BeamCrossSection 2 \"L\" not imported\n"
+            "Warning: 2 records of the document were not imported (each named above): 2 "
+            "BeamCrossSection\n");
 }
 
 }  // namespace

@@ -191,13 +191,18 @@ TEST_F(XmlConvertTest, IncompleteNodeIsSkippedWithALogLine) {
   EXPECT_NE(log.find("Error reading node: 7 1.5 0 at line 3\n"), std::string::npos) << log;
   EXPECT_NE(log.find("Error reading node: 99999999999 0 0 0 at line 3\n"), std::string::npos)
       << log;
-  EXPECT_NE(log.find("Error: 3 malformed records in the document\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Warning: 3 records of the document were not imported (each named above): 3 "
+                     "node\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(model.leftOut, 3);
 }
 
 // Malformed documents: dangling references fail the conversion with an error
-// naming the element or the set; a number field that is no number is a warning
-// naming the object and the line.
-TEST_F(XmlConvertTest, DanglingReferencesFailAndBadNumbersWarn) {
+// naming the element or the set; an element naming a node that was left out is
+// left out with it; a number field that is no number is an error naming the
+// object and the line, and the value is left out.
+TEST_F(XmlConvertTest, DanglingReferencesFailAndBadNumbersAreLeftOut) {
   const std::string material =
       "<MaterialList>\n<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
       "<Property name=\"Mass Density\"><Value>%s</Value></Property>\n</Material>\n"
@@ -212,6 +217,7 @@ TEST_F(XmlConvertTest, DanglingReferencesFailAndBadNumbersWarn) {
     std::string body;
     int status;
     std::string logPart;
+    int leftOut = 0;
   };
   const Case cases[] = {
       {withDensity("7800") + nodes +
@@ -230,17 +236,36 @@ TEST_F(XmlConvertTest, DanglingReferencesFailAndBadNumbersWarn) {
        1,
        "Error: element set \"TRI3 Thin Shell\" at line 10 names material 4, which is not "
        "defined\n"},
+      {withDensity("7800") +
+           "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 0 1 0</N><N>4 0 0 x</N></NodeList>\n" +
+           "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"
+           "<E>5 1 2 3</E><E>6 1 2 4</E></Set></ElementList>",
+       0, "Error: element 6 names node 4, which was not imported; the element is not imported\n",
+       2},
       {withDensity("heavy") + nodes, 0,
-       "Warning: Material 1 \"Steel\", line 5: property \"Mass Density\" is not a number: "
-       "\"heavy\"; 0 is used\n"},
-      {withDensity("7800kg") + nodes, 0, "property \"Mass Density\" is not a number: \"7800kg\""},
+       "Error: Material 1 \"Steel\", line 5: property \"Mass Density\" is not a number: "
+       "\"heavy\"; the value is not imported\n",
+       1},
+      {withDensity("78o0") + nodes, 0, "property \"Mass Density\" is not a number: \"78o0\"", 1},
   };
   for (const Case& c : cases) {
     model.nodes.clear();
     model.materials.clear();
     model.elements.Clear();
+    model.leftOut = 0;
     EXPECT_EQ(Read(Document(c.body)), c.status) << c.body;
     EXPECT_NE(log.find(c.logPart), std::string::npos) << log;
+    EXPECT_EQ(model.leftOut, c.leftOut) << log;
+    if (c.leftOut == 0) continue;
+    ASSERT_EQ(model.materials.size(), 1u);
+    if (c.logPart.find("Mass Density") != std::string::npos) {
+      // What was left out is not read as the number its text starts with.
+      EXPECT_EQ(model.materials.begin()->Properties().Doubles().count("MassDensity"), 0u);
+    } else {
+      // The element of the node left out went; the other stayed.
+      EXPECT_EQ(model.elements.NumElements(), 1);
+      EXPECT_TRUE(model.elements.ContainsElement(5));
+    }
   }
   // Well-formed numbers, with blanks around them, pass without a word.
   model.materials.clear();
@@ -311,7 +336,10 @@ TEST_F(XmlPropertyTest, BoolIsTrueOnlyForOne) {
   EXPECT_TRUE(bag.Bools().at("Convergence Trace"));
   EXPECT_FALSE(bag.Bools().at("Steady State - Heat Imbalance"));
   model.solutions.clear();
-  EXPECT_FALSE(Solver("Thermal", Prop("Convergence Trace", "yes")).Bools().at("Convergence Trace"));
+  // A text that is no integer is left out, not read as false.
+  EXPECT_EQ(
+      Solver("Thermal", Prop("Convergence Trace", "yes")).Bools().count("Convergence Trace"), 0u);
+  EXPECT_EQ(model.leftOut, 1);
 }
 
 TEST_F(XmlPropertyTest, FirstPropertyOfANameWinsAndNamelessOnesAreDropped) {
