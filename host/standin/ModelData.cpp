@@ -181,9 +181,18 @@ void PropertyData::SetFactor(int i, double factor) {
   MutableRare().factors[i - 1] = factor;
 }
 
+std::shared_ptr<PropertyData> PropertySetData::Own(std::size_t i) const {
+  // The list is the set's own; only the entries still shared change, each into
+  // a copy equal to what it replaces.
+  auto& list = const_cast<std::vector<std::shared_ptr<PropertyData>>&>(properties);
+  if (shared && i < shared->size() && list[i] == (*shared)[i])
+    list[i] = std::make_shared<PropertyData>(*list[i]);
+  return list[i];
+}
+
 std::shared_ptr<PropertyData> PropertySetData::Find(const std::string& name) const {
-  for (const auto& property : properties) {
-    if (property->name == name) return property;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (properties[i]->name == name) return Own(i);
   }
   return nullptr;
 }
@@ -191,8 +200,8 @@ std::shared_ptr<PropertyData> PropertySetData::Find(const std::string& name) con
 std::shared_ptr<PropertyData> PropertySetData::FindByNeutralName(const std::string& neutral) const {
   // A property without a neutral name is found by none.
   if (neutral.empty()) return nullptr;
-  for (const auto& property : properties) {
-    if (property->neutralName == neutral) return property;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (properties[i]->neutralName == neutral) return Own(i);
   }
   return nullptr;
 }

@@ -222,11 +222,22 @@ struct PropertySetData {
   int ownerKey = 0;
   std::string typeName;
   std::string neutralName;
+  // Every object of a type starts with its template's properties, and most are
+  // never written. A set made from a template therefore starts by sharing the
+  // template's unwritten properties (`shared`, in the same order) and takes a
+  // copy of one when it is looked up by name, which is how a value is reached
+  // for writing. Walking the list reads the shared ones as they stand, which is
+  // what a copy would hold.
   std::vector<std::shared_ptr<PropertyData>> properties;
+  std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> shared;
 
   // The property of that display name, or null.
   std::shared_ptr<PropertyData> Find(const std::string& name) const;
   std::shared_ptr<PropertyData> FindByNeutralName(const std::string& neutral) const;
+
+ private:
+  // The property at `i`, made the set's own first if it is still shared.
+  std::shared_ptr<PropertyData> Own(std::size_t i) const;
 };
 
 struct FemData {

@@ -30,6 +30,7 @@ bool CanBeUnset(ValueKind kind) {
 PropertyData& PropertySetFiller::Add(const std::string& name, ValueKind kind) {
   PropertySetData* set = store_->FindPropertySet(setKey_);
   if (!set) BuilderError("no property set " + std::to_string(setKey_));
+  store_->TemplateChanged(setKey_);
   auto property = std::make_shared<PropertyData>();
   property->name = name;
   property->kind = kind;

@@ -41,7 +41,26 @@ const char* ChannelName(Channel channel) {
   return "?";
 }
 
-void Recorder::Record(Event event) { events_.push_back(std::move(event)); }
+StoredEvent::StoredEvent(Event event) : full_(std::make_unique<Event>(std::move(event))) {}
+
+Event StoredEvent::Expand() const {
+  if (full_) return *full_;
+  Event event;
+  event.channel = Channel::Write;
+  event.key = key_;
+  event.property = *property_;
+  event.value = value_;
+  return event;
+}
+
+void Recorder::Record(Event event) {
+  if (event.channel != Channel::Write) {
+    events_.emplace_back(std::move(event));
+    return;
+  }
+  const std::string& property = *propertyNames_.insert(std::move(event.property)).first;
+  events_.emplace_back(event.key, &property, std::move(event.value));
+}
 
 void Recorder::Misuse(const std::string& operation, const std::string& reason) {
   Event event;
@@ -62,24 +81,26 @@ void Recorder::Call(const std::string& operation, int key) {
 
 std::string Recorder::LogText() const {
   std::string text;
-  for (const Event& event : events_) {
-    if (event.channel == Channel::Log) text += event.text;
+  for (const StoredEvent& stored : events_) {
+    const Event* event = stored.Full();
+    if (event && event->channel == Channel::Log) text += event->text;
   }
   return text;
 }
 
 std::vector<std::string> Recorder::Listing() const {
   std::vector<std::string> lines;
-  for (const Event& event : events_) {
-    if (event.channel == Channel::Listing) lines.push_back(event.text);
+  for (const StoredEvent& stored : events_) {
+    const Event* event = stored.Full();
+    if (event && event->channel == Channel::Listing) lines.push_back(event->text);
   }
   return lines;
 }
 
 std::vector<Event> Recorder::Of(Channel channel) const {
   std::vector<Event> found;
-  for (const Event& event : events_) {
-    if (event.channel == channel) found.push_back(event);
+  for (const StoredEvent& stored : events_) {
+    if (stored.channel() == channel) found.push_back(stored.Expand());
   }
   return found;
 }
@@ -88,25 +109,30 @@ std::vector<Event> Recorder::Messages() const { return Of(Channel::Message); }
 
 std::vector<CommandRun> Recorder::Commands() const {
   std::vector<CommandRun> runs;
-  for (const Event& event : events_) {
-    if (event.channel == Channel::Command) runs.push_back(event.command);
+  for (const StoredEvent& stored : events_) {
+    const Event* event = stored.Full();
+    if (event && event->channel == Channel::Command) runs.push_back(event->command);
   }
   return runs;
 }
 
 std::vector<Event> Recorder::Created(const std::string& family) const {
   std::vector<Event> found;
-  for (const Event& event : events_) {
-    if (event.channel == Channel::Created && event.family == family) found.push_back(event);
+  for (const StoredEvent& stored : events_) {
+    const Event* event = stored.Full();
+    if (event && event->channel == Channel::Created && event->family == family)
+      found.push_back(*event);
   }
   return found;
 }
 
 std::vector<Event> Recorder::Calls(const std::string& filter) const {
   std::vector<Event> found;
-  for (const Event& event : events_) {
-    if (event.channel == Channel::Call && event.operation.find(filter) != std::string::npos) {
-      found.push_back(event);
+  for (const StoredEvent& stored : events_) {
+    const Event* event = stored.Full();
+    if (event && event->channel == Channel::Call &&
+        event->operation.find(filter) != std::string::npos) {
+      found.push_back(*event);
     }
   }
   return found;
@@ -114,9 +140,10 @@ std::vector<Event> Recorder::Calls(const std::string& filter) const {
 
 std::string Recorder::MisuseReport() const {
   std::string report;
-  for (const Event& event : events_) {
-    if (event.channel == Channel::Misuse) {
-      report += "misuse of " + event.operation + ": " + event.reason + "\n";
+  for (const StoredEvent& stored : events_) {
+    const Event* event = stored.Full();
+    if (event && event->channel == Channel::Misuse) {
+      report += "misuse of " + event->operation + ": " + event->reason + "\n";
     }
   }
   return report;

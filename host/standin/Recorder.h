@@ -1,7 +1,12 @@
 // Everything the library did to the stand-in host, in call order.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -62,9 +67,65 @@ struct Event {
   CommandRun command;
 };
 
+// A property write is the one event a large model records per value, so it
+// is kept as its owner's key, its property's name (one copy per name) and the
+// value's text; every other event is kept whole.
+class StoredEvent {
+ public:
+  explicit StoredEvent(Event event);
+  StoredEvent(int key, const std::string* property, std::string value)
+      : key_(key), property_(property), value_(std::move(value)) {}
+
+  Channel channel() const { return full_ ? full_->channel : Channel::Write; }
+  Event Expand() const;
+  // The whole event, null for a property write.
+  const Event* Full() const { return full_.get(); }
+
+ private:
+  int key_ = 0;
+  const std::string* property_ = nullptr;
+  std::string value_;
+  std::unique_ptr<Event> full_;
+};
+
+// The recorded events in call order; an element is an Event made on access.
+class EventList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Event;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Event;
+    explicit Iterator(const StoredEvent* at) : at_(at) {}
+    Event operator*() const { return at_->Expand(); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const StoredEvent* at_;
+  };
+
+  explicit EventList(const std::vector<StoredEvent>& events) : events_(&events) {}
+  std::size_t size() const { return events_->size(); }
+  bool empty() const { return events_->empty(); }
+  Event operator[](std::size_t i) const { return (*events_)[i].Expand(); }
+  Event back() const { return events_->back().Expand(); }
+  Iterator begin() const { return Iterator(events_->data()); }
+  Iterator end() const { return Iterator(events_->data() + events_->size()); }
+
+ private:
+  const std::vector<StoredEvent>* events_;
+};
+
 class Recorder {
  public:
-  const std::vector<Event>& Events() const { return events_; }
+  EventList Events() const { return EventList(events_); }
   void Record(Event event);
   // A call the library should not make (index out of range, null text,
   // operation not implemented by the stand-in yet).
@@ -94,7 +155,8 @@ class Recorder {
   void Clear() { events_.clear(); }
 
  private:
-  std::vector<Event> events_;
+  std::vector<StoredEvent> events_;
+  std::unordered_set<std::string> propertyNames_;
   bool traceCalls_ = false;
 };
 

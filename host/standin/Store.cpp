@@ -38,19 +38,44 @@ PropertySetData& Store::NewPropertySetFrom(int key, int ownerKey, const std::str
                                            const std::string& neutralName,
                                            const std::string& family, const std::string& type,
                                            int example) {
-  const PropertySetData* source = nullptr;
   const auto templateKey = templates.find({family, type});
-  if (templateKey != templates.end()) source = FindPropertySet(templateKey->second);
-  if (!source && example != 0) source = FindPropertySet(example);
-  PropertySetData& set = NewPropertySet(key, ownerKey, typeName, neutralName);
-  if (source) {
-    for (const auto& property : source->properties) {
-      auto copy = std::make_shared<PropertyData>(*property);
-      copy->specified = false;
-      set.properties.push_back(std::move(copy));
+  if (templateKey != templates.end()) {
+    if (const auto blank = BlankProperties(templateKey->second)) {
+      PropertySetData& set = NewPropertySet(key, ownerKey, typeName, neutralName);
+      set.properties = *blank;
+      set.shared = blank;
+      return set;
     }
   }
+  // An example is a live object whose values may change later: its schema is
+  // copied now.
+  const PropertySetData* source = example != 0 ? FindPropertySet(example) : nullptr;
+  PropertySetData& set = NewPropertySet(key, ownerKey, typeName, neutralName);
+  if (source) set.properties = UnspecifiedCopies(*source);
   return set;
+}
+
+std::vector<std::shared_ptr<PropertyData>> Store::UnspecifiedCopies(const PropertySetData& source) {
+  std::vector<std::shared_ptr<PropertyData>> copies;
+  copies.reserve(source.properties.size());
+  for (const auto& property : source.properties) {
+    auto copy = std::make_shared<PropertyData>(*property);
+    copy->specified = false;
+    copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
+std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> Store::BlankProperties(
+    int templateSetKey) {
+  auto& blank = blankProperties_[templateSetKey];
+  if (!blank) {
+    const PropertySetData* source = FindPropertySet(templateSetKey);
+    if (!source) return nullptr;
+    blank = std::make_shared<const std::vector<std::shared_ptr<PropertyData>>>(
+        UnspecifiedCopies(*source));
+  }
+  return blank;
 }
 
 namespace {
@@ -573,6 +598,7 @@ void Store::SwapModel(Store& other) {
   swap(laminateTypes, other.laminateTypes);
   swap(lbcTypes, other.lbcTypes);
   swap(firstOfType_, other.firstOfType_);
+  swap(blankProperties_, other.blankProperties_);
   swap(nextKey_, other.nextKey_);
 }
 

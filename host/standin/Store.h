@@ -151,6 +151,10 @@ struct Store {
                                       const std::string& neutralName, const std::string& family,
                                       const std::string& type, int example);
 
+  // Forgets what the objects made from the set of `setKey` would share, when it
+  // is a template whose properties change: later objects take them as they are.
+  void TemplateChanged(int setKey) { blankProperties_.erase(setKey); }
+
   // The FEM or SIM that the entity of `key` belongs to (0 = none).
   int PartKeyOf(int key) const;
 
@@ -267,6 +271,14 @@ struct Store {
   // The first entity of each family and type asked for (see FirstOfType in
   // Store.cpp).
   mutable std::map<std::pair<std::string, std::string>, int> firstOfType_;
+  // The unwritten properties that the objects made from a template share, by
+  // the template's set key; made on the first object of the template.
+  std::map<int, std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>>>
+      blankProperties_;
+  std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> BlankProperties(
+      int templateSetKey);
+  static std::vector<std::shared_ptr<PropertyData>> UnspecifiedCopies(
+      const PropertySetData& source);
   // Marks one of a FEM's mesh lookups built.
   void MarkBuilt(MeshIndex& index, bool MeshIndex::*lookup);
   // How many FEMs hold built mesh lookups: while none does, a node or element

@@ -286,4 +286,37 @@ TEST_F(ModelTest, AHostOfKnownTypesRefusesATypeItHasNoTemplateFor) {
   EXPECT_TRUE(work->CreateLbc("L3", "Heat Lode", 0));
 }
 
+// Objects made from one template hold its values until one of them writes its
+// own; a template that changes gives later objects its new properties.
+TEST_F(ModelTest, ObjectsOfATemplateHoldItsValuesUntilEachWritesItsOwn) {
+  auto& build = host_.Build();
+  build.Template("material", "IsotropicMaterial")
+      .Double("MassDensity", 7.8, standin::dims::Density())
+      .Text("Description", "steel");
+  auto fem = build.Fem("/w/shared.fem");
+  build.Sim("/w/shared.sim", fem);
+  Ptr<IMaterialManager> materials = Master()->WorkFemForWrite()->MaterialManagerForWrite();
+  Ptr<IMaterial> first = materials->CreateMaterial("IsotropicMaterial");
+  Ptr<IMaterial> second = materials->CreateMaterial("IsotropicMaterial");
+  ASSERT_TRUE(first && second);
+  auto density = [](const IMaterial& material) {
+    return dynamic_pointer_cast<const IDoubleValue>(
+               material.PropertyTable()->Property("MassDensity"))
+        ->Value();
+  };
+  CPtr<IPropertyValue> heldBeforeTheWrite = first->PropertyTable()->Property("MassDensity");
+  dynamic_pointer_cast<IDoubleValue>(first->PropertyTableForWrite()->PropertyForWrite("MassDensity"))
+      ->SetValue(2.7);
+  EXPECT_EQ(density(*first), 2.7);
+  EXPECT_EQ(dynamic_pointer_cast<const IDoubleValue>(heldBeforeTheWrite)->Value(), 2.7);
+  EXPECT_EQ(density(*second), 7.8) << "a write to one object changes no other";
+  EXPECT_FALSE(second->PropertyTable()->Property("MassDensity")->IsSpecified());
+
+  build.Template("material", "IsotropicMaterial").Double("Conductivity", 45.0);
+  Ptr<IMaterial> third = materials->CreateMaterial("IsotropicMaterial");
+  EXPECT_TRUE(third->PropertyTable()->Property("Conductivity"));
+  EXPECT_FALSE(second->PropertyTable()->Property("Conductivity"));
+  EXPECT_EQ(density(*third), 7.8);
+}
+
 }  // namespace
