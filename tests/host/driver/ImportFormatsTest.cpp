@@ -82,9 +82,9 @@ TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
 }
 
 // Radiation-primitive files are read past a bad primitive: the good ones are
-// imported, every problem names the file and the line, and the import says how
-// many primitives it lost instead of reporting success.
-TEST(ImportFormatsTest, DroppedPrimitivesAreCountedAndFailTheImport) {
+// imported, every problem names the file and the line, and the import ends
+// partial instead of reporting success; a type no reader knows is refused.
+TEST(ImportFormatsTest, DroppedPrimitivesAreCountedAndEndThePartialImport) {
   struct Case {
     const char* radType;
     const char* name;
@@ -127,7 +127,10 @@ TEST(ImportFormatsTest, DroppedPrimitivesAreCountedAndFailTheImport) {
                 CleanEnvironment({}));
     for (const std::string& line : c.lines)
       EXPECT_THAT(outcome.out, HasSubstr(line[0] == ':' ? file + line : line)) << outcome.out;
-    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    const bool read = std::string(c.radType) != "THERMICA";
+    EXPECT_THAT(outcome.out,
+                HasSubstr(read ? "Import complete.  Some records read were not imported"
+                               : "Error importing JEX model to Vorn\n"));
     EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
   }
 }
