@@ -146,9 +146,9 @@ TEST_F(XmlParameterTest, CyclicResultsSetTheLastCycleFlag) {
   EXPECT_EQ(bag.Ints().count("Cyclic Thermal Results"), 0u);
 }
 
-TEST_F(XmlParameterTest, DescriptionsAndEmptyGroupsStoreNothing) {
+TEST_F(XmlParameterTest, DescriptionsAreKeptAndEmptyGroupsStoreNothing) {
   const PropertyBag& bag = Solution("MappingSetup", P("Description", "text") P("Nastran", "1"));
-  EXPECT_TRUE(bag.Strings().empty());
+  EXPECT_EQ("text", bag.Strings().at("Description"));
   EXPECT_TRUE(bag.Bools().at("Nastran"));
   EXPECT_EQ(log, "");
   model.solutions.clear();

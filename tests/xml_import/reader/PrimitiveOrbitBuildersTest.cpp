@@ -237,7 +237,8 @@ TEST_F(OrbitBuilderTest, PropertiesByTypeAndUnit) {
   const auto table = model.tables.find(BrennVorn::TableRecord(vectors.id, ""));
   ASSERT_NE(table, model.tables.end());
   EXPECT_EQ(std::vector<int>(7, 29), table->DependentQuantities());
-  EXPECT_EQ(0u, bag.Doubles().count("Sun-Planet Distance"));
+  // The distance the writer writes comes back.
+  EXPECT_EQ(1.0, bag.Doubles().at("Sun-Planet Distance"));
   EXPECT_THAT(log, HasSubstr("Orbit 2 \"Orbit2\", line"));
   ASSERT_EQ(1u, model.solutions.size());
   EXPECT_TRUE(model.solutions.begin()->LoadIds().empty());

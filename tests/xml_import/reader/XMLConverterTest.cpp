@@ -357,7 +357,7 @@ TEST_F(XmlPropertyTest, StringsAndDescriptions) {
   const PropertyBag& bag = Group(
       "Details", Prop("Run Directory Location", " /tmp/run a ") + Prop("Description", "notes"));
   EXPECT_EQ(bag.Strings().at("Run Directory Location"), " /tmp/run a ");
-  EXPECT_EQ(bag.Strings().size(), 1u);
+  EXPECT_EQ(bag.Strings().at("Description"), "notes");
   EXPECT_EQ(log, "");
 }
 
@@ -393,13 +393,14 @@ TEST_F(XmlPropertyTest, DateTextFromPartsAndTypedDateStore) {
   converter.SetTypedProperty(bag, "Short", XMLConverter::kDateTime, PendingProperty("2009 1", 0),
                              -1, 1);
   converter.SetTypedProperty(bag, "Odd", 15, PendingProperty("1", 0), -1, 1);
-  converter.SetTypedProperty(bag, "Names", XMLConverter::kMultiString, PendingProperty("a", 0), -1,
-                             1);
+  // A multi-line text is kept as its lines in one text.
+  converter.SetTypedProperty(bag, "Names", XMLConverter::kMultiString,
+                             PendingProperty("a\nb\n", 0), -1, 1);
   EXPECT_EQ(bag.DateTimes().size(), 1u);
+  EXPECT_EQ(bag.Strings().at("Names"), "a\nb\n");
   EXPECT_EQ(capture.Text(),
             "Error getting date time for prop Short\n"
-            "Error: Undefined type for prop Odd"
-            "Error: type multi_string not yet implemented, prop= Names\n");
+            "Error: Undefined type for prop Odd");
 }
 
 TEST_F(XmlPropertyTest, ArrayDividesByTheUnitKindsFactor) {
