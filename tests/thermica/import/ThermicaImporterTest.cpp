@@ -32,10 +32,11 @@ TEST_F(ThermicaImportTest, FileGivesPrimitivesMaterialsOpticsAndShells) {
   const MaterialRecord& material = *model_.materials.begin();
   EXPECT_EQ(material.GetName(), "ALU");
   EXPECT_EQ(material.GetType(), MaterialRecord::kIsotropic);
-  EXPECT_EQ(material.Properties().Doubles(),
-            (PropertyBag::Map<double>{{"MassDensity", alu.d[8]},
-                                      {"SpecificHeat", alu.d[7]},
-                                      {"ThermalConductivity", alu.d[6]}}));
+  // The materials file's SI values in the model's millimetre system.
+  const PropertyBag::Map<double>& values = material.Properties().Doubles();
+  EXPECT_DOUBLE_EQ(values.at("MassDensity"), alu.d[8] * 1e-9);
+  EXPECT_DOUBLE_EQ(values.at("SpecificHeat"), alu.d[7] * 1e6);
+  EXPECT_DOUBLE_EQ(values.at("ThermalConductivity"), alu.d[6] * 1e3);
   EXPECT_EQ(alu.d[8], 2700.0);
   ASSERT_EQ(model_.opticals.size(), 1u);
   const HostEntity& surface = *model_.opticals.begin();
@@ -50,8 +51,10 @@ TEST_F(ThermicaImportTest, FileGivesPrimitivesMaterialsOpticsAndShells) {
   ASSERT_EQ(model_.advancedOpticals.size(), 2u);
   const HostEntity& top = *model_.advancedOpticals.begin();
   const HostEntity& bottom = *model_.advancedOpticals.rbegin();
-  EXPECT_EQ(top.GetName(), "Optical_1");
-  EXPECT_EQ(bottom.GetName(), "Optical_2");
+  // Numbered after the material's plain optical property, a modeling
+  // object too.
+  EXPECT_EQ(top.GetName(), "Optical_2");
+  EXPECT_EQ(bottom.GetName(), "Optical_3");
   EXPECT_EQ(top.GetSubtype(), "Advanced Optical Properties");
   EXPECT_DOUBLE_EQ(top.Properties().Doubles().at("Solar Absorptivity"), 0.3);
   EXPECT_DOUBLE_EQ(bottom.Properties().Doubles().at("Solar Absorptivity"), 0.4);
@@ -67,14 +70,14 @@ TEST_F(ThermicaImportTest, FileGivesPrimitivesMaterialsOpticsAndShells) {
   const PropertyBag& panelSurface = panel.Properties2();
   EXPECT_EQ(panelSurface.References().at("material"), (Ref{material.GetId(), 0}));
   EXPECT_EQ(panelSurface.Ints().at("radiation type"), 1);
-  EXPECT_EQ(panelSurface.References().at("top optical properties"), (Ref{1, 1}));
-  EXPECT_EQ(panelSurface.References().at("bottom optical properties"), (Ref{2, 1}));
+  EXPECT_EQ(panelSurface.References().at("top optical properties"), (Ref{2, 1}));
+  EXPECT_EQ(panelSurface.References().at("bottom optical properties"), (Ref{3, 1}));
   EXPECT_EQ(panelSurface.Ints().at("Shell Property"), 1);
 
   const PropertyBag& plate = Primitive(2).Properties2();
   EXPECT_FALSE(Has(plate, "material"));
   EXPECT_EQ(plate.Ints().at("radiation type"), 0);
-  EXPECT_EQ(plate.References().at("top optical properties"), (Ref{1, 1}));
+  EXPECT_EQ(plate.References().at("top optical properties"), (Ref{2, 1}));
   EXPECT_EQ(plate.Ints().at("Shell Property"), 1);
 
   // Without thermal data: no references at all.

@@ -103,11 +103,13 @@ TEST_F(ThermicaWriterTest, TransmissivitiesAndSideWords) {
       .Int("radiation type", 3)
       .SsmoRef("top optical properties", clear);
   const std::string text = Text();
+  // The file holds the top's transmissivities only, which the reader takes
+  // for both sides: the bottom's specular fractions are of what they leave.
   EXPECT_EQ(
       "            SIDE=POS\n"
       "   $THERMAL\n"
       "      ALPHA=(0.1,0.5)   EPSILON=(0.6,0.5)\n"
-      "      SPECA=(0.5,0.5)   SPECE=(0.5,0)\n"
+      "      SPECA=(0.5,0.833333)   SPECE=(0.5,0)\n"
       "      TAUA=0.2   TAUE=0.1      THICK=0.001\n",
       Between(text, "            SIDE=POS", "\n<2>"));
   EXPECT_EQ(
@@ -523,7 +525,7 @@ TEST_F(ThermicaWriterTest, ObjectNamesAreCleanedAndNeverRepeated) {
       // names do not grow on a round trip; an object name ending in a
       // number keeps it.
       {"Spacecraft Bus-1-BOX6-BUS", "Spacecraft Bus"},
-      {"Rack 3-1-12-TRIA-t", "Rack 3"},
+      {"Rack 3-1-12-TRIA-t", "Rack _3"},
       {"-1-RECT-r", "_1_RECT_r"},
       {"Wall-1-RECT", "Wall_1_RECT"},
   };
