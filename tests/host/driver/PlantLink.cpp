@@ -30,9 +30,9 @@ void Plant(const char* path, int flags) {
 
 using OpenFunction = int (*)(const char*, int, ...);
 
-int Open(const char* symbol, const char* path, int flags, mode_t mode) {
+int Open(const char* path, int flags, mode_t mode) {
   Plant(path, flags);
-  const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, symbol));
+  const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, "open"));
   return real(path, flags, mode);
 }
 
@@ -47,13 +47,8 @@ extern "C" int open(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = ModeOf(flags, arguments);
   va_end(arguments);
-  return Open("open", path, flags, mode);
+  return Open(path, flags, mode);
 }
 
-extern "C" int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = ModeOf(flags, arguments);
-  va_end(arguments);
-  return Open("open64", path, flags, mode);
-}
+// The same function on a 64-bit system, under its other name.
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
