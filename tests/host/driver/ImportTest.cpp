@@ -21,6 +21,7 @@ using ::testing::Not;
 using vornhost_test::AsanOptionsForPreload;
 using vornhost_test::AttemptImport;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::Count;
 using vornhost_test::ImportAttempt;
 using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
@@ -62,15 +63,6 @@ std::map<std::string, int> ElementsByFamily(const std::string& state) {
     counts[AttributeAt(state, at, "family")] += elements;
   }
   return counts;
-}
-
-int Count(const std::string& text, const std::string& needle) {
-  int count = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos;
-       at = text.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
 }
 
 TEST(ImportTest, UnknownFileTypeShowsTheMessageBoxWithoutTimeSummary) {

@@ -1,6 +1,7 @@
-// Malformed solution files through vornhost import: every bad record is an error
-// naming the record and its line, the import names the file and never says "No
-// errors found", and the host is left exactly as it was.
+// Malformed solution files through vornhost import: every record that cannot be
+// imported is named with its line and counted, the rest arrives and the import
+// ends with the partial line; a document that cannot be read is refused naming
+// the file, and the host is left exactly as it was.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,9 +17,11 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::AttemptImport;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::Count;
 using vornhost_test::ImportAttempt;
 using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 const std::string kData = BRENN_TEST_DATA;
@@ -117,39 +120,137 @@ TEST(SolverXmlMalformedTest, AValueTheHostCannotTakeIsCountedAndNoSuccessIsClaim
   EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
 }
 
-TEST(SolverXmlMalformedTest, MalformedRecordsAreRefusedByLine) {
-  struct Case {
-    std::size_t line;
-    std::string text;
-    std::string message;
-  };
-  const Case cases[] = {
-      {11, "<E>5 1 2</E>",
-       "Error: unable to get tri3 thin shell elem data from 5 1 2 at line 11\n"},
-      {11, "<E>5.5 1 2 3</E>",
-       "Error: unable to get tri3 thin shell elem data from 5.5 1 2 3 at line 11\n"},
-      {11, "<E>5 1 2 3x</E>",
-       "Error: unable to get tri3 thin shell elem data from 5 1 2 3x at line 11\n"},
-      {10, "<Set elementType=\"TRI9 Shell\" material=\"1\">",
-       "Error parsing elements, type TRI9 Shell not supported at line 10\n"},
-      {17, "<N>3 0 1 0x</N>", "Error reading node: 3 0 1 0x at line 17\n"},
-      {17, "<N>3 0 1 1e400</N>",
-       "Error: node 3 at line 17: coordinate 3 0 1 1e400 is not a finite"},
-      {17, "<N>3 nan 1 0</N>", "Error: node 3 at line 17: coordinate 3 nan 1 0 is not a finite"},
-      {17, "<N>2 0 1 0</N>", "Error: node 2 at line 17 is given twice\n"},
-      {11, "<E>5 1 2 3</E><E>5 3 2 1</E>", "Error: element 5 at line 11 is given twice\n"},
-      {7, "</Material><Material uid=\"1\" uname=\"Copper\" type=\"ISO\"></Material>",
-       "Error: material 1 \"Copper\" at line 7: the id is given twice\n"},
-      {11, ManyNodeIds(),
-       "Error: element 5 at line 11: a tri3 thin shell has 3 node ids, the text holds more"},
-      {11, "<E>-5 1 2 3</E>", "Error: element -5 1 2 3 at line 11: negative element id -5\n"},
-      {11, "<E>5 1 -2 3</E>", "Error: element 5 1 -2 3 at line 11: negative node id -2\n"},
-      {17, "<N>-3 0 1 0</N>", "Error: node -3 at line 17: negative id\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.line) + " " + c.text.substr(0, 80));
-    ExpectRefused(Document(c.line, c.text), {c.message, "malformed record", " in FILE\n"});
+// What arrives in a fresh host from a document with one record the reader
+// cannot import: the rest of the model, a warning naming what was left out with
+// its line, the count by kind, the partial line and a failed exit status.
+struct PartialCase {
+  std::string file;  // in tests/data/xml_import/partial
+  std::vector<std::string> messages;
+  std::string leftOut;  // the counts of the closing warning
+  int materials = 1;
+  int elements = 1;
+  int nodes = 3;
+};
+
+void ExpectPartial(const PartialCase& c, bool english) {
+  SCOPED_TRACE(c.file);
+  ScratchDirectory dir;
+  const std::string saved = dir.File("saved.xml");
+  const std::string file = kData + "/xml_import/partial/" + c.file;
+  std::vector<std::string> arguments = {"--save", saved, "import", "--type", "3", "--file", file};
+  if (english) arguments.insert(arguments.begin(), "--english-units");
+  const Outcome outcome = dir.Run(arguments, CleanEnvironment({}));
+  for (const std::string& message : c.messages) {
+    EXPECT_THAT(outcome.out, HasSubstr(message)) << outcome.out;
   }
+  if (!c.leftOut.empty()) {
+    EXPECT_THAT(outcome.out, HasSubstr(" of " + file + " w")) << outcome.out;
+  }
+  EXPECT_THAT(outcome.out, HasSubstr(c.leftOut + "\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  Some records read were not imported (see "
+                                     "the warnings above).\n"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+  EXPECT_EQ(1, outcome.status);
+  const std::string state = ReadFile(saved);
+  EXPECT_EQ(c.materials, Count(state, "<material ")) << state;
+  EXPECT_EQ(c.elements, Count(state, "<element ")) << state;
+  EXPECT_EQ(c.nodes, Count(state, "<node "));
+  // The heat load of the document arrives whatever else was left out.
+  EXPECT_EQ(1, Count(state, "<lbc ")) << state;
+}
+
+TEST(SolverXmlMalformedTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOut) {
+  const PartialCase cases[] = {
+      // Records of a kind or type this reader does not know.
+      {"unknown_load_type.xml",
+       {"Warning: thermal load Pulse has unknown type Heat Pulse; not imported\n",
+        "Warning: line 27: ThermalLoad 2 \"Pulse\" not imported\n"},
+       "1 ThermalLoad"},
+      {"unknown_load_element.xml",
+       {"Warning: 1 element \"Loads.ThermalLoadList.MagneticLoad\" not read\n"},
+       "1 Loads.ThermalLoadList.MagneticLoad"},
+      {"unknown_constraint_type.xml",
+       {"Warning: convection Breeze has unknown type Odd; not imported\n",
+        "Warning: line 29: Convection 3 \"Breeze\" not imported\n"},
+       "1 Convection"},
+      {"unknown_simulation_type.xml",
+       {"Error, flow bc Intake has unknown type inlet \n",
+        "Warning: line 29: FlowBc 4 \"Intake\" not imported\n"},
+       "1 FlowBc"},
+      {"unknown_modeling_element.xml",
+       {"Warning: 1 element \"ThermostatList\" not read\n"},
+       "1 ThermostatList"},
+      {"material_type.xml",
+       {"Error parsing material Resin, unrecognized type PLASTIC\n",
+        "Warning: line 10: Material 2 \"Resin\" not imported\n"},
+       "1 Material"},
+      {"physical_type.xml",
+       {"Error parsing ppt Block, unrecognized type Solid\n",
+        "Warning: line 12: PhysicalPropertyTable 1 \"Block\" not imported\n"},
+       "1 PhysicalPropertyTable"},
+      {"beam_section_type.xml",
+       {"Error, Rail has unknown beam cross section type box\n",
+        "Warning: line 12: BeamCrossSection 1 \"Rail\" not imported\n"},
+       "1 BeamCrossSection"},
+      {"multilayer_set.xml",
+       {"Error parsing elements, type QUAD8 Multilayer Uniform Shell not supported at line 13\n",
+        "Error: cannot create element 6 1 2 3 1 2 3 1 2, no collector found at line 14\n"},
+       "1 element, 1 element set"},
+      {"no_uid.xml", {"Warning: line 26: ThermalLoad without uid or uname; not imported\n"},
+       "1 ThermalLoad"},
+      {"primitive_type.xml",
+       {"Warning: line 28: primitive \"Ring\" has unknown type \"Torus Primitive\"; not imported\n"},
+       "1 Primitive"},
+      // A number with a letter inside: the value is left out, not read as 78;
+      // the material arrives with the host's default density.
+      {"letter_in_number.xml",
+       {"Error: Material 2 \"Brass\", line 9: property \"Mass Density\" is not a number: "
+        "\"78o0\"; the value is not imported\n",
+        "Warning: Material Brass has been assigned a default density of 1\n"},
+       "1 property value",
+       2},
+      // Malformed mesh records; an element naming a node left out goes with it.
+      {"tri3_two_nodes.xml",
+       {"Error: unable to get tri3 thin shell elem data from 6 1 2 at line 12\n"},
+       "1 element"},
+      {"element_twice.xml", {"Error: element 5 at line 12 is given twice\n"}, "1 element"},
+      {"node_broken.xml",
+       {"Error reading node: 4 1 1 0x at line 19\n",
+        "Error: element 6 names node 4, which was not imported; the element is not imported\n"},
+       "1 element, 1 node"},
+      // A tenth integer in a HEXA8 text: the element keeps its first eight node
+      // ids, and the number ignored is told and counted.
+      {"hexa8_extra.xml",
+       {"Warning: element 7 at line 14: a hexa8 has 8 node ids; the 1 number after them is "
+        "ignored\n",
+        "hexa8_extra.xml held 1 number after their node ids, which was ignored\n"},
+       "",
+       1,
+       2,
+       9},
+  };
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    for (const PartialCase& c : cases) ExpectPartial(c, english);
+  }
+}
+
+// An element text far longer than any element, or with a broken number after
+// the node ids, is malformed, not an element with extra numbers.
+TEST(SolverXmlMalformedTest, AbsurdElementTextsAreLeftOutByLine) {
+  ScratchDirectory dir;
+  const std::string file = dir.File("long.xml");
+  std::ofstream(file) << Document(11, ManyNodeIds() + "<E>6 1 2 3 4x</E>");
+  const Outcome outcome = dir.Run({"import", "--type", "3", "--file", file}, CleanEnvironment({}));
+  EXPECT_THAT(outcome.out,
+              HasSubstr("Error: element 5 at line 11: a tri3 thin shell has 3 node ids, the text "
+                        "holds more"));
+  EXPECT_THAT(outcome.out,
+              HasSubstr("Error: element 6 at line 11: a tri3 thin shell has 3 node ids, the text "
+                        "holds more: 6 1 2 3 4x\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("were not imported (each named above): 2 element\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Some records read were not imported"));
+  EXPECT_EQ(1, outcome.status);
 }
 
 // Nesting far beyond the vocabulary's few levels is refused at the line where it

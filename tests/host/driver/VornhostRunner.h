@@ -33,6 +33,16 @@ inline std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// How many times needle occurs in text (overlapping occurrences included).
+inline int Count(const std::string& text, const std::string& needle) {
+  int count = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos;
+       at = text.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 // This process's environment without the kit's and the host's variables, with
 // `added` entries at the end.
 // A saved state without the attributes of the command, which the driver sets for
