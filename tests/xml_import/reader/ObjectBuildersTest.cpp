@@ -338,7 +338,9 @@ TEST_F(ObjectBuildersTest, ModelingObjectsAndTheirConversions) {
                     BrennVorn::CoordSysRecord(layer.References().at("material orientation").id)));
   EXPECT_EQ(0u, layer.References().count("Material Orientation"));
   const PropertyBag& fluid = model.nonNewtonianFluids.begin()->Properties();
-  EXPECT_DOUBLE_EQ(2 / 0.001, fluid.Doubles().at("Plastic Viscosity"));  // n = 1
+  // Written in the file's pressure unit, held in Pa*s^n: a file in metres holds
+  // them as they stand.
+  EXPECT_DOUBLE_EQ(2, fluid.Doubles().at("Plastic Viscosity"));  // n = 1
   EXPECT_EQ(-1.0, fluid.Doubles().at("Consistency Index"));
   EXPECT_EQ(2.0, model.nonNewtonianFluids.rbegin()->Properties().Doubles().at("Plastic Viscosity"));
   EXPECT_TRUE(model.solutions.begin()->LoadIds().empty());
