@@ -1,8 +1,6 @@
 // The generic builder of loads, constraints and simulation objects, driven by the
 // tables of ObjectTables.cpp, with the registration of their element paths and
 // the count of the parts of a document that no handler reads.
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -152,14 +150,11 @@ void XMLConverter::CountUnhandled(const std::string& path, std::size_t count, bo
   unread.content = unread.content || content;
 }
 
-// Elements with content that nothing read are left out like records of a kind the
-// reader does not know, counted by path.
 void XMLConverter::ReportUnhandled() {
   for (const auto& [path, unread] : unhandled_) {
     if (!unread.content) continue;
     BRENN_XML_LOG("Warning: %zu element%s \"%s\" not read\n", unread.count,
                   unread.count == 1 ? "" : "s", path.c_str());
-    leftOut_[path] += static_cast<int>(std::min<std::size_t>(unread.count, INT_MAX / 4));
   }
   unhandled_.clear();
 }

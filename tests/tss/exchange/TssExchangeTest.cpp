@@ -67,18 +67,36 @@ struct State {
   }
 };
 
+// A primitive's values are its collector's and, where the collector does not
+// give them, those of the mesh collector around it (where an import puts
+// the material and the shell property).
 State Parse(const std::string& text) {
   State state;
   std::istringstream in(text);
   Object* current = nullptr;
+  Object mesh;
+  bool inMesh = false;
   for (std::string line; std::getline(in, line);) {
     const std::size_t open = line.find('<');
     if (open == std::string::npos) continue;
     const std::string tag = line.substr(open);
-    if (tag.rfind("<element-collector ", 0) == 0 && !Attribute(tag, "reference-name").empty()) {
+    if (tag.rfind("<mesh-collector ", 0) == 0) {
+      mesh = Object();
+      inMesh = true;
+    } else if (tag.rfind("</mesh-collector>", 0) == 0) {
+      inMesh = false;
+    } else if (tag.rfind("<element-collector ", 0) == 0 &&
+               !Attribute(tag, "reference-name").empty()) {
       current = &state.primitives[Attribute(tag, "name")];
+      current->values = mesh.values;
       current->name = Attribute(tag, "name");
       current->type = Attribute(tag, "reference-name");
+    } else if (tag.rfind("<property ", 0) == 0 && current == nullptr && inMesh) {
+      mesh.values[Attribute(tag, "name")] = Numbers(Attribute(tag, "ref"));
+    } else if (tag.rfind("<property ", 0) == 0 && current != nullptr && inMesh &&
+               Attribute(tag, "specified") != "1" &&
+               current->values.count(Attribute(tag, "name"))) {
+      continue;
     } else if (tag.rfind("<ssmo ", 0) == 0 || tag.rfind("<material ", 0) == 0 ||
                tag.rfind("<physical ", 0) == 0) {
       current = &state.objects[std::stoi(Attribute(tag, "key"))];
@@ -187,7 +205,7 @@ TEST_F(TssExchangeTest, LengthsTakeTheUnitsOfTheRecordOrOfTheAssembliesAroundIt)
       {"at the top", "assembly m\n" + inches + records("") + "end\n", 1, 0},
       {"on the assembly", "assembly m\nassembly a\n" + inches + records("") + "end\nend\n", 1, 0},
       {"two assemblies up",
-       "assembly m\n" + inches + "assembly a\ntx=1\nassembly b\n" + records("") + "end\nend\nend\n",
+       "assembly m\n" + inches + "assembly a\ntx=1\nassembly c\n" + records("") + "end\nend\nend\n",
        1, 1},
       {"on the record", "assembly m\n" + records(inches) + "end\n", 1, 0},
   };

@@ -36,11 +36,11 @@ TEST(TssImporterTest, FilesGiveMaterialsOpticalsShellsAndReferences) {
             kImportPartial);
   const std::string text = log.Text();
   EXPECT_NE(text.find("Number of primitives read: 3\n"), std::string::npos);
-  EXPECT_NE(text.find("model.tss:10: Error: material \"missing\", named by 1 primitives (the "
+  EXPECT_NE(text.find("model.tss:11: Error: material \"missing\", named by 1 primitives (the "
                       "first plate), is not in the material file; they have no material\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("model.tss:10: Error: optical property \"nosuch\", named by 1 primitives"),
+  EXPECT_NE(text.find("model.tss:11: Error: optical property \"nosuch\", named by 1 primitives"),
             std::string::npos)
       << text;
   EXPECT_EQ(model.unitSystem, 0);
