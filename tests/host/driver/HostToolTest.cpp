@@ -2,12 +2,10 @@
 // status of every command, the values --help lists, the attributes each
 // command of a run file starts with, and the journey of an import into a host
 // that starts empty: import, check, export.
+#include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
-
-#include <dirent.h>
 
 #include <algorithm>
 #include <fstream>
@@ -95,8 +93,11 @@ TEST_F(HostToolTest, ExitStatusTellsSuccessFromFailureForEveryCommand) {
        {"import", "--type", "7", "--file", "missing.unv"},
        1,
        "import: the import was refused (result 1)"},
-      {"solve", {"--state", sample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=1", "solve", "--input",
-        "a.xml"}, 0, ""},
+      {"solve",
+       {"--state", sample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=1", "solve", "--input",
+        "a.xml"},
+       0,
+       ""},
       {"solve whose solver fails",
        {"--state", sample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=1", "solve", "--input",
         "a.xml"},
@@ -153,8 +154,8 @@ TEST_F(HostToolTest, ExitStatusTellsSuccessFromFailureForEveryCommand) {
 // A failed command fails the run, names its line and leaves the later
 // commands to run.
 TEST_F(HostToolTest, AFailedCommandOfARunFileIsNamedAndTheRestRuns) {
-  const Outcome outcome = RunLines("query --type 2\ncontext --event Later\n",
-                                   {"--state", kHost + "sample.xml"});
+  const Outcome outcome =
+      RunLines("query --type 2\ncontext --event Later\n", {"--state", kHost + "sample.xml"});
   EXPECT_EQ(1, outcome.status);
   EXPECT_THAT(outcome.err,
               HasSubstr("vornhost: " + dir_.File("job.txt") + ":1: query: the query failed"));
@@ -206,12 +207,11 @@ TEST_F(HostToolTest, EachCommandOfARunFileStartsWithOnlyItsOwnAttributes) {
   const std::string tss = kData + "tss/import/";
   std::ofstream(materials) << ReadFile(tss + "model.mat");
   std::ofstream(optics) << ReadFile(tss + "model.opt");
-  const Outcome outcome =
-      RunLines("import --type 6 --rad-type TSS --file " + tss + "model.tss --mat " + materials +
-               " --opt " + optics +
-               "\n"
-               "export --type \"Radiation Model\" --rad-type TSS --target " +
-               dir_.File("out.tss") + "\nshowlog --kind 3\n");
+  const Outcome outcome = RunLines("import --type 6 --rad-type TSS --file " + tss +
+                                   "model.tss --mat " + materials + " --opt " + optics +
+                                   "\n"
+                                   "export --type \"Radiation Model\" --rad-type TSS --target " +
+                                   dir_.File("out.tss") + "\nshowlog --kind 3\n");
   EXPECT_EQ(ReadFile(tss + "model.mat"), ReadFile(materials));
   EXPECT_EQ(ReadFile(tss + "model.opt"), ReadFile(optics));
   EXPECT_THAT(outcome.err, Not(HasSubstr("export: ")));
@@ -248,7 +248,9 @@ TEST_F(HostToolTest, AFreshHostKnowsThePropertiesOfWhatAnImportCreates) {
        ":2: export: the solver input file was written with entities left out (result -1; "
        "showlog --kind 2 lists them)"},
       {"xml_import/small_crlf.xml", {"--type", "3"}},
-      {"tss/import/model.tss",
+      // Every primitive the TSS writer writes (the importer's own test file
+      // names a material and an optical property on purpose that no file holds).
+      {"tss/writer/all.tss",
        {"--type", "6", "--rad-type", "TSS", "--mat", tss + "model.mat", "--opt",
         tss + "model.opt"}},
       {"esarad/import/model.esa", {"--type", "6", "--rad-type", "ESARAD"}},
@@ -296,12 +298,11 @@ TEST_F(HostToolTest, TheCheckOfAnImportedMeshReportsItsFindings) {
 // template of --templates replaces the host's of the same type.
 TEST_F(HostToolTest, TemplatesOfTheCommandLineGoOverTheHostsOwn) {
   const std::string templates = dir_.File("templates.xml");
-  std::ofstream(templates)
-      << "<host-state version=\"1\">\n"
-         "  <template key=\"1\" family=\"element-collector\" type=\"HEXA8\">\n"
-         "    <property name=\"Only Mine\" kind=\"int\" value=\"7\"/>\n"
-         "  </template>\n"
-         "</host-state>\n";
+  std::ofstream(templates) << "<host-state version=\"1\">\n"
+                              "  <template key=\"1\" family=\"element-collector\" type=\"HEXA8\">\n"
+                              "    <property name=\"Only Mine\" kind=\"int\" value=\"7\"/>\n"
+                              "  </template>\n"
+                              "</host-state>\n";
   const std::string saved = dir_.File("saved.xml");
   const Outcome outcome = Run({"--templates", templates, "--save", saved, "import", "--type", "0",
                                "--file", kHost + "import/block.unv"});
@@ -310,7 +311,8 @@ TEST_F(HostToolTest, TemplatesOfTheCommandLineGoOverTheHostsOwn) {
   const std::string state = ReadFile(saved);
   const std::size_t begin = state.find("family=\"HEXA8\"");
   ASSERT_NE(std::string::npos, begin);
-  const std::string collector = state.substr(begin, state.find("</element-collector>", begin) - begin);
+  const std::string collector =
+      state.substr(begin, state.find("</element-collector>", begin) - begin);
   EXPECT_THAT(collector, HasSubstr("<property name=\"Only Mine\" kind=\"int\" value=\"7\"/>"));
   EXPECT_THAT(collector, Not(HasSubstr("<property name=\"type\"")));
   // The shells' collector has the host's own.

@@ -73,7 +73,15 @@ standin::EntityRef AddFemHeldShell(standin::FemBuilder& fem) {
                   .Bool("nonstructural mass control", false)
                   .Double("nonstructural mass", 0.0)
                   .MaterialRef("nonstructural mass material", standin::EntityRef());
-  auto paint = fem.Ssmo(11, "Paint", "Optical Properties").Double("emissivity", 0.85);
+  // A plain optical object holds its general values besides its emissivity.
+  auto paint = fem.Ssmo(11, "Paint", "Optical Properties")
+                   .Double("emissivity", 0.85)
+                   .Double("General Solar Absorptivity", 0)
+                   .Double("General Infrared Emissivity", 0.85)
+                   .Double("General Solar Transmissivity", 0)
+                   .Double("General Infrared Transmissivity", 0)
+                   .Double("General Solar Specular Reflectivity", 0)
+                   .Double("General Infrared Specular Reflectivity", 0);
   auto coating = fem.Ssmo(12, "Coating", "Advanced Optical Properties")
                      .Int("Type", 0)
                      .Int("Infrared Specify Method", 0)
@@ -232,7 +240,13 @@ void AddBeams(standin::FemBuilder& fem, standin::EntityRef material) {
                    .PhysicalRef("Beam Property", strut)
                    .Bool("radiation", false)
                    .MaterialRef("material", material);
-  beams.ElementCollector("strut", "BEAM").Element(60, {1, 3});
+  // With what a host gives every beam collector: its section's orientation
+  // and offset, and its optical properties.
+  beams.ElementCollector("strut", "BEAM")
+      .SectionOrientation("section_orientation", false, {0, 0, 1}, 0)
+      .SectionOffset("section_offset", false, false, {0, 0, 0}, {0, 0, 0})
+      .SsmoRef("optical properties", standin::EntityRef{standin::Family::Ssmo, 0})
+      .Element(60, {1, 3});
 }
 
 struct Part {
@@ -269,6 +283,8 @@ Part BuildPart(standin::Host& host, const std::string& analysis,
       .Int("radiation type", 3)
       .MaterialRef("material", aluminium)
       .PhysicalRef("Shell Property", plate)
+      .SsmoRef("top optical properties", standin::EntityRef{standin::Family::Ssmo, 0})
+      .SsmoRef("bottom optical properties", standin::EntityRef{standin::Family::Ssmo, 0})
       .Element(1, {1, 2, 5, 4})
       .Element(2, {2, 3, 6, 5});
   if (moreShells) moreShells(fem);

@@ -49,7 +49,7 @@ void BuildRadiationModel(standin::Host& host) {
   const standin::Dims length = dims::Length();
   auto nodes = fem.Nodes();
   nodes.Node(1, 0, 0, 0).Node(2, 1000, 0, 0).Node(3, 1000, 1000, 0).Node(4, 0, 1000, 0);
-  const vornhost_test::RadiationSurface surface = vornhost_test::AddRadiationSurface(fem, false);
+  const vornhost_test::RadiationSurface surface = vornhost_test::AddRadiationSurface(fem, true);
   auto turned = fem.Csys(5, standin::CsysType::Rectangular, {100, 0, 0}, {0, 1, 0}, {-1, 0, 0});
 
   int id = 10;
