@@ -286,6 +286,11 @@ int RunImport(Trel::Caeapi::IMaster* master, const char* solverNameText) {
   Brenn::OptionMap& options = Brenn::OptionMap::Instance();
   options.Remove("feStartT");
   options.Remove("feEndT");
+  // The file being imported is named to the sender for this import only: a
+  // later send outside an import must not name it.
+  struct ForgetImportedFile {
+    ~ForgetImportedFile() { Brenn::OptionMap::Instance().Remove(kImportFileOption); }
+  } forget;
 
   ImportRequest request;
   try {

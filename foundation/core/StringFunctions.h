@@ -10,6 +10,10 @@ namespace Brenn {
 
 bool Contains(const std::string& s, const std::string& needle);
 bool ContainsAnyOf(const std::string& s, const std::string& chars);
+// A letter, a digit or an underscore (ASCII): a character of a word or name.
+inline bool IsWordCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 // Erase the leading (trailing) characters that belong to chars; a text made only of
 // such characters is left unchanged.

@@ -21,6 +21,7 @@
 
 namespace BrennVorn {
 
+using Brenn::IsWordCharacter;
 using Brenn::Transform3x4;
 using namespace thermica_names;
 
@@ -83,9 +84,6 @@ constexpr int kMaterial = 1732;  // "material"
 constexpr int kIndexOfRefraction = 801;
 constexpr int kGeneralIndexOfRefraction = 1101;
 
-bool IsWordCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The optical object of the id; found tells whether the model has it.

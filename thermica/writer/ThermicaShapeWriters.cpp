@@ -44,19 +44,15 @@ bool ByPoints(const ElementIteratorColl& element) { return element.GetI(Name(kIn
 double Distance(const CPoint& a, const CPoint& b) { return CVector(a, b).Length(); }
 // The sweep in degrees from b to c about the axis through centre from
 // Point 1 towards Point 2 of the primitive, turning as the reader turns its
-// end point (the right hand about that axis): 0 to 360, so that a sweep of
-// more than half a turn keeps its side.
+// end point: 0 to 360, so that a sweep of more than half a turn keeps its side.
+// A primitive without an axis turns the short way.
 double Degrees(const ElementIteratorColl& element, const CPoint& centre, const CPoint& b,
                const CPoint& c) {
-  const CVector axis(PointOf(element, 1), PointOf(element, 2));
   const CVector u(centre, b);
   const CVector v(centre, c);
-  CVector normal;
-  u.Cross(v, normal);
-  const double length = axis.Length();
-  const double across = length > 0 ? normal.Dot(axis) / length : normal.Length();
-  const double angle = Brenn::RadToDeg(std::atan2(across, u.Dot(v)));
-  return angle < 0 ? angle + 360.0 : angle;
+  CVector axis(PointOf(element, 1), PointOf(element, 2));
+  if (axis.Length() == 0) u.Cross(v, axis);
+  return SweepDegrees(u, v, axis);
 }
 
 // One shape block: the section and shape name lines, then the shape's lines.

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "foundation/core/ShortDecimal.h"
+#include "foundation/core/StringFunctions.h"
 #include "foundation/expr/ExprEvaluator.h"
 #include "foundation/services/ReaderDiagnostics.h"
 
@@ -196,10 +197,6 @@ bool KeywordIndex::InsideLonger(std::size_t i, std::string_view folded, std::siz
 }
 
 namespace {
-
-bool IsWordCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // True when the text before position k holds an odd number of double quotes.
 bool InsideQuotes(std::string_view text, std::size_t k) {

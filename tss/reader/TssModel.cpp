@@ -75,10 +75,6 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsWordCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // Removes every blank, carriage return and tab. With keepWords, blanks
 // between double quotes stay (a quoted name may hold them), and one blank
 // stays where blanks part two words ("active= BOTH sides= SINGLE"), so that a

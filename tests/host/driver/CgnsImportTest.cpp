@@ -20,6 +20,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::AttemptImport;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::Count;
+using vornhost_test::kPartialLine;
 using vornhost_test::ImportAttempt;
 using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
@@ -27,15 +29,7 @@ using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 const std::string kData = BRENN_TEST_DATA;
-const char* const kPartial =
-    "Import complete.  Some records read were not imported (see the warnings above).\n";
 
-int Count(const std::string& text, const std::string& what) {
-  int count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++count;
-  return count;
-}
 
 // Imports the file into a fresh host; the saved host afterwards.
 std::string Import(const ScratchDirectory& dir, const std::string& file, Outcome& outcome) {
@@ -159,7 +153,7 @@ TEST(CgnsImportTest, WhatCannotBeImportedIsCountedAndTheRestArrives) {
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     EXPECT_THAT(outcome.err, HasSubstr("the import did not end without errors"));
     EXPECT_THAT(outcome.out, HasSubstr("Warning: " + c.warning));
-    EXPECT_THAT(outcome.out, HasSubstr(kPartial));
+    EXPECT_THAT(outcome.out, HasSubstr(kPartialLine));
     EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
     EXPECT_EQ(Count(state, "<node "), c.nodes) << state;
     EXPECT_EQ(Count(state, "<element "), c.elements);

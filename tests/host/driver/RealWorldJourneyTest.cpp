@@ -20,6 +20,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::Count;
+using vornhost_test::kPartialLine;
 using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
@@ -28,12 +30,6 @@ using vornhost_test::ScratchDirectory;
 const std::string kData = BRENN_TEST_DATA;
 const std::string kTemplates = kData + "/host/every_kind_host.xml";
 
-int Count(const std::string& text, const std::string& what) {
-  int count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++count;
-  return count;
-}
 
 // The sum of the counts of the log's lines "Warning: N elements of ... were not
 // imported".
@@ -114,7 +110,7 @@ TEST(RealWorldJourneyTest, ShapesOfOtherToolsTravelOrAreRefusedByName) {
         "Warning: 1 elements of descriptor 300 (unknown descriptor) were not imported\n",
         "Warning: Group Mixed lost 2 of its 3 elements, which were not imported\n",
         "Warning: Group Bottom was not imported: none of its 2 elements was imported\n",
-        "Import complete.  Some records read were not imported (see the warnings above).\n"},
+        kPartialLine},
        2,
        true},
       // Its nodes arrive without the elements.
@@ -124,7 +120,7 @@ TEST(RealWorldJourneyTest, ShapesOfOtherToolsTravelOrAreRefusedByName) {
        {"Warning: 1 elements of descriptor 11 (rod) were not imported\n",
         "Warning: 2 elements of descriptor 44 (plane stress linear quadrilateral) were not "
         "imported\n",
-        "Import complete.  Some records read were not imported (see the warnings above).\n"},
+        kPartialLine},
        0,
        true},
       {"a CGNS base without units",
@@ -135,7 +131,7 @@ TEST(RealWorldJourneyTest, ShapesOfOtherToolsTravelOrAreRefusedByName) {
             "millimetres\n",
         "Warning: 1 elements of type QUAD_9 in CGNS file " + cgns +
             "no_units_hexa.cgns were not imported\n",
-        "Import complete.  Some records read were not imported (see the warnings above).\n"},
+        kPartialLine},
        1,
        false},
       {"a CGNS base in metres",

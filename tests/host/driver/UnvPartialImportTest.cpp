@@ -16,21 +16,15 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::Count;
+using vornhost_test::kPartialLine;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 const std::string kPartial = std::string(BRENN_TEST_DATA) + "/unv/partial/";
-const char* const kPartialLine =
-    "Import complete.  Some records read were not imported (see the warnings above).\n";
 const char* const kCompleteLine = "Import complete.  No errors found.\n";
 
-int Count(const std::string& text, const std::string& needle) {
-  int count = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-    ++count;
-  return count;
-}
 
 // The names of the groups of a saved state, sorted.
 std::vector<std::string> GroupNames(const std::string& state) {

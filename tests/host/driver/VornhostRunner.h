@@ -33,6 +33,10 @@ inline std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// The closing line of an import that left out some of what it read.
+inline const char* const kPartialLine =
+    "Import complete.  Some records read were not imported (see the warnings above).\n";
+
 // How many times needle occurs in text (overlapping occurrences included).
 inline int Count(const std::string& text, const std::string& needle) {
   int count = 0;

@@ -98,13 +98,13 @@ TEST(PrimitiveShapesTest, TypeNamesAndRadians) {
   EXPECT_DOUBLE_EQ(range.max, 2 * std::acos(0.0));
 }
 
-// A placement other than the identity gives the primitive a coordinate system:
-// a solid by its origin, a shell by its CSYS.
+// A placement other than the identity gives the primitive a coordinate system
+// by its CSYS, a solid as a shell: a solid's "Origin" is a point.
 TEST(PrimitiveShapesTest, PlacementRefersToItsCoordinateSystem) {
   HostModel model;
   Brenn::Transform3x4 moved;
   moved.Translate(1, 2, 3);
-  const std::pair<int, const char*> cases[] = {{PrimitiveShape::kSolidCylinder, "Origin"},
+  const std::pair<int, const char*> cases[] = {{PrimitiveShape::kSolidCylinder, "CSYS"},
                                                {PrimitiveShape::kDisc, "CSYS"}};
   int id = 0;
   for (const auto& c : cases) {
