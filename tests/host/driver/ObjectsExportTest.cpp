@@ -366,8 +366,8 @@ void FillSolarHeating(standin::LbcBuilder& lbc) {
       {'d', "Earth Day Number"},
       {'d', "Earth Sun Right Ascension"},
       {'b', "Earth Account for Atmospheric Attenuation"},
-      {'d', "Earth Flux Value"},
-      {'d', "Earth Apparent Solar Radiation"},
+      {'f', "Earth Flux Value"},
+      {'f', "Earth Apparent Solar Radiation"},
       {'d', "Earth Atmospheric Extinction Coefficient"},
       {'d', "Earth Clearness Factor"},
       {'d', "Earth Diffuse Sky Radiation Factor"},
@@ -375,8 +375,8 @@ void FillSolarHeating(standin::LbcBuilder& lbc) {
       {'d', "Other Solar Declination"},
       {'d', "Other Sun Right Ascension"},
       {'b', "Other Account for Atmospheric Attenuation"},
-      {'d', "Other Flux Value"},
-      {'d', "Other Apparent Solar Radiation"},
+      {'f', "Other Flux Value"},
+      {'f', "Other Apparent Solar Radiation"},
       {'d', "Other Atmospheric Extinction Coefficient"},
       {'d', "Other Clearness Factor"},
       {'d', "Other Diffuse Sky Radiation Factor"},
@@ -388,6 +388,9 @@ void FillSolarHeating(standin::LbcBuilder& lbc) {
         break;
       case 'd':
         lbc.Double(name, 0.5);
+        break;
+      case 'f':  // a heat flux
+        lbc.Double(name, 0.5, dims::HeatFlux());
         break;
       case 'b':
         lbc.Bool(name, true);
@@ -436,8 +439,8 @@ std::vector<Kind> CompleteKinds(const standin::CsysHandle& csys) {
   return {
       {kLoads, "Heat Load", shell, 1,
        [](auto& l) { l.Int("distributionType", 0).Double("Heat Load", 25.0, dims::Power()); }},
-      {kLoads, "Heat Flux", shell, 1, [](auto& l) { l.Double("Heat Flux", 100.0); }},
-      {kLoads, "Heat Generation", shell, 1, [](auto& l) { l.Double("Heat Generation", 5.0); }},
+      {kLoads, "Heat Flux", shell, 1, [](auto& l) { l.Double("Heat Flux", 100.0, dims::HeatFlux()); }},
+      {kLoads, "Heat Generation", shell, 1, [](auto& l) { l.Double("Heat Generation", 5.0, dims::HeatGeneration()); }},
       {kConstraints, "Temperature", shell, 1,
        [](auto& l) { l.Int("Option", 1).Double("Temperature", 300.0, dims::Temperature()); }},
       {kConstraints, "Initial Temperature", shell, 1,
@@ -452,7 +455,7 @@ std::vector<Kind> CompleteKinds(const standin::CsysHandle& csys) {
       {kConstraints, "Simple Environment Radiation", shell, 1,
        [](auto& l) { l.Int("Emissivity", 0).Double("View Factor", 1.0); }},
       {kConstraints, "Convection", shell, 1,
-       [](auto& l) { l.Int("Specify", 0).Double("Convection Coefficient", 10.0); }},
+       [](auto& l) { l.Int("Specify", 0).Double("Convection Coefficient", 10.0, dims::FilmCoefficient()); }},
       {kConstraints, "Free Convection", shell, 1, NoValues},
       {kConstraints, "Forced Convection", shell, 1, NoValues},
       {kConstraints, "Thermal Zone", shell, 1, NoValues},
@@ -517,7 +520,7 @@ std::vector<Kind> CompleteKinds(const standin::CsysHandle& csys) {
       {kSimulationObjects, "3D Flow Selective Results", faces, 1,
        [](auto& l) { l.Bool("Flow Temperatures", true).Bool("Velocities", true); }},
       {kSimulationObjects, "Contact Thermal Coupling", shell, 2,
-       [](auto& l) { l.Int("Type", 2).Double("Heat Transfer Coefficient", 500.0); }},
+       [](auto& l) { l.Int("Type", 2).Double("Heat Transfer Coefficient", 500.0, dims::FilmCoefficient()); }},
       {kSimulationObjects, "Radiation Thermal Coupling", shell, 2, NoValues},
       {kSimulationObjects, "Object Radiation Thermal Coupling", shell, 2, NoValues},
       {kSimulationObjects, "Perfect Contact", shell, 2, NoValues},
@@ -532,7 +535,7 @@ std::vector<Kind> CompleteKinds(const standin::CsysHandle& csys) {
       {kSimulationObjects, "Surface Interface", shell, 1, NoValues},
       {kSimulationObjects, "Edge Interface", shell, 1, NoValues},
       {kSimulationObjects, "Interface Between 2 Sets", shell, 2,
-       [](auto& l) { l.Int("Type", 0).Double("Total Conductance", 3.0); }},
+       [](auto& l) { l.Int("Type", 0).Double("Total Conductance", 3.0, dims::Conductance()); }},
       {kSimulationObjects, "Manual Surface-to-Surface Thermal Contact", shell, 2, NoValues},
       {kSimulationObjects, "Enclosure Radiation", shell, 2,
        [](auto& l) { l.Int("Calculation Method", 2).Int("Monte Carlo Settings", 4); }},
@@ -638,7 +641,7 @@ void BuildEveryKind(standin::Host& host) {
   // Modeling objects of plain values, one of each kind.
   part.sim.Ssmo(20, "Convection Set", "Convection Properties")
       .Int("Heat Transfer Coefficient", 1)
-      .Double("Bulk Heat Transfer Coefficient", 0.50)
+      .Double("Bulk Heat Transfer Coefficient", 0.50, dims::FilmCoefficient())
       .Int("Thermal Turbulence Wall Function", 1)
       .Bool("Use Heat Transfer Coefficient Multiplier", false)
       .Double("Multiplier", 1.25);

@@ -452,6 +452,9 @@ std::string EnglishState(const std::string& metric) {
     if (line.find("<csys ") != std::string::npos)
       line = Converted(line, "origin", [&](std::size_t) { return length; });
     if (kind == "point") line = Converted(line, "values", [&](std::size_t) { return length; });
+    // An axis is its origin, a position, and its direction, a pure number.
+    if (kind == "axis")
+      line = Converted(line, "values", [&](std::size_t i) { return i < 3 ? length : Dimensions(); });
     if (dims.empty()) {
       english += line + "\n";
       continue;
@@ -489,7 +492,7 @@ std::string WrittenInInches(const std::string& state) {
 // solver settings and override sets alike. Only the block that states the
 // host's own units differs.
 TEST(SolverXmlUnitsTest, MetricAndEnglishHostsWriteTheSameValues) {
-  for (const char* name : {"sample.xml", "lbc_values.xml"}) {
+  for (const char* name : {"sample.xml", "lbc_values.xml", "every_kind.xml"}) {
     SCOPED_TRACE(name);
     const std::string metric = WrittenInInches(ReadFile(kData + name));
     ASSERT_NE(std::string::npos, metric.find("Solve-Time Units"));
