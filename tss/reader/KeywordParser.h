@@ -9,6 +9,7 @@
 // Messages about single values go to standard output, as the TSS tools do.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -128,7 +129,8 @@ class KeywordIndex {
   // The same for buffers reused from call to call: first as above, and found
   // the keywords that occur, in ascending order. Only the entries that the last
   // call set are reset, so a call costs what the text holds, not what the list
-  // holds.
+  // holds. With whole words, first holds each keyword's first occurrence that
+  // counts (Counted), found in the same single pass over the text.
   void Scan(std::string_view folded, std::vector<std::size_t>& first,
             std::vector<std::size_t>& found) const;
   // True when keyword i, found at k, lies inside an occurrence of a longer
@@ -143,6 +145,17 @@ class KeywordIndex {
   std::size_t Counted(std::size_t i, std::string_view folded, std::size_t k) const;
 
  private:
+  // Scan's pass over the text, without and with whole words.
+  void ScanAll(std::string_view folded, std::vector<std::size_t>& first,
+               std::vector<std::size_t>& found) const;
+  void ScanWords(std::string_view folded, std::vector<std::size_t>& first,
+                 std::vector<std::size_t>& found) const;
+
+  // Character classes of ScanWords: begins a keyword, a letter or an
+  // underscore (of lower-cased text), a double quote.
+  enum : std::uint8_t { kStartsKeyword = 1, kLetter = 2, kQuote = 4 };
+  std::array<std::uint8_t, 256> classes_{};
+
   struct Container {
     std::size_t keyword;  // the longer keyword
     std::size_t offset;   // where keyword i stands in it
@@ -269,13 +282,9 @@ void DispatchFound(const std::vector<KeywordHandler<Record, Text>>& table,
                    const std::vector<std::size_t>& first, const std::vector<std::size_t>& found,
                    std::string& text) {
   for (const std::size_t i : found) {
-    std::size_t k = first[i];
-    if (index.WholeWords()) {
-      k = index.Counted(i, folded, k);
-      if (k == std::string_view::npos) continue;
-    } else if (index.InsideLonger(i, folded, k)) {
-      continue;
-    }
+    // With whole words, Scan gave the occurrence that counts.
+    const std::size_t k = first[i];
+    if (!index.WholeWords() && index.InsideLonger(i, folded, k)) continue;
     std::string_view from = folded.substr(k);
     if (index.WholeWords() && !table[i].keepsBlanks && from.find(' ') != std::string_view::npos) {
       text.clear();

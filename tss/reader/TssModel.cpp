@@ -80,23 +80,33 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 // stays where blanks part two words ("active= BOTH sides= SINGLE"), so that a
 // keyword after a word is still a word of its own.
 void RemoveBlankCharacters(std::string& line, bool keepWords) {
-  std::size_t kept = 0;
+  char* const data = line.data();
+  const std::size_t size = line.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  // Up to the first blank nothing moves: only the quotes are followed.
+  std::size_t i = 0;
   bool quoted = false;
+  for (; i < size && !blank(data[i]); ++i) quoted ^= data[i] == '"';
+  if (i == size) return;
+  std::size_t kept = i;
   bool gap = false;  // blanks passed over since the last character kept
-  for (const char c : line) {
-    if (c == ' ' || c == '\t' || c == '\r') {
+  for (; i < size; ++i) {
+    const char c = data[i];
+    if (blank(c)) {
       if (keepWords && quoted && c == ' ') {
-        line[kept++] = c;
+        data[kept++] = c;
       } else {
         gap = true;
       }
       continue;
     }
-    if (keepWords && gap && kept > 0 && IsWordCharacter(line[kept - 1]) && IsWordCharacter(c))
-      line[kept++] = ' ';
-    gap = false;
-    if (c == '"') quoted = !quoted;
-    line[kept++] = c;
+    if (gap) {
+      if (keepWords && kept > 0 && IsWordCharacter(data[kept - 1]) && IsWordCharacter(c))
+        data[kept++] = ' ';
+      gap = false;
+    }
+    quoted ^= c == '"';
+    data[kept++] = c;
   }
   line.resize(kept);
 }
