@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -40,34 +41,35 @@ std::size_t ScientificRoom(int precision, int width) {
 
 char* PutScientific(char* out, double value, int precision, int width) {
   // No reader of the file takes a NaN or an infinity.
-  BrennVorn::RequireFinite(value);
+  if (!std::isfinite(value)) BrennVorn::RequireFinite(value);
   if (value == 0.0) value = 0.0;     // no minus sign for negative zero
   if (precision < 0) precision = 6;  // as printf takes a negative precision
-  char* const first = out;
-  char* last = std::to_chars(first, first + ScientificRoom(precision, width), value,
-                             std::chars_format::scientific, precision)
-                   .ptr;
-  char* e = last;
-  if (std::isfinite(value)) {
-    // The exponent is a sign and two or three digits after the 'e'.
-    e = last[-4] == 'e' ? last - 4 : last - 5;
-    *e = 'E';
-  } else {
-    std::transform(first, last, first, [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
+  // Formatted aside, then laid out once at its place: the blanks that
+  // right-align it, the mantissa, 'E', the exponent's sign and at least three
+  // exponent digits.
+  char small[64];
+  std::string large;
+  const std::size_t room = ScientificRoom(precision, width);
+  char* text = small;
+  if (room > sizeof small) {
+    large.resize(room);
+    text = large.data();
   }
-  // Widen a two-digit exponent to three digits.
-  if (e != last && last - e == 4) {
-    std::copy_backward(e + 2, last, last + 1);
-    e[2] = '0';
-    ++last;
-  }
-  const int length = static_cast<int>(last - first);
-  if (length >= width) return last;
-  std::copy_backward(first, last, first + width);
-  std::fill_n(first, width - length, ' ');
-  return first + width;
+  const char* const last =
+      std::to_chars(text, text + room, value, std::chars_format::scientific, precision).ptr;
+  // The exponent is a sign and two or three digits after the 'e'.
+  const char* const e = last[-4] == 'e' ? last - 4 : last - 5;
+  const std::size_t mantissa = static_cast<std::size_t>(e - text);
+  const std::size_t digits = static_cast<std::size_t>(last - e - 2);
+  const std::size_t length = mantissa + 2 + std::max<std::size_t>(3, digits);
+  for (std::size_t i = length; i < static_cast<std::size_t>(std::max(width, 0)); ++i) *out++ = ' ';
+  std::memcpy(out, text, mantissa);
+  out += mantissa;
+  *out++ = 'E';
+  *out++ = e[1];
+  if (digits < 3) *out++ = '0';
+  std::memcpy(out, e + 2, digits);
+  return out + digits;
 }
 
 void AppendScientific(std::string& out, double value, int precision, int width) {
