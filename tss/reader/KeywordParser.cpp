@@ -44,27 +44,6 @@ void ReportValueError(const std::string& message, const std::string& token) {
 
 }  // namespace
 
-std::string_view TokenCursor::Next(const CharSet& delimiters) {
-  if (exhausted_) return std::string_view();
-  auto delimiter = [&delimiters](char c) { return delimiters.Has(c); };
-  const std::size_t size = text_.size();
-  std::size_t start = position_;
-  while (start < size && delimiter(text_[start])) ++start;
-  if (start >= size) {
-    exhausted_ = true;
-    return std::string_view();
-  }
-  std::size_t end = start;
-  while (end < size && !delimiter(text_[end])) ++end;
-  if (end == size) {
-    exhausted_ = true;
-    return text_.substr(start);
-  }
-  position_ = end + 1;
-  if (position_ >= size) exhausted_ = true;
-  return text_.substr(start, end - start);
-}
-
 std::size_t FindNoCase(const std::string& text, const std::string& pattern) {
   return Folded(text).find(Folded(pattern));
 }
@@ -92,9 +71,25 @@ std::string LowerFrom(const std::string& text, std::size_t position) {
 }
 
 void FoldInto(std::string_view text, std::string& folded) {
-  folded.resize(text.size());
-  char* out = folded.data();
-  for (const char c : text) *out++ = Lower(c);
+  const std::size_t size = text.size();
+  folded.resize(size);
+  char* const out = folded.data();
+  const char* const in = text.data();
+  // Eight characters at a time: a byte's high bit marks, after the adds, a
+  // value of at least 'A' and one above 'Z'; bytes of 128 and more are no
+  // letters. No add carries into the next byte, as the high bits are cleared.
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, in + i, 8);
+    const std::uint64_t low = x & ~kHigh;
+    const std::uint64_t atLeastA = low + 0x3F3F3F3F3F3F3F3Full;  // 0x80 - 'A'
+    const std::uint64_t aboveZ = low + 0x2525252525252525ull;    // 0x80 - 'Z' - 1
+    x |= (atLeastA & ~aboveZ & ~x & kHigh) >> 2;
+    std::memcpy(out + i, &x, 8);
+  }
+  for (; i < size; ++i) out[i] = Lower(in[i]);
 }
 
 KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords, bool wholeWords)
@@ -422,6 +417,10 @@ bool PlainDecimal(std::string_view token, double& value) {
 }  // namespace
 
 double EvalRealToken(std::string_view text, std::string_view delimiters) {
+  return EvalRealToken(text, CharSet(delimiters));
+}
+
+double EvalRealToken(std::string_view text, const CharSet& delimiters) {
   TokenCursor tokens(text);
   return EvalReal(tokens.Next(delimiters));
 }
@@ -442,6 +441,10 @@ double EvalReal(std::string_view token) {
 }
 
 int32_t EvalIntToken(std::string_view text, std::string_view delimiters) {
+  return EvalIntToken(text, CharSet(delimiters));
+}
+
+int32_t EvalIntToken(std::string_view text, const CharSet& delimiters) {
   TokenCursor tokens(text);
   return EvalInt(tokens.Next(delimiters));
 }

@@ -63,6 +63,28 @@ class TokenCursor {
   bool exhausted_ = false;
 };
 
+// Inline: the readers call it for every word they read.
+inline std::string_view TokenCursor::Next(const CharSet& delimiters) {
+  if (exhausted_) return std::string_view();
+  auto delimiter = [&delimiters](char c) { return delimiters.Has(c); };
+  const std::size_t size = text_.size();
+  std::size_t start = position_;
+  while (start < size && delimiter(text_[start])) ++start;
+  if (start >= size) {
+    exhausted_ = true;
+    return std::string_view();
+  }
+  std::size_t end = start;
+  while (end < size && !delimiter(text_[end])) ++end;
+  if (end == size) {
+    exhausted_ = true;
+  } else {
+    position_ = end + 1;
+    if (position_ >= size) exhausted_ = true;
+  }
+  return std::string_view(text_.data() + start, end - start);
+}
+
 // Reads tokens from a copy of a text, as TokenCursor does.
 class StringTokenizer {
  public:
@@ -360,9 +382,11 @@ void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const
 // the process-wide evaluator. A value that does not evaluate is reported on
 // standard output (" Error: message, token") and read as 0.
 double EvalRealToken(std::string_view text, std::string_view delimiters);
+double EvalRealToken(std::string_view text, const CharSet& delimiters);
 // As EvalRealToken, truncated toward zero. A value outside the int32 range is
 // reported the same way and read as 0.
 int32_t EvalIntToken(std::string_view text, std::string_view delimiters);
+int32_t EvalIntToken(std::string_view text, const CharSet& delimiters);
 // The same for a token already cut from its text.
 double EvalReal(std::string_view token);
 int32_t EvalInt(std::string_view token);

@@ -56,6 +56,13 @@ constexpr RecordKeyword kRecordKeywords[] = {
     {"non_ortho_brick", kTssUnsupported},
 };
 
+constexpr bool EveryRecordKeywordEndsInLetter() {
+  for (const RecordKeyword& k : kRecordKeywords)
+    if (k.keyword.empty() || k.keyword.back() < 'a' || k.keyword.back() > 'z') return false;
+  return true;
+}
+static_assert(EveryRecordKeywordEndsInLetter(), "KindOf passes over words that end otherwise");
+
 // The kinds that have a primitive list, in code order.
 constexpr int32_t kListKinds[] = {
     kTssBox,           kTssCone,          kTssCylinder,  kTssDisc,   kTssParaboloid,
@@ -136,8 +143,12 @@ struct KeywordsByLetter {
 };
 
 int32_t KindOf(std::string_view word) {
-  static const KeywordsByLetter byLetter;
+  // Every record keyword ends in a letter: a body line's first word mostly
+  // ends in '=' and is passed over here.
   if (word.empty()) return -1;
+  const char last = word.back();
+  if (!((last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z'))) return -1;
+  static const KeywordsByLetter byLetter;
   char c = word[0];
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (c < 'a' || c > 'z') return -1;
@@ -183,11 +194,15 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
   // The file line of each body line, for messages about one of them.
   std::vector<int> bodyNumbers;
   std::size_t bodyLines = 0;
-  std::string line;
   int lineNumber = 0;
   int recordLine = 0;
   auto lines = [&body, &bodyLines] { return LineRange(body.data(), body.data() + bodyLines); };
-  while (UnvReadLine(in, line) == 0) {
+  // Every line is read into the body slot after the record's lines, where a
+  // body line stays: no line is copied or swapped into place.
+  for (;;) {
+    if (bodyLines == body.size()) body.emplace_back();
+    std::string& line = body[bodyLines];
+    if (UnvReadLine(in, line) != 0) break;
     ++lineNumber;
     TruncateAt(line, '#');
     if (line.empty()) continue;
@@ -209,10 +224,8 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
       preamble(first, words);
     } else {
       if (removeBlanks) RemoveBlankCharacters(line, keepWords);
-      if (bodyLines == body.size()) body.emplace_back();
       if (bodyLines >= bodyNumbers.size()) bodyNumbers.resize(bodyLines + 1);
-      bodyNumbers[bodyLines] = lineNumber;
-      body[bodyLines++].swap(line);
+      bodyNumbers[bodyLines++] = lineNumber;
     }
   }
   SetReaderLine(recordLine);

@@ -87,6 +87,24 @@ TEST(TssKeywordIndexTest, FirstOccurrencesAgreeWithPlainSearch) {
   EXPECT_FALSE(index.InsideLonger(1, "p10", 0));
 }
 
+// Only the ASCII capitals change, whatever the bytes around them and wherever
+// they stand in the text.
+TEST(TssFoldTest, LowersOnlyAsciiCapitals) {
+  std::string folded;
+  for (int c = 0; c < 256; ++c) {
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string text = "Ab\xC0Z@[`z{\xFF\x80Q_09 \"Mx";
+      text.resize(19, 'K');
+      text[at] = static_cast<char>(c);
+      std::string expected = text;
+      for (char& e : expected)
+        if (e >= 'A' && e <= 'Z') e = static_cast<char>(e - 'A' + 'a');
+      Brenn::FoldInto(text, folded);
+      ASSERT_EQ(folded, expected) << c << " at " << at;
+    }
+  }
+}
+
 // The whole-word scan finds, in one pass, the occurrence that Counted's rule
 // (outside quotes, a word of its own, not inside a longer keyword) picks for
 // every keyword from its first plain occurrence on.
