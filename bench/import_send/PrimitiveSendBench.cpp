@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/BenchFiles.h"
 #include "bench/import_send/SendSupport.h"
+#include "bench/support/BenchFiles.h"
 #include "bench/support/BenchSupport.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "esarad/import/EsaradImporter.h"
@@ -186,7 +186,8 @@ void BM_ImportPrimitives(benchmark::State& state) {
   }
   std::remove(path.c_str());
   const auto failed = [](const SideRun& run) { return !run.ok; };
-  if (std::any_of(ref.begin(), ref.end(), failed) || std::any_of(ours.begin(), ours.end(), failed)) {
+  if (std::any_of(ref.begin(), ref.end(), failed) ||
+      std::any_of(ours.begin(), ours.end(), failed)) {
     state.SkipWithError("a run failed");
     return;
   }
