@@ -44,32 +44,37 @@ char* PutScientific(char* out, double value, int precision, int width) {
   if (!std::isfinite(value)) BrennVorn::RequireFinite(value);
   if (value == 0.0) value = 0.0;     // no minus sign for negative zero
   if (precision < 0) precision = 6;  // as printf takes a negative precision
-  // Formatted aside, then laid out once at its place: the blanks that
-  // right-align it, the mantissa, 'E', the exponent's sign and at least three
-  // exponent digits.
-  char small[64];
-  std::string large;
   const std::size_t room = ScientificRoom(precision, width);
-  char* text = small;
-  if (room > sizeof small) {
-    large.resize(room);
-    text = large.data();
-  }
-  const char* const last =
+  // Formatted aside when it fits there, so that the blanks that right-align
+  // it go first and the text is copied once; a longer text is formatted at
+  // its place and moved.
+  char aside[64];
+  char* const text = room <= sizeof aside ? aside : out;
+  char* last =
       std::to_chars(text, text + room, value, std::chars_format::scientific, precision).ptr;
-  // The exponent is a sign and two or three digits after the 'e'.
-  const char* const e = last[-4] == 'e' ? last - 4 : last - 5;
-  const std::size_t mantissa = static_cast<std::size_t>(e - text);
-  const std::size_t digits = static_cast<std::size_t>(last - e - 2);
-  const std::size_t length = mantissa + 2 + std::max<std::size_t>(3, digits);
-  for (std::size_t i = length; i < static_cast<std::size_t>(std::max(width, 0)); ++i) *out++ = ' ';
-  std::memcpy(out, text, mantissa);
-  out += mantissa;
-  *out++ = 'E';
-  *out++ = e[1];
-  if (digits < 3) *out++ = '0';
-  std::memcpy(out, e + 2, digits);
-  return out + digits;
+  // The exponent is a sign and two or three digits after the 'e'; two are
+  // widened to three.
+  char* const e = last[-4] == 'e' ? last - 4 : last - 5;
+  *e = 'E';
+  if (last - e == 4) {
+    e[4] = e[3];
+    e[3] = e[2];
+    e[2] = '0';
+    ++last;
+  }
+  const std::size_t length = static_cast<std::size_t>(last - text);
+  const std::size_t pad =
+      width > 0 && static_cast<std::size_t>(width) > length ? width - length : 0;
+  if (text == out) {
+    if (pad > 0) {
+      std::memmove(out + pad, out, length);
+      std::memset(out, ' ', pad);
+    }
+  } else {
+    for (std::size_t i = 0; i < pad; ++i) out[i] = ' ';
+    std::memcpy(out + pad, text, length);
+  }
+  return out + pad + length;
 }
 
 void AppendScientific(std::string& out, double value, int precision, int width) {
