@@ -1,9 +1,10 @@
-// Reading generated ESARAD model files of 10,000 and 100,000 shells against a
+// Reading generated ESARAD model files of 1,500 and 15,000 shells against a
 // plain std::getline loop over the same file, in the same run (see
 // bench/support/ReaderVsReference.h for the counters). The ten-fold step is
-// 10,000 to 100,000: a file of 1,000,000 shells laid out this way passes the
-// reader's bound of 1,000,000 primitives per file, since the unions copy every
-// shell once per level. The shells cycle
+// 1,500 to 15,000: the unions copy every shell once per level and the model
+// assignment once more, so a file of n shells creates about 5 n primitives,
+// and the reader refuses a file past the 100,000 primitives an import may
+// create. The shells cycle
 // through every shell constructor, in both forms, with the attribute lists,
 // ROTATE and TRANSLATE objects the model writer gives them; then come unions
 // of at most 50 members, unions of those, and the model assignment, as the
@@ -190,7 +191,7 @@ void ReadModel(benchmark::State& state) {
   std::remove(path.c_str());
 }
 
-BENCHMARK(ReadModel)->Arg(10000)->Arg(100000)->Iterations(4)->UseManualTime()->Unit(
+BENCHMARK(ReadModel)->Arg(1500)->Arg(15000)->Iterations(4)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
 // The same comparison with freed memory kept by the allocator, in a child
@@ -249,8 +250,8 @@ void ReadModelMemoryKept(benchmark::State& state) {
 }
 
 BENCHMARK(ReadModelMemoryKept)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Arg(1500)
+    ->Arg(15000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +49,24 @@ inline double ThreadCpuMilliseconds() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
+// The CPU time of a first write to every page of bytes of fresh memory on
+// ordinary pages: what a pass that keeps that many bytes pays for its pages
+// alone, whatever its work.
+inline double FreshPagesMs(std::size_t bytes) {
+  if (bytes == 0) return 0.0;
+  void* const block =
+      ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return 0.0;
+  ::madvise(block, bytes, MADV_NOHUGEPAGE);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  volatile char* const bytesOf = static_cast<volatile char*>(block);
+  const double start = ThreadCpuMilliseconds();
+  for (std::size_t i = 0; i < bytes; i += page) bytesOf[i] = 1;
+  const double ms = ThreadCpuMilliseconds() - start;
+  ::munmap(block, bytes);
+  return ms;
+}
+
 template <class Run>
 PassFigures MeasurePass(Run run) {
   PassFigures f;
@@ -74,6 +94,11 @@ inline std::map<std::pair<std::string, long>, double>& WarmTimes() {
 //   allocs_per_object           operator new calls of a warm pass per object
 //   rss_MiB                     peak resident size of the process so far
 //   x_vs_tenth                  warm reader cost against the size ten times smaller
+//   pages_ms                    first writes to as many fresh bytes as ours_heap (FreshPagesMs)
+//   ratio_cold_floor            (ref_cold_ms + pages_ms) / ref_cold_ms: the least cold ratio
+//                               of any reader that keeps that much, its pages alone
+//   ratio_cold_less_pages       (ours_cold_ms - pages_ms) / ref_cold_ms: the cold ratio
+//                               of the work beside the pages
 template <class Reference, class Read>
 void CompareWithReference(benchmark::State& state, const std::string& family, long objects,
                           Reference reference, Read read) {
@@ -121,6 +146,10 @@ void CompareWithReference(benchmark::State& state, const std::string& family, lo
   state.counters["allocs_per_object"] =
       static_cast<double>(warmAllocations) / static_cast<double>(objects);
   state.counters["rss_MiB"] = static_cast<double>(PeakRssKb()) / 1024.0;
+  const double pagesMs = FreshPagesMs(oursHeap);
+  state.counters["pages_ms"] = pagesMs;
+  state.counters["ratio_cold_floor"] = (refCold.ms + pagesMs) / refCold.ms;
+  state.counters["ratio_cold_less_pages"] = (oursCold.ms - pagesMs) / refCold.ms;
   WarmTimes()[{family, objects}] = oursWarm.ms;
   const auto tenth = WarmTimes().find({family, objects / 10});
   if (objects % 10 == 0 && tenth != WarmTimes().end())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -40,34 +41,40 @@ std::size_t ScientificRoom(int precision, int width) {
 
 char* PutScientific(char* out, double value, int precision, int width) {
   // No reader of the file takes a NaN or an infinity.
-  BrennVorn::RequireFinite(value);
+  if (!std::isfinite(value)) BrennVorn::RequireFinite(value);
   if (value == 0.0) value = 0.0;     // no minus sign for negative zero
   if (precision < 0) precision = 6;  // as printf takes a negative precision
-  char* const first = out;
-  char* last = std::to_chars(first, first + ScientificRoom(precision, width), value,
-                             std::chars_format::scientific, precision)
-                   .ptr;
-  char* e = last;
-  if (std::isfinite(value)) {
-    // The exponent is a sign and two or three digits after the 'e'.
-    e = last[-4] == 'e' ? last - 4 : last - 5;
-    *e = 'E';
-  } else {
-    std::transform(first, last, first, [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-  }
-  // Widen a two-digit exponent to three digits.
-  if (e != last && last - e == 4) {
-    std::copy_backward(e + 2, last, last + 1);
+  const std::size_t room = ScientificRoom(precision, width);
+  // Formatted aside when it fits there, so that the blanks that right-align
+  // it go first and the text is copied once; a longer text is formatted at
+  // its place and moved.
+  char aside[64];
+  char* const text = room <= sizeof aside ? aside : out;
+  char* last =
+      std::to_chars(text, text + room, value, std::chars_format::scientific, precision).ptr;
+  // The exponent is a sign and two or three digits after the 'e'; two are
+  // widened to three.
+  char* const e = last[-4] == 'e' ? last - 4 : last - 5;
+  *e = 'E';
+  if (last - e == 4) {
+    e[4] = e[3];
+    e[3] = e[2];
     e[2] = '0';
     ++last;
   }
-  const int length = static_cast<int>(last - first);
-  if (length >= width) return last;
-  std::copy_backward(first, last, first + width);
-  std::fill_n(first, width - length, ' ');
-  return first + width;
+  const std::size_t length = static_cast<std::size_t>(last - text);
+  const std::size_t pad =
+      width > 0 && static_cast<std::size_t>(width) > length ? width - length : 0;
+  if (text == out) {
+    if (pad > 0) {
+      std::memmove(out + pad, out, length);
+      std::memset(out, ' ', pad);
+    }
+  } else {
+    for (std::size_t i = 0; i < pad; ++i) out[i] = ' ';
+    std::memcpy(out + pad, text, length);
+  }
+  return out + pad + length;
 }
 
 void AppendScientific(std::string& out, double value, int precision, int width) {

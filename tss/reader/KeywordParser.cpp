@@ -44,27 +44,6 @@ void ReportValueError(const std::string& message, const std::string& token) {
 
 }  // namespace
 
-std::string_view TokenCursor::Next(const CharSet& delimiters) {
-  if (exhausted_) return std::string_view();
-  auto delimiter = [&delimiters](char c) { return delimiters.Has(c); };
-  const std::size_t size = text_.size();
-  std::size_t start = position_;
-  while (start < size && delimiter(text_[start])) ++start;
-  if (start >= size) {
-    exhausted_ = true;
-    return std::string_view();
-  }
-  std::size_t end = start;
-  while (end < size && !delimiter(text_[end])) ++end;
-  if (end == size) {
-    exhausted_ = true;
-    return text_.substr(start);
-  }
-  position_ = end + 1;
-  if (position_ >= size) exhausted_ = true;
-  return text_.substr(start, end - start);
-}
-
 std::size_t FindNoCase(const std::string& text, const std::string& pattern) {
   return Folded(text).find(Folded(pattern));
 }
@@ -92,9 +71,25 @@ std::string LowerFrom(const std::string& text, std::size_t position) {
 }
 
 void FoldInto(std::string_view text, std::string& folded) {
-  folded.resize(text.size());
-  char* out = folded.data();
-  for (const char c : text) *out++ = Lower(c);
+  const std::size_t size = text.size();
+  folded.resize(size);
+  char* const out = folded.data();
+  const char* const in = text.data();
+  // Eight characters at a time: a byte's high bit marks, after the adds, a
+  // value of at least 'A' and one above 'Z'; bytes of 128 and more are no
+  // letters. No add carries into the next byte, as the high bits are cleared.
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, in + i, 8);
+    const std::uint64_t low = x & ~kHigh;
+    const std::uint64_t atLeastA = low + 0x3F3F3F3F3F3F3F3Full;  // 0x80 - 'A'
+    const std::uint64_t aboveZ = low + 0x2525252525252525ull;    // 0x80 - 'Z' - 1
+    x |= (atLeastA & ~aboveZ & ~x & kHigh) >> 2;
+    std::memcpy(out + i, &x, 8);
+  }
+  for (; i < size; ++i) out[i] = Lower(in[i]);
 }
 
 KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords, bool wholeWords)
@@ -127,6 +122,12 @@ KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords, bool wholeW
     singles_.insert(singles_.end(), byFirst[c].begin(), byFirst[c].end());
   }
   singleStart_[256] = singles_.size();
+  for (std::size_t c = 0; c < 256; ++c) {
+    std::uint8_t& cls = classes_[c];
+    if (rowOf_[c] >= 0) cls |= kStartsKeyword;
+    if ((c >= 'a' && c <= 'z') || c == '_') cls |= kLetter;
+    if (c == '"') cls |= kQuote;
+  }
   std::int32_t rows = 0;
   for (std::size_t c = 0; c < 256; ++c) {
     if (rowOf_[c] < 0) continue;
@@ -144,7 +145,8 @@ void KeywordIndex::FirstOccurrences(std::string_view folded,
                                     std::vector<std::size_t>& first) const {
   first.assign(keywords_.size(), std::string::npos);
   std::vector<std::size_t> found;
-  Scan(folded, first, found);
+  for (std::size_t i : empty_) first[i] = 0;
+  ScanAll(folded, first, found);
 }
 
 void KeywordIndex::Scan(std::string_view folded, std::vector<std::size_t>& first,
@@ -156,9 +158,22 @@ void KeywordIndex::Scan(std::string_view folded, std::vector<std::size_t>& first
   }
   found.clear();
   for (std::size_t i : empty_) {
-    first[i] = 0;
+    // An empty keyword occurs everywhere; with whole words its first counted
+    // occurrence is sought the long way (no list has one in practice).
+    const std::size_t k = wholeWords_ ? Counted(i, folded, 0) : 0;
+    if (k == std::string::npos) continue;
+    first[i] = k;
     found.push_back(i);
   }
+  if (wholeWords_)
+    ScanWords(folded, first, found);
+  else
+    ScanAll(folded, first, found);
+  if (found.size() > 1) std::sort(found.begin(), found.end());
+}
+
+void KeywordIndex::ScanAll(std::string_view folded, std::vector<std::size_t>& first,
+                           std::vector<std::size_t>& found) const {
   const std::size_t size = folded.size();
   const char* const text = folded.data();
   const Candidate* const candidates = candidates_.data();
@@ -185,7 +200,70 @@ void KeywordIndex::Scan(std::string_view folded, std::vector<std::size_t>& first
         record(candidate.keyword);
     }
   }
-  if (found.size() > 1) std::sort(found.begin(), found.end());
+}
+
+// The rule of Counted applied while the text is passed once: a position inside
+// double quotes or after a letter or an underscore starts no counted
+// occurrence; at any other position a keyword that occurs there counts unless
+// a word character follows where it ends in one, or it lies inside a longer
+// keyword of the list. Quoted text and the rest of a word are passed over whole.
+void KeywordIndex::ScanWords(std::string_view folded, std::vector<std::size_t>& first,
+                             std::vector<std::size_t>& found) const {
+  const std::size_t size = folded.size();
+  const char* const text = folded.data();
+  const Candidate* const candidates = candidates_.data();
+  const std::uint8_t* const classes = classes_.data();
+  auto record = [&](std::size_t k, std::size_t keyword, std::size_t length) {
+    if (first[keyword] != std::string::npos) return;
+    const std::size_t end = k + length;
+    if (end < size && IsWordCharacter(text[end - 1]) && IsWordCharacter(text[end])) return;
+    if (!containers_[keyword].empty() && InsideLonger(keyword, folded, k)) return;
+    first[keyword] = k;
+    found.push_back(keyword);
+  };
+  // Records the keywords that occur at k, a position that may start one.
+  auto occurrences = [&](std::size_t k) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    for (std::size_t j = singleStart_[c]; j < singleStart_[c + 1]; ++j) record(k, singles_[j], 1);
+    const std::size_t left = size - k;
+    if (left < 2) return;
+    const std::uint32_t* const pair = pairStart_.data() +
+                                      257 * static_cast<std::size_t>(rowOf_[c]) +
+                                      static_cast<unsigned char>(text[k + 1]);
+    for (std::uint32_t j = pair[0]; j < pair[1]; ++j) {
+      // The first two characters match by construction.
+      const Candidate& candidate = candidates[j];
+      if (candidate.size <= left &&
+          std::memcmp(text + k + 2, candidate.text + 2, candidate.size - 2) == 0)
+        record(k, candidate.keyword, candidate.size);
+    }
+  };
+  std::size_t k = 0;
+  while (k < size) {
+    const std::uint8_t here = classes[static_cast<unsigned char>(text[k])];
+    if ((here & kStartsKeyword) != 0) occurrences(k);
+    if ((here & kQuote) != 0) {
+      // Up to the closing quote nothing starts; the rest of the text is quoted
+      // when there is none.
+      const void* close = std::memchr(text + k + 1, '"', size - k - 1);
+      if (close == nullptr) break;
+      k = static_cast<std::size_t>(static_cast<const char*>(close) - text) + 1;
+      continue;
+    }
+    ++k;
+    if ((here & kLetter) != 0) {
+      // The rest of the word starts nothing, nor does the character after it.
+      while (k < size && (classes[static_cast<unsigned char>(text[k])] & kLetter) != 0) ++k;
+      if (k == size) break;
+      if ((classes[static_cast<unsigned char>(text[k])] & kQuote) != 0) {
+        const void* close = std::memchr(text + k + 1, '"', size - k - 1);
+        if (close == nullptr) break;
+        k = static_cast<std::size_t>(static_cast<const char*>(close) - text) + 1;
+        continue;
+      }
+      ++k;
+    }
+  }
 }
 
 bool KeywordIndex::InsideLonger(std::size_t i, std::string_view folded, std::size_t k) const {
@@ -247,15 +325,16 @@ void Parser::CutLine(std::string_view line, KeywordScratch& scratch) const {
   FoldInto(line, scratch.folded);
   // The end-of-line mark is never sought in the line: it is the line's end.
   index_.Scan(scratch.folded, scratch.lineFirst, scratch.lineFound);
+  if (index_.WholeWords()) {
+    // Scan gave each keyword's first occurrence that stands as a word outside quotes.
+    for (const std::size_t i : scratch.lineFound) cuts.push_back(scratch.lineFirst[i]);
+    cuts.push_back(line.size());
+    std::sort(cuts.begin(), cuts.end());
+    return;
+  }
   const bool quoted = line.find('"') != std::string_view::npos;
   for (const std::size_t i : scratch.lineFound) {
-    std::size_t k = scratch.lineFirst[i];
-    if (index_.WholeWords()) {
-      // The first occurrence that stands as a word outside quotes cuts.
-      k = index_.Counted(i, scratch.folded, k);
-      if (k != std::string::npos) cuts.push_back(k);
-      continue;
-    }
+    const std::size_t k = scratch.lineFirst[i];
     // An occurrence inside quoted text is not a cut.
     if (!quoted ||
         std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(k), '"') % 2 == 0)
@@ -338,6 +417,10 @@ bool PlainDecimal(std::string_view token, double& value) {
 }  // namespace
 
 double EvalRealToken(std::string_view text, std::string_view delimiters) {
+  return EvalRealToken(text, CharSet(delimiters));
+}
+
+double EvalRealToken(std::string_view text, const CharSet& delimiters) {
   TokenCursor tokens(text);
   return EvalReal(tokens.Next(delimiters));
 }
@@ -358,6 +441,10 @@ double EvalReal(std::string_view token) {
 }
 
 int32_t EvalIntToken(std::string_view text, std::string_view delimiters) {
+  return EvalIntToken(text, CharSet(delimiters));
+}
+
+int32_t EvalIntToken(std::string_view text, const CharSet& delimiters) {
   TokenCursor tokens(text);
   return EvalInt(tokens.Next(delimiters));
 }

@@ -9,6 +9,7 @@
 // Messages about single values go to standard output, as the TSS tools do.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,6 +62,28 @@ class TokenCursor {
   std::size_t position_ = 0;
   bool exhausted_ = false;
 };
+
+// Inline: the readers call it for every word they read.
+inline std::string_view TokenCursor::Next(const CharSet& delimiters) {
+  if (exhausted_) return std::string_view();
+  auto delimiter = [&delimiters](char c) { return delimiters.Has(c); };
+  const std::size_t size = text_.size();
+  std::size_t start = position_;
+  while (start < size && delimiter(text_[start])) ++start;
+  if (start >= size) {
+    exhausted_ = true;
+    return std::string_view();
+  }
+  std::size_t end = start;
+  while (end < size && !delimiter(text_[end])) ++end;
+  if (end == size) {
+    exhausted_ = true;
+  } else {
+    position_ = end + 1;
+    if (position_ >= size) exhausted_ = true;
+  }
+  return std::string_view(text_.data() + start, end - start);
+}
 
 // Reads tokens from a copy of a text, as TokenCursor does.
 class StringTokenizer {
@@ -128,7 +151,8 @@ class KeywordIndex {
   // The same for buffers reused from call to call: first as above, and found
   // the keywords that occur, in ascending order. Only the entries that the last
   // call set are reset, so a call costs what the text holds, not what the list
-  // holds.
+  // holds. With whole words, first holds each keyword's first occurrence that
+  // counts (Counted), found in the same single pass over the text.
   void Scan(std::string_view folded, std::vector<std::size_t>& first,
             std::vector<std::size_t>& found) const;
   // True when keyword i, found at k, lies inside an occurrence of a longer
@@ -143,6 +167,17 @@ class KeywordIndex {
   std::size_t Counted(std::size_t i, std::string_view folded, std::size_t k) const;
 
  private:
+  // Scan's pass over the text, without and with whole words.
+  void ScanAll(std::string_view folded, std::vector<std::size_t>& first,
+               std::vector<std::size_t>& found) const;
+  void ScanWords(std::string_view folded, std::vector<std::size_t>& first,
+                 std::vector<std::size_t>& found) const;
+
+  // Character classes of ScanWords: begins a keyword, a letter or an
+  // underscore (of lower-cased text), a double quote.
+  enum : std::uint8_t { kStartsKeyword = 1, kLetter = 2, kQuote = 4 };
+  std::array<std::uint8_t, 256> classes_{};
+
   struct Container {
     std::size_t keyword;  // the longer keyword
     std::size_t offset;   // where keyword i stands in it
@@ -269,13 +304,9 @@ void DispatchFound(const std::vector<KeywordHandler<Record, Text>>& table,
                    const std::vector<std::size_t>& first, const std::vector<std::size_t>& found,
                    std::string& text) {
   for (const std::size_t i : found) {
-    std::size_t k = first[i];
-    if (index.WholeWords()) {
-      k = index.Counted(i, folded, k);
-      if (k == std::string_view::npos) continue;
-    } else if (index.InsideLonger(i, folded, k)) {
-      continue;
-    }
+    // With whole words, Scan gave the occurrence that counts.
+    const std::size_t k = first[i];
+    if (!index.WholeWords() && index.InsideLonger(i, folded, k)) continue;
     std::string_view from = folded.substr(k);
     if (index.WholeWords() && !table[i].keepsBlanks && from.find(' ') != std::string_view::npos) {
       text.clear();
@@ -351,9 +382,11 @@ void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const
 // the process-wide evaluator. A value that does not evaluate is reported on
 // standard output (" Error: message, token") and read as 0.
 double EvalRealToken(std::string_view text, std::string_view delimiters);
+double EvalRealToken(std::string_view text, const CharSet& delimiters);
 // As EvalRealToken, truncated toward zero. A value outside the int32 range is
 // reported the same way and read as 0.
 int32_t EvalIntToken(std::string_view text, std::string_view delimiters);
+int32_t EvalIntToken(std::string_view text, const CharSet& delimiters);
 // The same for a token already cut from its text.
 double EvalReal(std::string_view token);
 int32_t EvalInt(std::string_view token);

@@ -22,7 +22,8 @@ double TssUnitsCodeFactor(int32_t unitsCode) {
 
 void ReadTranslation(std::string_view text, PlacementSlots& slots) {
   std::string_view value;
-  const double v = ValueAfterEquals(text, value) ? EvalRealToken(value, kTssValueDelimiters) : 0.0;
+  const double v =
+      ValueAfterEquals(text, value) ? EvalRealToken(value, kTssValueDelimiterSet) : 0.0;
   // The keyword is "tx", "ty" or "tz": its second letter names the axis.
   const int32_t axis = text[1] - 'x' + 1;
   slots[static_cast<std::size_t>(axis - 1)] = PlacementStep{kStepTranslation, axis, v, 0};
@@ -37,7 +38,7 @@ bool ReadRotationAxis(std::string_view text, PlacementStep& step) {
   const std::size_t comma = text.find(',');
   step.kind = kStepRotation;
   step.axis = axisText[0] - 'x' + 1;
-  step.value = EvalRealToken(text.substr(comma + 1), kTssValueDelimiters);
+  step.value = EvalRealToken(text.substr(comma + 1), kTssValueDelimiterSet);
   step.level = 0;
   return true;
 }

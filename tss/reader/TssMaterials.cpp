@@ -133,7 +133,7 @@ void OnVariableConductivity(tssMaterialData& m, const std::string& text) {
 void ReadEvaluated(const std::string& text, const char* name, PropertyValue& p) {
   std::string rest;
   if (!ValueAfterEquals(WithoutBlanks(text), rest)) return;
-  p.value = EvalRealToken(rest, kTssValueDelimiters);
+  p.value = EvalRealToken(rest, kTssValueDelimiterSet);
   if (name != nullptr) p.name = name;
   p.set = true;
 }
@@ -267,7 +267,7 @@ ValueTable ParseTableLine(const std::string& text) {
   for (std::string token = tokens.NextToken(kTssValueDelimiters); !token.empty();
        token = tokens.NextToken(kTssValueDelimiters)) {
     (first ? table.firstColumn : table.secondColumn)
-        .push_back(EvalRealToken(token, kTssValueDelimiters));
+        .push_back(EvalRealToken(token, kTssValueDelimiterSet));
     first = !first;
   }
   return table;

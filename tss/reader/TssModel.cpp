@@ -56,6 +56,13 @@ constexpr RecordKeyword kRecordKeywords[] = {
     {"non_ortho_brick", kTssUnsupported},
 };
 
+constexpr bool EveryRecordKeywordEndsInLetter() {
+  for (const RecordKeyword& k : kRecordKeywords)
+    if (k.keyword.empty() || k.keyword.back() < 'a' || k.keyword.back() > 'z') return false;
+  return true;
+}
+static_assert(EveryRecordKeywordEndsInLetter(), "KindOf passes over words that end otherwise");
+
 // The kinds that have a primitive list, in code order.
 constexpr int32_t kListKinds[] = {
     kTssBox,           kTssCone,          kTssCylinder,  kTssDisc,   kTssParaboloid,
@@ -80,23 +87,33 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 // stays where blanks part two words ("active= BOTH sides= SINGLE"), so that a
 // keyword after a word is still a word of its own.
 void RemoveBlankCharacters(std::string& line, bool keepWords) {
-  std::size_t kept = 0;
+  char* const data = line.data();
+  const std::size_t size = line.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  // Up to the first blank nothing moves: only the quotes are followed.
+  std::size_t i = 0;
   bool quoted = false;
+  for (; i < size && !blank(data[i]); ++i) quoted ^= data[i] == '"';
+  if (i == size) return;
+  std::size_t kept = i;
   bool gap = false;  // blanks passed over since the last character kept
-  for (const char c : line) {
-    if (c == ' ' || c == '\t' || c == '\r') {
+  for (; i < size; ++i) {
+    const char c = data[i];
+    if (blank(c)) {
       if (keepWords && quoted && c == ' ') {
-        line[kept++] = c;
+        data[kept++] = c;
       } else {
         gap = true;
       }
       continue;
     }
-    if (keepWords && gap && kept > 0 && IsWordCharacter(line[kept - 1]) && IsWordCharacter(c))
-      line[kept++] = ' ';
-    gap = false;
-    if (c == '"') quoted = !quoted;
-    line[kept++] = c;
+    if (gap) {
+      if (keepWords && kept > 0 && IsWordCharacter(data[kept - 1]) && IsWordCharacter(c))
+        data[kept++] = ' ';
+      gap = false;
+    }
+    quoted ^= c == '"';
+    data[kept++] = c;
   }
   line.resize(kept);
 }
@@ -126,8 +143,12 @@ struct KeywordsByLetter {
 };
 
 int32_t KindOf(std::string_view word) {
-  static const KeywordsByLetter byLetter;
+  // Every record keyword ends in a letter: a body line's first word mostly
+  // ends in '=' and is passed over here.
   if (word.empty()) return -1;
+  const char last = word.back();
+  if (!((last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z'))) return -1;
+  static const KeywordsByLetter byLetter;
   char c = word[0];
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (c < 'a' || c > 'z') return -1;
@@ -173,11 +194,15 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
   // The file line of each body line, for messages about one of them.
   std::vector<int> bodyNumbers;
   std::size_t bodyLines = 0;
-  std::string line;
   int lineNumber = 0;
   int recordLine = 0;
   auto lines = [&body, &bodyLines] { return LineRange(body.data(), body.data() + bodyLines); };
-  while (UnvReadLine(in, line) == 0) {
+  // Every line is read into the body slot after the record's lines, where a
+  // body line stays: no line is copied or swapped into place.
+  for (;;) {
+    if (bodyLines == body.size()) body.emplace_back();
+    std::string& line = body[bodyLines];
+    if (UnvReadLine(in, line) != 0) break;
     ++lineNumber;
     TruncateAt(line, '#');
     if (line.empty()) continue;
@@ -199,10 +224,8 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
       preamble(first, words);
     } else {
       if (removeBlanks) RemoveBlankCharacters(line, keepWords);
-      if (bodyLines == body.size()) body.emplace_back();
       if (bodyLines >= bodyNumbers.size()) bodyNumbers.resize(bodyLines + 1);
-      bodyNumbers[bodyLines] = lineNumber;
-      body[bodyLines++].swap(line);
+      bodyNumbers[bodyLines++] = lineNumber;
     }
   }
   SetReaderLine(recordLine);

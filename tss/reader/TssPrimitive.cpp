@@ -226,12 +226,12 @@ void AppendReals(std::string_view text, std::vector<double>& out) {
 
 void ReadReal(std::string_view text, double& out) {
   std::string_view value;
-  if (AfterEquals(text, value)) out = EvalRealToken(value, kTssValueDelimiters);
+  if (AfterEquals(text, value)) out = EvalRealToken(value, kTssValueDelimiterSet);
 }
 
 void ReadInt(std::string_view text, int32_t& out) {
   std::string_view value;
-  if (AfterEquals(text, value)) out = EvalIntToken(value, kTssValueDelimiters);
+  if (AfterEquals(text, value)) out = EvalIntToken(value, kTssValueDelimiterSet);
 }
 
 // The text without blanks at either end.
@@ -324,7 +324,7 @@ void OnInitialTemp(Impl& r, std::string_view text) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   InitialTemperature& temperature = r.More().initialTemperature;
-  temperature.value = EvalRealToken(v, kTssValueDelimiters);
+  temperature.value = EvalRealToken(v, kTssValueDelimiterSet);
   const std::size_t comma = text.find(',');
   if (comma == std::string::npos) return;
   const std::string_view unit = std::string_view(text).substr(comma + 1);
@@ -362,7 +362,7 @@ constexpr int32_t kTssMaxMeshCount = 10000;
 void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& count) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
-  const int32_t n = EvalIntToken(v, kTssValueDelimiters);
+  const int32_t n = EvalIntToken(v, kTssValueDelimiterSet);
   if (n > kTssMaxMeshCount) {
     // A count no host can mesh: refused like a count below 1.
     ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" > " +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TssCapture.h"
@@ -84,6 +85,49 @@ TEST(TssKeywordIndexTest, FirstOccurrencesAgreeWithPlainSearch) {
   EXPECT_FALSE(index.InsideLonger(5, "v ir_eps=1", 2));
   EXPECT_TRUE(index.InsideLonger(7, "aaa", 1));  // aa at 1 in aaa at 0
   EXPECT_FALSE(index.InsideLonger(1, "p10", 0));
+}
+
+// Only the ASCII capitals change, whatever the bytes around them and wherever
+// they stand in the text.
+TEST(TssFoldTest, LowersOnlyAsciiCapitals) {
+  std::string folded;
+  for (int c = 0; c < 256; ++c) {
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string text = "Ab\xC0Z@[`z{\xFF\x80Q_09 \"Mx";
+      text.resize(19, 'K');
+      text[at] = static_cast<char>(c);
+      std::string expected = text;
+      for (char& e : expected)
+        if (e >= 'A' && e <= 'Z') e = static_cast<char>(e - 'A' + 'a');
+      Brenn::FoldInto(text, folded);
+      ASSERT_EQ(folded, expected) << c << " at " << at;
+    }
+  }
+}
+
+// The whole-word scan finds, in one pass, the occurrence that Counted's rule
+// (outside quotes, a word of its own, not inside a longer keyword) picks for
+// every keyword from its first plain occurrence on.
+TEST(TssKeywordIndexTest, WholeWordScanAgreesWithCountedRule) {
+  const Strings keywords = {"p1", "p10", "tx", "ty", "ir_eps", "vir_eps", "aa", "aaa", "=", "x"};
+  const Brenn::KeywordIndex words(keywords, true);
+  const Brenn::KeywordIndex plain(keywords);
+  std::vector<std::size_t> first, found, raw;
+  for (const std::string text :
+       {"", "p10=1 p1=2", "tx=1ty=2", "\"tx\" tx=3", "name=\"a tx b\"ty=1", "xp1 p1",
+        "vir_eps=1 ir_eps=2", "aaaa aa", "quartz_osr tx", "\"unclosed tx", "p12=1", "_tx=1 tx",
+        "x=\"\"x", "9tx=1", "=x="}) {
+    words.Scan(text, first, found);
+    plain.FirstOccurrences(text, raw);
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+      const std::size_t expected =
+          raw[i] == std::string::npos ? std::string::npos : words.Counted(i, text, raw[i]);
+      EXPECT_EQ(first[i], expected) << text << " / " << keywords[i];
+      EXPECT_EQ(std::count(found.begin(), found.end(), i), expected == std::string::npos ? 0 : 1)
+          << text << " / " << keywords[i];
+    }
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+  }
 }
 
 struct Recorder {
