@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kGroupNodeKey = 1;
 constexpr int kGroupElementKey = 2;
+// The elements naming an undefined node that the warning names one by one.
+constexpr std::size_t kNamedElements = 5;
 
 // Splits ids into those the model defines (kept) and the others (dropped).
 template <typename Defined>
@@ -92,26 +94,57 @@ int UnvReader::PostRead(UnvModel& model) {
   WarnRepeatedLabels(model);
   const FemIdIndex nodeIndex = Nodes(model).Index();
   auto hasNode = [&nodeIndex](int id) { return nodeIndex.Contains(id); };
+  // Elements naming a node the file does not define are left out: one warning
+  // names the first few, with their lines, and counts them all.
+  std::vector<int> unplaced;  // their labels, in increasing order
+  std::string named;
   for (const FemElementRef element : model.elements) {
     for (const int node : element.GetNodes()) {
       if (node != 0 && !hasNode(node)) {
-        errorText_ = FormatHostMessage("%s:%lld: element %d: node %d is not defined\n",
-                                       fileName_.c_str(), element.GetLine(), element.GetId(), node);
-        WriteLog(errorText_);
-        return 1;
+        if (unplaced.size() < kNamedElements)
+          named += FormatHostMessage("%selement %d (line %lld) names node %d",
+                                     named.empty() ? "" : ", ", element.GetId(),
+                                     element.GetLine(), node);
+        unplaced.push_back(element.GetId());
+        break;
       }
     }
   }
+  if (!unplaced.empty()) {
+    if (unplaced.size() > kNamedElements)
+      named += FormatHostMessage(" and %d more",
+                                 static_cast<int>(unplaced.size() - kNamedElements));
+    WriteLog(FormatHostMessage(
+        "Warning: %s: %d elements name a node the file does not define and are left out: %s\n",
+        fileName_.c_str(), static_cast<int>(unplaced.size()), named.c_str()));
+    model.elements.EraseIf(
+        [&unplaced](int label) { return std::binary_search(unplaced.begin(), unplaced.end(), label); });
+    model.leftOut = true;
+  }
+  // With records left out, a file of which no node and no element is left has
+  // nothing to import.
+  if ((leftOutRecords_ != 0 || !unplaced.empty()) && Nodes(model).Count() == 0 &&
+      model.elements.empty()) {
+    errorText_ = FormatHostMessage(
+        "%s: nothing of the file can be imported: no node and no element of it is left\n",
+        fileName_.c_str());
+    WriteLog(errorText_);
+    return 1;
+  }
+  auto leftOut = [&unplaced](int id) {
+    return std::binary_search(unplaced.begin(), unplaced.end(), id);
+  };
 
   // Groups that lose members are replaced; the others stay as they are.
   const FemIdIndex elementIndex = model.groups.empty() ? FemIdIndex() : model.elements.Index();
   auto hasElement = [&elementIndex](int id) { return elementIndex.Contains(id); };
   std::vector<CJEXSelection> replaced;
   for (auto group = model.groups.begin(); group != model.groups.end();) {
-    std::vector<int> nodes, elements, droppedNodes, droppedElements;
+    std::vector<int> nodes, elements, droppedNodes, droppedElements, missing, unplacedMembers;
     Partition(group->GetIds(kGroupNodeKey), hasNode, nodes, droppedNodes);
-    Partition(group->GetIds(kGroupElementKey), hasElement, elements, droppedElements);
-    if (droppedNodes.empty() && droppedElements.empty()) {
+    Partition(group->GetIds(kGroupElementKey), hasElement, elements, missing);
+    for (const int id : missing) (leftOut(id) ? unplacedMembers : droppedElements).push_back(id);
+    if (droppedNodes.empty() && missing.empty()) {
       ++group;
       continue;
     }
@@ -119,9 +152,13 @@ int UnvReader::PostRead(UnvModel& model) {
     if (!droppedNodes.empty()) lists += " nodes" + IdList(droppedNodes);
     if (!droppedElements.empty())
       lists += std::string(droppedNodes.empty() ? "" : ",") + " elements" + IdList(droppedElements);
-    WriteLog(
-        FormatHostMessage("Warning: group %d \"%s\": dropped members the file does not define:%s\n",
-                          group->GetId(), group->GetName().c_str(), lists.c_str()));
+    if (!lists.empty())
+      lists = FormatHostMessage(" dropped members the file does not define:%s", lists.c_str());
+    if (!unplacedMembers.empty())
+      lists += FormatHostMessage("%s dropped the elements left out:%s", lists.empty() ? "" : ";",
+                                 IdList(unplacedMembers).c_str());
+    WriteLog(FormatHostMessage("Warning: group %d \"%s\":%s\n", group->GetId(),
+                               group->GetName().c_str(), lists.c_str()));
     model.leftOut = true;
     replaced.push_back(Filtered(*group, nodes, elements));
     group = model.groups.erase(group);
