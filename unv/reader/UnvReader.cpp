@@ -236,6 +236,8 @@ void UnvReader::Reset() {
   lateNodes_.clear();
   leftOutRecords_ = 0;
   leftOutRests_ = 0;
+  leftOutNodes_.clear();
+  leftOutElements_.clear();
   studyLost_ = false;
 }
 

@@ -171,6 +171,10 @@ class UnvReader {
   // dataset with them.
   std::size_t leftOutRecords_ = 0;
   std::size_t leftOutRests_ = 0;
+  // The labels of the node and element records left out, so that a group naming
+  // them says so rather than that the file does not define them.
+  std::vector<int> leftOutNodes_;
+  std::vector<int> leftOutElements_;
   // Set when a study dataset was left out: the control datasets that follow belong
   // to that study, and are left out with it up to the next study dataset.
   bool studyLost_ = false;

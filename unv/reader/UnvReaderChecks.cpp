@@ -131,8 +131,15 @@ int UnvReader::PostRead(UnvModel& model) {
     WriteLog(errorText_);
     return 1;
   }
-  auto leftOut = [&unplaced](int id) {
-    return std::binary_search(unplaced.begin(), unplaced.end(), id);
+  // The elements left out, here or as records that could not be read, and the nodes
+  // left out as records that could not be read.
+  std::vector<int> goneElements = leftOutElements_;
+  goneElements.insert(goneElements.end(), unplaced.begin(), unplaced.end());
+  std::sort(goneElements.begin(), goneElements.end());
+  std::vector<int> goneNodes = leftOutNodes_;
+  std::sort(goneNodes.begin(), goneNodes.end());
+  auto in = [](const std::vector<int>& ids, int id) {
+    return std::binary_search(ids.begin(), ids.end(), id);
   };
 
   // Groups that lose members are replaced; the others stay as they are.
@@ -140,27 +147,45 @@ int UnvReader::PostRead(UnvModel& model) {
   auto hasElement = [&elementIndex](int id) { return elementIndex.Contains(id); };
   std::vector<CJEXSelection> replaced;
   for (auto group = model.groups.begin(); group != model.groups.end();) {
-    std::vector<int> nodes, elements, droppedNodes, droppedElements, missing, unplacedMembers;
-    Partition(group->GetIds(kGroupNodeKey), hasNode, nodes, droppedNodes);
-    Partition(group->GetIds(kGroupElementKey), hasElement, elements, missing);
-    for (const int id : missing) (leftOut(id) ? unplacedMembers : droppedElements).push_back(id);
-    if (droppedNodes.empty() && missing.empty()) {
+    std::vector<int> nodes, elements, missingNodes, missingElements;
+    Partition(group->GetIds(kGroupNodeKey), hasNode, nodes, missingNodes);
+    Partition(group->GetIds(kGroupElementKey), hasElement, elements, missingElements);
+    if (missingNodes.empty() && missingElements.empty()) {
       ++group;
       continue;
     }
+    // What the file does not define, and what was left out.
+    std::vector<int> droppedNodes, droppedElements, goneNodeMembers, goneElementMembers;
+    for (const int id : missingNodes) (in(goneNodes, id) ? goneNodeMembers : droppedNodes).push_back(id);
+    for (const int id : missingElements)
+      (in(goneElements, id) ? goneElementMembers : droppedElements).push_back(id);
     std::string lists;
     if (!droppedNodes.empty()) lists += " nodes" + IdList(droppedNodes);
     if (!droppedElements.empty())
       lists += std::string(droppedNodes.empty() ? "" : ",") + " elements" + IdList(droppedElements);
     if (!lists.empty())
       lists = FormatHostMessage(" dropped members the file does not define:%s", lists.c_str());
-    if (!unplacedMembers.empty())
-      lists += FormatHostMessage("%s dropped the elements left out:%s", lists.empty() ? "" : ";",
-                                 IdList(unplacedMembers).c_str());
+    std::string gone;
+    if (!goneNodeMembers.empty()) gone += " nodes" + IdList(goneNodeMembers);
+    if (!goneElementMembers.empty())
+      gone += std::string(goneNodeMembers.empty() ? "" : ",") + " elements" +
+              IdList(goneElementMembers);
+    if (!gone.empty())
+      lists += FormatHostMessage("%s dropped the members left out above:%s",
+                                 lists.empty() ? "" : ";", gone.c_str());
+    CJEXSelection kept = Filtered(*group, nodes, elements);
+    IdPairList pairs;
+    for (const int key : {3, 4}) {
+      IdPairList list;
+      kept.GetList(key, list);
+      pairs.insert(pairs.end(), list.begin(), list.end());
+    }
+    if (nodes.empty() && elements.empty() && pairs.empty())
+      lists += FormatHostMessage("; no member is left, so the group is not imported");
     WriteLog(FormatHostMessage("Warning: group %d \"%s\":%s\n", group->GetId(),
                                group->GetName().c_str(), lists.c_str()));
     model.leftOut = true;
-    replaced.push_back(Filtered(*group, nodes, elements));
+    replaced.push_back(std::move(kept));
     group = model.groups.erase(group);
   }
   for (CJEXSelection& group : replaced) model.groups.insert(std::move(group));

@@ -150,6 +150,7 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
       LeaveOut(model, first, RecordOf("node", line), "bad label line");
     } else if (IsDatasetEnd(coordinates) || ScanAllDoubles(coordinates, xyz, 3) < 3) {
       LeaveOut(model, CurrentLine(), Record("node", label), "bad coordinate");
+      leftOutNodes_.push_back(label);
     } else {
       if (!nodeRuns_.empty() && label <= nodeRuns_.back().second)
         lateNodes_.emplace_back(label, first);
@@ -248,6 +249,7 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
     }
     if (fault != nullptr) {
       LeaveOut(model, faultLine, Record("element", label), fault);
+      leftOutElements_.push_back(label);
       // rest -1: the line read was the dataset's closing delimiter.
       const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
       if (passed == 1) break;

@@ -154,26 +154,34 @@ TEST(UnvReaderTest, CrLfLinesAreRead) {
   EXPECT_EQ(model.nodes.size(), 1u);
 }
 
-TEST(UnvReaderTest, FailingDatasetStopsTheReadAndKeepsEarlierRecords) {
+TEST(UnvReaderTest, ARecordThatCannotBeReadIsLeftOutAndTheReadGoesOn) {
   UnvTest::LogCapture log;
   UnvModel model;
   std::string error;
   const std::string text =
       Dataset(10504, {"", "", "", "", "", "", "0 0 0", "1 0 0", "0 1 0", "0 0 1", "", "0"}) +
       NodesDataset() + Dataset(2412, {"1 91 1 1 7 3", "1 2"}) + Dataset(2411, {"9 0 0 0", "0 0 0"});
-  EXPECT_EQ(ReadText(text, model, &error), 1);
-  EXPECT_EQ(error, "input:26: element 1: bad node list\n");
+  EXPECT_EQ(ReadText(text, model, &error), 0);
+  EXPECT_EQ(error, "");
   EXPECT_TRUE(model.nativeDatasets);
-  EXPECT_EQ(model.nodes.size(), 2u);
+  EXPECT_TRUE(model.leftOut);
+  EXPECT_EQ(model.nodes.size(), 3u);
+  EXPECT_TRUE(model.elements.empty());
   EXPECT_EQ(model.coordSystems.size(), 1u);
-  EXPECT_EQ(log.Text(), "input:26: element 1: bad node list\n");
+  EXPECT_EQ(log.Text().substr(0, log.Text().find("Number")),
+            "Warning: input:26: element 1: bad node list; the record is left out\n"
+            "Warning: input: 1 records that cannot be read were left out\n");
 }
 
-TEST(UnvReaderTest, UnclosedLastDatasetFailsAndUnclosedUnlistedOneEndsNormally) {
+TEST(UnvReaderTest, UnclosedLastDatasetIsNamedAndUnclosedUnlistedOneEndsNormally) {
+  UnvTest::LogCapture log;
   UnvModel model;
-  std::string error;
-  EXPECT_EQ(ReadText("    -1\n2411\n1 0 0 0\n1 2 3\n", model, &error), 1);
-  EXPECT_EQ(error, "input:4: node 1: the file ends inside the record\n");
+  EXPECT_EQ(ReadText("    -1\n2411\n1 0 0 0\n1 2 3\n", model), 0);
+  EXPECT_NE(log.Text().find("Warning: input:4: node 1: the file ends inside the record; the file "
+                            "ends inside dataset 2411\n"),
+            std::string::npos)
+      << log.Text();
+  EXPECT_TRUE(model.leftOut);
   EXPECT_EQ(model.nodes.size(), 1u);
 
   // An unclosed unlisted dataset ends the read as the end of the file does.
@@ -279,18 +287,43 @@ TEST(UnvReaderTest, ElementsOfDataset2412) {
             std::string::npos);
 }
 
-TEST(UnvReaderTest, ElementNodeCountAndShortLinesFail) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"1 115 1 1 7 21", "1 2 3 4 5 6 7 8", "1 2 3 4 5 6 7 8", "1 2 3 4 5"},
-      {"1 115 1 1 7 0"},
-      {"1 115 1 1 7 9", "1 2 3 4 5 6 7 8"},
-      {"1 115 1 1 7"},
-      {"1 21 1 1 7 2", "0 5", "1 2"}};
-  for (const auto& lines : bad) {
+// An element record with too many or no nodes, or short lines, is left out, by
+// its own lines where the header gives their count, else with the rest of the
+// dataset; the element after it is read when its lines can be found.
+TEST(UnvReaderTest, ElementNodeCountAndShortLinesAreLeftOut) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* warning;
+    bool nextRead;  // the element after it (none follows when false)
+  };
+  const Case cases[] = {
+      {{"1 115 1 1 7 21", "1 2 3 4 5 6 7 8", "1 2 3 4 5 6 7 8", "1 2 3 4 5"},
+       "input:3: element 1: more nodes than an element can have; the record is left out\n",
+       true},
+      {{"1 115 1 1 7 0"},
+       "input:3: element 1: bad element header; the rest of dataset 2412, to its end at line 4, "
+       "is left out\n",
+       false},
+      {{"1 115 1 1 7 9", "1 2 3 4 5 6 7 8"},
+       "input:5: element 1: bad node list; the record is left out\n", false},
+      {{"1 115 1 1 7"},
+       "input:3: element 1: bad element header; the rest of dataset 2412, to its end at line 4, is "
+       "left out\n",
+       false},
+      {{"1 21 1 1 7 2", "0 5", "1 2"}, "input:4: element 1: bad beam line; the record is left out\n",
+       true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    UnvTest::LogCapture log;
     UnvModel model;
     std::string text = "    -1\n2412\n";
-    for (const auto& l : lines) text += l + "\n";
-    EXPECT_EQ(ReadText(text + "    -1\n", model), 1) << lines[0];
+    for (const auto& l : c.lines) text += l + "\n";
+    if (c.nextRead) text += "2 91 1 1 7 3\n1 2 3\n";
+    EXPECT_EQ(ReadText(text + "    -1\n", model), 0);
+    EXPECT_NE(log.Text().find("Warning: " + std::string(c.warning)), std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(model.leftOut);
+    EXPECT_EQ(model.elements.size(), c.nextRead ? 1u : 0u);
   }
 }
 
