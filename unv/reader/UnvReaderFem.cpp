@@ -38,22 +38,13 @@ int HeaderVersion(const std::string& line) {
   return version;
 }
 
-// Reads the node lines of an element, eight labels a line, into nodes (room for
-// kMaxElementNodes; count is at most that).
-bool ReadElementNodes(std::istream& in, int count, std::string& line, int* nodes) {
-  for (int done = 0; done < count; done += 8) {
-    const int n = std::min(8, count - done);
-    if (!Line(in, line) || !ScanInts(line, n, nodes + done)) return false;
-  }
-  return true;
-}
-
-// How reading the node lines of a 2412 element ended.
+// How reading the node lines of an element ended.
 enum class NodeLines { kRead, kBad, kDatasetEnd, kFileEnd };
 
-// Reads the node lines of a 2412 element as ReadElementNodes does; on a bad line,
-// lines gets the node lines of the record that follow it. The dataset's closing
-// delimiter is no node line.
+// Reads the node lines of an element, eight labels a line, into nodes (room for
+// kMaxElementNodes; count is at most that). On a bad line, lines gets the node
+// lines of the record that follow it. The dataset's closing delimiter is no node
+// line.
 NodeLines ReadElementNodeLines(std::istream& in, int count, std::string& line, int* nodes,
                                long long& lines) {
   const long long total = LinesFor(count, 8);
@@ -297,19 +288,63 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
     const int aft = shortHead ? 0 : reduce(head[4]);
     const int material = shortHead ? head[4] : head[5];
     const int extraLines = shortHead ? head[5] : head[6];
+    // As in 2412, a record whose header and node count were read is left out by its
+    // own lines: its value line, node lines and extra lines.
     double elementValue = 0.0;
+    const char* fault = nullptr;
+    long long faultLine = 0;
     if (descriptor == 23) {
       if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-      if (!Doubles(line, 1, value)) return Fail(Record("element", label), "bad element value");
-      elementValue = value[0];
+      if (IsDatasetEnd(line)) {
+        LeaveOut(model, CurrentLine(), Record("element", label), "bad element value");
+        leftOutElements_.push_back(label);
+        return 0;
+      }
+      if (Doubles(line, 1, value)) {
+        elementValue = value[0];
+      } else {
+        fault = "bad element value";
+        faultLine = CurrentLine();
+      }
     }
     if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-    if (!ScanInts(line, 1, &count) || count < 1 || count > kMaxElementNodes)
+    if (!ScanInts(line, 1, &count) || count < 1)
       return Fail(Record("element", label), "bad node count");
-    if (!ReadElementNodes(in, count, line, nodes))
-      return Fail(Record("element", label), in.eof() ? kFileEnds : "bad node list");
-    if (extraLines != 0 && !SkipLines(in, LinesFor(count, 5)))
-      return Fail(Record("element", label), kFileEnds);
+    const long long extras = extraLines != 0 ? LinesFor(count, 5) : 0;
+    long long rest = LinesFor(count, 8) + extras;
+    if (fault == nullptr && count > kMaxElementNodes) {
+      fault = "more nodes than an element can have";
+      faultLine = CurrentLine();
+    }
+    if (fault == nullptr) {
+      long long left = 0;
+      switch (ReadElementNodeLines(in, count, line, nodes, left)) {
+        case NodeLines::kRead:
+          rest = extras;
+          break;
+        case NodeLines::kFileEnd:
+          return Fail(Record("element", label), kFileEnds);
+        case NodeLines::kDatasetEnd:
+          rest = -1;
+          fault = "bad node list";
+          faultLine = CurrentLine();
+          break;
+        case NodeLines::kBad:
+          rest = left + extras;
+          fault = "bad node list";
+          faultLine = CurrentLine();
+          break;
+      }
+    }
+    if (fault != nullptr) {
+      LeaveOut(model, faultLine, Record("element", label), fault);
+      leftOutElements_.push_back(label);
+      const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
+      if (passed == 1) return 0;
+      if (passed == 2 || !Line(in, line)) return Fail(Record("element", label), kFileEnds);
+      continue;
+    }
+    if (extras != 0 && !SkipLines(in, extras)) return Fail(Record("element", label), kFileEnds);
     model.elements.Append(label, descriptor, physical, material, 7, fore, aft, elementValue, first,
                           nodes, static_cast<std::size_t>(count));
     model.elementMaterialIds.insert(material);

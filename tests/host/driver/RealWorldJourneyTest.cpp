@@ -38,9 +38,15 @@ int ElementsLeftOut(const std::string& log) {
   std::istringstream lines(log);
   std::string line;
   while (std::getline(lines, line)) {
-    if (line.rfind("Warning: ", 0) != 0 || line.find(" were not imported") == std::string::npos)
+    if (line.rfind("Warning: ", 0) != 0) continue;
+    // "<count> elements ... were not imported", or "<file>: <count> elements name a
+    // node the file does not define and are left out".
+    std::size_t from = 9;
+    if (line.find(" elements name a node the file does not define") != std::string::npos)
+      from = line.find(": ", from) + 2;
+    else if (line.find(" were not imported") == std::string::npos)
       continue;
-    std::istringstream words(line.substr(9));
+    std::istringstream words(line.substr(from));
     int count = 0;
     std::string word;
     if (words >> count >> word && word == "elements") sum += count;

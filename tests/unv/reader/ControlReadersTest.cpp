@@ -168,3 +168,24 @@ TEST(ControlReadersTest, AControlThatCannotBeReadIsLeftOut) {
             std::string::npos)
       << log.Text();
 }
+
+// A study dataset left out takes the control datasets after it with it, up to the
+// next study, so that they never land in the study before it.
+TEST(ControlReadersTest, ControlsOfAStudyLeftOutAreLeftOutWithIt) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  const std::string steady = Dataset(3111, {"x", "1 2 3 4 5", "s", "0.1 0.2 0.3 0.4 0.5", "s"});
+  const std::string text = Study("first") + steady +
+                           Dataset(3130, {"broken", "1 x 0", "", "", "", "", "", ""}) + steady +
+                           Study("third") + steady;
+  ASSERT_EQ(ReadText(text, model), 0);
+  EXPECT_TRUE(model.leftOut);
+  ASSERT_EQ(model.studies.size(), 2u);
+  EXPECT_EQ(model.steadyStates.size(), 2u);
+  EXPECT_EQ(model.steadyStates.count(1), 1u);
+  EXPECT_EQ(model.steadyStates.count(2), 1u);
+  EXPECT_NE(log.Text().find("dataset 3111: the study it belongs to was left out; the rest of "
+                            "dataset 3111"),
+            std::string::npos)
+      << log.Text();
+}

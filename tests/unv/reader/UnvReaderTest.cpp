@@ -327,6 +327,25 @@ TEST(UnvReaderTest, ElementNodeCountAndShortLinesAreLeftOut) {
   }
 }
 
+// A solver element whose value or node lines cannot be read is left out by its own
+// lines, extra lines included; the element after it is read.
+TEST(UnvReaderTest, SolverElementRecordsThatCannotBeReadAreLeftOut) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  const std::string text =
+      Dataset(10001, {"1 91 1005 1002 1003 1005 1", "3", "1 2", "x", "2 23 1 0 0 1 0", "2.5o",
+                      "2", "1 2", "3 91 1 0 0 1 0", "3", "1 2 3"});
+  ASSERT_EQ(ReadText(text, model), 0);
+  EXPECT_TRUE(model.leftOut);
+  ASSERT_EQ(model.elements.size(), 1u);
+  EXPECT_EQ(model.elements.begin()->GetId(), 3);
+  EXPECT_NE(log.Text().find("Warning: input:5: element 1: bad node list; the record is left out\n"
+                            "Warning: input:8: element 2: bad element value; the record is left "
+                            "out\n"),
+            std::string::npos)
+      << log.Text();
+}
+
 TEST(UnvReaderTest, SolverElementDatasets) {
   UnvModel model;
   const std::string text = Dataset(10001, {"1 91 1005 1002 1003 1005 1", "6", "1 2 3 4 5 6", "x",
