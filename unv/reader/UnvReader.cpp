@@ -35,6 +35,22 @@ bool IsUnitsDataset(int dataset) { return dataset == 164 || dataset == 3066 || d
 // The datasets that open a study: the control datasets after them are its own.
 bool IsStudyDataset(int dataset) { return dataset == 3130 || dataset == 3167; }
 
+// The datasets of nodes and elements.
+bool IsMeshDataset(int dataset) {
+  switch (dataset) {
+    case 2411:
+    case 3060:
+    case 3146:
+    case 2412:
+    case 10001:
+    case 10501:
+    case 10506:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The records left out that the log names one by one; the others are counted.
 constexpr std::size_t kNamedLeftOut = 10;
 
@@ -238,6 +254,7 @@ void UnvReader::Reset() {
   leftOutRests_ = 0;
   leftOutNodes_.clear();
   leftOutElements_.clear();
+  meshLeftOut_ = false;
   studyLost_ = false;
 }
 
@@ -333,6 +350,7 @@ void UnvReader::LeaveOutRest(std::istream& in, UnvModel& model, int dataset,
                              const std::string& where) {
   model.leftOut = true;
   ++leftOutRests_;
+  if (IsMeshDataset(dataset)) meshLeftOut_ = true;
   std::string rest;
   if (in.eof()) {
     rest = FormatHostMessage("the file ends inside dataset %d", dataset);

@@ -175,6 +175,9 @@ class UnvReader {
   // them says so rather than that the file does not define them.
   std::vector<int> leftOutNodes_;
   std::vector<int> leftOutElements_;
+  // Set when a node or element record, or the rest of a node or element dataset,
+  // was left out as unreadable.
+  bool meshLeftOut_ = false;
   // Set when a study dataset was left out: the control datasets that follow belong
   // to that study, and are left out with it up to the next study dataset.
   bool studyLost_ = false;

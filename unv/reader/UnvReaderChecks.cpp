@@ -121,9 +121,8 @@ int UnvReader::PostRead(UnvModel& model) {
         [&unplaced](int label) { return std::binary_search(unplaced.begin(), unplaced.end(), label); });
     model.leftOut = true;
   }
-  // With records left out, a file of which no node and no element is left has
-  // nothing to import.
-  if ((leftOutRecords_ != 0 || !unplaced.empty()) && Nodes(model).Count() == 0 &&
+  // A file whose node and element records were all left out has nothing to import.
+  if ((meshLeftOut_ || !unplaced.empty()) && Nodes(model).Count() == 0 &&
       model.elements.empty()) {
     errorText_ = FormatHostMessage(
         "%s: nothing of the file can be imported: no node and no element of it is left\n",

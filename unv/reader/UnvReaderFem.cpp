@@ -139,9 +139,11 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
       return Fail(labelRead ? Record("node", label) : RecordOf("node", line), kFileEnds);
     if (!labelRead) {
       LeaveOut(model, first, RecordOf("node", line), "bad label line");
+      meshLeftOut_ = true;
     } else if (IsDatasetEnd(coordinates) || ScanAllDoubles(coordinates, xyz, 3) < 3) {
       LeaveOut(model, CurrentLine(), Record("node", label), "bad coordinate");
       leftOutNodes_.push_back(label);
+      meshLeftOut_ = true;
     } else {
       if (!nodeRuns_.empty() && label <= nodeRuns_.back().second)
         lateNodes_.emplace_back(label, first);
@@ -241,6 +243,7 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
     if (fault != nullptr) {
       LeaveOut(model, faultLine, Record("element", label), fault);
       leftOutElements_.push_back(label);
+      meshLeftOut_ = true;
       // rest -1: the line read was the dataset's closing delimiter.
       const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
       if (passed == 1) break;
@@ -298,6 +301,7 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
       if (IsDatasetEnd(line)) {
         LeaveOut(model, CurrentLine(), Record("element", label), "bad element value");
         leftOutElements_.push_back(label);
+      meshLeftOut_ = true;
         return 0;
       }
       if (Doubles(line, 1, value)) {
@@ -339,6 +343,7 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
     if (fault != nullptr) {
       LeaveOut(model, faultLine, Record("element", label), fault);
       leftOutElements_.push_back(label);
+      meshLeftOut_ = true;
       const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
       if (passed == 1) return 0;
       if (passed == 2 || !Line(in, line)) return Fail(Record("element", label), kFileEnds);
