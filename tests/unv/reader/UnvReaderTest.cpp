@@ -173,6 +173,26 @@ TEST(UnvReaderTest, ARecordThatCannotBeReadIsLeftOutAndTheReadGoesOn) {
             "Warning: input: 1 records that cannot be read were left out\n");
 }
 
+// Many records that cannot be read: the log names the first ten and counts them all.
+TEST(UnvReaderTest, RecordsLeftOutBeyondTheFirstTenAreCounted) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  std::string text = "    -1\n2411\n";
+  for (int label = 1; label <= 13; ++label)
+    text += std::to_string(label) + " 1 1 11\n" + (label == 7 ? "0 0 0\n" : "0 0 o\n");
+  ASSERT_EQ(ReadText(text + "    -1\n", model), 0);
+  EXPECT_EQ(model.nodes.size(), 1u);
+  const std::string all = log.Text();
+  EXPECT_NE(all.find("Warning: input:24: node 11: bad coordinate; the record is left out\n"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("node 12:"), std::string::npos) << all;
+  EXPECT_NE(all.find("Warning: input: 12 records that cannot be read were left out (the first 10 "
+                     "are named above)\n"),
+            std::string::npos)
+      << all;
+}
+
 TEST(UnvReaderTest, UnclosedLastDatasetIsNamedAndUnclosedUnlistedOneEndsNormally) {
   UnvTest::LogCapture log;
   UnvModel model;
