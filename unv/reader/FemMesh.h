@@ -318,8 +318,9 @@ template <typename Gone>
 std::size_t FemElementTable::EraseIf(Gone gone) {
   Settled();
   const std::size_t before = rows_.size();
-  rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) { return gone(r.label); }),
-              rows_.end());
+  rows_.erase(
+      std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) { return gone(r.label); }),
+      rows_.end());
   return before - rows_.size();
 }
 

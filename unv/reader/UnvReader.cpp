@@ -324,7 +324,8 @@ int UnvReader::Dispatch(std::istream& in, UnvModel& model, int dataset, bool& li
     // reader's own words (errorText_) come before the row's.
     std::string what = errorText_ + TranslatedFormat(row->second.errorText);
     TrimLine(what);
-    if (in.eof()) what += "; the file ends inside the dataset";
+    // A dataset left out says where the file ends itself.
+    if (in.eof() && IsUnitsDataset(dataset)) what += "; the file ends inside the dataset";
     where = FormatHostMessage("%s:%lld: dataset %d: %s", fileName_.c_str(), CurrentLine(), dataset,
                               what.c_str());
   }
@@ -361,11 +362,11 @@ void UnvReader::LeaveOutRest(std::istream& in, UnvModel& model, int dataset,
     std::string line;
     bool closed = false;
     while (!closed && UnvRead::Line(in, line)) closed = UnvRead::IsDatasetEnd(line);
-    rest = closed ? FormatHostMessage(
-                        "the rest of dataset %d, to its end at line %lld, is left out", dataset,
-                        CurrentLine())
-                  : FormatHostMessage("the rest of dataset %d, to the end of the file, is left out",
-                                      dataset);
+    rest = closed
+               ? FormatHostMessage("the rest of dataset %d, to its end at line %lld, is left out",
+                                   dataset, CurrentLine())
+               : FormatHostMessage("the rest of dataset %d, to the end of the file, is left out",
+                                   dataset);
   }
   if (++leftOutRecords_ > kNamedLeftOut) return;
   WriteLog(FormatHostMessage("Warning: %s; %s\n", where.c_str(), rest.c_str()));
@@ -464,8 +465,8 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
       rests = FormatHostMessage("; %d of them with the rest of their dataset",
                                 static_cast<int>(leftOutRests_));
     WriteLog(FormatHostMessage("Warning: %s: %d records that cannot be read were left out%s%s\n",
-                               fileName_.c_str(), static_cast<int>(leftOutRecords_),
-                               named.c_str(), rests.c_str()));
+                               fileName_.c_str(), static_cast<int>(leftOutRecords_), named.c_str(),
+                               rests.c_str()));
   }
   if (status != 0)
     WriteLog(errorText_);

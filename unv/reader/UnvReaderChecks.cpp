@@ -102,9 +102,9 @@ int UnvReader::PostRead(UnvModel& model) {
     for (const int node : element.GetNodes()) {
       if (node != 0 && !hasNode(node)) {
         if (unplaced.size() < kNamedElements)
-          named += FormatHostMessage("%selement %d (line %lld) names node %d",
-                                     named.empty() ? "" : ", ", element.GetId(),
-                                     element.GetLine(), node);
+          named +=
+              FormatHostMessage("%selement %d (line %lld) names node %d", named.empty() ? "" : ", ",
+                                element.GetId(), element.GetLine(), node);
         unplaced.push_back(element.GetId());
         break;
       }
@@ -112,18 +112,18 @@ int UnvReader::PostRead(UnvModel& model) {
   }
   if (!unplaced.empty()) {
     if (unplaced.size() > kNamedElements)
-      named += FormatHostMessage(" and %d more",
-                                 static_cast<int>(unplaced.size() - kNamedElements));
+      named +=
+          FormatHostMessage(" and %d more", static_cast<int>(unplaced.size() - kNamedElements));
     WriteLog(FormatHostMessage(
         "Warning: %s: %d elements name a node the file does not define and are left out: %s\n",
         fileName_.c_str(), static_cast<int>(unplaced.size()), named.c_str()));
-    model.elements.EraseIf(
-        [&unplaced](int label) { return std::binary_search(unplaced.begin(), unplaced.end(), label); });
+    model.elements.EraseIf([&unplaced](int label) {
+      return std::binary_search(unplaced.begin(), unplaced.end(), label);
+    });
     model.leftOut = true;
   }
   // A file whose node and element records were all left out has nothing to import.
-  if ((meshLeftOut_ || !unplaced.empty()) && Nodes(model).Count() == 0 &&
-      model.elements.empty()) {
+  if ((meshLeftOut_ || !unplaced.empty()) && Nodes(model).Count() == 0 && model.elements.empty()) {
     errorText_ = FormatHostMessage(
         "%s: nothing of the file can be imported: no node and no element of it is left\n",
         fileName_.c_str());
@@ -155,7 +155,8 @@ int UnvReader::PostRead(UnvModel& model) {
     }
     // What the file does not define, and what was left out.
     std::vector<int> droppedNodes, droppedElements, goneNodeMembers, goneElementMembers;
-    for (const int id : missingNodes) (in(goneNodes, id) ? goneNodeMembers : droppedNodes).push_back(id);
+    for (const int id : missingNodes)
+      (in(goneNodes, id) ? goneNodeMembers : droppedNodes).push_back(id);
     for (const int id : missingElements)
       (in(goneElements, id) ? goneElementMembers : droppedElements).push_back(id);
     std::string lists;

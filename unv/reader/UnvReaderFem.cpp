@@ -147,8 +147,7 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
     } else {
       if (!nodeRuns_.empty() && label <= nodeRuns_.back().second)
         lateNodes_.emplace_back(label, first);
-      else if (!nodeRuns_.empty() &&
-               static_cast<long long>(label) == nodeRuns_.back().second + 1LL)
+      else if (!nodeRuns_.empty() && static_cast<long long>(label) == nodeRuns_.back().second + 1LL)
         nodeRuns_.back().second = label;
       else
         nodeRuns_.emplace_back(label, label);
@@ -301,7 +300,7 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
       if (IsDatasetEnd(line)) {
         LeaveOut(model, CurrentLine(), Record("element", label), "bad element value");
         leftOutElements_.push_back(label);
-      meshLeftOut_ = true;
+        meshLeftOut_ = true;
         return 0;
       }
       if (Doubles(line, 1, value)) {

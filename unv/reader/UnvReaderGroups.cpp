@@ -278,8 +278,8 @@ void UnvReader::StoreGroup(UnvModel& model, int number, const std::string& name,
   int id = number;
   if (model.groups.count(CJEXSelection(0, id)) != 0 && !NextGroupId(model, id)) {
     WriteLog(FormatHostMessage(
-        "Warning: group %d \"%s\" was not imported: its number is taken and none is left\n",
-        number, name.c_str()));
+        "Warning: group %d \"%s\" was not imported: its number is taken and none is left\n", number,
+        name.c_str()));
     model.leftOut = true;
     return;
   }

@@ -317,20 +317,28 @@ TEST(ImportTest, MalformedUniversalRecordIsLeftOutAndTheRestArrives) {
        "bad.unv:12: node 5: bad coordinate; the record is left out\n", 7, 0, false},
       {11, "         5         1         1        1l",
        "bad.unv:11: node 5: bad label line; the record is left out\n", 7, 0, false},
-      {12, "", "bad.unv:11: node 5: the file ends inside the record; the file ends inside dataset "
-       "2411\n", 4, 0, false},
+      {12, "",
+       "bad.unv:11: node 5: the file ends inside the record; the file ends inside dataset "
+       "2411\n",
+       4, 0, false},
       {26, "         3        91         2         1         7        x3",
        "bad.unv:26: element 3: bad element header; the rest of dataset 2412, to its end at line "
-       "28, is left out\n", 8, 2, true},
+       "28, is left out\n",
+       8, 2, true},
       {27, "         5         7      ",
        "bad.unv:27: element 3: bad node list; the record is left out\n", 8, 2, true},
-      {27, "", "bad.unv:26: element 3: the file ends inside the record; the file ends inside "
-       "dataset 2412\n", 8, 2, false},
+      {27, "",
+       "bad.unv:26: element 3: the file ends inside the record; the file ends inside "
+       "dataset 2412\n",
+       8, 2, false},
       {27, "         5         7        99",
        "bad.unv: 1 elements name a node the file does not define and are left out: element 3 "
-       "(line 26) names node 99\n", 8, 2, true},
-      {34, "", "bad.unv:33: group 1: the file ends inside the record; the file ends inside "
-       "dataset 2477\n", 8, 3, false},
+       "(line 26) names node 99\n",
+       8, 2, true},
+      {34, "",
+       "bad.unv:33: group 1: the file ends inside the record; the file ends inside "
+       "dataset 2477\n",
+       8, 3, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.line) + " '" + c.text + "'");

@@ -216,7 +216,10 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
        {},
        ":2: the file holds no dataset of a universal-file model"},
       {"utf16.unv", utf16, {}, ":43: the file holds no dataset of a universal-file model"},
-      {"nodes_in_15.unv", nodesIn15, {}, ": nothing of the file can be imported: no node and no "
+      {"nodes_in_15.unv",
+       nodesIn15,
+       {},
+       ": nothing of the file can be imported: no node and no "
        "element of it is left\n"},
       {"start_negative.unv",
        model,
@@ -253,7 +256,8 @@ TEST(RealWorldJourneyTest, ANegativeGroupMemberCountLeavesOutTheRestOfItsDataset
   std::string model = ReadFile(kData + "/unv/small_model.unv");
   model.replace(model.find("         1         0         0         0         0         0         0"
                            "         3\n"),
-                80, "         1         0         0         0         0         0         0        -3");
+                80,
+                "         1         0         0         0         0         0         0        -3");
   ScratchDirectory dir;
   const std::string file = dir.File("negative_group.unv");
   std::ofstream(file, std::ios::binary) << model;

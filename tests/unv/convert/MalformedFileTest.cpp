@@ -181,9 +181,9 @@ TEST_F(UnvMalformedFile, ALetterInsideAnyNumberIsNamedAtItsLineAndLeavesOutItsRe
       SCOPED_TRACE(damaged);
       const bool units = l.line <= 5;
       EXPECT_EQ(Import(Join(lines), log), units ? 1 : kImportPartial);
-      EXPECT_NE(log.find("block.unv:" + std::to_string(l.line) + ": " + record +
-                         (units ? "\n" : ";")),
-                std::string::npos)
+      EXPECT_NE(
+          log.find("block.unv:" + std::to_string(l.line) + ": " + record + (units ? "\n" : ";")),
+          std::string::npos)
           << log;
       if (units) {
         EXPECT_NE(log.find("\nError reading file\n"), std::string::npos);

@@ -155,7 +155,6 @@ TEST(ControlReadersTest, FailureLeavesOutTheDatasetAndKeepsTheStudysEarlierRecor
                             "rest of dataset 3179, to the end of the file, is left out\n"),
             std::string::npos)
       << log.Text();
-
 }
 
 TEST(ControlReadersTest, AControlThatCannotBeReadIsLeftOut) {
@@ -164,8 +163,7 @@ TEST(ControlReadersTest, AControlThatCannotBeReadIsLeftOut) {
   EXPECT_EQ(ReadText(Dataset(3133, {"x", "1", "ABC", "1 6 0", "0", "t"}), bad), 0);
   EXPECT_TRUE(bad.leftOut);
   EXPECT_TRUE(bad.advancedOptions.empty());
-  EXPECT_NE(log.Text().find("dataset 3133: Error reading advanced options"),
-            std::string::npos)
+  EXPECT_NE(log.Text().find("dataset 3133: Error reading advanced options"), std::string::npos)
       << log.Text();
 }
 

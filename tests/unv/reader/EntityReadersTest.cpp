@@ -32,7 +32,7 @@ TEST(EntityReadersTest, FrameEndsAtDelimiterKeepsFirstIdAndRejectsForeignNumbers
   UnvModel model;
   EXPECT_EQ(ReadText("    -1\n3006\n1\nn\n0\n1\n2\nm\n0\n", model), 0);
   EXPECT_NE(log.Text().find("dataset 3006: Error reading initial temperature; the file ends "
-                            "inside the dataset; the file ends inside dataset 3006\n"),
+                            "inside dataset 3006\n"),
             std::string::npos)
       << log.Text();
   EXPECT_TRUE(model.leftOut);

@@ -325,12 +325,14 @@ TEST(UnvReaderTest, ElementNodeCountAndShortLinesAreLeftOut) {
        "is left out\n",
        false},
       {{"1 115 1 1 7 9", "1 2 3 4 5 6 7 8"},
-       "input:5: element 1: bad node list; the record is left out\n", false},
+       "input:5: element 1: bad node list; the record is left out\n",
+       false},
       {{"1 115 1 1 7"},
        "input:3: element 1: bad element header; the rest of dataset 2412, to its end at line 4, is "
        "left out\n",
        false},
-      {{"1 21 1 1 7 2", "0 5", "1 2"}, "input:4: element 1: bad beam line; the record is left out\n",
+      {{"1 21 1 1 7 2", "0 5", "1 2"},
+       "input:4: element 1: bad beam line; the record is left out\n",
        true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[0]);
@@ -353,8 +355,8 @@ TEST(UnvReaderTest, SolverElementRecordsThatCannotBeReadAreLeftOut) {
   UnvTest::LogCapture log;
   UnvModel model;
   const std::string text =
-      Dataset(10001, {"1 91 1005 1002 1003 1005 1", "3", "1 2", "x", "2 23 1 0 0 1 0", "2.5o",
-                      "2", "1 2", "3 91 1 0 0 1 0", "3", "1 2 3"});
+      Dataset(10001, {"1 91 1005 1002 1003 1005 1", "3", "1 2", "x", "2 23 1 0 0 1 0", "2.5o", "2",
+                      "1 2", "3 91 1 0 0 1 0", "3", "1 2 3"});
   ASSERT_EQ(ReadText(text, model), 0);
   EXPECT_TRUE(model.leftOut);
   ASSERT_EQ(model.elements.size(), 1u);
