@@ -269,6 +269,10 @@ class FemElementTable {
   FemIdIndex Index() const;
   // Frees the storage.
   void Release();
+  // Removes the elements whose label gone(label) holds; the storage of their node
+  // labels stays until the table is released. The count removed.
+  template <typename Gone>
+  std::size_t EraseIf(Gone gone);
 
   // Room for rows more elements holding nodes more node labels in all; false when
   // the memory cannot be had (the table is then as it was).
@@ -309,6 +313,16 @@ class FemElementTable {
   // The rows settling dropped for a label given before.
   mutable FemRepeats repeats_;
 };
+
+template <typename Gone>
+std::size_t FemElementTable::EraseIf(Gone gone) {
+  Settled();
+  const std::size_t before = rows_.size();
+  rows_.erase(
+      std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) { return gone(r.label); }),
+      rows_.end());
+  return before - rows_.size();
+}
 
 inline int FemElementRef::GetId() const { return table_->rows_[row_].label; }
 inline int FemElementRef::GetDescriptor() const { return table_->rows_[row_].descriptor; }

@@ -34,6 +34,42 @@ long long UnvLineCounter::CurrentLine() const {
   return newlines_ + inBlock + (last == '\n' ? 0 : 1);
 }
 
+void UnvLineCounter::KeepTail(const char* from, const char* to) {
+  const std::size_t size = static_cast<std::size_t>(to - from);
+  if (size >= kTail) {
+    std::copy(to - kTail, to, tail_.begin());
+    tailSize_ = kTail;
+    return;
+  }
+  const std::size_t kept = std::min(tailSize_, kTail - size);
+  std::copy(tail_.begin() + static_cast<std::ptrdiff_t>(tailSize_ - kept),
+            tail_.begin() + static_cast<std::ptrdiff_t>(tailSize_), tail_.begin());
+  std::copy(from, to, tail_.begin() + static_cast<std::ptrdiff_t>(kept));
+  tailSize_ = kept + size;
+}
+
+std::string UnvLineCounter::LastLine() const {
+  // Walks back from the last character read through the block, then through the
+  // tail of the blocks before it, to the line end before the line.
+  std::string reversed;
+  bool atEnd = true;  // the last character read may be the line's own end
+  const auto take = [&](char c) {
+    if (atEnd) {
+      atEnd = false;
+      if (c == '\n') return true;
+    }
+    if (c == '\n' || reversed.size() == kTail) return false;
+    reversed.push_back(c);
+    return true;
+  };
+  bool more = true;
+  for (const char* p = gptr(); more && p > eback();) more = take(*--p);
+  for (std::size_t i = tailSize_; more && i > 0;) more = take(tail_[--i]);
+  std::string line(reversed.rbegin(), reversed.rend());
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 void UnvLineCounter::Retire() {
   // What CurrentLine counted already is not counted again.
   const char* from = eback();
@@ -43,6 +79,7 @@ void UnvLineCounter::Retire() {
   }
   newlines_ += std::count(from, static_cast<const char*>(egptr()), '\n');
   if (egptr() > eback()) lastRetired_ = egptr()[-1];
+  KeepTail(eback(), egptr());
   blockStart_ += egptr() - eback();
   setg(buffer_.data(), buffer_.data(), buffer_.data());
   countedTo_ = nullptr;
@@ -82,6 +119,7 @@ UnvLineCounter::pos_type UnvLineCounter::seekpos(pos_type position, std::ios_bas
   countedTo_ = nullptr;
   newlines_ = 0;
   lastRetired_ = '\n';
+  tailSize_ = 0;
   blockStart_ = 0;
   off_type left = off_type(position);
   while (left > 0) {
@@ -91,6 +129,7 @@ UnvLineCounter::pos_type UnvLineCounter::seekpos(pos_type position, std::ios_bas
     if (got <= 0) break;
     newlines_ += std::count(buffer_.data(), buffer_.data() + got, '\n');
     lastRetired_ = buffer_[static_cast<std::size_t>(got - 1)];
+    KeepTail(buffer_.data(), buffer_.data() + got);
     blockStart_ += got;
     left -= got;
   }

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <streambuf>
+#include <string>
 
 namespace Brenn {
 
@@ -28,6 +30,10 @@ class UnvLineCounter : public std::streambuf {
   long long RemainingBytes() const;
   // The offset in the source of the next character to read.
   long long Position() const { return blockStart_ + (gptr() - eback()); }
+  // The text of the last line read (the line the last character read ends or
+  // belongs to) without its line end, or its last kTail characters when it is
+  // longer; for finding where a record that failed stands, not for reading data.
+  std::string LastLine() const;
 
  protected:
   int_type underflow() override;
@@ -46,6 +52,12 @@ class UnvLineCounter : public std::streambuf {
   long long blockStart_ = 0;  // source offset of the current block's first character
   long long sourceEnd_ = -1;  // the source's size, when it can tell
   char lastRetired_ = '\n';
+  // The last characters of the blocks before the current one, for LastLine.
+  static constexpr std::size_t kTail = 80;
+  std::array<char, kTail> tail_{};
+  std::size_t tailSize_ = 0;
+  // Keeps the last characters of [from, to) after those kept before.
+  void KeepTail(const char* from, const char* to);
   // Newlines of the current block before countedTo_ (within the block).
   mutable const char* countedTo_ = nullptr;
   mutable long long countedInBlock_ = 0;

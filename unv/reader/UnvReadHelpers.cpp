@@ -139,6 +139,13 @@ int ScanAll(const std::string& line, T* out, int capacity, Field field) {
 
 }  // namespace
 
+bool IsDatasetEnd(const std::string& line) {
+  if (!IsDelimiter(line)) return false;
+  for (std::size_t i = UnvDelimiter().size(); i < line.size(); ++i)
+    if (!IsBlank(line[i])) return false;
+  return true;
+}
+
 bool ScanInts(const std::string& line, int count, int* out) {
   const char* p = line.data();
   const char* end = p + line.size();

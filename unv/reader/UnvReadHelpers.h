@@ -20,6 +20,11 @@ inline bool IsDelimiter(const std::string& line) {
   return line.compare(0, UnvDelimiter().size(), UnvDelimiter()) == 0;
 }
 
+// True when the line is the delimiter and nothing else: the line that closes a
+// dataset. A reader that lost a record's frame looks for this line, which no record
+// line of the datasets read holds (a number line starting "    -1." is not one).
+bool IsDatasetEnd(const std::string& line);
+
 // Scans count numbers from the line; false when fewer were read.
 inline bool Ints(const std::string& line, int count, std::vector<int>& out) {
   return UnvScanInts(line, count, out) == 0;

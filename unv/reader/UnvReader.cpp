@@ -19,28 +19,52 @@ namespace {
 using ReadFn = int (*)(UnvReader&, std::istream&, UnvModel&, int);
 
 // One row of the dispatch table: the reading member, the text appended to the error
-// text when it fails, and whether the dataset belongs to the solver's own
-// finite-element numbering.
+// text when it fails, whether the dataset belongs to the solver's own
+// finite-element numbering, and whether it is a solution control of the current
+// study.
 struct DatasetRow {
   ReadFn read;
   const char* errorText;
   bool native;
+  bool control;
 };
 
+// The datasets whose loss the rest of the file cannot stand: every value read is
+// in their units.
+bool IsUnitsDataset(int dataset) { return dataset == 164 || dataset == 3066 || dataset == 3140; }
+// The datasets that open a study: the control datasets after them are its own.
+bool IsStudyDataset(int dataset) { return dataset == 3130 || dataset == 3167; }
+
+// The datasets of nodes and elements.
+bool IsMeshDataset(int dataset) {
+  switch (dataset) {
+    case 2411:
+    case 3060:
+    case 3146:
+    case 2412:
+    case 10001:
+    case 10501:
+    case 10506:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The records left out that the log names one by one; the others are counted.
+constexpr std::size_t kNamedLeftOut = 10;
+
 // Reads one control dataset into the current study's record of its kind: the
-// study's earlier record (if any) is taken out of the map, updated by the parser
-// and put back; on failure it is not put back.
+// study's earlier record (if any) is copied, updated by the parser and put in its
+// place; on failure the earlier record stays as it was.
 template <typename Record, typename Parse>
 int ReadControl(std::map<int, Record>& records, int study, Parse parse) {
   Record record(0);
   record.SetId(study);
   const auto earlier = records.find(study);
-  if (earlier != records.end()) {
-    record = earlier->second;
-    records.erase(earlier);
-  }
+  if (earlier != records.end()) record = earlier->second;
   if (parse(record) != 0) return 1;
-  records.emplace(study, std::move(record));
+  records.insert_or_assign(study, std::move(record));
   return 0;
 }
 
@@ -52,14 +76,14 @@ int ReadControl(std::map<int, Record>& records, int study, Parse parse) {
         return ReadControl(m.member, m.currentStudy,                               \
                            [&](auto& record) { return ReadKind(in, record, d); }); \
       },                                                                           \
-      error)
+      error, false, true)
 
 const std::map<int, DatasetRow>& DispatchTable() {
   static const std::map<int, DatasetRow> table = [] {
     std::map<int, DatasetRow> t;
     auto add = [&t](std::initializer_list<int> numbers, ReadFn read, const char* error,
-                    bool native = false) {
-      for (int n : numbers) t[n] = DatasetRow{read, error, native};
+                    bool native = false, bool control = false) {
+      for (int n : numbers) t[n] = DatasetRow{read, error, native, control};
     };
     add(
         {151},
@@ -180,7 +204,7 @@ const std::map<int, DatasetRow>& DispatchTable() {
             });
           });
         },
-        "Error reading solver control\n");
+        "Error reading solver control\n", false, true);
     BRENN_CONTROL_ROW(ReadUnvRestartControl, restartControls, "Error reading restart control\n",
                       2702);
     BRENN_CONTROL_ROW(ReadUnvFlowOptions, flowOptions, "Error reading flow options\n", 3123);
@@ -204,7 +228,7 @@ const std::map<int, DatasetRow>& DispatchTable() {
     BRENN_CONTROL_ROW(ReadUnvAdvancedOptions, advancedOptions, "Error reading advanced options\n",
                       3133, 3171);
     for (const EntityDatasetRow& row : EntityDatasetRows())
-      for (int n : row.numbers) t[n] = DatasetRow{row.read, row.errorText, false};
+      for (int n : row.numbers) t[n] = DatasetRow{row.read, row.errorText, false, false};
     return t;
   }();
   return table;
@@ -226,6 +250,12 @@ void UnvReader::Reset() {
   skippedDatasets_.clear();
   nodeRuns_.clear();
   lateNodes_.clear();
+  leftOutRecords_ = 0;
+  leftOutRests_ = 0;
+  leftOutNodes_.clear();
+  leftOutElements_.clear();
+  meshLeftOut_ = false;
+  studyLost_ = false;
 }
 
 int UnvReader::Read(const std::string& path, UnvModel& model, int firstFemPos, int fileStartPos,
@@ -272,22 +302,82 @@ int UnvReader::Dispatch(std::istream& in, UnvModel& model, int dataset, bool& li
   if (!listed) return 0;
   if (dataset != 151) ++datasetsRead_;
   failure_.clear();
+  errorText_.clear();
   if (row->second.native) nativeDatasets_ = true;
+  if (row->second.control && studyLost_) {
+    // The study this control belongs to was left out: the control goes with it.
+    LeaveOutRest(in, model, dataset,
+                 FormatHostMessage("%s:%lld: dataset %d: the study it belongs to was left out",
+                                   fileName_.c_str(), CurrentLine(), dataset));
+    return 0;
+  }
   const int result = row->second.read(*this, in, model, dataset);
-  if (dataset == 151 || result == 0) return 0;
+  if (dataset == 151 || result == 0) {
+    if (IsStudyDataset(dataset)) studyLost_ = false;
+    return 0;
+  }
+  std::string where;
   if (!failure_.empty()) {
-    errorText_ =
-        FormatHostMessage("%s:%lld: %s\n", fileName_.c_str(), failureLine_, failure_.c_str());
+    where = FormatHostMessage("%s:%lld: %s", fileName_.c_str(), failureLine_, failure_.c_str());
+  } else {
+    // The row texts hold no conversions: their translation is the text itself. A
+    // reader's own words (errorText_) come before the row's.
+    std::string what = errorText_ + TranslatedFormat(row->second.errorText);
+    TrimLine(what);
+    // A dataset left out says where the file ends itself.
+    if (in.eof() && IsUnitsDataset(dataset)) what += "; the file ends inside the dataset";
+    where = FormatHostMessage("%s:%lld: dataset %d: %s", fileName_.c_str(), CurrentLine(), dataset,
+                              what.c_str());
+  }
+  errorText_.clear();
+  if (IsUnitsDataset(dataset)) {
+    errorText_ = where + "\n";
     return 1;
   }
-  // The row texts hold no conversions: their translation is the text itself. A
-  // reader's own words (errorText_) come before the row's.
-  std::string what = errorText_ + TranslatedFormat(row->second.errorText);
-  TrimLine(what);
-  if (in.eof()) what += "; the file ends inside the dataset";
-  errorText_ = FormatHostMessage("%s:%lld: dataset %d: %s\n", fileName_.c_str(), CurrentLine(),
-                                 dataset, what.c_str());
-  return 1;
+  if (IsStudyDataset(dataset)) studyLost_ = true;
+  LeaveOutRest(in, model, dataset, where);
+  return 0;
+}
+
+void UnvReader::LeaveOut(UnvModel& model, long long line, const std::string& record,
+                         const char* what, const std::string& consequence) {
+  model.leftOut = true;
+  if (++leftOutRecords_ > kNamedLeftOut) return;
+  WriteLog(FormatHostMessage("Warning: %s:%lld: %s: %s; %s\n", fileName_.c_str(), line,
+                             record.c_str(), what, consequence.c_str()));
+}
+
+void UnvReader::LeaveOutRest(std::istream& in, UnvModel& model, int dataset,
+                             const std::string& where) {
+  model.leftOut = true;
+  ++leftOutRests_;
+  if (IsMeshDataset(dataset)) meshLeftOut_ = true;
+  std::string rest;
+  if (in.eof()) {
+    rest = FormatHostMessage("the file ends inside dataset %d", dataset);
+  } else if (counter_ != nullptr && UnvRead::IsDatasetEnd(counter_->LastLine())) {
+    rest = FormatHostMessage("the rest of dataset %d, to its end at line %lld, is left out",
+                             dataset, CurrentLine());
+  } else {
+    std::string line;
+    bool closed = false;
+    while (!closed && UnvRead::Line(in, line)) closed = UnvRead::IsDatasetEnd(line);
+    rest = closed
+               ? FormatHostMessage("the rest of dataset %d, to its end at line %lld, is left out",
+                                   dataset, CurrentLine())
+               : FormatHostMessage("the rest of dataset %d, to the end of the file, is left out",
+                                   dataset);
+  }
+  if (++leftOutRecords_ > kNamedLeftOut) return;
+  WriteLog(FormatHostMessage("Warning: %s; %s\n", where.c_str(), rest.c_str()));
+}
+
+int UnvReader::PassOver(std::istream& in, long long count, std::string& line) {
+  for (long long i = 0; i < count; ++i) {
+    if (!UnvRead::Line(in, line)) return 2;
+    if (UnvRead::IsDatasetEnd(line)) return 1;
+  }
+  return 0;
 }
 
 int UnvReader::Fail(const std::string& record, const char* what) {
@@ -365,6 +455,18 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
         "%s:%lld: the file holds no dataset of a universal-file model that can be read\n",
         fileName_.c_str(), std::max(1LL, CurrentLine()));
     status = 1;
+  }
+  if (status == 0 && leftOutRecords_ != 0) {
+    std::string named;
+    if (leftOutRecords_ > kNamedLeftOut)
+      named = FormatHostMessage(" (the first %d are named above)", static_cast<int>(kNamedLeftOut));
+    std::string rests;
+    if (leftOutRests_ != 0)
+      rests = FormatHostMessage("; %d of them with the rest of their dataset",
+                                static_cast<int>(leftOutRests_));
+    WriteLog(FormatHostMessage("Warning: %s: %d records that cannot be read were left out%s%s\n",
+                               fileName_.c_str(), static_cast<int>(leftOutRecords_), named.c_str(),
+                               rests.c_str()));
   }
   if (status != 0)
     WriteLog(errorText_);

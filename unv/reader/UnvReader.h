@@ -1,15 +1,22 @@
 // Reads a universal file into a UnvModel. The file is a sequence of datasets, each
 // opened by a delimiter line "    -1", a line with the dataset number, its body and
 // a closing delimiter line. Listed dataset numbers are handed to their reading
-// member; every other dataset is skipped. The first failing dataset stops the read:
-// the records completed before it stay in the model, and GetError tells what
-// failed, as "<file>:<line>: <record>: <what>" (the record is a node, element or
-// group with its label, or the dataset's number). At the end the error text or a
-// summary of what was read goes to the log.
+// member; every other dataset is skipped. A record that cannot be read is left out
+// with a warning "<file>:<line>: <record>: <what>" (the record is a node, element or
+// group with its label, or the dataset's number) and counted: the node, element and
+// group readers pass over its lines by the record's own line structure and go on
+// with the next record; where the structure is lost (a header that does not say how
+// many lines follow) or in the other datasets, the rest of the dataset is passed
+// over through its closing delimiter. The read fails, and GetError tells why, only
+// when nothing of the file can be read: no dataset of the format, a units dataset
+// that cannot be read (every value depends on it), a read window outside the file,
+// or no node and no element left. At the end the error text or a summary of what
+// was read goes to the log.
 #pragma once
 
 #include <istream>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,11 +56,13 @@ class UnvReader {
   // read. Windowing is off when fileStartPos is 0 and fileEndPos is 2.
   int ReadDatasets(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
                    int fileEndPos);
-  // Checks after a complete read: an element naming a node the file does not
-  // define is an error (1, naming the element and its line); node and element
-  // records repeating a label are left out with a warning (the first stays); group members naming
-  // nodes or elements the file does not define are dropped with one warning per
-  // group; a file without a units dataset is said to be read in metres.
+  // Checks after a complete read: elements naming a node the file does not define
+  // are left out with one warning (a few named with their lines, then a count);
+  // node and element records repeating a label are left out with a warning (the
+  // first stays); group members naming nodes or elements the file does not define,
+  // or elements left out, are dropped with one warning per group; a file without a
+  // units dataset is said to be read in metres. 1 when, with records left out, no
+  // node and no element is left to import.
   int PostRead(UnvModel& model);
   void PrintSummary(const UnvModel& model) const;
 
@@ -117,12 +126,29 @@ class UnvReader {
   int ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, int fileStartPos,
                   int fileEndPos);
 
+  // Stores a group record of 2467 and its kin from its member numbers (type, id and
+  // two more a member); names holds the stored groups' names.
+  void StoreGroup(UnvModel& model, int number, const std::string& name,
+                  const std::vector<int>& entities, std::set<std::string>& names);
+
   // Reads one property block of a pre-processor material.
   int ReadMaterialProperty(std::istream& in, FemMaterial& material, int& typeFlags,
                            UnvModel& model);
 
   // Notes why the current record failed, with the line being read; returns 1.
   int Fail(const std::string& record, const char* what);
+  // Leaves out a record that cannot be read: "<file>:<line>: <record>: <what>;
+  // <consequence>" goes to the log for the first few, and each is counted, so that
+  // the import ends as partial.
+  void LeaveOut(UnvModel& model, long long line, const std::string& record, const char* what,
+                const std::string& consequence = "the record is left out");
+  // After a dataset's reader failed: leaves out the rest of the dataset (through its
+  // closing delimiter, unless the failing line was that delimiter or the file ended)
+  // with a counted warning naming where it failed.
+  void LeaveOutRest(std::istream& in, UnvModel& model, int dataset, const std::string& where);
+  // Reads count lines of a record being left out. 0: all read; 1: the dataset's
+  // closing delimiter came first (it is in line); 2: the file ended.
+  int PassOver(std::istream& in, long long count, std::string& line);
   // The line being read; 0 when the stream is not counted.
   long long CurrentLine() const;
 
@@ -141,6 +167,20 @@ class UnvReader {
   int datasetsRead_ = 0;
   // How often each dataset number the reader does not read was passed over.
   std::map<int, int> skippedDatasets_;
+  // Records left out as unreadable, and how many of them took the rest of their
+  // dataset with them.
+  std::size_t leftOutRecords_ = 0;
+  std::size_t leftOutRests_ = 0;
+  // The labels of the node and element records left out, so that a group naming
+  // them says so rather than that the file does not define them.
+  std::vector<int> leftOutNodes_;
+  std::vector<int> leftOutElements_;
+  // Set when a node or element record, or the rest of a node or element dataset,
+  // was left out as unreadable.
+  bool meshLeftOut_ = false;
+  // Set when a study dataset was left out: the control datasets that follow belong
+  // to that study, and are left out with it up to the next study dataset.
+  bool studyLost_ = false;
   // The node labels above every label before them, as runs of consecutive labels
   // (first, last), and the others with their lines in file order: a label given
   // twice is one of the latter.

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kGroupNodeKey = 1;
 constexpr int kGroupElementKey = 2;
+// The elements naming an undefined node that the warning names one by one.
+constexpr std::size_t kNamedElements = 5;
 
 // Splits ids into those the model defines (kept) and the others (dropped).
 template <typename Defined>
@@ -92,38 +94,98 @@ int UnvReader::PostRead(UnvModel& model) {
   WarnRepeatedLabels(model);
   const FemIdIndex nodeIndex = Nodes(model).Index();
   auto hasNode = [&nodeIndex](int id) { return nodeIndex.Contains(id); };
+  // Elements naming a node the file does not define are left out: one warning
+  // names the first few, with their lines, and counts them all.
+  std::vector<int> unplaced;  // their labels, in increasing order
+  std::string named;
   for (const FemElementRef element : model.elements) {
     for (const int node : element.GetNodes()) {
       if (node != 0 && !hasNode(node)) {
-        errorText_ = FormatHostMessage("%s:%lld: element %d: node %d is not defined\n",
-                                       fileName_.c_str(), element.GetLine(), element.GetId(), node);
-        WriteLog(errorText_);
-        return 1;
+        if (unplaced.size() < kNamedElements)
+          named +=
+              FormatHostMessage("%selement %d (line %lld) names node %d", named.empty() ? "" : ", ",
+                                element.GetId(), element.GetLine(), node);
+        unplaced.push_back(element.GetId());
+        break;
       }
     }
   }
+  if (!unplaced.empty()) {
+    if (unplaced.size() > kNamedElements)
+      named +=
+          FormatHostMessage(" and %d more", static_cast<int>(unplaced.size() - kNamedElements));
+    WriteLog(FormatHostMessage(
+        "Warning: %s: %d elements name a node the file does not define and are left out: %s\n",
+        fileName_.c_str(), static_cast<int>(unplaced.size()), named.c_str()));
+    model.elements.EraseIf([&unplaced](int label) {
+      return std::binary_search(unplaced.begin(), unplaced.end(), label);
+    });
+    model.leftOut = true;
+  }
+  // A file whose node and element records were all left out has nothing to import.
+  if ((meshLeftOut_ || !unplaced.empty()) && Nodes(model).Count() == 0 && model.elements.empty()) {
+    errorText_ = FormatHostMessage(
+        "%s: nothing of the file can be imported: no node and no element of it is left\n",
+        fileName_.c_str());
+    WriteLog(errorText_);
+    return 1;
+  }
+  // The elements left out, here or as records that could not be read, and the nodes
+  // left out as records that could not be read.
+  std::vector<int> goneElements = leftOutElements_;
+  goneElements.insert(goneElements.end(), unplaced.begin(), unplaced.end());
+  std::sort(goneElements.begin(), goneElements.end());
+  std::vector<int> goneNodes = leftOutNodes_;
+  std::sort(goneNodes.begin(), goneNodes.end());
+  auto in = [](const std::vector<int>& ids, int id) {
+    return std::binary_search(ids.begin(), ids.end(), id);
+  };
 
   // Groups that lose members are replaced; the others stay as they are.
   const FemIdIndex elementIndex = model.groups.empty() ? FemIdIndex() : model.elements.Index();
   auto hasElement = [&elementIndex](int id) { return elementIndex.Contains(id); };
   std::vector<CJEXSelection> replaced;
   for (auto group = model.groups.begin(); group != model.groups.end();) {
-    std::vector<int> nodes, elements, droppedNodes, droppedElements;
-    Partition(group->GetIds(kGroupNodeKey), hasNode, nodes, droppedNodes);
-    Partition(group->GetIds(kGroupElementKey), hasElement, elements, droppedElements);
-    if (droppedNodes.empty() && droppedElements.empty()) {
+    std::vector<int> nodes, elements, missingNodes, missingElements;
+    Partition(group->GetIds(kGroupNodeKey), hasNode, nodes, missingNodes);
+    Partition(group->GetIds(kGroupElementKey), hasElement, elements, missingElements);
+    if (missingNodes.empty() && missingElements.empty()) {
       ++group;
       continue;
     }
+    // What the file does not define, and what was left out.
+    std::vector<int> droppedNodes, droppedElements, goneNodeMembers, goneElementMembers;
+    for (const int id : missingNodes)
+      (in(goneNodes, id) ? goneNodeMembers : droppedNodes).push_back(id);
+    for (const int id : missingElements)
+      (in(goneElements, id) ? goneElementMembers : droppedElements).push_back(id);
     std::string lists;
     if (!droppedNodes.empty()) lists += " nodes" + IdList(droppedNodes);
     if (!droppedElements.empty())
       lists += std::string(droppedNodes.empty() ? "" : ",") + " elements" + IdList(droppedElements);
-    WriteLog(
-        FormatHostMessage("Warning: group %d \"%s\": dropped members the file does not define:%s\n",
-                          group->GetId(), group->GetName().c_str(), lists.c_str()));
+    if (!lists.empty())
+      lists = FormatHostMessage(" dropped members the file does not define:%s", lists.c_str());
+    std::string gone;
+    if (!goneNodeMembers.empty()) gone += " nodes" + IdList(goneNodeMembers);
+    if (!goneElementMembers.empty())
+      gone += std::string(goneNodeMembers.empty() ? "" : ",") + " elements" +
+              IdList(goneElementMembers);
+    if (!gone.empty())
+      lists += FormatHostMessage("%s dropped the members left out above:%s",
+                                 lists.empty() ? "" : ";", gone.c_str());
+    CJEXSelection kept = Filtered(*group, nodes, elements);
+    IdPairList pairs;
+    for (const int key : {3, 4}) {
+      IdPairList list;
+      kept.GetList(key, list);
+      pairs.insert(pairs.end(), list.begin(), list.end());
+    }
+    if (nodes.empty() && elements.empty() && pairs.empty())
+      lists += FormatHostMessage("; no member is left, so the group is not imported");
+    WriteLog(FormatHostMessage("Warning: group %d \"%s\":%s\n", group->GetId(),
+                               group->GetName().c_str(), lists.c_str()));
     model.leftOut = true;
-    replaced.push_back(Filtered(*group, nodes, elements));
+    replaced.push_back(std::move(kept));
     group = model.groups.erase(group);
   }
   for (CJEXSelection& group : replaced) model.groups.insert(std::move(group));

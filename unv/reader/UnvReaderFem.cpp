@@ -38,14 +38,26 @@ int HeaderVersion(const std::string& line) {
   return version;
 }
 
+// How reading the node lines of an element ended.
+enum class NodeLines { kRead, kBad, kDatasetEnd, kFileEnd };
+
 // Reads the node lines of an element, eight labels a line, into nodes (room for
-// kMaxElementNodes; count is at most that).
-bool ReadElementNodes(std::istream& in, int count, std::string& line, int* nodes) {
-  for (int done = 0; done < count; done += 8) {
+// kMaxElementNodes; count is at most that). On a bad line, lines gets the node
+// lines of the record that follow it. The dataset's closing delimiter is no node
+// line.
+NodeLines ReadElementNodeLines(std::istream& in, int count, std::string& line, int* nodes,
+                               long long& lines) {
+  const long long total = LinesFor(count, 8);
+  for (int done = 0, read = 1; done < count; done += 8, ++read) {
     const int n = std::min(8, count - done);
-    if (!Line(in, line) || !ScanInts(line, n, nodes + done)) return false;
+    if (!Line(in, line)) return NodeLines::kFileEnd;
+    if (IsDatasetEnd(line)) return NodeLines::kDatasetEnd;
+    if (!ScanInts(line, n, nodes + done)) {
+      lines = total - read;
+      return NodeLines::kBad;
+    }
   }
-  return true;
+  return NodeLines::kRead;
 }
 
 // Sizes a table for the rest of a dataset from its first records: the bytes left
@@ -117,18 +129,33 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
   double xyz[3];
   FemNodeSink& nodes = Nodes(model);
   TableRoom room(counter_);
+  std::string coordinates;
+  // A record is two lines, its label line and its coordinate line: a record that
+  // cannot be read is left out by them, and the next record follows.
   while (!IsDelimiter(line)) {
-    if (ScanAllInts(line, &label, 1) < 1) return Fail(RecordOf("node", line), "bad label line");
-    if (!nodeRuns_.empty() && label <= nodeRuns_.back().second)
-      lateNodes_.emplace_back(label, CurrentLine());
-    else if (!nodeRuns_.empty() && static_cast<long long>(label) == nodeRuns_.back().second + 1LL)
-      nodeRuns_.back().second = label;
-    else
-      nodeRuns_.emplace_back(label, label);
-    if (!Line(in, line)) return Fail(Record("node", label), kFileEnds);
-    if (ScanAllDoubles(line, xyz, 3) < 3) return Fail(Record("node", label), "bad coordinate");
-    nodes.Add(label, xyz[0], xyz[1], xyz[2]);
-    if (!Line(in, line)) return Fail(Record("node", label), kFileEnds);
+    const long long first = CurrentLine();
+    const bool labelRead = ScanAllInts(line, &label, 1) >= 1;
+    if (!Line(in, coordinates))
+      return Fail(labelRead ? Record("node", label) : RecordOf("node", line), kFileEnds);
+    if (!labelRead) {
+      LeaveOut(model, first, RecordOf("node", line), "bad label line");
+      meshLeftOut_ = true;
+    } else if (IsDatasetEnd(coordinates) || ScanAllDoubles(coordinates, xyz, 3) < 3) {
+      LeaveOut(model, CurrentLine(), Record("node", label), "bad coordinate");
+      leftOutNodes_.push_back(label);
+      meshLeftOut_ = true;
+    } else {
+      if (!nodeRuns_.empty() && label <= nodeRuns_.back().second)
+        lateNodes_.emplace_back(label, first);
+      else if (!nodeRuns_.empty() && static_cast<long long>(label) == nodeRuns_.back().second + 1LL)
+        nodeRuns_.back().second = label;
+      else
+        nodeRuns_.emplace_back(label, label);
+      nodes.Add(label, xyz[0], xyz[1], xyz[2]);
+    }
+    // A dataset end in place of the coordinates ends the dataset.
+    if (IsDatasetEnd(coordinates)) return 0;
+    if (!Line(in, line)) return Fail(labelRead ? Record("node", label) : "node", kFileEnds);
     room.Stored(0, nodes.NodeBytes(), 0,
                 [&nodes](std::size_t more, std::size_t) { nodes.ReserveMore(more); });
   }
@@ -162,26 +189,67 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   // entered once.
   bool anyMaterial = false;
   int lastMaterial = 0;
+  // A record is its header, a beam line for beams and its node lines, as many as
+  // the header's node count takes: a record that cannot be read is left out by
+  // them, and the next record follows. A header that cannot be read, or gives no
+  // node count, leaves no way to find the next record: the reader fails, and the
+  // rest of the dataset is left out.
   while (!IsDelimiter(line)) {
     const long long first = CurrentLine();
     if (ScanAllInts(line, head, 6) < 6)
       return Fail(RecordOf("element", line), "bad element header");
     const int label = head[0];
     const int count = head[5];
-    if (count < 1 || count > kMaxElementNodes)
-      return Fail(Record("element", label), "bad element header");
-    if (head[3] == -1) undefinedMaterial = true;
+    if (count < 1) return Fail(Record("element", label), "bad element header");
     const int descriptor = MapLegacyElementType(head[1]);
+    const bool isBeam = descriptor >= 11 && descriptor <= 32;
+    // The lines of the record left to pass over when it is left out.
+    long long rest = 0;
+    const char* fault = nullptr;
+    long long faultLine = first;
     int fore = 0;
     int aft = 0;
-    if (descriptor >= 11 && descriptor <= 32) {
-      if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-      if (!ScanInts(line, 3, beam)) return Fail(Record("element", label), "bad beam line");
-      fore = beam[1];
-      aft = beam[2];
+    if (count > kMaxElementNodes) {
+      fault = "more nodes than an element can have";
+      rest = (isBeam ? 1 : 0) + LinesFor(count, 8);
     }
-    if (!ReadElementNodes(in, count, line, nodes))
-      return Fail(Record("element", label), in.eof() ? kFileEnds : "bad node list");
+    if (fault == nullptr && isBeam) {
+      if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+      if (IsDatasetEnd(line) || !ScanInts(line, 3, beam)) {
+        fault = "bad beam line";
+        faultLine = CurrentLine();
+        rest = IsDatasetEnd(line) ? -1 : LinesFor(count, 8);
+      } else {
+        fore = beam[1];
+        aft = beam[2];
+      }
+    }
+    if (fault == nullptr) {
+      switch (ReadElementNodeLines(in, count, line, nodes, rest)) {
+        case NodeLines::kRead:
+          break;
+        case NodeLines::kFileEnd:
+          return Fail(Record("element", label), kFileEnds);
+        case NodeLines::kDatasetEnd:
+          rest = -1;
+          [[fallthrough]];
+        case NodeLines::kBad:
+          fault = "bad node list";
+          faultLine = CurrentLine();
+          break;
+      }
+    }
+    if (fault != nullptr) {
+      LeaveOut(model, faultLine, Record("element", label), fault);
+      leftOutElements_.push_back(label);
+      meshLeftOut_ = true;
+      // rest -1: the line read was the dataset's closing delimiter.
+      const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
+      if (passed == 1) break;
+      if (passed == 2 || !Line(in, line)) return Fail(Record("element", label), kFileEnds);
+      continue;
+    }
+    if (head[3] == -1) undefinedMaterial = true;
     model.elements.Append(label, descriptor, head[2], head[3], head[4], fore, aft, 0.0, first,
                           nodes, static_cast<std::size_t>(count));
     if (!anyMaterial || head[3] != lastMaterial) {
@@ -222,19 +290,65 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
     const int aft = shortHead ? 0 : reduce(head[4]);
     const int material = shortHead ? head[4] : head[5];
     const int extraLines = shortHead ? head[5] : head[6];
+    // As in 2412, a record whose header and node count were read is left out by its
+    // own lines: its value line, node lines and extra lines.
     double elementValue = 0.0;
+    const char* fault = nullptr;
+    long long faultLine = 0;
     if (descriptor == 23) {
       if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-      if (!Doubles(line, 1, value)) return Fail(Record("element", label), "bad element value");
-      elementValue = value[0];
+      if (IsDatasetEnd(line)) {
+        LeaveOut(model, CurrentLine(), Record("element", label), "bad element value");
+        leftOutElements_.push_back(label);
+        meshLeftOut_ = true;
+        return 0;
+      }
+      if (Doubles(line, 1, value)) {
+        elementValue = value[0];
+      } else {
+        fault = "bad element value";
+        faultLine = CurrentLine();
+      }
     }
     if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-    if (!ScanInts(line, 1, &count) || count < 1 || count > kMaxElementNodes)
+    if (!ScanInts(line, 1, &count) || count < 1)
       return Fail(Record("element", label), "bad node count");
-    if (!ReadElementNodes(in, count, line, nodes))
-      return Fail(Record("element", label), in.eof() ? kFileEnds : "bad node list");
-    if (extraLines != 0 && !SkipLines(in, LinesFor(count, 5)))
-      return Fail(Record("element", label), kFileEnds);
+    const long long extras = extraLines != 0 ? LinesFor(count, 5) : 0;
+    long long rest = LinesFor(count, 8) + extras;
+    if (fault == nullptr && count > kMaxElementNodes) {
+      fault = "more nodes than an element can have";
+      faultLine = CurrentLine();
+    }
+    if (fault == nullptr) {
+      long long left = 0;
+      switch (ReadElementNodeLines(in, count, line, nodes, left)) {
+        case NodeLines::kRead:
+          rest = extras;
+          break;
+        case NodeLines::kFileEnd:
+          return Fail(Record("element", label), kFileEnds);
+        case NodeLines::kDatasetEnd:
+          rest = -1;
+          fault = "bad node list";
+          faultLine = CurrentLine();
+          break;
+        case NodeLines::kBad:
+          rest = left + extras;
+          fault = "bad node list";
+          faultLine = CurrentLine();
+          break;
+      }
+    }
+    if (fault != nullptr) {
+      LeaveOut(model, faultLine, Record("element", label), fault);
+      leftOutElements_.push_back(label);
+      meshLeftOut_ = true;
+      const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
+      if (passed == 1) return 0;
+      if (passed == 2 || !Line(in, line)) return Fail(Record("element", label), kFileEnds);
+      continue;
+    }
+    if (extras != 0 && !SkipLines(in, extras)) return Fail(Record("element", label), kFileEnds);
     model.elements.Append(label, descriptor, physical, material, 7, fore, aft, elementValue, first,
                           nodes, static_cast<std::size_t>(count));
     model.elementMaterialIds.insert(material);

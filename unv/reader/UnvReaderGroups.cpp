@@ -1,4 +1,5 @@
 // Material-orientation and group datasets.
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <set>
@@ -20,6 +21,7 @@ constexpr int kGroupElementKey = 2;
 constexpr int kGroupFirstPairKey = 3;
 constexpr int kGroupSecondPairKey = 4;
 constexpr int kMaxNameSuffix = 999;
+constexpr const char* kFileEndsInRecord = "the file ends inside the record";
 
 // Finds or creates the orientations of one dataset. Equal orientations (same kind,
 // same six components) share the orientation with the lowest id; an index over the
@@ -201,67 +203,90 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
   // The names of the stored groups, kept beside the set so that making a name unique
   // does not walk all groups for every new one.
   std::set<std::string> names = GroupNames(model.groups);
-  std::string record = "group";
-  const int result = RecordLoop(in, [&](const std::string& first) {
-    std::vector<int> head;
-    record = RecordOf("group", first);
-    if (!AllInts(first, 8, head)) {
-      Fail(record, "bad group record");
-      return false;
-    }
-    record = "group " + std::to_string(head[0]);
+  // A record is its header, its name line and its member lines, four numbers a
+  // member and eight numbers a line: a record whose member lines cannot be read is
+  // left out by them, and the next record follows. A header that cannot be read
+  // leaves no way to find the next record: the reader fails, and the rest of the
+  // dataset is left out.
+  std::string line;
+  if (!Line(in, line)) return Fail("group", kFileEndsInRecord);
+  std::vector<int> head;
+  std::vector<int> values;
+  while (!IsDelimiter(line)) {
+    if (!AllInts(line, 8, head)) return Fail(RecordOf("group", line), "bad group record");
+    const std::string record = "group " + std::to_string(head[0]);
     std::string name;
-    if (!Line(in, name)) return false;
+    if (!Line(in, name)) return Fail(record, kFileEndsInRecord);
+    if (IsDatasetEnd(name)) {
+      LeaveOut(model, CurrentLine(), record, "no name line");
+      return 0;
+    }
     TrimLine(name);
     MakeUniqueName(names, name);
-    if (head[7] < 0) {
-      Fail(record, "negative member count");
-      return false;
-    }
+    if (head[7] < 0) return Fail(record, "negative member count");
+    const long long total = 4LL * head[7];
     std::vector<int> entities;
-    if (!IntLines(in, 4LL * head[7], 8, entities)) {
-      if (!in.eof()) Fail(record, "bad member list");
-      return false;
+    bool bad = false;
+    for (long long left = total; left > 0; left -= 8) {
+      const int n = static_cast<int>(std::min<long long>(8, left));
+      if (!Line(in, line)) return Fail(record, kFileEndsInRecord);
+      if (IsDatasetEnd(line)) {
+        LeaveOut(model, CurrentLine(), record, "bad member list");
+        return 0;
+      }
+      if (!Ints(line, n, values)) {
+        LeaveOut(model, CurrentLine(), record, "bad member list");
+        bad = true;
+        const int passed = PassOver(in, LinesFor(left - n, 8), line);
+        if (passed == 1) return 0;
+        if (passed == 2) return Fail(record, kFileEndsInRecord);
+        break;
+      }
+      entities.insert(entities.end(), values.begin(), values.end());
     }
-    std::vector<int> nodes;
-    std::vector<int> elements;
-    bool unsupported = false;
-    for (std::size_t k = 0; k + 1 < entities.size(); k += 4) {
-      const int type = entities[k];
-      if (type == 7)
-        nodes.push_back(entities[k + 1]);
-      else if (type == 8 || type == 59 || type == 60)
-        elements.push_back(entities[k + 1]);
-      else
-        unsupported = true;
-    }
-    if (unsupported) model.leftOut = true;
-    if (unsupported)
-      WriteLog(FormatHostMessage(
-          "Warning: Group %s contains unsupported selection types which will be ignored\n",
-          name.c_str()));
-    const int kind = !nodes.empty() && !elements.empty() ? 5
-                     : !nodes.empty()                    ? 1
-                     : !elements.empty()                 ? 2
-                                                         : 0;
-    // Converters number groups carelessly: a group whose number an earlier one has
-    // takes the next free number, as the host knows groups by their names.
-    int id = head[0];
-    if (model.groups.count(CJEXSelection(0, id)) != 0 && !NextGroupId(model, id)) {
-      WriteLog(FormatHostMessage(
-          "Warning: group %d \"%s\" was not imported: its number is taken and none is left\n",
-          head[0], name.c_str()));
-      model.leftOut = true;
-      return true;
-    }
-    CJEXSelection group(id, kind, name);
-    if (!nodes.empty()) group.AddIds(kGroupNodeKey, nodes);
-    if (!elements.empty()) group.AddIds(kGroupElementKey, elements);
-    if (model.groups.insert(std::move(group)).second) names.insert(name);
-    return true;
-  });
-  if (result != 0 && failure_.empty()) Fail(record, "the file ends inside the record");
-  return result;
+    if (!bad) StoreGroup(model, head[0], name, entities, names);
+    if (!Line(in, line)) return Fail(record, kFileEndsInRecord);
+  }
+  return 0;
+}
+
+void UnvReader::StoreGroup(UnvModel& model, int number, const std::string& name,
+                           const std::vector<int>& entities, std::set<std::string>& names) {
+  std::vector<int> nodes;
+  std::vector<int> elements;
+  bool unsupported = false;
+  for (std::size_t k = 0; k + 1 < entities.size(); k += 4) {
+    const int type = entities[k];
+    if (type == 7)
+      nodes.push_back(entities[k + 1]);
+    else if (type == 8 || type == 59 || type == 60)
+      elements.push_back(entities[k + 1]);
+    else
+      unsupported = true;
+  }
+  if (unsupported) model.leftOut = true;
+  if (unsupported)
+    WriteLog(FormatHostMessage(
+        "Warning: Group %s contains unsupported selection types which will be ignored\n",
+        name.c_str()));
+  const int kind = !nodes.empty() && !elements.empty() ? 5
+                   : !nodes.empty()                    ? 1
+                   : !elements.empty()                 ? 2
+                                                       : 0;
+  // Converters number groups carelessly: a group whose number an earlier one has
+  // takes the next free number, as the host knows groups by their names.
+  int id = number;
+  if (model.groups.count(CJEXSelection(0, id)) != 0 && !NextGroupId(model, id)) {
+    WriteLog(FormatHostMessage(
+        "Warning: group %d \"%s\" was not imported: its number is taken and none is left\n", number,
+        name.c_str()));
+    model.leftOut = true;
+    return;
+  }
+  CJEXSelection group(id, kind, name);
+  if (!nodes.empty()) group.AddIds(kGroupNodeKey, nodes);
+  if (!elements.empty()) group.AddIds(kGroupElementKey, elements);
+  if (model.groups.insert(std::move(group)).second) names.insert(name);
 }
 
 int UnvReader::ReadGroups10006(std::istream& in, UnvModel& model) {

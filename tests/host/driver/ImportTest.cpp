@@ -299,24 +299,46 @@ std::string Altered(int line, const std::string& text) {
   return out;
 }
 
-TEST(ImportTest, MalformedUniversalFileIsRefusedAndLeavesTheHostAsItWas) {
+// A record that cannot be read, or that names a node the file does not define, is
+// left out with a warning naming the file, the line and the record; what else the
+// file holds arrives and the import ends partial.
+TEST(ImportTest, MalformedUniversalRecordIsLeftOutAndTheRestArrives) {
   struct Case {
     int line;
     const char* text;
-    const char* where;  // file and line of the error
-    const char* what;   // the record and the fault
+    const char* warning;  // file, line, record and fault
+    int nodes;            // what arrives
+    int elements;
+    bool group;
   };
   const Case cases[] = {
+      // Node 5 is left out, and with it every element, which all use it.
       {12, "   0.0000000000000000E+00   0.0000000000000000E+00   1.00000000000x0000E+00",
-       "bad.unv:12: ", "node 5: bad coordinate"},
-      {12, "", "bad.unv:11: ", "node 5: the file ends inside the record"},
-      {11, "         5         1         1        1l", "bad.unv:11: ", "node 5: bad label line"},
+       "bad.unv:12: node 5: bad coordinate; the record is left out\n", 7, 0, false},
+      {11, "         5         1         1        1l",
+       "bad.unv:11: node 5: bad label line; the record is left out\n", 7, 0, false},
+      {12, "",
+       "bad.unv:11: node 5: the file ends inside the record; the file ends inside dataset "
+       "2411\n",
+       4, 0, false},
       {26, "         3        91         2         1         7        x3",
-       "bad.unv:26: ", "element 3: bad element header"},
-      {27, "         5         7      ", "bad.unv:27: ", "element 3: bad node list"},
-      {27, "", "bad.unv:26: ", "element 3: the file ends inside the record"},
-      {27, "         5         7        99", "bad.unv:26: ", "element 3: node 99 is not defined"},
-      {34, "", "bad.unv:33: ", "group 1: the file ends inside the record"},
+       "bad.unv:26: element 3: bad element header; the rest of dataset 2412, to its end at line "
+       "28, is left out\n",
+       8, 2, true},
+      {27, "         5         7      ",
+       "bad.unv:27: element 3: bad node list; the record is left out\n", 8, 2, true},
+      {27, "",
+       "bad.unv:26: element 3: the file ends inside the record; the file ends inside "
+       "dataset 2412\n",
+       8, 2, false},
+      {27, "         5         7        99",
+       "bad.unv: 1 elements name a node the file does not define and are left out: element 3 "
+       "(line 26) names node 99\n",
+       8, 2, true},
+      {34, "",
+       "bad.unv:33: group 1: the file ends inside the record; the file ends inside "
+       "dataset 2477\n",
+       8, 3, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.line) + " '" + c.text + "'");
@@ -324,12 +346,14 @@ TEST(ImportTest, MalformedUniversalFileIsRefusedAndLeavesTheHostAsItWas) {
     const std::string file = dir.File("bad.unv");
     std::ofstream(file) << Altered(c.line, c.text);
     const ImportAttempt attempt = AttemptImport(dir, kImport + "mapping.xml", "0", file);
-    EXPECT_THAT(attempt.outcome.out, HasSubstr(std::string(c.where) + c.what))
+    EXPECT_THAT(attempt.outcome.out, HasSubstr(std::string("Warning: ") + c.warning))
         << attempt.outcome.out;
-    EXPECT_THAT(attempt.outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_THAT(attempt.outcome.out, HasSubstr(vornhost_test::kPartialLine));
     EXPECT_THAT(attempt.outcome.out, Not(HasSubstr("No errors found")));
-    ASSERT_FALSE(attempt.before.empty());
-    EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
+    EXPECT_EQ(c.nodes, Count(attempt.after, "<node id=") - Count(attempt.before, "<node id="));
+    EXPECT_EQ(c.elements,
+              Count(attempt.after, "<element id=") - Count(attempt.before, "<element id="));
+    EXPECT_EQ(c.group, attempt.after.find("name=\"Top\"") != std::string::npos);
   }
 }
 

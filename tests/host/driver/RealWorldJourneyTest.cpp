@@ -38,9 +38,15 @@ int ElementsLeftOut(const std::string& log) {
   std::istringstream lines(log);
   std::string line;
   while (std::getline(lines, line)) {
-    if (line.rfind("Warning: ", 0) != 0 || line.find(" were not imported") == std::string::npos)
+    if (line.rfind("Warning: ", 0) != 0) continue;
+    // "<count> elements ... were not imported", or "<file>: <count> elements name a
+    // node the file does not define and are left out".
+    std::size_t from = 9;
+    if (line.find(" elements name a node the file does not define") != std::string::npos)
+      from = line.find(": ", from) + 2;
+    else if (line.find(" were not imported") == std::string::npos)
       continue;
-    std::istringstream words(line.substr(9));
+    std::istringstream words(line.substr(from));
     int count = 0;
     std::string word;
     if (words >> count >> word && word == "elements") sum += count;
@@ -189,13 +195,9 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
   const std::string model = ReadFile(kData + "/unv/small_model.unv");
   std::string utf16 = "\xff\xfe";
   for (const char c : model) utf16 += std::string(1, c) + '\0';
-  std::string negativeGroup = model;
-  negativeGroup.replace(
-      negativeGroup.find("         1         0         0         0         0         0         0"
-                         "         3\n"),
-      80, "         1         0         0         0         0         0         0        -3");
   // Nodes in a dataset the reader does not read (15): the skipped dataset is
-  // named, and the element that uses them is refused at its line.
+  // named, every element is left out for naming undefined nodes, and with no node
+  // and no element left the file is refused.
   std::string nodesIn15 = model;
   nodesIn15.replace(nodesIn15.find("\n  2411\n"), 8, "\n    15\n");
   struct Case {
@@ -214,8 +216,11 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
        {},
        ":2: the file holds no dataset of a universal-file model"},
       {"utf16.unv", utf16, {}, ":43: the file holds no dataset of a universal-file model"},
-      {"negative_group.unv", negativeGroup, {}, ":32: group 1: negative member count"},
-      {"nodes_in_15.unv", nodesIn15, {}, ":24: element 1: node 1 is not defined\n"},
+      {"nodes_in_15.unv",
+       nodesIn15,
+       {},
+       ": nothing of the file can be imported: no node and no "
+       "element of it is left\n"},
       {"start_negative.unv",
        model,
        {"--start-pos", "-5"},
@@ -235,12 +240,35 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
     EXPECT_THAT(log, HasSubstr(c.name + c.message)) << log;
     if (c.content == nodesIn15) {
       EXPECT_THAT(log, HasSubstr("Datasets skipped, which this import does not read: 15 (1)\n"));
+      EXPECT_THAT(log, HasSubstr("nodes_in_15.unv: 2 elements name a node the file does not "
+                                 "define and are left out: element 1 (line 24) names node 1"));
     }
     EXPECT_THAT(log, HasSubstr("Error importing JEX model to Vorn\n"));
     EXPECT_THAT(log, Not(HasSubstr("No errors found")));
     ASSERT_FALSE(journey.before.empty());
     EXPECT_TRUE(ModelOf(journey.state) == journey.before) << journey.state;
   }
+}
+
+// A group record whose member count is negative gives no way to the next record:
+// the rest of its dataset is left out, named by its lines, and the mesh arrives.
+TEST(RealWorldJourneyTest, ANegativeGroupMemberCountLeavesOutTheRestOfItsDataset) {
+  std::string model = ReadFile(kData + "/unv/small_model.unv");
+  model.replace(model.find("         1         0         0         0         0         0         0"
+                           "         3\n"),
+                80,
+                "         1         0         0         0         0         0         0        -3");
+  ScratchDirectory dir;
+  const std::string file = dir.File("negative_group.unv");
+  std::ofstream(file, std::ios::binary) << model;
+  const Journey journey = Travel(dir, "0", file);
+  const std::string log = ImportLog(journey.outcome);
+  EXPECT_THAT(log, HasSubstr("Warning: negative_group.unv:32: group 1: negative member count; the "
+                             "rest of dataset 2477, to its end at line 35, is left out\n"))
+      << log;
+  EXPECT_THAT(log, HasSubstr(kPartialLine));
+  EXPECT_EQ(Count(journey.state, "<node id=") - Count(journey.before, "<node id="), 4)
+      << journey.state;
 }
 
 // An enclosure radiation request whose second group has no block in the file (codes

@@ -92,6 +92,53 @@ TEST(UnvPartialImportTest, WhatCanBeImportedArrivesAndTheRestIsCounted) {
        {"Warning: 1 elements of descriptor 122 "},
        {"Skipped over"},
        true},
+      // A TRI3 whose node line holds two node ids is left out by its own lines; the
+      // elements after it arrive, and a group of it alone is named as left empty.
+      {"tri3_two_node_ids.unv",
+       5,
+       2,
+       {"Triangles"},
+       {"Warning: tri3_two_node_ids.unv:23: element 1: bad node list; the record is left out\n",
+        "Warning: tri3_two_node_ids.unv: 1 records that cannot be read were left out\n",
+        "Warning: group 1 \"Triangles\": dropped the members left out above: elements 1\n",
+        "Warning: group 2 \"First\": dropped the members left out above: elements 1; no member "
+        "is left, so the group is not imported\n"},
+       {"Error"},
+       true},
+      // A letter inside a coordinate: that node is left out, the rest arrives.
+      {"letter_in_coordinate.unv",
+       4,
+       2,
+       {},
+       {"Warning: letter_in_coordinate.unv:18: node 5: bad coordinate; the record is left out\n"},
+       {"Error"},
+       true},
+      // A letter in a group's member line leaves out that group; a group header that
+      // cannot be read leaves out the rest of the dataset, whose end is named.
+      {"malformed_groups.unv",
+       5,
+       2,
+       {"AlsoKept", "Kept"},
+       {"Warning: malformed_groups.unv:34: group 2: bad member list; the record is left out\n",
+        "Warning: malformed_groups.unv:39: group 4: bad group record; the rest of dataset 2467, "
+        "to its end at line 45, is left out\n",
+        "Warning: malformed_groups.unv: 2 records that cannot be read were left out; 1 of them "
+        "with the rest of their dataset\n"},
+       {"Error"},
+       true},
+      // An element naming a node the file does not define is left out and taken out
+      // of its groups.
+      {"undefined_node.unv",
+       5,
+       2,
+       {"Both"},
+       {"Warning: undefined_node.unv: 1 elements name a node the file does not define and are "
+        "left out: element 2 (line 24) names node 77\n",
+        "Warning: group 1 \"Both\": dropped the members left out above: elements 2\n",
+        "Warning: group 2 \"OnlyTheLost\": dropped the members left out above: elements 2; no "
+        "member is left, so the group is not imported\n"},
+       {"Error"},
+       true},
   };
   for (const Case& c : cases) {
     for (const bool english : {false, true}) {

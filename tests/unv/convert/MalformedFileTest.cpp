@@ -1,6 +1,8 @@
-// Importing damaged universal files: every damage is an error that names the file,
-// the line and the record, and leaves the host exactly as it was; members of a
-// group that the file does not define are dropped with one warning.
+// Importing damaged universal files: every damage is named with the file, the line
+// and the record; a record that cannot be read is left out and the rest of the file
+// arrives, ending partial, except a damaged units dataset, which every value
+// depends on: that file is refused and leaves the host exactly as it was. Members
+// of a group that the file does not define are dropped with one warning.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -134,8 +136,9 @@ TEST_F(UnvMalformedFile, TheIntactFileImports) {
 }
 
 // A letter put into the middle of every number of the nodes, elements, groups and
-// units: each is an error at its line, and nothing reaches the host.
-TEST_F(UnvMalformedFile, ALetterInsideAnyNumberIsAnErrorNamingLineAndRecord) {
+// units: each is named at its line; the record is left out and the rest arrives,
+// but for the units, whose damage refuses the file.
+TEST_F(UnvMalformedFile, ALetterInsideAnyNumberIsNamedAtItsLineAndLeavesOutItsRecord) {
   struct Line {
     int line;
     std::string record;      // the expected "<record>: <what>"
@@ -176,19 +179,27 @@ TEST_F(UnvMalformedFile, ALetterInsideAnyNumberIsAnErrorNamingLineAndRecord) {
         record = l.record.substr(0, l.record.find(' ')) + l.record.substr(l.record.find(':'));
       std::string log;
       SCOPED_TRACE(damaged);
-      EXPECT_EQ(Import(Join(lines), log), 1);
-      EXPECT_NE(log.find("block.unv:" + std::to_string(l.line) + ": " + record + "\n"),
-                std::string::npos)
+      const bool units = l.line <= 5;
+      EXPECT_EQ(Import(Join(lines), log), units ? 1 : kImportPartial);
+      EXPECT_NE(
+          log.find("block.unv:" + std::to_string(l.line) + ": " + record + (units ? "\n" : ";")),
+          std::string::npos)
           << log;
-      EXPECT_NE(log.find("\nError reading file\n"), std::string::npos);
-      EXPECT_EQ(log.find("successfully sent"), std::string::npos);
-      EXPECT_EQ(Saved(), before);
+      if (units) {
+        EXPECT_NE(log.find("\nError reading file\n"), std::string::npos);
+        EXPECT_EQ(log.find("successfully sent"), std::string::npos);
+        EXPECT_EQ(Saved(), before);
+      } else {
+        EXPECT_NE(log.find("successfully sent"), std::string::npos) << log;
+        EXPECT_NE(Saved(), before);
+      }
     }
   }
 }
 
-// The file cut off inside each kind of dataset: an error at the file's last line.
-TEST_F(UnvMalformedFile, ATruncatedFileIsAnErrorAtItsLastLine) {
+// The file cut off inside each kind of dataset: named at the file's last line; what
+// came before arrives, unless the cut falls in the units.
+TEST_F(UnvMalformedFile, ATruncatedFileIsNamedAtItsLastLineAndKeepsWhatCameBefore) {
   struct Cut {
     int lines;  // lines kept
     std::string record;
@@ -208,26 +219,28 @@ TEST_F(UnvMalformedFile, ATruncatedFileIsAnErrorAtItsLastLine) {
     const std::vector<std::string> kept(kBase.begin(), kBase.begin() + cut.lines);
     std::string log;
     SCOPED_TRACE(cut.lines);
-    EXPECT_EQ(Import(Join(kept), log), 1);
-    EXPECT_NE(log.find("block.unv:" + std::to_string(cut.lines) + ": " + cut.record + "\n"),
+    const bool units = cut.lines <= 5;
+    EXPECT_EQ(Import(Join(kept), log), units ? 1 : kImportPartial);
+    EXPECT_NE(log.find("block.unv:" + std::to_string(cut.lines) + ": " + cut.record +
+                       (units ? "\n" : "; the file ends inside dataset")),
               std::string::npos)
         << log;
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Saved() == before, units);
   }
 }
 
-TEST_F(UnvMalformedFile, AnElementNamingAnUndefinedNodeIsAnError) {
+TEST_F(UnvMalformedFile, AnElementNamingAnUndefinedNodeIsLeftOut) {
   std::vector<std::string> lines = kBase;
   const int header = LineOf("         2        21         1         1         7         2");
   lines[static_cast<std::size_t>(header + 1)] = "         3         9";
-  const std::string before = Saved();
   std::string log;
-  EXPECT_EQ(Import(Join(lines), log), 1);
-  EXPECT_NE(
-      log.find("block.unv:" + std::to_string(header) + ": element 2: node 9 is not defined\n"),
-      std::string::npos)
+  EXPECT_EQ(Import(Join(lines), log), kImportPartial) << log;
+  EXPECT_NE(log.find("Warning: block.unv: 1 elements name a node the file does not define and are "
+                     "left out: element 2 (line " +
+                     std::to_string(header) + ") names node 9\n"),
+            std::string::npos)
       << log;
-  EXPECT_EQ(Saved(), before);
+  EXPECT_NE(log.find("successfully sent"), std::string::npos) << log;
 }
 
 TEST_F(UnvMalformedFile, GroupMembersTheFileDoesNotDefineAreDroppedWithOneWarning) {

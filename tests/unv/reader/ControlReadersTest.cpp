@@ -140,16 +140,50 @@ TEST(ControlReadersTest, ResultsRecoveryAndAdvancedOptions) {
   EXPECT_EQ(p[1].GetKind(), 4);
 }
 
-TEST(ControlReadersTest, FailureDropsTheStudysEarlierRecord) {
+// A control dataset that cannot be read is left out, named by its line; the
+// study's record from an earlier dataset stays as it was.
+TEST(ControlReadersTest, FailureLeavesOutTheDatasetAndKeepsTheStudysEarlierRecord) {
+  UnvTest::LogCapture log;
   UnvModel model;
-  std::string error;
   const std::string text = Dataset(3179, {"x", "1 2 3", "0.1 0.2"}) +
-                           "    -1\n3179\nx\n1 2 3\n0.1 0.2\nnot the delimiter\n";
-  EXPECT_EQ(ReadText(text, model, &error), 1);
-  EXPECT_EQ(error, "Error reading coupled options\n");
-  EXPECT_TRUE(model.coupledOptions.empty());
+                           "    -1\n3179\nx\n3 2 1\n0.1 0.2\nnot the delimiter\n";
+  EXPECT_EQ(ReadText(text, model), 0);
+  EXPECT_TRUE(model.leftOut);
+  ASSERT_EQ(model.coupledOptions.size(), 1u);
+  EXPECT_EQ(model.coupledOptions.at(1).GetInteger(0), 1);
+  EXPECT_NE(log.Text().find("Warning: input:12: dataset 3179: Error reading coupled options; the "
+                            "rest of dataset 3179, to the end of the file, is left out\n"),
+            std::string::npos)
+      << log.Text();
+}
 
+TEST(ControlReadersTest, AControlThatCannotBeReadIsLeftOut) {
+  UnvTest::LogCapture log;
   UnvModel bad;
-  EXPECT_EQ(ReadText(Dataset(3133, {"x", "1", "ABC", "1 6 0", "0", "t"}), bad, &error), 1);
-  EXPECT_EQ(error, "Error reading advanced options\n");
+  EXPECT_EQ(ReadText(Dataset(3133, {"x", "1", "ABC", "1 6 0", "0", "t"}), bad), 0);
+  EXPECT_TRUE(bad.leftOut);
+  EXPECT_TRUE(bad.advancedOptions.empty());
+  EXPECT_NE(log.Text().find("dataset 3133: Error reading advanced options"), std::string::npos)
+      << log.Text();
+}
+
+// A study dataset left out takes the control datasets after it with it, up to the
+// next study, so that they never land in the study before it.
+TEST(ControlReadersTest, ControlsOfAStudyLeftOutAreLeftOutWithIt) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  const std::string steady = Dataset(3111, {"x", "1 2 3 4 5", "s", "0.1 0.2 0.3 0.4 0.5", "s"});
+  const std::string text = Study("first") + steady +
+                           Dataset(3130, {"broken", "1 x 0", "", "", "", "", "", ""}) + steady +
+                           Study("third") + steady;
+  ASSERT_EQ(ReadText(text, model), 0);
+  EXPECT_TRUE(model.leftOut);
+  ASSERT_EQ(model.studies.size(), 2u);
+  EXPECT_EQ(model.steadyStates.size(), 2u);
+  EXPECT_EQ(model.steadyStates.count(1), 1u);
+  EXPECT_EQ(model.steadyStates.count(2), 1u);
+  EXPECT_NE(log.Text().find("dataset 3111: the study it belongs to was left out; the rest of "
+                            "dataset 3111"),
+            std::string::npos)
+      << log.Text();
 }

@@ -127,5 +127,8 @@ TEST(CouplingSurfaceReadersTest, FanCurvesAndGenericFlow) {
   EXPECT_NE(log.Text().find("Warning: generic flow geo's selection"), std::string::npos);
 
   UnvModel zero;
-  EXPECT_EQ(ReadText(Dataset(3161, {"1", "c", "0 18 8 0 0", "0", "0 0", "t", "1 0"}), zero), 1);
+  EXPECT_EQ(
+      UnvTest::FirstLeftOut(Dataset(3161, {"1", "c", "0 18 8 0 0", "0", "0 0", "t", "1 0"}), zero),
+      "Error reading fan curve");
+  EXPECT_TRUE(zero.fanCurves.empty());
 }

@@ -26,11 +26,16 @@ TEST(EntityReadersTest, FrameEndsAtDelimiterKeepsFirstIdAndRejectsForeignNumbers
   auto foreign = Body({"1", "x"});
   EXPECT_EQ(ReadUnvInitialTemperature(foreign, records, 3007), 1);
 
-  // A record cut off by the end of the file fails; earlier records stay.
+  // A record cut off by the end of the file is left out and named; earlier
+  // records stay.
+  UnvTest::LogCapture log;
   UnvModel model;
-  std::string error;
-  EXPECT_EQ(ReadText("    -1\n3006\n1\nn\n0\n1\n2\nm\n0\n", model, &error), 1);
-  EXPECT_EQ(error, "Error reading initial temperature; the file ends inside the dataset\n");
+  EXPECT_EQ(ReadText("    -1\n3006\n1\nn\n0\n1\n2\nm\n0\n", model), 0);
+  EXPECT_NE(log.Text().find("dataset 3006: Error reading initial temperature; the file ends "
+                            "inside dataset 3006\n"),
+            std::string::npos)
+      << log.Text();
+  EXPECT_TRUE(model.leftOut);
   EXPECT_EQ(model.initialTemperatures.size(), 1u);
 }
 
@@ -51,7 +56,9 @@ TEST(EntityReadersTest, TabularDataSortsPointsAndMapsCodes) {
   EXPECT_EQ(std::next(model.tabularData.begin())->GetInteger(4), 18);
 
   UnvModel zero;
-  EXPECT_EQ(ReadText(Dataset(3048, {"1", "t", "0 3 18 5 2 0 0", "0 1", "", "4 0"}), zero), 1);
+  EXPECT_EQ(ReadText(Dataset(3048, {"1", "t", "0 3 18 5 2 0 0", "0 1", "", "4 0"}), zero), 0);
+  EXPECT_TRUE(zero.leftOut);
+  EXPECT_TRUE(zero.tabularData.empty());
 }
 
 TEST(EntityReadersTest, ThermalBoundaryConditionGenerations) {

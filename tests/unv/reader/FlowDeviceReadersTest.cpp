@@ -116,8 +116,8 @@ TEST(FlowDeviceReadersTest, FanPumpsAndSymmetryPlanesThroughTheDispatch) {
   EXPECT_EQ(pump.GetInteger(0), 1);
   EXPECT_EQ(model.symmetryPlanes.begin()->GetSelection(0).GetIds(3), std::vector<int>{9});
 
-  std::string error;
   UnvModel bad;
-  EXPECT_EQ(ReadText(Dataset(3164, {"4", "sym", "0 0 0 0 0 0 0"}), bad, &error), 1);
-  EXPECT_EQ(error, "Error reading symmetry plane\n");
+  EXPECT_EQ(UnvTest::FirstLeftOut(Dataset(3164, {"4", "sym", "0 0 0 0 0 0 0"}), bad),
+            "Error reading symmetry plane");
+  EXPECT_TRUE(bad.symmetryPlanes.empty());
 }

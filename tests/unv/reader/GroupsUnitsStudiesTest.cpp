@@ -73,14 +73,12 @@ TEST(GroupReadersTest, GroupsGetUniqueNamesAndKinds) {
             std::string::npos);
 }
 
-TEST(GroupReadersTest, SolverGroupAfterTheLargestIdFails) {
+TEST(GroupReadersTest, SolverGroupAfterTheLargestIdIsLeftOut) {
   UnvModel model;
-  std::string error;
-  EXPECT_EQ(ReadText(Dataset(2477, {"2147483647 0 0 0 0 0 0 0", "last"}) +
-                         Dataset(10006, {"next", "0", "0", "0 0"}),
-                     model, &error),
-            1);
-  EXPECT_EQ(error, "Error reading groups\n");
+  EXPECT_EQ(UnvTest::FirstLeftOut(Dataset(2477, {"2147483647 0 0 0 0 0 0 0", "last"}) +
+                                      Dataset(10006, {"next", "0", "0", "0 0"}),
+                                  model),
+            "Error reading groups");
   EXPECT_EQ(model.groups.size(), 1u);
 }
 
@@ -167,13 +165,11 @@ TEST(UnitReadersTest, ModelInformationAddsCoordinateSystemZeroOnce) {
   ASSERT_EQ(ReadText(first + second, model), 0);
   ASSERT_EQ(model.coordSystems.size(), 1u);
   EXPECT_EQ(model.coordSystems.begin()->Origin(), (std::vector<double>{1, 2, 3}));
-  std::string error;
   UnvModel bad;
-  EXPECT_EQ(ReadText(Dataset(10504, {"", "", "", "", "", "", "1 2 3", "1 0 0", "0 1 0", "0 0 1", "",
-                                     "0", "extra"}),
-                     bad, &error),
-            1);
-  EXPECT_EQ(error, "Error reading model info\n");
+  EXPECT_EQ(UnvTest::FirstLeftOut(Dataset(10504, {"", "", "", "", "", "", "1 2 3", "1 0 0", "0 1 0",
+                                                  "0 0 1", "", "0", "extra"}),
+                                  bad),
+            "Error reading model info");
 }
 
 TEST(StudyReadersTest, HeadersNameStudiesAndStudiesAreNumbered) {
@@ -204,21 +200,20 @@ TEST(StudyReadersTest, HeadersNameStudiesAndStudiesAreNumbered) {
   EXPECT_EQ(model.currentStudy, 3);
 }
 
-TEST(StudyReadersTest, MalformedStudyDatasetsFail) {
+TEST(StudyReadersTest, MalformedStudyDatasetsAreLeftOut) {
   struct Case {
     std::string text;
     const char* error;
   } cases[] = {
       {Dataset(643, {"0 2", "n", "0 0 1 0 0 0 0", "skipped", "not the delimiter"}),
-       "Error reading study setup header\n"},
+       "Error reading study setup header"},
       {Dataset(3130, {"S", "0 0 0", "", "", "", "", "", "", "2", "56 1"}),
-       "Error reading study setups\n"},
+       "Error reading study setups"},
   };
   for (const Case& c : cases) {
     UnvModel model;
-    std::string error;
-    EXPECT_EQ(ReadText(c.text, model, &error), 1);
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(UnvTest::FirstLeftOut(c.text, model), c.error);
+    EXPECT_TRUE(model.leftOut);
     EXPECT_TRUE(model.studies.empty());
     EXPECT_EQ(model.currentStudy, 1);
   }

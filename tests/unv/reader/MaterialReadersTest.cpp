@@ -143,7 +143,7 @@ TEST(MaterialReadersTest, TablesAndFunctions) {
             std::string::npos);
 }
 
-TEST(MaterialReadersTest, MalformedMaterialsFail) {
+TEST(MaterialReadersTest, MalformedMaterialsAreLeftOut) {
   const std::vector<std::string> bad = {
       // Not a material record and not closed after the three skipped lines.
       Dataset(1714, {"A", "NOT A MATERIAL", "1", "2", "3", "not the delimiter"}),
@@ -153,10 +153,12 @@ TEST(MaterialReadersTest, MalformedMaterialsFail) {
       Material1714(1, {Property("MASS DENSITY", "x", {"TABLE", "1", "TIME", "s", "2", "1"})}),
   };
   for (const std::string& text : bad) {
+    UnvTest::LogCapture log;
     UnvModel model;
-    std::string error;
-    EXPECT_EQ(ReadText(text, model, &error), 1);
-    EXPECT_EQ(error, "Error reading materials\n");
+    EXPECT_EQ(ReadText(text, model), 0);
+    EXPECT_NE(log.Text().find("dataset 1714: Error reading materials; "), std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(model.leftOut);
     EXPECT_TRUE(model.materials.empty());
   }
   UnvModel model;
@@ -219,8 +221,12 @@ TEST(MaterialReadersTest, SolverMaterialLayoutsAndTables) {
 }
 
 TEST(MaterialReadersTest, UnknownSolverMaterialTypeNamesTheMaterial) {
+  UnvTest::LogCapture log;
   UnvModel model;
-  std::string error;
-  EXPECT_EQ(ReadText(Dataset(10003, {"1 16", "odd  "}), model, &error), 1);
-  EXPECT_EQ(error, "Material odd : Unknown material typeError reading materials\n");
+  EXPECT_EQ(ReadText(Dataset(10003, {"1 16", "odd  "}), model), 0);
+  EXPECT_NE(log.Text().find("dataset 10003: Material odd : Unknown material typeError reading "
+                            "materials; "),
+            std::string::npos)
+      << log.Text();
+  EXPECT_TRUE(model.materials.empty());
 }

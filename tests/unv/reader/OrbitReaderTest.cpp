@@ -91,12 +91,10 @@ TEST(OrbitReaderTest, VectorRowsAnglesSelectionsAndRateTable) {
   EXPECT_EQ(otherPlanet.orbits.begin()->GetAngles(), (std::set<double>{7}));
 }
 
-TEST(OrbitReaderTest, ShortLineFails) {
+TEST(OrbitReaderTest, ShortLineLeavesTheOrbitOut) {
   auto lines = OrbitLines(1, 3, 1, 1, 0, 0, 1);
   lines[9] = "5 6 7";
   UnvModel model;
-  std::string error;
-  EXPECT_EQ(ReadText(OrbitDataset(lines, {}), model, &error), 1);
-  EXPECT_EQ(error, "Error reading orbit\n");
+  EXPECT_EQ(UnvTest::FirstLeftOut(OrbitDataset(lines, {}), model), "Error reading orbit");
   EXPECT_TRUE(model.orbits.empty());
 }

@@ -154,26 +154,54 @@ TEST(UnvReaderTest, CrLfLinesAreRead) {
   EXPECT_EQ(model.nodes.size(), 1u);
 }
 
-TEST(UnvReaderTest, FailingDatasetStopsTheReadAndKeepsEarlierRecords) {
+TEST(UnvReaderTest, ARecordThatCannotBeReadIsLeftOutAndTheReadGoesOn) {
   UnvTest::LogCapture log;
   UnvModel model;
   std::string error;
   const std::string text =
       Dataset(10504, {"", "", "", "", "", "", "0 0 0", "1 0 0", "0 1 0", "0 0 1", "", "0"}) +
       NodesDataset() + Dataset(2412, {"1 91 1 1 7 3", "1 2"}) + Dataset(2411, {"9 0 0 0", "0 0 0"});
-  EXPECT_EQ(ReadText(text, model, &error), 1);
-  EXPECT_EQ(error, "input:26: element 1: bad node list\n");
+  EXPECT_EQ(ReadText(text, model, &error), 0);
+  EXPECT_EQ(error, "");
   EXPECT_TRUE(model.nativeDatasets);
-  EXPECT_EQ(model.nodes.size(), 2u);
+  EXPECT_TRUE(model.leftOut);
+  EXPECT_EQ(model.nodes.size(), 3u);
+  EXPECT_TRUE(model.elements.empty());
   EXPECT_EQ(model.coordSystems.size(), 1u);
-  EXPECT_EQ(log.Text(), "input:26: element 1: bad node list\n");
+  EXPECT_EQ(log.Text().substr(0, log.Text().find("Number")),
+            "Warning: input:26: element 1: bad node list; the record is left out\n"
+            "Warning: input: 1 records that cannot be read were left out\n");
 }
 
-TEST(UnvReaderTest, UnclosedLastDatasetFailsAndUnclosedUnlistedOneEndsNormally) {
+// Many records that cannot be read: the log names the first ten and counts them all.
+TEST(UnvReaderTest, RecordsLeftOutBeyondTheFirstTenAreCounted) {
+  UnvTest::LogCapture log;
   UnvModel model;
-  std::string error;
-  EXPECT_EQ(ReadText("    -1\n2411\n1 0 0 0\n1 2 3\n", model, &error), 1);
-  EXPECT_EQ(error, "input:4: node 1: the file ends inside the record\n");
+  std::string text = "    -1\n2411\n";
+  for (int label = 1; label <= 13; ++label)
+    text += std::to_string(label) + " 1 1 11\n" + (label == 7 ? "0 0 0\n" : "0 0 o\n");
+  ASSERT_EQ(ReadText(text + "    -1\n", model), 0);
+  EXPECT_EQ(model.nodes.size(), 1u);
+  const std::string all = log.Text();
+  EXPECT_NE(all.find("Warning: input:24: node 11: bad coordinate; the record is left out\n"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("node 12:"), std::string::npos) << all;
+  EXPECT_NE(all.find("Warning: input: 12 records that cannot be read were left out (the first 10 "
+                     "are named above)\n"),
+            std::string::npos)
+      << all;
+}
+
+TEST(UnvReaderTest, UnclosedLastDatasetIsNamedAndUnclosedUnlistedOneEndsNormally) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  EXPECT_EQ(ReadText("    -1\n2411\n1 0 0 0\n1 2 3\n", model), 0);
+  EXPECT_NE(log.Text().find("Warning: input:4: node 1: the file ends inside the record; the file "
+                            "ends inside dataset 2411\n"),
+            std::string::npos)
+      << log.Text();
+  EXPECT_TRUE(model.leftOut);
   EXPECT_EQ(model.nodes.size(), 1u);
 
   // An unclosed unlisted dataset ends the read as the end of the file does.
@@ -279,19 +307,65 @@ TEST(UnvReaderTest, ElementsOfDataset2412) {
             std::string::npos);
 }
 
-TEST(UnvReaderTest, ElementNodeCountAndShortLinesFail) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"1 115 1 1 7 21", "1 2 3 4 5 6 7 8", "1 2 3 4 5 6 7 8", "1 2 3 4 5"},
-      {"1 115 1 1 7 0"},
-      {"1 115 1 1 7 9", "1 2 3 4 5 6 7 8"},
-      {"1 115 1 1 7"},
-      {"1 21 1 1 7 2", "0 5", "1 2"}};
-  for (const auto& lines : bad) {
+// An element record with too many or no nodes, or short lines, is left out, by
+// its own lines where the header gives their count, else with the rest of the
+// dataset; the element after it is read when its lines can be found.
+TEST(UnvReaderTest, ElementNodeCountAndShortLinesAreLeftOut) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* warning;
+    bool nextRead;  // the element after it (none follows when false)
+  };
+  const Case cases[] = {
+      {{"1 115 1 1 7 21", "1 2 3 4 5 6 7 8", "1 2 3 4 5 6 7 8", "1 2 3 4 5"},
+       "input:3: element 1: more nodes than an element can have; the record is left out\n",
+       true},
+      {{"1 115 1 1 7 0"},
+       "input:3: element 1: bad element header; the rest of dataset 2412, to its end at line 4, "
+       "is left out\n",
+       false},
+      {{"1 115 1 1 7 9", "1 2 3 4 5 6 7 8"},
+       "input:5: element 1: bad node list; the record is left out\n",
+       false},
+      {{"1 115 1 1 7"},
+       "input:3: element 1: bad element header; the rest of dataset 2412, to its end at line 4, is "
+       "left out\n",
+       false},
+      {{"1 21 1 1 7 2", "0 5", "1 2"},
+       "input:4: element 1: bad beam line; the record is left out\n",
+       true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    UnvTest::LogCapture log;
     UnvModel model;
     std::string text = "    -1\n2412\n";
-    for (const auto& l : lines) text += l + "\n";
-    EXPECT_EQ(ReadText(text + "    -1\n", model), 1) << lines[0];
+    for (const auto& l : c.lines) text += l + "\n";
+    if (c.nextRead) text += "2 91 1 1 7 3\n1 2 3\n";
+    EXPECT_EQ(ReadText(text + "    -1\n", model), 0);
+    EXPECT_NE(log.Text().find("Warning: " + std::string(c.warning)), std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(model.leftOut);
+    EXPECT_EQ(model.elements.size(), c.nextRead ? 1u : 0u);
   }
+}
+
+// A solver element whose value or node lines cannot be read is left out by its own
+// lines, extra lines included; the element after it is read.
+TEST(UnvReaderTest, SolverElementRecordsThatCannotBeReadAreLeftOut) {
+  UnvTest::LogCapture log;
+  UnvModel model;
+  const std::string text =
+      Dataset(10001, {"1 91 1005 1002 1003 1005 1", "3", "1 2", "x", "2 23 1 0 0 1 0", "2.5o", "2",
+                      "1 2", "3 91 1 0 0 1 0", "3", "1 2 3"});
+  ASSERT_EQ(ReadText(text, model), 0);
+  EXPECT_TRUE(model.leftOut);
+  ASSERT_EQ(model.elements.size(), 1u);
+  EXPECT_EQ(model.elements.begin()->GetId(), 3);
+  EXPECT_NE(log.Text().find("Warning: input:5: element 1: bad node list; the record is left out\n"
+                            "Warning: input:8: element 2: bad element value; the record is left "
+                            "out\n"),
+            std::string::npos)
+      << log.Text();
 }
 
 TEST(UnvReaderTest, SolverElementDatasets) {

@@ -58,6 +58,23 @@ inline int ReadText(const std::string& text, Brenn::UnvModel& model, std::string
   return result;
 }
 
+// Reads the text with a new reader, which must succeed, and returns what its log
+// says of the first record it left out: the fault after "<file>:<line>: " (and after
+// "dataset <number>: " for a dataset's own text), without the "; the ..." that says
+// what was left out with it; empty when nothing was left out. Takes the log for the
+// read: the caller holds no capture of its own.
+inline std::string FirstLeftOut(const std::string& text, Brenn::UnvModel& model) {
+  LogCapture log;
+  if (ReadText(text, model) != 0) return "the read failed";
+  const std::string all = log.Text();
+  const std::string::size_type at = all.find("Warning: input:");
+  if (at == std::string::npos) return std::string();
+  std::string line = all.substr(at, all.find('\n', at) - at);
+  line = line.substr(line.find(": ", 9) + 2);
+  if (line.compare(0, 8, "dataset ") == 0) line = line.substr(line.find(": ") + 2);
+  return line.substr(0, line.rfind("; the "));
+}
+
 // The body of a dataset (without its framing) as a stream positioned after the
 // number line, for calling one reading member.
 inline std::istringstream Body(std::initializer_list<std::string> body) {
