@@ -1,12 +1,12 @@
-// A growable array of plain values (ints, node records) for the stand-in host's
-// mesh storage: elements and nodes arrive one call at a time through the
-// platform's interface, which gives no count up front, so the storage grows as
-// they come. A small array lives on the heap and grows through realloc; a large
-// one is mapped apart and grows by remapping its pages (foundation/core/LargeBlock.h), so a
-// million nodes or elements are not copied again at every growth and no fresh
+// A growable array of plain values (ints, node records) for arrays whose final
+// size nobody knows up front: the host's mesh storage, which gets elements and
+// nodes one call at a time, and an import's element lists, which a file gives
+// set by set. A small array lives on the heap and grows through realloc; a
+// large one is mapped apart and grows by remapping its pages (LargeBlock.h), so
+// a million nodes or elements are not copied again at every growth and no fresh
 // copy of the whole array is touched.
 //
-// The interface is the part of std::vector's that the stand-in uses; iterators
+// The interface is the part of std::vector's that its users need; iterators
 // are pointers.
 #pragma once
 
@@ -23,7 +23,7 @@
 
 #include "foundation/core/LargeBlock.h"
 
-namespace standin {
+namespace Brenn {
 
 template <class T>
 class GrowingArray {
@@ -66,6 +66,8 @@ class GrowingArray {
   const T* end() const { return data_ + size_; }
   T& operator[](size_type i) { return data_[i]; }
   const T& operator[](size_type i) const { return data_[i]; }
+  T& front() { return data_[0]; }
+  const T& front() const { return data_[0]; }
   T& back() { return data_[size_ - 1]; }
   const T& back() const { return data_[size_ - 1]; }
 
@@ -140,11 +142,11 @@ class GrowingArray {
   }
   // Blocks of kLargeBlockBytes or more are mapped apart and grown by remapping;
   // smaller ones come from the heap.
-  static bool Large(size_type capacity) { return Brenn::IsLargeBlock(capacity, sizeof(T)); }
+  static bool Large(size_type capacity) { return IsLargeBlock(capacity, sizeof(T)); }
   static void Release(T* data, size_type capacity) {
     if (data == nullptr) return;
     if (Large(capacity))
-      Brenn::FreeLargeBlock(data, capacity * sizeof(T));
+      FreeLargeBlock(data, capacity * sizeof(T));
     else
       std::free(data);
   }
@@ -160,10 +162,10 @@ class GrowingArray {
     void* grown = nullptr;
     // An empty array has no block (capacity 0 is never large).
     if (Large(capacity) && Large(capacity_)) {
-      grown = Brenn::ResizeLargeBlock(data_, capacity_ * sizeof(T), bytes);
+      grown = ResizeLargeBlock(data_, capacity_ * sizeof(T), bytes, size_ * sizeof(T));
     } else if (Large(capacity) || Large(capacity_)) {
       // Between the heap and a mapped block: a new block and one copy.
-      grown = Large(capacity) ? Brenn::AllocateLargeBlock(bytes) : std::malloc(bytes);
+      grown = Large(capacity) ? AllocateLargeBlock(bytes) : std::malloc(bytes);
       if (grown != nullptr && size_ > 0)
         std::memcpy(grown, static_cast<const void*>(data_), std::min(size_, capacity) * sizeof(T));
       if (grown != nullptr) Release(data_, capacity_);
@@ -180,4 +182,4 @@ class GrowingArray {
   size_type capacity_ = 0;
 };
 
-}  // namespace standin
+}  // namespace Brenn
