@@ -6,9 +6,12 @@
 //
 //   bench_import_once make-unv HEXAHEDRA PATH     a universal file of hexahedra
 //   bench_import_once make-cgns HEXAHEDRA PATH    a CGNS file of hexahedra
+//   bench_import_once make-xml HEXAHEDRA PATH     a solution file of hexahedra (100 sets)
 //   bench_import_once unv-bare PATH               the bare universal-file reader
 //   bench_import_once unv-read PATH               the universal-file reader
 //   bench_import_once unv-import PATH             the whole universal-file import
+//   bench_import_once xml-expat PATH              a bare Expat pass over the solution file
+//   bench_import_once xml-import PATH             the whole solution-file import
 //   bench_import_once cgns-library PATH           the CGNS library's plain read
 //   bench_import_once cgns-import PATH            the whole CGNS import
 //   bench_import_once cgns-blocks PATH            the whole CGNS import; prints the
@@ -34,6 +37,7 @@
 
 #include "bench/cgns_import/CgnsHexBlock.h"
 #include "bench/unv/UnvHexBlock.h"
+#include "bench/xml_import/XmlHexBlock.h"
 #include "foundation/core/LargeBlock.h"
 #include "foundation/core/StringFunctions.h"
 #include "unv/reader/UnvReader.h"
@@ -81,12 +85,17 @@ bool Touch(std::size_t bytes, bool huge) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if ((mode == "make-unv" || mode == "make-cgns") && argc == 4) {
+  if ((mode == "make-unv" || mode == "make-cgns" || mode == "make-xml") && argc == 4) {
     const int hexahedra = std::atoi(argv[2]);
     // The blocks are built of whole layers of 100 x 100 hexahedra.
     if (hexahedra < 10000 || hexahedra % 10000 != 0) return 2;
-    const bool ok = mode == "make-unv" ? unv_bench::WriteHexBlock(argv[3], hexahedra)
-                                       : cgns_bench::WriteHexBlock(argv[3], hexahedra, 1);
+    bool ok = false;
+    if (mode == "make-unv")
+      ok = unv_bench::WriteHexBlock(argv[3], hexahedra);
+    else if (mode == "make-cgns")
+      ok = cgns_bench::WriteHexBlock(argv[3], hexahedra, 1);
+    else
+      ok = xml_bench::WriteHexBlock(argv[3], hexahedra, 100);
     return ok ? 0 : 1;
   }
   if ((mode == "touch-pages" || mode == "touch-huge") && argc == 3) {
@@ -110,6 +119,10 @@ int main(int argc, char** argv) {
     ok = reader.Read(path, model) == 0 && !model.elements.empty();
   } else if (mode == "unv-import") {
     ok = unv_bench::ImportWhole(path);
+  } else if (mode == "xml-expat") {
+    ok = xml_bench::ParseBareExpat(path);
+  } else if (mode == "xml-import") {
+    ok = xml_bench::ImportWhole(path);
   } else if (mode == "cgns-library") {
     ok = cgns_bench::LibraryRead(path);
   } else if (mode == "cgns-import") {

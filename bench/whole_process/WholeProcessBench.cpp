@@ -1,17 +1,29 @@
-// The universal-file and CGNS imports of 1M hexahedra, each in a process of its
-// own, beside their plain references in the same runs: what an import costs a
-// fresh process, with the kernel's accounting of the finished process (user and
-// system time, wall time, peak resident size). A fresh process grows its heap
-// from nothing and the kernel zeroes every page it touches, so the system time
-// follows the memory touched; what varies from run to run (a first touch that
-// waits for the kernel to compact memory into huge pages, say) shows in the
-// spread, which is why every figure is given as its minimum, median and maximum.
+// The universal-file, solver-XML and CGNS imports of 100,000 and 1M hexahedra
+// (1x and 10x), each in a process of its own, beside their plain references in
+// the same runs: what an import costs a fresh process, with the kernel's
+// accounting of the finished process (user and system time, wall time, peak
+// resident size, minor page faults). A fresh process grows its heap from nothing
+// and the kernel zeroes every page it touches, so the system time follows the
+// memory touched; what varies from run to run (a first touch that waits for the
+// kernel to compact memory into huge pages, say) shows in the spread, which is
+// why every figure is given as its minimum, median and maximum.
+//
+// Each minor page fault is a page the process touched for the first time (a
+// huge page counts once for its 2 MiB), so that the faults tell the fresh
+// memory a run wrote apart from the work it did: a run that maps a block, fills
+// it, frees it and maps another pays for both, though its peak holds only one.
 //
 // Each row runs the reference and the import in turn (A B A B ...), one run of
-// each first uncounted, then state.range(1) counted runs of each (the row's
-// iterations). Counters, for ref_ (the reference) and imp_ (ours):
+// each first uncounted, then as many counted runs of each as the row has
+// iterations. Counters, for ref_ (the reference) and imp_ (ours):
 //   *_wall_s, *_user_s, *_sys_s, *_rss_MB   medians; *_min and *_max beside them
+//   *_minflt                 minor page faults (median, min, max)
+//   *_fresh_MB               the median faults in ordinary pages, in MiB: the
+//                            fresh memory the run touched
+//   *_fresh_over_rss         *_fresh_MB over *_rss_MB: 1 when every page touched
+//                            was still held at the peak
 //   x_wall, x_user, x_cpu    medians of the ratios imp/ref taken pair by pair
+//   x_minflt                 the median of imp_minflt / ref_minflt pair by pair
 //   sys_over_ref_s           the median of imp_sys - ref_sys, pair by pair
 //   rss_ratio                imp_rss / ref_rss (medians)
 //   imp_wall_max_over_med    the slowest import over the median import
@@ -52,6 +64,7 @@ struct ProcessRun {
   double userS = 0.0;
   double sysS = 0.0;
   double rssMb = 0.0;
+  double minorFaults = 0.0;
   bool ok = false;
 };
 
@@ -81,6 +94,7 @@ ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& outp
   run.userS = seconds(usage.ru_utime);
   run.sysS = seconds(usage.ru_stime);
   run.rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.minorFaults = static_cast<double>(usage.ru_minflt);
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }
@@ -102,6 +116,12 @@ std::string File(const std::string& kind, int hexahedra) {
   if (!RunOnce({BRENN_IMPORT_ONCE, "make-" + kind, std::to_string(hexahedra), path}).ok) return "";
   made[name] = path;
   return path;
+}
+
+// The system's ordinary page size, which a minor fault stands for.
+double PageBytes() {
+  const long bytes = ::sysconf(_SC_PAGESIZE);
+  return bytes > 0 ? static_cast<double>(bytes) : 4096.0;
 }
 
 double Median(std::vector<double> values) {
@@ -154,9 +174,14 @@ void CompareRuns(benchmark::State& state, const std::vector<std::string>& refere
     Spread(state, side.first + "_user_s", figure(*side.second, &ProcessRun::userS));
     Spread(state, side.first + "_sys_s", figure(*side.second, &ProcessRun::sysS));
     Spread(state, side.first + "_rss_MB", figure(*side.second, &ProcessRun::rssMb));
+    Spread(state, side.first + "_minflt", figure(*side.second, &ProcessRun::minorFaults));
+    const double freshMb = state.counters[side.first + "_minflt"] * PageBytes() / (1 << 20);
+    state.counters[side.first + "_fresh_MB"] = freshMb;
+    state.counters[side.first + "_fresh_over_rss"] = freshMb / state.counters[side.first + "_rss_MB"];
   }
-  std::vector<double> wall, user, cpu, sysOver;
+  std::vector<double> wall, user, cpu, sysOver, faults;
   for (std::size_t i = 0; i < imp.size(); ++i) {
+    faults.push_back(imp[i].minorFaults / std::max(ref[i].minorFaults, 1.0));
     wall.push_back(imp[i].wallS / ref[i].wallS);
     user.push_back(imp[i].userS / ref[i].userS);
     cpu.push_back((imp[i].userS + imp[i].sysS) / (ref[i].userS + ref[i].sysS));
@@ -165,6 +190,7 @@ void CompareRuns(benchmark::State& state, const std::vector<std::string>& refere
   state.counters["x_wall"] = Median(wall);
   state.counters["x_user"] = Median(user);
   state.counters["x_cpu"] = Median(cpu);
+  state.counters["x_minflt"] = Median(faults);
   state.counters["sys_over_ref_s"] = Median(sysOver);
   state.counters["rss_ratio"] = state.counters["imp_rss_MB"] / state.counters["ref_rss_MB"];
   state.counters["imp_wall_max_over_med"] =
@@ -184,7 +210,7 @@ std::string TransparentHugePages() {
   return "unknown";
 }
 
-// Arguments: hexahedra, counted runs of each side.
+// Argument: hexahedra.
 void Compare(benchmark::State& state, const std::string& kind, const std::string& reference,
              const std::string& ours) {
   const std::string path = File(kind, static_cast<int>(state.range(0)));
@@ -206,6 +232,10 @@ long long CgnsBlockBytes(const std::string& path) {
 void BM_UnvImportProcess(benchmark::State& state) {
   Compare(state, "unv", "unv-bare", "unv-import");
 }
+// The whole solution-file import against a bare Expat pass over the same file.
+void BM_XmlImportProcess(benchmark::State& state) {
+  Compare(state, "xml", "xml-expat", "xml-import");
+}
 // The universal-file reader alone against the same bare reader.
 void BM_UnvReaderProcess(benchmark::State& state) { Compare(state, "unv", "unv-bare", "unv-read"); }
 // The whole CGNS import against the CGNS library's read of the same arrays.
@@ -226,8 +256,9 @@ void BM_CgnsPageFloor(benchmark::State& state) {
   state.SetLabel("thp=" + TransparentHugePages());
 }
 
-BENCHMARK(BM_UnvImportProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnvReaderProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnvImportProcess)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnvReaderProcess)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlImportProcess)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgnsImportProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgnsPageFloor)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

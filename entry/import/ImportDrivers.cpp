@@ -8,6 +8,7 @@
 
 #include "entry/drivers/KitPrograms.h"
 #include "esarad/import/EsaradImporter.h"
+#include "foundation/core/LargeBlock.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
@@ -160,6 +161,9 @@ int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const 
 }
 
 int ImportSolutionFileXml(FeModel& model, const std::string& path) {
+  // The import model's pages, freed as they are sent, are written again by the
+  // send's managers and the host instead of fresh ones.
+  Brenn::LargeBlockReuse reuse;
   HostModel imported;
   int readStatus = 0;
   {

@@ -23,17 +23,37 @@ constexpr bool IsLargeBlock(std::size_t count, std::size_t valueBytes) {
   return count >= (kLargeBlockBytes + valueBytes - 1) / valueBytes;
 }
 
-// A block of at least bytes; null when no memory is left.
+// A block of at least bytes; null when no memory is left. Its contents are
+// unspecified (a block handed out again keeps what was written in it).
 void* AllocateLargeBlock(std::size_t bytes);
 // The block of oldBytes grown or shrunk to newBytes, its contents kept up to the
-// smaller size; null (the block left as it was) when no memory is left.
-void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
+// smaller size, or up to usedBytes when that is smaller (the rest of the block is
+// unspecified); null (the block left as it was) when no memory is left.
+void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes,
+                       std::size_t usedBytes = static_cast<std::size_t>(-1));
 // Returns a block of bytes (the size it was allocated or last resized to).
 void FreeLargeBlock(void* block, std::size_t bytes);
 
+// While one lives (on any thread), freed blocks are kept for the next blocks
+// allocated or grown instead of going back to the system; when the last one
+// goes, the blocks still kept go back. Scopes nest. A block taken again is a
+// whole freed block or the front of one (the smallest that holds it); a block
+// grows into a kept one by a copy of its used bytes, else by remapping.
+class LargeBlockReuse {
+ public:
+  LargeBlockReuse();
+  ~LargeBlockReuse();
+  LargeBlockReuse(const LargeBlockReuse&) = delete;
+  LargeBlockReuse& operator=(const LargeBlockReuse&) = delete;
+};
+
+// The bytes of freed blocks kept for reuse now.
+std::size_t KeptLargeBlockBytes();
+
 // Told the change in bytes mapped each time a block is mapped, resized or
-// freed, so that a program measuring its memory counts these blocks beside its
-// heap. One observer for the process; null (the default) tells no one.
+// returned to the system (a block kept for reuse stays mapped), so that a
+// program measuring its memory counts these blocks beside its heap. One
+// observer for the process; null (the default) tells no one.
 using LargeBlockObserver = void (*)(std::ptrdiff_t bytes);
 void SetLargeBlockObserver(LargeBlockObserver observer);
 

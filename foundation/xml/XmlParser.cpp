@@ -233,6 +233,11 @@ void CXMLParser::End() {
 }
 
 void CXMLParser::FlushUnread() {
+  // Most elements end with nothing unread inside them: no path is made for them.
+  if (unreadStack_.back().empty()) {
+    unreadStack_.pop_back();
+    return;
+  }
   std::string path = CurrentPath();
   if (!path.empty()) path += '.';
   const std::size_t length = path.size();

@@ -98,7 +98,7 @@ void ElementTable::Add(int id, const int* nodeIds, std::size_t count) {
 }
 
 bool ElementTable::Contains(int id) const {
-  const Brenn::LargeVector<int>& ids = Ids();
+  const Brenn::GrowingArray<int>& ids = Ids();
   return std::binary_search(ids.begin(), ids.end(), id);
 }
 
@@ -109,8 +109,8 @@ const ElementTable& ElementTable::Sorted() const {
   // Stable: of the elements of one id, the one added first comes first and stays.
   std::stable_sort(order.begin(), order.end(),
                    [this](std::size_t a, std::size_t b) { return ids_[a] < ids_[b]; });
-  Brenn::LargeVector<int> ids, nodes;
-  Brenn::LargeVector<std::size_t> offsets;
+  Brenn::GrowingArray<int> ids, nodes;
+  Brenn::GrowingArray<std::size_t> offsets;
   ids.reserve(ids_.size());
   nodes.reserve(nodes_.size());
   if (!offsets_.empty()) {
@@ -344,7 +344,7 @@ void ElementStore::IndexElementIds() {
   index_.clear();
   index_.reserve(static_cast<std::size_t>(NumElements()));
   for (const ElementCollector& collector : collectors_) {
-    const Brenn::LargeVector<int>& ids = collector.Elements().Ids();
+    const Brenn::GrowingArray<int>& ids = collector.Elements().Ids();
     index_.insert(index_.end(), ids.begin(), ids.end());
   }
   // Each collector's ids ascend: one collector, or collectors of consecutive id

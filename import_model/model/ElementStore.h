@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/core/GrowingArray.h"
 #include "foundation/core/LargeBlockAllocator.h"
 #include "foundation/jexutl/ValueBody.h"
 #include "import_model/model/PropertyBag.h"
@@ -107,8 +108,9 @@ struct ElementView {
 // Elements added in increasing id order cost O(1) each. One that arrives out of
 // order is appended as well and the table is sorted (stably, keeping the first
 // element of each id) on the next read, so a file in any order costs O(n log n).
-// The arrays are LargeVectors: those of a large collector are mapped apart from
-// the heap.
+// The arrays are GrowingArrays: those of a large collector are mapped apart from
+// the heap, and grow by remapping, since a file gives a collector's elements set
+// by set with no count for the whole.
 class ElementTable {
  public:
   class const_iterator {
@@ -169,7 +171,7 @@ class ElementTable {
   ElementView front() const { return Sorted().At(0); }
   ElementView back() const { return Sorted().At(Sorted().ids_.size() - 1); }
   // The element ids, ascending.
-  const Brenn::LargeVector<int>& Ids() const { return Sorted().ids_; }
+  const Brenn::GrowingArray<int>& Ids() const { return Sorted().ids_; }
   bool Contains(int id) const;
 
  private:
@@ -183,11 +185,11 @@ class ElementTable {
   const ElementTable& Sorted() const;
 
   // Sorted lazily by the const readers.
-  mutable Brenn::LargeVector<int> ids_;
-  mutable Brenn::LargeVector<int> nodes_;
+  mutable Brenn::GrowingArray<int> ids_;
+  mutable Brenn::GrowingArray<int> nodes_;
   // Where each element's nodes start, plus the end; empty while every element has
   // width_ nodes.
-  mutable Brenn::LargeVector<std::size_t> offsets_;
+  mutable Brenn::GrowingArray<std::size_t> offsets_;
   std::size_t width_ = 0;
   // The leading elements known to be in order (the rest wait for Sorted).
   mutable std::size_t sortedCount_ = 0;

@@ -9,6 +9,7 @@
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/LargeBlock.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
 #include "import_model/send/SendModel.h"
@@ -64,6 +65,10 @@ Brenn::FemIdIndex ModelNodeSink::Index() const {
 
 int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemPos,
                              int fileStartPos, int fileEndPos) {
+  // The pages of the reader's tables, freed once converted, and of the import
+  // model's, freed as they are sent, are written again by the send's managers and
+  // the host instead of fresh ones. First, so that it ends after the tables.
+  Brenn::LargeBlockReuse reuse;
   Brenn::UnvModel unv;
   Brenn::UnvReader reader;
   // The file's nodes are read into the import model's table directly; the reader's

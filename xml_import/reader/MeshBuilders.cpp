@@ -159,10 +159,12 @@ void XMLConverter::OnElementSetEnd() {
     const std::string name = collector_->GetName();
     const int fore = collector_->GetForeSectionId();
     const int aft = collector_->GetAftSectionId();
-    const PropertyBag& properties = collector_->Properties();
+    // The collector is found once for the set, with room for all its elements.
+    ElementCollector& target =
+        store.CollectorFor(type, name, collector_->Properties(), fore, aft);
+    target.ReserveMore(count, setNodeIds_.size());
     for (std::size_t i = 0; i < count; ++i)
-      store.AddElement(type, name, setElementIds_[i], properties, &setNodeIds_[i * width],
-                       static_cast<int>(width), fore, aft);
+      target.AddElement(setElementIds_[i], &setNodeIds_[i * width], static_cast<int>(width));
   } else {
     // Thin shells with thickness data (a second bag), and sets without elements
     // (which still add their empty collector).

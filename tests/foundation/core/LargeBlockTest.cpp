@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 
 #include "foundation/core/LargeBlock.h"
@@ -92,6 +94,89 @@ TEST(LargeBlockTest, ResizesBetweenWholePages) {
     bytes = next;
   }
   Brenn::FreeLargeBlock(block, bytes);
+  EXPECT_EQ(mapped.Now(), 0);
+}
+
+// The minor page faults of the process so far: one per page written first.
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// While a reuse scope is open, a freed block's written pages serve the next
+// block: the front of the smallest kept block that holds it, written without a
+// fault, the rest kept. A block grows into a kept block by a copy of what it
+// uses, and gives its own pages back. A block no kept block holds sends every
+// kept block back; the scope's end sends back what is left; without a scope,
+// freed blocks go back at once.
+TEST(LargeBlockReuseTest, FreedPagesServeTheNextBlocks) {
+  MappedBytes mapped;
+  const std::size_t bytes = Brenn::kLargeBlockBytes;
+  {
+    Brenn::LargeBlockReuse reuse;
+    char* first = static_cast<char*>(Brenn::AllocateLargeBlock(3 * bytes));
+    char* second = static_cast<char*>(Brenn::AllocateLargeBlock(bytes));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    std::memset(first, 1, 3 * bytes);
+    std::memset(second, 2, bytes);
+    Brenn::FreeLargeBlock(first, 3 * bytes);
+    Brenn::FreeLargeBlock(second, bytes);
+    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 4 * bytes);
+    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(4 * bytes));
+
+    // The smallest block that holds it, whole, and written pages: no fault.
+    char* taken = static_cast<char*>(Brenn::AllocateLargeBlock(bytes - 100));
+    EXPECT_EQ(taken, second);
+    const long faults = MinorFaults();
+    std::memset(taken, 3, bytes - 100);
+    EXPECT_LT(MinorFaults() - faults, 8);
+    // The front of a larger one; the rest stays kept.
+    char* front = static_cast<char*>(Brenn::AllocateLargeBlock(bytes));
+    EXPECT_EQ(front, first);
+    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 2 * bytes);
+    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(4 * bytes));
+
+    // Growth into the kept rest: the used bytes go along, the block's own
+    // pages go back to the system.
+    std::memset(front, 4, 100);
+    char* grown = static_cast<char*>(Brenn::ResizeLargeBlock(front, bytes, 2 * bytes, 100));
+    EXPECT_EQ(grown, first + bytes);
+    EXPECT_EQ(grown[0], 4);
+    EXPECT_EQ(grown[99], 4);
+    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
+    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(3 * bytes));
+
+    // Shrinking keeps the pages given up; a block none holds sends them back.
+    char* shrunk = static_cast<char*>(Brenn::ResizeLargeBlock(grown, 2 * bytes, bytes));
+    EXPECT_EQ(shrunk, grown);
+    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), bytes);
+    char* fresh = static_cast<char*>(Brenn::AllocateLargeBlock(4 * bytes));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
+    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(6 * bytes));
+
+    Brenn::FreeLargeBlock(fresh, 4 * bytes);
+    Brenn::FreeLargeBlock(shrunk, bytes);
+    Brenn::FreeLargeBlock(taken, bytes - 100);
+    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(6 * bytes));
+  }
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
+  EXPECT_EQ(mapped.Now(), 0);
+
+  // Nested scopes: the outer one's end sends the blocks back.
+  {
+    Brenn::LargeBlockReuse outer;
+    {
+      Brenn::LargeBlockReuse inner;
+      Brenn::FreeLargeBlock(Brenn::AllocateLargeBlock(bytes), bytes);
+    }
+    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), bytes);
+  }
+  EXPECT_EQ(mapped.Now(), 0);
+  Brenn::FreeLargeBlock(Brenn::AllocateLargeBlock(bytes), bytes);
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
   EXPECT_EQ(mapped.Now(), 0);
 }
 
