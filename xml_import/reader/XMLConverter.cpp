@@ -313,6 +313,9 @@ bool XMLConverter::CheckReferences() {
   const auto skipped = [this](int node) {
     return std::binary_search(skippedNodes_.begin(), skippedNodes_.end(), node);
   };
+  // An element naming a node that was left out, or that the file never
+  // defines, cannot be imported: it is named, counted and left out with the rest
+  // of the document going on.
   int missingNodes = 0;
   int namingSkipped = 0;
   const NodeIdIndex defined(model_->nodes);
@@ -321,35 +324,35 @@ bool XMLConverter::CheckReferences() {
       for (const int node : element.nodeIds) {
         if (defined.Contains(node)) continue;
         if (skipped(node)) {
-          // The element goes with the node it names: named and counted.
           if (++namingSkipped <= kListed)
             BRENN_XML_LOG("Error: element %d names node %d, which was not imported; the element "
                           "is not imported\n",
                           element.id, node);
         } else if (++missingNodes <= kListed) {
-          BRENN_XML_LOG("Error: element %d names node %d, which is not defined\n", element.id,
-                        node);
+          BRENN_XML_LOG("Error: element %d names node %d, which is not defined; the element is "
+                        "not imported\n",
+                        element.id, node);
         }
         break;
       }
   if (missingMaterials > kListed)
     BRENN_XML_LOG("Error: %d element sets in all name materials that are not defined\n",
                   missingMaterials);
+  if (missingMaterials != 0) return false;
   if (missingNodes > kListed)
     BRENN_XML_LOG("Error: %d elements in all name nodes that are not defined\n", missingNodes);
-  if (missingMaterials != 0 || missingNodes != 0) return false;
-  if (namingSkipped > 0) {
-    if (namingSkipped > kListed)
-      BRENN_XML_LOG("Error: %d elements in all name nodes that were not imported\n",
-                    namingSkipped);
-    leftOut_["element"] += namingSkipped;
-    LeaveOutElementsOfSkippedNodes();
+  if (namingSkipped > kListed)
+    BRENN_XML_LOG("Error: %d elements in all name nodes that were not imported\n", namingSkipped);
+  if (namingSkipped + missingNodes > 0) {
+    leftOut_["element"] += namingSkipped + missingNodes;
+    LeaveOutElementsOfMissingNodes();
   }
   return true;
 }
 
-void XMLConverter::LeaveOutElementsOfSkippedNodes() {
+void XMLConverter::LeaveOutElementsOfMissingNodes() {
   ElementStore& store = model_->elements;
+  const NodeIdIndex defined(model_->nodes);
   std::vector<ElementCollector> kept;
   kept.reserve(store.Collectors().size());
   for (const ElementCollector& collector : store.Collectors()) {
@@ -357,10 +360,8 @@ void XMLConverter::LeaveOutElementsOfSkippedNodes() {
         collector.GetType(), collector.Properties(), collector.Properties2(), collector.GetName(),
         collector.GetForeSectionId(), collector.GetAftSectionId());
     for (const ElementView element : collector.Elements()) {
-      const bool named = std::any_of(element.nodeIds.begin(), element.nodeIds.end(), [&](int node) {
-        return std::binary_search(skippedNodes_.begin(), skippedNodes_.end(), node) &&
-               model_->nodes.count(node) == 0;
-      });
+      const bool named = std::any_of(element.nodeIds.begin(), element.nodeIds.end(),
+                                     [&](int node) { return !defined.Contains(node); });
       if (!named)
         copy.AddElement(element.id, element.nodeIds.data(),
                         static_cast<int>(element.nodeIds.size()));

@@ -282,12 +282,13 @@ class XMLConverter : public Brenn::CXMLFile {
   // otherwise the value is left out: logged with the property, the object and the
   // line, and counted.
   bool CheckNumbers(const std::string& name, const PendingProperty& entry, bool integers);
-  // After the document: every element set's material and every element's nodes are
-  // defined in the model; false (each failure logged) otherwise. Elements naming a
-  // node that was left out as malformed are left out as well.
+  // After the document: every element set's material is defined in the model;
+  // false (each failure logged) otherwise. Elements naming a node that was left
+  // out as malformed, or that the document never defines, are named, counted and
+  // left out.
   bool CheckReferences();
-  // Rebuilds the element store without the elements naming a left-out node.
-  void LeaveOutElementsOfSkippedNodes();
+  // Rebuilds the element store without the elements naming a node the model lacks.
+  void LeaveOutElementsOfMissingNodes();
 
   // Builders' helpers.
   void SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,

@@ -47,8 +47,6 @@ TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
     std::string message;  // after the file's name
   };
   const Case cases[] = {
-      {"3", "dangling.xml", SolverXml("1", "5 1 2 9"), "",
-       "Error: element 5 names node 9, which is not defined\n"},
       {"3", "material.xml", SolverXml("4", "5 1 2 3"), "",
        "Error: element set \"TRI3 Thin Shell\" at line 10 names material 4, which is not "
        "defined\n"},

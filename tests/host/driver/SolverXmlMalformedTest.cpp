@@ -208,6 +208,13 @@ TEST(SolverXmlMalformedTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOu
        {"Error: unable to get tri3 thin shell elem data from 6 1 2 at line 12\n"},
        "1 element"},
       {"element_twice.xml", {"Error: element 5 at line 12 is given twice\n"}, "1 element"},
+      // An element naming a node the document never defines.
+      {"undefined_node.xml",
+       {"Error: element 6 names node 9, which is not defined; the element is not imported\n"},
+       "1 element",
+       1,
+       1,
+       4},
       {"node_broken.xml",
        {"Error reading node: 4 1 1 0x at line 19\n",
         "Error: element 6 names node 4, which was not imported; the element is not imported\n"},

@@ -202,7 +202,7 @@ TEST_F(XmlConvertTest, IncompleteNodeIsSkippedWithALogLine) {
 // naming the element or the set; an element naming a node that was left out is
 // left out with it; a number field that is no number is an error naming the
 // object and the line, and the value is left out.
-TEST_F(XmlConvertTest, DanglingReferencesFailAndBadNumbersAreLeftOut) {
+TEST_F(XmlConvertTest, DanglingReferencesAndBadNumbersAreLeftOutOrFail) {
   const std::string material =
       "<MaterialList>\n<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
       "<Property name=\"Mass Density\"><Value>%s</Value></Property>\n</Material>\n"
@@ -222,14 +222,16 @@ TEST_F(XmlConvertTest, DanglingReferencesFailAndBadNumbersAreLeftOut) {
   const Case cases[] = {
       {withDensity("7800") + nodes +
            "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"
-           "<E>5 1 2 9</E></Set></ElementList>",
-       1, "Error: element 5 names node 9, which is not defined\n"},
+           "<E>5 1 2 3</E><E>6 1 2 9</E></Set></ElementList>",
+       0, "Error: element 6 names node 9, which is not defined; the element is not imported\n",
+       1},
       // Ids too far apart for a table of flags: looked up in the node table.
       {withDensity("7800") +
            "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>900000 0 1 0</N></NodeList>" +
            "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"
-           "<E>5 1 900000 9</E><E>6 1 2 900000</E></Set></ElementList>",
-       1, "Error: element 5 names node 9, which is not defined\n"},
+           "<E>5 1 2 900000</E><E>6 1 900000 9</E></Set></ElementList>",
+       0, "Error: element 6 names node 9, which is not defined; the element is not imported\n",
+       1},
       {withDensity("7800") + nodes +
            "<ElementList>\n<Set elementType=\"TRI3 Thin Shell\" material=\"4\">"
            "<E>5 1 2 3</E></Set></ElementList>",
@@ -262,7 +264,7 @@ TEST_F(XmlConvertTest, DanglingReferencesFailAndBadNumbersAreLeftOut) {
       // What was left out is not read as the number its text starts with.
       EXPECT_EQ(model.materials.begin()->Properties().Doubles().count("MassDensity"), 0u);
     } else {
-      // The element of the node left out went; the other stayed.
+      // The element of the node left out or never defined went; the other stayed.
       EXPECT_EQ(model.elements.NumElements(), 1);
       EXPECT_TRUE(model.elements.ContainsElement(5));
     }
