@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -15,7 +16,12 @@
 namespace cgns_bench {
 
 bool WriteHexBlock(const std::string& path, int elements, int sections) {
-  const int ni = 100, nj = 100, nk = elements / (ni * nj);
+  // Layers of 100 by 100 cells; fewer elements make one layer of 100 by fewer.
+  const int ni = 100, nj = std::min(100, elements / ni), nk = nj > 0 ? elements / (ni * nj) : 0;
+  if (nk < 1 || ni * nj * nk != elements || sections < 1 || sections > elements) {
+    std::fprintf(stderr, "no block of %d hexahedra in %d sections\n", elements, sections);
+    return false;
+  }
   const int vi = ni + 1, vj = nj + 1, vk = nk + 1;
   const cgsize_t vertices = static_cast<cgsize_t>(vi) * vj * vk;
   int fn = 0, b = 0, z = 0, c = 0, s = 0;
