@@ -1,6 +1,7 @@
 #include "bench/cgns_import/CgnsHexBlock.h"
 
 #include <benchmark/benchmark.h>
+#include <cgns_io.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +25,7 @@ bool WriteHexBlock(const std::string& path, int elements, int sections) {
   }
   const int vi = ni + 1, vj = nj + 1, vk = nk + 1;
   const cgsize_t vertices = static_cast<cgsize_t>(vi) * vj * vk;
-  int fn = 0, b = 0, z = 0, c = 0, s = 0;
+  int fn = 0, b = 0, z = 0, c = 0;
   bool opened = false;
   auto ok = [&](int status) {
     if (status == CG_OK) return true;
@@ -62,14 +63,45 @@ bool WriteHexBlock(const std::string& path, int elements, int sections) {
              {v(i, j, k), v(i + 1, j, k), v(i + 1, j + 1, k), v(i, j + 1, k), v(i, j, k + 1),
               v(i + 1, j, k + 1), v(i + 1, j + 1, k + 1), v(i, j + 1, k + 1)})
           connectivity.push_back(n);
+  // The sections are written node by node with the low-level interface, as the
+  // library's section writer writes them (an Elements_t node holding the element type
+  // and boundary count, with its ElementRange and ElementConnectivity): that writer
+  // compares each new section with every one before, and took most of an hour over
+  // 100,000 sections.
+  int cgio = 0;
+  double root = 0, zone = 0;
+  const auto written = [&](int status) {
+    if (status == CG_OK) return true;
+    char text[CGIO_MAX_ERROR_LENGTH + 1] = {};
+    cgio_error_message(text);
+    std::fprintf(stderr, "CGNS write of %s failed: %s\n", path.c_str(), text);
+    cg_close(fn);
+    return false;
+  };
+  if (!ok(cg_get_cgio(fn, &cgio)) || !ok(cg_root_id(fn, &root)) ||
+      !written(cgio_get_node_id(cgio, root, "/Base/block", &zone)))
+    return false;
   const int per = elements / sections;
   for (int q = 0; q < sections; ++q) {
     const int first = q * per + 1;
     const int last = q + 1 == sections ? elements : first + per - 1;
     const std::string name = "part" + std::to_string(q + 1);
-    if (!ok(cg_section_write(fn, b, z, name.c_str(), CGNS_ENUMV(HEXA_8), first, last, 0,
-                             connectivity.data() + static_cast<std::size_t>(first - 1) * 8, &s)))
+    const cgsize_t two = 2, entries = static_cast<cgsize_t>(last - first + 1) * 8;
+    const cgsize_t header[2] = {CGNS_ENUMV(HEXA_8), 0};
+    const cgsize_t range[2] = {first, last};
+    double section = 0, rangeNode = 0, array = 0;
+    if (!written(cgio_new_node(cgio, zone, name.c_str(), "Elements_t", "I4", 1, &two, header,
+                               &section)) ||
+        !written(cgio_new_node(cgio, section, "ElementRange", "IndexRange_t", "I4", 1, &two,
+                               range, &rangeNode)) ||
+        !written(cgio_new_node(cgio, section, "ElementConnectivity", "DataArray_t", "I4", 1,
+                               &entries,
+                               connectivity.data() + static_cast<std::size_t>(first - 1) * 8,
+                               &array)))
       return false;
+    cgio_release_id(cgio, array);
+    cgio_release_id(cgio, rangeNode);
+    cgio_release_id(cgio, section);
   }
   opened = false;
   return ok(cg_close(fn));
