@@ -1,7 +1,7 @@
 #include "bench/cgns_import/CgnsHexBlock.h"
 
 #include <benchmark/benchmark.h>
-#include <cgns_io.h>
+#include <hdf5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +15,59 @@
 #include "import_model/cgns/ImportCgns.h"
 
 namespace cgns_bench {
+
+namespace {
+
+// Writes text into the fixed-size string attribute of a node's group.
+bool WriteText(hid_t group, const char* attribute, const std::string& text) {
+  const hid_t held = H5Aopen(group, attribute, H5P_DEFAULT);
+  const hid_t type = held >= 0 ? H5Aget_type(held) : -1;
+  bool ok = type >= 0 && H5Tget_size(type) > text.size();
+  if (ok) {
+    std::string room(H5Tget_size(type), '\0');
+    text.copy(&room[0], text.size());
+    ok = H5Awrite(held, type, room.data()) >= 0;
+  }
+  if (type >= 0) H5Tclose(type);
+  if (held >= 0) H5Aclose(held);
+  return ok;
+}
+
+// Writes the whole data of the node at the path below a group.
+bool WriteData(hid_t group, const char* path, const cgsize_t* data) {
+  const hid_t set = H5Dopen2(group, path, H5P_DEFAULT);
+  const bool ok =
+      set >= 0 && H5Dwrite(set, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, data) >= 0;
+  if (set >= 0) H5Dclose(set);
+  return ok;
+}
+
+// Makes sections 2 to sections of the file, of per elements each, as copies of its
+// first, each with its name, element range and connectivity.
+bool CopySections(const std::string& path, int sections, int per,
+                  const std::vector<cgsize_t>& connectivity) {
+  static_assert(sizeof(cgsize_t) == sizeof(int), "the library's sizes are 4-byte integers");
+  const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+  const hid_t zone = file >= 0 ? H5Gopen2(file, "/Base/block", H5P_DEFAULT) : -1;
+  bool ok = zone >= 0;
+  for (int q = 1; q < sections && ok; ++q) {
+    const std::string name = "part" + std::to_string(q + 1);
+    const cgsize_t range[2] = {q * per + 1, (q + 1) * per};
+    ok = H5Ocopy(zone, "part1", zone, name.c_str(), H5P_DEFAULT, H5P_DEFAULT) >= 0;
+    const hid_t section = ok ? H5Gopen2(zone, name.c_str(), H5P_DEFAULT) : -1;
+    ok = section >= 0 && WriteText(section, "name", name) &&
+         WriteData(section, "ElementRange/ data", range) &&
+         WriteData(section, "ElementConnectivity/ data",
+                   connectivity.data() + static_cast<std::size_t>(q) * per * 8);
+    if (section >= 0) H5Gclose(section);
+  }
+  if (zone >= 0) H5Gclose(zone);
+  if (file >= 0 && H5Fclose(file) < 0) ok = false;
+  if (!ok) std::fprintf(stderr, "copying the sections of %s failed\n", path.c_str());
+  return ok;
+}
+
+}  // namespace
 
 bool WriteHexBlock(const std::string& path, int elements, int sections) {
   // Layers of 100 by 100 cells; fewer elements make one layer of 100 by fewer.
@@ -63,48 +116,25 @@ bool WriteHexBlock(const std::string& path, int elements, int sections) {
              {v(i, j, k), v(i + 1, j, k), v(i + 1, j + 1, k), v(i, j + 1, k), v(i, j, k + 1),
               v(i + 1, j, k + 1), v(i + 1, j + 1, k + 1), v(i, j + 1, k + 1)})
           connectivity.push_back(n);
-  // The sections are written node by node with the low-level interface, as the
-  // library's section writer writes them (an Elements_t node holding the element type
-  // and boundary count, with its ElementRange and ElementConnectivity): that writer
+  // The first section is written by the library; the others, when all are of one
+  // size, are copies of it made with the HDF5 library, each given its name, range and
+  // connectivity. The library's section writer (as its low-level node writer)
   // compares each new section with every one before, and took most of an hour over
   // 100,000 sections.
-  int cgio = 0;
-  double root = 0, zone = 0;
-  const auto written = [&](int status) {
-    if (status == CG_OK) return true;
-    char text[CGIO_MAX_ERROR_LENGTH + 1] = {};
-    cgio_error_message(text);
-    std::fprintf(stderr, "CGNS write of %s failed: %s\n", path.c_str(), text);
-    cg_close(fn);
-    return false;
-  };
-  if (!ok(cg_get_cgio(fn, &cgio)) || !ok(cg_root_id(fn, &root)) ||
-      !written(cgio_get_node_id(cgio, root, "/Base/block", &zone)))
-    return false;
   const int per = elements / sections;
-  for (int q = 0; q < sections; ++q) {
+  const bool copied = elements % sections == 0;
+  for (int q = 0; q < (copied ? 1 : sections); ++q) {
     const int first = q * per + 1;
     const int last = q + 1 == sections ? elements : first + per - 1;
     const std::string name = "part" + std::to_string(q + 1);
-    const cgsize_t two = 2, entries = static_cast<cgsize_t>(last - first + 1) * 8;
-    const cgsize_t header[2] = {CGNS_ENUMV(HEXA_8), 0};
-    const cgsize_t range[2] = {first, last};
-    double section = 0, rangeNode = 0, array = 0;
-    if (!written(cgio_new_node(cgio, zone, name.c_str(), "Elements_t", "I4", 1, &two, header,
-                               &section)) ||
-        !written(cgio_new_node(cgio, section, "ElementRange", "IndexRange_t", "I4", 1, &two,
-                               range, &rangeNode)) ||
-        !written(cgio_new_node(cgio, section, "ElementConnectivity", "DataArray_t", "I4", 1,
-                               &entries,
-                               connectivity.data() + static_cast<std::size_t>(first - 1) * 8,
-                               &array)))
+    int s = 0;
+    if (!ok(cg_section_write(fn, b, z, name.c_str(), CGNS_ENUMV(HEXA_8), first, last, 0,
+                             connectivity.data() + static_cast<std::size_t>(first - 1) * 8, &s)))
       return false;
-    cgio_release_id(cgio, array);
-    cgio_release_id(cgio, rangeNode);
-    cgio_release_id(cgio, section);
   }
   opened = false;
-  return ok(cg_close(fn));
+  if (!ok(cg_close(fn))) return false;
+  return !copied || CopySections(path, sections, per, connectivity);
 }
 
 bool Open(const std::string& path, OpenZone& zone) {
