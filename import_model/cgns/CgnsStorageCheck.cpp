@@ -274,38 +274,12 @@ float Hdf5LibraryVersion(hid_t file) {
   return search.version;
 }
 
-// An HDF5 file the check opened with the HDF5 library, held until the walk has
-// opened it with the low-level interface. That open finds the file open and shares
-// what HDF5 read of it (its superblock and metadata cache), so that a check reads
-// and caches the file once. The check's handle is closed as soon as the walk holds
-// the file, before the walk closes its own: the low-level layer closes everything it
-// opened in a file only when its handle is the file's last.
-class HeldHdf5File {
- public:
-  HeldHdf5File() = default;
-  HeldHdf5File(const HeldHdf5File&) = delete;
-  HeldHdf5File& operator=(const HeldHdf5File&) = delete;
-  ~HeldHdf5File() { Close(); }
-  void Hold(hid_t file) {
-    Close();
-    file_ = file;
-  }
-  void Close() {
-    if (file_ >= 0) H5Fclose(file_);
-    file_ = -1;
-  }
-
- private:
-  hid_t file_ = -1;
-};
-
 // Checks the datasets at the root of an HDF5 file that the CGNS library reads
 // whole, whatever their size, into room of a fixed size when it opens the file:
 // its version text (then copied up to its end) and its format. A file it cannot
 // open is left to the library, which refuses it.
 // With version, a file of a newer library is refused first, whatever else it holds.
-// The file is left open in held when it passes.
-std::string CheckHdf5Header(const std::string& path, bool version, HeldHdf5File& held) {
+std::string CheckHdf5Header(const std::string& path, bool version) {
   // The HDF5 library prints its errors unless told otherwise; a file that is
   // refused here says why itself.
   struct QuietErrors {
@@ -353,10 +327,7 @@ std::string CheckHdf5Header(const std::string& path, bool version, HeldHdf5File&
     H5Dclose(set);
     if (!error.empty()) break;
   }
-  if (error.empty())
-    held.Hold(file);
-  else
-    H5Fclose(file);
+  H5Fclose(file);
   return error;
 }
 
@@ -593,10 +564,8 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
 // records the nodes there, and hands the open file over to it.
 class TreeWalk {
  public:
-  // header holds the file as the check of an HDF5 file's header opened it.
-  TreeWalk(std::string path, std::int64_t fileSize, LinkedFiles& files, CgnsWalkedTree* tree,
-           HeldHdf5File& header)
-      : path_(std::move(path)), fileSize_(fileSize), files_(files), tree_(tree), header_(header) {}
+  TreeWalk(std::string path, std::int64_t fileSize, LinkedFiles& files, CgnsWalkedTree* tree)
+      : path_(std::move(path)), fileSize_(fileSize), files_(files), tree_(tree) {}
   TreeWalk(const TreeWalk&) = delete;
   TreeWalk& operator=(const TreeWalk&) = delete;
   ~TreeWalk() {
@@ -611,9 +580,8 @@ class TreeWalk {
   }
 
   std::string Run() {
-    const int opened = cgio_open_file(path_.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cgio_);
-    header_.Close();
-    if (opened != CG_OK) return LibraryError();
+    if (cgio_open_file(path_.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cgio_) != CG_OK)
+      return LibraryError();
     open_ = true;
     double root = 0;
     int fileType = CGIO_FILE_NONE;
@@ -1219,7 +1187,6 @@ class TreeWalk {
   std::int64_t fileSize_;
   LinkedFiles& files_;
   CgnsWalkedTree* tree_;
-  HeldHdf5File& header_;
   bool recording_ = false;
   // Whether the node last checked listed all its children in one call.
   bool listedAtOnce_ = true;
@@ -1272,7 +1239,6 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
   // library would read: a newer file is refused as such (the files it links to are
   // read as the library reads them, whatever wrote them).
   const bool top = files.chain.empty();
-  HeldHdf5File header;
   if (adf) {
     const std::string headerError = CheckAdfHeader(in, fileSize);
     if (!headerError.empty()) return headerError;
@@ -1281,12 +1247,12 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
   } else if (!HasHdf5Signature(in, fileSize)) {
     return "the file is neither an ADF nor an HDF5 file";
   } else {
-    const std::string headerError = CheckHdf5Header(path, top, header);
+    const std::string headerError = CheckHdf5Header(path, top);
     if (!headerError.empty()) return headerError;
   }
   in.close();
   files.chain.push_back(Canonical(path));
-  const std::string error = TreeWalk(path, fileSize, files, tree, header).Run();
+  const std::string error = TreeWalk(path, fileSize, files, tree).Run();
   if (error.empty()) files.sound.insert(files.chain.back());
   files.chain.pop_back();
   return error;
@@ -1310,10 +1276,11 @@ namespace {
 // The HDF5 library keeps freed blocks on free lists for reuse, by default none of
 // its regular objects above 64 KiB: the metadata cache it makes for every file it
 // opens (some 600 KiB, cleared whole) was then freed to the system at each close and
-// mapped afresh at the next open, page by page. A file is opened by the check and
-// then by the CGNS library, and a session imports many: kept, every open after the
-// first reuses the pages of one before. The limits of the other lists stay the
-// library's own.
+// mapped afresh at the next open, page by page. The check opens a file twice (its
+// header with HDF5 alone, its tree with the low-level interface, which opens it as
+// the library does), the CGNS library once more, and a session imports many: kept,
+// every open after the first reuses the pages of one before. The limits of the
+// other lists stay the library's own.
 void KeepHdf5CacheBlocks() {
   static const bool kept = H5set_free_list_limits(16 << 20, 4 << 20, 4 << 20, 256 << 10,
                                                   16 << 20, 1 << 20) >= 0;

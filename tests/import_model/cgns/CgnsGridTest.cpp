@@ -385,9 +385,8 @@ TEST(CgnsGridTest, NewerFilesAreNamedByTheirVersionFirst) {
 
 // An HDF5 file is left closed however its read ends: read whole (with the walk's
 // record of its tree or through the library alone), or refused as the file of a
-// newer library before its tree is walked. The check opens the file once and the
-// walk's open shares it, so a handle kept too long would keep the file open (and
-// rewritten in place, read as it was).
+// newer library before its tree is walked. A handle kept too long would keep the
+// file open (and rewritten in place, read as it was).
 TEST(CgnsGridTest, Hdf5FilesAreLeftClosedHoweverTheReadEnds) {
   Writer file("closed.cgns", CG_FILE_HDF5);
   file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
