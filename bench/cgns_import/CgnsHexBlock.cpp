@@ -1,7 +1,9 @@
 #include "bench/cgns_import/CgnsHexBlock.h"
 
 #include <benchmark/benchmark.h>
+#include <hdf5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -14,11 +16,69 @@
 
 namespace cgns_bench {
 
+namespace {
+
+// Writes text into the fixed-size string attribute of a node's group.
+bool WriteText(hid_t group, const char* attribute, const std::string& text) {
+  const hid_t held = H5Aopen(group, attribute, H5P_DEFAULT);
+  const hid_t type = held >= 0 ? H5Aget_type(held) : -1;
+  bool ok = type >= 0 && H5Tget_size(type) > text.size();
+  if (ok) {
+    std::string room(H5Tget_size(type), '\0');
+    text.copy(&room[0], text.size());
+    ok = H5Awrite(held, type, room.data()) >= 0;
+  }
+  if (type >= 0) H5Tclose(type);
+  if (held >= 0) H5Aclose(held);
+  return ok;
+}
+
+// Writes the whole data of the node at the path below a group.
+bool WriteData(hid_t group, const char* path, const cgsize_t* data) {
+  const hid_t set = H5Dopen2(group, path, H5P_DEFAULT);
+  const bool ok =
+      set >= 0 && H5Dwrite(set, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, data) >= 0;
+  if (set >= 0) H5Dclose(set);
+  return ok;
+}
+
+// Makes sections 2 to sections of the file, of per elements each, as copies of its
+// first, each with its name, element range and connectivity.
+bool CopySections(const std::string& path, int sections, int per,
+                  const std::vector<cgsize_t>& connectivity) {
+  static_assert(sizeof(cgsize_t) == sizeof(int), "the library's sizes are 4-byte integers");
+  const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+  const hid_t zone = file >= 0 ? H5Gopen2(file, "/Base/block", H5P_DEFAULT) : -1;
+  bool ok = zone >= 0;
+  for (int q = 1; q < sections && ok; ++q) {
+    const std::string name = "part" + std::to_string(q + 1);
+    const cgsize_t range[2] = {q * per + 1, (q + 1) * per};
+    ok = H5Ocopy(zone, "part1", zone, name.c_str(), H5P_DEFAULT, H5P_DEFAULT) >= 0;
+    const hid_t section = ok ? H5Gopen2(zone, name.c_str(), H5P_DEFAULT) : -1;
+    ok = section >= 0 && WriteText(section, "name", name) &&
+         WriteData(section, "ElementRange/ data", range) &&
+         WriteData(section, "ElementConnectivity/ data",
+                   connectivity.data() + static_cast<std::size_t>(q) * per * 8);
+    if (section >= 0) H5Gclose(section);
+  }
+  if (zone >= 0) H5Gclose(zone);
+  if (file >= 0 && H5Fclose(file) < 0) ok = false;
+  if (!ok) std::fprintf(stderr, "copying the sections of %s failed\n", path.c_str());
+  return ok;
+}
+
+}  // namespace
+
 bool WriteHexBlock(const std::string& path, int elements, int sections) {
-  const int ni = 100, nj = 100, nk = elements / (ni * nj);
+  // Layers of 100 by 100 cells; fewer elements make one layer of 100 by fewer.
+  const int ni = 100, nj = std::min(100, elements / ni), nk = nj > 0 ? elements / (ni * nj) : 0;
+  if (nk < 1 || ni * nj * nk != elements || sections < 1 || sections > elements) {
+    std::fprintf(stderr, "no block of %d hexahedra in %d sections\n", elements, sections);
+    return false;
+  }
   const int vi = ni + 1, vj = nj + 1, vk = nk + 1;
   const cgsize_t vertices = static_cast<cgsize_t>(vi) * vj * vk;
-  int fn = 0, b = 0, z = 0, c = 0, s = 0;
+  int fn = 0, b = 0, z = 0, c = 0;
   bool opened = false;
   auto ok = [&](int status) {
     if (status == CG_OK) return true;
@@ -56,17 +116,25 @@ bool WriteHexBlock(const std::string& path, int elements, int sections) {
              {v(i, j, k), v(i + 1, j, k), v(i + 1, j + 1, k), v(i, j + 1, k), v(i, j, k + 1),
               v(i + 1, j, k + 1), v(i + 1, j + 1, k + 1), v(i, j + 1, k + 1)})
           connectivity.push_back(n);
+  // The first section is written by the library; the others, when all are of one
+  // size, are copies of it made with the HDF5 library, each given its name, range and
+  // connectivity. The library's section writer (as its low-level node writer)
+  // compares each new section with every one before, and took most of an hour over
+  // 100,000 sections.
   const int per = elements / sections;
-  for (int q = 0; q < sections; ++q) {
+  const bool copied = elements % sections == 0;
+  for (int q = 0; q < (copied ? 1 : sections); ++q) {
     const int first = q * per + 1;
     const int last = q + 1 == sections ? elements : first + per - 1;
     const std::string name = "part" + std::to_string(q + 1);
+    int s = 0;
     if (!ok(cg_section_write(fn, b, z, name.c_str(), CGNS_ENUMV(HEXA_8), first, last, 0,
                              connectivity.data() + static_cast<std::size_t>(first - 1) * 8, &s)))
       return false;
   }
   opened = false;
-  return ok(cg_close(fn));
+  if (!ok(cg_close(fn))) return false;
+  return !copied || CopySections(path, sections, per, connectivity);
 }
 
 bool Open(const std::string& path, OpenZone& zone) {

@@ -10,9 +10,10 @@
 
 namespace cgns_bench {
 
-// Writes a block of 100 x 100 x (elements / 10,000) hexahedra in one unstructured
-// zone to path, its elements in `sections` sections of equal size (the last takes
-// the rest); false, with the library's message on stderr, when a call fails.
+// Writes a block of 100 x 100 x (elements / 10,000) hexahedra (under 10,000, one
+// layer of 100 x (elements / 100)) in one unstructured zone to path, its elements in
+// `sections` sections of equal size (the last takes the rest); false, with a message
+// on stderr, when a call fails or no such block has that many elements.
 bool WriteHexBlock(const std::string& path, int elements, int sections);
 
 // A file opened with the library: its one zone's sizes and section count.

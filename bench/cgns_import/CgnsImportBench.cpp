@@ -673,6 +673,7 @@ BENCHMARK(BM_TenTimesSize)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_OneElementSections)
+    ->Arg(1000)
     ->Arg(10000)
     ->Iterations(3)
     ->UseManualTime()

@@ -325,10 +325,11 @@ class WalkedSource : public GridSource {
     for (const int child : children_[0]) {
       const CgnsWalkedNode& node = Node(child);
       if (node.label == "CGNSLibraryVersion_t") {
-        // The library keeps the version in thousandths.
-        const int version = static_cast<int>(1000 * node.real + 0.5);
-        if (node.name != "CGNSLibraryVersion" || node.valueCount != 1 || version < 3000 ||
-            version > CGNS_VERSION)
+        // The library keeps the version in thousandths (compared before the
+        // conversion: a version past the range of int has none).
+        const double thousandths = 1000 * node.real + 0.5;
+        if (node.name != "CGNSLibraryVersion" || node.valueCount != 1 ||
+            !(thousandths >= 3000 && thousandths < CGNS_VERSION + 1))
           return false;
         ++versions;
       } else if (node.label == "CGNSBase_t") {

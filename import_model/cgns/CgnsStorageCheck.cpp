@@ -1271,8 +1271,27 @@ void CgnsWalkedTree::Close() {
   nodes.clear();
 }
 
+namespace {
+
+// The HDF5 library keeps freed blocks on free lists for reuse, by default none of
+// its regular objects above 64 KiB: the metadata cache it makes for every file it
+// opens (some 600 KiB, cleared whole) was then freed to the system at each close and
+// mapped afresh at the next open, page by page. The check opens a file twice (its
+// header with HDF5 alone, its tree with the low-level interface, which opens it as
+// the library does), the CGNS library once more, and a session imports many: kept,
+// every open after the first reuses the pages of one before. The limits of the
+// other lists stay the library's own.
+void KeepHdf5CacheBlocks() {
+  static const bool kept = H5set_free_list_limits(16 << 20, 4 << 20, 4 << 20, 256 << 10,
+                                                  16 << 20, 1 << 20) >= 0;
+  static_cast<void>(kept);
+}
+
+}  // namespace
+
 std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize,
                              CgnsWalkedTree* tree) {
+  KeepHdf5CacheBlocks();
   LinkedFiles files;
   const std::string error = CheckFile(path, fileSize, files, tree);
   if (tree != nullptr && (!error.empty() || !tree->complete)) tree->Close();

@@ -383,6 +383,28 @@ TEST(CgnsGridTest, NewerFilesAreNamedByTheirVersionFirst) {
   }
 }
 
+// An HDF5 file is left closed however its read ends: read whole (with the walk's
+// record of its tree or through the library alone), or refused as the file of a
+// newer library before its tree is walked. A handle kept too long would keep the
+// file open (and rewritten in place, read as it was).
+TEST(CgnsGridTest, Hdf5FilesAreLeftClosedHoweverTheReadEnds) {
+  Writer file("closed.cgns", CG_FILE_HDF5);
+  file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
+  file.Close();
+  for (const bool throughLibrary : {false, true}) {
+    for (const float version : {3.4f, 4.4f, 3.4f}) {
+      Overwrite(file.Path(), "CGNSLibraryVersion", &version);
+      LogCapture log;
+      RecordingSink sink;
+      int units = -1;
+      EXPECT_EQ(ReadCgnsGrid(file.Path(), sink, units, throughLibrary), version < 4 ? 0 : 1)
+          << log.Text();
+      EXPECT_EQ(sink.elements.size(), version < 4 ? 1u : 0u) << version;
+      EXPECT_EQ(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL), 0) << version << throughLibrary;
+    }
+  }
+}
+
 // Paths of any length, with blanks, reach the library through a short name of the
 // file: a good file reads, a newer one is refused naming its whole path (the
 // library would have written a long one past the room of its message), whether
