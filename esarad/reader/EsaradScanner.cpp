@@ -227,11 +227,11 @@ inline std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted,
   }
 }
 
-std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted) {
+inline std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted) {
   return Run(n, wanted, [](unsigned char) {});
 }
 
-std::size_t CEsaradScanner::DigitRun(std::size_t n, std::uint64_t& digits) {
+inline std::size_t CEsaradScanner::DigitRun(std::size_t n, std::uint64_t& digits) {
   // Past 19 digits the integer wraps; the caller then does not use it.
   return Run(n, kDigitClass, [&digits](unsigned char c) {
     digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
@@ -330,10 +330,12 @@ bool CEsaradScanner::ScanQuoted(EsaToken& token) {
   return true;
 }
 
-void CEsaradScanner::Scan(EsaToken& token) {
+void CEsaradScanner::ScanAny(EsaToken& token) {
   token = EsaToken();
   for (;;) {
-    SkipBlanks();
+    // Most tokens follow a blank or none: the skip is called only for a blank,
+    // or at the end of the buffer, where the input may go on.
+    if (pos_ >= size_ || (kClasses[Data()[pos_]] & kBlankClass) != 0) SkipBlanks();
     const int c = At(0);
     if (c < 0) {
       tokenStart_ = pos_;

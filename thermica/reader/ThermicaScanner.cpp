@@ -338,7 +338,7 @@ int ThermicaScanner::PeekRefilling(std::size_t k) {
   return static_cast<unsigned char>(buffer_[pos_ + k]);
 }
 
-int ThermicaScanner::Lex() {
+int ThermicaScanner::LexAny() {
   textReady_ = false;
   namePending_ = false;
   for (;;) {
@@ -388,6 +388,7 @@ int ThermicaScanner::Lex() {
             pos_ += length;
             Token(Thmk::kNumber);
             value_.number = NumberValue();
+            generalForm_ = IsThermicaGeneralForm(TextView());
             return Thmk::kNumber;
           }
         }
@@ -491,6 +492,24 @@ int ThermicaScanner::QuickNumber() {
   if (exponent != nullptr) best = exponent;
   pos_ += static_cast<std::size_t>(best - first);
   Token(Thmk::kNumber);
+  // The "%g" form, from what the match found: no "+", no exponent, whole
+  // digits without a leading zero, and either no point or a fraction that
+  // does not end in a zero.
+  const std::size_t wholeDigits = static_cast<std::size_t>(integerEnd - integer);
+  bool general = exponent == nullptr && *first != '+' && wholeDigits > 0 &&
+                 (wholeDigits == 1 || *integer != '0');
+  if (general && best != integerEnd) general = places > 0 && best[-1] != '0';
+  if (general) {
+    if (*integer != '0') {
+      general = wholeDigits + places <= 6;
+    } else {
+      // "0", or "0." and a fraction: its zeros before the first digit.
+      std::size_t zeros = 0;
+      while (zeros < places && integerEnd[1 + zeros] == '0') ++zeros;
+      general = places - zeros <= 6 && zeros <= 3;
+    }
+  }
+  generalForm_ = general;
   // Short decimals convert exactly from the digits gathered.
   const std::size_t digits = static_cast<std::size_t>(integerEnd - integer) + places;
   if (exponent == nullptr && digits <= 19 && IsShortDecimal(mantissa, places)) {
@@ -619,6 +638,30 @@ std::size_t ThermicaScanner::NumberLength() {
     }
   }
   return best;
+}
+
+bool IsThermicaGeneralForm(std::string_view text) {
+  const auto digit = [&text](std::size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
+  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  const std::size_t whole = i;
+  while (digit(i)) ++i;
+  const std::size_t wholeDigits = i - whole;
+  if (wholeDigits == 0 || (wholeDigits > 1 && text[whole] == '0')) return false;
+  std::size_t fractionDigits = 0;
+  if (i < text.size()) {
+    if (text[i] != '.') return false;
+    const std::size_t fraction = ++i;
+    while (digit(i)) ++i;
+    fractionDigits = i - fraction;
+    if (i != text.size() || fractionDigits == 0 || text[i - 1] == '0') return false;
+  }
+  if (text[whole] != '0') return wholeDigits + fractionDigits <= 6;
+  // "0", or "0." and a fraction: count its zeros before the first digit.
+  std::size_t zeros = 0;
+  while (zeros < fractionDigits && text[whole + 2 + zeros] == '0') ++zeros;
+  return fractionDigits - zeros <= 6 && zeros <= 3;
 }
 
 int thmk_lex(ThermicaScanner& scanner) { return scanner.Lex(); }
