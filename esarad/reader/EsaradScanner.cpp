@@ -49,7 +49,7 @@ class KeywordLookup {
       const Entry& entry = table_[slot];
       if (entry.length == 0) return false;
       if (entry.hash == hash && entry.length == word.size() &&
-          Same(kKeywordTexts[entry.keyword], word.data(), word.size())) {
+          std::memcmp(kKeywordTexts[entry.keyword], word.data(), word.size()) == 0) {
         keyword = static_cast<EsaKw>(entry.keyword);
         return true;
       }
@@ -72,12 +72,6 @@ class KeywordLookup {
     hash ^= at(n / 2) * 0x27D4EB2Fu;
     hash ^= at(n - 1) * 0xC2B2AE35u;
     return hash ^ (hash >> 15);
-  }
-  // Keywords are short: comparing in place costs less than a call of memcmp.
-  static constexpr bool Same(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
   }
   struct Entry {
     std::uint32_t hash = 0;

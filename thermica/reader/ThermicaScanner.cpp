@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "foundation/core/ShortDecimal.h"
 #include "foundation/services/ReaderDiagnostics.h"
@@ -211,18 +212,42 @@ const WordTable& WordKeywords() {
 
 }  // namespace
 
+namespace {
+
+// The first form listed for each token; "$" keywords with their "$". Made
+// when the program is compiled: the parser asks for a keyword's text at every
+// parameter it reads.
+struct KeywordTexts {
+  static constexpr std::size_t kRoom = 24;
+  char text[kTokenLimit][kRoom] = {};
+};
+
+constexpr void CopyKeyword(char (&to)[KeywordTexts::kRoom], const char* prefix, const char* text) {
+  std::size_t at = 0;
+  for (const char* p : {prefix, text})
+    for (; *p != '\0'; ++p) {
+      // A keyword too long for its room stops the compilation here.
+      if (at + 1 >= KeywordTexts::kRoom) throw std::length_error("keyword text too long");
+      to[at++] = *p;
+    }
+}
+
+constexpr KeywordTexts MakeKeywordTexts() {
+  KeywordTexts texts;
+  for (const KeywordForm& form : kWordForms)
+    if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "", form.text);
+  for (const KeywordForm& form : kDollarForms)
+    if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "$", form.text);
+  return texts;
+}
+
+constexpr KeywordTexts kKeywordTexts = MakeKeywordTexts();
+
+}  // namespace
+
 const char* KeywordText(int token) {
-  // The first form listed for each token; "$" keywords with their "$".
-  static const auto texts = [] {
-    std::array<std::string, kTokenLimit> result;
-    for (const KeywordForm& form : kWordForms)
-      if (result[form.token].empty()) result[form.token] = form.text;
-    for (const KeywordForm& form : kDollarForms)
-      if (result[form.token].empty()) result[form.token] = std::string("$") + form.text;
-    return result;
-  }();
   if (token < 0 || token >= kTokenLimit) return "";
-  return texts[token].c_str();
+  return kKeywordTexts.text[token];
 }
 
 }  // namespace Thmk
