@@ -10,6 +10,7 @@
 // of at most 50 members, unions of those, and the model assignment, as the
 // writer lays them out.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
@@ -181,13 +182,33 @@ bool ReadWhole(const std::string& path, int shells) {
          model.Primitives().size() == static_cast<std::size_t>(shells);
 }
 
+// The minor page faults of the calling thread so far: first touches of pages.
+long MinorFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
 void ReadModel(benchmark::State& state) {
   const int shells = static_cast<int>(state.range(0));
   const std::string path = Files().Path("model_" + std::to_string(shells) + ".esa");
   WriteModel(path, shells);
+  // Page faults of the first pass and of the later ones: a warm pass touches
+  // fresh pages when the allocator gave the freed model back to the system.
+  long faults[2] = {0, 0};
+  int passes = 0;
   bench_support::CompareWithReference(
       state, "esarad", shells, [&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); },
-      [&] { return ReadWhole(path, shells); });
+      [&] {
+        const long before = MinorFaults();
+        const bool whole = ReadWhole(path, shells);
+        faults[passes++ == 0 ? 0 : 1] += MinorFaults() - before;
+        return whole;
+      });
+  state.counters["faults_cold_per_1k"] = static_cast<double>(faults[0]) * 1000.0 / shells;
+  if (passes > 1)
+    state.counters["faults_warm_per_1k"] =
+        static_cast<double>(faults[1]) / (passes - 1) * 1000.0 / shells;
   std::remove(path.c_str());
 }
 

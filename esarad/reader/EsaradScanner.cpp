@@ -49,7 +49,7 @@ class KeywordLookup {
       const Entry& entry = table_[slot];
       if (entry.length == 0) return false;
       if (entry.hash == hash && entry.length == word.size() &&
-          Same(kKeywordTexts[entry.keyword], word.data(), word.size())) {
+          std::memcmp(kKeywordTexts[entry.keyword], word.data(), word.size()) == 0) {
         keyword = static_cast<EsaKw>(entry.keyword);
         return true;
       }
@@ -72,12 +72,6 @@ class KeywordLookup {
     hash ^= at(n / 2) * 0x27D4EB2Fu;
     hash ^= at(n - 1) * 0xC2B2AE35u;
     return hash ^ (hash >> 15);
-  }
-  // Keywords are short: comparing in place costs less than a call of memcmp.
-  static constexpr bool Same(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
   }
   struct Entry {
     std::uint32_t hash = 0;
@@ -227,11 +221,11 @@ inline std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted,
   }
 }
 
-std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted) {
+inline std::size_t CEsaradScanner::Run(std::size_t n, unsigned char wanted) {
   return Run(n, wanted, [](unsigned char) {});
 }
 
-std::size_t CEsaradScanner::DigitRun(std::size_t n, std::uint64_t& digits) {
+inline std::size_t CEsaradScanner::DigitRun(std::size_t n, std::uint64_t& digits) {
   // Past 19 digits the integer wraps; the caller then does not use it.
   return Run(n, kDigitClass, [&digits](unsigned char c) {
     digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
@@ -330,10 +324,12 @@ bool CEsaradScanner::ScanQuoted(EsaToken& token) {
   return true;
 }
 
-void CEsaradScanner::Scan(EsaToken& token) {
+void CEsaradScanner::ScanAny(EsaToken& token) {
   token = EsaToken();
   for (;;) {
-    SkipBlanks();
+    // Most tokens follow a blank or none: the skip is called only for a blank,
+    // or at the end of the buffer, where the input may go on.
+    if (pos_ >= size_ || (kClasses[Data()[pos_]] & kBlankClass) != 0) SkipBlanks();
     const int c = At(0);
     if (c < 0) {
       tokenStart_ = pos_;

@@ -63,7 +63,25 @@ class CEsaradScanner {
   // The next token; its text is Text() until the next call.
   EsaToken esalex();
   // The same into token, which the parser keeps: no copy of a returned token.
-  void Scan(EsaToken& token);
+  void Scan(EsaToken& token) {
+    // Punctuation (",", ";", "=", brackets, signs), at the scan position or
+    // after one blank, is nearly half the tokens: it is cut here, the rest in
+    // ScanAny().
+    // The null after the buffer is neither, so no bound is checked.
+    const char* const data = data_.get();
+    std::size_t at = pos_;
+    at += data[at] == ' ';
+    const char c = data[at];
+    if (IsPunctuation(c)) {
+      token = EsaToken();
+      pos_ = at;
+      Take(1);
+      token.kind = EsaTokenKind::Character;
+      token.code = static_cast<unsigned char>(c);
+      return;
+    }
+    ScanAny(token);
+  }
   const std::string& Text() const {
     if (!textReady_) {
       text_.assign(data_.get() + tokenStart_, tokenLength_);
@@ -81,6 +99,12 @@ class CEsaradScanner {
   void esaerror(const std::string& message);
 
  private:
+  // Characters that are a token of their own wherever they stand.
+  static bool IsPunctuation(char c) {
+    return c == ',' || c == ';' || c == '=' || c == '(' || c == ')' || c == '[' || c == ']' ||
+           c == '+' || c == '-';
+  }
+  void ScanAny(EsaToken& token);
   // The character at offset i from the scan position, or -1 past the input.
   int At(std::size_t i) {
     if (i < kEsaMaxTokenLength && pos_ + i < size_)

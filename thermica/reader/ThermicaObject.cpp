@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -580,9 +581,16 @@ class ThermicaObjectBuilder {
   std::vector<ThermicaStep> translations_;
   // The type of the shape added last: a text of static storage.
   std::string_view type_;
-  // The kind of the type seen last, by the address of its text.
-  std::string_view kindType_;
-  int kind_ = kThermicaNone;
+  // The kinds of the types seen so far, by the address of their texts: a
+  // file has a few shape types, which come in turns.
+  struct KnownKind {
+    const char* data;
+    std::size_t size;
+    int kind;
+  };
+  KnownKind kinds_[16] = {};
+  std::size_t kindCount_ = 0;
+  int KindOf(std::string_view type);
   std::string name_;
   std::vector<int> ids_;
   std::string pointText_;
@@ -712,13 +720,17 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   translations_.clear();
   for (int id : ids_) data.AddId(id);
 
-  // Type texts are of static storage: the same address is the same text.
-  if (type_.data() != kindType_.data() || type_.size() != kindType_.size()) {
-    kindType_ = type_;
-    kind_ = KindOfType(type_);
-  }
-  object.kind_ = kind_;
+  object.kind_ = KindOf(type_);
   type_ = std::string_view();
+}
+
+int ThermicaObjectBuilder::KindOf(std::string_view type) {
+  // Type texts are of static storage: the same address is the same text.
+  for (std::size_t i = 0; i < kindCount_; ++i)
+    if (kinds_[i].data == type.data() && kinds_[i].size == type.size()) return kinds_[i].kind;
+  const int kind = KindOfType(type);
+  if (kindCount_ < std::size(kinds_)) kinds_[kindCount_++] = KnownKind{type.data(), type.size(), kind};
+  return kind;
 }
 
 CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed, int lo, int hi,

@@ -99,10 +99,9 @@ bool IsPropertyItem(int t) { return t == kCMaterial || t == kCCoating || t == kC
 // Appends to a list, which takes room for a few items at its first.
 void Add(ThermicaParameterList& list, const char* keyword, std::string_view value, int kind) {
   if (list.capacity() == 0) list.reserve(4);
-  ThermicaParameter& parameter = list.emplace_back();
-  parameter.keyword = keyword;
-  parameter.value.assign(value.data(), value.size());
-  parameter.kind = kind;
+  // Built in place of the list: a fresh string takes a short text without
+  // the general assignment's checks.
+  list.push_back(ThermicaParameter{keyword, std::string(value), kind});
 }
 
 // The text of up to three numbers as "%g" writes them, one blank between:
@@ -112,33 +111,6 @@ struct TupleText {
   std::size_t size = 0;
   std::string_view View() const { return std::string_view(data, size); }
 };
-
-// Whether a number as written is the text "%g" makes of its value: a plain
-// decimal of at most six significant digits, the first of them at most four
-// places after the point, without a "+", leading or trailing zeros.
-bool IsGeneralForm(std::string_view text) {
-  const auto digit = [&text](std::size_t i) {
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
-  };
-  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-  const std::size_t whole = i;
-  while (digit(i)) ++i;
-  const std::size_t wholeDigits = i - whole;
-  if (wholeDigits == 0 || (wholeDigits > 1 && text[whole] == '0')) return false;
-  std::size_t fractionDigits = 0;
-  if (i < text.size()) {
-    if (text[i] != '.') return false;
-    const std::size_t fraction = ++i;
-    while (digit(i)) ++i;
-    fractionDigits = i - fraction;
-    if (i != text.size() || fractionDigits == 0 || text[i - 1] == '0') return false;
-  }
-  if (text[whole] != '0') return wholeDigits + fractionDigits <= 6;
-  // "0", or "0." and a fraction: count its zeros before the first digit.
-  std::size_t zeros = 0;
-  while (zeros < fractionDigits && text[whole + 2 + zeros] == '0') ++zeros;
-  return fractionDigits - zeros <= 6 && zeros <= 3;
-}
 
 bool IsMaterialItem(int t) {
   return t == kDName || t == kDMaterial || t == kDCoating || t == kDBcoating;
@@ -210,8 +182,8 @@ class Parser {
   // Appends the number token at hand as "%g" writes its value: the text as
   // written when it already has that form.
   void AppendNumberText(std::string& text) const {
-    const std::string_view written = scanner_.TextView();
-    if (IsGeneralForm(written)) {
+    if (scanner_.NumberInGeneralForm()) {
+      const std::string_view written = scanner_.TextView();
       text.append(written.data(), written.size());
     } else {
       AppendThermicaNumberText(scanner_.Value().number, text);
@@ -227,7 +199,7 @@ class Parser {
   // characters) to [out, last); returns the end of what it wrote.
   char* WriteNumberText(char* out, char* last) const {
     const std::string_view written = scanner_.TextView();
-    if (IsGeneralForm(written) && written.size() <= static_cast<std::size_t>(last - out)) {
+    if (scanner_.NumberInGeneralForm() && written.size() <= static_cast<std::size_t>(last - out)) {
       std::memcpy(out, written.data(), written.size());
       return out + written.size();
     }

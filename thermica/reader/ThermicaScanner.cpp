@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "foundation/core/ShortDecimal.h"
 #include "foundation/services/ReaderDiagnostics.h"
@@ -211,18 +212,42 @@ const WordTable& WordKeywords() {
 
 }  // namespace
 
+namespace {
+
+// The first form listed for each token; "$" keywords with their "$". Made
+// when the program is compiled: the parser asks for a keyword's text at every
+// parameter it reads.
+struct KeywordTexts {
+  static constexpr std::size_t kRoom = 24;
+  char text[kTokenLimit][kRoom] = {};
+};
+
+constexpr void CopyKeyword(char (&to)[KeywordTexts::kRoom], const char* prefix, const char* text) {
+  std::size_t at = 0;
+  for (const char* p : {prefix, text})
+    for (; *p != '\0'; ++p) {
+      // A keyword too long for its room stops the compilation here.
+      if (at + 1 >= KeywordTexts::kRoom) throw std::length_error("keyword text too long");
+      to[at++] = *p;
+    }
+}
+
+constexpr KeywordTexts MakeKeywordTexts() {
+  KeywordTexts texts;
+  for (const KeywordForm& form : kWordForms)
+    if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "", form.text);
+  for (const KeywordForm& form : kDollarForms)
+    if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "$", form.text);
+  return texts;
+}
+
+constexpr KeywordTexts kKeywordTexts = MakeKeywordTexts();
+
+}  // namespace
+
 const char* KeywordText(int token) {
-  // The first form listed for each token; "$" keywords with their "$".
-  static const auto texts = [] {
-    std::array<std::string, kTokenLimit> result;
-    for (const KeywordForm& form : kWordForms)
-      if (result[form.token].empty()) result[form.token] = form.text;
-    for (const KeywordForm& form : kDollarForms)
-      if (result[form.token].empty()) result[form.token] = std::string("$") + form.text;
-    return result;
-  }();
   if (token < 0 || token >= kTokenLimit) return "";
-  return texts[token].c_str();
+  return kKeywordTexts.text[token];
 }
 
 }  // namespace Thmk
@@ -338,7 +363,7 @@ int ThermicaScanner::PeekRefilling(std::size_t k) {
   return static_cast<unsigned char>(buffer_[pos_ + k]);
 }
 
-int ThermicaScanner::Lex() {
+int ThermicaScanner::LexAny() {
   textReady_ = false;
   namePending_ = false;
   for (;;) {
@@ -388,6 +413,7 @@ int ThermicaScanner::Lex() {
             pos_ += length;
             Token(Thmk::kNumber);
             value_.number = NumberValue();
+            generalForm_ = IsThermicaGeneralForm(TextView());
             return Thmk::kNumber;
           }
         }
@@ -491,6 +517,24 @@ int ThermicaScanner::QuickNumber() {
   if (exponent != nullptr) best = exponent;
   pos_ += static_cast<std::size_t>(best - first);
   Token(Thmk::kNumber);
+  // The "%g" form, from what the match found: no "+", no exponent, whole
+  // digits without a leading zero, and either no point or a fraction that
+  // does not end in a zero.
+  const std::size_t wholeDigits = static_cast<std::size_t>(integerEnd - integer);
+  bool general = exponent == nullptr && *first != '+' && wholeDigits > 0 &&
+                 (wholeDigits == 1 || *integer != '0');
+  if (general && best != integerEnd) general = places > 0 && best[-1] != '0';
+  if (general) {
+    if (*integer != '0') {
+      general = wholeDigits + places <= 6;
+    } else {
+      // "0", or "0." and a fraction: its zeros before the first digit.
+      std::size_t zeros = 0;
+      while (zeros < places && integerEnd[1 + zeros] == '0') ++zeros;
+      general = places - zeros <= 6 && zeros <= 3;
+    }
+  }
+  generalForm_ = general;
   // Short decimals convert exactly from the digits gathered.
   const std::size_t digits = static_cast<std::size_t>(integerEnd - integer) + places;
   if (exponent == nullptr && digits <= 19 && IsShortDecimal(mantissa, places)) {
@@ -619,6 +663,30 @@ std::size_t ThermicaScanner::NumberLength() {
     }
   }
   return best;
+}
+
+bool IsThermicaGeneralForm(std::string_view text) {
+  const auto digit = [&text](std::size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
+  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  const std::size_t whole = i;
+  while (digit(i)) ++i;
+  const std::size_t wholeDigits = i - whole;
+  if (wholeDigits == 0 || (wholeDigits > 1 && text[whole] == '0')) return false;
+  std::size_t fractionDigits = 0;
+  if (i < text.size()) {
+    if (text[i] != '.') return false;
+    const std::size_t fraction = ++i;
+    while (digit(i)) ++i;
+    fractionDigits = i - fraction;
+    if (i != text.size() || fractionDigits == 0 || text[i - 1] == '0') return false;
+  }
+  if (text[whole] != '0') return wholeDigits + fractionDigits <= 6;
+  // "0", or "0." and a fraction: count its zeros before the first digit.
+  std::size_t zeros = 0;
+  while (zeros < fractionDigits && text[whole + 2 + zeros] == '0') ++zeros;
+  return fractionDigits - zeros <= 6 && zeros <= 3;
 }
 
 int thmk_lex(ThermicaScanner& scanner) { return scanner.Lex(); }

@@ -177,7 +177,24 @@ class ThermicaScanner {
 
   // The next token; 0 at the end of the input (and at every call after it).
   // Throws ThermicaScanError when the input cannot be read.
-  int Lex();
+  int Lex() {
+    // Punctuation ("=", ",", brackets), at the scan position or after one
+    // blank, is nearly half the tokens: it is cut here, the rest in LexAny().
+    // The zero after the data is neither, so no bound is checked.
+    const char* const data = buffer_.data();
+    std::size_t at = pos_;
+    at += data[at] == ' ';
+    const char c = data[at];
+    if (IsPunctuation(c)) {
+      textReady_ = false;
+      namePending_ = false;
+      start_ = at;
+      pos_ = at + 1;
+      length_ = 1;
+      return static_cast<unsigned char>(c);
+    }
+    return LexAny();
+  }
 
   // The text of the last token as matched (empty at the end of the input).
   // Tokens are cut as views of the read buffer; the text is copied out only
@@ -202,6 +219,9 @@ class ThermicaScanner {
   }
   // The current line: 1 plus the line feeds consumed so far.
   int Line() const { return line_; }
+  // Whether the last token, a number, is written as "%g" writes its value
+  // (see IsThermicaGeneralForm), told while it was cut.
+  bool NumberInGeneralForm() const { return generalForm_; }
 
  private:
   static constexpr std::size_t kChunk = 65536;
@@ -213,6 +233,11 @@ class ThermicaScanner {
   // one, which refills as it goes.
   static constexpr std::size_t kLookahead = 64;
 
+  // Bytes that are a token of their own wherever they stand.
+  static bool IsPunctuation(char c) {
+    return c == '=' || c == ',' || c == '(' || c == ')' || c == '<' || c == '>' || c == '/';
+  }
+  int LexAny();
   // The byte at offset k from the current position, or -1 past the end.
   int Peek(std::size_t k = 0) {
     if (pos_ + k < end_) return static_cast<unsigned char>(buffer_[pos_ + k]);
@@ -233,9 +258,10 @@ class ThermicaScanner {
   // The quick ways over the read buffer: the token starts at pos_, and either
   // kLookahead bytes follow or the input is done. Each returns -1 when the
   // token reaches the end of the data read so far, for the careful way.
-  int QuickDollar();
-  int QuickNameOrKeyword();
-  int QuickNumber();
+  // They are the scan of nearly every token, so they are put in place in LexAny().
+  [[gnu::always_inline]] inline int QuickDollar();
+  [[gnu::always_inline]] inline int QuickNameOrKeyword();
+  [[gnu::always_inline]] inline int QuickNumber();
   // The length of the number that starts at the current position, 0 if none.
   std::size_t NumberLength();
   // The value of the number token just cut.
@@ -261,7 +287,14 @@ class ThermicaScanner {
   // The text of a number that needs the C conversion (kept for its buffer).
   std::string numberText_;
   mutable ThermicaTokenValue value_;
+  // The last number token is written in the "%g" form of its value.
+  bool generalForm_ = false;
 };
+
+// Whether a number as written is the text "%g" makes of its value: a plain
+// decimal of at most six significant digits, the first of them at most four
+// places after the point, without a "+", leading or trailing zeros.
+bool IsThermicaGeneralForm(std::string_view text);
 
 // The next token of the scanner (its value in thmk_lval).
 int thmk_lex(ThermicaScanner& scanner);

@@ -95,6 +95,36 @@ TEST(ThermicaScanner, NumbersReadAsTheCConversionReadsThem) {
   }
 }
 
+TEST(ThermicaScanner, TellsNumbersWrittenAsTheirGeneralForm) {
+  // Whether "%g" of the value gives back the text as written: the scanner
+  // tells it from its match, the text check from the text; both must agree.
+  const struct {
+    const char* text;
+    bool general;
+  } cases[] = {{"0", true},        {"-0", true},       {"7", true},        {"-12", true},
+               {"123456", true},   {"1234567", false}, {"12345.6", true},  {"1234.567", false},
+               {"1.5", true},      {"1.50", false},    {"12.", false},     {"-12.", true},
+               {".5", false},      {"-.5", false},     {"+3", false},      {"007", false},
+               {"0.5", true},      {"0.0001", true},   {"0.00001", false}, {"0.000123456", true},
+               {"0.0001234567", false}, {"1e5", false}, {"1.5E-3", false}, {"0.10", false}};
+  for (const auto& c : cases) {
+    ThermicaScanner scanner{std::string(c.text)};
+    ASSERT_EQ(thmk_lex(scanner), Thmk::kNumber) << c.text;
+    EXPECT_EQ(scanner.NumberInGeneralForm(), c.general) << c.text;
+    EXPECT_EQ(IsThermicaGeneralForm(scanner.TextView()), c.general) << c.text;
+    // The careful scan at the end of a read tells the same.
+    const std::string input = std::string(65536 - 2, ' ') + c.text;
+    ThermicaScanner split(input);
+    ASSERT_EQ(thmk_lex(split), Thmk::kNumber) << c.text;
+    EXPECT_EQ(split.NumberInGeneralForm(), c.general) << c.text;
+  }
+  // A number longer than the quick scan looks ahead, after a general one.
+  ThermicaScanner scanner("1.5 0." + std::string(80, '3'));
+  ASSERT_EQ(thmk_lex(scanner), Thmk::kNumber);
+  ASSERT_EQ(thmk_lex(scanner), Thmk::kNumber);
+  EXPECT_FALSE(scanner.NumberInGeneralForm());
+}
+
 TEST(ThermicaScanner, NulByteIsNoEndOfInput) {
   EXPECT_EQ(Scan(std::string("a\0b", 3)), "s:a nul s:b");
 }
