@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "bench/support/FreshHost.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "foundation/services/HostServices.h"
-#include "foundation/units/UnitsConverter.h"
-#include "host/standin/Host.h"
 #include "import_model/cgns/ImportCgns.h"
 
 namespace cgns_bench {
@@ -184,18 +181,9 @@ bool LibraryRead(const std::string& path) {
 }
 
 bool ImportWhole(const std::string& path) {
-  bool ok = false;
-  {
-    standin::Host host;
-    auto model = std::make_unique<BrennVorn::FeModel>(
-        host.Master(), nullptr, BrennVorn::FeModel::kModeCreate, "VORN THERMAL / FLOW", "Thermal",
-        "", "", "/w/new.fem", "/w/new.sim", nullptr, 9, true, 0);
-    ok = BrennVorn::ImportCgns(*model, path) == 0;
-    model.reset();
-  }
-  Brenn::UnitsConverter::Release();
-  ::HostServices::Release();
-  return ok;
+  return bench_support::ImportIntoFreshHost(
+      bench_support::FreshModel(),
+      [&](BrennVorn::FeModel& model) { return BrennVorn::ImportCgns(model, path); });
 }
 
 }  // namespace cgns_bench

@@ -4,13 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 
-#include "brenn_api/model/beamdata/BeamDataBuilder.h"
+#include "bench/support/FreshHost.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "foundation/services/HostServices.h"
-#include "foundation/units/UnitsConverter.h"
-#include "host/standin/Host.h"
 #include "unv/convert/UnvConverter.h"
 
 namespace unv_bench {
@@ -99,23 +95,14 @@ bool BareRead(const std::string& path, BareMesh& mesh) {
 }
 
 bool ImportWhole(const std::string& path) {
-  bool ok = false;
-  {
-    standin::Host host;
-    BrennVorn::JexBeamDataBuilder builder;
-    auto model = std::make_unique<BrennVorn::FeModel>(
-        host.Master(), &builder, BrennVorn::FeModel::kModeCreate, "", "", "", "", "/w/new.fem",
-        "/w/new.sim", nullptr, 9, true, 0);
-    model->SetSolverName("VORN THERMAL / FLOW");
-    model->SetAnalysisName("Coupled Thermal-Flow");
-    model->SetCreateFlag(false);
+  bench_support::FreshModel how;
+  how.analysis = "Coupled Thermal-Flow";
+  how.beamData = true;
+  how.partsExist = true;
+  return bench_support::ImportIntoFreshHost(how, [&](BrennVorn::FeModel& model) {
     BrennVorn::UnvConverter converter;
-    ok = converter.ImportFile(*model, path, 0, 0, 2) == 0;
-    model.reset();
-  }
-  Brenn::UnitsConverter::Release();
-  ::HostServices::Release();
-  return ok;
+    return converter.ImportFile(model, path, 0, 0, 2);
+  });
 }
 
 }  // namespace unv_bench

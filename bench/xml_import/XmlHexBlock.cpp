@@ -3,13 +3,10 @@
 #include <expat.h>
 
 #include <cstdio>
-#include <memory>
 
+#include "bench/support/FreshHost.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "entry/import/ImportDrivers.h"
-#include "foundation/services/HostServices.h"
-#include "foundation/units/UnitsConverter.h"
-#include "host/standin/Host.h"
 
 namespace xml_bench {
 
@@ -84,22 +81,11 @@ bool ParseBareExpat(const std::string& path) {
 }
 
 bool ImportWhole(const std::string& path) {
-  bool ok = false;
-  {
-    standin::Host host;
-    // As the import entry makes it: a model that creates a new FEM and SIM.
-    auto model = std::make_unique<BrennVorn::FeModel>(
-        host.Master(), nullptr, BrennVorn::FeModel::kModeCreate, "VORN THERMAL / FLOW", "Thermal",
-        "", "", "/w/new.fem", "/w/new.sim", nullptr, 9, true, 0);
-    // The stand-in's fresh parts are created whole by the commit's last stage,
-    // which this host leaves to the entry point.
-    model->SetCreateFlag(false);
-    ok = BrennVorn::ImportSolutionFileXml(*model, path) == 0;
-    model.reset();
-  }
-  Brenn::UnitsConverter::Release();
-  ::HostServices::Release();
-  return ok;
+  bench_support::FreshModel how;
+  how.partsExist = true;
+  return bench_support::ImportIntoFreshHost(how, [&](BrennVorn::FeModel& model) {
+    return BrennVorn::ImportSolutionFileXml(model, path);
+  });
 }
 
 }  // namespace xml_bench

@@ -1,0 +1,32 @@
+#include "bench/support/FreshHost.h"
+
+#include <memory>
+
+#include "brenn_api/model/beamdata/BeamDataBuilder.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/units/UnitsConverter.h"
+#include "host/standin/Host.h"
+
+namespace bench_support {
+
+bool ImportIntoFreshHost(const FreshModel& how,
+                         const std::function<int(BrennVorn::FeModel&)>& import) {
+  bool ok = false;
+  {
+    standin::Host host;
+    BrennVorn::JexBeamDataBuilder builder;
+    auto model = std::make_unique<BrennVorn::FeModel>(
+        host.Master(), how.beamData ? &builder : nullptr, BrennVorn::FeModel::kModeCreate,
+        "VORN THERMAL / FLOW", how.analysis.c_str(), "", "", "/w/new.fem", "/w/new.sim", nullptr, 9,
+        true, 0);
+    if (how.partsExist) model->SetCreateFlag(false);
+    ok = import(*model) == 0;
+    model.reset();
+  }
+  Brenn::UnitsConverter::Release();
+  ::HostServices::Release();
+  return ok;
+}
+
+}  // namespace bench_support
