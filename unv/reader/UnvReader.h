@@ -149,6 +149,12 @@ class UnvReader {
   // Reads count lines of a record being left out. 0: all read; 1: the dataset's
   // closing delimiter came first (it is in line); 2: the file ended.
   int PassOver(std::istream& in, long long count, std::string& line);
+  // Leaves out an element record that cannot be read and passes over the rest
+  // of its lines (rest -1: the line read was the dataset's closing delimiter).
+  // 0: the next record is in line; 1: the dataset ended; 2: the file ended (the
+  // failure is noted).
+  int LeaveOutElement(std::istream& in, UnvModel& model, long long faultLine, int label,
+                      const char* fault, long long rest, std::string& line);
   // The line being read; 0 when the stream is not counted.
   long long CurrentLine() const;
 

@@ -177,6 +177,21 @@ int UnvReader::MapLegacyElementType(int descriptor) {
   }
 }
 
+int UnvReader::LeaveOutElement(std::istream& in, UnvModel& model, long long faultLine, int label,
+                               const char* fault, long long rest, std::string& line) {
+  LeaveOut(model, faultLine, Record("element", label), fault);
+  leftOutElements_.push_back(label);
+  meshLeftOut_ = true;
+  // rest -1: the line read was the dataset's closing delimiter.
+  const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
+  if (passed == 1) return 1;
+  if (passed == 2 || !Line(in, line)) {
+    Fail(Record("element", label), kFileEnds);
+    return 2;
+  }
+  return 0;
+}
+
 int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   bool undefinedMaterial = false;
   std::string line;
@@ -240,13 +255,9 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
       }
     }
     if (fault != nullptr) {
-      LeaveOut(model, faultLine, Record("element", label), fault);
-      leftOutElements_.push_back(label);
-      meshLeftOut_ = true;
-      // rest -1: the line read was the dataset's closing delimiter.
-      const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
-      if (passed == 1) break;
-      if (passed == 2 || !Line(in, line)) return Fail(Record("element", label), kFileEnds);
+      const int next = LeaveOutElement(in, model, faultLine, label, fault, rest, line);
+      if (next == 1) break;
+      if (next == 2) return 1;
       continue;
     }
     if (head[3] == -1) undefinedMaterial = true;
@@ -340,12 +351,9 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
       }
     }
     if (fault != nullptr) {
-      LeaveOut(model, faultLine, Record("element", label), fault);
-      leftOutElements_.push_back(label);
-      meshLeftOut_ = true;
-      const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
-      if (passed == 1) return 0;
-      if (passed == 2 || !Line(in, line)) return Fail(Record("element", label), kFileEnds);
+      const int next = LeaveOutElement(in, model, faultLine, label, fault, rest, line);
+      if (next == 1) return 0;
+      if (next == 2) return 1;
       continue;
     }
     if (extras != 0 && !SkipLines(in, extras)) return Fail(Record("element", label), kFileEnds);
