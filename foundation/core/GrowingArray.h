@@ -109,9 +109,11 @@ class GrowingArray {
     if (count > 0) std::memcpy(static_cast<void*>(data_), first, count * sizeof(T));
     size_ = count;
   }
-  // Appends only: position must be end().
+  // Appends only: position must be end(), and [first, last) must not lie in the
+  // array, since growing may move or unmap it before the copy.
   void insert(const T* position, const T* first, const T* last) {
     assert(position == end());
+    assert(last <= data_ || first >= data_ + size_);
     (void)position;
     const size_type count = static_cast<size_type>(last - first);
     if (count == 0) return;

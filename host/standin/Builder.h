@@ -126,6 +126,11 @@ class PropertySetFiller {
  private:
   PropertyData& Add(const std::string& name, ValueKind kind);
   PropertyData& Last(const char* call);
+
+  // What the last Add gave: the property that the modifiers (Unset, AsTable, ...)
+  // change. Not the set's last entry, which may be a template's shared property
+  // when Add replaced one of an earlier name.
+  PropertyData* last_ = nullptr;
 };
 
 template <class Self>

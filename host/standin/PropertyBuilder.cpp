@@ -37,17 +37,18 @@ PropertyData& PropertySetFiller::Add(const std::string& name, ValueKind kind) {
   for (auto& existing : set->properties) {
     if (existing->name == name) {
       existing = property;
+      last_ = property.get();
       return *property;
     }
   }
   set->properties.push_back(property);
+  last_ = property.get();
   return *property;
 }
 
 PropertyData& PropertySetFiller::Last(const char* call) {
-  PropertySetData* set = store_->FindPropertySet(setKey_);
-  if (!set || set->properties.empty()) BuilderError(std::string(call) + " before any property");
-  return *set->properties.back();
+  if (!last_) BuilderError(std::string(call) + " before any property");
+  return *last_;
 }
 
 void PropertySetFiller::AddBool(const std::string& name, bool value) {

@@ -9,6 +9,7 @@
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/GrowingReserve.h"
 #include "foundation/core/LargeBlock.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
@@ -48,13 +49,7 @@ void ModelNodeSink::Add(int id, double x, double y, double z) { nodes_.emplace(i
 
 std::size_t ModelNodeSink::Count() const { return nodes_.size(); }
 
-void ModelNodeSink::ReserveMore(std::size_t more) {
-  try {
-    nodes_.reserve(nodes_.size() + more);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-}
+void ModelNodeSink::ReserveMore(std::size_t more) { Brenn::TryReserveMore(nodes_, more); }
 
 Brenn::FemIdIndex ModelNodeSink::Index() const {
   const NodeTable::const_iterator first = nodes_.begin();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "foundation/core/Exception.h"
+#include "foundation/core/GrowingReserve.h"
 
 namespace Brenn {
 
@@ -75,13 +76,7 @@ void FemNodeTable::Append(int id, double x, double y, double z) {
   nodes_.emplace_back(id, x, y, z);
 }
 
-void FemNodeTable::ReserveMore(std::size_t more) {
-  try {
-    nodes_.reserve(nodes_.size() + more);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-}
+void FemNodeTable::ReserveMore(std::size_t more) { Brenn::TryReserveMore(nodes_, more); }
 
 const LargeVector<FemNode>& FemNodeTable::Settled() const {
   if (!ordered_) {

@@ -309,9 +309,7 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
     if (descriptor == 23) {
       if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
       if (IsDatasetEnd(line)) {
-        LeaveOut(model, CurrentLine(), Record("element", label), "bad element value");
-        leftOutElements_.push_back(label);
-        meshLeftOut_ = true;
+        LeaveOutElement(in, model, CurrentLine(), label, "bad element value", -1, line);
         return 0;
       }
       if (Doubles(line, 1, value)) {
@@ -356,7 +354,16 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
       if (next == 2) return 1;
       continue;
     }
-    if (extras != 0 && !SkipLines(in, extras)) return Fail(Record("element", label), kFileEnds);
+    // Extra lines the header announces but the dataset ends before: the record is
+    // left out, and the delimiter read ends the dataset.
+    if (extras != 0) {
+      const int passed = PassOver(in, extras, line);
+      if (passed == 1) {
+        LeaveOutElement(in, model, CurrentLine(), label, "bad extra lines", -1, line);
+        return 0;
+      }
+      if (passed == 2) return Fail(Record("element", label), kFileEnds);
+    }
     model.elements.Append(label, descriptor, physical, material, 7, fore, aft, elementValue, first,
                           nodes, static_cast<std::size_t>(count));
     model.elementMaterialIds.insert(material);

@@ -90,6 +90,8 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   }
 
   PropertyBag& bag = material.GetProperties();
+  // The description is text: it goes with the record, never among the values.
+  StoreDescription(bag);
   for (const MaterialEntry& entry : kMaterialEntries) {
     if ((entry.only == 1 && !ortho) || (entry.only == 2 && !fluid)) continue;
     const auto found = pending_.find(entry.fileName);
@@ -193,6 +195,7 @@ void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
     if (type != kind.type) continue;
     PhysicalRecord record(id, name);
     record.SetKind(kind.kind);
+    StoreDescription(record.GetProperties());
     for (const Stored& entry : kind.entries)
       StorePending(record.GetProperties(), entry.pending, entry.stored, entry.code, -1, 1);
     model_->physicals.insert(std::move(record));

@@ -189,6 +189,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   nodeRefs_ = nodesReserved_ = 0;
   nodesSeen_ = false;
   leftOut_.clear();
+  skippedNodes_.clear();
   elementsWithExtra_ = extraNumbers_ = 0;
   elementIdPages_.clear();
   for (const CoordSysRecord& record : model.coordSystems) IndexCoordSystem(record);
@@ -252,6 +253,26 @@ class NodeIdIndex {
   int first_ = 0;
   std::vector<bool> present_;
 };
+
+// Rebuilds the element store without the elements naming a node the model lacks.
+void LeaveOutElementsNamingMissingNodes(ElementStore& store, const NodeIdIndex& defined) {
+  std::vector<ElementCollector> kept;
+  kept.reserve(store.Collectors().size());
+  for (const ElementCollector& collector : store.Collectors()) {
+    ElementCollector& copy = kept.emplace_back(
+        collector.GetType(), collector.Properties(), collector.Properties2(), collector.GetName(),
+        collector.GetForeSectionId(), collector.GetAftSectionId());
+    for (const ElementView element : collector.Elements()) {
+      const bool named = std::any_of(element.nodeIds.begin(), element.nodeIds.end(),
+                                     [&](int node) { return !defined.Contains(node); });
+      if (!named)
+        copy.AddElement(element.id, element.nodeIds.data(),
+                        static_cast<int>(element.nodeIds.size()));
+    }
+  }
+  store.RemoveCollectors();
+  for (ElementCollector& collector : kept) store.AddCollector(std::move(collector));
+}
 
 }  // namespace
 
@@ -338,37 +359,15 @@ bool XMLConverter::CheckReferences() {
   if (missingMaterials > kListed)
     BRENN_XML_LOG("Error: %d element sets in all name materials that are not defined\n",
                   missingMaterials);
-  if (missingMaterials != 0) return false;
   if (missingNodes > kListed)
     BRENN_XML_LOG("Error: %d elements in all name nodes that are not defined\n", missingNodes);
   if (namingSkipped > kListed)
     BRENN_XML_LOG("Error: %d elements in all name nodes that were not imported\n", namingSkipped);
   if (namingSkipped + missingNodes > 0) {
     leftOut_["element"] += namingSkipped + missingNodes;
-    LeaveOutElementsOfMissingNodes();
+    LeaveOutElementsNamingMissingNodes(model_->elements, defined);
   }
-  return true;
-}
-
-void XMLConverter::LeaveOutElementsOfMissingNodes() {
-  ElementStore& store = model_->elements;
-  const NodeIdIndex defined(model_->nodes);
-  std::vector<ElementCollector> kept;
-  kept.reserve(store.Collectors().size());
-  for (const ElementCollector& collector : store.Collectors()) {
-    ElementCollector& copy = kept.emplace_back(
-        collector.GetType(), collector.Properties(), collector.Properties2(), collector.GetName(),
-        collector.GetForeSectionId(), collector.GetAftSectionId());
-    for (const ElementView element : collector.Elements()) {
-      const bool named = std::any_of(element.nodeIds.begin(), element.nodeIds.end(),
-                                     [&](int node) { return !defined.Contains(node); });
-      if (!named)
-        copy.AddElement(element.id, element.nodeIds.data(),
-                        static_cast<int>(element.nodeIds.size()));
-    }
-  }
-  store.RemoveCollectors();
-  for (ElementCollector& collector : kept) store.AddCollector(std::move(collector));
+  return missingMaterials == 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -287,8 +287,6 @@ class XMLConverter : public Brenn::CXMLFile {
   // out as malformed, or that the document never defines, are named, counted and
   // left out.
   bool CheckReferences();
-  // Rebuilds the element store without the elements naming a node the model lacks.
-  void LeaveOutElementsOfMissingNodes();
 
   // Builders' helpers.
   void SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,

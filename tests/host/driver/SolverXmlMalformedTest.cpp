@@ -208,6 +208,15 @@ TEST(SolverXmlMalformedTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOu
        {"Error: unable to get tri3 thin shell elem data from 6 1 2 at line 12\n"},
        "1 element"},
       {"element_twice.xml", {"Error: element 5 at line 12 is given twice\n"}, "1 element"},
+      // A material's description is text, not a value: the host's material has no
+      // place for it, and that is what the log says.
+      {"material_description.xml",
+       {"Warning: Vorn's \"IsotropicMaterial\" has no property \"description\"; its value was "
+        "not imported\n"},
+       "",
+       1,
+       2,
+       4},
       // An element naming a node the document never defines.
       {"undefined_node.xml",
        {"Error: element 6 names node 9, which is not defined; the element is not imported\n"},
