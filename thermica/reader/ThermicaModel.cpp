@@ -233,14 +233,12 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
   if (shapeNumbers.size() <= 1) {
     // The key is known before the object is built: its index slot loads
     // meanwhile.
-    keyIds_.clear();
-    AppendIdList(parsed.idPath, keyIds_);
     std::string key;
-    AppendIdPathText(keyIds_, key);
+    AppendIdPathText(parsed.ids, key);
     const std::uint64_t hash = objects_.Prepare(key);
     const int hi = shapeNumbers.empty() ? total : shapeNumbers.front();
     CThermicaObject object =
-        CThermicaObject::Build(parsed, -1, hi, keyIds_, key, &objects_.Arena());
+        CThermicaObject::Build(parsed, -1, hi, parsed.ids, key, &objects_.Arena());
     if (!objects_.Insert(std::move(key), hash, std::move(object))) ReportRepeated(key, parsed.line);
     return;
   }

@@ -149,6 +149,13 @@ constexpr KeywordForm kDollarForms[] = {
     {"END", kEnd},
 };
 
+// The keywords that the reader names itself (never scanned).
+constexpr KeywordForm kReaderForms[] = {
+    {"MATERIAL", kMaterialName},
+    {"TAUAD", kTauadName},
+    {"TAUED", kTauedName},
+};
+
 constexpr std::size_t kLongestWordForm = 12;
 
 // The upper-case text of a word of at most 16 bytes as two numbers, its bytes
@@ -162,8 +169,9 @@ struct WordKey {
 // case), so that a name costs one probe or two.
 class WordTable {
  public:
-  WordTable() {
-    for (const KeywordForm& form : kWordForms) {
+  template <std::size_t N>
+  explicit WordTable(const KeywordForm (&forms)[N]) {
+    for (const KeywordForm& form : forms) {
       const std::size_t length = std::strlen(form.text);
       const WordKey key = KeyOf(form.text, length);
       std::size_t slot = Hash(key, length) & kMask;
@@ -205,10 +213,15 @@ class WordTable {
   Slot slots_[kSize];
 };
 
-const WordTable& WordKeywords() {
-  static const WordTable table;
-  return table;
-}
+// Made when the program starts, so that a lookup does not check whether it
+// was made.
+const WordTable kWordTable(kWordForms);
+// The words after "$" in a table of their own: a word read whole after "$"
+// is found in one probe.
+const WordTable kDollarTable(kDollarForms);
+constexpr std::size_t kLongestDollarForm = 10;
+
+const WordTable& WordKeywords() { return kWordTable; }
 
 }  // namespace
 
@@ -238,10 +251,41 @@ constexpr KeywordTexts MakeKeywordTexts() {
     if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "", form.text);
   for (const KeywordForm& form : kDollarForms)
     if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "$", form.text);
+  for (const KeywordForm& form : kReaderForms) CopyKeyword(texts.text[form.token], "", form.text);
   return texts;
 }
 
 constexpr KeywordTexts kKeywordTexts = MakeKeywordTexts();
+
+// Whether the zero-ended text a comes before b byte-wise.
+constexpr bool TextBefore(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(*a);
+    const unsigned char y = static_cast<unsigned char>(*b);
+    if (x != y || x == 0) return x < y;
+  }
+}
+
+// The rank of each token's keyword text among the others, 1 and up; made
+// when the program is compiled.
+struct KeywordRanks {
+  int rank[kTokenLimit] = {};
+};
+
+constexpr KeywordRanks MakeKeywordRanks() {
+  KeywordRanks ranks;
+  for (int t = 0; t < kTokenLimit; ++t) {
+    if (kKeywordTexts.text[t][0] == '\0') continue;
+    int before = 0;
+    for (int u = 0; u < kTokenLimit; ++u)
+      if (kKeywordTexts.text[u][0] != '\0' && TextBefore(kKeywordTexts.text[u], kKeywordTexts.text[t]))
+        ++before;
+    ranks.rank[t] = before + 1;
+  }
+  return ranks;
+}
+
+constexpr KeywordRanks kKeywordRanks = MakeKeywordRanks();
 
 }  // namespace
 
@@ -249,6 +293,17 @@ const char* KeywordText(int token) {
   if (token < 0 || token >= kTokenLimit) return "";
   return kKeywordTexts.text[token];
 }
+
+int KeywordToken(const char* text) {
+  const auto at = reinterpret_cast<std::uintptr_t>(text);
+  const auto first = reinterpret_cast<std::uintptr_t>(&kKeywordTexts.text[0][0]);
+  if (at < first) return 0;
+  const std::uintptr_t offset = at - first;
+  if (offset >= sizeof kKeywordTexts.text || offset % KeywordTexts::kRoom != 0) return 0;
+  return static_cast<int>(offset / KeywordTexts::kRoom);
+}
+
+int KeywordRank(const char* text) { return kKeywordRanks.rank[KeywordToken(text)]; }
 
 }  // namespace Thmk
 
@@ -353,6 +408,14 @@ void ThermicaScanner::Refill() {
   end_ += static_cast<std::size_t>(got);
   buffer_[end_] = '\0';
   if (got == 0 || in_.eof()) inputDone_ = true;
+  refillAt_ = inputDone_              ? ~std::size_t(0)
+              : end_ >= kLookahead ? end_ - kLookahead + 1
+                                   : 0;
+}
+
+void ThermicaScanner::FollowReaderLine() {
+  followLines_ = true;
+  SetReaderLine(line_);
 }
 
 int ThermicaScanner::PeekRefilling(std::size_t k) {
@@ -378,6 +441,7 @@ int ThermicaScanner::LexAny() {
         ++p;
       } else if (kind == kFeedByte) {
         ++line_;
+        if (followLines_) SetReaderLine(line_);
         ++p;
       } else {
         break;
@@ -385,7 +449,7 @@ int ThermicaScanner::LexAny() {
     }
     pos_ = static_cast<std::size_t>(p - base);
     start_ = pos_;
-    if (end_ - pos_ < kLookahead && !inputDone_) {
+    if (pos_ >= refillAt_) {
       Refill();
       continue;
     }
@@ -451,8 +515,21 @@ int ThermicaScanner::QuickDollar() {
   while (*q == ' ') ++q;
   if (!inputDone_ && end - q < 16) return -1;
   const std::size_t word = static_cast<std::size_t>(q - first);
-  // The forms are tried longest first; the zero after the data stops a
-  // comparison there.
+  // The word read whole is the longest match when it is a form itself (a
+  // longer form would have to be longer than the word).
+  const unsigned char* r = q;
+  while (kNameChars.table[*r + 1]) ++r;
+  const std::size_t run = static_cast<std::size_t>(r - q);
+  if (run > 0 && run <= Thmk::kLongestDollarForm) {
+    if (const int token = Thmk::kDollarTable.Find(UpperKey(q, run), run)) {
+      pos_ += word + run;
+      Token(token);
+      if (token == Thmk::kTextBlock) SkipTextBlock();
+      return token;
+    }
+  }
+  // Otherwise the forms are tried longest first; the zero after the data
+  // stops a comparison there.
   const int head = Upper(*q);
   for (const Thmk::KeywordForm& form : Thmk::kDollarForms) {
     if (form.text[0] != head) continue;
@@ -605,7 +682,10 @@ void ThermicaScanner::SkipTextBlock() {
     start_ = pos_;
     const int c = Peek();
     if (c < 0 || c == '$') return;
-    if (c == '\n') ++line_;
+    if (c == '\n') {
+      ++line_;
+      if (followLines_) SetReaderLine(line_);
+    }
     ++pos_;
   }
 }

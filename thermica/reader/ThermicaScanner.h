@@ -145,12 +145,23 @@ enum Token : int {
   kDCoating,
   kDBcoating,
   kEnd,
+  // Keywords the reader names itself in the parameter tables; never scanned.
+  kMaterialName,
+  kTauadName,
+  kTauedName,
   kTokenLimit
 };
 
 // The canonical upper-case spelling of a keyword token ("RECTANGLE" for all
 // its forms, "$THERMAL", "TAUA2", ...); empty for other tokens.
 const char* KeywordText(int token);
+// The token whose KeywordText() is the text at this address; 0 for any other
+// address (a keyword is known by the address of its text).
+int KeywordToken(const char* text);
+// The place of the keyword text at this address among all keyword texts in
+// byte-wise order (as std::string_view compares), so that keywords are put in
+// order by number; 0 for any address that is no keyword text.
+int KeywordRank(const char* text);
 }  // namespace Thmk
 
 // A condition under which the scan cannot go on (a read error of the input).
@@ -219,6 +230,9 @@ class ThermicaScanner {
   }
   // The current line: 1 plus the line feeds consumed so far.
   int Line() const { return line_; }
+  // From now on the reader diagnostics name the current line, whenever it
+  // changes (SetReaderLine).
+  void FollowReaderLine();
   // Whether the last token, a number, is written as "%g" writes its value
   // (see IsThermicaGeneralForm), told while it was cut.
   bool NumberInGeneralForm() const { return generalForm_; }
@@ -279,6 +293,10 @@ class ThermicaScanner {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool inputDone_ = false;
+  bool followLines_ = false;
+  // The quick ways need kLookahead bytes after a token's start: from this
+  // position on the input is read further first (never once it is done).
+  std::size_t refillAt_ = 0;
   int line_ = 1;
   mutable std::string text_;
   mutable bool textReady_ = false;
