@@ -212,7 +212,8 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
   std::vector<int>& shapeNumbers = shapeNumbers_;
   shapeNumbers.clear();
   int total = 0;
-  for (auto section = parsed.sections.rbegin(); section != parsed.sections.rend(); ++section) {
+  for (auto section = parsed.sections.rend() - static_cast<std::ptrdiff_t>(parsed.sectionCount);
+       section != parsed.sections.rend(); ++section) {
     if (section->kind != ThermicaSection::kShapes) continue;
     for (auto item = section->items.rbegin(); item != section->items.rend(); ++item, ++total) {
       if (item->tag != ThermicaShapeItem::kShape) continue;

@@ -624,8 +624,15 @@ class ThermicaObjectBuilder {
   KnownKind kinds_[16] = {};
   std::size_t kindCount_ = 0;
   int KindOf(std::string_view type);
-  std::string name_;
-  std::vector<int> ids_;
+  // The parts of the object's name: the parsed object's name, the id path
+  // text, the shapes added.
+  std::string_view objectName_;
+  std::string_view idText_;
+  std::vector<const ThermicaShapeRecord*> shapeNames_;
+  // The id path: the one given, or the parsed one with the split number.
+  const std::vector<int>* ids_ = nullptr;
+  std::vector<int> splitIds_;
+  std::string splitIdText_;
   std::string pointText_;
   // The texts of the named points held in the shape table, one after the
   // other.
@@ -708,12 +715,8 @@ void ThermicaObjectBuilder::ApplyShift() {
 }
 
 void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
-  const std::string_view type = record.Type();
-  const std::string_view name = record.Name();
-  type_ = type;
-  name_.append(type.data(), type.size());
-  name_ += '-';
-  name_.append(name.data(), name.size());
+  type_ = record.Type();
+  shapeNames_.push_back(&record);
   for (const ThermicaShapeParameter* parameter = record.end(); parameter != record.begin();) {
     --parameter;
     if (parameter->kind != ThermicaParameter::kName) {
@@ -736,16 +739,32 @@ void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
 
 void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena) {
   ThermicaObjectData::Sizes sizes;
-  sizes.text = name_.size();
+  std::size_t nameSize = objectName_.size() + 1 + idText_.size();
+  for (const ThermicaShapeRecord* shape : shapeNames_)
+    nameSize += shape->Type().size() + 1 + shape->Name().size();
+  sizes.text = nameSize;
   for (const ScratchTable& scratch : tables_) {
     sizes.entries += scratch.count;
     for (std::size_t i = 0; i < scratch.count; ++i) sizes.text += scratch.entries[i].value.size();
   }
   sizes.steps = rotations_.size() + translations_.size();
-  sizes.ids = ids_.size();
+  sizes.ids = ids_->size();
   ThermicaObjectData& data = object.data_;
   data.Start(sizes, arena);
-  data.SetName(name_);
+  char* name = data.StartName(nameSize);
+  const auto put = [&name](std::string_view piece) {
+    if (!piece.empty()) std::memcpy(name, piece.data(), piece.size());
+    name += piece.size();
+  };
+  put(objectName_);
+  *name++ = '-';
+  put(idText_);
+  for (const ThermicaShapeRecord* shape : shapeNames_) {
+    put(shape->Type());
+    *name++ = '-';
+    put(shape->Name());
+  }
+  shapeNames_.clear();
   for (int table = 0; table < CThermicaObject::kTableCount; ++table) {
     object.bounds_[table] = static_cast<std::uint16_t>(data.EntryCount());
     ScratchTable& scratch = tables_[table];
@@ -771,7 +790,7 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   object.rotations_ = static_cast<std::uint32_t>(rotations_.size());
   rotations_.clear();
   translations_.clear();
-  for (int id : ids_) data.AddId(id);
+  for (int id : *ids_) data.AddId(id);
 
   object.kind_ = KindOf(type_);
   type_ = std::string_view();
@@ -790,20 +809,25 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
                                              int splitNumber, ThermicaArena* arena,
                                              const std::vector<int>* ids, std::string_view idText) {
   CThermicaObject object;
-  name_ = parsed.name;
-  name_ += '-';
+  // The name is "<name>-<id path text>", then "<type>-<shape name>" for each
+  // shape, written once the object's room is there.
+  objectName_ = parsed.name;
   if (ids != nullptr && splitNumber == 0) {
-    ids_ = *ids;
-    name_.append(idText.data(), idText.size());
+    ids_ = ids;
+    idText_ = idText;
   } else {
-    ids_ = parsed.ids;
-    if (splitNumber != 0) ids_.push_back(splitNumber);
-    AppendIdPathText(ids_, name_);
+    splitIds_ = parsed.ids;
+    if (splitNumber != 0) splitIds_.push_back(splitNumber);
+    ids_ = &splitIds_;
+    splitIdText_.clear();
+    AppendIdPathText(splitIds_, splitIdText_);
+    idText_ = splitIdText_;
   }
   object.line_ = parsed.line;
 
   int number = 0;
-  for (auto section = parsed.sections.rbegin(); section != parsed.sections.rend(); ++section) {
+  for (auto section = parsed.sections.rend() - static_cast<std::ptrdiff_t>(parsed.sectionCount);
+       section != parsed.sections.rend(); ++section) {
     switch (section->kind) {
       case ThermicaSection::kAxis:
         for (auto p = section->parameters.rbegin(); p != section->parameters.rend(); ++p)

@@ -293,6 +293,12 @@ class ThermicaObjectData {
   // text, each part no further than its size.
   void Start(const Sizes& sizes, ThermicaArena* arena);
   void SetName(std::string_view name);
+  // Room for a name of that size, to be written at the pointer returned.
+  char* StartName(std::size_t size) {
+    state_.name = static_cast<std::uint32_t>(size);
+    state_.textUsed = size;
+    return Text();
+  }
   // The keyword must be a text of static storage.
   void AddEntry(const char* keyword, std::string_view value) {
     CopyText(Text() + state_.textUsed, value);

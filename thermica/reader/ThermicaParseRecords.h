@@ -196,7 +196,10 @@ struct ThermicaParsedObject {
   // (AppendIdList).
   std::vector<int> ids;
   std::string name;
+  // The sections read are the first sectionCount; the ones after them are
+  // kept empty for their lists' buffers.
   std::vector<ThermicaSection> sections;
+  std::size_t sectionCount = 0;
   int line = 0;  // of the header in the file
   // The value texts of the parameters, one after the other.
   ThermicaTextPool texts;

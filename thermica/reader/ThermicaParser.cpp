@@ -421,8 +421,10 @@ class Parser {
   }
 
   // The parsed object and its sections are reused from one object to the
-  // next, so that their lists keep their buffers: an object costs the heap
-  // only what the model keeps of it.
+  // next, in place, so that their lists keep their buffers: an object costs
+  // the heap only what the model keeps of it. Every section is emptied,
+  // the ones an object cut short by an error left too, so that no shape is
+  // held beyond its object.
   void StartObject() {
     for (ThermicaSection& section : object_.sections) {
       section.parameters.clear();
@@ -432,16 +434,15 @@ class Parser {
         spareLists_.push_back(std::move(item.parameters));
       }
       section.items.clear();
-      spareSections_.push_back(std::move(section));
     }
-    object_.sections.clear();
+    object_.sectionCount = 0;
     object_.texts.clear();
   }
-  ThermicaSection TakeSection() {
-    if (spareSections_.empty()) return ThermicaSection();
-    ThermicaSection section = std::move(spareSections_.back());
-    spareSections_.pop_back();
-    return section;
+  // The next section of the object, empty; it counts once it is read whole.
+  ThermicaSection& NextSection() {
+    std::vector<ThermicaSection>& sections = object_.sections;
+    if (object_.sectionCount == sections.size()) sections.emplace_back();
+    return sections[object_.sectionCount];
   }
 
   void ParseObject() {
@@ -451,7 +452,7 @@ class Parser {
     IdPath(object.idPath, &object.ids);
     Words(" ", object.name);
     for (bool more = true; more;) {
-      ThermicaSection section = TakeSection();
+      ThermicaSection& section = NextSection();
       switch (token_) {
         case kCopy: {
           Accept();
@@ -502,18 +503,22 @@ class Parser {
           break;
         default:
           more = false;
-          spareSections_.push_back(std::move(section));
           continue;
       }
-      object.sections.push_back(std::move(section));
+      ++object.sectionCount;
     }
     // The line in one piece: the message stream takes it in one call.
     std::string& line = messageLine_;
-    line.assign("  object: ");
-    line += object.idPath;
-    line += " / ";
-    line += object.name;
-    line += '\n';
+    constexpr std::string_view kHead = "  object: ";
+    constexpr std::string_view kBetween = " / ";
+    line.resize(kHead.size() + object.idPath.size() + kBetween.size() + object.name.size() + 1);
+    char* out = &line[0];
+    for (const std::string_view piece : {kHead, std::string_view(object.idPath), kBetween,
+                                         std::string_view(object.name)}) {
+      std::memcpy(out, piece.data(), piece.size());
+      out += piece.size();
+    }
+    *out = '\n';
     ThermicaMessageLine(line);
     // What the object's building reports names the object's header line;
     // then the line of the scan again.
@@ -707,7 +712,6 @@ class Parser {
   CThermicaModel& model_;
   int& warnings_;
   ThermicaParsedObject object_;
-  std::vector<ThermicaSection> spareSections_;
   ThermicaParameterList shapeParameters_;
   std::string shapeName_;
   std::string copySource_;

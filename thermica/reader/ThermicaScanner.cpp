@@ -231,7 +231,8 @@ namespace {
 // when the program is compiled: the parser asks for a keyword's text at every
 // parameter it reads.
 struct KeywordTexts {
-  static constexpr std::size_t kRoom = 24;
+  // A power of two: a text's token is its offset in the table, shifted.
+  static constexpr std::size_t kRoom = 32;
   char text[kTokenLimit][kRoom] = {};
 };
 

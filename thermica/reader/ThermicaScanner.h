@@ -204,6 +204,8 @@ class ThermicaScanner {
       length_ = 1;
       return static_cast<unsigned char>(c);
     }
+    // The blank passed over stays passed over.
+    pos_ = at;
     return LexAny();
   }
 
