@@ -493,6 +493,30 @@ int ThermicaScanner::LexAny() {
   }
 }
 
+int ThermicaScanner::LexNumber() {
+  textReady_ = false;
+  namePending_ = false;
+  start_ = pos_;
+  const int token = QuickNumber();
+  return token >= 0 ? token : LexAny();
+}
+
+int ThermicaScanner::LexName() {
+  textReady_ = false;
+  namePending_ = false;
+  start_ = pos_;
+  const int token = QuickNameOrKeyword();
+  return token >= 0 ? token : LexAny();
+}
+
+int ThermicaScanner::LexDollar() {
+  textReady_ = false;
+  namePending_ = false;
+  start_ = pos_;
+  const int token = QuickDollar();
+  return token >= 0 ? token : LexAny();
+}
+
 int ThermicaScanner::QuickNameOrKeyword() {
   const unsigned char* const first = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
   const unsigned char* const end = reinterpret_cast<const unsigned char*>(buffer_.data()) + end_;

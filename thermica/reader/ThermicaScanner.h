@@ -177,6 +177,36 @@ struct ThermicaTokenValue {
   std::string text;
 };
 
+namespace Thmk {
+// What a byte starts, for Lex(): punctuation ("=", ",", brackets, "<",
+// ">", "/": a token of its own wherever it stands), a number (a digit, ".",
+// "+", "-"), a name (a letter, "_"), a "$" word, or something else.
+enum Start : unsigned char {
+  kOtherStart = 0,
+  kPunctuationStart,
+  kNumberStart,
+  kNameStart,
+  kDollarStart
+};
+struct Starts {
+  unsigned char kind[256] = {};
+};
+constexpr Starts MakeStarts() {
+  Starts starts;
+  for (int c = 0; c < 256; ++c) {
+    unsigned char kind = kOtherStart;
+    if (c == '=' || c == ',' || c == '(' || c == ')' || c == '<' || c == '>' || c == '/')
+      kind = kPunctuationStart;
+    if ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') kind = kNumberStart;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') kind = kNameStart;
+    if (c == '$') kind = kDollarStart;
+    starts.kind[c] = kind;
+  }
+  return starts;
+}
+inline constexpr Starts kStarts = MakeStarts();
+}  // namespace Thmk
+
 class ThermicaScanner {
  public:
   // Scans the stream, which must outlive the scanner. Line counting starts at 1.
@@ -195,17 +225,24 @@ class ThermicaScanner {
     const char* const data = buffer_.data();
     std::size_t at = pos_;
     at += data[at] == ' ';
-    const char c = data[at];
-    if (IsPunctuation(c)) {
+    const unsigned char c = static_cast<unsigned char>(data[at]);
+    const int start = Thmk::kStarts.kind[c];
+    if (start == Thmk::kPunctuationStart) {
       textReady_ = false;
       namePending_ = false;
       start_ = at;
       pos_ = at + 1;
       length_ = 1;
-      return static_cast<unsigned char>(c);
+      return c;
     }
-    // The blank passed over stays passed over.
+    // The blank passed over stays passed over. Numbers, names and "$" words
+    // with the lookahead their quick ways need go to those ways at once.
     pos_ = at;
+    if (at < refillAt_) {
+      if (start == Thmk::kNumberStart) return LexNumber();
+      if (start == Thmk::kNameStart) return LexName();
+      if (start == Thmk::kDollarStart) return LexDollar();
+    }
     return LexAny();
   }
 
@@ -249,11 +286,13 @@ class ThermicaScanner {
   // one, which refills as it goes.
   static constexpr std::size_t kLookahead = 64;
 
-  // Bytes that are a token of their own wherever they stand.
-  static bool IsPunctuation(char c) {
-    return c == '=' || c == ',' || c == '(' || c == ')' || c == '<' || c == '>' || c == '/';
-  }
+
   int LexAny();
+  // A number or a name at the current position, kLookahead bytes before a
+  // refill is due: cut by the quick way, by LexAny() when that cannot.
+  [[gnu::noinline]] int LexNumber();
+  [[gnu::noinline]] int LexName();
+  [[gnu::noinline]] int LexDollar();
   // The byte at offset k from the current position, or -1 past the end.
   int Peek(std::size_t k = 0) {
     if (pos_ + k < end_) return static_cast<unsigned char>(buffer_[pos_ + k]);
