@@ -550,30 +550,34 @@ class ThermicaObjectBuilder {
                         std::string_view idText = std::string_view());
 
  private:
-  // A scratch table: its first count entries are held, in insertion order.
-  // Keywords are zero-ended texts of static storage, one address per text
-  // (the parser's keyword texts), so that they compare by address; values
-  // are views of the parsed object's texts, which outlive the build, or of a
-  // named point's text in pointTexts_.
+  // A scratch table holds its entries by the rank of their keywords
+  // (Thmk::KeywordRank): a keyword is found at once, and the entries held
+  // are in keyword order. Keywords are the scanner's keyword texts, one
+  // address per text; values are views of the parsed object's texts, which
+  // outlive the build, or of a named point's text in pointTexts_.
   struct ScratchEntry {
     const char* keyword;
     std::string_view value;
     // Where a point's text starts in pointTexts_; kNoPoint for other values.
     std::size_t point;
-    // The keyword's place in byte-wise order (Thmk::KeywordRank).
-    int rank;
   };
   static constexpr std::size_t kNoPoint = ~std::size_t(0);
+  static constexpr std::size_t kRankWords = (Thmk::kTokenLimit + 63) / 64;
   struct ScratchTable {
-    std::vector<ScratchEntry> entries;
+    // Bit r set: entries[r] is held.
+    std::uint64_t held[kRankWords] = {};
+    ScratchEntry entries[Thmk::kTokenLimit];
     std::size_t count = 0;
+    std::size_t text = 0;  // the size of the values held
   };
 
+  static bool Held(const ScratchTable& scratch, int rank) {
+    return (scratch.held[rank / 64] >> (rank % 64)) & 1u;
+  }
   const ScratchEntry* Find(int table, const char* keyword) const {
     const ScratchTable& scratch = tables_[table];
-    for (std::size_t i = 0; i < scratch.count; ++i)
-      if (scratch.entries[i].keyword == keyword) return &scratch.entries[i];
-    return nullptr;
+    const int rank = Thmk::KeywordRank(keyword);
+    return Held(scratch, rank) ? &scratch.entries[rank] : nullptr;
   }
   std::string_view Value(const ScratchEntry& entry) const {
     if (entry.point == kNoPoint) return entry.value;
@@ -583,14 +587,17 @@ class ThermicaObjectBuilder {
   // value must outlive the build.
   void Emplace(int table, const char* keyword, std::string_view value,
                std::size_t point = kNoPoint) {
-    if (Find(table, keyword) == nullptr) Append(table, keyword, value, point);
+    ScratchTable& scratch = tables_[table];
+    const int rank = Thmk::KeywordRank(keyword);
+    if (Held(scratch, rank)) return;
+    scratch.held[rank / 64] |= std::uint64_t(1) << (rank % 64);
+    scratch.entries[rank] = ScratchEntry{keyword, value, point};
+    ++scratch.count;
+    scratch.text += value.size();
   }
   // Holds the entry; the keyword must not be held.
   void Append(int table, const char* keyword, std::string_view value, std::size_t point) {
-    ScratchTable& scratch = tables_[table];
-    if (scratch.count == scratch.entries.size()) scratch.entries.emplace_back();
-    scratch.entries[scratch.count++] =
-        ScratchEntry{keyword, value, point, Thmk::KeywordRank(keyword)};
+    Emplace(table, keyword, value, point);
   }
   // The parameters last first, so that a keyword given twice keeps the value
   // written last.
@@ -637,7 +644,6 @@ class ThermicaObjectBuilder {
   // The texts of the named points held in the shape table, one after the
   // other.
   std::string pointTexts_;
-  std::vector<std::uint32_t> order_;
 };
 
 void ThermicaObjectBuilder::ReadTransform(const ThermicaParsedObject& parsed,
@@ -745,7 +751,7 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   sizes.text = nameSize;
   for (const ScratchTable& scratch : tables_) {
     sizes.entries += scratch.count;
-    for (std::size_t i = 0; i < scratch.count; ++i) sizes.text += scratch.entries[i].value.size();
+    sizes.text += scratch.text;
   }
   sizes.steps = rotations_.size() + translations_.size();
   sizes.ids = ids_->size();
@@ -768,19 +774,16 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   for (int table = 0; table < CThermicaObject::kTableCount; ++table) {
     object.bounds_[table] = static_cast<std::uint16_t>(data.EntryCount());
     ScratchTable& scratch = tables_[table];
-    // The keywords of a table are distinct: their order is the table's order.
-    // Tables are short: an insertion sort on the keywords' ranks.
-    order_.resize(scratch.count);
-    for (std::size_t i = 0; i < scratch.count; ++i) {
-      const int rank = scratch.entries[i].rank;
-      std::size_t at = i;
-      for (; at > 0 && rank < scratch.entries[order_[at - 1]].rank; --at)
-        order_[at] = order_[at - 1];
-      order_[at] = static_cast<std::uint32_t>(i);
+    // The entries held, by rank: in keyword order.
+    for (std::size_t word = 0; word < kRankWords; ++word) {
+      for (std::uint64_t bits = scratch.held[word]; bits != 0; bits &= bits - 1) {
+        const ScratchEntry& entry = scratch.entries[word * 64 + __builtin_ctzll(bits)];
+        data.AddEntry(entry.keyword, Value(entry));
+      }
+      scratch.held[word] = 0;
     }
-    for (std::uint32_t i : order_)
-      data.AddEntry(scratch.entries[i].keyword, Value(scratch.entries[i]));
     scratch.count = 0;
+    scratch.text = 0;
   }
   pointTexts_.clear();
   object.bounds_[CThermicaObject::kTableCount] = static_cast<std::uint16_t>(data.EntryCount());

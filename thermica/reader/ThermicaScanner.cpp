@@ -227,36 +227,15 @@ const WordTable& WordKeywords() { return kWordTable; }
 
 namespace {
 
-// The first form listed for each token; "$" keywords with their "$". Made
-// when the program is compiled: the parser asks for a keyword's text at every
-// parameter it reads.
-struct KeywordTexts {
-  // A power of two: a text's token is its offset in the table, shifted.
-  static constexpr std::size_t kRoom = 32;
-  char text[kTokenLimit][kRoom] = {};
-};
-
-constexpr void CopyKeyword(char (&to)[KeywordTexts::kRoom], const char* prefix, const char* text) {
+constexpr void CopyKeyword(char (&to)[Keywords::kRoom], const char* prefix, const char* text) {
   std::size_t at = 0;
   for (const char* p : {prefix, text})
     for (; *p != '\0'; ++p) {
       // A keyword too long for its room stops the compilation here.
-      if (at + 1 >= KeywordTexts::kRoom) throw std::length_error("keyword text too long");
+      if (at + 1 >= Keywords::kRoom) throw std::length_error("keyword text too long");
       to[at++] = *p;
     }
 }
-
-constexpr KeywordTexts MakeKeywordTexts() {
-  KeywordTexts texts;
-  for (const KeywordForm& form : kWordForms)
-    if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "", form.text);
-  for (const KeywordForm& form : kDollarForms)
-    if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "$", form.text);
-  for (const KeywordForm& form : kReaderForms) CopyKeyword(texts.text[form.token], "", form.text);
-  return texts;
-}
-
-constexpr KeywordTexts kKeywordTexts = MakeKeywordTexts();
 
 // Whether the zero-ended text a comes before b byte-wise.
 constexpr bool TextBefore(const char* a, const char* b) {
@@ -267,44 +246,30 @@ constexpr bool TextBefore(const char* a, const char* b) {
   }
 }
 
-// The rank of each token's keyword text among the others, 1 and up; made
-// when the program is compiled.
-struct KeywordRanks {
-  int rank[kTokenLimit] = {};
-};
-
-constexpr KeywordRanks MakeKeywordRanks() {
-  KeywordRanks ranks;
+constexpr Keywords MakeKeywords() {
+  Keywords keywords;
+  for (const KeywordForm& form : kWordForms)
+    if (keywords.text[form.token][0] == '\0') CopyKeyword(keywords.text[form.token], "", form.text);
+  for (const KeywordForm& form : kDollarForms)
+    if (keywords.text[form.token][0] == '\0')
+      CopyKeyword(keywords.text[form.token], "$", form.text);
+  for (const KeywordForm& form : kReaderForms)
+    CopyKeyword(keywords.text[form.token], "", form.text);
   for (int t = 0; t < kTokenLimit; ++t) {
-    if (kKeywordTexts.text[t][0] == '\0') continue;
+    if (keywords.text[t][0] == '\0') continue;
     int before = 0;
     for (int u = 0; u < kTokenLimit; ++u)
-      if (kKeywordTexts.text[u][0] != '\0' && TextBefore(kKeywordTexts.text[u], kKeywordTexts.text[t]))
-        ++before;
-    ranks.rank[t] = before + 1;
+      if (keywords.text[u][0] != '\0' && TextBefore(keywords.text[u], keywords.text[t])) ++before;
+    keywords.rank[t] = before + 1;
   }
-  return ranks;
+  return keywords;
 }
-
-constexpr KeywordRanks kKeywordRanks = MakeKeywordRanks();
 
 }  // namespace
 
-const char* KeywordText(int token) {
-  if (token < 0 || token >= kTokenLimit) return "";
-  return kKeywordTexts.text[token];
-}
-
-int KeywordToken(const char* text) {
-  const auto at = reinterpret_cast<std::uintptr_t>(text);
-  const auto first = reinterpret_cast<std::uintptr_t>(&kKeywordTexts.text[0][0]);
-  if (at < first) return 0;
-  const std::uintptr_t offset = at - first;
-  if (offset >= sizeof kKeywordTexts.text || offset % KeywordTexts::kRoom != 0) return 0;
-  return static_cast<int>(offset / KeywordTexts::kRoom);
-}
-
-int KeywordRank(const char* text) { return kKeywordRanks.rank[KeywordToken(text)]; }
+// Made when the program is compiled: the parser asks for a keyword's text at
+// every parameter it reads, the object builder for its rank.
+constexpr Keywords kKeywords = MakeKeywords();
 
 }  // namespace Thmk
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -152,16 +153,38 @@ enum Token : int {
   kTokenLimit
 };
 
+// The keyword texts of the tokens and their order.
+struct Keywords {
+  // A power of two: a text's token is its offset in the table, shifted.
+  static constexpr std::size_t kRoom = 32;
+  // The first form listed for each token, "$" keywords with their "$";
+  // empty for the tokens that are no keywords.
+  char text[kTokenLimit][kRoom] = {};
+  // The place of each token's text among all the texts in byte-wise order,
+  // 1 and up; 0 for no text.
+  int rank[kTokenLimit] = {};
+};
+extern const Keywords kKeywords;
+
 // The canonical upper-case spelling of a keyword token ("RECTANGLE" for all
 // its forms, "$THERMAL", "TAUA2", ...); empty for other tokens.
-const char* KeywordText(int token);
+inline const char* KeywordText(int token) {
+  if (token < 0 || token >= kTokenLimit) return "";
+  return kKeywords.text[token];
+}
 // The token whose KeywordText() is the text at this address; 0 for any other
 // address (a keyword is known by the address of its text).
-int KeywordToken(const char* text);
+inline int KeywordToken(const char* text) {
+  const auto at = reinterpret_cast<std::uintptr_t>(text);
+  const auto first = reinterpret_cast<std::uintptr_t>(&kKeywords.text[0][0]);
+  const std::uintptr_t offset = at - first;
+  if (at < first || offset >= sizeof kKeywords.text || offset % Keywords::kRoom != 0) return 0;
+  return static_cast<int>(offset / Keywords::kRoom);
+}
 // The place of the keyword text at this address among all keyword texts in
 // byte-wise order (as std::string_view compares), so that keywords are put in
 // order by number; 0 for any address that is no keyword text.
-int KeywordRank(const char* text);
+inline int KeywordRank(const char* text) { return kKeywords.rank[KeywordToken(text)]; }
 }  // namespace Thmk
 
 // A condition under which the scan cannot go on (a read error of the input).
