@@ -218,7 +218,7 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
     for (auto item = section->items.rbegin(); item != section->items.rend(); ++item, ++total) {
       if (item->tag != ThermicaShapeItem::kShape) continue;
       shapeNumbers.push_back(total);
-      if (item->shape->Type().substr(0, 4) != "COPY") continue;
+      if (std::strncmp(item->shape->TypeText(), "COPY", 4) != 0) continue;
       const std::string key = IdPathText(ParseIdList(item->shape->Name()));
       const CThermicaObject* source = objects_.Lookup(key);
       if (source == nullptr) {

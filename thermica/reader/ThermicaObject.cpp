@@ -619,8 +619,9 @@ class ThermicaObjectBuilder {
   ScratchTable tables_[CThermicaObject::kTableCount];
   std::vector<ThermicaStep> rotations_;
   std::vector<ThermicaStep> translations_;
-  // The type of the shape added last: a text of static storage.
-  std::string_view type_;
+  // The type of the shape added last: a text of static storage (null for
+  // none).
+  const char* type_ = nullptr;
   // The kinds of the types seen so far, by the address of their texts: a
   // file has a few shape types, which come in turns.
   struct KnownKind {
@@ -630,12 +631,17 @@ class ThermicaObjectBuilder {
   };
   KnownKind kinds_[16] = {};
   std::size_t kindCount_ = 0;
-  int KindOf(std::string_view type);
+  // The type text's size and kind (none for null).
+  KnownKind KnownType(const char* type);
   // The parts of the object's name: the parsed object's name, the id path
   // text, the shapes added.
   std::string_view objectName_;
   std::string_view idText_;
-  std::vector<const ThermicaShapeRecord*> shapeNames_;
+  struct ShapeName {
+    const ThermicaShapeRecord* record;
+    std::size_t typeSize;
+  };
+  std::vector<ShapeName> shapeNames_;
   // The id path: the one given, or the parsed one with the split number.
   const std::vector<int>* ids_ = nullptr;
   std::vector<int> splitIds_;
@@ -721,8 +727,8 @@ void ThermicaObjectBuilder::ApplyShift() {
 }
 
 void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
-  type_ = record.Type();
-  shapeNames_.push_back(&record);
+  type_ = record.TypeText();
+  shapeNames_.push_back({&record, KnownType(type_).size});
   for (const ThermicaShapeParameter* parameter = record.end(); parameter != record.begin();) {
     --parameter;
     if (parameter->kind != ThermicaParameter::kName) {
@@ -746,8 +752,8 @@ void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
 void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena) {
   ThermicaObjectData::Sizes sizes;
   std::size_t nameSize = objectName_.size() + 1 + idText_.size();
-  for (const ThermicaShapeRecord* shape : shapeNames_)
-    nameSize += shape->Type().size() + 1 + shape->Name().size();
+  for (const ShapeName& shape : shapeNames_)
+    nameSize += shape.typeSize + 1 + shape.record->Name().size();
   sizes.text = nameSize;
   for (const ScratchTable& scratch : tables_) {
     sizes.entries += scratch.count;
@@ -765,15 +771,16 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   put(objectName_);
   *name++ = '-';
   put(idText_);
-  for (const ThermicaShapeRecord* shape : shapeNames_) {
-    put(shape->Type());
+  for (const ShapeName& shape : shapeNames_) {
+    put(std::string_view(shape.record->TypeText(), shape.typeSize));
     *name++ = '-';
-    put(shape->Name());
+    put(shape.record->Name());
   }
   shapeNames_.clear();
   for (int table = 0; table < CThermicaObject::kTableCount; ++table) {
     object.bounds_[table] = static_cast<std::uint16_t>(data.EntryCount());
     ScratchTable& scratch = tables_[table];
+    if (scratch.count == 0) continue;
     // The entries held, by rank: in keyword order.
     for (std::size_t word = 0; word < kRankWords; ++word) {
       for (std::uint64_t bits = scratch.held[word]; bits != 0; bits &= bits - 1) {
@@ -795,17 +802,18 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   translations_.clear();
   for (int id : *ids_) data.AddId(id);
 
-  object.kind_ = KindOf(type_);
-  type_ = std::string_view();
+  object.kind_ = KnownType(type_).kind;
+  type_ = nullptr;
 }
 
-int ThermicaObjectBuilder::KindOf(std::string_view type) {
+ThermicaObjectBuilder::KnownKind ThermicaObjectBuilder::KnownType(const char* type) {
   // Type texts are of static storage: the same address is the same text.
   for (std::size_t i = 0; i < kindCount_; ++i)
-    if (kinds_[i].data == type.data() && kinds_[i].size == type.size()) return kinds_[i].kind;
-  const int kind = KindOfType(type);
-  if (kindCount_ < std::size(kinds_)) kinds_[kindCount_++] = KnownKind{type.data(), type.size(), kind};
-  return kind;
+    if (kinds_[i].data == type) return kinds_[i];
+  const std::string_view text = type == nullptr ? std::string_view() : std::string_view(type);
+  const KnownKind known{type, text.size(), KindOfType(text)};
+  if (kindCount_ < std::size(kinds_)) kinds_[kindCount_++] = known;
+  return known;
 }
 
 CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed, int lo, int hi,

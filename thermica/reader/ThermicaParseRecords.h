@@ -55,6 +55,7 @@ class ThermicaShapeRecord {
 
   // A type text of static storage.
   std::string_view Type() const { return type_; }
+  const char* TypeText() const { return type_; }
   std::string_view Name() const { return name_; }
   const ThermicaShapeParameter* begin() const { return Parameters(); }
   const ThermicaShapeParameter* end() const { return Parameters() + count_; }

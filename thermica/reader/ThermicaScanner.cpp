@@ -459,6 +459,42 @@ int ThermicaScanner::LexAny() {
 }
 
 int ThermicaScanner::LexNumber() {
+  // Most numbers are unsigned decimals already in the "%g" form of their
+  // value, without an exponent: they are cut here, by a short way. Anything
+  // else, and anything near the end of the data read so far (which only a
+  // number too long for the "%g" form reaches), takes the general way.
+  const unsigned char* const first = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
+  const unsigned char* q = first;
+  std::uint64_t mantissa = 0;
+  while (IsDigitByte(*q)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q++ - '0');
+  const std::size_t whole = static_cast<std::size_t>(q - first);
+  if (whole == 0 || whole > 6 || (whole > 1 && *first == '0')) return LexNumberSlow();
+  std::size_t places = 0;
+  if (*q == '.') {
+    const unsigned char* const fraction = ++q;
+    while (IsDigitByte(*q)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q++ - '0');
+    places = static_cast<std::size_t>(q - fraction);
+    if (places == 0 || places > 9 || q[-1] == '0') return LexNumberSlow();
+    if (*first != '0') {
+      if (whole + places > 6) return LexNumberSlow();
+    } else {
+      std::size_t zeros = 0;
+      while (fraction[zeros] == '0') ++zeros;
+      if (zeros > 3 || places - zeros > 6) return LexNumberSlow();
+    }
+  }
+  if (*q == 'e' || *q == 'E') return LexNumberSlow();
+  textReady_ = false;
+  namePending_ = false;
+  start_ = pos_;
+  pos_ += static_cast<std::size_t>(q - first);
+  length_ = pos_ - start_;
+  generalForm_ = true;
+  value_.number = ShortDecimalQuotient(mantissa, places);
+  return Thmk::kNumber;
+}
+
+int ThermicaScanner::LexNumberSlow() {
   textReady_ = false;
   namePending_ = false;
   start_ = pos_;

@@ -314,6 +314,7 @@ class ThermicaScanner {
   // A number or a name at the current position, kLookahead bytes before a
   // refill is due: cut by the quick way, by LexAny() when that cannot.
   [[gnu::noinline]] int LexNumber();
+  [[gnu::noinline]] int LexNumberSlow();
   [[gnu::noinline]] int LexName();
   [[gnu::noinline]] int LexDollar();
   // The byte at offset k from the current position, or -1 past the end.
