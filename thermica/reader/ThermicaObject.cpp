@@ -595,10 +595,6 @@ class ThermicaObjectBuilder {
     ++scratch.count;
     scratch.text += value.size();
   }
-  // Holds the entry; the keyword must not be held.
-  void Append(int table, const char* keyword, std::string_view value, std::size_t point) {
-    Emplace(table, keyword, value, point);
-  }
   // The parameters last first, so that a keyword given twice keeps the value
   // written last.
   void Fill(int table, const ThermicaParsedObject& parsed,
@@ -742,7 +738,7 @@ void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
       AssignPointText(point, pointText_);
       const std::size_t at = pointTexts_.size();
       pointTexts_ += pointText_;
-      Append(CThermicaObject::kShape, parameter->keyword, pointText_, at);
+      Emplace(CThermicaObject::kShape, parameter->keyword, pointText_, at);
     } else {
       ThermicaProblem() << "error: point " << parameter->value << " is used but not defined\n";
     }

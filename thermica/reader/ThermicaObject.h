@@ -77,8 +77,8 @@ enum ThermicaKind {
 };
 
 // One keyword of a parameter table and its value text, both views: the
-// keyword of a text of static storage (the scanner's keyword spellings and the
-// reader's fixed names), the value of the text held with the object's table.
+// keyword of a text of static storage (the scanner's keyword texts), the value
+// of the text held with the object's table.
 struct ThermicaEntry {
   std::string_view first;
   std::string_view second;

@@ -22,9 +22,9 @@ namespace Brenn {
 struct ThermicaParameter {
   enum Kind { kNumber = 1, kName = 2, kTuple = 3 };
 
-  // A keyword spelling of static storage (the scanner's keyword texts and the
-  // reader's fixed names), so that a parameter copies no keyword text. One
-  // keyword text has one address, so that keywords compare by address.
+  // A keyword text of the scanner's table (Thmk::KeywordText), so that a
+  // parameter copies no keyword text, and keywords compare by address and
+  // are put in order by rank (Thmk::KeywordRank).
   const char* keyword = "";
   // The value text: where it lies in the texts of its parsed object
   // (ThermicaParsedObject::Value), so that a value is written once, where the

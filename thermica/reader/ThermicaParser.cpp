@@ -49,7 +49,6 @@ const char* ShapeTypeText(int token) {
   return token >= 0 && token < kTokenLimit ? kShapeTypeTable.type[token] : nullptr;
 }
 
-
 bool IsColour(int t) { return t >= kRed && t <= kBlack; }
 bool IsPunctuationWord(int t) {
   return t == '+' || t == '-' || t == '(' || t == ')' || t == '.' || t == ',' || t == '/' ||
