@@ -350,6 +350,7 @@ SizeFigures MeasureSize(const std::string& path, int objects, const std::string&
 // 10x):
 //   getline_ms, floor_ms, ours_ms      CPU time (user + system) of the pass
 //   ratio_ours, ratio_floor            ours_ms and floor_ms over getline_ms
+//   *_sys_ms                           the system part of that time (page faults)
 //   *_faults                           minor page faults of the pass
 //   ours_heap_MiB, kept_MiB            heap peak of the read, heap the model keeps
 //                                      (the floor writes to kept_MiB of fresh pages)
@@ -386,6 +387,9 @@ void ReadThermicaSideBySide(benchmark::State& state) {
     state.counters["ours_ms_" + t] = f.oursCold.Ms();
     state.counters["ratio_floor_" + t] = f.floor.Ms() / f.getline.Ms();
     state.counters["ratio_ours_" + t] = f.oursCold.Ms() / f.getline.Ms();
+    state.counters["getline_sys_ms_" + t] = f.getline.systemMs;
+    state.counters["floor_sys_ms_" + t] = f.floor.systemMs;
+    state.counters["ours_sys_ms_" + t] = f.oursCold.systemMs;
     state.counters["getline_faults_" + t] = f.getline.faults;
     state.counters["floor_faults_" + t] = f.floor.faults;
     state.counters["ours_faults_" + t] = f.oursCold.faults;
