@@ -484,9 +484,7 @@ int ThermicaScanner::LexNumber() {
     }
   }
   if (*q == 'e' || *q == 'E') return LexNumberSlow();
-  textReady_ = false;
-  namePending_ = false;
-  start_ = pos_;
+  StartToken();
   pos_ += static_cast<std::size_t>(q - first);
   length_ = pos_ - start_;
   generalForm_ = true;
@@ -495,25 +493,19 @@ int ThermicaScanner::LexNumber() {
 }
 
 int ThermicaScanner::LexNumberSlow() {
-  textReady_ = false;
-  namePending_ = false;
-  start_ = pos_;
+  StartToken();
   const int token = QuickNumber();
   return token >= 0 ? token : LexAny();
 }
 
 int ThermicaScanner::LexName() {
-  textReady_ = false;
-  namePending_ = false;
-  start_ = pos_;
+  StartToken();
   const int token = QuickNameOrKeyword();
   return token >= 0 ? token : LexAny();
 }
 
 int ThermicaScanner::LexDollar() {
-  textReady_ = false;
-  namePending_ = false;
-  start_ = pos_;
+  StartToken();
   const int token = QuickDollar();
   return token >= 0 ? token : LexAny();
 }

@@ -313,6 +313,12 @@ class ThermicaScanner {
   int LexAny();
   // A number or a name at the current position, kLookahead bytes before a
   // refill is due: cut by the quick way, by LexAny() when that cannot.
+  // A token starts at the current position.
+  void StartToken() {
+    textReady_ = false;
+    namePending_ = false;
+    start_ = pos_;
+  }
   [[gnu::noinline]] int LexNumber();
   [[gnu::noinline]] int LexNumberSlow();
   [[gnu::noinline]] int LexName();
