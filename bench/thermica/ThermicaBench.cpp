@@ -252,14 +252,17 @@ void DumpInstructions(const std::string& label) {
 #endif
 }
 
-// What one pass used: CPU time (user and system) and minor page faults of the
-// thread, and the heap peak above what was live before it.
+// What one pass used: CPU time of the thread (user and system, from the
+// thread's CPU clock), the system part of it and the minor page faults (from
+// the thread's usage, whose split of the time is sampled at the scheduler's
+// ticks: the system part is a rough figure), and the heap peak above what was
+// live before it.
 struct PassUse {
-  double userMs = 0.0;
+  double ms = 0.0;
   double systemMs = 0.0;
   double faults = 0.0;
   double heapPeak = 0.0;
-  double Ms() const { return userMs + systemMs; }
+  double Ms() const { return ms; }
 };
 
 template <class Run>
@@ -268,11 +271,13 @@ PassUse Measure(const std::string& label, Run run) {
   bench_support::ResetHeapPeak();
   StartInstructions();
   const bench_support::ThreadUsage before = bench_support::UsageNow();
+  const double start = bench_support::ThreadCpuMilliseconds();
   run();
+  const double ms = bench_support::ThreadCpuMilliseconds() - start;
   const bench_support::ThreadUsage used = bench_support::UsageSince(before);
   DumpInstructions(label);
   PassUse use;
-  use.userMs = used.userMs;
+  use.ms = ms;
   use.systemMs = used.systemMs;
   use.faults = used.faults;
   use.heapPeak = static_cast<double>(bench_support::HeapPeak() - live);
@@ -350,7 +355,8 @@ SizeFigures MeasureSize(const std::string& path, int objects, const std::string&
 // 10x):
 //   getline_ms, floor_ms, ours_ms      CPU time (user + system) of the pass
 //   ratio_ours, ratio_floor            ours_ms and floor_ms over getline_ms
-//   *_sys_ms                           the system part of that time (page faults)
+//   *_sys_ms                           the system part of that time (page faults;
+//                                      sampled at scheduler ticks, rough)
 //   *_faults                           minor page faults of the pass
 //   ours_heap_MiB, kept_MiB            heap peak of the read, heap the model keeps
 //                                      (the floor writes to kept_MiB of fresh pages)
