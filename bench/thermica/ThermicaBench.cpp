@@ -13,12 +13,28 @@
 // box, and a "$COPY" of the assembly's rectangle), with named points, shifts,
 // meshes, colours, thermal values, materials, comments and continuation marks.
 // The reader's messages take their usual way to the log.
+//
+// ReadThermicaSideBySide gives, at a size and at ten times it, the getline
+// pass, the floor (the getline pass that also writes to as many fresh bytes
+// as the reader keeps: what fresh memory alone costs) and the reader, each
+// with its CPU time (user and system), page faults and memory, in a child
+// process per size so that the first read touches fresh memory as a first
+// import does. Run under callgrind, each pass also writes its instruction
+// count (a dump named after the pass); bench/thermica/instructions.sh runs it
+// so and prints the counts side by side.
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define THERMICA_BENCH_CALLGRIND 1
+#endif
 
 #include "bench/support/ReaderVsReference.h"
 #include "thermica/reader/ThermicaMessages.h"
@@ -219,5 +235,185 @@ void ScanOnly(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(ScanOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The instructions of one pass under callgrind: counting starts afresh before
+// the pass and is written out after it under the pass's label. Nothing
+// without callgrind.
+void StartInstructions() {
+#ifdef THERMICA_BENCH_CALLGRIND
+  CALLGRIND_ZERO_STATS;
+#endif
+}
+void DumpInstructions(const std::string& label) {
+#ifdef THERMICA_BENCH_CALLGRIND
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
+#else
+  static_cast<void>(label);
+#endif
+}
+
+// What one pass used: CPU time of the thread (user and system, from the
+// thread's CPU clock), the system part of it and the minor page faults (from
+// the thread's usage, whose split of the time is sampled at the scheduler's
+// ticks: the system part is a rough figure), and the heap peak above what was
+// live before it.
+struct PassUse {
+  double ms = 0.0;
+  double systemMs = 0.0;
+  double faults = 0.0;
+  double heapPeak = 0.0;
+  double Ms() const { return ms; }
+};
+
+template <class Run>
+PassUse Measure(const std::string& label, Run run) {
+  const std::size_t live = bench_support::HeapLive();
+  bench_support::ResetHeapPeak();
+  StartInstructions();
+  const bench_support::ThreadUsage before = bench_support::UsageNow();
+  const double start = bench_support::ThreadCpuMilliseconds();
+  run();
+  const double ms = bench_support::ThreadCpuMilliseconds() - start;
+  const bench_support::ThreadUsage used = bench_support::UsageSince(before);
+  DumpInstructions(label);
+  PassUse use;
+  use.ms = ms;
+  use.systemMs = used.systemMs;
+  use.faults = used.faults;
+  use.heapPeak = static_cast<double>(bench_support::HeapPeak() - live);
+  return use;
+}
+
+// The getline pass, then a first write to every page of bytes of fresh
+// memory (ordinary pages): a reader that keeps that many bytes can go no
+// faster than this.
+std::size_t FloorPass(const std::string& path, std::size_t bytes) {
+  const std::size_t read = bench_support::GetlineBytes(path);
+  if (bytes == 0) return read;
+  void* const block =
+      ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return read;
+  ::madvise(block, bytes, MADV_NOHUGEPAGE);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  volatile char* const bytesOf = static_cast<volatile char*>(block);
+  for (std::size_t i = 0; i < bytes; i += page) bytesOf[i] = 1;
+  ::munmap(block, bytes);
+  return read;
+}
+
+// The passes of one size, from a fresh process.
+struct SizeFigures {
+  bool whole = false;
+  PassUse getline;
+  PassUse floor;
+  PassUse oursCold;
+  PassUse getlineWarm;
+  PassUse oursWarm;
+  double keptBytes = 0.0;  // what the model holds after the read
+  double rssKb = 0.0;      // peak resident size of the process
+};
+
+SizeFigures MeasureSize(const std::string& path, int objects, const std::string& tag) {
+  return bench_support::InChild<SizeFigures>([&] {
+    Brenn::CThermicaModel& model = Brenn::CThermicaModel::Instance();
+    SizeFigures figures;
+    const auto read = [&] {
+      const Brenn::ThermicaReadResult result = Brenn::ReadThermicaFile(path);
+      return result.opened && !result.stopped && result.warnings == 0 &&
+             model.GetObjects().size() == static_cast<std::size_t>(objects);
+    };
+    // The file is read once first, so that every pass finds it in the page
+    // cache.
+    benchmark::DoNotOptimize(bench_support::GetlineBytes(path));
+    figures.getline = Measure("getline " + tag, [&] {
+      benchmark::DoNotOptimize(bench_support::GetlineBytes(path));
+    });
+    const std::size_t live = bench_support::HeapLive();
+    bool whole = false;
+    figures.oursCold = Measure("reader " + tag, [&] { whole = read(); });
+    figures.keptBytes = static_cast<double>(bench_support::HeapLive() - live);
+    const auto kept = static_cast<std::size_t>(figures.keptBytes);
+    figures.floor = Measure("floor " + tag, [&] {
+      benchmark::DoNotOptimize(FloorPass(path, kept));
+    });
+    // Warm: the model emptied keeps its memory for the next read.
+    model.Clear();
+    figures.getlineWarm = Measure("getline-warm " + tag, [&] {
+      benchmark::DoNotOptimize(bench_support::GetlineBytes(path));
+    });
+    bool wholeWarm = false;
+    figures.oursWarm = Measure("reader-warm " + tag, [&] { wholeWarm = read(); });
+    model.Clear();
+    figures.whole = whole && wholeWarm;
+    figures.rssKb = static_cast<double>(bench_support::PeakRssKb());
+    return figures;
+  });
+}
+
+// The getline pass, the floor and the reader at a size (1x) and at ten times
+// it (10x), each size from a fresh process. Counters, per size (suffix 1x or
+// 10x):
+//   getline_ms, floor_ms, ours_ms      CPU time (user + system) of the pass
+//   ratio_ours, ratio_floor            ours_ms and floor_ms over getline_ms
+//   *_sys_ms                           the system part of that time (page faults;
+//                                      sampled at scheduler ticks, rough)
+//   *_faults                           minor page faults of the pass
+//   ours_heap_MiB, kept_MiB            heap peak of the read, heap the model keeps
+//                                      (the floor writes to kept_MiB of fresh pages)
+//   kept_B_per_object                  what the model keeps per object
+//   rss_MiB                            peak resident size of the process
+//   getline_warm_ms, ours_warm_ms, ratio_ours_warm, ours_warm_faults
+//                                      a second read of a model emptied before
+//                                      it (its memory kept)
+void ReadThermicaSideBySide(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const int sizes[2] = {objects, 10 * objects};
+  const char* const tags[2] = {"1x", "10x"};
+  std::string paths[2];
+  for (int s = 0; s < 2; ++s) {
+    paths[s] = Files().Path("side_" + std::to_string(sizes[s]) + ".thm");
+    WriteModel(paths[s], sizes[s]);
+  }
+  SizeFigures figures[2];
+  for (auto _ : state) {
+    for (int s = 0; s < 2; ++s) figures[s] = MeasureSize(paths[s], sizes[s], tags[s]);
+    if (!figures[0].whole || !figures[1].whole) {
+      state.SkipWithError("a generated file did not read back whole");
+      break;
+    }
+    state.SetIterationTime((figures[0].oursCold.Ms() + figures[1].oursCold.Ms()) / 1000.0);
+  }
+  const double mib = 1024.0 * 1024.0;
+  state.counters["objects"] = objects;
+  for (int s = 0; s < 2; ++s) {
+    const SizeFigures& f = figures[s];
+    const std::string t = tags[s];
+    state.counters["getline_ms_" + t] = f.getline.Ms();
+    state.counters["floor_ms_" + t] = f.floor.Ms();
+    state.counters["ours_ms_" + t] = f.oursCold.Ms();
+    state.counters["ratio_floor_" + t] = f.floor.Ms() / f.getline.Ms();
+    state.counters["ratio_ours_" + t] = f.oursCold.Ms() / f.getline.Ms();
+    state.counters["getline_sys_ms_" + t] = f.getline.systemMs;
+    state.counters["floor_sys_ms_" + t] = f.floor.systemMs;
+    state.counters["ours_sys_ms_" + t] = f.oursCold.systemMs;
+    state.counters["getline_faults_" + t] = f.getline.faults;
+    state.counters["floor_faults_" + t] = f.floor.faults;
+    state.counters["ours_faults_" + t] = f.oursCold.faults;
+    state.counters["ours_heap_MiB_" + t] = f.oursCold.heapPeak / mib;
+    state.counters["kept_MiB_" + t] = f.keptBytes / mib;
+    state.counters["kept_B_per_object_" + t] = f.keptBytes / sizes[s];
+    state.counters["rss_MiB_" + t] = f.rssKb / 1024.0;
+    state.counters["getline_warm_ms_" + t] = f.getlineWarm.Ms();
+    state.counters["ours_warm_ms_" + t] = f.oursWarm.Ms();
+    state.counters["ratio_ours_warm_" + t] = f.oursWarm.Ms() / f.getlineWarm.Ms();
+    state.counters["ours_warm_faults_" + t] = f.oursWarm.faults;
+  }
+  for (const std::string& path : paths) std::remove(path.c_str());
+}
+BENCHMARK(ReadThermicaSideBySide)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 namespace Brenn {
 
@@ -10,6 +11,9 @@ namespace Brenn {
 // reader message (errors named with the file and line of the read in progress
 // when ReaderDiagnostics are open, see foundation/services/ReaderDiagnostics.h).
 std::ostream& ThermicaMessages();
+// Writes a whole line, ending in its one line feed, as ThermicaMessages() << line
+// does.
+void ThermicaMessageLine(const std::string& line);
 // Sends the messages to out from now on; null restores the log.
 // The stream must outlive its use.
 void SetThermicaMessages(std::ostream* out);

@@ -212,12 +212,13 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
   std::vector<int>& shapeNumbers = shapeNumbers_;
   shapeNumbers.clear();
   int total = 0;
-  for (auto section = parsed.sections.rbegin(); section != parsed.sections.rend(); ++section) {
+  for (auto section = parsed.sections.rend() - static_cast<std::ptrdiff_t>(parsed.sectionCount);
+       section != parsed.sections.rend(); ++section) {
     if (section->kind != ThermicaSection::kShapes) continue;
     for (auto item = section->items.rbegin(); item != section->items.rend(); ++item, ++total) {
       if (item->tag != ThermicaShapeItem::kShape) continue;
       shapeNumbers.push_back(total);
-      if (item->shape->Type().substr(0, 4) != "COPY") continue;
+      if (std::strncmp(item->shape->TypeText(), "COPY", 4) != 0) continue;
       const std::string key = IdPathText(ParseIdList(item->shape->Name()));
       const CThermicaObject* source = objects_.Lookup(key);
       if (source == nullptr) {
@@ -233,14 +234,12 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
   if (shapeNumbers.size() <= 1) {
     // The key is known before the object is built: its index slot loads
     // meanwhile.
-    keyIds_.clear();
-    AppendIdList(parsed.idPath, keyIds_);
     std::string key;
-    AppendIdPathText(keyIds_, key);
+    AppendIdPathText(parsed.ids, key);
     const std::uint64_t hash = objects_.Prepare(key);
     const int hi = shapeNumbers.empty() ? total : shapeNumbers.front();
     CThermicaObject object =
-        CThermicaObject::Build(parsed, -1, hi, keyIds_, key, &objects_.Arena());
+        CThermicaObject::Build(parsed, -1, hi, parsed.ids, key, &objects_.Arena());
     if (!objects_.Insert(std::move(key), hash, std::move(object))) ReportRepeated(key, parsed.line);
     return;
   }

@@ -220,7 +220,6 @@ class CThermicaModel {
   Objects objects_;
   // Scratch of AddParsedObject, kept for its buffer.
   std::vector<int> shapeNumbers_;
-  std::vector<int> keyIds_;
 };
 
 // Reads one line of a materials file (LF or CR LF) and counts it in counter.

@@ -19,6 +19,7 @@
 #include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaFormat.h"
 #include "thermica/reader/ThermicaMessages.h"
+#include "thermica/reader/ThermicaScanner.h"
 
 namespace Brenn {
 
@@ -34,6 +35,19 @@ int theProblems = 0;
 // error (a syntax error names its line itself) as errors, warnings as warnings,
 // the rest as they are.
 class LogLineBuffer : public std::streambuf {
+ public:
+  // Hands on a whole line that ends in its one line feed, as writing it
+  // through the stream would, without the stream's work for a line that goes
+  // to the log as it is.
+  void WriteLine(const std::string& line) {
+    if (line_.empty() && !line.empty() && line.back() == '\n' &&
+        Plain(std::string_view(line.data(), line.size() - 1))) {
+      WriteLog(line);
+      return;
+    }
+    xsputn(line.data(), static_cast<std::streamsize>(line.size()));
+  }
+
  protected:
   int overflow(int c) override {
     if (c == traits_type::eof()) return traits_type::not_eof(c);
@@ -60,17 +74,30 @@ class LogLineBuffer : public std::streambuf {
   }
 
  private:
+  // The line without its blanks in front.
+  static std::string_view Text(std::string_view line) {
+    const std::size_t start = line.find_first_not_of(' ');
+    return start == std::string_view::npos ? std::string_view() : line.substr(start);
+  }
+  static bool StartsWith(std::string_view text, std::string_view head) {
+    return text.substr(0, head.size()) == head;
+  }
+  static bool IsError(std::string_view text) {
+    return StartsWith(text, "error") || StartsWith(text, "Error") || StartsWith(text, "Unable") ||
+           StartsWith(text, "line ") || StartsWith(text, "Cannot");
+  }
+  static bool IsWarning(std::string_view text) { return StartsWith(text, "Warning"); }
+  // A line that goes to the log as it is.
+  static bool Plain(std::string_view line) {
+    const std::string_view text = Text(line);
+    return !IsError(text) && !IsWarning(text);
+  }
+
   void Flush() {
-    const std::size_t start = line_.find_first_not_of(' ');
-    const std::string_view text =
-        start == std::string::npos ? std::string_view() : std::string_view(line_).substr(start);
-    const auto startsWith = [text](std::string_view head) {
-      return text.substr(0, head.size()) == head;
-    };
-    if (startsWith("error") || startsWith("Error") || startsWith("Unable") || startsWith("line ") ||
-        startsWith("Cannot")) {
+    const std::string_view text = Text(line_);
+    if (IsError(text)) {
       ReportReaderError(line_);
-    } else if (startsWith("Warning")) {
+    } else if (IsWarning(text)) {
       ReportReaderWarning(line_);
     } else {
       line_ += '\n';
@@ -82,9 +109,13 @@ class LogLineBuffer : public std::streambuf {
   std::string line_;
 };
 
-std::ostream& LogStream() {
+LogLineBuffer& LogBuffer() {
   static LogLineBuffer buffer;
-  static std::ostream stream(&buffer);
+  return buffer;
+}
+
+std::ostream& LogStream() {
+  static std::ostream stream(&LogBuffer());
   return stream;
 }
 
@@ -109,16 +140,6 @@ void AssignPointText(const CNamedPoint& point, std::string& text) {
   for (double value : {point.X(), point.Y(), point.Z()}) {
     AppendThermicaNumberText(value, text);
     text += ' ';
-  }
-}
-
-// Whether the zero-ended text a comes before b byte-wise (as std::string_view
-// compares).
-bool KeywordBefore(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const unsigned char x = static_cast<unsigned char>(*a);
-    const unsigned char y = static_cast<unsigned char>(*b);
-    if (x != y || x == 0) return x < y;
   }
 }
 
@@ -226,6 +247,14 @@ int MeshCount(const CThermicaObject::Table& mesh, std::size_t index) {
 
 std::ostream& ThermicaMessages() { return theMessages ? *theMessages : LogStream(); }
 
+void ThermicaMessageLine(const std::string& line) {
+  if (theMessages != nullptr) {
+    *theMessages << line;
+  } else {
+    LogBuffer().WriteLine(line);
+  }
+}
+
 std::ostream& ThermicaProblem() {
   ++theProblems;
   return ThermicaMessages();
@@ -275,6 +304,8 @@ void AppendIdList(std::string_view text, std::vector<int>& ids) {
   });
 }
 
+int ThermicaIdOf(double value) { return TruncateToInt(value); }
+
 std::vector<int> ParseIdList(std::string_view text) {
   std::vector<int> ids;
   ids.reserve(4);
@@ -283,14 +314,17 @@ std::vector<int> ParseIdList(std::string_view text) {
 }
 
 ThermicaShapeRef::ThermicaShapeRef(const char* type, std::string_view name,
-                                   const std::vector<ThermicaParameter>& parameters) {
+                                   const ThermicaParameter* first, const ThermicaParameter* last,
+                                   const char* texts) {
+  const std::size_t count = static_cast<std::size_t>(last - first);
   std::size_t text = name.size();
-  for (const ThermicaParameter& parameter : parameters) text += parameter.value.size();
-  void* block = ::operator new(sizeof(ThermicaShapeRecord) +
-                               parameters.size() * sizeof(ThermicaShapeParameter) + text);
+  for (const ThermicaParameter* parameter = first; parameter != last; ++parameter)
+    text += parameter->length;
+  void* block =
+      ::operator new(sizeof(ThermicaShapeRecord) + count * sizeof(ThermicaShapeParameter) + text);
   ThermicaShapeRecord* record = new (block) ThermicaShapeRecord();
   ThermicaShapeParameter* held = reinterpret_cast<ThermicaShapeParameter*>(record + 1);
-  char* chars = reinterpret_cast<char*>(held + parameters.size());
+  char* chars = reinterpret_cast<char*>(held + count);
   const auto keep = [&chars](std::string_view value) {
     if (!value.empty()) std::memcpy(chars, value.data(), value.size());
     const std::string_view kept(chars, value.size());
@@ -299,9 +333,11 @@ ThermicaShapeRef::ThermicaShapeRef(const char* type, std::string_view name,
   };
   record->type_ = type;
   record->name_ = keep(name);
-  for (const ThermicaParameter& parameter : parameters)
-    new (held++) ThermicaShapeParameter{parameter.keyword, keep(parameter.value), parameter.kind};
-  record->count_ = static_cast<std::uint32_t>(parameters.size());
+  for (const ThermicaParameter* parameter = first; parameter != last; ++parameter)
+    new (held++) ThermicaShapeParameter{
+        parameter->keyword,
+        keep(std::string_view(texts + parameter->offset, parameter->length)), parameter->kind};
+  record->count_ = static_cast<std::uint32_t>(count);
   record_ = record;
 }
 
@@ -383,14 +419,6 @@ void ThermicaObjectData::SetName(std::string_view name) {
   state_.textUsed = name.size();
 }
 
-void ThermicaObjectData::AddEntry(const char* keyword, std::string_view value) {
-  if (!value.empty()) std::memcpy(Text() + state_.textUsed, value.data(), value.size());
-  new (EntriesBegin() + state_.entries)
-      ThermicaEntrySlot{keyword, static_cast<std::uint32_t>(state_.textUsed),
-                        static_cast<std::uint32_t>(value.size())};
-  state_.textUsed += value.size();
-  ++state_.entries;
-}
 
 void ThermicaObjectData::CopyFrom(const ThermicaObjectData& other) {
   Sizes sizes;
@@ -522,54 +550,62 @@ class ThermicaObjectBuilder {
                         std::string_view idText = std::string_view());
 
  private:
-  // A scratch table: its first count entries are held, in insertion order.
-  // Keywords are views of zero-ended texts of static storage; values are
-  // views of the parsed object's texts, which outlive the build, or of a
-  // named point's text in pointTexts_.
+  // A scratch table holds its entries by the rank of their keywords
+  // (Thmk::KeywordRank): a keyword is found at once, and the entries held
+  // are in keyword order. Keywords are the scanner's keyword texts, one
+  // address per text; values are views of the parsed object's texts, which
+  // outlive the build, or of a named point's text in pointTexts_.
   struct ScratchEntry {
-    std::string_view first;
-    std::string_view second;
+    const char* keyword;
+    std::string_view value;
     // Where a point's text starts in pointTexts_; kNoPoint for other values.
     std::size_t point;
   };
   static constexpr std::size_t kNoPoint = ~std::size_t(0);
+  static constexpr std::size_t kRankWords = (Thmk::kTokenLimit + 63) / 64;
   struct ScratchTable {
-    std::vector<ScratchEntry> entries;
+    // Bit r set: entries[r] is held.
+    std::uint64_t held[kRankWords] = {};
+    ScratchEntry entries[Thmk::kTokenLimit];
     std::size_t count = 0;
+    std::size_t text = 0;  // the size of the values held
   };
 
-  const ScratchEntry* Find(int table, std::string_view keyword) const {
+  static bool Held(const ScratchTable& scratch, int rank) {
+    return (scratch.held[rank / 64] >> (rank % 64)) & 1u;
+  }
+  const ScratchEntry* Find(int table, const char* keyword) const {
     const ScratchTable& scratch = tables_[table];
-    for (std::size_t i = 0; i < scratch.count; ++i)
-      if (scratch.entries[i].first == keyword) return &scratch.entries[i];
-    return nullptr;
+    const int rank = Thmk::KeywordRank(keyword);
+    return Held(scratch, rank) ? &scratch.entries[rank] : nullptr;
   }
   std::string_view Value(const ScratchEntry& entry) const {
-    if (entry.point == kNoPoint) return entry.second;
-    return std::string_view(pointTexts_).substr(entry.point, entry.second.size());
+    if (entry.point == kNoPoint) return entry.value;
+    return std::string_view(pointTexts_).substr(entry.point, entry.value.size());
   }
   // Holds the entry unless the keyword is held: the first value stays. The
   // value must outlive the build.
-  void Emplace(int table, std::string_view keyword, std::string_view value,
+  void Emplace(int table, const char* keyword, std::string_view value,
                std::size_t point = kNoPoint) {
-    if (Find(table, keyword) == nullptr) Append(table, keyword, value, point);
-  }
-  // Holds the entry; the keyword must not be held.
-  void Append(int table, std::string_view keyword, std::string_view value, std::size_t point) {
     ScratchTable& scratch = tables_[table];
-    if (scratch.count == scratch.entries.size()) scratch.entries.emplace_back();
-    scratch.entries[scratch.count++] = ScratchEntry{keyword, value, point};
+    const int rank = Thmk::KeywordRank(keyword);
+    if (Held(scratch, rank)) return;
+    scratch.held[rank / 64] |= std::uint64_t(1) << (rank % 64);
+    scratch.entries[rank] = ScratchEntry{keyword, value, point};
+    ++scratch.count;
+    scratch.text += value.size();
   }
   // The parameters last first, so that a keyword given twice keeps the value
   // written last.
-  void Fill(int table, const ThermicaParameterList& parameters) {
+  void Fill(int table, const ThermicaParsedObject& parsed,
+            const ThermicaParameterList& parameters) {
     for (auto p = parameters.rbegin(); p != parameters.rend(); ++p)
-      Emplace(table, p->keyword, p->value);
+      Emplace(table, p->keyword, parsed.Value(*p));
   }
   // A placement item: translations, rotations, shift points into the
   // information table; reference points are resolved only to report unknown
   // names.
-  void ReadTransform(const ThermicaParameter& parameter);
+  void ReadTransform(const ThermicaParsedObject& parsed, const ThermicaParameter& parameter);
   // Turns the shift points of the information table into steps.
   void ApplyShift();
   void AddShape(const ThermicaShapeRecord& record);
@@ -579,8 +615,9 @@ class ThermicaObjectBuilder {
   ScratchTable tables_[CThermicaObject::kTableCount];
   std::vector<ThermicaStep> rotations_;
   std::vector<ThermicaStep> translations_;
-  // The type of the shape added last: a text of static storage.
-  std::string_view type_;
+  // The type of the shape added last: a text of static storage (null for
+  // none).
+  const char* type_ = nullptr;
   // The kinds of the types seen so far, by the address of their texts: a
   // file has a few shape types, which come in turns.
   struct KnownKind {
@@ -590,52 +627,83 @@ class ThermicaObjectBuilder {
   };
   KnownKind kinds_[16] = {};
   std::size_t kindCount_ = 0;
-  int KindOf(std::string_view type);
-  std::string name_;
-  std::vector<int> ids_;
+  // The type text's size and kind (none for null).
+  KnownKind KnownType(const char* type);
+  // The parts of the object's name: the parsed object's name, the id path
+  // text, the shapes added.
+  std::string_view objectName_;
+  std::string_view idText_;
+  struct ShapeName {
+    const ThermicaShapeRecord* record;
+    std::size_t typeSize;
+  };
+  std::vector<ShapeName> shapeNames_;
+  // The id path: the one given, or the parsed one with the split number.
+  const std::vector<int>* ids_ = nullptr;
+  std::vector<int> splitIds_;
+  std::string splitIdText_;
   std::string pointText_;
   // The texts of the named points held in the shape table, one after the
   // other.
   std::string pointTexts_;
-  std::vector<std::uint32_t> order_;
 };
 
-void ThermicaObjectBuilder::ReadTransform(const ThermicaParameter& parameter) {
-  const std::string_view keyword = parameter.keyword;
-  if (keyword == "TRAX" || keyword == "TRAY" || keyword == "TRAZ") {
-    translations_.push_back(
-        {ThermicaStep::kTranslation, AxisOf(keyword[3]), PieceValue(parameter.value)});
-  } else if (keyword == "ROTX" || keyword == "ROTY" || keyword == "ROTZ") {
-    rotations_.push_back(
-        {ThermicaStep::kRotation, AxisOf(keyword[3]), PieceValue(parameter.value)});
-  } else if (keyword == "ORIGIN" || keyword == "PX" || keyword == "PY" || keyword == "PZ" ||
-             keyword == "DIRX" || keyword == "DIRY" || keyword == "DIRZ") {
-    // Reference axes are not part of the placement; an unknown point name is
-    // still worth a message.
-    bool found = false;
-    PointOf(parameter.kind, parameter.value, found);
-    if (!found)
-      ThermicaProblem() << "error: point " << parameter.value << " is used but not defined\n";
-  } else if (keyword == "P1" || keyword == "P2" || keyword == "P3" || keyword == "T1" ||
-             keyword == "T2" || keyword == "T3") {
-    Emplace(CThermicaObject::kInfo, parameter.keyword, parameter.value);
+void ThermicaObjectBuilder::ReadTransform(const ThermicaParsedObject& parsed,
+                                          const ThermicaParameter& parameter) {
+  const std::string_view value = parsed.Value(parameter);
+  switch (Thmk::KeywordToken(parameter.keyword)) {
+    case Thmk::kTrax:
+    case Thmk::kTray:
+    case Thmk::kTraz:
+      translations_.push_back(
+          {ThermicaStep::kTranslation, AxisOf(parameter.keyword[3]), PieceValue(value)});
+      break;
+    case Thmk::kRotx:
+    case Thmk::kRoty:
+    case Thmk::kRotz:
+      rotations_.push_back({ThermicaStep::kRotation, AxisOf(parameter.keyword[3]), PieceValue(value)});
+      break;
+    case Thmk::kOrigin:
+    case Thmk::kPx:
+    case Thmk::kPy:
+    case Thmk::kPz:
+    case Thmk::kDirx:
+    case Thmk::kDiry:
+    case Thmk::kDirz: {
+      // Reference axes are not part of the placement; an unknown point name is
+      // still worth a message.
+      bool found = false;
+      PointOf(parameter.kind, value, found);
+      if (!found) ThermicaProblem() << "error: point " << value << " is used but not defined\n";
+      break;
+    }
+    case Thmk::kP1:
+    case Thmk::kP2:
+    case Thmk::kP3:
+    case Thmk::kT1:
+    case Thmk::kT2:
+    case Thmk::kT3:
+      Emplace(CThermicaObject::kInfo, parameter.keyword, value);
+      break;
+    default:
+      break;
   }
 }
 
 void ThermicaObjectBuilder::ApplyShift() {
-  const ScratchEntry* p1Entry = Find(CThermicaObject::kInfo, "P1");
+  const ScratchEntry* p1Entry = Find(CThermicaObject::kInfo, Thmk::KeywordText(Thmk::kP1));
   if (p1Entry == nullptr || Value(*p1Entry).empty()) return;
 
-  const auto point = [this](const char* key) {
-    const ScratchEntry* entry = Find(CThermicaObject::kInfo, key);
+  const auto point = [this](int token) {
+    const ScratchEntry* entry = Find(CThermicaObject::kInfo, Thmk::KeywordText(token));
     return entry == nullptr ? CPoint() : TuplePoint(Value(*entry));
   };
-  const CPoint p1 = point("P1");
-  const CPoint p2 = point("P2");
-  const CPoint p3 = point("P3");
-  const CPoint t1 = point("T1");
-  const CPoint t2 = point("T2");
-  const CPoint t3 = point("T3");
+  const CPoint p1 = point(Thmk::kP1);
+  const CPoint p2 = point(Thmk::kP2);
+  const CPoint p3 = point(Thmk::kP3);
+  const CPoint t1 = point(Thmk::kT1);
+  const CPoint t2 = point(Thmk::kT2);
+  const CPoint t3 = point(Thmk::kT3);
 
   CVector px(p1, p2);
   CVector pv(p1, p3);
@@ -655,12 +723,8 @@ void ThermicaObjectBuilder::ApplyShift() {
 }
 
 void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
-  const std::string_view type = record.Type();
-  const std::string_view name = record.Name();
-  type_ = type;
-  name_.append(type.data(), type.size());
-  name_ += '-';
-  name_.append(name.data(), name.size());
+  type_ = record.TypeText();
+  shapeNames_.push_back({&record, KnownType(type_).size});
   for (const ThermicaShapeParameter* parameter = record.end(); parameter != record.begin();) {
     --parameter;
     if (parameter->kind != ThermicaParameter::kName) {
@@ -674,7 +738,7 @@ void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
       AssignPointText(point, pointText_);
       const std::size_t at = pointTexts_.size();
       pointTexts_ += pointText_;
-      Append(CThermicaObject::kShape, parameter->keyword, pointText_, at);
+      Emplace(CThermicaObject::kShape, parameter->keyword, pointText_, at);
     } else {
       ThermicaProblem() << "error: point " << parameter->value << " is used but not defined\n";
     }
@@ -683,32 +747,46 @@ void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
 
 void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena) {
   ThermicaObjectData::Sizes sizes;
-  sizes.text = name_.size();
+  std::size_t nameSize = objectName_.size() + 1 + idText_.size();
+  for (const ShapeName& shape : shapeNames_)
+    nameSize += shape.typeSize + 1 + shape.record->Name().size();
+  sizes.text = nameSize;
   for (const ScratchTable& scratch : tables_) {
     sizes.entries += scratch.count;
-    for (std::size_t i = 0; i < scratch.count; ++i) sizes.text += scratch.entries[i].second.size();
+    sizes.text += scratch.text;
   }
   sizes.steps = rotations_.size() + translations_.size();
-  sizes.ids = ids_.size();
+  sizes.ids = ids_->size();
   ThermicaObjectData& data = object.data_;
   data.Start(sizes, arena);
-  data.SetName(name_);
+  char* name = data.StartName(nameSize);
+  const auto put = [&name](std::string_view piece) {
+    if (!piece.empty()) std::memcpy(name, piece.data(), piece.size());
+    name += piece.size();
+  };
+  put(objectName_);
+  *name++ = '-';
+  put(idText_);
+  for (const ShapeName& shape : shapeNames_) {
+    put(std::string_view(shape.record->TypeText(), shape.typeSize));
+    *name++ = '-';
+    put(shape.record->Name());
+  }
+  shapeNames_.clear();
   for (int table = 0; table < CThermicaObject::kTableCount; ++table) {
     object.bounds_[table] = static_cast<std::uint16_t>(data.EntryCount());
     ScratchTable& scratch = tables_[table];
-    // The keywords of a table are distinct: their order is the table's order.
-    // Tables are short: an insertion sort on the zero-ended keywords.
-    order_.resize(scratch.count);
-    for (std::size_t i = 0; i < scratch.count; ++i) {
-      const char* keyword = scratch.entries[i].first.data();
-      std::size_t at = i;
-      for (; at > 0 && KeywordBefore(keyword, scratch.entries[order_[at - 1]].first.data()); --at)
-        order_[at] = order_[at - 1];
-      order_[at] = static_cast<std::uint32_t>(i);
+    if (scratch.count == 0) continue;
+    // The entries held, by rank: in keyword order.
+    for (std::size_t word = 0; word < kRankWords; ++word) {
+      for (std::uint64_t bits = scratch.held[word]; bits != 0; bits &= bits - 1) {
+        const ScratchEntry& entry = scratch.entries[word * 64 + __builtin_ctzll(bits)];
+        data.AddEntry(entry.keyword, Value(entry));
+      }
+      scratch.held[word] = 0;
     }
-    for (std::uint32_t i : order_)
-      data.AddEntry(scratch.entries[i].first.data(), Value(scratch.entries[i]));
     scratch.count = 0;
+    scratch.text = 0;
   }
   pointTexts_.clear();
   object.bounds_[CThermicaObject::kTableCount] = static_cast<std::uint16_t>(data.EntryCount());
@@ -718,47 +796,52 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   object.rotations_ = static_cast<std::uint32_t>(rotations_.size());
   rotations_.clear();
   translations_.clear();
-  for (int id : ids_) data.AddId(id);
+  for (int id : *ids_) data.AddId(id);
 
-  object.kind_ = KindOf(type_);
-  type_ = std::string_view();
+  object.kind_ = KnownType(type_).kind;
+  type_ = nullptr;
 }
 
-int ThermicaObjectBuilder::KindOf(std::string_view type) {
+ThermicaObjectBuilder::KnownKind ThermicaObjectBuilder::KnownType(const char* type) {
   // Type texts are of static storage: the same address is the same text.
   for (std::size_t i = 0; i < kindCount_; ++i)
-    if (kinds_[i].data == type.data() && kinds_[i].size == type.size()) return kinds_[i].kind;
-  const int kind = KindOfType(type);
-  if (kindCount_ < std::size(kinds_)) kinds_[kindCount_++] = KnownKind{type.data(), type.size(), kind};
-  return kind;
+    if (kinds_[i].data == type) return kinds_[i];
+  const std::string_view text = type == nullptr ? std::string_view() : std::string_view(type);
+  const KnownKind known{type, text.size(), KindOfType(text)};
+  if (kindCount_ < std::size(kinds_)) kinds_[kindCount_++] = known;
+  return known;
 }
 
 CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed, int lo, int hi,
                                              int splitNumber, ThermicaArena* arena,
                                              const std::vector<int>* ids, std::string_view idText) {
   CThermicaObject object;
-  name_ = parsed.name;
-  name_ += '-';
+  // The name is "<name>-<id path text>", then "<type>-<shape name>" for each
+  // shape, written once the object's room is there.
+  objectName_ = parsed.name;
   if (ids != nullptr && splitNumber == 0) {
-    ids_ = *ids;
-    name_.append(idText.data(), idText.size());
+    ids_ = ids;
+    idText_ = idText;
   } else {
-    ids_.clear();
-    AppendIdList(parsed.idPath, ids_);
-    if (splitNumber != 0) ids_.push_back(splitNumber);
-    AppendIdPathText(ids_, name_);
+    splitIds_ = parsed.ids;
+    if (splitNumber != 0) splitIds_.push_back(splitNumber);
+    ids_ = &splitIds_;
+    splitIdText_.clear();
+    AppendIdPathText(splitIds_, splitIdText_);
+    idText_ = splitIdText_;
   }
   object.line_ = parsed.line;
 
   int number = 0;
-  for (auto section = parsed.sections.rbegin(); section != parsed.sections.rend(); ++section) {
+  for (auto section = parsed.sections.rend() - static_cast<std::ptrdiff_t>(parsed.sectionCount);
+       section != parsed.sections.rend(); ++section) {
     switch (section->kind) {
       case ThermicaSection::kAxis:
         for (auto p = section->parameters.rbegin(); p != section->parameters.rend(); ++p)
-          ReadTransform(*p);
+          ReadTransform(parsed, *p);
         break;
       case ThermicaSection::kInformation:
-        Fill(CThermicaObject::kInfo, section->parameters);
+        Fill(CThermicaObject::kInfo, parsed, section->parameters);
         break;
       case ThermicaSection::kShapes:
         object.hasShape_ = true;
@@ -771,16 +854,16 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
           }
           object.record_.reset();
           if (item->tag == ThermicaShapeItem::kMesh) {
-            Fill(CThermicaObject::kMesh, item->parameters);
+            Fill(CThermicaObject::kMesh, parsed, item->parameters);
           } else if (!item->parameters.empty()) {
             for (auto p = item->parameters.rbegin(); p != item->parameters.rend(); ++p)
-              ReadTransform(*p);
+              ReadTransform(parsed, *p);
             ApplyShift();
           }
         }
         break;
       default:
-        Fill(CThermicaObject::kThermal, section->parameters);
+        Fill(CThermicaObject::kThermal, parsed, section->parameters);
         break;
     }
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -76,8 +77,8 @@ enum ThermicaKind {
 };
 
 // One keyword of a parameter table and its value text, both views: the
-// keyword of a text of static storage (the scanner's keyword spellings and the
-// reader's fixed names), the value of the text held with the object's table.
+// keyword of a text of static storage (the scanner's keyword texts), the value
+// of the text held with the object's table.
 struct ThermicaEntry {
   std::string_view first;
   std::string_view second;
@@ -292,8 +293,21 @@ class ThermicaObjectData {
   // text, each part no further than its size.
   void Start(const Sizes& sizes, ThermicaArena* arena);
   void SetName(std::string_view name);
+  // Room for a name of that size, to be written at the pointer returned.
+  char* StartName(std::size_t size) {
+    state_.name = static_cast<std::uint32_t>(size);
+    state_.textUsed = size;
+    return Text();
+  }
   // The keyword must be a text of static storage.
-  void AddEntry(const char* keyword, std::string_view value);
+  void AddEntry(const char* keyword, std::string_view value) {
+    CopyText(Text() + state_.textUsed, value);
+    new (EntriesBegin() + state_.entries)
+        ThermicaEntrySlot{keyword, static_cast<std::uint32_t>(state_.textUsed),
+                          static_cast<std::uint32_t>(value.size())};
+    state_.textUsed += value.size();
+    ++state_.entries;
+  }
   void AddStep(const ThermicaStep& step) { StepsBegin()[state_.steps++] = step; }
   void AddId(int id) { IdsBegin()[state_.ids++] = id; }
 
@@ -321,6 +335,24 @@ class ThermicaObjectData {
     bool owned = false;
     std::size_t textUsed = 0;
   };
+
+  // Copies the text to out; the short texts of the tables, most of them, in a
+  // few moves without a call.
+  static void CopyText(char* out, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+      std::memcpy(out, from, 8);
+      std::memcpy(out + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(out, from, 4);
+      std::memcpy(out + n - 4, from + n - 4, 4);
+    } else if (n > 16) {
+      std::memcpy(out, from, n);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) out[i] = from[i];
+    }
+  }
 
   ThermicaEntrySlot* EntriesBegin() const {
     return reinterpret_cast<ThermicaEntrySlot*>(state_.block);
@@ -423,6 +455,8 @@ void AppendIdPathText(ThermicaIds idPath, std::string& text);
 std::vector<int> ParseIdList(std::string_view text);
 // Appends the same numbers to ids.
 void AppendIdList(std::string_view text, std::vector<int>& ids);
+// A number of an id path as the list reads it: cut toward zero, saturated.
+int ThermicaIdOf(double value);
 // The mesh counts at positions 1, 2 and 3: the larger of the "NODE" and
 // "ELEM" numbers there ("NODE" counts 1 when absent), at least 1.
 int MeshCount1(const CThermicaObject::Table& mesh);

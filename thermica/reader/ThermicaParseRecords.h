@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Brenn {
@@ -19,10 +22,15 @@ namespace Brenn {
 struct ThermicaParameter {
   enum Kind { kNumber = 1, kName = 2, kTuple = 3 };
 
-  // A keyword spelling of static storage (the scanner's keyword texts and the
-  // reader's fixed names), so that a parameter copies no keyword text.
+  // A keyword text of the scanner's table (Thmk::KeywordText), so that a
+  // parameter copies no keyword text, and keywords compare by address and
+  // are put in order by rank (Thmk::KeywordRank).
   const char* keyword = "";
-  std::string value;
+  // The value text: where it lies in the texts of its parsed object
+  // (ThermicaParsedObject::Value), so that a value is written once, where the
+  // parser reads it, and never copied into a string of its own.
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
   int kind = kNumber;
 };
 
@@ -47,6 +55,7 @@ class ThermicaShapeRecord {
 
   // A type text of static storage.
   std::string_view Type() const { return type_; }
+  const char* TypeText() const { return type_; }
   std::string_view Name() const { return name_; }
   const ThermicaShapeParameter* begin() const { return Parameters(); }
   const ThermicaShapeParameter* end() const { return Parameters() + count_; }
@@ -71,9 +80,10 @@ class ThermicaShapeRef {
  public:
   ThermicaShapeRef() = default;
   // A new record of the type (a text of static storage), the name and the
-  // parameters, whose texts are copied into it.
-  ThermicaShapeRef(const char* type, std::string_view name,
-                   const std::vector<ThermicaParameter>& parameters);
+  // parameters [first, last), whose value texts lie in texts; all texts are
+  // copied into it.
+  ThermicaShapeRef(const char* type, std::string_view name, const ThermicaParameter* first,
+                   const ThermicaParameter* last, const char* texts);
   ThermicaShapeRef(const ThermicaShapeRef& other) : record_(other.record_) { Hold(); }
   ThermicaShapeRef(ThermicaShapeRef&& other) noexcept : record_(other.record_) {
     other.record_ = nullptr;
@@ -145,11 +155,59 @@ struct ThermicaSection {
   std::vector<ThermicaShapeItem> items;  // shape sections
 };
 
+// Texts stored one after the other in one buffer that grows and is kept:
+// a writer asks for room, writes into it and commits what it wrote.
+class ThermicaTextPool {
+ public:
+  ThermicaTextPool() = default;
+  ThermicaTextPool(const ThermicaTextPool&) = delete;
+  ThermicaTextPool& operator=(const ThermicaTextPool&) = delete;
+  ThermicaTextPool(ThermicaTextPool&&) = default;
+  ThermicaTextPool& operator=(ThermicaTextPool&&) = default;
+
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  const char* data() const { return data_.get(); }
+  // Room for at least bytes more at the end; valid until the next Room().
+  char* Room(std::size_t bytes) {
+    if (capacity_ - size_ < bytes) Grow(bytes);
+    return data_.get() + size_;
+  }
+  // Takes the bytes written into the room as part of the texts.
+  void Commit(std::size_t bytes) { size_ += bytes; }
+
+ private:
+  void Grow(std::size_t bytes) {
+    std::size_t capacity = capacity_ < 256 ? 256 : 2 * capacity_;
+    while (capacity - size_ < bytes) capacity *= 2;
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 struct ThermicaParsedObject {
   std::string idPath;  // the numbers of the header, "%g" each, one blank between
+  // The same numbers as the key reads them: each "%g" text cut toward zero
+  // (AppendIdList).
+  std::vector<int> ids;
   std::string name;
+  // The sections read are the first sectionCount; the ones after them are
+  // kept empty for their lists' buffers.
   std::vector<ThermicaSection> sections;
+  std::size_t sectionCount = 0;
   int line = 0;  // of the header in the file
+  // The value texts of the parameters, one after the other.
+  ThermicaTextPool texts;
+
+  std::string_view Value(const ThermicaParameter& parameter) const {
+    return std::string_view(texts.data() + parameter.offset, parameter.length);
+  }
 };
 
 }  // namespace Brenn

@@ -31,11 +31,22 @@ constexpr struct {
                    {kBox5, "BOX5"},      {kBox6, "BOX6"},    {kBoxcg5, "BOXCG5"},
                    {kBoxcg6, "BOXCG6"},  {kAntenna, "ANT"},  {kPrism, "PRISM"}};
 
+// The type texts by token, null for the tokens that are no shape word.
+struct ShapeTypeTable {
+  const char* type[kTokenLimit] = {};
+};
+
+constexpr ShapeTypeTable MakeShapeTypes() {
+  ShapeTypeTable table;
+  for (const auto& shape : kShapeTypes) table.type[shape.token] = shape.type;
+  return table;
+}
+
+constexpr ShapeTypeTable kShapeTypeTable = MakeShapeTypes();
+
 // The type text of a shape word; null for any other token.
 const char* ShapeTypeText(int token) {
-  for (const auto& shape : kShapeTypes)
-    if (shape.token == token) return shape.type;
-  return nullptr;
+  return token >= 0 && token < kTokenLimit ? kShapeTypeTable.type[token] : nullptr;
 }
 
 bool IsColour(int t) { return t >= kRed && t <= kBlack; }
@@ -96,18 +107,15 @@ bool IsThermalNumberItem(int t) {
 bool IsThermalItem(int t) { return IsThermalTupleItem(t) || IsThermalNumberItem(t); }
 bool IsOpenParenthesis(int t) { return t == '('; }
 bool IsPropertyItem(int t) { return t == kCMaterial || t == kCCoating || t == kCBcoating; }
-// Appends to a list, which takes room for a few items at its first.
-void Add(ThermicaParameterList& list, const char* keyword, std::string_view value, int kind) {
-  if (list.capacity() == 0) list.reserve(4);
-  // Built in place of the list: a fresh string takes a short text without
-  // the general assignment's checks.
-  list.push_back(ThermicaParameter{keyword, std::string(value), kind});
-}
+// The room a number text takes while it is written: "%g" writes at most 13
+// characters, and a text as written of at most 16 is copied as 16 bytes.
+constexpr std::size_t kNumberRoom = 32;
+// The room of up to three numbers, one blank between.
+constexpr std::size_t kTupleRoom = 3 * kNumberRoom;
 
-// The text of up to three numbers as "%g" writes them, one blank between:
-// "%g" writes at most 13 characters.
+// The text of up to three numbers as "%g" writes them, one blank between.
 struct TupleText {
-  char data[48];
+  char data[kTupleRoom];
   std::size_t size = 0;
   std::string_view View() const { return std::string_view(data, size); }
 };
@@ -124,6 +132,8 @@ class Parser {
   }
 
   int Parse() {
+    // What is reported names the line the scan has reached.
+    scanner_.FollowReaderLine();
     Advance();
     try {
       ParseHeader();
@@ -144,8 +154,10 @@ class Parser {
   // the error form that starts there; a further error starts over.
   int Recover() {
     for (;;) {
-      if (countdown_ == 0) thmk_error(scanner_, "syntax error", ThermicaMessages());
-      countdown_ = 3;
+      if (!errorSeen_ || accepted_ - acceptedAtError_ >= 3)
+        thmk_error(scanner_, "syntax error", ThermicaMessages());
+      errorSeen_ = true;
+      acceptedAtError_ = accepted_;
       while (token_ != '<' && token_ != kEnd) {
         if (token_ == kEndOfInput) return 1;
         Advance();
@@ -160,19 +172,10 @@ class Parser {
     }
   }
 
-  void Advance() {
-    token_ = scanner_.Lex();
-    ReaderLine(scanner_.Line());
-  }
-  // What is reported from now on names this line.
-  void ReaderLine(int line) {
-    if (line == readerLine_) return;
-    readerLine_ = line;
-    SetReaderLine(line);
-  }
+  void Advance() { token_ = scanner_.Lex(); }
   // Consumes the current token as part of the construct being read.
   void Accept() {
-    if (countdown_ > 0) --countdown_;
+    ++accepted_;
     Advance();
   }
   void Expect(int token) {
@@ -196,24 +199,30 @@ class Parser {
     Accept();
   }
   // Writes the number token at hand as "%g" writes its value (at most 13
-  // characters) to [out, last); returns the end of what it wrote.
-  char* WriteNumberText(char* out, char* last) const {
+  // characters) at out, which has room for kNumberRoom bytes; returns the end
+  // of what it wrote.
+  char* WriteNumberText(char* out) const {
     const std::string_view written = scanner_.TextView();
-    if (scanner_.NumberInGeneralForm() && written.size() <= static_cast<std::size_t>(last - out)) {
-      std::memcpy(out, written.data(), written.size());
+    if (scanner_.NumberInGeneralForm()) {
+      // A text in that form has at most six digits, a sign and a point, and
+      // the scanner keeps 16 bytes readable past every token: one fixed copy.
+      static_assert(kNumberRoom >= 16, "a number's room takes a 16-byte copy");
+      std::memcpy(out, written.data(), 16);
       return out + written.size();
     }
     const std::to_chars_result result =
-        std::to_chars(out, last, scanner_.Value().number, std::chars_format::general, 6);
+        std::to_chars(out, out + kNumberRoom, scanner_.Value().number, std::chars_format::general,
+                      6);
     if (result.ec != std::errc()) throw SyntaxError();
     return result.ptr;
   }
-  // The number token at hand as "%g" writes it, consumed, appended to text.
-  void WriteNumber(TupleText& text) {
+  // The number token at hand as "%g" writes it, consumed, written at out
+  // (room for kNumberRoom bytes); the end of what it wrote.
+  char* WriteNumber(char* out) {
     if (token_ != kNumber) throw SyntaxError();
-    text.size = static_cast<std::size_t>(
-        WriteNumberText(text.data + text.size, std::end(text.data)) - text.data);
+    out = WriteNumberText(out);
     Accept();
+    return out;
   }
   double ExpectNumber() {
     if (token_ != kNumber) throw SyntaxError();
@@ -275,30 +284,49 @@ class Parser {
     return text;
   }
 
-  // "(" up to three numbers ")": the numbers "%g", one blank between; "0"
-  // for none.
-  void Tuple(TupleText& text) {
-    text.size = 0;
+  // "(" up to three numbers ")" written at out (room for kTupleRoom bytes):
+  // the numbers "%g", one blank between; "0" for none. The end of what it
+  // wrote.
+  char* WriteTuple(char* out) {
     Expect('(');
     if (token_ == ')') {
       Accept();
-      text.data[text.size++] = '0';
-      return;
+      *out++ = '0';
+      return out;
     }
-    WriteNumber(text);
+    out = WriteNumber(out);
     for (int count = 1; count < 3 && token_ == ','; ++count) {
       Accept();
-      text.data[text.size++] = ' ';
-      WriteNumber(text);
+      *out++ = ' ';
+      out = WriteNumber(out);
     }
     Expect(')');
+    return out;
+  }
+  void Tuple(TupleText& text) {
+    text.size = static_cast<std::size_t>(WriteTuple(text.data) - text.data);
+  }
+  // Appends to the list the value written at the room of the object's texts.
+  void Push(ThermicaParameterList& list, const char* keyword, const char* room, const char* end,
+            int kind) {
+    if (list.capacity() == 0) list.reserve(4);
+    ThermicaTextPool& texts = object_.texts;
+    const std::size_t length = static_cast<std::size_t>(end - room);
+    list.push_back(ThermicaParameter{keyword, static_cast<std::uint32_t>(texts.size()),
+                                     static_cast<std::uint32_t>(length), kind});
+    texts.Commit(length);
+  }
+  // Appends a value of the given text to the list.
+  void Add(ThermicaParameterList& list, const char* keyword, std::string_view value, int kind) {
+    char* const room = object_.texts.Room(value.size());
+    if (!value.empty()) std::memcpy(room, value.data(), value.size());
+    Push(list, keyword, room, room + value.size(), kind);
   }
   // Each of these reads a value and, once it is whole, appends it to list
-  // under the keyword.
+  // under the keyword; the value is written where the object keeps it.
   void AddTuple(ThermicaParameterList& list, const char* keyword) {
-    TupleText text;
-    Tuple(text);
-    Add(list, keyword, text.View(), ThermicaParameter::kTuple);
+    char* const room = object_.texts.Room(kTupleRoom);
+    Push(list, keyword, room, WriteTuple(room), ThermicaParameter::kTuple);
   }
   void AddName(ThermicaParameterList& list, const char* keyword) {
     if (token_ != kName) throw SyntaxError();
@@ -306,9 +334,8 @@ class Parser {
     Accept();
   }
   void AddNumber(ThermicaParameterList& list, const char* keyword) {
-    TupleText text;
-    WriteNumber(text);
-    Add(list, keyword, text.View(), ThermicaParameter::kNumber);
+    char* const room = object_.texts.Room(kNumberRoom);
+    Push(list, keyword, room, WriteNumber(room), ThermicaParameter::kNumber);
   }
   void AddTupleOrName(ThermicaParameterList& list, const char* keyword) {
     if (token_ == '(') {
@@ -355,14 +382,30 @@ class Parser {
     });
   }
 
-  std::string IdPath() {
+  // "<" numbers ">": their text, "%g" each with one blank between, and, when
+  // ids is given, the numbers as the key reads them.
+  void IdPath(std::string& text, std::vector<int>* ids) {
+    text.clear();
+    if (ids != nullptr) ids->clear();
     Expect('<');
-    std::string text;
-    AppendNumber(text);
-    while (token_ == ',') {
-      Accept();
-      text += ' ';
+    for (bool first = true; first || token_ == ',';) {
+      if (!first) {
+        Accept();
+        text += ' ';
+      }
+      first = false;
+      // A number written in the "%g" form reads back as its value; any other
+      // is read back from the text it is given.
+      const std::size_t at = text.size();
+      const bool general = token_ == kNumber && scanner_.NumberInGeneralForm();
+      const double value = general ? scanner_.Value().number : 0.0;
       AppendNumber(text);
+      if (ids == nullptr) continue;
+      if (general) {
+        ids->push_back(ThermicaIdOf(value));
+      } else {
+        AppendIdList(std::string_view(text).substr(at), *ids);
+      }
     }
     Expect('>');
     ClearNamedPoints();
@@ -374,12 +417,13 @@ class Parser {
     } else if (!facets_.empty()) {
       facets_.clear();
     }
-    return text;
   }
 
   // The parsed object and its sections are reused from one object to the
-  // next, so that their lists keep their buffers: an object costs the heap
-  // only what the model keeps of it.
+  // next, in place, so that their lists keep their buffers: an object costs
+  // the heap only what the model keeps of it. Every section is emptied,
+  // the ones an object cut short by an error left too, so that no shape is
+  // held beyond its object.
   void StartObject() {
     for (ThermicaSection& section : object_.sections) {
       section.parameters.clear();
@@ -389,34 +433,36 @@ class Parser {
         spareLists_.push_back(std::move(item.parameters));
       }
       section.items.clear();
-      spareSections_.push_back(std::move(section));
     }
-    object_.sections.clear();
+    object_.sectionCount = 0;
+    object_.texts.clear();
   }
-  ThermicaSection TakeSection() {
-    if (spareSections_.empty()) return ThermicaSection();
-    ThermicaSection section = std::move(spareSections_.back());
-    spareSections_.pop_back();
-    return section;
+  // The next section of the object, empty; it counts once it is read whole.
+  ThermicaSection& NextSection() {
+    std::vector<ThermicaSection>& sections = object_.sections;
+    if (object_.sectionCount == sections.size()) sections.emplace_back();
+    return sections[object_.sectionCount];
   }
 
   void ParseObject() {
     StartObject();
     ThermicaParsedObject& object = object_;
     object.line = scanner_.Line();
-    object.idPath = IdPath();
+    IdPath(object.idPath, &object.ids);
     Words(" ", object.name);
     for (bool more = true; more;) {
-      ThermicaSection section = TakeSection();
+      ThermicaSection& section = NextSection();
       switch (token_) {
         case kCopy: {
           Accept();
           Expect(kObject);
           Expect('=');
-          const std::string source = IdPath();
+          std::string& source = copySource_;
+          IdPath(source, nullptr);
           section.kind = ThermicaSection::kShapes;
-          section.items.push_back(
-              {ThermicaShapeItem::kShape, {}, ThermicaShapeRef("COPY", source, {})});
+          section.items.push_back({ThermicaShapeItem::kShape,
+                                   {},
+                                   ThermicaShapeRef("COPY", source, nullptr, nullptr, nullptr)});
           break;
         }
         case kAxis:
@@ -435,9 +481,10 @@ class Parser {
           Expect(kColour);
           Expect('=');
           if (token_ == kNumber) {
-            Add(section.parameters, "COLOUR", "GREEN", ThermicaParameter::kName);
+            Add(section.parameters, KeywordText(kColour), "GREEN", ThermicaParameter::kName);
           } else if (IsColour(token_)) {
-            Add(section.parameters, "COLOUR", KeywordText(token_), ThermicaParameter::kName);
+            Add(section.parameters, KeywordText(kColour), KeywordText(token_),
+                ThermicaParameter::kName);
           } else {
             throw SyntaxError();
           }
@@ -455,22 +502,28 @@ class Parser {
           break;
         default:
           more = false;
-          spareSections_.push_back(std::move(section));
           continue;
       }
-      object.sections.push_back(std::move(section));
+      ++object.sectionCount;
     }
     // The line in one piece: the message stream takes it in one call.
     std::string& line = messageLine_;
-    line.assign("  object: ");
-    line += object.idPath;
-    line += " / ";
-    line += object.name;
-    line += '\n';
-    ThermicaMessages() << line;
-    // What the object's building reports names the object's header line.
-    ReaderLine(object.line);
+    constexpr std::string_view kHead = "  object: ";
+    constexpr std::string_view kBetween = " / ";
+    line.resize(kHead.size() + object.idPath.size() + kBetween.size() + object.name.size() + 1);
+    char* out = &line[0];
+    for (const std::string_view piece : {kHead, std::string_view(object.idPath), kBetween,
+                                         std::string_view(object.name)}) {
+      std::memcpy(out, piece.data(), piece.size());
+      out += piece.size();
+    }
+    *out = '\n';
+    ThermicaMessageLine(line);
+    // What the object's building reports names the object's header line;
+    // then the line of the scan again.
+    SetReaderLine(object.line);
     model_.AddParsedObject(object);
+    SetReaderLine(scanner_.Line());
   }
 
   void AxisItem(ThermicaParameterList& list) {
@@ -533,9 +586,9 @@ class Parser {
         ThermicaProblem() << "error: prism base facet \"" << name
                           << "\" is not a triangle; a prism base has three corners\n";
       } else {
-        static const char* const kCorners[] = {"P1", "P2", "P3"};
         for (int k = 0; k < 3; ++k)
-          Add(list, kCorners[k], facet->second.corners[k].View(), ThermicaParameter::kTuple);
+          Add(list, KeywordText(kP1 + k), facet->second.corners[k].View(),
+              ThermicaParameter::kTuple);
       }
     } else if (IsShapeNumberParameter(item)) {
       AddNumber(list, keyword);
@@ -568,7 +621,8 @@ class Parser {
       read.clear();
       OneOrMore(IsShapeParameter, [&] { ShapeParameter(read); });
       item.tag = ThermicaShapeItem::kShape;
-      item.shape = ThermicaShapeRef(type, name, read);
+      item.shape =
+          ThermicaShapeRef(type, name, read.data(), read.data() + read.size(), object_.texts.data());
     } else if (token_ == kMesh) {
       Accept();
       item.tag = ThermicaShapeItem::kMesh;
@@ -615,7 +669,7 @@ class Parser {
       return;
     }
     if (token_ != kPos && token_ != kNeg && token_ != kBoth && token_ != kNone) throw SyntaxError();
-    Add(list, "SIDE", KeywordText(token_), ThermicaParameter::kName);
+    Add(list, KeywordText(kSide), KeywordText(token_), ThermicaParameter::kName);
     Accept();
   }
 
@@ -628,8 +682,8 @@ class Parser {
       return;
     }
     if (!IsThermalNumberItem(item)) throw SyntaxError();
-    const char* const keyword = item == kTaua2   ? "TAUAD"
-                                : item == kTaue2 ? "TAUED"
+    const char* const keyword = item == kTaua2   ? KeywordText(kTauadName)
+                                : item == kTaue2 ? KeywordText(kTauedName)
                                                  : KeywordText(item);
     KeywordAndEquals();
     AddNumber(list, keyword);
@@ -640,7 +694,7 @@ class Parser {
     if (!IsPropertyItem(item)) throw SyntaxError();
     KeywordAndEquals();
     if (item == kCMaterial) {
-      AddName(list, "MATERIAL");
+      AddName(list, KeywordText(kMaterialName));
     } else {
       ExpectName();
     }
@@ -657,18 +711,19 @@ class Parser {
   CThermicaModel& model_;
   int& warnings_;
   ThermicaParsedObject object_;
-  std::vector<ThermicaSection> spareSections_;
   ThermicaParameterList shapeParameters_;
   std::string shapeName_;
+  std::string copySource_;
   std::string messageLine_;
   std::vector<ThermicaParameterList> spareLists_;
   // The facets of the current object by name, which a prism's base names.
   std::unordered_map<std::string, Facet> facets_;
   int token_ = kEndOfInput;
-  // The line last handed to the reader diagnostics.
-  int readerLine_ = -1;
-  // Tokens still to accept before the next error is reported.
-  int countdown_ = 0;
+  // The tokens accepted so far, and their count at the last error: an error
+  // is reported unless fewer than three tokens were accepted since the last.
+  unsigned long accepted_ = 0;
+  unsigned long acceptedAtError_ = 0;
+  bool errorSeen_ = false;
 };
 
 }  // namespace

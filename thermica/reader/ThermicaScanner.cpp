@@ -149,6 +149,13 @@ constexpr KeywordForm kDollarForms[] = {
     {"END", kEnd},
 };
 
+// The keywords that the reader names itself (never scanned).
+constexpr KeywordForm kReaderForms[] = {
+    {"MATERIAL", kMaterialName},
+    {"TAUAD", kTauadName},
+    {"TAUED", kTauedName},
+};
+
 constexpr std::size_t kLongestWordForm = 12;
 
 // The upper-case text of a word of at most 16 bytes as two numbers, its bytes
@@ -162,8 +169,9 @@ struct WordKey {
 // case), so that a name costs one probe or two.
 class WordTable {
  public:
-  WordTable() {
-    for (const KeywordForm& form : kWordForms) {
+  template <std::size_t N>
+  explicit WordTable(const KeywordForm (&forms)[N]) {
+    for (const KeywordForm& form : forms) {
       const std::size_t length = std::strlen(form.text);
       const WordKey key = KeyOf(form.text, length);
       std::size_t slot = Hash(key, length) & kMask;
@@ -205,50 +213,63 @@ class WordTable {
   Slot slots_[kSize];
 };
 
-const WordTable& WordKeywords() {
-  static const WordTable table;
-  return table;
-}
+// Made when the program starts, so that a lookup does not check whether it
+// was made.
+const WordTable kWordTable(kWordForms);
+// The words after "$" in a table of their own: a word read whole after "$"
+// is found in one probe.
+const WordTable kDollarTable(kDollarForms);
+constexpr std::size_t kLongestDollarForm = 10;
+
+const WordTable& WordKeywords() { return kWordTable; }
 
 }  // namespace
 
 namespace {
 
-// The first form listed for each token; "$" keywords with their "$". Made
-// when the program is compiled: the parser asks for a keyword's text at every
-// parameter it reads.
-struct KeywordTexts {
-  static constexpr std::size_t kRoom = 24;
-  char text[kTokenLimit][kRoom] = {};
-};
-
-constexpr void CopyKeyword(char (&to)[KeywordTexts::kRoom], const char* prefix, const char* text) {
+constexpr void CopyKeyword(char (&to)[Keywords::kRoom], const char* prefix, const char* text) {
   std::size_t at = 0;
   for (const char* p : {prefix, text})
     for (; *p != '\0'; ++p) {
       // A keyword too long for its room stops the compilation here.
-      if (at + 1 >= KeywordTexts::kRoom) throw std::length_error("keyword text too long");
+      if (at + 1 >= Keywords::kRoom) throw std::length_error("keyword text too long");
       to[at++] = *p;
     }
 }
 
-constexpr KeywordTexts MakeKeywordTexts() {
-  KeywordTexts texts;
-  for (const KeywordForm& form : kWordForms)
-    if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "", form.text);
-  for (const KeywordForm& form : kDollarForms)
-    if (texts.text[form.token][0] == '\0') CopyKeyword(texts.text[form.token], "$", form.text);
-  return texts;
+// Whether the zero-ended text a comes before b byte-wise.
+constexpr bool TextBefore(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(*a);
+    const unsigned char y = static_cast<unsigned char>(*b);
+    if (x != y || x == 0) return x < y;
+  }
 }
 
-constexpr KeywordTexts kKeywordTexts = MakeKeywordTexts();
+constexpr Keywords MakeKeywords() {
+  Keywords keywords;
+  for (const KeywordForm& form : kWordForms)
+    if (keywords.text[form.token][0] == '\0') CopyKeyword(keywords.text[form.token], "", form.text);
+  for (const KeywordForm& form : kDollarForms)
+    if (keywords.text[form.token][0] == '\0')
+      CopyKeyword(keywords.text[form.token], "$", form.text);
+  for (const KeywordForm& form : kReaderForms)
+    CopyKeyword(keywords.text[form.token], "", form.text);
+  for (int t = 0; t < kTokenLimit; ++t) {
+    if (keywords.text[t][0] == '\0') continue;
+    int before = 0;
+    for (int u = 0; u < kTokenLimit; ++u)
+      if (keywords.text[u][0] != '\0' && TextBefore(keywords.text[u], keywords.text[t])) ++before;
+    keywords.rank[t] = before + 1;
+  }
+  return keywords;
+}
 
 }  // namespace
 
-const char* KeywordText(int token) {
-  if (token < 0 || token >= kTokenLimit) return "";
-  return kKeywordTexts.text[token];
-}
+// Made when the program is compiled: the parser asks for a keyword's text at
+// every parameter it reads, the object builder for its rank.
+constexpr Keywords kKeywords = MakeKeywords();
 
 }  // namespace Thmk
 
@@ -353,6 +374,14 @@ void ThermicaScanner::Refill() {
   end_ += static_cast<std::size_t>(got);
   buffer_[end_] = '\0';
   if (got == 0 || in_.eof()) inputDone_ = true;
+  refillAt_ = inputDone_              ? ~std::size_t(0)
+              : end_ >= kLookahead ? end_ - kLookahead + 1
+                                   : 0;
+}
+
+void ThermicaScanner::FollowReaderLine() {
+  followLines_ = true;
+  SetReaderLine(line_);
 }
 
 int ThermicaScanner::PeekRefilling(std::size_t k) {
@@ -378,6 +407,7 @@ int ThermicaScanner::LexAny() {
         ++p;
       } else if (kind == kFeedByte) {
         ++line_;
+        if (followLines_) SetReaderLine(line_);
         ++p;
       } else {
         break;
@@ -385,7 +415,7 @@ int ThermicaScanner::LexAny() {
     }
     pos_ = static_cast<std::size_t>(p - base);
     start_ = pos_;
-    if (end_ - pos_ < kLookahead && !inputDone_) {
+    if (pos_ >= refillAt_) {
       Refill();
       continue;
     }
@@ -428,6 +458,58 @@ int ThermicaScanner::LexAny() {
   }
 }
 
+int ThermicaScanner::LexNumber() {
+  // Most numbers are unsigned decimals already in the "%g" form of their
+  // value, without an exponent: they are cut here, by a short way. Anything
+  // else, and anything near the end of the data read so far (which only a
+  // number too long for the "%g" form reaches), takes the general way.
+  const unsigned char* const first = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
+  const unsigned char* q = first;
+  std::uint64_t mantissa = 0;
+  while (IsDigitByte(*q)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q++ - '0');
+  const std::size_t whole = static_cast<std::size_t>(q - first);
+  if (whole == 0 || whole > 6 || (whole > 1 && *first == '0')) return LexNumberSlow();
+  std::size_t places = 0;
+  if (*q == '.') {
+    const unsigned char* const fraction = ++q;
+    while (IsDigitByte(*q)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q++ - '0');
+    places = static_cast<std::size_t>(q - fraction);
+    if (places == 0 || places > 9 || q[-1] == '0') return LexNumberSlow();
+    if (*first != '0') {
+      if (whole + places > 6) return LexNumberSlow();
+    } else {
+      std::size_t zeros = 0;
+      while (fraction[zeros] == '0') ++zeros;
+      if (zeros > 3 || places - zeros > 6) return LexNumberSlow();
+    }
+  }
+  if (*q == 'e' || *q == 'E') return LexNumberSlow();
+  StartToken();
+  pos_ += static_cast<std::size_t>(q - first);
+  length_ = pos_ - start_;
+  generalForm_ = true;
+  value_.number = ShortDecimalQuotient(mantissa, places);
+  return Thmk::kNumber;
+}
+
+int ThermicaScanner::LexNumberSlow() {
+  StartToken();
+  const int token = QuickNumber();
+  return token >= 0 ? token : LexAny();
+}
+
+int ThermicaScanner::LexName() {
+  StartToken();
+  const int token = QuickNameOrKeyword();
+  return token >= 0 ? token : LexAny();
+}
+
+int ThermicaScanner::LexDollar() {
+  StartToken();
+  const int token = QuickDollar();
+  return token >= 0 ? token : LexAny();
+}
+
 int ThermicaScanner::QuickNameOrKeyword() {
   const unsigned char* const first = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
   const unsigned char* const end = reinterpret_cast<const unsigned char*>(buffer_.data()) + end_;
@@ -451,8 +533,21 @@ int ThermicaScanner::QuickDollar() {
   while (*q == ' ') ++q;
   if (!inputDone_ && end - q < 16) return -1;
   const std::size_t word = static_cast<std::size_t>(q - first);
-  // The forms are tried longest first; the zero after the data stops a
-  // comparison there.
+  // The word read whole is the longest match when it is a form itself (a
+  // longer form would have to be longer than the word).
+  const unsigned char* r = q;
+  while (kNameChars.table[*r + 1]) ++r;
+  const std::size_t run = static_cast<std::size_t>(r - q);
+  if (run > 0 && run <= Thmk::kLongestDollarForm) {
+    if (const int token = Thmk::kDollarTable.Find(UpperKey(q, run), run)) {
+      pos_ += word + run;
+      Token(token);
+      if (token == Thmk::kTextBlock) SkipTextBlock();
+      return token;
+    }
+  }
+  // Otherwise the forms are tried longest first; the zero after the data
+  // stops a comparison there.
   const int head = Upper(*q);
   for (const Thmk::KeywordForm& form : Thmk::kDollarForms) {
     if (form.text[0] != head) continue;
@@ -605,7 +700,10 @@ void ThermicaScanner::SkipTextBlock() {
     start_ = pos_;
     const int c = Peek();
     if (c < 0 || c == '$') return;
-    if (c == '\n') ++line_;
+    if (c == '\n') {
+      ++line_;
+      if (followLines_) SetReaderLine(line_);
+    }
     ++pos_;
   }
 }

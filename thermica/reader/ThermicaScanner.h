@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -145,12 +146,45 @@ enum Token : int {
   kDCoating,
   kDBcoating,
   kEnd,
+  // Keywords the reader names itself in the parameter tables; never scanned.
+  kMaterialName,
+  kTauadName,
+  kTauedName,
   kTokenLimit
 };
 
+// The keyword texts of the tokens and their order.
+struct Keywords {
+  // A power of two: a text's token is its offset in the table, shifted.
+  static constexpr std::size_t kRoom = 32;
+  // The first form listed for each token, "$" keywords with their "$";
+  // empty for the tokens that are no keywords.
+  char text[kTokenLimit][kRoom] = {};
+  // The place of each token's text among all the texts in byte-wise order,
+  // 1 and up; 0 for no text.
+  int rank[kTokenLimit] = {};
+};
+extern const Keywords kKeywords;
+
 // The canonical upper-case spelling of a keyword token ("RECTANGLE" for all
 // its forms, "$THERMAL", "TAUA2", ...); empty for other tokens.
-const char* KeywordText(int token);
+inline const char* KeywordText(int token) {
+  if (token < 0 || token >= kTokenLimit) return "";
+  return kKeywords.text[token];
+}
+// The token whose KeywordText() is the text at this address; 0 for any other
+// address (a keyword is known by the address of its text).
+inline int KeywordToken(const char* text) {
+  const auto at = reinterpret_cast<std::uintptr_t>(text);
+  const auto first = reinterpret_cast<std::uintptr_t>(&kKeywords.text[0][0]);
+  const std::uintptr_t offset = at - first;
+  if (at < first || offset >= sizeof kKeywords.text || offset % Keywords::kRoom != 0) return 0;
+  return static_cast<int>(offset / Keywords::kRoom);
+}
+// The place of the keyword text at this address among all keyword texts in
+// byte-wise order (as std::string_view compares), so that keywords are put in
+// order by number; 0 for any address that is no keyword text.
+inline int KeywordRank(const char* text) { return kKeywords.rank[KeywordToken(text)]; }
 }  // namespace Thmk
 
 // A condition under which the scan cannot go on (a read error of the input).
@@ -165,6 +199,36 @@ struct ThermicaTokenValue {
   double number = 0.0;
   std::string text;
 };
+
+namespace Thmk {
+// What a byte starts, for Lex(): punctuation ("=", ",", brackets, "<",
+// ">", "/": a token of its own wherever it stands), a number (a digit, ".",
+// "+", "-"), a name (a letter, "_"), a "$" word, or something else.
+enum Start : unsigned char {
+  kOtherStart = 0,
+  kPunctuationStart,
+  kNumberStart,
+  kNameStart,
+  kDollarStart
+};
+struct Starts {
+  unsigned char kind[256] = {};
+};
+constexpr Starts MakeStarts() {
+  Starts starts;
+  for (int c = 0; c < 256; ++c) {
+    unsigned char kind = kOtherStart;
+    if (c == '=' || c == ',' || c == '(' || c == ')' || c == '<' || c == '>' || c == '/')
+      kind = kPunctuationStart;
+    if ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') kind = kNumberStart;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') kind = kNameStart;
+    if (c == '$') kind = kDollarStart;
+    starts.kind[c] = kind;
+  }
+  return starts;
+}
+inline constexpr Starts kStarts = MakeStarts();
+}  // namespace Thmk
 
 class ThermicaScanner {
  public:
@@ -184,14 +248,23 @@ class ThermicaScanner {
     const char* const data = buffer_.data();
     std::size_t at = pos_;
     at += data[at] == ' ';
-    const char c = data[at];
-    if (IsPunctuation(c)) {
+    const unsigned char c = static_cast<unsigned char>(data[at]);
+    const int start = Thmk::kStarts.kind[c];
+    if (start == Thmk::kPunctuationStart) {
       textReady_ = false;
       namePending_ = false;
       start_ = at;
       pos_ = at + 1;
       length_ = 1;
-      return static_cast<unsigned char>(c);
+      return c;
+    }
+    // The blank passed over stays passed over. Numbers, names and "$" words
+    // with the lookahead their quick ways need go to those ways at once.
+    pos_ = at;
+    if (at < refillAt_) {
+      if (start == Thmk::kNumberStart) return LexNumber();
+      if (start == Thmk::kNameStart) return LexName();
+      if (start == Thmk::kDollarStart) return LexDollar();
     }
     return LexAny();
   }
@@ -219,6 +292,9 @@ class ThermicaScanner {
   }
   // The current line: 1 plus the line feeds consumed so far.
   int Line() const { return line_; }
+  // From now on the reader diagnostics name the current line, whenever it
+  // changes (SetReaderLine).
+  void FollowReaderLine();
   // Whether the last token, a number, is written as "%g" writes its value
   // (see IsThermicaGeneralForm), told while it was cut.
   bool NumberInGeneralForm() const { return generalForm_; }
@@ -233,11 +309,20 @@ class ThermicaScanner {
   // one, which refills as it goes.
   static constexpr std::size_t kLookahead = 64;
 
-  // Bytes that are a token of their own wherever they stand.
-  static bool IsPunctuation(char c) {
-    return c == '=' || c == ',' || c == '(' || c == ')' || c == '<' || c == '>' || c == '/';
-  }
+
   int LexAny();
+  // A number or a name at the current position, kLookahead bytes before a
+  // refill is due: cut by the quick way, by LexAny() when that cannot.
+  // A token starts at the current position.
+  void StartToken() {
+    textReady_ = false;
+    namePending_ = false;
+    start_ = pos_;
+  }
+  [[gnu::noinline]] int LexNumber();
+  [[gnu::noinline]] int LexNumberSlow();
+  [[gnu::noinline]] int LexName();
+  [[gnu::noinline]] int LexDollar();
   // The byte at offset k from the current position, or -1 past the end.
   int Peek(std::size_t k = 0) {
     if (pos_ + k < end_) return static_cast<unsigned char>(buffer_[pos_ + k]);
@@ -279,6 +364,10 @@ class ThermicaScanner {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool inputDone_ = false;
+  bool followLines_ = false;
+  // The quick ways need kLookahead bytes after a token's start: from this
+  // position on the input is read further first (never once it is done).
+  std::size_t refillAt_ = 0;
   int line_ = 1;
   mutable std::string text_;
   mutable bool textReady_ = false;
