@@ -733,11 +733,54 @@ class TreeWalk {
     const std::string dataError = CheckData(id, scope, childScope);
     if (!dataError.empty()) return dataError;
     int count = 0;
+    if (direct_ && listDirect_ && ListDirectChildren(id, children)) {
+      if (static_cast<std::int64_t>(children.size()) * 32 > fileSize_)
+        return FormatHostMessage("a node declares %d children", static_cast<int>(children.size()));
+      return {};
+    }
     if (cgio_number_children(cgio_, id, &count) != CG_OK) return LibraryError();
     // Every child takes at least a name and a node header in the file.
     if (count < 0 || static_cast<std::int64_t>(count) * 32 > fileSize_)
       return FormatHostMessage("a node declares %d children", count);
     return ListChildren(id, count, children);
+  }
+
+  // Lists the children of an HDF5 node read straight, as the low-level interface
+  // lists them: a group for each of its links, in the order of their creation,
+  // leaving out those whose names start with a space (its data and a link's data).
+  // False, with nothing listed, when the links are not indexed by creation or a
+  // child cannot be opened as a group: the low-level calls then list them (and, for
+  // links not indexed so, all the nodes of the file after).
+  bool ListDirectChildren(double id, std::vector<double>& children) {
+    struct Listing {
+      std::vector<hid_t> groups;
+      bool failed = false;
+    } listing;
+    const herr_t status = H5Literate(
+        Hdf5Handle(id), H5_INDEX_CRT_ORDER, H5_ITER_INC, nullptr,
+        [](hid_t group, const char* name, const H5L_info_t*, void* data) -> herr_t {
+          Listing& found = *static_cast<Listing*>(data);
+          if (name[0] == ' ') return 0;
+          const hid_t child = H5Gopen2(group, name, H5P_DEFAULT);
+          if (child < 0) {
+            found.failed = true;
+            return 1;
+          }
+          found.groups.push_back(child);
+          return 0;
+        },
+        &listing);
+    if (status < 0 || listing.failed) {
+      for (const hid_t group : listing.groups) H5Gclose(group);
+      listDirect_ = listing.failed;
+      return false;
+    }
+    for (const hid_t group : listing.groups) {
+      double child = 0;
+      std::memcpy(&child, &group, sizeof child);
+      children.push_back(child);
+    }
+    return true;
   }
 
   // Lists the count children of a node, in calls of as many as the library hands
@@ -1344,6 +1387,7 @@ class TreeWalk {
   // text found that the library would overrun.
   bool hdf5_ = false;
   bool direct_ = false;
+  bool listDirect_ = true;
   hid_t data_ = -1;
   std::string textError_;
   // The links of the file met by the walk, and the nodes still to be checked in
