@@ -11,11 +11,11 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 #include <hdf5.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "fuzz/cgns_reader/TempInput.h"
 
 namespace {
 
@@ -32,29 +32,19 @@ Floor Chosen() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Floor floor = Chosen();
-  char path[] = "/tmp/fuzz_cgns_floor_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return 0;
-  std::size_t written = 0;
-  while (written < size) {
-    const ssize_t n = write(fd, data + written, size - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
+  const TempInput input(data, size);
+  if (!input.Whole()) return 0;
+  if (floor == Floor::kCgOpen) {
+    int fn = 0;
+    if (cg_open(input.Path(), CG_MODE_READ, &fn) == CG_OK) cg_close(fn);
+  } else if (floor == Floor::kCgio) {
+    int cg = 0;
+    if (cgio_open_file(input.Path(), CGIO_MODE_READ, CGIO_FILE_NONE, &cg) == CG_OK)
+      cgio_close_file(cg);
+  } else {
+    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    const hid_t file = H5Fopen(input.Path(), H5F_ACC_RDONLY, H5P_DEFAULT);
+    if (file >= 0) H5Fclose(file);
   }
-  close(fd);
-  if (written == size) {
-    if (floor == Floor::kCgOpen) {
-      int fn = 0;
-      if (cg_open(path, CG_MODE_READ, &fn) == CG_OK) cg_close(fn);
-    } else if (floor == Floor::kCgio) {
-      int cg = 0;
-      if (cgio_open_file(path, CGIO_MODE_READ, CGIO_FILE_NONE, &cg) == CG_OK) cgio_close_file(cg);
-    } else {
-      H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
-      const hid_t file = H5Fopen(path, H5F_ACC_RDONLY, H5P_DEFAULT);
-      if (file >= 0) H5Fclose(file);
-    }
-  }
-  unlink(path);
   return 0;
 }
