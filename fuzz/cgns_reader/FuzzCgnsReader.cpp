@@ -1,12 +1,11 @@
 // Feeds arbitrary bytes to the CGNS grid reader through a temporary file, since the
 // CGNS library opens files by name only.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/cgns_reader/TempInput.h"
 #include "import_model/cgns/CgnsGrid.h"
 
 namespace {
@@ -28,21 +27,11 @@ constexpr std::size_t kMaxInput = 256 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
-  char path[] = "/tmp/fuzz_cgns_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return 0;
-  std::size_t written = 0;
-  while (written < size) {
-    const ssize_t n = write(fd, data + written, size - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  if (written == size) {
+  const TempInput input(data, size);
+  if (input.Whole()) {
     CountingSink sink;
     int unitSystem = 0;
-    BrennVorn::ReadCgnsGrid(path, sink, unitSystem);
+    BrennVorn::ReadCgnsGrid(input.Path(), sink, unitSystem);
   }
-  unlink(path);
   return 0;
 }

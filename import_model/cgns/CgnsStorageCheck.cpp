@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -181,18 +182,14 @@ std::string NewerVersion(float written) {
       static_cast<double>(written), CGNS_VERSION / 1000.0);
 }
 
-// The version of the library that wrote an ADF file, as its CGNSLibraryVersion_t
-// node holds it; 0 when that cannot be read. The root's children are told apart by
-// label, as the library finds the node (a lookup by name would read the child-name
-// table whole; the header check has checked the tables before).
-float AdfLibraryVersion(const std::string& path) {
-  int cg = -1;
-  if (cgio_open_file(path.c_str(), CGIO_MODE_READ, CGIO_FILE_NONE, &cg) != CG_OK) return 0;
+// The version of the library that wrote an ADF file open as cg, as its
+// CGNSLibraryVersion_t node holds it; 0 when that cannot be read. The root's children
+// are told apart by label, as the library finds the node (a lookup by name would read
+// the child-name table whole; the header check has checked the tables before).
+float AdfLibraryVersion(int cg, double root) {
   float version = 0;
-  double root = 0;
   int count = 0;
-  if (cgio_get_root_id(cg, &root) == CG_OK && cgio_number_children(cg, root, &count) == CG_OK &&
-      count > 0 && count <= 4096) {
+  if (cgio_number_children(cg, root, &count) == CG_OK && count > 0 && count <= 4096) {
     std::vector<double> ids(static_cast<std::size_t>(count));
     int got = 0;
     if (cgio_children_ids(cg, root, 1, count, &got, ids.data()) == CG_OK) {
@@ -219,14 +216,13 @@ float AdfLibraryVersion(const std::string& path) {
       }
     }
   }
-  cgio_close_file(cg);
   return version;
 }
 
-// The same for an HDF5 file, read with the HDF5 library alone: the CGNS layer reads
-// the format and version datasets as it opens a file, which the check must look at
-// first. A node is a group whose "label" attribute holds its label and whose
-// dataset " data" its data.
+// The same for an HDF5 file, read with the HDF5 library alone from its root group:
+// the CGNS library reads the format and version datasets as it opens a file, which
+// the check must look at first. A node is a group whose "label" attribute holds its
+// label and whose dataset " data" its data.
 float Hdf5LibraryVersion(hid_t file) {
   struct Search {
     float version = 0;
@@ -276,10 +272,11 @@ float Hdf5LibraryVersion(hid_t file) {
 
 // Checks the datasets at the root of an HDF5 file that the CGNS library reads
 // whole, whatever their size, into room of a fixed size when it opens the file:
-// its version text (then copied up to its end) and its format. A file it cannot
-// open is left to the library, which refuses it.
+// its version text (then copied up to its end) and its format. They are read from
+// the root group of the file as the low-level interface opened it, before anything
+// reads them through that interface (its open reads neither).
 // With version, a file of a newer library is refused first, whatever else it holds.
-std::string CheckHdf5Header(const std::string& path, bool version) {
+std::string CheckHdf5Header(hid_t file, bool version) {
   // The HDF5 library prints its errors unless told otherwise; a file that is
   // refused here says why itself.
   struct QuietErrors {
@@ -301,8 +298,6 @@ std::string CheckHdf5Header(const std::string& path, bool version) {
   static const Room kRooms[] = {{"/ hdf5version", CGIO_MAX_VERSION_LENGTH + 1, true},
                                 {"/ version", CGIO_MAX_VERSION_LENGTH + 1, true},
                                 {"/ format", kHdf5FormatRoom, false}};
-  const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
-  if (file < 0) return {};
   std::string error = version ? NewerVersion(Hdf5LibraryVersion(file)) : std::string();
   for (const Room& room : kRooms) {
     if (!error.empty()) break;
@@ -327,7 +322,6 @@ std::string CheckHdf5Header(const std::string& path, bool version) {
     H5Dclose(set);
     if (!error.empty()) break;
   }
-  H5Fclose(file);
   return error;
 }
 
@@ -560,6 +554,50 @@ std::string Canonical(const std::string& path) {
 std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,
                       CgnsWalkedTree* tree = nullptr);
 
+// The HDF5 handle of a node of an HDF5 file, which the low-level interface keeps in
+// the bits of the node's id: a node is a group, whose attributes "type", "label" and
+// "name" hold its data type, label and name, and whose dataset " data" its data.
+hid_t Hdf5Handle(double id) {
+  hid_t handle = -1;
+  static_assert(sizeof handle == sizeof id, "a node id holds an HDF5 handle");
+  std::memcpy(&handle, &id, sizeof handle);
+  return handle;
+}
+
+// How a text attribute of an HDF5 node was read: whole; absent or not a text of
+// fixed size (left to the low-level interface, which reports what it makes of it); or
+// longer than the room the CGNS library reads it into (it reads an attribute at its
+// stored size), or without an end there.
+enum class AttributeText { kRead, kOther, kOverrun };
+
+AttributeText ReadAttributeText(hid_t node, const char* name, char* text, std::size_t room) {
+  const hid_t attribute = H5Aopen(node, name, H5P_DEFAULT);
+  if (attribute < 0) return AttributeText::kOther;
+  AttributeText result = AttributeText::kOther;
+  const hid_t type = H5Aget_type(attribute);
+  if (type >= 0 && H5Tget_class(type) == H5T_STRING && H5Tis_variable_str(type) == 0) {
+    const std::size_t size = H5Tget_size(type);
+    if (size > room) {
+      result = AttributeText::kOverrun;
+    } else if (size > 0 && H5Aread(attribute, type, text) >= 0) {
+      result = std::memchr(text, '\0', size) != nullptr ? AttributeText::kRead
+                                                         : AttributeText::kOverrun;
+    }
+  }
+  if (type >= 0) H5Tclose(type);
+  H5Aclose(attribute);
+  return result;
+}
+
+// The memory type the low-level interface reads data of a node data type with.
+hid_t Hdf5MemoryType(const char* type) {
+  if (std::strcmp(type, "I4") == 0) return H5T_NATIVE_INT32;
+  if (std::strcmp(type, "R4") == 0) return H5T_NATIVE_FLOAT;
+  if (std::strcmp(type, "R8") == 0) return H5T_NATIVE_DOUBLE;
+  if (std::strcmp(type, "C1") == 0) return H5T_NATIVE_CHAR;
+  return -1;
+}
+
 // Opens the file with the low-level interface and walks its tree; with a tree, also
 // records the nodes there, and hands the open file over to it.
 class TreeWalk {
@@ -569,6 +607,7 @@ class TreeWalk {
   TreeWalk(const TreeWalk&) = delete;
   TreeWalk& operator=(const TreeWalk&) = delete;
   ~TreeWalk() {
+    CloseData();
     if (!open_) return;
     for (const double id : pending_) cgio_release_id(cgio_, id);
     for (const PlacedNode& link : links_) cgio_release_id(cgio_, link.id);
@@ -592,6 +631,17 @@ class TreeWalk {
     // again. Either way a file of n bytes cannot hold more than n / 32 nodes.
     const bool adf = fileType != CGIO_FILE_HDF5;
     adf_ = adf;
+    hdf5_ = !adf;
+    if (hdf5_) {
+      const std::string headerError = CheckHdf5Header(Hdf5Handle(root), files_.chain.size() == 1);
+      if (!headerError.empty()) return headerError;
+    }
+    // The version of an ADF file handed to the library is checked before anything
+    // else (as an HDF5 file's is, before this open): a newer file is refused as such.
+    if (adf && files_.chain.size() == 1) {
+      const std::string newer = NewerVersion(AdfLibraryVersion(cgio_, root));
+      if (!newer.empty()) return newer;
+    }
     if (tree_ != nullptr) {
       tree_->Close();
       tree_->file = cgio_;
@@ -639,6 +689,7 @@ class TreeWalk {
       for (std::size_t i = 0; i < children.size(); ++i)
         places.push_back({self, static_cast<int>(i), childScope});
       if (!error.empty()) return error;
+      if (!textError_.empty()) return textError_;  // met while recording
       for (const double child : children)
         if (adf && !seen.insert(child).second) return "a node is reached twice in the tree";
     }
@@ -662,8 +713,18 @@ class TreeWalk {
     labelRead_ = false;
     nameRead_ = false;
     linkRead_ = false;
+    CloseData();
+    direct_ = false;
     int linkLength = 0;
-    if (cgio_is_link(cgio_, id, &linkLength) != CG_OK) return LibraryError();
+    // An HDF5 node is a link when its type says so; any other is read straight with
+    // the HDF5 library, as the low-level interface reads it.
+    if (hdf5_) {
+      std::memset(type_, 0, sizeof type_);
+      const AttributeText read = ReadAttributeText(Hdf5Handle(id), "type", type_, sizeof type_);
+      if (read == AttributeText::kOverrun) return TextOverrun("type", sizeof type_);
+      direct_ = read == AttributeText::kRead && std::strcmp(type_, "LK") != 0;
+    }
+    if (!direct_ && cgio_is_link(cgio_, id, &linkLength) != CG_OK) return LibraryError();
     if (linkLength > 0) {
       StopRecording();
       linkRead_ = true;
@@ -672,11 +733,54 @@ class TreeWalk {
     const std::string dataError = CheckData(id, scope, childScope);
     if (!dataError.empty()) return dataError;
     int count = 0;
+    if (direct_ && listDirect_ && ListDirectChildren(id, children)) {
+      if (static_cast<std::int64_t>(children.size()) * 32 > fileSize_)
+        return FormatHostMessage("a node declares %d children", static_cast<int>(children.size()));
+      return {};
+    }
     if (cgio_number_children(cgio_, id, &count) != CG_OK) return LibraryError();
     // Every child takes at least a name and a node header in the file.
     if (count < 0 || static_cast<std::int64_t>(count) * 32 > fileSize_)
       return FormatHostMessage("a node declares %d children", count);
     return ListChildren(id, count, children);
+  }
+
+  // Lists the children of an HDF5 node read straight, as the low-level interface
+  // lists them: a group for each of its links, in the order of their creation,
+  // leaving out those whose names start with a space (its data and a link's data).
+  // False, with nothing listed, when the links are not indexed by creation or a
+  // child cannot be opened as a group: the low-level calls then list them (and, for
+  // links not indexed so, all the nodes of the file after).
+  bool ListDirectChildren(double id, std::vector<double>& children) {
+    struct Listing {
+      std::vector<hid_t> groups;
+      bool failed = false;
+    } listing;
+    const herr_t status = H5Literate(
+        Hdf5Handle(id), H5_INDEX_CRT_ORDER, H5_ITER_INC, nullptr,
+        [](hid_t group, const char* name, const H5L_info_t*, void* data) -> herr_t {
+          Listing& found = *static_cast<Listing*>(data);
+          if (name[0] == ' ') return 0;
+          const hid_t child = H5Gopen2(group, name, H5P_DEFAULT);
+          if (child < 0) {
+            found.failed = true;
+            return 1;
+          }
+          found.groups.push_back(child);
+          return 0;
+        },
+        &listing);
+    if (status < 0 || listing.failed) {
+      for (const hid_t group : listing.groups) H5Gclose(group);
+      listDirect_ = listing.failed;
+      return false;
+    }
+    for (const hid_t group : listing.groups) {
+      double child = 0;
+      std::memcpy(&child, &group, sizeof child);
+      children.push_back(child);
+    }
+    return true;
   }
 
   // Lists the count children of a node, in calls of as many as the library hands
@@ -701,7 +805,7 @@ class TreeWalk {
   // read for some labels or places; the label and name are read only for node
   // shapes that can break.
   std::string CheckData(double id, const Scope& scope, Scope& childScope) {
-    if (!ReadShape(id)) return LibraryError();
+    if (!(direct_ && ReadDirectShape(id)) && !ReadShape(id)) return LibraryError();
     const char* type = type_;
     const int ndims = ndims_;
     const cgsize_t* dims = dims_;
@@ -756,6 +860,53 @@ class TreeWalk {
            cgio_get_dimensions(cgio_, id, &ndims_, dims_) == CG_OK;
   }
 
+  // The same for an HDF5 node whose type was read straight: the dimensions of its
+  // data set, opened once for them and for the data read below. Nodes without data
+  // have none. False when the shape is left to the low-level interface: data sets
+  // of other than one dimension (whose order the interface may reverse) or that
+  // cannot be read here.
+  bool ReadDirectShape(double id) {
+    ndims_ = 0;
+    std::fill(std::begin(dims_), std::end(dims_), 0);
+    if (std::strcmp(type_, "MT") == 0) return true;
+    data_ = H5Dopen2(Hdf5Handle(id), " data", H5P_DEFAULT);
+    if (data_ < 0) return false;
+    const hid_t space = H5Dget_space(data_);
+    if (space < 0) return false;
+    hsize_t size = 0;
+    const bool line = H5Sget_simple_extent_ndims(space) == 1 &&
+                      H5Sget_simple_extent_dims(space, &size, nullptr) == 1 &&
+                      size <= static_cast<hsize_t>(std::numeric_limits<cgsize_t>::max());
+    H5Sclose(space);
+    if (!line) return false;
+    ndims_ = 1;
+    dims_[0] = static_cast<cgsize_t>(size);
+    return true;
+  }
+
+  // Reads all the data of the node being checked (of the size its shape gives), from
+  // the data set opened for its shape when there is one.
+  bool ReadAllData(double id, void* data) {
+    if (data_ >= 0) {
+      const hid_t memory = Hdf5MemoryType(type_);
+      return memory >= 0 && H5Dread(data_, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, data) >= 0;
+    }
+    return cgio_read_all_data(cgio_, id, data) == CG_OK;
+  }
+
+  void CloseData() {
+    if (data_ >= 0) H5Dclose(data_);
+    data_ = -1;
+  }
+
+  std::string TextOverrun(const char* attribute, std::size_t room) {
+    textError_ = FormatHostMessage(
+        "the HDF5 attribute \"%s\" of a node holds a text longer than the %d characters the "
+        "CGNS library reads it into, or without an end",
+        attribute, static_cast<int>(room) - 1);
+    return textError_;
+  }
+
   // The library reads the node a link points at in the place of the link, under the
   // link's name, and all below it the same way: the link's parent decides which
   // rules apply and which zone's index dimension counts. Once every file the links
@@ -791,6 +942,8 @@ class TreeWalk {
                           std::vector<double>& children) {
     labelRead_ = false;
     nameRead_ = false;
+    CloseData();
+    direct_ = false;
     int linkLength = 0;
     if (cgio_is_link(cgio_, node.id, &linkLength) != CG_OK) return LibraryError();
     int file = node.file;
@@ -1015,8 +1168,7 @@ class TreeWalk {
       if (label == nullptr) return LibraryError();
       // Steps that cannot be read are left to the library, which fails on them too.
       int steps = 0;
-      if (std::strcmp(label, "BaseIterativeData_t") == 0 &&
-          cgio_read_all_data(cgio_, id, &steps) == CG_OK)
+      if (std::strcmp(label, "BaseIterativeData_t") == 0 && ReadAllData(id, &steps))
         childScope.steps = std::max(steps, 0);
     } else if (ndims == 2 && integers && dims[1] == 3 && dims[0] >= 1 && dims[0] <= 3) {
       const char* label = Label(id);
@@ -1066,12 +1218,29 @@ class TreeWalk {
   // The label and name of the node being checked, each read from the file at most
   // once per node; nullptr when the low-level call fails.
   const char* Label(double id) {
-    if (!labelRead_) labelRead_ = cgio_get_label(cgio_, id, label_) == CG_OK;
+    if (!labelRead_) labelRead_ = ReadText(id, "label", label_, sizeof label_, cgio_get_label);
     return labelRead_ ? label_ : nullptr;
   }
   const char* Name(double id) {
-    if (!nameRead_) nameRead_ = cgio_get_name(cgio_, id, name_) == CG_OK;
+    if (!nameRead_) nameRead_ = ReadText(id, "name", name_, sizeof name_, cgio_get_name);
     return nameRead_ ? name_ : nullptr;
+  }
+  // A text of the node being checked: straight from its attribute when its type was
+  // read so, else (or when the attribute is not a plain text) through the low-level
+  // call. False when the call fails or the text would overrun the library's room.
+  bool ReadText(double id, const char* attribute, char* text, std::size_t room,
+                int (*lowLevel)(int, double, char*)) {
+    std::memset(text, 0, room);
+    if (direct_) {
+      const AttributeText read = ReadAttributeText(Hdf5Handle(id), attribute, text, room);
+      if (read == AttributeText::kRead) return true;
+      if (read == AttributeText::kOverrun) {
+        TextOverrun(attribute, room);
+        return false;
+      }
+      std::memset(text, 0, room);
+    }
+    return lowLevel(cgio_, id, text) == CG_OK;
   }
 
   std::string CheckLinkedFile(double id) {
@@ -1144,7 +1313,7 @@ class TreeWalk {
         kind == "IndexRange_t") {
       if (node.dataType == "I4" && count > 0 && count <= 9) {
         int values[9] = {};
-        ok = cgio_read_all_data(cgio_, id, values) == CG_OK;
+        ok = ReadAllData(id, values);
         for (std::int64_t i = 0; i < count; ++i)
           node.values[static_cast<std::size_t>(i)] = values[i];
         node.valueCount = static_cast<int>(count);
@@ -1152,14 +1321,14 @@ class TreeWalk {
     } else if (kind == "ZoneType_t") {
       if (node.dataType == "C1" && ndims_ == 1 && count > 0 && count <= 32) {
         char text[33] = {};
-        ok = cgio_read_all_data(cgio_, id, text) == CG_OK;
+        ok = ReadAllData(id, text);
         node.text.assign(text, static_cast<std::size_t>(count));
         node.valueCount = static_cast<int>(count);
       }
     } else if (kind == "CGNSLibraryVersion_t") {
       if (node.dataType == "R4" && count == 1) {
         float version = 0;
-        ok = cgio_read_all_data(cgio_, id, &version) == CG_OK;
+        ok = ReadAllData(id, &version);
         node.real = version;
         node.valueCount = 1;
       }
@@ -1177,7 +1346,10 @@ class TreeWalk {
     return held;
   }
 
-  static std::string LibraryError() {
+  // Why the last read failed: a text the library would overrun, or what the
+  // low-level interface says.
+  std::string LibraryError() const {
+    if (!textError_.empty()) return textError_;
     char text[CGIO_MAX_ERROR_LENGTH + 1] = {};
     cgio_error_message(text);
     return text[0] != '\0' ? std::string(text) : std::string("the file cannot be read");
@@ -1210,6 +1382,14 @@ class TreeWalk {
   // links it followed round in a loop: closing one closes the others without end.
   bool adf_ = false;
   std::map<std::string, std::set<std::string>> followed_;
+  // Whether the file is HDF5; whether the node being checked is an HDF5 node (no
+  // link) read straight with the HDF5 library, and its data set while open; and a
+  // text found that the library would overrun.
+  bool hdf5_ = false;
+  bool direct_ = false;
+  bool listDirect_ = true;
+  hid_t data_ = -1;
+  std::string textError_;
   // The links of the file met by the walk, and the nodes still to be checked in
   // the walk through them, with the texts these name.
   std::vector<PlacedNode> links_;
@@ -1223,6 +1403,20 @@ class TreeWalk {
   std::vector<ReadStep> reads_;
 };
 
+// The HDF5 library keeps freed blocks on free lists for reuse, by default none of
+// its regular objects above 64 KiB: the metadata cache it makes for every file it
+// opens (some 600 KiB, cleared whole) was then freed to the system at each close and
+// mapped afresh at the next open, page by page. The check opens an HDF5 file once
+// (with the low-level interface, which opens it as the library does), the CGNS
+// library once more, and a session imports many: kept, every open after the first
+// reuses the pages of one before. The limits of the other lists stay the library's
+// own. An ADF file leaves the HDF5 library alone.
+void KeepHdf5CacheBlocks() {
+  static const bool kept = H5set_free_list_limits(16 << 20, 4 << 20, 4 << 20, 256 << 10,
+                                                  16 << 20, 1 << 20) >= 0;
+  static_cast<void>(kept);
+}
+
 std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,
                       CgnsWalkedTree* tree) {
   fileSize = 0;
@@ -1235,20 +1429,16 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
   const bool adf =
       in.gcount() == sizeof head && std::memcmp(head + 4, "ADF Database Version", 20) == 0 &&
       (std::memcmp(head, "@(#)", 4) == 0 || std::memcmp(head, "\xC0\xA8\xA3\xA9", 4) == 0);
-  // The version of the file handed to the library is checked before anything the
-  // library would read: a newer file is refused as such (the files it links to are
-  // read as the library reads them, whatever wrote them).
-  const bool top = files.chain.empty();
+  // The walk checks the version of the file handed to the library before anything
+  // the library would read: a newer file is refused as such (the files it links to
+  // are read as the library reads them, whatever wrote them).
   if (adf) {
     const std::string headerError = CheckAdfHeader(in, fileSize);
     if (!headerError.empty()) return headerError;
-    const std::string newer = top ? NewerVersion(AdfLibraryVersion(path)) : std::string();
-    if (!newer.empty()) return newer;
   } else if (!HasHdf5Signature(in, fileSize)) {
     return "the file is neither an ADF nor an HDF5 file";
   } else {
-    const std::string headerError = CheckHdf5Header(path, top);
-    if (!headerError.empty()) return headerError;
+    KeepHdf5CacheBlocks();
   }
   in.close();
   files.chain.push_back(Canonical(path));
@@ -1271,27 +1461,8 @@ void CgnsWalkedTree::Close() {
   nodes.clear();
 }
 
-namespace {
-
-// The HDF5 library keeps freed blocks on free lists for reuse, by default none of
-// its regular objects above 64 KiB: the metadata cache it makes for every file it
-// opens (some 600 KiB, cleared whole) was then freed to the system at each close and
-// mapped afresh at the next open, page by page. The check opens a file twice (its
-// header with HDF5 alone, its tree with the low-level interface, which opens it as
-// the library does), the CGNS library once more, and a session imports many: kept,
-// every open after the first reuses the pages of one before. The limits of the
-// other lists stay the library's own.
-void KeepHdf5CacheBlocks() {
-  static const bool kept = H5set_free_list_limits(16 << 20, 4 << 20, 4 << 20, 256 << 10,
-                                                  16 << 20, 1 << 20) >= 0;
-  static_cast<void>(kept);
-}
-
-}  // namespace
-
 std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize,
                              CgnsWalkedTree* tree) {
-  KeepHdf5CacheBlocks();
   LinkedFiles files;
   const std::string error = CheckFile(path, fileSize, files, tree);
   if (tree != nullptr && (!error.empty() || !tree->complete)) tree->Close();

@@ -14,7 +14,14 @@
 //    more than two dimensions, complex numbers where the library reads the data, a
 //    donor name of a one-to-one connection longer than 32 characters, counts of
 //    zones or families per step of a base's iterative data stored as characters, a
-//    range in a zone holding fewer values than its first and last index.
+//    range in a zone holding fewer values than its first and last index; and
+//  - no HDF5 node's type, label or name attribute that the walk reads holds a text
+//    longer than the room the library reads it into (it reads the attribute at its
+//    stored size), nor the version or format datasets at the root.
+// An HDF5 file is opened once, as the library opens it, and its nodes (other than
+// links, which go through the library's low-level calls) are read straight from
+// their groups with the HDF5 library, as the low-level interface reads them, so
+// that the walk costs a fraction of the library's own open.
 // A link into another file has that file checked the same way (found as the library
 // finds it); a file that cannot be found, or links nested more than eight files
 // deep, are refused. The library reads what a link points at in the place of the
