@@ -157,25 +157,21 @@ void CEsaradActions::WarnRecursiveAttributes() {
 void CEsaradActions::ResetShellAttributes() { attributes_.Reset(); }
 
 void CEsaradActions::StoreParameter(EsaParamName parameter, EsaValueList value) {
-  EsaParameter& record = attributes_.parameters.emplace_back();
-  record.kind = parameter.kind;
-  record.code = parameter.code;
+  std::array<double, 3> values{};
   if (value.empty()) {
     messages_.Log("Error storing parameter, data NULL\n");
   } else if (value.front().type == kEsaInteger || value.front().type == kEsaReal ||
              value.front().type == kEsaPoint) {
-    TakeNumbers(value, record.values);
+    TakeNumbers(value, values);
   } else {
     messages_.Log("Error, trying to store a parameter of unknown type " +
                   std::to_string(value.front().type) + "\n");
   }
+  attributes_.AddParameter(parameter.kind, parameter.code, values);
 }
 
 void CEsaradActions::StoreParameter(EsaParamName parameter, double number) {
-  EsaParameter& record = attributes_.parameters.emplace_back();
-  record.kind = parameter.kind;
-  record.code = parameter.code;
-  record.values[0] = number;
+  attributes_.AddParameter(parameter.kind, parameter.code, number);
 }
 
 void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {

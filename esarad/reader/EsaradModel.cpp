@@ -34,9 +34,7 @@ std::size_t EsaParameterList::Words(const EsaParameter& parameter) {
 
 std::uint64_t* EsaParameterList::Encode(const EsaParameter& parameter, std::uint64_t* out) {
   const std::size_t count = Words(parameter) - 1;
-  out[0] = (static_cast<std::uint64_t>(count) << 48) |
-           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(parameter.code)) << 32) |
-           static_cast<std::uint32_t>(parameter.kind);
+  out[0] = Header(count, parameter.code, parameter.kind);
   std::memcpy(out + 1, parameter.values.data(), count * sizeof(double));
   return out + 1 + count;
 }
@@ -137,16 +135,12 @@ void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
   const bool side2Only = !attributes.side1 && attributes.side2;
   record.nbase = side2Only ? attributes.nbase2 : attributes.nbase1;
   record.ndelta = side2Only ? attributes.ndelta2 : attributes.ndelta1;
-  const std::size_t count = attributes.parameters.size();
-  if (count > 0) {
-    std::size_t words = 0;
-    for (const EsaParameter& parameter : attributes.parameters)
-      words += EsaParameterList::Words(parameter);
-    std::uint64_t* out = parameters_.Allocate(words);
+  if (attributes.parameterCount > 0) {
+    const std::size_t words = attributes.parameterWords.size();
+    std::uint64_t* const out = parameters_.Allocate(words);
+    std::memcpy(out, attributes.parameterWords.begin(), words * sizeof(std::uint64_t));
     record.parameters = out;
-    for (const EsaParameter& parameter : attributes.parameters)
-      out = EsaParameterList::Encode(parameter, out);
-    record.parameterCount = static_cast<std::uint32_t>(count);
+    record.parameterCount = attributes.parameterCount;
   }
   record.bulk = Pooled(bulks_, attributes.bulk, lastBulk_);
   record.opt1 = Pooled(opticals_, attributes.opt1, lastOpt1_);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <iterator>
 #include <memory>
@@ -132,6 +133,12 @@ class EsaParameterList {
   // The words of a parameter, and their number.
   static std::size_t Words(const EsaParameter& parameter);
   static std::uint64_t* Encode(const EsaParameter& parameter, std::uint64_t* out);
+  // The first word of a parameter of count values.
+  static std::uint64_t Header(std::size_t count, int code, int kind) {
+    return (static_cast<std::uint64_t>(count) << 48) |
+           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(code)) << 32) |
+           static_cast<std::uint32_t>(kind);
+  }
 
  private:
   static std::size_t Count(std::uint64_t word) { return static_cast<std::size_t>(word >> 48); }
@@ -157,8 +164,31 @@ struct EsaShellAttributes {
   int ndelta2 = 1;
   bool side1 = true;
   bool side2 = true;
-  // Every constructor takes at most nine parameters.
-  EsaInlineVector<EsaParameter, 9> parameters;
+  // The parameters as the model keeps them (see EsaParameterList), so that a
+  // primitive takes them in one copy: every constructor takes at most nine, of
+  // at most four words each.
+  EsaInlineVector<std::uint64_t, 36> parameterWords;
+  std::uint32_t parameterCount = 0;
+
+  // Appends a parameter of the kind and code with its values.
+  void AddParameter(int kind, int code, const std::array<double, 3>& values) {
+    EsaParameter parameter;
+    parameter.kind = kind;
+    parameter.code = code;
+    parameter.values = values;
+    std::uint64_t words[4];
+    const std::uint64_t* const end = EsaParameterList::Encode(parameter, words);
+    parameterWords.insert(parameterWords.end(), words, end);
+    ++parameterCount;
+  }
+  // The same for a number alone: a point takes its other values as +0.
+  void AddParameter(int kind, int code, double number) {
+    std::uint64_t words[4] = {EsaParameterList::Header(kind == kEsaPoint ? 3 : 1, code, kind), 0,
+                              0, 0};
+    std::memcpy(&words[1], &number, sizeof number);
+    parameterWords.insert(parameterWords.end(), words, words + (kind == kEsaPoint ? 4 : 2));
+    ++parameterCount;
+  }
 
   // Back to the values above, keeping the parameters' storage.
   void Reset() {
@@ -173,7 +203,8 @@ struct EsaShellAttributes {
     ndelta2 = 1;
     side1 = true;
     side2 = true;
-    parameters.clear();
+    parameterWords.clear();
+    parameterCount = 0;
   }
 };
 
