@@ -56,16 +56,16 @@ CEsaradActions::CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradM
                                const EsaradLimits& limits)
     : model_(model), table_(table), messages_(*this, messages), limits_(limits) {}
 
-void CEsaradActions::SetCurrentName(const std::string& name) {
+void CEsaradActions::SetCurrentName(std::string_view name) {
   if (name.size() > kEsaMaxNameLength) {
-    currentName_ = name.substr(0, kEsaMaxNameLength);
-    messages_.Out("Warning, name " + name + " cut to " + currentName_ + "\n");
-  } else {
-    currentName_ = name;
+    currentName_.assign(name.data(), kEsaMaxNameLength);
+    messages_.Out("Warning, name " + std::string(name) + " cut to " + currentName_ + "\n");
+  } else if (name != currentName_) {  // statements mostly name the same symbol in a row
+    currentName_.assign(name.data(), name.size());
   }
 }
 
-void CEsaradActions::EnterModelName(const std::string& name) {
+void CEsaradActions::EnterModelName(std::string_view name) {
   SetCurrentName(name);
   Flush();
   table_.Insert(currentName_, kEsaShell);
@@ -105,17 +105,16 @@ void CEsaradActions::CheckPrimitiveLimit(const std::string& name) const {
                          " primitives an import may create");
 }
 
-EsaValueList CEsaradActions::Reference(const std::string& name) {
+EsaValueList CEsaradActions::Reference(std::string_view name) {
   const EsaValueList* value = ReferenceInPlace(name);
   if (value == nullptr) return {};
   return *value;
 }
 
-const EsaValueList* CEsaradActions::ReferenceInPlace(const std::string& name) {
+const EsaValueList* CEsaradActions::ReferenceInPlace(std::string_view name) {
   Flush();
   // References are cut like defining names, so that a long name finds its symbol.
-  const CSymbolTable::Entry* entry =
-      table_.Find(name.size() > kEsaMaxNameLength ? name.substr(0, kEsaMaxNameLength) : name);
+  const CSymbolTable::Entry* entry = table_.Find(name.substr(0, kEsaMaxNameLength));
   if (entry == nullptr) return nullptr;
   Charge(entry->value.size());
   return &entry->value;
@@ -144,7 +143,7 @@ void CEsaradActions::AssignSymbol(const std::string& name, EsaValueList value, b
   table_.Update(name, std::move(value));
 }
 
-void CEsaradActions::Delete(const std::string& name) {
+void CEsaradActions::Delete(std::string_view name) {
   SetCurrentName(name);
   Flush();
   table_.Remove(currentName_);

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "esarad/reader/EsaradLimits.h"
@@ -95,13 +96,13 @@ class CEsaradActions {
 
   // Names in a defining position; longer than 31 characters they are cut, with
   // a warning.
-  void SetCurrentName(const std::string& name);
+  void SetCurrentName(std::string_view name);
   const std::string& CurrentName() const { return currentName_; }
   void SetDeclarationType(int type) { declarationType_ = type; }
   int DeclarationType() const { return declarationType_; }
 
   // The model name after BEGIN_MODEL: current name and first symbol (a shell).
-  void EnterModelName(const std::string& name);
+  void EnterModelName(std::string_view name);
   // Enters the current name with the current declaration type (see above).
   void DeclareCurrentName();
   // Enters a declared name that waits; called when the parse ends.
@@ -109,15 +110,15 @@ class CEsaradActions {
     if (declared_) Enter();
   }
   // The value of a name inside an expression (a copy of the symbol's value).
-  EsaValueList Reference(const std::string& name);
+  EsaValueList Reference(std::string_view name);
   // The same value where the table holds it, valid until the table next
   // changes; null for an unknown name.
-  const EsaValueList* ReferenceInPlace(const std::string& name);
+  const EsaValueList* ReferenceInPlace(std::string_view name);
   // Binds value to name; a shell value assigned with copy allowed, under the
   // SHELL declaration type and to another name than the model's, is replaced by
   // copies of its primitives named after name.
   void AssignSymbol(const std::string& name, EsaValueList value, bool copy);
-  void Delete(const std::string& name);
+  void Delete(std::string_view name);
   void WarnRecursiveAttributes();
 
   // Shell constructors.

@@ -136,9 +136,9 @@ void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
   record.nbase = side2Only ? attributes.nbase2 : attributes.nbase1;
   record.ndelta = side2Only ? attributes.ndelta2 : attributes.ndelta1;
   if (attributes.parameterCount > 0) {
-    const std::size_t words = attributes.parameterWords.size();
+    const std::size_t words = attributes.parameterWords;
     std::uint64_t* const out = parameters_.Allocate(words);
-    std::memcpy(out, attributes.parameterWords.begin(), words * sizeof(std::uint64_t));
+    std::memcpy(out, attributes.words.data(), words * sizeof(std::uint64_t));
     record.parameters = out;
     record.parameterCount = attributes.parameterCount;
   }
@@ -173,6 +173,17 @@ void CEsaradModel::NameOf(const Slot& slot, std::string& name) const {
     return;
   }
   const std::string& base = names_[slot.name];
+  // Made aside and assigned at once: copies are named after a current name,
+  // which is short.
+  char text[64];
+  if (base.size() + 1 + 11 <= sizeof text) {
+    std::memcpy(text, base.data(), base.size());
+    text[base.size()] = '_';
+    const std::to_chars_result end =
+        std::to_chars(text + base.size() + 1, text + sizeof text, slot.suffix);
+    name.assign(text, end.ptr);
+    return;
+  }
   char digits[16];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, slot.suffix);
   name.reserve(base.size() + 1 + static_cast<std::size_t>(end.ptr - digits));

@@ -165,9 +165,10 @@ struct EsaShellAttributes {
   bool side1 = true;
   bool side2 = true;
   // The parameters as the model keeps them (see EsaParameterList), so that a
-  // primitive takes them in one copy: every constructor takes at most nine, of
-  // at most four words each.
-  EsaInlineVector<std::uint64_t, 36> parameterWords;
+  // primitive takes them in one copy: the first parameterWords words of
+  // words, which keeps its room from shell to shell.
+  std::vector<std::uint64_t> words = std::vector<std::uint64_t>(64);
+  std::size_t parameterWords = 0;
   std::uint32_t parameterCount = 0;
 
   // Appends a parameter of the kind and code with its values.
@@ -176,18 +177,15 @@ struct EsaShellAttributes {
     parameter.kind = kind;
     parameter.code = code;
     parameter.values = values;
-    std::uint64_t words[4];
-    const std::uint64_t* const end = EsaParameterList::Encode(parameter, words);
-    parameterWords.insert(parameterWords.end(), words, end);
-    ++parameterCount;
+    EsaParameterList::Encode(parameter, Room(EsaParameterList::Words(parameter)));
   }
   // The same for a number alone: a point takes its other values as +0.
   void AddParameter(int kind, int code, double number) {
-    std::uint64_t words[4] = {EsaParameterList::Header(kind == kEsaPoint ? 3 : 1, code, kind), 0,
-                              0, 0};
-    std::memcpy(&words[1], &number, sizeof number);
-    parameterWords.insert(parameterWords.end(), words, words + (kind == kEsaPoint ? 4 : 2));
-    ++parameterCount;
+    const bool point = kind == kEsaPoint;
+    std::uint64_t* const out = Room(point ? 4 : 2);
+    out[0] = EsaParameterList::Header(point ? 3 : 1, code, kind);
+    std::memcpy(&out[1], &number, sizeof number);
+    if (point) out[2] = out[3] = 0;
   }
 
   // Back to the values above, keeping the parameters' storage.
@@ -203,8 +201,18 @@ struct EsaShellAttributes {
     ndelta2 = 1;
     side1 = true;
     side2 = true;
-    parameterWords.clear();
+    parameterWords = 0;
     parameterCount = 0;
+  }
+
+ private:
+  // Room for a parameter of n words after the others.
+  std::uint64_t* Room(std::size_t n) {
+    if (parameterWords + n > words.size()) words.resize(2 * (parameterWords + n));
+    std::uint64_t* const out = words.data() + parameterWords;
+    parameterWords += n;
+    ++parameterCount;
+    return out;
   }
 };
 

@@ -392,9 +392,9 @@ void CEsaradParser::ExpectCharacter(char c) {
   Shift();
 }
 
-std::string CEsaradParser::ExpectName() {
+std::string_view CEsaradParser::ExpectName() {
   if (Peek().kind != EsaTokenKind::Name) Fail();
-  std::string name(scanner_.TextView());
+  const std::string_view name = scanner_.TextView();
   Shift();
   return name;
 }
@@ -667,13 +667,6 @@ void CEsaradParser::LooseValue() {
   Expression();
 }
 
-bool CEsaradParser::AtOperator() {
-  const EsaToken& token = Peek();
-  if (token.kind == EsaTokenKind::Power) return true;
-  if (token.kind != EsaTokenKind::Character) return false;
-  return token.code == '+' || token.code == '-' || token.code == '*' || token.code == '/';
-}
-
 EsaValueList CEsaradParser::Expression() {
   Nesting nesting(depth_, actions_.Limits().maxNesting);
   return ExpressionBody();
@@ -711,12 +704,16 @@ EsaValueList CEsaradParser::Sum(EsaValueList value) {
       if (Peek().kind == EsaTokenKind::Name) {
         // Mostly a member of a union: a name whose value is appended from the
         // table as it stands there, unless an operator binds the name first.
-        const std::string name(scanner_.TextView());
+        // The name stays in the scanner's buffer: Shift() reads no token.
+        const std::string_view name = scanner_.TextView();
         Shift();
         const EsaValueList* operand = actions_.ReferenceInPlace(name);
         if (IsCharacter('*') || IsCharacter('/') || Peek().kind == EsaTokenKind::Power) {
           EsaValueList first = operand != nullptr ? *operand : EsaValueList{};
           value = Add(std::move(value), Multiplicative(&first), actions_.Messages());
+        } else if (operand != nullptr && IsShell(value) && IsShell(*operand)) {
+          // What Add does for two shells, without moving the union twice.
+          value.insert(value.end(), operand->begin(), operand->end());
         } else {
           value =
               Add(std::move(value), operand != nullptr ? *operand : kNoValue, actions_.Messages());
@@ -780,7 +777,7 @@ EsaValueList CEsaradParser::Primary() {
       return MakeEsaValue(kEsaReal, number);
     }
     case EsaTokenKind::Name: {
-      const std::string name(scanner_.TextView());
+      const std::string_view name = scanner_.TextView();  // Shift() reads no token
       Shift();
       return actions_.Reference(name);
     }

@@ -18,6 +18,7 @@
 // Nesting deeper than kEsaMaxNesting stops the parse with "yacc stack overflow".
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -63,8 +64,9 @@ class CEsaradParser {
   void ExpectKeyword(EsaKw keyword);
   void ExpectCharacter(char c);
   void ExpectAssign() { ExpectCharacter('='); }
-  // The text of the name token at the lookahead, consumed.
-  std::string ExpectName();
+  // The text of the name token at the lookahead, consumed: valid until the
+  // next token is read.
+  std::string_view ExpectName();
   bool CanBeginStatement();
 
   void Header();
@@ -90,8 +92,16 @@ class CEsaradParser {
   // The levels below; first, when given, is their first operand, already read.
   EsaValueList Multiplicative(EsaValueList* first);
   EsaValueList PowerExpression(EsaValueList* first);
-  // The lookahead is a binary operator.
-  bool AtOperator();
+  // The lookahead is a binary operator: **, or one of + - * /, whose codes
+  // are below 64.
+  bool AtOperator() {
+    const EsaToken& token = Peek();
+    if (token.kind == EsaTokenKind::Power) return true;
+    constexpr std::uint64_t kOperators = (std::uint64_t{1} << '+') | (std::uint64_t{1} << '-') |
+                                         (std::uint64_t{1} << '*') | (std::uint64_t{1} << '/');
+    return token.kind == EsaTokenKind::Character && token.code < 64 &&
+           ((kOperators >> token.code) & 1) != 0;
+  }
   EsaValueList Unary();
   EsaValueList Primary();
   EsaValueList BracketList();
