@@ -58,23 +58,24 @@ CEsaradActions::CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradM
 
 void CEsaradActions::SetCurrentName(std::string_view name) {
   if (name.size() > kEsaMaxNameLength) {
-    currentName_.assign(name.data(), kEsaMaxNameLength);
-    messages_.Out("Warning, name " + std::string(name) + " cut to " + currentName_ + "\n");
-  } else if (name != currentName_) {  // statements mostly name the same symbol in a row
-    currentName_.assign(name.data(), name.size());
+    currentName_.Assign(name.substr(0, kEsaMaxNameLength));
+    messages_.Out("Warning, name " + std::string(name) + " cut to " +
+                  std::string(currentName_.View()) + "\n");
+  } else {
+    currentName_.Assign(name);
   }
 }
 
 void CEsaradActions::EnterModelName(std::string_view name) {
   SetCurrentName(name);
   Flush();
-  table_.Insert(currentName_, kEsaShell);
+  table_.Insert(currentName_.View(), kEsaShell);
 }
 
 void CEsaradActions::DeclareCurrentName() {
   Flush();
   if (declarationType_ == kEsaNoType) return;  // enters nothing
-  table_.Prefetch(currentName_);
+  table_.Prefetch(currentName_.View());
   declaredName_ = currentName_;
   declaredType_ = declarationType_;
   declaredLine_ = CurrentReaderLine();
@@ -86,7 +87,7 @@ void CEsaradActions::Enter() {
   // A duplicate is reported with the line of its declaration.
   const int line = CurrentReaderLine();
   if (line != declaredLine_) SetReaderLine(declaredLine_);
-  table_.Insert(declaredName_, declaredType_);
+  table_.Insert(declaredName_.View(), declaredType_);
   if (line != declaredLine_) SetReaderLine(line);
 }
 
@@ -95,12 +96,12 @@ void CEsaradActions::Charge(std::size_t items) {
   if (copied_ > limits_.maxCopiedItems) throw EsaradLimitError("model too large");
 }
 
-void CEsaradActions::CheckPrimitiveLimit(const std::string& name) const {
+void CEsaradActions::CheckPrimitiveLimit(std::string_view name) const {
   // One primitive past the bound is kept, which tells a model that went past it
   // from one of exactly as many.
   if (model_.Size() <= limits_.maxPrimitives) return;
   throw EsaradLimitError("too many primitives: " +
-                         (name.empty() ? std::string("the model") : "copying assembly " + name) +
+                         (name.empty() ? std::string("the model") : "copying assembly " + std::string(name)) +
                          " goes past the " + std::to_string(limits_.maxPrimitives) +
                          " primitives an import may create");
 }
@@ -120,7 +121,7 @@ const EsaValueList* CEsaradActions::ReferenceInPlace(std::string_view name) {
   return &entry->value;
 }
 
-int CEsaradActions::CopyPrimitiveCharged(int index, const std::string& name, int k) {
+int CEsaradActions::CopyPrimitiveCharged(int index, std::string_view name, int k) {
   if (index >= 0 && static_cast<std::size_t>(index) < model_.Size()) {
     CheckPrimitiveLimit(name);
     Charge(model_.CopyCost(index));
@@ -128,7 +129,7 @@ int CEsaradActions::CopyPrimitiveCharged(int index, const std::string& name, int
   return model_.CopyPrimitive(index, name, k) - 1;
 }
 
-void CEsaradActions::AssignSymbol(const std::string& name, EsaValueList value, bool copy) {
+void CEsaradActions::AssignSymbol(std::string_view name, EsaValueList value, bool copy) {
   Flush();
   if (copy && IsShell(value) && declarationType_ == kEsaShell && !table_.IsModelName(name)) {
     // Into a list of its own: the value may hold room to grow that the table
@@ -146,7 +147,7 @@ void CEsaradActions::AssignSymbol(const std::string& name, EsaValueList value, b
 void CEsaradActions::Delete(std::string_view name) {
   SetCurrentName(name);
   Flush();
-  table_.Remove(currentName_);
+  table_.Remove(currentName_.View());
 }
 
 void CEsaradActions::WarnRecursiveAttributes() {
@@ -155,7 +156,7 @@ void CEsaradActions::WarnRecursiveAttributes() {
 
 void CEsaradActions::ResetShellAttributes() { attributes_.Reset(); }
 
-void CEsaradActions::StoreParameter(EsaParamName parameter, EsaValueList value) {
+void CEsaradActions::StoreParameter(EsaParamName parameter, const EsaValueList& value) {
   std::array<double, 3> values{};
   if (value.empty()) {
     messages_.Log("Error storing parameter, data NULL\n");
@@ -215,19 +216,19 @@ void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {
   }
 }
 
-int CEsaradActions::AddEsaradPrimitive(int type, int form, const std::string& name) {
+int CEsaradActions::AddEsaradPrimitive(int type, int form, std::string_view name) {
   CheckPrimitiveLimit(name);
   model_.AddPrimitive(type, form, name, attributes_);
   return static_cast<int>(model_.Size()) - 1;
 }
 
 void CEsaradActions::EndShell(int type, int form) {
-  const int index = AddEsaradPrimitive(type, form, currentName_);
-  AssignSymbol(currentName_, MakeEsaValue(kEsaShell, 0.0, index), false);
+  const int index = AddEsaradPrimitive(type, form, currentName_.View());
+  AssignSymbol(currentName_.View(), MakeEsaValue(kEsaShell, 0.0, index), false);
 }
 
 void CEsaradActions::EndHalfSpace() {
-  AssignSymbol(currentName_, MakeEsaValue(kEsaShell, 0.0, -1), false);
+  AssignSymbol(currentName_.View(), MakeEsaValue(kEsaShell, 0.0, -1), false);
 }
 
 void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rotation) {
@@ -248,15 +249,15 @@ void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rota
   }
 
   // Assigned to a name without value: the transform works on copies.
-  const CSymbolTable::Entry* target = table_.Find(currentName_);
+  const CSymbolTable::Entry* target = table_.Find(currentName_.View());
   if (target == nullptr || target->value.empty()) {
     for (std::size_t k = 0; k < indices.size(); ++k)
-      indices[k] = CopyPrimitiveCharged(indices[k], currentName_, static_cast<int>(k));
+      indices[k] = CopyPrimitiveCharged(indices[k], currentName_.View(), static_cast<int>(k));
     if (!indices.empty()) {
       EsaValueList copies;
       copies.reserve(indices.size());
       for (const int index : indices) copies.push_back(EsaValue{kEsaShell, 0.0, index});
-      AssignSymbol(currentName_, std::move(copies), false);
+      AssignSymbol(currentName_.View(), std::move(copies), false);
     }
   }
 
@@ -283,7 +284,7 @@ void CEsaradActions::StoreOptical(const std::vector<EsaItem>& items) {
                                  [](const EsaItem& item) { return item.code == kEsaOpticalName; });
   EsaValueList set;
   if (named) {
-    const CSymbolTable::Entry* entry = table_.Find(currentName_);
+    const CSymbolTable::Entry* entry = table_.Find(currentName_.View());
     if (entry != nullptr) set = entry->value;
   }
   if (set.empty()) set = MakeEsaValue(kEsaOptical, 0.0);
@@ -297,7 +298,7 @@ void CEsaradActions::StoreOptical(const std::vector<EsaItem>& items) {
     }
     if (!item.value.empty()) set[static_cast<std::size_t>(slot)].value = item.value.front().value;
   }
-  AssignSymbol(currentName_, std::move(set), false);
+  AssignSymbol(currentName_.View(), std::move(set), false);
 }
 
 }  // namespace Brenn

@@ -26,10 +26,9 @@ const EsaOpticalSet kZeroOptical{};
 
 std::size_t EsaParameterList::Words(const EsaParameter& parameter) {
   // A number's other values are stored only when one of them is not +0.
-  static constexpr double kZeros[2] = {0.0, 0.0};
-  const bool all =
-      parameter.kind == kEsaPoint || std::memcmp(&parameter.values[1], kZeros, sizeof kZeros) != 0;
-  return all ? 4 : 2;
+  std::uint64_t bits[2];
+  std::memcpy(bits, &parameter.values[1], sizeof bits);
+  return parameter.kind == kEsaPoint || (bits[0] | bits[1]) != 0 ? 4 : 2;
 }
 
 std::uint64_t* EsaParameterList::Encode(const EsaParameter& parameter, std::uint64_t* out) {
@@ -120,7 +119,7 @@ std::uint32_t CEsaradModel::Pooled(std::vector<T>& pool, const T& value, std::ui
   return last;
 }
 
-void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
+void CEsaradModel::AddPrimitive(int type, int form, std::string_view name,
                                 const EsaShellAttributes& attributes) {
   EsaPrimitiveRecord record;
   record.type = type;
@@ -190,11 +189,11 @@ void CEsaradModel::NameOf(const Slot& slot, std::string& name) const {
   name.assign(base).append(1, '_').append(digits, end.ptr);
 }
 
-int CEsaradModel::CopyPrimitive(int index, const std::string& name, int k) {
+int CEsaradModel::CopyPrimitive(int index, std::string_view name, int k) {
   if (!IsIndex(index)) return 0;
   Slot& source = slots_[static_cast<std::size_t>(index)];
   source.shared = 1;
-  if (names_.empty() || names_.back() != name) names_.push_back(name);
+  if (names_.empty() || names_.back() != name) names_.emplace_back(name);
   Slot copy;
   copy.id = static_cast<int>(slots_.size()) + 1;
   copy.record = source.record;

@@ -17,6 +17,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -297,11 +298,11 @@ class CEsaradModel {
   int ReadFile(const std::string& path);
 
   // Appends a primitive with id = count + 1 carrying the attributes.
-  void AddPrimitive(int type, int form, const std::string& name,
+  void AddPrimitive(int type, int form, std::string_view name,
                     const EsaShellAttributes& attributes);
   // Appends a copy of the primitive at index named name_(k+1); returns its id,
   // or 0 (adding nothing) for an index outside the list.
-  int CopyPrimitive(int index, const std::string& name, int k);
+  int CopyPrimitive(int index, std::string_view name, int k);
   void TranslatePrimitive(int index, double dx, double dy, double dz);
   void RotatePrimitive(int index, double ax, double ay, double az);
   // The copy cost (see CEsaradPrimitive::CopyCost) of the primitive at a valid index.

@@ -366,7 +366,7 @@ class CEsaradParser::TransformLevel {
 class CEsaradParser::Nesting {
  public:
   Nesting(int& depth, int limit) : depth_(depth) {
-    if (depth_ >= limit) throw EsaradLimitError("yacc stack overflow");
+    if (depth_ >= limit) TooDeep();
     ++depth_;
   }
   ~Nesting() { --depth_; }
@@ -672,15 +672,15 @@ EsaValueList CEsaradParser::Expression() {
   return ExpressionBody();
 }
 
-bool CEsaradParser::NumberOrExpression(double& number, EsaValueList& value) {
+void CEsaradParser::TooDeep() { throw EsaradLimitError("yacc stack overflow"); }
+
+bool CEsaradParser::ExpressionAfter(bool numberRead, double number, EsaValueList& value) {
+  // The level NumberOrExpression checked: it cannot fail now.
   Nesting nesting(depth_, actions_.Limits().maxNesting);
-  if (Peek().kind != EsaTokenKind::Number) {
+  if (!numberRead) {
     value = ExpressionBody();
     return false;
   }
-  number = token_.number;
-  Shift();
-  if (!AtOperator()) return true;
   EsaValueList operand = MakeEsaValue(kEsaReal, number);
   value = Sum(Multiplicative(&operand));
   return false;
@@ -896,7 +896,7 @@ void CEsaradParser::ShellConstructor() {
       if (NumberOrExpression(number, value)) {
         if (form.type != 0) actions_.StoreParameter(ParameterName(code), number);
       } else if (form.type != 0) {
-        actions_.StoreParameter(ParameterName(code), std::move(value));
+        actions_.StoreParameter(ParameterName(code), value);
       }
     } else if (IsIgnoredKey(token)) {
       Shift();

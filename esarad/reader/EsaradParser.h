@@ -84,7 +84,20 @@ class CEsaradParser {
   // An expression that is most often a number alone, as shell parameters and
   // the elements of brackets are: true with that number, which then needs no
   // value list; else false with the expression's value.
-  bool NumberOrExpression(double& number, EsaValueList& value);
+  // Inline for a number alone; nesting one level deeper, as Expression().
+  bool NumberOrExpression(double& number, EsaValueList& value) {
+    if (depth_ >= actions_.Limits().maxNesting) TooDeep();
+    if (Peek().kind != EsaTokenKind::Number) return ExpressionAfter(false, 0.0, value);
+    number = token_.number;
+    Shift();
+    if (!AtOperator()) return true;
+    return ExpressionAfter(true, number, value);
+  }
+  // The rest of NumberOrExpression, one level deeper: the expression at the
+  // lookahead, or the one whose first operand is the number just read.
+  bool ExpressionAfter(bool numberRead, double number, EsaValueList& value);
+  // Stops the parse as nesting past the limit does (see Nesting).
+  [[noreturn]] static void TooDeep();
   // The expression at the current nesting level.
   EsaValueList ExpressionBody();
   // The + and - level over its first operand, value.

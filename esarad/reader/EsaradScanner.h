@@ -92,6 +92,7 @@ class CEsaradScanner {
       token.code = c;
       return;
     }
+    pos_ = at;  // a blank, no newline
     ScanAny(token);
   }
   const std::string& Text() const {
