@@ -122,11 +122,17 @@ const EsaValueList* CEsaradActions::ReferenceInPlace(std::string_view name) {
 }
 
 int CEsaradActions::CopyPrimitiveCharged(int index, std::string_view name, int k) {
-  if (index >= 0 && static_cast<std::size_t>(index) < model_.Size()) {
-    CheckPrimitiveLimit(name);
-    Charge(model_.CopyCost(index));
-  }
-  return model_.CopyPrimitive(index, name, k) - 1;
+  std::uint32_t number = kNoCopyName;
+  return CopyPrimitiveCharged(index, name, k, number);
+}
+
+int CEsaradActions::CopyPrimitiveCharged(int index, std::string_view name, int k,
+                                         std::uint32_t& number) {
+  if (!model_.IsIndex(index)) return -1;  // nothing copied
+  CheckPrimitiveLimit(name);
+  Charge(model_.CopyCost(index));
+  if (number == kNoCopyName) number = model_.CopyName(name);
+  return model_.CopyPrimitiveNamed(index, number, k) - 1;
 }
 
 void CEsaradActions::AssignSymbol(std::string_view name, EsaValueList value, bool copy) {
@@ -136,9 +142,10 @@ void CEsaradActions::AssignSymbol(std::string_view name, EsaValueList value, boo
     // would keep.
     EsaValueList copies;
     copies.reserve(value.size());
+    std::uint32_t number = kNoCopyName;  // the copies' name in the model, once one is made
     for (std::size_t k = 0; k < value.size(); ++k)
-      copies.push_back(EsaValue{kEsaShell, 0.0,
-                                CopyPrimitiveCharged(value[k].index, name, static_cast<int>(k))});
+      copies.push_back(EsaValue{
+          kEsaShell, 0.0, CopyPrimitiveCharged(value[k].index, name, static_cast<int>(k), number)});
     value = std::move(copies);
   }
   table_.Update(name, std::move(value));
@@ -168,10 +175,6 @@ void CEsaradActions::StoreParameter(EsaParamName parameter, const EsaValueList& 
                   std::to_string(value.front().type) + "\n");
   }
   attributes_.AddParameter(parameter.kind, parameter.code, values);
-}
-
-void CEsaradActions::StoreParameter(EsaParamName parameter, double number) {
-  attributes_.AddParameter(parameter.kind, parameter.code, number);
 }
 
 void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {

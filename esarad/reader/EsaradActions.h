@@ -144,7 +144,9 @@ class CEsaradActions {
   void ResetShellAttributes();
   void StoreParameter(EsaParamName parameter, const EsaValueList& value);
   // The same for a number alone.
-  void StoreParameter(EsaParamName parameter, double number);
+  void StoreParameter(EsaParamName parameter, double number) {
+    attributes_.AddParameter(parameter.kind, parameter.code, number);
+  }
   void ProcessSpecialAttr(int code, EsaValueList value);
   void SetColour(int colour) { attributes_.colour = colour; }
   int AddEsaradPrimitive(int type, int form, std::string_view name);
@@ -190,6 +192,10 @@ class CEsaradActions {
   void Charge(std::size_t items);
   // Copies the primitive at index and returns the copy's index (-1 for none).
   int CopyPrimitiveCharged(int index, std::string_view name, int k);
+  // The same for one of several copies of one name: number is the name's
+  // number in the model, kNoCopyName until the first copy is made.
+  int CopyPrimitiveCharged(int index, std::string_view name, int k, std::uint32_t& number);
+  static constexpr std::uint32_t kNoCopyName = ~std::uint32_t{0};
   // Stops the read (EsaradLimitError naming the assembly being made, name)
   // when the model holds as many primitives as a read may create.
   void CheckPrimitiveLimit(std::string_view name) const;

@@ -34,7 +34,8 @@ std::size_t EsaParameterList::Words(const EsaParameter& parameter) {
 std::uint64_t* EsaParameterList::Encode(const EsaParameter& parameter, std::uint64_t* out) {
   const std::size_t count = Words(parameter) - 1;
   out[0] = Header(count, parameter.code, parameter.kind);
-  std::memcpy(out + 1, parameter.values.data(), count * sizeof(double));
+  std::memcpy(out + 1, parameter.values.data(), sizeof(double));
+  if (count == 3) std::memcpy(out + 2, &parameter.values[1], 2 * sizeof(double));
   return out + 1 + count;
 }
 
@@ -155,10 +156,6 @@ void CEsaradModel::AddPrimitive(int type, int form, std::string_view name,
   viewReady_ = false;
 }
 
-bool CEsaradModel::IsIndex(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < slots_.size();
-}
-
 std::string CEsaradModel::NameOf(const Slot& slot) const {
   std::string name;
   NameOf(slot, name);
@@ -191,16 +188,23 @@ void CEsaradModel::NameOf(const Slot& slot, std::string& name) const {
 
 int CEsaradModel::CopyPrimitive(int index, std::string_view name, int k) {
   if (!IsIndex(index)) return 0;
+  return CopyPrimitiveNamed(index, CopyName(name), k);
+}
+
+std::uint32_t CEsaradModel::CopyName(std::string_view name) {
+  if (names_.empty() || names_.back() != name) names_.emplace_back(name);
+  return static_cast<std::uint32_t>(names_.size() - 1);
+}
+
+int CEsaradModel::CopyPrimitiveNamed(int index, std::uint32_t name, int k) {
   Slot& source = slots_[static_cast<std::size_t>(index)];
   source.shared = 1;
-  if (names_.empty() || names_.back() != name) names_.emplace_back(name);
-  Slot copy;
-  copy.id = static_cast<int>(slots_.size()) + 1;
+  Slot& copy = slots_.emplace_back();
+  copy.id = static_cast<int>(slots_.size());
   copy.record = source.record;
-  copy.name = static_cast<std::uint32_t>(names_.size() - 1);
+  copy.name = name;
   copy.suffix = k + 1;
   copy.shared = 1;
-  slots_.push_back(copy);
   viewReady_ = false;
   return copy.id;
 }

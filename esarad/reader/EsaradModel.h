@@ -303,6 +303,10 @@ class CEsaradModel {
   // Appends a copy of the primitive at index named name_(k+1); returns its id,
   // or 0 (adding nothing) for an index outside the list.
   int CopyPrimitive(int index, std::string_view name, int k);
+  // The same in two steps, for copies of one name: the name's number, then
+  // the copy of the primitive at a valid index.
+  std::uint32_t CopyName(std::string_view name);
+  int CopyPrimitiveNamed(int index, std::uint32_t name, int k);
   void TranslatePrimitive(int index, double dx, double dy, double dz);
   void RotatePrimitive(int index, double ax, double ay, double az);
   // The copy cost (see CEsaradPrimitive::CopyCost) of the primitive at a valid index.
@@ -313,6 +317,9 @@ class CEsaradModel {
   // The primitives in order; valid until the model next changes.
   const std::vector<CEsaradPrimitive>& Primitives() const;
   std::size_t Size() const { return slots_.size(); }
+  bool IsIndex(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < slots_.size();
+  }
   // Replaces the assemblies; their member names are those of the primitives at
   // their indices now.
   void SetAssemblies(std::vector<EsaAssembly> assemblies);
@@ -388,7 +395,7 @@ class CEsaradModel {
   };
   static constexpr std::uint32_t kRecordName = ~std::uint32_t{0};
 
-  bool IsIndex(int index) const;
+
   std::string NameOf(const Slot& slot) const;
   // The same into name, which keeps its storage.
   void NameOf(const Slot& slot, std::string& name) const;
