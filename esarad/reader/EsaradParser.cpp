@@ -387,11 +387,6 @@ void CEsaradParser::ExpectKeyword(EsaKw keyword) {
   Shift();
 }
 
-void CEsaradParser::ExpectCharacter(char c) {
-  if (!IsCharacter(c)) Fail();
-  Shift();
-}
-
 std::string_view CEsaradParser::ExpectName() {
   if (Peek().kind != EsaTokenKind::Name) Fail();
   const std::string_view name = scanner_.TextView();
@@ -440,7 +435,7 @@ int CEsaradParser::esaparse() {
 
     // Recovery: everything being built was dropped; read statements on from
     // the first token that can begin one.
-    errorFlag_ = 3;
+    reportFrom_ = shifted_ + 3;
     int statements = 0;
     for (;;) {
       try {
@@ -455,15 +450,15 @@ int CEsaradParser::esaparse() {
         ExpectCharacter(';');
         ++statements;
       } catch (const SyntaxError&) {
-        if (errorFlag_ == 0) scanner_.esaerror("syntax error");
-        if (errorFlag_ == 3) {
+        if (ErrorFlag() == 0) scanner_.esaerror("syntax error");
+        if (ErrorFlag() == 3) {
           // Nothing read since the last error: drop the token that cannot begin
           // a statement.
           if (Peek().kind == EsaTokenKind::End) return 1;
           havePeek_ = false;
           continue;
         }
-        errorFlag_ = 3;
+        reportFrom_ = shifted_ + 3;
         statements = 0;
       }
     }

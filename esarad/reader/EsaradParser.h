@@ -50,7 +50,7 @@ class CEsaradParser {
   void Shift() {
     Peek();
     havePeek_ = false;
-    if (errorFlag_ > 0) --errorFlag_;
+    ++shifted_;
   }
   [[noreturn]] void Fail();
   bool IsKeyword(EsaKw keyword) {
@@ -62,7 +62,10 @@ class CEsaradParser {
     return token.kind == EsaTokenKind::Character && token.code == static_cast<unsigned char>(c);
   }
   void ExpectKeyword(EsaKw keyword);
-  void ExpectCharacter(char c);
+  void ExpectCharacter(char c) {
+    if (!IsCharacter(c)) Fail();
+    Shift();
+  }
   void ExpectAssign() { ExpectCharacter('='); }
   // The text of the name token at the lookahead, consumed: valid until the
   // next token is read.
@@ -125,8 +128,13 @@ class CEsaradParser {
   CEsaradActions& actions_;
   EsaToken token_;
   bool havePeek_ = false;
-  // Tokens still to be read successfully before a new error is reported.
-  int errorFlag_ = 0;
+  // Tokens consumed so far, and the count at which a new error is reported
+  // again: three tokens after the last error, so that errors nearer than
+  // that are not reported.
+  std::uint64_t shifted_ = 0;
+  std::uint64_t reportFrom_ = 0;
+  // The tokens still to be read successfully before a new error is reported.
+  std::uint64_t ErrorFlag() const { return shifted_ >= reportFrom_ ? 0 : reportFrom_ - shifted_; }
   int depth_ = 0;
   // Item lists of ROTATE and TRANSLATE, one per level of transforms nested in
   // item values; a deque, so that a deeper level leaves the others in place.
