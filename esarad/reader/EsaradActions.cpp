@@ -91,19 +91,14 @@ void CEsaradActions::Enter() {
   if (line != declaredLine_) SetReaderLine(line);
 }
 
-void CEsaradActions::Charge(std::size_t items) {
-  copied_ += items;
-  if (copied_ > limits_.maxCopiedItems) throw EsaradLimitError("model too large");
-}
+void CEsaradActions::TooLarge() { throw EsaradLimitError("model too large"); }
 
-void CEsaradActions::CheckPrimitiveLimit(std::string_view name) const {
-  // One primitive past the bound is kept, which tells a model that went past it
-  // from one of exactly as many.
-  if (model_.Size() <= limits_.maxPrimitives) return;
-  throw EsaradLimitError("too many primitives: " +
-                         (name.empty() ? std::string("the model") : "copying assembly " + std::string(name)) +
-                         " goes past the " + std::to_string(limits_.maxPrimitives) +
-                         " primitives an import may create");
+void CEsaradActions::TooManyPrimitives(std::string_view name) const {
+  throw EsaradLimitError(
+      "too many primitives: " +
+      (name.empty() ? std::string("the model") : "copying assembly " + std::string(name)) +
+      " goes past the " + std::to_string(limits_.maxPrimitives) +
+      " primitives an import may create");
 }
 
 EsaValueList CEsaradActions::Reference(std::string_view name) {

@@ -189,7 +189,11 @@ class CEsaradActions {
   // Enters the declared name that waits.
   void Enter();
   // Counts items that name references or copies duplicate.
-  void Charge(std::size_t items);
+  void Charge(std::size_t items) {
+    copied_ += items;
+    if (copied_ > limits_.maxCopiedItems) TooLarge();
+  }
+  [[noreturn]] static void TooLarge();
   // Copies the primitive at index and returns the copy's index (-1 for none).
   int CopyPrimitiveCharged(int index, std::string_view name, int k);
   // The same for one of several copies of one name: number is the name's
@@ -198,7 +202,12 @@ class CEsaradActions {
   static constexpr std::uint32_t kNoCopyName = ~std::uint32_t{0};
   // Stops the read (EsaradLimitError naming the assembly being made, name)
   // when the model holds as many primitives as a read may create.
-  void CheckPrimitiveLimit(std::string_view name) const;
+  void CheckPrimitiveLimit(std::string_view name) const {
+    // One primitive past the bound is kept, which tells a model that went past
+    // it from one of exactly as many.
+    if (model_.Size() > limits_.maxPrimitives) TooManyPrimitives(name);
+  }
+  [[noreturn]] void TooManyPrimitives(std::string_view name) const;
   void StoreTransform(const std::vector<EsaItem>& items, bool rotation);
 
   CEsaradModel& model_;

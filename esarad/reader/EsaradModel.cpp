@@ -196,24 +196,6 @@ std::uint32_t CEsaradModel::CopyName(std::string_view name) {
   return static_cast<std::uint32_t>(names_.size() - 1);
 }
 
-int CEsaradModel::CopyPrimitiveNamed(int index, std::uint32_t name, int k) {
-  Slot& source = slots_[static_cast<std::size_t>(index)];
-  source.shared = 1;
-  Slot& copy = slots_.emplace_back();
-  copy.id = static_cast<int>(slots_.size());
-  copy.record = source.record;
-  copy.name = name;
-  copy.suffix = k + 1;
-  copy.shared = 1;
-  viewReady_ = false;
-  return copy.id;
-}
-
-std::size_t CEsaradModel::CopyCost(int index) const {
-  const EsaPrimitiveRecord& record = records_[slots_[static_cast<std::size_t>(index)].record];
-  return 1 + record.parameterCount + record.stepCount;
-}
-
 EsaPrimitiveRecord& CEsaradModel::OwnRecord(int index) {
   Slot& slot = slots_[static_cast<std::size_t>(index)];
   viewReady_ = false;

@@ -306,11 +306,25 @@ class CEsaradModel {
   // The same in two steps, for copies of one name: the name's number, then
   // the copy of the primitive at a valid index.
   std::uint32_t CopyName(std::string_view name);
-  int CopyPrimitiveNamed(int index, std::uint32_t name, int k);
+  int CopyPrimitiveNamed(int index, std::uint32_t name, int k) {
+    Slot& source = slots_[static_cast<std::size_t>(index)];
+    source.shared = 1;
+    Slot& copy = slots_.emplace_back();
+    copy.id = static_cast<int>(slots_.size());
+    copy.record = source.record;
+    copy.name = name;
+    copy.suffix = k + 1;
+    copy.shared = 1;
+    viewReady_ = false;
+    return copy.id;
+  }
   void TranslatePrimitive(int index, double dx, double dy, double dz);
   void RotatePrimitive(int index, double ax, double ay, double az);
   // The copy cost (see CEsaradPrimitive::CopyCost) of the primitive at a valid index.
-  std::size_t CopyCost(int index) const;
+  std::size_t CopyCost(int index) const {
+    const EsaPrimitiveRecord& record = records_[slots_[static_cast<std::size_t>(index)].record];
+    return 1 + record.parameterCount + record.stepCount;
+  }
 
   // The primitives (see CEsaradPrimitive for how long they stay valid).
   std::vector<CEsaradPrimitive> GetPrimitives() const { return Primitives(); }

@@ -26,6 +26,24 @@ constexpr const char* kKeywordTexts[] = {
 #undef ESA_KEYWORD
 };
 
+// The longest keyword, and more.
+constexpr std::size_t kKeywordMaxLength = 32;
+
+// The masks of the first two 8-byte words of a word of n characters.
+struct KeywordMasks {
+  std::uint64_t masks[kKeywordMaxLength + 1][2];
+  constexpr KeywordMasks() : masks() {
+    for (std::size_t n = 0; n <= kKeywordMaxLength; ++n) {
+      masks[n][0] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+      masks[n][1] = n >= 16 ? ~std::uint64_t{0}
+                    : n <= 8 ? 0
+                             : (std::uint64_t{1} << (8 * (n - 8))) - 1;
+    }
+  }
+  constexpr const std::uint64_t* operator[](std::size_t n) const { return masks[n]; }
+};
+constexpr KeywordMasks kKeywordMasks{};
+
 // The keywords in an open-addressing table keyed by a hash of the word, for a
 // lookup that neither allocates nor calls a comparison: a word is read as the
 // 8-byte words of its text (the scanner's buffer has room past its end, see
@@ -50,8 +68,8 @@ class KeywordLookup {
   // from its start. No call, so that the scanner's hot path needs no frame.
   bool Find(const char* text, std::size_t n, EsaKw& found) const {
     if (n == 0 || n > kMaxLength) return false;
-    const std::uint64_t w0 = Load(text) & Mask(n);
-    const std::uint64_t w1 = n > 8 ? Load(text + 8) & Mask(n - 8) : 0;
+    const std::uint64_t w0 = Load(text) & kKeywordMasks[n][0];
+    const std::uint64_t w1 = Load(text + 8) & kKeywordMasks[n][1];
     const std::uint32_t hash = Hash(w0, w1, n);
     for (std::size_t slot = hash & kMask;; slot = (slot + 1) & kMask) {
       const Slot& entry = slots_[slot];
@@ -67,8 +85,7 @@ class KeywordLookup {
     }
   }
 
-  // The longest keyword, and more.
-  static constexpr std::size_t kMaxLength = 32;
+  static constexpr std::size_t kMaxLength = kKeywordMaxLength;
 
  private:
   static std::uint64_t Load(const char* p) {
@@ -378,8 +395,26 @@ void CEsaradScanner::ScanAny(EsaToken& token) {
   }
   const unsigned char classes = kClasses[c];
   if ((classes & kNameStartClass) != 0) {
+    // Four characters a round: a character is read only after one of the name.
     const char* q = p + 1;
-    while ((kClasses[static_cast<unsigned char>(*q)] & kNameClass) != 0) ++q;
+    const auto name = [](char d) {
+      return (kClasses[static_cast<unsigned char>(d)] & kNameClass) != 0;
+    };
+    for (;; q += 4) {
+      if (!name(q[0])) break;
+      if (!name(q[1])) {
+        q += 1;
+        break;
+      }
+      if (!name(q[2])) {
+        q += 2;
+        break;
+      }
+      if (!name(q[3])) {
+        q += 3;
+        break;
+      }
+    }
     if (q == data + size_ && !ended_) return ScanGeneral(token);
     const std::size_t n = static_cast<std::size_t>(q - p);
     Take(n);
