@@ -14,6 +14,15 @@ namespace {
 // Names longer than an entry can hold are cut, in every operation alike.
 std::string_view Key(std::string_view name) { return name.substr(0, kEsaMaxEntryNameLength); }
 
+// name == key, with names of one length told apart by their last character
+// first: the symbols looked up one after another (a union's members) mostly
+// differ there.
+bool SameName(const std::string& name, std::string_view key) {
+  return name.size() == key.size() &&
+         (key.empty() || (name.back() == key.back() &&
+                          std::memcmp(name.data(), key.data(), key.size()) == 0));
+}
+
 }  // namespace
 
 CSymbolTable::CSymbolTable(EsaradMessages& messages) : messages_(messages) {}
@@ -32,7 +41,7 @@ std::size_t CSymbolTable::FindSlot(std::string_view name, std::size_t hash) cons
     const Slot& slot = index_[i];
     if (slot.entry == kFreeEntry) return kFree;
     if (slot.entry != kRemovedEntry && slot.hash == static_cast<std::uint32_t>(hash) &&
-        entries_[slot.entry].name == name)
+        SameName(entries_[slot.entry].name, name))
       return i;
   }
 }
@@ -74,13 +83,13 @@ void CSymbolTable::Prefetch(std::string_view name) const {
 }
 
 CSymbolTable::Entry* CSymbolTable::FindEntry(std::string_view name) {
-  if (last_ != nullptr && last_->name == name) return last_;
+  if (last_ != nullptr && SameName(last_->name, name)) return last_;
   // Live names are unique, so the entry after the last one found is the one
   // wanted when its name matches: unions list their members in the order they
   // were declared, and this saves a probe into a large index.
   const std::size_t next = lastPosition_ + 1;
   if (last_ != nullptr && next < entries_.size() && !entries_[next].removed &&
-      entries_[next].name == name) {
+      SameName(entries_[next].name, name)) {
     lastPosition_ = next;
     last_ = &entries_[next];
     return last_;
