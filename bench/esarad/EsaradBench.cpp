@@ -286,7 +286,8 @@ void Instructions(benchmark::State& state) {
   const std::string tag = std::to_string(shells);
   const std::string path = Files().Path("counted_" + tag + ".esa");
   const std::string out = Files().Path("callgrind_" + tag);
-  for (int part = 1; part <= 3; ++part) Files().Path("callgrind_" + tag + "." + std::to_string(part));
+  for (int part = 1; part <= 3; ++part)
+    Files().Path("callgrind_" + tag + "." + std::to_string(part));
   std::map<std::string, double> counts;
   for (auto _ : state) {
     if (!Run({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, BRENN_ESARAD_PASSES,

@@ -160,7 +160,6 @@ void WriteEsaradBenchModel(const std::string& path, int shells) {
   out << "sat = Model;\n\nEND_MODEL\n";
 }
 
-
 bool ReadEsaradBenchModel(const std::string& path, int shells) {
   QuietMessages messages;
   Brenn::CSymbolTable table(messages);

@@ -409,7 +409,6 @@ class CEsaradModel {
   };
   static constexpr std::uint32_t kRecordName = ~std::uint32_t{0};
 
-
   std::string NameOf(const Slot& slot) const;
   // The same into name, which keeps its storage.
   void NameOf(const Slot& slot, std::string& name) const;

@@ -35,7 +35,7 @@ struct KeywordMasks {
   constexpr KeywordMasks() : masks() {
     for (std::size_t n = 0; n <= kKeywordMaxLength; ++n) {
       masks[n][0] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-      masks[n][1] = n >= 16 ? ~std::uint64_t{0}
+      masks[n][1] = n >= 16  ? ~std::uint64_t{0}
                     : n <= 8 ? 0
                              : (std::uint64_t{1} << (8 * (n - 8))) - 1;
     }
@@ -130,7 +130,8 @@ constexpr std::size_t LongestKeyword() {
   return longest;
 }
 static_assert(LongestKeyword() <= KeywordLookup::kMaxLength, "every keyword is looked up");
-static_assert(KeywordLookup::kMaxLength <= CEsaradScanner::kPadding, "a word may be read to its longest keyword");
+static_assert(KeywordLookup::kMaxLength <= CEsaradScanner::kPadding,
+              "a word may be read to its longest keyword");
 
 // Quoted colour keywords; keywords of one colour are one token.
 const std::unordered_map<std::string_view, int>& ColourTable() {

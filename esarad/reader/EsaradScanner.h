@@ -11,8 +11,8 @@
 // hold) print their message on the error sink and throw EsaradScannerFatal.
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <memory>

@@ -19,8 +19,8 @@ std::string_view Key(std::string_view name) { return name.substr(0, kEsaMaxEntry
 // differ there.
 bool SameName(const std::string& name, std::string_view key) {
   return name.size() == key.size() &&
-         (key.empty() || (name.back() == key.back() &&
-                          std::memcmp(name.data(), key.data(), key.size()) == 0));
+         (key.empty() ||
+          (name.back() == key.back() && std::memcmp(name.data(), key.data(), key.size()) == 0));
 }
 
 }  // namespace
