@@ -1,214 +1,174 @@
-// Reading generated ESARAD model files of 1,500 and 15,000 shells against a
-// plain std::getline loop over the same file, in the same run (see
-// bench/support/ReaderVsReference.h for the counters). The ten-fold step is
-// 1,500 to 15,000: the unions copy every shell once per level and the model
-// assignment once more, so a file of n shells creates about 5 n primitives,
-// and the reader refuses a file past the 100,000 primitives an import may
-// create. The shells cycle
-// through every shell constructor, in both forms, with the attribute lists,
-// ROTATE and TRANSLATE objects the model writer gives them; then come unions
-// of at most 50 members, unions of those, and the model assignment, as the
-// writer lays them out.
+// Reading generated ESARAD model files of 1,500 and 15,000 shells (1x and
+// 10x; see EsaradBenchModel.h) beside two references over the same file, in
+// the same run:
+//   ref    a plain std::getline loop over the file;
+//   floor  that loop plus a first write to as much fresh memory as the reader
+//          keeps (its heap peak): what any reader that keeps that much pays for
+//          the memory alone;
+//   ours   the reader, as the importer calls it.
+// The ten-fold step is 1,500 to 15,000: the unions copy every shell once per
+// level and the model assignment once more, so a file of n shells creates
+// about 5 n primitives, and the reader refuses a file past the 100,000
+// primitives an import may create.
+//
+// ReadModel times the three passes one after the other in each iteration.
+// Iteration 1 is the cold pass (first touch of the pages each uses); the later
+// ones are the warm repeats. Counters, for ref_, floor_ and ours_:
+//   *_cold_ms, *_warm_ms      CPU time of the thread (user and system)
+//   *_cold_sys_ms             the system part of it, mostly first touches
+//   *_cold_faults, *_warm_faults   minor page faults of the pass
+//   *_heap_MiB                heap peak of a pass above what was live before it
+//   ratio_cold, ratio_warm    ours over ref
+//   floor_ratio_cold, floor_ratio_warm   floor over ref: the least ratio of a
+//                             reader that keeps as much as ours
+//   allocs_per_object         operator new calls of a warm reader pass per shell
+//   x_vs_tenth                warm reader time over the size ten times smaller
+//   rss_MiB                   peak resident size of the process so far
+// ReadModelMemoryKept repeats the comparison in a child whose allocator keeps
+// freed memory, so that warm passes touch no fresh pages: what the work costs.
+// Instructions counts the instructions of one warm pass of each under
+// callgrind (bench_esarad_passes, EsaradPasses.cpp): the figure that stays put
+// on a loaded machine. instr_ratio is ours over ref, floor_instr_ratio floor
+// over ref.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/esarad/EsaradBenchModel.h"
 #include "bench/support/ReaderVsReference.h"
-#include "esarad/reader/EsaradModel.h"
+
+extern char** environ;
 
 namespace {
-
-class QuietMessages : public Brenn::EsaradMessages {
- public:
-  void Out(const std::string&) override {}
-  void Log(const std::string&) override {}
-  void Err(const std::string&) override {}
-};
-
-// One shell statement per constructor: '@' stands for the shell's name, '#'
-// for its first dimension, which varies from shell to shell around value.
-struct ShellTemplate {
-  const char* text;
-  double value;
-};
-
-const ShellTemplate kShells[] = {
-    {"SHELL @;\n@ = SHELL_SCS_BOX(xmax = #, xmin = 0.25, ymax = 0.5, ymin = 0, height = "
-     "0.2,\n\tnodes1 = 2, nodes2 = 3, nodes3 = 1, opt1 = White, opt2 = Black,\n\tside1 = "
-     "\"ACTIVE\", side2 = \"INACTIVE\", bulk = Al6061T6, thick = t1mm);\n@ = ROTATE(object_name = "
-     "@, x_ang = 10, y_ang = 20, z_ang = 30);\n@ = TRANSLATE(object_name = @, x_dist = 1.5, y_dist "
-     "= -2, z_dist = 0.25);\n",
-     1},
-    {"SHELL @;\n@ = SHELL_BOX(point1 = [#, 0, 0], point2 = [1, 0, 0], point3 = [0, 2, "
-     "0],\n\tpoint4 = [0, 0, 3], nodes1 = 1, nodes2 = 1, nodes3 = 1, bulk = Al6061T6);\n",
-     0},
-    {"SHELL @;\n@ = SHELL_SCS_RECTANGLE(xmax = #, xmin = 0, ymax = 1, ymin = -1, height = "
-     "0.5,\n\tnodes1 = 4, nodes2 = 2, opt1 = White);\n@ = TRANSLATE(object_name = @, x_dist = 0, "
-     "y_dist = 0, z_dist = 3);\n",
-     2},
-    {"SHELL @;\n@ = SHELL_RECTANGLE(point1 = [#, 0, 0], point2 = [1, 0, 0], point4 = [0, 2, "
-     "0],\n\tnodes1 = 4, nodes2 = 1);\n",
-     0},
-    {"SHELL @;\n@ = SHELL_SCS_CONE(hmax = #, hmin = 0.5, semi_ang = 30, angmax = 270, angmin = "
-     "10,\n\tnodes1 = 3, nodes2 = 8, side1 = \"INACTIVE\", side2 = \"ACTIVE\");\n@ = "
-     "ROTATE(object_name = @, x_ang = 90, y_ang = 0, z_ang = 0);\n",
-     2},
-    {"SHELL @;\n@ = SHELL_CONE(point1 = [#, 0, 0], point2 = [0, 0, 2], point3 = [1, 0, "
-     "2],\n\tpoint4 = [0, 1, 2], point5 = [0, 0, 0.5], nodes1 = 2, nodes2 = 6);\n",
-     0},
-    {"SHELL @;\n@ = SHELL_SCS_CYLINDER(hmax = #, hmin = 1, radius = 0.4, angmax = 180, angmin = "
-     "0,\n\tnodes1 = 2, nodes2 = 4);\n@ = TRANSLATE(object_name = @, x_dist = 5, y_dist = 0, "
-     "z_dist = 0);\n",
-     3},
-    {"SHELL @;\n@ = SHELL_CYLINDER(point1 = [#, 1, 1], point2 = [1, 1, 4], point3 = [2, 1, "
-     "1],\n\tpoint4 = [1, 2, 1], nodes1 = 2, nodes2 = 4);\n",
-     1},
-    {"SHELL @;\n@ = SHELL_SCS_TRIANGULAR_PRISM(beta = #, hmax = 2, hmin = 0, gamma_max = "
-     "120,\n\tgamma_min = 60, nodes1 = 1, nodes2 = 2, nodes3 = 3, nodes4 = 4);\n",
-     1},
-    {"SHELL @;\n@ = SHELL_TRIANGULAR_PRISM(point1 = [#, 0, 0], point2 = [1, 0, 0], point3 = [0, 1, "
-     "0],\n\tpoint4 = [0, 0, 2], nodes1 = 1, nodes2 = 1, nodes3 = 1, nodes4 = 1);\n",
-     0},
-    {"SHELL @;\n@ = SHELL_SCS_SPHERE(radius = #, lat_min = -45, lat_max = 60, long_min = "
-     "0,\n\tlong_max = 300, nodes1 = 6, nodes2 = 12);\n",
-     2},
-    {"SHELL @;\n@ = SHELL_SPHERE(point1 = [#, 0, 0], point2 = [0, 0, 1], point3 = [1, 0, "
-     "0],\n\tpoint4 = [0, 1, 0], point5 = [0.5, 0, -0.5], point6 = [0.5, 0, 0.5], nodes1 = "
-     "4,\n\tnodes2 = 8);\n",
-     0},
-    {"SHELL @;\n@ = SHELL_SCS_DISC(rmax = #, rmin = 0.5, height = 0.1, angmax = 360, angmin = "
-     "0,\n\tnodes1 = 2, nodes2 = 9);\n",
-     1.5},
-    {"SHELL @;\n@ = SHELL_DISC(point1 = [#, 0, 1], point2 = [0, 0, 2], point3 = [1, 0, "
-     "1],\n\tpoint4 = [0, 1, 1], point5 = [0.25, 0, 1], nodes1 = 2, nodes2 = 9);\n",
-     0},
-    {"SHELL @;\n@ = SHELL_QUADRILATERAL(point1 = [#, 0, 0], point2 = [2, 0, 0], point3 = [2, 1, "
-     "0.5],\n\tpoint4 = [0, 1, 0], nodes1 = 3, nodes2 = 2);\n",
-     0},
-    {"SHELL @;\n@ = SHELL_SCS_PARABOLOID(hmax = #, hmin = 1, flength = 0.25, angmax = 360, angmin "
-     "= 0,\n\tnodes1 = 3, nodes2 = 10);\n",
-     4},
-    {"SHELL @;\n@ = SHELL_PARABOLOID(point1 = [#, 0, 0], point2 = [0, 0, 4], point3 = [2, 0, "
-     "4],\n\tpoint4 = [0, 2, 4], point5 = [0, 0, 1], nodes1 = 3, nodes2 = 10);\n",
-     0},
-    {"SHELL @;\n@ = SHELL_TRIANGLE(point1 = [#, 0, 0], point2 = [1, 0, 0], point3 = [0, 1, "
-     "1],\n\tnodes1 = 2, nodes2 = 2);\n",
-     0},
-    {"SHELL @;\n@ = SHELL_SCS_TRAPEZOID(beta_min = #, beta_max = 1.5, gamma_min = 60, gamma_max = "
-     "120,\n\theight = 0.3, nodes1 = 2, nodes2 = 3);\n",
-     0.5},
-};
-
-void WriteShell(std::ostream& out, const ShellTemplate& shell, const std::string& name,
-                double value) {
-  char number[32];
-  std::snprintf(number, sizeof number, "%g", value);
-  for (const char* p = shell.text; *p != '\0'; ++p) {
-    if (*p == '@')
-      out << name;
-    else if (*p == '#')
-      out << number;
-    else
-      out << *p;
-  }
-  out << '\n';
-}
-
-// Writes the union name = members..., split over two lines like the writer.
-void WriteUnion(std::ostream& out, const std::string& name,
-                const std::vector<std::string>& members) {
-  out << "SHELL " << name << ";\n" << name << " = ";
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i > 0) out << " + ";
-    if (i == 24) out << "\n\t";
-    out << members[i];
-  }
-  out << ";\n\n";
-}
-
-// Groups names into unions of 50 named prefix_k; returns the union names.
-std::vector<std::string> Group(std::ostream& out, const std::vector<std::string>& names,
-                               const std::string& prefix) {
-  std::vector<std::string> groups;
-  for (std::size_t start = 0; start < names.size(); start += 50) {
-    const std::string name = prefix + "_" + std::to_string(groups.size() + 1);
-    const std::size_t end = std::min(names.size(), start + 50);
-    WriteUnion(out, name,
-               std::vector<std::string>(names.begin() + static_cast<long>(start),
-                                        names.begin() + static_cast<long>(end)));
-    groups.push_back(name);
-  }
-  return groups;
-}
-
-void WriteModel(const std::string& path, int shells) {
-  std::ofstream out(path, std::ios::binary);
-  out << "BEGIN_MODEL sat ESARAD_NODE_NUMBERING ESARAD_GENERATED\n\n"
-         "BULK Al6061T6 = [2700, 900, 150];\nREAL t1mm = 0.001;\n"
-         "OPTICAL White = [0.85, 0.1, 0, 0.2, 0, 0, 0.05, 0];\n"
-         "OPTICAL Black = [0.9, 0, 0, 0.95, 0, 0, 0, 0];\n\n";
-  constexpr int kKinds = static_cast<int>(sizeof kShells / sizeof kShells[0]);
-  std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(shells));
-  for (int i = 0; i < shells; ++i) {
-    names.push_back("Shell_" + std::to_string(i + 1));
-    const ShellTemplate& shell = kShells[i % kKinds];
-    WriteShell(out, shell, names.back(), shell.value + (i % 97) * 1e-4);
-  }
-  std::vector<std::string> groups = Group(out, names, "Model");
-  for (int level = 2; groups.size() > 50; ++level)
-    groups = Group(out, groups, "Model" + std::to_string(level));
-  WriteUnion(out, "Model", groups);
-  out << "sat = Model;\n\nEND_MODEL\n";
-}
 
 bench_support::BenchFiles& Files() {
   static bench_support::BenchFiles files("esarad");
   return files;
 }
 
-// Reads the file as the importer does; false when it did not read back whole.
-bool ReadWhole(const std::string& path, int shells) {
-  QuietMessages messages;
-  Brenn::CSymbolTable table(messages);
-  Brenn::CEsaradModel model(messages);
-  // The primitives as the importer takes them.
-  return Brenn::ReadEsaradFile(path, model, table, messages) == 0 &&
-         model.Primitives().size() == static_cast<std::size_t>(shells);
+// One pass's figures.
+struct Pass {
+  double ms = 0.0;
+  double systemMs = 0.0;
+  double faults = 0.0;
+  std::size_t heapPeak = 0;
+  std::size_t allocations = 0;
+};
+
+template <class Run>
+Pass Measure(Run run) {
+  Pass pass;
+  const bench_support::ThreadUsage before = bench_support::UsageNow();
+  const bench_support::PassFigures figures = bench_support::MeasurePass(run);
+  const bench_support::ThreadUsage used = bench_support::UsageSince(before);
+  pass.ms = figures.ms;
+  pass.systemMs = used.systemMs;
+  pass.faults = used.faults;
+  pass.heapPeak = figures.heapPeak;
+  pass.allocations = figures.allocations;
+  return pass;
 }
 
-// The minor page faults of the calling thread so far: first touches of pages.
-long MinorFaults() {
-  rusage usage{};
-  ::getrusage(RUSAGE_THREAD, &usage);
-  return usage.ru_minflt;
+// The reader's heap peak over the file, measured in a child so that this
+// process's pages stay cold for the measured passes.
+struct HeapPeak {
+  std::size_t bytes = 0;
+  bool whole = false;
+};
+
+HeapPeak ReaderHeapPeak(const std::string& path, int shells) {
+  return bench_support::InChild<HeapPeak>([&] {
+    HeapPeak peak;
+    const bench_support::PassFigures figures = bench_support::MeasurePass(
+        [&] { peak.whole = esarad_bench::ReadEsaradBenchModel(path, shells); });
+    peak.bytes = figures.heapPeak;
+    return peak;
+  });
+}
+
+std::map<int, double>& WarmOursMs() {
+  static std::map<int, double> times;
+  return times;
 }
 
 void ReadModel(benchmark::State& state) {
   const int shells = static_cast<int>(state.range(0));
   const std::string path = Files().Path("model_" + std::to_string(shells) + ".esa");
-  WriteModel(path, shells);
-  // Page faults of the first pass and of the later ones: a warm pass touches
-  // fresh pages when the allocator gave the freed model back to the system.
-  long faults[2] = {0, 0};
-  int passes = 0;
-  bench_support::CompareWithReference(
-      state, "esarad", shells, [&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); },
-      [&] {
-        const long before = MinorFaults();
-        const bool whole = ReadWhole(path, shells);
-        faults[passes++ == 0 ? 0 : 1] += MinorFaults() - before;
-        return whole;
-      });
-  state.counters["faults_cold_per_1k"] = static_cast<double>(faults[0]) * 1000.0 / shells;
-  if (passes > 1)
-    state.counters["faults_warm_per_1k"] =
-        static_cast<double>(faults[1]) / (passes - 1) * 1000.0 / shells;
+  esarad_bench::WriteEsaradBenchModel(path, shells);
+  const HeapPeak kept = ReaderHeapPeak(path, shells);
+  if (!kept.whole) {
+    state.SkipWithError("the generated file did not read back whole");
+    return;
+  }
+
+  enum { kRef, kFloor, kOurs, kPasses };
+  Pass cold[kPasses], warm[kPasses];
+  std::size_t heap[kPasses] = {0, 0, 0};
+  long iteration = 0;
+  for (auto _ : state) {
+    bool whole = true;
+    const Pass passes[kPasses] = {
+        Measure([&] { benchmark::DoNotOptimize(esarad_bench::GetlinePass(path)); }),
+        Measure([&] { benchmark::DoNotOptimize(esarad_bench::FloorPass(path, kept.bytes)); }),
+        Measure([&] { whole = esarad_bench::ReadEsaradBenchModel(path, shells); })};
+    if (!whole) {
+      state.SkipWithError("the generated file did not read back whole");
+      return;
+    }
+    for (int p = 0; p < kPasses; ++p) {
+      heap[p] = std::max(heap[p], passes[p].heapPeak);
+      if (iteration == 0) {
+        cold[p] = passes[p];
+      } else {
+        warm[p].ms += passes[p].ms;
+        warm[p].systemMs += passes[p].systemMs;
+        warm[p].faults += passes[p].faults;
+        warm[p].allocations = passes[p].allocations;
+      }
+    }
+    ++iteration;
+    state.SetIterationTime(passes[kOurs].ms / 1000.0);
+  }
+  const double warmRuns = static_cast<double>(std::max(1L, iteration - 1));
+  for (Pass& pass : warm) {
+    pass.ms /= warmRuns;
+    pass.systemMs /= warmRuns;
+    pass.faults /= warmRuns;
+  }
+  if (iteration == 1) std::copy(cold, cold + kPasses, warm);
+
+  const double mib = 1024.0 * 1024.0;
+  const char* const names[kPasses] = {"ref", "floor", "ours"};
+  state.counters["objects"] = shells;
+  for (int p = 0; p < kPasses; ++p) {
+    const std::string name = names[p];
+    state.counters[name + "_cold_ms"] = cold[p].ms;
+    state.counters[name + "_cold_sys_ms"] = cold[p].systemMs;
+    state.counters[name + "_warm_ms"] = warm[p].ms;
+    state.counters[name + "_cold_faults"] = cold[p].faults;
+    state.counters[name + "_warm_faults"] = warm[p].faults;
+    state.counters[name + "_heap_MiB"] = static_cast<double>(heap[p]) / mib;
+  }
+  state.counters["ratio_cold"] = cold[kOurs].ms / cold[kRef].ms;
+  state.counters["ratio_warm"] = warm[kOurs].ms / warm[kRef].ms;
+  state.counters["floor_ratio_cold"] = cold[kFloor].ms / cold[kRef].ms;
+  state.counters["floor_ratio_warm"] = warm[kFloor].ms / warm[kRef].ms;
+  state.counters["allocs_per_object"] =
+      static_cast<double>(warm[kOurs].allocations) / static_cast<double>(shells);
+  state.counters["rss_MiB"] = static_cast<double>(bench_support::PeakRssKb()) / 1024.0;
+  WarmOursMs()[shells] = warm[kOurs].ms;
+  const auto tenth = WarmOursMs().find(shells / 10);
+  if (shells % 10 == 0 && tenth != WarmOursMs().end())
+    state.counters["x_vs_tenth"] = warm[kOurs].ms / tenth->second;
   std::remove(path.c_str());
 }
 
@@ -216,10 +176,11 @@ BENCHMARK(ReadModel)->Arg(1500)->Arg(15000)->Iterations(4)->UseManualTime()->Uni
     benchmark::kMillisecond);
 
 // The same comparison with freed memory kept by the allocator, in a child
-// process, for both sides alike: the warm runs then touch no fresh pages, so
+// process, for every side alike: the warm runs then touch no fresh pages, so
 // what they cost is the work itself. Mean CPU times of the warm runs.
 struct KeptTimes {
   double referenceMs = 0.0;
+  double floorMs = 0.0;
   double oursMs = 0.0;
   bool whole = false;
 };
@@ -232,7 +193,8 @@ std::map<int, double>& KeptOursMs() {
 void ReadModelMemoryKept(benchmark::State& state) {
   const int shells = static_cast<int>(state.range(0));
   const std::string path = Files().Path("kept_" + std::to_string(shells) + ".esa");
-  WriteModel(path, shells);
+  esarad_bench::WriteEsaradBenchModel(path, shells);
+  const HeapPeak peak = ReaderHeapPeak(path, shells);
   constexpr int kRuns = 5;  // the first of them warms up
   KeptTimes kept;
   for (auto _ : state) {
@@ -242,13 +204,16 @@ void ReadModelMemoryKept(benchmark::State& state) {
       times.whole = true;
       for (int run = 0; run < kRuns; ++run) {
         const bench_support::PassFigures r = bench_support::MeasurePass(
-            [&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); });
+            [&] { benchmark::DoNotOptimize(esarad_bench::GetlinePass(path)); });
+        const bench_support::PassFigures f = bench_support::MeasurePass(
+            [&] { benchmark::DoNotOptimize(esarad_bench::FloorPass(path, peak.bytes)); });
         bool whole = true;
-        const bench_support::PassFigures o =
-            bench_support::MeasurePass([&] { whole = ReadWhole(path, shells); });
+        const bench_support::PassFigures o = bench_support::MeasurePass(
+            [&] { whole = esarad_bench::ReadEsaradBenchModel(path, shells); });
         times.whole = times.whole && whole;
         if (run == 0) continue;
         times.referenceMs += r.ms / (kRuns - 1);
+        times.floorMs += f.ms / (kRuns - 1);
         times.oursMs += o.ms / (kRuns - 1);
       }
       return times;
@@ -256,14 +221,16 @@ void ReadModelMemoryKept(benchmark::State& state) {
     state.SetIterationTime(kept.oursMs / 1000.0);
   }
   std::remove(path.c_str());
-  if (!kept.whole) {
+  if (!kept.whole || !peak.whole) {
     state.SkipWithError("the generated file did not read back whole");
     return;
   }
   state.counters["objects"] = shells;
   state.counters["ref_kept_ms"] = kept.referenceMs;
+  state.counters["floor_kept_ms"] = kept.floorMs;
   state.counters["ours_kept_ms"] = kept.oursMs;
   state.counters["ratio_kept"] = kept.oursMs / kept.referenceMs;
+  state.counters["floor_ratio_kept"] = kept.floorMs / kept.referenceMs;
   KeptOursMs()[shells] = kept.oursMs;
   const auto tenth = KeptOursMs().find(shells / 10);
   if (shells % 10 == 0 && tenth != KeptOursMs().end())
@@ -276,5 +243,73 @@ BENCHMARK(ReadModelMemoryKept)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Runs args (the program found on the path) with its output thrown away;
+// true when it exited with 0.
+bool Run(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The instruction counts of callgrind's dumps at out.1, out.2, ... by the name
+// of the request that made them.
+std::map<std::string, double> DumpedCounts(const std::string& out) {
+  std::map<std::string, double> counts;
+  for (int part = 1; part <= 3; ++part) {
+    std::ifstream in(out + "." + std::to_string(part));
+    std::string line, name;
+    double count = -1.0;
+    const std::string trigger = "desc: Trigger: Client Request: ";
+    while (std::getline(in, line)) {
+      if (line.compare(0, trigger.size(), trigger) == 0) name = line.substr(trigger.size());
+      if (line.compare(0, 9, "summary: ") == 0) count = std::stod(line.substr(9));
+    }
+    if (!name.empty() && count >= 0.0) counts[name] = count;
+  }
+  return counts;
+}
+
+void Instructions(benchmark::State& state) {
+  const int shells = static_cast<int>(state.range(0));
+  const std::string tag = std::to_string(shells);
+  const std::string path = Files().Path("counted_" + tag + ".esa");
+  const std::string out = Files().Path("callgrind_" + tag);
+  for (int part = 1; part <= 3; ++part)
+    Files().Path("callgrind_" + tag + "." + std::to_string(part));
+  std::map<std::string, double> counts;
+  for (auto _ : state) {
+    if (!Run({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, BRENN_ESARAD_PASSES,
+              tag, path})) {
+      state.SkipWithError("valgrind --tool=callgrind did not run the passes whole");
+      return;
+    }
+    counts = DumpedCounts(out);
+  }
+  if (counts.count("getline") == 0 || counts.count("floor") == 0 || counts.count("reader") == 0) {
+    state.SkipWithError("callgrind gave no count for a pass");
+    return;
+  }
+  state.counters["objects"] = shells;
+  state.counters["ref_instr"] = counts["getline"];
+  state.counters["floor_instr"] = counts["floor"];
+  state.counters["ours_instr"] = counts["reader"];
+  state.counters["instr_ratio"] = counts["reader"] / counts["getline"];
+  state.counters["floor_instr_ratio"] = counts["floor"] / counts["getline"];
+  state.counters["ours_instr_per_object"] = counts["reader"] / shells;
+}
+
+BENCHMARK(Instructions)->Arg(1500)->Arg(15000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -56,25 +56,26 @@ CEsaradActions::CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradM
                                const EsaradLimits& limits)
     : model_(model), table_(table), messages_(*this, messages), limits_(limits) {}
 
-void CEsaradActions::SetCurrentName(const std::string& name) {
+void CEsaradActions::SetCurrentName(std::string_view name) {
   if (name.size() > kEsaMaxNameLength) {
-    currentName_ = name.substr(0, kEsaMaxNameLength);
-    messages_.Out("Warning, name " + name + " cut to " + currentName_ + "\n");
+    currentName_.Assign(name.substr(0, kEsaMaxNameLength));
+    messages_.Out("Warning, name " + std::string(name) + " cut to " +
+                  std::string(currentName_.View()) + "\n");
   } else {
-    currentName_ = name;
+    currentName_.Assign(name);
   }
 }
 
-void CEsaradActions::EnterModelName(const std::string& name) {
+void CEsaradActions::EnterModelName(std::string_view name) {
   SetCurrentName(name);
   Flush();
-  table_.Insert(currentName_, kEsaShell);
+  table_.Insert(currentName_.View(), kEsaShell);
 }
 
 void CEsaradActions::DeclareCurrentName() {
   Flush();
   if (declarationType_ == kEsaNoType) return;  // enters nothing
-  table_.Prefetch(currentName_);
+  table_.Prefetch(currentName_.View());
   declaredName_ = currentName_;
   declaredType_ = declarationType_;
   declaredLine_ = CurrentReaderLine();
@@ -86,68 +87,69 @@ void CEsaradActions::Enter() {
   // A duplicate is reported with the line of its declaration.
   const int line = CurrentReaderLine();
   if (line != declaredLine_) SetReaderLine(declaredLine_);
-  table_.Insert(declaredName_, declaredType_);
+  table_.Insert(declaredName_.View(), declaredType_);
   if (line != declaredLine_) SetReaderLine(line);
 }
 
-void CEsaradActions::Charge(std::size_t items) {
-  copied_ += items;
-  if (copied_ > limits_.maxCopiedItems) throw EsaradLimitError("model too large");
+void CEsaradActions::TooLarge() { throw EsaradLimitError("model too large"); }
+
+void CEsaradActions::TooManyPrimitives(std::string_view name) const {
+  throw EsaradLimitError(
+      "too many primitives: " +
+      (name.empty() ? std::string("the model") : "copying assembly " + std::string(name)) +
+      " goes past the " + std::to_string(limits_.maxPrimitives) +
+      " primitives an import may create");
 }
 
-void CEsaradActions::CheckPrimitiveLimit(const std::string& name) const {
-  // One primitive past the bound is kept, which tells a model that went past it
-  // from one of exactly as many.
-  if (model_.Size() <= limits_.maxPrimitives) return;
-  throw EsaradLimitError("too many primitives: " +
-                         (name.empty() ? std::string("the model") : "copying assembly " + name) +
-                         " goes past the " + std::to_string(limits_.maxPrimitives) +
-                         " primitives an import may create");
-}
-
-EsaValueList CEsaradActions::Reference(const std::string& name) {
+EsaValueList CEsaradActions::Reference(std::string_view name) {
   const EsaValueList* value = ReferenceInPlace(name);
   if (value == nullptr) return {};
   return *value;
 }
 
-const EsaValueList* CEsaradActions::ReferenceInPlace(const std::string& name) {
+const EsaValueList* CEsaradActions::ReferenceInPlace(std::string_view name) {
   Flush();
   // References are cut like defining names, so that a long name finds its symbol.
-  const CSymbolTable::Entry* entry =
-      table_.Find(name.size() > kEsaMaxNameLength ? name.substr(0, kEsaMaxNameLength) : name);
+  const CSymbolTable::Entry* entry = table_.Find(name.substr(0, kEsaMaxNameLength));
   if (entry == nullptr) return nullptr;
   Charge(entry->value.size());
   return &entry->value;
 }
 
-int CEsaradActions::CopyPrimitiveCharged(int index, const std::string& name, int k) {
-  if (index >= 0 && static_cast<std::size_t>(index) < model_.Size()) {
-    CheckPrimitiveLimit(name);
-    Charge(model_.CopyCost(index));
-  }
-  return model_.CopyPrimitive(index, name, k) - 1;
+int CEsaradActions::CopyPrimitiveCharged(int index, std::string_view name, int k) {
+  std::uint32_t number = kNoCopyName;
+  return CopyPrimitiveCharged(index, name, k, number);
 }
 
-void CEsaradActions::AssignSymbol(const std::string& name, EsaValueList value, bool copy) {
+int CEsaradActions::CopyPrimitiveCharged(int index, std::string_view name, int k,
+                                         std::uint32_t& number) {
+  if (!model_.IsIndex(index)) return -1;  // nothing copied
+  CheckPrimitiveLimit(name);
+  Charge(model_.CopyCost(index));
+  if (number == kNoCopyName) number = model_.CopyName(name);
+  return model_.CopyPrimitiveNamed(index, number, k) - 1;
+}
+
+void CEsaradActions::AssignSymbol(std::string_view name, EsaValueList value, bool copy) {
   Flush();
   if (copy && IsShell(value) && declarationType_ == kEsaShell && !table_.IsModelName(name)) {
     // Into a list of its own: the value may hold room to grow that the table
     // would keep.
     EsaValueList copies;
     copies.reserve(value.size());
+    std::uint32_t number = kNoCopyName;  // the copies' name in the model, once one is made
     for (std::size_t k = 0; k < value.size(); ++k)
-      copies.push_back(EsaValue{kEsaShell, 0.0,
-                                CopyPrimitiveCharged(value[k].index, name, static_cast<int>(k))});
+      copies.push_back(EsaValue{
+          kEsaShell, 0.0, CopyPrimitiveCharged(value[k].index, name, static_cast<int>(k), number)});
     value = std::move(copies);
   }
   table_.Update(name, std::move(value));
 }
 
-void CEsaradActions::Delete(const std::string& name) {
+void CEsaradActions::Delete(std::string_view name) {
   SetCurrentName(name);
   Flush();
-  table_.Remove(currentName_);
+  table_.Remove(currentName_.View());
 }
 
 void CEsaradActions::WarnRecursiveAttributes() {
@@ -156,26 +158,18 @@ void CEsaradActions::WarnRecursiveAttributes() {
 
 void CEsaradActions::ResetShellAttributes() { attributes_.Reset(); }
 
-void CEsaradActions::StoreParameter(EsaParamName parameter, EsaValueList value) {
-  EsaParameter& record = attributes_.parameters.emplace_back();
-  record.kind = parameter.kind;
-  record.code = parameter.code;
+void CEsaradActions::StoreParameter(EsaParamName parameter, const EsaValueList& value) {
+  std::array<double, 3> values{};
   if (value.empty()) {
     messages_.Log("Error storing parameter, data NULL\n");
   } else if (value.front().type == kEsaInteger || value.front().type == kEsaReal ||
              value.front().type == kEsaPoint) {
-    TakeNumbers(value, record.values);
+    TakeNumbers(value, values);
   } else {
     messages_.Log("Error, trying to store a parameter of unknown type " +
                   std::to_string(value.front().type) + "\n");
   }
-}
-
-void CEsaradActions::StoreParameter(EsaParamName parameter, double number) {
-  EsaParameter& record = attributes_.parameters.emplace_back();
-  record.kind = parameter.kind;
-  record.code = parameter.code;
-  record.values[0] = number;
+  attributes_.AddParameter(parameter.kind, parameter.code, values);
 }
 
 void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {
@@ -220,19 +214,19 @@ void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {
   }
 }
 
-int CEsaradActions::AddEsaradPrimitive(int type, int form, const std::string& name) {
+int CEsaradActions::AddEsaradPrimitive(int type, int form, std::string_view name) {
   CheckPrimitiveLimit(name);
   model_.AddPrimitive(type, form, name, attributes_);
   return static_cast<int>(model_.Size()) - 1;
 }
 
 void CEsaradActions::EndShell(int type, int form) {
-  const int index = AddEsaradPrimitive(type, form, currentName_);
-  AssignSymbol(currentName_, MakeEsaValue(kEsaShell, 0.0, index), false);
+  const int index = AddEsaradPrimitive(type, form, currentName_.View());
+  AssignSymbol(currentName_.View(), MakeEsaValue(kEsaShell, 0.0, index), false);
 }
 
 void CEsaradActions::EndHalfSpace() {
-  AssignSymbol(currentName_, MakeEsaValue(kEsaShell, 0.0, -1), false);
+  AssignSymbol(currentName_.View(), MakeEsaValue(kEsaShell, 0.0, -1), false);
 }
 
 void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rotation) {
@@ -253,15 +247,15 @@ void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rota
   }
 
   // Assigned to a name without value: the transform works on copies.
-  const CSymbolTable::Entry* target = table_.Find(currentName_);
+  const CSymbolTable::Entry* target = table_.Find(currentName_.View());
   if (target == nullptr || target->value.empty()) {
     for (std::size_t k = 0; k < indices.size(); ++k)
-      indices[k] = CopyPrimitiveCharged(indices[k], currentName_, static_cast<int>(k));
+      indices[k] = CopyPrimitiveCharged(indices[k], currentName_.View(), static_cast<int>(k));
     if (!indices.empty()) {
       EsaValueList copies;
       copies.reserve(indices.size());
       for (const int index : indices) copies.push_back(EsaValue{kEsaShell, 0.0, index});
-      AssignSymbol(currentName_, std::move(copies), false);
+      AssignSymbol(currentName_.View(), std::move(copies), false);
     }
   }
 
@@ -288,7 +282,7 @@ void CEsaradActions::StoreOptical(const std::vector<EsaItem>& items) {
                                  [](const EsaItem& item) { return item.code == kEsaOpticalName; });
   EsaValueList set;
   if (named) {
-    const CSymbolTable::Entry* entry = table_.Find(currentName_);
+    const CSymbolTable::Entry* entry = table_.Find(currentName_.View());
     if (entry != nullptr) set = entry->value;
   }
   if (set.empty()) set = MakeEsaValue(kEsaOptical, 0.0);
@@ -302,7 +296,7 @@ void CEsaradActions::StoreOptical(const std::vector<EsaItem>& items) {
     }
     if (!item.value.empty()) set[static_cast<std::size_t>(slot)].value = item.value.front().value;
   }
-  AssignSymbol(currentName_, std::move(set), false);
+  AssignSymbol(currentName_.View(), std::move(set), false);
 }
 
 }  // namespace Brenn

@@ -18,7 +18,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "esarad/reader/EsaradLimits.h"
@@ -81,6 +84,23 @@ struct EsaItem {
   EsaValueList value;
 };
 
+// A name of at most kEsaMaxNameLength characters, held in place: the current
+// name changes with nearly every statement.
+class EsaShortName {
+ public:
+  std::string_view View() const { return std::string_view(text_, size_); }
+  // name has at most kEsaMaxNameLength characters.
+  void Assign(std::string_view name) {
+    size_ = static_cast<std::uint8_t>(name.size());
+    std::memcpy(text_, name.data(), name.size());
+  }
+
+ private:
+  char text_[kEsaMaxNameLength] = {};
+  std::uint8_t size_ = 0;
+};
+static_assert(kEsaMaxNameLength < 256, "a short name's length fits a byte");
+
 class CEsaradActions {
  public:
   CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradMessages& messages,
@@ -95,13 +115,13 @@ class CEsaradActions {
 
   // Names in a defining position; longer than 31 characters they are cut, with
   // a warning.
-  void SetCurrentName(const std::string& name);
-  const std::string& CurrentName() const { return currentName_; }
+  void SetCurrentName(std::string_view name);
+  std::string_view CurrentName() const { return currentName_.View(); }
   void SetDeclarationType(int type) { declarationType_ = type; }
   int DeclarationType() const { return declarationType_; }
 
   // The model name after BEGIN_MODEL: current name and first symbol (a shell).
-  void EnterModelName(const std::string& name);
+  void EnterModelName(std::string_view name);
   // Enters the current name with the current declaration type (see above).
   void DeclareCurrentName();
   // Enters a declared name that waits; called when the parse ends.
@@ -109,25 +129,27 @@ class CEsaradActions {
     if (declared_) Enter();
   }
   // The value of a name inside an expression (a copy of the symbol's value).
-  EsaValueList Reference(const std::string& name);
+  EsaValueList Reference(std::string_view name);
   // The same value where the table holds it, valid until the table next
   // changes; null for an unknown name.
-  const EsaValueList* ReferenceInPlace(const std::string& name);
+  const EsaValueList* ReferenceInPlace(std::string_view name);
   // Binds value to name; a shell value assigned with copy allowed, under the
   // SHELL declaration type and to another name than the model's, is replaced by
   // copies of its primitives named after name.
-  void AssignSymbol(const std::string& name, EsaValueList value, bool copy);
-  void Delete(const std::string& name);
+  void AssignSymbol(std::string_view name, EsaValueList value, bool copy);
+  void Delete(std::string_view name);
   void WarnRecursiveAttributes();
 
   // Shell constructors.
   void ResetShellAttributes();
-  void StoreParameter(EsaParamName parameter, EsaValueList value);
+  void StoreParameter(EsaParamName parameter, const EsaValueList& value);
   // The same for a number alone.
-  void StoreParameter(EsaParamName parameter, double number);
+  void StoreParameter(EsaParamName parameter, double number) {
+    attributes_.AddParameter(parameter.kind, parameter.code, number);
+  }
   void ProcessSpecialAttr(int code, EsaValueList value);
   void SetColour(int colour) { attributes_.colour = colour; }
-  int AddEsaradPrimitive(int type, int form, const std::string& name);
+  int AddEsaradPrimitive(int type, int form, std::string_view name);
   // Adds the primitive and binds it to the current name.
   void EndShell(int type, int form);
   // A half-space adds no primitive; the current name gets the index -1.
@@ -167,23 +189,36 @@ class CEsaradActions {
   // Enters the declared name that waits.
   void Enter();
   // Counts items that name references or copies duplicate.
-  void Charge(std::size_t items);
+  void Charge(std::size_t items) {
+    copied_ += items;
+    if (copied_ > limits_.maxCopiedItems) TooLarge();
+  }
+  [[noreturn]] static void TooLarge();
   // Copies the primitive at index and returns the copy's index (-1 for none).
-  int CopyPrimitiveCharged(int index, const std::string& name, int k);
+  int CopyPrimitiveCharged(int index, std::string_view name, int k);
+  // The same for one of several copies of one name: number is the name's
+  // number in the model, kNoCopyName until the first copy is made.
+  int CopyPrimitiveCharged(int index, std::string_view name, int k, std::uint32_t& number);
+  static constexpr std::uint32_t kNoCopyName = ~std::uint32_t{0};
   // Stops the read (EsaradLimitError naming the assembly being made, name)
   // when the model holds as many primitives as a read may create.
-  void CheckPrimitiveLimit(const std::string& name) const;
+  void CheckPrimitiveLimit(std::string_view name) const {
+    // One primitive past the bound is kept, which tells a model that went past
+    // it from one of exactly as many.
+    if (model_.Size() > limits_.maxPrimitives) TooManyPrimitives(name);
+  }
+  [[noreturn]] void TooManyPrimitives(std::string_view name) const;
   void StoreTransform(const std::vector<EsaItem>& items, bool rotation);
 
   CEsaradModel& model_;
   CSymbolTable& table_;
   OrderedMessages messages_;
   EsaradLimits limits_;
-  std::string currentName_;
+  EsaShortName currentName_;
   int declarationType_ = kEsaNoType;
   // The declared name that waits to be entered, its type and its line.
   bool declared_ = false;
-  std::string declaredName_;
+  EsaShortName declaredName_;
   int declaredType_ = kEsaNoType;
   int declaredLine_ = 0;
   EsaShellAttributes attributes_;

@@ -26,7 +26,7 @@ class EsaInlineVector {
   using iterator = T*;
   using const_iterator = const T*;
 
-  EsaInlineVector() = default;
+  EsaInlineVector() {}  // the room is not filled (see room_)
   EsaInlineVector(const EsaInlineVector& other) { insert(end(), other.begin(), other.end()); }
   EsaInlineVector(EsaInlineVector&& other) noexcept { Take(other); }
   EsaInlineVector& operator=(const EsaInlineVector& other) {
@@ -127,7 +127,8 @@ class EsaInlineVector {
   }
 
   // The records while capacity_ is 0; else the address of the heap block.
-  alignas(T) alignas(T*) unsigned char room_[N * sizeof(T)] = {};
+  // Not filled beforehand: only the first size_ records are ever read.
+  alignas(T) alignas(T*) unsigned char room_[N * sizeof(T)];
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = 0;  // records the heap block holds; 0: none
 };

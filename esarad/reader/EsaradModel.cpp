@@ -26,18 +26,16 @@ const EsaOpticalSet kZeroOptical{};
 
 std::size_t EsaParameterList::Words(const EsaParameter& parameter) {
   // A number's other values are stored only when one of them is not +0.
-  static constexpr double kZeros[2] = {0.0, 0.0};
-  const bool all =
-      parameter.kind == kEsaPoint || std::memcmp(&parameter.values[1], kZeros, sizeof kZeros) != 0;
-  return all ? 4 : 2;
+  std::uint64_t bits[2];
+  std::memcpy(bits, &parameter.values[1], sizeof bits);
+  return parameter.kind == kEsaPoint || (bits[0] | bits[1]) != 0 ? 4 : 2;
 }
 
 std::uint64_t* EsaParameterList::Encode(const EsaParameter& parameter, std::uint64_t* out) {
   const std::size_t count = Words(parameter) - 1;
-  out[0] = (static_cast<std::uint64_t>(count) << 48) |
-           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(parameter.code)) << 32) |
-           static_cast<std::uint32_t>(parameter.kind);
-  std::memcpy(out + 1, parameter.values.data(), count * sizeof(double));
+  out[0] = Header(count, parameter.code, parameter.kind);
+  std::memcpy(out + 1, parameter.values.data(), sizeof(double));
+  if (count == 3) std::memcpy(out + 2, &parameter.values[1], 2 * sizeof(double));
   return out + 1 + count;
 }
 
@@ -122,7 +120,7 @@ std::uint32_t CEsaradModel::Pooled(std::vector<T>& pool, const T& value, std::ui
   return last;
 }
 
-void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
+void CEsaradModel::AddPrimitive(int type, int form, std::string_view name,
                                 const EsaShellAttributes& attributes) {
   EsaPrimitiveRecord record;
   record.type = type;
@@ -137,16 +135,12 @@ void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
   const bool side2Only = !attributes.side1 && attributes.side2;
   record.nbase = side2Only ? attributes.nbase2 : attributes.nbase1;
   record.ndelta = side2Only ? attributes.ndelta2 : attributes.ndelta1;
-  const std::size_t count = attributes.parameters.size();
-  if (count > 0) {
-    std::size_t words = 0;
-    for (const EsaParameter& parameter : attributes.parameters)
-      words += EsaParameterList::Words(parameter);
-    std::uint64_t* out = parameters_.Allocate(words);
+  if (attributes.parameterCount > 0) {
+    const std::size_t words = attributes.parameterWords;
+    std::uint64_t* const out = parameters_.Allocate(words);
+    std::memcpy(out, attributes.words.data(), words * sizeof(std::uint64_t));
     record.parameters = out;
-    for (const EsaParameter& parameter : attributes.parameters)
-      out = EsaParameterList::Encode(parameter, out);
-    record.parameterCount = static_cast<std::uint32_t>(count);
+    record.parameterCount = attributes.parameterCount;
   }
   record.bulk = Pooled(bulks_, attributes.bulk, lastBulk_);
   record.opt1 = Pooled(opticals_, attributes.opt1, lastOpt1_);
@@ -162,10 +156,6 @@ void CEsaradModel::AddPrimitive(int type, int form, const std::string& name,
   viewReady_ = false;
 }
 
-bool CEsaradModel::IsIndex(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < slots_.size();
-}
-
 std::string CEsaradModel::NameOf(const Slot& slot) const {
   std::string name;
   NameOf(slot, name);
@@ -179,31 +169,31 @@ void CEsaradModel::NameOf(const Slot& slot, std::string& name) const {
     return;
   }
   const std::string& base = names_[slot.name];
+  // Made aside and assigned at once: copies are named after a current name,
+  // which is short.
+  char text[64];
+  if (base.size() + 1 + 11 <= sizeof text) {
+    std::memcpy(text, base.data(), base.size());
+    text[base.size()] = '_';
+    const std::to_chars_result end =
+        std::to_chars(text + base.size() + 1, text + sizeof text, slot.suffix);
+    name.assign(text, end.ptr);
+    return;
+  }
   char digits[16];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, slot.suffix);
   name.reserve(base.size() + 1 + static_cast<std::size_t>(end.ptr - digits));
   name.assign(base).append(1, '_').append(digits, end.ptr);
 }
 
-int CEsaradModel::CopyPrimitive(int index, const std::string& name, int k) {
+int CEsaradModel::CopyPrimitive(int index, std::string_view name, int k) {
   if (!IsIndex(index)) return 0;
-  Slot& source = slots_[static_cast<std::size_t>(index)];
-  source.shared = 1;
-  if (names_.empty() || names_.back() != name) names_.push_back(name);
-  Slot copy;
-  copy.id = static_cast<int>(slots_.size()) + 1;
-  copy.record = source.record;
-  copy.name = static_cast<std::uint32_t>(names_.size() - 1);
-  copy.suffix = k + 1;
-  copy.shared = 1;
-  slots_.push_back(copy);
-  viewReady_ = false;
-  return copy.id;
+  return CopyPrimitiveNamed(index, CopyName(name), k);
 }
 
-std::size_t CEsaradModel::CopyCost(int index) const {
-  const EsaPrimitiveRecord& record = records_[slots_[static_cast<std::size_t>(index)].record];
-  return 1 + record.parameterCount + record.stepCount;
+std::uint32_t CEsaradModel::CopyName(std::string_view name) {
+  if (names_.empty() || names_.back() != name) names_.emplace_back(name);
+  return static_cast<std::uint32_t>(names_.size() - 1);
 }
 
 EsaPrimitiveRecord& CEsaradModel::OwnRecord(int index) {

@@ -10,12 +10,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -132,6 +134,12 @@ class EsaParameterList {
   // The words of a parameter, and their number.
   static std::size_t Words(const EsaParameter& parameter);
   static std::uint64_t* Encode(const EsaParameter& parameter, std::uint64_t* out);
+  // The first word of a parameter of count values.
+  static std::uint64_t Header(std::size_t count, int code, int kind) {
+    return (static_cast<std::uint64_t>(count) << 48) |
+           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(code)) << 32) |
+           static_cast<std::uint32_t>(kind);
+  }
 
  private:
   static std::size_t Count(std::uint64_t word) { return static_cast<std::size_t>(word >> 48); }
@@ -157,8 +165,29 @@ struct EsaShellAttributes {
   int ndelta2 = 1;
   bool side1 = true;
   bool side2 = true;
-  // Every constructor takes at most nine parameters.
-  EsaInlineVector<EsaParameter, 9> parameters;
+  // The parameters as the model keeps them (see EsaParameterList), so that a
+  // primitive takes them in one copy: the first parameterWords words of
+  // words, which keeps its room from shell to shell.
+  std::vector<std::uint64_t> words = std::vector<std::uint64_t>(64);
+  std::size_t parameterWords = 0;
+  std::uint32_t parameterCount = 0;
+
+  // Appends a parameter of the kind and code with its values.
+  void AddParameter(int kind, int code, const std::array<double, 3>& values) {
+    EsaParameter parameter;
+    parameter.kind = kind;
+    parameter.code = code;
+    parameter.values = values;
+    EsaParameterList::Encode(parameter, Room(EsaParameterList::Words(parameter)));
+  }
+  // The same for a number alone: a point takes its other values as +0.
+  void AddParameter(int kind, int code, double number) {
+    const bool point = kind == kEsaPoint;
+    std::uint64_t* const out = Room(point ? 4 : 2);
+    out[0] = EsaParameterList::Header(point ? 3 : 1, code, kind);
+    std::memcpy(&out[1], &number, sizeof number);
+    if (point) out[2] = out[3] = 0;
+  }
 
   // Back to the values above, keeping the parameters' storage.
   void Reset() {
@@ -173,7 +202,18 @@ struct EsaShellAttributes {
     ndelta2 = 1;
     side1 = true;
     side2 = true;
-    parameters.clear();
+    parameterWords = 0;
+    parameterCount = 0;
+  }
+
+ private:
+  // Room for a parameter of n words after the others.
+  std::uint64_t* Room(std::size_t n) {
+    if (parameterWords + n > words.size()) words.resize(2 * (parameterWords + n));
+    std::uint64_t* const out = words.data() + parameterWords;
+    parameterWords += n;
+    ++parameterCount;
+    return out;
   }
 };
 
@@ -258,21 +298,42 @@ class CEsaradModel {
   int ReadFile(const std::string& path);
 
   // Appends a primitive with id = count + 1 carrying the attributes.
-  void AddPrimitive(int type, int form, const std::string& name,
+  void AddPrimitive(int type, int form, std::string_view name,
                     const EsaShellAttributes& attributes);
   // Appends a copy of the primitive at index named name_(k+1); returns its id,
   // or 0 (adding nothing) for an index outside the list.
-  int CopyPrimitive(int index, const std::string& name, int k);
+  int CopyPrimitive(int index, std::string_view name, int k);
+  // The same in two steps, for copies of one name: the name's number, then
+  // the copy of the primitive at a valid index.
+  std::uint32_t CopyName(std::string_view name);
+  int CopyPrimitiveNamed(int index, std::uint32_t name, int k) {
+    Slot& source = slots_[static_cast<std::size_t>(index)];
+    source.shared = 1;
+    Slot& copy = slots_.emplace_back();
+    copy.id = static_cast<int>(slots_.size());
+    copy.record = source.record;
+    copy.name = name;
+    copy.suffix = k + 1;
+    copy.shared = 1;
+    viewReady_ = false;
+    return copy.id;
+  }
   void TranslatePrimitive(int index, double dx, double dy, double dz);
   void RotatePrimitive(int index, double ax, double ay, double az);
   // The copy cost (see CEsaradPrimitive::CopyCost) of the primitive at a valid index.
-  std::size_t CopyCost(int index) const;
+  std::size_t CopyCost(int index) const {
+    const EsaPrimitiveRecord& record = records_[slots_[static_cast<std::size_t>(index)].record];
+    return 1 + record.parameterCount + record.stepCount;
+  }
 
   // The primitives (see CEsaradPrimitive for how long they stay valid).
   std::vector<CEsaradPrimitive> GetPrimitives() const { return Primitives(); }
   // The primitives in order; valid until the model next changes.
   const std::vector<CEsaradPrimitive>& Primitives() const;
   std::size_t Size() const { return slots_.size(); }
+  bool IsIndex(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < slots_.size();
+  }
   // Replaces the assemblies; their member names are those of the primitives at
   // their indices now.
   void SetAssemblies(std::vector<EsaAssembly> assemblies);
@@ -348,7 +409,6 @@ class CEsaradModel {
   };
   static constexpr std::uint32_t kRecordName = ~std::uint32_t{0};
 
-  bool IsIndex(int index) const;
   std::string NameOf(const Slot& slot) const;
   // The same into name, which keeps its storage.
   void NameOf(const Slot& slot, std::string& name) const;

@@ -1,5 +1,7 @@
 #include "esarad/reader/EsaradParser.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,101 @@ struct SyntaxError {};
 // The value of a name that has none.
 const EsaValueList kNoValue;
 
+// The code of a shell parameter keyword (nodes1 0 ... point6 33), or -1.
+constexpr int ParameterCodeOf(EsaKw keyword) {
+  using K = EsaKw;
+  switch (keyword) {
+    case K::nodes1:
+      return 0;
+    case K::nodes2:
+      return 1;
+    case K::nodes3:
+      return 2;
+    case K::nodes4:
+      return 3;
+    case K::angmax:
+      return 4;
+    case K::angmin:
+      return 5;
+    case K::beta:
+      return 6;
+    case K::beta_max:
+      return 7;
+    case K::beta_min:
+      return 8;
+    case K::flength:
+      return 9;
+    case K::gamma_max:
+      return 10;
+    case K::gamma_min:
+      return 11;
+    case K::height:
+      return 12;
+    case K::hmax:
+      return 13;
+    case K::hmin:
+      return 14;
+    case K::lat_max:
+      return 15;
+    case K::lat_min:
+      return 16;
+    case K::long_max:
+      return 17;
+    case K::long_min:
+      return 18;
+    case K::radius:
+      return 19;
+    case K::rmax:
+      return 20;
+    case K::rmin:
+      return 21;
+    case K::semi_ang:
+      return 22;
+    case K::xmax:
+      return 24;
+    case K::xmin:
+      return 25;
+    case K::ymax:
+      return 26;
+    case K::ymin:
+      return 27;
+    case K::point1:
+      return 28;
+    case K::point2:
+      return 29;
+    case K::point3:
+      return 30;
+    case K::point4:
+      return 31;
+    case K::point5:
+      return 32;
+    case K::point6:
+      return 33;
+    default:
+      return -1;
+  }
+}
+
+constexpr std::size_t kKeywordCount = 0
+#define ESA_KEYWORD(id, text) +1
+#include "esarad/reader/EsaradKeywords.inc"
+#undef ESA_KEYWORD
+    ;
+
+// ParameterCodeOf for every keyword, looked up per shell item.
+constexpr std::array<std::int8_t, kKeywordCount> ParameterCodes() {
+  std::array<std::int8_t, kKeywordCount> codes{};
+  for (std::size_t k = 0; k < kKeywordCount; ++k)
+    codes[k] = static_cast<std::int8_t>(ParameterCodeOf(static_cast<EsaKw>(k)));
+  return codes;
+}
+constexpr std::array<std::int8_t, kKeywordCount> kParameterCodes = ParameterCodes();
+
+// The kind of the parameter of a code: nodes are integers, points points.
+EsaParamName ParameterName(int code) {
+  return {code < 4 ? kEsaInteger : code < 28 ? kEsaReal : kEsaPoint, code};
+}
+
 // The token being a shell constructor: its primitive type, form and the
 // parameter keywords it accepts. A half-space has type 0.
 struct ShellForm {
@@ -22,11 +119,21 @@ struct ShellForm {
   int type;
   int form;
   std::vector<EsaKw> parameters;
+  // Bit c set for the parameter of code c (see ParameterCode) in parameters.
+  std::uint64_t codes = 0;
 };
+
+// The forms with their parameter codes filled in.
+std::vector<ShellForm> WithCodes(std::vector<ShellForm> forms) {
+  for (ShellForm& form : forms)
+    for (const EsaKw parameter : form.parameters)
+      form.codes |= std::uint64_t{1} << kParameterCodes[static_cast<std::size_t>(parameter)];
+  return forms;
+}
 
 const std::vector<ShellForm>& ShellForms() {
   using K = EsaKw;
-  static const std::vector<ShellForm> forms = {
+  static const std::vector<ShellForm> forms = WithCodes({
       {K::SHELL_BOX,
        kEsaBox,
        kEsaPlainForm,
@@ -108,7 +215,7 @@ const std::vector<ShellForm>& ShellForms() {
        kEsaScsForm,
        {K::beta, K::gamma_max, K::gamma_min, K::hmax, K::hmin, K::nodes1, K::nodes2, K::nodes3,
         K::nodes4}},
-      {K::SHELL_HALF_SPACE, 0, 0, {K::height}}};
+      {K::SHELL_HALF_SPACE, 0, 0, {K::height}}});
   return forms;
 }
 
@@ -127,79 +234,6 @@ const ShellForm* FindShellForm(const EsaToken& token) {
   }();
   const std::size_t index = static_cast<std::size_t>(token.keyword);
   return index < byKeyword.size() ? byKeyword[index] : nullptr;
-}
-
-// The code and kind of a shell parameter keyword.
-EsaParamName ParameterName(EsaKw keyword) {
-  using K = EsaKw;
-  switch (keyword) {
-    case K::nodes1:
-      return {kEsaInteger, 0};
-    case K::nodes2:
-      return {kEsaInteger, 1};
-    case K::nodes3:
-      return {kEsaInteger, 2};
-    case K::nodes4:
-      return {kEsaInteger, 3};
-    case K::angmax:
-      return {kEsaReal, 4};
-    case K::angmin:
-      return {kEsaReal, 5};
-    case K::beta:
-      return {kEsaReal, 6};
-    case K::beta_max:
-      return {kEsaReal, 7};
-    case K::beta_min:
-      return {kEsaReal, 8};
-    case K::flength:
-      return {kEsaReal, 9};
-    case K::gamma_max:
-      return {kEsaReal, 10};
-    case K::gamma_min:
-      return {kEsaReal, 11};
-    case K::height:
-      return {kEsaReal, 12};
-    case K::hmax:
-      return {kEsaReal, 13};
-    case K::hmin:
-      return {kEsaReal, 14};
-    case K::lat_max:
-      return {kEsaReal, 15};
-    case K::lat_min:
-      return {kEsaReal, 16};
-    case K::long_max:
-      return {kEsaReal, 17};
-    case K::long_min:
-      return {kEsaReal, 18};
-    case K::radius:
-      return {kEsaReal, 19};
-    case K::rmax:
-      return {kEsaReal, 20};
-    case K::rmin:
-      return {kEsaReal, 21};
-    case K::semi_ang:
-      return {kEsaReal, 22};
-    case K::xmax:
-      return {kEsaReal, 24};
-    case K::xmin:
-      return {kEsaReal, 25};
-    case K::ymax:
-      return {kEsaReal, 26};
-    case K::ymin:
-      return {kEsaReal, 27};
-    case K::point1:
-      return {kEsaPoint, 28};
-    case K::point2:
-      return {kEsaPoint, 29};
-    case K::point3:
-      return {kEsaPoint, 30};
-    case K::point4:
-      return {kEsaPoint, 31};
-    case K::point5:
-      return {kEsaPoint, 32};
-    default:
-      return {kEsaPoint, 33};  // point6, the only one left in any form's list
-  }
 }
 
 // The code of a special shell attribute keyword, or -1.
@@ -332,7 +366,7 @@ class CEsaradParser::TransformLevel {
 class CEsaradParser::Nesting {
  public:
   Nesting(int& depth, int limit) : depth_(depth) {
-    if (depth_ >= limit) throw EsaradLimitError("yacc stack overflow");
+    if (depth_ >= limit) TooDeep();
     ++depth_;
   }
   ~Nesting() { --depth_; }
@@ -353,14 +387,9 @@ void CEsaradParser::ExpectKeyword(EsaKw keyword) {
   Shift();
 }
 
-void CEsaradParser::ExpectCharacter(char c) {
-  if (!IsCharacter(c)) Fail();
-  Shift();
-}
-
-std::string CEsaradParser::ExpectName() {
+std::string_view CEsaradParser::ExpectName() {
   if (Peek().kind != EsaTokenKind::Name) Fail();
-  std::string name(scanner_.TextView());
+  const std::string_view name = scanner_.TextView();
   Shift();
   return name;
 }
@@ -406,7 +435,7 @@ int CEsaradParser::esaparse() {
 
     // Recovery: everything being built was dropped; read statements on from
     // the first token that can begin one.
-    errorFlag_ = 3;
+    reportFrom_ = shifted_ + 3;
     int statements = 0;
     for (;;) {
       try {
@@ -421,15 +450,15 @@ int CEsaradParser::esaparse() {
         ExpectCharacter(';');
         ++statements;
       } catch (const SyntaxError&) {
-        if (errorFlag_ == 0) scanner_.esaerror("syntax error");
-        if (errorFlag_ == 3) {
+        if (ErrorFlag() == 0) scanner_.esaerror("syntax error");
+        if (ErrorFlag() == 3) {
           // Nothing read since the last error: drop the token that cannot begin
           // a statement.
           if (Peek().kind == EsaTokenKind::End) return 1;
           havePeek_ = false;
           continue;
         }
-        errorFlag_ = 3;
+        reportFrom_ = shifted_ + 3;
         statements = 0;
       }
     }
@@ -633,27 +662,20 @@ void CEsaradParser::LooseValue() {
   Expression();
 }
 
-bool CEsaradParser::AtOperator() {
-  const EsaToken& token = Peek();
-  if (token.kind == EsaTokenKind::Power) return true;
-  if (token.kind != EsaTokenKind::Character) return false;
-  return token.code == '+' || token.code == '-' || token.code == '*' || token.code == '/';
-}
-
 EsaValueList CEsaradParser::Expression() {
   Nesting nesting(depth_, actions_.Limits().maxNesting);
   return ExpressionBody();
 }
 
-bool CEsaradParser::NumberOrExpression(double& number, EsaValueList& value) {
+void CEsaradParser::TooDeep() { throw EsaradLimitError("yacc stack overflow"); }
+
+bool CEsaradParser::ExpressionAfter(bool numberRead, double number, EsaValueList& value) {
+  // The level NumberOrExpression checked: it cannot fail now.
   Nesting nesting(depth_, actions_.Limits().maxNesting);
-  if (Peek().kind != EsaTokenKind::Number) {
+  if (!numberRead) {
     value = ExpressionBody();
     return false;
   }
-  number = token_.number;
-  Shift();
-  if (!AtOperator()) return true;
   EsaValueList operand = MakeEsaValue(kEsaReal, number);
   value = Sum(Multiplicative(&operand));
   return false;
@@ -677,12 +699,16 @@ EsaValueList CEsaradParser::Sum(EsaValueList value) {
       if (Peek().kind == EsaTokenKind::Name) {
         // Mostly a member of a union: a name whose value is appended from the
         // table as it stands there, unless an operator binds the name first.
-        const std::string name(scanner_.TextView());
+        // The name stays in the scanner's buffer: Shift() reads no token.
+        const std::string_view name = scanner_.TextView();
         Shift();
         const EsaValueList* operand = actions_.ReferenceInPlace(name);
         if (IsCharacter('*') || IsCharacter('/') || Peek().kind == EsaTokenKind::Power) {
           EsaValueList first = operand != nullptr ? *operand : EsaValueList{};
           value = Add(std::move(value), Multiplicative(&first), actions_.Messages());
+        } else if (operand != nullptr && IsShell(value) && IsShell(*operand)) {
+          // What Add does for two shells, without moving the union twice.
+          value.insert(value.end(), operand->begin(), operand->end());
         } else {
           value =
               Add(std::move(value), operand != nullptr ? *operand : kNoValue, actions_.Messages());
@@ -746,7 +772,7 @@ EsaValueList CEsaradParser::Primary() {
       return MakeEsaValue(kEsaReal, number);
     }
     case EsaTokenKind::Name: {
-      const std::string name(scanner_.TextView());
+      const std::string_view name = scanner_.TextView();  // Shift() reads no token
       Shift();
       return actions_.Reference(name);
     }
@@ -854,19 +880,18 @@ void CEsaradParser::ShellConstructor() {
   ExpectCharacter('(');
   for (;;) {
     const EsaToken& token = Peek();
-    bool isParameter = false;
-    if (token.kind == EsaTokenKind::Keyword)
-      for (const EsaKw parameter : form.parameters) isParameter |= parameter == token.keyword;
-    if (isParameter) {
-      const EsaKw keyword = token.keyword;
+    const int code = token.kind == EsaTokenKind::Keyword
+                         ? kParameterCodes[static_cast<std::size_t>(token.keyword)]
+                         : -1;
+    if (code >= 0 && ((form.codes >> code) & 1) != 0) {
       Shift();
       ExpectAssign();
       double number = 0.0;
       EsaValueList value;
       if (NumberOrExpression(number, value)) {
-        if (form.type != 0) actions_.StoreParameter(ParameterName(keyword), number);
+        if (form.type != 0) actions_.StoreParameter(ParameterName(code), number);
       } else if (form.type != 0) {
-        actions_.StoreParameter(ParameterName(keyword), std::move(value));
+        actions_.StoreParameter(ParameterName(code), value);
       }
     } else if (IsIgnoredKey(token)) {
       Shift();

@@ -18,6 +18,7 @@
 // Nesting deeper than kEsaMaxNesting stops the parse with "yacc stack overflow".
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -49,7 +50,7 @@ class CEsaradParser {
   void Shift() {
     Peek();
     havePeek_ = false;
-    if (errorFlag_ > 0) --errorFlag_;
+    ++shifted_;
   }
   [[noreturn]] void Fail();
   bool IsKeyword(EsaKw keyword) {
@@ -61,10 +62,14 @@ class CEsaradParser {
     return token.kind == EsaTokenKind::Character && token.code == static_cast<unsigned char>(c);
   }
   void ExpectKeyword(EsaKw keyword);
-  void ExpectCharacter(char c);
+  void ExpectCharacter(char c) {
+    if (!IsCharacter(c)) Fail();
+    Shift();
+  }
   void ExpectAssign() { ExpectCharacter('='); }
-  // The text of the name token at the lookahead, consumed.
-  std::string ExpectName();
+  // The text of the name token at the lookahead, consumed: valid until the
+  // next token is read.
+  std::string_view ExpectName();
   bool CanBeginStatement();
 
   void Header();
@@ -82,7 +87,20 @@ class CEsaradParser {
   // An expression that is most often a number alone, as shell parameters and
   // the elements of brackets are: true with that number, which then needs no
   // value list; else false with the expression's value.
-  bool NumberOrExpression(double& number, EsaValueList& value);
+  // Inline for a number alone; nesting one level deeper, as Expression().
+  bool NumberOrExpression(double& number, EsaValueList& value) {
+    if (depth_ >= actions_.Limits().maxNesting) TooDeep();
+    if (Peek().kind != EsaTokenKind::Number) return ExpressionAfter(false, 0.0, value);
+    number = token_.number;
+    Shift();
+    if (!AtOperator()) return true;
+    return ExpressionAfter(true, number, value);
+  }
+  // The rest of NumberOrExpression, one level deeper: the expression at the
+  // lookahead, or the one whose first operand is the number just read.
+  bool ExpressionAfter(bool numberRead, double number, EsaValueList& value);
+  // Stops the parse as nesting past the limit does (see Nesting).
+  [[noreturn]] static void TooDeep();
   // The expression at the current nesting level.
   EsaValueList ExpressionBody();
   // The + and - level over its first operand, value.
@@ -90,8 +108,16 @@ class CEsaradParser {
   // The levels below; first, when given, is their first operand, already read.
   EsaValueList Multiplicative(EsaValueList* first);
   EsaValueList PowerExpression(EsaValueList* first);
-  // The lookahead is a binary operator.
-  bool AtOperator();
+  // The lookahead is a binary operator: **, or one of + - * /, whose codes
+  // are below 64.
+  bool AtOperator() {
+    const EsaToken& token = Peek();
+    if (token.kind == EsaTokenKind::Power) return true;
+    constexpr std::uint64_t kOperators = (std::uint64_t{1} << '+') | (std::uint64_t{1} << '-') |
+                                         (std::uint64_t{1} << '*') | (std::uint64_t{1} << '/');
+    return token.kind == EsaTokenKind::Character && token.code < 64 &&
+           ((kOperators >> token.code) & 1) != 0;
+  }
   EsaValueList Unary();
   EsaValueList Primary();
   EsaValueList BracketList();
@@ -102,8 +128,13 @@ class CEsaradParser {
   CEsaradActions& actions_;
   EsaToken token_;
   bool havePeek_ = false;
-  // Tokens still to be read successfully before a new error is reported.
-  int errorFlag_ = 0;
+  // Tokens consumed so far, and the count at which a new error is reported
+  // again: three tokens after the last error, so that errors nearer than
+  // that are not reported.
+  std::uint64_t shifted_ = 0;
+  std::uint64_t reportFrom_ = 0;
+  // The tokens still to be read successfully before a new error is reported.
+  std::uint64_t ErrorFlag() const { return shifted_ >= reportFrom_ ? 0 : reportFrom_ - shifted_; }
   int depth_ = 0;
   // Item lists of ROTATE and TRANSLATE, one per level of transforms nested in
   // item values; a deque, so that a deeper level leaves the others in place.

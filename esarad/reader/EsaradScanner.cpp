@@ -26,64 +26,112 @@ constexpr const char* kKeywordTexts[] = {
 #undef ESA_KEYWORD
 };
 
-// The keywords in an open-addressing table keyed by a hash of the word, made
-// when the program is compiled, for a lookup that neither allocates nor
-// compares a name with every keyword of its length: most words are names or
-// the parameter keywords of shells. An entry is eight bytes, so the whole
-// table stays in the first-level cache.
-class KeywordLookup {
- public:
-  constexpr KeywordLookup() {
-    std::uint16_t i = 0;
-    for (const char* text : kKeywordTexts) {
-      const std::string_view word(text);
-      const std::uint32_t hash = Hash(word);
-      std::size_t slot = hash & kMask;
-      while (table_[slot].length != 0) slot = (slot + 1) & kMask;
-      table_[slot] = Entry{hash, i++, static_cast<std::uint16_t>(word.size())};
+// The longest keyword, and more.
+constexpr std::size_t kKeywordMaxLength = 32;
+
+// The masks of the first two 8-byte words of a word of n characters.
+struct KeywordMasks {
+  std::uint64_t masks[kKeywordMaxLength + 1][2];
+  constexpr KeywordMasks() : masks() {
+    for (std::size_t n = 0; n <= kKeywordMaxLength; ++n) {
+      masks[n][0] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+      masks[n][1] = n >= 16  ? ~std::uint64_t{0}
+                    : n <= 8 ? 0
+                             : (std::uint64_t{1} << (8 * (n - 8))) - 1;
     }
   }
-  bool Find(std::string_view word, EsaKw& keyword) const {
-    const std::uint32_t hash = Hash(word);
+  constexpr const std::uint64_t* operator[](std::size_t n) const { return masks[n]; }
+};
+constexpr KeywordMasks kKeywordMasks{};
+
+// The keywords in an open-addressing table keyed by a hash of the word, for a
+// lookup that neither allocates nor calls a comparison: a word is read as the
+// 8-byte words of its text (the scanner's buffer has room past its end, see
+// kPadding), which are hashed and compared as integers. Most words are names
+// or the parameter keywords of shells. A slot is eight bytes, so the table
+// stays in the first-level cache.
+class KeywordLookup {
+ public:
+  KeywordLookup() {
+    std::uint16_t i = 0;
+    for (const char* text : kKeywordTexts) {
+      const std::size_t n = std::strlen(text);
+      Keyword& keyword = keywords_[i];
+      std::memcpy(keyword.words, text, n);  // at most kMaxLength (checked below)
+      const std::uint32_t hash = Hash(keyword.words[0], keyword.words[1], n);
+      std::size_t slot = hash & kMask;
+      while (slots_[slot].length != 0) slot = (slot + 1) & kMask;
+      slots_[slot] = Slot{hash, i++, static_cast<std::uint16_t>(n)};
+    }
+  }
+  // The word of n characters at text, which may be read kMaxLength characters
+  // from its start. No call, so that the scanner's hot path needs no frame.
+  bool Find(const char* text, std::size_t n, EsaKw& found) const {
+    if (n == 0 || n > kMaxLength) return false;
+    const std::uint64_t w0 = Load(text) & kKeywordMasks[n][0];
+    const std::uint64_t w1 = Load(text + 8) & kKeywordMasks[n][1];
+    const std::uint32_t hash = Hash(w0, w1, n);
     for (std::size_t slot = hash & kMask;; slot = (slot + 1) & kMask) {
-      const Entry& entry = table_[slot];
+      const Slot& entry = slots_[slot];
       if (entry.length == 0) return false;
-      if (entry.hash == hash && entry.length == word.size() &&
-          std::memcmp(kKeywordTexts[entry.keyword], word.data(), word.size()) == 0) {
-        keyword = static_cast<EsaKw>(entry.keyword);
-        return true;
-      }
+      if (entry.hash != hash || entry.length != n) continue;
+      const Keyword& keyword = keywords_[entry.keyword];
+      if (keyword.words[0] != w0 || keyword.words[1] != w1) continue;
+      if (n > 16 && (keyword.words[2] != (Load(text + 16) & Mask(n - 16)) ||
+                     keyword.words[3] != (n > 24 ? Load(text + 24) & Mask(n - 24) : 0)))
+        continue;
+      found = static_cast<EsaKw>(entry.keyword);
+      return true;
     }
   }
 
+  static constexpr std::size_t kMaxLength = kKeywordMaxLength;
+
  private:
+  static std::uint64_t Load(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+  // The bytes of a word that belong to a text of n more characters.
+  static std::uint64_t Mask(std::size_t n) {
+    return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+  }
+  static std::uint32_t Hash(std::uint64_t w0, std::uint64_t w1, std::size_t n) {
+    const std::uint64_t h = (w0 ^ (w1 * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::uint32_t>(h >> 32);
+  }
   static constexpr std::size_t kSize = 512;  // well above twice the keywords
   static constexpr std::size_t kMask = kSize - 1;
-  // The length and the first, middle and last characters: enough to tell the
-  // keywords apart almost always, at a fixed cost for any word.
-  static constexpr std::uint32_t Hash(std::string_view word) {
-    const std::size_t n = word.size();
-    if (n == 0) return 0;
-    const auto at = [&](std::size_t i) {
-      return static_cast<std::uint32_t>(static_cast<unsigned char>(word[i]));
-    };
-    std::uint32_t hash = static_cast<std::uint32_t>(n) * 0x9E3779B1u;
-    hash ^= at(0) * 0x85EBCA6Bu;
-    hash ^= at(n / 2) * 0x27D4EB2Fu;
-    hash ^= at(n - 1) * 0xC2B2AE35u;
-    return hash ^ (hash >> 15);
-  }
-  struct Entry {
+  static constexpr std::size_t kCount = sizeof(kKeywordTexts) / sizeof(kKeywordTexts[0]);
+  struct Slot {
     std::uint32_t hash = 0;
     std::uint16_t keyword = 0;  // an EsaKw
     std::uint16_t length = 0;   // 0: a free slot
   };
-  std::array<Entry, kSize> table_{};
+  struct Keyword {
+    std::uint64_t words[4] = {0, 0, 0, 0};  // the text, zeros after it
+  };
+  std::array<Slot, kSize> slots_{};
+  std::array<Keyword, kCount> keywords_{};
 };
 
-constexpr KeywordLookup kKeywords;
+const KeywordLookup kKeywords;
 static_assert(sizeof(kKeywordTexts) / sizeof(kKeywordTexts[0]) < 512 / 2,
               "the keyword table is kept less than half full");
+
+constexpr std::size_t LongestKeyword() {
+  std::size_t longest = 0;
+  for (const char* text : kKeywordTexts) {
+    std::size_t n = 0;
+    while (text[n] != '\0') ++n;
+    longest = n > longest ? n : longest;
+  }
+  return longest;
+}
+static_assert(LongestKeyword() <= KeywordLookup::kMaxLength, "every keyword is looked up");
+static_assert(KeywordLookup::kMaxLength <= CEsaradScanner::kPadding,
+              "a word may be read to its longest keyword");
 
 // Quoted colour keywords; keywords of one colour are one token.
 const std::unordered_map<std::string_view, int>& ColourTable() {
@@ -154,9 +202,11 @@ constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 const char* EsaKeywordText(EsaKw keyword) { return kKeywordTexts[static_cast<int>(keyword)]; }
 
 CEsaradScanner::CEsaradScanner(std::istream& in, EsaradMessages& messages)
-    : in_(in), messages_(messages), data_(new char[kChunk + 1]), capacity_(kChunk) {
-  data_[0] = '\0';
+    : in_(in), messages_(messages), data_(new char[kChunk + 1 + kPadding]), capacity_(kChunk) {
+  Terminate();
 }
+
+void CEsaradScanner::Terminate() { std::memset(data_.get() + size_, 0, 1 + kPadding); }
 
 void CEsaradScanner::Fatal(const std::string& message) {
   messages_.Err(message + "\n");
@@ -166,7 +216,7 @@ void CEsaradScanner::Fatal(const std::string& message) {
 void CEsaradScanner::Drop(std::size_t n) {
   std::memmove(data_.get(), data_.get() + n, size_ - n);
   size_ -= n;
-  data_[size_] = '\0';
+  Terminate();
 }
 
 int CEsaradScanner::Newlines(std::size_t from, std::size_t to) const {
@@ -182,7 +232,7 @@ bool CEsaradScanner::Fill() {
   }
   if (capacity_ - size_ < kChunk) {
     const std::size_t capacity = std::max(2 * capacity_, size_ + kChunk);
-    std::unique_ptr<char[]> data(new char[capacity + 1]);
+    std::unique_ptr<char[]> data(new char[capacity + 1 + kPadding]);
     std::memcpy(data.get(), data_.get(), size_ + 1);
     data_ = std::move(data);
     capacity_ = capacity;
@@ -190,7 +240,7 @@ bool CEsaradScanner::Fill() {
   in_.read(data_.get() + size_, static_cast<std::streamsize>(kChunk));
   const std::size_t got = static_cast<std::size_t>(in_.gcount());
   size_ += got;
-  data_[size_] = '\0';
+  Terminate();
   if (in_.bad()) Fatal("input in flex scanner failed");
   if (got == 0) ended_ = true;
   return got > 0;
@@ -310,7 +360,7 @@ bool CEsaradScanner::ScanQuoted(EsaToken& token) {
   while (d >= 0 && d != '"' && d != '\t' && d != '\r' && d != '\n') d = At(++n);
   if (d != '"') return false;
   Take(n + 1);
-  if (kKeywords.Find(TextView(), token.keyword)) {
+  if (kKeywords.Find(data_.get() + tokenStart_, pos_ - tokenStart_, token.keyword)) {
     token.kind = EsaTokenKind::Keyword;
     return true;
   }
@@ -325,6 +375,83 @@ bool CEsaradScanner::ScanQuoted(EsaToken& token) {
 }
 
 void CEsaradScanner::ScanAny(EsaToken& token) {
+  // Names and numbers that end inside the buffer, after blanks that do, are
+  // cut here in one pass over their characters; the rest (the end of the
+  // buffer, where the input may go on, comments, strings, exponents, other
+  // characters) in ScanGeneral(). The null after the buffer is of no class, so
+  // the loops stop at the end of the buffer without a check of their own.
+  // Every call here is a last one, so that the common path needs no frame.
+  const char* const data = data_.get();
+  const char* p = data + pos_;
+  unsigned c = static_cast<unsigned char>(*p);
+  if ((kClasses[c] & kBlankClass) != 0) {
+    // Counted aside: the line counter could alias the characters.
+    int newlines = 0;
+    do {
+      newlines += c == '\n';
+      c = static_cast<unsigned char>(*++p);
+    } while ((kClasses[c] & kBlankClass) != 0);
+    pos_ = static_cast<std::size_t>(p - data);
+    if (newlines != 0) return CountLinesAndScan(token, newlines);
+  }
+  const unsigned char classes = kClasses[c];
+  if ((classes & kNameStartClass) != 0) {
+    // Four characters a round: a character is read only after one of the name.
+    const char* q = p + 1;
+    const auto name = [](char d) {
+      return (kClasses[static_cast<unsigned char>(d)] & kNameClass) != 0;
+    };
+    for (;; q += 4) {
+      if (!name(q[0])) break;
+      if (!name(q[1])) {
+        q += 1;
+        break;
+      }
+      if (!name(q[2])) {
+        q += 2;
+        break;
+      }
+      if (!name(q[3])) {
+        q += 3;
+        break;
+      }
+    }
+    if (q == data + size_ && !ended_) return ScanGeneral(token);
+    const std::size_t n = static_cast<std::size_t>(q - p);
+    Take(n);
+    token.kind = kKeywords.Find(p, n, token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
+    return;
+  }
+  if ((classes & kDigitClass) == 0) return ScanGeneral(token);
+  // The digits are gathered as they are read, for the exact conversion of
+  // short decimals; past 19 digits the integer wraps and is not used.
+  std::uint64_t digits = c - static_cast<unsigned>('0');
+  const char* q = p + 1;
+  for (unsigned d; (d = static_cast<unsigned char>(*q) - static_cast<unsigned>('0')) <= 9; ++q)
+    digits = digits * 10 + d;
+  std::size_t count = static_cast<std::size_t>(q - p);
+  std::size_t places = 0;
+  if (*q == '.') {
+    const char* const fraction = ++q;
+    for (unsigned d; (d = static_cast<unsigned char>(*q) - static_cast<unsigned>('0')) <= 9; ++q)
+      digits = digits * 10 + d;
+    places = static_cast<std::size_t>(q - fraction);
+    count += places;
+  }
+  if (*q == 'e' || *q == 'E' || (q == data + size_ && !ended_)) return ScanGeneral(token);
+  Take(static_cast<std::size_t>(q - p));
+  token.kind = EsaTokenKind::Number;
+  if (count > 19 || !IsShortDecimal(digits, places)) return ConvertNumber(token);
+  token.number = ShortDecimalQuotient(digits, places);
+}
+
+void CEsaradScanner::CountLinesAndScan(EsaToken& token, int newlines) {
+  line_ += newlines;
+  SetReaderLine(line_);
+  ScanAny(token);
+}
+
+void CEsaradScanner::ScanGeneral(EsaToken& token) {
   token = EsaToken();
   for (;;) {
     // Most tokens follow a blank or none: the skip is called only for a blank,
@@ -333,8 +460,6 @@ void CEsaradScanner::ScanAny(EsaToken& token) {
     const int c = At(0);
     if (c < 0) {
       tokenStart_ = pos_;
-      tokenLength_ = 0;
-      textReady_ = false;
       token.kind = EsaTokenKind::End;
       return;
     }
@@ -343,8 +468,9 @@ void CEsaradScanner::ScanAny(EsaToken& token) {
 
     if ((classes & kNameStartClass) != 0) {
       Take(Run(1, kNameClass));
-      token.kind =
-          kKeywords.Find(TextView(), token.keyword) ? EsaTokenKind::Keyword : EsaTokenKind::Name;
+      token.kind = kKeywords.Find(data_.get() + tokenStart_, pos_ - tokenStart_, token.keyword)
+                       ? EsaTokenKind::Keyword
+                       : EsaTokenKind::Name;
       return;
     }
 

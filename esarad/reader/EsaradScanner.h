@@ -11,6 +11,7 @@
 // hold) print their message on the error sink and throw EsaradScannerFatal.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -49,6 +50,14 @@ struct EsaToken {
   double number = 0.0;
 };
 
+// The characters that are a token of their own wherever they stand.
+constexpr std::array<bool, 256> EsaPunctuation() {
+  std::array<bool, 256> table{};
+  for (const char c : {',', ';', '=', '(', ')', '[', ']', '+', '-'})
+    table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+
 // A failure of the scanner itself; the read cannot continue.
 class EsaradScannerFatal : public std::runtime_error {
  public:
@@ -57,6 +66,10 @@ class EsaradScannerFatal : public std::runtime_error {
 
 class CEsaradScanner {
  public:
+  // The buffer holds this many null characters after its null, so that a
+  // lookup may read a word of up to this length at once.
+  static constexpr std::size_t kPadding = 32;
+
   // Reads from in, which must outlive the scanner; the line counter starts at 1.
   CEsaradScanner(std::istream& in, EsaradMessages& messages);
 
@@ -71,27 +84,25 @@ class CEsaradScanner {
     const char* const data = data_.get();
     std::size_t at = pos_;
     at += data[at] == ' ';
-    const char c = data[at];
-    if (IsPunctuation(c)) {
-      token = EsaToken();
-      pos_ = at;
-      Take(1);
+    const unsigned char c = static_cast<unsigned char>(data[at]);
+    if (kPunctuation[c]) {
+      tokenStart_ = at;
+      pos_ = at + 1;
       token.kind = EsaTokenKind::Character;
-      token.code = static_cast<unsigned char>(c);
+      token.code = c;
       return;
     }
+    pos_ = at;  // a blank, no newline
     ScanAny(token);
   }
   const std::string& Text() const {
-    if (!textReady_) {
-      text_.assign(data_.get() + tokenStart_, tokenLength_);
-      textReady_ = true;
-    }
+    const std::string_view text = TextView();
+    text_.assign(text.data(), text.size());
     return text_;
   }
   // The same text as a view into the scanner's buffer, valid until the next call.
   std::string_view TextView() const {
-    return std::string_view(data_.get() + tokenStart_, tokenLength_);
+    return std::string_view(data_.get() + tokenStart_, pos_ - tokenStart_);
   }
   int Line() const { return line_; }
 
@@ -100,11 +111,15 @@ class CEsaradScanner {
 
  private:
   // Characters that are a token of their own wherever they stand.
-  static bool IsPunctuation(char c) {
-    return c == ',' || c == ';' || c == '=' || c == '(' || c == ')' || c == '[' || c == ']' ||
-           c == '+' || c == '-';
-  }
+  static constexpr std::array<bool, 256> kPunctuation = EsaPunctuation();
+  // The token at the scan position, past blanks.
   void ScanAny(EsaToken& token);
+  // The same for any token, reading on as needed.
+  void ScanGeneral(EsaToken& token);
+  // Counts newlines skipped before the scan position, then scans on.
+  void CountLinesAndScan(EsaToken& token, int newlines);
+  // Writes the null after the buffer's characters and zeros the padding.
+  void Terminate();
   // The character at offset i from the scan position, or -1 past the input.
   int At(std::size_t i) {
     if (i < kEsaMaxTokenLength && pos_ + i < size_)
@@ -143,8 +158,6 @@ class CEsaradScanner {
   // Makes the token of length n at the scan position current and moves past it.
   void Take(std::size_t n) {
     tokenStart_ = pos_;
-    tokenLength_ = n;
-    textReady_ = false;
     pos_ += n;
   }
   // The value of the number token just taken.
@@ -156,20 +169,18 @@ class CEsaradScanner {
   std::istream& in_;
   EsaradMessages& messages_;
   // The input read and not yet dropped: size_ characters and a null after them,
-  // in room for capacity_ characters and the null. Chunks are read straight
-  // into the room, which is not filled beforehand.
+  // and kPadding more, in room for capacity_ characters and those. Chunks are
+  // read straight into the room, which is not filled beforehand.
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;
   bool ended_ = false;
   int line_ = 1;
-  // The current token is tokenLength_ characters of the buffer from tokenStart_;
-  // text_ holds a copy once Text() has been asked for.
+  // The current token is the buffer's characters from tokenStart_ to the scan
+  // position; text_ holds a copy once Text() has been asked for.
   std::size_t tokenStart_ = 0;
-  std::size_t tokenLength_ = 0;
   mutable std::string text_;
-  mutable bool textReady_ = true;
 };
 
 // The text of a keyword, double quotes included for quoted keywords.

@@ -1,7 +1,7 @@
 #include "esarad/reader/EsaradSymbolTable.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -11,22 +11,17 @@ namespace Brenn {
 
 namespace {
 
-// Names longer than an entry can hold are cut, in every operation alike. Most
-// names are short enough to be used as they are, without a copy.
-class Key {
- public:
-  explicit Key(const std::string& name) : name_(name) {
-    if (name.size() > kEsaMaxEntryNameLength) {
-      cut_ = name.substr(0, kEsaMaxEntryNameLength);
-      name_ = cut_;
-    }
-  }
-  const std::string& Get() const { return name_; }
+// Names longer than an entry can hold are cut, in every operation alike.
+std::string_view Key(std::string_view name) { return name.substr(0, kEsaMaxEntryNameLength); }
 
- private:
-  std::reference_wrapper<const std::string> name_;
-  std::string cut_;
-};
+// name == key, with names of one length told apart by their last character
+// first: the symbols looked up one after another (a union's members) mostly
+// differ there.
+bool SameName(const std::string& name, std::string_view key) {
+  return name.size() == key.size() &&
+         (key.empty() ||
+          (name.back() == key.back() && std::memcmp(name.data(), key.data(), key.size()) == 0));
+}
 
 }  // namespace
 
@@ -39,14 +34,14 @@ CSymbolTable& CSymbolTable::Global() {
   return table;
 }
 
-std::size_t CSymbolTable::FindSlot(const std::string& name, std::size_t hash) const {
+std::size_t CSymbolTable::FindSlot(std::string_view name, std::size_t hash) const {
   if (index_.empty()) return kFree;
   const std::size_t mask = index_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = index_[i];
     if (slot.entry == kFreeEntry) return kFree;
     if (slot.entry != kRemovedEntry && slot.hash == static_cast<std::uint32_t>(hash) &&
-        entries_[slot.entry].name == name)
+        SameName(entries_[slot.entry].name, name))
       return i;
   }
 }
@@ -65,25 +60,41 @@ void CSymbolTable::GrowIndex() {
   }
 }
 
-void CSymbolTable::Prefetch(const std::string& name) const {
-  if (index_.empty()) return;
-  const std::size_t mask = index_.size() - 1;
-  __builtin_prefetch(&index_[std::hash<std::string>()(Key(name).Get()) & mask]);
+std::size_t CSymbolTable::Hash(std::string_view name) {
+  // Eight characters at a time, then the rest one by one (FNV-1a's prime).
+  std::uint64_t hash = 0xcbf29ce484222325ull ^ name.size();
+  const char* p = name.data();
+  std::size_t n = name.size();
+  for (; n >= 8; n -= 8, p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    hash = (hash ^ word) * 0x100000001b3ull;
+    hash ^= hash >> 29;
+  }
+  for (; n > 0; --n, ++p) hash = (hash ^ static_cast<unsigned char>(*p)) * 0x100000001b3ull;
+  hash *= 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-CSymbolTable::Entry* CSymbolTable::FindEntry(const std::string& name) {
-  if (last_ != nullptr && last_->name == name) return last_;
+void CSymbolTable::Prefetch(std::string_view name) const {
+  if (index_.empty()) return;
+  const std::size_t mask = index_.size() - 1;
+  __builtin_prefetch(&index_[Hash(Key(name)) & mask]);
+}
+
+CSymbolTable::Entry* CSymbolTable::FindEntry(std::string_view name) {
+  if (last_ != nullptr && SameName(last_->name, name)) return last_;
   // Live names are unique, so the entry after the last one found is the one
   // wanted when its name matches: unions list their members in the order they
   // were declared, and this saves a probe into a large index.
   const std::size_t next = lastPosition_ + 1;
   if (last_ != nullptr && next < entries_.size() && !entries_[next].removed &&
-      entries_[next].name == name) {
+      SameName(entries_[next].name, name)) {
     lastPosition_ = next;
     last_ = &entries_[next];
     return last_;
   }
-  const std::size_t slot = FindSlot(name, std::hash<std::string>()(name));
+  const std::size_t slot = FindSlot(name, Hash(name));
   if (slot == kFree) return nullptr;
   lastPosition_ = index_[slot].entry;
   last_ = &entries_[lastPosition_];
@@ -95,13 +106,12 @@ const CSymbolTable::Entry* CSymbolTable::Front() const {
   return head_ < entries_.size() ? &entries_[head_] : nullptr;
 }
 
-int CSymbolTable::Insert(const std::string& name, int type) {
+int CSymbolTable::Insert(std::string_view name, int type) {
   if (type == kEsaNoType) return 0;
-  const Key cut(name);  // lives as long as key
-  const std::string& key = cut.Get();
-  const std::size_t hash = std::hash<std::string>()(key);
+  const std::string_view key = Key(name);
+  const std::size_t hash = Hash(key);
   if (FindSlot(key, hash) != kFree) {
-    messages_.Out("Error, entry " + name + " already exists\n");
+    messages_.Out("Error, entry " + std::string(name) + " already exists\n");
     return 1;
   }
   if (2 * (indexUsed_ + 1) > index_.size()) GrowIndex();
@@ -112,7 +122,7 @@ int CSymbolTable::Insert(const std::string& name, int type) {
   ++indexUsed_;
   Stored& stored = entries_.emplace_back();
   stored.type = type;
-  stored.name = key;
+  stored.name.assign(key.data(), key.size());
   // A declared name is usually given its value next.
   last_ = &stored;
   lastPosition_ = entries_.size() - 1;
@@ -120,19 +130,19 @@ int CSymbolTable::Insert(const std::string& name, int type) {
   return 0;
 }
 
-int CSymbolTable::Update(const std::string& name, EsaValueList value) {
+int CSymbolTable::Update(std::string_view name, EsaValueList value) {
   if (value.empty()) {
-    messages_.Out("Trying to update " + name + " with NULL entry\n");
+    messages_.Out("Trying to update " + std::string(name) + " with NULL entry\n");
     return 0;
   }
-  Entry* const found = FindEntry(Key(name).Get());
+  Entry* const found = FindEntry(Key(name));
   if (found == nullptr) {
-    messages_.Out("Error, entry " + name + " not found\n");
+    messages_.Out("Error, entry " + std::string(name) + " not found\n");
     return 1;
   }
   Entry& entry = *found;
   if (!IsNumeric(value) && value.front().type != entry.type) {
-    messages_.Out("Error updating " + name + ", incompatible type\n");
+    messages_.Out("Error updating " + std::string(name) + ", incompatible type\n");
     return 1;
   }
   value.front().type = entry.type;
@@ -140,21 +150,20 @@ int CSymbolTable::Update(const std::string& name, EsaValueList value) {
   return 0;
 }
 
-CSymbolTable::Entry* CSymbolTable::Find(const std::string& name) {
-  Entry* const found = FindEntry(Key(name).Get());
-  if (found == nullptr) messages_.Out("Error, entry " + name + " not found\n");
+CSymbolTable::Entry* CSymbolTable::Find(std::string_view name) {
+  Entry* const found = FindEntry(Key(name));
+  if (found == nullptr) messages_.Out("Error, entry " + std::string(name) + " not found\n");
   return found;
 }
 
-EsaValueList CSymbolTable::Lookup(const std::string& name) {
+EsaValueList CSymbolTable::Lookup(std::string_view name) {
   const Entry* entry = Find(name);
   return entry ? entry->value : EsaValueList{};
 }
 
-void CSymbolTable::Remove(const std::string& name) {
-  const Key cut(name);  // lives as long as key
-  const std::string& key = cut.Get();
-  const std::size_t slot = FindSlot(key, std::hash<std::string>()(key));
+void CSymbolTable::Remove(std::string_view name) {
+  const std::string_view key = Key(name);
+  const std::size_t slot = FindSlot(key, Hash(key));
   if (slot == kFree) return;
   Stored& stored = entries_[index_[slot].entry];
   if (last_ == &stored) last_ = nullptr;
@@ -164,9 +173,9 @@ void CSymbolTable::Remove(const std::string& name) {
   --live_;
 }
 
-bool CSymbolTable::IsModelName(const std::string& name) const {
+bool CSymbolTable::IsModelName(std::string_view name) const {
   const Entry* front = Front();
-  return front != nullptr && front->type == kEsaShell && front->name == Key(name).Get();
+  return front != nullptr && front->type == kEsaShell && front->name == Key(name);
 }
 
 std::set<int>& CSymbolTable::Purge(std::set<int>& indices) {

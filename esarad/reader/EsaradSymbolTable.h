@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "esarad/reader/EsaradBlockList.h"
@@ -41,24 +42,24 @@ class CSymbolTable {
 
   // Enters name with type and no value; 1 when the name exists already. The
   // type kEsaNoType enters nothing.
-  int Insert(const std::string& name, int type);
+  int Insert(std::string_view name, int type);
   // Starts loading the part of the name index where name would be entered or
   // found, so that an Insert or Find of it a little later need not wait for
   // memory: the index of a large model is far larger than the caches.
-  void Prefetch(const std::string& name) const;
+  void Prefetch(std::string_view name) const;
   // Gives the entry a new value: a number, or a list of the entry's own type,
   // takes the entry's type (the number itself unchanged). 1 when the entry is
   // missing or the value's type does not fit; the old value then stays.
-  int Update(const std::string& name, EsaValueList value);
+  int Update(std::string_view name, EsaValueList value);
   // The entry, or null with a not-found message.
-  Entry* Find(const std::string& name);
+  Entry* Find(std::string_view name);
   // A copy of the entry's value; empty for a symbol without value, and with a
   // not-found message for an unknown name.
-  EsaValueList Lookup(const std::string& name);
+  EsaValueList Lookup(std::string_view name);
   // Removes the entry; an unknown name is ignored.
-  void Remove(const std::string& name);
+  void Remove(std::string_view name);
   // True when name is the first entry's and that entry is a shell.
-  bool IsModelName(const std::string& name) const;
+  bool IsModelName(std::string_view name) const;
   // Adds the primitive index of every member of the model symbol's value.
   std::set<int>& Purge(std::set<int>& indices);
   // The same into a vector: the indices in ascending order without repeats.
@@ -82,8 +83,10 @@ class CSymbolTable {
   static constexpr std::size_t kFree = ~std::size_t{0};  // no slot
 
   // The slot of the live entry of that (already cut) name, or kFree.
-  std::size_t FindSlot(const std::string& name, std::size_t hash) const;
-  Entry* FindEntry(const std::string& name);
+  std::size_t FindSlot(std::string_view name, std::size_t hash) const;
+  Entry* FindEntry(std::string_view name);
+  // The hash of a name for the index.
+  static std::size_t Hash(std::string_view name);
   // The first live entry, or null.
   const Entry* Front() const;
   void GrowIndex();
