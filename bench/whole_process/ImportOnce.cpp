@@ -11,6 +11,9 @@
 //   bench_import_once unv-read PATH               the universal-file reader
 //   bench_import_once unv-import PATH             the whole universal-file import
 //   bench_import_once xml-expat PATH              a bare Expat pass over the solution file
+//   bench_import_once xml-floor PATH              the Expat pass that also reads the
+//                                                 numbers and keeps the mesh as the host
+//                                                 holds it (the import's floor)
 //   bench_import_once xml-import PATH             the whole solution-file import
 //   bench_import_once cgns-library PATH           the CGNS library's plain read
 //   bench_import_once cgns-import PATH            the whole CGNS import
@@ -121,6 +124,8 @@ int main(int argc, char** argv) {
     ok = unv_bench::ImportWhole(path);
   } else if (mode == "xml-expat") {
     ok = xml_bench::ParseBareExpat(path);
+  } else if (mode == "xml-floor") {
+    ok = xml_bench::ParseExpatFloor(path);
   } else if (mode == "xml-import") {
     ok = xml_bench::ImportWhole(path);
   } else if (mode == "cgns-library") {

@@ -15,8 +15,12 @@
 namespace Brenn {
 
 // Arrays of at least this many bytes are mapped apart; smaller ones stay on
-// the heap, where their memory is reused from one allocation to the next.
-constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
+// the heap, where their memory is reused from one allocation to the next. Low
+// enough that the per-collector arrays of a mesh of some 100,000 elements are
+// mapped, so that the pages one import phase frees serve the next
+// (LargeBlockReuse); high enough that the many small arrays of a model stay on
+// the heap.
+constexpr std::size_t kLargeBlockBytes = std::size_t{256} << 10;
 
 // Whether count values of valueBytes each make a large block.
 constexpr bool IsLargeBlock(std::size_t count, std::size_t valueBytes) {
@@ -36,9 +40,11 @@ void FreeLargeBlock(void* block, std::size_t bytes);
 
 // While one lives (on any thread), freed blocks are kept for the next blocks
 // allocated or grown instead of going back to the system; when the last one
-// goes, the blocks still kept go back. Scopes nest. A block taken again is a
-// whole freed block or the front of one (the smallest that holds it); a block
-// grows into a kept one by a copy of its used bytes, else by remapping.
+// goes, the blocks still kept go back. Scopes nest. A block asked for is the
+// front of the smallest kept block that holds it; where none does, it is a new
+// mapping into which kept pages are moved (remapped, never copied) as far as
+// they go, so that any freed page serves any later block. A block grows the
+// same way: its room past the old size takes kept pages.
 class LargeBlockReuse {
  public:
   LargeBlockReuse();
