@@ -18,8 +18,12 @@
 // iterations. Counters, for ref_ (the reference) and imp_ (ours):
 //   *_wall_s, *_user_s, *_sys_s, *_rss_MB   medians; *_min and *_max beside them
 //   *_minflt                 minor page faults (median, min, max)
-//   *_fresh_MB               the median faults in ordinary pages, in MiB: the
-//                            fresh memory the run touched
+//   *_hugeflt, *_stalls      huge pages faulted in and allocations that waited
+//                            for the kernel to compact memory, machine-wide
+//                            during the run (median, min, max)
+//   *_fresh_MB               the median faults in MiB, a huge page's at 2 MiB
+//                            and every other at one ordinary page: the fresh
+//                            memory the run touched
 //   *_fresh_over_rss         *_fresh_MB over *_rss_MB: 1 when every page touched
 //                            was still held at the peak
 //   x_wall, x_user, x_cpu    medians of the ratios imp/ref taken pair by pair
@@ -34,6 +38,11 @@
 // host's own memory costs this machine shows beside the import. Their
 // x_*_floor are ours over the floor, floor_x_* the floor over the reference.
 // The runs are those of bench_import_once (ImportOnce.cpp), whose path is built in.
+//
+// Large blocks spanning a huge page are advised for huge pages
+// (foundation/core/LargeBlock.h). BM_*HugePages measure that both ways: the
+// import on ordinary pages (ref_, the advice turned off) against the import as
+// it runs (imp_), in time and page faults, with the compaction stalls of each.
 //
 // Beside the CGNS import runs its floor (BM_CgnsPageFloor): a bare process that
 // writes every page of as many bytes as the import holds in large blocks at
@@ -70,8 +79,31 @@ struct ProcessRun {
   double sysS = 0.0;
   double rssMb = 0.0;
   double minorFaults = 0.0;
+  // The machine's huge-page faults and compaction stalls during the run (the
+  // kernel counts them for every process: other work shows here as well).
+  double hugeFaults = 0.0;
+  double compactStalls = 0.0;
   bool ok = false;
 };
+
+// The kernel's count of huge pages faulted in and of allocations that waited
+// for memory to be compacted, machine-wide since boot.
+struct VmCounts {
+  double hugeFaults = 0.0;
+  double compactStalls = 0.0;
+};
+
+VmCounts ReadVmCounts() {
+  VmCounts counts;
+  std::ifstream in("/proc/vmstat");
+  std::string name;
+  double value = 0.0;
+  while (in >> name >> value) {
+    if (name == "thp_fault_alloc") counts.hugeFaults = value;
+    if (name == "compact_stall") counts.compactStalls = value;
+  }
+  return counts;
+}
 
 // Runs args to its end; with output, the process's standard output goes to that file.
 ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& output = "") {
@@ -79,6 +111,7 @@ ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& outp
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   ProcessRun run;
+  const VmCounts before = ReadVmCounts();
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
   posix_spawn_file_actions_t actions;
@@ -100,6 +133,9 @@ ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& outp
   run.sysS = seconds(usage.ru_stime);
   run.rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   run.minorFaults = static_cast<double>(usage.ru_minflt);
+  const VmCounts after = ReadVmCounts();
+  run.hugeFaults = after.hugeFaults - before.hugeFaults;
+  run.compactStalls = after.compactStalls - before.compactStalls;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }
@@ -189,7 +225,14 @@ void CompareRuns(benchmark::State& state, const std::vector<std::string>& refere
     Spread(state, side.first + "_sys_s", figure(*side.second, &ProcessRun::sysS));
     Spread(state, side.first + "_rss_MB", figure(*side.second, &ProcessRun::rssMb));
     Spread(state, side.first + "_minflt", figure(*side.second, &ProcessRun::minorFaults));
-    const double freshMb = state.counters[side.first + "_minflt"] * PageBytes() / (1 << 20);
+    Spread(state, side.first + "_hugeflt", figure(*side.second, &ProcessRun::hugeFaults));
+    Spread(state, side.first + "_stalls", figure(*side.second, &ProcessRun::compactStalls));
+    // A huge page's fault stands for its 2 MiB, an ordinary one's for one page.
+    const double huge = std::min(state.counters[side.first + "_hugeflt"],
+                                 state.counters[side.first + "_minflt"]);
+    const double freshMb =
+        ((state.counters[side.first + "_minflt"] - huge) * PageBytes() + huge * (2 << 20)) /
+        (1 << 20);
     state.counters[side.first + "_fresh_MB"] = freshMb;
     state.counters[side.first + "_fresh_over_rss"] = freshMb / state.counters[side.first + "_rss_MB"];
   }
@@ -266,6 +309,14 @@ void BM_UnvImportProcess(benchmark::State& state) {
 void BM_XmlImportProcess(benchmark::State& state) {
   Compare(state, "xml", "xml-expat", "xml-import", "xml-floor");
 }
+// The huge-page advice for large blocks, both ways: each import with the
+// advice off (ref_) and on (imp_).
+void BM_UnvHugePages(benchmark::State& state) {
+  Compare(state, "unv", "unv-import-pages", "unv-import");
+}
+void BM_XmlHugePages(benchmark::State& state) {
+  Compare(state, "xml", "xml-import-pages", "xml-import");
+}
 // The universal-file reader alone against the same bare reader.
 void BM_UnvReaderProcess(benchmark::State& state) { Compare(state, "unv", "unv-bare", "unv-read"); }
 // The whole CGNS import against the CGNS library's read of the same arrays.
@@ -289,6 +340,8 @@ void BM_CgnsPageFloor(benchmark::State& state) {
 BENCHMARK(BM_UnvImportProcess)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnvReaderProcess)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlImportProcess)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnvHugePages)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlHugePages)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgnsImportProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgnsPageFloor)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

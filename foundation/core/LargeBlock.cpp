@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,41 @@ std::size_t Rounded(std::size_t bytes) {
 }
 
 LargeBlockObserver g_observer = nullptr;
+
+// The size of a huge page, and whether blocks spanning one are advised to the
+// kernel for huge pages.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+std::atomic<bool> g_hugePages{true};
+
+// Advises the kernel to back the range with huge pages, where that is set and
+// the range spans one; pages already written keep their size.
+void AdviseHuge(char* start, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  if (g_hugePages.load(std::memory_order_relaxed) && bytes >= kHugePageBytes)
+    ::madvise(start, bytes, MADV_HUGEPAGE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
+// A fresh mapping of `rounded` bytes, or null. One for huge pages starts on a
+// huge-page boundary, so that its whole huge pages can be backed by them.
+char* MapFresh(std::size_t rounded) {
+  const bool huge = g_hugePages.load(std::memory_order_relaxed) && rounded >= kHugePageBytes &&
+                    rounded <= SIZE_MAX - kHugePageBytes;
+  const std::size_t mapped = huge ? rounded + kHugePageBytes : rounded;
+  void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  char* start = static_cast<char*>(block);
+  if (!huge) return start;
+  const std::size_t head =
+      (kHugePageBytes - reinterpret_cast<std::uintptr_t>(start) % kHugePageBytes) % kHugePageBytes;
+  if (head > 0) ::munmap(start, head);
+  if (kHugePageBytes - head > 0) ::munmap(start + head + rounded, kHugePageBytes - head);
+  AdviseHuge(start + head, rounded);
+  return start + head;
+}
 
 void Observe(std::size_t mapped, std::size_t unmapped) {
   if (g_observer != nullptr)
@@ -149,10 +185,8 @@ std::size_t FillFromKept(char* start, std::size_t bytes, bool& ok) {
 // taken from the kept blocks as far as they go; null when no memory is left.
 // Every failure happens before the mapping is handed out.
 char* MapFilled(std::size_t rounded, std::size_t skip) {
-  void* block =
-      ::mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) return nullptr;
-  char* start = static_cast<char*>(block);
+  char* start = MapFresh(rounded);
+  if (start == nullptr) return nullptr;
   bool ok = true;
   const std::size_t filled =
       KeptLargeBlockBytes() > 0 ? FillFromKept(start + skip, rounded - skip, ok) : 0;
@@ -193,6 +227,7 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes,
     void* grown = ::mremap(block, had, wanted, MREMAP_MAYMOVE);
     if (grown != MAP_FAILED) {
       Observe(wanted, had);
+      AdviseHuge(static_cast<char*>(grown), wanted);
       return grown;
     }
     // A block made of several mappings (kept pages moved into it) is not
@@ -250,5 +285,9 @@ std::size_t KeptLargeBlockBytes() {
 }
 
 void SetLargeBlockObserver(LargeBlockObserver observer) { g_observer = observer; }
+
+void SetLargeBlockHugePages(bool huge) { g_hugePages.store(huge, std::memory_order_relaxed); }
+
+bool LargeBlockHugePages() { return g_hugePages.load(std::memory_order_relaxed); }
 
 }  // namespace Brenn

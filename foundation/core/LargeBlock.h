@@ -4,10 +4,13 @@
 // is read or sent. Mapped apart, a block goes back to the system whole when
 // freed, so an import leaves no hole of its size in the heap; a block resized
 // here keeps its pages (it is remapped, not copied), so a growing array is never
-// copied into fresh memory. Blocks keep the system's ordinary pages and are not
-// faulted in ahead of their writes: asked for huge pages, a fresh process's first
-// touch could wait for the kernel to compact memory, for ten times what the
-// fewer page faults saved; faulted in ahead, in one call, they cost the same.
+// copied into fresh memory. A block spanning a huge page (2 MiB) starts on a
+// huge-page boundary and is advised to the kernel for huge pages: a fresh page
+// costs the kernel less per byte in 2 MiB than in 4 KiB, and the imports'
+// whole-process benchmarks measure the advice both ways (time and page faults
+// with it on and off, and the kernel's compaction stalls, which would make a
+// first touch wait). Blocks are not faulted in ahead of their writes: faulted
+// in ahead, in one call, they cost the same.
 #pragma once
 
 #include <cstddef>
@@ -62,5 +65,11 @@ std::size_t KeptLargeBlockBytes();
 // observer for the process; null (the default) tells no one.
 using LargeBlockObserver = void (*)(std::ptrdiff_t bytes);
 void SetLargeBlockObserver(LargeBlockObserver observer);
+
+// Whether new blocks spanning a huge page are mapped on a huge-page boundary and
+// advised to the kernel for huge pages (on by default; see the top). For the
+// process; blocks mapped already keep what they had.
+void SetLargeBlockHugePages(bool huge);
+bool LargeBlockHugePages();
 
 }  // namespace Brenn
