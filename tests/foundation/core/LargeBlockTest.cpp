@@ -88,7 +88,9 @@ TEST(LargeBlockTest, HugePageBlocksStartOnTheirBoundary) {
     Brenn::SetLargeBlockHugePages(advised);
     char* block = static_cast<char*>(Brenn::AllocateLargeBlock(huge + 4096));
     ASSERT_NE(block, nullptr);
-    if (advised) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % huge, 0u);
+    if (advised) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % huge, 0u);
+    }
     block[huge] = 9;
     block = static_cast<char*>(Brenn::ResizeLargeBlock(block, huge + 4096, 3 * huge));
     ASSERT_NE(block, nullptr);
