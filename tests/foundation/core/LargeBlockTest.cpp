@@ -127,12 +127,13 @@ long MinorFaults() {
   return usage.ru_minflt;
 }
 
-// Whether [start, start + bytes) is written without a page fault: its pages
-// were written before.
+// Whether [start, start + bytes) is written without faulting in its pages: they
+// were written before. A fresh range faults once a page; what faults remain are
+// a sanitizer's shadow of the range (an eighth of its pages) and a few more.
 bool WrittenWithoutFaults(char* start, std::size_t bytes, char value) {
   const long faults = MinorFaults();
   std::memset(start, value, bytes);
-  return MinorFaults() - faults < 8;
+  return MinorFaults() - faults < static_cast<long>(bytes / 4096 / 4);
 }
 
 // While a reuse scope is open, a freed block's written pages serve the next
