@@ -11,7 +11,13 @@
 //   bench_import_once unv-read PATH               the universal-file reader
 //   bench_import_once unv-import PATH             the whole universal-file import
 //   bench_import_once xml-expat PATH              a bare Expat pass over the solution file
+//   bench_import_once xml-floor PATH              the Expat pass that also reads the
+//                                                 numbers and keeps the mesh as the host
+//                                                 holds it (the import's floor)
 //   bench_import_once xml-import PATH             the whole solution-file import
+//   bench_import_once unv-import-pages PATH       the same on the system's ordinary pages
+//                                                 (no huge-page advice for large blocks)
+//   bench_import_once xml-import-pages PATH       the same for the solution-file import
 //   bench_import_once cgns-library PATH           the CGNS library's plain read
 //   bench_import_once cgns-import PATH            the whole CGNS import
 //   bench_import_once cgns-blocks PATH            the whole CGNS import; prints the
@@ -84,7 +90,7 @@ bool Touch(std::size_t bytes, bool huge) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
+  std::string mode = argc > 1 ? argv[1] : "";
   if ((mode == "make-unv" || mode == "make-cgns" || mode == "make-xml") && argc == 4) {
     const int hexahedra = std::atoi(argv[2]);
     // The blocks are built of whole layers of 100 x 100 hexahedra.
@@ -109,6 +115,10 @@ int main(int argc, char** argv) {
   }
   const std::string path = argv[2];
   Brenn::OpenLogFile("/dev/null");
+  if (mode == "unv-import-pages" || mode == "xml-import-pages") {
+    Brenn::SetLargeBlockHugePages(false);
+    mode.resize(mode.size() - std::strlen("-pages"));
+  }
   bool ok = false;
   if (mode == "unv-bare") {
     unv_bench::BareMesh mesh;
@@ -121,6 +131,8 @@ int main(int argc, char** argv) {
     ok = unv_bench::ImportWhole(path);
   } else if (mode == "xml-expat") {
     ok = xml_bench::ParseBareExpat(path);
+  } else if (mode == "xml-floor") {
+    ok = xml_bench::ParseExpatFloor(path);
   } else if (mode == "xml-import") {
     ok = xml_bench::ImportWhole(path);
   } else if (mode == "cgns-library") {

@@ -18,8 +18,12 @@
 // iterations. Counters, for ref_ (the reference) and imp_ (ours):
 //   *_wall_s, *_user_s, *_sys_s, *_rss_MB   medians; *_min and *_max beside them
 //   *_minflt                 minor page faults (median, min, max)
-//   *_fresh_MB               the median faults in ordinary pages, in MiB: the
-//                            fresh memory the run touched
+//   *_hugeflt, *_stalls      huge pages faulted in and allocations that waited
+//                            for the kernel to compact memory, machine-wide
+//                            during the run (median, min, max)
+//   *_fresh_MB               the median faults in MiB, a huge page's at 2 MiB
+//                            and every other at one ordinary page: the fresh
+//                            memory the run touched
 //   *_fresh_over_rss         *_fresh_MB over *_rss_MB: 1 when every page touched
 //                            was still held at the peak
 //   x_wall, x_user, x_cpu    medians of the ratios imp/ref taken pair by pair
@@ -28,7 +32,17 @@
 //   rss_ratio                imp_rss / ref_rss (medians)
 //   imp_wall_max_over_med    the slowest import over the median import
 //   load1                    the one-minute load average when the row began
+// The solver-XML rows run a third side in each turn, the import's floor (floor_,
+// its counters as above): the bare Expat pass that also reads the numbers of
+// every record and keeps the mesh as the host finally holds it, so that what the
+// host's own memory costs this machine shows beside the import. Their
+// x_*_floor are ours over the floor, floor_x_* the floor over the reference.
 // The runs are those of bench_import_once (ImportOnce.cpp), whose path is built in.
+//
+// Large blocks spanning a huge page are advised for huge pages
+// (foundation/core/LargeBlock.h). BM_*HugePages measure that both ways: the
+// import on ordinary pages (ref_, the advice turned off) against the import as
+// it runs (imp_), in time and page faults, with the compaction stalls of each.
 //
 // Beside the CGNS import runs its floor (BM_CgnsPageFloor): a bare process that
 // writes every page of as many bytes as the import holds in large blocks at
@@ -65,8 +79,31 @@ struct ProcessRun {
   double sysS = 0.0;
   double rssMb = 0.0;
   double minorFaults = 0.0;
+  // The machine's huge-page faults and compaction stalls during the run (the
+  // kernel counts them for every process: other work shows here as well).
+  double hugeFaults = 0.0;
+  double compactStalls = 0.0;
   bool ok = false;
 };
+
+// The kernel's count of huge pages faulted in and of allocations that waited
+// for memory to be compacted, machine-wide since boot.
+struct VmCounts {
+  double hugeFaults = 0.0;
+  double compactStalls = 0.0;
+};
+
+VmCounts ReadVmCounts() {
+  VmCounts counts;
+  std::ifstream in("/proc/vmstat");
+  std::string name;
+  double value = 0.0;
+  while (in >> name >> value) {
+    if (name == "thp_fault_alloc") counts.hugeFaults = value;
+    if (name == "compact_stall") counts.compactStalls = value;
+  }
+  return counts;
+}
 
 // Runs args to its end; with output, the process's standard output goes to that file.
 ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& output = "") {
@@ -74,6 +111,7 @@ ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& outp
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   ProcessRun run;
+  const VmCounts before = ReadVmCounts();
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
   posix_spawn_file_actions_t actions;
@@ -95,6 +133,9 @@ ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& outp
   run.sysS = seconds(usage.ru_stime);
   run.rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   run.minorFaults = static_cast<double>(usage.ru_minflt);
+  const VmCounts after = ReadVmCounts();
+  run.hugeFaults = after.hugeFaults - before.hugeFaults;
+  run.compactStalls = after.compactStalls - before.compactStalls;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }
@@ -144,23 +185,29 @@ void Skip(benchmark::State& state, const char* why) {
   }
 }
 
-// The reference and our run in turn, as described at the top; the row's
-// iterations are the counted runs of each side.
+// The reference and our run in turn, as described at the top, with the floor
+// run third in each turn where one is given; the row's iterations are the
+// counted runs of each side.
 void CompareRuns(benchmark::State& state, const std::vector<std::string>& reference,
-                 const std::vector<std::string>& ours) {
+                 const std::vector<std::string>& ours,
+                 const std::vector<std::string>& floorRun = {}) {
   double load[1] = {0.0};
   getloadavg(load, 1);
+  const bool withFloor = !floorRun.empty();
   // One uncounted run of each: the file in the page cache, the programs loaded.
-  const bool warmed = RunOnce(reference).ok && RunOnce(ours).ok;
-  std::vector<ProcessRun> ref, imp;
+  const bool warmed =
+      RunOnce(reference).ok && RunOnce(ours).ok && (!withFloor || RunOnce(floorRun).ok);
+  std::vector<ProcessRun> ref, imp, floor;
   for (auto _ : state) {
     ref.push_back(RunOnce(reference));
     imp.push_back(RunOnce(ours));
+    if (withFloor) floor.push_back(RunOnce(floorRun));
     state.SetIterationTime(imp.back().wallS);
   }
-  const bool ok = warmed && std::all_of(ref.begin(), ref.end(), [](auto& r) { return r.ok; }) &&
-                  std::all_of(imp.begin(), imp.end(), [](auto& r) { return r.ok; });
-  if (!ok) {
+  const auto allOk = [](const std::vector<ProcessRun>& runs) {
+    return std::all_of(runs.begin(), runs.end(), [](const ProcessRun& r) { return r.ok; });
+  };
+  if (!(warmed && allOk(ref) && allOk(imp) && allOk(floor))) {
     state.SkipWithError("a run failed");
     return;
   }
@@ -169,28 +216,51 @@ void CompareRuns(benchmark::State& state, const std::vector<std::string>& refere
     for (const ProcessRun& run : runs) values.push_back(run.*field);
     return values;
   };
-  for (const auto& side : {std::make_pair(std::string("ref"), &ref), std::make_pair(std::string("imp"), &imp)}) {
+  std::vector<std::pair<std::string, const std::vector<ProcessRun>*>> sides = {{"ref", &ref},
+                                                                                {"imp", &imp}};
+  if (withFloor) sides.emplace_back("floor", &floor);
+  for (const auto& side : sides) {
     Spread(state, side.first + "_wall_s", figure(*side.second, &ProcessRun::wallS));
     Spread(state, side.first + "_user_s", figure(*side.second, &ProcessRun::userS));
     Spread(state, side.first + "_sys_s", figure(*side.second, &ProcessRun::sysS));
     Spread(state, side.first + "_rss_MB", figure(*side.second, &ProcessRun::rssMb));
     Spread(state, side.first + "_minflt", figure(*side.second, &ProcessRun::minorFaults));
-    const double freshMb = state.counters[side.first + "_minflt"] * PageBytes() / (1 << 20);
+    Spread(state, side.first + "_hugeflt", figure(*side.second, &ProcessRun::hugeFaults));
+    Spread(state, side.first + "_stalls", figure(*side.second, &ProcessRun::compactStalls));
+    // A huge page's fault stands for its 2 MiB, an ordinary one's for one page.
+    const double huge = std::min(state.counters[side.first + "_hugeflt"],
+                                 state.counters[side.first + "_minflt"]);
+    const double freshMb =
+        ((state.counters[side.first + "_minflt"] - huge) * PageBytes() + huge * (2 << 20)) /
+        (1 << 20);
     state.counters[side.first + "_fresh_MB"] = freshMb;
     state.counters[side.first + "_fresh_over_rss"] = freshMb / state.counters[side.first + "_rss_MB"];
   }
-  std::vector<double> wall, user, cpu, sysOver, faults;
-  for (std::size_t i = 0; i < imp.size(); ++i) {
-    faults.push_back(imp[i].minorFaults / std::max(ref[i].minorFaults, 1.0));
-    wall.push_back(imp[i].wallS / ref[i].wallS);
-    user.push_back(imp[i].userS / ref[i].userS);
-    cpu.push_back((imp[i].userS + imp[i].sysS) / (ref[i].userS + ref[i].sysS));
-    sysOver.push_back(imp[i].sysS - ref[i].sysS);
+  // Medians of the ratios of one side over another, pair by pair: with the
+  // suffix "" ours over the reference, "_floor" ours over the floor, and the
+  // floor's own over the reference as floor_x_*.
+  const auto ratios = [&state](const std::string& prefix, const std::string& suffix,
+                               const std::vector<ProcessRun>& top,
+                               const std::vector<ProcessRun>& bottom) {
+    std::vector<double> wall, user, cpu, faults;
+    for (std::size_t i = 0; i < top.size(); ++i) {
+      faults.push_back(top[i].minorFaults / std::max(bottom[i].minorFaults, 1.0));
+      wall.push_back(top[i].wallS / bottom[i].wallS);
+      user.push_back(top[i].userS / bottom[i].userS);
+      cpu.push_back((top[i].userS + top[i].sysS) / (bottom[i].userS + bottom[i].sysS));
+    }
+    state.counters[prefix + "x_wall" + suffix] = Median(wall);
+    state.counters[prefix + "x_user" + suffix] = Median(user);
+    state.counters[prefix + "x_cpu" + suffix] = Median(cpu);
+    state.counters[prefix + "x_minflt" + suffix] = Median(faults);
+  };
+  ratios("", "", imp, ref);
+  if (withFloor) {
+    ratios("", "_floor", imp, floor);
+    ratios("floor_", "", floor, ref);
   }
-  state.counters["x_wall"] = Median(wall);
-  state.counters["x_user"] = Median(user);
-  state.counters["x_cpu"] = Median(cpu);
-  state.counters["x_minflt"] = Median(faults);
+  std::vector<double> sysOver;
+  for (std::size_t i = 0; i < imp.size(); ++i) sysOver.push_back(imp[i].sysS - ref[i].sysS);
   state.counters["sys_over_ref_s"] = Median(sysOver);
   state.counters["rss_ratio"] = state.counters["imp_rss_MB"] / state.counters["ref_rss_MB"];
   state.counters["imp_wall_max_over_med"] =
@@ -210,12 +280,13 @@ std::string TransparentHugePages() {
   return "unknown";
 }
 
-// Argument: hexahedra.
+// Argument: hexahedra. With floorMode, its run is the third of each turn.
 void Compare(benchmark::State& state, const std::string& kind, const std::string& reference,
-             const std::string& ours) {
+             const std::string& ours, const std::string& floorMode = "") {
   const std::string path = File(kind, static_cast<int>(state.range(0)));
   if (path.empty()) return Skip(state, "the file could not be made");
-  CompareRuns(state, Once(reference, path), Once(ours, path));
+  CompareRuns(state, Once(reference, path), Once(ours, path),
+              floorMode.empty() ? std::vector<std::string>() : Once(floorMode, path));
 }
 
 // The most bytes the CGNS import of path holds in large blocks; 0 on failure.
@@ -232,9 +303,19 @@ long long CgnsBlockBytes(const std::string& path) {
 void BM_UnvImportProcess(benchmark::State& state) {
   Compare(state, "unv", "unv-bare", "unv-import");
 }
-// The whole solution-file import against a bare Expat pass over the same file.
+// The whole solution-file import against a bare Expat pass over the same file,
+// with the import's floor (floor_): the Expat pass that also reads the numbers
+// and keeps the mesh as the host holds it, first-touching as many bytes.
 void BM_XmlImportProcess(benchmark::State& state) {
-  Compare(state, "xml", "xml-expat", "xml-import");
+  Compare(state, "xml", "xml-expat", "xml-import", "xml-floor");
+}
+// The huge-page advice for large blocks, both ways: each import with the
+// advice off (ref_) and on (imp_).
+void BM_UnvHugePages(benchmark::State& state) {
+  Compare(state, "unv", "unv-import-pages", "unv-import");
+}
+void BM_XmlHugePages(benchmark::State& state) {
+  Compare(state, "xml", "xml-import-pages", "xml-import");
 }
 // The universal-file reader alone against the same bare reader.
 void BM_UnvReaderProcess(benchmark::State& state) { Compare(state, "unv", "unv-bare", "unv-read"); }
@@ -259,6 +340,8 @@ void BM_CgnsPageFloor(benchmark::State& state) {
 BENCHMARK(BM_UnvImportProcess)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnvReaderProcess)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlImportProcess)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnvHugePages)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlHugePages)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgnsImportProcess)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgnsPageFloor)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

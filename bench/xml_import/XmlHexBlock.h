@@ -24,6 +24,13 @@ int NumNodes(int elements);
 // nothing). True when the document parsed.
 bool ParseBareExpat(const std::string& path);
 
+// The floor of the import: the same Expat pass that also reads the numbers of
+// every element and node record and keeps them as the host finally holds the
+// model (per node its id and coordinates, per element its id and node ids),
+// first-touching as many bytes as the host keeps for the mesh. True when the
+// document parsed and every record read.
+bool ParseExpatFloor(const std::string& path);
+
 // As the import entry runs a solution-file import: a creating model over a fresh
 // stand-in host, the reader, the summary and the send. True when the import
 // succeeded.

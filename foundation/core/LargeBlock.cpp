@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -32,6 +34,41 @@ std::size_t Rounded(std::size_t bytes) {
 }
 
 LargeBlockObserver g_observer = nullptr;
+
+// The size of a huge page, and whether blocks spanning one are advised to the
+// kernel for huge pages.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+std::atomic<bool> g_hugePages{true};
+
+// Advises the kernel to back the range with huge pages, where that is set and
+// the range spans one; pages already written keep their size.
+void AdviseHuge(char* start, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  if (g_hugePages.load(std::memory_order_relaxed) && bytes >= kHugePageBytes)
+    ::madvise(start, bytes, MADV_HUGEPAGE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
+// A fresh mapping of `rounded` bytes, or null. One for huge pages starts on a
+// huge-page boundary, so that its whole huge pages can be backed by them.
+char* MapFresh(std::size_t rounded) {
+  const bool huge = g_hugePages.load(std::memory_order_relaxed) && rounded >= kHugePageBytes &&
+                    rounded <= SIZE_MAX - kHugePageBytes;
+  const std::size_t mapped = huge ? rounded + kHugePageBytes : rounded;
+  void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  char* start = static_cast<char*>(block);
+  if (!huge) return start;
+  const std::size_t head =
+      (kHugePageBytes - reinterpret_cast<std::uintptr_t>(start) % kHugePageBytes) % kHugePageBytes;
+  if (head > 0) ::munmap(start, head);
+  if (kHugePageBytes - head > 0) ::munmap(start + head + rounded, kHugePageBytes - head);
+  AdviseHuge(start + head, rounded);
+  return start + head;
+}
 
 void Observe(std::size_t mapped, std::size_t unmapped) {
   if (g_observer != nullptr)
@@ -78,38 +115,88 @@ bool Keep(char* start, std::size_t rounded) {
 }
 
 // The front `rounded` bytes of the smallest kept block that holds them (the rest
-// stays kept), or null. When none holds them, every kept block goes back to the
-// system: arrays grow by doubling, so the blocks asked for next are larger still,
-// and kept pages that no block can take would only add to the peak.
-char* TakeKept(std::size_t rounded) {
+// stays kept), or null when none holds them.
+char* TakeWhole(std::size_t rounded) {
   Reuse& reuse = TheReuse();
-  std::vector<KeptBlock> tooSmall;
-  {
-    std::lock_guard<std::mutex> lock(reuse.mutex);
-    if (reuse.kept.empty()) return nullptr;
-    std::size_t best = reuse.kept.size();
-    for (std::size_t i = 0; i < reuse.kept.size(); ++i) {
-      const std::size_t bytes = reuse.kept[i].bytes;
-      if (bytes >= rounded && (best == reuse.kept.size() || bytes < reuse.kept[best].bytes))
-        best = i;
-    }
-    if (best < reuse.kept.size()) {
-      KeptBlock& block = reuse.kept[best];
-      char* start = block.start;
-      block.start += rounded;
-      block.bytes -= rounded;
-      if (block.bytes == 0) {
-        block = reuse.kept.back();
-        reuse.kept.pop_back();
-      }
-      reuse.keptBytes -= rounded;
-      return start;
-    }
-    tooSmall.swap(reuse.kept);
-    reuse.keptBytes = 0;
+  std::lock_guard<std::mutex> lock(reuse.mutex);
+  std::size_t best = reuse.kept.size();
+  for (std::size_t i = 0; i < reuse.kept.size(); ++i) {
+    const std::size_t bytes = reuse.kept[i].bytes;
+    if (bytes >= rounded && (best == reuse.kept.size() || bytes < reuse.kept[best].bytes))
+      best = i;
   }
-  for (const KeptBlock& block : tooSmall) Unmap(block.start, block.bytes);
-  return nullptr;
+  if (best == reuse.kept.size()) return nullptr;
+  KeptBlock& block = reuse.kept[best];
+  char* start = block.start;
+  block.start += rounded;
+  block.bytes -= rounded;
+  if (block.bytes == 0) {
+    block = reuse.kept.back();
+    reuse.kept.pop_back();
+  }
+  reuse.keptBytes -= rounded;
+  return start;
+}
+
+// Moves the pages of [from, from + bytes) to `to`, in place of what is mapped
+// there; both lie on page boundaries. A kernel that cannot move a range made of
+// several mappings in one call refuses; the destination is then mapped afresh
+// (a refused move may have unmapped it) and false is returned, the source left
+// as it was. Null `to` on a failure of that mapping too.
+bool MovePages(char* from, std::size_t bytes, char*& to) {
+  if (::mremap(from, bytes, bytes, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED) return true;
+  if (::mmap(to, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+      MAP_FAILED)
+    to = nullptr;
+  return false;
+}
+
+// Moves kept pages into [start, start + bytes), in place of the unwritten pages
+// mapped there, until the range is full or nothing is kept; the bytes moved.
+// Kept blocks are taken most recently freed first, the last one split where
+// the range ends. A kept block the kernel will not move goes back to the
+// system. False in `ok` when the range could not be mapped again after a
+// refused move (it then has a hole).
+std::size_t FillFromKept(char* start, std::size_t bytes, bool& ok) {
+  Reuse& reuse = TheReuse();
+  std::lock_guard<std::mutex> lock(reuse.mutex);
+  std::size_t filled = 0;
+  ok = true;
+  while (filled < bytes && !reuse.kept.empty()) {
+    KeptBlock& block = reuse.kept.back();
+    const std::size_t part = std::min(block.bytes, bytes - filled);
+    char* to = start + filled;
+    const bool moved = MovePages(block.start, part, to);
+    if (moved) filled += part;
+    else Unmap(block.start, part);
+    block.start += part;
+    block.bytes -= part;
+    reuse.keptBytes -= part;
+    if (block.bytes == 0) reuse.kept.pop_back();
+    if (to == nullptr) {
+      ok = false;
+      break;
+    }
+  }
+  return filled;
+}
+
+// A fresh mapping of `rounded` bytes whose pages past the first `skip` are
+// taken from the kept blocks as far as they go; null when no memory is left.
+// Every failure happens before the mapping is handed out.
+char* MapFilled(std::size_t rounded, std::size_t skip) {
+  char* start = MapFresh(rounded);
+  if (start == nullptr) return nullptr;
+  bool ok = true;
+  const std::size_t filled =
+      KeptLargeBlockBytes() > 0 ? FillFromKept(start + skip, rounded - skip, ok) : 0;
+  // The kept pages moved in were counted already.
+  Observe(rounded - filled, 0);
+  if (!ok) {
+    Unmap(start, rounded);
+    return nullptr;
+  }
+  return start;
 }
 
 }  // namespace
@@ -117,12 +204,8 @@ char* TakeKept(std::size_t rounded) {
 void* AllocateLargeBlock(std::size_t bytes) {
   if (bytes > MaxBytes()) return nullptr;
   const std::size_t size = Rounded(bytes);
-  if (char* kept = TakeKept(size)) return kept;
-  void* block =
-      ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) return nullptr;
-  Observe(size, 0);
-  return block;
+  if (char* kept = TakeWhole(size)) return kept;
+  return MapFilled(size, 0);
 }
 
 void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes,
@@ -132,26 +215,44 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes,
   const std::size_t wanted = Rounded(newBytes);
   if (wanted == had) return block;
   char* start = static_cast<char*>(block);
-  // Pages given up go to the kept blocks when a scope is open; a growth takes a
-  // kept block first, paying a copy of what is used for pages already written.
-  if (wanted < had && Keep(start + wanted, had - wanted)) return block;
-  if (wanted > had) {
-    if (char* kept = TakeKept(wanted)) {
-      const std::size_t used = std::min(usedBytes, oldBytes);
-      if (used > 0) std::memcpy(kept, start, used);
-      // The block given up goes back to the system: kept, the smaller blocks a
-      // growing array leaves behind would be held beside it to the end.
-      Unmap(start, had);
-      return kept;
-    }
+  if (wanted < had) {
+    // The pages given up go to the kept blocks when a scope is open, else back
+    // to the system (one call unmaps a block made of several mappings too).
+    if (!Keep(start + wanted, had - wanted)) Unmap(start + wanted, had - wanted);
+    return block;
   }
-  // In place where the addresses after the block are free, else its pages move
-  // to a new place; shrinking gives back the pages past the new end. The old
-  // block stays as it was when this fails.
-  void* moved = ::mremap(block, had, wanted, MREMAP_MAYMOVE);
-  if (moved == MAP_FAILED) return nullptr;
-  Observe(wanted, had);
-  return moved;
+  if (KeptLargeBlockBytes() == 0) {
+    // In place where the addresses after the block are free, else its pages
+    // move to a new place; the old block stays as it was when this fails.
+    void* grown = ::mremap(block, had, wanted, MREMAP_MAYMOVE);
+    if (grown != MAP_FAILED) {
+      Observe(wanted, had);
+      AdviseHuge(static_cast<char*>(grown), wanted);
+      return grown;
+    }
+    // A block made of several mappings (kept pages moved into it) is not
+    // resized by one call: it moves as below.
+    if (errno != EFAULT) return nullptr;
+  }
+  // A new mapping whose room past the old size takes kept pages, written
+  // already, in place of fresh ones; the block's pages move to its front, or,
+  // where the kernel cannot move them together, its used bytes are copied.
+  char* grown = MapFilled(wanted, had);
+  if (grown == nullptr) return nullptr;
+  char* front = grown;
+  if (!MovePages(start, had, front)) {
+    if (front == nullptr) {
+      Unmap(grown, wanted);
+      return nullptr;
+    }
+    const std::size_t used = std::min(usedBytes, oldBytes);
+    if (used > 0) std::memcpy(grown, start, used);
+    ::munmap(start, had);
+  }
+  // The block's pages (or the copy's source) are gone from where they were,
+  // and its front took the place of fresh ones.
+  Observe(0, had);
+  return grown;
 }
 
 void FreeLargeBlock(void* block, std::size_t bytes) {
@@ -184,5 +285,9 @@ std::size_t KeptLargeBlockBytes() {
 }
 
 void SetLargeBlockObserver(LargeBlockObserver observer) { g_observer = observer; }
+
+void SetLargeBlockHugePages(bool huge) { g_hugePages.store(huge, std::memory_order_relaxed); }
+
+bool LargeBlockHugePages() { return g_hugePages.load(std::memory_order_relaxed); }
 
 }  // namespace Brenn

@@ -4,10 +4,13 @@
 // is read or sent. Mapped apart, a block goes back to the system whole when
 // freed, so an import leaves no hole of its size in the heap; a block resized
 // here keeps its pages (it is remapped, not copied), so a growing array is never
-// copied into fresh memory. Blocks keep the system's ordinary pages and are not
-// faulted in ahead of their writes: asked for huge pages, a fresh process's first
-// touch could wait for the kernel to compact memory, for ten times what the
-// fewer page faults saved; faulted in ahead, in one call, they cost the same.
+// copied into fresh memory. A block spanning a huge page (2 MiB) starts on a
+// huge-page boundary and is advised to the kernel for huge pages: a fresh page
+// costs the kernel less per byte in 2 MiB than in 4 KiB, and the imports'
+// whole-process benchmarks measure the advice both ways (time and page faults
+// with it on and off, and the kernel's compaction stalls, which would make a
+// first touch wait). Blocks are not faulted in ahead of their writes: faulted
+// in ahead, in one call, they cost the same.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +18,12 @@
 namespace Brenn {
 
 // Arrays of at least this many bytes are mapped apart; smaller ones stay on
-// the heap, where their memory is reused from one allocation to the next.
-constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
+// the heap, where their memory is reused from one allocation to the next. Low
+// enough that the per-collector arrays of a mesh of some 100,000 elements are
+// mapped, so that the pages one import phase frees serve the next
+// (LargeBlockReuse); high enough that the many small arrays of a model stay on
+// the heap.
+constexpr std::size_t kLargeBlockBytes = std::size_t{256} << 10;
 
 // Whether count values of valueBytes each make a large block.
 constexpr bool IsLargeBlock(std::size_t count, std::size_t valueBytes) {
@@ -36,9 +43,11 @@ void FreeLargeBlock(void* block, std::size_t bytes);
 
 // While one lives (on any thread), freed blocks are kept for the next blocks
 // allocated or grown instead of going back to the system; when the last one
-// goes, the blocks still kept go back. Scopes nest. A block taken again is a
-// whole freed block or the front of one (the smallest that holds it); a block
-// grows into a kept one by a copy of its used bytes, else by remapping.
+// goes, the blocks still kept go back. Scopes nest. A block asked for is the
+// front of the smallest kept block that holds it; where none does, it is a new
+// mapping into which kept pages are moved (remapped, never copied) as far as
+// they go, so that any freed page serves any later block. A block grows the
+// same way: its room past the old size takes kept pages.
 class LargeBlockReuse {
  public:
   LargeBlockReuse();
@@ -56,5 +65,11 @@ std::size_t KeptLargeBlockBytes();
 // observer for the process; null (the default) tells no one.
 using LargeBlockObserver = void (*)(std::ptrdiff_t bytes);
 void SetLargeBlockObserver(LargeBlockObserver observer);
+
+// Whether new blocks spanning a huge page are mapped on a huge-page boundary and
+// advised to the kernel for huge pages (on by default; see the top). For the
+// process; blocks mapped already keep what they had.
+void SetLargeBlockHugePages(bool huge);
+bool LargeBlockHugePages();
 
 }  // namespace Brenn

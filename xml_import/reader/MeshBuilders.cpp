@@ -392,13 +392,14 @@ void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& att
 // Elements and nodes
 
 void XMLConverter::CreateElement(const std::string& text) {
-  const int line = Parser().CurrentLine();
-  // The excerpt of the record is made only for a message.
+  // The line and the excerpt of the record are found only for a message: the
+  // parser counts the lines up to the record each time it is asked.
   const auto shown = [&text] { return xmlimport::Excerpt(text); };
+  const auto lineOf = [this] { return Parser().CurrentLine(); };
   if (!collector_) {
     LeaveOut("element", FormatHostMessage("Error: cannot create element %s, no collector found at "
                                           "line %d\n",
-                                          shown().c_str(), line));
+                                          shown().c_str(), lineOf()));
     return;
   }
   const ElementLayout* layout = LayoutOf(collector_->GetType());
@@ -412,13 +413,13 @@ void XMLConverter::CreateElement(const std::string& text) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!scanner.Int(values[i]) || !scanner.AtTokenEnd()) {
       LeaveOut("element", FormatHostMessage("Error: unable to get %s elem data from %s at line %d\n",
-                                            layout->word, shown().c_str(), line));
+                                            layout->word, shown().c_str(), lineOf()));
       return;
     }
     if (values[i] < 0) {
       LeaveOut("element",
                FormatHostMessage("Error: element %s at line %d: negative %s id %d\n",
-                                 shown().c_str(), line, i == 0 ? "element" : "node", values[i]));
+                                 shown().c_str(), lineOf(), i == 0 ? "element" : "node", values[i]));
       return;
     }
   }
@@ -430,14 +431,14 @@ void XMLConverter::CreateElement(const std::string& text) {
     if (extra == count || !scanner.Int(ignored) || !scanner.AtTokenEnd()) {
       LeaveOut("element", FormatHostMessage("Error: element %d at line %d: a %s has %d node ids, "
                                             "the text holds more: %s\n",
-                                            values[0], line, layout->word,
+                                            values[0], lineOf(), layout->word,
                                             static_cast<int>(count - 1), shown().c_str()));
       return;
     }
   }
   if (!NoteElementId(values[0])) {
     LeaveOut("element",
-             FormatHostMessage("Error: element %d at line %d is given twice\n", values[0], line));
+             FormatHostMessage("Error: element %d at line %d is given twice\n", values[0], lineOf()));
     return;
   }
   if (extra > 0) {
@@ -446,7 +447,7 @@ void XMLConverter::CreateElement(const std::string& text) {
     if (++elementsWithExtra_ <= kListed)
       BRENN_XML_LOG("Warning: element %d at line %d: a %s has %d node ids; the %d number%s after "
                     "them %s ignored\n",
-                    values[0], line, layout->word, static_cast<int>(count - 1),
+                    values[0], lineOf(), layout->word, static_cast<int>(count - 1),
                     static_cast<int>(extra), extra == 1 ? "" : "s", extra == 1 ? "is" : "are");
     extraNumbers_ += extra;
   }
@@ -477,7 +478,8 @@ void XMLConverter::TrimNodes() {
 
 void XMLConverter::OnNode(const std::string& text) {
   if (!nodesSeen_) ReserveNodes();
-  const int line = Parser().CurrentLine();
+  // Found only for a message (the parser counts the lines each time).
+  const auto lineOf = [this] { return Parser().CurrentLine(); };
   NumberScanner scanner(text);
   int id = 0;
   double xyz[3] = {0, 0, 0};
@@ -486,24 +488,24 @@ void XMLConverter::OnNode(const std::string& text) {
   for (double& value : xyz) read = read && scanner.Double(value) && scanner.AtTokenEnd();
   if (!read || !scanner.AtEnd()) {
     LeaveOut("node", FormatHostMessage("Error reading node: %s at line %d\n",
-                                       xmlimport::Excerpt(text).c_str(), line));
+                                       xmlimport::Excerpt(text).c_str(), lineOf()));
     if (idRead) skippedNodes_.push_back(id);
     return;
   }
   if (id < 0) {
-    LeaveOut("node", FormatHostMessage("Error: node %d at line %d: negative id\n", id, line));
+    LeaveOut("node", FormatHostMessage("Error: node %d at line %d: negative id\n", id, lineOf()));
     return;
   }
   for (const double value : xyz)
     if (!std::isfinite(value)) {
       LeaveOut("node", FormatHostMessage("Error: node %d at line %d: coordinate %s is not a "
                                          "finite number\n",
-                                         id, line, xmlimport::Excerpt(text).c_str()));
+                                         id, lineOf(), xmlimport::Excerpt(text).c_str()));
       skippedNodes_.push_back(id);
       return;
     }
   if (!model_->nodes.emplace(id, xyz[0], xyz[1], xyz[2]).second)
-    LeaveOut("node", FormatHostMessage("Error: node %d at line %d is given twice\n", id, line));
+    LeaveOut("node", FormatHostMessage("Error: node %d at line %d is given twice\n", id, lineOf()));
 }
 
 void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name,

@@ -78,6 +78,29 @@ TEST(LargeBlockTest, GrowsInPlaceOrMovesKeepingContents) {
   EXPECT_EQ(mapped.Now(), 0);
 }
 
+// A block spanning a huge page starts on a huge-page boundary while the advice
+// is on, and grows keeping its contents either way.
+TEST(LargeBlockTest, HugePageBlocksStartOnTheirBoundary) {
+  MappedBytes mapped;
+  const std::size_t huge = std::size_t{2} << 20;
+  const bool was = Brenn::LargeBlockHugePages();
+  for (const bool advised : {true, false}) {
+    Brenn::SetLargeBlockHugePages(advised);
+    char* block = static_cast<char*>(Brenn::AllocateLargeBlock(huge + 4096));
+    ASSERT_NE(block, nullptr);
+    if (advised) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % huge, 0u);
+    }
+    block[huge] = 9;
+    block = static_cast<char*>(Brenn::ResizeLargeBlock(block, huge + 4096, 3 * huge));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[huge], 9);
+    Brenn::FreeLargeBlock(block, 3 * huge);
+    EXPECT_EQ(mapped.Now(), 0);
+  }
+  Brenn::SetLargeBlockHugePages(was);
+}
+
 // Blocks grow and shrink through sizes of odd numbers of pages,
 // as a growing array's do.
 TEST(LargeBlockTest, ResizesBetweenWholePages) {
@@ -104,15 +127,27 @@ long MinorFaults() {
   return usage.ru_minflt;
 }
 
+// Whether [start, start + bytes) is written without faulting in its pages: they
+// were written before. A fresh range faults once a page; what faults remain are
+// a sanitizer's shadow of the range (an eighth of its pages) and a few more.
+bool WrittenWithoutFaults(char* start, std::size_t bytes, char value) {
+  const long faults = MinorFaults();
+  std::memset(start, value, bytes);
+  return MinorFaults() - faults < static_cast<long>(bytes / 4096 / 4);
+}
+
 // While a reuse scope is open, a freed block's written pages serve the next
-// block: the front of the smallest kept block that holds it, written without a
-// fault, the rest kept. A block grows into a kept block by a copy of what it
-// uses, and gives its own pages back. A block no kept block holds sends every
-// kept block back; the scope's end sends back what is left; without a scope,
-// freed blocks go back at once.
+// blocks: the front of the smallest kept block that holds one, else a new
+// mapping into which kept pages of any size are moved; a block grows the same
+// way, keeping its contents, and shrinking keeps the pages given up. The
+// scope's end sends back what is left; without a scope, freed blocks go back
+// at once.
 TEST(LargeBlockReuseTest, FreedPagesServeTheNextBlocks) {
   MappedBytes mapped;
   const std::size_t bytes = Brenn::kLargeBlockBytes;
+  const auto mappedNow = [&mapped](std::size_t blocks) {
+    return mapped.Now() == static_cast<std::ptrdiff_t>(blocks * bytes);
+  };
   {
     Brenn::LargeBlockReuse reuse;
     char* first = static_cast<char*>(Brenn::AllocateLargeBlock(3 * bytes));
@@ -124,43 +159,56 @@ TEST(LargeBlockReuseTest, FreedPagesServeTheNextBlocks) {
     Brenn::FreeLargeBlock(first, 3 * bytes);
     Brenn::FreeLargeBlock(second, bytes);
     EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 4 * bytes);
-    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(4 * bytes));
+    EXPECT_TRUE(mappedNow(4));
 
-    // The smallest block that holds it, whole, and written pages: no fault.
+    // The smallest block that holds it, whole, and written pages.
     char* taken = static_cast<char*>(Brenn::AllocateLargeBlock(bytes - 100));
     EXPECT_EQ(taken, second);
-    const long faults = MinorFaults();
-    std::memset(taken, 3, bytes - 100);
-    EXPECT_LT(MinorFaults() - faults, 8);
+    EXPECT_TRUE(WrittenWithoutFaults(taken, bytes - 100, 3));
     // The front of a larger one; the rest stays kept.
     char* front = static_cast<char*>(Brenn::AllocateLargeBlock(bytes));
     EXPECT_EQ(front, first);
     EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 2 * bytes);
-    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(4 * bytes));
+    EXPECT_TRUE(mappedNow(4));
 
-    // Growth into the kept rest: the used bytes go along, the block's own
-    // pages go back to the system.
-    std::memset(front, 4, 100);
-    char* grown = static_cast<char*>(Brenn::ResizeLargeBlock(front, bytes, 2 * bytes, 100));
-    EXPECT_EQ(grown, first + bytes);
+    // None holds a larger block: the kept pages are moved into its front, the
+    // rest is fresh.
+    char* glued = static_cast<char*>(Brenn::AllocateLargeBlock(3 * bytes));
+    ASSERT_NE(glued, nullptr);
+    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
+    EXPECT_TRUE(WrittenWithoutFaults(glued, 2 * bytes, 5));
+    std::memset(glued + 2 * bytes, 6, bytes);
+    EXPECT_TRUE(mappedNow(5));
+
+    // Growth: the room past the old size takes kept pages, the used bytes stay.
+    std::memset(taken, 4, 100);
+    Brenn::FreeLargeBlock(front, bytes);
+    char* grown = static_cast<char*>(Brenn::ResizeLargeBlock(taken, bytes, 2 * bytes, 100));
+    ASSERT_NE(grown, nullptr);
     EXPECT_EQ(grown[0], 4);
     EXPECT_EQ(grown[99], 4);
     EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
-    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(3 * bytes));
+    EXPECT_TRUE(WrittenWithoutFaults(grown + bytes, bytes, 7));
+    EXPECT_TRUE(mappedNow(5));
 
-    // Shrinking keeps the pages given up; a block none holds sends them back.
-    char* shrunk = static_cast<char*>(Brenn::ResizeLargeBlock(grown, 2 * bytes, bytes));
-    EXPECT_EQ(shrunk, grown);
-    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), bytes);
-    char* fresh = static_cast<char*>(Brenn::AllocateLargeBlock(4 * bytes));
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
-    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(6 * bytes));
+    // A block made of several mappings grows and shrinks, keeping its contents;
+    // the pages given up are kept.
+    char* regrown = static_cast<char*>(Brenn::ResizeLargeBlock(glued, 3 * bytes, 6 * bytes));
+    ASSERT_NE(regrown, nullptr);
+    EXPECT_EQ(regrown[0], 5);
+    EXPECT_EQ(regrown[2 * bytes - 1], 5);
+    EXPECT_EQ(regrown[2 * bytes], 6);
+    EXPECT_EQ(regrown[3 * bytes - 1], 6);
+    regrown[6 * bytes - 1] = 8;
+    EXPECT_TRUE(mappedNow(8));
+    char* shrunk = static_cast<char*>(Brenn::ResizeLargeBlock(regrown, 6 * bytes, 2 * bytes));
+    EXPECT_EQ(shrunk, regrown);
+    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 4 * bytes);
+    EXPECT_EQ(shrunk[2 * bytes - 1], 5);
 
-    Brenn::FreeLargeBlock(fresh, 4 * bytes);
-    Brenn::FreeLargeBlock(shrunk, bytes);
-    Brenn::FreeLargeBlock(taken, bytes - 100);
-    EXPECT_EQ(mapped.Now(), static_cast<std::ptrdiff_t>(6 * bytes));
+    Brenn::FreeLargeBlock(shrunk, 2 * bytes);
+    Brenn::FreeLargeBlock(grown, 2 * bytes);
+    EXPECT_TRUE(mappedNow(8));
   }
   EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
   EXPECT_EQ(mapped.Now(), 0);
