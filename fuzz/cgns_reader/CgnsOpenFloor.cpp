@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz/cgns_reader/TempInput.h"
+#include "fuzz/TempInput.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ Floor Chosen() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Floor floor = Chosen();
-  const TempInput input(data, size);
+  const TempInput input(data, size, "/tmp/fuzz_cgns_XXXXXX");
   if (!input.Whole()) return 0;
   if (floor == Floor::kCgOpen) {
     int fn = 0;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/cgns_reader/TempInput.h"
+#include "fuzz/TempInput.h"
 #include "import_model/cgns/CgnsGrid.h"
 
 namespace {
@@ -27,7 +27,7 @@ constexpr std::size_t kMaxInput = 256 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
-  const TempInput input(data, size);
+  const TempInput input(data, size, "/tmp/fuzz_cgns_XXXXXX");
   if (input.Whole()) {
     CountingSink sink;
     int unitSystem = 0;

@@ -5,16 +5,14 @@
 // crash, and it must never make a call the host refuses.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "brenn_api/model/femodel/FeModel.h"
+#include "fuzz/TempInput.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
@@ -36,18 +34,9 @@ inline void RunImport(const uint8_t* data, std::size_t size, const char* suffix,
                       const std::function<int(BrennVorn::FeModel&, const std::string&)>& import,
                       std::size_t maxInput = kMaxInput) {
   if (size > maxInput) return;
-  std::string path = "/tmp/fuzz_import_XXXXXX";
-  path += suffix;
-  const int fd = mkstemps(&path[0], static_cast<int>(std::char_traits<char>::length(suffix)));
-  if (fd < 0) return;
-  std::size_t written = 0;
-  while (written < size) {
-    const ssize_t n = write(fd, data + written, size - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  if (written == size) {
+  const TempInput input(data, size, "/tmp/fuzz_import_XXXXXX", suffix);
+  const std::string path = input.Path();
+  if (input.Whole()) {
     // The log goes nowhere: the messages are part of the path, their text is not.
     Brenn::OpenLogFile("/dev/null");
     {
@@ -68,7 +57,6 @@ inline void RunImport(const uint8_t* data, std::size_t size, const char* suffix,
     Brenn::UnitsConverter::Release();
     ::HostServices::Release();
   }
-  std::remove(path.c_str());
 }
 
 }  // namespace wholepath
