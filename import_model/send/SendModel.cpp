@@ -57,7 +57,9 @@ void LogSendError(const std::string& what) {
 int CommitAndUpdate(FeModel& fe, HostModel& model) {
   BuildHostModel(fe, model, false);
   StampTime("feStartT");
-  const int result = fe.SendToVorn(nullptr);
+  // The importer reads nothing of the mesh once it is in the host: the managers
+  // give theirs back as the host takes it.
+  const int result = fe.SendToVorn(nullptr, true);
   if (result == kDofSetsNotSent) {
     LogSendError(
         ": the solution could not be finished (the DOF sets or the steps were not sent)");

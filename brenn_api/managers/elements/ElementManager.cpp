@@ -245,7 +245,7 @@ void ElementManager::ClearBackRefs() {
 }
 
 void ElementManager::Clear() {
-  pairs_.clear();
+  PairList().swap(pairs_);
   for (ElementCollectorData* collector : collectors_) delete collector;
   collectors_.clear();
   for (MeshContainerData* container : containers_) delete container;
@@ -254,7 +254,7 @@ void ElementManager::Clear() {
   sharedSets_.clear();
   backRefs_.clear();
   backRefsBuilt_ = false;
-  usedNodeIds_.clear();
+  IdList().swap(usedNodeIds_);
   partial_ = false;
 }
 

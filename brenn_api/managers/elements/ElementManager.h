@@ -153,6 +153,7 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   void BuildBackRefs();
   void ClearBackRefs();
 
+  // Removes every element, collector and container and gives their storage back.
   void Clear();
 
   // --- Load (ElementLoad.cpp) ---
@@ -202,8 +203,11 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   // 0 sent (or nothing to send), -1 without a mesh manager, otherwise the number
   // of mesh collectors and element collectors the host refused (their elements
   // are lost). Throws "Error sending elements to Vorn." carrying the element
-  // index reached when the host refuses elements.
-  int SendToVorn(const VornMeshManagerForWrite& meshManager);
+  // index reached when the host refuses elements. With release, the manager ends
+  // empty (as Clear leaves it) whatever the outcome, and each collector's lists go
+  // back as soon as the host holds its elements, so that what the host writes
+  // next can take their pages: for a model that is not read after its send.
+  int SendToVorn(const VornMeshManagerForWrite& meshManager, bool release = false);
 
   // --- Per-element host data (ElementHostData.cpp) ---
   bool HasEAD(int elementId) const;

@@ -238,7 +238,13 @@ void ElementManager::AddElementToCollector(int collectorIndex, int elementId,
   ClearBackRefs();
 }
 
-int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager) {
+int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool release) {
+  struct ClearAtEnd {
+    ElementManager* manager;
+    ~ClearAtEnd() {
+      if (manager != nullptr) manager->Clear();
+    }
+  } clearAtEnd{release ? this : nullptr};
   const bool bulk = BulkMode();
   if (!meshManager) return -1;
   const bool referenced =
@@ -327,6 +333,7 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager) {
         continue;
       }
       SendCollectorElements(collector, *host, bulk);
+      if (release) collector.ReleaseElements();
       if (auto table = host->PropertyTableForWrite()) {
         if (agent_) agent_->SendToVorn(collector.Attribs(), table);
       }

@@ -138,8 +138,8 @@ bool NodeCollectorData::HasNode(int id) const {
 }
 
 void NodeCollectorData::Clear() {
-  nodes_.clear();
-  coords_.clear();
+  NodeEntries().swap(nodes_);
+  CoordList().swap(coords_);
   lowestId_ = highestId_ = -1;
 }
 

@@ -112,7 +112,8 @@ class NodeCollectorData {
   bool HasNode(int id) const;
   bool Contains(int id) const { return HasNode(id); }
 
-  // Removes every node and coordinate; the id range becomes empty.
+  // Removes every node and coordinate and gives their storage back; the id range
+  // becomes empty.
   void Clear();
 
  private:

@@ -198,7 +198,23 @@ int NodeManager::InitializeFromVorn(
   return 0;
 }
 
-int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>& meshManager) {
+void NodeManager::Clear() {
+  groups_.clear();
+  EntryList().swap(nodeList_);
+  reserveForNewGroup_ = 0;
+  sorted_ = false;
+  maxNodeId_ = 0;
+  filtered_ = false;
+}
+
+int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>& meshManager,
+                            bool release) {
+  struct ClearAtEnd {
+    NodeManager* manager;
+    ~ClearAtEnd() {
+      if (manager != nullptr) manager->Clear();
+    }
+  } clearAtEnd{release ? this : nullptr};
   if (!meshManager) return -1;
   if (nodeList_.empty()) return 0;
   // The host coordinate system of an id; the global system (0) needs no manager.
@@ -272,6 +288,7 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
         return -1;
       }
     }
+    if (release) group.Clear();
   }
   return refusedGroups;
 }

@@ -103,7 +103,15 @@ class NodeManager {
   // already sent stay in the host); 0 when everything was sent; otherwise the
   // number of groups whose collector the host refused to create (their nodes are
   // not in the host; each is logged as a warning).
-  int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>& meshManager);
+  // With release, the manager ends empty (as Clear leaves it) whatever the
+  // outcome, and each group's lists go back as soon as the host holds its nodes,
+  // so that what the host writes next can take their pages: for a model that is
+  // not read after its send.
+  int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>& meshManager,
+                 bool release = false);
+  // Removes every node and group and gives their storage back; the wiring (host
+  // mesh manager, coordinate-system manager, logger, coordinate mode) stays.
+  void Clear();
 
   // An iterator on the node of that id (no group filter). A negative id fails the
   // invariant check; an unknown id throws BrennVorn::Exception "Invalid node id"

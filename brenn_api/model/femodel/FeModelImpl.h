@@ -105,6 +105,8 @@ struct FeModel::Impl {
   bool elementOption = true;
   bool createFlag = false;
   int valuesLostInSend = 0;
+  // Set for the length of a SendToVorn that releases the mesh as it is sent.
+  bool releaseMesh = false;
   ::Logger* logger = nullptr;
   BeamDataBuilder* builder = nullptr;
   std::string runDirectory;

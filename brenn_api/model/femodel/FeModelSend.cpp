@@ -7,6 +7,7 @@
 //   SIM part:  fields 500 + r, regions 450 + r, modeling objects 400 + r,
 //              DOF sets 300 + r, loads and constraints 200 + r, solution 100 + r,
 //              steps 300 + r.
+#include <algorithm>
 #include <string>
 
 #include "brenn_api/model/femodel/FeModel.h"
@@ -72,8 +73,18 @@ const char* NullIfEmpty(const std::string& text) { return text.empty() ? nullptr
 
 }  // namespace
 
-int FeModel::SendToVorn(::Logger* logger) {
+int FeModel::SendToVorn(::Logger* logger, bool releaseMesh) {
   Impl& m = *impl_;
+  struct ReleaseMesh {
+    Impl& m;
+    ~ReleaseMesh() {
+      if (!m.releaseMesh) return;
+      m.nodeManager.Clear();
+      m.elementManager.Clear();
+      m.releaseMesh = false;
+    }
+  } releaseAtEnd{m};
+  m.releaseMesh = releaseMesh;
   int r = 0;
   switch (m.mode) {
     case kModeCreate:
@@ -202,13 +213,15 @@ int FeModel::SendFemToVorn(::Logger* logger) {
   Brenn::CheckInvariant(m.vornFemForWrite != nullptr);
   m.vornFemForWrite->Prepare();
   WriteProgress(logger, "FeModel: Sending FEM to Vorn\n");
+  // Asked before the elements are sent: a send that releases them leaves no
+  // collector to ask.
+  const auto& collectors = m.elementManager.Collectors();
+  const bool referenced =
+      std::any_of(collectors.begin(), collectors.end(), [](const ElementCollectorData* collector) {
+        return !collector->MeshCollectorName().empty();
+      });
   if (const int r = RunSteps(*this, kFemSteps, logger)) return r;
-  for (const ElementCollectorData* collector : m.elementManager.Collectors()) {
-    if (!collector->MeshCollectorName().empty()) {
-      m.vornFemForWrite->FinishReferences();
-      break;
-    }
-  }
+  if (referenced) m.vornFemForWrite->FinishReferences();
   return 0;
 }
 
@@ -241,7 +254,9 @@ int FeModel::SendFemFieldsToVorn() {
 
 int FeModel::SendCsysToVorn() { return impl_->csysManager.SendToVorn(impl_->vornCsysForWrite); }
 
-int FeModel::SendNodesToVorn() { return impl_->nodeManager.SendToVorn(impl_->vornMeshForWrite); }
+int FeModel::SendNodesToVorn() {
+  return impl_->nodeManager.SendToVorn(impl_->vornMeshForWrite, impl_->releaseMesh);
+}
 
 int FeModel::SendMaterialsToVorn() {
   return impl_->materialManager.SendToVorn(impl_->vornMaterialsForWrite);
@@ -260,7 +275,7 @@ int FeModel::SendPhysPropsToVorn() {
 }
 
 int FeModel::SendElementsToVorn() {
-  return impl_->elementManager.SendToVorn(impl_->vornMeshForWrite);
+  return impl_->elementManager.SendToVorn(impl_->vornMeshForWrite, impl_->releaseMesh);
 }
 
 int FeModel::SendGroupsToVorn() { return impl_->groupManager.SendToVorn(impl_->vornFemForWrite); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/managers/elements/ElementManager.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
@@ -260,6 +261,36 @@ TEST_F(FeModelSendTest, LoadedModelSentIntoAnEmptyHostComparesEqual) {
   EXPECT_EQ("Step 1", b.Steps(copied->key)[0]->name);
   EXPECT_TRUE(copied->finished);
   EXPECT_NO_THROW(target.Recorder().ExpectNoMisuse());
+}
+
+// A send that releases the mesh puts into the host what a send that keeps it
+// does, and leaves the node and element managers empty.
+TEST_F(FeModelSendTest, SendThatReleasesTheMeshSendsTheSameAndEndsEmpty) {
+  SmallModel source(host_);
+  auto model = ReadingModel(Master());
+  ASSERT_EQ(0, model->GetFromVorn(true, nullptr));
+  ASSERT_EQ(2, model->GetElementManager()->NumElements());
+
+  standin::Host kept, released;
+  for (standin::Host* target : {&kept, &released}) {
+    DeclareTypes(*target);
+    ASSERT_EQ(0, model->Initialize(target->Master(), nullptr, FeModel::kModeCreate,
+                                   "VORN THERMAL / FLOW", "Thermal", "", "", "/w/copy.fem",
+                                   "/w/copy.sim", nullptr, 1, false, 0));
+    model->SetMode(FeModel::kModeCreate);
+    ASSERT_EQ(0, model->SendToVorn(nullptr, target == &released));
+  }
+  EXPECT_EQ(0, model->GetNodeManager()->NumNodes());
+  EXPECT_EQ(0, model->GetElementManager()->NumElements());
+  EXPECT_EQ(0, model->GetElementManager()->NumCollectors());
+
+  const int keptFem = kept.Query().WorkFem()->key;
+  const int releasedFem = released.Query().WorkFem()->key;
+  EXPECT_EQ(kept.Query().NodesText(keptFem), released.Query().NodesText(releasedFem));
+  EXPECT_EQ(kept.Query().MeshText(keptFem), released.Query().MeshText(releasedFem));
+  EXPECT_EQ(kept.Query().GroupsText(keptFem), released.Query().GroupsText(releasedFem));
+  EXPECT_NE(std::string::npos, released.Query().MeshText(releasedFem).find("bricks"));
+  EXPECT_NO_THROW(released.Recorder().ExpectNoMisuse());
 }
 
 }  // namespace
