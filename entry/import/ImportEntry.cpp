@@ -18,6 +18,7 @@
 #include "entry/import/ImportRequest.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/OptionMap.h"
+#include "foundation/core/ScopeExit.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/HostServices.h"
@@ -288,9 +289,7 @@ int RunImport(Trel::Caeapi::IMaster* master, const char* solverNameText) {
   options.Remove("feEndT");
   // The file being imported is named to the sender for this import only: a
   // later send outside an import must not name it.
-  struct ForgetImportedFile {
-    ~ForgetImportedFile() { Brenn::OptionMap::Instance().Remove(kImportFileOption); }
-  } forget;
+  const Brenn::ScopeExit forget([] { Brenn::OptionMap::Instance().Remove(kImportFileOption); });
 
   ImportRequest request;
   try {

@@ -64,8 +64,10 @@ char* MapFresh(std::size_t rounded) {
   if (!huge) return start;
   const std::size_t head =
       (kHugePageBytes - reinterpret_cast<std::uintptr_t>(start) % kHugePageBytes) % kHugePageBytes;
+  // The mapping holds one huge page more than asked: what lies before the
+  // boundary and the rest of that page after the block go back.
   if (head > 0) ::munmap(start, head);
-  if (kHugePageBytes - head > 0) ::munmap(start + head + rounded, kHugePageBytes - head);
+  ::munmap(start + head + rounded, kHugePageBytes - head);
   AdviseHuge(start + head, rounded);
   return start + head;
 }

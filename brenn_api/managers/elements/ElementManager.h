@@ -208,6 +208,9 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   // back as soon as the host holds its elements, so that what the host writes
   // next can take their pages: for a model that is not read after its send.
   int SendToVorn(const VornMeshManagerForWrite& meshManager, bool release = false);
+  // Whether a collector refers to a host mesh collector by name (a reference
+  // collector), so that the host must finish its references after the send.
+  bool HasReferenceCollectors() const;
 
   // --- Per-element host data (ElementHostData.cpp) ---
   bool HasEAD(int elementId) const;

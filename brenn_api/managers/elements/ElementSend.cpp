@@ -13,6 +13,7 @@
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/GrowingReserve.h"
+#include "foundation/core/ScopeExit.h"
 #include "foundation/core/TextUtils.h"
 
 namespace BrennVorn {
@@ -238,19 +239,18 @@ void ElementManager::AddElementToCollector(int collectorIndex, int elementId,
   ClearBackRefs();
 }
 
+bool ElementManager::HasReferenceCollectors() const {
+  return std::any_of(collectors_.begin(), collectors_.end(),
+                     [](const ElementCollectorData* c) { return !c->MeshCollectorName().empty(); });
+}
+
 int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool release) {
-  struct ClearAtEnd {
-    ElementManager* manager;
-    ~ClearAtEnd() {
-      if (manager != nullptr) manager->Clear();
-    }
-  } clearAtEnd{release ? this : nullptr};
+  const Brenn::ScopeExit clearAtEnd([this, release] {
+    if (release) Clear();
+  });
   const bool bulk = BulkMode();
   if (!meshManager) return -1;
-  const bool referenced =
-      std::any_of(collectors_.begin(), collectors_.end(),
-                  [](ElementCollectorData* c) { return !c->MeshCollectorName().empty(); });
-  if (pairs_.empty() && !referenced) return 0;
+  if (pairs_.empty() && !HasReferenceCollectors()) return 0;
   if (csysManager_ != nullptr) ead_.RemapCsys(*csysManager_, 0);
 
   int refused = 0;

@@ -10,6 +10,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/core/GrowingReserve.h"
+#include "foundation/core/ScopeExit.h"
 #include "foundation/core/TextUtils.h"
 #include "foundation/services/Logger.h"
 #include "foundation/units/UnitsConverter.h"
@@ -209,12 +210,9 @@ void NodeManager::Clear() {
 
 int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>& meshManager,
                             bool release) {
-  struct ClearAtEnd {
-    NodeManager* manager;
-    ~ClearAtEnd() {
-      if (manager != nullptr) manager->Clear();
-    }
-  } clearAtEnd{release ? this : nullptr};
+  const Brenn::ScopeExit clearAtEnd([this, release] {
+    if (release) Clear();
+  });
   if (!meshManager) return -1;
   if (nodeList_.empty()) return 0;
   // The host coordinate system of an id; the global system (0) needs no manager.

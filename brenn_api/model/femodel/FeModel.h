@@ -152,9 +152,10 @@ class FeModel {
   // objects in the fixed order. 0 when everything was sent; -2 for a mode other
   // than 1, 2 or 3; -1 when mode 1 finds no writable work FEM; otherwise the code
   // of the failed step (see the step tables in FeModelSend.cpp). With releaseMesh,
-  // the node and element managers end empty, their lists given back as the host
-  // takes them: for a model whose mesh is not read after its send, so that the
-  // host's copy is written into the pages the model's gave back.
+  // the node and element steps send with release (their managers give their
+  // lists back as the host takes them, and end empty): for a model whose mesh is
+  // not read after its send, so that the host's copy is written into the pages
+  // the model's gave back.
   int SendToVorn(::Logger* logger, bool releaseMesh = false);
   // How many values the last SendToVorn read but could not give the host (each
   // named in the log): a send that answers 0 with some lost is complete only as

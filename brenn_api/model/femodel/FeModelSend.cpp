@@ -7,12 +7,12 @@
 //   SIM part:  fields 500 + r, regions 450 + r, modeling objects 400 + r,
 //              DOF sets 300 + r, loads and constraints 200 + r, solution 100 + r,
 //              steps 300 + r.
-#include <algorithm>
 #include <string>
 
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/femodel/FeModelImpl.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/ScopeExit.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
 
@@ -75,16 +75,10 @@ const char* NullIfEmpty(const std::string& text) { return text.empty() ? nullptr
 
 int FeModel::SendToVorn(::Logger* logger, bool releaseMesh) {
   Impl& m = *impl_;
-  struct ReleaseMesh {
-    Impl& m;
-    ~ReleaseMesh() {
-      if (!m.releaseMesh) return;
-      m.nodeManager.Clear();
-      m.elementManager.Clear();
-      m.releaseMesh = false;
-    }
-  } releaseAtEnd{m};
+  // The node and element steps release their managers' mesh (each manager ends
+  // empty) for this send only.
   m.releaseMesh = releaseMesh;
+  const Brenn::ScopeExit resetRelease([&m] { m.releaseMesh = false; });
   int r = 0;
   switch (m.mode) {
     case kModeCreate:
@@ -215,11 +209,7 @@ int FeModel::SendFemToVorn(::Logger* logger) {
   WriteProgress(logger, "FeModel: Sending FEM to Vorn\n");
   // Asked before the elements are sent: a send that releases them leaves no
   // collector to ask.
-  const auto& collectors = m.elementManager.Collectors();
-  const bool referenced =
-      std::any_of(collectors.begin(), collectors.end(), [](const ElementCollectorData* collector) {
-        return !collector->MeshCollectorName().empty();
-      });
+  const bool referenced = m.elementManager.HasReferenceCollectors();
   if (const int r = RunSteps(*this, kFemSteps, logger)) return r;
   if (referenced) m.vornFemForWrite->FinishReferences();
   return 0;
