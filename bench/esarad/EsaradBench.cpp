@@ -117,7 +117,7 @@ void ReadModel(benchmark::State& state) {
   for (auto _ : state) {
     bool whole = true;
     const Pass passes[kPasses] = {
-        Measure([&] { benchmark::DoNotOptimize(esarad_bench::GetlinePass(path)); }),
+        Measure([&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); }),
         Measure([&] { benchmark::DoNotOptimize(esarad_bench::FloorPass(path, kept.bytes)); }),
         Measure([&] { whole = esarad_bench::ReadEsaradBenchModel(path, shells); })};
     if (!whole) {
@@ -204,7 +204,7 @@ void ReadModelMemoryKept(benchmark::State& state) {
       times.whole = true;
       for (int run = 0; run < kRuns; ++run) {
         const bench_support::PassFigures r = bench_support::MeasurePass(
-            [&] { benchmark::DoNotOptimize(esarad_bench::GetlinePass(path)); });
+            [&] { benchmark::DoNotOptimize(bench_support::GetlineBytes(path)); });
         const bench_support::PassFigures f = bench_support::MeasurePass(
             [&] { benchmark::DoNotOptimize(esarad_bench::FloorPass(path, peak.bytes)); });
         bool whole = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "esarad/reader/EsaradModel.h"
 
 namespace esarad_bench {
@@ -169,14 +170,6 @@ bool ReadEsaradBenchModel(const std::string& path, int shells) {
          model.Primitives().size() == static_cast<std::size_t>(shells);
 }
 
-std::size_t GetlinePass(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  std::size_t bytes = 0;
-  while (std::getline(in, line)) bytes += line.size() + 1;
-  return bytes;
-}
-
 std::size_t FloorPass(const std::string& path, std::size_t bytes) {
   constexpr std::size_t kBlock = 65536;
   std::vector<std::unique_ptr<char[]>> blocks;
@@ -189,7 +182,7 @@ std::size_t FloorPass(const std::string& path, std::size_t bytes) {
     // The writes are kept: the compiler may not drop them as unread.
     asm volatile("" : : "r"(block) : "memory");
   }
-  return GetlinePass(path);
+  return bench_support::GetlineBytes(path);
 }
 
 }  // namespace esarad_bench

@@ -22,13 +22,10 @@ void WriteEsaradBenchModel(const std::string& path, int shells);
 // (shells primitives kept).
 bool ReadEsaradBenchModel(const std::string& path, int shells);
 
-// The reference: every line of the file read into one string; returns the
-// bytes of the lines read.
-std::size_t GetlinePass(const std::string& path);
-
 // The floor of a reader that keeps bytes of fresh memory: the getline pass,
 // and a first write to every byte of bytes in blocks of 64 KiB from operator
-// new, freed at the end, as a reader's blocks are. Returns as GetlinePass.
+// new, freed at the end, as a reader's blocks are. Returns as
+// bench_support::GetlineBytes, the reference pass.
 std::size_t FloorPass(const std::string& path, std::size_t bytes);
 
 }  // namespace esarad_bench

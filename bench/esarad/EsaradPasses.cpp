@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   const std::size_t heapPeak = bench_support::HeapPeak() - live;
 
   volatile std::size_t bytes = 0;
-  CountedPass("getline", [&] { bytes = esarad_bench::GetlinePass(path); });
+  CountedPass("getline", [&] { bytes = bench_support::GetlineBytes(path); });
   CountedPass("floor", [&] { bytes = esarad_bench::FloorPass(path, heapPeak); });
   CountedPass("reader", [&] { whole = whole && esarad_bench::ReadEsaradBenchModel(path, shells); });
   std::printf("heap_peak %zu\n", heapPeak);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <new>
 
 #include "foundation/core/LargeBlock.h"
@@ -64,6 +65,14 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(
 void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace bench_support {
+
+std::size_t GetlineBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  std::size_t bytes = 0;
+  while (std::getline(in, line)) bytes += line.size() + 1;
+  return bytes;
+}
 
 std::size_t HeapLive() { return g_live; }
 std::size_t HeapPeak() { return g_peak; }

@@ -13,9 +13,14 @@
 #include <cstdint>
 #include <ostream>
 #include <streambuf>
+#include <string>
 #include <vector>
 
 namespace bench_support {
+
+// A plain std::getline loop over the file: every line read into one string.
+// Returns the bytes of the lines read. The readers' reference pass.
+std::size_t GetlineBytes(const std::string& path);
 
 // Live heap bytes, and the most live since the last ResetHeapPeak.
 std::size_t HeapLive();

@@ -24,16 +24,6 @@
 
 namespace bench_support {
 
-// A plain std::getline loop over the file: every line read into one string.
-// Returns the bytes of the lines read.
-inline std::size_t GetlineBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  std::size_t bytes = 0;
-  while (std::getline(in, line)) bytes += line.size() + 1;
-  return bytes;
-}
-
 struct PassFigures {
   double ms = 0.0;
   std::size_t heapPeak = 0;     // bytes above what was live before the pass
