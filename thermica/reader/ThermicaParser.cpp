@@ -154,10 +154,8 @@ class Parser {
   // the error form that starts there; a further error starts over.
   int Recover() {
     for (;;) {
-      if (!errorSeen_ || accepted_ - acceptedAtError_ >= 3)
-        thmk_error(scanner_, "syntax error", ThermicaMessages());
-      errorSeen_ = true;
-      acceptedAtError_ = accepted_;
+      if (accepted_ >= reportFrom_) thmk_error(scanner_, "syntax error", ThermicaMessages());
+      reportFrom_ = accepted_ + 3;
       while (token_ != '<' && token_ != kEnd) {
         if (token_ == kEndOfInput) return 1;
         Advance();
@@ -719,11 +717,11 @@ class Parser {
   // The facets of the current object by name, which a prism's base names.
   std::unordered_map<std::string, Facet> facets_;
   int token_ = kEndOfInput;
-  // The tokens accepted so far, and their count at the last error: an error
-  // is reported unless fewer than three tokens were accepted since the last.
+  // The tokens accepted so far, and the count from which an error is
+  // reported: an error is reported unless fewer than three tokens were
+  // accepted since the last one.
   unsigned long accepted_ = 0;
-  unsigned long acceptedAtError_ = 0;
-  bool errorSeen_ = false;
+  unsigned long reportFrom_ = 0;
 };
 
 }  // namespace
