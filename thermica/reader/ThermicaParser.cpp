@@ -386,24 +386,23 @@ class Parser {
     text.clear();
     if (ids != nullptr) ids->clear();
     Expect('<');
-    for (bool first = true; first || token_ == ',';) {
-      if (!first) {
-        Accept();
-        text += ' ';
-      }
-      first = false;
+    for (;;) {
       // A number written in the "%g" form reads back as its value; any other
       // is read back from the text it is given.
       const std::size_t at = text.size();
       const bool general = token_ == kNumber && scanner_.NumberInGeneralForm();
       const double value = general ? scanner_.Value().number : 0.0;
       AppendNumber(text);
-      if (ids == nullptr) continue;
-      if (general) {
-        ids->push_back(ThermicaIdOf(value));
-      } else {
-        AppendIdList(std::string_view(text).substr(at), *ids);
+      if (ids != nullptr) {
+        if (general) {
+          ids->push_back(ThermicaIdOf(value));
+        } else {
+          AppendIdList(std::string_view(text).substr(at), *ids);
+        }
       }
+      if (token_ != ',') break;
+      Accept();
+      text += ' ';
     }
     Expect('>');
     ClearNamedPoints();
