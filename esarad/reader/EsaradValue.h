@@ -67,6 +67,8 @@ bool IsShell(const EsaValueList& list);
 // Arithmetic takes the heads of numeric lists only: [1, 2, 3] + [4, 5, 6] is 5.
 // Two integers give an integer, anything else numeric a real.
 EsaValueList Add(EsaValueList left, const EsaValueList& right, EsaradMessages& messages);
+// The same in place: left becomes the sum (a union appends right's nodes).
+void AddTo(EsaValueList& left, const EsaValueList& right, EsaradMessages& messages);
 EsaValueList Substract(EsaValueList left, EsaValueList right, EsaradMessages& messages);
 EsaValueList Multiply(EsaValueList left, EsaValueList right, EsaradMessages& messages);
 EsaValueList Divide(EsaValueList left, EsaValueList right, EsaradMessages& messages);
