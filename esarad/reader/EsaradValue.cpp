@@ -48,9 +48,8 @@ bool IsNumeric(const EsaValueList& list) {
   return !list.empty() && (list.front().type == kEsaInteger || list.front().type == kEsaReal);
 }
 
-bool IsShell(const EsaValueList& list) { return !list.empty() && list.front().type == kEsaShell; }
-
-void AddTo(EsaValueList& left, const EsaValueList& right, EsaradMessages& messages) {
+// AddTo for any operands but two shells.
+void AddOther(EsaValueList& left, const EsaValueList& right, EsaradMessages& messages) {
   if (left.empty() || right.empty()) {
     if (left.empty() != right.empty() && (IsShell(left) || IsShell(right))) {
       messages.Out("Warning, trying to add a shell that's NULL\n");
@@ -63,11 +62,6 @@ void AddTo(EsaValueList& left, const EsaValueList& right, EsaradMessages& messag
   }
   if (IsNumeric(left) && IsNumeric(right)) {
     left = NumericResult(left, right, left.front().value + right.front().value);
-    return;
-  }
-  if (IsShell(left) && IsShell(right)) {
-    // The union takes over the left operand's nodes.
-    left.insert(left.end(), right.begin(), right.end());
     return;
   }
   messages.Out("Error in Add, incompatible types\n");
