@@ -23,9 +23,7 @@
 // count (a dump named after the pass); bench/thermica/instructions.sh runs it
 // so and prints the counts side by side.
 #include <benchmark/benchmark.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -289,15 +287,7 @@ PassUse Measure(const std::string& label, Run run) {
 // faster than this.
 std::size_t FloorPass(const std::string& path, std::size_t bytes) {
   const std::size_t read = bench_support::GetlineBytes(path);
-  if (bytes == 0) return read;
-  void* const block =
-      ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) return read;
-  ::madvise(block, bytes, MADV_NOHUGEPAGE);
-  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  volatile char* const bytesOf = static_cast<volatile char*>(block);
-  for (std::size_t i = 0; i < bytes; i += page) bytesOf[i] = 1;
-  ::munmap(block, bytes);
+  benchmark::DoNotOptimize(bench_support::FreshPagesMs(bytes));
   return read;
 }
 

@@ -116,11 +116,6 @@ const EsaValueList* CEsaradActions::ReferenceInPlace(std::string_view name) {
   return &entry->value;
 }
 
-int CEsaradActions::CopyPrimitiveCharged(int index, std::string_view name, int k) {
-  std::uint32_t number = kNoCopyName;
-  return CopyPrimitiveCharged(index, name, k, number);
-}
-
 int CEsaradActions::CopyPrimitiveCharged(int index, std::string_view name, int k,
                                          std::uint32_t& number) {
   if (!model_.IsIndex(index)) return -1;  // nothing copied
@@ -249,8 +244,10 @@ void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rota
   // Assigned to a name without value: the transform works on copies.
   const CSymbolTable::Entry* target = table_.Find(currentName_.View());
   if (target == nullptr || target->value.empty()) {
+    std::uint32_t number = kNoCopyName;  // the copies' name in the model, once one is made
     for (std::size_t k = 0; k < indices.size(); ++k)
-      indices[k] = CopyPrimitiveCharged(indices[k], currentName_.View(), static_cast<int>(k));
+      indices[k] =
+          CopyPrimitiveCharged(indices[k], currentName_.View(), static_cast<int>(k), number);
     if (!indices.empty()) {
       EsaValueList copies;
       copies.reserve(indices.size());

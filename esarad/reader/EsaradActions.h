@@ -194,10 +194,9 @@ class CEsaradActions {
     if (copied_ > limits_.maxCopiedItems) TooLarge();
   }
   [[noreturn]] static void TooLarge();
-  // Copies the primitive at index and returns the copy's index (-1 for none).
-  int CopyPrimitiveCharged(int index, std::string_view name, int k);
-  // The same for one of several copies of one name: number is the name's
-  // number in the model, kNoCopyName until the first copy is made.
+  // Copies the primitive at index, as the k-th copy named after name, and
+  // returns the copy's index (-1 for none): number is the name's number in the
+  // model, kNoCopyName until the first copy of that name is made.
   int CopyPrimitiveCharged(int index, std::string_view name, int k, std::uint32_t& number);
   static constexpr std::uint32_t kNoCopyName = ~std::uint32_t{0};
   // Stops the read (EsaradLimitError naming the assembly being made, name)

@@ -706,12 +706,8 @@ EsaValueList CEsaradParser::Sum(EsaValueList value) {
         if (IsCharacter('*') || IsCharacter('/') || Peek().kind == EsaTokenKind::Power) {
           EsaValueList first = operand != nullptr ? *operand : EsaValueList{};
           value = Add(std::move(value), Multiplicative(&first), actions_.Messages());
-        } else if (operand != nullptr && IsShell(value) && IsShell(*operand)) {
-          // What Add does for two shells, without moving the union twice.
-          value.insert(value.end(), operand->begin(), operand->end());
         } else {
-          value =
-              Add(std::move(value), operand != nullptr ? *operand : kNoValue, actions_.Messages());
+          AddTo(value, operand != nullptr ? *operand : kNoValue, actions_.Messages());
         }
         continue;
       }

@@ -48,27 +48,29 @@ bool IsNumeric(const EsaValueList& list) {
   return !list.empty() && (list.front().type == kEsaInteger || list.front().type == kEsaReal);
 }
 
-bool IsShell(const EsaValueList& list) { return !list.empty() && list.front().type == kEsaShell; }
-
-EsaValueList Add(EsaValueList left, const EsaValueList& right, EsaradMessages& messages) {
+// AddTo for any operands but two shells.
+void AddOther(EsaValueList& left, const EsaValueList& right, EsaradMessages& messages) {
   if (left.empty() || right.empty()) {
     if (left.empty() != right.empty() && (IsShell(left) || IsShell(right))) {
       messages.Out("Warning, trying to add a shell that's NULL\n");
-      if (left.empty()) return right;
-      return left;
+      if (left.empty()) left = right;
+      return;
     }
     messages.Out("NULL expr found in Add\n");
-    return {};
+    left.clear();
+    return;
   }
-  if (IsNumeric(left) && IsNumeric(right))
-    return NumericResult(left, right, left.front().value + right.front().value);
-  if (IsShell(left) && IsShell(right)) {
-    // The left operand is consumed, so the union takes over its nodes.
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
+  if (IsNumeric(left) && IsNumeric(right)) {
+    left = NumericResult(left, right, left.front().value + right.front().value);
+    return;
   }
   messages.Out("Error in Add, incompatible types\n");
-  return {};
+  left.clear();
+}
+
+EsaValueList Add(EsaValueList left, const EsaValueList& right, EsaradMessages& messages) {
+  AddTo(left, right, messages);
+  return left;
 }
 
 EsaValueList Substract(EsaValueList left, EsaValueList right, EsaradMessages& messages) {

@@ -62,11 +62,22 @@ EsaValueList MakeEsaValue(int type, double value, int index = 0);
 // True when the list's head is an integer or a real.
 bool IsNumeric(const EsaValueList& list);
 // True when the list's head is a shell.
-bool IsShell(const EsaValueList& list);
+inline bool IsShell(const EsaValueList& list) {
+  return !list.empty() && list.front().type == kEsaShell;
+}
 
 // Arithmetic takes the heads of numeric lists only: [1, 2, 3] + [4, 5, 6] is 5.
 // Two integers give an integer, anything else numeric a real.
 EsaValueList Add(EsaValueList left, const EsaValueList& right, EsaradMessages& messages);
+// The same in place: left becomes the sum. Mostly a union takes a member,
+// which is appended here; AddOther() does the rest.
+void AddOther(EsaValueList& left, const EsaValueList& right, EsaradMessages& messages);
+inline void AddTo(EsaValueList& left, const EsaValueList& right, EsaradMessages& messages) {
+  if (IsShell(left) && IsShell(right))
+    left.insert(left.end(), right.begin(), right.end());
+  else
+    AddOther(left, right, messages);
+}
 EsaValueList Substract(EsaValueList left, EsaValueList right, EsaradMessages& messages);
 EsaValueList Multiply(EsaValueList left, EsaValueList right, EsaradMessages& messages);
 EsaValueList Divide(EsaValueList left, EsaValueList right, EsaradMessages& messages);

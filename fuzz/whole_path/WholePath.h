@@ -12,10 +12,10 @@
 #include <string>
 
 #include "brenn_api/model/femodel/FeModel.h"
-#include "fuzz/TempInput.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
+#include "fuzz/TempInput.h"
 #include "host/standin/Host.h"
 
 namespace wholepath {

@@ -219,6 +219,37 @@ float AdfLibraryVersion(int cg, double root) {
   return version;
 }
 
+// How a text attribute of an HDF5 node was read: whole; absent, or not a text of
+// fixed size that fits (left to the low-level interface, which reports what it makes
+// of it); or longer than the room the CGNS library reads it into, or without an end
+// there. The library reads an attribute at its stored type, every value its space
+// holds: a text of fixed size, a pointer to a text of any length, or whatever else.
+enum class AttributeText { kRead, kOther, kOverrun };
+
+AttributeText ReadAttributeText(hid_t node, const char* name, char* text, std::size_t room) {
+  const hid_t attribute = H5Aopen(node, name, H5P_DEFAULT);
+  if (attribute < 0) return AttributeText::kOther;
+  AttributeText result = AttributeText::kOther;
+  const hid_t type = H5Aget_type(attribute);
+  const hid_t space = H5Aget_space(attribute);
+  const hssize_t values = space >= 0 ? H5Sget_simple_extent_npoints(space) : -1;
+  const std::size_t size = type >= 0 ? H5Tget_size(type) : 0;
+  if (values >= 0 && size > 0) {
+    const bool fixedText = H5Tget_class(type) == H5T_STRING && H5Tis_variable_str(type) == 0;
+    if (static_cast<std::size_t>(values) > room / size) {
+      result = AttributeText::kOverrun;
+    } else if (fixedText && values > 0 && H5Aread(attribute, type, text) >= 0) {
+      const std::size_t bytes = size * static_cast<std::size_t>(values);
+      result = std::memchr(text, '\0', bytes) != nullptr ? AttributeText::kRead
+                                                          : AttributeText::kOverrun;
+    }
+  }
+  if (space >= 0) H5Sclose(space);
+  if (type >= 0) H5Tclose(type);
+  H5Aclose(attribute);
+  return result;
+}
+
 // The same for an HDF5 file, read with the HDF5 library alone from its root group:
 // the CGNS library reads the format and version datasets as it opens a file, which
 // the check must look at first. A node is a group whose "label" attribute holds its
@@ -236,20 +267,10 @@ float Hdf5LibraryVersion(hid_t file) {
         if (info->type != H5L_TYPE_HARD) return 0;
         const hid_t group = H5Gopen2(root, name, H5P_DEFAULT);
         if (group < 0) return 0;
-        bool isVersion = false;
-        if (H5Aexists(group, "label") > 0) {
-          const hid_t attribute = H5Aopen(group, "label", H5P_DEFAULT);
-          const hid_t type = attribute >= 0 ? H5Aget_type(attribute) : -1;
-          const hid_t space = attribute >= 0 ? H5Aget_space(attribute) : -1;
-          char label[CGIO_MAX_LABEL_LENGTH + 2] = {};
-          if (type >= 0 && space >= 0 && H5Tget_class(type) == H5T_STRING &&
-              H5Tis_variable_str(type) == 0 && H5Tget_size(type) <= CGIO_MAX_LABEL_LENGTH + 1 &&
-              H5Sget_simple_extent_npoints(space) == 1 && H5Aread(attribute, type, label) >= 0)
-            isVersion = std::strcmp(label, "CGNSLibraryVersion_t") == 0;
-          if (space >= 0) H5Sclose(space);
-          if (type >= 0) H5Tclose(type);
-          if (attribute >= 0) H5Aclose(attribute);
-        }
+        char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
+        const bool isVersion =
+            ReadAttributeText(group, "label", label, sizeof label) == AttributeText::kRead &&
+            std::strcmp(label, "CGNSLibraryVersion_t") == 0;
         if (isVersion && H5Lexists(group, " data", H5P_DEFAULT) > 0) {
           const hid_t set = H5Dopen2(group, " data", H5P_DEFAULT);
           const hid_t type = set >= 0 ? H5Dget_type(set) : -1;
@@ -562,31 +583,6 @@ hid_t Hdf5Handle(double id) {
   static_assert(sizeof handle == sizeof id, "a node id holds an HDF5 handle");
   std::memcpy(&handle, &id, sizeof handle);
   return handle;
-}
-
-// How a text attribute of an HDF5 node was read: whole; absent or not a text of
-// fixed size (left to the low-level interface, which reports what it makes of it); or
-// longer than the room the CGNS library reads it into (it reads an attribute at its
-// stored size), or without an end there.
-enum class AttributeText { kRead, kOther, kOverrun };
-
-AttributeText ReadAttributeText(hid_t node, const char* name, char* text, std::size_t room) {
-  const hid_t attribute = H5Aopen(node, name, H5P_DEFAULT);
-  if (attribute < 0) return AttributeText::kOther;
-  AttributeText result = AttributeText::kOther;
-  const hid_t type = H5Aget_type(attribute);
-  if (type >= 0 && H5Tget_class(type) == H5T_STRING && H5Tis_variable_str(type) == 0) {
-    const std::size_t size = H5Tget_size(type);
-    if (size > room) {
-      result = AttributeText::kOverrun;
-    } else if (size > 0 && H5Aread(attribute, type, text) >= 0) {
-      result = std::memchr(text, '\0', size) != nullptr ? AttributeText::kRead
-                                                         : AttributeText::kOverrun;
-    }
-  }
-  if (type >= 0) H5Tclose(type);
-  H5Aclose(attribute);
-  return result;
 }
 
 // The memory type the low-level interface reads data of a node data type with.

@@ -414,11 +414,9 @@ void ThermicaObjectData::Start(const Sizes& sizes, ThermicaArena* arena) {
 }
 
 void ThermicaObjectData::SetName(std::string_view name) {
-  if (!name.empty()) std::memcpy(Text(), name.data(), name.size());
-  state_.name = static_cast<std::uint32_t>(name.size());
-  state_.textUsed = name.size();
+  char* const text = StartName(name.size());
+  if (!name.empty()) std::memcpy(text, name.data(), name.size());
 }
-
 
 void ThermicaObjectData::CopyFrom(const ThermicaObjectData& other) {
   Sizes sizes;

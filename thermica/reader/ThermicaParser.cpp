@@ -154,10 +154,8 @@ class Parser {
   // the error form that starts there; a further error starts over.
   int Recover() {
     for (;;) {
-      if (!errorSeen_ || accepted_ - acceptedAtError_ >= 3)
-        thmk_error(scanner_, "syntax error", ThermicaMessages());
-      errorSeen_ = true;
-      acceptedAtError_ = accepted_;
+      if (accepted_ >= reportFrom_) thmk_error(scanner_, "syntax error", ThermicaMessages());
+      reportFrom_ = accepted_ + 3;
       while (token_ != '<' && token_ != kEnd) {
         if (token_ == kEndOfInput) return 1;
         Advance();
@@ -388,24 +386,23 @@ class Parser {
     text.clear();
     if (ids != nullptr) ids->clear();
     Expect('<');
-    for (bool first = true; first || token_ == ',';) {
-      if (!first) {
-        Accept();
-        text += ' ';
-      }
-      first = false;
+    for (;;) {
       // A number written in the "%g" form reads back as its value; any other
       // is read back from the text it is given.
       const std::size_t at = text.size();
       const bool general = token_ == kNumber && scanner_.NumberInGeneralForm();
       const double value = general ? scanner_.Value().number : 0.0;
       AppendNumber(text);
-      if (ids == nullptr) continue;
-      if (general) {
-        ids->push_back(ThermicaIdOf(value));
-      } else {
-        AppendIdList(std::string_view(text).substr(at), *ids);
+      if (ids != nullptr) {
+        if (general) {
+          ids->push_back(ThermicaIdOf(value));
+        } else {
+          AppendIdList(std::string_view(text).substr(at), *ids);
+        }
       }
+      if (token_ != ',') break;
+      Accept();
+      text += ' ';
     }
     Expect('>');
     ClearNamedPoints();
@@ -719,11 +716,11 @@ class Parser {
   // The facets of the current object by name, which a prism's base names.
   std::unordered_map<std::string, Facet> facets_;
   int token_ = kEndOfInput;
-  // The tokens accepted so far, and their count at the last error: an error
-  // is reported unless fewer than three tokens were accepted since the last.
+  // The tokens accepted so far, and the count from which an error is
+  // reported: an error is reported unless fewer than three tokens were
+  // accepted since the last one.
   unsigned long accepted_ = 0;
-  unsigned long acceptedAtError_ = 0;
-  bool errorSeen_ = false;
+  unsigned long reportFrom_ = 0;
 };
 
 }  // namespace

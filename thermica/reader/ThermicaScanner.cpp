@@ -156,7 +156,19 @@ constexpr KeywordForm kReaderForms[] = {
     {"TAUED", kTauedName},
 };
 
-constexpr std::size_t kLongestWordForm = 12;
+// The length of the longest form listed.
+template <std::size_t N>
+constexpr std::size_t LongestForm(const KeywordForm (&forms)[N]) {
+  std::size_t longest = 0;
+  for (const KeywordForm& form : forms) {
+    std::size_t length = 0;
+    while (form.text[length] != '\0') ++length;
+    if (length > longest) longest = length;
+  }
+  return longest;
+}
+
+constexpr std::size_t kLongestWordForm = LongestForm(kWordForms);
 
 // The upper-case text of a word of at most 16 bytes as two numbers, its bytes
 // in memory order and zeros after its end.
@@ -219,9 +231,9 @@ const WordTable kWordTable(kWordForms);
 // The words after "$" in a table of their own: a word read whole after "$"
 // is found in one probe.
 const WordTable kDollarTable(kDollarForms);
-constexpr std::size_t kLongestDollarForm = 10;
-
-const WordTable& WordKeywords() { return kWordTable; }
+constexpr std::size_t kLongestDollarForm = LongestForm(kDollarForms);
+static_assert(kLongestWordForm <= 16 && kLongestDollarForm <= 16,
+              "a word table holds forms of at most 16 bytes");
 
 }  // namespace
 
@@ -520,7 +532,7 @@ int ThermicaScanner::QuickNameOrKeyword() {
   pos_ += length;
   Token(Thmk::kName);
   if (length <= Thmk::kLongestWordForm) {
-    if (const int token = Thmk::WordKeywords().Find(UpperKey(first, length), length)) return token;
+    if (const int token = Thmk::kWordTable.Find(UpperKey(first, length), length)) return token;
   }
   namePending_ = true;
   return Thmk::kName;
@@ -715,7 +727,7 @@ int ThermicaScanner::ScanNameOrKeyword() {
   Token(Thmk::kName);
   const unsigned char* text = reinterpret_cast<const unsigned char*>(buffer_.data()) + start_;
   if (length <= Thmk::kLongestWordForm) {
-    if (const int token = Thmk::WordKeywords().Find(UpperKey(text, length), length)) return token;
+    if (const int token = Thmk::kWordTable.Find(UpperKey(text, length), length)) return token;
   }
   namePending_ = true;
   return Thmk::kName;

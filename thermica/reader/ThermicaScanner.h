@@ -309,16 +309,16 @@ class ThermicaScanner {
   // one, which refills as it goes.
   static constexpr std::size_t kLookahead = 64;
 
-
   int LexAny();
-  // A number or a name at the current position, kLookahead bytes before a
-  // refill is due: cut by the quick way, by LexAny() when that cannot.
   // A token starts at the current position.
   void StartToken() {
     textReady_ = false;
     namePending_ = false;
     start_ = pos_;
   }
+  // A number, a name or a "$" word at the current position, kLookahead bytes
+  // before a refill is due: cut by the quick way, by LexAny() when that
+  // cannot.
   [[gnu::noinline]] int LexNumber();
   [[gnu::noinline]] int LexNumberSlow();
   [[gnu::noinline]] int LexName();

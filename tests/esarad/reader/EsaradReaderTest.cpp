@@ -78,6 +78,20 @@ TEST(EsaradReader, ShellAssignmentsCopyExceptIntoTheModelSymbol) {
   EXPECT_EQ(r.model.GetAssemblies()[1].name, "ASY_u");
 }
 
+TEST(EsaradReader, SumsWithNamedOperandsAddAsTheOperatorDoes) {
+  Reader r;
+  ASSERT_EQ(r.Read(Model("SHELL a = " + kBox + ", b = " + kBox + ";\nSHELL u;\nu = a + nope + b;\n"
+                         "REAL y = 2, x = 1 + y, z = 1 + a;")),
+            0);
+  // An unknown member is warned about and left out of the union.
+  ASSERT_EQ(r.Value("u").size(), 2u);
+  EXPECT_EQ(r.Value("x")[0].value, 3);
+  EXPECT_TRUE(r.Value("z").empty());
+  EXPECT_EQ(r.messages.out,
+            "Error, entry nope not found\nWarning, trying to add a shell that's NULL\n"
+            "Error in Add, incompatible types\n");
+}
+
 TEST(EsaradReader, ModelWithoutMembersKeepsEveryPrimitive) {
   Reader r;
   ASSERT_EQ(r.Read(Model("SHELL a = " + kBox + ", b = " + kBox + ";")), 0);

@@ -577,6 +577,64 @@ TEST(CgnsGridTest, DamagedFilesAreRefusedAndAGoodFileStillReads) {
   }
 }
 
+// A node's type, label or name attribute that the CGNS library would read past its
+// room (it reads every value an attribute holds, at its stored size) is refused before
+// the library reads it: a text too long, several texts that fit one by one, a text of
+// any length behind a pointer where only the two letters of a type fit.
+TEST(CgnsGridTest, Hdf5AttributesLargerThanTheLibraryReadsAreRefused) {
+  struct Case {
+    const char* node;
+    const char* attribute;
+    std::size_t size;  // of each value; 0 for a text of variable length
+    hsize_t values;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/Base/z", "label", 40, 1, "\"label\" of a node holds a text longer than the 32"},
+      {"/Base/z", "label", 33, 4, "\"label\" of a node holds a text longer than the 32"},
+      {"/Base/z/GridCoordinates", "type", 3, 2,
+       "\"type\" of a node holds a text longer than the 2"},
+      {"/Base/z/GridCoordinates", "type", 0, 1,
+       "\"type\" of a node holds a text longer than the 2"},
+  };
+  for (const Case& c : cases) {
+    Writer file("attribute-overrun.cgns", CG_FILE_HDF5);
+    file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
+    file.Close();
+    const hid_t h5 = H5Fopen(file.Path().c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+    ASSERT_GE(h5, 0);
+    const hid_t group = H5Gopen2(h5, c.node, H5P_DEFAULT);
+    ASSERT_GE(group, 0) << c.node;
+    ASSERT_GE(H5Adelete(group, c.attribute), 0);
+    const hid_t type = H5Tcopy(H5T_C_S1);
+    ASSERT_GE(H5Tset_size(type, c.size > 0 ? c.size : H5T_VARIABLE), 0);
+    const hid_t space = H5Screate_simple(1, &c.values, nullptr);
+    const hid_t attribute =
+        H5Acreate2(group, c.attribute, type, space, H5P_DEFAULT, H5P_DEFAULT);
+    ASSERT_GE(attribute, 0);
+    if (c.size > 0) {
+      const std::string text(c.size * c.values, 'L');
+      EXPECT_GE(H5Awrite(attribute, type, text.data()), 0);
+    } else {
+      const char* text = "DataArray_t";
+      EXPECT_GE(H5Awrite(attribute, type, &text), 0);
+    }
+    H5Aclose(attribute);
+    H5Sclose(space);
+    H5Tclose(type);
+    H5Gclose(group);
+    H5Fclose(h5);
+    LogCapture log;
+    RecordingSink sink;
+    EXPECT_EQ(Read(file.Path(), sink), 1) << c.node << " " << c.attribute;
+    EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() + ": the HDF5 attribute " +
+                              c.expected),
+              std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(sink.nodes.empty());
+  }
+}
+
 // The refusals stop at the shapes the library cannot read: a file the library itself
 // wrote with descriptors, data classes, units, families, boundary conditions and
 // their data sets, flow equations, connectivity, overset holes, motion, base and
