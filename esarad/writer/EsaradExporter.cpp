@@ -81,10 +81,9 @@ void NoteLongName(const char* kind, const std::string& name, const std::string& 
 }
 
 // The cleaned name, or fallback and the id when the name cleans to nothing.
-// A name the reader would cut is said in the log.
+// A changed name, and one the reader would cut, is said in the log.
 std::string CleanOr(const std::string& name, const char* kind, const char* fallback, int id) {
-  std::string cleaned = CleanName(name, "");
-  if (cleaned.empty()) cleaned = fallback + std::to_string(id);
+  const std::string cleaned = WrittenName(name, "ESARAD", kind, fallback + std::to_string(id));
   NoteLongName(kind, name, cleaned);
   return cleaned;
 }
@@ -198,15 +197,25 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
     const std::string name =
         names_.Claim(CleanOr(it.Name(), "material", "Bulk_", it.Id()), "material");
     out << "BULK " << name << " = [";
+    // A bulk holds all three values: one the material does not give as a
+    // constant is written as 0, and the log says which.
+    std::string missing;
     for (int k = 0; k < 3; ++k) {
       const char* property = Text(kProperties[k]);
-      if (it.PropExists(property) && it.GetPropertyKind(property) == 1)
+      if (it.PropExists(property) && it.GetPropertyKind(property) == 1) {
         out << it.GetD(property);
-      else
+      } else {
         out << "0.0";
+        missing += (missing.empty() ? "" : ", ") + std::string(property);
+      }
       if (k < 2) out << ", ";
     }
     out << "];\n";
+    if (!missing.empty()) {
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: material %s has no constant %s; its bulk %s holds 0 in its place\n",
+          it.Name().c_str(), missing.c_str(), name.c_str()));
+    }
     bulkNames.emplace(it.Id(), name);
     if (orthotropic) NoteOrthotropy(it);
   }
@@ -305,10 +314,8 @@ void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {
       ++notWritten_;
       continue;
     }
-    std::string name = CleanName(it.CollectorName(), "");
-    if (name.empty())
-      name = "Primitive_" + std::to_string(it.Done() ? it.CollectorIndex() + 1 : it.Id());
-    NoteLongName("primitive", it.CollectorName(), name);
+    std::string name = CleanOr(it.CollectorName(), "primitive", "Primitive_",
+                               it.Done() ? it.CollectorIndex() + 1 : it.Id());
     if (IsPolygon(it)) {
       if (!WritePolygonFan(out, it, name)) ++notWritten_;
       continue;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -98,11 +97,24 @@ std::string CleanName(const std::string& name, const std::string& suffix) {
     const bool letter = IsAsciiLetter(c) || c == '_';
     if (letter || (!kept.empty() && IsAsciiDigit(c))) kept += static_cast<char>(c);
   }
-  if (kept.empty()) {
-    std::fputs("Error in CleanName, newName empty\n", stdout);
-    std::fflush(stdout);
-  }
   return kept;
+}
+
+std::string WrittenName(const std::string& name, const char* format, const char* kind,
+                        const std::string& fallback) {
+  const std::string cleaned = CleanName(name, "");
+  if (cleaned == name) return cleaned;
+  if (cleaned.empty()) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: the %s name \"%s\" holds nothing a %s name can; written as %s\n", kind,
+        name.c_str(), format, fallback.c_str()));
+    return fallback;
+  }
+  Brenn::WriteLog(FormatHostMessage(
+      "Warning: the %s name \"%s\" is written as %s (a %s name holds at most %d letters, digits "
+      "and '_', and no digit first)\n",
+      kind, name.c_str(), cleaned.c_str(), format, static_cast<int>(kCleanNameLimit)));
+  return cleaned;
 }
 
 UniqueNames::UniqueNames(std::function<std::string(const std::string&)> key,

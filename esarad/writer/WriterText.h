@@ -54,9 +54,14 @@ char* FormatG(char* out, double value, int precision);
 
 // The identifier made from name followed by suffix: at most 40 characters, a
 // letter or '_' first, then letters, digits and '_'; every other byte is
-// dropped. A name that cleans to nothing writes "Error in CleanName, newName
-// empty" to the standard output and gives the empty string.
+// dropped. A name that cleans to nothing gives the empty string.
 std::string CleanName(const std::string& name, const std::string& suffix);
+
+// The name an object of the kind is written under in a file of the format:
+// its cleaned name, or fallback when that is empty. A name written otherwise
+// than the host holds it is said in the log, with what it is written as.
+std::string WrittenName(const std::string& name, const char* format, const char* kind,
+                        const std::string& fallback);
 
 // The names given out in one file. A wanted name that is free is given as it
 // is; one that is taken (or that the format reserves) gets the first free

@@ -53,6 +53,54 @@ double FromSi(int quantity, double value, int unitSystem) {
   return Brenn::UnitsConverter::Get().ConvertBetween(quantity, value, 0, unitSystem);
 }
 
+// The thermal parameters the import carries into the host; every other one
+// is named in the log.
+bool IsCarriedThermal(std::string_view keyword) {
+  static const char* const kCarried[] = {"ALPHA", "EPSILON", "SPECA", "SPECE",   "TAUA",
+                                         "TAUE",  "THICK",   "NAME",  "MATERIAL"};
+  for (const char* carried : kCarried)
+    if (keyword == carried) return true;
+  return false;
+}
+
+// Why an object whose shape the host has no primitive for is not imported;
+// null for the shapes that are imported.
+const char* ShapeNotImported(std::string_view type) {
+  if (type == "ANT") return "an antenna (ANTENNA) has no radiation primitive";
+  if (type == "COPY") return "the object its $COPY names was not read before it";
+  if (type == "BOX5" || type == "BOXCG5")
+    return "a box of five faces has no radiation primitive (a box primitive has six)";
+  return nullptr;
+}
+
+// The text of the NODE and ELEM counts of a mesh when a count the file gives
+// is below 1, which the mesh takes as 1; empty otherwise.
+std::string CountsBelowOne(const CThermicaObject::Table& mesh) {
+  std::vector<int> given[2];
+  const char* const keys[2] = {"NODE", "ELEM"};
+  for (int k = 0; k < 2; ++k) {
+    const auto found = mesh.find(keys[k]);
+    if (found != mesh.end()) given[k] = Brenn::ParseIdList(found->second);
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    // As the mesh reads them: NODE's count (1 when it gives none), raised to
+    // ELEM's.
+    int count = i < given[0].size() ? given[0][i] : 1;
+    if (i < given[1].size()) count = std::max(count, given[1][i]);
+    if (count >= 1) continue;
+    std::string text;
+    for (int k = 0; k < 2; ++k) {
+      if (given[k].empty()) continue;
+      text += std::string(text.empty() ? "" : " ") + keys[k] + "=(";
+      for (std::size_t j = 0; j < given[k].size(); ++j)
+        text += (j > 0 ? "," : "") + std::to_string(given[k][j]);
+      text += ")";
+    }
+    return text;
+  }
+  return {};
+}
+
 }  // namespace
 
 void CThermicaImporter::Reset() {
@@ -116,10 +164,43 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
   };
   const CThermicaModel::Objects& objects = thermica.GetObjects();
   int32_t dropped = 0;
+  // Thermal parameters the host has no place for: by keyword, the first
+  // object that gives one, its line and the number of objects.
+  struct Unread {
+    std::string first;
+    int line = 0;
+    int objects = 0;
+  };
+  std::map<std::string, Unread> unread;
   for (const auto& entry : objects) {
     const CThermicaObject& object = entry.second;
-    if (object.GetKind() == Brenn::kThermicaNone) continue;
+    const Brenn::ThermicaShapeRecord* shape = object.GetShapeRecord().get();
+    // An object without a shape places the objects under it.
+    if (object.GetKind() == Brenn::kThermicaNone && shape == nullptr) continue;
     Brenn::SetReaderLine(object.GetLine());
+    const std::string name(object.GetName());
+    const char* why = shape != nullptr ? ShapeNotImported(shape->Type()) : nullptr;
+    if (why != nullptr || object.GetKind() == Brenn::kThermicaNone) {
+      Brenn::ReportReaderError(
+          ::FormatHostMessage("Error: Primitive %s is not imported: %s\n", name.c_str(),
+                              why != nullptr ? why : "its shape has no radiation primitive"));
+      ++dropped;
+      continue;
+    }
+    for (const auto& parameter : object.GetThermalParameters()) {
+      if (IsCarriedThermal(parameter.first)) continue;
+      Unread& keyword = unread[std::string(parameter.first)];
+      if (keyword.objects++ == 0) {
+        keyword.first = name;
+        keyword.line = object.GetLine();
+      }
+    }
+    const std::string belowOne = CountsBelowOne(object.GetMeshParameters());
+    if (!belowOne.empty()) {
+      Brenn::ReportReaderError(::FormatHostMessage(
+          "Error: Primitive %s: TMESH %s gives a count below 1; it is meshed with 1 instead\n",
+          name.c_str(), belowOne.c_str()));
+    }
     const auto converter = kConverters.find(object.GetKind());
     if (converter == kConverters.end()) {
       Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s, unrecognized type %d\n",
@@ -144,6 +225,13 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
     CreateThinShell(object, record, model);
     model.primitives.insert(record);
     ++nextId;
+  }
+  for (const auto& [keyword, entry] : unread) {
+    Brenn::SetReaderLine(entry.line);
+    Brenn::ReportReaderError(::FormatHostMessage(
+        "Error: %s of %d objects (the first %s) is not imported: the host's primitives have no "
+        "place for it\n",
+        keyword.c_str(), entry.objects, entry.first.c_str()));
   }
   Brenn::SetReaderLine(0);
   return dropped;

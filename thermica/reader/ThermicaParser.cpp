@@ -729,4 +729,11 @@ int thmk_parse(ThermicaScanner& scanner, CThermicaModel& model, int& warnings) {
   return Parser(scanner, model, warnings).Parse();
 }
 
+bool IsShapeTypeText(std::string_view text) {
+  if (text == "COPY") return true;
+  for (const auto& shape : kShapeTypes)
+    if (text == shape.type) return true;
+  return false;
+}
+
 }  // namespace Brenn

@@ -16,6 +16,8 @@
 // error once it holds a complete object) counts one warning.
 #pragma once
 
+#include <string_view>
+
 #include "thermica/reader/ThermicaModel.h"
 #include "thermica/reader/ThermicaScanner.h"
 
@@ -27,5 +29,9 @@ namespace Brenn {
 // tokens were being dropped after an error). A read error of the input
 // propagates as ThermicaScanError.
 int thmk_parse(ThermicaScanner& scanner, CThermicaModel& model, int& warnings);
+
+// True for the type texts a shape takes into its object's name ("RECT",
+// "BOX5", ...) and for "COPY", the type of a copy whose source is missing.
+bool IsShapeTypeText(std::string_view text);
 
 }  // namespace Brenn

@@ -17,6 +17,7 @@
 #include "foundation/files/OutputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
+#include "thermica/reader/ThermicaParser.h"
 #include "thermica/writer/ThermicaAttributes.h"
 
 namespace BrennVorn {
@@ -83,6 +84,10 @@ constexpr int kMetreSystem = 0;
 constexpr int kMaterial = 1732;  // "material"
 constexpr int kIndexOfRefraction = 801;
 constexpr int kGeneralIndexOfRefraction = 1101;
+// The infrared and solar diffuse reflectivities of an advanced and of a plain
+// optical object.
+constexpr int kDiffuse[2] = {795, 800};
+constexpr int kGeneralDiffuse[2] = {1094, 1100};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -125,26 +130,46 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
   return side;
 }
 
+// Where an object's name ends in a name that ends at end with an id path:
+// ids, each followed by "-" and the last of them possibly negative (the
+// number of a shape split off its object), after the "-" that follows the
+// object's own name. The start of that "-" with the most ids; npos when
+// there is none.
+std::size_t IdPathStart(const std::string& name, std::size_t end) {
+  std::size_t best = std::string::npos;
+  // The end of each id to look at, and whether a negative id may end there.
+  std::vector<std::pair<std::size_t, bool>> ends = {{end, true}};
+  while (!ends.empty()) {
+    const auto [at, negative] = ends.back();
+    ends.pop_back();
+    if (at < 2 || name[at - 1] != '-' || !IsDigit(name[at - 2])) continue;
+    std::size_t digits = at - 2;
+    while (digits > 0 && IsDigit(name[digits - 1])) --digits;
+    // The "-" before the digits ends the object's name or the id before.
+    if (digits >= 2 && name[digits - 1] == '-') {
+      best = std::min(best, digits - 1);
+      ends.emplace_back(digits, false);
+      // A negative id follows the id of its object.
+      if (negative && name[digits - 2] == '-') ends.emplace_back(digits - 1, false);
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 std::string CThermicaExporter::WithoutReadSuffix(const std::string& name) {
-  // From the end: the shape's name, "-", its type, then one or more ids each
-  // followed by "-", then the "-" after the object's own name.
+  // From the end: the shape's name, "-", its type, the id path, then the
+  // "-" after the object's own name. Only the types the reader gives mark
+  // such a suffix.
   std::size_t i = name.size();
   while (i > 0 && IsWordCharacter(name[i - 1])) --i;
   if (i == name.size() || i < 2 || name[i - 1] != '-') return name;
-  std::size_t k = --i;
-  while (k > 0 && IsWordCharacter(name[k - 1])) --k;
-  if (k == i || !std::isalpha(static_cast<unsigned char>(name[k]))) return name;
-  // The ids: the most of them that leave a "-" and a name before them.
-  std::size_t end = std::string::npos;
-  while (k >= 2 && name[k - 1] == '-' && IsDigit(name[k - 2])) {
-    std::size_t d = k - 2;
-    while (d > 0 && IsDigit(name[d - 1])) --d;
-    k = d;
-    if (k >= 2 && name[k - 1] == '-') end = k - 1;
-  }
-  return end == std::string::npos ? name : name.substr(0, end);
+  const std::size_t typeEnd = --i;
+  while (i > 0 && IsWordCharacter(name[i - 1])) --i;
+  if (!Brenn::IsShapeTypeText(std::string_view(name).substr(i, typeEnd - i))) return name;
+  const std::size_t start = IdPathStart(name, i);
+  return start == std::string::npos ? name : name.substr(0, start);
 }
 
 int CThermicaExporter::Export(FeModel& model, const std::string& path) {
@@ -206,13 +231,25 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
     bool found = false;
     const SsmoIterator object = FindOptical(model, id, found);
     if (!found || !refractionNoted_.insert(id).second) continue;
-    const char* name = object.TypeName() == Name(kOpticalProperties)
-                           ? Name(kGeneralIndexOfRefraction)
-                           : Name(kIndexOfRefraction);
-    if (!object.PropExists(name)) continue;
-    const double index = object.GetD(name, kUnset);
-    if (index != 0 && index != kUnset)
+    const bool plain = object.TypeName() == Name(kOpticalProperties);
+    const auto given = [&object](int nameId) {
+      const char* name = Name(nameId);
+      if (!object.PropExists(name)) return false;
+      const double value = object.GetD(name, kUnset);
+      return value != 0 && value != kUnset;
+    };
+    if (given(plain ? kGeneralIndexOfRefraction : kIndexOfRefraction))
       LogNotCarried("Thermica", "optical property", object.Name(), "an index of refraction");
+    // The file's reflectivities are specular fractions of what absorption
+    // and transmission leave; a diffuse one of its own has no place.
+    std::string diffuse;
+    for (int k = 0; k < 2; ++k) {
+      const int nameId = plain ? kGeneralDiffuse[k] : kDiffuse[k];
+      if (given(nameId)) diffuse += (diffuse.empty() ? "" : ", ") + std::string(Name(nameId));
+    }
+    if (!diffuse.empty())
+      LogNotCarried("Thermica", "optical property", object.Name(),
+                    "diffuse reflectivities (" + diffuse + ")");
   }
 }
 

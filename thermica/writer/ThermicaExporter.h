@@ -21,7 +21,8 @@
 // - materials are not written: the file carries optical values only, and
 //   the log names each material the collectors refer to. Of the optical
 //   values, the bottom side's transmissivities (the file has one pair per
-//   object) and an index of refraction are named in the log when set.
+//   object), an index of refraction and diffuse reflectivities are named in
+//   the log when set.
 // - doubles are printed with six significant digits ("%g").
 //
 // Object names are cleaned to what the reader takes as a name and made unique
@@ -29,8 +30,8 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "esarad/writer/WriterText.h"
@@ -125,12 +126,12 @@ class CThermicaExporter {
   void NoteMaterials(FeModel& model);
   // Names in the log what of a primitive's optical values the file cannot
   // carry: a bottom transmissivity apart from the top's, and (once per
-  // optical object) an index of refraction.
+  // optical object) an index of refraction and diffuse reflectivities.
   void NoteOptics(FeModel& model, const ElementIteratorColl& element);
 
   // The materials the collectors refer to, with the first collector of each.
   std::map<int, std::string> materialUsers_;
-  // Optical objects whose index of refraction was looked at.
+  // Optical objects whose values beyond the file's were looked at.
   std::set<int> refractionNoted_;
   // The placement of each coordinate system used so far, by id.
   std::map<int, Brenn::Transform3x4> csysTransforms;

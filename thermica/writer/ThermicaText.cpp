@@ -1,5 +1,7 @@
 #include "thermica/writer/ThermicaText.h"
 
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
 #include "thermica/reader/ThermicaScanner.h"
 
 namespace BrennVorn {
@@ -38,6 +40,17 @@ std::string ThermicaNames::Clean(const std::string& name) {
   }
   endWord();
   return cleaned.empty() ? std::string("_") : cleaned;
+}
+
+std::string ThermicaNames::Unique(const std::string& name) {
+  const std::string cleaned = Clean(name);
+  if (cleaned != name) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: the object name \"%s\" is written as %s (a Thermica name is words of letters, "
+        "digits and '_', none of them a number or a keyword)\n",
+        name.c_str(), cleaned.c_str()));
+  }
+  return used_.Claim(cleaned, "object");
 }
 
 }  // namespace BrennVorn

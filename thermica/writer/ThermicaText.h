@@ -66,8 +66,9 @@ class ThermicaNames {
   // keyword gets a leading "_"; an empty name becomes "_".
   static std::string Clean(const std::string& name);
   // The cleaned name, made unique in this file: a name already given gets
-  // "_2", "_3", ... and a warning in the log.
-  std::string Unique(const std::string& name) { return used_.Claim(Clean(name), "object"); }
+  // "_2", "_3", ... and a warning in the log, as does a name that cleaning
+  // changes.
+  std::string Unique(const std::string& name);
   void Clear() { used_.Clear(); }
 
  private:

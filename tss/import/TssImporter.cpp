@@ -54,6 +54,67 @@ int MaterialType(const Brenn::tssMaterialData& d) {
   return 0;
 }
 
+// Reports an error about a record of a companion file, which has no lines:
+// the message names the file instead of the geometry file.
+void ReportForFile(const std::string& file, const std::string& text) {
+  Brenn::ReaderDiagnostics* diagnostics = Brenn::ReaderDiagnostics::Current();
+  if (diagnostics == nullptr || file.empty()) {
+    Brenn::ReportReaderError(text);
+    return;
+  }
+  const std::string geometry = diagnostics->File();
+  const int line = diagnostics->Line();
+  diagnostics->SetFile(file);
+  diagnostics->SetLine(0);
+  diagnostics->Error(text);
+  diagnostics->SetFile(geometry);
+  diagnostics->SetLine(line);
+}
+
+// The tables of a material, which the host's materials do not take from a
+// TSS file: each slot by its keyword, each further definition by its
+// table_ keyword, with the table's name.
+std::string MaterialTables(const Brenn::tssMaterialData& d) {
+  const std::pair<const char*, const Brenn::ValueTable*> slots[] = {
+      {"spec_heat_table", &d.specHeatTable}, {"beta_ctemp", &d.betaCtemp},
+      {"beta_tpress", &d.betaTpress},        {"beta_ptime", &d.betaPtime},
+      {"theta_ctemp", &d.thetaCtemp},        {"theta_tpress", &d.thetaTpress},
+      {"theta_ptime", &d.thetaPtime},        {"gamma_ctemp", &d.gammaCtemp},
+      {"gamma_tpress", &d.gammaTpress},      {"gamma_ptime", &d.gammaPtime}};
+  std::string list;
+  const auto add = [&list](const std::string& keyword, const std::string& name) {
+    list += (list.empty() ? "" : ", ") + keyword + " " + name;
+  };
+  for (const auto& slot : slots)
+    if (slot.second->valid) add(slot.first, slot.second->name);
+  for (const Brenn::ValueTable& table : d.definitions) {
+    bool slotLine = false;
+    for (const auto& slot : slots) {
+      slotLine = slotLine || (slot.second->valid && slot.second->name == table.name &&
+                              slot.second->kind == table.kind);
+    }
+    if (!slotLine) add("table_" + table.kind, table.name);
+  }
+  return list;
+}
+
+// The values of an optical record that advanced optical properties have no
+// place for.
+std::string OpticalValuesNotCarried(const Brenn::tssOpticalData& d) {
+  std::string list;
+  const auto add = [&list](bool given, const char* keyword) {
+    if (given) list += (list.empty() ? "" : ", ") + std::string(keyword);
+  };
+  add(d.irTspec.set, "ir_tspec");
+  add(d.irRefract.set, "ir_refract");
+  add(d.solTspec.set, "sol_tspec");
+  add(d.virEps.valid, "vir_eps");
+  add(d.virTrans.valid, "vir_trans");
+  add(d.vsolEps.valid, "vsol_eps");
+  add(d.vsolTrans.valid, "vsol_trans");
+  return list;
+}
+
 // The translation of three steps: axes 1 to 3 set x, y, z; others are skipped.
 Brenn::CVector StepVector(const std::vector<PlacementStep>& steps, std::size_t first) {
   double v[3] = {0.0, 0.0, 0.0};
@@ -82,6 +143,8 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
   if (materialFile && *materialFile && !Brenn::CheckTextModelFile(materialFile)) text = false;
   if (opticalFile && *opticalFile && !Brenn::CheckTextModelFile(opticalFile)) text = false;
   if (!text) return 1;
+  materialFile_ = materialFile ? materialFile : "";
+  opticalFile_ = opticalFile ? opticalFile : "";
   const int32_t failed = tss.ReadGeometryFile(geometry.c_str()) != 0 ? 1 : 0;
   // A companion file that cannot be read leaves the geometry's primitives
   // without what it held: the import is partial (its reader logged why).
@@ -158,17 +221,26 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
     // keeps the unit an earlier text of the same material gave it.
     Brenn::UnitExpression units;
     PropertyBag& bag = record.GetProperties();
-    auto convert = [&](const Brenn::PropertyValue& v, int code, int nameId) {
-      if (v.set) bag.SetDouble(stSF::Get(nameId), units.Convert(code, v.unitText, v.value));
+    // The host's names, the same for both kinds of material: an orthotropic
+    // material's second and third conductivities follow its first.
+    auto convert = [&](const Brenn::PropertyValue& v, int code, const std::string& name) {
+      if (v.set) bag.SetDouble(name, units.Convert(code, v.unitText, v.value));
     };
-    convert(d.density, kDensityCode, ortho ? 106 : 1831);
-    convert(d.specHeat, kSpecificHeatCode, ortho ? 111 : 1832);
+    convert(d.density, kDensityCode, stSF::Get(1831));
+    convert(d.specHeat, kSpecificHeatCode, stSF::Get(1832));
     if (type == MaterialRecord::kIsotropic) {
-      if (d.betaCond.value != 0.0) convert(d.betaCond, kConductivityCode, 1833);
+      if (d.betaCond.value != 0.0) convert(d.betaCond, kConductivityCode, stSF::Get(1833));
     } else if (ortho) {
-      convert(d.betaCond, kConductivityCode, 1774);
-      convert(d.gammaCond, kConductivityCode, 1775);
-      convert(d.thetaCond, kConductivityCode, 1776);
+      convert(d.betaCond, kConductivityCode, stSF::Get(1833));
+      convert(d.gammaCond, kConductivityCode, stSF::Get(1835));
+      convert(d.thetaCond, kConductivityCode, stSF::Get(1836));
+    }
+    const std::string tables = MaterialTables(d);
+    if (!tables.empty()) {
+      ReportForFile(materialFile_,
+                    ::FormatHostMessage("Error: material %s: its tables (%s) are not imported; "
+                                        "it keeps its constant values only\n",
+                                        material.GetName().c_str(), tables.c_str()));
     }
     Remember(materialIds_, material.GetName(), material.GetId());
     model.materials.insert(record);
@@ -195,6 +267,13 @@ void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
     set(d.solSpec, 798, d.solSpec.value * (1.0 - d.solEps.value - d.solTrans.value));
     set(d.solTrans, 799, d.solTrans.value);
     set(d.solRefract, 801, d.solRefract.value);
+    const std::string lost = OpticalValuesNotCarried(d);
+    if (!lost.empty()) {
+      ReportForFile(opticalFile_,
+                    ::FormatHostMessage("Error: optical property %s: %s not imported: advanced "
+                                        "optical properties have no place for them\n",
+                                        optical.GetName().c_str(), lost.c_str()));
+    }
     Remember(opticalIds_, optical.GetName(), optical.GetId());
     model.advancedOpticals.insert(entity);
   }

@@ -84,6 +84,9 @@ class tssImporter {
   // By kind and lower-case name.
   std::map<std::pair<int, std::string>, UnresolvedName> unresolved_;
 
+  // The companion files, which messages about their records name.
+  std::string materialFile_;
+  std::string opticalFile_;
   std::map<std::string, int32_t> materialIds_;
   std::map<std::string, int32_t> opticalIds_;
   std::map<double, int> thinShellIds_;

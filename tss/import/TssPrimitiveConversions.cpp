@@ -86,7 +86,12 @@ void tssImporter::ImportBox(const tssPrimitive& p, HostModel& model) {
   if (Fails(v.size() != 4, p, "Primitive %s: Number of parameters must be 4.") ||
       Fails(v[0] < 5 || v[0] > 6, p, "Primitive %s: Number of sides must be 5 or 6.") ||
       Fails(v[1] == 0 || v[2] == 0 || v[3] == 0, p,
-            "Primitive %s: X, Y and Z params cannot be 0.")) {
+            "Primitive %s: X, Y and Z params cannot be 0.") ||
+      // The host's box is closed: a box open on one side (five sides, the
+      // count rounded) has no primitive.
+      Fails(std::lround(v[0]) == 5, p,
+            "Error, primitive %s: a box of five sides has no radiation primitive (a box "
+            "primitive has six); it is not imported.")) {
     return;
   }
   const double f = p.GetUnitsFactor();

@@ -41,15 +41,11 @@ constexpr int kTorusType = 2159;
 constexpr int kTrapezoidType = 2161;
 constexpr int kIsotropic = 1822;
 constexpr int kOrthotropic = 1823;
-constexpr int kConductivity = 1833;
-// An orthotropic material's three conductivities: "Thermal Conductivity1"
-// to "3", which the host's orthotropic materials hold (and an import
-// writes), else "Thermal Conductivity X" to "Z".
-constexpr int kConductivity123[] = {1774, 1775, 1776};
-constexpr int kConductivityXyz[] = {108, 109, 110};
-constexpr int kMassDensitySpaced = 106;
+// The host's material values, by the same names in both kinds of material:
+// an orthotropic material's second and third conductivities follow the
+// first.
+constexpr int kConductivities[] = {1833, 1835, 1836};
 constexpr int kMassDensity = 1831;
-constexpr int kSpecificHeatSpaced = 111;
 constexpr int kSpecificHeat = 1832;
 constexpr int kPlainOptical = 1750;
 constexpr int kAdvancedOptical = 1816;
@@ -65,11 +61,10 @@ std::string Lower(const std::string& text) {
   return lower;
 }
 
-// The cleaned name, or fallback and the id when the name cleans to nothing.
-std::string CleanOr(const std::string& name, const char* fallback, int id) {
-  std::string cleaned = CleanName(name, "");
-  if (cleaned.empty()) cleaned = fallback + std::to_string(id);
-  return cleaned;
+// The name written for the object: cleaned, or fallback and the id when the
+// name cleans to nothing; a change is said in the log.
+std::string CleanOr(const std::string& name, const char* kind, const char* fallback, int id) {
+  return WrittenName(name, "TSS", kind, fallback + std::to_string(id));
 }
 
 double Snap(double v) { return std::fabs(v) > Brenn::kGeomEps ? v : 0.0; }
@@ -243,9 +238,8 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
       ++notWritten_;
       continue;
     }
-    std::string name = CleanName(it.CollectorName(), "");
-    if (name.empty())
-      name = "Primitive_" + std::to_string(it.Done() ? it.CollectorIndex() + 1 : it.Id());
+    const std::string name = CleanOr(it.CollectorName(), "primitive", "Primitive_",
+                                     it.Done() ? it.CollectorIndex() + 1 : it.Id());
     const Brenn::Transform3x4 placement = GetPrimitiveTransform(fe, it, typeId);
     // The name is claimed only for a record that is written.
     if (!WritePrimitive(out, fe, it, typeId, primitiveNames_.Claim(name, "primitive"), placement)) {
@@ -344,31 +338,22 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
     }
     place_.Set("material", it.Name());
     std::vector<std::string> notCarried;
-    const std::string name =
-        materialRecordNames_.Claim(CleanOr(it.Name(), "Material_", it.Id()), "material");
+    const std::string name = materialRecordNames_.Claim(
+        CleanOr(it.Name(), "material", "Material_", it.Id()), "material");
     out << "material " << name << "\n"
         << "   units = density, \"kg/m^3\"\n"
         << "   units = spec-heat, \"j/(kg-c)\"\n"
         << "   units = cond, \"w-m/(m^2-c)\"\n";
     double k[3] = {0, 0, 0};
     bool given[3] = {false, false, false};
-    if (isotropic) {
-      given[0] = Constant(it, kConductivity, k[0], &notCarried);
-    } else {
-      for (int axis = 0; axis < 3; ++axis) {
-        given[axis] = Constant(it, kConductivity123[axis], k[axis], &notCarried) ||
-                      Constant(it, kConductivityXyz[axis], k[axis], &notCarried);
-      }
-    }
+    for (int axis = 0; axis < (isotropic ? 1 : 3); ++axis)
+      given[axis] = Constant(it, kConductivities[axis], k[axis], &notCarried);
     const bool directional = given[0] && given[1] && given[2] && (k[0] != k[1] || k[0] != k[2]);
     out << "   variable_conductivity = " << (directional ? "directional\n" : "uniform\n");
     double value = 0;
-    if (Constant(it, kMassDensitySpaced, value, &notCarried) ||
-        Constant(it, kMassDensity, value, &notCarried))
-      out << "   density = \"" << value << "\"\n";
+    if (Constant(it, kMassDensity, value, &notCarried)) out << "   density = \"" << value << "\"\n";
     // The values are read in SI, the units the lines name.
-    if (Constant(it, kSpecificHeatSpaced, value, &notCarried) ||
-        Constant(it, kSpecificHeat, value, &notCarried))
+    if (Constant(it, kSpecificHeat, value, &notCarried))
       out << "   spec_heat = \"" << value << "\"\n";
     static const char* const kKeys[] = {"beta_cond", "gamma_cond", "theta_cond"};
     for (int axis = 0; axis < 3; ++axis)
@@ -406,7 +391,8 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
       eIr = it.GetD("emissivity", kUnset);
       lost({"General Solar Absorptivity", "General Solar Transmissivity",
             "General Infrared Transmissivity", "General Solar Specular Reflectivity",
-            "General Infrared Specular Reflectivity"});
+            "General Infrared Specular Reflectivity", "General Infrared Diffuse Reflectivity",
+            "General Solar Diffuse Reflectivity"});
     } else {
       eIr = it.GetD(Text(792), kUnset);
       tIr = it.GetD(Text(794), kUnset);
@@ -415,13 +401,13 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
       tSol = it.GetD(Text(799), kUnset);
       sSol = it.GetD(Text(798), kUnset);
       n = it.GetD(Text(801), kUnset);
-      lost({"Infrared Diffuse Bi-Directional Reflectance",
+      lost({Text(795), Text(800), "Infrared Diffuse Bi-Directional Reflectance",
             "Solar Diffuse Bi-Directional Reflectance"});
     }
     const double irRest = 1 - eIr - tIr;
     const double solRest = 1 - aSol - tSol;
-    const std::string name =
-        opticalRecordNames_.Claim(CleanOr(it.Name(), "Optical_", it.Id()), "optical");
+    const std::string name = opticalRecordNames_.Claim(
+        CleanOr(it.Name(), "optical property", "Optical_", it.Id()), "optical");
     out << "property " << name << "\n"
         << "   ir_eps = \"" << eIr << "\"\n"
         << "   ir_trans = \"" << tIr << "\"\n"

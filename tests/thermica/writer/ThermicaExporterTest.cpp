@@ -525,9 +525,15 @@ TEST_F(ThermicaWriterTest, ObjectNamesAreCleanedAndNeverRepeated) {
       // names do not grow on a round trip; an object name ending in a
       // number keeps it.
       {"Spacecraft Bus-1-BOX6-BUS", "Spacecraft Bus"},
-      {"Rack 3-1-12-TRIA-t", "Rack _3"},
+      {"Rack 3-1-12-TRI-t", "Rack _3"},
+      {"Sun Shade-3--1-QUAD-right", "Sun Shade"},
+      {"Mast-4-2--12-COPY-m", "Mast"},
       {"-1-RECT-r", "_1_RECT_r"},
       {"Wall-1-RECT", "Wall_1_RECT"},
+      // Only the types the import gives mark what it added.
+      {"Panel-2-A-B", "Panel_2_A_B"},
+      {"RW-1-ARM-L", "RW_1_ARM_L"},
+      {"Strut-1-TRIA-t", "Strut_1_TRIA_t"},
   };
   int id = 1;
   for (const Case& c : cases)

@@ -501,9 +501,9 @@ TEST_F(TssExchangeTest, MaterialsAndOpticsComeBackOrAreNamed) {
     auto ortho = fem.Material(1, "Laminate", "OrthotropicMaterial")
                      .Double("MassDensity", 1600.0, dims::Density())
                      .Double("SpecificHeat", 900.0, dims::SpecificHeat())
-                     .Double("Thermal Conductivity1", 10.0, dims::Conductivity())
-                     .Double("Thermal Conductivity2", 20.0, dims::Conductivity())
-                     .Double("Thermal Conductivity3", 0.5, dims::Conductivity());
+                     .Double("ThermalConductivity", 10.0, dims::Conductivity())
+                     .Double("ThermalConductivity2", 20.0, dims::Conductivity())
+                     .Double("ThermalConductivity3", 0.5, dims::Conductivity());
     auto glass = fem.Ssmo(1, "glass", "Advanced Optical Properties")
                      .Double("Solar Absorptivity", 0.3)
                      .Double("Infrared Emissivity", 0.8)
@@ -535,7 +535,7 @@ TEST_F(TssExchangeTest, MaterialsAndOpticsComeBackOrAreNamed) {
     const Object& leftMaterial = left.Referred(left.Primitive("Window"), "material");
     const Object& leftOptic = left.Referred(left.Primitive("Window"), "top optical properties");
     for (const char* name :
-         {"Thermal Conductivity1", "Thermal Conductivity2", "Thermal Conductivity3"}) {
+         {"ThermalConductivity", "ThermalConductivity2", "ThermalConductivity3"}) {
       EXPECT_NEAR(Value(leftMaterial, name), Value(material, name),
                   1e-5 * Value(leftMaterial, name))
           << name;

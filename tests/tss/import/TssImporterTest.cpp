@@ -54,12 +54,15 @@ TEST(TssImporterTest, FilesGiveMaterialsOpticalsShellsAndReferences) {
   EXPECT_NEAR(Double(alu.Properties(), "ThermalConductivity"), 200.0, 1e-12);
   const MaterialRecord& ortho = Material(model, "ortho");
   EXPECT_EQ(ortho.GetType(), MaterialRecord::kOrthotropic);
-  EXPECT_NEAR(Double(ortho.Properties(), "Specific Heat"), 900.0, 1e-9);
+  // The host's names of an orthotropic material, those of an isotropic one
+  // and the two further conductivities.
+  EXPECT_NEAR(Double(ortho.Properties(), "SpecificHeat"), 900.0, 1e-9);
   // The conductivity text names no energy unit: kj of the specific heat holds.
-  EXPECT_NEAR(Double(ortho.Properties(), "Thermal Conductivity1"), 5000.0, 1e-9);
-  EXPECT_NEAR(Double(ortho.Properties(), "Thermal Conductivity2"), 4000.0, 1e-9);
-  EXPECT_NEAR(Double(ortho.Properties(), "Thermal Conductivity3"), 5000.0, 1e-9);
-  EXPECT_FALSE(Has(ortho.Properties(), "ThermalConductivity"));
+  EXPECT_NEAR(Double(ortho.Properties(), "ThermalConductivity"), 5000.0, 1e-9);
+  EXPECT_NEAR(Double(ortho.Properties(), "ThermalConductivity2"), 4000.0, 1e-9);
+  EXPECT_NEAR(Double(ortho.Properties(), "ThermalConductivity3"), 5000.0, 1e-9);
+  for (const char* other : {"Specific Heat", "Mass Density", "Thermal Conductivity1"})
+    EXPECT_FALSE(Has(ortho.Properties(), other)) << other;
   const MaterialRecord& same = Material(model, "same");
   EXPECT_EQ(same.GetType(), MaterialRecord::kIsotropic);
   EXPECT_DOUBLE_EQ(Double(same.Properties(), "ThermalConductivity"), 5.0);

@@ -75,9 +75,9 @@ TEST_F(TssExporterTest, PlacedBoxWithMaterialAndOptics) {
 
 TEST_F(TssExporterTest, CompanionFilesAndNames) {
   fem_.Material(1, "Alu", "OrthotropicMaterial")
-      .MaterialProperty("Thermal Conductivity X", 1)
-      .MaterialProperty("Thermal Conductivity Y", 2)
-      .MaterialProperty("Thermal Conductivity Z", 1);
+      .MaterialProperty("ThermalConductivity", 1)
+      .MaterialProperty("ThermalConductivity2", 2)
+      .MaterialProperty("ThermalConductivity3", 1);
   fem_.Material(2, "ALU", "IsotropicMaterial");  // the reader does not tell case apart
   fem_.Ssmo(1, "paint", "Advanced Optical Properties")
       .Double("Infrared Emissivity", 0.8)
