@@ -150,10 +150,10 @@ int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const 
     return 1;
   }
   if (readStatus != 0) {
-    // What was read is sent; the objects the reader could not read are named
-    // in the log above and are missing from the host.
-    Log(FormatHostMessage("Warning: %s was not read whole; the objects named above are not "
-                          "imported.\n",
+    // What was read is sent; the reader's errors above name what it could
+    // not carry, and its count line the objects missing from the host.
+    Log(FormatHostMessage("Warning: %s was not read whole; the errors above say what of it is "
+                          "not imported.\n",
                           path.c_str()));
   }
   return SendWhatWasRead(model, imported, readStatus != 0,

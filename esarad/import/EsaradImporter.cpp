@@ -53,8 +53,10 @@ int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
   const int imported = static_cast<int>(model.primitives.size() - before);
   const int dropped = static_cast<int>(Brenn::CEsaradModel::Global().Size()) - imported;
   if (dropped > 0)
-    Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported\n",
-                                        dropped, imported + dropped, path.c_str()));
+    Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported%s%s\n",
+                                        dropped, imported + dropped, path.c_str(),
+                                        notImported_.empty() ? "" : ": ",
+                                        NotImportedNames(notImported_).c_str()));
   // A file that yields nothing is no model: text the reader skipped, or a
   // file of another kind.
   if (readStatus == 0 && imported + dropped == 0)
@@ -70,6 +72,7 @@ int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
 }
 
 void CEsaradImporter::Clear() {
+  notImported_.clear();
   withoutBulk_ = 0;
   firstWithoutBulk_.clear();
   materialIds_.clear();
@@ -99,10 +102,14 @@ int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitiv
     Transform3x4 transform;
     BuildTransform(primitive, transform);
     Brenn::SetReaderLine(primitive.GetLine());
-    if (!CreateShape(primitive, record, transform)) continue;  // reported
+    if (!CreateShape(primitive, record, transform)) {  // reported
+      notImported_.push_back(primitive.GetName());
+      continue;
+    }
     if (!FiniteGeometry(record.Properties())) {
       Brenn::ReportReaderError(::FormatHostMessage(
           "Error: Primitive %s does not have a valid geometry\n", primitive.GetName().c_str()));
+      notImported_.push_back(primitive.GetName());
       continue;
     }
     SetAttributes(primitive, record, model, transform);

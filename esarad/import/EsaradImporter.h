@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "esarad/reader/EsaradModel.h"
 #include "foundation/geometry/Transform3x4.h"
@@ -64,6 +65,8 @@ class CEsaradImporter {
   std::map<Brenn::EsaOpticalSet, int> opticalIds_;
   std::map<double, int> thinShellIds_;
   // Primitives without a bulk, and the first of their names.
+  // The primitives the conversion left out, in reading order.
+  std::vector<std::string> notImported_;
   int withoutBulk_ = 0;
   std::string firstWithoutBulk_;
 };

@@ -71,4 +71,13 @@ bool MeshCountsValid(const std::string& primitive, const int* counts, int n) {
   return true;
 }
 
+std::string NotImportedNames(const std::vector<std::string>& names) {
+  constexpr std::size_t kNamed = 20;
+  std::string text;
+  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
+    text += (i > 0 ? ", " : "") + names[i];
+  if (names.size() > kNamed) text += " and " + std::to_string(names.size() - kNamed) + " more";
+  return text;
+}
+
 }  // namespace BrennVorn

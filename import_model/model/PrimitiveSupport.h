@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/geometry/Transform3x4.h"
 #include "import_model/model/HostModel.h"
@@ -40,5 +41,9 @@ constexpr int kMaxPrimitiveMeshCount = 10000;
 // otherwise reports the first that does not as a reader error naming the
 // primitive, and gives false.
 bool MeshCountsValid(const std::string& primitive, const int* counts, int n);
+
+// The names of the primitives an import left out, for the line that counts
+// them: "A, B, C", the first 20 and then "and N more".
+std::string NotImportedNames(const std::vector<std::string>& names);
 
 }  // namespace BrennVorn

@@ -104,6 +104,7 @@ std::string CountsBelowOne(const CThermicaObject::Table& mesh) {
 }  // namespace
 
 void CThermicaImporter::Reset() {
+  notImported_.clear();
   shellIdByThickness_.clear();
   materialIdByName_.clear();
   opticalIdByName_.clear();
@@ -131,8 +132,9 @@ int32_t CThermicaImporter::Import(const std::string& path, HostModel& model) {
         "each\n",
         repeated, path.c_str()));
   if (dropped > 0)
-    Brenn::WriteLog(::FormatHostMessage("Error: %d primitives of %s were not imported\n",
-                                        static_cast<int>(dropped), path.c_str()));
+    Brenn::WriteLog(::FormatHostMessage("Error: %d primitives of %s were not imported: %s\n",
+                                        static_cast<int>(dropped), path.c_str(),
+                                        NotImportedNames(notImported_).c_str()));
   if (readStatus == 0 && dropped == 0 && repeated == 0 && diagnostics.Errors() == 0) return 0;
   // What was read is kept; the log names what was not.
   return imported > 0 ? kImportPartial : 1;
@@ -185,6 +187,7 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
           ::FormatHostMessage("Error: Primitive %s is not imported: %s\n", name.c_str(),
                               why != nullptr ? why : "its shape has no radiation primitive"));
       ++dropped;
+      notImported_.push_back(name);
       continue;
     }
     for (const auto& parameter : object.GetThermalParameters()) {
@@ -207,10 +210,12 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
                                                    std::string(object.GetName()).c_str(),
                                                    object.GetKind()));
       ++dropped;
+      notImported_.push_back(name);
       continue;
     }
     if (!MeshCountsValid(object)) {
       ++dropped;
+      notImported_.push_back(name);
       continue;
     }
     Transform3x4 transform;
@@ -218,6 +223,7 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
     PrimitiveRecord record(nextId, std::string(object.GetName()));
     if (converter->second(object, record, transform) != 0) {
       ++dropped;
+      notImported_.push_back(name);
       continue;
     }
     FindMaterial(object, record, model);

@@ -86,6 +86,8 @@ class CThermicaImporter {
                               Brenn::Transform3x4 transform);
 
  private:
+  // The objects that did not become primitives, in key order.
+  std::vector<std::string> notImported_;
   std::map<double, int> shellIdByThickness_;
   std::map<std::string, int> materialIdByName_;
   std::map<std::string, int> opticalIdByName_;

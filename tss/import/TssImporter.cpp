@@ -159,8 +159,10 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
   const int imported = static_cast<int>(model.primitives.size() - before);
   const int dropped = static_cast<int>(tss.PrimitiveCount()) - imported + tss.Dropped();
   if (dropped > 0)
-    Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported\n",
-                                        dropped, imported + dropped, geometry.c_str()));
+    Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported%s%s\n",
+                                        dropped, imported + dropped, geometry.c_str(),
+                                        notImported_.empty() ? "" : ": ",
+                                        NotImportedNames(notImported_).c_str()));
   // A file that yields nothing is no model: text the reader skipped, or a
   // file of another kind.
   if (failed == 0 && imported + dropped == 0) diagnostics.Error("Error: no primitives were read\n");
@@ -199,9 +201,12 @@ int32_t tssImporter::Translate(const tssModel& tss, HostModel& model) {
   };
   int count = 0;
   unresolved_.clear();
+  notImported_.clear();
   for (const auto& entry : kOrder) {
     for (const tssPrimitive& p : tss.Primitives(entry.first)) {
+      const std::size_t before = model.primitives.size();
       (this->*entry.second)(p, model);
+      if (model.primitives.size() == before) notImported_.push_back(p.GetName());
       ++count;
     }
   }

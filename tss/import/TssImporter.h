@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/geometry/Transform3x4.h"
 #include "import_model/model/HostModel.h"
@@ -84,6 +85,8 @@ class tssImporter {
   // By kind and lower-case name.
   std::map<std::pair<int, std::string>, UnresolvedName> unresolved_;
 
+  // The primitives the conversion left out, in conversion order.
+  std::vector<std::string> notImported_;
   // The companion files, which messages about their records name.
   std::string materialFile_;
   std::string opticalFile_;

@@ -134,14 +134,13 @@ TEST_F(RadiationDropsTest, NothingReadIsDroppedWithoutAWord) {
       for (const std::string& name : row.dropped) {
         EXPECT_THAT(saved, Not(HasSubstr("name=\"" + name + "\""))) << name;
       }
-      // The closing line follows the messages of what was not imported, and
-      // no imported object is named between them.
-      const std::size_t closing = log.find(
-          " was not read whole; the objects named above are not "
-          "imported.\n");
-      ASSERT_NE(std::string::npos, closing) << log;
-      for (const std::string& name : row.imported)
-        EXPECT_EQ(std::string::npos, log.rfind(" " + name + "\n", closing)) << name << "\n" << log;
+      // The line that counts what was left out names those objects alone,
+      // and the closing line refers to the errors.
+      std::string named;
+      for (const std::string& name : row.dropped) named += (named.empty() ? "" : ", ") + name;
+      EXPECT_THAT(log, HasSubstr(" were not imported: " + named + "\n")) << log;
+      EXPECT_THAT(log, HasSubstr(row.file + " was not read whole; the errors above say what of "
+                                            "it is not imported.\n"));
     }
   }
 }
