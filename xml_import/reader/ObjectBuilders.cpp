@@ -17,83 +17,6 @@ using Brenn::CXMLData;
 using xmlimport::AsInt;
 using namespace xmlobjects;
 
-namespace {
-
-const char* const kConstraintPaths[] = {
-    "Constraints.TemperatureList.Temperature",
-    "Constraints.InitialTemperatureList.InitialTemperature",
-    "Constraints.SERadiationList.SERadiation",
-    "Constraints.ConvectionList.Convection",
-    "Constraints.Initial3DFlowList.Initial3DFlow",
-    "Constraints.InitialConditionsList.InitialTemperature",
-    "Constraints.InitialConditionsList.InitialPressure",
-    "Constraints.InitialConditionsList.InitialVelocity",
-    "Constraints.InitialConditionsList.InitialTurbulence",
-    "Constraints.InitialConditionsList.InitialHumidity",
-    "Constraints.InitialConditionsList.InitialScalar",
-    "Constraints.InitialConditionsList.InitialWaterContent",
-};
-
-const char* const kModelingObjectPaths[] = {
-    "AblationList.Ablation-Charring",
-    "FanSpeedControllerList.FanSpeedController",
-    "ActiveHeaterControllerList.ActiveHeaterController",
-    "AdvancedParameterList.AdvancedParameter",
-    "ArticulationJointList.ArticulationJoint",
-    "ConvectionPropertyList.ConvectionProperty",
-    "DuctHeadLossList.DuctHeadLoss",
-    "ExternalConditionsList.ExternalCondition",
-    "GenericEntityList.GenericEntity",
-    "HeadLossList.HeadLoss",
-    "LayerList.Layer",
-    "MonteCarloSettingsList.MonteCarloSettings",
-    "NonNewtonianFluidList.NonNewtonianFluid",
-    "OrbitList.Orbit",
-    "OrbitalTrackerList.OrbitalTracker",
-    "ScalarList.Scalar",
-    "ThermostatList.Thermostat",
-};
-
-const char* const kSimulationObjectPaths[] = {
-    "FlowBcList.FlowBc",
-    "FlowSurfaceList.FlowSurface",
-    "FlowBlockageList.FlowBlockage",
-    "ScreenList.Screen",
-    "ThermalCouplingList.ThermalCoupling",
-    "RadiationList.Radiation",
-    "DeactivationSetList.DeactivationSet",
-    "SymmetryPlaneList.SymmetryPlane",
-    "SupersonicInletList.SupersonicInlet",
-    "InterfaceResistanceList.InterfaceResistance",
-    "PeltierCoolerList.PeltierCooler",
-    "RotatingFrameList.RotatingFrame",
-    "AdvancedThermalCouplingList.AdvancedThermalCoupling",
-    "ConvectionCouplingList.ConvectionCoupling",
-    "ReportList.Report",
-    "RadiativeHeatingList.RadiativeHeating",
-    "RadiativeElementSubdivisionList.RadiativeElementSubdivision",
-    "ArticulationList.Articulation",
-    "JouleHeatingList.JouleHeating",
-    "OrbitalHeatingList.OrbitalHeating",
-    "SolarHeatingList.SolarHeating",
-    "DuctBCList.DuctBC",
-    "SelectiveResultsList.SelectiveResults",
-    "ThermalCouplingContactList.SurfaceSurfaceContact",
-    "PeriodicityList.Periodicity",
-    "TranslatingFrameList.TranslatingFrame",
-    "ParticleInjectionList.ParticleInjection",
-    "MixingPlaneList.MixingPlaneJoint",
-    "MixingPlaneList.MixingPlaneDisjoint",
-    "OverrideSetThermalList.OverrideSetThermalConductivity",
-    "OverrideSetThermalList.OverrideSetOrthotropicThermalConductivity",
-    "OverrideSetThermalList.OverrideSetSpecificHeat",
-    "OverrideSetThermalList.OverrideSetElectricalResistivity",
-    "OverrideSetThermalList.OverrideSetEmissivity",
-    "OverrideSetThermalList.OverrideSetSolarAbsorptivity",
-};
-
-}  // namespace
-
 // The plain functions that the parser calls for objects; each forwards to the
 // running converter.
 struct XMLConverter::ObjectHandlers {
@@ -117,19 +40,22 @@ void XMLConverter::RegisterObjectHandlers() {
     parser.AddEndHandler(path + ".Selection", &ObjectHandlers::Selection);
     RegisterSelectionHandlers(path + ".Selection");
   };
-  add("Loads.ThermalLoadList.ThermalLoad", &ObjectHandlers::End<kLoad>);
-  for (const char* path : kConstraintPaths) add(path, &ObjectHandlers::End<kConstraint>);
-  for (const char* path : kSimulationObjectPaths)
-    add(std::string("SimulationObjects.") + path, &ObjectHandlers::End<kSimulationObject>);
+  static const Brenn::XMLEndHandler kEnds[] = {
+      &ObjectHandlers::End<kLoad>, &ObjectHandlers::End<kConstraint>,
+      &ObjectHandlers::End<kSimulationObject>, &ObjectHandlers::End<kModelingObject>};
+  for (const ObjectPath& object : ObjectPaths()) {
+    if (object.category != kModelingObject) {
+      add(object.path, kEnds[object.category]);
+      continue;
+    }
+    parser.AddEndHandler(object.path, kEnds[object.category]);
+    parser.AddEndHandler(object.path + ".Description", &ObjectHandlers::Description);
+    RegisterPropertyHandlers(object.path + ".Property");
+  }
   // The model information only describes the document; nothing in it is read.
   parser.AddStartHandler("ModelInformation", [](const CXMLData&) -> Brenn::XMLEndHandler {
     return [](const CXMLData&) {};
   });
-  for (const char* path : kModelingObjectPaths) {
-    parser.AddEndHandler(path, &ObjectHandlers::End<kModelingObject>);
-    parser.AddEndHandler(std::string(path) + ".Description", &ObjectHandlers::Description);
-    RegisterPropertyHandlers(std::string(path) + ".Property");
-  }
   parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
   RegisterPropertyHandlers("PrimitiveList.Primitive.Property");
 }
@@ -223,7 +149,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   EntitySet& set = model_->*(kind && kind->set ? kind->set : spec.set);
   const auto filed = set.insert(std::move(object)).first;
   if (solution_ && !spec.modeling) solution_->AddLoadId(&*filed);
-  ClearPendingProperties();
+  DropUnreadProperties();
 }
 
 namespace {
@@ -235,10 +161,7 @@ int PendingInt(const PendingProperty& entry) { return AsInt(entry.text); }
 
 void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
   PropertyBag& bag = object.GetProperties();
-  const auto find = [&](const char* name) -> const PendingProperty* {
-    const auto it = pending_.find(name);
-    return it == pending_.end() ? nullptr : &it->second;
-  };
+  const auto find = [&](const char* name) { return FindPending(name); };
   const auto read = [&](const char* name, int code, int unit) {
     if (const PendingProperty* entry = find(name)) {
       const PendingProperty copy = *entry;
@@ -304,14 +227,19 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
         read("Type Option", kInteger, -1);
       }
       break;
-    case kSpecifyVersion5:
+    case kConvectionSpecify:
       if (const PendingProperty* entry = find(step.name)) {
-        if (version_ != "5") {
-          read(step.name, kInteger, -1);
-          break;
-        }
         int value = 0;
         if (convertedInt(step.name, *entry, value)) bag.SetInt(step.name, value == 1 ? 2 : value);
+      }
+      break;
+    case kPerElement:
+      if (find(step.name)) {
+        read(step.name, kBool, -1);
+        constexpr int kPerElementDistribution = 5;
+        const auto set = bag.Bools().find(step.name);
+        if (set != bag.Bools().end() && set->second)
+          bag.SetInt("distributionType", kPerElementDistribution);
       }
       break;
     case kOrthoConductivity:
@@ -351,8 +279,9 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
     case kNonNewtonianViscosity: {
       constexpr int kViscosityPressureQuantity = 10;
       constexpr int kSiSystem = 0;
-      // The values are written in the file's pressure unit (times s^n) and held in
-      // SI (Pa*s^n) by metric and English hosts alike.
+      // The writer converts both viscosities from SI (Pa*s^n, as metric and
+      // English hosts hold them) to the file's pressure unit, a factor of the
+      // unit system alone: the reader divides by that same factor.
       const double base = Brenn::UnitsConverter::Get().ConvertBetween(
           kViscosityPressureQuantity, 1.0, kSiSystem, model_->unitSystem);
       const auto number = [&](const char* name, double& value) {
@@ -362,14 +291,9 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
         return true;
       };
       double value = 0;
-      if (number("Consistency Index", value))
-        bag.SetDouble("Consistency Index", value > 0 ? value / base : value);
-      double n = 1;
-      if (number("Herschel Power Law Index", n)) bag.SetDouble("Herschel Power Law Index", n);
-      if (number("Plastic Viscosity", value)) {
-        const double scale = n == 0 ? 0 : std::pow(base, 1 / n);
-        bag.SetDouble("Plastic Viscosity", scale != 0 ? value / scale : value);
-      }
+      for (const char* name : {"Consistency Index", "Plastic Viscosity"})
+        if (number(name, value)) bag.SetDouble(name, base != 0 ? value / base : value);
+      if (number("Herschel Power Law Index", value)) bag.SetDouble("Herschel Power Law Index", value);
       break;
     }
     case kAngularPositions:

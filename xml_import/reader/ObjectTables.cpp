@@ -53,7 +53,7 @@ const ObjectSpec kThermalLoad = {
     nullptr,
     {},
     {
-        {"Heat Load", nullptr, Steps{{"Heat Load", F, 27}, {"Per Element", B}} + kHeaterControl,
+        {"Heat Load", nullptr, Steps{{"Heat Load", F, 27}, {"Per Element", kPerElement}} + kHeaterControl,
          &Make<HeatLoad>, &HostModel::heatLoads},
         {"Heat Flux", nullptr, Steps{{"Heat Flux", F, 19}} + kHeaterControl, &Make<HeatFlux>,
          &HostModel::heatFluxes},
@@ -142,7 +142,7 @@ const ObjectSpec kConstraints[] = {
          {
              {"Convection to Environment",
               nullptr,
-              {{"Specify", kSpecifyVersion5},
+              {{"Specify", kConvectionSpecify},
                {"Convection Coefficient", F, 20},
                {"Convection Parameter", D},
                {"Exponent", D},
@@ -1215,6 +1215,96 @@ const ObjectSpec* FindObjectSpec(int category, const std::string& element) {
     default:
       return nullptr;
   }
+}
+
+const std::vector<ObjectPath>& ObjectPaths() {
+  static const char* const kConstraintPaths[] = {
+      "Constraints.TemperatureList.Temperature",
+      "Constraints.InitialTemperatureList.InitialTemperature",
+      "Constraints.SERadiationList.SERadiation",
+      "Constraints.ConvectionList.Convection",
+      "Constraints.Initial3DFlowList.Initial3DFlow",
+      "Constraints.InitialConditionsList.InitialTemperature",
+      "Constraints.InitialConditionsList.InitialPressure",
+      "Constraints.InitialConditionsList.InitialVelocity",
+      "Constraints.InitialConditionsList.InitialTurbulence",
+      "Constraints.InitialConditionsList.InitialHumidity",
+      "Constraints.InitialConditionsList.InitialScalar",
+      "Constraints.InitialConditionsList.InitialWaterContent",
+  };
+
+  static const char* const kModelingObjectPaths[] = {
+      "AblationList.Ablation-Charring",
+      "FanSpeedControllerList.FanSpeedController",
+      "ActiveHeaterControllerList.ActiveHeaterController",
+      "AdvancedParameterList.AdvancedParameter",
+      "ArticulationJointList.ArticulationJoint",
+      "ConvectionPropertyList.ConvectionProperty",
+      "DuctHeadLossList.DuctHeadLoss",
+      "ExternalConditionsList.ExternalCondition",
+      "GenericEntityList.GenericEntity",
+      "HeadLossList.HeadLoss",
+      "LayerList.Layer",
+      "MonteCarloSettingsList.MonteCarloSettings",
+      "NonNewtonianFluidList.NonNewtonianFluid",
+      "OrbitList.Orbit",
+      "OrbitalTrackerList.OrbitalTracker",
+      "ScalarList.Scalar",
+      "ThermostatList.Thermostat",
+  };
+
+  static const char* const kSimulationObjectPaths[] = {
+      "FlowBcList.FlowBc",
+      "FlowSurfaceList.FlowSurface",
+      "FlowBlockageList.FlowBlockage",
+      "ScreenList.Screen",
+      "ThermalCouplingList.ThermalCoupling",
+      "RadiationList.Radiation",
+      "DeactivationSetList.DeactivationSet",
+      "SymmetryPlaneList.SymmetryPlane",
+      "SupersonicInletList.SupersonicInlet",
+      "InterfaceResistanceList.InterfaceResistance",
+      "PeltierCoolerList.PeltierCooler",
+      "RotatingFrameList.RotatingFrame",
+      "AdvancedThermalCouplingList.AdvancedThermalCoupling",
+      "ConvectionCouplingList.ConvectionCoupling",
+      "ReportList.Report",
+      "RadiativeHeatingList.RadiativeHeating",
+      "RadiativeElementSubdivisionList.RadiativeElementSubdivision",
+      "ArticulationList.Articulation",
+      "JouleHeatingList.JouleHeating",
+      "OrbitalHeatingList.OrbitalHeating",
+      "SolarHeatingList.SolarHeating",
+      "DuctBCList.DuctBC",
+      "SelectiveResultsList.SelectiveResults",
+      "ThermalCouplingContactList.SurfaceSurfaceContact",
+      "PeriodicityList.Periodicity",
+      "TranslatingFrameList.TranslatingFrame",
+      "ParticleInjectionList.ParticleInjection",
+      "MixingPlaneList.MixingPlaneJoint",
+      "MixingPlaneList.MixingPlaneDisjoint",
+      "OverrideSetThermalList.OverrideSetThermalConductivity",
+      "OverrideSetThermalList.OverrideSetOrthotropicThermalConductivity",
+      "OverrideSetThermalList.OverrideSetSpecificHeat",
+      "OverrideSetThermalList.OverrideSetElectricalResistivity",
+      "OverrideSetThermalList.OverrideSetEmissivity",
+      "OverrideSetThermalList.OverrideSetSolarAbsorptivity",
+  };
+
+  static const std::vector<ObjectPath> kPaths = [] {
+    std::vector<ObjectPath> paths;
+    const auto add = [&](int category, const std::string& path) {
+      const std::string element = path.substr(path.rfind('.') + 1);
+      paths.push_back({path, category, FindObjectSpec(category, element)});
+    };
+    add(kLoad, "Loads.ThermalLoadList.ThermalLoad");
+    for (const char* path : kConstraintPaths) add(kConstraint, path);
+    for (const char* path : kSimulationObjectPaths)
+      add(kSimulationObject, std::string("SimulationObjects.") + path);
+    for (const char* path : kModelingObjectPaths) add(kModelingObject, path);
+    return paths;
+  }();
+  return kPaths;
 }
 
 const ObjectSpec& SolarHeatingSpaceSpec() { return kSolarHeatingSpace; }

@@ -33,8 +33,9 @@ enum Special : int {
   kTypeOption = -6,
   // Orthotropic conductivity: three components or a three-column table.
   kOrthoConductivity = -7,
-  // "Specify" of version-"5" documents: 1 becomes 2.
-  kSpecifyVersion5 = -8,
+  // "Specify" of a convection: the file's 1 (a convection parameter and
+  // exponent) is the host's 2, whatever the document's version.
+  kConvectionSpecify = -8,
   // Each collected selection becomes a region, referenced as source (the first)
   // or target (the later ones); the selections are not attached.
   kContactRegions = -9,
@@ -49,6 +50,9 @@ enum Special : int {
   // An orbit's angular positions N (a constant angle, or a table whose rows give
   // angles after their first value) become the list aux, in radians by unit.
   kAngularPositions = -13,
+  // "Per Element" of a heat load (a bool): when set, the load is distributed per
+  // element (the host's distribution type 5).
+  kPerElement = -14,
 };
 
 struct Step {
@@ -91,6 +95,15 @@ enum Category : int { kLoad = 0, kConstraint = 1, kSimulationObject = 2, kModeli
 
 // The object table of element name in a category; null when it has none.
 const ObjectSpec* FindObjectSpec(int category, const std::string& element);
+
+// Where the objects stand in a document: the element path from below the root
+// ("Constraints.ConvectionList.Convection"), the category and the table.
+struct ObjectPath {
+  std::string path;
+  int category;
+  const ObjectSpec* spec;
+};
+const std::vector<ObjectPath>& ObjectPaths();
 // The space-heating variant of the solar heating, and the planet properties that
 // select it.
 const ObjectSpec& SolarHeatingSpaceSpec();

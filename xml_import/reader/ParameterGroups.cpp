@@ -56,7 +56,11 @@ void XMLConverter::ApplyParameterGroup(const std::vector<ParameterEntry>& entrie
     else
       SetSolutionParameter(entry.name, entry.code, found->second, entry.unitKind);
   }
-  ClearPendingProperties();
+  // The parameters of a refused solution were named with it.
+  if (solutionRefused_)
+    ClearPendingProperties();
+  else
+    DropUnreadProperties();
 }
 
 void XMLConverter::SetSolverParameter(const std::string& name, int code,

@@ -141,10 +141,7 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
   PrimitiveRecord primitive(NextRecordId(model_->primitives), uname);
   PropertyBag& geometry = primitive.GetProperties();
   PropertyBag& surface = primitive.GetProperties2();
-  const auto find = [&](const char* name) -> const PendingProperty* {
-    const auto it = pending_.find(name);
-    return it == pending_.end() ? nullptr : &it->second;
-  };
+  const auto find = [&](const char* name) { return FindPending(name); };
   // A value converted as it is stored: the integer of the pending entry of name;
   // null when there is none, or when its text is no integer (left out with its
   // message).
@@ -243,7 +240,7 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
   if (const int* value = integer("Shell Property")) surface.SetInt("Shell Property", *value);
 
   model_->primitives.insert(std::move(primitive));
-  ClearPendingProperties();
+  DropUnreadProperties();
 }
 
 }  // namespace BrennVorn

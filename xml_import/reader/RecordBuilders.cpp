@@ -14,41 +14,40 @@ using xmlimport::AsDouble;
 
 namespace {
 
-// A material property: its name in the file, its stored names for the host's
-// material classes (nullptr: stored under the file name with the rest), the type
-// code for the orthotropic column and the unit kinds of the two columns.
+// A material property: its name in the file, its stored name in the host's
+// material classes (every class takes the host's names: the writer, the checks
+// and the solid properties read them), its unit kind and the classes that read
+// it.
 struct MaterialEntry {
   const char* fileName;
   const char* hostName;
-  const char* orthoName;
-  int orthoCode;
-  int hostUnitKind;
-  int orthoUnitKind;
+  int unitKind;
   // 0 every class, 1 orthotropic only, 2 fluids only.
   int only;
 };
 
 const MaterialEntry kMaterialEntries[] = {
-    {"Specific Heat", "SpecificHeat", "Specific Heat", 13, 23, 23, 0},
-    {"Thermal Conductivity", "ThermalConductivity", "Thermal Conductivity", 13, 21, 21, 0},
-    {"Phase Specific Heat", "PhaseSpecificHeat", "Phase Specific Heat", 13, 23, 23, 0},
-    {"Molar Mass", "MolarMass", "Molar Mass", 13, -1, -1, 0},
-    {"Mass Density", "MassDensity", "Mass Density", 13, 4, -1, 0},
-    {"Latent Heat", "LatentHeat", "Latent Heat", 13, 57, -1, 0},
-    {"Phase Temperature", "PhaseTemp", "Phase Temperature", 13, -1, -1, 0},
-    {"Phase Temperature Range", "PhaseTempRange", "Phase Temperature Range", 13, -1, -1, 0},
-    {"IR Scattering", "IrScatterCoeff", "IR Scattering", 13, -1, -1, 0},
-    {"IR Extinction", "IrExtinctCoeff", "IR Extinction", 13, -1, -1, 0},
-    {"Solar Scattering", "SolarScatterCoeff", "Solar Scattering", 13, -1, -1, 0},
-    {"Solar Extinction", "SolarExtinctCoeff", "Solar Extinction", 13, -1, -1, 0},
-    {"Electrical Resistivity", "ElecResist", "Electrical Resistivity", 13, -1, -1, 0},
-    {"Thermal Expansion", "ThermalExpansion", "Thermal Expansion", 13, -1, -1, 0},
-    {"Thermal Conductivity X", nullptr, "Thermal Conductivity1", 14, 21, 21, 1},
-    {"Thermal Conductivity Y", nullptr, "Thermal Conductivity2", 14, 21, 21, 1},
-    {"Thermal Conductivity Z", nullptr, "Thermal Conductivity3", 14, 21, 21, 1},
-    {"Gas Constant", "GasConstant", nullptr, 13, 23, 23, 2},
-    {"Specific Heat Constant Pressure", "SpecificHeat", nullptr, 13, 23, 23, 2},
-    {"Dynamic Viscosity", "DynamicVisc", nullptr, 13, 30, 30, 2},
+    {"Specific Heat", "SpecificHeat", 23, 0},
+    {"Thermal Conductivity", "ThermalConductivity", 21, 0},
+    {"Phase Specific Heat", "PhaseSpecificHeat", 23, 0},
+    {"Molar Mass", "MolarMass", -1, 0},
+    {"Mass Density", "MassDensity", 4, 0},
+    {"Latent Heat", "LatentHeat", 57, 0},
+    {"Phase Temperature", "PhaseTemp", -1, 0},
+    {"Phase Temperature Range", "PhaseTempRange", -1, 0},
+    {"IR Scattering", "IrScatterCoeff", -1, 0},
+    {"IR Extinction", "IrExtinctCoeff", -1, 0},
+    {"Solar Scattering", "SolarScatterCoeff", -1, 0},
+    {"Solar Extinction", "SolarExtinctCoeff", -1, 0},
+    {"Electrical Resistivity", "ElecResist", -1, 0},
+    {"Thermal Expansion", "ThermalExpansion", -1, 0},
+    // The three directions of an orthotropic conductivity.
+    {"Thermal Conductivity X", "ThermalConductivity", 21, 1},
+    {"Thermal Conductivity Y", "ThermalConductivity2", 21, 1},
+    {"Thermal Conductivity Z", "ThermalConductivity3", 21, 1},
+    {"Gas Constant", "GasConstant", 23, 2},
+    {"Specific Heat Constant Pressure", "SpecificHeat", 23, 2},
+    {"Dynamic Viscosity", "DynamicVisc", 30, 2},
 };
 
 struct Stored {
@@ -108,11 +107,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
       pending_.erase(found);
       continue;
     }
-    if (ortho)
-      SetMaterialProperty(bag, entry.orthoName, entry.orthoCode, found->second,
-                          entry.orthoUnitKind);
-    else
-      SetMaterialProperty(bag, entry.hostName, kField, found->second, entry.hostUnitKind);
+    SetMaterialProperty(bag, entry.hostName, kField, found->second, entry.unitKind);
     // Stored under another name: the entry itself goes.
     pending_.erase(entry.fileName);
   }
@@ -122,7 +117,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
     const std::string restName = first->first;
     if (first->second.kind != PendingProperty::kConstant ||
         CheckNumbers(restName, first->second, false))
-      SetMaterialProperty(bag, restName, ortho ? kOrthoField : kField, first->second, -1);
+      SetMaterialProperty(bag, restName, kField, first->second, -1);
     pending_.erase(restName);
   }
   model_->materials.insert(std::move(material));
@@ -135,17 +130,11 @@ void XMLConverter::SetMaterialProperty(PropertyBag& bag, const std::string& stor
     case PendingProperty::kConstant:
       bag.SetDouble(storedName, AsDouble(entry.text) / Brenn::UnitSelector::Get().Factor(unitKind));
       break;
-    case PendingProperty::kTable:
-      if (code == kOrthoField) {
-        PropertyBag::XYTable points;
-        for (const std::vector<double>& row : entry.rows)
-          if (row.size() >= 2) points.emplace_back(row[0], row[1]);
-        bag.SetXYTable(storedName, points);
-      } else {
-        const int tableId = CreatePropertyTable(storedName, code, entry, unitKind, 0);
-        if (tableId > 0) bag.SetReference(storedName, tableId, PropertyBag::kTableRef);
-      }
+    case PendingProperty::kTable: {
+      const int tableId = CreatePropertyTable(storedName, code, entry, unitKind, 0);
+      if (tableId > 0) bag.SetReference(storedName, tableId, PropertyBag::kTableRef);
       break;
+    }
     default:
       xmlimport::ReportTypeMismatch(storedName, "field");
       break;
@@ -199,7 +188,7 @@ void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
     for (const Stored& entry : kind.entries)
       StorePending(record.GetProperties(), entry.pending, entry.stored, entry.code, -1, 1);
     model_->physicals.insert(std::move(record));
-    ClearPendingProperties();
+    DropUnreadProperties();
     return;
   }
   BRENN_XML_LOG("Error parsing ppt %s, unrecognized type %s\n", name.c_str(), type.c_str());
@@ -228,7 +217,7 @@ void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
   StorePending(optical.GetProperties(), "Emissivity", "emissivity", kField, -1,
                OpticalTableFlag(kField));
   model_->opticals.insert(std::move(optical));
-  ClearPendingProperties();
+  DropUnreadProperties();
 }
 
 void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) {
@@ -251,8 +240,8 @@ void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) 
   };
   AdvancedOpticalProperties optical(id, name);
   StoreDescription(optical.GetProperties());
-  const auto surface = pending_.find("Surface Properties");
-  const bool general = surface != pending_.end() && xmlimport::AsInt(surface->second.text) != 0;
+  const PendingProperty* surface = FindPending("Surface Properties");
+  const bool general = surface && xmlimport::AsInt(surface->text) != 0;
   const auto store = [&](const auto& entries) {
     for (const Stored& entry : entries)
       StorePending(optical.GetProperties(), entry.pending, entry.stored, entry.code, -1,
@@ -263,7 +252,7 @@ void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) 
   else
     store(kDiffuse);
   model_->advancedOpticals.insert(std::move(optical));
-  ClearPendingProperties();
+  DropUnreadProperties();
 }
 
 void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name,
@@ -294,7 +283,7 @@ void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name
     StorePending(optical.GetProperties(), entry.pending, entry.pending, entry.code, -1,
                  OpticalTableFlag(entry.code));
   model_->advancedOpticals.insert(std::move(optical));
-  ClearPendingProperties();
+  DropUnreadProperties();
 }
 
 // ---------------------------------------------------------------------------
@@ -420,11 +409,11 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
     std::map<std::string, bool> inputRead;
     const auto input = [&](const char* dimension, double& value) {
       value = 0;
-      const auto found = pending_.find(dimension);
-      if (found == pending_.end()) return true;
+      const PendingProperty* found = FindPending(dimension);
+      if (!found) return true;
       const auto checked = inputRead.emplace(dimension, false);
-      if (checked.second) checked.first->second = CheckNumbers(dimension, found->second, false);
-      value = AsDouble(found->second.text);
+      if (checked.second) checked.first->second = CheckNumbers(dimension, *found, false);
+      value = AsDouble(found->text);
       return checked.first->second;
     };
     double a = 0, b = 0;
@@ -438,7 +427,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
         if (input("Width", a)) bag.SetDouble("w", a);
         break;
       case Dimensions::kRoundTube:
-        if (pending_.count("OuterDiameter") != 0 && input("OuterDiameter", a)) {
+        if (FindPending("OuterDiameter") && input("OuterDiameter", a)) {
           bag.SetDouble("ro", a * 0.5);
           if (input("WallThickness", b)) bag.SetDouble("ri", a * 0.5 - b);
         }
@@ -452,6 +441,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
         break;
     }
     model_->sections.insert(std::move(section));
+    DropUnreadProperties();
   }
   ClearPendingProperties();
 }

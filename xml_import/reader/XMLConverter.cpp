@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <initializer_list>
 #include <istream>
 #include <set>
 #include <vector>
@@ -70,6 +71,41 @@ const MappingKind kMappingKinds[] = {
     {"Axisymmetric Mapping", "Thermal", "Axisymmetric Thermal Mapping",
      "axisymmetric_mapping_thermal_neutral"},
 };
+
+// The solutions the solver input writer can write, by solver: the host's
+// analysis (the file's class) and solution types (null: any type of the class).
+struct WritableSolution {
+  const char* solver;
+  const char* analysis;
+  std::initializer_list<const char*> types;
+};
+const char* const kThermalFlowSolver = "VORN THERMAL / FLOW";
+const char* const kSkarnSolver = "VORN SKARN THERMAL";
+const char* const kTolvarSolver = "VORN TOLVAR COOLING";
+const WritableSolution kWritableSolutions[] = {
+    {kThermalFlowSolver, "Thermal", {"Thermal", "Advanced Thermal"}},
+    {kThermalFlowSolver, "Flow", {"Flow", "Advanced Flow"}},
+    {kThermalFlowSolver, "Coupled Thermal-Flow", {"Thermal-Flow", "Advanced Thermal-Flow", "Complete"}},
+    {kThermalFlowSolver, "Axisymmetric Thermal",
+     {"Axisymmetric Thermal", "Advanced Axisymmetric Thermal"}},
+    {kThermalFlowSolver, "Mapping", {}},
+    {kThermalFlowSolver, "Axisymmetric Mapping", {}},
+    {kSkarnSolver, "Thermal", {}},
+    {kSkarnSolver, "Mapping", {}},
+    {kTolvarSolver, "Coupled Thermal-Flow", {"Tolvar Cooling", "Vorn Advanced Thermal/Flow with KWB"}},
+    {kTolvarSolver, "Mapping", {}},
+};
+
+bool IsWritableSolution(const std::string& solver, const std::string& analysis,
+                        const std::string& type) {
+  for (const WritableSolution& row : kWritableSolutions) {
+    if (solver != row.solver || analysis != row.analysis) continue;
+    if (row.types.size() == 0) return true;
+    for (const char* known : row.types)
+      if (type == known) return true;
+  }
+  return false;
+}
 
 const char* const kBeamDimensions[] = {
     "Width",
@@ -160,6 +196,10 @@ XMLConverter::~XMLConverter() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
+namespace {
+void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBag>& data);
+}  // namespace
+
 int XMLConverter::Convert(const std::string& fileName, HostModel& model) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
@@ -176,6 +216,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   gCurrent = this;
   model_ = &model;
   solution_.reset();
+  solutionRefused_ = false;
   DropOpenSet();
   group_.reset();
   version_ = "-1";
@@ -211,7 +252,8 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   // A set left open by a truncated document does not reach the model.
   DropOpenSet();
   elementIdPages_.clear();
-  if (status == 0 && !CheckReferences()) status = 1;
+  if (status == 0) CheckReferences();
+  MarkElementDataOverride(model.elements, model.elementData);
   ReportLeftOut(file);
 
   if (solution_) model.solutions.insert(*solution_);
@@ -254,24 +296,70 @@ class NodeIdIndex {
   std::vector<bool> present_;
 };
 
-// Rebuilds the element store without the elements naming a node the model lacks.
-void LeaveOutElementsNamingMissingNodes(ElementStore& store, const NodeIdIndex& defined) {
+// Rebuilds the element store: each collector's bag as edit leaves it, with the
+// elements that keep accepts.
+template <typename Edit, typename Keep>
+void RebuildCollectors(ElementStore& store, Edit edit, Keep keep) {
   std::vector<ElementCollector> kept;
   kept.reserve(store.Collectors().size());
   for (const ElementCollector& collector : store.Collectors()) {
-    ElementCollector& copy = kept.emplace_back(
-        collector.GetType(), collector.Properties(), collector.Properties2(), collector.GetName(),
-        collector.GetForeSectionId(), collector.GetAftSectionId());
-    for (const ElementView element : collector.Elements()) {
-      const bool named = std::any_of(element.nodeIds.begin(), element.nodeIds.end(),
-                                     [&](int node) { return !defined.Contains(node); });
-      if (!named)
+    PropertyBag properties = collector.Properties();
+    edit(collector, properties);
+    ElementCollector& copy =
+        kept.emplace_back(collector.GetType(), properties, collector.Properties2(),
+                          collector.GetName(), collector.GetForeSectionId(),
+                          collector.GetAftSectionId());
+    for (const ElementView element : collector.Elements())
+      if (keep(element))
         copy.AddElement(element.id, element.nodeIds.data(),
                         static_cast<int>(element.nodeIds.size()));
-    }
   }
   store.RemoveCollectors();
   for (ElementCollector& collector : kept) store.AddCollector(std::move(collector));
+}
+
+const auto kSameBag = [](const ElementCollector&, PropertyBag&) {};
+const auto kEveryElement = [](const ElementView&) { return true; };
+
+// Without the elements naming a node the model lacks.
+void LeaveOutElementsNamingMissingNodes(ElementStore& store, const NodeIdIndex& defined) {
+  RebuildCollectors(store, kSameBag, [&](const ElementView& element) {
+    return std::none_of(element.nodeIds.begin(), element.nodeIds.end(),
+                        [&](int node) { return !defined.Contains(node); });
+  });
+}
+
+// With the references to materials the model lacks set to none.
+void LeaveOutUndefinedMaterials(ElementStore& store, const std::set<MaterialRecord>& materials) {
+  RebuildCollectors(
+      store,
+      [&](const ElementCollector& collector, PropertyBag& properties) {
+        for (const auto& [name, reference] : collector.Properties().References())
+          if (reference.kind == PropertyBag::kMaterialRef && reference.id > 0 &&
+              materials.count(MaterialRecord(reference.id)) == 0)
+            properties.SetReference(name, 0, PropertyBag::kMaterialRef);
+      },
+      kEveryElement);
+}
+
+// Thin shells with element-associated data are marked to use it: the data of
+// their elements then overrides the collector's thickness and orientation.
+void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBag>& data) {
+  const auto holdsData = [&](const ElementCollector& collector) {
+    if (collector.FamilyName().find("Thin Shell") == std::string::npos) return false;
+    for (const ElementView element : collector.Elements())
+      if (data.count(element.id) != 0) return true;
+    return false;
+  };
+  if (data.empty() ||
+      std::none_of(store.Collectors().begin(), store.Collectors().end(), holdsData))
+    return;
+  RebuildCollectors(
+      store,
+      [&](const ElementCollector& collector, PropertyBag& properties) {
+        if (holdsData(collector)) properties.SetBool("element associated data override", true);
+      },
+      kEveryElement);
 }
 
 }  // namespace
@@ -318,17 +406,23 @@ bool XMLConverter::NoteElementId(int id) {
   return true;
 }
 
-bool XMLConverter::CheckReferences() {
+void XMLConverter::CheckReferences() {
   // Past this many, the failures of one kind are counted, not listed.
   constexpr int kListed = 20;
+  // A set naming a material the document does not define keeps its elements,
+  // without that material (the model check then names them).
   int missingMaterials = 0;
   for (const SetMaterialRef& set : setMaterials_) {
     if (model_->materials.count(MaterialRecord(set.material)) != 0) continue;
     if (++missingMaterials <= kListed)
       BRENN_XML_LOG(
           "Error: element set \"%s\" at line %d names material %d, which is not "
-          "defined\n",
+          "defined; its elements are imported without a material\n",
           set.elementType.c_str(), set.line, set.material);
+  }
+  if (missingMaterials > 0) {
+    leftOut_["material reference"] += missingMaterials;
+    LeaveOutUndefinedMaterials(model_->elements, model_->materials);
   }
   std::sort(skippedNodes_.begin(), skippedNodes_.end());
   const auto skipped = [this](int node) {
@@ -367,7 +461,6 @@ bool XMLConverter::CheckReferences() {
     leftOut_["element"] += namingSkipped + missingNodes;
     LeaveOutElementsNamingMissingNodes(model_->elements, defined);
   }
-  return missingMaterials == 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -563,7 +656,7 @@ void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
   } else {
     return;
   }
-  CreateSolution(solver ? *solver : "VORN THERMAL / FLOW", *analysisClass, solutionText);
+  CreateSolution(solver ? *solver : kThermalFlowSolver, *analysisClass, solutionText);
 }
 
 void XMLConverter::CreateSolution(const std::string& solver, const std::string& analysisClass,
@@ -587,6 +680,27 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
       break;
     }
   }
+  // A solution the writer has no header for would be written as an empty model:
+  // it is refused here, with the rest of the document kept.
+  if (!IsWritableSolution(solver, analysisClass, type)) {
+    solutionRefused_ = true;
+    LeaveOut("solution",
+             FormatHostMessage("Error: line %d: the solver \"%s\" has no solution \"%s\" of "
+                               "class \"%s\"; the solution and its parameters are not "
+                               "imported\n",
+                               Parser().CurrentLine(), solver.c_str(), solutionText.c_str(),
+                               analysisClass.c_str()));
+    return;
+  }
+  // The writer gives a thermal and a coupled mapping of the thermal/flow and
+  // cooling solvers one solution text, and nothing else in the file tells them
+  // apart: the type chosen is named.
+  if (analysisClass == "Mapping" && solutionText == "Thermal-Flow" && solver != kSkarnSolver)
+    BRENN_XML_LOG("Warning: line %d: the mapping solution (class \"%s\", solution \"%s\") is "
+                  "imported as a %s: the file does not tell a thermal mapping from a coupled "
+                  "one\n",
+                  Parser().CurrentLine(), analysisClass.c_str(), solutionText.c_str(),
+                  type.c_str());
   solution_ = std::make_unique<SolutionRecord>(id, Brenn::FormatString("Solution_%d", id), solver,
                                                type, neutral, analysisClass);
 }
@@ -658,6 +772,24 @@ void XMLConverter::OnProperty(const CXMLData& data) {
   } else {
     AddConstantProperty(*name);
   }
+}
+
+const PendingProperty* XMLConverter::FindPending(const std::string& name) {
+  const auto found = pending_.find(name);
+  if (found == pending_.end()) return nullptr;
+  consulted_.insert(name);
+  return &found->second;
+}
+
+void XMLConverter::DropUnreadProperties() {
+  const std::string owner = currentObject_.empty() ? std::string() : " of " + currentObject_;
+  for (const auto& [name, entry] : pending_) {
+    if (consulted_.count(name) != 0) continue;
+    LeaveOut("property", FormatHostMessage("Warning: line %d: property \"%s\"%s is not a "
+                                           "property this reader knows; not imported\n",
+                                           entry.line, name.c_str(), owner.c_str()));
+  }
+  ClearPendingProperties();
 }
 
 void XMLConverter::AddConstantProperty(const std::string& name) {
@@ -949,9 +1081,10 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
   const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
   const int dependentQuantity = TableRecord::QuantityOfUnitKind(unitKind);
 
-  // Rows too short for the layout are left out.
+  // Rows too short for the layout are left out. Converted: angle axes to
+  // radians, dependents by the unit kind.
   const auto addRows = [&](std::size_t independents, std::size_t exactDependents,
-                           bool generalLayout) {
+                           bool converted) {
     const std::size_t minimum = std::max<std::size_t>(independents + exactDependents, 1);
     for (const std::vector<double>& row : entry.rows) {
       if (row.size() < minimum) continue;
@@ -959,8 +1092,8 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
       const auto dependentEnd =
           exactDependents == 0 ? row.end() : row.begin() + static_cast<long>(minimum);
       std::vector<double> out(row.begin() + static_cast<long>(independents), dependentEnd);
-      if (generalLayout) {
-        for (std::size_t j = 0; j < independents; ++j)
+      if (converted) {
+        for (std::size_t j = 0; j < independents && j < entry.axisNames.size(); ++j)
           if (entry.axisNames[j] == "Angle") in[j] /= Brenn::UnitSelector::Get().Factor(7);
         for (double& value : out) value /= divisor;
       }
@@ -1004,7 +1137,9 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
     table.AddIndependentQuantity(entry.axisNames.empty() ? TableRecord::kNoQuantity
                                                          : GetAxisUnitKind(entry.axisNames[0]));
     for (int i = 0; i < 3; ++i) table.AddDependentQuantity(dependentQuantity);
-    addRows(1, 0, false);
+    // The three conductivities are one quantity with the constant form: converted
+    // alike.
+    addRows(1, 0, true);
   } else {
     for (const std::string& axis : entry.axisNames)
       table.AddIndependentQuantity(GetAxisUnitKind(axis));
@@ -1147,6 +1282,11 @@ void XMLConverter::OnSelection(const CXMLData& data) {
   AddSelection(step ? AsInt(*step) : 0);
 }
 
+namespace {
+// The selection kind of element ids.
+constexpr int kEmptySelectionKind = 3;
+}  // namespace
+
 void XMLConverter::AddSelection(int step) {
   std::vector<int> elements, nodes;
   Brenn::IdPairList faces, edges;
@@ -1194,13 +1334,18 @@ void XMLConverter::AddSelection(int step) {
     selection.AddList(12, edges);
     mark(12);
   }
-  selection.SetKind(parts > 1 ? 15 : kind);
+  // A selection of nothing is an empty target set (of elements) at its step.
+  selection.SetKind(parts > 1 ? 15 : parts == 0 ? kEmptySelectionKind : kind);
 
+  // Each selection keeps its step: a step the document leaves out is an empty
+  // target set, as the writer leaves it out for one.
   const auto index = static_cast<std::size_t>(step - 1);
   if (index < selections_.size())
     selections_[index] = std::move(selection);
   else {
-    selections_.resize(index);
+    Brenn::CJEXSelection empty;
+    empty.SetKind(kEmptySelectionKind);
+    selections_.resize(index, empty);
     selections_.push_back(std::move(selection));
   }
 }

@@ -25,6 +25,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -98,8 +99,8 @@ class XMLConverter : public Brenn::CXMLFile {
 
   // Reads the file into model. 0 when the document was read (the records left out
   // are named in the log and counted in model.leftOut); 1 when the file cannot be
-  // opened or read, is not well-formed or names what it does not define (what was
-  // read before stays in the model and the reason is written to the log file).
+  // opened or read or is not well-formed (what was read before stays in the model
+  // and the reason is written to the log file).
   int Convert(const std::string& fileName, HostModel& model);
   // The same for a document already open as a stream.
   int Convert(std::istream& in, HostModel& model);
@@ -110,7 +111,17 @@ class XMLConverter : public Brenn::CXMLFile {
   void AddConstantProperty(const std::string& name);
   void AddArrayProperty(const std::string& name);
   void AddTableProperty(const std::string& name, const std::vector<std::string>& axisNames);
-  void ClearPendingProperties() { pending_.clear(); }
+  // Drops the pending properties (those of an object that is left out as a whole).
+  void ClearPendingProperties() {
+    pending_.clear();
+    consulted_.clear();
+  }
+  // After a builder: names and counts each pending property that it neither
+  // stored nor read (a name it does not know, a misspelling), then drops them all.
+  void DropUnreadProperties();
+  // The pending entry of name (null when there is none), marked as read: a
+  // builder that converts a value without storing the entry itself reads it so.
+  const PendingProperty* FindPending(const std::string& name);
   const std::map<std::string, PendingProperty>& Pending() const { return pending_; }
 
   // The host property that an object's `Description` element fills; the element's
@@ -282,11 +293,11 @@ class XMLConverter : public Brenn::CXMLFile {
   // otherwise the value is left out: logged with the property, the object and the
   // line, and counted.
   bool CheckNumbers(const std::string& name, const PendingProperty& entry, bool integers);
-  // After the document: every element set's material is defined in the model;
-  // false (each failure logged) otherwise. Elements naming a node that was left
-  // out as malformed, or that the document never defines, are named, counted and
-  // left out.
-  bool CheckReferences();
+  // After the document: element sets naming a material the model lacks keep
+  // their elements without it; elements naming a node that was left out as
+  // malformed, or that the document never defines, are left out. Each is named
+  // and counted.
+  void CheckReferences();
 
   // Builders' helpers.
   void SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
@@ -339,9 +350,13 @@ class XMLConverter : public Brenn::CXMLFile {
   using IdPage = std::array<std::uint64_t, 64>;
   std::unordered_map<unsigned, IdPage> elementIdPages_;
   std::map<std::string, PendingProperty> pending_;
+  // The names of pending properties a builder read without storing them.
+  std::set<std::string> consulted_;
   std::multimap<std::string, PendingProperty> subValues_;
   std::vector<Brenn::CJEXSelection> selections_;
   std::unique_ptr<SolutionRecord> solution_;
+  // The document's solution was refused (its parameters go with it, unnamed).
+  bool solutionRefused_ = false;
   std::unique_ptr<ElementCollector> collector_;
   std::unique_ptr<GroupRecord> group_;
   std::string version_ = "-1";

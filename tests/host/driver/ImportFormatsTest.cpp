@@ -47,9 +47,6 @@ TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
     std::string message;  // after the file's name
   };
   const Case cases[] = {
-      {"3", "material.xml", SolverXml("4", "5 1 2 3"), "",
-       "Error: element set \"TRI3 Thin Shell\" at line 10 names material 4, which is not "
-       "defined\n"},
       {"4", "", "", kData + "/cgns/1-truncated-adf.cgns",
        ": the file is shorter than its ADF header declares"},
       {"4", "", "", kData + "/cgns/oom-2GB-zone-node.cgns",

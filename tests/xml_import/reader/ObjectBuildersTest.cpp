@@ -157,7 +157,10 @@ TEST_F(ObjectBuildersTest, OlderSettingsAreConverted) {
   const Case cases[] = {
       {"5", Object(conv, "Convection to Environment", Prop("Specify", "1")), "Specify", 2},
       {"5", Object(conv, "Convection to Environment", Prop("Specify", "3")), "Specify", 3},
-      {"6", Object(conv, "Convection to Environment", Prop("Specify", "1")), "Specify", 1},
+      {"6", Object(conv, "Convection to Environment", Prop("Specify", "1")), "Specify", 2},
+      {"6", Object(conv, "Convection to Environment", Prop("Specify", "0")), "Specify", 0},
+      {"6", Object("Loads.ThermalLoadList.ThermalLoad", "Heat Load", Prop("Per Element", "1")),
+       "distributionType", 5},
       {"6", Object(loop, "Recirculation Loop", Prop("Turbulence Characteristics", "0")),
        "Turbulence Characteristics Options", 1},
       {"6", Object(loop, "Recirculation Loop", Prop("Turbulence Characteristics", "2")),
@@ -183,7 +186,8 @@ TEST_F(ObjectBuildersTest, OlderSettingsAreConverted) {
                                                            c.version + "\"")));
     const HostEntity* object = nullptr;
     for (const EntitySet* set : {&model.convections, &model.flowBoundaryConditions,
-                                 &model.convectionCouplings, &model.flowSurfaces})
+                                 &model.convectionCouplings, &model.flowSurfaces,
+                                 &model.heatLoads})
       if (!set->empty()) object = &*set->begin();
     ASSERT_NE(nullptr, object);
     int value = -1;
@@ -340,7 +344,7 @@ TEST_F(ObjectBuildersTest, ModelingObjectsAndTheirConversions) {
   const PropertyBag& fluid = model.nonNewtonianFluids.begin()->Properties();
   // Written in the file's pressure unit, held in Pa*s^n: a file in metres holds
   // them as they stand.
-  EXPECT_DOUBLE_EQ(2, fluid.Doubles().at("Plastic Viscosity"));  // n = 1
+  EXPECT_DOUBLE_EQ(2, fluid.Doubles().at("Plastic Viscosity"));
   EXPECT_EQ(-1.0, fluid.Doubles().at("Consistency Index"));
   EXPECT_EQ(2.0, model.nonNewtonianFluids.rbegin()->Properties().Doubles().at("Plastic Viscosity"));
   EXPECT_TRUE(model.solutions.begin()->LoadIds().empty());

@@ -37,7 +37,9 @@ TEST_F(XmlMaterialTest, IsotropicTakesHostNamesAndUnitKinds) {
   EXPECT_EQ(doubles.size(), 5u);
 }
 
-TEST_F(XmlMaterialTest, OrthotropicKeepsFileNamesAndNumbersConductivities) {
+// Orthotropic materials take the host's names, as the other classes do; the
+// three directions are the host's three conductivities.
+TEST_F(XmlMaterialTest, OrthotropicTakesTheHostsNames) {
   const MaterialRecord* material = ReadMaterial(
       "ORTHO", Prop("Specific Heat", "900") + Prop("Mass Density", "2.7") +
                    Prop("Thermal Conductivity X", "1") + Prop("Thermal Conductivity Y", "2") +
@@ -46,14 +48,16 @@ TEST_F(XmlMaterialTest, OrthotropicKeepsFileNamesAndNumbersConductivities) {
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->GetType(), MaterialRecord::kOrthotropic);
   const auto& doubles = material->Properties().Doubles();
-  EXPECT_EQ(doubles.at("Specific Heat"), 900);
-  EXPECT_EQ(doubles.at("Mass Density"), 2.7);
-  EXPECT_EQ(doubles.at("Thermal Conductivity1"), 1);
-  EXPECT_EQ(doubles.at("Thermal Conductivity3"), 3);
-  // Tables of orthotropic materials are XY tables in the bag, not model tables.
-  EXPECT_EQ(material->Properties().XYTables().at("Latent Heat"),
-            (PropertyBag::XYTable{{1, 2}, {3, 4}}));
-  EXPECT_TRUE(model.tables.empty());
+  EXPECT_DOUBLE_EQ(doubles.at("SpecificHeat"), 900 / 9331.79);
+  EXPECT_EQ(doubles.at("MassDensity"), 2.7);
+  EXPECT_DOUBLE_EQ(doubles.at("ThermalConductivity"), 1 / 9331.79);
+  EXPECT_DOUBLE_EQ(doubles.at("ThermalConductivity2"), 2 / 9331.79);
+  EXPECT_DOUBLE_EQ(doubles.at("ThermalConductivity3"), 3 / 9331.79);
+  EXPECT_EQ(doubles.size(), 5u);
+  // Tables are model tables, as for the other classes.
+  EXPECT_EQ(1u, material->Properties().References().count("LatentHeat"));
+  EXPECT_TRUE(material->Properties().XYTables().empty());
+  EXPECT_EQ(1u, model.tables.size());
 }
 
 TEST_F(XmlMaterialTest, FluidEntriesAndTabularPropertiesOfIsotropicMaterials) {

@@ -235,9 +235,10 @@ TEST_F(XmlConvertTest, DanglingReferencesAndBadNumbersAreLeftOutOrFail) {
       {withDensity("7800") + nodes +
            "<ElementList>\n<Set elementType=\"TRI3 Thin Shell\" material=\"4\">"
            "<E>5 1 2 3</E></Set></ElementList>",
-       1,
+       0,
        "Error: element set \"TRI3 Thin Shell\" at line 10 names material 4, which is not "
-       "defined\n"},
+       "defined; its elements are imported without a material\n",
+       1},
       {withDensity("7800") +
            "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 0 1 0</N><N>4 0 0 x</N></NodeList>\n" +
            "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"

@@ -1,0 +1,547 @@
+// Solution files written by hand from the file's description, as another
+// program version or another tool writes them, come back value for value: each
+// document is imported into a fresh metric host and a fresh English host
+// through vornhost, exported in the document's own solve units and in another,
+// and every value of the document must stand in the export, converted by the
+// factors of its row (written here, not taken from the program) -- or be named
+// in the import's log.
+//
+// Beside the hand-written cases, one document per kind of object is made from
+// the reader's own tables, one value for each property the reader takes, so
+// that a property the reader takes and the writer drops shows up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/driver/SolverXmlValues.h"
+#include "host/driver/VornhostRunner.h"
+#include "xml_import/reader/ObjectTables.h"
+#include "xml_import/reader/XMLConverter.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+using namespace solver_xml_values;
+
+// ---- the documents ----
+
+// A unit cube of eight nodes (in metres) with one hexahedron and two shells on
+// its faces; element 1 is the solid, 2 and 3 the shells.
+const char* const kNodes =
+    "<NodeList>\n"
+    "<N>1 0 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 1 0</N>\n<N>4 0 1 0</N>\n"
+    "<N>5 0 0 1</N>\n<N>6 1 0 1</N>\n<N>7 1 1 1</N>\n<N>8 0 1 1</N>\n"
+    "</NodeList>\n";
+
+const char* const kIsoMaterial =
+    "<MaterialList>\n"
+    "<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
+    "<Property name=\"Mass Density\"><Value>7800</Value></Property>\n"
+    "<Property name=\"Specific Heat\"><Value>500</Value></Property>\n"
+    "<Property name=\"Thermal Conductivity\"><Value>40</Value></Property>\n"
+    "</Material>\n"
+    "</MaterialList>\n";
+
+const char* const kSolid =
+    "<ElementList>\n"
+    "<Set elementType=\"HEXA8\" material=\"1\">\n<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n"
+    "</ElementList>\n";
+
+const char* const kSolidAndShells =
+    "<ElementList>\n"
+    "<Set elementType=\"HEXA8\" material=\"1\">\n<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n"
+    "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\">\n"
+    "<E>2 1 2 3 4</E>\n<E>3 5 6 7 8</E>\n</Set>\n"
+    "</ElementList>\n";
+
+const char* const kShellProperty =
+    "<PhysicalPropertyTableList>\n"
+    "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">\n"
+    "<Property name=\"Thickness\"><Value>0.002</Value></Property>\n"
+    "</PhysicalPropertyTable>\n"
+    "</PhysicalPropertyTableList>\n";
+
+std::string Document(const std::string& body,
+                     const std::string& header = "solver=\"VORN THERMAL / FLOW\" "
+                                                 "class=\"Thermal\" solution=\"Thermal\"",
+                     const std::string& version = "6") {
+  return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"" + version + "\" " + header +
+         ">\n<Units><System>Meters</System></Units>\n" + body + "</SolutionFile>\n";
+}
+
+// ---- factors from the document's units (metres, newtons) to the other solve
+// units the export is written in (millimetres, millinewtons: energy in
+// microjoules) ----
+
+constexpr double kLength = 1e3;
+constexpr double kPower = 1e6;                  // W -> uW
+constexpr double kConductivity = 1e3;           // W/(m K) -> uW/(mm K)
+constexpr double kSpecificHeat = 1e6;           // J/(kg K) -> uJ/(kg K)
+constexpr double kDensity = 1e-9;               // kg/m^3 -> kg/mm^3
+constexpr double kFilmCoefficient = 1.0;        // W/(m^2 K) -> uW/(mm^2 K)
+constexpr double kHeatFlux = 1.0;               // W/m^2 -> uW/mm^2
+constexpr int kOtherSolveUnits = 4;             // "Millimeters"
+
+// The factor of each number of a value, by the value's path (from the start:
+// the longest matching prefix holds); the last factor of a list serves the
+// numbers after it. Paths not listed are numbers without a unit.
+using Factors = std::map<std::string, std::vector<double>>;
+
+const Factors kMeshFactors = {{"NodeList/N", {1, kLength}}};
+
+struct Case {
+  std::string name;
+  std::string document;
+  Factors factors;
+  // Lines the import log must hold, and whether the import ends partial.
+  std::vector<std::string> logged;
+  bool partial = false;
+  // Values of the document known not to come back, with why (named in the log).
+  std::set<std::string> named;
+  // Whether the factors hold every value's unit: then the export in the other
+  // solve units is compared too.
+  bool otherUnits = true;
+};
+
+std::vector<double> FactorsOf(const Factors& factors, const std::string& path) {
+  std::vector<double> found;
+  std::size_t best = 0;
+  for (const auto& [prefix, values] : factors)
+    if (path.rfind(prefix, 0) == 0 && prefix.size() >= best) {
+      best = prefix.size();
+      found = values;
+    }
+  return found;
+}
+
+// The value in the other solve units.
+std::string Converted(const std::string& value, const std::vector<double>& factors) {
+  if (factors.empty()) return value;
+  const std::vector<std::string> words = Words(value);
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    double number = 0;
+    const double factor = factors[std::min(i, factors.size() - 1)];
+    std::ostringstream text;
+    text.precision(17);
+    if (AsNumber(words[i], number))
+      text << number * factor;
+    else
+      text << words[i];
+    out += (i == 0 ? "" : " ") + text.str();
+  }
+  return out;
+}
+
+// The document's values that the export must hold: all but the header, the
+// unit block and the identities (uids) that the writer numbers itself.
+Values Expected(const std::string& document, const Factors& factors, bool otherUnits) {
+  Values expected;
+  for (const auto& [path, value] : ValuesOf(document)) {
+    if (path.empty() || path[0] == '@' || path.rfind("Units", 0) == 0) continue;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, "@uid") == 0) continue;
+    expected[path] = otherUnits ? Converted(value, FactorsOf(factors, path)) : value;
+  }
+  return expected;
+}
+
+// The saved host with its solution's solve units set to system.
+std::string WithSolveUnits(const std::string& state, int system) {
+  static const std::regex kUnits("(<property name=\"Solve-Time Units\" kind=\"int\" value=\")[0-9]+");
+  return std::regex_replace(state, kUnits, "$1" + std::to_string(system));
+}
+
+struct Trip {
+  Outcome import;
+  std::string own;    // the export in the document's solve units
+  std::string other;  // and in the other ones
+};
+
+Trip Travel(const std::string& document, bool english) {
+  Trip trip;
+  ScratchDirectory dir;
+  if (dir.Path().empty()) return trip;
+  std::ofstream(dir.File("document.xml")) << document;
+  const std::vector<std::string> environment = CleanEnvironment({});
+  std::ofstream(dir.File("job.txt")) << "import --type 3 --file document.xml\n"
+                                        "export --file own.xml\n";
+  std::vector<std::string> arguments = {"--save", "after.xml", "run", "job.txt"};
+  if (english) arguments.insert(arguments.begin(), "--english-units");
+  trip.import = dir.Run(arguments, environment);
+  trip.own = ReadFile(dir.File("own.xml"));
+  std::ofstream(dir.File("other_state.xml"))
+      << WithSolveUnits(ReadFile(dir.File("after.xml")), kOtherSolveUnits);
+  std::vector<std::string> other = {"--state", "other_state.xml", "export", "--file", "other.xml"};
+  if (english) other.insert(other.begin(), "--english-units");
+  dir.Run(other, environment);
+  trip.other = ReadFile(dir.File("other.xml"));
+  return trip;
+}
+
+// Whether the log names the property, the element or the value of path.
+bool NamedInLog(const std::string& log, const std::string& path) {
+  const std::size_t open = path.rfind("Property[");
+  if (open != std::string::npos) {
+    const std::string name = path.substr(open + 9, path.find(']', open) - open - 9);
+    if (log.find("property \"" + name + "\"") != std::string::npos) return true;
+  }
+  for (const std::string& named : NamedAsNotRead(log))
+    if (ElementPath(path).rfind(named, 0) == 0) return true;
+  return false;
+}
+
+void ExpectComesBack(const Case& c, bool english) {
+  SCOPED_TRACE(std::string(english ? "English" : "metric") + " host");
+  const Trip trip = Travel(c.document, english);
+  const std::string& log = trip.import.out;
+  for (const std::string& line : c.logged) EXPECT_THAT(log, HasSubstr(line));
+  if (c.partial) {
+    EXPECT_THAT(log, HasSubstr(vornhost_test::kPartialLine));
+    EXPECT_THAT(log, Not(HasSubstr("No errors found")));
+  } else {
+    EXPECT_THAT(log, HasSubstr("Import complete.  No errors found.")) << log;
+  }
+  ASSERT_FALSE(trip.own.empty()) << log << trip.import.err;
+  ASSERT_FALSE(trip.other.empty()) << log;
+  for (const bool otherUnits : {false, true}) {
+    if (otherUnits && !c.otherUnits) continue;
+    SCOPED_TRACE(otherUnits ? "exported in millimetres" : "exported in the document's units");
+    const Values expected = Expected(c.document, c.factors, otherUnits);
+    const Values written = ValuesOf(otherUnits ? trip.other : trip.own);
+    std::vector<std::string> lost;
+    for (const std::string& loss : Losses(expected, written, 1e-5)) {
+      const std::string path = loss.substr(0, loss.find(": \""));
+      if (c.named.count(path) != 0 && NamedInLog(log, path)) continue;
+      if (NamedInLog(log, path) && c.partial) continue;
+      lost.push_back(loss);
+    }
+    EXPECT_TRUE(lost.empty()) << lost.size() << " values lost:\n" << Listed(lost) << log;
+  }
+}
+
+// ---- the hand-written cases ----
+
+std::vector<Case> HandWritten() {
+  std::vector<Case> cases;
+  Factors mesh = kMeshFactors;
+
+  // An orthotropic material in the file's own names, one conductivity a table.
+  {
+    Factors f = mesh;
+    const std::string m = "MaterialList/Material[Ortho]/Property[";
+    f[m + "Mass Density]/Value"] = {kDensity};
+    f[m + "Specific Heat]/Value"] = {kSpecificHeat};
+    f[m + "Thermal Conductivity X]/Value"] = {kConductivity};
+    f[m + "Thermal Conductivity Y]/_"] = {1, kConductivity};
+    f[m + "Thermal Conductivity Z]/Value"] = {kConductivity};
+    cases.push_back(
+        {"OrthotropicMaterial",
+         Document("<MaterialList>\n<Material uid=\"1\" uname=\"Ortho\" type=\"ORTHO\">\n"
+                  "<Property name=\"Mass Density\"><Value>2700</Value></Property>\n"
+                  "<Property name=\"Specific Heat\"><Value>900</Value></Property>\n"
+                  "<Property name=\"Thermal Conductivity X\"><Value>150</Value></Property>\n"
+                  "<Property name=\"Thermal Conductivity Y\" type=\"XYTable\" x=\"Temperature\">"
+                  "<_>300 100</_><_>400 120</_></Property>\n"
+                  "<Property name=\"Thermal Conductivity Z\"><Value>20</Value></Property>\n"
+                  "</Material>\n</MaterialList>\n" +
+                  std::string(kSolid) + kNodes),
+         f});
+  }
+  const std::string mesh3 = std::string(kIsoMaterial) + kShellProperty + kSolidAndShells + kNodes;
+  const auto withShells = [&](Factors f) {
+    f["MaterialList/Material[Steel]/Property[Mass Density]/Value"] = {kDensity};
+    f["MaterialList/Material[Steel]/Property[Specific Heat]/Value"] = {kSpecificHeat};
+    f["MaterialList/Material[Steel]/Property[Thermal Conductivity]/Value"] = {kConductivity};
+    f["PhysicalPropertyTableList/PhysicalPropertyTable[Sheet]/Property[Thickness]/Value"] = {
+        kLength};
+    return f;
+  };
+
+  // The orthotropic conductivity override, as a constant and as a table.
+  {
+    Factors f = withShells(mesh);
+    const std::string o = "SimulationObjects/OverrideSetThermalList/";
+    f[o + "OverrideSetOrthotropicThermalConductivity[Constant]/Property[Thermal Conductivity]"] =
+        {kConductivity};
+    f[o + "OverrideSetOrthotropicThermalConductivity[Table]/Property[Thermal Conductivity]/_"] =
+        {1, kConductivity};
+    const std::string item = "<OverrideSetOrthotropicThermalConductivity uid=\"";
+    cases.push_back(
+        {"OrthotropicOverride",
+         Document(mesh3 +
+                  "<SimulationObjects><OverrideSetThermalList>\n" + item +
+                  "1\" uname=\"Constant\" type=\"Orthotropic Thermal Conductivity\">\n"
+                  "<Property name=\"Thermal Conductivity\"><Value>0.15 0.15 0.05</Value></Property>\n"
+                  "<Selection step=\"1\"><el>1</el></Selection>\n"
+                  "</OverrideSetOrthotropicThermalConductivity>\n" +
+                  item +
+                  "2\" uname=\"Table\" type=\"Orthotropic Thermal Conductivity\">\n"
+                  "<Property name=\"Thermal Conductivity\" type=\"XYTable\" x=\"Temperature\">"
+                  "<_>300 0.1 0.1 0.05</_><_>400 0.2 0.2 0.1</_></Property>\n"
+                  "<Selection step=\"1\"><el>1</el></Selection>\n"
+                  "</OverrideSetOrthotropicThermalConductivity>\n"
+                  "</OverrideSetThermalList></SimulationObjects>\n"),
+         f});
+  }
+
+  // A heat load given per element.
+  {
+    Factors f = withShells(mesh);
+    f["Loads/ThermalLoadList/ThermalLoad[Heater]/Property[Heat Load]"] = {kPower};
+    cases.push_back(
+        {"PerElementHeatLoad",
+         Document(mesh3 +
+                  "<Loads><ThermalLoadList>\n"
+                  "<ThermalLoad uid=\"1\" uname=\"Heater\" type=\"Heat Load\">\n"
+                  "<Property name=\"Heat Load\"><Value>10</Value></Property>\n"
+                  "<Property name=\"Per Element\"><Value>1</Value></Property>\n"
+                  "<Selection step=\"1\"><el>2</el><el>3</el></Selection>\n"
+                  "</ThermalLoad>\n</ThermalLoadList></Loads>\n"),
+         f});
+  }
+
+  // Thicknesses at the corners and orientations of single shells.
+  {
+    Factors f = withShells(mesh);
+    f["ElementAssociatedDataList/Thickness2D/E4"] = {1, kLength};
+    cases.push_back(
+        {"ElementAssociatedData",
+         Document(std::string(kIsoMaterial) + kShellProperty + kSolidAndShells +
+                  "<ElementAssociatedDataList>\n"
+                  "<Thickness2D><E4>2 0.001 0.002 0.003 0.004</E4></Thickness2D>\n"
+                  "<MaterialOrientationVector2D><E>2 1 0 0 0 1 0</E></MaterialOrientationVector2D>\n"
+                  "<MaterialOrientationAngle2D><E>3 30</E></MaterialOrientationAngle2D>\n"
+                  "</ElementAssociatedDataList>\n" +
+                  kNodes),
+         f});
+  }
+
+  // A solid's material orientation.
+  {
+    Factors f = mesh;
+    f["ElementList/Set@movOrigin"] = {kLength};
+    cases.push_back(
+        {"SolidMaterialOrientation",
+         Document(std::string(kIsoMaterial) +
+                  "<ElementList>\n<Set elementType=\"HEXA8\" material=\"1\" movX=\"0 1 0\" "
+                  "movY=\"0 0 1\" movOrigin=\"0.5 0.5 0.5\" movType=\"1\" movMatOrient=\"2\">\n"
+                  "<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n</ElementList>\n" +
+                  kNodes),
+         withShells(f)});
+  }
+
+  // A convection by parameter and exponent ("Specify" 1), in this version and
+  // in the older one.
+  for (const char* version : {"6", "5"}) {
+    Factors f = withShells(mesh);
+    cases.push_back(
+        {std::string("ConvectionByParameterVersion") + version,
+         Document(mesh3 +
+                      "<Constraints><ConvectionList>\n"
+                      "<Convection uid=\"1\" uname=\"Film\" type=\"Convection to Environment\">\n"
+                      "<Property name=\"Specify\"><Value>1</Value></Property>\n"
+                      "<Property name=\"Convection Parameter\"><Value>2.5</Value></Property>\n"
+                      "<Property name=\"Exponent\"><Value>1.25</Value></Property>\n"
+                      "<Selection step=\"1\"><el>2</el></Selection>\n"
+                      "</Convection>\n</ConvectionList></Constraints>\n",
+                  "solver=\"VORN THERMAL / FLOW\" class=\"Thermal\" solution=\"Thermal\"",
+                  version),
+         f});
+  }
+
+  // A misspelled property name is named and counted, on every kind of object.
+  {
+    Case c{"MisspelledPropertyNames",
+           Document(mesh3 +
+                    "<Loads><ThermalLoadList>\n"
+                    "<ThermalLoad uid=\"1\" uname=\"Heater\" type=\"Heat Load\">\n"
+                    "<Property name=\"Heat load\"><Value>10</Value></Property>\n"
+                    "<Selection step=\"1\"><el>2</el></Selection>\n"
+                    "</ThermalLoad>\n</ThermalLoadList></Loads>\n"
+                    "<ThermostatList><Thermostat uid=\"1\" uname=\"T\" type=\"Thermostat\">\n"
+                    "<Property name=\"Cut-in temperature\"><Value>10</Value></Property>\n"
+                    "</Thermostat></ThermostatList>\n"
+                    "<SolverParameters><Thermal>\n"
+                    "<Property name=\"Relaxation factor\"><Value>0.5</Value></Property>\n"
+                    "</Thermal></SolverParameters>\n"),
+           withShells(mesh),
+           {"property \"Heat load\" of ThermalLoad 1 \"Heater\"",
+            "property \"Cut-in temperature\" of Thermostat 1 \"T\"",
+            "property \"Relaxation factor\"", "3 property"},
+           true};
+    cases.push_back(c);
+  }
+
+  // A solver and solution that the writer has no header for.
+  cases.push_back({"UnwritableSolution",
+                   Document(mesh3, "solver=\"VORN THERMAL / FLOW\" class=\"Thermal\" "
+                                   "solution=\"Skarn Thermal\""),
+                   {},
+                   {"the solver \"VORN THERMAL / FLOW\" has no solution \"Skarn Thermal\" of "
+                    "class \"Thermal\""},
+                   true});
+
+  // A coupled mapping: the file does not tell it from a thermal one, and the
+  // import says which it chose.
+  cases.push_back({"CoupledMapping",
+                   Document(mesh3, "solver=\"VORN THERMAL / FLOW\" class=\"Mapping\" "
+                                   "solution=\"Thermal-Flow\""),
+                   withShells(mesh),
+                   {"is imported as a Coupled Mapping"}});
+
+  // A non-Newtonian fluid of the Herschel-Bulkley kind.
+  cases.push_back(
+      {"HerschelBulkleyFluid",
+       Document(mesh3 +
+                "<NonNewtonianFluidList>\n"
+                "<NonNewtonianFluid uid=\"1\" uname=\"Paste\" type=\"NonNewtonianFluid\">\n"
+                "<Property name=\"Type\"><Value>2</Value></Property>\n"
+                "<Property name=\"Consistency Index\"><Value>3</Value></Property>\n"
+                "<Property name=\"Herschel Power Law Index\"><Value>0.5</Value></Property>\n"
+                "<Property name=\"Plastic Viscosity\"><Value>2</Value></Property>\n"
+                "<Property name=\"Yield Stress\"><Value>4</Value></Property>\n"
+                "</NonNewtonianFluid>\n</NonNewtonianFluidList>\n"),
+       withShells(mesh),
+       {},
+       false,
+       {},
+       false});
+
+  // An element set naming a material the document does not define.
+  {
+    Case c{"UndefinedMaterial",
+           Document(std::string(kIsoMaterial) + kShellProperty +
+                    "<ElementList>\n"
+                    "<Set elementType=\"HEXA8\" material=\"7\">\n<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n"
+                    "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\">\n"
+                    "<E>2 1 2 3 4</E>\n<E>3 5 6 7 8</E>\n</Set>\n"
+                    "</ElementList>\n" +
+                    kNodes),
+           withShells(mesh),
+           {"names material 7, which is not defined; its elements are imported without a "
+            "material"},
+           true};
+    c.named = {"ElementList/Set@material"};
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+// ---- the documents made from the reader's tables ----
+
+namespace xo = BrennVorn::xmlobjects;
+using BrennVorn::XMLConverter;
+
+// One property element holding a value of the value type code; empty for the
+// codes no document value is made for.
+std::string PropertyOf(const std::string& name, int code) {
+  const std::string open = "<Property name=\"" + name + "\"";
+  const auto constant = [&](const std::string& value) {
+    return open + "><Value>" + value + "</Value></Property>\n";
+  };
+  switch (code) {
+    case XMLConverter::kInteger:
+    case XMLConverter::kBool:
+    case XMLConverter::kMaterialId:
+    case XMLConverter::kElementSetId:
+      return constant("1");
+    case XMLConverter::kDouble:
+    case XMLConverter::kField:
+      return constant("0.5");
+    case XMLConverter::kString:
+      return constant("text");
+    case XMLConverter::kVector:
+      return constant("0 0 1");
+    case XMLConverter::kPoint:
+      return constant("0.25 0.5 0.75");
+    case XMLConverter::kAxis:
+      return constant("0 0 0 0 0 1");
+    case XMLConverter::kIntArray:
+      return open + " type=\"arraySSMO\"><Value>1</Value></Property>\n";
+    case XMLConverter::kDoubleArray:
+      return open + " type=\"arrayFloat\"><Value>0.5</Value><Value>0.25</Value></Property>\n";
+    case XMLConverter::kTable:
+      return open + " type=\"XYTable\" x=\"Time\"><_>0 0.5</_><_>10 0.75</_></Property>\n";
+    default:
+      return std::string();
+  }
+}
+
+// The document of one kind of object: the cube's mesh and the object, one value
+// for each property its table reads.
+std::string ObjectDocument(const xo::ObjectPath& object, const xo::Kind* kind) {
+  std::vector<std::string> elements;
+  for (std::size_t at = 0, dot = 0; dot != std::string::npos; at = dot + 1) {
+    dot = object.path.find('.', at);
+    elements.push_back(object.path.substr(at, dot == std::string::npos ? dot : dot - at));
+  }
+  const std::string type = kind && kind->type ? kind->type : object.spec->element;
+  std::string properties;
+  std::set<std::string> given;
+  const auto add = [&](const std::vector<xo::Step>& steps) {
+    for (const xo::Step& step : steps)
+      if (step.code > 0 && given.insert(step.name).second)
+        properties += PropertyOf(step.name, step.code);
+  };
+  add(object.spec->common);
+  if (kind) add(kind->steps);
+  std::string body;
+  for (std::size_t i = 0; i + 1 < elements.size(); ++i) body += "<" + elements[i] + ">\n";
+  body += "<" + elements.back() + " uid=\"1\" uname=\"Object\" type=\"" + type + "\">\n" +
+          properties;
+  if (object.category != xo::kModelingObject)
+    body += "<Selection step=\"1\"><el>2</el><el>3</el></Selection>\n";
+  for (std::size_t i = elements.size(); i-- > 0;) body += "</" + elements[i] + ">\n";
+  return Document(std::string(kIsoMaterial) + kShellProperty + kSolidAndShells + kNodes + body);
+}
+
+std::vector<Case> FromTables() {
+  std::vector<Case> cases;
+  for (const xo::ObjectPath& object : xo::ObjectPaths()) {
+    if (!object.spec) continue;
+    const auto make = [&](const xo::Kind* kind) {
+      Case c;
+      c.name = object.path + (kind && kind->type ? std::string("_") + kind->type : "");
+      c.document = ObjectDocument(object, kind);
+      c.otherUnits = false;
+      cases.push_back(std::move(c));
+    };
+    if (object.spec->kinds.empty()) make(nullptr);
+    std::set<std::string> types;
+    for (const xo::Kind& kind : object.spec->kinds)
+      if (!kind.type || types.insert(kind.type).second) make(&kind);
+  }
+  return cases;
+}
+
+class SolverXmlDocumentTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SolverXmlDocumentTest, ComesBackValueForValue) {
+  for (const bool english : {false, true}) ExpectComesBack(GetParam(), english);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(HandWritten, SolverXmlDocumentTest, ::testing::ValuesIn(HandWritten()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(ReaderTables, SolverXmlDocumentTest, ::testing::ValuesIn(FromTables()),
+                         CaseName);
+
+}  // namespace
