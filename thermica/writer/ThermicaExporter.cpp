@@ -374,7 +374,10 @@ void CThermicaExporter::WriteMesh(std::ostream& out, const ElementIteratorColl& 
   const int n2 = count(kN2);
   ThermicaText text;
   text << "      TMESH NODE=(" << (swap ? n2 : n1) << "," << (swap ? n1 : n2);
-  if (element.PropExists(Name(kN3))) text << "," << element.GetI(Name(kN3));
+  // A third count of 0 is one the primitive leaves unset; the reader takes a
+  // count below 1 for an error.
+  if (element.PropExists(Name(kN3)) && element.GetI(Name(kN3)) > 0)
+    text << "," << element.GetI(Name(kN3));
   text << ")\n"
        << "            SIDE=" << SideWord(element.GetI(Name(kRadiationType))) << "\n";
   text.FlushTo(out);

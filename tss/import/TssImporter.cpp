@@ -54,9 +54,13 @@ int MaterialType(const Brenn::tssMaterialData& d) {
   return 0;
 }
 
-// Reports an error about a record of a companion file, which has no lines:
-// the message names the file instead of the geometry file.
-void ReportForFile(const std::string& file, const std::string& text) {
+// Reports what of a record of a companion file is not imported. The record
+// has no line: the message names its file instead of the geometry file.
+void ReportNotImported(const std::string& file, const char* kind, const std::string& name,
+                       const std::string& what) {
+  if (what.empty()) return;
+  const std::string text =
+      ::FormatHostMessage("Error: %s %s: %s\n", kind, name.c_str(), what.c_str());
   Brenn::ReaderDiagnostics* diagnostics = Brenn::ReaderDiagnostics::Current();
   if (diagnostics == nullptr || file.empty()) {
     Brenn::ReportReaderError(text);
@@ -241,12 +245,10 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
       convert(d.thetaCond, kConductivityCode, stSF::Get(1836));
     }
     const std::string tables = MaterialTables(d);
-    if (!tables.empty()) {
-      ReportForFile(materialFile_,
-                    ::FormatHostMessage("Error: material %s: its tables (%s) are not imported; "
-                                        "it keeps its constant values only\n",
-                                        material.GetName().c_str(), tables.c_str()));
-    }
+    ReportNotImported(materialFile_, "material", material.GetName(),
+                      tables.empty() ? tables
+                                     : "its tables (" + tables +
+                                           ") are not imported; it keeps its constant values only");
     Remember(materialIds_, material.GetName(), material.GetId());
     model.materials.insert(record);
   }
@@ -273,12 +275,10 @@ void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
     set(d.solTrans, 799, d.solTrans.value);
     set(d.solRefract, 801, d.solRefract.value);
     const std::string lost = OpticalValuesNotCarried(d);
-    if (!lost.empty()) {
-      ReportForFile(opticalFile_,
-                    ::FormatHostMessage("Error: optical property %s: %s not imported: advanced "
-                                        "optical properties have no place for them\n",
-                                        optical.GetName().c_str(), lost.c_str()));
-    }
+    ReportNotImported(opticalFile_, "optical property", optical.GetName(),
+                      lost.empty() ? lost
+                                   : lost + " not imported: advanced optical properties have no "
+                                            "place for them");
     Remember(opticalIds_, optical.GetName(), optical.GetId());
     model.advancedOpticals.insert(entity);
   }

@@ -194,7 +194,10 @@ TEST_P(EsaradBeamTest, CylinderAroundTheAxis) {
   for (const auto& d : c.dimensions) section.Double(d.first, d.second, mm);
   const auto beamProperty = fem_.Physical(4, "beam", "Beam Property").Section("section", section);
   const auto white = fem_.Ssmo(3, "white", "Optical Properties").Double("emissivity", 0.1);
-  const auto steel = fem_.Material(2, "steel", "IsotropicMaterial");
+  const auto steel = fem_.Material(2, "steel", "IsotropicMaterial")
+                         .MaterialProperty("MassDensity", 7800)
+                         .MaterialProperty("SpecificHeat", 500)
+                         .MaterialProperty("ThermalConductivity", 50);
   fem_.MeshCollector("beams", "1D")
       .ElementCollector("beams", "BEAM")
       .Element(7, {1, 2})

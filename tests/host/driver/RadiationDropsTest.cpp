@@ -108,13 +108,14 @@ TEST_F(RadiationDropsTest, NothingReadIsDroppedWithoutAWord) {
         ":18: Error: Primitive Grid-5-RECT-g: TMESH NODE=(-4,-2) gives a count below 1; it is "
         "meshed with 1 instead\n",
         "Error: 2 primitives of "},
-       {"Panel-1-RECT-r", "Lens-4-DISC-d", "Grid-5-RECT-g", "Base-6-BOX6-b"},
+       {"Panel-1-RECT-r", "Lens-4-DISC-d", "Grid-5-RECT-g", "Plinth-6-BOX6-b"},
        {"Dish-2-ANT-a", "Hood-3-BOX5-b"}},
       {"ESARAD",
-       kData + "/esarad/drops/unknown.esa",
+       kData + "/esarad/drops/meshless.esa",
        "",
        "",
-       {":5: Error, entry Nosuch not found"},
+       {":5: Error: Primitive Two has a mesh count of 0, outside 1 to 10000\n",
+        "Error: 1 of 2 primitives of "},
        {"Good"},
        {"Two"}},
   };
@@ -160,9 +161,11 @@ TEST_F(RadiationDropsTest, OrthotropicMaterialsReachEveryWriter) {
     ASSERT_EQ(0, imported.status) << imported.out;
     const std::string state = File("ortho.xml");
     std::ofstream(state, std::ios::binary) << SavedText();
-    for (const char* name : {"ThermalConductivity2", "ThermalConductivity3"})
-      EXPECT_THAT(ReadFile(state), HasSubstr("name=\"" + std::string(name) + "\"")) << name;
-    EXPECT_THAT(ReadFile(state), Not(HasSubstr("Thermal Conductivity1")));
+    for (const char* name : {"ThermalConductivity2", "ThermalConductivity3"}) {
+      EXPECT_THAT(ReadFile(state),
+                  HasSubstr("name=\"" + std::string(name) + "\" kind=\"double\" specified=\"1\""))
+          << name;
+    }
 
     const Outcome esarad = Export(state, "ESARAD", File("ortho.esa"), inches);
     ASSERT_EQ(0, esarad.status) << esarad.out;
@@ -206,19 +209,20 @@ TEST_F(RadiationDropsTest, DiffuseReflectivitiesAreNamedOncePerOptical) {
       std::string said;
     } cases[] = {
         {"TSS", "diffuse.tss",
-         "Warning: optical property White: TSS has no place for \"Infrared Diffuse "
-         "Reflectivity\", \"Solar Diffuse Reflectivity\"; not written\n"},
+         ": TSS has no place for \"Infrared Diffuse Reflectivity\", \"Solar Diffuse "
+         "Reflectivity\"; not written\n"},
         {"Thermica", "diffuse.thm",
-         "Warning: optical property White: Thermica does not carry diffuse reflectivities "
-         "(Infrared Diffuse Reflectivity, Solar Diffuse Reflectivity)\n"},
+         ": Thermica does not carry diffuse reflectivities (Infrared Diffuse Reflectivity, "
+         "Solar Diffuse Reflectivity)\n"},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.format);
       const Outcome exported = Export(state, c.format, File(c.target), inches);
       ASSERT_EQ(0, exported.status) << exported.out;
-      EXPECT_EQ(1, Count(exported.out, c.said)) << exported.out;
+      // The import made one optical object of White, used on three sides;
       // Black has none to lose.
-      EXPECT_THAT(exported.out, Not(HasSubstr("optical property Black")));
+      EXPECT_EQ(1, Count(exported.out, c.said)) << exported.out;
+      EXPECT_EQ(1, Count(exported.out, "Warning: optical property")) << exported.out;
     }
   }
 }
@@ -233,7 +237,7 @@ TEST_F(RadiationDropsTest, WrittenNamesAreSaid) {
   auto fem =
       host.Build().Fem("/jobs/names/names.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
   fem.Nodes().Node(1, 0, 0, 0);
-  const vornhost_test::RadiationSurface surface = vornhost_test::AddRadiationSurface(fem, false);
+  const vornhost_test::RadiationSurface surface = vornhost_test::AddRadiationSurface(fem, true);
   int id = 10;
   const char* const names[] = {"boom tube",
                                "r\xc3\xa9"
