@@ -440,8 +440,9 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
           StorePending(bag, dimension, key, kDouble, -1, 1);
         break;
     }
+    // The file gives every dimension of a section; those its shape does not
+    // take go with the rest.
     model_->sections.insert(std::move(section));
-    DropUnreadProperties();
   }
   ClearPendingProperties();
 }

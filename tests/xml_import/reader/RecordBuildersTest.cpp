@@ -48,11 +48,13 @@ TEST_F(XmlMaterialTest, OrthotropicTakesTheHostsNames) {
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->GetType(), MaterialRecord::kOrthotropic);
   const auto& doubles = material->Properties().Doubles();
-  EXPECT_DOUBLE_EQ(doubles.at("SpecificHeat"), 900 / 9331.79);
+  const double specificHeat = Brenn::UnitSelector::Get().Factor(23);
+  const double conductivity = Brenn::UnitSelector::Get().Factor(21);
+  EXPECT_DOUBLE_EQ(doubles.at("SpecificHeat"), 900 / specificHeat);
   EXPECT_EQ(doubles.at("MassDensity"), 2.7);
-  EXPECT_DOUBLE_EQ(doubles.at("ThermalConductivity"), 1 / 9331.79);
-  EXPECT_DOUBLE_EQ(doubles.at("ThermalConductivity2"), 2 / 9331.79);
-  EXPECT_DOUBLE_EQ(doubles.at("ThermalConductivity3"), 3 / 9331.79);
+  EXPECT_DOUBLE_EQ(doubles.at("ThermalConductivity"), 1 / conductivity);
+  EXPECT_DOUBLE_EQ(doubles.at("ThermalConductivity2"), 2 / conductivity);
+  EXPECT_DOUBLE_EQ(doubles.at("ThermalConductivity3"), 3 / conductivity);
   EXPECT_EQ(doubles.size(), 5u);
   // Tables are model tables, as for the other classes.
   EXPECT_EQ(1u, material->Properties().References().count("LatentHeat"));

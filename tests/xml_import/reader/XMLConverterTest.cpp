@@ -70,10 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"class=\"Axisymmetric Mapping\" solution=\"Thermal\"", true,
                                  "Axisymmetric Thermal Mapping",
                                  "axisymmetric_mapping_thermal_neutral", "Axisymmetric Mapping"},
-                      HeaderCase{"class=\"Thermal\" solution=\"Skarn Thermal\"", true,
-                                 "Skarn Thermal", "space_thermal_neutral", "Thermal"},
-                      HeaderCase{"class=\"Thermal\" solution=\"Something Else\"", true,
-                                 "Something Else", "", "Thermal"},
+                      HeaderCase{"solver=\"VORN SKARN THERMAL\" class=\"Thermal\" "
+                                 "solution=\"Skarn Thermal\"",
+                                 true, "Skarn Thermal", "space_thermal_neutral", "Thermal"},
+                      // Solutions the writer has no header for are refused.
+                      HeaderCase{"class=\"Thermal\" solution=\"Skarn Thermal\"", false, "", "",
+                                 ""},
+                      HeaderCase{"class=\"Thermal\" solution=\"Something Else\"", false, "",
+                                 "", ""},
                       HeaderCase{"class=\"Mapping\"", false, "", "", ""},
                       HeaderCase{"solution=\"Thermal\"", false, "", "", ""}));
 
@@ -587,7 +591,9 @@ TEST_F(XmlSelectionTest, StepsFillGapsAndGoToTheObject) {
   converter.AddSubValue("no", "1");
   converter.AddSelection(2);
   ASSERT_EQ(converter.Selections().size(), 2u);
-  EXPECT_EQ(converter.Selections()[0].GetKind(), 0);
+  // The step the document leaves out is an empty set of elements.
+  EXPECT_EQ(converter.Selections()[0].GetKind(), 3);
+  EXPECT_TRUE(converter.Selections()[0].GetIds(3).empty());
   EXPECT_EQ(converter.Selections()[1].GetKind(), 2);
 
   HostEntity object(1, "load");
