@@ -337,8 +337,8 @@ AttributeText ReadAttributeText(hid_t node, const char* name, char* text, std::s
     // A text of fixed size, or characters (one-byte integers), which the library
     // reads the same way.
     const H5T_class_t kind = H5Tget_class(type);
-    const bool fixedText = (kind == H5T_STRING && H5Tis_variable_str(type) == 0) ||
-                           (kind == H5T_INTEGER && size == 1);
+    const bool fixedText =
+        (kind == H5T_STRING && H5Tis_variable_str(type) == 0) || (kind == H5T_INTEGER && size == 1);
     if (static_cast<std::size_t>(values) > room / size) {
       result = AttributeText::kOverrun;
     } else if (fixedText && values > 0 && H5Aread(attribute, type, text) >= 0) {
@@ -402,8 +402,8 @@ std::string CheckHdf5NodeTexts(hid_t node) {
     const bool needed = std::strcmp(room.name, " path") == 0;
     if (H5Lexists(node, room.name, H5P_DEFAULT) <= 0) {
       if (!needed) continue;
-      return FormatHostMessage("the link %s has no HDF5 dataset \"%s\"",
-                               Hdf5NodePath(node).c_str(), room.name + 1);
+      return FormatHostMessage("the link %s has no HDF5 dataset \"%s\"", Hdf5NodePath(node).c_str(),
+                               room.name + 1);
     }
     const hid_t set = H5Dopen2(node, room.name, H5P_DEFAULT);
     const hid_t space = set >= 0 ? H5Dget_space(set) : -1;
@@ -761,7 +761,6 @@ bool NamesDescriptor(const std::string& path) {
          (folder.compare(0, 6, "/proc/") == 0 &&
           folder.find_first_not_of("0123456789", 6) == std::string::npos);
 }
-
 
 // The HDF5 handle of a node of an HDF5 file, which the low-level interface keeps in
 // the bits of the node's id: a node is a group, whose attributes "type", "label" and

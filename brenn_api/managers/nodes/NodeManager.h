@@ -201,7 +201,6 @@ class NodeManager {
   void NoteId(int id);
   void Trace(const std::string& text) const;
 
-
   std::vector<NodeCollectorData> groups_;
   EntryList nodeList_;
   int reserveForNewGroup_ = 0;

@@ -68,19 +68,22 @@ struct Case {
 
 TEST(HostileFileTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
   ScratchDirectory dir;
-  const std::string longer = "holds a text longer than the 32 characters the CGNS library reads "
-                             "it into, or without an end";
+  const std::string longer =
+      "holds a text longer than the 32 characters the CGNS library reads "
+      "it into, or without an end";
   const Case cases[] = {
       {"label of a field of a flow solution", "4",
        LongAttribute("/Base/Zone 1/FlowSolution/Pressure", "label", 200),
        [&](const std::string& path) {
-         return RefusedCgns(path, "the HDF5 attribute \"label\" of the node "
-                                  "/Base/Zone 1/FlowSolution/Pressure " + longer);
+         return RefusedCgns(path,
+                            "the HDF5 attribute \"label\" of the node "
+                            "/Base/Zone 1/FlowSolution/Pressure " +
+                                longer);
        }},
       {"label of a reference state", "4", LongAttribute("/Base/ReferenceState", "label", 200),
        [&](const std::string& path) {
-         return RefusedCgns(path, "the HDF5 attribute \"label\" of the node /Base/ReferenceState " +
-                                      longer);
+         return RefusedCgns(
+             path, "the HDF5 attribute \"label\" of the node /Base/ReferenceState " + longer);
        }},
       {"label of a zone's boundary conditions", "4",
        LongAttribute("/Base/Zone 2/ZoneBC", "label", 200),
@@ -91,19 +94,21 @@ TEST(HostileFileTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
       {"name of a coordinate", "4",
        LongAttribute("/Base/Zone 1/GridCoordinates/CoordinateX", "name", 200),
        [&](const std::string& path) {
-         return RefusedCgns(path, "the HDF5 attribute \"name\" of the node "
-                                  "/Base/Zone 1/GridCoordinates/CoordinateX " + longer);
+         return RefusedCgns(path,
+                            "the HDF5 attribute \"name\" of the node "
+                            "/Base/Zone 1/GridCoordinates/CoordinateX " +
+                                longer);
        }},
       {"name of a family", "4", LongAttribute("/Base/Wall", "name", 33),
        [&](const std::string& path) {
-         return RefusedCgns(path,
-                            "the HDF5 attribute \"name\" of the node /Base/Wall " + longer);
+         return RefusedCgns(path, "the HDF5 attribute \"name\" of the node /Base/Wall " + longer);
        }},
       {"data type of a section", "4", LongAttribute("/Base/Zone 3/tets", "type", 3),
        [&](const std::string& path) {
-         return RefusedCgns(path, "the HDF5 attribute \"type\" of the node /Base/Zone 3/tets "
-                                  "holds a text longer than the 2 characters the CGNS library "
-                                  "reads it into, or without an end");
+         return RefusedCgns(path,
+                            "the HDF5 attribute \"type\" of the node /Base/Zone 3/tets "
+                            "holds a text longer than the 2 characters the CGNS library "
+                            "reads it into, or without an end");
        }},
       {"path of a link", "4",
        [](const std::string& path) {
@@ -111,19 +116,22 @@ TEST(HostileFileTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
                 cgnsdamage::LengthenLinkText(path, "/Base/Notes/MachLink", " path", 5000);
        },
        [](const std::string& path) {
-         return RefusedCgns(path, "the HDF5 dataset \"path\" of the link /Base/Notes/MachLink "
-                                  "holds a text longer than the 4096 characters the CGNS library "
-                                  "reads it into, or without an end");
+         return RefusedCgns(path,
+                            "the HDF5 dataset \"path\" of the link /Base/Notes/MachLink "
+                            "holds a text longer than the 4096 characters the CGNS library "
+                            "reads it into, or without an end");
        }},
       {"ADF data type of a coordinate", "4", PatchedAdf("CoordinateX", 96, "R8R8R8R8", 32),
        [](const std::string& path) {
-         return RefusedCgns(path, "the ADF node named CoordinateX holds a data type of 8 "
-                                  "characters, more than the 2 the CGNS library reads");
+         return RefusedCgns(path,
+                            "the ADF node named CoordinateX holds a data type of 8 "
+                            "characters, more than the 2 the CGNS library reads");
        }},
       {"ADF link text", "4", PatchedAdf("MachLink", 130, "00002000", 8),
        [](const std::string& path) {
-         return RefusedCgns(path, "the ADF link named MachLink holds a text longer than the "
-                                  "1024 characters the CGNS library reads it into");
+         return RefusedCgns(path,
+                            "the ADF link named MachLink holds a text longer than the "
+                            "1024 characters the CGNS library reads it into");
        }},
       {"ADF header of an unknown layout", "4",
        [](const std::string& path) {
@@ -133,14 +141,16 @@ TEST(HostileFileTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
          return static_cast<bool>(file.put('Q'));
        },
        [](const std::string& path) {
-         return RefusedCgns(path, "the ADF header is of layout 'Q' (\"ADF Database Version "
-                                  "Q02011\"), which this import does not know");
+         return RefusedCgns(path,
+                            "the ADF header is of layout 'Q' (\"ADF Database Version "
+                            "Q02011\"), which this import does not know");
        }},
       {"CGNS vertex beyond the host's range", "4",
        [](const std::string& path) { return cgnsdamage::WriteRichFile(path, CG_FILE_HDF5, 1e306); },
        [](const std::string&) {
-         return std::string("Error: node 1 at (1e+306, 0, 0) lies beyond the range of the "
-                            "numbers Vorn holds in its length unit\n");
+         return std::string(
+             "Error: node 1 at (1e+306, 0, 0) lies beyond the range of the "
+             "numbers Vorn holds in its length unit\n");
        }},
       {"universal-file node beyond the host's range", "0",
        [](const std::string& path) {
@@ -153,8 +163,9 @@ TEST(HostileFileTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
          return static_cast<bool>(out);
        },
        [](const std::string&) {
-         return std::string("Error: node 1 at (1e+306, 0, 0) lies beyond the range of the "
-                            "numbers Vorn holds in its length unit\n");
+         return std::string(
+             "Error: node 1 at (1e+306, 0, 0) lies beyond the range of the "
+             "numbers Vorn holds in its length unit\n");
        }},
       {"FIFO given as a CGNS file", "4",
        [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
@@ -185,9 +196,9 @@ TEST(HostileFileTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
     const std::string path = dir.File("case" + std::to_string(index++) + ".input");
     ASSERT_TRUE(c.make(path));
     std::remove(saved.c_str());
-    const Outcome outcome = dir.Run(
-        {"--state", kState, "--save", saved, "import", "--type", c.type, "--file", path},
-        environment);
+    const Outcome outcome =
+        dir.Run({"--state", kState, "--save", saved, "import", "--type", c.type, "--file", path},
+                environment);
     EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
     EXPECT_THAT(outcome.out, HasSubstr(c.says(path)));
     EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
@@ -222,6 +233,29 @@ TEST(HostileFileTest, TheSoundFileImportsWholeInEveryLayout) {
     EXPECT_THAT(attempt.outcome.out, HasSubstr("Number of elements read: 3\n"));
     EXPECT_EQ(Count(attempt.after, "<node ") - Count(attempt.before, "<node "), 20);
   }
+}
+
+// A damaged file renamed over the one being imported once the import has opened and
+// checked it never reaches the CGNS library: the library reads the file the check
+// read, and the import brings it whole.
+TEST(HostileFileTest, AFileRenamedOverTheCheckedOneIsNotRead) {
+  ScratchDirectory dir;
+  const std::string path = dir.File("model.cgns");
+  const std::string damaged = dir.File("damaged.cgns");
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(path, CG_FILE_HDF5));
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(damaged, CG_FILE_HDF5));
+  ASSERT_TRUE(
+      cgnsdamage::LengthenAttribute(damaged, "/Base/Zone 1/FlowSolution/Pressure", "label", 200));
+  // The import opens the file twice without waiting: once for what it is, once to
+  // check and read it; the damaged file takes its name after the second.
+  const Outcome outcome =
+      dir.Run({"--state", kState, "import", "--type", "4", "--file", path},
+              CleanEnvironment({"LD_PRELOAD=" SWAP_AFTER_OPEN_PATH, "SWAP_PATH=" + path,
+                                "SWAP_FROM=" + damaged, "SWAP_AFTER_OPENS=2",
+                                vornhost_test::AsanOptionsForPreload()}));
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("Number of nodes read: 20\n"));
+  EXPECT_FALSE(std::filesystem::exists(damaged));  // it was renamed over the name
 }
 
 }  // namespace

@@ -133,10 +133,10 @@ inline bool LengthenLinkText(const std::string& path, const std::string& nodePat
     text.push_back('\0');
     const hsize_t count = text.size();
     const hid_t space = H5Screate_simple(1, &count, nullptr);
-    const hid_t set = H5Dcreate2(node, dataset, H5T_NATIVE_CHAR, space, H5P_DEFAULT, H5P_DEFAULT,
-                                 H5P_DEFAULT);
-    ok = set >= 0 &&
-         H5Dwrite(set, H5T_NATIVE_CHAR, H5S_ALL, H5S_ALL, H5P_DEFAULT, text.data()) >= 0;
+    const hid_t set =
+        H5Dcreate2(node, dataset, H5T_NATIVE_CHAR, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    ok =
+        set >= 0 && H5Dwrite(set, H5T_NATIVE_CHAR, H5S_ALL, H5S_ALL, H5P_DEFAULT, text.data()) >= 0;
     if (set >= 0) H5Dclose(set);
     H5Sclose(space);
     H5Gclose(node);
