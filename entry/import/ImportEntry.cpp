@@ -1,9 +1,12 @@
 #include "entry/import/ImportEntry.h"
 
+#include <unistd.h>
+
 #include <ctime>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "Trel/Caeapi/Entities.h"
 #include "Trel/Caeapi/Groups.h"
@@ -146,9 +149,35 @@ int CheckSolutionSent(FeModel& model, int status) {
   return 1;
 }
 
+// Whether every file the import reads is a regular file; each that is not is
+// named. A reader would wait without end on a FIFO without a writer (or on a
+// device); a file that does not open is left to the reader, which names it.
+bool AllRegularFiles(const std::vector<std::string>& paths) {
+  bool regular = true;
+  for (const std::string& path : paths) {
+    std::string notRegular;
+    const int fd = Brenn::OpenRegularFile(path, notRegular);
+    if (fd >= 0) ::close(fd);
+    if (notRegular.empty()) continue;
+    Log(FormatHostMessage("Error: %s is %s; nothing was imported\n", path.c_str(),
+                          notRegular.c_str()));
+    regular = false;
+  }
+  return regular;
+}
+
 // The driver of the import type; -2 for a type without one.
 int Dispatch(FeModel& model, const ImportRequest& request) {
   const std::string path = request.SolverInputFileFullPath();
+  const int type = request.ImportType();
+  if (type >= 0 && type <= 6) {
+    std::vector<std::string> paths = {path};
+    if (type == 6) {
+      for (const std::string& extra : {request.MatFile(), request.OptFile()})
+        if (!extra.empty()) paths.push_back(extra);
+    }
+    if (!AllRegularFiles(paths)) return 1;
+  }
   switch (request.ImportType()) {
     case 0:
     case 1: {

@@ -76,6 +76,36 @@ bool FileExists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+int OpenRegularFile(const std::string& path, std::string& notRegular) {
+  notRegular.clear();
+  struct stat info {};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // A socket does not open at all; what the path names says more than the error.
+    const int error = errno;
+    if (::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+      notRegular = "a socket, not a regular file";
+    errno = error;
+    return -1;
+  }
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    // Reads of a regular file never wait; the flag is cleared all the same for
+    // whoever reads through the descriptor.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+  }
+  const char* kind = S_ISFIFO(info.st_mode)   ? "a FIFO, "
+                     : S_ISDIR(info.st_mode)  ? "a directory, "
+                     : S_ISCHR(info.st_mode)  ? "a character device, "
+                     : S_ISBLK(info.st_mode)  ? "a block device, "
+                     : S_ISSOCK(info.st_mode) ? "a socket, "
+                                              : "";
+  notRegular = std::string(kind) + "not a regular file";
+  ::close(fd);
+  return -1;
+}
+
 bool IsFileReadable(const std::string& path) {
   std::ifstream in;
   return OpenForReading(path, in);

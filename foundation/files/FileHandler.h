@@ -14,6 +14,12 @@ bool FileExists(const std::string& path);
 // True when the path names a file (not a directory) that opens for reading.
 bool IsFileReadable(const std::string& path);
 
+// Opens path for reading without waiting on it (a FIFO without a writer, a device
+// that is not ready) and keeps it open only when it is a regular file (a link to one
+// counts). The descriptor; or -1, with notRegular saying what the path names instead
+// ("a FIFO, not a regular file"), or empty and errno set when it does not open.
+int OpenRegularFile(const std::string& path, std::string& notRegular);
+
 // File-system operations of the library.
 //
 // Paths use "/" as separator; a drive letter is an ordinary name. No operation

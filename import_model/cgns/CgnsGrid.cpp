@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
+#include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
 #include "import_model/cgns/CgnsStorageCheck.h"
 #include "import_model/model/ElementStore.h"
@@ -117,57 +118,52 @@ class CgnsFile {
   bool open_ = false;
 };
 
-// The name the CGNS library opens the file by. The library formats the name it was
-// given into error texts of 200 bytes (a file not found, a file of a newer library),
-// which a long name overruns. So it is given a short name of the same file under
-// /proc/self/fd: that of the folder the file lies in, held open, followed by the
-// file's own name. The library looks for the files a node links to beside the name
-// it opened, so they are still found beside the file; the storage check reads the
-// file by the same name, so both read the file of one folder whatever happens to the
-// path meanwhile; and the working folder of the host process stays as it is. A file
-// whose own name is too long for that goes by a descriptor of the file itself: the
-// files it links to by relative names are then not found beside it, and the check
-// refuses it naming the link. A short path serves as it is when neither can be made.
+// The name the CGNS library opens the file by: that of the file's own descriptor
+// under /proc/self/fd, opened once without waiting (something other than a regular
+// file is refused) and held while the library may read the file. The storage check
+// reads the file by the same name, so the check and the library read the one file
+// that was opened, whatever is renamed over its path meanwhile; and the name is
+// short, as the library's error texts of 200 bytes need. The library looks for the
+// files a node links to by relative names beside the name it opened, then in the
+// working folder, then along its search path: the folder the file lies in (held
+// open too) is put on that path for as long as the name is held, so that they are
+// still found there. The working folder of the host process stays as it is.
 class LibraryName {
  public:
   explicit LibraryName(const std::string& path) {
+    const int fd = Brenn::OpenRegularFile(path, notRegular_);
+    if (fd < 0) return;
+    fd_ = fd;
+    name_ = "/proc/self/fd/" + std::to_string(fd);
     const std::size_t slash = path.find_last_of('/');
-    const std::string own = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!own.empty() && own.size() <= kLongestOwnName) {
-      const std::string folder = slash == std::string::npos ? "."
-                                 : slash == 0               ? "/"
-                                                            : path.substr(0, slash);
-      Hold(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC), "/" + own);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    folderFd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ >= 0) {
+      searched_ = "/proc/self/fd/" + std::to_string(folderFd_);
+      if (cgio_path_add(searched_.c_str()) != CG_OK) searched_.clear();
     }
-    if (name_.empty()) Hold(::open(path.c_str(), O_RDONLY | O_CLOEXEC), "");
-    if (name_.empty() && path.size() <= kLongestName) name_ = path;
   }
-  ~LibraryName() { Release(); }
+  ~LibraryName() {
+    if (!searched_.empty()) cgio_path_delete(searched_.c_str());
+    if (folderFd_ >= 0) ::close(folderFd_);
+    if (fd_ >= 0) ::close(fd_);
+  }
   LibraryName(const LibraryName&) = delete;
   LibraryName& operator=(const LibraryName&) = delete;
 
-  // Empty when the file can be given no name the library can take.
+  // Empty when the file did not open as a regular file.
   const std::string& Name() const { return name_; }
+  // What the path names when it is not a regular file; empty otherwise.
+  const std::string& NotRegular() const { return notRegular_; }
 
  private:
-  // The longest names that leave room in the library's error texts.
-  static constexpr std::size_t kLongestName = 60;
-  static constexpr std::size_t kLongestOwnName = 36;
-
-  void Hold(int fd, const std::string& below) {
-    if (fd < 0) return;
-    fd_ = fd;
-    name_ = "/proc/self/fd/" + std::to_string(fd) + below;
-    if (::access(name_.c_str(), R_OK) != 0) Release();
-  }
-  void Release() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    name_.clear();
-  }
-
   int fd_ = -1;
+  int folderFd_ = -1;
   std::string name_;
+  std::string searched_;
+  std::string notRegular_;
 };
 
 // The library's name of a data type; a value outside its table is named as such.
@@ -786,8 +782,9 @@ class GridReader {
     libraryName_.reset(new LibraryName(path));
     const LibraryName& name = *libraryName_;
     if (name.Name().empty())
-      return Fail(FormatHostMessage("Error reading CGNS file %s: the file cannot be opened\n",
-                                    path.c_str()));
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: %s\n", path.c_str(),
+          name.NotRegular().empty() ? "the file cannot be opened" : name.NotRegular().c_str()));
     CgnsWalkedTree tree;
     const std::string refused =
         CheckCgnsStorage(name.Name(), fileSize_, walking ? &tree : nullptr);

@@ -38,7 +38,9 @@ constexpr std::size_t kAdfFormat = 100;      // 'B', 'L', 'C' or 'N'
 constexpr std::size_t kAdfOsSize = 101;      // 'B' or 'L'
 constexpr std::size_t kAdfSizes = 106;       // 24 hexadecimal digits
 constexpr std::size_t kAdfPointers = 134;    // root node, end of file, free chunks, ...
-constexpr std::size_t kAdfPointerSize = 12;  // 8 digits of block, 4 of offset
+constexpr std::size_t kAdfPointerSize = 12;  // a block, then an offset in it
+// The letter of the layout in the header's version text ("ADF Database Version A02011").
+constexpr std::size_t kAdfLayout = 25;
 
 bool IsHex(const std::string& text, std::size_t from, std::size_t count) {
   for (std::size_t i = from; i < from + count; ++i)
@@ -46,11 +48,55 @@ bool IsHex(const std::string& text, std::size_t from, std::size_t count) {
   return true;
 }
 
-std::int64_t AdfPointer(const std::string& head, std::size_t at) {
-  const std::int64_t block = std::stoll(head.substr(at, 8), nullptr, 16);
-  const std::int64_t offset = std::stoll(head.substr(at + 8, 4), nullptr, 16);
-  return block * kAdfBlockSize + offset;
-}
+// How an ADF file writes its numbers. Layout A writes pointers and dimensions as
+// hexadecimal digits (a pointer as 8 digits of block and 4 of offset, a dimension as
+// 8 digits); layout B writes them as binary integers in the file's byte order (a
+// pointer as 8 bytes of block and 4 of offset, a dimension as 8 bytes). Counts and
+// the header's sizes are hexadecimal digits in both.
+struct AdfLayout {
+  bool binary = false;
+  bool bigEndian = false;
+
+  // An unsigned binary integer of count bytes at text[at].
+  std::uint64_t Binary(const std::string& text, std::size_t at, std::size_t count) const {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t byte = bigEndian ? at + i : at + count - 1 - i;
+      value = (value << 8) | static_cast<unsigned char>(text[byte]);
+    }
+    return value;
+  }
+
+  // The byte position a pointer at text[at] names; false when it is not a pointer
+  // (a letter that is no digit, an offset past its block, a block beyond any file).
+  bool Pointer(const std::string& text, std::size_t at, std::int64_t& position) const {
+    std::uint64_t block = 0;
+    std::uint64_t offset = 0;
+    if (binary) {
+      block = Binary(text, at, 8);
+      offset = Binary(text, at + 8, 4);
+    } else {
+      if (!IsHex(text, at, kAdfPointerSize)) return false;
+      block = std::stoull(text.substr(at, 8), nullptr, 16);
+      offset = std::stoull(text.substr(at + 8, 4), nullptr, 16);
+    }
+    if (offset > static_cast<std::uint64_t>(kAdfBlockSize) || block >= (std::uint64_t{1} << 40))
+      return false;
+    position = static_cast<std::int64_t>(block) * kAdfBlockSize + static_cast<std::int64_t>(offset);
+    return true;
+  }
+
+  // The first dimension of a node header; false when it cannot be read.
+  bool FirstDimension(const std::string& node, std::size_t at, std::uint64_t& value) const {
+    if (binary) {
+      value = Binary(node, at, 8);
+      return true;
+    }
+    if (!IsHex(node, at, 8)) return false;
+    value = std::stoull(node.substr(at, 8), nullptr, 16);
+    return true;
+  }
+};
 
 bool TagAt(std::ifstream& in, std::int64_t at, const char* tag) {
   char text[4] = {};
@@ -61,25 +107,55 @@ bool TagAt(std::ifstream& in, std::int64_t at, const char* tag) {
 
 // An ADF node header: 246 bytes from its "NoDe" tag to its "TaiL" tag, with the
 // node's name, its number of children, the entries its child table has room for,
-// and where that table lies.
+// where that table lies, its data type and its dimensions.
 constexpr std::size_t kAdfNodeSize = 246;
 constexpr std::size_t kAdfNodeName = 4;
 constexpr std::size_t kAdfNodeChildren = 68;  // 8 hexadecimal digits
 constexpr std::size_t kAdfNodeEntries = 76;   // 8 hexadecimal digits
 constexpr std::size_t kAdfNodeTable = 84;     // a pointer
+constexpr std::size_t kAdfNodeType = 96;      // 32 characters, blank filled
+constexpr std::size_t kAdfNodeDimensions = 130;
 constexpr std::size_t kAdfNodeEnd = 242;
 // A child table: its "SNTb" tag, a pointer to its "snTE" end tag, then per child
 // a name of 32 bytes and a pointer.
 constexpr std::int64_t kAdfTableHead = 16;
 constexpr std::int64_t kAdfTableEntry = 44;
+// The most characters of a link (the file's name and the node's path together) that
+// the library's room takes however it splits them: the room of a file name.
+constexpr std::uint64_t kAdfLinkRoom = CGIO_MAX_FILE_LENGTH;
 
-// Checks the child tables of the nodes of an ADF file from the root down. The
-// library lists a node's children entry by entry, but finds a child by name (as
-// it does along the path of every link it follows) by reading the whole table,
-// as long as its end tag says, into room for the entries the node declares: a
-// table longer than that, or a node declaring more children than room, would
-// overrun that room.
-std::string CheckAdfChildTables(std::ifstream& in, std::int64_t fileSize, std::int64_t root) {
+// Checks what the library copies out of a node header into room of its own size: its
+// data type, which the library hands over whole into room for the two characters
+// of a CGNS data type, and, for a link, its text (the library reads the whole text
+// into room of its own and copies the file's name and the node's path out of it).
+std::string CheckAdfNodeTexts(const std::string& node, const std::string& name,
+                              const AdfLayout& layout) {
+  std::string type = node.substr(kAdfNodeType, 32);
+  type.erase(type.find_last_not_of(' ') + 1);
+  type.resize(std::strlen(type.c_str()));
+  if (type.size() > CGIO_MAX_DATATYPE_LENGTH)
+    return FormatHostMessage(
+        "the ADF node named %s holds a data type of %d characters, more than the %d the CGNS "
+        "library reads",
+        name.c_str(), static_cast<int>(type.size()), CGIO_MAX_DATATYPE_LENGTH);
+  if (type != "LK") return {};
+  std::uint64_t length = 0;
+  if (!layout.FirstDimension(node, kAdfNodeDimensions, length) || length > kAdfLinkRoom)
+    return FormatHostMessage(
+        "the ADF link named %s holds a text longer than the %d characters the CGNS library "
+        "reads it into",
+        name.c_str(), static_cast<int>(kAdfLinkRoom));
+  return {};
+}
+
+// Checks the nodes of an ADF file from the root down: what the library copies out
+// of each header, and the child tables. The library lists a node's children entry
+// by entry, but finds a child by name (as it does along the path of every link it
+// follows) by reading the whole table, as long as its end tag says, into room for
+// the entries the node declares: a table longer than that, or a node declaring more
+// children than room, would overrun that room.
+std::string CheckAdfNodes(std::ifstream& in, std::int64_t fileSize, std::int64_t root,
+                          const AdfLayout& layout) {
   std::vector<std::int64_t> pending = {root};
   std::set<std::int64_t> seen = {root};
   std::string node(kAdfNodeSize, '\0');
@@ -96,25 +172,26 @@ std::string CheckAdfChildTables(std::ifstream& in, std::int64_t fileSize, std::i
     pending.pop_back();
     // A header the library cannot read either is left to it: it refuses the node.
     if (!readAt(at, node) || node.compare(0, 4, "NoDe") != 0 ||
-        node.compare(kAdfNodeEnd, 4, "TaiL") != 0 || !IsHex(node, kAdfNodeChildren, 16) ||
-        !IsHex(node, kAdfNodeTable, kAdfPointerSize))
+        node.compare(kAdfNodeEnd, 4, "TaiL") != 0 || !IsHex(node, kAdfNodeChildren, 16))
       continue;
-    const std::int64_t children = std::stoll(node.substr(kAdfNodeChildren, 8), nullptr, 16);
-    const std::int64_t entries = std::stoll(node.substr(kAdfNodeEntries, 8), nullptr, 16);
-    if (children == 0) continue;
     std::string name = node.substr(kAdfNodeName, 32);
     name.erase(name.find_last_not_of(' ') + 1);
+    const std::string textError = CheckAdfNodeTexts(node, name, layout);
+    if (!textError.empty()) return textError;
+    const std::int64_t children = std::stoll(node.substr(kAdfNodeChildren, 8), nullptr, 16);
+    const std::int64_t entries = std::stoll(node.substr(kAdfNodeEntries, 8), nullptr, 16);
+    std::int64_t table = 0;
+    if (children == 0 || !layout.Pointer(node, kAdfNodeTable, table)) continue;
     if (children > entries)
       return FormatHostMessage(
           "the ADF node named %s declares %lld children, more than the %lld entries of its "
           "child table",
           name.c_str(), static_cast<long long>(children), static_cast<long long>(entries));
-    const std::int64_t table = AdfPointer(node, kAdfNodeTable);
-    if (!readAt(table, head) || head.compare(0, 4, "SNTb") != 0 || !IsHex(head, 4, kAdfPointerSize))
+    std::int64_t end = 0;
+    if (!readAt(table, head) || head.compare(0, 4, "SNTb") != 0 || !layout.Pointer(head, 4, end))
       continue;
     // An end before the first entry counts, in the library's unsigned sums, as a
     // table without end.
-    const std::int64_t end = AdfPointer(head, 4);
     if (end < table + kAdfTableHead)
       return FormatHostMessage("the ADF child table of the node named %s ends before it begins",
                                name.c_str());
@@ -132,10 +209,10 @@ std::string CheckAdfChildTables(std::ifstream& in, std::int64_t fileSize, std::i
           "table holds",
           name.c_str(), static_cast<long long>(children), static_cast<long long>(held));
     for (std::int64_t i = 0; i < children; ++i) {
+      std::int64_t child = 0;
       if (!readAt(table + kAdfTableHead + i * kAdfTableEntry, entry) ||
-          !IsHex(entry, 32, kAdfPointerSize))
+          !layout.Pointer(entry, 32, child))
         break;
-      const std::int64_t child = AdfPointer(entry, 32);
       if (seen.insert(child).second) pending.push_back(child);
     }
   }
@@ -150,18 +227,40 @@ std::string CheckAdfHeader(std::ifstream& in, std::int64_t fileSize) {
     return "the ADF header is cut short";
   for (const AdfTag& tag : kAdfTags)
     if (head.compare(tag.offset, 4, tag.text) != 0) return "the ADF header is damaged";
+  // The layouts the library writes; another may be sound, but is not one the
+  // library (nor this check) knows.
+  AdfLayout layout;
+  const char letter = head[kAdfLayout];
+  if (letter == 'B') {
+    layout.binary = true;
+    // Binary numbers in a byte order this check reads (IEEE big or little endian).
+    if (head[kAdfFormat] != 'B' && head[kAdfFormat] != 'L')
+      return FormatHostMessage(
+          "the ADF header declares the number format '%c', which this import does not read",
+          head[kAdfFormat]);
+    layout.bigEndian = head[kAdfFormat] == 'B';
+  } else if (letter != 'A') {
+    return FormatHostMessage(
+        "the ADF header is of layout '%c' (\"%s\"), which this import does not know",
+        std::isprint(static_cast<unsigned char>(letter)) ? letter : '?',
+        head.substr(4, 27).c_str());
+  }
   if (std::strchr("BLCN", head[kAdfFormat]) == nullptr || head[kAdfFormat] == '\0' ||
       std::strchr("BL", head[kAdfOsSize]) == nullptr || head[kAdfOsSize] == '\0' ||
-      !IsHex(head, kAdfSizes, 24) || !IsHex(head, kAdfPointers, 3 * kAdfPointerSize))
+      !IsHex(head, kAdfSizes, 24))
     return "the ADF header is damaged";
-  const std::int64_t root = AdfPointer(head, kAdfPointers);
-  const std::int64_t end = AdfPointer(head, kAdfPointers + kAdfPointerSize);
-  const std::int64_t freeChunks = AdfPointer(head, kAdfPointers + 2 * kAdfPointerSize);
+  std::int64_t root = 0;
+  std::int64_t end = 0;
+  std::int64_t freeChunks = 0;
+  if (!layout.Pointer(head, kAdfPointers, root) ||
+      !layout.Pointer(head, kAdfPointers + kAdfPointerSize, end) ||
+      !layout.Pointer(head, kAdfPointers + 2 * kAdfPointerSize, freeChunks))
+    return "the ADF header is damaged";
   if (end > fileSize) return "the file is shorter than its ADF header declares";
   if (root < static_cast<std::int64_t>(kAdfHeaderSize) || !TagAt(in, root, "NoDe") ||
       freeChunks < static_cast<std::int64_t>(kAdfHeaderSize) || !TagAt(in, freeChunks, "fCbt"))
     return "the ADF header points outside the file";
-  return CheckAdfChildTables(in, fileSize, root);
+  return CheckAdfNodes(in, fileSize, root, layout);
 }
 
 // The room the CGNS library reads an HDF5 file's format into: 20 characters
@@ -235,7 +334,11 @@ AttributeText ReadAttributeText(hid_t node, const char* name, char* text, std::s
   const hssize_t values = space >= 0 ? H5Sget_simple_extent_npoints(space) : -1;
   const std::size_t size = type >= 0 ? H5Tget_size(type) : 0;
   if (values >= 0 && size > 0) {
-    const bool fixedText = H5Tget_class(type) == H5T_STRING && H5Tis_variable_str(type) == 0;
+    // A text of fixed size, or characters (one-byte integers), which the library
+    // reads the same way.
+    const H5T_class_t kind = H5Tget_class(type);
+    const bool fixedText =
+        (kind == H5T_STRING && H5Tis_variable_str(type) == 0) || (kind == H5T_INTEGER && size == 1);
     if (static_cast<std::size_t>(values) > room / size) {
       result = AttributeText::kOverrun;
     } else if (fixedText && values > 0 && H5Aread(attribute, type, text) >= 0) {
@@ -248,6 +351,78 @@ AttributeText ReadAttributeText(hid_t node, const char* name, char* text, std::s
   if (type >= 0) H5Tclose(type);
   H5Aclose(attribute);
   return result;
+}
+
+// The HDF5 path of a node, for messages.
+std::string Hdf5NodePath(hid_t node) {
+  const ssize_t length = H5Iget_name(node, nullptr, 0);
+  if (length <= 0) return "(unnamed)";
+  std::string path(static_cast<std::size_t>(length) + 1, '\0');
+  H5Iget_name(node, &path[0], path.size());
+  path.resize(static_cast<std::size_t>(length));
+  return path;
+}
+
+// Checks the texts the library reads of every HDF5 node, wherever it lies, into room
+// of a fixed size: its name, label and data type attributes (the data type of every
+// node it opens, for whether the node is a link), and for a link the datasets that
+// hold the name of the file and the path of the node it leads to. The library reads
+// each whole, at its stored size, and copies it on to its end; an attribute it cannot
+// read as text is read into that room all the same, or copied from room it never
+// filled.
+std::string CheckHdf5NodeTexts(hid_t node) {
+  struct Room {
+    const char* name;
+    std::size_t size;
+  };
+  static const Room kAttributes[] = {{"name", CGIO_MAX_NAME_LENGTH + 1},
+                                     {"label", CGIO_MAX_LABEL_LENGTH + 1},
+                                     {"type", CGIO_MAX_DATATYPE_LENGTH + 1}};
+  char text[CGIO_MAX_NAME_LENGTH + 1] = {};
+  char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+  for (const Room& room : kAttributes) {
+    char* into = std::strcmp(room.name, "type") == 0 ? type : text;
+    std::memset(into, 0, room.size);
+    const AttributeText read = ReadAttributeText(node, room.name, into, room.size);
+    if (read == AttributeText::kOverrun)
+      return FormatHostMessage(
+          "the HDF5 attribute \"%s\" of the node %s holds a text longer than the %d characters "
+          "the CGNS library reads it into, or without an end",
+          room.name, Hdf5NodePath(node).c_str(), static_cast<int>(room.size) - 1);
+    if (read == AttributeText::kOther)
+      return FormatHostMessage(
+          "the node %s has no HDF5 attribute \"%s\" that the CGNS library can read as text",
+          Hdf5NodePath(node).c_str(), room.name);
+  }
+  if (std::strcmp(type, "LK") != 0) return {};
+  static const Room kLinkSets[] = {{" path", CGIO_MAX_LINK_LENGTH + 1},
+                                   {" file", CGIO_MAX_FILE_LENGTH + 1}};
+  for (const Room& room : kLinkSets) {
+    // A link names the file only when it leads into another.
+    const bool needed = std::strcmp(room.name, " path") == 0;
+    if (H5Lexists(node, room.name, H5P_DEFAULT) <= 0) {
+      if (!needed) continue;
+      return FormatHostMessage("the link %s has no HDF5 dataset \"%s\"", Hdf5NodePath(node).c_str(),
+                               room.name + 1);
+    }
+    const hid_t set = H5Dopen2(node, room.name, H5P_DEFAULT);
+    const hid_t space = set >= 0 ? H5Dget_space(set) : -1;
+    const hssize_t values = space >= 0 ? H5Sget_simple_extent_npoints(space) : -1;
+    bool ended = false;
+    if (values > 0 && static_cast<std::size_t>(values) <= room.size) {
+      std::vector<char> chars(static_cast<std::size_t>(values), '\0');
+      ended = H5Dread(set, H5T_NATIVE_CHAR, H5S_ALL, H5S_ALL, H5P_DEFAULT, chars.data()) >= 0 &&
+              std::memchr(chars.data(), '\0', chars.size()) != nullptr;
+    }
+    if (space >= 0) H5Sclose(space);
+    if (set >= 0) H5Dclose(set);
+    if (!ended)
+      return FormatHostMessage(
+          "the HDF5 dataset \"%s\" of the link %s holds a text longer than the %d characters "
+          "the CGNS library reads it into, or without an end",
+          room.name + 1, Hdf5NodePath(node).c_str(), static_cast<int>(room.size) - 1);
+  }
+  return {};
 }
 
 // The same for an HDF5 file, read with the HDF5 library alone from its root group:
@@ -575,6 +750,18 @@ std::string Canonical(const std::string& path) {
 std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,
                       CgnsWalkedTree* tree = nullptr);
 
+// Whether a path names an open descriptor of a process (/proc/self/fd/3, /dev/fd/3,
+// /proc/1234/fd/3) rather than a file in a folder.
+bool NamesDescriptor(const std::string& path) {
+  const std::size_t fd = path.rfind("/fd/");
+  if (fd == std::string::npos || fd + 4 >= path.size()) return false;
+  if (path.find_first_not_of("0123456789", fd + 4) != std::string::npos) return false;
+  const std::string folder = path.substr(0, fd);
+  return folder == "/dev" || folder == "/proc/self" || folder == "/proc/thread-self" ||
+         (folder.compare(0, 6, "/proc/") == 0 &&
+          folder.find_first_not_of("0123456789", 6) == std::string::npos);
+}
+
 // The HDF5 handle of a node of an HDF5 file, which the low-level interface keeps in
 // the bits of the node's id: a node is a group, whose attributes "type", "label" and
 // "name" hold its data type, label and name, and whose dataset " data" its data.
@@ -715,6 +902,8 @@ class TreeWalk {
     // An HDF5 node is a link when its type says so; any other is read straight with
     // the HDF5 library, as the low-level interface reads it.
     if (hdf5_) {
+      const std::string textError = CheckHdf5NodeTexts(Hdf5Handle(id));
+      if (!textError.empty()) return textError;
       std::memset(type_, 0, sizeof type_);
       const AttributeText read = ReadAttributeText(Hdf5Handle(id), "type", type_, sizeof type_);
       if (read == AttributeText::kOverrun) return TextOverrun("type", sizeof type_);
@@ -1249,6 +1438,12 @@ class TreeWalk {
     char found[CGIO_MAX_FILE_LENGTH + 1] = {};
     if (cgio_find_file(path_.c_str(), file, CGIO_FILE_NONE, CGIO_MAX_FILE_LENGTH, found) != CG_OK)
       return std::string("a node links to the file ") + file + ", which cannot be found";
+    // The file handed to the library goes by a name of its descriptor, and relative
+    // names are looked for beside that name: a link must not reach the descriptors
+    // the process holds open by such a name.
+    if (NamesDescriptor(found))
+      return std::string("a node links to the file ") + file +
+             ", which names a file descriptor the program holds open";
     const std::string linked = Canonical(found);
     if (files_.sound.count(linked) != 0) return {};
     for (const std::string& open : files_.chain)

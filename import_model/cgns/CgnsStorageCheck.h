@@ -4,9 +4,14 @@
 // state where the next open aborts the process, and a node that declares more data
 // than the file could hold makes the open allocate that much (a failed allocation
 // there exits the process). So a file goes to the library only when
-//  - it starts like an ADF file with a whole, well-formed header whose root node,
-//    free-chunk table and end of file lie inside the file, or carries an HDF5
-//    signature; and
+//  - it starts like an ADF file with a whole, well-formed header (of either layout
+//    the library reads: numbers as hexadecimal digits, or as binary integers) whose
+//    root node, free-chunk table and end of file lie inside the file, or carries an
+//    HDF5 signature; and
+//  - no node anywhere in the tree holds a text the library copies into room of a
+//    fixed size that is longer than that room: an HDF5 node's name, label and data
+//    type attributes (each must be there, a text with its end) and a link's file
+//    name and node path; an ADF node's data type and a link's text; and
 //  - walked node by node with the low-level calls (which read node headers and
 //    dimensions, never data), no node declares more data bytes than the file holds,
 //    or more children than the file could hold, and no node is reached twice; and
@@ -15,9 +20,8 @@
 //    donor name of a one-to-one connection longer than 32 characters, counts of
 //    zones or families per step of a base's iterative data stored as characters, a
 //    range in a zone holding fewer values than its first and last index; and
-//  - no HDF5 node's type, label or name attribute that the walk reads holds a text
-//    longer than the room the library reads it into (it reads the attribute at its
-//    stored size), nor the version or format datasets at the root.
+//  - neither the version nor the format dataset at the root of an HDF5 file holds
+//    more than the room the library reads it into.
 // An HDF5 file is opened once, as the library opens it, and its nodes (other than
 // links, which go through the library's low-level calls) are read straight from
 // their groups with the HDF5 library, as the low-level interface reads them, so

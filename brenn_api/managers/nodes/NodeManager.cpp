@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,8 +12,10 @@
 #include "foundation/core/FormatString.h"
 #include "foundation/core/GrowingReserve.h"
 #include "foundation/core/ScopeExit.h"
+#include "foundation/core/StringFunctions.h"
 #include "foundation/core/TextUtils.h"
 #include "foundation/services/Logger.h"
+#include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 
 namespace BrennVorn {
@@ -289,6 +292,45 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
     if (release) group.Clear();
   }
   return refusedGroups;
+}
+
+bool NodeManager::CoordinatesFitHost() const {
+  // The readers take only finite numbers, but 1e306 m is no number of mm: the host
+  // would hold such a node at infinity.
+  constexpr int kNamed = 10;
+  const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
+  std::array<double, 3 * kSendBlock> converted;
+  int beyond = 0;
+  for (const NodeCollectorData& group : groups_) {
+    if (!group.HoldsCoords()) continue;
+    const NodeCollectorData::NodeEntries& entries = group.Nodes();
+    const double* held = group.HeldCoords().data();
+    for (std::size_t first = 0; first < entries.size(); first += kSendBlock) {
+      const std::size_t count = std::min(kSendBlock, entries.size() - first);
+      units.ConvertValues(kLengthQuantity, static_cast<int>(3 * count), held + 3 * first,
+                          converted.data());
+      for (std::size_t i = 0; i < count; ++i) {
+        const double* xyz = &converted[3 * i];
+        const NodeCollectorData::NodeEntry& entry = entries[first + i];
+        if (entry.id == -1 ||
+            (std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2])))
+          continue;
+        if (++beyond <= kNamed) {
+          const double* given = held + 3 * (first + i);
+          Brenn::WriteLog(FormatHostMessage(
+              "Error: node %d at (%g, %g, %g) lies beyond the range of the numbers Vorn holds "
+              "in its length unit\n",
+              entry.id, given[0], given[1], given[2]));
+        }
+      }
+    }
+  }
+  if (beyond == 0) return true;
+  Brenn::WriteLog(FormatHostMessage(
+      "Error: %d nodes lie beyond the range of the numbers Vorn holds in its length unit; "
+      "nothing was sent\n",
+      beyond));
+  return false;
 }
 
 int NodeManager::NodeIdAt(std::size_t position) const {

@@ -109,6 +109,10 @@ class NodeManager {
   // not read after its send.
   int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>& meshManager,
                  bool release = false);
+  // Whether every held coordinate converts to a finite number in the host's length
+  // unit (a length finite in the file's unit may not be); each node that does not is
+  // named in the log, the first few by id, all by their count.
+  bool CoordinatesFitHost() const;
   // Removes every node and group and gives their storage back; the wiring (host
   // mesh manager, coordinate-system manager, logger, coordinate mode) stays.
   void Clear();

@@ -79,6 +79,8 @@ int FeModel::SendToVorn(::Logger* logger, bool releaseMesh) {
   // empty) for this send only.
   m.releaseMesh = releaseMesh;
   const Brenn::ScopeExit resetRelease([&m] { m.releaseMesh = false; });
+  // A node the host cannot hold refuses the send before any part is made for it.
+  if (!m.nodeManager.CoordinatesFitHost()) return -1;
   int r = 0;
   switch (m.mode) {
     case kModeCreate:

@@ -590,12 +590,12 @@ TEST(CgnsGridTest, Hdf5AttributesLargerThanTheLibraryReadsAreRefused) {
     const char* expected;
   };
   const Case cases[] = {
-      {"/Base/z", "label", 40, 1, "\"label\" of a node holds a text longer than the 32"},
-      {"/Base/z", "label", 33, 4, "\"label\" of a node holds a text longer than the 32"},
+      {"/Base/z", "label", 40, 1, "\"label\" of the node /Base/z holds a text longer than the 32"},
+      {"/Base/z", "label", 33, 4, "\"label\" of the node /Base/z holds a text longer than the 32"},
       {"/Base/z/GridCoordinates", "type", 3, 2,
-       "\"type\" of a node holds a text longer than the 2"},
+       "\"type\" of the node /Base/z/GridCoordinates holds a text longer than the 2"},
       {"/Base/z/GridCoordinates", "type", 0, 1,
-       "\"type\" of a node holds a text longer than the 2"},
+       "\"type\" of the node /Base/z/GridCoordinates holds a text longer than the 2"},
   };
   for (const Case& c : cases) {
     Writer file("attribute-overrun.cgns", CG_FILE_HDF5);

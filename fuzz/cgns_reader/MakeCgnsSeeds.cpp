@@ -1,0 +1,86 @@
+// Writes seeds for the CGNS targets into a folder: a file of many kinds of nodes
+// (flow solutions, a reference state, a family, boundary conditions, several zones,
+// a link) as HDF5, as ADF and as ADF of the later header layout; and copies of the
+// HDF5 file with the name, label or data type of one node lengthened past the CGNS
+// library's room, for every node of the tree, and with its link's path lengthened.
+//
+//   cgns_make_seeds FOLDER
+#include <hdf5.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "import_model/cgns/CgnsDamage.h"
+
+namespace {
+
+// The HDF5 paths of the groups of the file (the CGNS nodes), leaving out the
+// library's own datasets and links, whose names start with a blank.
+std::vector<std::string> NodePaths(const std::string& path) {
+  std::vector<std::string> paths;
+  const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  if (file < 0) return paths;
+  H5Ovisit(
+      file, H5_INDEX_NAME, H5_ITER_INC,
+      [](hid_t, const char* name, const H5O_info_t* info, void* data) -> herr_t {
+        const std::string text = name;
+        if (info->type == H5O_TYPE_GROUP && text != "." && text.find("/ ") == std::string::npos &&
+            text[0] != ' ')
+          static_cast<std::vector<std::string>*>(data)->push_back("/" + text);
+        return 0;
+      },
+      &paths);
+  H5Fclose(file);
+  return paths;
+}
+
+bool Copy(const std::string& from, const std::string& to) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  bool ok = in != nullptr && out != nullptr;
+  char buffer[65536];
+  for (std::size_t n = 0; ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+    ok = std::fwrite(buffer, 1, n, out) == n;
+  if (in != nullptr) std::fclose(in);
+  if (out != nullptr) ok = std::fclose(out) == 0 && ok;
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: cgns_make_seeds FOLDER\n");
+    return 2;
+  }
+  const std::string folder = std::string(argv[1]) + "/";
+  const std::string rich = folder + "rich.cgns";
+  const std::string adf = folder + "rich_adf.cgns";
+  if (!cgnsdamage::WriteRichFile(rich, CG_FILE_HDF5) ||
+      !cgnsdamage::WriteRichFile(adf, CG_FILE_ADF) ||
+      !cgnsdamage::CopyToAdfLayoutB(adf, folder + "rich_adf_b.cgns")) {
+    std::fprintf(stderr, "cgns_make_seeds: the rich files could not be written\n");
+    return 1;
+  }
+  int written = 3;
+  const std::vector<std::string> nodes = NodePaths(rich);
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    for (const char* attribute : {"name", "label", "type"}) {
+      std::string place = nodes[n].substr(1);
+      for (char& c : place)
+        if (c == '/' || c == ' ') c = c == '/' ? '.' : '-';
+      const std::string seed = folder + "long-" + attribute + "-" + place + ".cgns";
+      const std::size_t length = std::string(attribute) == "type" ? 3 : 40;
+      if (Copy(rich, seed) && cgnsdamage::LengthenAttribute(seed, nodes[n], attribute, length))
+        ++written;
+      else
+        std::remove(seed.c_str());
+    }
+  }
+  const std::string link = folder + "long-link-path.cgns";
+  if (Copy(rich, link) && cgnsdamage::LengthenLinkText(link, "/Base/Notes/MachLink", " path", 5000))
+    ++written;
+  std::printf("%d seeds written to %s (%zu nodes)\n", written, folder.c_str(), nodes.size());
+  return 0;
+}

@@ -1,0 +1,261 @@
+// Files made to hurt the host, and files that are not files, as a user imports them
+// through vornhost: damaged copies of a CGNS file of many kinds of nodes (texts
+// longer than the CGNS library's room on nodes anywhere in the tree), a FIFO, a
+// folder and a device, and numbers that are finite in the file's unit but not in the
+// host's. Each is refused at once, named, with status 1 and the host as it was. A
+// sound ADF file of the later header layout imports whole.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/driver/VornhostRunner.h"
+#include "import_model/cgns/CgnsDamage.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using vornhost_test::AttemptImport;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Count;
+using vornhost_test::ImportAttempt;
+using vornhost_test::ModelOf;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+const std::string kData = BRENN_TEST_DATA;
+const std::string kState = kData + "/host/import/mapping.xml";
+
+// How a case's file is made in the scratch folder: true when it could be.
+using Maker = std::function<bool(const std::string& path)>;
+
+// The rich file in HDF5 with one attribute of one node lengthened.
+Maker LongAttribute(const std::string& node, const char* attribute, std::size_t length) {
+  return [=](const std::string& path) {
+    return cgnsdamage::WriteRichFile(path, CG_FILE_HDF5) &&
+           cgnsdamage::LengthenAttribute(path, node, attribute, length);
+  };
+}
+
+// The rich file in ADF with bytes of the headers of the nodes of that name replaced.
+Maker PatchedAdf(const std::string& node, std::size_t offset, const std::string& text,
+                 std::size_t length) {
+  return [=](const std::string& path) {
+    return cgnsdamage::WriteRichFile(path, CG_FILE_ADF) &&
+           cgnsdamage::PatchAdfNodes(path, node, offset, text, length);
+  };
+}
+
+std::string RefusedCgns(const std::string& path, const std::string& why) {
+  return "Error reading CGNS file " + path + ": " + why + "\n";
+}
+
+struct Case {
+  const char* name;
+  const char* type;  // the import's file type
+  Maker make;
+  // What the log says, made from the file's path.
+  std::function<std::string(const std::string&)> says;
+};
+
+TEST(HostileFileTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
+  ScratchDirectory dir;
+  const std::string longer =
+      "holds a text longer than the 32 characters the CGNS library reads "
+      "it into, or without an end";
+  const Case cases[] = {
+      {"label of a field of a flow solution", "4",
+       LongAttribute("/Base/Zone 1/FlowSolution/Pressure", "label", 200),
+       [&](const std::string& path) {
+         return RefusedCgns(path,
+                            "the HDF5 attribute \"label\" of the node "
+                            "/Base/Zone 1/FlowSolution/Pressure " +
+                                longer);
+       }},
+      {"label of a reference state", "4", LongAttribute("/Base/ReferenceState", "label", 200),
+       [&](const std::string& path) {
+         return RefusedCgns(
+             path, "the HDF5 attribute \"label\" of the node /Base/ReferenceState " + longer);
+       }},
+      {"label of a zone's boundary conditions", "4",
+       LongAttribute("/Base/Zone 2/ZoneBC", "label", 200),
+       [&](const std::string& path) {
+         return RefusedCgns(
+             path, "the HDF5 attribute \"label\" of the node /Base/Zone 2/ZoneBC " + longer);
+       }},
+      {"name of a coordinate", "4",
+       LongAttribute("/Base/Zone 1/GridCoordinates/CoordinateX", "name", 200),
+       [&](const std::string& path) {
+         return RefusedCgns(path,
+                            "the HDF5 attribute \"name\" of the node "
+                            "/Base/Zone 1/GridCoordinates/CoordinateX " +
+                                longer);
+       }},
+      {"name of a family", "4", LongAttribute("/Base/Wall", "name", 33),
+       [&](const std::string& path) {
+         return RefusedCgns(path, "the HDF5 attribute \"name\" of the node /Base/Wall " + longer);
+       }},
+      {"data type of a section", "4", LongAttribute("/Base/Zone 3/tets", "type", 3),
+       [&](const std::string& path) {
+         return RefusedCgns(path,
+                            "the HDF5 attribute \"type\" of the node /Base/Zone 3/tets "
+                            "holds a text longer than the 2 characters the CGNS library "
+                            "reads it into, or without an end");
+       }},
+      {"path of a link", "4",
+       [](const std::string& path) {
+         return cgnsdamage::WriteRichFile(path, CG_FILE_HDF5) &&
+                cgnsdamage::LengthenLinkText(path, "/Base/Notes/MachLink", " path", 5000);
+       },
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the HDF5 dataset \"path\" of the link /Base/Notes/MachLink "
+                            "holds a text longer than the 4096 characters the CGNS library "
+                            "reads it into, or without an end");
+       }},
+      {"ADF data type of a coordinate", "4", PatchedAdf("CoordinateX", 96, "R8R8R8R8", 32),
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the ADF node named CoordinateX holds a data type of 8 "
+                            "characters, more than the 2 the CGNS library reads");
+       }},
+      {"ADF link text", "4", PatchedAdf("MachLink", 130, "00002000", 8),
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the ADF link named MachLink holds a text longer than the "
+                            "1024 characters the CGNS library reads it into");
+       }},
+      {"ADF header of an unknown layout", "4",
+       [](const std::string& path) {
+         if (!cgnsdamage::WriteRichFile(path, CG_FILE_ADF)) return false;
+         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(25);
+         return static_cast<bool>(file.put('Q'));
+       },
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the ADF header is of layout 'Q' (\"ADF Database Version "
+                            "Q02011\"), which this import does not know");
+       }},
+      {"CGNS vertex beyond the host's range", "4",
+       [](const std::string& path) { return cgnsdamage::WriteRichFile(path, CG_FILE_HDF5, 1e306); },
+       [](const std::string&) {
+         return std::string(
+             "Error: node 1 at (1e+306, 0, 0) lies beyond the range of the "
+             "numbers Vorn holds in its length unit\n");
+       }},
+      {"universal-file node beyond the host's range", "0",
+       [](const std::string& path) {
+         std::ofstream out(path);
+         out << "    -1\n  2411\n         1         0         0        11\n"
+                "   1.0000000000000000E+306   0.0000000000000000E+00   0.0000000000000000E+00\n"
+                "         2         0         0        11\n"
+                "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+                "    -1\n";
+         return static_cast<bool>(out);
+       },
+       [](const std::string&) {
+         return std::string(
+             "Error: node 1 at (1e+306, 0, 0) lies beyond the range of the "
+             "numbers Vorn holds in its length unit\n");
+       }},
+      {"FIFO given as a CGNS file", "4",
+       [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+       [](const std::string& path) {
+         return "Error: " + path + " is a FIFO, not a regular file; nothing was imported\n";
+       }},
+      {"FIFO given as a universal file", "0",
+       [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+       [](const std::string& path) {
+         return "Error: " + path + " is a FIFO, not a regular file; nothing was imported\n";
+       }},
+      {"folder given as a solver XML file", "3",
+       [](const std::string& path) { return std::filesystem::create_directory(path); },
+       [](const std::string& path) {
+         return "Error: " + path + " is a directory, not a regular file; nothing was imported\n";
+       }},
+  };
+  // The host as loaded, saved by a command that changes nothing: what each refused
+  // import must leave.
+  const std::vector<std::string> environment = CleanEnvironment({});
+  const std::string saved = dir.File("saved.xml");
+  dir.Run({"--state", kState, "--save", saved, "version"}, environment);
+  const std::string before = ReadFile(saved);
+  ASSERT_FALSE(before.empty());
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File("case" + std::to_string(index++) + ".input");
+    ASSERT_TRUE(c.make(path));
+    std::remove(saved.c_str());
+    const Outcome outcome =
+        dir.Run({"--state", kState, "--save", saved, "import", "--type", c.type, "--file", path},
+                environment);
+    EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr(c.says(path)));
+    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_TRUE(ModelOf(ReadFile(saved)) == before) << ReadFile(saved);
+  }
+  // A character device goes the same way.
+  const Outcome device = dir.Run({"import", "--type", "4", "--file", "/dev/null"}, environment);
+  EXPECT_EQ(device.status, 1);
+  EXPECT_THAT(device.out, HasSubstr("Error: /dev/null is a character device, not a regular file; "
+                                    "nothing was imported\n"));
+}
+
+// The rich file, sound, imports whole, as HDF5, as ADF of the layout the library
+// writes and as ADF of the later layout it only reads.
+TEST(HostileFileTest, TheSoundFileImportsWholeInEveryLayout) {
+  ScratchDirectory dir;
+  const std::string hdf5 = dir.File("rich.cgns");
+  const std::string adf = dir.File("rich-adf.cgns");
+  const std::string adfB = dir.File("rich-adf-b.cgns");
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(hdf5, CG_FILE_HDF5));
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(adf, CG_FILE_ADF));
+  ASSERT_TRUE(cgnsdamage::CopyToAdfLayoutB(adf, adfB));
+  std::ifstream head(adfB, std::ios::binary);
+  std::string what(32, '\0');
+  head.read(&what[0], 32);
+  ASSERT_EQ(what.substr(4, 27), "ADF Database Version B02012");
+  for (const std::string& path : {hdf5, adf, adfB}) {
+    SCOPED_TRACE(path);
+    const ImportAttempt attempt = AttemptImport(dir, kState, "4", path);
+    EXPECT_EQ(attempt.outcome.status, 0) << attempt.outcome.out << attempt.outcome.err;
+    EXPECT_THAT(attempt.outcome.out, HasSubstr("Number of nodes read: 20\n"));
+    EXPECT_THAT(attempt.outcome.out, HasSubstr("Number of elements read: 3\n"));
+    EXPECT_EQ(Count(attempt.after, "<node ") - Count(attempt.before, "<node "), 20);
+  }
+}
+
+// A damaged file renamed over the one being imported once the import has opened and
+// checked it never reaches the CGNS library: the library reads the file the check
+// read, and the import brings it whole.
+TEST(HostileFileTest, AFileRenamedOverTheCheckedOneIsNotRead) {
+  ScratchDirectory dir;
+  const std::string path = dir.File("model.cgns");
+  const std::string damaged = dir.File("damaged.cgns");
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(path, CG_FILE_HDF5));
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(damaged, CG_FILE_HDF5));
+  ASSERT_TRUE(
+      cgnsdamage::LengthenAttribute(damaged, "/Base/Zone 1/FlowSolution/Pressure", "label", 200));
+  // The import opens the file twice without waiting: once for what it is, once to
+  // check and read it; the damaged file takes its name after the second.
+  const Outcome outcome =
+      dir.Run({"--state", kState, "import", "--type", "4", "--file", path},
+              CleanEnvironment({"LD_PRELOAD=" SWAP_AFTER_OPEN_PATH, "SWAP_PATH=" + path,
+                                "SWAP_FROM=" + damaged, "SWAP_AFTER_OPENS=2",
+                                vornhost_test::AsanOptionsForPreload()}));
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("Number of nodes read: 20\n"));
+  EXPECT_FALSE(std::filesystem::exists(damaged));  // it was renamed over the name
+}
+
+}  // namespace
