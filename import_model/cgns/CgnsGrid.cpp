@@ -458,7 +458,7 @@ class WalkedSource : public GridSource {
   int CoordRead(int b, int z, int c, const char*, const cgsize_t* rangeMin,
                 const cgsize_t* rangeMax, double* values) override {
     const CgnsWalkedNode& node = Node(ZoneAt(b, z).coordinates[static_cast<std::size_t>(c - 1)]);
-    return ReadRange(node, rangeMin[0], rangeMax[0], values);
+    return ReadRange(node.id, rangeMin[0], rangeMax[0], values);
   }
   int NSections(int b, int z, int* count) override {
     *count = static_cast<int>(ZoneAt(b, z).sections.size());
@@ -485,11 +485,12 @@ class WalkedSource : public GridSource {
     const Section& section = SectionAt(b, z, s);
     const cgsize_t from = (first - section.start) * section.npe + 1;
     const cgsize_t to = (last - section.start + 1) * section.npe;
-    return ReadRange(Node(section.connectivity), from, to, connectivity);
+    const ConnectivityId id(*this, b, z, s);
+    return id.Opened() ? ReadRange(id.Id(), from, to, connectivity) : CG_ERROR;
   }
   int ElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
-    const CgnsWalkedNode& node = Node(SectionAt(b, z, s).connectivity);
-    return Status(cgio_read_all_data(tree_->file, node.id, connectivity));
+    const ConnectivityId id(*this, b, z, s);
+    return id.Opened() ? Status(cgio_read_all_data(tree_->file, id.Id(), connectivity)) : CG_ERROR;
   }
   int MixedElementsRead(int, int, int, cgsize_t*) override {
     error_ = "not a mixed section";
@@ -544,10 +545,42 @@ class WalkedSource : public GridSource {
     from.copy(to, length);
     to[length] = '\0';
   }
-  static bool IsArray(const CgnsWalkedNode& node, const char* type) {
+  // held: the walk holds the array's id (coordinates do; a file of many sections
+  // would hold an open node per section, so connectivity is opened as it is read).
+  static bool IsArray(const CgnsWalkedNode& node, const char* type, bool held = true) {
     return node.label == "DataArray_t" && node.dataType == type && node.dimensionCount == 1 &&
-           node.id != 0;
+           (node.id != 0 || !held);
   }
+
+  // The connectivity array of section s of zone z of base b, opened by its path
+  // for one read and released after it.
+  class ConnectivityId {
+   public:
+    ConnectivityId(WalkedSource& source, int b, int z, int s) : source_(source) {
+      const Zone& zone = source.ZoneAt(b, z);
+      const std::string path =
+          "/" + source.Node(source.bases_[static_cast<std::size_t>(b - 1)].node).name + "/" +
+          source.Node(zone.node).name + "/" +
+          source.Node(zone.sections[static_cast<std::size_t>(s - 1)].node).name +
+          "/ElementConnectivity";
+      double root = 0;
+      opened_ = source.Status(cgio_get_root_id(source.tree_->file, &root)) == CG_OK &&
+                source.Status(cgio_get_node_id(source.tree_->file, root, path.c_str(), &id_)) ==
+                    CG_OK;
+    }
+    ~ConnectivityId() {
+      if (opened_) cgio_release_id(source_.tree_->file, id_);
+    }
+    ConnectivityId(const ConnectivityId&) = delete;
+    ConnectivityId& operator=(const ConnectivityId&) = delete;
+    bool Opened() const { return opened_; }
+    double Id() const { return id_; }
+
+   private:
+    WalkedSource& source_;
+    double id_ = 0;
+    bool opened_ = false;
+  };
 
   bool IndexBase(int index) {
     const CgnsWalkedNode& node = Node(index);
@@ -629,7 +662,7 @@ class WalkedSource : public GridSource {
         section.start = static_cast<cgsize_t>(part.values[0]);
         section.end = static_cast<cgsize_t>(part.values[1]);
         ++ranges;
-      } else if (part.name == "ElementConnectivity" && IsArray(part, "I4")) {
+      } else if (part.name == "ElementConnectivity" && IsArray(part, "I4", false)) {
         section.connectivity = child;
         ++arrays;
       } else {
@@ -646,9 +679,9 @@ class WalkedSource : public GridSource {
 
   // Entries from to to (1-based, inclusive) of a one-dimensional array.
   template <class Value>
-  int ReadRange(const CgnsWalkedNode& node, cgsize_t from, cgsize_t to, Value* values) {
+  int ReadRange(double id, cgsize_t from, cgsize_t to, Value* values) {
     const cgsize_t stride = 1, count = to - from + 1, one = 1;
-    return Status(cgio_read_data(tree_->file, node.id, &from, &to, &stride, 1, &count, &one, &count,
+    return Status(cgio_read_data(tree_->file, id, &from, &to, &stride, 1, &count, &one, &count,
                                  &stride, values));
   }
 
