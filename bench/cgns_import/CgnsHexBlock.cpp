@@ -66,6 +66,51 @@ bool CopySections(const std::string& path, int sections, int per,
 
 }  // namespace
 
+bool WriteStructuredBlocks(const std::string& path, int cells, int zones, bool declare) {
+  const int nj = 101, nk = 11;
+  if (zones < 1 || cells % zones != 0) {
+    std::fprintf(stderr, "no grid of %d cells along x in %d zones\n", cells, zones);
+    return false;
+  }
+  const int ni = cells / zones + 1;
+  int fn = 0, b = 0;
+  bool ok = cg_open(path.c_str(), CG_MODE_WRITE, &fn) == CG_OK &&
+            cg_base_write(fn, "Base", 3, 3, &b) == CG_OK;
+  std::vector<double> xyz[3];
+  for (int zone = 0; zone < zones && ok; ++zone) {
+    const std::string name = "block" + std::to_string(100000 + zone);
+    cgsize_t size[9] = {ni, nj, nk, ni - 1, nj - 1, nk - 1, 0, 0, 0};
+    int z = 0, c = 0;
+    ok = cg_zone_write(fn, b, name.c_str(), size, CGNS_ENUMV(Structured), &z) == CG_OK;
+    for (auto& axis : xyz) axis.clear();
+    for (int k = 0; k < nk; ++k)
+      for (int j = 0; j < nj; ++j)
+        for (int i = 0; i < ni; ++i) {
+          xyz[0].push_back(zone * (ni - 1) + i);
+          xyz[1].push_back(j);
+          xyz[2].push_back(k);
+        }
+    const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    for (int a = 0; a < 3 && ok; ++a)
+      ok = cg_coord_write(fn, b, z, CGNS_ENUMV(RealDouble), names[a], xyz[a].data(), &c) == CG_OK;
+    const int transform[3] = {1, 2, 3};
+    int i = 0;
+    if (ok && declare && zone + 1 < zones) {
+      const std::string next = "block" + std::to_string(100000 + zone + 1);
+      const cgsize_t range[6] = {ni, 1, 1, ni, nj, nk}, donor[6] = {1, 1, 1, 1, nj, nk};
+      ok = cg_1to1_write(fn, b, z, "next", next.c_str(), range, donor, transform, &i) == CG_OK;
+    }
+    if (ok && declare && zone > 0) {
+      const std::string before = "block" + std::to_string(100000 + zone - 1);
+      const cgsize_t range[6] = {1, 1, 1, 1, nj, nk}, donor[6] = {ni, 1, 1, ni, nj, nk};
+      ok = cg_1to1_write(fn, b, z, "before", before.c_str(), range, donor, transform, &i) == CG_OK;
+    }
+  }
+  if (cg_close(fn) != CG_OK) ok = false;
+  if (!ok) std::fprintf(stderr, "writing %s failed: %s\n", path.c_str(), cg_get_error());
+  return ok;
+}
+
 bool WriteHexBlock(const std::string& path, int elements, int sections) {
   // Layers of 100 by 100 cells; fewer elements make one layer of 100 by fewer.
   const int ni = 100, nj = std::min(100, elements / ni), nk = nj > 0 ? elements / (ni * nj) : 0;

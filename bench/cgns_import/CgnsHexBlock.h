@@ -16,6 +16,13 @@ namespace cgns_bench {
 // on stderr, when a call fails or no such block has that many elements.
 bool WriteHexBlock(const std::string& path, int elements, int sections);
 
+// Writes a structured grid of cells x 100 x 10 hexahedra to path, one unit apart,
+// as `zones` structured zones side by side along x (cells a multiple of zones),
+// each repeating the vertices of the face it shares with the next; with declare,
+// each pair of neighbours is joined by one-to-one interfaces (both ways). False,
+// with a message on stderr, when a call fails.
+bool WriteStructuredBlocks(const std::string& path, int cells, int zones, bool declare);
+
 // A file opened with the library: its one zone's sizes and section count.
 struct OpenZone {
   int fn = 0;

@@ -59,6 +59,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,20 @@ std::string GeneratedFile(int elements, int sections) {
   const std::string path = Files().Path("hexa_" + std::to_string(elements) + "_" +
                                         std::to_string(sections) + ".cgns");
   if (!cgns_bench::WriteHexBlock(path, elements, sections)) std::abort();
+  made[key] = path;
+  return path;
+}
+
+// The structured grid of cells x 100 x 10 hexahedra in `zones` zones, generated
+// once; declared: joined by one-to-one interfaces.
+std::string BlocksFile(int cells, int zones, bool declared) {
+  static std::map<std::tuple<int, int, bool>, std::string> made;
+  const auto key = std::make_tuple(cells, zones, declared);
+  if (made.count(key) != 0) return made[key];
+  const std::string path = Files().Path("blocks_" + std::to_string(cells) + "_" +
+                                        std::to_string(zones) + (declared ? "_declared" : "") +
+                                        ".cgns");
+  if (!cgns_bench::WriteStructuredBlocks(path, cells, zones, declared)) std::abort();
   made[key] = path;
   return path;
 }
@@ -653,6 +668,61 @@ void BM_OneElementSections(benchmark::State& state) {
   ReportPeaks(state, "imp1x", PeakOf([&] { ImportOnce(small, state); }), "imp10x",
               PeakOf([&] { ImportOnce(large, state); }));
 }
+
+// A structured grid in zones of 10,000 hexahedra each, joined where they touch
+// (by the vertices that lie at one point, or, declared, by one-to-one interfaces),
+// against the same grid in one zone, at the size and ten times the size: the
+// joins cost a share of the import that does not grow with the size. The
+// library's read of the one-zone files runs beside them as the plain reference.
+// Arguments: cells along x of the small grid (10 per zone), declared (0 or 1).
+void BM_ZonesVsOne(benchmark::State& state) {
+  Setup();
+  const int cells = static_cast<int>(state.range(0));
+  const bool declared = state.range(1) != 0;
+  const std::string one1 = BlocksFile(cells, 1, false), one10 = BlocksFile(10 * cells, 1, false);
+  const std::string zones1 = BlocksFile(cells, cells / 10, declared);
+  const std::string zones10 = BlocksFile(10 * cells, cells, declared);
+  Series s1, s10, z1, z10, lib1, lib10;
+  bool first = true;
+  for (auto _ : state) {
+    lib1.Add(LibraryOnce(one1, state), first);
+    lib10.Add(LibraryOnce(one10, state), first);
+    s1.Add(ImportOnce(one1, state), first);
+    s10.Add(ImportOnce(one10, state), first);
+    z1.Add(ImportOnce(zones1, state), first);
+    const Measure ours = ImportOnce(zones10, state);
+    z10.Add(ours, first);
+    state.SetIterationTime(ours.ms / 1000.0);
+    first = false;
+  }
+  state.counters["one1x_warm_ms"] = s1.WarmMs();
+  state.counters["one10x_warm_ms"] = s10.WarmMs();
+  state.counters["zones1x_warm_ms"] = z1.WarmMs();
+  state.counters["zones10x_warm_ms"] = z10.WarmMs();
+  state.counters["lib1x_warm_ms"] = lib1.WarmMs();
+  state.counters["lib10x_warm_ms"] = lib10.WarmMs();
+  state.counters["one_ratio_cpu"] = s10.WarmCpuMs() / s1.WarmCpuMs();
+  state.counters["zones_ratio_cpu"] = z10.WarmCpuMs() / z1.WarmCpuMs();
+  state.counters["zones_over_one1x_cpu"] = z1.WarmCpuMs() / s1.WarmCpuMs();
+  state.counters["zones_over_one10x_cpu"] = z10.WarmCpuMs() / s10.WarmCpuMs();
+  const Peak p1 = PeakOf([&] { ImportOnce(one1, state); });
+  const Peak p10 = PeakOf([&] { ImportOnce(one10, state); });
+  const Peak q1 = PeakOf([&] { ImportOnce(zones1, state); });
+  const Peak q10 = PeakOf([&] { ImportOnce(zones10, state); });
+  state.counters["one1x_rss_MB"] = p1.rssMb;
+  state.counters["one10x_rss_MB"] = p10.rssMb;
+  state.counters["zones1x_rss_MB"] = q1.rssMb;
+  state.counters["zones10x_rss_MB"] = q10.rssMb;
+  state.counters["zones_rss_ratio"] = q10.rssMb / q1.rssMb;
+  state.counters["one_rss_ratio"] = p10.rssMb / p1.rssMb;
+}
+
+BENCHMARK(BM_ZonesVsOne)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ImportVsLibrary)
     ->Args({100000, 1})

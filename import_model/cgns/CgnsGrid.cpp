@@ -21,6 +21,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/cgns/CgnsJoin.h"
 #include "import_model/cgns/CgnsStorageCheck.h"
 #include "import_model/model/ElementStore.h"
 
@@ -173,6 +174,32 @@ const char* DataTypeText(CGNS_ENUMT(DataType_t) type) {
   return cg_DataTypeName(type);
 }
 
+// Metres in one length unit; 0 for a unit the import does not handle.
+double MetresOf(CGNS_ENUMT(LengthUnits_t) length) {
+  switch (length) {
+    case CGNS_ENUMV(Meter):
+      return 1;
+    case CGNS_ENUMV(Centimeter):
+      return 0.01;
+    case CGNS_ENUMV(Millimeter):
+      return 0.001;
+    case CGNS_ENUMV(Foot):
+      return 0.3048;
+    case CGNS_ENUMV(Inch):
+      return 0.0254;
+    default:
+      return 0;
+  }
+}
+
+// The library's name of a length unit; a value outside its table is named as such.
+std::string LengthUnitText(CGNS_ENUMT(LengthUnits_t) length) {
+  const int value = static_cast<int>(length);
+  if (value < 0 || value >= NofValidLengthUnits) return "(not a CGNS length unit)";
+  const char* name = cg_LengthUnitsName(length);
+  return name != nullptr ? name : "(not a CGNS length unit)";
+}
+
 int UnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
   switch (length) {
     case CGNS_ENUMV(Meter):
@@ -195,9 +222,6 @@ int UnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
 class GridSource {
  public:
   virtual ~GridSource() = default;
-  // The unit system of base b's length unit (4 when none); declared takes the name
-  // of the length unit the base declares, empty when it declares none.
-  virtual int UnitSystem(int b, std::string& declared) = 0;
   virtual int NBases(int* count) = 0;
   // The base's name (33 characters of room), cell and physical dimensions.
   virtual int BaseRead(int b, char* name, int* cellDim, int* physDim) = 0;
@@ -218,6 +242,26 @@ class GridSource {
                                   cgsize_t* connectivity) = 0;
   virtual int ElementsRead(int b, int z, int s, cgsize_t* connectivity) = 0;
   virtual int MixedElementsRead(int b, int z, int s, cgsize_t* connectivity) = 0;
+  // The length unit nearest to coordinate array name of zone z: declared by the
+  // array, its GridCoordinates, the zone or the base; LengthUnitsNull when none is.
+  virtual CGNS_ENUMT(LengthUnits_t) LengthUnit(int b, int z, const char* name) = 0;
+  // The zone's one-to-one interfaces and general connectivities (none in a file of
+  // the plain shape); the library's calls of the same names.
+  virtual int NOneToOne(int b, int z, int* count) = 0;
+  virtual int OneToOneRead(int, int, int, char*, char*, cgsize_t*, cgsize_t*, int*) {
+    return CG_ERROR;
+  }
+  // CG_OK when interface i is periodic, CG_NODE_NOT_FOUND when it is not.
+  virtual int OneToOnePeriodic(int, int, int) { return CG_ERROR; }
+  virtual int NConns(int b, int z, int* count) = 0;
+  virtual int ConnInfo(int, int, int, char*, CGNS_ENUMT(GridLocation_t)*,
+                       CGNS_ENUMT(GridConnectivityType_t)*, CGNS_ENUMT(PointSetType_t)*,
+                       cgsize_t*, char*, CGNS_ENUMT(ZoneType_t)*, CGNS_ENUMT(PointSetType_t)*,
+                       CGNS_ENUMT(DataType_t)*, cgsize_t*) {
+    return CG_ERROR;
+  }
+  virtual int ConnRead(int, int, int, cgsize_t*, cgsize_t*) { return CG_ERROR; }
+  virtual int ConnPeriodic(int, int, int) { return CG_ERROR; }
   // The text of the last failure.
   virtual std::string Error() const = 0;
 };
@@ -226,20 +270,6 @@ class GridSource {
 class LibrarySource : public GridSource {
  public:
   explicit LibrarySource(int fn) : fn_(fn) {}
-  int UnitSystem(int b, std::string& declared) override {
-    CGNS_ENUMT(MassUnits_t) mass;
-    CGNS_ENUMT(LengthUnits_t) length;
-    CGNS_ENUMT(TimeUnits_t) time;
-    CGNS_ENUMT(TemperatureUnits_t) temperature;
-    CGNS_ENUMT(AngleUnits_t) angle;
-    int nbases = 0;
-    if (cg_nbases(fn_, &nbases) != CG_OK || nbases < b || cg_goto(fn_, b, "end") != CG_OK) return 4;
-    if (cg_units_read(&mass, &length, &time, &temperature, &angle) != CG_OK) return 4;
-    if (length == CGNS_ENUMV(LengthUnitsNull)) return 4;
-    const char* name = cg_LengthUnitsName(length);
-    declared = name != nullptr ? name : "unknown";
-    return UnitSystemOfLength(length);
-  }
   int NBases(int* count) override { return cg_nbases(fn_, count); }
   int BaseRead(int b, char* name, int* cellDim, int* physDim) override {
     return cg_base_read(fn_, b, name, cellDim, physDim);
@@ -278,6 +308,51 @@ class LibrarySource : public GridSource {
   }
   int MixedElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
     return cg_poly_elements_read(fn_, b, z, s, connectivity, nullptr, nullptr);
+  }
+  CGNS_ENUMT(LengthUnits_t) LengthUnit(int b, int z, const char* name) override {
+    CGNS_ENUMT(MassUnits_t) mass;
+    CGNS_ENUMT(LengthUnits_t) length = CGNS_ENUMV(LengthUnitsNull);
+    CGNS_ENUMT(TimeUnits_t) time;
+    CGNS_ENUMT(TemperatureUnits_t) temperature;
+    CGNS_ENUMT(AngleUnits_t) angle;
+    // Each place in turn, nearest first; a place that cannot be reached declares none.
+    for (int place = 0; place < 4; ++place) {
+      const int status =
+          place == 0   ? cg_goto(fn_, b, "Zone_t", z, "GridCoordinates", 0, name, 0, "end")
+          : place == 1 ? cg_goto(fn_, b, "Zone_t", z, "GridCoordinates", 0, "end")
+          : place == 2 ? cg_goto(fn_, b, "Zone_t", z, "end")
+                       : cg_goto(fn_, b, "end");
+      if (status == CG_OK &&
+          cg_units_read(&mass, &length, &time, &temperature, &angle) == CG_OK &&
+          length != CGNS_ENUMV(LengthUnitsNull))
+        return length;
+    }
+    return CGNS_ENUMV(LengthUnitsNull);
+  }
+  int NOneToOne(int b, int z, int* count) override { return cg_n1to1(fn_, b, z, count); }
+  int OneToOneRead(int b, int z, int i, char* name, char* donor, cgsize_t* range,
+                   cgsize_t* donorRange, int* transform) override {
+    return cg_1to1_read(fn_, b, z, i, name, donor, range, donorRange, transform);
+  }
+  int OneToOnePeriodic(int b, int z, int i) override {
+    float centre[3], angle[3], translation[3];
+    return cg_1to1_periodic_read(fn_, b, z, i, centre, angle, translation);
+  }
+  int NConns(int b, int z, int* count) override { return cg_nconns(fn_, b, z, count); }
+  int ConnInfo(int b, int z, int i, char* name, CGNS_ENUMT(GridLocation_t) * location,
+               CGNS_ENUMT(GridConnectivityType_t) * type, CGNS_ENUMT(PointSetType_t) * pointSet,
+               cgsize_t* points, char* donor, CGNS_ENUMT(ZoneType_t) * donorZoneType,
+               CGNS_ENUMT(PointSetType_t) * donorPointSet, CGNS_ENUMT(DataType_t) * donorDataType,
+               cgsize_t* donorPoints) override {
+    return cg_conn_info(fn_, b, z, i, name, location, type, pointSet, points, donor, donorZoneType,
+                        donorPointSet, donorDataType, donorPoints);
+  }
+  int ConnRead(int b, int z, int i, cgsize_t* points, cgsize_t* donorPoints) override {
+    return cg_conn_read(fn_, b, z, i, points, CGNS_ENUMV(Integer), donorPoints);
+  }
+  int ConnPeriodic(int b, int z, int i) override {
+    float centre[3], angle[3], translation[3];
+    return cg_conn_periodic_read(fn_, b, z, i, centre, angle, translation);
   }
   std::string Error() const override { return cg_get_error(); }
 
@@ -337,8 +412,6 @@ class WalkedSource : public GridSource {
     return versions == 1;
   }
 
-  // A tree of the plain shape has no units node.
-  int UnitSystem(int, std::string&) override { return 4; }
   int NBases(int* count) override {
     *count = static_cast<int>(bases_.size());
     return CG_OK;
@@ -381,7 +454,7 @@ class WalkedSource : public GridSource {
   int CoordRead(int b, int z, int c, const char*, const cgsize_t* rangeMin,
                 const cgsize_t* rangeMax, double* values) override {
     const CgnsWalkedNode& node = Node(ZoneAt(b, z).coordinates[static_cast<std::size_t>(c - 1)]);
-    return ReadRange(node, rangeMin[0], rangeMax[0], values);
+    return ReadRange(node.id, rangeMin[0], rangeMax[0], values);
   }
   int NSections(int b, int z, int* count) override {
     *count = static_cast<int>(ZoneAt(b, z).sections.size());
@@ -408,15 +481,28 @@ class WalkedSource : public GridSource {
     const Section& section = SectionAt(b, z, s);
     const cgsize_t from = (first - section.start) * section.npe + 1;
     const cgsize_t to = (last - section.start + 1) * section.npe;
-    return ReadRange(Node(section.connectivity), from, to, connectivity);
+    const ConnectivityId id(*this, b, z, s);
+    return id.Opened() ? ReadRange(id.Id(), from, to, connectivity) : CG_ERROR;
   }
   int ElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
-    const CgnsWalkedNode& node = Node(SectionAt(b, z, s).connectivity);
-    return Status(cgio_read_all_data(tree_->file, node.id, connectivity));
+    const ConnectivityId id(*this, b, z, s);
+    return id.Opened() ? Status(cgio_read_all_data(tree_->file, id.Id(), connectivity)) : CG_ERROR;
   }
   int MixedElementsRead(int, int, int, cgsize_t*) override {
     error_ = "not a mixed section";
     return CG_ERROR;
+  }
+  // A tree of the plain shape declares no units and no connectivity.
+  CGNS_ENUMT(LengthUnits_t) LengthUnit(int, int, const char*) override {
+    return CGNS_ENUMV(LengthUnitsNull);
+  }
+  int NOneToOne(int, int, int* count) override {
+    *count = 0;
+    return CG_OK;
+  }
+  int NConns(int, int, int* count) override {
+    *count = 0;
+    return CG_OK;
   }
   std::string Error() const override { return error_; }
 
@@ -455,10 +541,42 @@ class WalkedSource : public GridSource {
     from.copy(to, length);
     to[length] = '\0';
   }
-  static bool IsArray(const CgnsWalkedNode& node, const char* type) {
+  // held: the walk holds the array's id (coordinates do; a file of many sections
+  // would hold an open node per section, so connectivity is opened as it is read).
+  static bool IsArray(const CgnsWalkedNode& node, const char* type, bool held = true) {
     return node.label == "DataArray_t" && node.dataType == type && node.dimensionCount == 1 &&
-           node.id != 0;
+           (node.id != 0 || !held);
   }
+
+  // The connectivity array of section s of zone z of base b, opened by its path
+  // for one read and released after it.
+  class ConnectivityId {
+   public:
+    ConnectivityId(WalkedSource& source, int b, int z, int s) : source_(source) {
+      const Zone& zone = source.ZoneAt(b, z);
+      const std::string path =
+          "/" + source.Node(source.bases_[static_cast<std::size_t>(b - 1)].node).name + "/" +
+          source.Node(zone.node).name + "/" +
+          source.Node(zone.sections[static_cast<std::size_t>(s - 1)].node).name +
+          "/ElementConnectivity";
+      double root = 0;
+      opened_ = source.Status(cgio_get_root_id(source.tree_->file, &root)) == CG_OK &&
+                source.Status(cgio_get_node_id(source.tree_->file, root, path.c_str(), &id_)) ==
+                    CG_OK;
+    }
+    ~ConnectivityId() {
+      if (opened_) cgio_release_id(source_.tree_->file, id_);
+    }
+    ConnectivityId(const ConnectivityId&) = delete;
+    ConnectivityId& operator=(const ConnectivityId&) = delete;
+    bool Opened() const { return opened_; }
+    double Id() const { return id_; }
+
+   private:
+    WalkedSource& source_;
+    double id_ = 0;
+    bool opened_ = false;
+  };
 
   bool IndexBase(int index) {
     const CgnsWalkedNode& node = Node(index);
@@ -540,7 +658,7 @@ class WalkedSource : public GridSource {
         section.start = static_cast<cgsize_t>(part.values[0]);
         section.end = static_cast<cgsize_t>(part.values[1]);
         ++ranges;
-      } else if (part.name == "ElementConnectivity" && IsArray(part, "I4")) {
+      } else if (part.name == "ElementConnectivity" && IsArray(part, "I4", false)) {
         section.connectivity = child;
         ++arrays;
       } else {
@@ -557,9 +675,9 @@ class WalkedSource : public GridSource {
 
   // Entries from to to (1-based, inclusive) of a one-dimensional array.
   template <class Value>
-  int ReadRange(const CgnsWalkedNode& node, cgsize_t from, cgsize_t to, Value* values) {
+  int ReadRange(double id, cgsize_t from, cgsize_t to, Value* values) {
     const cgsize_t stride = 1, count = to - from + 1, one = 1;
-    return Status(cgio_read_data(tree_->file, node.id, &from, &to, &stride, 1, &count, &one, &count,
+    return Status(cgio_read_data(tree_->file, id, &from, &to, &stride, 1, &count, &one, &count,
                                  &stride, values));
   }
 
@@ -577,201 +695,10 @@ class WalkedSource : public GridSource {
   std::string error_;
 };
 
-// The nodes the zones of one base share. A grid of several zones (the blocks of a
-// structured grid, the parts of an unstructured one) numbers every zone's vertices
-// anew, so where two zones touch, each has its own node at every point of the face
-// between them, and a model made of them would conduct nothing across that face.
-// Such a node is merged with the one an earlier zone of the base has at that point:
-// its zone's elements refer to that one, and it is not made. Points count as one
-// within a millionth of a tenth of the extent of the base's zones read so far
-// (coordinates that went through rounding still meet, cells far larger than that
-// do not); where several lie that close, the nearest is taken. A zone all of whose
-// vertices lie on earlier nodes repeats them (a copy, or a grid over the same
-// points) rather than touching them, and is not merged. The points are found
-// through a grid of cells of about twice that size, hashed, so that each vertex is
-// compared with the few nodes around it. Zones of different bases are not merged:
-// a base is a grid of its own.
-class SharedNodes {
- public:
-  struct Merged {
-    int count = 0;       // vertices merged with a node of an earlier zone
-    int added = 0;       // nodes made
-    std::string zones;   // "zone A", "zones A, B": those merged with
-    bool whole = false;  // every vertex lay on an earlier node: none was merged
-  };
-
-  // A new base: merging is active when it has more than one zone.
-  void Start(bool active, const char* baseName) {
-    active_ = active;
-    baseName_ = baseName;
-    x_.clear(), y_.clear(), z_.clear(), node_.clear(), zone_.clear(), zoneNames_.clear();
-    cells_.clear();
-    next_.clear();
-    cell_ = 0;
-    bounded_ = false;
-    zoneX_.clear(), zoneY_.clear(), zoneZ_.clear();
-  }
-  bool Active() const { return active_; }
-  const std::string& BaseName() const { return baseName_; }
-
-  // The next vertices of the zone being read.
-  void Take(const double* x, const double* y, const double* z, std::size_t count) {
-    zoneX_.insert(zoneX_.end(), x, x + count);
-    zoneY_.insert(zoneY_.end(), y, y + count);
-    zoneZ_.insert(zoneZ_.end(), z, z + count);
-  }
-
-  // Places the zone's vertices taken: each is merged with the nearest node of an
-  // earlier zone at its point, or made a node numbered from first on, handed to the
-  // sink. vertexNodes receives the node of each vertex when any was merged, and is
-  // left empty when they are all made, in order.
-  Merged Place(const std::string& zoneName, int first, std::vector<int>& vertexNodes,
-               CgnsGridSink& sink) {
-    Merged merged;
-    const std::size_t count = zoneX_.size();
-    const int zone = static_cast<int>(zoneNames_.size());
-    zoneNames_.push_back(zoneName);
-    for (std::size_t i = 0; i < count; ++i) Extend(zoneX_[i], zoneY_[i], zoneZ_[i]);
-    const double diagonal = std::sqrt(Square(high_[0] - low_[0]) + Square(high_[1] - low_[1]) +
-                                      Square(high_[2] - low_[2]));
-    const double tolerance = kRelativeTolerance * diagonal;
-    std::vector<int> found(count, -1);
-    std::set<int> with;
-    if (!x_.empty()) {
-      Index(tolerance);
-      for (std::size_t i = 0; i < count; ++i) {
-        found[i] = Nearest(zoneX_[i], zoneY_[i], zoneZ_[i], tolerance);
-        if (found[i] < 0) continue;
-        ++merged.count;
-        with.insert(zone_[static_cast<std::size_t>(found[i])]);
-      }
-    }
-    // A zone lying wholly on earlier nodes does not touch them but repeats them (a
-    // copy, or a grid over the same points): it keeps nodes of its own.
-    merged.whole = count > 0 && merged.count == static_cast<int>(count);
-    if (merged.whole) {
-      std::fill(found.begin(), found.end(), -1);
-      merged.count = 0;
-    }
-    if (merged.count > 0) vertexNodes.assign(count, 0);
-    std::vector<double> xyz[3];
-    for (std::size_t i = 0; i < count; ++i) {
-      if (found[i] >= 0) {
-        vertexNodes[i] = node_[static_cast<std::size_t>(found[i])];
-        continue;
-      }
-      const int node = first + merged.added++;
-      if (merged.count > 0) {
-        vertexNodes[i] = node;
-        xyz[0].push_back(zoneX_[i]);
-        xyz[1].push_back(zoneY_[i]);
-        xyz[2].push_back(zoneZ_[i]);
-      }
-      Store(zoneX_[i], zoneY_[i], zoneZ_[i], node, zone);
-    }
-    if (merged.count > 0)
-      sink.AddNodes(first, xyz[0].data(), xyz[1].data(), xyz[2].data(), xyz[0].size());
-    else
-      sink.AddNodes(first, zoneX_.data(), zoneY_.data(), zoneZ_.data(), count);
-    for (const int other : with)
-      merged.zones += (merged.zones.empty() ? "" : ", ") + zoneNames_[static_cast<std::size_t>(other)];
-    merged.zones = (with.size() > 1 ? "zones " : "zone ") + merged.zones;
-    zoneX_.clear(), zoneY_.clear(), zoneZ_.clear();
-    return merged;
-  }
-
- private:
-  static constexpr double kRelativeTolerance = 1e-7;
-  static double Square(double value) { return value * value; }
-
-  void Extend(double x, double y, double z) {
-    const double point[3] = {x, y, z};
-    if (!bounded_) {
-      for (int d = 0; d < 3; ++d) low_[d] = high_[d] = origin_[d] = point[d];
-      bounded_ = true;
-    }
-    for (int d = 0; d < 3; ++d) {
-      low_[d] = std::min(low_[d], point[d]);
-      high_[d] = std::max(high_[d], point[d]);
-    }
-  }
-
-  // The cell of a point along one axis. The extent bounds every point's distance
-  // from the origin (the base's first point) to 10^7 tolerances, and so to fewer
-  // cells; the bound only keeps the conversion defined.
-  std::int64_t CellOf(double value, int axis) const {
-    const double index = std::floor((value - origin_[axis]) / cell_);
-    return static_cast<std::int64_t>(std::max(-1e15, std::min(1e15, index)));
-  }
-  static std::uint64_t Key(std::int64_t i, std::int64_t j, std::int64_t k) {
-    std::uint64_t key = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
-    key ^= static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4Full + (key << 6) + (key >> 2);
-    key ^= static_cast<std::uint64_t>(k) * 0x165667B19E3779F9ull + (key << 6) + (key >> 2);
-    return key;
-  }
-  void Insert(std::size_t point) {
-    const std::uint64_t key = Key(CellOf(x_[point], 0), CellOf(y_[point], 1), CellOf(z_[point], 2));
-    const auto placed = cells_.emplace(key, static_cast<int>(point));
-    next_[point] = placed.second ? -1 : placed.first->second;
-    if (!placed.second) placed.first->second = static_cast<int>(point);
-  }
-  void Store(double x, double y, double z, int node, int zone) {
-    x_.push_back(x), y_.push_back(y), z_.push_back(z), node_.push_back(node), zone_.push_back(zone);
-    next_.push_back(-1);
-    if (cell_ > 0) Insert(x_.size() - 1);
-  }
-  // Cells of about twice the tolerance; rebuilt when it outgrows them, or they it
-  // (the extent only grows, so seldom).
-  void Index(double tolerance) {
-    const double wanted = tolerance > 0 ? 2 * tolerance : 1;
-    if (cell_ > 0 && tolerance <= cell_ && (tolerance == 0 || 8 * tolerance >= cell_)) return;
-    cell_ = wanted;
-    cells_.clear();
-    cells_.reserve(x_.size());
-    for (std::size_t point = 0; point < x_.size(); ++point) Insert(point);
-  }
-  // The nearest stored point within the tolerance; -1 when none.
-  int Nearest(double x, double y, double z, double tolerance) const {
-    const std::int64_t ci = CellOf(x, 0), cj = CellOf(y, 1), ck = CellOf(z, 2);
-    int best = -1;
-    double bestDistance = Square(tolerance);
-    for (std::int64_t i = ci - 1; i <= ci + 1; ++i)
-      for (std::int64_t j = cj - 1; j <= cj + 1; ++j)
-        for (std::int64_t k = ck - 1; k <= ck + 1; ++k) {
-          const auto cell = cells_.find(Key(i, j, k));
-          if (cell == cells_.end()) continue;
-          for (int point = cell->second; point >= 0; point = next_[static_cast<std::size_t>(point)]) {
-            const std::size_t at = static_cast<std::size_t>(point);
-            const double distance = Square(x_[at] - x) + Square(y_[at] - y) + Square(z_[at] - z);
-            if (distance <= bestDistance && (best < 0 || distance < bestDistance ||
-                                             point < best)) {
-              best = point;
-              bestDistance = distance;
-            }
-          }
-        }
-    return best;
-  }
-
-  bool active_ = false;
-  std::string baseName_;
-  // The nodes of the base's zones read so far: place, number, zone.
-  std::vector<double> x_, y_, z_;
-  std::vector<int> node_, zone_;
-  std::vector<std::string> zoneNames_;
-  // The hashed cells: the last point stored in each, and the one before each point.
-  std::unordered_map<std::uint64_t, int> cells_;
-  std::vector<int> next_;
-  double cell_ = 0;
-  bool bounded_ = false;
-  double low_[3] = {}, high_[3] = {}, origin_[3] = {};
-  // The vertices of the zone being read.
-  std::vector<double> zoneX_, zoneY_, zoneZ_;
-};
-
 class GridReader {
  public:
-  // The units are logged unless the read only checks what the library says.
+  // What the read finds (units, joins, overlapping ranges) is logged unless the
+  // read only checks what the library says.
   explicit GridReader(CgnsGridSink& sink, bool logUnits = true)
       : sink_(sink), logUnits_(logUnits) {}
 
@@ -803,10 +730,6 @@ class GridReader {
       library.reset(new LibrarySource(file_.Index()));
       source_ = library.get();
     }
-    std::string declared;
-    unitSystem = source_->UnitSystem(1, declared);
-    if (!quiet_) lastText_ = cg_get_error();
-    LogUnits(declared, unitSystem);
     int nbases = 0;
     if (!Ok(source_->NBases(&nbases), "the number of bases")) return false;
     for (int b = 1; b <= nbases; ++b) {
@@ -815,29 +738,30 @@ class GridReader {
       if (!Ok(source_->BaseRead(b, baseName, &cellDim, &physDim), "the header", b) ||
           !Ok(source_->NZones(b, &nzones), "the number of zones", b))
         return false;
-      // The file is read in the first base's length unit (millimetres when it
-      // declares none): a base in another cannot be read with it.
-      if (b > 1) {
-        std::string other;
-        const int system = source_->UnitSystem(b, other);
-        if (!quiet_) lastText_ = cg_get_error();
-        if (system != unitSystem)
-          return Fail(FormatHostMessage(
-              "Error reading CGNS file %s: base %s is in %s and the first base in %s; the bases "
-              "of a file are read in one length unit\n",
-              path.c_str(), baseName, other.empty() ? "millimetres (no units)" : other.c_str(),
-              declared.empty() ? "millimetres (no units)" : declared.c_str()));
-      }
       // Nodes take three coordinates: a grid of fewer has no place in the host.
       if (physDim != 3)
         return Fail(FormatHostMessage(
             "Error reading CGNS file %s: base %s is of physical dimension %d; only grids of "
             "physical dimension 3 can be imported\n",
             path.c_str(), baseName, physDim));
-      shared_.Start(nzones > 1, baseName);
+      baseName_ = baseName;
+      baseUnits_.clear();
+      // A base of several zones, or of one that declares how it meets itself, is
+      // held whole and its vertices joined before anything is handed over.
+      bool declares = false;
+      if (!Declares(b, nzones, declares)) return false;
+      joining_ = nzones > 1 || declares;
+      join_.Clear();
+      held_.clear();
       for (int z = 1; z <= nzones; ++z)
         if (!ReadZone(b, z, cellDim)) return false;
+      if (joining_ && !JoinBase(b, cellDim, declares)) return false;
+      joining_ = false;
+      LogBaseUnits();
     }
+    const bool chosen = importUnit_ != CGNS_ENUMV(LengthUnitsNull);
+    unitSystem = chosen ? UnitSystemOfLength(importUnit_) : 4;
+    LogUnits(chosen ? LengthUnitText(importUnit_) : unhandledUnit_, unitSystem);
     return true;
   }
 
@@ -946,6 +870,7 @@ class GridReader {
     if (!Ok(source_->ZoneType(b, z, &type), "the zone type", b, z)) return false;
     if (type != CGNS_ENUMV(Structured) && type != CGNS_ENUMV(Unstructured)) {
       LeaveOut("zones of neither structured nor unstructured type", 1);
+      if (joining_) join_.AddZone("", false, false, kOne, 0);
       return true;
     }
     int indexDim = 0;
@@ -960,7 +885,7 @@ class GridReader {
     if (!Ok(source_->ZoneRead(b, z, zoneName, size), "the zone sizes", b, z)) return false;
     zoneVertices_ = 0;
     zoneName_ = zoneName;
-    claims_.clear();
+    ranges_.clear();
     if (type == CGNS_ENUMV(Structured)) return ReadStructuredZone(b, z, cellDim, zoneName, size);
     return ReadUnstructuredZone(b, z, size[0]);
   }
@@ -971,15 +896,18 @@ class GridReader {
       return Fail(FormatHostMessage(
           "Error reading CGNS file %s: zone %s of base %d: unknown cell dimension %d\n",
           path_.c_str(), zoneName.c_str(), b, cellDim));
-    const std::int64_t ni = size[0], nj = size[1], nk = size[2];
     std::int64_t count = 1;
+    std::int64_t n[3] = {1, 1, 1};
     for (int d = 0; d < cellDim; ++d) {
       if (size[d] < 0)
         return Fail(FormatHostMessage("Error reading CGNS file %s: zone %s: bad zone size\n",
                                       path_.c_str(), zoneName.c_str()));
+      n[d] = size[d];
       count *= size[d];
-      if (!Reserve(nodeCounter_, count, "nodes")) return false;
+      if (!Reserve(nodeCounter_, count + join_.Vertices(), "nodes")) return false;
     }
+    if (joining_)
+      join_.AddZone(zoneName, true, cellDim == 3, n, static_cast<int>(count));
     cgsize_t rangeMin[3] = {1, 1, 1};
     cgsize_t rangeMax[3] = {size[0], size[1], size[2]};
     if (!ReadZoneNodes(b, z, static_cast<int>(count), rangeMin, rangeMax)) return false;
@@ -992,19 +920,38 @@ class GridReader {
                cells);
       return true;
     }
-
-    const std::int64_t cells = (ni - 1) * (nj - 1) * (nk - 1);
+    const std::int64_t cells = (n[0] - 1) * (n[1] - 1) * (n[2] - 1);
     if (cells > 0 && !Reserve(elementCounter_, cells, "elements")) return false;
+    if (joining_) {
+      // Made once the zone's vertices have their nodes; numbered now, in order.
+      held_.push_back({join_.Zones() - 1, zoneName, kHexa8, elementCounter_, 8, 0, 0});
+      elementCounter_ += static_cast<int>(std::max<std::int64_t>(0, cells));
+      return true;
+    }
+    MakeHexahedra(zoneName, n, elementCounter_, [&](std::int64_t v) { return NodeOf(static_cast<int>(v + 1)); });
+    elementCounter_ += static_cast<int>(std::max<std::int64_t>(0, cells));
+    return true;
+  }
+
+  // Hands over the hexahedra of a structured zone of n vertices, numbered from
+  // first; node(v) is the node of the zone's vertex v (0-based).
+  template <class NodeOfVertex>
+  void MakeHexahedra(const std::string& zoneName, const std::int64_t* n, int first,
+                     NodeOfVertex node) {
+    const std::int64_t ni = n[0], nj = n[1], nk = n[2];
+    const std::int64_t cells =
+        std::max<std::int64_t>(0, (ni - 1)) * std::max<std::int64_t>(0, nj - 1) *
+        std::max<std::int64_t>(0, nk - 1);
     auto v = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
-      return NodeOf(static_cast<int>(1 + i + ni * (j + nj * k)));
+      return node(i + ni * (j + nj * k));
     };
     std::vector<int> run;
-    run.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(cells, kCellRun))) * 8);
+    run.reserve(static_cast<std::size_t>(std::min(cells, kCellRun)) * 8);
     auto flush = [&] {
       const std::size_t count = run.size() / 8;
       if (count == 0) return;
-      sink_.AddElements(zoneName, kHexa8, elementCounter_, 8, run.data(), count);
-      elementCounter_ += static_cast<int>(count);
+      sink_.AddElements(zoneName, kHexa8, first, 8, run.data(), count);
+      first += static_cast<int>(count);
       run.clear();
     };
     for (std::int64_t k = 0; k + 1 < nk; ++k)
@@ -1017,26 +964,32 @@ class GridReader {
           if (static_cast<std::int64_t>(run.size()) >= kCellRun * 8) flush();
         }
     flush();
-    return true;
   }
 
   bool ReadUnstructuredZone(int b, int z, cgsize_t vertexCount) {
-    if (!Reserve(nodeCounter_, vertexCount, "nodes")) return false;
+    if (!Reserve(nodeCounter_, static_cast<std::int64_t>(vertexCount) + join_.Vertices(), "nodes"))
+      return false;
+    if (joining_) join_.AddZone(zoneName_, false, false, kOne, static_cast<int>(vertexCount));
     cgsize_t rangeMin[3] = {1, 1, 1};
     cgsize_t rangeMax[3] = {vertexCount, 1, 1};
     if (!ReadZoneNodes(b, z, static_cast<int>(vertexCount), rangeMin, rangeMax, kCellRun))
       return false;
     int nsections = 0;
     if (!Ok(source_->NSections(b, z, &nsections), "the number of sections", b, z)) return false;
+    // A joined base's elements are held, named by the zone's vertices, until the
+    // vertices have their nodes.
+    HoldingSink holding(*this);
+    elements_ = joining_ ? static_cast<CgnsGridSink*>(&holding) : &sink_;
     for (int s = 1; s <= nsections; ++s)
       if (!ReadSection(b, z, s)) return false;
+    elements_ = &sink_;
     return true;
   }
 
-  // Reads the zone's three coordinate arrays and adds one node per vertex. With
-  // a run length (one-dimensional ranges only), the arrays are read that many
-  // vertices at a time; the first run asks for each coordinate's description before
-  // reading it, as a whole read does.
+  // Reads the zone's three coordinate arrays and adds one node per vertex (or, in
+  // a joined base, holds the vertices). With a run length (one-dimensional ranges
+  // only), the arrays are read that many vertices at a time; the first run asks for
+  // each coordinate's description before reading it, as a whole read does.
   bool ReadZoneNodes(int b, int z, int count, cgsize_t* rangeMin, cgsize_t* rangeMax,
                      std::int64_t run = 0) {
     int ncoords = 0;
@@ -1055,12 +1008,12 @@ class GridReader {
     const std::int64_t length = run > 0 && run < count ? run : count;
     std::unique_ptr<double[]> xyz[3];
     char names[3][33] = {};
-    // The zone's vertex v is node firstNode_ + v - 1, unless merged nodes map it.
-    firstNode_ = nodeCounter_;
+    double scale[3] = {1, 1, 1};
+    // The zone's vertex v is node firstNode_ + v - 1 (in a joined base, the
+    // provisional vertex firstNode_ + v - 2).
+    firstNode_ = joining_ ? join_.Zone(join_.Zones() - 1).offset + 1 : nodeCounter_;
     zoneVertices_ = count;
-    vertexNodes_.clear();
-    const bool merging = shared_.Active();
-    if (length < count && !merging) sink_.ExpectNodes(static_cast<std::size_t>(count));
+    if (length < count && !joining_) sink_.ExpectNodes(static_cast<std::size_t>(count));
     std::int64_t from = 0;
     do {
       const std::int64_t size = std::min<std::int64_t>(length, count - from);
@@ -1080,6 +1033,7 @@ class GridReader {
                 "Error reading CGNS file %s: zone %d of base %d: coordinate %s is not real but of "
                 "data type %s\n",
                 path_.c_str(), z, b, names[c], DataTypeText(dataType)));
+          scale[c] = Scale(b, z, names[c], c == 0);
           // Not cleared: a run is handed over only once all three reads filled it.
           xyz[c].reset(new double[static_cast<std::size_t>(std::max<std::int64_t>(length, 1))]);
         }
@@ -1089,14 +1043,19 @@ class GridReader {
           return false;
       }
       for (int c = 0; c < 3; ++c)
-        for (std::int64_t v = 0; v < size; ++v)
-          if (!std::isfinite(xyz[c][static_cast<std::size_t>(v)]))
+        for (std::int64_t v = 0; v < size; ++v) {
+          double& value = xyz[c][static_cast<std::size_t>(v)];
+          if (!std::isfinite(value))
             return Fail(FormatHostMessage(
                 "Error reading CGNS file %s: zone %d of base %d: coordinate %s of vertex %d is "
                 "not a finite number\n",
                 path_.c_str(), z, b, names[c], static_cast<int>(from + v + 1)));
-      if (merging) {
-        shared_.Take(xyz[0].get(), xyz[1].get(), xyz[2].get(), static_cast<std::size_t>(size));
+          value *= scale[c];
+        }
+      if (joining_) {
+        join_.x.insert(join_.x.end(), xyz[0].get(), xyz[0].get() + size);
+        join_.y.insert(join_.y.end(), xyz[1].get(), xyz[1].get() + size);
+        join_.z.insert(join_.z.end(), xyz[2].get(), xyz[2].get() + size);
       } else {
         sink_.AddNodes(nodeCounter_, xyz[0].get(), xyz[1].get(), xyz[2].get(),
                        static_cast<std::size_t>(size));
@@ -1104,23 +1063,42 @@ class GridReader {
       }
       from += size;
     } while (from < count);
-    if (merging) {
-      const SharedNodes::Merged merged = shared_.Place(zoneName_, nodeCounter_, vertexNodes_, sink_);
-      nodeCounter_ += merged.added;
-      if (merged.count > 0)
-        Log(FormatHostMessage(
-            "CGNS file %s: %d nodes of zone %s of base %s lie where nodes of %s lie; each is "
-            "merged with the nearest of them\n",
-            path_.c_str(), merged.count, zoneName_.c_str(), shared_.BaseName().c_str(),
-            merged.zones.c_str()));
-      else if (merged.whole)
-        Log(FormatHostMessage(
-            "CGNS file %s: every node of zone %s of base %s lies where a node of %s lies; the "
-            "zone repeats them rather than touching them, and keeps nodes of its own\n",
-            path_.c_str(), zoneName_.c_str(), shared_.BaseName().c_str(),
-            merged.zones.c_str()));
-    }
     return true;
+  }
+
+  // The factor that takes coordinate name of zone z into the import's length unit:
+  // the first unit declared in the file is the import's; a coordinate declaring
+  // none is read as it stands. first: the zone's first coordinate, whose unit is
+  // the zone's in what the log says.
+  double Scale(int b, int z, const char* name, bool first) {
+    const CGNS_ENUMT(LengthUnits_t) unit = source_->LengthUnit(b, z, name);
+    if (!quiet_) lastText_ = cg_get_error();
+    const double metres = MetresOf(unit);
+    if (first)
+      baseUnits_.emplace_back(zoneName_,
+                              unit == CGNS_ENUMV(LengthUnitsNull) ? "none" : LengthUnitText(unit));
+    if (unit != CGNS_ENUMV(LengthUnitsNull) && metres == 0 && unhandledUnit_.empty())
+      unhandledUnit_ = LengthUnitText(unit);
+    if (metres == 0) return 1;
+    if (importUnit_ == CGNS_ENUMV(LengthUnitsNull)) importUnit_ = unit;
+    return metres / MetresOf(importUnit_);
+  }
+
+  // Says when the zones of the base declare different length units, and in which
+  // unit their lengths are read.
+  void LogBaseUnits() {
+    bool differ = false;
+    for (const auto& zone : baseUnits_) differ = differ || zone.second != baseUnits_[0].second;
+    if (!differ || !logUnits_) return;
+    std::string list;
+    for (const auto& zone : baseUnits_)
+      list += (list.empty() ? "zone " : ", zone ") + zone.first + ": " + zone.second;
+    Log(FormatHostMessage(
+        "CGNS file %s: the zones of base %s declare different length units (%s); each zone's "
+        "lengths are converted to the file's first declared unit, %s, and those of a zone "
+        "declaring none are read in it\n",
+        path_.c_str(), baseName_.c_str(), list.c_str(),
+        importUnit_ == CGNS_ENUMV(LengthUnitsNull) ? "none" : LengthUnitText(importUnit_).c_str()));
   }
 
   bool ReadSection(int b, int z, int s) {
@@ -1132,18 +1110,32 @@ class GridReader {
             "the header (element type and range)", b, z, s) ||
         !Ok(source_->ElementDataSize(b, z, s, &dataSize), "the connectivity size", b, z, s))
       return false;
-    Claim(name, start, end);
-    const bool read = ReadSectionElements(b, z, s, name, type, start, end, dataSize);
-    // Elements whose numbers an earlier section of the zone holds stay out, counted
-    // by the section that holds them.
-    for (const ClaimedPiece& piece : overlap_)
-      if (piece.skipped > 0)
-        LeaveOut(FormatHostMessage("elements of section %s of zone %s numbered within the element "
-                                   "range of its section %s",
-                                   name, zoneName_.c_str(), piece.section->c_str()),
-                 piece.skipped);
-    overlap_.clear();
-    return read;
+    NoteRange(name, start, end);
+    return ReadSectionElements(b, z, s, name, type, start, end, dataSize);
+  }
+
+  // Warns, once for the file, when the section's element range runs into that of
+  // an earlier section of its zone. The file's element numbers are not the
+  // import's: every element is imported with a number of its own.
+  void NoteRange(const char* name, std::int64_t start, std::int64_t end) {
+    if (end < start) return;
+    auto after = ranges_.upper_bound(start);
+    bool overlaps = after != ranges_.end() && after->first <= end;
+    const auto before = after == ranges_.begin() ? ranges_.end() : std::prev(after);
+    if (before != ranges_.end() && before->second.first >= start) overlaps = true;
+    const auto other = overlaps ? (before != ranges_.end() && before->second.first >= start ? before : after)
+                                : ranges_.end();
+    if (overlaps && !overlapSaid_ && logUnits_) {
+      overlapSaid_ = true;
+      Log(FormatHostMessage(
+          "Warning: CGNS file %s: the element range %lld to %lld of section %s of zone %s runs "
+          "into that of its section %s (and the file may hold more such ranges); every element "
+          "is imported with a number of its own\n",
+          path_.c_str(), static_cast<long long>(start), static_cast<long long>(end), name,
+          zoneName_.c_str(), other->second.second.c_str()));
+    }
+    // Only the sections whose ranges are kept apart need be remembered.
+    if (!overlapSaid_) ranges_.emplace(start, std::make_pair(end, std::string(name)));
   }
 
   bool ReadSectionElements(int b, int z, int s, const char* name, CGNS_ENUMT(ElementType_t) type,
@@ -1172,7 +1164,7 @@ class GridReader {
         npe >= 1 && static_cast<std::int64_t>(dataSize) == elements * npe) {
       // Not cleared: only the entries a successful read filled are handed over.
       std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(kCellRun * npe)]);
-      sink_.ExpectElements(static_cast<std::size_t>(elements));
+      elements_->ExpectElements(static_cast<std::size_t>(elements));
       for (std::int64_t first = start; first <= end; first += kCellRun) {
         const std::int64_t last = std::min<std::int64_t>(end, first + kCellRun - 1);
         if (!Ok(source_->ElementsPartialRead(b, z, s, static_cast<cgsize_t>(first),
@@ -1211,7 +1203,7 @@ class GridReader {
     auto flush = [&] {
       if (written > runStart) {
         const std::size_t count = (written - runStart) / static_cast<std::size_t>(runNodes);
-        sink_.AddElements(name, runCode, runFirst, runNodes, data + runStart, count);
+        elements_->AddElements(name, runCode, runFirst, runNodes, data + runStart, count);
       }
       runStart = written;
       runFirst = elementCounter_;
@@ -1252,10 +1244,6 @@ class GridReader {
             "Error reading CGNS file %s: section %s: element %d has fewer nodes than its type\n",
             path_.c_str(), name, static_cast<int>(fileElement)));
       }
-      if (IsClaimed(fileElement)) {
-        pos += count;
-        continue;
-      }
       for (std::size_t at = pos; at < pos + count; ++at) {
         const int vertex = data[at];
         if (vertex < 1 || vertex > zoneVertices_) {
@@ -1287,7 +1275,7 @@ class GridReader {
   bool HandOverWhole(const char* name, int type, int code, std::int64_t& sectionElement, int* data,
                      std::size_t size) {
     int npe = 0;
-    if (type == CGNS_ENUMV(MIXED) || size == 0 || !overlap_.empty() ||
+    if (type == CGNS_ENUMV(MIXED) || size == 0 ||
         cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(type), &npe) != CG_OK || npe < 1 ||
         size % static_cast<std::size_t>(npe) != 0)
       return false;
@@ -1299,13 +1287,9 @@ class GridReader {
       highest = std::max(highest, data[at]);
     }
     if (lowest < 1 || highest > zoneVertices_) return false;
-    if (vertexNodes_.empty()) {
-      const int offset = firstNode_ - 1;
-      for (std::size_t at = 0; at < size; ++at) data[at] += offset;
-    } else {
-      for (std::size_t at = 0; at < size; ++at) data[at] = NodeOf(data[at]);
-    }
-    sink_.AddElements(name, code, elementCounter_, npe, data, count);
+    const int offset = firstNode_ - 1;
+    for (std::size_t at = 0; at < size; ++at) data[at] += offset;
+    elements_->AddElements(name, code, elementCounter_, npe, data, count);
     elementCounter_ += static_cast<int>(count);
     sectionElement += static_cast<std::int64_t>(count);
     return true;
@@ -1326,65 +1310,363 @@ class GridReader {
   int nodeCounter_ = 1;
   int elementCounter_ = 1;
   // The node number of the current zone's vertex v (1-based).
-  int NodeOf(int v) const {
-    return vertexNodes_.empty() ? firstNode_ + v - 1 : vertexNodes_[static_cast<std::size_t>(v - 1)];
-  }
+  int NodeOf(int v) const { return firstNode_ + v - 1; }
 
-  // A part of the element range of the section being read that an earlier section
-  // of the zone holds, and how many of the section's elements it kept out.
-  struct ClaimedPiece {
-    std::int64_t from, to;
-    const std::string* section;
-    std::int64_t skipped;
-  };
-
-  // Notes the section's element range as held by it where no earlier section of the
-  // zone holds it; the parts that one does go to overlap_, in order.
-  void Claim(const char* name, std::int64_t start, std::int64_t end) {
-    overlap_.clear();
-    overlapAt_ = 0;
-    if (end < start) return;
-    auto at = claims_.upper_bound(start);
-    if (at != claims_.begin()) --at;
-    std::int64_t next = start;
-    std::vector<std::pair<std::int64_t, std::int64_t>> free;
-    for (; at != claims_.end() && at->first <= end; ++at) {
-      const std::int64_t from = std::max(at->first, start);
-      const std::int64_t to = std::min(at->second.end, end);
-      if (from > to) continue;
-      overlap_.push_back({from, to, &at->second.section, 0});
-      if (from > next) free.emplace_back(next, from - 1);
-      next = to + 1;
-    }
-    if (next <= end) free.emplace_back(next, end);
-    for (const auto& range : free) claims_.emplace(range.first, Held{range.second, name});
-  }
-
-  // Whether an earlier section holds the element, counting it there; the elements of
-  // a section come in ascending order.
-  bool IsClaimed(std::int64_t element) {
-    while (overlapAt_ < overlap_.size() && overlap_[overlapAt_].to < element) ++overlapAt_;
-    if (overlapAt_ == overlap_.size() || overlap_[overlapAt_].from > element) return false;
-    ++overlap_[overlapAt_].skipped;
-    return true;
-  }
-
-  // The current zone's first node number, vertex count and name; the node of each
-  // vertex where merged nodes make them other than consecutive (empty otherwise).
+  // The current zone's first node number (provisional vertex in a joined base),
+  // vertex count and name.
   int firstNode_ = 1;
   int zoneVertices_ = 0;
   std::string zoneName_;
-  std::vector<int> vertexNodes_;
-  SharedNodes shared_;
-  // The element ranges the sections of the current zone hold, by first element:
-  // apart from one another.
-  struct Held {
-    std::int64_t end;
-    std::string section;
+  // The element ranges of the sections of the current zone read so far (first ->
+  // last, section name), until the file is found to overlap them.
+  std::map<std::int64_t, std::pair<std::int64_t, std::string>> ranges_;
+  bool overlapSaid_ = false;
+  // The length unit of the import (the first one declared), the first declared
+  // unit that is not handled, and each zone's of the current base.
+  CGNS_ENUMT(LengthUnits_t) importUnit_ = CGNS_ENUMV(LengthUnitsNull);
+  std::string unhandledUnit_;
+  std::vector<std::pair<std::string, std::string>> baseUnits_;
+  std::string baseName_;
+  // A base held whole and joined: its vertices and unstructured elements, and its
+  // element runs in order.
+  bool joining_ = false;
+  CgnsBaseJoin join_;
+  struct HeldRun {
+    int zone;
+    std::string collector;
+    int code, firstId, npe;
+    std::int64_t from;  // first entry in join_.ids (unstructured zones)
+    std::size_t count;  // elements (0 for a structured zone: its hexahedra)
   };
-  std::map<std::int64_t, Held> claims_;
-  std::vector<ClaimedPiece> overlap_;
-  std::size_t overlapAt_ = 0;
+  std::vector<HeldRun> held_;
+  CgnsGridSink* elements_ = &sink_;
+  static constexpr std::int64_t kOne[3] = {1, 1, 1};
+
+  // Takes the element runs of a joined base's unstructured zone into join_.
+  class HoldingSink : public CgnsGridSink {
+   public:
+    explicit HoldingSink(GridReader& reader) : reader_(reader) {}
+    void AddNode(int, double, double, double) override {}
+    void AddElement(const std::string& collector, int code, int id,
+                    const std::vector<int>& nodeIds) override {
+      AddElements(collector, code, id, static_cast<int>(nodeIds.size()), nodeIds.data(), 1);
+    }
+    void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
+                     const int* nodeIds, std::size_t count) override {
+      CgnsBaseJoin& join = reader_.join_;
+      const std::int64_t from = static_cast<std::int64_t>(join.ids.size());
+      const std::size_t entries = count * static_cast<std::size_t>(nodesPerElement);
+      join.ids.insert(join.ids.end(), nodeIds, nodeIds + entries);
+      for (std::size_t e = 1; e <= count; ++e)
+        join.at.push_back(from + static_cast<std::int64_t>(e) * nodesPerElement);
+      reader_.held_.push_back({join.Zones() - 1, collector, code, firstId, nodesPerElement, from,
+                               count});
+    }
+
+   private:
+    GridReader& reader_;
+  };
+
+  // Whether a zone of the base declares a one-to-one interface or a connectivity.
+  bool Declares(int b, int nzones, bool& declares) {
+    for (int z = 1; z <= nzones && !declares; ++z) {
+      int ones = 0, conns = 0;
+      if (!Ok(source_->NOneToOne(b, z, &ones), "the number of one-to-one interfaces", b, z) ||
+          !Ok(source_->NConns(b, z, &conns), "the number of connectivities", b, z))
+        return false;
+      declares = ones > 0 || conns > 0;
+    }
+    return true;
+  }
+
+  // The zone of the base named name (a donor: "zone" or "base/zone" of this base);
+  // -1 when none is.
+  int ZoneNamed(const std::string& name) const {
+    std::string zone = name;
+    const std::size_t slash = name.find('/');
+    if (slash != std::string::npos) {
+      if (name.substr(0, slash) != baseName_) return -1;
+      zone = name.substr(slash + 1);
+    }
+    for (int z = 0; z < join_.Zones(); ++z)
+      if (join_.Zone(z).name == zone) return z;
+    return -1;
+  }
+
+  // The provisional vertex of zone z at the 1-based index point (index dimension
+  // dims: a structured zone's three, or 1); -1 outside the zone.
+  int VertexAt(int z, const cgsize_t* point, int dims) const {
+    const CgnsBaseJoin::ZoneShape& zone = join_.Zone(z);
+    if (!zone.structured || dims == 1) {
+      const std::int64_t v = point[0];
+      return v >= 1 && v <= zone.count ? zone.offset + static_cast<int>(v) - 1 : -1;
+    }
+    std::int64_t local = 0, stride = 1;
+    for (int d = 0; d < dims; ++d) {
+      const std::int64_t at = point[d];
+      if (at < 1 || at > zone.n[d]) return -1;
+      local += (at - 1) * stride;
+      stride *= zone.n[d];
+    }
+    return zone.offset + static_cast<int>(local);
+  }
+
+  // Counts of what the declarations of a base paired up.
+  struct Declared {
+    std::int64_t periodic = 0;  // pairs of periodic interfaces, which lie apart
+    std::int64_t outside = 0;   // pairs naming a vertex outside its zone
+    std::int64_t unread = 0;    // connectivities that pair no vertices the import reads
+  };
+
+  void JoinPair(int a, int b, CgnsBaseJoin::Rule rule, Declared& declared) {
+    if (a < 0 || b < 0) {
+      ++declared.outside;
+      return;
+    }
+    join_.Join(a, b, rule);
+  }
+
+  // Joins the vertices the one-to-one interfaces of zone z pair up.
+  bool JoinOneToOne(int b, int z, int cellDim, Declared& declared) {
+    int count = 0;
+    if (!Ok(source_->NOneToOne(b, z + 1, &count), "the number of one-to-one interfaces", b, z + 1))
+      return false;
+    for (int i = 1; i <= count; ++i) {
+      char name[33] = {}, donorName[33] = {};
+      cgsize_t range[6] = {}, donorRange[6] = {};
+      int transform[3] = {};
+      if (!Ok(source_->OneToOneRead(b, z + 1, i, name, donorName, range, donorRange, transform),
+              "a one-to-one interface", b, z + 1))
+        return false;
+      const int periodic = source_->OneToOnePeriodic(b, z + 1, i);
+      if (periodic == CG_ERROR && !Ok(periodic, "a one-to-one interface's periodicity", b, z + 1))
+        return false;
+      if (!quiet_) lastText_ = cg_get_error();
+      const int dims = cellDim;
+      const int donor = ZoneNamed(donorName);
+      std::int64_t pairs = 1;
+      int step[3] = {1, 1, 1};
+      bool usable = donor >= 0 && join_.Zone(z).structured && join_.Zone(donor).structured;
+      for (int d = 0; d < dims; ++d) {
+        step[d] = range[dims + d] >= range[d] ? 1 : -1;
+        pairs *= std::abs(static_cast<std::int64_t>(range[dims + d]) - range[d]) + 1;
+        const int axis = std::abs(transform[d]);
+        usable = usable && axis >= 1 && axis <= dims;
+        for (int e = 0; e < d; ++e) usable = usable && std::abs(transform[e]) != axis;
+      }
+      usable = usable && pairs <= join_.Zone(z).count;
+      if (!usable) {
+        ++declared.unread;
+        continue;
+      }
+      if (periodic == CG_OK) {
+        declared.periodic += pairs;
+        continue;
+      }
+      // Donor index = the donor range's start + the transform of the way from the
+      // range's start.
+      cgsize_t point[3] = {range[0], dims > 1 ? range[1] : 1, dims > 2 ? range[2] : 1};
+      for (std::int64_t p = 0; p < pairs; ++p) {
+        cgsize_t other[3] = {1, 1, 1};
+        for (int d = 0; d < dims; ++d) {
+          const int axis = std::abs(transform[d]) - 1;
+          const cgsize_t offset = point[d] - range[d];
+          other[axis] = donorRange[axis] + (transform[d] > 0 ? offset : -offset);
+        }
+        JoinPair(VertexAt(z, point, dims), VertexAt(donor, other, dims), CgnsBaseJoin::kOneToOne,
+                 declared);
+        // The next point of the range, the first index running fastest.
+        for (int d = 0; d < dims; ++d) {
+          if (point[d] != range[dims + d]) {
+            point[d] += step[d];
+            break;
+          }
+          point[d] = range[d];
+        }
+      }
+    }
+    return true;
+  }
+
+  // Joins the vertices the abutting connectivities of zone z pair up by point
+  // lists (or a range against a list).
+  bool JoinConnectivities(int b, int z, int cellDim, Declared& declared) {
+    int count = 0;
+    if (!Ok(source_->NConns(b, z + 1, &count), "the number of connectivities", b, z + 1))
+      return false;
+    const CgnsBaseJoin::ZoneShape& zone = join_.Zone(z);
+    const int dims = zone.structured ? cellDim : 1;
+    for (int i = 1; i <= count; ++i) {
+      char name[33] = {}, donorName[33] = {};
+      CGNS_ENUMT(GridLocation_t) location;
+      CGNS_ENUMT(GridConnectivityType_t) type;
+      CGNS_ENUMT(PointSetType_t) pointSet, donorPointSet;
+      CGNS_ENUMT(ZoneType_t) donorType;
+      CGNS_ENUMT(DataType_t) donorData;
+      cgsize_t points = 0, donorPoints = 0;
+      if (!Ok(source_->ConnInfo(b, z + 1, i, name, &location, &type, &pointSet, &points,
+                                donorName, &donorType, &donorPointSet, &donorData, &donorPoints),
+              "a connectivity", b, z + 1))
+        return false;
+      // Overset grids overlap rather than meet: nothing of theirs is joined.
+      if (type == CGNS_ENUMV(Overset)) continue;
+      const int donor = ZoneNamed(donorName);
+      const int donorDims = donor >= 0 && join_.Zone(donor).structured ? cellDim : 1;
+      std::int64_t pairs = points;
+      if (pointSet == CGNS_ENUMV(PointRange) && points == 2) pairs = -1;  // counted below
+      const bool usable =
+          donor >= 0 && location == CGNS_ENUMV(Vertex) &&
+          (type == CGNS_ENUMV(Abutting1to1) || type == CGNS_ENUMV(Abutting)) &&
+          (pointSet == CGNS_ENUMV(PointList) || pointSet == CGNS_ENUMV(PointRange)) &&
+          donorPointSet == CGNS_ENUMV(PointListDonor) && points >= 1 &&
+          points <= zone.count && donorPoints >= 1 && donorPoints <= join_.Zone(donor).count &&
+          (pairs < 0 || pairs == donorPoints);
+      if (!usable) {
+        ++declared.unread;
+        continue;
+      }
+      std::vector<cgsize_t> list(static_cast<std::size_t>(points) * dims);
+      std::vector<cgsize_t> donorList(static_cast<std::size_t>(donorPoints) * donorDims);
+      if (!Ok(source_->ConnRead(b, z + 1, i, list.data(), donorList.data()), "a connectivity", b,
+              z + 1))
+        return false;
+      const int periodic = source_->ConnPeriodic(b, z + 1, i);
+      if (periodic == CG_ERROR && !Ok(periodic, "a connectivity's periodicity", b, z + 1))
+        return false;
+      if (!quiet_) lastText_ = cg_get_error();
+      if (pairs < 0) {
+        // A range: its points in order, the first index running fastest.
+        std::vector<cgsize_t> expanded;
+        std::int64_t size = 1;
+        for (int d = 0; d < dims; ++d)
+          size *= std::abs(static_cast<std::int64_t>(list[dims + d]) - list[d]) + 1;
+        if (size != donorPoints) {
+          ++declared.unread;
+          continue;
+        }
+        cgsize_t point[3] = {list[0], dims > 1 ? list[1] : 1, dims > 2 ? list[2] : 1};
+        for (std::int64_t p = 0; p < size; ++p) {
+          expanded.insert(expanded.end(), point, point + dims);
+          for (int d = 0; d < dims; ++d) {
+            if (point[d] != list[dims + d]) {
+              point[d] += list[dims + d] >= list[d] ? 1 : -1;
+              break;
+            }
+            point[d] = list[d];
+          }
+        }
+        list.swap(expanded);
+        pairs = size;
+      }
+      if (periodic == CG_OK) {
+        declared.periodic += pairs;
+        continue;
+      }
+      for (std::int64_t p = 0; p < pairs; ++p)
+        JoinPair(VertexAt(z, &list[static_cast<std::size_t>(p * dims)], dims),
+                 VertexAt(donor, &donorList[static_cast<std::size_t>(p * donorDims)], donorDims),
+                 CgnsBaseJoin::kAbutting, declared);
+    }
+    return true;
+  }
+
+  // Joins the held base's vertices (as its declarations pair them, or where it
+  // declares none, where they lie at one point), then hands over its nodes and
+  // elements.
+  bool JoinBase(int b, int cellDim, bool declares) {
+    join_.Index();
+    Declared declared;
+    if (declares) {
+      for (int z = 0; z < join_.Zones(); ++z) {
+        if (join_.Zone(z).name.empty()) continue;
+        if (!JoinOneToOne(b, z, cellDim, declared) ||
+            !JoinConnectivities(b, z, cellDim, declared))
+          return false;
+      }
+    } else {
+      const std::vector<CgnsBaseJoin::Coincident> found = join_.JoinCoincident();
+      for (int z = 0; z < join_.Zones(); ++z) {
+        const CgnsBaseJoin::Coincident& zone = found[static_cast<std::size_t>(z)];
+        if ((zone.joined == 0 && !zone.whole) || !logUnits_) continue;
+        std::string with;
+        for (const int other : zone.with)
+          with += (with.empty() ? "" : ", ") + join_.Zone(other).name;
+        with = (zone.with.size() > 1 ? "zones " : "zone ") + with;
+        if (zone.whole)
+          Log(FormatHostMessage(
+              "CGNS file %s: every node of zone %s of base %s lies where a node of an earlier "
+              "zone lies; the zone repeats them rather than touching them, and keeps nodes of its "
+              "own\n",
+              path_.c_str(), join_.Zone(z).name.c_str(), baseName_.c_str()));
+        else
+          Log(FormatHostMessage(
+              "CGNS file %s: %d nodes of zone %s of base %s lie where nodes of %s lie; each is "
+              "merged with the nearest of them\n",
+              path_.c_str(), zone.joined, join_.Zone(z).name.c_str(), baseName_.c_str(),
+              with.c_str()));
+      }
+    }
+    const char* rules[] = {"its one-to-one interfaces pair them",
+                           "its abutting connectivities pair them", nullptr};
+    for (int rule = 0; rule < 2; ++rule)
+      if (join_.Joined(static_cast<CgnsBaseJoin::Rule>(rule)) > 0 && logUnits_)
+        Log(FormatHostMessage("CGNS file %s: %d vertices of base %s are joined with another as %s\n",
+                              path_.c_str(), join_.Joined(static_cast<CgnsBaseJoin::Rule>(rule)),
+                              baseName_.c_str(), rules[rule]));
+    if (declared.periodic > 0 && logUnits_)
+      Log(FormatHostMessage(
+          "CGNS file %s: %lld vertex pairs of periodic interfaces of base %s lie apart and keep "
+          "their own nodes\n",
+          path_.c_str(), static_cast<long long>(declared.periodic), baseName_.c_str()));
+    if (join_.Refused() > 0)
+      LeaveOut(FormatHostMessage("joins of base %s that would join two vertices of one element",
+                                 baseName_.c_str()),
+               join_.Refused());
+    if (declared.outside > 0)
+      LeaveOut(FormatHostMessage("joins of base %s naming a vertex outside its zone",
+                                 baseName_.c_str()),
+               declared.outside);
+    if (declared.unread > 0)
+      LeaveOut(FormatHostMessage("connectivities of base %s that pair no vertices the import reads "
+                                 "(another base's zone, faces or cells, or no point list)",
+                                 baseName_.c_str()),
+               declared.unread);
+
+    // The nodes, in the order of their first vertices, in runs.
+    std::vector<int> node, made;
+    join_.Number(nodeCounter_, node, made);
+    std::vector<double> xyz[3];
+    for (std::size_t from = 0; from < made.size(); from += kCellRun) {
+      const std::size_t to = std::min(made.size(), from + static_cast<std::size_t>(kCellRun));
+      for (auto& axis : xyz) axis.clear();
+      for (std::size_t i = from; i < to; ++i) {
+        const std::size_t v = static_cast<std::size_t>(made[i]);
+        xyz[0].push_back(join_.x[v]);
+        xyz[1].push_back(join_.y[v]);
+        xyz[2].push_back(join_.z[v]);
+      }
+      sink_.AddNodes(nodeCounter_ + static_cast<int>(from), xyz[0].data(), xyz[1].data(),
+                     xyz[2].data(), to - from);
+    }
+    nodeCounter_ += static_cast<int>(made.size());
+    // The elements, in the order read.
+    for (const HeldRun& run : held_) {
+      const CgnsBaseJoin::ZoneShape& zone = join_.Zone(run.zone);
+      if (run.count == 0) {
+        MakeHexahedra(run.collector, zone.n, run.firstId, [&](std::int64_t v) {
+          return node[static_cast<std::size_t>(zone.offset + v)];
+        });
+        continue;
+      }
+      int* ids = join_.ids.data() + run.from;
+      const std::size_t entries = run.count * static_cast<std::size_t>(run.npe);
+      for (std::size_t e = 0; e < entries; ++e) ids[e] = node[static_cast<std::size_t>(ids[e] - 1)];
+      sink_.AddElements(run.collector, run.code, run.firstId, run.npe, ids, run.count);
+    }
+    join_.Clear();
+    held_.clear();
+    return true;
+  }
 };
 
 }  // namespace

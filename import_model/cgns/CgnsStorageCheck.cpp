@@ -1463,7 +1463,7 @@ class TreeWalk {
 
   // Adds the node just checked to the tree: its name and label, the type and
   // dimensions the check read, the data of a small node the grid needs, and, for a
-  // coordinate or connectivity array, its id, held open (true). A failing call
+  // coordinate array, its id, held open (true). A failing call
   // stops the recording, never the check.
   bool Record(double id, int parent, int order) {
     const char* name = Name(id);
@@ -1528,10 +1528,10 @@ class TreeWalk {
       StopRecording();
       return false;
     }
-    const bool held =
-        kind == "DataArray_t" && parent >= 0 &&
-        (tree_->nodes[static_cast<std::size_t>(parent)].label == "GridCoordinates_t" ||
-         node.name == "ElementConnectivity");
+    // Connectivity arrays are opened by the reader as it reads them: held, a file of
+    // many sections would hold an open node for each.
+    const bool held = kind == "DataArray_t" && parent >= 0 &&
+                      tree_->nodes[static_cast<std::size_t>(parent)].label == "GridCoordinates_t";
     if (held) node.id = id;
     tree_->nodes.push_back(std::move(node));
     return held;

@@ -64,7 +64,7 @@ struct CgnsWalkedNode {
   std::array<std::int64_t, 9> values{};
   double real = 0;
   std::string text;
-  // The low-level id of a coordinate or connectivity array, held for reading its
+  // The low-level id of a coordinate array, held for reading its
   // data; 0 when not held.
   double id = 0;
 };

@@ -1,13 +1,18 @@
 // CGNS files as a user imports them through vornhost, written in the test with the
 // CGNS library: a file of a newer library from long paths and paths with blanks,
-// blocks that touch, a grid of nodes only and sections that claim one element
-// range.
+// blocks that touch or that the file joins, units on the grid coordinates, a grid of
+// nodes only and sections that claim one element range.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,8 +119,7 @@ TEST(CgnsImportTest, TouchingBlocksShareTheirFaceNodes) {
 }
 
 // What cannot be imported is named and counted, the rest arrives, and the import
-// ends partial: a grid of nodes only, and a section whose element range runs into
-// an earlier section's.
+// ends partial: a grid of nodes only.
 TEST(CgnsImportTest, WhatCannotBeImportedIsCountedAndTheRestArrives) {
   struct Case {
     const char* name;
@@ -127,23 +131,11 @@ TEST(CgnsImportTest, WhatCannotBeImportedIsCountedAndTheRestArrives) {
   cgnsfixture::Writer flat("nodes-only.cgns");
   flat.Structured(flat.Base(2), 2, {4, 3}, "plate");
   flat.Close();
-  cgnsfixture::Writer overlap("overlap.cgns");
-  const int b = overlap.Base(3);
-  const std::vector<double> xyz[3] = {{0, 1, 1, 0}, {0, 0, 1, 1}, {0, 0, 0, 0}};
-  const int z = overlap.Unstructured(b, xyz, 3, "z");
-  overlap.Section(b, z, "first", CGNS_ENUMV(TRI_3), 1, 2, {1, 2, 3, 1, 3, 4});
-  overlap.Section(b, z, "second", CGNS_ENUMV(QUAD_4), 2, 3, {1, 2, 3, 4, 4, 3, 2, 1});
-  overlap.Close();
   const Case cases[] = {
       {flat.Path().c_str(),
        "6 face cells of two-dimensional structured zones in CGNS file " + flat.Path() +
            " were not imported\n",
        12, 0},
-      {overlap.Path().c_str(),
-       "1 elements of section second of zone z numbered within the element range of its section "
-       "first in CGNS file " +
-           overlap.Path() + " were not imported\n",
-       4, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,6 +150,225 @@ TEST(CgnsImportTest, WhatCannotBeImportedIsCountedAndTheRestArrives) {
     EXPECT_EQ(Count(state, "<node "), c.nodes) << state;
     EXPECT_EQ(Count(state, "<element "), c.elements);
   }
+}
+
+// The elements of a saved host whose node list names one node twice.
+int Degenerate(const std::string& state) {
+  int count = 0;
+  const std::string tag = "<element id=\"";
+  for (std::size_t at = state.find(tag); at != std::string::npos; at = state.find(tag, at + 1)) {
+    const std::size_t from = state.find("nodes=\"", at) + 7;
+    std::istringstream ids(state.substr(from, state.find('"', from) - from));
+    std::vector<int> nodes{std::istream_iterator<int>(ids), std::istream_iterator<int>()};
+    if (std::set<int>(nodes.begin(), nodes.end()).size() != nodes.size()) ++count;
+  }
+  return count;
+}
+
+void OneToOne(int fn, int b, int z, const char* donor, std::vector<cgsize_t> range,
+              std::vector<cgsize_t> donorRange, std::vector<int> transform, bool periodic = false) {
+  int i = 0;
+  ASSERT_EQ(cg_1to1_write(fn, b, z, "join", donor, range.data(), donorRange.data(), transform.data(),
+                          &i),
+            CG_OK)
+      << cg_get_error();
+  if (!periodic) return;
+  const float centre[3] = {0, 0, 0}, angle[3] = {0, 0, 0}, translation[3] = {10, 0, 0};
+  ASSERT_EQ(cg_1to1_periodic_write(fn, b, z, i, centre, angle, translation), CG_OK)
+      << cg_get_error();
+}
+
+void GridUnits(int fn, int b, int z, CGNS_ENUMT(LengthUnits_t) length) {
+  ASSERT_EQ(cg_goto(fn, b, "Zone_t", z, "GridCoordinates", 0, "end"), CG_OK) << cg_get_error();
+  ASSERT_EQ(cg_units_write(CGNS_ENUMV(Kilogram), length, CGNS_ENUMV(Second), CGNS_ENUMV(Kelvin),
+                           CGNS_ENUMV(Radian)),
+            CG_OK)
+      << cg_get_error();
+}
+
+// Zones are joined where the file joins them: by their one-to-one interfaces or
+// abutting point lists (a zone with itself too), never across a periodic interface
+// and never two vertices of one element; where the file declares nothing, where
+// vertices lie at one point as the edges there measure it, whatever else the base
+// holds. Units declared on the grid coordinates are the zone's; sections whose
+// element ranges overlap keep every element. The log says what was joined by which
+// rule.
+TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
+  struct Case {
+    const char* name;
+    std::function<void(cgnsfixture::Writer&)> write;
+    int status;
+    int nodes;
+    int elements;
+    std::vector<std::string> lines;  // after "CGNS file <path>" unless they start "Warning"
+    std::vector<std::string> absent;
+    std::string node;  // the start of a node the host must hold, "<node id=... xyz=..."
+  };
+  const std::vector<double> unit = {0, 1}, two = {0, 1, 2};
+  // An O-grid of four cells around the z axis, one cell thick, its first and last
+  // i-lines at one place.
+  auto ring = [](cgnsfixture::Writer& file, int b) {
+    std::vector<double> xyz[3];
+    for (int k = 0; k < 2; ++k)
+      for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 5; ++i) {
+          const double angle = 1.5707963267948966 * (i % 4), radius = 1 + j;
+          xyz[0].push_back(radius * std::cos(angle));
+          xyz[1].push_back(radius * std::sin(angle));
+          xyz[2].push_back(k);
+        }
+    return file.StructuredAt(b, "ring", {5, 2, 2}, xyz);
+  };
+  const Case cases[] = {
+      {"far zone first, then blocks touching at a face",
+       [&](cgnsfixture::Writer& file) {
+         const int b = file.Base(3);
+         file.Grid(b, "far", {1e9, 1e9 + 1}, unit, unit);
+         file.Grid(b, "left", two, two, two);
+         file.Grid(b, "right", {2, 3, 4}, two, two);
+       },
+       0, 8 + 27 + 18, 1 + 8 + 8,
+       {": 9 nodes of zone right of base Base lie where nodes of zone left lie; each is merged "
+        "with the nearest of them\n"},
+       {"every node", "zone far lie"},
+       ""},
+      {"ten-micrometre layer beside a large far field",
+       [&](cgnsfixture::Writer& file) {
+         const int b = file.Base(3);
+         file.Grid(b, "field", {0, 1000, 2000}, {0, 1000}, {-1e6, 0});
+         file.Grid(b, "layer", {0, 1000, 2000}, {0, 1000}, {0, 0.01});
+       },
+       0, 12 + 6, 2 + 2,
+       {": 6 nodes of zone layer of base Base lie where nodes of zone field lie; each is merged "
+        "with the nearest of them\n"},
+       {},
+       "<node id=\"18\" xyz=\"2000 1000 0.01\""},
+      {"O-grid joined to itself",
+       [&](cgnsfixture::Writer& file) {
+         const int b = file.Base(3);
+         const int z = ring(file, b);
+         OneToOne(file.File(), b, z, "ring", {1, 1, 1, 1, 2, 2}, {5, 1, 1, 5, 2, 2}, {1, 2, 3});
+       },
+       0, 16, 4,
+       {": 4 vertices of base Base are joined with another as its one-to-one interfaces pair "
+        "them\n"},
+       {"lie where"},
+       ""},
+      {"periodic pair stays apart, abutting point lists are joined",
+       [&](cgnsfixture::Writer& file) {
+         const int b = file.Base(3);
+         const int left = file.Grid(b, "left", two, two, two);
+         file.Grid(b, "right", {12, 13, 14}, two, two);
+         OneToOne(file.File(), b, left, "right", {1, 1, 1, 1, 3, 3}, {3, 1, 1, 3, 3, 3},
+                  {1, 2, 3}, true);
+         // Two unstructured hexahedra sharing a face, paired by point lists.
+         const std::vector<double> a[3] = {{0, 1, 1, 0, 0, 1, 1, 0}, {0, 0, 1, 1, 0, 0, 1, 1},
+                                           {5, 5, 5, 5, 6, 6, 6, 6}};
+         const std::vector<double> c[3] = {{1, 2, 2, 1, 1, 2, 2, 1}, {0, 0, 1, 1, 0, 0, 1, 1},
+                                           {5, 5, 5, 5, 6, 6, 6, 6}};
+         const int za = file.Unstructured(b, a, 1, "ua");
+         file.Section(b, za, "hexa", CGNS_ENUMV(HEXA_8), 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+         const int zc = file.Unstructured(b, c, 1, "uc");
+         file.Section(b, zc, "hexa", CGNS_ENUMV(HEXA_8), 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+         const cgsize_t points[] = {2, 3, 6, 7}, donor[] = {1, 4, 5, 8};
+         int i = 0;
+         ASSERT_EQ(cg_conn_write(file.File(), b, za, "abut", CGNS_ENUMV(Vertex),
+                                 CGNS_ENUMV(Abutting1to1), CGNS_ENUMV(PointList), 4, points, "uc",
+                                 CGNS_ENUMV(Unstructured), CGNS_ENUMV(PointListDonor),
+                                 CGNS_ENUMV(Integer), 4, donor, &i),
+                   CG_OK)
+             << cg_get_error();
+       },
+       0, 27 + 27 + 12, 8 + 8 + 2,
+       {": 9 vertex pairs of periodic interfaces of base Base lie apart and keep their own "
+        "nodes\n",
+        ": 4 vertices of base Base are joined with another as its abutting connectivities pair "
+        "them\n"},
+       {"lie where", "one-to-one interfaces pair"},
+       ""},
+      {"interface joining two vertices of one element",
+       [&](cgnsfixture::Writer& file) {
+         const int b = file.Base(3);
+         const int z = file.Grid(b, "cell", unit, unit, unit);
+         OneToOne(file.File(), b, z, "cell", {1, 1, 1, 1, 2, 2}, {2, 1, 1, 2, 2, 2}, {1, 2, 3});
+       },
+       1, 8, 1,
+       {"Warning: 4 joins of base Base that would join two vertices of one element in CGNS file "},
+       {"are joined with another"},
+       ""},
+      {"units on the grid coordinates",
+       [&](cgnsfixture::Writer& file) {
+         const int b = file.Base(3);
+         GridUnits(file.File(), b, file.Grid(b, "inches", unit, unit, unit), CGNS_ENUMV(Inch));
+         // Two and three inches from the origin, in metres.
+         GridUnits(file.File(), b, file.Grid(b, "metres", {2 * 0.0254, 3 * 0.0254}, unit, unit),
+                   CGNS_ENUMV(Meter));
+       },
+       0, 16, 2,
+       {" declares its units: its lengths are read in inches\n",
+        ": the zones of base Base declare different length units (zone inches: Inch, zone "
+        "metres: Meter); each zone's lengths are converted to the file's first declared unit, "
+        "Inch, and those of a zone declaring none are read in it\n"},
+       {"declares no units"},
+       // Two inches in a millimetre host.
+       "<node id=\"9\" xyz=\"50.80000"},
+      {"overlapping section ranges",
+       [&](cgnsfixture::Writer& file) {
+         const int b = file.Base(3);
+         const std::vector<double> xyz[3] = {{0, 1, 1, 0, 0, 1, 1, 0}, {0, 0, 1, 1, 0, 0, 1, 1},
+                                             {0, 0, 0, 0, 1, 1, 1, 1}};
+         const int z = file.Unstructured(b, xyz, 1, "z");
+         file.Section(b, z, "Volume", CGNS_ENUMV(HEXA_8), 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+         file.Section(b, z, "Faces", CGNS_ENUMV(QUAD_4), 1, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+         file.Section(b, z, "More", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 6, 5});
+       },
+       0, 8, 4,
+       {"Warning: CGNS file "},
+       {"were not imported"},
+       ""},
+  };
+  ScratchDirectory dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cgnsfixture::Writer file("joins.cgns");
+    c.write(file);
+    file.Close();
+    Outcome outcome;
+    const std::string state = Import(dir, file.Path(), outcome);
+    EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
+    for (const std::string& line : c.lines) {
+      EXPECT_THAT(outcome.out,
+                  HasSubstr(line.rfind("Warning", 0) == 0 ? line : "CGNS file " + file.Path() + line));
+    }
+    for (const std::string& text : c.absent) {
+      EXPECT_THAT(outcome.out, Not(HasSubstr(text)));
+    }
+    EXPECT_EQ(Count(state, "<node "), c.nodes) << outcome.out;
+    EXPECT_EQ(Count(state, "<element "), c.elements) << outcome.out;
+    EXPECT_EQ(Degenerate(state), 0) << state;
+    if (!c.node.empty()) {
+      EXPECT_THAT(state, HasSubstr(c.node));
+    }
+    // The overlap is said once for the file.
+    if (std::string(c.name) == "overlapping section ranges") {
+      EXPECT_EQ(Count(outcome.out, "Warning"), 1) << outcome.out;
+    }
+  }
+}
+
+// The real grid of four structured zones arrives with its one-to-one interfaces
+// joined, the wake cuts of the three zones that meet themselves among them.
+TEST(CgnsImportTest, RealMultiZoneGridArrivesJoined) {
+  const std::string real = kData + "/../../../shared/real-files/vtkdata_multi.cgns";
+  if (!std::filesystem::exists(real)) GTEST_SKIP() << "no shared real files";
+  ScratchDirectory dir;
+  Outcome outcome;
+  const std::string state = Import(dir, real, outcome);
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+  EXPECT_EQ(Count(state, "<element "), 28168);
+  EXPECT_EQ(Degenerate(state), 0);
+  EXPECT_EQ(Count(state, "<node "), 58576 - 1010 - 350) << outcome.out;
 }
 
 }  // namespace

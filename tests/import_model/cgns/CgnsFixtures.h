@@ -90,6 +90,33 @@ class Writer {
     Coordinates(b, z, xyz);
     return z;
   }
+  // A three-dimensional structured zone of n vertices at the given coordinates
+  // (the first index running fastest).
+  int StructuredAt(int b, const char* name, const std::vector<int>& n,
+                   const std::vector<double> (&xyz)[3]) {
+    cgsize_t size[9] = {n[0], n[1], n[2], n[0] - 1, n[1] - 1, n[2] - 1, 0, 0, 0};
+    int z = 0;
+    EXPECT_EQ(cg_zone_write(fn_, b, name, size, CGNS_ENUMV(ZoneType_t::Structured), &z), CG_OK)
+        << cg_get_error();
+    Coordinates(b, z, xyz);
+    return z;
+  }
+  // A structured zone over the grid of the axes' values: x = xs[i], y = ys[j], z = zs[k].
+  int Grid(int b, const char* name, const std::vector<double>& xs, const std::vector<double>& ys,
+           const std::vector<double>& zs) {
+    std::vector<double> xyz[3];
+    for (const double z : zs)
+      for (const double y : ys)
+        for (const double x : xs) {
+          xyz[0].push_back(x);
+          xyz[1].push_back(y);
+          xyz[2].push_back(z);
+        }
+    return StructuredAt(b, name,
+                        {static_cast<int>(xs.size()), static_cast<int>(ys.size()),
+                         static_cast<int>(zs.size())},
+                        xyz);
+  }
   // An unstructured zone with the first ncoords of the coordinate arrays.
   int Unstructured(int b, const std::vector<double> (&xyz)[3], int cells, const char* name,
                    int ncoords = 3) {

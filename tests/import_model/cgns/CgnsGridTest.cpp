@@ -155,8 +155,8 @@ TEST(CgnsGridTest, LengthUnitOfTheFirstBasePicksTheUnitSystem) {
   ASSERT_EQ(Read(file.Path(), sink, &units), 0);
   EXPECT_EQ(units, 4);
 
-  // Every base is read in the first one's unit: a second base in another one is
-  // refused; one that declares none is in millimetres.
+  // Every base is read in the first declared unit: a second base in another one
+  // has its lengths converted; one that declares none is read in it.
   for (const auto second : {CGNS_ENUMV(Meter), CGNS_ENUMV(LengthUnitsNull)}) {
     Writer two("twobases.cgns");
     const int first = two.Base(3, "First");
@@ -168,15 +168,11 @@ TEST(CgnsGridTest, LengthUnitOfTheFirstBasePicksTheUnitSystem) {
     two.Close();
     LogCapture log;
     RecordingSink read;
-    const bool refused = second == CGNS_ENUMV(Meter);
-    EXPECT_EQ(Read(two.Path(), read), refused ? 1 : 0) << log.Text();
-    if (refused) {
-      EXPECT_NE(log.Text().find("Error reading CGNS file " + two.Path() +
-                                ": base Second is in Meter and the first base in Millimeter; the "
-                                "bases of a file are read in one length unit\n"),
-                std::string::npos)
-          << log.Text();
-    }
+    int units = -1;
+    ASSERT_EQ(Read(two.Path(), read, &units), 0) << log.Text();
+    EXPECT_EQ(units, 4);
+    ASSERT_EQ(read.nodes.size(), 16u);
+    EXPECT_EQ(read.nodes[9].x, second == CGNS_ENUMV(Meter) ? 1000 : 1);
   }
 }
 
@@ -212,9 +208,10 @@ TEST(CgnsGridTest, ZonesOfABaseShareTheNodesWhereTheyTouch) {
 }
 
 // A section whose element range runs into that of an earlier section of its zone
-// loses the elements of the shared numbers, counted and named with both sections;
-// the rest of it is read, and the next zone numbers its sections anew.
-TEST(CgnsGridTest, SectionsClaimingOneElementRangeKeepTheFirst) {
+// keeps every element, each numbered by the import's own counter; the overlap is
+// said once for the file. The second zone repeats the first's points rather than
+// touching them and keeps nodes of its own.
+TEST(CgnsGridTest, SectionsClaimingOneElementRangeKeepEveryElement) {
   Writer file("overlap.cgns");
   const int b = file.Base(3);
   const std::vector<double> xyz[3] = {{0, 1, 1, 0}, {0, 0, 1, 1}, {0, 0, 0, 0}};
@@ -229,19 +226,24 @@ TEST(CgnsGridTest, SectionsClaimingOneElementRangeKeepTheFirst) {
   RecordingSink sink;
   int leftOut = -1;
   ASSERT_EQ(ReadLeavingOut(file.Path(), sink, leftOut), 0);
-  EXPECT_EQ(leftOut, 2);
-  ASSERT_EQ(sink.elements.size(), 5u);
-  EXPECT_EQ(sink.elements[2].collector, "B");
-  EXPECT_EQ(sink.elements[2].id, 3);
-  EXPECT_EQ(sink.elements[2].nodes, (std::vector<int>{4, 3, 2}));
-  EXPECT_EQ(sink.elements[4].collector, "D");
-  for (const char* line :
-       {"Warning: 1 elements of section B of zone z numbered within the element range of its "
-        "section A in CGNS file ",
-        "Warning: 1 elements of section C of zone z numbered within the element range of its "
-        "section A in CGNS file "})
-    EXPECT_NE(log.Text().find(line + file.Path() + " were not imported\n"), std::string::npos)
-        << log.Text();
+  EXPECT_EQ(leftOut, 0);
+  ASSERT_EQ(sink.elements.size(), 7u);
+  for (std::size_t e = 0; e < sink.elements.size(); ++e)
+    EXPECT_EQ(sink.elements[e].id, static_cast<int>(e) + 1);
+  EXPECT_EQ(sink.elements[3].collector, "B");
+  EXPECT_EQ(sink.elements[3].nodes, (std::vector<int>{4, 3, 2}));
+  EXPECT_EQ(sink.elements[6].collector, "D");
+  EXPECT_EQ(sink.elements[6].nodes, (std::vector<int>{5, 6, 7, 8}));
+  const std::string warning = "Warning: CGNS file " + file.Path() +
+                              ": the element range 2 to 4 of section B of zone z runs into that "
+                              "of its section A (and the file may hold more such ranges); every "
+                              "element is imported with a number of its own\n";
+  EXPECT_NE(log.Text().find(warning), std::string::npos) << log.Text();
+  EXPECT_EQ(log.Text().find("Warning", log.Text().find(warning) + 1), std::string::npos);
+  EXPECT_NE(log.Text().find("every node of zone zz of base Base lies where a node of an earlier "
+                            "zone lies"),
+            std::string::npos)
+      << log.Text();
 }
 
 // What a grid holds and the host cannot take is counted, one line per kind; the
@@ -720,7 +722,9 @@ TEST(CgnsGridTest, FilesFullOfTextTheLibraryWroteAreRead) {
     LogCapture log;
     RecordingSink sink;
     EXPECT_EQ(Read(file.Path(), sink), 0) << fileType << log.Text();
-    EXPECT_EQ(sink.nodes.size(), 28u);
+    // The one-to-one interface joins the four vertices of blk's last i-face with
+    // those of blk2's first.
+    EXPECT_EQ(sink.nodes.size(), 24u);
     EXPECT_EQ(sink.elements.size(), 5u);
   }
 }
@@ -773,8 +777,10 @@ TEST(CgnsGridTest, LargeZonesAndSectionsReadInRunsKeepTheirNumbering) {
     std::vector<cgsize_t> connectivity = points;
     if (dangling > 0) connectivity[static_cast<std::size_t>(dangling - 1)] = n + 1;
     Writer file("runs.cgns");
-    const int b = file.Base(3);
-    file.Unstructured(b, xyz, 1, "a_small");  // zones are read in name order
+    // Each zone in a base of its own, so that nothing joins them (bases are read in
+    // name order).
+    file.Unstructured(file.Base(3, "A"), xyz, 1, "a_small");
+    const int b = file.Base(3, "B");
     const int z = file.Unstructured(b, xyz, n, "b_big");
     file.Section(b, z, "points", CGNS_ENUMV(NODE), 1, n, connectivity);
     file.Close();
