@@ -14,7 +14,7 @@
 #include "dialogs/orbit/OrbitalHeatingDialogs.h"
 #include "dialogs/orbit/SolarOrbitFormulas.h"
 #include "entry/drivers/KitPrograms.h"
-#include "foundation/files/OutputFile.h"
+#include "foundation/core/OutputFile.h"
 
 namespace BrennVorn {
 

@@ -161,21 +161,20 @@ int ExportSolverInputFile(Trel::Caeapi::IMaster* master, EntryServices& services
   return WriteSolverInputFile(services, entry.model, file);
 }
 
-int ExportFile(Trel::Caeapi::IMaster* master, EntryServices& services, const char* file) {
-  Trel::Caeapi::Ptr<Trel::Caeapi::ICommandAttributes> attributes =
-      master != nullptr ? master->CommandAttributes() : nullptr;
-  std::string type;
-  GetStringAttribute(attributes.get(), "exportFileType", type);
-  std::string target;
-  GetStringAttribute(attributes.get(), "solverInputFileFullPath", target);
-  if (file != nullptr) target = file;
+// Fails the export when its log, which carries the export's own report of
+// success or failure, could not be opened or written whole.
+void ThrowIfLogLost(const std::string& logPath) {
+  std::string failure;
+  if (!Brenn::CloseLogFile(failure)) {
+    throw Exception(FormatHostMessage("the export log %s could not be written: %s", logPath.c_str(),
+                                      failure.c_str()));
+  }
+}
 
-  std::string logPath;
-  Brenn::CFileHandler::GetCurrentDir(logPath);
-  logPath += "jexexport.log";
-  Brenn::OpenLogFile(logPath);
-  SetStringAttribute(attributes.get(), "logfile", logPath);
-
+// The export of mode 0 once its log is open.
+int ExportToFile(Trel::Caeapi::IMaster* master, EntryServices& services, const char* file,
+                 Trel::Caeapi::ICommandAttributes* attributes, const std::string& type,
+                 const std::string& target) {
   ExportModel entry(master, type == "Radiation Model");
   FeModel& model = entry.model;
   if (model.IsUpdatePending()) {
@@ -203,9 +202,9 @@ int ExportFile(Trel::Caeapi::IMaster* master, EntryServices& services, const cha
     std::string radType;
     std::string materialFile;
     std::string opticalFile;
-    GetStringAttribute(attributes.get(), "radType", radType);
-    GetStringAttribute(attributes.get(), "matFile", materialFile);
-    GetStringAttribute(attributes.get(), "optFile", opticalFile);
+    GetStringAttribute(attributes, "radType", radType);
+    GetStringAttribute(attributes, "matFile", materialFile);
+    GetStringAttribute(attributes, "optFile", opticalFile);
     BrennVorn::ExportModel(model, radType, target, materialFile, opticalFile);
     return radType == "TRASYS" ? 0 : -1;
   }
@@ -239,6 +238,27 @@ int ExportFile(Trel::Caeapi::IMaster* master, EntryServices& services, const cha
   }
   // A type the library does not handle: nothing exported, the model not loaded.
   return 0;
+}
+
+int ExportFile(Trel::Caeapi::IMaster* master, EntryServices& services, const char* file) {
+  Trel::Caeapi::Ptr<Trel::Caeapi::ICommandAttributes> attributes =
+      master != nullptr ? master->CommandAttributes() : nullptr;
+  std::string type;
+  GetStringAttribute(attributes.get(), "exportFileType", type);
+  std::string target;
+  GetStringAttribute(attributes.get(), "solverInputFileFullPath", target);
+  if (file != nullptr) target = file;
+
+  std::string logPath;
+  Brenn::CFileHandler::GetCurrentDir(logPath);
+  logPath += "jexexport.log";
+  // An export whose log cannot be opened could not report its outcome: it
+  // writes nothing.
+  if (!Brenn::OpenLogFile(logPath)) ThrowIfLogLost(logPath);
+  SetStringAttribute(attributes.get(), "logfile", logPath);
+  const int result = ExportToFile(master, services, file, attributes.get(), type, target);
+  ThrowIfLogLost(logPath);
+  return result;
 }
 
 }  // namespace

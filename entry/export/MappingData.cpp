@@ -8,8 +8,8 @@
 #include "brenn_api/model/solution/Solution.h"
 #include "entry/export/SolverInputFile.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/OutputFile.h"
 #include "foundation/core/StringFunctions.h"
-#include "foundation/files/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/xml/XmlElement.h"
 #include "solver_input/bc/ScxBoundaryConditionsWriter.h"
@@ -29,8 +29,12 @@ std::string TextOrEmpty(const char* text) { return text != nullptr ? text : ""; 
 }  // namespace
 
 std::string MappingDataPath(const std::string& inputFile) {
+  // Only a dot of the file's own name starts its extension, not one of a
+  // folder above it, as the solver kit finds the file.
   const std::string::size_type dot = inputFile.rfind('.');
-  return (dot == std::string::npos ? inputFile : inputFile.substr(0, dot)) + ".map";
+  const std::string::size_type slash = inputFile.rfind('/');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (extension ? inputFile.substr(0, dot) : inputFile) + ".map";
 }
 
 void WriteMappingBanner(FeModel& model, std::ostream& os) {
@@ -86,8 +90,8 @@ void WriteMappingData(FeModel& model, Brenn::OutputFile& file) {
   if (!file.IsOpen()) {
     host.ShowMessage(host.Translate("Vorn Thermal/Flow Solve"), "%s\n%s",
                      host.Translate("Error: Mapping Data file could not be created.").c_str(),
-                     file.Target().c_str());
-    throw Exception("Cannot open mapping data file", file.Target());
+                     file.Failure().c_str());
+    throw Exception("Cannot open mapping data file", file.Failure());
   }
   std::ostream& os = file.Stream();
   os.setf(std::ios::scientific | std::ios::uppercase);
@@ -103,7 +107,7 @@ void WriteMappingData(FeModel& model, Brenn::OutputFile& file) {
 int WriteMappingData(FeModel& model, const std::string& inputFile) {
   Brenn::OutputFile file(MappingDataPath(inputFile));
   WriteMappingData(model, file);
-  if (!file.Commit()) throw Exception("Cannot write mapping data file", file.Target());
+  if (!file.Commit()) throw Exception("Cannot write mapping data file", file.Failure());
   return 1;
 }
 

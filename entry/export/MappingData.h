@@ -20,7 +20,8 @@ namespace BrennVorn {
 class FeModel;
 
 // The mapping-data file's path for an input file name: "scxjex.xml" gives
-// "scxjex.map", "run.old.xml" "run.old.map", "model" "model.map".
+// "scxjex.map", "run.old.xml" "run.old.map", "model" "model.map", "v1.2/model"
+// "v1.2/model.map".
 std::string MappingDataPath(const std::string& inputFile);
 
 // Writes the mapping-data file beside the input file from the loaded model; 1

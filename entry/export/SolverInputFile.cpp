@@ -1,5 +1,8 @@
 #include "entry/export/SolverInputFile.h"
 
+#include <limits.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -12,8 +15,8 @@
 #include "entry/drivers/SolverEnvironment.h"
 #include "entry/export/MappingData.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/OutputFile.h"
 #include "foundation/core/StringFunctions.h"
-#include "foundation/files/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
@@ -77,13 +80,13 @@ void BeginStep(const char* step) {
 // Closes a file that must reach the disk whole; one that did not (a full disk)
 // fails the export, naming the target.
 void FinishOrThrow(Brenn::OutputFile& file, const char* reason) {
-  if (!file.Finish()) throw Exception(reason, file.Target());
+  if (!file.Finish()) throw Exception(reason, file.Failure());
 }
 
 // Renames a complete file onto its target; a file that did not reach the disk
 // whole (a full disk, a failed rename) fails the export, naming the target.
 void CommitOrThrow(Brenn::OutputFile& file, const char* reason) {
-  if (!file.Commit()) throw Exception(reason, file.Target());
+  if (!file.Commit()) throw Exception(reason, file.Failure());
 }
 
 // Opens the host's progress display for one file and closes it however the
@@ -95,6 +98,27 @@ class ProgressDisplay {
   ProgressDisplay(const ProgressDisplay&) = delete;
   ProgressDisplay& operator=(const ProgressDisplay&) = delete;
 };
+
+// The solver kit finds the mapping-data file by the input file's name with its
+// extension replaced by ".map", so that name cannot be shortened: an input
+// file whose mapping-data name would be longer than its folder allows is
+// refused before anything is written.
+void RefuseOverlongMappingName(const std::string& input) {
+  const std::string mapping = MappingDataPath(input);
+  const std::string::size_type slash = mapping.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : mapping.substr(0, slash + 1);
+  const std::size_t nameLength = mapping.size() - (slash == std::string::npos ? 0 : slash + 1);
+  const long allowed = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t limit = allowed > 0 ? static_cast<std::size_t>(allowed) : NAME_MAX;
+  if (nameLength <= limit) return;
+  const std::string text = FormatHostMessage(
+      "Error: the mapping data file %s that goes with the solver input file would have a "
+      "name of %d bytes; a file name may have at most %d. Choose a shorter name.",
+      mapping.c_str(), static_cast<int>(nameLength), static_cast<int>(limit));
+  HostServices& host = HostServices::Get();
+  host.ShowMessage(host.Translate(kSolveTitle), "%s", text.c_str());
+  throw Exception("Mapping data file name too long", mapping);
+}
 
 }  // namespace
 
@@ -141,7 +165,7 @@ int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
   }
   if (!file.IsOpen()) {
     Refuse("Error: Vorn Thermal/Flow output file could not be created. Check file permissions.",
-           "Cannot open output file", file.Target());
+           "Cannot open output file", file.Failure());
   }
   std::ostream& os = file.Stream();
   os.setf(std::ios::scientific | std::ios::uppercase);
@@ -240,6 +264,7 @@ int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* fi
   int result = 0;
   model.GetFromVorn(true, nullptr);
   const std::string input = file != nullptr ? file : kSolverInputFileName;
+  RefuseOverlongMappingName(input);
   SetupSolverEnvironment(services);
   const auto solutionName = [&model] {
     const Solution* solution = model.GetSolution();

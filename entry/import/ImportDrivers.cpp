@@ -161,12 +161,13 @@ int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const 
 }
 
 int ImportSolutionFileXml(FeModel& model, const std::string& path) {
-  // The import model's pages, freed as they are sent, are written again by the
-  // send's managers and the host instead of fresh ones.
-  Brenn::LargeBlockReuse reuse;
   HostModel imported;
   int readStatus = 0;
   {
+    // The pages that the reading frees serve its later tables; they go back
+    // to the system before the send, where the host, with an allocator of its
+    // own, builds its copy.
+    Brenn::LargeBlockReuse reuse;
     XMLConverter reader;
     readStatus = reader.Convert(path, imported);
   }

@@ -13,10 +13,10 @@
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/OutputFile.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/files/FileHandler.h"
-#include "foundation/files/OutputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -142,7 +142,6 @@ std::string CEsaradExporter::ModelName(const std::string& path) {
   return HasIdentifierStart(file) ? CleanName(file, "") : "Model";
 }
 
-
 int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
   Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
   loadSystem_ = units.GetTargetSystem();
@@ -154,7 +153,8 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
   Brenn::WriteLog(FormatHostMessage("Exporting Esarad file %s\n", path.c_str()));
   Brenn::OutputFile file(path);
   if (!file.IsOpen()) {
-    Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing\n", path.c_str()));
+    Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing: %s\n", path.c_str(),
+                                      file.Error().c_str()));
     return 1;
   }
   return RunWriter("ESARAD", place_, [&] {
@@ -171,7 +171,8 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
       out.Flush();
     }
     if (!file.Commit()) {
-      Brenn::WriteLog(FormatHostMessage("Error: writing %s failed\n", path.c_str()));
+      Brenn::WriteLog(
+          FormatHostMessage("Error: writing %s failed: %s\n", path.c_str(), file.Error().c_str()));
       return 1;
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);

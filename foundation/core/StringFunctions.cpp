@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <memory>
 
 #include "foundation/core/FormatString.h"
+#include "foundation/core/OutputFile.h"
 
 namespace Brenn {
 
@@ -70,20 +72,32 @@ void AppendFormatted(std::string& s, const char* format, const char* typeName, T
   s += text;
 }
 
-// The process-wide log stream; null while no log is open.
+// The process-wide log, written in place so that it shows its progress; null
+// while no log is open. logStream is its C stream.
+std::unique_ptr<OutputFile> logFile;
 std::FILE* logStream = nullptr;
+// Why the last log opened could not be opened or written; empty while it
+// could.
+std::string logFailure;
 
 void CloseLog() {
-  if (logStream != nullptr) {
-    std::fclose(logStream);
-    logStream = nullptr;
-  }
+  if (logFile == nullptr) return;
+  if (!logFile->Commit() && logFailure.empty()) logFailure = logFile->Error();
+  logFile.reset();
+  logStream = nullptr;
 }
 
 bool OpenLog(const std::string& path) {
   CloseLog();
-  logStream = std::fopen(path.c_str(), "w");
-  return logStream != nullptr;
+  logFailure.clear();
+  logFile = std::make_unique<OutputFile>(path, OutputFile::InPlace{});
+  if (!logFile->IsOpen()) {
+    logFailure = logFile->Error();
+    logFile.reset();
+    return false;
+  }
+  logStream = logFile->File();
+  return true;
 }
 
 void WriteToLog(const std::string& text) {
@@ -415,6 +429,13 @@ void LogFile::Printf(const char* format, ...) {
 void LogFile::Close() { CloseLog(); }
 
 bool OpenLogFile(const std::string& path) { return OpenLog(path); }
+
+bool CloseLogFile(std::string& failure) {
+  CloseLog();
+  failure = logFailure;
+  logFailure.clear();
+  return failure.empty();
+}
 
 void WriteLog(const std::string& text) { WriteToLog(text); }
 

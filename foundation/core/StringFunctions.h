@@ -113,7 +113,13 @@ class LogFile {
 };
 
 // Closes an open log, then opens path for writing (truncated); true when it opened.
+// A link at path is followed only as an OutputFile follows one.
 bool OpenLogFile(const std::string& path);
+// Closes an open log; false, with the reason in failure, when the log last
+// opened by OpenLogFile or LogFile could not be opened or some of its text did
+// not reach the file (a full disk). A writer whose log is its report calls this
+// to learn that the report was lost.
+bool CloseLogFile(std::string& failure);
 // Writes text unchanged to the log (a percent sign has no special meaning).
 void WriteLog(const std::string& text);
 // Formats by the rules of printf and writes the whole result to the log.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/OutputFile.h"
+#include "foundation/core/OutputFile.h"
 #include "host/driver/CommandLine.h"
 #include "host/driver/Commands.h"
 #include "host/driver/EventPrinter.h"

@@ -36,6 +36,8 @@ constexpr int kMaxKey = 1 << 24;
 // collector's slots (and memory) grow with the longest element.
 constexpr int kMaxElementNodes = 256;
 constexpr int kChunk = 1 << 16;
+// The largest chunk that a long token (below) grows the reading to.
+constexpr int kLargestChunk = 1 << 30;
 
 struct Position {
   unsigned long line = 0;
@@ -378,15 +380,23 @@ class Reader {
     XML_SetCharacterDataHandler(parser_, &Reader::OnText);
     XML_SetStartDoctypeDeclHandler(parser_, &Reader::OnDoctype);
     stack_.push_back(Frame());
+    int chunk = kChunk;
     for (;;) {
-      void* buffer = XML_GetBuffer(parser_, kChunk);
+      void* buffer = XML_GetBuffer(parser_, chunk);
       if (!buffer) throw StateFileError(fileName_ + ": out of memory while reading");
-      in.read(static_cast<char*>(buffer), kChunk);
+      in.read(static_cast<char*>(buffer), chunk);
       const std::streamsize got = in.gcount();
       if (in.bad()) throw StateFileError(fileName_ + ": read error");
       const bool last = !in;
-      if (XML_ParseBuffer(parser_, static_cast<int>(got), last ? XML_TRUE : XML_FALSE) ==
-          XML_STATUS_ERROR) {
+      const std::uint64_t before = events_;
+      const XML_Status status =
+          XML_ParseBuffer(parser_, static_cast<int>(got), last ? XML_TRUE : XML_FALSE);
+      // Expat scans a token that is not yet whole (a start tag with a long
+      // attribute) again from its start with every chunk: while a chunk ends
+      // no token, the next is twice as long, so that a long token costs time
+      // in proportion to its length, not to its square.
+      chunk = events_ != before ? kChunk : std::min(chunk, kLargestChunk / 2) * 2;
+      if (status == XML_STATUS_ERROR) {
         if (!error_.empty()) throw StateFileError(error_);
         const Position at = Here();
         throw StateFileError(Where(at) + "expected well-formed XML, found " +
@@ -427,6 +437,7 @@ class Reader {
 
   template <class Body>
   void Guard(Body body) {
+    ++events_;
     if (!error_.empty()) return;
     try {
       body();
@@ -1617,6 +1628,8 @@ class Reader {
   std::string fileName_;
   XML_Parser parser_ = nullptr;
   std::string error_;
+  // The callbacks Expat has made: whether a chunk ended some token.
+  std::uint64_t events_ = 0;
   std::string element_;
   std::vector<Frame> stack_;
   std::unordered_map<int, Family> families_;

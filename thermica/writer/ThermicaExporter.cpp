@@ -12,9 +12,9 @@
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/OutputFile.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
-#include "foundation/files/OutputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 #include "thermica/reader/ThermicaParser.h"
@@ -176,13 +176,15 @@ int CThermicaExporter::Export(FeModel& model, const std::string& path) {
   Brenn::WriteLog(::FormatHostMessage("Exporting Thermica file %s\n", path.c_str()));
   Brenn::OutputFile file(path);
   if (!file.IsOpen()) {
-    Brenn::WriteLog(::FormatHostMessage("Error: cannot create Thermica file %s\n", path.c_str()));
+    Brenn::WriteLog(::FormatHostMessage("Error: cannot create Thermica file %s: %s\n", path.c_str(),
+                                        file.Error().c_str()));
     return 1;
   }
   return RunWriter("Thermica", place_, [&] {
     Write(model, file.Stream());
     if (!file.Commit()) {
-      Brenn::WriteLog(::FormatHostMessage("Error: cannot write Thermica file %s\n", path.c_str()));
+      Brenn::WriteLog(::FormatHostMessage("Error: cannot write Thermica file %s: %s\n",
+                                          path.c_str(), file.Error().c_str()));
       return 1;
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);

@@ -12,10 +12,10 @@
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/OutputFile.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/files/FileHandler.h"
-#include "foundation/files/OutputFile.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
@@ -148,7 +148,8 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
     if (k < 2 && paths[k].empty()) continue;
     files[k] = std::make_unique<Brenn::OutputFile>(paths[k]);
     if (!files[k]->IsOpen()) {
-      Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing\n", paths[k].c_str()));
+      Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing: %s\n", paths[k].c_str(),
+                                        files[k]->Error().c_str()));
       return 1;
     }
   }
@@ -158,7 +159,8 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
     if (WriteGeometryFile(*fe, geometryPath, files[2]->Stream()) != 0) return 1;
     for (const auto& file : files) {
       if (file && !file->Commit()) {
-        Brenn::WriteLog(FormatHostMessage("Error: writing %s failed\n", file->Target().c_str()));
+        Brenn::WriteLog(FormatHostMessage("Error: writing %s failed: %s\n", file->Target().c_str(),
+                                          file->Error().c_str()));
         return 1;
       }
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -60,10 +61,12 @@ Brenn::FemIdIndex ModelNodeSink::Index() const {
 
 int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemPos,
                              int fileStartPos, int fileEndPos) {
-  // The pages of the reader's tables, freed once converted, and of the import
-  // model's, freed as they are sent, are written again by the send's managers and
-  // the host instead of fresh ones. First, so that it ends after the tables.
-  Brenn::LargeBlockReuse reuse;
+  // The pages that one phase of the reading frees serve the next phase's
+  // tables instead of fresh ones. The reuse ends before the send: the host
+  // builds its copy with an allocator of its own, which kept pages cannot
+  // serve, so they go back to the system first, and the import model's pages
+  // that the send frees go back at once.
+  std::optional<Brenn::LargeBlockReuse> reuse(std::in_place);
   Brenn::UnvModel unv;
   Brenn::UnvReader reader;
   // The file's nodes are read into the import model's table directly; the reader's
@@ -88,6 +91,7 @@ int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemP
   const int converted = Convert(unv, model);
   if (converted != 0) return 1;
   unv.elements.Release();
+  reuse.reset();
   const int sent = SendModel(fe, model);
   if (sent == 1) return 1;
   Brenn::WriteLog(FormatHostMessage("\nData successfully sent to Vorn\n\n"));

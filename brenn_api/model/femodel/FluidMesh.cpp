@@ -12,8 +12,8 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/femodel/FeModelImpl.h"
 #include "foundation/core/FormatString.h"
+#include "foundation/core/OutputFile.h"
 #include "foundation/core/TextUtils.h"
-#include "foundation/files/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
 

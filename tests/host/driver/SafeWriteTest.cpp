@@ -165,6 +165,110 @@ TEST(SafeWriteTest, ATargetNameOfTheLongestLengthIsWritten) {
   }
 }
 
+// A user other than the one running the tests, and a link planted in their
+// name: false where this process may not give a link away.
+constexpr uid_t kOtherUser = 65534;
+
+bool PlantLink(const std::string& to, const std::string& link, uid_t owner) {
+  fs::create_symlink(to, link);
+  return ::lchown(link.c_str(), owner, owner) == 0;
+}
+
+// Another user's link in a folder that others can write, sticky or not,
+// naming a private file or a name in a private folder: no writer follows it.
+TEST(SafeWriteTest, ALinkThatAnotherUserPlantedInASharedFolderIsRefusedByName) {
+  for (const Writer& writer : kWriters) {
+    for (const bool dangling : {false, true}) {
+      SCOPED_TRACE(std::string(writer.name) + (dangling ? ", dangling" : ""));
+      ScratchDirectory dir;
+      const std::string hidden = dir.File("private");
+      fs::create_directory(hidden);
+      ::chmod(hidden.c_str(), 0700);
+      const std::string secret = hidden + "/secret";
+      if (!dangling) std::ofstream(secret) << "secret";
+      const std::string shared = dir.File("shared");
+      fs::create_directory(shared);
+      ::chmod(shared.c_str(), 01777);
+      const std::string link = shared + "/model.out";
+      if (!PlantLink(secret, link, kOtherUser)) GTEST_SKIP() << "links cannot be given away here";
+      const Outcome outcome = Write(dir, writer, link);
+      EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
+      EXPECT_THAT(outcome.out + outcome.err, HasSubstr("the link " + link + " belongs to another"));
+      EXPECT_TRUE(fs::is_symlink(link));
+      if (dangling) {
+        EXPECT_THAT(Others(hidden, {}), testing::IsEmpty());
+      } else {
+        EXPECT_EQ("secret", ReadFile(secret));
+        EXPECT_THAT(Others(hidden, {"secret"}), testing::IsEmpty());
+      }
+      EXPECT_THAT(Others(shared, {"model.out"}), testing::IsEmpty());
+    }
+  }
+}
+
+// Where a link is followed: the rule by the link's owner and its folder, and
+// the export log under the same rule.
+TEST(SafeWriteTest, ALinkIsFollowedWhereNoOtherUserCouldHavePlantedIt) {
+  struct Case {
+    const char* folder;
+    mode_t mode;
+    bool others;    // the link is another user's
+    bool followed;
+  };
+  const Case kCases[] = {
+      {"sticky, everyone writes", 01777, true, false},
+      {"the group writes", 0775, true, false},
+      {"only its owner writes", 0755, true, true},
+      {"sticky, the user's own link", 01777, false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.folder);
+    ScratchDirectory dir;
+    const std::string secret = dir.File("secret");
+    std::ofstream(secret) << "secret";
+    const std::string folder = dir.File("folder");
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), c.mode);
+    const std::string link = folder + "/model.out";
+    if (!PlantLink(secret, link, c.others ? kOtherUser : ::geteuid())) {
+      GTEST_SKIP() << "links cannot be given away here";
+    }
+    const Outcome outcome = Write(dir, kWriters[0], link);
+    EXPECT_EQ(c.followed ? 0 : 1, outcome.status) << outcome.out << outcome.err;
+    EXPECT_EQ(c.followed, ReadFile(secret) != "secret");
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+
+  // The export log in a shared working folder: another user's link at its
+  // name refuses the export before anything is written.
+  ScratchDirectory dir;
+  const std::string secret = dir.File("secret");
+  std::ofstream(secret) << "secret";
+  const std::string shared = dir.File("shared");
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const std::string log = shared + "/jexexport.log";
+  if (!PlantLink(secret, log, kOtherUser)) GTEST_SKIP() << "links cannot be given away here";
+  const Outcome outcome = dir.Run(Radiation(kData + "radiation.xml", dir.File("model.out"), "TSS"),
+                                  CleanEnvironment({}), shared);
+  EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out + outcome.err, HasSubstr("the link " + log + " belongs to another"));
+  EXPECT_EQ("secret", ReadFile(secret));
+  EXPECT_FALSE(fs::exists(dir.File("model.out")));
+}
+
+// The solver kit finds the mapping-data file by the input file's name with
+// ".map" for its extension: an input name of the longest length without an
+// extension, whose mapping-data name could not exist, is refused up front.
+TEST(SafeWriteTest, AnInputNameWhoseMappingDataNameWouldBeTooLongIsRefused) {
+  ScratchDirectory dir;
+  const std::string name(255, 'm');
+  const Outcome outcome = Write(dir, kWriters[1], dir.File(name));
+  EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out + outcome.err, HasSubstr("a file name may have at most 255"));
+  EXPECT_THAT(Others(dir.Path(), {}), testing::IsEmpty());
+}
+
 // The text of a written file from which two runs' files must be equal: the
 // solver input file's banner, which holds the time, is left out.
 std::string Comparable(const std::string& text) {
@@ -224,18 +328,21 @@ class SmallFolder {
   SmallFolder& operator=(const SmallFolder&) = delete;
 
   const std::string& Path() const { return path_; }
+  bool Mounted() const { return mounted_; }
   // The earlier file, which fills the folder's last page.
   static std::string Earlier() { return std::string(22000, 'x'); }
 
-  Outcome Run(const ScratchDirectory& dir, const std::vector<std::string>& arguments) const {
-    if (mounted_) return dir.Run(arguments, CleanEnvironment({}));
+  // Runs vornhost in dir, or with `workingDirectory` given, there.
+  Outcome Run(const ScratchDirectory& dir, const std::vector<std::string>& arguments,
+              const std::string& workingDirectory = "") const {
+    if (mounted_) return dir.Run(arguments, CleanEnvironment({}), workingDirectory);
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
     void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails: EFBIG
     rlimit limited = saved;
     limited.rlim_cur = 2 * 1024;
     ::setrlimit(RLIMIT_FSIZE, &limited);
-    const Outcome outcome = dir.Run(arguments, CleanEnvironment({}));
+    const Outcome outcome = dir.Run(arguments, CleanEnvironment({}), workingDirectory);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     return outcome;
@@ -258,6 +365,39 @@ TEST(SafeWriteTest, AFullFolderFailsTheWriteAndKeepsTheEarlierFile) {
     EXPECT_THAT(outcome.out + outcome.err, HasSubstr(target));
     EXPECT_EQ(SmallFolder::Earlier(), ReadFile(target));
     EXPECT_THAT(Others(disk.Path(), {"model.out", "model.map"}), testing::IsEmpty());
+  }
+}
+
+// A full working folder, where the export log goes: with the target there too
+// the export fails by name and keeps the earlier file; with the target
+// elsewhere the file is written, but the lost log still fails the export.
+TEST(SafeWriteTest, AFullWorkingFolderFailsTheExportByName) {
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    ScratchDirectory dir;
+    const SmallFolder disk(dir);
+    const std::string target = disk.Path() + "/model.out";
+    std::ofstream(target) << SmallFolder::Earlier();
+    const Outcome outcome =
+        disk.Run(dir, writer.arguments(kData + writer.state, target), disk.Path());
+    EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out + outcome.err, HasSubstr(disk.Path()));
+    EXPECT_EQ(SmallFolder::Earlier(), ReadFile(target));
+    EXPECT_THAT(Others(disk.Path(), {"model.out", "model.map"}), testing::IsEmpty());
+  }
+  for (const Writer& writer : {kWriters[2], kWriters[3], kWriters[4]}) {
+    SCOPED_TRACE(std::string(writer.name) + ", the log alone");
+    ScratchDirectory dir;
+    const SmallFolder disk(dir);
+    // A file-size limit cannot fill one folder and not another.
+    if (!disk.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    std::ofstream(disk.Path() + "/filler") << SmallFolder::Earlier();
+    const std::string target = dir.File("model.out");
+    const Outcome outcome =
+        disk.Run(dir, writer.arguments(kData + writer.state, target), disk.Path());
+    EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out + outcome.err,
+                HasSubstr("the export log " + disk.Path() + "/jexexport.log could not be written"));
   }
 }
 

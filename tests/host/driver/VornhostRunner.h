@@ -123,10 +123,12 @@ class ScratchDirectory {
     return placed;
   }
 
-  // Runs vornhost in this directory with the given environment.
+  // Runs vornhost in this directory (or in `workingDirectory`) with the given
+  // environment.
   Outcome Run(const std::vector<std::string>& arguments,
-              const std::vector<std::string>& environment) const {
-    return Wait(Start(arguments, environment));
+              const std::vector<std::string>& environment,
+              const std::string& workingDirectory = "") const {
+    return Wait(Start(arguments, environment, "", workingDirectory));
   }
 
   // A vornhost started and not yet waited for; its output goes to files
@@ -138,7 +140,8 @@ class ScratchDirectory {
   };
 
   Running Start(const std::vector<std::string>& arguments,
-                const std::vector<std::string>& environment, const std::string& tag = "") const {
+                const std::vector<std::string>& environment, const std::string& tag = "",
+                const std::string& workingDirectory = "") const {
     Running running;
     running.outFile = File(".out" + tag);
     running.errFile = File(".err" + tag);
@@ -160,7 +163,7 @@ class ScratchDirectory {
     // The plug-in writes its logs and the solver files in the current
     // directory.
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
+    std::filesystem::current_path(workingDirectory.empty() ? path_ : workingDirectory);
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     std::filesystem::current_path(previous);

@@ -574,7 +574,7 @@ TEST_F(ThermicaWriterTest, ExportReportsWhetherTheFileWasWritten) {
   EXPECT_EQ(1, BrennVorn::CThermicaExporter().Export(model, "/nonexistent-dir/x.thm"));
   EXPECT_EQ(
       "Exporting Thermica file /nonexistent-dir/x.thm\n"
-      "Error: cannot create Thermica file /nonexistent-dir/x.thm\n",
+      "Error: cannot create Thermica file /nonexistent-dir/x.thm: No such file or directory\n",
       log.Text());
 }
 

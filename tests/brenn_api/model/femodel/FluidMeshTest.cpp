@@ -21,7 +21,7 @@
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
-#include "foundation/files/OutputFile.h"
+#include "foundation/core/OutputFile.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/HostFixture.h"

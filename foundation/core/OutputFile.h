@@ -16,13 +16,25 @@
 // - a regular file is replaced, and the new file keeps its mode (and, where
 //   the process may set them, its owner and group);
 // - a symbolic link stays: the file it names (through any chain of links) is
-//   replaced in its own directory, or created there when the link dangles;
+//   replaced in its own directory, or created there when the link dangles.
+//   A link is followed only where that gives this process nothing that the
+//   link's owner could not do: it is owned by the user running the process
+//   or by root, or it stands in a folder that nobody else can write. Any
+//   other link (one planted by another user in a shared folder) is refused,
+//   named in Error;
 // - anything else (a directory, a FIFO, a device, a socket) is refused:
 //   IsOpen is false and Error says why.
 //
 // Writers that format with the C library take the temporary file as a C stream
 // (the CStream form); the rest take it as a C++ stream.
+//
+// A log, which must show its progress while it grows, is written in place
+// (the InPlace form): the target is truncated at once and written as it goes,
+// under the same rule for links and other files; Commit then only closes it
+// and tells whether every write reached it.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <ostream>
@@ -36,12 +48,16 @@ class OutputFile {
  public:
   // Chooses the C stream form of the temporary file.
   struct CStream {};
+  // Chooses writing the target itself, as a C stream.
+  struct InPlace {};
 
   // Opens the temporary file for the target as a C++ stream; IsOpen tells
   // whether that worked.
   explicit OutputFile(const std::string& target);
   // Opens the temporary file as a C stream; File gives it.
   OutputFile(const std::string& target, CStream);
+  // Opens the target itself, truncated, as a C stream; File gives it.
+  OutputFile(const std::string& target, InPlace);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -56,6 +72,9 @@ class OutputFile {
   // Why the file could not be opened, finished or committed ("not a regular
   // file", the system's text of the error); empty while nothing failed.
   const std::string& Error() const { return error_; }
+  // The target with why it failed ("path: reason"), for messages; the target
+  // alone while nothing failed.
+  std::string Failure() const { return error_.empty() ? target_ : target_ + ": " + error_; }
 
   // Flushes and closes the temporary file and checks that every write reached
   // it, without touching the target: files that travel together are all
@@ -95,6 +114,10 @@ class OutputFile {
   };
 
   void Open(bool cStream);
+  // Opens the descriptor: the target itself in place, else a new temporary
+  // file that takes the mode and owner of the regular file `existing` when
+  // one was `found`. False, with the error set, when it cannot.
+  bool OpenDescriptor(bool found, const struct stat& existing);
   // Closes the descriptor or C stream; false when the last writes failed.
   bool Close();
   void Fail(const std::string& why);
@@ -109,6 +132,7 @@ class OutputFile {
   std::FILE* file_ = nullptr;
   bool open_ = false;
   bool finished_ = false;
+  bool inPlace_ = false;
   std::string error_;
 };
 

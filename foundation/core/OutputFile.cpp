@@ -1,4 +1,4 @@
-#include "foundation/files/OutputFile.h"
+#include "foundation/core/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +70,28 @@ std::string TemporaryName(const std::string& path) {
   return DirectoryOf(path) + "." + name.substr(0, kept) + kMarker + RandomText();
 }
 
+// Why the link at `path` (of status `link`) must not be followed, naming it;
+// empty when it may be. Following a link is safe where it gives this process
+// nothing that the link's owner could not do: the link is the user's own or
+// root's, or it stands in a folder that nobody but the user (and root) can
+// write, so that no one else can have put it there. A link that another user
+// owns in a folder that others can write, sticky or not, may have been planted
+// to turn this process's write onto a file of its choosing.
+std::string RefusedLink(const std::string& path, const struct stat& link) {
+  const uid_t self = ::geteuid();
+  if (link.st_uid == self || link.st_uid == 0) return "";
+  const std::string directory = DirectoryOf(path);
+  struct stat folder {};
+  if (::stat(directory.empty() ? "." : directory.c_str(), &folder) != 0) {
+    return "the folder of the link " + path + ": " + SystemText(errno);
+  }
+  const bool shared =
+      (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (folder.st_uid != self && folder.st_uid != 0);
+  if (!shared) return "";
+  return "the link " + path + " belongs to another user (uid " + std::to_string(link.st_uid) +
+         ") in a folder that others can write; it is not followed";
+}
+
 // The file a write to `target` replaces: the target, or the file its links
 // name. `existing` tells whether a regular file stands there, with its
 // status. Empty, with `error` set, when the target cannot be written.
@@ -92,6 +114,8 @@ std::string FinalPath(const std::string& target, struct stat& existing, bool& fo
                                         : "not a regular file";
       return "";
     }
+    error = RefusedLink(path, existing);
+    if (!error.empty()) return "";
     std::vector<char> text(static_cast<std::size_t>(existing.st_size > 0 ? existing.st_size : 0) +
                            256);
     const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
@@ -104,6 +128,28 @@ std::string FinalPath(const std::string& target, struct stat& existing, bool& fo
   }
   error = SystemText(ELOOP);
   return "";
+}
+
+// Opens the regular file at `path` for writing in place, truncated, or
+// creates it; never through a link, and never waiting on a FIFO put there
+// since the path was resolved. -1 with `error` set when it cannot.
+int OpenInPlace(const std::string& path, std::string& error) {
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    error = SystemText(errno);
+    return -1;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = "not a regular file";
+  } else if (::fcntl(descriptor, F_SETFL, O_WRONLY) != 0 || ::ftruncate(descriptor, 0) != 0) {
+    error = SystemText(errno);
+  } else {
+    return descriptor;
+  }
+  ::close(descriptor);
+  return -1;
 }
 
 }  // namespace
@@ -166,31 +212,32 @@ OutputFile::OutputFile(const std::string& target) : target_(target) { Open(false
 
 OutputFile::OutputFile(const std::string& target, CStream) : target_(target) { Open(true); }
 
+OutputFile::OutputFile(const std::string& target, InPlace) : target_(target), inPlace_(true) {
+  Open(true);
+}
+
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Fail(const std::string& why) {
   if (error_.empty()) error_ = why;
 }
 
-void OutputFile::Open(bool cStream) {
-  // A target that names a directory, or none at all, is never written.
-  if (target_.empty() || target_.back() == '/') {
-    Fail("no file name");
-    return;
+bool OutputFile::OpenDescriptor(bool found, const struct stat& existing) {
+  if (inPlace_) {
+    std::string why;
+    descriptor_ = OpenInPlace(final_, why);
+    if (descriptor_ < 0) Fail(why);
+    return descriptor_ >= 0;
   }
-  struct stat existing {};
-  bool found = false;
-  final_ = FinalPath(target_, existing, found, error_);
-  if (final_.empty()) return;
   for (int attempt = 0; attempt < kMaxAttempts && descriptor_ < 0; ++attempt) {
     temporary_ = TemporaryName(final_);
-    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         0666);
+    descriptor_ =
+        ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor_ < 0 && errno != EEXIST) break;
   }
   if (descriptor_ < 0) {
     Fail(SystemText(errno));
-    return;
+    return false;
   }
   if (found) {
     // The new file takes the place of the old one with its owner and mode
@@ -203,6 +250,20 @@ void OutputFile::Open(bool cStream) {
     }
     (void)!::fchmod(descriptor_, existing.st_mode & 07777);
   }
+  return true;
+}
+
+void OutputFile::Open(bool cStream) {
+  // A target that names a directory, or none at all, is never written.
+  if (target_.empty() || target_.back() == '/') {
+    Fail("no file name");
+    return;
+  }
+  struct stat existing {};
+  bool found = false;
+  final_ = FinalPath(target_, existing, found, error_);
+  if (final_.empty()) return;
+  if (!OpenDescriptor(found, existing)) return;
   open_ = true;
   if (cStream) {
     file_ = ::fdopen(descriptor_, "w");
@@ -257,6 +318,10 @@ bool OutputFile::Finish() {
 
 bool OutputFile::Commit() {
   if (!Finish()) return false;
+  if (inPlace_) {
+    open_ = false;
+    return true;
+  }
   if (std::rename(temporary_.c_str(), final_.c_str()) != 0) {
     Fail(SystemText(errno));
     Discard();
@@ -273,7 +338,7 @@ void OutputFile::Discard() {
   if (descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
   stream_.rdbuf(nullptr);
-  ::unlink(temporary_.c_str());
+  if (!inPlace_) ::unlink(temporary_.c_str());
   open_ = false;
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/files/OutputFile.h"
+#include "foundation/core/OutputFile.h"
 
 namespace {
 
