@@ -91,6 +91,9 @@ enum Category : int { kLoad = 0, kConstraint = 1, kSimulationObject = 2, kModeli
 
 // The object table of element name in a category; null when it has none.
 const ObjectSpec* FindObjectSpec(int category, const std::string& element);
+// Every object table of a category, in table order (the orbit among the
+// modeling objects; the space-heating variant is SolarHeatingSpaceSpec).
+std::vector<const ObjectSpec*> ObjectSpecs(int category);
 // The space-heating variant of the solar heating, and the planet properties that
 // select it.
 const ObjectSpec& SolarHeatingSpaceSpec();
