@@ -13,7 +13,6 @@
 #include "check/props/SolidPropertiesCalculator.h"
 #include "check/setup/ModelCheckReport.h"
 #include "entry/drivers/EntryServices.h"
-#include "entry/drivers/WorkParts.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
@@ -100,16 +99,7 @@ int RunModelCheck(Trel::Caeapi::IMaster* master, int mode, int flags, int* warni
   int warningCount = warnings != nullptr ? *warnings : 0;
   int errorCount = errors != nullptr ? *errors : 0;
   const int result =
-      RunGuarded(master, kModelCheckTexts, -1, [&](EntryServices& services,
-                                                   const std::string& title) {
-        // A SIM made on another FEM is not checked against this mesh: its
-        // loads would be judged on the wrong elements.
-        const std::string mismatch = WorkPartsMismatch(*master);
-        if (!mismatch.empty()) {
-          services.ShowMessageBox(title, mismatch);
-          services.LogLine(mismatch);
-          return -1;
-        }
+      RunGuarded(master, kModelCheckTexts, -1, [&](EntryServices&, const std::string&) {
         EntryModel entry(master);
         entry.model.GetFromVorn(true, nullptr);
         ModelCheckReport report(entry.model);

@@ -16,7 +16,6 @@
 #include "entry/drivers/KitPrograms.h"
 #include "entry/drivers/SolutionMapping.h"
 #include "entry/drivers/SolverEnvironment.h"
-#include "entry/drivers/WorkParts.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/HostServices.h"
 
@@ -114,13 +113,6 @@ void SolveModel(Trel::Caeapi::IMaster* master, EntryServices& services, const st
                              " not found; export the solution first. Nothing was started.\n";
     services.LogLine(text);
     services.ShowMessageBox(title, services.Translate(text));
-    return;
-  }
-  // The input file was written from the work parts; a work SIM made on
-  // another FEM puts its loads on the wrong elements, so nothing is started.
-  if (const std::string mismatch = WorkPartsMismatch(*master); !mismatch.empty()) {
-    services.LogLine("Vorn Thermal/Flow Solve: " + mismatch + "Nothing was started.\n");
-    services.ShowMessageBox(title, mismatch);
     return;
   }
   model.GetFromVorn(true, nullptr);

@@ -8,7 +8,6 @@
 #include "entry/drivers/CommandAttributes.h"
 #include "entry/drivers/EntryServices.h"
 #include "entry/drivers/ModelJobs.h"
-#include "entry/drivers/WorkParts.h"
 #include "entry/export/ExternalTranslations.h"
 #include "entry/export/MappingData.h"
 #include "entry/export/SolverInputFile.h"
@@ -106,16 +105,6 @@ void ShowRefusal(const char* title, const std::string& text) {
   host.ShowMessage(host.Translate(title), "%s", text.c_str());
 }
 
-// Refuses a model whose work SIM was made on another FEM than the work FEM:
-// its loads and constraints would land on the wrong elements. True when
-// refused.
-bool RefuseForeignSim(Trel::Caeapi::IMaster* master, const char* title) {
-  const std::string text = master != nullptr ? WorkPartsMismatch(*master) : std::string();
-  if (text.empty()) return false;
-  ShowRefusal(title, text);
-  return true;
-}
-
 // The target side of the unit set-up; the unit selector only in mode 0.
 //
 // The selector's English case follows the host, not the target system: an
@@ -155,7 +144,6 @@ int ExportSolverInputFile(Trel::Caeapi::IMaster* master, EntryServices& services
     ShowRefusal("Model Translation", NoActiveSolutionText());
     return 1;
   }
-  if (RefuseForeignSim(master, "Model Translation")) return 1;
   SetUpSourceUnits(entry.model);
   SetUpTargetUnits(entry.model, true, false);
   return WriteSolverInputFile(services, entry.model, file);
@@ -212,7 +200,6 @@ int ExportToFile(Trel::Caeapi::IMaster* master, EntryServices& services, const c
     ShowRefusal("Model Translation", NoActiveSolutionText());
     return 1;
   }
-  if (RefuseForeignSim(master, "Model Translation")) return 1;
   SetUpTargetUnits(model, hasSolution, true);
   if (type == "Mapping Constraint File") {
     model.GetFromVorn(true, nullptr);

@@ -56,21 +56,25 @@ void Log(const std::string& text) { Brenn::WriteLog(text); }
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
-// The work parts of the host as one import sees them: the parts themselves
-// and their file names.
+// The work parts of the host as one import sees them: whether there is a
+// work FEM (SIM) and its file name, by which a host names its parts.
 struct WorkParts {
-  CPtr<Trel::Caeapi::IFem> fem;
+  bool fem = false;
   std::string femFile;
-  Ptr<Trel::Caeapi::ISim> sim;
+  bool sim = false;
   std::string simFile;
 };
 
 WorkParts TakeWorkParts(Trel::Caeapi::IMaster& master) {
   WorkParts parts;
-  parts.fem = master.WorkFem();
-  if (parts.fem) parts.femFile = Text(parts.fem->FileName());
-  parts.sim = master.WorkSim();
-  if (parts.sim) parts.simFile = Text(parts.sim->FileName());
+  if (const CPtr<Trel::Caeapi::IFem> fem = master.WorkFem()) {
+    parts.fem = true;
+    parts.femFile = Text(fem->FileName());
+  }
+  if (const Ptr<Trel::Caeapi::ISim> sim = master.WorkSim()) {
+    parts.sim = true;
+    parts.simFile = Text(sim->FileName());
+  }
   return parts;
 }
 
@@ -117,27 +121,20 @@ void LogSimContents(Trel::Caeapi::ISim& sim) {
 }
 
 // After a failure: the parts that became the work parts during the import
-// were created by it. They stay in the host, each named with what it holds,
-// and the user's own parts become the work parts again, so that the model the
-// user was working on is still the one checked, exported and solved.
-void RestoreWorkParts(Trel::Caeapi::IMaster& master, const WorkParts& before) {
+// were created by it. They stay in the host, and stay its work parts (the
+// plug-in cannot choose the work parts), so each is named with what it holds.
+void LogPartsLeft(Trel::Caeapi::IMaster& master, const WorkParts& before) {
   const WorkParts after = TakeWorkParts(master);
-  const bool newFem = after.fem && !(before.fem && before.fem->IsSame(*after.fem));
+  const bool newFem = after.fem && (!before.fem || after.femFile != before.femFile);
   const bool newSim = after.sim && (!before.sim || after.simFile != before.simFile);
-  const bool lost = (before.fem && !after.fem) || (before.sim && !after.sim);
-  if (!newFem && !newSim && !lost) return;
-  if (newFem || newSim) Log(FormatHostMessage("The failed import left these objects in Vorn:\n"));
-  if (newFem) LogFemContents(*after.fem);
-  if (newSim) LogSimContents(*after.sim);
-  if (master.SetWorkParts(before.fem, before.sim) != 1) {
-    Log(FormatHostMessage("Vorn did not make the parts worked on before the import the work "
-                          "parts again\n"));
-    return;
+  if (!newFem && !newSim) return;
+  Log(FormatHostMessage("The failed import left these objects in Vorn:\n"));
+  if (newFem) {
+    if (const CPtr<Trel::Caeapi::IFem> fem = master.WorkFem()) LogFemContents(*fem);
   }
-  const char* none = "(none)";
-  Log(FormatHostMessage("The work parts are again FEM %s and SIM %s\n",
-                        before.fem ? before.femFile.c_str() : none,
-                        before.sim ? before.simFile.c_str() : none));
+  if (newSim) {
+    if (const Ptr<Trel::Caeapi::ISim> sim = master.WorkSim()) LogSimContents(*sim);
+  }
 }
 
 // A driver's success counts only when a simulation the import created holds
@@ -247,7 +244,7 @@ bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
   try {
     status = Dispatch(model, request);
   } catch (...) {
-    RestoreWorkParts(*master, before);
+    LogPartsLeft(*master, before);
     throw;
   }
   if (status == -2) {
@@ -264,8 +261,8 @@ bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
   if (partial) status = 0;
   status = CheckSolutionSent(model, status) != 0 ? 1 : 0;
   // Whatever failed, the parts the import created are named with what they
-  // hold, and the user's parts are the work parts again.
-  if (status != 0) RestoreWorkParts(*master, before);
+  // hold.
+  if (status != 0) LogPartsLeft(*master, before);
   if (status == 0) {
     Log(FormatHostMessage(partial ? "Import complete.  Some records read were not imported "
                                     "(see the warnings above).\n"

@@ -46,8 +46,9 @@ class StateFileError : public std::runtime_error {
 };
 
 // Writes the whole store (doubles round-trip exact, independent of the
-// process locale). Throws StateFileError for a text that is not UTF-8 or holds
-// a control character other than tab, line feed and carriage return.
+// process locale). Every text is saved, whatever bytes it holds: the host's
+// 8-bit characters stand in the UTF-8 file as their characters
+// (StateFileNames.h) and read back as the same bytes.
 void SaveState(const Store& store, std::ostream& out);
 
 // Replaces the model of `store` by the state read from `in`; `fileName` names

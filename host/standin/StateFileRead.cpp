@@ -256,12 +256,12 @@ class Attrs {
 
   std::string Text(const char* name, const std::string& fallback = std::string()) {
     const char* value = Find(name);
-    return value ? std::string(value) : fallback;
+    return value ? HostTextOf(value) : fallback;
   }
   std::string RequiredText(const char* name) {
     const char* value = Find(name);
     if (!value) Missing(name);
-    return value;
+    return HostTextOf(value);
   }
   int Int(const char* name, int fallback = 0) {
     const char* value = Find(name);
@@ -786,11 +786,11 @@ class Reader {
       case Frame::TextTarget::None:
         break;
       case Frame::TextTarget::Item:
-        f.property->MutableStrings().push_back(std::move(f.text));
+        f.property->MutableStrings().push_back(HostTextOf(std::move(f.text)));
         return;
       case Frame::TextTarget::Name:
       case Frame::TextTarget::Quantity:
-        f.texts->push_back(std::move(f.text));
+        f.texts->push_back(HostTextOf(std::move(f.text)));
         return;
       case Frame::TextTarget::Row:
         return Row(f);

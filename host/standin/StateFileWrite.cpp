@@ -20,38 +20,14 @@ namespace {
 using Trel::Caeapi::EADRecord;
 using Trel::Caeapi::UnitDimensions;
 
-// The length of the UTF-8 sequence at text[i] that XML may carry, or 0.
-std::size_t Utf8Length(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) {
-    return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
-  };
-  const auto trail = [&](std::size_t k) { return (byte(k) & 0xC0u) == 0x80u; };
-  const unsigned lead = byte(0);
-  if (lead >= 0xC2 && lead <= 0xDF) return trail(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (!trail(1) || !trail(2)) return 0;
-    if (lead == 0xE0 && byte(1) < 0xA0) return 0;                      // overlong
-    if (lead == 0xED && byte(1) >= 0xA0) return 0;                     // surrogates
-    if (lead == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;  // U+FFFE, U+FFFF
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (!trail(1) || !trail(2) || !trail(3)) return 0;
-    if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
-    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // beyond U+10FFFF
-    return 4;
-  }
-  return 0;
-}
-
 // The one escape of texts and attribute values. Tab, line feed and carriage
 // return become character references, so that attribute normalisation and
-// line-end handling of a reader give them back unchanged. XML cannot carry
-// other control characters nor bytes that are not UTF-8, so such a text is
-// refused rather than saved into a file that no reader accepts.
+// line-end handling of a reader give them back unchanged; every other byte
+// that is no ASCII character takes its file form (StateFileNames.h), so every
+// text the host holds is saved and reads back with the same bytes.
 void Escape(std::string& out, const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
     switch (c) {
       case '&':
         out += "&amp;";
@@ -75,23 +51,12 @@ void Escape(std::string& out, const std::string& text) {
         out += "&#13;";
         break;
       default:
-        if (c < 0x20) {
-          throw StateFileError("cannot save the text \"" + text + "\": control character " +
-                               std::to_string(c) + " has no XML form");
+        if (c < 0x20 || c >= 0x80) {
+          AppendStateChar(out, c);
+        } else {
+          out += ch;
         }
-        if (c < 0x80) {
-          out += static_cast<char>(c);
-          break;
-        }
-        if (const std::size_t n = Utf8Length(text, i)) {
-          out.append(text, i, n);
-          i += n;
-          continue;
-        }
-        throw StateFileError("cannot save the text \"" + text + "\": byte " + std::to_string(c) +
-                             " at " + std::to_string(i) + " is not UTF-8");
     }
-    ++i;
   }
 }
 

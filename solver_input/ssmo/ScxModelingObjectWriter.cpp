@@ -251,4 +251,16 @@ void ScxModelingObjectWriter::WriteViscosity(Brenn::XmlElement& item, const std:
   AppendProperty(item, key, ScxProperty::DoubleValue(value));
 }
 
+std::vector<std::pair<std::string, std::vector<std::string>>> FixedModelingObjectProperties() {
+  std::vector<std::pair<std::string, std::vector<std::string>>> kinds;
+  for (const ModelingObjectKind& kind : ScxSsmo::kKinds) {
+    if (kind.content != ScxSsmo::Content::kFixed) continue;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < kind.fixedCount; ++i)
+      names.emplace_back(stSF::Get(kind.fixed[i].textId));
+    kinds.emplace_back(stSF::Get(kind.typeNameTextId), std::move(names));
+  }
+  return kinds;
+}
+
 }  // namespace BrennVorn

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
@@ -57,5 +58,9 @@ class ScxModelingObjectWriter : public ScxWriter<SsmoIterator> {
   void WriteViscosity(Brenn::XmlElement& item, const std::string& key,
                       const SsmoIterator& it) const;
 };
+
+// The properties the writer reads of each modeling-object type whose content is
+// a fixed list: the type name and the property names, in table order.
+std::vector<std::pair<std::string, std::vector<std::string>>> FixedModelingObjectProperties();
 
 }  // namespace BrennVorn

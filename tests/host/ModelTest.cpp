@@ -113,36 +113,24 @@ TEST_F(ModelTest, CreatedPartsAndSolutionsBecomeTheWorkOnesWithTheirSchema) {
   EXPECT_TRUE(host_.Query().Solution("S2")->finished);
 }
 
-// A SIM tells the FEM it was made on; the work parts can be set back to
-// parts the host holds, and only to those.
-TEST_F(ModelTest, ASimKnowsItsFemAndTheWorkPartsCanBeSet) {
+// The work part is one part: a FEM made on its own becomes it, and the SIM
+// worked on before is no longer the work SIM (it stays in the host).
+TEST_F(ModelTest, AFemMadeOnItsOwnLeavesNoWorkSim) {
   auto own = host_.Build().Fem("/w/own.fem");
   host_.Build().Sim("/w/own.sim", own);
-  const CPtr<IFem> ownFem = Master()->WorkFem();
-  const Ptr<ISim> ownSim = Master()->WorkSim();
-  ASSERT_TRUE(ownFem && ownSim && ownSim->Fem());
-  EXPECT_TRUE(ownSim->Fem()->IsSame(*ownFem));
+  ASSERT_TRUE(Master()->WorkSim());
 
   Ptr<IFem> fem;
+  Ptr<ISim> sim = Master()->WorkSim();
   ASSERT_EQ(Master()->CreateFemAndSim("/w/new.fem", nullptr, nullptr, "S", "A", 1, nullptr, 0, fem,
-                                      nullptr),
+                                      &sim),
             1);
-  EXPECT_FALSE(Master()->WorkSim()->Fem()->IsSame(*Master()->WorkFem()));
-  EXPECT_STREQ(Master()->WorkSim()->Fem()->FileName(), "/w/own.fem");
-
-  standin::Host other;
-  other.Build().Fem("/w/other.fem");
-  EXPECT_EQ(Master()->SetWorkParts(other.Master()->WorkFem(), ownSim), 0);
-  EXPECT_STREQ(Master()->WorkFem()->FileName(), "/w/new.fem") << "a refusal changes nothing";
-  ASSERT_EQ(host_.Recorder().Of(Channel::Misuse).size(), 1u);
-  host_.Recorder().Clear();
-
-  EXPECT_EQ(Master()->SetWorkParts(ownFem, ownSim), 1);
-  EXPECT_STREQ(Master()->WorkFem()->FileName(), "/w/own.fem");
-  EXPECT_TRUE(Master()->WorkSim()->Fem()->IsSame(*Master()->WorkFem()));
-  EXPECT_EQ(Master()->SetWorkParts(nullptr, nullptr), 1);
-  EXPECT_EQ(Master()->WorkFem(), nullptr);
+  ASSERT_TRUE(fem);
+  EXPECT_EQ(sim, nullptr);
+  EXPECT_STREQ(Master()->WorkFem()->FileName(), "/w/new.fem");
   EXPECT_EQ(Master()->WorkSim(), nullptr);
+  EXPECT_EQ(host_.Query().Sims().size(), 1u);
+  EXPECT_EQ(host_.Query().WorkSim(), nullptr);
 }
 
 TEST_F(ModelTest, CoordinateSystemsByLabelAndCreatedWithZAsXCrossY) {

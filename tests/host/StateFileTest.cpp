@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <expat.h>
+
 #include "Trel/Caeapi/Caeapi.h"
 #include "host/HostFixture.h"
 #include "host/standin/StateFile.h"
@@ -332,14 +334,38 @@ TEST_F(StateFileTest, NumbersAreWrittenTheSameUnderAnyLocale) {
   EXPECT_EQ(Save(loaded), plain);
 }
 
-TEST_F(StateFileTest, TextsThatXmlCannotCarryAreRefusedOnSave) {
-  for (const std::string& text : {std::string("bell\a"), std::string("latin1 \xe4"),
-                                  std::string("cut \xe2\x82"), std::string("nul", 4)}) {
+// The host's texts are 8-bit characters: whatever bytes a text holds, the
+// file is well-formed UTF-8 that shows each byte above 0x7F as its ISO-8859-1
+// letter, and it reads back to the same bytes.
+TEST_F(StateFileTest, EveryByteOfAHostTextIsSavedReadablyAndReadBack) {
+  std::string everyByte;
+  for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
+  for (const std::string& text :
+       {std::string("W\xFFll \xC3\xA9"), std::string("bell\a"), std::string("latin1 \xe4"),
+        std::string("cut \xe2\x82"), std::string("nul", 4), std::string("\xEE\x80\x81"),
+        everyByte}) {
+    SCOPED_TRACE(text);
     standin::Host host;
-    host.Build().Fem(text);
-    std::ostringstream out;
-    EXPECT_THROW(standin::SaveState(*host.StorePtr(), out), StateFileError) << text;
+    auto fem = host.Build().Fem(text);
+    fem.Material(1, text, "IsotropicMaterial");
+    fem.MeshCollector("Shell(1)", "Shell").MultiText("Lines", {text, "plain"});
+    const std::string saved = Save(host);
+
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    EXPECT_EQ(XML_STATUS_OK,
+              XML_Parse(parser, saved.data(), static_cast<int>(saved.size()), XML_TRUE))
+        << XML_ErrorString(XML_GetErrorCode(parser));
+    XML_ParserFree(parser);
+
+    standin::Host loaded;
+    Load(loaded, saved);
+    EXPECT_EQ(loaded.Query().Fems().at(0)->file, text);
+    ASSERT_NE(loaded.Query().Material(text), nullptr);
+    EXPECT_EQ(Save(loaded), saved);
   }
+  standin::Host host;
+  host.Build().Fem("W\xFFll");
+  EXPECT_NE(Save(host).find("file=\"W\xC3\xBFll\""), std::string::npos) << Save(host);
 }
 
 struct BrokenCase {

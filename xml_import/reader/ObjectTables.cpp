@@ -1307,6 +1307,32 @@ const std::vector<ObjectPath>& ObjectPaths() {
   return kPaths;
 }
 
+std::vector<const ObjectSpec*> ObjectSpecs(int category) {
+  std::vector<const ObjectSpec*> specs;
+  const auto add = [&specs](const auto& list) {
+    for (const ObjectSpec& spec : list) specs.push_back(&spec);
+  };
+  switch (category) {
+    case kLoad:
+      specs.push_back(&kThermalLoad);
+      break;
+    case kConstraint:
+      add(kConstraints);
+      break;
+    case kSimulationObject:
+      add(kSimulationObjects);
+      add(kSharedSimulationObjects);
+      break;
+    case kModelingObject:
+      specs.push_back(&OrbitSpec());
+      add(ModelingObjects());
+      break;
+    default:
+      break;
+  }
+  return specs;
+}
+
 const ObjectSpec& SolarHeatingSpaceSpec() { return kSolarHeatingSpace; }
 const std::vector<Step>& PlanetSteps() { return kPlanetSolarReads; }
 

@@ -104,6 +104,9 @@ struct ObjectPath {
   const ObjectSpec* spec;
 };
 const std::vector<ObjectPath>& ObjectPaths();
+// Every object table of a category, in table order (the orbit among the
+// modeling objects; the space-heating variant is SolarHeatingSpaceSpec).
+std::vector<const ObjectSpec*> ObjectSpecs(int category);
 // The space-heating variant of the solar heating, and the planet properties that
 // select it.
 const ObjectSpec& SolarHeatingSpaceSpec();

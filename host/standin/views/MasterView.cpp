@@ -2,7 +2,6 @@
 
 #include "host/standin/views/CommandAttributesView.h"
 #include "host/standin/views/DravinView.h"
-#include "host/standin/views/EntityViews.h"
 #include "host/standin/views/PartViews.h"
 #include "host/standin/views/ServicesView.h"
 
@@ -67,27 +66,12 @@ int MasterView::CreateFemAndSim(const char* femFile, const char* simFile, const 
     store_->workSimKey = simKey;
     RecordCreated(operation, Family::Sim, analysis, file, simKey);
     if (sim) sim->reset(new SimView(store_, simKey));
-  } else if (sim) {
-    sim->reset();
+  } else {
+    // The work part is one part: the FEM made on its own is it, and no SIM is
+    // worked on any more.
+    store_->workSimKey = 0;
+    if (sim) sim->reset();
   }
-  return 1;
-}
-
-int MasterView::SetWorkParts(const CPtr<IFem>& fem, const Ptr<ISim>& sim) {
-  const char* operation = "IMaster::SetWorkParts";
-  const Interception answer = Enter(operation);
-  const EntityRef femRef = RefOf(*store_, fem);
-  const EntityRef simRef = RefOf(*store_, CPtr<ISim>(sim));
-  if ((fem && (femRef.family != Family::Fem || store_->fems.count(femRef.key) == 0)) ||
-      (sim && (simRef.family != Family::Sim || store_->sims.count(simRef.key) == 0))) {
-    Misuse(operation, "a part that is not of this host");
-    return 0;
-  }
-  if (answer.refused) return 0;
-  store_->workFemKey = fem ? femRef.key : 0;
-  store_->workSimKey = sim ? simRef.key : 0;
-  RecordEffect(operation, "FEM #" + std::to_string(store_->workFemKey) + ", SIM #" +
-                              std::to_string(store_->workSimKey));
   return 1;
 }
 

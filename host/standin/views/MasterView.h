@@ -16,9 +16,6 @@ class MasterView : public Trel::Caeapi::IMaster, private ViewBase {
                       const char* solver, const char* analysis, int unitKind, const char* text1,
                       int creationKind, Trel::Caeapi::Ptr<Trel::Caeapi::IFem>& fem,
                       Trel::Caeapi::Ptr<Trel::Caeapi::ISim>* sim) override;
-  // Refuses (a misuse) a handle of another host or of another kind of part.
-  int SetWorkParts(const Trel::Caeapi::CPtr<Trel::Caeapi::IFem>& fem,
-                   const Trel::Caeapi::Ptr<Trel::Caeapi::ISim>& sim) override;
   Trel::Caeapi::Ptr<Trel::Caeapi::IServices> Services() override;
   Trel::Caeapi::Ptr<Trel::Caeapi::IDravin> Dravin() override;
   Trel::Caeapi::Ptr<Trel::Caeapi::ICommandAttributes> CommandAttributes() override;

@@ -43,11 +43,6 @@ const char* FemView::AnalysisType() const {
   return Keep("AnalysisType", Data().analysis);
 }
 
-bool FemView::IsSame(const IFem& other) const {
-  Enter("IFem::IsSame");
-  return IsViewOf(*store_, StoreRef(), other);
-}
-
 bool FemView::IsUpdatePending() const {
   Enter("IFem::IsUpdatePending");
   return Data().updatePending;
@@ -160,11 +155,6 @@ Ptr<IFieldsManager> FemView::FieldsManager() {
 const char* SimView::FileName() const {
   Enter("ISim::FileName");
   return Keep("FileName", Data().file);
-}
-
-CPtr<IFem> SimView::Fem() const {
-  if (Enter("ISim::Fem").absent || store_->fems.count(Data().femKey) == 0) return nullptr;
-  return Trel::Caeapi::make_shared<FemView>(store_, Data().femKey);
 }
 
 Ptr<ISolution> SimView::ActiveSolution() {

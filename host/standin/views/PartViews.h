@@ -16,7 +16,6 @@ class FemView : public Trel::Caeapi::IFem, public EntityView, private ViewBase {
   const char* FileName() const override;
   const char* SolverName() const override;
   const char* AnalysisType() const override;
-  bool IsSame(const Trel::Caeapi::IFem& other) const override;
   bool IsUpdatePending() const override;
   bool HasAssemblyLabelConflicts() const override;
   Trel::Caeapi::CPtr<Trel::Caeapi::IMeshManager> MeshManager(int selector) const override;
@@ -51,7 +50,6 @@ class SimView : public Trel::Caeapi::ISim, public EntityView, private ViewBase {
   EntityRef StoreRef() const override { return EntityRef{Family::Sim, key_}; }
   const Store* OwnerStore() const override { return store_.get(); }
   const char* FileName() const override;
-  Trel::Caeapi::CPtr<Trel::Caeapi::IFem> Fem() const override;
   Trel::Caeapi::Ptr<Trel::Caeapi::ISolution> ActiveSolution() override;
   Trel::Caeapi::Ptr<Trel::Caeapi::IMaterialManager> MaterialManager() override;
   Trel::Caeapi::Ptr<Trel::Caeapi::IPhysicalManager> PhysicalManager() override;

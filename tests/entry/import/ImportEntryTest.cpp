@@ -68,8 +68,9 @@ class ImportEntryHostTest : public entry_test::EntryTest {
   std::filesystem::path previous_;
 };
 
-// The user's own parts are the work parts again after the failure: the parts
-// the import made stay in the host, named in the log, but unbound.
+// After the failure the host holds what its own operations left: the parts
+// the import made stay its work parts, each named in the log with what it
+// holds, and the user's parts stay in the host beside them.
 TEST_F(ImportEntryHostTest, ASendRefusedPartWayNamesThePartsItLeft) {
   auto fem = host_.Build().Fem("/jobs/own.fem");
   const int femKey = fem.Key();
@@ -86,16 +87,15 @@ TEST_F(ImportEntryHostTest, ASendRefusedPartWayNamesThePartsItLeft) {
   EXPECT_NE(text.find("The failed import left these objects in Vorn:\n  FEM part "),
             std::string::npos)
       << text;
+  EXPECT_NE(text.find("  SIM part "), std::string::npos) << text;
   EXPECT_NE(text.find("Error importing JEX model to Vorn\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("Import complete."), std::string::npos) << text;
-  EXPECT_NE(text.find("The work parts are again FEM /jobs/own.fem and SIM /jobs/own.sim\n"),
-            std::string::npos)
-      << text;
   ASSERT_NE(host_.Query().WorkFem(), nullptr);
-  EXPECT_EQ(host_.Query().WorkFem()->key, femKey);
+  EXPECT_NE(host_.Query().WorkFem()->key, femKey);
   ASSERT_NE(host_.Query().WorkSim(), nullptr);
-  EXPECT_EQ(host_.Query().WorkSim()->key, simKey);
-  EXPECT_EQ(host_.Query().Sims().size(), 2u);  // the import's SIM is left, unbound
+  EXPECT_NE(host_.Query().WorkSim()->key, simKey);
+  EXPECT_EQ(host_.Query().Fems().size(), 2u);
+  EXPECT_EQ(host_.Query().Sims().size(), 2u);
 }
 
 }  // namespace

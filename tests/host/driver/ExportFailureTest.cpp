@@ -461,6 +461,33 @@ TEST(WrittenFileEncodingTest, NamesWithEightBitBytesGiveWellFormedFilesAndComeBa
   EXPECT_TRUE(again || listed) << read.out << read.err;
 }
 
+// A solver-XML document is read as ISO-8859-1: a name holding byte 255 reaches
+// the host as that byte. The host saves it (as the letter it is) and reads it
+// back with the same byte, which the export writes again.
+TEST(WrittenFileEncodingTest, AnEightBitNameReadIntoTheHostIsSavedAndReadBack) {
+  ScratchDirectory dir;
+  std::ofstream(dir.File("latin1.xml"), std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+         "<SolutionFile version=\"6\" class=\"Thermal\">\n"
+         "<Units><System>Meters</System></Units>\n<MaterialList>\n"
+         "<Material uid=\"1\" uname=\"W\xFFll\" type=\"ISO\">\n"
+         "<Property name=\"Thermal Conductivity\"><Value>50</Value></Property>\n"
+         "</Material>\n</MaterialList>\n<ElementList>\n"
+         "<Set elementType=\"TRI3 Thin Shell\" material=\"1\">\n<E>5 1 2 3</E>\n</Set>\n"
+         "</ElementList>\n<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 0 1 0</N></NodeList>\n"
+         "</SolutionFile>\n";
+  const std::string saved = dir.File("saved.xml");
+  const Outcome imported = dir.Run({"--save", saved, "import", "--type", "3", "--file",
+                                    dir.File("latin1.xml")},
+                                   CleanEnvironment({}));
+  ASSERT_EQ(0, imported.status) << imported.out << imported.err;
+  EXPECT_THAT(ReadFile(saved), HasSubstr("name=\"W\xC3\xBFll\""));
+
+  const Outcome exported = dir.Run({"--state", saved, "export"}, CleanEnvironment({}));
+  ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+  EXPECT_THAT(ReadFile(dir.File("scxjex.xml")), HasSubstr("uname=\"W&#xFF;ll\""));
+}
+
 // Part files named with "--" and a character beyond ASCII: the banner comment
 // that names them stays a well-formed comment.
 TEST(WrittenFileEncodingTest, PartFileNamesKeepTheBannerCommentWellFormed) {

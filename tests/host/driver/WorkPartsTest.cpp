@@ -1,12 +1,11 @@
-// The work parts as a user meets them through vornhost: a mesh imported into
-// a model whose SIM stays the work SIM, a failed import into the user's model,
-// beams whose section the file does not define, and a radiation model with a
-// record the reader left out.
+// The work parts as a user meets them through vornhost: meshes imported into
+// a model with a solution (a CGNS mesh on its own, a universal file with a
+// SIM of its own), beams whose section the file does not define, and a
+// radiation model with a record the reader left out.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,14 +38,34 @@ std::vector<std::string> In(const HostKind& host, const std::vector<std::string>
   return all;
 }
 
-// The sample's SIM, made on the sample's FEM.
+// The sample's parts.
 const char* const kSampleSim = "/jobs/bracket/bracket_sim1.sim";
 const char* const kSampleFem = "/jobs/bracket/bracket_fem1.fem";
 
-// A mesh imported into the sample becomes the work FEM, while the sample's SIM
-// stays the work SIM: export, check and solve refuse the pair, naming both
-// parts, and write or start nothing.
-void ExpectForeignSimRefused(const std::string& mesh) {
+const char* const kNoSolution = "Error translating model, no active solution.\n";
+
+// Export, check and solve of a saved host whose work parts hold no active
+// solution: the export and the check say so, and nothing is written or
+// solved; the sample's loads are never put on another mesh.
+void ExpectNoActiveSolution(ScratchDirectory& dir, const HostKind& host,
+                            const std::vector<std::string>& environment,
+                            const std::string& state) {
+  const Outcome exported = dir.Run(In(host, {"--state", state, "export"}), environment);
+  EXPECT_NE(0, exported.status);
+  EXPECT_THAT(exported.err, HasSubstr(std::string("[box] Model Translation: ") + kNoSolution));
+  const Outcome checked = dir.Run(In(host, {"--state", state, "check"}), environment);
+  EXPECT_THAT(checked.out, HasSubstr("There is no active solution to check the model against"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.xml")));
+  // The refused export wrote no input file, so the solve starts nothing.
+  const Outcome solved =
+      dir.Run(In(host, {"--state", state, "--kit", KIT_STANDIN_DIR, "solve"}), environment);
+  EXPECT_THAT(solved.err, Not(HasSubstr("[run]"))) << solved.err;
+  EXPECT_THAT(solved.out + solved.err, HasSubstr("export the solution first"));
+}
+
+// A CGNS mesh imported into the sample becomes the host's work part on its
+// own: there is no work SIM, so no active solution.
+void ExpectCgnsMeshWithoutSolution(const std::string& mesh) {
   for (const HostKind& host : kHosts) {
     SCOPED_TRACE(std::string(host.name) + " host, " + mesh);
     ScratchDirectory dir;
@@ -56,71 +75,48 @@ void ExpectForeignSimRefused(const std::string& mesh) {
         In(host, {"--state", kSample, "--save", imported, "import", "--type", "4", "--file", mesh}),
         environment);
     ASSERT_EQ(0, import.status) << import.out << import.err;
-
-    const Outcome exported = dir.Run(In(host, {"--state", imported, "export"}), environment);
-    const Outcome checked = dir.Run(In(host, {"--state", imported, "check"}), environment);
-    for (const Outcome* refused : {&exported, &checked}) {
-      EXPECT_NE(0, refused->status) << refused->out << refused->err;
-      const std::string said = refused->out + refused->err;
-      EXPECT_THAT(said, HasSubstr(std::string("The work SIM ") + kSampleSim +
-                                  " was made on the FEM " + kSampleFem + ", not on the work FEM "));
-      EXPECT_THAT(said, Not(HasSubstr("Writing completed")));
-      EXPECT_THAT(said, Not(HasSubstr("No Load and Constraint Errors")));
-    }
-    EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.xml")));
-
-    // An input file written earlier is not solved over the foreign SIM.
-    std::ofstream(dir.File("scxjex.xml")) << "<earlier/>\n";
-    const Outcome solved =
-        dir.Run(In(host, {"--state", imported, "--kit", KIT_STANDIN_DIR, "solve"}), environment);
-    EXPECT_THAT(solved.err, Not(HasSubstr("[run]"))) << solved.err;
-    EXPECT_THAT(solved.out + solved.err,
-                HasSubstr(std::string("The work SIM ") + kSampleSim + " was made on the FEM "));
+    ExpectNoActiveSolution(dir, host, environment, imported);
   }
 }
 
-TEST(WorkPartsTest, ASimOfAnotherFemIsNeitherExportedCheckedNorSolved) {
-  ExpectForeignSimRefused(kData + "/cgns/metre_hexa.cgns");
+TEST(WorkPartsTest, ACgnsMeshImportedIntoASolvedModelLeavesNoActiveSolution) {
+  ExpectCgnsMeshWithoutSolution(kData + "/cgns/metre_hexa.cgns");
 }
 
-// The same with the real file of the report, when the shared collection is
-// there.
-TEST(WorkPartsTest, ARealCgnsMeshUnderTheSampleSimIsRefused) {
+// The same with a real file of the shared collection, when it is there.
+TEST(WorkPartsTest, ARealCgnsMeshImportedIntoASolvedModelLeavesNoActiveSolution) {
   const std::filesystem::path real =
       std::filesystem::path(kData).parent_path().parent_path().parent_path() / "shared" /
       "real-files" / "cgnslib_vers-3000.cgns";
   if (!std::filesystem::exists(real)) GTEST_SKIP() << "no shared real files";
-  ExpectForeignSimRefused(real.string());
+  ExpectCgnsMeshWithoutSolution(real.string());
 }
 
-// A universal file of tapered beams whose sections are not defined is
-// refused: the host is saved as it was, and the user's model is still the one
-// checked and exported.
-TEST(WorkPartsTest, AFailedImportLeavesTheUsersModelWorking) {
+// A universal file imported into the sample brings a FEM and a SIM of its
+// own, which become the work parts: the export writes the imported model,
+// never the sample's loads on the imported mesh.
+TEST(WorkPartsTest, AUniversalFileImportedIntoASolvedModelIsExportedOnItsOwn) {
   for (const HostKind& host : kHosts) {
     SCOPED_TRACE(host.name);
     ScratchDirectory dir;
     const std::vector<std::string> environment = CleanEnvironment({});
-    const std::string before = dir.File("before.xml");
-    const std::string after = dir.File("after.xml");
-    dir.Run(In(host, {"--state", kSample, "--save", before, "version"}), environment);
-    const std::string file = kImport + "tapered_beams.unv";
-    const Outcome import = dir.Run(
-        In(host, {"--state", kSample, "--save", after, "import", "--type", "0", "--file", file}),
-        environment);
-    EXPECT_NE(0, import.status);
-    EXPECT_THAT(import.out, HasSubstr("Error sending " + file +
-                                      " to Vorn: Invalid section id \"1\" of the element "
-                                      "collector of Beam elements 2 to 4\n"));
-    EXPECT_THAT(import.out, HasSubstr("Error importing JEX model to Vorn\n"));
-    EXPECT_EQ(ModelOf(ReadFile(before)), ModelOf(ReadFile(after)));
+    const std::string imported = dir.File("imported.xml");
+    const Outcome import = dir.Run(In(host, {"--state", kSample, "--save", imported, "import",
+                                             "--type", "0", "--file", kImport + "block.unv"}),
+                                   environment);
+    ASSERT_EQ(0, import.status) << import.out << import.err;
+    // The user's parts stay in the host, no longer the work parts.
+    const std::string state = ReadFile(imported);
+    EXPECT_THAT(state, HasSubstr(std::string("file=\"") + kSampleFem +
+                                 "\" solver=\"VORN THERMAL / FLOW\" analysis=\"Thermal\">"));
+    EXPECT_THAT(state, HasSubstr(std::string("file=\"") + kSampleSim + "\" fem=\"1\">"));
 
-    const Outcome checked = dir.Run(In(host, {"--state", after, "check"}), environment);
-    EXPECT_THAT(checked.out + checked.err, Not(HasSubstr("There is no active solution")));
-    EXPECT_THAT(checked.out, HasSubstr("No Load and Constraint Errors")) << checked.out;
-    const Outcome exported = dir.Run(In(host, {"--state", after, "export"}), environment);
-    EXPECT_EQ(0, exported.status) << exported.out << exported.err;
-    EXPECT_TRUE(std::filesystem::exists(dir.File("scxjex.xml")));
+    const Outcome exported = dir.Run(In(host, {"--state", imported, "export"}), environment);
+    ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+    const std::string written = ReadFile(dir.File("scxjex.xml"));
+    EXPECT_THAT(written, Not(HasSubstr("Electronics Box")));
+    EXPECT_THAT(written, Not(HasSubstr("Underside Film")));
+    EXPECT_THAT(written, HasSubstr("<Set elementType=\"HEXA8\""));
   }
 }
 

@@ -21,15 +21,12 @@ class IMaster {
   // The work SIM, or null. Its FileName() is the ".sim" path.
   virtual Ptr<ISim> WorkSim() = 0;
   // 1 = created; the new parts become the work parts. simFile, text2, text1 and
-  // sim may be null. creationKind 3 creates a FEM and a SIM, 0 a FEM only.
+  // sim may be null. creationKind 3 creates a FEM and a SIM, 0 a FEM only
+  // (the work part is then that FEM alone: there is no work SIM).
   virtual int CreateFemAndSim(const char* femFile, const char* simFile, const char* text2,
                               const char* solver, const char* analysis, int unitKind,
                               const char* text1, int creationKind, Ptr<IFem>& fem,
                               Ptr<ISim>* sim) = 0;
-  // Makes these parts the work parts (null: no work part of that kind), as
-  // the user does by opening a part. 1 = done; a part the host does not hold
-  // is refused and changes nothing.
-  virtual int SetWorkParts(const CPtr<IFem>& fem, const Ptr<ISim>& sim) = 0;
   virtual Ptr<IServices> Services() = 0;
   // Product-data management; may be null.
   virtual Ptr<IDravin> Dravin() = 0;

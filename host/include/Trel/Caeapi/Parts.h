@@ -20,8 +20,6 @@ class IFem {
   virtual const char* FileName() const = 0;
   virtual const char* SolverName() const = 0;
   virtual const char* AnalysisType() const = 0;
-  // Whether the other handle is this same FEM part.
-  virtual bool IsSame(const IFem& other) const = 0;
   virtual bool IsUpdatePending() const = 0;
   virtual bool HasAssemblyLabelConflicts() const = 0;
 
@@ -65,9 +63,6 @@ class ISim {
 
   // The ".sim" path.
   virtual const char* FileName() const = 0;
-  // The FEM part the SIM was made on: its loads and constraints lie on that
-  // FEM's mesh. Null when the host does not know it.
-  virtual CPtr<IFem> Fem() const = 0;
   // Null when there is none; asked anew on every call.
   virtual Ptr<ISolution> ActiveSolution() = 0;
 
