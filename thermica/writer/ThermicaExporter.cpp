@@ -156,6 +156,10 @@ int CThermicaExporter::Export(FeModel& model, const std::string& path) {
   }
   return RunWriter("Thermica", place_, [&] {
     Write(model, file.Stream());
+    if (objects_ == 0) {
+      LogNothingToWrite("Thermica");
+      return 1;
+    }
     if (!file.Commit()) {
       Brenn::WriteLog(::FormatHostMessage("Error: cannot write Thermica file %s\n", path.c_str()));
       return 1;
@@ -224,6 +228,7 @@ void CThermicaExporter::Clear() {
   refractionNoted_.clear();
   primitives_ = 0;
   notWritten_ = 0;
+  objects_ = 0;
   nextFreeId_ = 0;
 }
 
@@ -245,6 +250,7 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
     // import has no elements, and its object takes a number after every
     // element id.
     ++primitives_;
+    ++objects_;
     if (!element.Done()) {
       objectId_ = element.Id();
     } else {
