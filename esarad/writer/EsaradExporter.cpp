@@ -166,6 +166,10 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
       WriteThicknesses(out, *fe);
       WriteOpticals(out, *fe);
       WriteShells(out, *fe);
+      if (shellNames.empty() && elementShellIds.empty()) {
+        LogNothingToWrite("ESARAD");
+        return 1;
+      }
       place_.Clear();
       WriteAssembly(out, modelName);
       out.Flush();

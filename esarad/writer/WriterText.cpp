@@ -170,6 +170,13 @@ void LogPrimitivesNotWritten(int notWritten, int primitives) {
       FormatHostMessage("Warning: %d of %d primitives were not written\n", notWritten, primitives));
 }
 
+void LogNothingToWrite(const char* format) {
+  Brenn::WriteLog(FormatHostMessage(
+      "Error: the model holds nothing %s can write (no radiation primitive, thin-shell or beam "
+      "element); no file is written\n",
+      format));
+}
+
 void LogNotCarried(const char* format, const char* kind, const std::string& name,
                    const std::string& what) {
   Brenn::WriteLog(FormatHostMessage("Warning: %s %s: %s does not carry %s\n",

@@ -128,6 +128,9 @@ int RunWriter(const char* format, const ExportPlace& place, const std::function<
 
 // The log line of primitives that the format cannot carry, when there are.
 void LogPrimitivesNotWritten(int notWritten, int primitives);
+// The log line of an export that found nothing to write: a file of no
+// object is no model its reader takes, so none is written.
+void LogNothingToWrite(const char* format);
 
 // The log line of a value of an object that the format has no place for:
 // "Warning: <kind> <name>: <format> does not carry <what>". Callers say it

@@ -61,8 +61,8 @@ CVector Cross(const CVector& a, const CVector& b) {
 }
 
 // The ends of a shape of revolution's sweep: the start point E on the circle
-// and, unless the sweep is a full turn or ends at 0 or 360 degrees, the end
-// point F.
+// and, unless the sweep is a full turn or runs between 0 and 360 degrees,
+// the end point F.
 struct Sweep {
   double angle1 = 0.0;
   double angle2 = 360.0;
@@ -109,8 +109,15 @@ void BuildCircle(const Params& params, const CPoint& centre, const CVector& axis
   sweep.start = reference;
   if (sweep.given1 && std::fabs(sweep.angle1) >= kEps && !fullTurn)
     sweep.start = OnCircle(centre, axis, radius, reference, sweep.angle1);
-  sweep.hasEnd = sweep.given2 && std::fabs(sweep.angle2 - 360.0) >= kEps &&
-                 std::fabs(sweep.angle2) >= kEps && !fullTurn;
+  // An end at 0 or 360 degrees is the reference point itself: the sweep has
+  // no end point of its own only when it also starts there (a full turn
+  // given as 0 to 360, or nothing given). A sweep from 90 to 360 is three
+  // quarters of a turn, not a whole one.
+  const auto atReference = [](double angle) {
+    return std::fabs(angle) < kEps || std::fabs(angle - 360.0) < kEps;
+  };
+  sweep.hasEnd = !fullTurn && (sweep.given2 || sweep.given1) &&
+                 !(atReference(sweep.angle2) && atReference(sweep.angle1));
   if (sweep.hasEnd) sweep.end = OnCircle(centre, axis, radius, reference, sweep.angle2);
 }
 

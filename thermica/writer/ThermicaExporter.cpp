@@ -182,6 +182,10 @@ int CThermicaExporter::Export(FeModel& model, const std::string& path) {
   }
   return RunWriter("Thermica", place_, [&] {
     Write(model, file.Stream());
+    if (objects_ == 0) {
+      LogNothingToWrite("Thermica");
+      return 1;
+    }
     if (!file.Commit()) {
       Brenn::WriteLog(::FormatHostMessage("Error: cannot write Thermica file %s: %s\n",
                                           path.c_str(), file.Error().c_str()));
@@ -263,6 +267,7 @@ void CThermicaExporter::Clear() {
   refractionNoted_.clear();
   primitives_ = 0;
   notWritten_ = 0;
+  objects_ = 0;
   nextFreeId_ = 0;
 }
 
@@ -284,6 +289,7 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
     // import has no elements, and its object takes a number after every
     // element id.
     ++primitives_;
+    ++objects_;
     if (!element.Done()) {
       objectId_ = element.Id();
     } else {

@@ -2,6 +2,7 @@
 // primitive kind, from the primitive's points (model coordinates) or from its
 // dimensions (in its coordinate system, placed by "$AXIS"), and the objects
 // of the thin-shell and beam element collectors.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <utility>
@@ -53,6 +54,38 @@ double Degrees(const ElementIteratorColl& element, const CPoint& centre, const C
   CVector axis(PointOf(element, 1), PointOf(element, 2));
   if (axis.Length() == 0) u.Cross(v, axis);
   return SweepDegrees(u, v, axis);
+}
+
+// The frame of a shape of revolution given by points: origin at origin, z
+// along the axis and x towards the part of toward across the axis (any
+// direction across it when toward lies on the axis). The reader cuts a
+// sphere's latitudes about the frame's z and starts a sweep from P3 as the
+// frame sees it, so a shape written in its own frame comes back whatever
+// way its axis points.
+Transform3x4 RevolutionFrame(const CPoint& origin, CVector axis, const CVector& toward) {
+  axis.Normalize();
+  const double along = toward.Dot(axis);
+  CVector across(toward.X() - along * axis.X(), toward.Y() - along * axis.Y(),
+                 toward.Z() - along * axis.Z());
+  if (across.Length() <= 1e-12 * std::max(1.0, toward.Length())) {
+    // Across the axis: its cross product with the world axis it leans on least.
+    const CVector least = std::fabs(axis.X()) <= std::fabs(axis.Y()) &&
+                                  std::fabs(axis.X()) <= std::fabs(axis.Z())
+                              ? CVector(1, 0, 0)
+                              : (std::fabs(axis.Y()) <= std::fabs(axis.Z()) ? CVector(0, 1, 0)
+                                                                            : CVector(0, 0, 1));
+    axis.Cross(least, across);
+  }
+  across = CVector(across.X() / across.Length(), across.Y() / across.Length(),
+                   across.Z() / across.Length());
+  CVector y;
+  axis.Cross(across, y);
+  Transform3x4 frame;
+  frame.SetColumn(0, across.X(), across.Y(), across.Z());
+  frame.SetColumn(1, y.X(), y.Y(), y.Z());
+  frame.SetColumn(2, axis.X(), axis.Y(), axis.Z());
+  frame.SetTranslation(origin.X(), origin.Y(), origin.Z());
+  return frame;
 }
 
 // One shape block: the section and shape name lines, then the shape's lines.
@@ -277,23 +310,28 @@ void CThermicaExporter::WriteSphere(std::ostream& out, const ElementIteratorColl
   CPoint p1, p2, p3;
   double radius = 0, h1 = 0, h2 = 0, angle1 = 0, angle2 = 360;
   bool arc = false;
+  Transform3x4 placement = transform;
   if (ByPoints(element)) {
     // Point 1 the centre, Point 2 towards the pole, Point 3 on the sphere.
-    p1 = PointOf(element, 1);
-    p2 = PointOf(element, 2);
-    p3 = PointOf(element, 3);
-    radius = Distance(p1, p3);
+    const CPoint centre = PointOf(element, 1);
+    const CPoint start = PointOf(element, 3);
+    const CVector pole(centre, PointOf(element, 2));
+    radius = Distance(centre, start);
     h1 = -radius;
     h2 = radius;
     if (Cut(element, kGCut)) {
-      angle2 = Degrees(element, p1, p3, PointOf(element, 4));
+      angle2 = Degrees(element, centre, start, PointOf(element, 4));
       arc = true;
     }
-    const CVector pole(p1, p2);
     if (Cut(element, kHminCut))
-      h1 = radius * std::cos(pole.Angle(CVector(p1, PointOf(element, 5))));
+      h1 = radius * std::cos(pole.Angle(CVector(centre, PointOf(element, 5))));
     if (Cut(element, kHmaxCut))
-      h2 = radius * std::cos(pole.Angle(CVector(p1, PointOf(element, 6))));
+      h2 = radius * std::cos(pole.Angle(CVector(centre, PointOf(element, 6))));
+    // Written in the sphere's own frame: pole on z, the sweep's start on x.
+    placement = RevolutionFrame(centre, pole, CVector(centre, start));
+    p1 = CPoint(0, 0, 0);
+    p2 = CPoint(0, 0, radius);
+    p3 = CPoint(radius, 0, 0);
   } else {
     radius = Dim(element, kRadius);
     p1 = CPoint(0, 0, 0);
@@ -312,7 +350,7 @@ void CThermicaExporter::WriteSphere(std::ostream& out, const ElementIteratorColl
       .Scalar("H1", h1)
       .Scalar("H2", h2)
       .Arc(arc, p3, angle1, angle2)
-      .End(out, element, true, transform);
+      .End(out, element, true, placement);
 }
 
 void CThermicaExporter::WriteDisc(std::ostream& out, const ElementIteratorColl& element,
@@ -365,19 +403,25 @@ void CThermicaExporter::WriteParaboloid(std::ostream& out, const ElementIterator
   CPoint p1, p2, p3;
   double diam = 0, h1 = 0, h2 = 0, angle1 = 0, angle2 = 360;
   bool arc = false;
+  Transform3x4 placement = transform;
   if (ByPoints(element)) {
     // Point 1 the vertex, Point 2 the centre of the aperture, Point 3 on its rim.
-    p1 = PointOf(element, 1);
-    p2 = PointOf(element, 2);
-    p3 = PointOf(element, 3);
-    diam = 2 * Distance(p2, p3);
-    h2 = Distance(p1, p2);
+    const CPoint vertex = PointOf(element, 1);
+    const CPoint centre = PointOf(element, 2);
+    const CPoint rim = PointOf(element, 3);
+    diam = 2 * Distance(centre, rim);
+    h2 = Distance(vertex, centre);
     if (Cut(element, kGCut)) {
-      angle2 = Degrees(element, p2, p3, PointOf(element, 4));
+      angle2 = Degrees(element, centre, rim, PointOf(element, 4));
       arc = true;
-      p3 = CPoint(p3.X(), p3.Y(), p1.Z());
     }
-    if (Cut(element, kHCut)) h1 = Distance(p1, PointOf(element, 5));
+    if (Cut(element, kHCut)) h1 = Distance(vertex, PointOf(element, 5));
+    // Written in the paraboloid's own frame: vertex at the origin, axis on z,
+    // the sweep's start on x, so that P3 lies in the vertex's plane.
+    placement = RevolutionFrame(vertex, CVector(vertex, centre), CVector(centre, rim));
+    p1 = CPoint(0, 0, 0);
+    p2 = CPoint(0, 0, h2);
+    p3 = CPoint(diam / 2, 0, 0);
   } else {
     const double maxHeight = Dim(element, kMaxHeight);
     p1 = CPoint(0, 0, 0);
@@ -397,7 +441,7 @@ void CThermicaExporter::WriteParaboloid(std::ostream& out, const ElementIterator
       .Scalar("H1", h1)
       .Scalar("H2", h2)
       .Arc(arc, p3, angle1, angle2)
-      .End(out, element, true, transform);
+      .End(out, element, true, placement);
 }
 
 void CThermicaExporter::WriteTriangle(std::ostream& out, const ElementIteratorColl& element,
@@ -501,6 +545,7 @@ void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
   double xyz[3];
   for (; !element.Done(); ++element) {
     element.NodeIds(nodeIds);
+    ++objects_;
     text << "  <" << element.Id() << ">\n   $TSHAPE\n" << shapeName << element.Id() << "\n";
     for (int k = 0; k < corners; ++k) {
       NodeCoordinates(nodes, k < static_cast<int>(nodeIds.size()) ? nodeIds[k] : 0, xyz);
@@ -526,6 +571,7 @@ void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
   double xyz[3];
   for (; !element.Done(); ++element) {
     element.NodeIds(nodeIds);
+    ++objects_;
     text << "  <" << element.Id() << ">\n   $TSHAPE\n      CYLINDER/E" << element.Id() << "\n";
     for (int k = 0; k < 2; ++k) {
       NodeCoordinates(nodes, k < static_cast<int>(nodeIds.size()) ? nodeIds[k] : 0, xyz);

@@ -41,8 +41,14 @@ bool Fails(bool failed, const tssPrimitive& p, const char* format) {
 }
 
 // The number of mesh divisions that keeps each division of a sweep within
-// 15 degrees.
-int SweepDivisions(double span) { return static_cast<int>(std::ceil(span / 15.0)); }
+// 15 degrees. The ratio is rounded first, so that a span that is a whole
+// number of divisions but for the last bits of an arc sine (asin(0.5) in
+// degrees is 30.000000000000004) does not get one more.
+int SweepDivisions(double span) {
+  const double ratio = span / 15.0;
+  const double rounded = std::round(ratio * 1e9) / 1e9;
+  return static_cast<int>(std::ceil(rounded));
+}
 
 }  // namespace
 

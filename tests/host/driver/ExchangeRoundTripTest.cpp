@@ -24,6 +24,7 @@
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
 #include "tests/host/driver/RadiationFixture.h"
+#include "tests/host/driver/RadiationState.h"
 #include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/VornhostRunner.h"
 
@@ -37,6 +38,10 @@ using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
 using vornhost_test::Attribute;
 using vornhost_test::Numbers;
+using vornhost_test::Parse;
+using vornhost_test::Primitive;
+using vornhost_test::Property;
+using vornhost_test::State;
 using vornhost_test::ReadFile;
 using vornhost_test::Saved;
 using vornhost_test::ScratchDirectory;
@@ -165,70 +170,6 @@ void BuildEveryPrimitive(standin::Host& host) {
   placed("Ball", "Solid Sphere Primitive", false).Double("Radius", 250, length);
 }
 
-
-// ---- reading a saved state ----
-
-
-struct Property {
-  std::string kind;
-  std::vector<double> numbers;  // a value, a point, or the referenced key
-  bool specified = false;
-};
-
-struct Primitive {
-  std::string kind;  // the primitive type name
-  std::map<std::string, Property> properties;
-};
-
-struct State {
-  std::map<std::string, Primitive> primitives;           // by name
-  std::map<int, std::vector<double>> csys;               // origin, x axis, y axis by key
-  std::map<int, std::map<std::string, double>> objects;  // ssmo and material values by key
-};
-
-// The primitives (element collectors made from a primitive), coordinate
-// systems, materials and optical objects of a saved state. Each tag of the
-// state file stands on a line of its own.
-State Parse(const std::string& text) {
-  State state;
-  std::istringstream in(text);
-  Primitive* primitive = nullptr;
-  std::map<std::string, double>* object = nullptr;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    if (tag.rfind("<element-collector ", 0) == 0 && !Attribute(tag, "reference-name").empty()) {
-      primitive = &state.primitives[Attribute(tag, "name")];
-      primitive->kind = Attribute(tag, "reference-name");
-    } else if (tag.rfind("</element-collector>", 0) == 0) {
-      primitive = nullptr;
-    } else if (tag.rfind("<csys ", 0) == 0) {
-      std::vector<double> axes = Numbers(Attribute(tag, "origin"));
-      for (const char* axis : {"x", "y"})
-        for (double v : Numbers(Attribute(tag, axis))) axes.push_back(v);
-      state.csys[std::stoi(Attribute(tag, "key"))] = axes;
-    } else if (tag.rfind("<ssmo ", 0) == 0 || tag.rfind("<material ", 0) == 0) {
-      object = &state.objects[std::stoi(Attribute(tag, "key"))];
-    } else if (tag.rfind("</ssmo>", 0) == 0 || tag.rfind("</material>", 0) == 0) {
-      object = nullptr;
-    } else if (tag.rfind("<property ", 0) == 0) {
-      const std::string name = Attribute(tag, "name");
-      std::string values = Attribute(tag, "value");
-      if (values.empty()) values = Attribute(tag, "values");
-      if (values.empty()) values = Attribute(tag, "ref");
-      if (primitive != nullptr) {
-        Property& p = primitive->properties[name];
-        p.kind = Attribute(tag, "kind");
-        p.numbers = Numbers(values);
-        p.specified = Attribute(tag, "specified") == "1";
-      } else if (object != nullptr && !Numbers(values).empty()) {
-        (*object)[name] = Numbers(values)[0];
-      }
-    }
-  }
-  return state;
-}
 
 // The properties that give a primitive's shape and place.
 bool IsGeometry(const std::string& name, const Property& p) {
@@ -735,6 +676,12 @@ TEST_F(ExchangeRoundTripTest, APolygonOfMorePointsThanItHoldsIsNotWritten) {
                    .Int("nTriangles", 18);
     for (int k = 1; k <= 20; ++k)
       fan.Point("Point " + std::to_string(k), {k * 1.0, k * k * 1.0, 0});
+    // Beside it a shape that is written: a model with nothing to write gives no file.
+    vornhost_test::AddPrimitive(fem, surface, id, "Panel", "Rectangle Primitive")
+        .Int("input by", 0)
+        .Point("Point 1", {0, 0, 0})
+        .Point("Point 2", {1, 0, 0})
+        .Point("Point 3", {0, 1, 0});
   }
   const std::string state = File("fan.xml");
   std::ofstream(state, std::ios::binary) << Saved(host);
@@ -748,7 +695,7 @@ TEST_F(ExchangeRoundTripTest, APolygonOfMorePointsThanItHoldsIsNotWritten) {
     ASSERT_EQ(0, outcome.status) << outcome.err;
     EXPECT_THAT(outcome.out, HasSubstr("Warning: primitive Fan is not written: the polygon has 21 "
                                        "points, more than the 20 a primitive holds\n"));
-    EXPECT_THAT(outcome.out, HasSubstr("Warning: 1 of 1 primitives were not written\n"));
+    EXPECT_THAT(outcome.out, HasSubstr("Warning: 1 of 2 primitives were not written\n"));
     const std::string text = ReadFile(file);
     for (const char* shape : {"polygon", "TRIANGLE", "Fan_1"})
       EXPECT_THAT(text, Not(HasSubstr(shape))) << shape;

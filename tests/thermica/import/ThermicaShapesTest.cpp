@@ -71,7 +71,15 @@ TEST_F(ThermicaShapesTest, ConeEnds) {
 TEST_F(ThermicaShapesTest, SweepAnglesAndReferencePoint) {
   const std::string cylinder = "CYLINDER P1=(0,0,0) P2=(0,0,1) DIAM=2 ";
   Expect(cylinder, {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
-  Expect(cylinder + "ANGLE1=90 ANGLE2=360", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}}, {});
+  // A sweep that ends at 360 (or at 0, given from the larger angle) ends at the
+  // reference point: three quarters of a turn, not a whole one.
+  Expect(cylinder + "ANGLE1=90 ANGLE2=360",
+         {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}, {4, {1, 0, 0}}}, {"enable g cut"});
+  Expect(cylinder + "ANGLE1=90",
+         {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}, {4, {1, 0, 0}}}, {"enable g cut"});
+  Expect(cylinder + "ANGLE1=270 ANGLE2=0",
+         {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}, {4, {0, -1, 0}}}, {"enable g cut"});
+  Expect(cylinder + "ANGLE1=0 ANGLE2=360", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
   Expect(cylinder + "ANGLE1=-90 ANGLE2=270", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
   // Given from the larger angle, the ends exchange.
   Expect(cylinder + "ANGLE1=270 ANGLE2=90",

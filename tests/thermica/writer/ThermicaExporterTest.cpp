@@ -262,7 +262,8 @@ TEST_F(ThermicaWriterTest, RoundShapesByDimensionsWriteTheirArcOnlyWhenPartial) 
 
 TEST_F(ThermicaWriterTest, SphereAndConeByPointsWithTheirCuts) {
   // A sphere of radius 2 cut at -30 degrees of latitude below and at 60
-  // above, with a quarter sweep.
+  // above, with a quarter sweep: written in its own frame (pole on z, the
+  // sweep's start on x), here the model's.
   ByPoints(
       "Globe", "Sphere Primitive", 1,
       {{0, 0, 0}, {0, 0, 5}, {2, 0, 0}, {0, 2, 0}, {std::sqrt(3.0), 0, -1}, {1, 0, std::sqrt(3.0)}})
@@ -290,7 +291,7 @@ TEST_F(ThermicaWriterTest, SphereAndConeByPointsWithTheirCuts) {
   EXPECT_EQ(
       "      SPHERE/SP1\n"
       "         P1= (0, 0, 0)\n"
-      "         P2= (0, 0, 5)\n"
+      "         P2= (0, 0, 2)\n"
       "         DIAM= 4\n"
       "         H1= -1\n"
       "         H2= 1.73205\n"

@@ -54,6 +54,12 @@ TEST(TssConversionsTest, ShapesWriteTheirGeometry) {
         {"Min Longitude", 0},
         {"Max Longitude", 2 * kPi}},
        {{"N1", 24}, {"N2", 12}, {"input by", 1}}},
+      // A band from -30 to 30 degrees is four rings of 15, though asin(0.5)
+      // in degrees is a trifle above 30.
+      {"sphere s\nparam=2,-1,1,0,360\n",
+       9,
+       {{"Radius", 2}, {"Min Latitude", -kPi / 6}, {"Max Latitude", kPi / 6}},
+       {{"N1", 24}, {"N2", 4}, {"input by", 1}}},
       // Equal angles are accepted for a trapezoid.
       {"trapezoid t\nparam=1,2,30,30\nnbeta=3\nngamma=4\n",
        7,

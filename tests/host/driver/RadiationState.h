@@ -1,0 +1,95 @@
+// The radiation primitives of a saved host state as the exchange tests read
+// them: each primitive's properties by name, the coordinate systems, and the
+// values of the materials and optical objects.
+#pragma once
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/driver/SavedStateText.h"
+
+namespace vornhost_test {
+
+struct Property {
+  std::string kind;
+  std::vector<double> numbers;  // a value, a point, or the referenced key
+  bool specified = false;
+};
+
+struct Primitive {
+  std::string kind;  // the primitive type name
+  std::map<std::string, Property> properties;
+};
+
+struct State {
+  std::map<std::string, Primitive> primitives;           // by name
+  std::map<int, std::vector<double>> csys;               // origin, x axis, y axis by key
+  std::map<int, std::map<std::string, double>> objects;  // ssmo and material values by key
+};
+
+// The primitives (element collectors made from a primitive), coordinate
+// systems, materials and optical objects of a saved state. Each tag of the
+// state file stands on a line of its own. An import's primitive carries its
+// references on the mesh collector that holds it: a primitive starts with
+// those, and its own properties come over them.
+inline State Parse(const std::string& text) {
+  State state;
+  std::istringstream in(text);
+  Primitive* primitive = nullptr;
+  std::map<std::string, Property> meshProperties;
+  std::map<std::string, Property>* properties = nullptr;
+  std::map<std::string, double>* object = nullptr;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t open = line.find('<');
+    if (open == std::string::npos) continue;
+    const std::string tag = line.substr(open);
+    if (tag.rfind("<mesh-collector ", 0) == 0) {
+      meshProperties.clear();
+      properties = &meshProperties;
+    } else if (tag.rfind("<element-collector ", 0) == 0) {
+      properties = nullptr;
+      if (Attribute(tag, "reference-name").empty()) continue;
+      primitive = &state.primitives[Attribute(tag, "name")];
+      primitive->kind = Attribute(tag, "reference-name");
+      primitive->properties = meshProperties;
+      properties = &primitive->properties;
+    } else if (tag.rfind("</element-collector>", 0) == 0 ||
+               tag.rfind("</mesh-collector>", 0) == 0) {
+      primitive = nullptr;
+      properties = nullptr;
+    } else if (tag.rfind("<csys ", 0) == 0) {
+      std::vector<double> axes = Numbers(Attribute(tag, "origin"));
+      for (const char* axis : {"x", "y"})
+        for (double v : Numbers(Attribute(tag, axis))) axes.push_back(v);
+      state.csys[std::stoi(Attribute(tag, "key"))] = axes;
+    } else if (tag.rfind("<ssmo ", 0) == 0 || tag.rfind("<material ", 0) == 0) {
+      object = &state.objects[std::stoi(Attribute(tag, "key"))];
+    } else if (tag.rfind("</ssmo>", 0) == 0 || tag.rfind("</material>", 0) == 0) {
+      object = nullptr;
+    } else if (tag.rfind("<property ", 0) == 0) {
+      const std::string name = Attribute(tag, "name");
+      std::string values = Attribute(tag, "value");
+      if (values.empty()) values = Attribute(tag, "values");
+      if (values.empty()) values = Attribute(tag, "ref");
+      if (properties != nullptr) {
+        // An element collector's empty reference leaves its mesh collector's.
+        const std::string ref = Attribute(tag, "ref");
+        if ((ref == "0" || ref.empty()) && !Attribute(tag, "kind").empty() &&
+            Attribute(tag, "value").empty() && Attribute(tag, "values").empty() &&
+            properties->count(name) != 0)
+          continue;
+        Property& p = (*properties)[name];
+        p.kind = Attribute(tag, "kind");
+        p.numbers = Numbers(values);
+        p.specified = Attribute(tag, "specified") == "1";
+      } else if (object != nullptr && !Numbers(values).empty()) {
+        (*object)[name] = Numbers(values)[0];
+      }
+    }
+  }
+  return state;
+}
+
+}  // namespace vornhost_test
