@@ -12,6 +12,7 @@
 #include "foundation/units/UnitSelector.h"
 #include "import_model/model/TypedEntities.h"
 #include "unv/convert/UnvConverter.h"
+#include "unv/reader/UnvDescriptors.h"
 
 namespace BrennVorn {
 
@@ -179,82 +180,6 @@ ElementClass ClassifyDescriptor(int descriptor) {
     default:
       return {ElementKind::kNone, 0, 0};
   }
-}
-
-// The universal file's name of an element descriptor, for the messages that count
-// elements left out.
-const char* DescriptorName(int descriptor) {
-  static const std::pair<int, const char*> kNames[] = {
-      {11, "rod"},
-      {21, "linear beam"},
-      {22, "tapered beam"},
-      {23, "curved beam"},
-      {24, "parabolic beam"},
-      {31, "straight pipe"},
-      {32, "curved pipe"},
-      {41, "plane stress linear triangle"},
-      {42, "plane stress parabolic triangle"},
-      {43, "plane stress cubic triangle"},
-      {44, "plane stress linear quadrilateral"},
-      {45, "plane stress parabolic quadrilateral"},
-      {46, "plane stress cubic quadrilateral"},
-      {51, "plane strain linear triangle"},
-      {52, "plane strain parabolic triangle"},
-      {53, "plane strain cubic triangle"},
-      {54, "plane strain linear quadrilateral"},
-      {55, "plane strain parabolic quadrilateral"},
-      {56, "plane strain cubic quadrilateral"},
-      {61, "plate linear triangle"},
-      {62, "plate parabolic triangle"},
-      {63, "plate cubic triangle"},
-      {64, "plate linear quadrilateral"},
-      {65, "plate parabolic quadrilateral"},
-      {66, "plate cubic quadrilateral"},
-      {73, "membrane cubic triangle"},
-      {76, "membrane cubic quadrilateral"},
-      {81, "axisymmetric solid linear triangle"},
-      {82, "axisymmetric solid parabolic triangle"},
-      {84, "axisymmetric solid linear quadrilateral"},
-      {85, "axisymmetric solid parabolic quadrilateral"},
-      {91, "thin shell linear triangle"},
-      {92, "thin shell parabolic triangle"},
-      {93, "thin shell cubic triangle"},
-      {94, "thin shell linear quadrilateral"},
-      {95, "thin shell parabolic quadrilateral"},
-      {96, "thin shell cubic quadrilateral"},
-      {101, "thick shell linear wedge"},
-      {102, "thick shell parabolic wedge"},
-      {103, "thick shell cubic wedge"},
-      {104, "thick shell linear brick"},
-      {105, "thick shell parabolic brick"},
-      {106, "thick shell cubic brick"},
-      {111, "solid linear tetrahedron"},
-      {112, "solid linear wedge"},
-      {113, "solid parabolic wedge"},
-      {114, "solid cubic wedge"},
-      {115, "solid linear brick"},
-      {116, "solid parabolic brick"},
-      {117, "solid cubic brick"},
-      {118, "solid parabolic tetrahedron"},
-      {119, "solid linear pyramid"},
-      {120, "solid parabolic pyramid"},
-      {121, "rigid bar"},
-      {122, "rigid element"},
-      {136, "node to node translational spring"},
-      {137, "node to node rotational spring"},
-      {138, "node to ground translational spring"},
-      {139, "node to ground rotational spring"},
-      {141, "node to node damper"},
-      {142, "node to ground damper"},
-      {151, "node to node gap"},
-      {152, "node to ground gap"},
-      {161, "lumped mass"},
-      {171, "axisymmetric linear shell"},
-      {172, "axisymmetric parabolic shell"},
-      {181, "constraint"}};
-  for (const auto& entry : kNames)
-    if (entry.first == descriptor) return entry.second;
-  return "unknown descriptor";
 }
 
 }  // namespace
@@ -1055,7 +980,7 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
         "non-axisymmetric elements will not be imported\n"));
   for (const auto& entry : dropped)
     Warn(FormatHostMessage("Warning: %d elements of descriptor %d (%s) were not imported\n",
-                           entry.second, entry.first, DescriptorName(entry.first)));
+                           entry.second, entry.first, Brenn::UnvDescriptorName(entry.first)));
   if (!dropped.empty()) leftOut_ = true;
 }
 

@@ -139,8 +139,8 @@ int ScanAll(const std::string& line, T* out, int capacity, Field field) {
 
 }  // namespace
 
-bool IsDatasetEnd(const std::string& line) {
-  if (!IsDelimiter(line)) return false;
+bool IsDelimiter(const std::string& line) {
+  if (line.compare(0, UnvDelimiter().size(), UnvDelimiter()) != 0) return false;
   for (std::size_t i = UnvDelimiter().size(); i < line.size(); ++i)
     if (!IsBlank(line[i])) return false;
   return true;

@@ -15,15 +15,11 @@ namespace UnvRead {
 // Reads one line (CR LF accepted); false at the end of the file.
 inline bool Line(std::istream& in, std::string& line) { return UnvReadLine(in, line) == 0; }
 
-// True when the line's first six characters are the dataset delimiter "    -1".
-inline bool IsDelimiter(const std::string& line) {
-  return line.compare(0, UnvDelimiter().size(), UnvDelimiter()) == 0;
-}
-
-// True when the line is the delimiter and nothing else: the line that closes a
-// dataset. A reader that lost a record's frame looks for this line, which no record
-// line of the datasets read holds (a number line starting "    -1." is not one).
-bool IsDatasetEnd(const std::string& line);
+// True when the line is the dataset delimiter "    -1" (four blanks, a minus, a one)
+// and blanks alone: the line that opens and closes a dataset. A line that only
+// begins with those six characters is a record's line (a label or a coordinate
+// "    -1.5" with its sign in the fifth column), never the end of its dataset.
+bool IsDelimiter(const std::string& line);
 
 // Scans count numbers from the line; false when fewer were read.
 inline bool Ints(const std::string& line, int count, std::vector<int>& out) {

@@ -355,13 +355,13 @@ void UnvReader::LeaveOutRest(std::istream& in, UnvModel& model, int dataset,
   std::string rest;
   if (in.eof()) {
     rest = FormatHostMessage("the file ends inside dataset %d", dataset);
-  } else if (counter_ != nullptr && UnvRead::IsDatasetEnd(counter_->LastLine())) {
+  } else if (counter_ != nullptr && UnvRead::IsDelimiter(counter_->LastLine())) {
     rest = FormatHostMessage("the rest of dataset %d, to its end at line %lld, is left out",
                              dataset, CurrentLine());
   } else {
     std::string line;
     bool closed = false;
-    while (!closed && UnvRead::Line(in, line)) closed = UnvRead::IsDatasetEnd(line);
+    while (!closed && UnvRead::Line(in, line)) closed = UnvRead::IsDelimiter(line);
     rest = closed
                ? FormatHostMessage("the rest of dataset %d, to its end at line %lld, is left out",
                                    dataset, CurrentLine())
@@ -375,7 +375,7 @@ void UnvReader::LeaveOutRest(std::istream& in, UnvModel& model, int dataset,
 int UnvReader::PassOver(std::istream& in, long long count, std::string& line) {
   for (long long i = 0; i < count; ++i) {
     if (!UnvRead::Line(in, line)) return 2;
-    if (UnvRead::IsDatasetEnd(line)) return 1;
+    if (UnvRead::IsDelimiter(line)) return 1;
   }
   return 0;
 }

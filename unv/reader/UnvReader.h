@@ -74,6 +74,9 @@ class UnvReader {
   int ReadElements(std::istream& in, UnvModel& model);                    // 2412
   int ReadElements10001(std::istream& in, UnvModel& model, int dataset);  // 10001 10501 10506
   static int MapLegacyElementType(int descriptor);
+  // Whether a line is the header of an element record that a reader can be sure
+  // of, where it finds one in place of a record's line.
+  using HeaderTest = bool (*)(const std::string& line);
   int ReadMaterials(std::istream& in, UnvModel& model);       // 1714 1716
   int ReadMaterials10003(std::istream& in, UnvModel& model);  // 10003 10503
   int ReadMaterialTable(std::istream& in, FemMaterial& material, int slot, UnvModel& model,
@@ -149,12 +152,17 @@ class UnvReader {
   // Reads count lines of a record being left out. 0: all read; 1: the dataset's
   // closing delimiter came first (it is in line); 2: the file ended.
   int PassOver(std::istream& in, long long count, std::string& line);
-  // Leaves out an element record that cannot be read and passes over the rest
-  // of its lines (rest -1: the line read was the dataset's closing delimiter).
-  // 0: the next record is in line; 1: the dataset ended; 2: the file ended (the
+  // Leaves out an element record that cannot be read: "<line>: element <label>:
+  // <fault>", the label taken from the record's first line. With inLine, line
+  // holds what came in place of the record's next line (the dataset's end or the
+  // next record's header); else line is the record's own, and up to own more of
+  // its lines are passed over (-1: as many as come), unless the dataset's end or a
+  // line isHeader takes for the next record's header comes first. 0: the next
+  // record's first line is in line; 1: the dataset ended; 2: the file ended (the
   // failure is noted).
-  int LeaveOutElement(std::istream& in, UnvModel& model, long long faultLine, int label,
-                      const char* fault, long long rest, std::string& line);
+  int SkipElement(std::istream& in, UnvModel& model, long long faultLine,
+                  const std::string& firstLine, const std::string& fault, long long own,
+                  bool inLine, std::string& line, HeaderTest isHeader);
   // The line being read; 0 when the stream is not counted.
   long long CurrentLine() const;
 

@@ -3,6 +3,8 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/core/FormatString.h"
+#include "unv/reader/UnvDescriptors.h"
 #include "unv/reader/UnvLineCounter.h"
 #include "unv/reader/UnvReadHelpers.h"
 #include "unv/reader/UnvReader.h"
@@ -38,26 +40,78 @@ int HeaderVersion(const std::string& line) {
   return version;
 }
 
-// How reading the node lines of an element ended.
-enum class NodeLines { kRead, kBad, kDatasetEnd, kFileEnd };
+// A node's label line: four whole integers (label, export and displacement
+// coordinate systems, colour).
+bool IsNodeLabelLine(const std::string& line, int& label) {
+  int fields[4];
+  if (ScanAllInts(line, fields, 4) != 4) return false;
+  label = fields[0];
+  return true;
+}
 
-// Reads the node lines of an element, eight labels a line, into nodes (room for
-// kMaxElementNodes; count is at most that). On a bad line, lines gets the node
-// lines of the record that follow it. The dataset's closing delimiter is no node
-// line.
-NodeLines ReadElementNodeLines(std::istream& in, int count, std::string& line, int* nodes,
-                               long long& lines) {
-  const long long total = LinesFor(count, 8);
-  for (int done = 0, read = 1; done < count; done += 8, ++read) {
-    const int n = std::min(8, count - done);
-    if (!Line(in, line)) return NodeLines::kFileEnd;
-    if (IsDatasetEnd(line)) return NodeLines::kDatasetEnd;
-    if (!ScanInts(line, n, nodes + done)) {
-      lines = total - read;
-      return NodeLines::kBad;
-    }
+// The header of an element record that the reader can be sure of where a record's
+// line was expected: a descriptor the format defines, and a node count that fits
+// it. A line of node labels is seldom one, so that a record missing a line leaves
+// the next record's header in hand rather than taking it for its own.
+bool IsSureHeader(int descriptor, int count) {
+  if (!IsKnownUnvDescriptor(descriptor) || count < 1 || count > kMaxElementNodes) return false;
+  const int fixed = UnvDescriptorNodes(descriptor);
+  return fixed == 0 || fixed == count;
+}
+
+// Dataset 2412: label, descriptor, physical, material, colour, node count.
+bool IsHeader2412(const std::string& line) {
+  int head[6];
+  return ScanAllInts(line, head, 6) == 6 &&
+         IsSureHeader(UnvReader::MapLegacyElementType(head[1]), head[5]);
+}
+
+// Datasets 10001 and 10506 (seven numbers) and 10501 (six): the node count stands
+// on a line of its own.
+bool IsHeader10001(const std::string& line) {
+  int head[7];
+  return ScanAllInts(line, head, 7) == 7 && IsKnownUnvDescriptor(head[1]);
+}
+bool IsHeader10501(const std::string& line) {
+  int head[6];
+  return ScanAllInts(line, head, 6) == 6 && IsKnownUnvDescriptor(head[1]);
+}
+
+// How a line that a record should hold came.
+enum class RecordLine {
+  kRead,     // it holds what it should
+  kMissing,  // the dataset's end or the next record's header came in its place
+  kBad,      // it is the record's line, damaged
+  kFileEnd
+};
+
+// A record's line read: the dataset's end is never one (it holds one integer),
+// the next record's header stands in for one only when the line does not hold
+// what it should.
+RecordLine Classify(const std::string& line, bool ok, UnvReader::HeaderTest isHeader) {
+  if (IsDelimiter(line)) return RecordLine::kMissing;
+  if (ok) return RecordLine::kRead;
+  return isHeader(line) ? RecordLine::kMissing : RecordLine::kBad;
+}
+
+// Reads a record's line that holds exactly count integers into out (room for
+// count).
+RecordLine IntsLine(std::istream& in, std::string& line, int count, int* out,
+                    UnvReader::HeaderTest isHeader) {
+  if (!Line(in, line)) return RecordLine::kFileEnd;
+  return Classify(line, ScanAllInts(line, out, count) == count, isHeader);
+}
+
+// Reads the node lines of an element, eight labels a line, each exactly as many as
+// are left; done counts the lines read.
+RecordLine NodeLines(std::istream& in, std::string& line, int count, int* nodes, long long& done,
+                     UnvReader::HeaderTest isHeader) {
+  for (int at = 0; at < count; at += 8) {
+    ++done;
+    const RecordLine got = IntsLine(in, line, std::min(8, count - at), nodes + at, isHeader);
+    if (got != RecordLine::kRead) return got;
   }
-  return NodeLines::kRead;
+  return RecordLine::kRead;
 }
 
 // Sizes a table for the rest of a dataset from its first records: the bytes left
@@ -129,22 +183,22 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
   double xyz[3];
   FemNodeSink& nodes = Nodes(model);
   TableRoom room(counter_);
-  std::string coordinates;
-  // A record is two lines, its label line and its coordinate line: a record that
-  // cannot be read is left out by them, and the next record follows.
+  std::string next;
+  // A record is two lines, a label line of four integers and a coordinate line of
+  // three reals, which their fields tell apart: a record that cannot be read is
+  // left out by its own lines, and where one of them is missing the next record's
+  // label line, already read, goes on.
   while (!IsDelimiter(line)) {
     const long long first = CurrentLine();
-    const bool labelRead = ScanAllInts(line, &label, 1) >= 1;
-    if (!Line(in, coordinates))
-      return Fail(labelRead ? Record("node", label) : RecordOf("node", line), kFileEnds);
-    if (!labelRead) {
-      LeaveOut(model, first, RecordOf("node", line), "bad label line");
-      meshLeftOut_ = true;
-    } else if (IsDatasetEnd(coordinates) || ScanAllDoubles(coordinates, xyz, 3) < 3) {
-      LeaveOut(model, CurrentLine(), Record("node", label), "bad coordinate");
-      leftOutNodes_.push_back(label);
-      meshLeftOut_ = true;
-    } else {
+    // Labels are not negative: the host knows no such node.
+    const bool labelLine = IsNodeLabelLine(line, label);
+    const bool labelRead = labelLine && label >= 0;
+    const std::string record = labelLine ? Record("node", label) : RecordOf("node", line);
+    if (!Line(in, next)) return Fail(record, kFileEnds);
+    int nextLabel = 0;
+    const bool nextEnds = IsDelimiter(next);
+    const bool nextIsLabel = !nextEnds && IsNodeLabelLine(next, nextLabel);
+    if (labelRead && !nextEnds && !nextIsLabel && ScanAllDoubles(next, xyz, 3) == 3) {
       if (!nodeRuns_.empty() && label <= nodeRuns_.back().second)
         lateNodes_.emplace_back(label, first);
       else if (!nodeRuns_.empty() && static_cast<long long>(label) == nodeRuns_.back().second + 1LL)
@@ -152,12 +206,25 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
       else
         nodeRuns_.emplace_back(label, label);
       nodes.Add(label, xyz[0], xyz[1], xyz[2]);
+      if (!Line(in, line)) return Fail(record, kFileEnds);
+      room.Stored(0, nodes.NodeBytes(), 0,
+                  [&nodes](std::size_t more, std::size_t) { nodes.ReserveMore(more); });
+      continue;
     }
-    // A dataset end in place of the coordinates ends the dataset.
-    if (IsDatasetEnd(coordinates)) return 0;
-    if (!Line(in, line)) return Fail(labelRead ? Record("node", label) : "node", kFileEnds);
-    room.Stored(0, nodes.NodeBytes(), 0,
-                [&nodes](std::size_t more, std::size_t) { nodes.ReserveMore(more); });
+    if (!labelRead)
+      LeaveOut(model, first, record, labelLine ? "negative label" : "bad label line");
+    else if (nextEnds || nextIsLabel)
+      LeaveOut(model, first, record, "coordinate line missing");
+    else
+      LeaveOut(model, CurrentLine(), record, "bad coordinate");
+    if (labelLine) leftOutNodes_.push_back(label);
+    meshLeftOut_ = true;
+    if (nextEnds) return 0;
+    if (nextIsLabel) {
+      line.swap(next);
+    } else if (!Line(in, line)) {  // past the record's second line
+      return Fail(record, kFileEnds);
+    }
   }
   return 0;
 }
@@ -177,26 +244,48 @@ int UnvReader::MapLegacyElementType(int descriptor) {
   }
 }
 
-int UnvReader::LeaveOutElement(std::istream& in, UnvModel& model, long long faultLine, int label,
-                               const char* fault, long long rest, std::string& line) {
-  LeaveOut(model, faultLine, Record("element", label), fault);
-  leftOutElements_.push_back(label);
-  meshLeftOut_ = true;
-  // rest -1: the line read was the dataset's closing delimiter.
-  const int passed = rest < 0 ? 1 : PassOver(in, rest, line);
-  if (passed == 1) return 1;
-  if (passed == 2 || !Line(in, line)) {
-    Fail(Record("element", label), kFileEnds);
-    return 2;
+int UnvReader::SkipElement(std::istream& in, UnvModel& model, long long faultLine,
+                           const std::string& firstLine, const std::string& fault, long long own,
+                           bool inLine, std::string& line, HeaderTest isHeader) {
+  int label = 0;
+  const bool labelled = ScanInts(firstLine, 1, &label);
+  const std::string record = labelled ? Record("element", label) : std::string("element");
+  // The lines passed over: up to own more of the record, unless the dataset's end
+  // or the next record's header comes first.
+  long long passed = 0;
+  int result = 0;
+  if (inLine) {
+    result = IsDelimiter(line) ? 1 : 0;
+  } else {
+    for (;;) {
+      if (!Line(in, line)) {
+        result = 2;
+        break;
+      }
+      if (IsDelimiter(line)) {
+        result = 1;
+        break;
+      }
+      if ((own >= 0 && passed >= own) || isHeader(line)) break;
+      ++passed;
+    }
   }
-  return 0;
+  std::string consequence = "the record is left out";
+  if (own < 0 && passed > 0)
+    consequence += FormatString(" with its lines up to line %lld",
+                                CurrentLine() - (result == 2 ? 0 : 1));
+  LeaveOut(model, faultLine, record, fault.c_str(), consequence);
+  if (labelled) leftOutElements_.push_back(label);
+  meshLeftOut_ = true;
+  if (result == 2) Fail(record, kFileEnds);
+  return result;
 }
 
 int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   bool undefinedMaterial = false;
   std::string line;
   if (!Line(in, line)) return Fail("element", kFileEnds);
-  int head[6];
+  int head[6] = {};
   int beam[3];
   int nodes[kMaxElementNodes];
   TableRoom room(counter_);
@@ -204,75 +293,86 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   // entered once.
   bool anyMaterial = false;
   int lastMaterial = 0;
-  // A record is its header, a beam line for beams and its node lines, as many as
-  // the header's node count takes: a record that cannot be read is left out by
-  // them, and the next record follows. A header that cannot be read, or gives no
-  // node count, leaves no way to find the next record: the reader fails, and the
-  // rest of the dataset is left out.
+  std::string first;
+  // A record is its header of six integers, a beam line of three for beams and its
+  // node lines, each exactly the labels left, eight at most. A record that cannot
+  // be read is left out by its own lines: where its header gives them, as many as
+  // it gives; where a line is missing, the next record's header, already read,
+  // goes on; where its header is damaged, up to the next header the reader is sure
+  // of.
   while (!IsDelimiter(line)) {
-    const long long first = CurrentLine();
-    if (ScanAllInts(line, head, 6) < 6)
-      return Fail(RecordOf("element", line), "bad element header");
+    const long long firstLine = CurrentLine();
+    first = line;
+    std::string fault;
+    long long own = -1;  // lines of the record after its header, when known
+    const bool headRead = ScanAllInts(line, head, 6) == 6;
     const int label = head[0];
     const int count = head[5];
-    if (count < 1) return Fail(Record("element", label), "bad element header");
-    const int descriptor = MapLegacyElementType(head[1]);
+    const int descriptor = headRead ? MapLegacyElementType(head[1]) : 0;
     const bool isBeam = descriptor >= 11 && descriptor <= 32;
-    // The lines of the record left to pass over when it is left out.
-    long long rest = 0;
-    const char* fault = nullptr;
-    long long faultLine = first;
-    int fore = 0;
-    int aft = 0;
-    if (count > kMaxElementNodes) {
+    const int fixed = UnvDescriptorNodes(descriptor);
+    if (!headRead || count < 1) {
+      fault = "bad element header";
+    } else if (label < 0) {
+      fault = "negative label";
+      own = (isBeam ? 1 : 0) + std::max(LinesFor(count, 8), LinesFor(fixed, 8));
+    } else if (fixed != 0 && count != fixed) {
+      fault = FormatString("node count %d is not the %d of descriptor %d", count, fixed, head[1]);
+      own = (isBeam ? 1 : 0) + std::max(LinesFor(count, 8), LinesFor(fixed, 8));
+    } else if (count > kMaxElementNodes) {
       fault = "more nodes than an element can have";
-      rest = (isBeam ? 1 : 0) + LinesFor(count, 8);
+      own = (isBeam ? 1 : 0) + LinesFor(count, 8);
     }
-    if (fault == nullptr && isBeam) {
-      if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-      if (IsDatasetEnd(line) || !ScanInts(line, 3, beam)) {
-        fault = "bad beam line";
-        faultLine = CurrentLine();
-        rest = IsDatasetEnd(line) ? -1 : LinesFor(count, 8);
-      } else {
+    int next = 0;
+    if (!fault.empty()) {
+      next = SkipElement(in, model, firstLine, first, fault, own, false, line, IsHeader2412);
+    } else {
+      int fore = 0;
+      int aft = 0;
+      long long done = 0;
+      RecordLine got = RecordLine::kRead;
+      const char* missing = "node line missing";
+      const char* bad = "bad node list";
+      if (isBeam) {
+        ++done;
+        got = IntsLine(in, line, 3, beam, IsHeader2412);
         fore = beam[1];
         aft = beam[2];
+        if (got != RecordLine::kRead) {
+          missing = "beam line missing";
+          bad = "bad beam line";
+        }
       }
-    }
-    if (fault == nullptr) {
-      switch (ReadElementNodeLines(in, count, line, nodes, rest)) {
-        case NodeLines::kRead:
-          break;
-        case NodeLines::kFileEnd:
+      if (got == RecordLine::kRead) got = NodeLines(in, line, count, nodes, done, IsHeader2412);
+      own = (isBeam ? 1 : 0) + LinesFor(count, 8) - done;
+      switch (got) {
+        case RecordLine::kFileEnd:
           return Fail(Record("element", label), kFileEnds);
-        case NodeLines::kDatasetEnd:
-          rest = -1;
-          [[fallthrough]];
-        case NodeLines::kBad:
-          fault = "bad node list";
-          faultLine = CurrentLine();
+        case RecordLine::kMissing:
+          next = SkipElement(in, model, firstLine, first, missing, 0, true, line, IsHeader2412);
           break;
+        case RecordLine::kBad:
+          next = SkipElement(in, model, CurrentLine(), first, bad, own, false, line, IsHeader2412);
+          break;
+        case RecordLine::kRead:
+          if (head[3] == -1) undefinedMaterial = true;
+          model.elements.Append(label, descriptor, head[2], head[3], head[4], fore, aft, 0.0,
+                                firstLine, nodes, static_cast<std::size_t>(count));
+          if (!anyMaterial || head[3] != lastMaterial) {
+            model.elementMaterialIds.insert(head[3]);
+            anyMaterial = true;
+            lastMaterial = head[3];
+          }
+          if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+          room.Stored(static_cast<unsigned long long>(count), FemElementTable::RowBytes(),
+                      sizeof(int), [&model](std::size_t rows, std::size_t labels) {
+                        model.elements.ReserveMore(rows, labels);
+                      });
+          continue;
       }
     }
-    if (fault != nullptr) {
-      const int next = LeaveOutElement(in, model, faultLine, label, fault, rest, line);
-      if (next == 1) break;
-      if (next == 2) return 1;
-      continue;
-    }
-    if (head[3] == -1) undefinedMaterial = true;
-    model.elements.Append(label, descriptor, head[2], head[3], head[4], fore, aft, 0.0, first,
-                          nodes, static_cast<std::size_t>(count));
-    if (!anyMaterial || head[3] != lastMaterial) {
-      model.elementMaterialIds.insert(head[3]);
-      anyMaterial = true;
-      lastMaterial = head[3];
-    }
-    if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-    room.Stored(static_cast<unsigned long long>(count), FemElementTable::RowBytes(), sizeof(int),
-                [&model](std::size_t rows, std::size_t labels) {
-                  model.elements.ReserveMore(rows, labels);
-                });
+    if (next == 1) break;
+    if (next == 2) return 1;
   }
   if (undefinedMaterial)
     WriteLog(FormatHostMessage(
@@ -283,17 +383,30 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
 
 int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset) {
   const bool shortHead = dataset == 10501;
+  const HeaderTest isHeader = shortHead ? IsHeader10501 : IsHeader10001;
+  const int headFields = shortHead ? 6 : 7;
   std::string line;
   if (!Line(in, line)) return Fail("element", kFileEnds);
-  int head[7];
+  int head[7] = {};
   int count = 0;
-  std::vector<double> value;
+  double value[1];
   int nodes[kMaxElementNodes];
   auto reduce = [](int n) { return n > 1000 ? n - 1000 : n; };
+  std::string first;
+  // As in 2412, with the record's lines: its header, a value line for descriptor
+  // 23, its node count line, its node lines and the extra lines its header
+  // announces.
   while (!IsDelimiter(line)) {
-    const long long first = CurrentLine();
-    if (!ScanInts(line, shortHead ? 6 : 7, head))
-      return Fail(RecordOf("element", line), "bad element header");
+    const long long firstLine = CurrentLine();
+    first = line;
+    int next = 0;
+    if (ScanAllInts(line, head, headFields) != headFields) {
+      next = SkipElement(in, model, firstLine, first, "bad element header", -1, false, line,
+                         isHeader);
+      if (next == 1) return 0;
+      if (next == 2) return 1;
+      continue;
+    }
     const int label = head[0];
     const int descriptor = head[1];
     const int physical = reduce(head[2]);
@@ -301,73 +414,89 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
     const int aft = shortHead ? 0 : reduce(head[4]);
     const int material = shortHead ? head[4] : head[5];
     const int extraLines = shortHead ? head[5] : head[6];
-    // As in 2412, a record whose header and node count were read is left out by its
-    // own lines: its value line, node lines and extra lines.
+    // A fault found before the node count is read is reported once the count says
+    // how many lines the record has.
     double elementValue = 0.0;
-    const char* fault = nullptr;
-    long long faultLine = 0;
+    std::string fault = label < 0 ? "negative label" : "";
+    long long faultLine = firstLine;
+    RecordLine got = RecordLine::kRead;
+    const char* missing = "element value missing";
     if (descriptor == 23) {
       if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-      if (IsDatasetEnd(line)) {
-        LeaveOutElement(in, model, CurrentLine(), label, "bad element value", -1, line);
-        return 0;
-      }
-      if (Doubles(line, 1, value)) {
-        elementValue = value[0];
-      } else {
-        fault = "bad element value";
-        faultLine = CurrentLine();
-      }
-    }
-    if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-    if (!ScanInts(line, 1, &count) || count < 1)
-      return Fail(Record("element", label), "bad node count");
-    const long long extras = extraLines != 0 ? LinesFor(count, 5) : 0;
-    long long rest = LinesFor(count, 8) + extras;
-    if (fault == nullptr && count > kMaxElementNodes) {
-      fault = "more nodes than an element can have";
-      faultLine = CurrentLine();
-    }
-    if (fault == nullptr) {
-      long long left = 0;
-      switch (ReadElementNodeLines(in, count, line, nodes, left)) {
-        case NodeLines::kRead:
-          rest = extras;
-          break;
-        case NodeLines::kFileEnd:
-          return Fail(Record("element", label), kFileEnds);
-        case NodeLines::kDatasetEnd:
-          rest = -1;
-          fault = "bad node list";
+      got = Classify(line, ScanAllDoubles(line, value, 1) == 1, isHeader);
+      if (got == RecordLine::kRead) elementValue = value[0];
+      if (got == RecordLine::kBad) {
+        if (fault.empty()) {
+          fault = "bad element value";
           faultLine = CurrentLine();
-          break;
-        case NodeLines::kBad:
-          rest = left + extras;
-          fault = "bad node list";
-          faultLine = CurrentLine();
-          break;
+        }
+        got = RecordLine::kRead;
       }
     }
-    if (fault != nullptr) {
-      const int next = LeaveOutElement(in, model, faultLine, label, fault, rest, line);
+    if (got == RecordLine::kRead) {
+      missing = "node count missing";
+      got = IntsLine(in, line, 1, &count, isHeader);
+      if (got == RecordLine::kBad) {
+        next = SkipElement(in, model, CurrentLine(), first, "bad node count", -1, false, line,
+                           isHeader);
+        if (next == 1) return 0;
+        if (next == 2) return 1;
+        continue;
+      }
+    }
+    if (got == RecordLine::kFileEnd) return Fail(Record("element", label), kFileEnds);
+    if (got == RecordLine::kMissing) {
+      next = SkipElement(in, model, firstLine, first, missing, 0, true, line, isHeader);
       if (next == 1) return 0;
-      if (next == 2) return 1;
       continue;
     }
-    // Extra lines the header announces but the dataset ends before: the record is
-    // left out, and the delimiter read ends the dataset.
-    if (extras != 0) {
-      const int passed = PassOver(in, extras, line);
-      if (passed == 1) {
-        LeaveOutElement(in, model, CurrentLine(), label, "bad extra lines", -1, line);
-        return 0;
+    const int fixed = UnvDescriptorNodes(descriptor);
+    const long long extras = extraLines != 0 ? LinesFor(count, 5) : 0;
+    long long own = LinesFor(count, 8) + extras;
+    if (fault.empty()) {
+      faultLine = CurrentLine();
+      if (count < 1) {
+        fault = "bad node count";
+        own = -1;
+      } else if (fixed != 0 && count != fixed) {
+        fault =
+            FormatString("node count %d is not the %d of descriptor %d", count, fixed, descriptor);
+        own = std::max(LinesFor(count, 8), LinesFor(fixed, 8)) + extras;
+      } else if (count > kMaxElementNodes) {
+        fault = "more nodes than an element can have";
       }
-      if (passed == 2) return Fail(Record("element", label), kFileEnds);
     }
-    model.elements.Append(label, descriptor, physical, material, 7, fore, aft, elementValue, first,
-                          nodes, static_cast<std::size_t>(count));
-    model.elementMaterialIds.insert(material);
-    if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+    if (fault.empty()) {
+      long long done = 0;
+      got = NodeLines(in, line, count, nodes, done, isHeader);
+      own -= done;
+      missing = "node line missing";
+      fault = "bad node list";
+      faultLine = CurrentLine();
+      // The extra lines, whatever they hold, up to the dataset's end or a header.
+      for (long long k = 0; got == RecordLine::kRead && k < extras; ++k) {
+        missing = "extra lines missing";
+        if (!Line(in, line)) got = RecordLine::kFileEnd;
+        else if (IsDelimiter(line) || isHeader(line)) got = RecordLine::kMissing;
+        --own;
+      }
+      if (got == RecordLine::kRead) {
+        model.elements.Append(label, descriptor, physical, material, 7, fore, aft, elementValue,
+                              firstLine, nodes, static_cast<std::size_t>(count));
+        model.elementMaterialIds.insert(material);
+        if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+        continue;
+      }
+      if (got == RecordLine::kFileEnd) return Fail(Record("element", label), kFileEnds);
+      if (got == RecordLine::kMissing) {
+        next = SkipElement(in, model, firstLine, first, missing, 0, true, line, isHeader);
+        if (next == 1) return 0;
+        continue;
+      }
+    }
+    next = SkipElement(in, model, faultLine, first, fault, own, false, line, isHeader);
+    if (next == 1) return 0;
+    if (next == 2) return 1;
   }
   return 0;
 }

@@ -217,7 +217,7 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
     const std::string record = "group " + std::to_string(head[0]);
     std::string name;
     if (!Line(in, name)) return Fail(record, kFileEndsInRecord);
-    if (IsDatasetEnd(name)) {
+    if (IsDelimiter(name)) {
       LeaveOut(model, CurrentLine(), record, "no name line");
       return 0;
     }
@@ -230,7 +230,7 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
     for (long long left = total; left > 0; left -= 8) {
       const int n = static_cast<int>(std::min<long long>(8, left));
       if (!Line(in, line)) return Fail(record, kFileEndsInRecord);
-      if (IsDatasetEnd(line)) {
+      if (IsDelimiter(line)) {
         LeaveOut(model, CurrentLine(), record, "bad member list");
         return 0;
       }

@@ -288,8 +288,8 @@ TEST(UnvReaderTest, ElementsOfDataset2412) {
   UnvModel model;
   const std::string text = Dataset(2412, {"1 71 1 -1 7 4", "1 2 3 4",      // remapped to 94
                                           "2 21 2 3 7 2", "0 5 6", "1 2",  // a beam
-                                          "3 72 1 1 7 2", "1 2",           // 92: no beam line
-                                          "4 115 1 1 7 9", "1 2 3 4 5 6 7 8", "9"});
+                                          "3 72 1 1 7 6", "1 2 3 4 5 6",   // 92: no beam line
+                                          "4 122 1 1 7 9", "1 2 3 4 5 6 7 8", "9"});
   ASSERT_EQ(ReadText(text, model), 0);
   ASSERT_EQ(model.elements.size(), 4u);
   auto element = [&](int id) {
@@ -307,9 +307,9 @@ TEST(UnvReaderTest, ElementsOfDataset2412) {
             std::string::npos);
 }
 
-// An element record with too many or no nodes, or short lines, is left out, by
-// its own lines where the header gives their count, else with the rest of the
-// dataset; the element after it is read when its lines can be found.
+// An element record with too many or no nodes, a node count its descriptor does
+// not have, or a line short or missing, is left out by its own lines; the element
+// after it is read.
 TEST(UnvReaderTest, ElementNodeCountAndShortLinesAreLeftOut) {
   struct Case {
     std::vector<std::string> lines;
@@ -317,25 +317,35 @@ TEST(UnvReaderTest, ElementNodeCountAndShortLinesAreLeftOut) {
     bool nextRead;  // the element after it (none follows when false)
   };
   const Case cases[] = {
-      {{"1 115 1 1 7 21", "1 2 3 4 5 6 7 8", "1 2 3 4 5 6 7 8", "1 2 3 4 5"},
+      {{"1 122 1 1 7 21", "1 2 3 4 5 6 7 8", "1 2 3 4 5 6 7 8", "1 2 3 4 5"},
        "input:3: element 1: more nodes than an element can have; the record is left out\n",
        true},
-      {{"1 115 1 1 7 0"},
-       "input:3: element 1: bad element header; the rest of dataset 2412, to its end at line 4, "
-       "is left out\n",
+      {{"1 115 1 1 7 0"}, "input:3: element 1: bad element header; the record is left out\n", true},
+      {{"1 115 1 1 7"}, "input:3: element 1: bad element header; the record is left out\n", true},
+      {{"1 115 1 1 7 8 0", "1 2 3 4 5 6 7 8"},
+       "input:3: element 1: bad element header; the record is left out with its lines up to "
+       "line 4\n",
+       true},
+      {{"1 115 1 1 7 9", "1 2 3 4 5 6 7 8", "9"},
+       "input:3: element 1: node count 9 is not the 8 of descriptor 115; the record is left out\n",
+       true},
+      {{"1 122 1 1 7 9", "1 2 3 4 5 6 7 8"},
+       "input:3: element 1: node line missing; the record is left out\n",
        false},
-      {{"1 115 1 1 7 9", "1 2 3 4 5 6 7 8"},
-       "input:5: element 1: bad node list; the record is left out\n",
-       false},
-      {{"1 115 1 1 7"},
-       "input:3: element 1: bad element header; the rest of dataset 2412, to its end at line 4, is "
-       "left out\n",
-       false},
+      {{"1 122 1 1 7 9", "1 2 3 4 5 6 7 8"},
+       "input:3: element 1: node line missing; the record is left out\n",
+       true},
+      {{"1 91 1 1 7 3", "1 2 3 4"}, "input:4: element 1: bad node list; the record is left out\n",
+       true},
       {{"1 21 1 1 7 2", "0 5", "1 2"},
        "input:4: element 1: bad beam line; the record is left out\n",
+       true},
+      {{"1 21 1 1 7 2", "1 2"}, "input:4: element 1: bad beam line; the record is left out\n",
+       true},
+      {{"1 21 1 1 7 2", "0 5 6"}, "input:3: element 1: node line missing; the record is left out\n",
        true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lines[0]);
+    SCOPED_TRACE(c.lines[0] + " " + c.lines.back());
     UnvTest::LogCapture log;
     UnvModel model;
     std::string text = "    -1\n2412\n";
@@ -346,6 +356,50 @@ TEST(UnvReaderTest, ElementNodeCountAndShortLinesAreLeftOut) {
         << log.Text();
     EXPECT_TRUE(model.leftOut);
     EXPECT_EQ(model.elements.size(), c.nextRead ? 1u : 0u);
+  }
+}
+
+// A line that only begins with the delimiter's six characters (a label -1 written
+// with four blanks before it) is a record's line: its dataset goes on to its own
+// end, and the datasets after it are read. A negative node or element label is
+// no label: that record is left out, named.
+TEST(UnvReaderTest, ALineOnlyBeginningLikeTheDelimiterEndsNoDataset) {
+  struct Case {
+    const char* what;
+    std::string dataset;
+    std::size_t nodes;     // with the two of the nodes dataset after it
+    std::size_t elements;
+    std::size_t groups;
+    const char* warning;  // the first, if any
+  };
+  const Case cases[] = {
+      {"node label -1", Dataset(2411, {"    -1 0 0 11", "1 2 3", "5 0 0 11", "4 5 6"}), 3, 0, 0,
+       "Warning: input:3: node -1: negative label; the record is left out\n"},
+      {"element label -1",
+       Dataset(2412, {"    -1       161 1 1 7 1", "1", "7 161 1 1 7 1", "2"}), 2, 1, 0,
+       "Warning: input:3: element -1: negative label; the record is left out\n"},
+      {"solver element label -1",
+       Dataset(10001, {"    -1 161 1 0 0 1 0", "1", "1", "7 161 1 0 0 1 0", "1", "2"}), 2, 1, 0,
+       "Warning: input:3: element -1: negative label; the record is left out\n"},
+      {"group number -1",
+       Dataset(2467, {"    -1 0 0 0 0 0 0 1", "Minus", "7 1 0 0", "3 0 0 0 0 0 0 1", "Three",
+                      "7 2 0 0"}),
+       2, 0, 2, nullptr},
+      {"unlisted dataset", Dataset(3021, {"    -1 is no delimiter", "a"}), 2, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnvTest::LogCapture log;
+    UnvModel model;
+    ASSERT_EQ(ReadText(c.dataset + NodesDataset(), model), 0);
+    EXPECT_EQ(model.nodes.size(), c.nodes);
+    EXPECT_EQ(model.elements.size(), c.elements);
+    EXPECT_EQ(model.groups.size(), c.groups);
+    const std::string text = log.Text();
+    if (c.warning == nullptr)
+      EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
+    else
+      EXPECT_EQ(text.find("Warning"), text.find(c.warning)) << text;
   }
 }
 
@@ -370,10 +424,10 @@ TEST(UnvReaderTest, SolverElementRecordsThatCannotBeReadAreLeftOut) {
 
 TEST(UnvReaderTest, SolverElementDatasets) {
   UnvModel model;
-  const std::string text = Dataset(10001, {"1 91 1005 1002 1003 1005 1", "6", "1 2 3 4 5 6", "x",
+  const std::string text = Dataset(10001, {"1 92 1005 1002 1003 1005 1", "6", "1 2 3 4 5 6", "x",
                                            "y",  // two extra lines
                                            "2 23 1 0 0 1 0", "2.5", "2", "1 2"}) +
-                           Dataset(10501, {"3 91 1001 1002 4 0", "1", "7"});
+                           Dataset(10501, {"3 161 1001 1002 4 0", "1", "7"});
   ASSERT_EQ(ReadText(text, model), 0);
   EXPECT_TRUE(model.nativeDatasets);
   auto element = [&](int id) {

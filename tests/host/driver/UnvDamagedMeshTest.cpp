@@ -1,0 +1,283 @@
+// Universal files whose mesh datasets are damaged in one record, written here from
+// the format's description, through vornhost into a fresh metric host: the damaged
+// record alone is left out, named by its own label and line; every other record of
+// the file arrives as the file gives it; the import ends partial.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::kPartialLine;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+// Integers in fields of ten characters.
+std::string Fields(const std::vector<int>& values) {
+  std::string text;
+  char field[16];
+  for (const int value : values) {
+    std::snprintf(field, sizeof field, "%10d", value);
+    text += field;
+  }
+  return text;
+}
+
+// Node k of the mesh, in metres: no two nodes share a coordinate, and no
+// coordinate is a whole number that a label line could give.
+struct Point {
+  double x, y, z;
+};
+Point NodeAt(int k) { return {0.1 * k + 0.01, 0.03 * k * k + 0.02, 1.0 - 0.05 * k}; }
+
+struct Element {
+  int label;
+  int descriptor;
+  std::vector<int> nodes;
+};
+
+// The mesh of every case: tetrahedra, a ten-node tetrahedron (two node lines), a
+// hexahedron, a triangle and a quadrilateral over nodes 1 to 10; nodes 11 and 12
+// belong to no element, so that losing one of them loses no element with it.
+const std::vector<Element>& Elements() {
+  static const std::vector<Element> elements = {{1, 111, {1, 2, 3, 4}},
+                                                {2, 111, {2, 3, 4, 5}},
+                                                {3, 118, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                                                {4, 115, {1, 2, 3, 4, 5, 6, 7, 8}},
+                                                {5, 91, {1, 2, 3}},
+                                                {6, 94, {1, 2, 3, 4}},
+                                                {7, 111, {6, 7, 8, 9}}};
+  return elements;
+}
+constexpr int kNodes = 12;
+
+// The file's lines, with where each record's first line stands (index from 0).
+struct UnvFile {
+  std::vector<std::string> lines;
+  std::map<int, std::size_t> node;     // label -> its label line
+  std::map<int, std::size_t> element;  // label -> its header
+
+  std::string Text() const {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  }
+};
+
+std::string CoordinateLine(const Point& p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%25.16E%25.16E%25.16E", p.x, p.y, p.z);
+  return text;
+}
+
+UnvFile MeshFile() {
+  UnvFile file;
+  auto& l = file.lines;
+  l = {"    -1", "   164", "         1SI: Meter (newton)           2",
+       "  1.0000000000000000D+00  1.0000000000000000D+00  1.0000000000000000D+00",
+       "  2.7314999999999998D+02", "    -1", "    -1", "  2411"};
+  for (int k = 1; k <= kNodes; ++k) {
+    file.node[k] = l.size();
+    l.push_back(Fields({k, 1, 1, 11}));
+    l.push_back(CoordinateLine(NodeAt(k)));
+  }
+  l.insert(l.end(), {"    -1", "    -1", "  2412"});
+  for (const Element& e : Elements()) {
+    file.element[e.label] = l.size();
+    l.push_back(Fields({e.label, e.descriptor, 1, 1, 7, static_cast<int>(e.nodes.size())}));
+    for (std::size_t at = 0; at < e.nodes.size(); at += 8)
+      l.push_back(Fields(std::vector<int>(
+          e.nodes.begin() + static_cast<std::ptrdiff_t>(at),
+          e.nodes.begin() + static_cast<std::ptrdiff_t>(std::min(at + 8, e.nodes.size())))));
+  }
+  l.push_back("    -1");
+  return file;
+}
+
+// The nodes (label -> coordinates in millimetres) and elements (label -> node
+// labels) of a saved state.
+struct Saved {
+  std::map<int, Point> nodes;
+  std::map<int, std::vector<int>> elements;
+};
+
+Saved ReadState(const std::string& state) {
+  Saved saved;
+  for (std::size_t at = state.find("<node id=\""); at != std::string::npos;
+       at = state.find("<node id=\"", at + 1)) {
+    int id = 0;
+    Point p{};
+    if (std::sscanf(state.c_str() + at, "<node id=\"%d\" xyz=\"%lf %lf %lf\"", &id, &p.x, &p.y,
+                    &p.z) == 4)
+      saved.nodes[id] = p;
+  }
+  for (std::size_t at = state.find("<element id=\""); at != std::string::npos;
+       at = state.find("<element id=\"", at + 1)) {
+    int id = 0;
+    if (std::sscanf(state.c_str() + at, "<element id=\"%d\"", &id) != 1) continue;
+    const std::size_t nodes = state.find(" nodes=\"", at);
+    std::vector<int>& list = saved.elements[id];
+    if (nodes == std::string::npos || nodes > state.find('>', at)) continue;
+    const char* p = state.c_str() + nodes + 8;
+    int node = 0;
+    int used = 0;
+    while (*p != '"' && std::sscanf(p, "%d%n", &node, &used) == 1) {
+      list.push_back(node);
+      p += used;
+    }
+  }
+  return saved;
+}
+
+Outcome Import(const ScratchDirectory& dir, const std::string& text, Saved& saved) {
+  const std::string file = dir.File("damaged.unv");
+  std::ofstream(file, std::ios::binary) << text;
+  const std::string state = dir.File("saved.xml");
+  const Outcome outcome =
+      dir.Run({"--save", state, "import", "--type", "0", "--file", file}, CleanEnvironment({}));
+  saved = ReadState(ReadFile(state));
+  return outcome;
+}
+
+// The whole mesh arrives, each node where the file puts it: the base of every case.
+TEST(UnvDamagedMeshTest, TheUndamagedMeshArrivesWhole) {
+  ScratchDirectory dir;
+  Saved saved;
+  const Outcome outcome = Import(dir, MeshFile().Text(), saved);
+  EXPECT_EQ(0, outcome.status) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("No errors found")) << outcome.out;
+  ASSERT_EQ(static_cast<std::size_t>(kNodes), saved.nodes.size());
+  for (const auto& [id, p] : saved.nodes) {
+    const Point want = NodeAt(id);
+    EXPECT_NEAR(want.x * 1000, p.x, 1e-9) << id;
+    EXPECT_NEAR(want.y * 1000, p.y, 1e-9) << id;
+    EXPECT_NEAR(want.z * 1000, p.z, 1e-9) << id;
+  }
+  EXPECT_EQ(Elements().size(), saved.elements.size());
+}
+
+TEST(UnvDamagedMeshTest, OnlyTheDamagedRecordIsLeftOutAndItIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(UnvFile&)> damage;
+    int lostNode;     // 0: none
+    int lostElement;  // 0: none
+    // The warning, after "damaged.unv:<line>: ", and the line (from 1) it names.
+    std::string warning;
+    std::function<std::size_t(const UnvFile&)> line;
+  };
+  const auto erase = [](UnvFile& f, std::size_t at) {
+    f.lines.erase(f.lines.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  const Case cases[] = {
+      // A line beginning with the delimiter's characters ends no dataset: the
+      // nodes and elements after it arrive.
+      {"a node label line beginning with \"    -1\"",
+       [](UnvFile& f) { f.lines[f.node[11]].replace(0, 10, "    -1    "); }, 11, 0,
+       "node -1: negative label; the record is left out\n",
+       [](const UnvFile& f) { return f.node.at(11) + 1; }},
+      {"an element header beginning with \"    -1\"",
+       [](UnvFile& f) { f.lines[f.element[2]].replace(0, 10, "    -1    "); }, 0, 2,
+       "element -1: negative label; the record is left out\n",
+       [](const UnvFile& f) { return f.element.at(2) + 1; }},
+      {"a node without its coordinate line",
+       [&](UnvFile& f) { erase(f, f.node[11] + 1); }, 11, 0,
+       "node 11: coordinate line missing; the record is left out\n",
+       [](const UnvFile& f) { return f.node.at(11) + 1; }},
+      {"a node with a fourth coordinate",
+       [](UnvFile& f) { f.lines[f.node[11] + 1] += "   5.0000000000000000E-01"; }, 11, 0,
+       "node 11: bad coordinate; the record is left out\n",
+       [](const UnvFile& f) { return f.node.at(11) + 2; }},
+      {"a node label line of three numbers",
+       [](UnvFile& f) { f.lines[f.node[12]] = "        12         1         1"; }, 12, 0,
+       "node 12: bad label line; the record is left out\n",
+       [](const UnvFile& f) { return f.node.at(12) + 1; }},
+      {"a tetrahedron without its node line",
+       [&](UnvFile& f) { erase(f, f.element[2] + 1); }, 0, 2,
+       "element 2: node line missing; the record is left out\n",
+       [](const UnvFile& f) { return f.element.at(2) + 1; }},
+      {"a ten-node tetrahedron without its second node line",
+       [&](UnvFile& f) { erase(f, f.element[3] + 2); }, 0, 3,
+       "element 3: node line missing; the record is left out\n",
+       [](const UnvFile& f) { return f.element.at(3) + 1; }},
+      {"a hexahedron whose header declares 4 nodes",
+       [](UnvFile& f) { f.lines[f.element[4]].replace(59, 1, "4"); }, 0, 4,
+       "element 4: node count 4 is not the 8 of descriptor 115; the record is left out\n",
+       [](const UnvFile& f) { return f.element.at(4) + 1; }},
+      {"a hexahedron whose header and node line give 4 nodes",
+       [](UnvFile& f) {
+         f.lines[f.element[4]].replace(59, 1, "4");
+         f.lines[f.element[4] + 1].resize(40);
+       },
+       0, 4, "element 4: node count 4 is not the 8 of descriptor 115; the record is left out\n",
+       [](const UnvFile& f) { return f.element.at(4) + 1; }},
+      {"a triangle with a fourth node",
+       [](UnvFile& f) { f.lines[f.element[5] + 1] += "         4"; }, 0, 5,
+       "element 5: bad node list; the record is left out\n",
+       [](const UnvFile& f) { return f.element.at(5) + 2; }},
+      {"a header that is no header",
+       [](UnvFile& f) { f.lines[f.element[6]] = "         6        94         1 one"; }, 0, 6,
+       "element 6: bad element header; the record is left out with its lines up to line " +
+           std::to_string(MeshFile().element.at(6) + 2) + "\n",
+       [](const UnvFile& f) { return f.element.at(6) + 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnvFile file = MeshFile();
+    c.damage(file);
+    ScratchDirectory dir;
+    Saved saved;
+    const Outcome outcome = Import(dir, file.Text(), saved);
+    EXPECT_EQ(1, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out,
+                HasSubstr("Warning: damaged.unv:" + std::to_string(c.line(file)) + ": " + c.warning))
+        << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr(kPartialLine)) << outcome.out;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    std::set<int> nodes;
+    for (int k = 1; k <= kNodes; ++k)
+      if (k != c.lostNode) nodes.insert(k);
+    std::set<int> arrived;
+    for (const auto& [id, p] : saved.nodes) {
+      arrived.insert(id);
+      const Point want = NodeAt(id);
+      EXPECT_NEAR(want.x * 1000, p.x, 1e-9) << "node " << id;
+      EXPECT_NEAR(want.y * 1000, p.y, 1e-9) << "node " << id;
+      EXPECT_NEAR(want.z * 1000, p.z, 1e-9) << "node " << id;
+    }
+    EXPECT_EQ(nodes, arrived);
+    std::set<int> elements;
+    std::set<int> arrivedElements;
+    for (const Element& e : Elements())
+      if (e.label != c.lostElement) elements.insert(e.label);
+    for (const auto& [id, list] : saved.elements) {
+      arrivedElements.insert(id);
+      // The host orders a parabolic element's corners first: compare as sets.
+      for (const Element& e : Elements()) {
+        if (e.label == id) {
+          EXPECT_EQ(std::multiset<int>(e.nodes.begin(), e.nodes.end()),
+                    std::multiset<int>(list.begin(), list.end()))
+              << "element " << id;
+        }
+      }
+    }
+    EXPECT_EQ(elements, arrivedElements);
+  }
+}
+
+}  // namespace
