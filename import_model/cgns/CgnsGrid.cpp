@@ -3,6 +3,7 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,6 +159,12 @@ class LibraryName {
   const std::string& Name() const { return name_; }
   // What the path names when it is not a regular file; empty otherwise.
   const std::string& NotRegular() const { return notRegular_; }
+  // Whether the file opened no longer has a name (removed, or another renamed over
+  // it): the HDF5 library cannot open such a file by its descriptor's name.
+  bool Unnamed() const {
+    struct stat info {};
+    return fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_nlink == 0;
+  }
 
  private:
   int fd_ = -1;
@@ -716,8 +723,11 @@ class GridReader {
     const std::string refused =
         CheckCgnsStorage(name.Name(), fileSize_, walking ? &tree : nullptr);
     if (!refused.empty())
-      return Fail(
-          FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), refused.c_str()));
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: %s\n", path.c_str(),
+          name.Unnamed() ? "the file was removed, or another was put in its place, while it was "
+                           "being read"
+                         : refused.c_str()));
     WalkedSource walked;
     std::unique_ptr<LibrarySource> library;
     if (walking && walked.Index(tree)) {

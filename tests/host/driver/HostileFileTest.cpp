@@ -236,26 +236,37 @@ TEST(HostileFileTest, TheSoundFileImportsWholeInEveryLayout) {
 }
 
 // A damaged file renamed over the one being imported once the import has opened and
-// checked it never reaches the CGNS library: the library reads the file the check
-// read, and the import brings it whole.
+// checked it never reaches the CGNS library: an ADF file is read as it was checked;
+// an HDF5 file, which its library opens only by a name, is refused, named.
 TEST(HostileFileTest, AFileRenamedOverTheCheckedOneIsNotRead) {
   ScratchDirectory dir;
-  const std::string path = dir.File("model.cgns");
-  const std::string damaged = dir.File("damaged.cgns");
-  ASSERT_TRUE(cgnsdamage::WriteRichFile(path, CG_FILE_HDF5));
-  ASSERT_TRUE(cgnsdamage::WriteRichFile(damaged, CG_FILE_HDF5));
-  ASSERT_TRUE(
-      cgnsdamage::LengthenAttribute(damaged, "/Base/Zone 1/FlowSolution/Pressure", "label", 200));
-  // The import opens the file twice without waiting: once for what it is, once to
-  // check and read it; the damaged file takes its name after the second.
-  const Outcome outcome =
-      dir.Run({"--state", kState, "import", "--type", "4", "--file", path},
-              CleanEnvironment({"LD_PRELOAD=" SWAP_AFTER_OPEN_PATH, "SWAP_PATH=" + path,
-                                "SWAP_FROM=" + damaged, "SWAP_AFTER_OPENS=2",
-                                vornhost_test::AsanOptionsForPreload()}));
-  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-  EXPECT_THAT(outcome.out, HasSubstr("Number of nodes read: 20\n"));
-  EXPECT_FALSE(std::filesystem::exists(damaged));  // it was renamed over the name
+  for (const int type : {CG_FILE_ADF, CG_FILE_HDF5}) {
+    SCOPED_TRACE(type);
+    const std::string path = dir.File("model.cgns");
+    const std::string damaged = dir.File("damaged.cgns");
+    ASSERT_TRUE(cgnsdamage::WriteRichFile(path, type));
+    ASSERT_TRUE(cgnsdamage::WriteRichFile(damaged, CG_FILE_HDF5));
+    ASSERT_TRUE(cgnsdamage::LengthenAttribute(damaged, "/Base/Zone 1/FlowSolution/Pressure",
+                                              "label", 200));
+    // The import opens the file twice without waiting: once for what it is, once to
+    // check and read it; the damaged file takes its name after the second.
+    const Outcome outcome =
+        dir.Run({"--state", kState, "import", "--type", "4", "--file", path},
+                CleanEnvironment({"LD_PRELOAD=" SWAP_AFTER_OPEN_PATH, "SWAP_PATH=" + path,
+                                  "SWAP_FROM=" + damaged, "SWAP_AFTER_OPENS=2",
+                                  vornhost_test::AsanOptionsForPreload()}));
+    EXPECT_FALSE(std::filesystem::exists(damaged));  // it was renamed over the name
+    if (type == CG_FILE_ADF) {
+      EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+      EXPECT_THAT(outcome.out, HasSubstr("Number of nodes read: 20\n"));
+    } else {
+      EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+      EXPECT_THAT(outcome.out,
+                  HasSubstr("Error reading CGNS file " + path +
+                            ": the file was removed, or another was put in its place, while it "
+                            "was being read\n"));
+    }
+  }
 }
 
 }  // namespace
