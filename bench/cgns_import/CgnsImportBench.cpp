@@ -673,7 +673,8 @@ void BM_OneElementSections(benchmark::State& state) {
 // (by the vertices that lie at one point, or, declared, by one-to-one interfaces),
 // against the same grid in one zone, at the size and ten times the size: the
 // joins cost a share of the import that does not grow with the size. The
-// library's read of the one-zone files runs beside them as the plain reference.
+// library's read of unstructured blocks of as many hexahedra runs beside them as
+// the plain reference.
 // Arguments: cells along x of the small grid (10 per zone), declared (0 or 1).
 void BM_ZonesVsOne(benchmark::State& state) {
   Setup();
@@ -682,11 +683,15 @@ void BM_ZonesVsOne(benchmark::State& state) {
   const std::string one1 = BlocksFile(cells, 1, false), one10 = BlocksFile(10 * cells, 1, false);
   const std::string zones1 = BlocksFile(cells, cells / 10, declared);
   const std::string zones10 = BlocksFile(10 * cells, cells, declared);
+  // The plain reference: the library's read of unstructured blocks of as many
+  // hexahedra.
+  const std::string plain1 = GeneratedFile(100 * 1000 * cells / 100, 1);
+  const std::string plain10 = GeneratedFile(10 * 100 * 1000 * cells / 100, 1);
   Series s1, s10, z1, z10, lib1, lib10;
   bool first = true;
   for (auto _ : state) {
-    lib1.Add(LibraryOnce(one1, state), first);
-    lib10.Add(LibraryOnce(one10, state), first);
+    lib1.Add(LibraryOnce(plain1, state), first);
+    lib10.Add(LibraryOnce(plain10, state), first);
     s1.Add(ImportOnce(one1, state), first);
     s10.Add(ImportOnce(one10, state), first);
     z1.Add(ImportOnce(zones1, state), first);
