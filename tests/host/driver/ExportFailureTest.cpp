@@ -501,7 +501,9 @@ TEST(WrittenFileEncodingTest, PartFileNamesKeepTheBannerCommentWellFormed) {
   const std::string text = ReadFile(dir.File("scxjex.xml"));
   std::vector<std::string> names;
   EXPECT_TRUE(ParseSets(text, names));
-  EXPECT_THAT(text, HasSubstr("FEM FILE: /jobs/bracket/a- -b- - -\xC3\xBF-bracket_fem1.fem\n"));
+  // The host holds the letter as its 8-bit character, which the banner
+  // escapes as it escapes every name.
+  EXPECT_THAT(text, HasSubstr("FEM FILE: /jobs/bracket/a- -b- - -&#xFF;-bracket_fem1.fem\n"));
 }
 
 }  // namespace
