@@ -444,16 +444,10 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
         continue;
       }
     }
-    if (got == RecordLine::kFileEnd) return Fail(Record("element", label), kFileEnds);
-    if (got == RecordLine::kMissing) {
-      next = SkipElement(in, model, firstLine, first, missing, 0, true, line, isHeader);
-      if (next == 1) return 0;
-      continue;
-    }
     const int fixed = UnvDescriptorNodes(descriptor);
     const long long extras = extraLines != 0 ? LinesFor(count, 5) : 0;
     long long own = LinesFor(count, 8) + extras;
-    if (fault.empty()) {
+    if (got == RecordLine::kRead && fault.empty()) {
       faultLine = CurrentLine();
       if (count < 1) {
         fault = "bad node count";
@@ -466,33 +460,37 @@ int UnvReader::ReadElements10001(std::istream& in, UnvModel& model, int dataset)
         fault = "more nodes than an element can have";
       }
     }
-    if (fault.empty()) {
+    if (got == RecordLine::kRead && fault.empty()) {
       long long done = 0;
+      missing = "node line missing";
       got = NodeLines(in, line, count, nodes, done, isHeader);
       own -= done;
-      missing = "node line missing";
-      fault = "bad node list";
-      faultLine = CurrentLine();
+      if (got == RecordLine::kBad) {
+        fault = "bad node list";
+        faultLine = CurrentLine();
+      }
       // The extra lines, whatever they hold, up to the dataset's end or a header.
       for (long long k = 0; got == RecordLine::kRead && k < extras; ++k) {
         missing = "extra lines missing";
-        if (!Line(in, line)) got = RecordLine::kFileEnd;
-        else if (IsDelimiter(line) || isHeader(line)) got = RecordLine::kMissing;
+        if (!Line(in, line))
+          got = RecordLine::kFileEnd;
+        else if (IsDelimiter(line) || isHeader(line))
+          got = RecordLine::kMissing;
         --own;
       }
-      if (got == RecordLine::kRead) {
-        model.elements.Append(label, descriptor, physical, material, 7, fore, aft, elementValue,
-                              firstLine, nodes, static_cast<std::size_t>(count));
-        model.elementMaterialIds.insert(material);
-        if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
-        continue;
-      }
-      if (got == RecordLine::kFileEnd) return Fail(Record("element", label), kFileEnds);
-      if (got == RecordLine::kMissing) {
-        next = SkipElement(in, model, firstLine, first, missing, 0, true, line, isHeader);
-        if (next == 1) return 0;
-        continue;
-      }
+    }
+    if (got == RecordLine::kFileEnd) return Fail(Record("element", label), kFileEnds);
+    if (got == RecordLine::kMissing) {
+      next = SkipElement(in, model, firstLine, first, missing, 0, true, line, isHeader);
+      if (next == 1) return 0;
+      continue;
+    }
+    if (fault.empty()) {
+      model.elements.Append(label, descriptor, physical, material, 7, fore, aft, elementValue,
+                            firstLine, nodes, static_cast<std::size_t>(count));
+      model.elementMaterialIds.insert(material);
+      if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+      continue;
     }
     next = SkipElement(in, model, faultLine, first, fault, own, false, line, isHeader);
     if (next == 1) return 0;
