@@ -138,7 +138,7 @@ void XMLConverter::ApplySolverThermal() {
 void XMLConverter::ApplySolverFlow3D() {
   static const std::vector<Entry> entries = Walk({
       {kI,
-       {"Steady State - Relaxation Time Step", "Convergence Criteria",
+       {"Solver Selection", "Steady State - Relaxation Time Step", "Convergence Criteria",
         "Transient - Time Integration Scheme", "Time Step Stability Criteria",
         "3D Flow Steady State - Iteration Limit", "3D Flow Transient - Iteration Limit",
         "Momentum Advection Scheme", "Momentum Limiter Option", "Energy Advection Scheme",
@@ -197,7 +197,8 @@ void XMLConverter::ApplySolverRadiation() {
        {"Use Radiation Patches", "On Screen Rendering",
         "Ignore specular and transparent effects for radiation request calculations",
         "Use Segregated Radiation Solver", "Close End of Beams",
-        "Solar Intensity versus Wavelength"}},
+        "Solar Intensity versus Wavelength",
+        "Allow all elements to shadow for orbital solar and radiative heating requests"}},
       {kD,
        {"View Factors less than", "Sum of Disposed View Factors less than",
         "Minimum Black Body Temperature", "Maximum Black Body Temperature",
@@ -454,7 +455,8 @@ void XMLConverter::ApplySolutionResultsOptions() {
 void XMLConverter::ApplySolutionMappingSetup() {
   static const std::vector<Entry> entries = Walk({
       {kI,
-       {"Run Directory", "Data to Map", "Flow Pressure", "Nastran SID Start Number",
+       {"Run Directory", "Data to Map", "Flow Pressure", "Flow Pressure Flow",
+        "Nastran SID Start Number",
         "Nastran SID Increment"}},
       {kB,
        {"Nastran", "Ansys", "Abaqus", "JEX", "Pressures", "Velocities", "Temperatures",

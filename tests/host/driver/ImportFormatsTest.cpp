@@ -25,18 +25,6 @@ using vornhost_test::ScratchDirectory;
 
 const std::string kData = BRENN_TEST_DATA;
 
-std::string SolverXml(const std::string& material, const std::string& element) {
-  return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" class=\"Thermal\">\n"
-         "<Units><System>Meters</System></Units>\n<MaterialList>\n"
-         "<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
-         "<Property name=\"Mass Density\"><Value>7800</Value></Property>\n"
-         "</Material>\n</MaterialList>\n<ElementList>\n"
-         "<Set elementType=\"TRI3 Thin Shell\" material=\"" +
-         material + "\">\n<E>" + element +
-         "</E>\n</Set>\n</ElementList>\n<NodeList><N>1 0 0 0</N><N>2 1 0 0</N>"
-         "<N>3 0 1 0</N></NodeList>\n</SolutionFile>\n";
-}
-
 // Files the import refuses whole: nothing reaches the host.
 TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
   struct Case {
