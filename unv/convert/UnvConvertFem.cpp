@@ -376,17 +376,14 @@ void UnvConverter::ConvertMaterials(const UnvModel& unv, HostModel& model, FemTa
       {"LatentHeat", 7, -1},  {"PhaseTemp", 6, -1},        {"PhaseSpecificHeat", 8, 23},
       {"ElecResist", 27, -1}, {"ThermalExpansion", 9, -1},
   };
+  // The host's orthotropic material holds the isotropic names, with the second and third
+  // conductivities beside the first.
   static const std::vector<Row> kOrthotropic = {
-      {"Mass Density", 0, -1},
-      {"Specific Heat", 1, 23},
-      {"Thermal Conductivity1", 3, 21},
-      {"Thermal Conductivity2", 4, 21},
-      {"Thermal Conductivity3", 5, 21},
-      {"Latent Heat", 7, -1},
-      {"Phase Temperature", 6, -1},
-      {"Phase Specific Heat", 8, 23},
-      {"Electrical Resistivity", 27, -1},
-      {"Thermal Expansion", 9, -1},
+      {"MassDensity", 0, -1},           {"SpecificHeat", 1, 23},
+      {"ThermalConductivity", 3, 21},   {"ThermalConductivity2", 4, 21},
+      {"ThermalConductivity3", 5, 21},  {"LatentHeat", 7, -1},
+      {"PhaseTemp", 6, -1},             {"PhaseSpecificHeat", 8, 23},
+      {"ElecResist", 27, -1},           {"ThermalExpansion", 9, -1},
   };
   static const std::vector<Row> kFluid = {
       {"MassDensity", 0, -1},  {"ThermalConductivity", 2, 21}, {"ThermalExpansion", 9, -1},
@@ -401,14 +398,12 @@ void UnvConverter::ConvertMaterials(const UnvModel& unv, HostModel& model, FemTa
     const int type = material.GetType();
     const bool defaultDensity = !material.IsDefined(0) || material.GetValue(0) == 0.0;
     if (defaultDensity) {
-      record.GetProperties().SetDouble(
-          type == FemMaterial::kOrthotropic ? "Mass Density" : "MassDensity", 1.0);
+      record.GetProperties().SetDouble("MassDensity", 1.0);
       Warn(FormatHostMessage("Warning: Material %s has been assigned a default density of 1\n",
                              material.GetName().c_str()));
     }
 
     const std::vector<Row>* rows = nullptr;
-    bool asHostTable = true;
     const char* rangeName = nullptr;
     if (type == FemMaterial::kIsotropic) {
       record.SetType(MaterialRecord::kIsotropic);
@@ -417,8 +412,7 @@ void UnvConverter::ConvertMaterials(const UnvModel& unv, HostModel& model, FemTa
     } else if (type == FemMaterial::kOrthotropic) {
       record.SetType(MaterialRecord::kOrthotropic);
       rows = &kOrthotropic;
-      asHostTable = false;
-      rangeName = "Phase Temperature Range";
+      rangeName = "PhaseTempRange";
     } else if (type == FemMaterial::kFluid || type == FemMaterial::kGas) {
       record.SetType(MaterialRecord::kFluid);
       rows = &kFluid;
@@ -430,7 +424,7 @@ void UnvConverter::ConvertMaterials(const UnvModel& unv, HostModel& model, FemTa
       if (row.slot == 0 && defaultDensity) continue;
       if (row.slot == 26 && type != FemMaterial::kGas) continue;
       SetMaterialProperty(model, record.GetProperties(), row.slot, row.name, material, unv.tables,
-                          asHostTable, row.unitCode);
+                          row.unitCode);
     }
     if (rangeName && material.IsDefined(29))
       record.GetProperties().SetDouble(rangeName, material.GetValue(29) - material.GetValue(6));
@@ -440,7 +434,7 @@ void UnvConverter::ConvertMaterials(const UnvModel& unv, HostModel& model, FemTa
 
 void UnvConverter::SetMaterialProperty(HostModel& model, PropertyBag& bag, int slot,
                                        const std::string& name, const FemMaterial& material,
-                                       const std::set<FemTable>& tables, bool asHostTable,
+                                       const std::set<FemTable>& tables,
                                        int unitCode) {
   if (!material.IsDefined(slot)) return;
   const double f = Brenn::UnitSelector::Get().Factor(unitCode);
@@ -450,14 +444,8 @@ void UnvConverter::SetMaterialProperty(HostModel& model, PropertyBag& bag, int s
   }
   const FemTable* table = FindTable(tables, material.GetTableId(slot));
   if (!table) return;
-  if (asHostTable) {
-    AddHostTable(model, *table, SlotQuantityCode(slot));
-    bag.SetReference(name, table->GetId(), PropertyBag::kTableRef);
-    return;
-  }
-  PropertyBag::XYTable points;
-  for (const Brenn::FemPoint& point : table->GetPoints()) points.emplace_back(point.x, point.y / f);
-  bag.SetXYTable(name, points);
+  AddHostTable(model, *table, SlotQuantityCode(slot));
+  bag.SetReference(name, table->GetId(), PropertyBag::kTableRef);
 }
 
 void UnvConverter::ConvertTables(HostModel& model, PropertyBag& bag, int slot,

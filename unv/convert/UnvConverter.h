@@ -182,7 +182,7 @@ class UnvConverter {
   // Sets a material property from a slot, divided by the unit selector's factor.
   static void SetMaterialProperty(HostModel& model, PropertyBag& bag, int slot,
                                   const std::string& name, const Brenn::FemMaterial& material,
-                                  const std::set<Brenn::FemTable>& tables, bool asHostTable,
+                                  const std::set<Brenn::FemTable>& tables,
                                   int unitCode);
   static void SetShellProperties(PropertyBag& bag, int physicalId, int materialId, int front,
                                  int back, const HostModel& model);

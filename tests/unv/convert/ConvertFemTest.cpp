@@ -112,8 +112,9 @@ TEST_F(UnvConvertFem, MaterialsGetDensityDefaultsAndTables) {
   EXPECT_DOUBLE_EQ(Double(ById(model_.materials, 2).Properties(), "MassDensity"), 1.0);
   EXPECT_DOUBLE_EQ(Double(ById(model_.materials, 2).Properties(), "PhaseTempRange"), 10.0);
 
-  // One host table for the two uses; the orthotropic table stays an XY table.
-  ASSERT_EQ(model_.tables.size(), 1u);
+  // One host table for the two uses of table 5; the orthotropic conductivity's table 6 is
+  // a host table too, under the host's own name.
+  ASSERT_EQ(model_.tables.size(), 2u);
   const TableRecord& table = *model_.tables.begin();
   EXPECT_EQ(table.GetId(), 5);
   EXPECT_EQ(table.GetName(), "Table_5");
@@ -124,9 +125,10 @@ TEST_F(UnvConvertFem, MaterialsGetDensityDefaultsAndTables) {
 
   const MaterialRecord& c = ById(model_.materials, 3);
   EXPECT_EQ(c.GetType(), MaterialRecord::kOrthotropic);
-  EXPECT_DOUBLE_EQ(Double(c.Properties(), "Mass Density"), 2700.0);
-  EXPECT_EQ(c.Properties().XYTables().at("Thermal Conductivity1"),
-            (PropertyBag::XYTable{{300.0, 10.0}, {400.0, 12.0}}));
+  EXPECT_DOUBLE_EQ(Double(c.Properties(), "MassDensity"), 2700.0);
+  EXPECT_EQ(Ref(c.Properties(), "ThermalConductivity").id, 6);
+  EXPECT_EQ(Ref(c.Properties(), "ThermalConductivity").kind, PropertyBag::kTableRef);
+  EXPECT_TRUE(c.Properties().XYTables().empty());
 
   const MaterialRecord& d = ById(model_.materials, 4);
   EXPECT_EQ(d.GetType(), MaterialRecord::kFluid);
