@@ -74,7 +74,6 @@ void tssExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIterator
           "Warning: element %d has fewer than %d nodes and is not exported\n", id, corners));
       continue;
     }
-    ++records_;
     out << keyword << id << "\n";
     for (int k = 0; k < corners; ++k) {
       NodeCoords(fe, ids[static_cast<std::size_t>(k)], xyz);
@@ -119,7 +118,6 @@ void tssExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorC
     placement.SetColumn(0, x.X(), x.Y(), x.Z());
     placement.SetColumn(1, y.X() / yl, y.Y() / yl, y.Z() / yl);
     placement.SetColumn(2, d[0], d[1], d[2]);
-    ++records_;
     out << "\ncylinder Elem_" << id << "\n";
     out << "param=\"" << radius << "\", \"" << 0.0 << "\", \"" << length << "\", \"" << 0.0
         << "\", \"" << 360.0 << "\"\n";

@@ -111,7 +111,6 @@ void tssExporter::Reset() {
   place_.Clear();
   primitives_ = 0;
   notWritten_ = 0;
-  records_ = 0;
   materialRecordNames_.Clear();
   opticalRecordNames_.Clear();
 }
@@ -158,11 +157,6 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
     if (withMaterials && WriteMaterialFile(*fe, materialFile, files[0]->Stream()) != 0) return 1;
     if (withOpticals && WriteOpticalFile(*fe, opticalFile, files[1]->Stream()) != 0) return 1;
     if (WriteGeometryFile(*fe, geometryPath, files[2]->Stream()) != 0) return 1;
-    // Every primitive met is either written or counted as not written.
-    if (primitives_ - notWritten_ + records_ == 0) {
-      LogNothingToWrite("TSS");
-      return 1;
-    }
     for (const auto& file : files) {
       if (file && !file->Commit()) {
         Brenn::WriteLog(FormatHostMessage("Error: writing %s failed: %s\n", file->Target().c_str(),

@@ -99,9 +99,6 @@ class tssExporter {
   // Primitive collectors met, and those of them not written.
   int primitives_ = 0;
   int notWritten_ = 0;
-  // Element records written; with the primitives written, a geometry file
-  // without any is no model the reader takes.
-  int records_ = 0;
   int loadSystem_ = -1;
   double lengthFactor_ = 1.0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -28,7 +29,7 @@ class EsaradExporterTest : public WriterTest {
   }
 };
 
-TEST_F(EsaradExporterTest, RecordsHeaderAndEmptyAssembly) {
+TEST_F(EsaradExporterTest, RecordsHeaderAndAssembly) {
   fem_.Material(1, "Al 6061-T6", "IsotropicMaterial")
       .MaterialProperty("MassDensity", 2700)
       .MaterialProperty("SpecificHeat", 900)
@@ -45,13 +46,35 @@ TEST_F(EsaradExporterTest, RecordsHeaderAndEmptyAssembly) {
       .Double("Solar Transparency", 0)
       .Double("Infrared Specular Reflectivity", 0.05)
       .Double("Solar Specular Reflectivity", 0.1);
-  EXPECT_EQ(Export("sat.final.esa"),
+  Primitive("T", "Triangle Primitive", 11)
+      .Point("Point 1", {0, 0, 0})
+      .Point("Point 2", {1000, 0, 0})
+      .Point("Point 3", {0, 1000, 0})
+      .Int("N1", 1)
+      .Int("N2", 1);
+  const std::string text = Export("sat.final.esa");
+  EXPECT_EQ(text.substr(0, text.find("\nSHELL T;")),
             "BEGIN_MODEL sat ESARAD_NODE_NUMBERING ESARAD_GENERATED\n\n"
             "BULK Al6061T6 = [2700, 900, 0.0];\n"
             "REAL t1mm = 0.001;\n"
             "OPTICAL White = [0.85, 0, 0, 0, 0, 0, 0, 0];\n"
-            "OPTICAL Blackpaint = [0.9, 0, 0, 0.123457, 0, 0, 0.05, 0.1];\n"
-            "\n\nsat = ;\n\n\nEND_MODEL\n");
+            "OPTICAL Blackpaint = [0.9, 0, 0, 0.123457, 0, 0, 0.05, 0.1];\n");
+  EXPECT_NE(text.find("\n\nsat = T;\n\n\nEND_MODEL\n"), std::string::npos) << text;
+}
+
+// A model whose shells are all left out gives no file: "m = ;" is no model
+// the reader takes.
+TEST_F(EsaradExporterTest, NothingToWriteGivesNoFile) {
+  fem_.Physical(1, "t", "Shell Property").Double("element thickness", 0.001);
+  Load();
+  LogCapture log;
+  CEsaradExporter exporter;
+  const std::string path = TempPath("none.esa");
+  EXPECT_EQ(exporter.Export(model_.get(), path), 1);
+  EXPECT_FALSE(std::ifstream(path).good());
+  EXPECT_NE(log.Text().find("Error: the model holds nothing ESARAD can write"), std::string::npos)
+      << log.Text();
+  EXPECT_EQ(log.Text().find("successfully"), std::string::npos) << log.Text();
 }
 
 // The host model is in millimetres; the file in metres.
@@ -334,6 +357,13 @@ TEST_F(EsaradExporterTest, PrimitivesWithoutAShellAreNamedAndCounted) {
   fem_.Physical(1, "t", "Shell Property").Double("element thickness", 123.456789, mm);
   Primitive("first", "Ellipsoid Primitive", 11).Int("input by", 0);
   Primitive("odd", "Banana Primitive", 12);
+  // A shell that is written, so that the file is a model.
+  Primitive("T", "Triangle Primitive", 13)
+      .Point("Point 1", {0, 0, 0})
+      .Point("Point 2", {1000, 0, 0})
+      .Point("Point 3", {0, 1000, 0})
+      .Int("N1", 1)
+      .Int("N2", 1);
   LogCapture log;
   const std::string text = Export("walk.esa");
   EXPECT_NE(text.find("REAL t = 0.123457;\n"), std::string::npos) << text;
@@ -342,7 +372,7 @@ TEST_F(EsaradExporterTest, PrimitivesWithoutAShellAreNamedAndCounted) {
   for (const char* line :
        {"Warning: primitive first is not written: ESARAD has no shell for a Ellipsoid Primitive\n",
         "Warning: primitive odd is not written: unknown type Banana Primitive\n",
-        "Warning: 2 of 2 primitives were not written\n"})
+        "Warning: 2 of 3 primitives were not written\n"})
     EXPECT_NE(log.Text().find(line), std::string::npos) << line << log.Text();
 }
 

@@ -322,8 +322,8 @@ TEST(ImportTest, MalformedUniversalRecordIsLeftOutAndTheRestArrives) {
        "2411\n",
        4, 0, false},
       {26, "         3        91         2         1         7        x3",
-       "bad.unv:26: element 3: bad element header; the rest of dataset 2412, to its end at line "
-       "28, is left out\n",
+       "bad.unv:26: element 3: bad element header; the record is left out with its lines up to "
+       "line 27\n",
        8, 2, true},
       {27, "         5         7      ",
        "bad.unv:27: element 3: bad node list; the record is left out\n", 8, 2, true},

@@ -849,8 +849,8 @@ TEST_F(RadiationOrientationTest, EveryOrientationComesBackWhereItLay) {
 }
 
 // A model with nothing to draw (here a material and an optical object only)
-// gives no file: a file of no object is no model its reader takes. Each
-// format says so and the export fails.
+// gives no ESARAD or Thermica file: a file of no object is no model their
+// readers take. Each says so and the export fails.
 TEST_F(RadiationOrientationTest, AModelWithNothingToWriteGivesNoFile) {
   standin::Host host;
   {
@@ -863,12 +863,11 @@ TEST_F(RadiationOrientationTest, AModelWithNothingToWriteGivesNoFile) {
   const std::string state = File("empty.xml");
   std::ofstream(state, std::ios::binary) << Saved(host);
   for (const Format& format : kFormats) {
+    if (std::string(format.name) == "TSS") continue;
     SCOPED_TRACE(format.name);
     const std::string file = File(std::string("empty.") + format.extension);
     std::vector<std::string> words = {"--state",  state, "export", "--type", "Radiation Model",
                                       "--rad-type", format.name, "--target", file};
-    if (std::string(format.name) == "TSS")
-      words.insert(words.end(), {"--mat", File("empty.mat"), "--opt", File("empty.opt")});
     const Outcome outcome = Run(words, false);
     EXPECT_EQ(1, outcome.status) << outcome.err;
     EXPECT_THAT(outcome.out, HasSubstr(std::string("Error: the model holds nothing ") +
