@@ -219,7 +219,7 @@ TEST_F(ExportTest, AnOutputFileThatCannotBeCreatedIsRefused) {
   ASSERT_EQ(2u, messages.size());
   EXPECT_EQ(
       "Error: Vorn Thermal/Flow output file could not be created. Check file permissions.\n"
-      "no/such/folder/in.xml",
+      "no/such/folder/in.xml: No such file or directory",
       messages[0].text);
 }
 
