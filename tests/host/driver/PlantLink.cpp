@@ -4,13 +4,13 @@
 // that name, as if another user had guessed it. A program that creates its
 // files exclusively and never through a link writes none of its bytes into
 // $PLANT_LINK_TO.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+
+#include "OpenInterposer.h"
 
 namespace {
 
@@ -28,27 +28,9 @@ void Plant(const char* path, int flags) {
   if (::symlink(to, path) == 0) ++planted;
 }
 
-using OpenFunction = int (*)(const char*, int, ...);
-
 int Open(const char* path, int flags, mode_t mode) {
   Plant(path, flags);
-  const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, "open"));
-  return real(path, flags, mode);
-}
-
-mode_t ModeOf(int flags, va_list arguments) {
-  return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+  return RealOpen(path, flags, mode);
 }
 
 }  // namespace
-
-extern "C" int open(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = ModeOf(flags, arguments);
-  va_end(arguments);
-  return Open(path, flags, mode);
-}
-
-// The same function on a 64-bit system, under its other name.
-extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
