@@ -12,6 +12,10 @@ namespace {
 // Two vertices lie at one point within this share of the shortest edge at either.
 constexpr double kEdgeShare = 1e-3;
 
+// Past this many zones whose bounds meet a zone's, its vertices are looked up
+// without first testing the bounds.
+constexpr std::size_t kMostBoxes = 16;
+
 double Square(double value) { return value * value; }
 
 // The hashed cells of one size: cells of 16^level (a power of two at least the
@@ -175,6 +179,14 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
   const std::size_t count = x.size();
   std::vector<double> tolerance(count);
   std::vector<int> level(count);
+  for (std::size_t v = 0; v < count; ++v) {
+    tolerance[v] = Tolerance(static_cast<int>(v));
+    level[v] = LevelOf(tolerance[v]);
+  }
+  const std::vector<Box> boxes = ZoneBoxes(tolerance);
+  std::vector<std::vector<int>> earlier, later;
+  OverlappingZones(boxes, earlier, later);
+
   std::vector<int> next(count, -1);
   std::vector<int> levels;  // the levels filed, ascending
   std::unordered_map<std::uint64_t, int> cells;
@@ -186,9 +198,7 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
     for (int local = 0; local < zone.count; ++local) {
       const int v = zone.offset + local;
       const std::size_t vs = static_cast<std::size_t>(v);
-      tolerance[vs] = Tolerance(v);
-      level[vs] = LevelOf(tolerance[vs]);
-      if (zi == 0) continue;
+      if (!InAny(boxes, earlier[zi], vs)) continue;
       int best = -1;
       double bestDistance = 0;
       for (const int l : levels) {
@@ -229,9 +239,10 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
       }
       std::sort(result.with.begin(), result.with.end());
     }
-    // File the zone's vertices.
+    // File the vertices a later zone may reach.
     for (int local = 0; local < zone.count; ++local) {
       const std::size_t vs = static_cast<std::size_t>(zone.offset + local);
+      if (!InAny(boxes, later[zi], vs)) continue;
       const int l = level[vs];
       const auto placed = cells.emplace(CellKey(l, CellOf(x[vs], l), CellOf(y[vs], l),
                                                 CellOf(z[vs], l)),
@@ -245,6 +256,63 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
     }
   }
   return found;
+}
+
+std::vector<CgnsBaseJoin::Box> CgnsBaseJoin::ZoneBoxes(const std::vector<double>& tolerance) const {
+  std::vector<Box> boxes(zones_.size());
+  for (std::size_t zi = 0; zi < zones_.size(); ++zi) {
+    const ZoneShape& zone = zones_[zi];
+    Box& box = boxes[zi];
+    for (int local = 0; local < zone.count; ++local) {
+      const std::size_t v = static_cast<std::size_t>(zone.offset + local);
+      const double at[3] = {x[v], y[v], z[v]};
+      for (int d = 0; d < 3; ++d) {
+        box.low[d] = std::min(box.low[d], at[d] - tolerance[v]);
+        box.high[d] = std::max(box.high[d], at[d] + tolerance[v]);
+      }
+    }
+  }
+  return boxes;
+}
+
+void CgnsBaseJoin::OverlappingZones(const std::vector<Box>& boxes,
+                                    std::vector<std::vector<int>>& earlier,
+                                    std::vector<std::vector<int>>& later) {
+  const std::size_t zones = boxes.size();
+  earlier.assign(zones, {});
+  later.assign(zones, {});
+  // Swept along x: each zone meets only the zones that start before it ends.
+  std::vector<int> order(zones);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return boxes[static_cast<std::size_t>(a)].low[0] < boxes[static_cast<std::size_t>(b)].low[0];
+  });
+  for (std::size_t i = 0; i < zones; ++i) {
+    const Box& a = boxes[static_cast<std::size_t>(order[i])];
+    for (std::size_t j = i + 1; j < zones; ++j) {
+      const Box& b = boxes[static_cast<std::size_t>(order[j])];
+      if (b.low[0] > a.high[0]) break;
+      if (b.low[1] > a.high[1] || a.low[1] > b.high[1] || b.low[2] > a.high[2] ||
+          a.low[2] > b.high[2])
+        continue;
+      const int first = std::min(order[i], order[j]), second = std::max(order[i], order[j]);
+      earlier[static_cast<std::size_t>(second)].push_back(first);
+      later[static_cast<std::size_t>(first)].push_back(second);
+    }
+  }
+}
+
+bool CgnsBaseJoin::InAny(const std::vector<Box>& boxes, const std::vector<int>& zones,
+                         std::size_t v) const {
+  if (zones.size() > kMostBoxes) return true;
+  const double at[3] = {x[v], y[v], z[v]};
+  for (const int zi : zones) {
+    const Box& box = boxes[static_cast<std::size_t>(zi)];
+    if (at[0] >= box.low[0] && at[0] <= box.high[0] && at[1] >= box.low[1] &&
+        at[1] <= box.high[1] && at[2] >= box.low[2] && at[2] <= box.high[2])
+      return true;
+  }
+  return false;
 }
 
 void CgnsBaseJoin::Number(int first, std::vector<int>& node, std::vector<int>& made) {

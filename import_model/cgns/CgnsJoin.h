@@ -13,9 +13,13 @@
 // Vertices are numbered 0, 1, ... across the base's zones in their order (the
 // provisional numbers); the nodes they become are numbered in the order of their
 // first vertex. Coincident vertices are found through hashed cells of a size set by
-// each vertex's tolerance, so that every vertex is compared with the few around it.
+// each vertex's tolerance, so that every vertex is compared with the few around it;
+// only the vertices within the bounds of an earlier zone are looked up, and only those
+// within the bounds of a later zone are filed, so that blocks meeting at their faces
+// cost a lookup per vertex of those faces.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -87,6 +91,21 @@ class CgnsBaseJoin {
   template <class F>
   void ForNeighbours(int v, bool edgesOnly, F f) const;
   double Tolerance(int v) const;
+
+  // A zone's bounds, widened by the tolerance of each of its vertices: a vertex
+  // outside them lies at no vertex of that zone.
+  struct Box {
+    double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  };
+  std::vector<Box> ZoneBoxes(const std::vector<double>& tolerance) const;
+  // For each zone, the earlier and the later zones whose bounds meet its own.
+  static void OverlappingZones(const std::vector<Box>& boxes,
+                               std::vector<std::vector<int>>& earlier,
+                               std::vector<std::vector<int>>& later);
+  // Whether vertex v lies within the bounds of one of the zones (or may: past a
+  // few zones, the bounds are not tested).
+  bool InAny(const std::vector<Box>& boxes, const std::vector<int>& zones, std::size_t v) const;
 
   std::vector<ZoneShape> zones_;
   std::vector<int> parent_, size_, ring_;
