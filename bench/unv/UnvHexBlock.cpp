@@ -7,6 +7,7 @@
 
 #include "bench/support/FreshHost.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/jexutl/UnvLines.h"
 #include "unv/convert/UnvConverter.h"
 
 namespace unv_bench {
@@ -59,7 +60,7 @@ bool BareRead(const std::string& path, BareMesh& mesh) {
   int dataset = 0;
   bool open = false;
   while (std::getline(in, line)) {
-    if (line.compare(0, 6, "    -1") == 0) {
+    if (Brenn::UnvIsDelimiter(line)) {
       open = !open;
       if (open) {
         if (!std::getline(in, line)) return false;

@@ -118,6 +118,16 @@ const std::string& UnvDelimiter() {
   return delimiter;
 }
 
+bool UnvIsDelimiter(const std::string& line) {
+  const std::string& delimiter = UnvDelimiter();
+  if (line.compare(0, delimiter.size(), delimiter) != 0) return false;
+  for (std::size_t i = delimiter.size(); i < line.size(); ++i) {
+    const char c = line[i];
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v') return false;
+  }
+  return true;
+}
+
 int UnvReadLine(std::istream& in, std::string& line) {
   if (!std::getline(in, line)) return 1;
   if (!line.empty() && line.back() == '\r') line.pop_back();

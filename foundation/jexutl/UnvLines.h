@@ -14,9 +14,13 @@
 // large for a double are refused.
 namespace Brenn {
 
-// The dataset delimiter line "    -1"; a line whose first six characters equal it
-// opens or closes a dataset.
+// The dataset delimiter "    -1" (four blanks, a minus, a one).
 const std::string& UnvDelimiter();
+// True when the line is the delimiter and blanks alone: the line that opens and
+// closes a dataset. A line that only begins with those six characters is a
+// record's line (a label or a coordinate "    -1.5" with its sign in the fifth
+// column), never the end of its dataset.
+bool UnvIsDelimiter(const std::string& line);
 
 // Reads one line into line, without its line end (LF or CR LF); a last line without
 // a line end is read too. 1 when nothing could be read (end of file or a stream

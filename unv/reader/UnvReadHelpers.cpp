@@ -139,13 +139,6 @@ int ScanAll(const std::string& line, T* out, int capacity, Field field) {
 
 }  // namespace
 
-bool IsDelimiter(const std::string& line) {
-  if (line.compare(0, UnvDelimiter().size(), UnvDelimiter()) != 0) return false;
-  for (std::size_t i = UnvDelimiter().size(); i < line.size(); ++i)
-    if (!IsBlank(line[i])) return false;
-  return true;
-}
-
 bool ScanInts(const std::string& line, int count, int* out) {
   const char* p = line.data();
   const char* end = p + line.size();

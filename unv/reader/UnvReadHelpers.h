@@ -15,11 +15,8 @@ namespace UnvRead {
 // Reads one line (CR LF accepted); false at the end of the file.
 inline bool Line(std::istream& in, std::string& line) { return UnvReadLine(in, line) == 0; }
 
-// True when the line is the dataset delimiter "    -1" (four blanks, a minus, a one)
-// and blanks alone: the line that opens and closes a dataset. A line that only
-// begins with those six characters is a record's line (a label or a coordinate
-// "    -1.5" with its sign in the fifth column), never the end of its dataset.
-bool IsDelimiter(const std::string& line);
+// True when the line is the dataset delimiter and blanks alone (UnvIsDelimiter).
+inline bool IsDelimiter(const std::string& line) { return UnvIsDelimiter(line); }
 
 // Scans count numbers from the line; false when fewer were read.
 inline bool Ints(const std::string& line, int count, std::vector<int>& out) {

@@ -94,24 +94,56 @@ RecordLine Classify(const std::string& line, bool ok, UnvReader::HeaderTest isHe
   return isHeader(line) ? RecordLine::kMissing : RecordLine::kBad;
 }
 
+// A line read ahead of its record, which the record's next read takes first.
+struct HeldLine {
+  std::string text;
+  bool holding = false;
+};
+
+// Reads the next line: the one held, if any, else the stream's.
+bool TakeLine(std::istream& in, HeldLine* held, std::string& line) {
+  if (held == nullptr || !held->holding) return Line(in, line);
+  line.swap(held->text);
+  held->holding = false;
+  return true;
+}
+
 // Reads a record's line that holds exactly count integers into out (room for
 // count).
 RecordLine IntsLine(std::istream& in, std::string& line, int count, int* out,
-                    UnvReader::HeaderTest isHeader) {
-  if (!Line(in, line)) return RecordLine::kFileEnd;
+                    UnvReader::HeaderTest isHeader, HeldLine* held = nullptr) {
+  if (!TakeLine(in, held, line)) return RecordLine::kFileEnd;
   return Classify(line, ScanAllInts(line, out, count) == count, isHeader);
 }
 
 // Reads the node lines of an element, eight labels a line, each exactly as many as
 // are left; done counts the lines read.
 RecordLine NodeLines(std::istream& in, std::string& line, int count, int* nodes, long long& done,
-                     UnvReader::HeaderTest isHeader) {
+                     UnvReader::HeaderTest isHeader, HeldLine* held = nullptr) {
   for (int at = 0; at < count; at += 8) {
     ++done;
-    const RecordLine got = IntsLine(in, line, std::min(8, count - at), nodes + at, isHeader);
+    const RecordLine got =
+        IntsLine(in, line, std::min(8, count - at), nodes + at, isHeader, held);
     if (got != RecordLine::kRead) return got;
   }
   return RecordLine::kRead;
+}
+
+// Dataset 2412: whether an element's last node line, of six labels, is rather the
+// next record's header, the element's own line missing: it is a header the reader
+// is sure of, of a label that is not negative, and the line after it is no header
+// but holds exactly what that header's first line holds (a beam line or its
+// first node line). A node line that is also such a header, followed by a header
+// so damaged that it has the shape of that line, is the only case it mistakes.
+bool NodeLineIsNextHeader(const std::string& nodeLine, const std::string& after) {
+  int head[6];
+  if (IsDelimiter(after) || IsHeader2412(after) || ScanAllInts(nodeLine, head, 6) != 6 ||
+      head[0] < 0 || !IsHeader2412(nodeLine))
+    return false;
+  const int descriptor = UnvReader::MapLegacyElementType(head[1]);
+  const int first = descriptor >= 11 && descriptor <= 32 ? 3 : std::min(8, head[5]);
+  int fields[8];
+  return ScanAllInts(after, fields, 8) == first;
 }
 
 // Sizes a table for the rest of a dataset from its first records: the bytes left
@@ -294,14 +326,18 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   bool anyMaterial = false;
   int lastMaterial = 0;
   std::string first;
+  // The first line of the record in line, read ahead when its header was taken for
+  // the node line of the record before.
+  HeldLine held;
   // A record is its header of six integers, a beam line of three for beams and its
   // node lines, each exactly the labels left, eight at most. A record that cannot
   // be read is left out by its own lines: where its header gives them, as many as
   // it gives; where a line is missing, the next record's header, already read,
   // goes on; where its header is damaged, up to the next header the reader is sure
-  // of.
+  // of. A six-node element whose node line is missing takes the next header for
+  // its nodes: the line after it tells.
   while (!IsDelimiter(line)) {
-    const long long firstLine = CurrentLine();
+    const long long firstLine = CurrentLine() - (held.holding ? 1 : 0);
     first = line;
     std::string fault;
     long long own = -1;  // lines of the record after its header, when known
@@ -335,7 +371,7 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
       const char* bad = "bad node list";
       if (isBeam) {
         ++done;
-        got = IntsLine(in, line, 3, beam, IsHeader2412);
+        got = IntsLine(in, line, 3, beam, IsHeader2412, &held);
         fore = beam[1];
         aft = beam[2];
         if (got != RecordLine::kRead) {
@@ -343,7 +379,8 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
           bad = "bad beam line";
         }
       }
-      if (got == RecordLine::kRead) got = NodeLines(in, line, count, nodes, done, IsHeader2412);
+      if (got == RecordLine::kRead)
+        got = NodeLines(in, line, count, nodes, done, IsHeader2412, &held);
       own = (isBeam ? 1 : 0) + LinesFor(count, 8) - done;
       switch (got) {
         case RecordLine::kFileEnd:
@@ -354,7 +391,19 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
         case RecordLine::kBad:
           next = SkipElement(in, model, CurrentLine(), first, bad, own, false, line, IsHeader2412);
           break;
-        case RecordLine::kRead:
+        case RecordLine::kRead: {
+          const bool mayBeHeader = count % 8 == 6 && IsHeader2412(line);
+          std::string lastNodes;
+          if (mayBeHeader) lastNodes = line;
+          if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
+          if (mayBeHeader && NodeLineIsNextHeader(lastNodes, line)) {
+            held.text.swap(line);
+            held.holding = true;
+            line.swap(lastNodes);
+            next = SkipElement(in, model, firstLine, first, "node line missing", 0, true, line,
+                               IsHeader2412);
+            break;
+          }
           if (head[3] == -1) undefinedMaterial = true;
           model.elements.Append(label, descriptor, head[2], head[3], head[4], fore, aft, 0.0,
                                 firstLine, nodes, static_cast<std::size_t>(count));
@@ -363,12 +412,12 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
             anyMaterial = true;
             lastMaterial = head[3];
           }
-          if (!Line(in, line)) return Fail(Record("element", label), kFileEnds);
           room.Stored(static_cast<unsigned long long>(count), FemElementTable::RowBytes(),
                       sizeof(int), [&model](std::size_t rows, std::size_t labels) {
                         model.elements.ReserveMore(rows, labels);
                       });
           continue;
+        }
       }
     }
     if (next == 1) break;

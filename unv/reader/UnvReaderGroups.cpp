@@ -1,12 +1,15 @@
 // Material-orientation and group datasets.
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
+#include "unv/reader/UnvLineCounter.h"
 #include "unv/reader/UnvReadHelpers.h"
 #include "unv/reader/UnvReader.h"
 
@@ -199,53 +202,190 @@ void UnvReader::MakeUniqueGroupName(const std::set<CJEXSelection, GroupIdLess>& 
   MakeUniqueName(GroupNames(groups), name);
 }
 
+namespace {
+
+// The lines of a group dataset with a short look ahead, so that a damaged record
+// can be told from the next record's header. Never reads past the dataset's
+// closing delimiter.
+class GroupLines {
+ public:
+  GroupLines(std::istream& in, const UnvLineCounter* counter) : in_(in), counter_(counter) {}
+
+  // The line k places ahead of the last one taken (0: the next); null where the
+  // file or the dataset ends first.
+  const std::string* Peek(std::size_t k) {
+    while (ahead_.size() <= k) {
+      if (!ahead_.empty() && IsDelimiter(ahead_.back().first)) return nullptr;
+      std::string line;
+      if (!Line(in_, line)) return nullptr;
+      ahead_.emplace_back(std::move(line), counter_ != nullptr ? counter_->CurrentLine() : 0);
+    }
+    return &ahead_[k].first;
+  }
+  // Takes the next line; false at the end of the file.
+  bool Next(std::string& line) {
+    if (Peek(0) == nullptr) return false;
+    line = std::move(ahead_.front().first);
+    number_ = ahead_.front().second;
+    ahead_.pop_front();
+    return true;
+  }
+  // The line number of the line last taken.
+  long long Number() const { return number_; }
+
+ private:
+  std::istream& in_;
+  const UnvLineCounter* counter_;
+  std::deque<std::pair<std::string, long long>> ahead_;
+  long long number_ = 0;
+};
+
+constexpr int kGroupHeadFields = 8;
+constexpr int kMemberFields = 4;
+constexpr int kMemberLineFields = 8;
+
+// The number of whole-integer fields of a line; -1 when one is not an integer.
+int IntFields(const std::string& line, int* values, int capacity) {
+  return ScanAllInts(line, values, capacity);
+}
+
+// A member line has one or two members of four integers.
+bool IsMemberShaped(const std::string& line) {
+  int values[kMemberLineFields];
+  const int n = IntFields(line, values, kMemberLineFields);
+  return n == kMemberFields || n == kMemberLineFields;
+}
+
+// Whether the line k ahead is a group's header: eight integers with a member count
+// that is not negative, followed by a name line that is not a member line and then
+// by the first of its member lines (of exactly the members it has, two at most) or,
+// for a group without members, by the next header or the dataset's end.
+bool StartsGroup(GroupLines& lines, std::size_t k) {
+  const std::string* head = lines.Peek(k);
+  int values[kGroupHeadFields];
+  if (head == nullptr || IntFields(*head, values, kGroupHeadFields) != kGroupHeadFields ||
+      values[kGroupHeadFields - 1] < 0)
+    return false;
+  const long long members = values[kGroupHeadFields - 1];
+  const std::string* name = lines.Peek(k + 1);
+  if (name == nullptr || IsDelimiter(*name) || IsMemberShaped(*name)) return false;
+  const std::string* after = lines.Peek(k + 2);
+  if (after == nullptr) return false;
+  if (members == 0)
+    return IsDelimiter(*after) ||
+           IntFields(*after, values, kGroupHeadFields) == kGroupHeadFields;
+  const long long first = std::min<long long>(kMemberLineFields, kMemberFields * members);
+  return IntFields(*after, values, kMemberLineFields) == first;
+}
+
+}  // namespace
+
 int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
   // The names of the stored groups, kept beside the set so that making a name unique
   // does not walk all groups for every new one.
   std::set<std::string> names = GroupNames(model.groups);
-  // A record is its header, its name line and its member lines, four numbers a
-  // member and eight numbers a line: a record whose member lines cannot be read is
-  // left out by them, and the next record follows. A header that cannot be read
-  // leaves no way to find the next record: the reader fails, and the rest of the
-  // dataset is left out.
+  // A record is its header of eight integers (the last its member count), its name
+  // line and its member lines, four integers a member and two members a line. A
+  // record that cannot be read is left out alone: its lines are passed over up to
+  // the next line that has the shape of a group's header followed by a name line
+  // and member lines, or to the dataset's end. Where a record is short of its last
+  // member line, the next record's header stands in its place, and the same shape
+  // tells it.
+  GroupLines lines(in, counter_);
   std::string line;
-  if (!Line(in, line)) return Fail("group", kFileEndsInRecord);
-  std::vector<int> head;
-  std::vector<int> values;
-  while (!IsDelimiter(line)) {
-    if (!AllInts(line, 8, head)) return Fail(RecordOf("group", line), "bad group record");
-    const std::string record = "group " + std::to_string(head[0]);
-    std::string name;
-    if (!Line(in, name)) return Fail(record, kFileEndsInRecord);
-    if (IsDelimiter(name)) {
-      LeaveOut(model, CurrentLine(), record, "no name line");
-      return 0;
-    }
-    TrimLine(name);
-    MakeUniqueName(names, name);
-    if (head[7] < 0) return Fail(record, "negative member count");
-    const long long total = 4LL * head[7];
-    std::vector<int> entities;
-    bool bad = false;
-    for (long long left = total; left > 0; left -= 8) {
-      const int n = static_cast<int>(std::min<long long>(8, left));
-      if (!Line(in, line)) return Fail(record, kFileEndsInRecord);
-      if (IsDelimiter(line)) {
-        LeaveOut(model, CurrentLine(), record, "bad member list");
-        return 0;
-      }
-      if (!Ints(line, n, values)) {
-        LeaveOut(model, CurrentLine(), record, "bad member list");
-        bad = true;
-        const int passed = PassOver(in, LinesFor(left - n, 8), line);
-        if (passed == 1) return 0;
-        if (passed == 2) return Fail(record, kFileEndsInRecord);
+  if (!lines.Next(line)) return Fail("group", kFileEndsInRecord);
+  // Leaves out a record whose fault was found at line `at`, passing over its lines
+  // up to the next record. own: the record's lines left by its count (-1: not
+  // known); a record that takes more is named with the last line passed over.
+  // 0: the next record's header is in line; 1: the dataset ended; 2: the file ended.
+  const auto leaveOut = [&](long long at, const std::string& record, const char* what,
+                            long long own) {
+    long long passed = 0;
+    long long lastPassed = 0;
+    int result = 0;
+    for (;;) {
+      const std::string* next = lines.Peek(0);
+      if (next == nullptr) {
+        result = 2;
         break;
       }
-      entities.insert(entities.end(), values.begin(), values.end());
+      const bool ends = IsDelimiter(*next);
+      if (ends || StartsGroup(lines, 0)) {
+        lines.Next(line);
+        result = ends ? 1 : 0;
+        break;
+      }
+      lines.Next(line);
+      ++passed;
+      lastPassed = lines.Number();
     }
-    if (!bad) StoreGroup(model, head[0], name, entities, names);
-    if (!Line(in, line)) return Fail(record, kFileEndsInRecord);
+    std::string consequence = "the record is left out";
+    if (passed > std::max(own, 0LL))
+      consequence += FormatString(" with its lines up to line %lld", lastPassed);
+    LeaveOut(model, at, record, what, consequence);
+    if (result == 2) Fail(record, kFileEndsInRecord);
+    return result;
+  };
+  int head[kGroupHeadFields] = {};
+  int values[kMemberLineFields];
+  std::vector<int> entities;
+  while (!IsDelimiter(line)) {
+    const long long headLine = lines.Number();
+    int next = 0;
+    const int fields = IntFields(line, head, kGroupHeadFields);
+    const long long count = head[kGroupHeadFields - 1];
+    if (fields != kGroupHeadFields || count < 0) {
+      next = leaveOut(headLine, RecordOf("group", line),
+                      fields == kGroupHeadFields ? "negative member count" : "bad group header",
+                      -1);
+    } else {
+      const std::string record = "group " + std::to_string(head[0]);
+      const long long memberLines = LinesFor(kMemberFields * count, kMemberLineFields);
+      std::string name;
+      if (!lines.Next(name)) return Fail(record, kFileEndsInRecord);
+      if (IsDelimiter(name)) {
+        LeaveOut(model, headLine, record, "name line missing");
+        return 0;
+      }
+      // A name line of one or two members' numbers is the first member line: the
+      // name is missing.
+      bool left = count > 0 && IsMemberShaped(name);
+      if (left) next = leaveOut(headLine, record, "name line missing", memberLines - 1);
+      entities.clear();
+      long long members = kMemberFields * count;
+      for (long long k = 0; !left && k < memberLines; ++k, members -= kMemberLineFields) {
+        const int n = static_cast<int>(std::min<long long>(kMemberLineFields, members));
+        const std::string* member = lines.Peek(0);
+        if (member == nullptr) return Fail(record, kFileEndsInRecord);
+        left = true;
+        if (IsDelimiter(*member)) {
+          lines.Next(line);
+          LeaveOut(model, headLine, record, "member line missing");
+          next = 1;
+        } else if (const int got = IntFields(*member, values, kMemberLineFields);
+                   (got != n || (k + 1 == memberLines && n == kMemberLineFields)) &&
+                   StartsGroup(lines, 0)) {
+          // The next record's header where this record's line should be.
+          lines.Next(line);
+          LeaveOut(model, headLine, record, "member line missing");
+        } else if (got != n) {
+          lines.Next(line);
+          next = leaveOut(lines.Number(), record, "bad member list", memberLines - k - 1);
+        } else {
+          lines.Next(line);
+          entities.insert(entities.end(), values, values + n);
+          left = false;
+        }
+      }
+      if (!left) {
+        TrimLine(name);
+        MakeUniqueName(names, name);
+        StoreGroup(model, head[0], name, entities, names);
+        if (!lines.Next(line)) return Fail(record, kFileEndsInRecord);
+      }
+    }
+    if (next == 1) return 0;
+    if (next == 2) return 1;
   }
   return 0;
 }

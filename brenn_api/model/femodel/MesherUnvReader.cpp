@@ -32,10 +32,7 @@ constexpr int kIdsPerLine = 8;
 // stream.
 bool ReadLine(std::istream& in, std::string& line) { return Brenn::UnvReadLine(in, line) == 0; }
 
-bool IsDelimiter(const std::string& line) {
-  const std::string& delimiter = Brenn::UnvDelimiter();
-  return line.compare(0, delimiter.size(), delimiter) == 0;
-}
+bool IsDelimiter(const std::string& line) { return Brenn::UnvIsDelimiter(line); }
 
 // Reads a line that belongs to a record. A delimiter line is left in the stream
 // for the caller's skip to close the dataset with; false for it and at the end of

@@ -250,9 +250,9 @@ TEST(RealWorldJourneyTest, MalformedUniversalFilesAreRefusedNamingFileAndLine) {
   }
 }
 
-// A group record whose member count is negative gives no way to the next record:
-// the rest of its dataset is left out, named by its lines, and the mesh arrives.
-TEST(RealWorldJourneyTest, ANegativeGroupMemberCountLeavesOutTheRestOfItsDataset) {
+// A group record whose member count is negative is left out with its lines, named
+// by them, and the mesh arrives.
+TEST(RealWorldJourneyTest, ANegativeGroupMemberCountLeavesOutItsGroup) {
   std::string model = ReadFile(kData + "/unv/small_model.unv");
   model.replace(model.find("         1         0         0         0         0         0         0"
                            "         3\n"),
@@ -263,8 +263,8 @@ TEST(RealWorldJourneyTest, ANegativeGroupMemberCountLeavesOutTheRestOfItsDataset
   std::ofstream(file, std::ios::binary) << model;
   const Journey journey = Travel(dir, "0", file);
   const std::string log = ImportLog(journey.outcome);
-  EXPECT_THAT(log, HasSubstr("Warning: negative_group.unv:32: group 1: negative member count; the "
-                             "rest of dataset 2477, to its end at line 35, is left out\n"))
+  EXPECT_THAT(log, HasSubstr("Warning: negative_group.unv:31: group 1: negative member count; the "
+                             "record is left out with its lines up to line 34\n"))
       << log;
   EXPECT_THAT(log, HasSubstr(kPartialLine));
   EXPECT_EQ(Count(journey.state, "<node id=") - Count(journey.before, "<node id="), 4)

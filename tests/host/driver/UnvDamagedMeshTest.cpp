@@ -1,7 +1,7 @@
-// Universal files whose mesh datasets are damaged in one record, written here from
-// the format's description, through vornhost into a fresh metric host: the damaged
-// record alone is left out, named by its own label and line; every other record of
-// the file arrives as the file gives it; the import ends partial.
+// Universal files whose mesh and group datasets are damaged in one record, written
+// here from the format's description, through vornhost into a fresh metric host:
+// the damaged record alone is left out, named by its own label and line; every
+// other record of the file arrives as the file gives it; the import ends partial.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ struct Element {
 };
 
 // The mesh of every case: tetrahedra, a ten-node tetrahedron (two node lines), a
-// hexahedron, a triangle and a quadrilateral over nodes 1 to 10; nodes 11 and 12
+// hexahedron, a triangle, a quadrilateral and a wedge (a node line of a header's
+// six fields) over nodes 1 to 10; nodes 11 and 12
 // belong to no element, so that losing one of them loses no element with it.
 const std::vector<Element>& Elements() {
   static const std::vector<Element> elements = {{1, 111, {1, 2, 3, 4}},
@@ -61,16 +62,35 @@ const std::vector<Element>& Elements() {
                                                 {4, 115, {1, 2, 3, 4, 5, 6, 7, 8}},
                                                 {5, 91, {1, 2, 3}},
                                                 {6, 94, {1, 2, 3, 4}},
+                                                {8, 112, {1, 2, 3, 4, 5, 6}},
                                                 {7, 111, {6, 7, 8, 9}}};
   return elements;
 }
 constexpr int kNodes = 12;
+
+// The groups of every case (dataset 2467): members are (entity type, label), type 7
+// a node and 8 an element; two members a line, so that the groups end on full and
+// on half lines.
+struct Group {
+  int number;
+  const char* name;
+  std::vector<std::pair<int, int>> members;
+};
+const std::vector<Group>& Groups() {
+  static const std::vector<Group> groups = {{1, "Corners", {{7, 1}, {7, 2}, {7, 3}}},
+                                            {2, "Solids", {{8, 1}, {8, 2}, {8, 4}}},
+                                            {3, "Shells", {{8, 5}, {8, 6}}},
+                                            {4, "Mixed", {{7, 11}, {8, 7}}},
+                                            {5, "Last", {{8, 3}}}};
+  return groups;
+}
 
 // The file's lines, with where each record's first line stands (index from 0).
 struct UnvFile {
   std::vector<std::string> lines;
   std::map<int, std::size_t> node;     // label -> its label line
   std::map<int, std::size_t> element;  // label -> its header
+  std::map<int, std::size_t> group;    // number -> its header
 
   std::string Text() const {
     std::string text;
@@ -105,6 +125,18 @@ UnvFile MeshFile() {
           e.nodes.begin() + static_cast<std::ptrdiff_t>(at),
           e.nodes.begin() + static_cast<std::ptrdiff_t>(std::min(at + 8, e.nodes.size())))));
   }
+  l.insert(l.end(), {"    -1", "    -1", "  2467"});
+  for (const Group& g : Groups()) {
+    file.group[g.number] = l.size();
+    l.push_back(Fields({g.number, 0, 0, 0, 0, 0, 0, static_cast<int>(g.members.size())}));
+    l.push_back(g.name);
+    for (std::size_t at = 0; at < g.members.size(); at += 2) {
+      std::vector<int> line;
+      for (std::size_t k = at; k < std::min(at + 2, g.members.size()); ++k)
+        line.insert(line.end(), {g.members[k].first, g.members[k].second, 0, 0});
+      l.push_back(Fields(line));
+    }
+  }
   l.push_back("    -1");
   return file;
 }
@@ -114,7 +146,24 @@ UnvFile MeshFile() {
 struct Saved {
   std::map<int, Point> nodes;
   std::map<int, std::vector<int>> elements;
+  std::map<std::string, std::set<std::pair<int, int>>> groups;  // name -> members
 };
+
+// The integers of attribute name in the element at `at` of a saved state.
+std::vector<int> IntsOf(const std::string& state, std::size_t at, const char* name) {
+  std::vector<int> values;
+  const std::string key = std::string(" ") + name + "=\"";
+  const std::size_t found = state.find(key, at);
+  if (found == std::string::npos || found > state.find('>', at)) return values;
+  const char* p = state.c_str() + found + key.size();
+  int value = 0;
+  int used = 0;
+  while (*p != '"' && std::sscanf(p, "%d%n", &value, &used) == 1) {
+    values.push_back(value);
+    p += used;
+  }
+  return values;
+}
 
 Saved ReadState(const std::string& state) {
   Saved saved;
@@ -130,16 +179,15 @@ Saved ReadState(const std::string& state) {
        at = state.find("<element id=\"", at + 1)) {
     int id = 0;
     if (std::sscanf(state.c_str() + at, "<element id=\"%d\"", &id) != 1) continue;
-    const std::size_t nodes = state.find(" nodes=\"", at);
-    std::vector<int>& list = saved.elements[id];
-    if (nodes == std::string::npos || nodes > state.find('>', at)) continue;
-    const char* p = state.c_str() + nodes + 8;
-    int node = 0;
-    int used = 0;
-    while (*p != '"' && std::sscanf(p, "%d%n", &node, &used) == 1) {
-      list.push_back(node);
-      p += used;
-    }
+    saved.elements[id] = IntsOf(state, at, "nodes");
+  }
+  for (std::size_t at = state.find("<group "); at != std::string::npos;
+       at = state.find("<group ", at + 1)) {
+    const std::size_t name = state.find(" name=\"", at);
+    if (name == std::string::npos || name > state.find('>', at)) continue;
+    auto& members = saved.groups[state.substr(name + 7, state.find('"', name + 7) - name - 7)];
+    for (const int node : IntsOf(state, at, "nodes")) members.emplace(7, node);
+    for (const int element : IntsOf(state, at, "elements")) members.emplace(8, element);
   }
   return saved;
 }
@@ -152,6 +200,48 @@ Outcome Import(const ScratchDirectory& dir, const std::string& text, Saved& save
       dir.Run({"--save", state, "import", "--type", "0", "--file", file}, CleanEnvironment({}));
   saved = ReadState(ReadFile(state));
   return outcome;
+}
+
+// Every record of the file but the node, element and group named (0: none)
+// arrives as the file gives it; a group keeps its members but the lost ones.
+void ExpectAllBut(const Saved& saved, int lostNode, int lostElement, int lostGroup) {
+  std::set<int> nodes;
+  for (int k = 1; k <= kNodes; ++k)
+    if (k != lostNode) nodes.insert(k);
+  std::set<int> arrived;
+  for (const auto& [id, p] : saved.nodes) {
+    arrived.insert(id);
+    const Point want = NodeAt(id);
+    EXPECT_NEAR(want.x * 1000, p.x, 1e-9) << "node " << id;
+    EXPECT_NEAR(want.y * 1000, p.y, 1e-9) << "node " << id;
+    EXPECT_NEAR(want.z * 1000, p.z, 1e-9) << "node " << id;
+  }
+  EXPECT_EQ(nodes, arrived);
+  std::set<int> elements;
+  std::set<int> arrivedElements;
+  for (const Element& e : Elements())
+    if (e.label != lostElement) elements.insert(e.label);
+  for (const auto& [id, list] : saved.elements) {
+    arrivedElements.insert(id);
+    // The host orders a parabolic element's corners first: compare as sets.
+    for (const Element& e : Elements()) {
+      if (e.label == id) {
+        EXPECT_EQ(std::multiset<int>(e.nodes.begin(), e.nodes.end()),
+                  std::multiset<int>(list.begin(), list.end()))
+            << "element " << id;
+      }
+    }
+  }
+  EXPECT_EQ(elements, arrivedElements);
+  std::map<std::string, std::set<std::pair<int, int>>> groups;
+  for (const Group& g : Groups()) {
+    if (g.number == lostGroup) continue;
+    std::set<std::pair<int, int>> members;
+    for (const auto& m : g.members)
+      if (m != std::make_pair(7, lostNode) && m != std::make_pair(8, lostElement)) members.insert(m);
+    if (!members.empty()) groups[g.name] = members;
+  }
+  EXPECT_EQ(groups, saved.groups);
 }
 
 // The whole mesh arrives, each node where the file puts it: the base of every case.
@@ -169,6 +259,7 @@ TEST(UnvDamagedMeshTest, TheUndamagedMeshArrivesWhole) {
     EXPECT_NEAR(want.z * 1000, p.z, 1e-9) << id;
   }
   EXPECT_EQ(Elements().size(), saved.elements.size());
+  ExpectAllBut(saved, 0, 0, 0);
 }
 
 TEST(UnvDamagedMeshTest, OnlyTheDamagedRecordIsLeftOutAndItIsNamed) {
@@ -215,6 +306,11 @@ TEST(UnvDamagedMeshTest, OnlyTheDamagedRecordIsLeftOutAndItIsNamed) {
        [&](UnvFile& f) { erase(f, f.element[3] + 2); }, 0, 3,
        "element 3: node line missing; the record is left out\n",
        [](const UnvFile& f) { return f.element.at(3) + 1; }},
+      // A node line of six labels has a header's shape: the line after the next
+      // header, no header but that header's node line, tells.
+      {"a wedge without its node line", [&](UnvFile& f) { erase(f, f.element[8] + 1); }, 0, 8,
+       "element 8: node line missing; the record is left out\n",
+       [](const UnvFile& f) { return f.element.at(8) + 1; }},
       {"a hexahedron whose header declares 4 nodes",
        [](UnvFile& f) { f.lines[f.element[4]].replace(59, 1, "4"); }, 0, 4,
        "element 4: node count 4 is not the 8 of descriptor 115; the record is left out\n",
@@ -249,34 +345,79 @@ TEST(UnvDamagedMeshTest, OnlyTheDamagedRecordIsLeftOutAndItIsNamed) {
         << outcome.out;
     EXPECT_THAT(outcome.out, HasSubstr(kPartialLine)) << outcome.out;
     EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-    std::set<int> nodes;
-    for (int k = 1; k <= kNodes; ++k)
-      if (k != c.lostNode) nodes.insert(k);
-    std::set<int> arrived;
-    for (const auto& [id, p] : saved.nodes) {
-      arrived.insert(id);
-      const Point want = NodeAt(id);
-      EXPECT_NEAR(want.x * 1000, p.x, 1e-9) << "node " << id;
-      EXPECT_NEAR(want.y * 1000, p.y, 1e-9) << "node " << id;
-      EXPECT_NEAR(want.z * 1000, p.z, 1e-9) << "node " << id;
-    }
-    EXPECT_EQ(nodes, arrived);
-    std::set<int> elements;
-    std::set<int> arrivedElements;
-    for (const Element& e : Elements())
-      if (e.label != c.lostElement) elements.insert(e.label);
-    for (const auto& [id, list] : saved.elements) {
-      arrivedElements.insert(id);
-      // The host orders a parabolic element's corners first: compare as sets.
-      for (const Element& e : Elements()) {
-        if (e.label == id) {
-          EXPECT_EQ(std::multiset<int>(e.nodes.begin(), e.nodes.end()),
-                    std::multiset<int>(list.begin(), list.end()))
-              << "element " << id;
-        }
-      }
-    }
-    EXPECT_EQ(elements, arrivedElements);
+    ExpectAllBut(saved, c.lostNode, c.lostElement, 0);
+  }
+}
+
+TEST(UnvDamagedMeshTest, OnlyTheDamagedGroupIsLeftOutAndItIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(UnvFile&)> damage;
+    int lostGroup;
+    // The warning, after "damaged.unv:<line>: ", and the line (from 1) it names.
+    std::function<std::string(const UnvFile&)> warning;
+    std::function<std::size_t(const UnvFile&)> line;
+  };
+  const auto erase = [](UnvFile& f, std::size_t at) {
+    f.lines.erase(f.lines.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  // The header of group 2 is damaged: its name and its two member lines go with it.
+  const auto header2 = [](const char* fault) {
+    return [fault](const UnvFile& f) {
+      return std::string("group 2: ") + fault + "; the record is left out with its lines up to line " +
+             std::to_string(f.group.at(2) + 4) + "\n";
+    };
+  };
+  const auto alone = [](const char* warning) {
+    return [warning](const UnvFile&) { return std::string(warning); };
+  };
+  const Case cases[] = {
+      {"a letter in a group header",
+       [](UnvFile& f) { f.lines[f.group[2]].replace(29, 1, "x"); }, 2,
+       header2("bad group header"), [](const UnvFile& f) { return f.group.at(2) + 1; }},
+      {"a group header of seven numbers", [](UnvFile& f) { f.lines[f.group[2]].resize(70); }, 2,
+       header2("bad group header"), [](const UnvFile& f) { return f.group.at(2) + 1; }},
+      {"a negative member count",
+       [](UnvFile& f) { f.lines[f.group[2]].replace(70, 10, "        -3"); }, 2,
+       header2("negative member count"), [](const UnvFile& f) { return f.group.at(2) + 1; }},
+      {"a letter in a member line",
+       [](UnvFile& f) { f.lines[f.group[1] + 2].replace(8, 1, "x"); }, 1,
+       alone("group 1: bad member list; the record is left out\n"),
+       [](const UnvFile& f) { return f.group.at(1) + 3; }},
+      {"a fifth number on a line of one member",
+       [](UnvFile& f) { f.lines[f.group[5] + 2] += "         0"; }, 5,
+       alone("group 5: bad member list; the record is left out\n"),
+       [](const UnvFile& f) { return f.group.at(5) + 3; }},
+      {"a group without its last member line (half full)",
+       [&](UnvFile& f) { erase(f, f.group[1] + 3); }, 1,
+       alone("group 1: member line missing; the record is left out\n"),
+       [](const UnvFile& f) { return f.group.at(1) + 1; }},
+      {"a group without its only member line (full)",
+       [&](UnvFile& f) { erase(f, f.group[3] + 2); }, 3,
+       alone("group 3: member line missing; the record is left out\n"),
+       [](const UnvFile& f) { return f.group.at(3) + 1; }},
+      {"the dataset's last group without its member line",
+       [&](UnvFile& f) { erase(f, f.group[5] + 2); }, 5,
+       alone("group 5: member line missing; the record is left out\n"),
+       [](const UnvFile& f) { return f.group.at(5) + 1; }},
+      {"a group without its name line", [&](UnvFile& f) { erase(f, f.group[2] + 1); }, 2,
+       alone("group 2: name line missing; the record is left out\n"),
+       [](const UnvFile& f) { return f.group.at(2) + 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnvFile file = MeshFile();
+    c.damage(file);
+    ScratchDirectory dir;
+    Saved saved;
+    const Outcome outcome = Import(dir, file.Text(), saved);
+    EXPECT_EQ(1, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("Warning: damaged.unv:" + std::to_string(c.line(file)) +
+                                       ": " + c.warning(file)))
+        << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr(kPartialLine)) << outcome.out;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    ExpectAllBut(saved, 0, 0, c.lostGroup);
   }
 }
 

@@ -114,16 +114,15 @@ TEST(UnvPartialImportTest, WhatCanBeImportedArrivesAndTheRestIsCounted) {
        {"Error"},
        true},
       // A letter in a group's member line leaves out that group; a group header that
-      // cannot be read leaves out the rest of the dataset, whose end is named.
+      // cannot be read leaves out that group with the lines up to the next header.
       {"malformed_groups.unv",
        5,
        2,
-       {"AlsoKept", "Kept"},
+       {"AfterBadHeader", "AlsoKept", "Kept"},
        {"Warning: malformed_groups.unv:34: group 2: bad member list; the record is left out\n",
-        "Warning: malformed_groups.unv:39: group 4: bad group record; the rest of dataset 2467, "
-        "to its end at line 45, is left out\n",
-        "Warning: malformed_groups.unv: 2 records that cannot be read were left out; 1 of them "
-        "with the rest of their dataset\n"},
+        "Warning: malformed_groups.unv:39: group 4: bad group header; the record is left out "
+        "with its lines up to line 41\n",
+        "Warning: malformed_groups.unv: 2 records that cannot be read were left out\n"},
        {"Error"},
        true},
       // An element naming a node the file does not define is left out and taken out

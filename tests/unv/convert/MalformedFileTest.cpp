@@ -156,7 +156,7 @@ TEST_F(UnvMalformedFile, ALetterInsideAnyNumberIsNamedAtItsLineAndLeavesOutItsRe
       {LineOf("         1         2         3"), "element 1: bad node list"},
       {LineOf("         0         0         0"), "element 2: bad beam line"},
       {LineOf("         3         4"), "element 2: bad node list"},
-      {LineOf("Top") - 1, "group 5: bad group record", true},
+      {LineOf("Top") - 1, "group 5: bad group header", true},
       {LineOf("Top") + 1, "group 5: bad member list"},
       {LineOf("Top") + 2, "group 5: bad member list"},
   };

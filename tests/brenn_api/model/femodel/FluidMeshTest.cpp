@@ -411,6 +411,21 @@ TEST_F(FluidMeshTest, ReadBackIgnoresADecimalCommaLocale) {
   EXPECT_DOUBLE_EQ(-0.3125, xyz[2]);
 }
 
+// A coordinate with its sign in the fifth column begins as the delimiter does, and
+// is a record's line: the dataset ends only at "    -1" and blanks alone.
+TEST_F(FluidMeshTest, ALineBeginningAsTheDelimiterDoesIsARecordsLine) {
+  auto model = Loaded();
+  std::istringstream in(
+      "    -1\n  2411\n       101         1         1        11\n    -1.5   2.0   3.0\n"
+      "       102         1         1        11\n   4.0   5.0   6.0\n    -1  \n");
+  EXPECT_EQ(0, model->ReadMesherUnv(in));
+  NodeManager& nodes = *model->GetNodeManager();
+  EXPECT_EQ(2, nodes.NumNodes());
+  ASSERT_GE(nodes.NumGroups(), 1);
+  const double* xyz = nodes.Group(nodes.NumGroups() - 1).Coords(0, 0);
+  EXPECT_DOUBLE_EQ(-1.5, xyz[0]);
+}
+
 TEST_F(FluidMeshTest, MalformedDatasetsAddNothingAndOthersAreStillRead) {
   auto model = Loaded();
   struct Case {
