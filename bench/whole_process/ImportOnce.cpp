@@ -7,6 +7,8 @@
 //   bench_import_once make-unv HEXAHEDRA PATH     a universal file of hexahedra
 //   bench_import_once make-cgns HEXAHEDRA PATH    a CGNS file of hexahedra
 //   bench_import_once make-xml HEXAHEDRA PATH     a solution file of hexahedra (100 sets)
+//   bench_import_once make-sections HEXAHEDRA PATH  a CGNS file of as many sections, one
+//                                                 hexahedron each
 //   bench_import_once unv-bare PATH               the bare universal-file reader
 //   bench_import_once unv-read PATH               the universal-file reader
 //   bench_import_once unv-import PATH             the whole universal-file import
@@ -91,6 +93,11 @@ bool Touch(std::size_t bytes, bool huge) {
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "make-sections" && argc == 4) {
+    const int hexahedra = std::atoi(argv[2]);
+    if (hexahedra < 1) return 2;
+    return cgns_bench::WriteHexBlock(argv[3], hexahedra, hexahedra) ? 0 : 1;
+  }
   if ((mode == "make-unv" || mode == "make-cgns" || mode == "make-xml") && argc == 4) {
     const int hexahedra = std::atoi(argv[2]);
     // The blocks are built of whole layers of 100 x 100 hexahedra.
