@@ -275,6 +275,11 @@ void XMLConverter::SetMaterialOrientation(int coordSysId, const AttributeMap& at
       bag.SetInt("main conduction plane and direction spherical", value);
   }
   bag.SetReference("material orientation", coordSysId, PropertyBag::kCoordSysRef);
+  // The host numbers the orientation's kind from 1 (rectangular, cylindrical,
+  // spherical), the file's "movType" from 0; the writer writes the host's less 1.
+  if (attributes.count("movType") != 0 || attributes.count("movX") != 0 ||
+      attributes.count("movY") != 0 || attributes.count("movOrigin") != 0)
+    bag.SetInt("material orientation type", found->GetType() + 1);
 }
 
 void XMLConverter::OpenCollector(int type, const PropertyBag& properties,
