@@ -209,7 +209,7 @@ void XMLConverter::ReadElementSet(const std::string& elementType, const Attribut
         CreateSolidCollector(type.code, attributes, coordSysId);
         break;
       case Family::kAxisymmetric:
-        CreateAxisymmetricCollector(type.code, attributes);
+        CreateAxisymmetricCollector(type.code, attributes, coordSysId);
         break;
     }
     return;
@@ -386,10 +386,13 @@ void XMLConverter::CreateSolidCollector(int type, const AttributeMap& attributes
   OpenCollector(type, bag, PropertyBag(), 0, 0);
 }
 
-void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& attributes) {
+void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& attributes,
+                                               int coordSysId) {
   PropertyBag bag;
   SetMaterial(bag, attributes, "material");
   SetOptical(bag, attributes);
+  // The writer orients orthotropic axisymmetric elements as it does solids.
+  SetMaterialOrientation(coordSysId, attributes, bag);
   OpenCollector(type, bag, PropertyBag(), 0, 0);
 }
 

@@ -59,6 +59,15 @@ const char* const kSolidAndShells =
     "<E>2 1 2 3 4</E>\n<E>3 5 6 7 8</E>\n</Set>\n"
     "</ElementList>\n";
 
+const char* const kOrthoMaterial =
+    "<MaterialList>\n<Material uid=\"1\" uname=\"Ortho\" type=\"ORTHO\">\n"
+    "<Property name=\"Mass Density\"><Value>2700</Value></Property>\n"
+    "<Property name=\"Specific Heat\"><Value>900</Value></Property>\n"
+    "<Property name=\"Thermal Conductivity X\"><Value>150</Value></Property>\n"
+    "<Property name=\"Thermal Conductivity Y\"><Value>100</Value></Property>\n"
+    "<Property name=\"Thermal Conductivity Z\"><Value>20</Value></Property>\n"
+    "</Material>\n</MaterialList>\n";
+
 const char* const kShellProperty =
     "<PhysicalPropertyTableList>\n"
     "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">\n"
@@ -287,6 +296,15 @@ std::vector<Case> HandWritten() {
     return f;
   };
 
+  // An orthotropic material of constant values.
+  const auto withOrtho = [](Factors& f) {
+    const std::string m = "MaterialList/Material[Ortho]/Property[";
+    f[m + "Mass Density]/Value"] = {kDensity};
+    f[m + "Specific Heat]/Value"] = {kSpecificHeat};
+    for (const char* axis : {"X", "Y", "Z"})
+      f[m + "Thermal Conductivity " + axis + "]/Value"] = {kConductivity};
+  };
+
   // The orthotropic conductivity override, as a constant and as a table.
   {
     Factors f = withShells(mesh);
@@ -331,7 +349,8 @@ std::vector<Case> HandWritten() {
   }
 
   // A convection by parameter and exponent ("Specify" 1), in this version and
-  // in the older one.
+  // in the older one, with the environment temperature type the writer writes
+  // for a constant or table temperature and for a distribution field alike.
   for (const char* version : {"6", "5"}) {
     Factors f = withShells(mesh);
     cases.push_back(
@@ -342,10 +361,11 @@ std::vector<Case> HandWritten() {
                       "<Property name=\"Specify\"><Value>1</Value></Property>\n"
                       "<Property name=\"Convection Parameter\"><Value>2.5</Value></Property>\n"
                       "<Property name=\"Exponent\"><Value>1.25</Value></Property>\n"
+                      "<Property name=\"Environment Temperature Type\"><Value>2</Value>"
+                      "</Property>\n"
                       "<Selection step=\"1\"><el>2</el></Selection>\n"
                       "</Convection>\n</ConvectionList></Constraints>\n",
-                  "solver=\"VORN THERMAL / FLOW\" class=\"Thermal\" solution=\"Thermal\"",
-                  version),
+                  "solver=\"VORN THERMAL / FLOW\" class=\"Thermal\" solution=\"Thermal\"", version),
          f});
   }
 
@@ -371,25 +391,14 @@ std::vector<Case> HandWritten() {
   // shell, cylindrical, the shell's with its main conduction direction.
   {
     Factors f = mesh;
-    const std::string m = "MaterialList/Material[Ortho]/Property[";
-    f[m + "Mass Density]/Value"] = {kDensity};
-    f[m + "Specific Heat]/Value"] = {kSpecificHeat};
-    for (const char* axis : {"X", "Y", "Z"})
-      f[m + "Thermal Conductivity " + axis + "]/Value"] = {kConductivity};
+    withOrtho(f);
     f["PhysicalPropertyTableList/PhysicalPropertyTable[Sheet]/Property[Thickness]/Value"] = {
         kLength};
     f["ElementList/Set@movOrigin"] = {kLength};
     f["ElementList/Set#2@movOrigin"] = {kLength};
     cases.push_back(
         {"MaterialOrientation",
-         Document("<MaterialList>\n<Material uid=\"1\" uname=\"Ortho\" type=\"ORTHO\">\n"
-                  "<Property name=\"Mass Density\"><Value>2700</Value></Property>\n"
-                  "<Property name=\"Specific Heat\"><Value>900</Value></Property>\n"
-                  "<Property name=\"Thermal Conductivity X\"><Value>150</Value></Property>\n"
-                  "<Property name=\"Thermal Conductivity Y\"><Value>100</Value></Property>\n"
-                  "<Property name=\"Thermal Conductivity Z\"><Value>20</Value></Property>\n"
-                  "</Material>\n</MaterialList>\n" +
-                  std::string(kShellProperty) +
+         Document(std::string(kOrthoMaterial) + kShellProperty +
                   "<ElementList>\n"
                   "<Set elementType=\"HEXA8\" material=\"1\" movType=\"1\" "
                   "movOrigin=\"0.5 0.5 0\" movX=\"0 1 0\" movY=\"-1 0 0\">\n"
@@ -399,6 +408,25 @@ std::vector<Case> HandWritten() {
                   "movY=\"0 0 1\">\n<E>2 1 2 3 4</E>\n</Set>\n"
                   "</ElementList>\n" +
                   kNodes),
+         f});
+  }
+
+  // An orthotropic axisymmetric element, oriented as the shell above.
+  {
+    Factors f = {{"NodeList/N", {1, kLength}}, {"ElementList/Set@movOrigin", {kLength}}};
+    withOrtho(f);
+    cases.push_back(
+        {"AxisymmetricOrientation",
+         Document(
+             std::string(kOrthoMaterial) +
+                 "<ElementList>\n"
+                 "<Set elementType=\"QUAD4 AXISYM ZX\" material=\"1\" movType=\"1\" "
+                 "movMatOrient=\"2\" movOrigin=\"0 0 0.5\" movX=\"1 0 0\" movY=\"0 0 1\">\n"
+                 "<E>1 1 2 3 4</E>\n</Set>\n</ElementList>\n"
+                 "<NodeList>\n<N>1 0.1 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 0 1</N>\n<N>4 0.1 0 1</N>\n"
+                 "</NodeList>\n",
+             "solver=\"VORN THERMAL / FLOW\" class=\"Axisymmetric Thermal\" "
+             "solution=\"Axisymmetric Thermal\""),
          f});
   }
 
