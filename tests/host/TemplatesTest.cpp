@@ -16,6 +16,7 @@
 #include "host/standin/StateFile.h"
 #include "host/standin/Store.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
+#include "solver_input/mesh/MeshTexts.h"
 #include "solver_input/ssmo/ScxModelingObjectWriter.h"
 #include "xml_import/reader/ObjectTables.h"
 
@@ -148,11 +149,28 @@ void WalkModelingObjectWriterTables(Findings& findings) {
   }
 }
 
+// The element-set writer reads a mesh collector's material orientation with its
+// kind and main conduction directions: every mesh collector that holds the
+// orientation holds them too.
+void WalkMeshCollectorOrientations(Findings& findings) {
+  namespace mt = BrennVorn::mesh_text;
+  const std::string family = "mesh-collector";
+  for (const auto& [kind, key] : Templates().templates) {
+    if (kind.first != family ||
+        Find(family, kind.second, mt::Text(mt::kMaterialOrientation)) == nullptr)
+      continue;
+    for (const int name : {mt::kMaterialOrientationType, mt::kMainConductionCylindrical,
+                           mt::kMainConductionSpherical})
+      findings.Expect(family, kind.second, mt::Text(name), "element set writer");
+  }
+}
+
 TEST(TemplatesTest, EveryPropertyThePlugInSendsOrReadsIsInItsTypesTemplate) {
   Findings findings;
   WalkReaderTables(findings);
   WalkLbcWriterTables(findings);
   WalkModelingObjectWriterTables(findings);
+  WalkMeshCollectorOrientations(findings);
   std::string gaps;
   for (const std::string& where : findings.missing) gaps += "  " + where + "\n";
   EXPECT_TRUE(gaps.empty()) << "properties the templates lack:\n" << gaps;

@@ -209,7 +209,7 @@ void XMLConverter::ReadElementSet(const std::string& elementType, const Attribut
         CreateSolidCollector(type.code, attributes, coordSysId);
         break;
       case Family::kAxisymmetric:
-        CreateAxisymmetricCollector(type.code, attributes);
+        CreateAxisymmetricCollector(type.code, attributes, coordSysId);
         break;
     }
     return;
@@ -275,6 +275,11 @@ void XMLConverter::SetMaterialOrientation(int coordSysId, const AttributeMap& at
       bag.SetInt("main conduction plane and direction spherical", value);
   }
   bag.SetReference("material orientation", coordSysId, PropertyBag::kCoordSysRef);
+  // The host numbers the orientation's kind from 1 (rectangular, cylindrical,
+  // spherical), the file's "movType" from 0; the writer writes the host's less 1.
+  if (attributes.count("movType") != 0 || attributes.count("movX") != 0 ||
+      attributes.count("movY") != 0 || attributes.count("movOrigin") != 0)
+    bag.SetInt("material orientation type", found->GetType() + 1);
 }
 
 void XMLConverter::OpenCollector(int type, const PropertyBag& properties,
@@ -381,10 +386,13 @@ void XMLConverter::CreateSolidCollector(int type, const AttributeMap& attributes
   OpenCollector(type, bag, PropertyBag(), 0, 0);
 }
 
-void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& attributes) {
+void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& attributes,
+                                               int coordSysId) {
   PropertyBag bag;
   SetMaterial(bag, attributes, "material");
   SetOptical(bag, attributes);
+  // The writer orients orthotropic axisymmetric elements as it does solids.
+  SetMaterialOrientation(coordSysId, attributes, bag);
   OpenCollector(type, bag, PropertyBag(), 0, 0);
 }
 

@@ -296,19 +296,20 @@ class NodeIdIndex {
   std::vector<bool> present_;
 };
 
-// Rebuilds the element store: each collector's bag as edit leaves it, with the
-// elements that keep accepts.
+// Rebuilds the element store: each collector's two bags (its mesh collector's
+// and its element collector's) as edit leaves them, with the elements that keep
+// accepts.
 template <typename Edit, typename Keep>
 void RebuildCollectors(ElementStore& store, Edit edit, Keep keep) {
   std::vector<ElementCollector> kept;
   kept.reserve(store.Collectors().size());
   for (const ElementCollector& collector : store.Collectors()) {
     PropertyBag properties = collector.Properties();
-    edit(collector, properties);
+    PropertyBag properties2 = collector.Properties2();
+    edit(collector, properties, properties2);
     ElementCollector& copy =
-        kept.emplace_back(collector.GetType(), properties, collector.Properties2(),
-                          collector.GetName(), collector.GetForeSectionId(),
-                          collector.GetAftSectionId());
+        kept.emplace_back(collector.GetType(), properties, properties2, collector.GetName(),
+                          collector.GetForeSectionId(), collector.GetAftSectionId());
     for (const ElementView element : collector.Elements())
       if (keep(element))
         copy.AddElement(element.id, element.nodeIds.data(),
@@ -318,7 +319,7 @@ void RebuildCollectors(ElementStore& store, Edit edit, Keep keep) {
   for (ElementCollector& collector : kept) store.AddCollector(std::move(collector));
 }
 
-const auto kSameBag = [](const ElementCollector&, PropertyBag&) {};
+const auto kSameBag = [](const ElementCollector&, PropertyBag&, PropertyBag&) {};
 const auto kEveryElement = [](const ElementView&) { return true; };
 
 // Without the elements naming a node the model lacks.
@@ -333,7 +334,7 @@ void LeaveOutElementsNamingMissingNodes(ElementStore& store, const NodeIdIndex& 
 void LeaveOutUndefinedMaterials(ElementStore& store, const std::set<MaterialRecord>& materials) {
   RebuildCollectors(
       store,
-      [&](const ElementCollector& collector, PropertyBag& properties) {
+      [&](const ElementCollector& collector, PropertyBag& properties, PropertyBag&) {
         for (const auto& [name, reference] : collector.Properties().References())
           if (reference.kind == PropertyBag::kMaterialRef && reference.id > 0 &&
               materials.count(MaterialRecord(reference.id)) == 0)
@@ -343,10 +344,16 @@ void LeaveOutUndefinedMaterials(ElementStore& store, const std::set<MaterialReco
 }
 
 // Thin shells with element-associated data are marked to use it: the data of
-// their elements then overrides the collector's thickness and orientation.
+// their elements then overrides the collector's thickness and orientation. The
+// mark belongs to the element collector, where the host keeps it.
 void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBag>& data) {
   const auto holdsData = [&](const ElementCollector& collector) {
-    if (collector.FamilyName().find("Thin Shell") == std::string::npos) return false;
+    // Shells of every kind but the null shell (its "type" 1) hold a thickness.
+    constexpr int kNullShell = 1;
+    int shellType = 0;
+    if (collector.FamilyName() != "Shell" ||
+        (collector.Properties().GetInt("type", shellType) && shellType == kNullShell))
+      return false;
     for (const ElementView element : collector.Elements())
       if (data.count(element.id) != 0) return true;
     return false;
@@ -356,8 +363,9 @@ void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBa
     return;
   RebuildCollectors(
       store,
-      [&](const ElementCollector& collector, PropertyBag& properties) {
-        if (holdsData(collector)) properties.SetBool("element associated data override", true);
+      [&](const ElementCollector& collector, PropertyBag&, PropertyBag& elementProperties) {
+        if (holdsData(collector))
+          elementProperties.SetBool("element associated data override", true);
       },
       kEveryElement);
 }

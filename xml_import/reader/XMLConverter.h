@@ -326,7 +326,7 @@ class XMLConverter : public Brenn::CXMLFile {
   void CreateThinShellCollector(int type, const AttributeMap& attributes, int coordSysId);
   void CreateNullShellCollector(int type, const AttributeMap& attributes);
   void CreateSolidCollector(int type, const AttributeMap& attributes, int coordSysId);
-  void CreateAxisymmetricCollector(int type, const AttributeMap& attributes);
+  void CreateAxisymmetricCollector(int type, const AttributeMap& attributes, int coordSysId);
   void ReadThickness(const std::string& text, int count);
 
   // Coordinate systems: every one this reader adds goes through AddCoordSystem, which

@@ -59,6 +59,15 @@ const char* const kSolidAndShells =
     "<E>2 1 2 3 4</E>\n<E>3 5 6 7 8</E>\n</Set>\n"
     "</ElementList>\n";
 
+const char* const kOrthoMaterial =
+    "<MaterialList>\n<Material uid=\"1\" uname=\"Ortho\" type=\"ORTHO\">\n"
+    "<Property name=\"Mass Density\"><Value>2700</Value></Property>\n"
+    "<Property name=\"Specific Heat\"><Value>900</Value></Property>\n"
+    "<Property name=\"Thermal Conductivity X\"><Value>150</Value></Property>\n"
+    "<Property name=\"Thermal Conductivity Y\"><Value>100</Value></Property>\n"
+    "<Property name=\"Thermal Conductivity Z\"><Value>20</Value></Property>\n"
+    "</Material>\n</MaterialList>\n";
+
 const char* const kShellProperty =
     "<PhysicalPropertyTableList>\n"
     "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">\n"
@@ -85,6 +94,7 @@ constexpr double kSpecificHeat = 1e6;           // J/(kg K) -> uJ/(kg K)
 constexpr double kDensity = 1e-9;               // kg/m^3 -> kg/mm^3
 constexpr double kFilmCoefficient = 1.0;        // W/(m^2 K) -> uW/(mm^2 K)
 constexpr double kHeatFlux = 1.0;               // W/m^2 -> uW/mm^2
+constexpr double kPressure = 1e-3;              // Pa -> mN/mm^2 (and Pa s -> mN s/mm^2)
 constexpr int kOtherSolveUnits = 4;             // "Millimeters"
 
 // The factor of each number of a value, by the value's path (from the start:
@@ -286,6 +296,15 @@ std::vector<Case> HandWritten() {
     return f;
   };
 
+  // An orthotropic material of constant values.
+  const auto withOrtho = [](Factors& f) {
+    const std::string m = "MaterialList/Material[Ortho]/Property[";
+    f[m + "Mass Density]/Value"] = {kDensity};
+    f[m + "Specific Heat]/Value"] = {kSpecificHeat};
+    for (const char* axis : {"X", "Y", "Z"})
+      f[m + "Thermal Conductivity " + axis + "]/Value"] = {kConductivity};
+  };
+
   // The orthotropic conductivity override, as a constant and as a table.
   {
     Factors f = withShells(mesh);
@@ -330,7 +349,8 @@ std::vector<Case> HandWritten() {
   }
 
   // A convection by parameter and exponent ("Specify" 1), in this version and
-  // in the older one.
+  // in the older one, with the environment temperature type the writer writes
+  // for a constant or table temperature and for a distribution field alike.
   for (const char* version : {"6", "5"}) {
     Factors f = withShells(mesh);
     cases.push_back(
@@ -341,10 +361,128 @@ std::vector<Case> HandWritten() {
                       "<Property name=\"Specify\"><Value>1</Value></Property>\n"
                       "<Property name=\"Convection Parameter\"><Value>2.5</Value></Property>\n"
                       "<Property name=\"Exponent\"><Value>1.25</Value></Property>\n"
+                      "<Property name=\"Environment Temperature Type\"><Value>2</Value>"
+                      "</Property>\n"
                       "<Selection step=\"1\"><el>2</el></Selection>\n"
                       "</Convection>\n</ConvectionList></Constraints>\n",
-                  "solver=\"VORN THERMAL / FLOW\" class=\"Thermal\" solution=\"Thermal\"",
-                  version),
+                  "solver=\"VORN THERMAL / FLOW\" class=\"Thermal\" solution=\"Thermal\"", version),
+         f});
+  }
+
+  // Corner thicknesses and material orientations of single shells, as a vector
+  // and as an angle (in degrees).
+  {
+    Factors f = withShells(mesh);
+    f["ElementAssociatedDataList/Thickness2D/E"] = {1, kLength};
+    cases.push_back(
+        {"ElementAssociatedData",
+         Document(std::string(kIsoMaterial) + kShellProperty + kSolidAndShells +
+                  "<ElementAssociatedDataList>\n<Thickness2D>\n"
+                  "<E4>2 0.001 0.002 0.003 0.004</E4>\n<E4>3 0.005 0.006 0.007 0.008</E4>\n"
+                  "</Thickness2D>\n<MaterialOrientationVector2D>\n"
+                  "<E>2 0 1 0 -1 0 0</E>\n</MaterialOrientationVector2D>\n"
+                  "<MaterialOrientationAngle2D>\n<E>3 30</E>\n</MaterialOrientationAngle2D>\n"
+                  "</ElementAssociatedDataList>\n" +
+                  kNodes),
+         f});
+  }
+
+  // The material orientation of an orthotropic solid and of an orthotropic
+  // shell, cylindrical, the shell's with its main conduction direction.
+  {
+    Factors f = mesh;
+    withOrtho(f);
+    f["PhysicalPropertyTableList/PhysicalPropertyTable[Sheet]/Property[Thickness]/Value"] = {
+        kLength};
+    f["ElementList/Set@movOrigin"] = {kLength};
+    f["ElementList/Set#2@movOrigin"] = {kLength};
+    cases.push_back(
+        {"MaterialOrientation",
+         Document(std::string(kOrthoMaterial) + kShellProperty +
+                  "<ElementList>\n"
+                  "<Set elementType=\"HEXA8\" material=\"1\" movType=\"1\" "
+                  "movOrigin=\"0.5 0.5 0\" movX=\"0 1 0\" movY=\"-1 0 0\">\n"
+                  "<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n"
+                  "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\" "
+                  "movType=\"1\" movMatOrient=\"2\" movOrigin=\"0 0 0.25\" movX=\"1 0 0\" "
+                  "movY=\"0 0 1\">\n<E>2 1 2 3 4</E>\n</Set>\n"
+                  "</ElementList>\n" +
+                  kNodes),
+         f});
+  }
+
+  // An orthotropic axisymmetric element, oriented as the shell above.
+  {
+    Factors f = {{"NodeList/N", {1, kLength}}, {"ElementList/Set@movOrigin", {kLength}}};
+    withOrtho(f);
+    cases.push_back(
+        {"AxisymmetricOrientation",
+         Document(
+             std::string(kOrthoMaterial) +
+                 "<ElementList>\n"
+                 "<Set elementType=\"QUAD4 AXISYM ZX\" material=\"1\" movType=\"1\" "
+                 "movMatOrient=\"2\" movOrigin=\"0 0 0.5\" movX=\"1 0 0\" movY=\"0 0 1\">\n"
+                 "<E>1 1 2 3 4</E>\n</Set>\n</ElementList>\n"
+                 "<NodeList>\n<N>1 0.1 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 0 1</N>\n<N>4 0.1 0 1</N>\n"
+                 "</NodeList>\n",
+             "solver=\"VORN THERMAL / FLOW\" class=\"Axisymmetric Thermal\" "
+             "solution=\"Axisymmetric Thermal\""),
+         f});
+  }
+
+  // A request whose second target set is empty: the document's selections are
+  // steps 1 and 3 (radiative heating is an advanced thermal one).
+  {
+    Factors f = withShells(mesh);
+    f["SimulationObjects/RadiativeHeatingList/RadiativeHeating[Lamp]/Property[Power Value]"] = {
+        kPower};
+    cases.push_back(
+        {"SelectionStepGap",
+         Document(mesh3 + "<SimulationObjects><RadiativeHeatingList>\n"
+                          "<RadiativeHeating uid=\"1\" uname=\"Lamp\" "
+                          "type=\"Selected Elements Radiative Heating\">\n"
+                          "<Property name=\"Heat Load Type\"><Value>0</Value></Property>\n"
+                          "<Property name=\"Power Value\"><Value>5</Value></Property>\n"
+                          "<Selection step=\"1\"><el>2</el></Selection>\n"
+                          "<Selection step=\"3\"><el>3</el></Selection>\n"
+                          "</RadiativeHeating>\n</RadiativeHeatingList></SimulationObjects>\n",
+                  "solver=\"VORN THERMAL / FLOW\" class=\"Thermal\" solution=\"Advanced Thermal\""),
+         f});
+  }
+
+  // A Herschel-Bulkley fluid of an advanced flow solution (whose export writes
+  // non-Newtonian fluids): its plastic viscosity is
+  // written in the file's pressure unit times seconds to the power law index,
+  // the writer's factor being that of the pressure alone.
+  {
+    Factors f = mesh;
+    f["MaterialList/Material[Water]/Property[Mass Density]/Value"] = {kDensity};
+    f["MaterialList/Material[Water]/Property[Specific Heat Constant Pressure]/Value"] = {
+        kSpecificHeat};
+    f["MaterialList/Material[Water]/Property[Thermal Conductivity]/Value"] = {kConductivity};
+    f["MaterialList/Material[Water]/Property[Dynamic Viscosity]/Value"] = {kPressure};
+    const std::string n = "NonNewtonianFluidList/NonNewtonianFluid[Paste]/Property[";
+    f[n + "Plastic Viscosity]/Value"] = {kPressure};
+    f[n + "Yield Stress]/Value"] = {kPressure};
+    cases.push_back(
+        {"HerschelBulkleyFluid",
+         Document("<MaterialList>\n<Material uid=\"1\" uname=\"Water\" type=\"LIQUID\">\n"
+                  "<Property name=\"Mass Density\"><Value>1000</Value></Property>\n"
+                  "<Property name=\"Specific Heat Constant Pressure\"><Value>4180</Value>"
+                  "</Property>\n"
+                  "<Property name=\"Thermal Conductivity\"><Value>0.6</Value></Property>\n"
+                  "<Property name=\"Dynamic Viscosity\"><Value>0.001</Value></Property>\n"
+                  "</Material>\n</MaterialList>\n"
+                  "<NonNewtonianFluidList>\n"
+                  "<NonNewtonianFluid uid=\"1\" uname=\"Paste\">\n"
+                  "<Property name=\"Fluid Material\"><Value>1</Value></Property>\n"
+                  "<Property name=\"Type\"><Value>3</Value></Property>\n"
+                  "<Property name=\"Herschel Power Law Index\"><Value>0.5</Value></Property>\n"
+                  "<Property name=\"Yield Stress\"><Value>4</Value></Property>\n"
+                  "<Property name=\"Plastic Viscosity\"><Value>2</Value></Property>\n"
+                  "</NonNewtonianFluid>\n</NonNewtonianFluidList>\n" +
+                      std::string(kSolid) + kNodes,
+                  "solver=\"VORN THERMAL / FLOW\" class=\"Flow\" solution=\"Advanced Flow\""),
          f});
   }
 

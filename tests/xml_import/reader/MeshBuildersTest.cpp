@@ -131,11 +131,13 @@ TEST_F(XmlMeshTest, SolidOrientationFromSetAttributes) {
       "<Set elementType=\"HEXA8\" movX=\"1 0\"><E>3 1 2 3 4 5 6 7 8</E></Set>");
   ASSERT_EQ(model.elements.Collectors().size(), 3u);
   auto it = model.elements.Collectors().begin();
+  // The host numbers the kind from 1: the file's cylindrical 1 is its 2.
   EXPECT_EQ(it->Properties().Ints(),
-            (PropertyBag::Map<int>{{"main conduction plane and direction cylindrical", 3}}));
+            (PropertyBag::Map<int>{{"main conduction plane and direction cylindrical", 3},
+                                   {"material orientation type", 2}}));
   EXPECT_EQ(it->Properties().References().at("material orientation").id, 1);
   ++it;
-  EXPECT_TRUE(it->Properties().Ints().empty());
+  EXPECT_EQ(it->Properties().Ints(), (PropertyBag::Map<int>{{"material orientation type", 1}}));
   EXPECT_EQ(it->Properties().References().at("material orientation").id, 2);
   ++it;
   EXPECT_EQ(it->Properties().References().count("material orientation"), 0u);
