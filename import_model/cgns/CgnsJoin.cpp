@@ -225,9 +225,18 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
       if (best >= 0) ++matched;
     }
     Coincident& result = found[zi];
-    // A zone lying wholly on earlier vertices does not touch them but repeats them
-    // (a copy, or a grid over the same points): it keeps nodes of its own.
-    result.whole = zone.count > 0 && matched == zone.count;
+    // A zone lying wholly on the vertices of one earlier zone does not touch it but
+    // repeats it (a copy, or a grid over the same points): it keeps nodes of its own.
+    // One lying on those of several fills the room between them.
+    int onlyZone = -1;
+    bool oneZone = true;
+    for (const int p : nearest) {
+      if (p < 0) continue;
+      const int other = ZoneOf(p);
+      oneZone = oneZone && (onlyZone < 0 || other == onlyZone);
+      onlyZone = other;
+    }
+    result.whole = zone.count > 0 && matched == zone.count && oneZone;
     if (!result.whole) {
       for (int local = 0; local < zone.count; ++local) {
         const int p = nearest[static_cast<std::size_t>(local)];

@@ -232,6 +232,29 @@ TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
         "with the nearest of them\n"},
        {"every node", "zone far lie"},
        ""},
+      {"a zone spanning seventeen blocks in a row",
+       [&](cgnsfixture::Writer& file) {
+         const int b = file.Base(3);
+         for (int i = 0; i < 17; ++i) {
+           const std::string name = "c" + std::to_string(i);
+           file.Grid(b, name.c_str(), {double(i), i + 1.0}, unit, unit);
+         }
+         // Its bounds meet every block's; its ends lie on the row's ends.
+         file.Grid(b, "span", {0, 17, 18}, unit, unit);
+       },
+       0, 18 * 4 + 4, 17 + 2,
+       {": 4 nodes of zone c1 of base Base lie where nodes of zone c0 lie; each is merged with "
+        "the nearest of them\n",
+        ": 4 nodes of zone c16 of base Base lie where nodes of zone c15 lie; each is merged with "
+        "the nearest of them\n",
+        // Read in the order of their names: c9 comes after c10 and fills the room
+        // between c8 and c10.
+        ": 8 nodes of zone c9 of base Base lie where nodes of zones c10, c8 lie; each is merged "
+        "with the nearest of them\n",
+        ": 8 nodes of zone span of base Base lie where nodes of zones c0, c16 lie; each is merged "
+        "with the nearest of them\n"},
+       {"every node"},
+       "<node id=\"76\" xyz=\"18 1 1\""},
       {"ten-micrometre layer beside a large far field",
        [&](cgnsfixture::Writer& file) {
          const int b = file.Base(3);
