@@ -1,0 +1,474 @@
+// Every load, constraint, simulation object and modeling object that the
+// solution-file reader knows, generated from the reader's own object tables:
+// one object of each kind, holding every property the kind's table reads, each
+// with a value of its own. A document per family travels through vornhost into
+// a fresh metric and a fresh English host and is exported in its own solve
+// units and in millimetres; each value must stand in both exports, converted by
+// the factor of its dimension (written below), unless the table of exceptions
+// says why the writer does not write it. A property the reader takes and the
+// writer drops shows up here as a loss.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/driver/SolverXmlTrip.h"
+#include "host/driver/SolverXmlValues.h"
+#include "host/driver/VornhostRunner.h"
+#include "host/standin/StateFile.h"
+#include "host/standin/Store.h"
+#include "xml_import/reader/ObjectTables.h"
+#include "xml_import/reader/XMLConverter.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using namespace solver_xml_values;
+namespace xo = BrennVorn::xmlobjects;
+using Code = BrennVorn::XMLConverter;
+
+// ---- factors by dimension, from metres and newtons to millimetres and
+// millinewtons (the mass unit stays the kilogram, time the second) ----
+
+struct BaseFactor {
+  int Trel::Caeapi::UnitDimensions::*exponent;
+  double factor;
+};
+const BaseFactor kBaseFactors[] = {
+    {&Trel::Caeapi::UnitDimensions::time, 1.0},
+    {&Trel::Caeapi::UnitDimensions::length, 1e3},
+    {&Trel::Caeapi::UnitDimensions::mass, 1.0},
+    {&Trel::Caeapi::UnitDimensions::temperature, 1.0},
+    {&Trel::Caeapi::UnitDimensions::angle, 1.0},
+    {&Trel::Caeapi::UnitDimensions::charge, 1.0},
+};
+constexpr double kLength = 1e3;
+
+double FactorOf(const Trel::Caeapi::UnitDimensions& dims) {
+  double factor = 1.0;
+  for (const BaseFactor& base : kBaseFactors) factor *= std::pow(base.factor, dims.*base.exponent);
+  return factor;
+}
+
+// ---- the host's templates: the dimensions each property converts by ----
+
+const standin::Store& Templates() {
+  static const standin::Store* const store = [] {
+    auto* loaded = new standin::Store;
+    const std::string path = std::string(BRENN_SOURCE_DIR) + "/host/data/templates.xml";
+    std::ifstream in(path);
+    standin::LoadState(in, *loaded, path);
+    return loaded;
+  }();
+  return *store;
+}
+
+const standin::PropertyData* TemplateProperty(const std::string& family, const std::string& type,
+                                              const std::string& name) {
+  const standin::Store& store = Templates();
+  const auto found = store.templates.find({family, type});
+  if (found == store.templates.end()) return nullptr;
+  for (const auto& property : store.FindPropertySet(found->second)->properties)
+    if (property->name == name) return property.get();
+  return nullptr;
+}
+
+// ---- the common part of every document ----
+
+// A unit cube of eight nodes with one hexahedron (element 1) and two shells on
+// its faces (2 and 3), of one material; the shells of one thickness.
+const char* const kMesh =
+    "<MaterialList>\n"
+    "<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
+    "<Property name=\"Mass Density\"><Value>7800</Value></Property>\n"
+    "<Property name=\"Specific Heat\"><Value>500</Value></Property>\n"
+    "<Property name=\"Thermal Conductivity\"><Value>40</Value></Property>\n"
+    "</Material>\n"
+    "</MaterialList>\n"
+    "<PhysicalPropertyTableList>\n"
+    "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">\n"
+    "<Property name=\"Thickness\"><Value>0.002</Value></Property>\n"
+    "</PhysicalPropertyTable>\n"
+    "</PhysicalPropertyTableList>\n"
+    "<ElementList>\n"
+    "<Set elementType=\"HEXA8\" material=\"1\">\n<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n"
+    "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\">\n"
+    "<E>2 1 2 3 4</E>\n<E>3 5 6 7 8</E>\n</Set>\n"
+    "</ElementList>\n"
+    "<NodeList>\n"
+    "<N>1 0 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 1 0</N>\n<N>4 0 1 0</N>\n"
+    "<N>5 0 0 1</N>\n<N>6 1 0 1</N>\n<N>7 1 1 1</N>\n<N>8 0 1 1</N>\n"
+    "</NodeList>\n"
+    "<SetList><Set uid=\"1\" uname=\"Sensors\"><Selection class=\"Elements\"><_>2</_><_>3</_>"
+    "</Selection></Set></SetList>\n";
+
+const Factors kMeshFactors = {
+    {"NodeList/N", {1, kLength}},
+    {"MaterialList/Material[Steel]/Property[Mass Density]", {1e-9}},
+    {"MaterialList/Material[Steel]/Property[Specific Heat]", {1e6}},
+    {"MaterialList/Material[Steel]/Property[Thermal Conductivity]", {1e3}},
+    {"PhysicalPropertyTableList/PhysicalPropertyTable[Sheet]/Property[Thickness]", {kLength}},
+};
+
+// ---- what the generated values leave out, and why ----
+
+// A property of a kind, "Element|type text|property" ("*" for any type text).
+struct Exception {
+  const char* where;
+  const char* reason;
+};
+const Exception kExceptions[] = {
+    {"Convection|*|Convection Parameter",
+     "written only with Specify 1 (by parameter and exponent), which the hand-written "
+     "documents cover; these give the coefficient"},
+    {"Convection|*|Exponent", "as Convection Parameter"},
+};
+
+// Values a kind's property takes in place of the generated one, so that the
+// properties the option enables are written: "Element|type text|property".
+struct Setting {
+  const char* where;
+  const char* value;
+};
+const Setting kSettings[] = {
+    {"Convection|*|Specify", "0"},
+};
+
+template <typename Row, std::size_t N>
+const Row* Lookup(const Row (&rows)[N], const std::string& element, const std::string& type,
+                  const std::string& property) {
+  for (const Row& row : rows)
+    if (row.where == element + "|" + type + "|" + property ||
+        row.where == element + "|*|" + property)
+      return &row;
+  return nullptr;
+}
+
+// ---- the generated documents ----
+
+// Where an object of a category stands below the document's root, as the
+// object paths give it, and the family of the host's object it becomes.
+std::string HostFamily(const xo::ObjectSpec& spec) { return spec.modeling ? "ssmo" : "lbc"; }
+
+std::string HostType(const xo::ObjectSpec& spec, const xo::Kind* kind) {
+  BrennVorn::HostEntity object = (kind && kind->make ? kind->make : spec.make)(1, "x");
+  if (spec.keyword) object.SetNeutralName(spec.keyword);
+  if (kind && kind->keyword) object.SetNeutralName(kind->keyword);
+  return object.GetNeutralName();
+}
+
+// The names of a value's path in a file: its element path with the list
+// elements left out, as the writer may file an object in another list than the
+// document does ("Constraints/InitialTemperature[T]/Property[Temperature]").
+std::string Unlisted(const std::string& path) {
+  std::string out;
+  std::size_t start = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] == '[') ++depth;
+    if (i < path.size() && path[i] == ']') --depth;
+    if (i < path.size() && (path[i] != '/' || depth != 0)) continue;
+    const std::string segment = path.substr(start, i - start);
+    const bool list = segment.size() > 4 && segment.compare(segment.size() - 4, 4, "List") == 0 &&
+                      segment != "ElementList" && segment != "NodeList" &&
+                      segment != "MaterialList" && segment != "PhysicalPropertyTableList";
+    if (!list) out += (out.empty() ? "" : "/") + segment;
+    start = i + 1;
+  }
+  return out;
+}
+
+Values UnlistedValues(const Values& values) {
+  Values out;
+  for (const auto& [path, value] : values) out[Unlisted(path)] = value;
+  return out;
+}
+
+struct Family {
+  std::string name;
+  std::string body;        // the objects, filed in their lists
+  Factors factors;         // by unlisted path
+  std::set<std::string> excepted;  // unlisted property paths the writer leaves out
+};
+
+class Generator {
+ public:
+  explicit Generator(std::string name) {
+    family_.name = std::move(name);
+    // The objects that references name.
+    lists_["ThermostatList.Thermostat"] =
+        "<Thermostat uid=\"900\" uname=\"Referenced\" type=\"Thermostat\"/>\n";
+    lists_["ArticulationJointList.ArticulationJoint"] =
+        "<ArticulationJoint uid=\"901\" uname=\"Referenced\" type=\"Articulation Joint\"/>\n";
+  }
+
+  void Add(const xo::ObjectPath& where, const xo::ObjectSpec& spec, const std::string& suffix = "") {
+    const std::string element = where.path.substr(where.path.rfind('.') + 1);
+    if (spec.kinds.empty()) {
+      Object(where, spec, nullptr, element + suffix);
+      return;
+    }
+    std::set<std::string> keywords;
+    for (const xo::Kind& kind : spec.kinds) {
+      const std::string type = kind.type ? kind.type : HostType(spec, &kind);
+      // The type texts that stand for another kind read that kind's steps.
+      if (!keywords.insert(HostType(spec, &kind)).second) continue;
+      Object(where, spec, &kind, type + suffix);
+    }
+  }
+
+  Family Done() {
+    // The lists in path order, each element around them opened once.
+    std::string body;
+    std::vector<std::string> open;
+    const auto close = [&](std::size_t keep) {
+      while (open.size() > keep) {
+        body += "</" + open.back() + ">\n";
+        open.pop_back();
+      }
+    };
+    for (const auto& [path, objects] : lists_) {
+      std::vector<std::string> names;
+      for (std::size_t at = 0, next = 0; next != std::string::npos; at = next + 1) {
+        next = path.find('.', at);
+        names.push_back(path.substr(at, next == std::string::npos ? next : next - at));
+      }
+      names.pop_back();
+      std::size_t same = 0;
+      while (same < open.size() && same < names.size() && open[same] == names[same]) ++same;
+      close(same);
+      for (std::size_t i = same; i < names.size(); ++i) {
+        body += "<" + names[i] + ">\n";
+        open.push_back(names[i]);
+      }
+      body += objects;
+    }
+    close(0);
+    family_.body = body;
+    return family_;
+  }
+
+ private:
+  // A number of its own for each value of the document.
+  std::string Number() {
+    ++count_;
+    std::ostringstream text;
+    text << 0.5 + 0.0625 * count_;
+    return text.str();
+  }
+
+  // Host objects of a family have names of their own: the type text and the uid.
+  void Object(const xo::ObjectPath& where, const xo::ObjectSpec& spec, const xo::Kind* kind,
+              const std::string& label) {
+    const std::string uname = label + " " + std::to_string(++uid_);
+    const std::string element = where.path.substr(where.path.rfind('.') + 1);
+    const std::string type = kind && kind->type ? kind->type : HostType(spec, kind);
+    const std::string root = where.path.substr(0, where.path.find('.'));
+    const std::string object = (spec.modeling ? "" : root + "/") + element + "[" + uname + "]";
+    const std::string family = HostFamily(spec);
+    const std::string hostType = HostType(spec, kind);
+
+    std::string text = "<" + element + " uid=\"" + std::to_string(uid_) + "\" uname=\"" +
+                       uname + "\" type=\"" + type + "\">\n";
+    bool allElements = false;
+    std::vector<xo::Step> steps = spec.common;
+    if (kind) steps.insert(steps.end(), kind->steps.begin(), kind->steps.end());
+    std::set<std::string> given;
+    for (const xo::Step& step : steps) {
+      if (step.code == xo::kDropSelections || step.code == xo::kAllElements) {
+        allElements = true;
+        continue;
+      }
+      const std::string name = step.name;
+      if (name.empty() || !given.insert(name).second) continue;
+      const std::string property = object + "/Property[" + name + "]";
+      if (Lookup(kExceptions, element, type, name)) family_.excepted.insert(property);
+      const standin::PropertyData* held = TemplateProperty(family, hostType, name);
+      const double factor = held ? FactorOf(held->Unit(0)) : 1.0;
+      text += Property(step, name, property, factor, Lookup(kSettings, element, type, name));
+    }
+    if (!spec.modeling && !allElements) text += "<Selection step=\"1\"><el>2</el><el>3</el></Selection>\n";
+    text += "</" + element + ">\n";
+    lists_[where.path] += text;
+  }
+
+  // The property element of a step, with the factors of its numbers.
+  std::string Property(const xo::Step& step, const std::string& name, const std::string& path,
+                       double factor, const Setting* setting) {
+    const auto constant = [&](const std::string& value, std::vector<double> factors) {
+      if (!factors.empty()) family_.factors[path] = std::move(factors);
+      return "<Property name=\"" + name + "\"><Value>" + value + "</Value></Property>\n";
+    };
+    if (setting) return constant(setting->value, {});
+    switch (step.code) {
+      case Code::kInteger:
+      case xo::kRoughness:
+      case xo::kConvectionSpecify:
+        return constant("1", {});
+      case Code::kBool:
+      case xo::kPerElement:
+        return constant("1", {});
+      case Code::kMaterialId:
+        return constant("1", {});
+      case Code::kModelingObjectId:
+        return constant(name.find("Joint") != std::string::npos ? "901" : "900", {});
+      case Code::kElementSetId:
+        return constant("1", {});
+      case Code::kString:
+        return constant("Text " + Number(), {});
+      case Code::kDouble:
+      case Code::kField:
+      case xo::kNonNewtonianViscosity:
+      case xo::kAngularPositions:
+        return constant(Number(), {factor});
+      case xo::kOrthoConductivity:
+        return constant(Number() + " " + Number() + " " + Number(), {factor});
+      case Code::kVector:
+        return constant("0.48 0.6 0.64", {});
+      case Code::kAxis:
+        return constant(Number() + " " + Number() + " " + Number() + " 0 0.6 0.8",
+                        {kLength, kLength, kLength, 1});
+      case xo::kLocalSystem: {
+        std::string text = constant("0 0.6 0.8 1 0 0", {});
+        if (step.aux) {
+          family_.factors[path.substr(0, path.rfind('[') + 1) + step.aux + "]"] = {kLength};
+          text += "<Property name=\"" + std::string(step.aux) + "\"><Value>" + Number() + " " +
+                  Number() + " " + Number() + "</Value></Property>\n";
+        }
+        return text;
+      }
+      case xo::kMaterialOrientation:
+        return constant("0 0.6 0.8 1 0 0", {});
+      case Code::kIntArray:
+        family_.factors.erase(path);
+        return "<Property name=\"" + name + "\" type=\"arraySSMO\"><Value>1</Value>"
+               "<Value>2</Value></Property>\n";
+      case Code::kDoubleArray:
+        family_.factors[path] = {factor};
+        return "<Property name=\"" + name + "\" type=\"arrayFloat\"><Value>" + Number() +
+               "</Value><Value>" + Number() + "</Value></Property>\n";
+      case Code::kTable:
+        family_.factors[path] = {1, factor};
+        return "<Property name=\"" + name + "\" type=\"XYTable\" x=\"Temperature\"><_>300 " +
+               Number() + "</_><_>400 " + Number() + "</_></Property>\n";
+      case Code::kDateTime:
+      case 20:
+        return "<Property name=\"" + name + "\"><Year>2024</Year><Month>3</Month><Day>21</Day>"
+               "<Hour>12</Hour><Minute>30</Minute><Second>15</Second><MilliSecond>0"
+               "</MilliSecond></Property>\n";
+      default:
+        // The older forms a step converts (turbulence characteristics, a
+        // coupling's type) are given in their newer form by the plain read
+        // beside them.
+        return std::string();
+    }
+  }
+
+  Family family_;
+  std::map<std::string, std::string> lists_;
+  int count_ = 0;
+  int uid_ = 0;
+};
+
+// The families, by the elements their documents hold; an object path of a
+// category whose element no family names goes to the category's own family.
+struct FamilyRow {
+  const char* name;
+  std::vector<std::string> elements;
+};
+const FamilyRow kFamilies[] = {
+    {"FlowConditions",
+     {"FlowBc", "SupersonicInlet", "FlowSurface", "FlowBlockage", "Screen", "SymmetryPlane",
+      "RotatingFrame", "TranslatingFrame", "Periodicity", "ParticleInjection", "MixingPlaneJoint",
+      "MixingPlaneDisjoint", "DuctBC"}},
+    {"Couplings",
+     {"ThermalCoupling", "AdvancedThermalCoupling", "ConvectionCoupling", "InterfaceResistance",
+      "SurfaceSurfaceContact", "PeltierCooler", "JouleHeating"}},
+    {"RadiationAndHeating",
+     {"Radiation", "RadiativeElementSubdivision", "OrbitalHeating", "SolarHeating",
+      "RadiativeHeating", "Articulation"}},
+};
+
+std::vector<Family> Families() {
+  const char* const kCategoryNames[] = {"Loads", "Constraints", "OtherSimulationObjects",
+                                        "ModelingObjects"};
+  std::map<std::string, Generator> generators;
+  for (const xo::ObjectPath& where : xo::ObjectPaths()) {
+    const std::string element = where.path.substr(where.path.rfind('.') + 1);
+    std::string name = kCategoryNames[where.category];
+    for (const FamilyRow& row : kFamilies)
+      for (const std::string& e : row.elements)
+        if (e == element) name = row.name;
+    Generator& generator = generators.emplace(name, Generator(name)).first->second;
+    generator.Add(where, *where.spec);
+    if (where.spec == xo::FindObjectSpec(xo::kSimulationObject, "SolarHeating"))
+      generator.Add(where, xo::SolarHeatingSpaceSpec(), " Space");
+  }
+  std::vector<Family> families;
+  for (auto& [name, generator] : generators) families.push_back(generator.Done());
+  return families;
+}
+
+std::string Document(const Family& family) {
+  return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
+         "class=\"Coupled Thermal-Flow\" solution=\"Advanced Thermal-Flow\">\n"
+         "<Units><System>Meters</System></Units>\n" +
+         std::string(kMesh) + family.body + "</SolutionFile>\n";
+}
+
+// The document's values that an export must hold, by unlisted path: all but
+// the header, the unit block, uids and type texts.
+Values Expected(const Family& family, bool otherUnits) {
+  Factors factors = kMeshFactors;
+  factors.insert(family.factors.begin(), family.factors.end());
+  Values expected;
+  for (const auto& [listed, value] : ValuesOf(Document(family))) {
+    const std::string path = Unlisted(listed);
+    if (path.empty() || path[0] == '@' || path.rfind("Units", 0) == 0) continue;
+    if (path.size() > 4 && (path.compare(path.size() - 4, 4, "@uid") == 0 ||
+                            path.compare(path.size() - 5, 5, "@type") == 0))
+      continue;
+    bool excepted = false;
+    for (const std::string& prefix : family.excepted)
+      excepted = excepted || path.rfind(prefix, 0) == 0;
+    if (excepted) continue;
+    expected[path] = otherUnits ? Converted(value, FactorsOf(factors, path)) : value;
+  }
+  return expected;
+}
+
+void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
+
+class ObjectFamilyTest : public ::testing::TestWithParam<Family> {};
+
+TEST_P(ObjectFamilyTest, EveryValueTheReaderTakesIsWrittenBack) {
+  const Family& family = GetParam();
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(std::string(english ? "English" : "metric") + " host");
+    const Trip trip = Travel(Document(family), english);
+    const std::string& log = trip.import.out;
+    EXPECT_THAT(log, HasSubstr("Import complete.  No errors found.")) << log;
+    ASSERT_FALSE(trip.own.empty()) << log << trip.import.err;
+    ASSERT_FALSE(trip.other.empty()) << log;
+    for (const bool otherUnits : {false, true}) {
+      SCOPED_TRACE(otherUnits ? "exported in millimetres" : "exported in the document's units");
+      const std::vector<std::string> lost =
+          Losses(Expected(family, otherUnits), UnlistedValues(ValuesOf(otherUnits ? trip.other : trip.own)),
+                 1e-5);
+      EXPECT_TRUE(lost.empty()) << lost.size() << " values lost:\n" << Listed(lost) << log;
+    }
+  }
+}
+
+std::string FamilyName(const ::testing::TestParamInfo<Family>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(ReaderTables, ObjectFamilyTest, ::testing::ValuesIn(Families()),
+                         FamilyName);
+
+}  // namespace
