@@ -797,9 +797,13 @@ const ObjectSpec kSimulationObjects[] = {
         {"Mass Flow", F},
         {"Pressure Rise", F},
         {"Reverse Flow Direction", B}}},
+      // The writer gives the opening's conditions as "External Temperature"
+      // and "External Total Pressure - Gauge".
       {"Duct Opening",
        "Duct Opening",
        {{"External Conditions", I},
+        {"External Temperature", I},
+        {"External Total Pressure - Gauge", I},
         {"Pressure", F},
         {"Temperature Option", B},
         {"Temperature", F},

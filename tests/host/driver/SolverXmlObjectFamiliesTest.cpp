@@ -29,6 +29,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using namespace solver_xml_values;
 namespace xo = BrennVorn::xmlobjects;
 using Code = BrennVorn::XMLConverter;
@@ -50,8 +51,11 @@ const BaseFactor kBaseFactors[] = {
 };
 constexpr double kLength = 1e3;
 
+// Electrical quantities (voltage, current, resistance) are SI in every unit
+// system of the solver.
 double FactorOf(const Trel::Caeapi::UnitDimensions& dims) {
   double factor = 1.0;
+  if (dims.charge != 0) return factor;
   for (const BaseFactor& base : kBaseFactors) factor *= std::pow(base.factor, dims.*base.exponent);
   return factor;
 }
@@ -90,6 +94,7 @@ const char* const kMesh =
     "<Property name=\"Specific Heat\"><Value>500</Value></Property>\n"
     "<Property name=\"Thermal Conductivity\"><Value>40</Value></Property>\n"
     "</Material>\n"
+    "<Material uid=\"2\" uname=\"Ortho\" type=\"ORTHO\"/>\n"
     "</MaterialList>\n"
     "<PhysicalPropertyTableList>\n"
     "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">\n"
@@ -105,6 +110,9 @@ const char* const kMesh =
     "<N>1 0 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 1 0</N>\n<N>4 0 1 0</N>\n"
     "<N>5 0 0 1</N>\n<N>6 1 0 1</N>\n<N>7 1 1 1</N>\n<N>8 0 1 1</N>\n"
     "</NodeList>\n"
+    "<OpticalPropertyList><OpticalProperty uid=\"902\" uname=\"Paint\" type=\"Optical\">"
+    "<Property name=\"Emissivity\"><Value>0.5</Value></Property></OpticalProperty>"
+    "</OpticalPropertyList>\n"
     "<SetList><Set uid=\"1\" uname=\"Sensors\"><Selection class=\"Elements\"><_>2</_><_>3</_>"
     "</Selection></Set></SetList>\n";
 
@@ -118,7 +126,8 @@ const Factors kMeshFactors = {
 
 // ---- what the generated values leave out, and why ----
 
-// A property of a kind, "Element|type text|property" ("*" for any type text).
+// A property of a kind, "Element|type text|property" ("*" for any type text;
+// a property "*" for the whole object).
 struct Exception {
   const char* where;
   const char* reason;
@@ -128,24 +137,101 @@ const Exception kExceptions[] = {
      "written only with Specify 1 (by parameter and exponent), which the hand-written "
      "documents cover; these give the coefficient"},
     {"Convection|*|Exponent", "as Convection Parameter"},
+    {"FlowBlockage|*|Orientation",
+     "the writer gives a porous blockage's orientation by its coordinate system alone"},
+    {"DuctBC|Duct Opening|External Conditions",
+     "not written: the writer gives a duct opening's conditions as External Temperature and "
+     "External Total Pressure - Gauge, which are read as such"},
+    {"DuctBC|Duct Opening|Temperature Option", "as External Conditions"},
+    {"DeactivationSet|Deactivation Set|*",
+     "the plain deactivation set is written for solutions that are not advanced only; the "
+     "documents are of an advanced solution"},
 };
 
 // Values a kind's property takes in place of the generated one, so that the
-// properties the option enables are written: "Element|type text|property".
+// properties the option enables are written: "Element|type text|property". A
+// table is given by its axis and rows.
 struct Setting {
   const char* where;
   const char* value;
+  const char* axis = nullptr;
 };
+// The factor of a property's value columns where its template's dimensions
+// do not tell it ("Element|type text|property").
+struct FactorRow {
+  const char* where;
+  // Of the value columns in order; the last serves the columns after it.
+  std::vector<double> factors;
+};
+const FactorRow kFactors[] = {
+    // Both hosts hold a non-Newtonian fluid's viscosities in SI (Pa*s^n), and
+    // the file gives them in its pressure unit: Pa -> mN/mm^2.
+    {"NonNewtonianFluid|*|Consistency Index", {1e-3}},
+    // The sun's and the planet's positions, lengths.
+    {"SolarHeating|*|Earth Solar Planet Vectors Cartesian Field", {kLength}},
+    {"SolarHeating|*|Other Solar Planet Vectors Cartesian Field", {kLength}},
+    {"Orbit|*|Earth Sun Planet Vectors Cartesian", {kLength}},
+    {"Orbit|*|Other Sun Planet Vectors Cartesian", {kLength}},
+    // Four angles and a distance.
+    {"Orbit|*|Earth Sun Planet Vectors Spherical", {1, 1, 1, 1, kLength}},
+    {"Orbit|*|Other Sun Planet Vectors Spherical", {1, 1, 1, 1, kLength}},
+    // Intensities by wavelength keep the file's numbers in every unit system.
+    {"RadiativeHeating|*|Intensity versus Wavelength", {1}},
+    // A fan curve is written with the numbers the file gave, in any solve
+    // units (its pressures are not converted).
+    {"FlowBc|*|Fan Curve", {1}},
+};
+
+const char* const kCartesianRows = "<_>0 1 2 3 0.48 0.6 0.64</_><_>60 4 5 6 0.6 0.8 0</_>";
+const char* const kSphericalRows = "<_>0 1 2 3 4</_><_>60 5 6 7 8</_>";
+// An orbit's: the sun's and the planet's positions and one more distance; four
+// angles and a distance.
+const char* const kOrbitCartesianRows =
+    "<_>0 1 2 3 0.48 0.6 0.64 7</_><_>60 4 5 6 0.6 0.8 0 8</_>";
+const char* const kOrbitSphericalRows = "<_>0 10 20 30 40 1</_><_>60 50 60 70 80 2</_>";
 const Setting kSettings[] = {
     {"Convection|*|Specify", "0"},
+    // A layer's material orientation is written for an orthotropic material.
+    {"Layer|*|Material", "2"},
+    {"SolarHeating|*|Earth Solar Planet Vectors Cartesian Field", kCartesianRows, "Time"},
+    {"SolarHeating|*|Earth Solar Planet Vectors Spherical Field", kSphericalRows, "Time"},
+    {"SolarHeating|*|Other Solar Planet Vectors Cartesian Field", kCartesianRows, "Time"},
+    {"SolarHeating|*|Other Solar Planet Vectors Spherical Field", kSphericalRows, "Time"},
+    {"Orbit|*|Earth Sun Planet Vectors Cartesian", kOrbitCartesianRows, "Time"},
+    {"Orbit|*|Earth Sun Planet Vectors Spherical", kOrbitSphericalRows, "Time"},
+    {"Orbit|*|Other Sun Planet Vectors Cartesian", kOrbitCartesianRows, "Time"},
+    {"Orbit|*|Other Sun Planet Vectors Spherical", kOrbitSphericalRows, "Time"},
+};
+
+// How many selection steps a kind's document gives ("Element|type text", "*"
+// for any type text); one where none is said. Couplings give a source and a
+// target.
+struct SelectionSteps {
+  const char* where;
+  int steps;
+};
+const SelectionSteps kSelectionSteps[] = {
+    {"ThermalCoupling|*", 2},
+    {"AdvancedThermalCoupling|*", 2},
+    {"ConvectionCoupling|*", 2},
+    {"InterfaceResistance|Interface Between 2 Sets", 2},
+    {"SurfaceSurfaceContact|*", 2},
+    {"PeltierCooler|*", 2},
+    {"JouleHeating|Electrical Coupling", 2},
+    {"FlowBc|Recirculation Loop", 2},
+    {"FlowSurface|Embedded Flow Surface with Obstructions", 2},
+    {"FlowSurface|Boundary Flow Surface with Obstructions", 2},
+    {"Periodicity|*", 2},
+    {"Report|Between Regions", 2},
+    {"RadiativeHeating|Selected Elements Radiative Heating", 4},
 };
 
 template <typename Row, std::size_t N>
 const Row* Lookup(const Row (&rows)[N], const std::string& element, const std::string& type,
-                  const std::string& property) {
+                  const std::string& property = "") {
+  const std::string tail = property.empty() ? "" : "|" + property;
   for (const Row& row : rows)
-    if (row.where == element + "|" + type + "|" + property ||
-        row.where == element + "|*|" + property)
+    if (row.where == element + "|" + type + tail || row.where == element + "|*" + tail)
       return &row;
   return nullptr;
 }
@@ -192,20 +278,54 @@ Values UnlistedValues(const Values& values) {
 
 struct Family {
   std::string name;
+  std::string solution;
   std::string body;        // the objects, filed in their lists
   Factors factors;         // by unlisted path
   std::set<std::string> excepted;  // unlisted property paths the writer leaves out
 };
 
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+// Whether an element's name is that of a kind: the kind's type text after the
+// element's family prefix ("OverrideSetSpecificHeat", "Specific Heat"), or the
+// end of the kind's keyword ("3D Flow Mixing Plane Joint", "MixingPlaneJoint").
+bool Names(const std::string& element, const xo::Kind& kind) {
+  const std::string type = kind.type ? Squeezed(kind.type) : std::string();
+  const std::string keyword = kind.keyword ? Squeezed(kind.keyword) : std::string();
+  const bool byType = !type.empty() && element.size() > type.size() &&
+                      element.compare(element.size() - type.size(), type.size(), type) == 0 &&
+                      element.substr(0, element.size() - type.size()) == "OverrideSet";
+  const bool byKeyword = keyword.size() > element.size() &&
+                         keyword.compare(keyword.size() - element.size(), element.size(),
+                                         element) == 0;
+  return byType || byKeyword;
+}
+
+// The uid of the object that a reference of name names, among the objects
+// every document holds (Generator's).
+std::string Referenced(const std::string& name) {
+  if (name.find("Joint") != std::string::npos) return "901";
+  if (name.find("Optical") != std::string::npos) return "902";
+  if (name.find("Orbit") != std::string::npos) return "903";
+  return "900";
+}
+
 class Generator {
  public:
-  explicit Generator(std::string name) {
+  Generator(std::string name, std::string solution) {
     family_.name = std::move(name);
+    family_.solution = std::move(solution);
     // The objects that references name.
     lists_["ThermostatList.Thermostat"] =
         "<Thermostat uid=\"900\" uname=\"Referenced\" type=\"Thermostat\"/>\n";
     lists_["ArticulationJointList.ArticulationJoint"] =
         "<ArticulationJoint uid=\"901\" uname=\"Referenced\" type=\"Articulation Joint\"/>\n";
+    lists_["OrbitList.Orbit"] = "<Orbit uid=\"903\" uname=\"Referenced\" type=\"Orbit\"/>\n";
   }
 
   void Add(const xo::ObjectPath& where, const xo::ObjectSpec& spec, const std::string& suffix = "") {
@@ -214,12 +334,19 @@ class Generator {
       Object(where, spec, nullptr, element + suffix);
       return;
     }
+    // A table that serves several elements takes at each the kinds its element
+    // names; all of them when it names none.
+    std::vector<const xo::Kind*> kinds;
+    for (const xo::Kind& kind : spec.kinds)
+      if (Names(element, kind)) kinds.push_back(&kind);
+    if (kinds.empty())
+      for (const xo::Kind& kind : spec.kinds) kinds.push_back(&kind);
     std::set<std::string> keywords;
-    for (const xo::Kind& kind : spec.kinds) {
-      const std::string type = kind.type ? kind.type : HostType(spec, &kind);
+    for (const xo::Kind* kind : kinds) {
+      const std::string type = kind->type ? kind->type : HostType(spec, kind);
       // The type texts that stand for another kind read that kind's steps.
-      if (!keywords.insert(HostType(spec, &kind)).second) continue;
-      Object(where, spec, &kind, type + suffix);
+      if (!keywords.insert(HostType(spec, kind)).second) continue;
+      Object(where, spec, kind, type + suffix);
     }
   }
 
@@ -279,6 +406,7 @@ class Generator {
     bool allElements = false;
     std::vector<xo::Step> steps = spec.common;
     if (kind) steps.insert(steps.end(), kind->steps.begin(), kind->steps.end());
+    if (Lookup(kExceptions, element, type, "*")) family_.excepted.insert(object + "/");
     std::set<std::string> given;
     for (const xo::Step& step : steps) {
       if (step.code == xo::kDropSelections || step.code == xo::kAllElements) {
@@ -290,21 +418,43 @@ class Generator {
       const std::string property = object + "/Property[" + name + "]";
       if (Lookup(kExceptions, element, type, name)) family_.excepted.insert(property);
       const standin::PropertyData* held = TemplateProperty(family, hostType, name);
-      const double factor = held ? FactorOf(held->Unit(0)) : 1.0;
+      const FactorRow* given = Lookup(kFactors, element, type, name);
+      const std::vector<double> factor =
+          given ? given->factors : std::vector<double>{held ? FactorOf(held->Unit(0)) : 1.0};
       text += Property(step, name, property, factor, Lookup(kSettings, element, type, name));
     }
-    if (!spec.modeling && !allElements) text += "<Selection step=\"1\"><el>2</el><el>3</el></Selection>\n";
+    if (!spec.modeling && !allElements) {
+      const SelectionSteps* given = Lookup(kSelectionSteps, element, type);
+      if (!given)
+        text += "<Selection step=\"1\"><el>2</el><el>3</el></Selection>\n";
+      for (int step = 1; given && step <= given->steps; ++step)
+        text += "<Selection step=\"" + std::to_string(step) + "\"><el>" +
+                std::to_string(2 + (step + 1) % 2) + "</el></Selection>\n";
+    }
     text += "</" + element + ">\n";
     lists_[where.path] += text;
   }
 
+  // The factors of a table's rows: the independent value's (time and
+  // temperature convert alike in both unit systems), then the values'.
+  static std::vector<double> Table(const std::vector<double>& values) {
+    std::vector<double> row = {1};
+    row.insert(row.end(), values.begin(), values.end());
+    return row;
+  }
+
   // The property element of a step, with the factors of its numbers.
   std::string Property(const xo::Step& step, const std::string& name, const std::string& path,
-                       double factor, const Setting* setting) {
+                       const std::vector<double>& factor, const Setting* setting) {
     const auto constant = [&](const std::string& value, std::vector<double> factors) {
       if (!factors.empty()) family_.factors[path] = std::move(factors);
       return "<Property name=\"" + name + "\"><Value>" + value + "</Value></Property>\n";
     };
+    if (setting && setting->axis) {
+      family_.factors[path] = Table(factor);
+      return "<Property name=\"" + name + "\" type=\"XYTable\" x=\"" + setting->axis + "\">" +
+             setting->value + "</Property>\n";
+    }
     if (setting) return constant(setting->value, {});
     switch (step.code) {
       case Code::kInteger:
@@ -317,18 +467,18 @@ class Generator {
       case Code::kMaterialId:
         return constant("1", {});
       case Code::kModelingObjectId:
-        return constant(name.find("Joint") != std::string::npos ? "901" : "900", {});
+        return constant(Referenced(name), {});
       case Code::kElementSetId:
         return constant("1", {});
       case Code::kString:
         return constant("Text " + Number(), {});
       case Code::kDouble:
       case Code::kField:
+        return constant(Number(), factor);
       case xo::kNonNewtonianViscosity:
-      case xo::kAngularPositions:
-        return constant(Number(), {factor});
+        return constant(Number(), factor);
       case xo::kOrthoConductivity:
-        return constant(Number() + " " + Number() + " " + Number(), {factor});
+        return constant(Number() + " " + Number() + " " + Number(), factor);
       case Code::kVector:
         return constant("0.48 0.6 0.64", {});
       case Code::kAxis:
@@ -350,22 +500,24 @@ class Generator {
         return "<Property name=\"" + name + "\" type=\"arraySSMO\"><Value>1</Value>"
                "<Value>2</Value></Property>\n";
       case Code::kDoubleArray:
-        family_.factors[path] = {factor};
+        family_.factors[path] = factor;
         return "<Property name=\"" + name + "\" type=\"arrayFloat\"><Value>" + Number() +
                "</Value><Value>" + Number() + "</Value></Property>\n";
       case Code::kTable:
-        family_.factors[path] = {1, factor};
+        family_.factors[path] = Table(factor);
         return "<Property name=\"" + name + "\" type=\"XYTable\" x=\"Temperature\"><_>300 " +
                Number() + "</_><_>400 " + Number() + "</_></Property>\n";
+      // A date, or a time of day.
       case Code::kDateTime:
-      case 20:
         return "<Property name=\"" + name + "\"><Year>2024</Year><Month>3</Month><Day>21</Day>"
-               "<Hour>12</Hour><Minute>30</Minute><Second>15</Second><MilliSecond>0"
-               "</MilliSecond></Property>\n";
+               "</Property>\n";
+      case 20:
+        return "<Property name=\"" + name + "\"><Hour>12</Hour><Minute>30</Minute><Second>15"
+               "</Second><MilliSecond>250</MilliSecond></Property>\n";
       default:
-        // The older forms a step converts (turbulence characteristics, a
-        // coupling's type) are given in their newer form by the plain read
-        // beside them.
+        // The other forms a step converts (older turbulence characteristics,
+        // a coupling's older type, an orbit's angular positions) are given in
+        // the form the writer writes by the plain read beside them.
         return std::string();
     }
   }
@@ -381,6 +533,9 @@ class Generator {
 struct FamilyRow {
   const char* name;
   std::vector<std::string> elements;
+  // The solution the document is of: the writer writes some kinds for some
+  // solutions only.
+  const char* solution = "Advanced Thermal-Flow";
 };
 const FamilyRow kFamilies[] = {
     {"FlowConditions",
@@ -391,24 +546,34 @@ const FamilyRow kFamilies[] = {
      {"ThermalCoupling", "AdvancedThermalCoupling", "ConvectionCoupling", "InterfaceResistance",
       "SurfaceSurfaceContact", "PeltierCooler", "JouleHeating"}},
     {"RadiationAndHeating",
-     {"Radiation", "RadiativeElementSubdivision", "OrbitalHeating", "SolarHeating",
-      "RadiativeHeating", "Articulation"}},
+     {"Radiation", "RadiativeElementSubdivision", "SolarHeating", "RadiativeHeating",
+      "Articulation"}},
+    // Orbits, their trackers and heating, and the solar heating of space are
+    // written for the space solution only.
+    {"Space", {"OrbitalHeating", "SolarHeating Space", "Orbit", "OrbitalTracker"}, "Complete"},
 };
 
 std::vector<Family> Families() {
   const char* const kCategoryNames[] = {"Loads", "Constraints", "OtherSimulationObjects",
                                         "ModelingObjects"};
   std::map<std::string, Generator> generators;
-  for (const xo::ObjectPath& where : xo::ObjectPaths()) {
-    const std::string element = where.path.substr(where.path.rfind('.') + 1);
-    std::string name = kCategoryNames[where.category];
+  const auto add = [&](const std::string& element, int category, const xo::ObjectPath& where,
+                       const xo::ObjectSpec& spec, const std::string& suffix) {
+    std::string name = kCategoryNames[category];
+    std::string solution = "Advanced Thermal-Flow";
     for (const FamilyRow& row : kFamilies)
       for (const std::string& e : row.elements)
-        if (e == element) name = row.name;
-    Generator& generator = generators.emplace(name, Generator(name)).first->second;
-    generator.Add(where, *where.spec);
+        if (e == element) {
+          name = row.name;
+          solution = row.solution;
+        }
+    generators.emplace(name, Generator(name, solution)).first->second.Add(where, spec, suffix);
+  };
+  for (const xo::ObjectPath& where : xo::ObjectPaths()) {
+    const std::string element = where.path.substr(where.path.rfind('.') + 1);
+    add(element, where.category, where, *where.spec, "");
     if (where.spec == xo::FindObjectSpec(xo::kSimulationObject, "SolarHeating"))
-      generator.Add(where, xo::SolarHeatingSpaceSpec(), " Space");
+      add(element + " Space", where.category, where, xo::SolarHeatingSpaceSpec(), " Space");
   }
   std::vector<Family> families;
   for (auto& [name, generator] : generators) families.push_back(generator.Done());
@@ -417,7 +582,7 @@ std::vector<Family> Families() {
 
 std::string Document(const Family& family) {
   return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
-         "class=\"Coupled Thermal-Flow\" solution=\"Advanced Thermal-Flow\">\n"
+         "class=\"Coupled Thermal-Flow\" solution=\"" + family.solution + "\">\n"
          "<Units><System>Meters</System></Units>\n" +
          std::string(kMesh) + family.body + "</SolutionFile>\n";
 }
@@ -453,7 +618,8 @@ TEST_P(ObjectFamilyTest, EveryValueTheReaderTakesIsWrittenBack) {
     SCOPED_TRACE(std::string(english ? "English" : "metric") + " host");
     const Trip trip = Travel(Document(family), english);
     const std::string& log = trip.import.out;
-    EXPECT_THAT(log, HasSubstr("Import complete.  No errors found.")) << log;
+    EXPECT_THAT(log, HasSubstr("Import complete.  No errors found."));
+    EXPECT_THAT(log + trip.import.err, Not(HasSubstr("left out"))) << trip.import.err;
     ASSERT_FALSE(trip.own.empty()) << log << trip.import.err;
     ASSERT_FALSE(trip.other.empty()) << log;
     for (const bool otherUnits : {false, true}) {
@@ -461,7 +627,7 @@ TEST_P(ObjectFamilyTest, EveryValueTheReaderTakesIsWrittenBack) {
       const std::vector<std::string> lost =
           Losses(Expected(family, otherUnits), UnlistedValues(ValuesOf(otherUnits ? trip.other : trip.own)),
                  1e-5);
-      EXPECT_TRUE(lost.empty()) << lost.size() << " values lost:\n" << Listed(lost) << log;
+      EXPECT_TRUE(lost.empty()) << lost.size() << " values lost:\n" << Listed(lost);
     }
   }
 }
