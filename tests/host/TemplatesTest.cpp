@@ -80,19 +80,11 @@ struct Findings {
   }
 };
 
-// The family and type of a reader's object: modeling objects are the host's
-// modeling objects, everything else its LBCs, each by its keyword.
-std::string KeywordOf(const xo::ObjectSpec& spec, const xo::Kind* kind) {
-  BrennVorn::HostEntity object = (kind && kind->make ? kind->make : spec.make)(1, "x");
-  if (spec.keyword) object.SetNeutralName(spec.keyword);
-  if (kind && kind->keyword) object.SetNeutralName(kind->keyword);
-  return object.GetNeutralName();
-}
-
 void WalkReaderSteps(Findings& findings, const xo::ObjectSpec& spec, const xo::Kind* kind,
                      const std::vector<xo::Step>& steps) {
+  // Modeling objects are the host's modeling objects, everything else its LBCs.
   const std::string family = spec.modeling ? "ssmo" : "lbc";
-  const std::string type = KeywordOf(spec, kind);
+  const std::string type = xo::HostKeyword(spec, kind);
   const std::string source = std::string("solver-XML reader, ") + spec.element;
   for (const xo::Step& step : steps) {
     // Plain reads store the value under the step's name; of the rules, the

@@ -1337,6 +1337,13 @@ std::vector<const ObjectSpec*> ObjectSpecs(int category) {
   return specs;
 }
 
+std::string HostKeyword(const ObjectSpec& spec, const Kind* kind) {
+  HostEntity object = (kind && kind->make ? kind->make : spec.make)(1, "x");
+  if (spec.keyword) object.SetNeutralName(spec.keyword);
+  if (kind && kind->keyword) object.SetNeutralName(kind->keyword);
+  return object.GetNeutralName();
+}
+
 const ObjectSpec& SolarHeatingSpaceSpec() { return kSolarHeatingSpace; }
 const std::vector<Step>& PlanetSteps() { return kPlanetSolarReads; }
 

@@ -1,6 +1,6 @@
-// Every load, constraint, simulation object and modeling object that the
-// solution-file reader knows, generated from the reader's own object tables:
-// one object of each kind, holding every property the kind's table reads, each
+// Every load, constraint, simulation object, modeling object and material
+// class that the solution-file reader knows, generated from the reader's own
+// tables: one object of each kind, holding every property the kind's table reads, each
 // with a value of its own. A document per family travels through vornhost into
 // a fresh metric and a fresh English host and is exported in its own solve
 // units and in millimetres; each value must stand in both exports, converted by
@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -87,15 +86,14 @@ const standin::PropertyData* TemplateProperty(const std::string& family, const s
 
 // A unit cube of eight nodes with one hexahedron (element 1) and two shells on
 // its faces (2 and 3), of one material; the shells of one thickness.
-const char* const kMesh =
-    "<MaterialList>\n"
+const char* const kMaterials =
     "<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
     "<Property name=\"Mass Density\"><Value>7800</Value></Property>\n"
     "<Property name=\"Specific Heat\"><Value>500</Value></Property>\n"
     "<Property name=\"Thermal Conductivity\"><Value>40</Value></Property>\n"
     "</Material>\n"
-    "<Material uid=\"2\" uname=\"Ortho\" type=\"ORTHO\"/>\n"
-    "</MaterialList>\n"
+    "<Material uid=\"2\" uname=\"Ortho\" type=\"ORTHO\"/>\n";
+const char* const kMesh =
     "<PhysicalPropertyTableList>\n"
     "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">\n"
     "<Property name=\"Thickness\"><Value>0.002</Value></Property>\n"
@@ -238,16 +236,9 @@ const Row* Lookup(const Row (&rows)[N], const std::string& element, const std::s
 
 // ---- the generated documents ----
 
-// Where an object of a category stands below the document's root, as the
-// object paths give it, and the family of the host's object it becomes.
+// The template family of the host object a table's kind becomes: modeling
+// objects are the host's modeling objects, everything else its LBCs.
 std::string HostFamily(const xo::ObjectSpec& spec) { return spec.modeling ? "ssmo" : "lbc"; }
-
-std::string HostType(const xo::ObjectSpec& spec, const xo::Kind* kind) {
-  BrennVorn::HostEntity object = (kind && kind->make ? kind->make : spec.make)(1, "x");
-  if (spec.keyword) object.SetNeutralName(spec.keyword);
-  if (kind && kind->keyword) object.SetNeutralName(kind->keyword);
-  return object.GetNeutralName();
-}
 
 // The names of a value's path in a file: its element path with the list
 // elements left out, as the writer may file an object in another list than the
@@ -326,6 +317,41 @@ class Generator {
     lists_["ArticulationJointList.ArticulationJoint"] =
         "<ArticulationJoint uid=\"901\" uname=\"Referenced\" type=\"Articulation Joint\"/>\n";
     lists_["OrbitList.Orbit"] = "<Orbit uid=\"903\" uname=\"Referenced\" type=\"Orbit\"/>\n";
+    lists_["MaterialList.Material"] = kMaterials;
+  }
+
+  // A material of each class, with every property the reader takes for it
+  // that the host's class holds (the import names the others, and ends
+  // partial); of the file names of one host property, the class's own (the
+  // last).
+  void AddMaterials() {
+    struct Class {
+      const char* type;
+      const char* hostType;
+      int only;
+    };
+    const Class classes[] = {{"ISO", "IsotropicMaterial", 0},
+                             {"ORTHO", "OrthotropicMaterial", 1},
+                             {"LIQUID", "FluidMaterial", 2},
+                             {"GAS", "FluidMaterial", 2}};
+    int uid = 10;
+    for (const Class& c : classes) {
+      std::map<std::string, const xo::MaterialEntry*> byHostName;
+      for (const xo::MaterialEntry& entry : xo::MaterialEntries())
+        if (entry.only == 0 || entry.only == c.only) byHostName[entry.hostName] = &entry;
+      const std::string uname = std::string(c.type) + " " + std::to_string(++uid);
+      std::string text = "<Material uid=\"" + std::to_string(uid) + "\" uname=\"" + uname +
+                         "\" type=\"" + c.type + "\">\n";
+      for (const auto& [hostName, entry] : byHostName) {
+        const standin::PropertyData* held = TemplateProperty("material", c.hostType, hostName);
+        if (!held) continue;
+        const std::string path = "MaterialList/Material[" + uname + "]/Property[" +
+                                 entry->fileName + "]";
+        text += Property({entry->fileName, Code::kDouble}, entry->fileName, path,
+                         {FactorOf(held->Unit(0))}, nullptr);
+      }
+      lists_["MaterialList.Material"] += text + "</Material>\n";
+    }
   }
 
   void Add(const xo::ObjectPath& where, const xo::ObjectSpec& spec, const std::string& suffix = "") {
@@ -343,9 +369,9 @@ class Generator {
       for (const xo::Kind& kind : spec.kinds) kinds.push_back(&kind);
     std::set<std::string> keywords;
     for (const xo::Kind* kind : kinds) {
-      const std::string type = kind->type ? kind->type : HostType(spec, kind);
+      const std::string type = kind->type ? kind->type : xo::HostKeyword(spec, kind);
       // The type texts that stand for another kind read that kind's steps.
-      if (!keywords.insert(HostType(spec, kind)).second) continue;
+      if (!keywords.insert(xo::HostKeyword(spec, kind)).second) continue;
       Object(where, spec, kind, type + suffix);
     }
   }
@@ -395,11 +421,11 @@ class Generator {
               const std::string& label) {
     const std::string uname = label + " " + std::to_string(++uid_);
     const std::string element = where.path.substr(where.path.rfind('.') + 1);
-    const std::string type = kind && kind->type ? kind->type : HostType(spec, kind);
+    const std::string type = kind && kind->type ? kind->type : xo::HostKeyword(spec, kind);
     const std::string root = where.path.substr(0, where.path.find('.'));
     const std::string object = (spec.modeling ? "" : root + "/") + element + "[" + uname + "]";
     const std::string family = HostFamily(spec);
-    const std::string hostType = HostType(spec, kind);
+    const std::string hostType = xo::HostKeyword(spec, kind);
 
     std::string text = "<" + element + " uid=\"" + std::to_string(uid_) + "\" uname=\"" +
                        uname + "\" type=\"" + type + "\">\n";
@@ -575,6 +601,8 @@ std::vector<Family> Families() {
     if (where.spec == xo::FindObjectSpec(xo::kSimulationObject, "SolarHeating"))
       add(element + " Space", where.category, where, xo::SolarHeatingSpaceSpec(), " Space");
   }
+  generators.emplace("Materials", Generator("Materials", "Advanced Thermal-Flow"))
+      .first->second.AddMaterials();
   std::vector<Family> families;
   for (auto& [name, generator] : generators) families.push_back(generator.Done());
   return families;
