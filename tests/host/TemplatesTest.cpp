@@ -6,15 +6,13 @@
 // that quantity.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/core/StringTable.h"
-#include "host/standin/StateFile.h"
-#include "host/standin/Store.h"
+#include "host/HostTemplates.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
 #include "solver_input/ssmo/ScxModelingObjectWriter.h"
 #include "xml_import/reader/ObjectTables.h"
@@ -23,26 +21,8 @@ namespace {
 
 namespace xo = BrennVorn::xmlobjects;
 
-const standin::Store& Templates() {
-  static const standin::Store* const store = [] {
-    auto* loaded = new standin::Store;
-    const std::string path = std::string(BRENN_SOURCE_DIR) + "/host/data/templates.xml";
-    std::ifstream in(path);
-    standin::LoadState(in, *loaded, path);
-    return loaded;
-  }();
-  return *store;
-}
-
-const standin::PropertyData* Find(const std::string& family, const std::string& type,
-                                  const std::string& name) {
-  const standin::Store& store = Templates();
-  const auto found = store.templates.find({family, type});
-  if (found == store.templates.end()) return nullptr;
-  for (const auto& property : store.FindPropertySet(found->second)->properties)
-    if (property->name == name) return property.get();
-  return nullptr;
-}
+using host_templates::Find;
+using host_templates::Templates;
 
 bool HasTemplate(const std::string& family, const std::string& type) {
   return Templates().templates.count({family, type}) != 0;

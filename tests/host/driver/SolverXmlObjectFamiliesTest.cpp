@@ -11,17 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/HostTemplates.h"
 #include "host/driver/SolverXmlTrip.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
-#include "host/standin/StateFile.h"
-#include "host/standin/Store.h"
 #include "xml_import/reader/ObjectTables.h"
 #include "xml_import/reader/XMLConverter.h"
 
@@ -41,12 +39,9 @@ struct BaseFactor {
   double factor;
 };
 const BaseFactor kBaseFactors[] = {
-    {&Trel::Caeapi::UnitDimensions::time, 1.0},
-    {&Trel::Caeapi::UnitDimensions::length, 1e3},
-    {&Trel::Caeapi::UnitDimensions::mass, 1.0},
-    {&Trel::Caeapi::UnitDimensions::temperature, 1.0},
-    {&Trel::Caeapi::UnitDimensions::angle, 1.0},
-    {&Trel::Caeapi::UnitDimensions::charge, 1.0},
+    {&Trel::Caeapi::UnitDimensions::time, 1.0},  {&Trel::Caeapi::UnitDimensions::length, 1e3},
+    {&Trel::Caeapi::UnitDimensions::mass, 1.0},  {&Trel::Caeapi::UnitDimensions::temperature, 1.0},
+    {&Trel::Caeapi::UnitDimensions::angle, 1.0}, {&Trel::Caeapi::UnitDimensions::charge, 1.0},
 };
 constexpr double kLength = 1e3;
 
@@ -57,29 +52,6 @@ double FactorOf(const Trel::Caeapi::UnitDimensions& dims) {
   if (dims.charge != 0) return factor;
   for (const BaseFactor& base : kBaseFactors) factor *= std::pow(base.factor, dims.*base.exponent);
   return factor;
-}
-
-// ---- the host's templates: the dimensions each property converts by ----
-
-const standin::Store& Templates() {
-  static const standin::Store* const store = [] {
-    auto* loaded = new standin::Store;
-    const std::string path = std::string(BRENN_SOURCE_DIR) + "/host/data/templates.xml";
-    std::ifstream in(path);
-    standin::LoadState(in, *loaded, path);
-    return loaded;
-  }();
-  return *store;
-}
-
-const standin::PropertyData* TemplateProperty(const std::string& family, const std::string& type,
-                                              const std::string& name) {
-  const standin::Store& store = Templates();
-  const auto found = store.templates.find({family, type});
-  if (found == store.templates.end()) return nullptr;
-  for (const auto& property : store.FindPropertySet(found->second)->properties)
-    if (property->name == name) return property.get();
-  return nullptr;
 }
 
 // ---- the common part of every document ----
@@ -184,8 +156,7 @@ const char* const kCartesianRows = "<_>0 1 2 3 0.48 0.6 0.64</_><_>60 4 5 6 0.6 
 const char* const kSphericalRows = "<_>0 1 2 3 4</_><_>60 5 6 7 8</_>";
 // An orbit's: the sun's and the planet's positions and one more distance; four
 // angles and a distance.
-const char* const kOrbitCartesianRows =
-    "<_>0 1 2 3 0.48 0.6 0.64 7</_><_>60 4 5 6 0.6 0.8 0 8</_>";
+const char* const kOrbitCartesianRows = "<_>0 1 2 3 0.48 0.6 0.64 7</_><_>60 4 5 6 0.6 0.8 0 8</_>";
 const char* const kOrbitSphericalRows = "<_>0 10 20 30 40 1</_><_>60 50 60 70 80 2</_>";
 const Setting kSettings[] = {
     {"Convection|*|Specify", "0"},
@@ -229,8 +200,7 @@ const Row* Lookup(const Row (&rows)[N], const std::string& element, const std::s
                   const std::string& property = "") {
   const std::string tail = property.empty() ? "" : "|" + property;
   for (const Row& row : rows)
-    if (row.where == element + "|" + type + tail || row.where == element + "|*" + tail)
-      return &row;
+    if (row.where == element + "|" + type + tail || row.where == element + "|*" + tail) return &row;
   return nullptr;
 }
 
@@ -270,8 +240,8 @@ Values UnlistedValues(const Values& values) {
 struct Family {
   std::string name;
   std::string solution;
-  std::string body;        // the objects, filed in their lists
-  Factors factors;         // by unlisted path
+  std::string body;                // the objects, filed in their lists
+  Factors factors;                 // by unlisted path
   std::set<std::string> excepted;  // unlisted property paths the writer leaves out
 };
 
@@ -291,9 +261,9 @@ bool Names(const std::string& element, const xo::Kind& kind) {
   const bool byType = !type.empty() && element.size() > type.size() &&
                       element.compare(element.size() - type.size(), type.size(), type) == 0 &&
                       element.substr(0, element.size() - type.size()) == "OverrideSet";
-  const bool byKeyword = keyword.size() > element.size() &&
-                         keyword.compare(keyword.size() - element.size(), element.size(),
-                                         element) == 0;
+  const bool byKeyword =
+      keyword.size() > element.size() &&
+      keyword.compare(keyword.size() - element.size(), element.size(), element) == 0;
   return byType || byKeyword;
 }
 
@@ -343,10 +313,10 @@ class Generator {
       std::string text = "<Material uid=\"" + std::to_string(uid) + "\" uname=\"" + uname +
                          "\" type=\"" + c.type + "\">\n";
       for (const auto& [hostName, entry] : byHostName) {
-        const standin::PropertyData* held = TemplateProperty("material", c.hostType, hostName);
+        const standin::PropertyData* held = host_templates::Find("material", c.hostType, hostName);
         if (!held) continue;
-        const std::string path = "MaterialList/Material[" + uname + "]/Property[" +
-                                 entry->fileName + "]";
+        const std::string path =
+            "MaterialList/Material[" + uname + "]/Property[" + entry->fileName + "]";
         text += Property({entry->fileName, Code::kDouble}, entry->fileName, path,
                          {FactorOf(held->Unit(0))}, nullptr);
       }
@@ -354,7 +324,8 @@ class Generator {
     }
   }
 
-  void Add(const xo::ObjectPath& where, const xo::ObjectSpec& spec, const std::string& suffix = "") {
+  void Add(const xo::ObjectPath& where, const xo::ObjectSpec& spec,
+           const std::string& suffix = "") {
     const std::string element = where.path.substr(where.path.rfind('.') + 1);
     if (spec.kinds.empty()) {
       Object(where, spec, nullptr, element + suffix);
@@ -427,8 +398,8 @@ class Generator {
     const std::string family = HostFamily(spec);
     const std::string hostType = xo::HostKeyword(spec, kind);
 
-    std::string text = "<" + element + " uid=\"" + std::to_string(uid_) + "\" uname=\"" +
-                       uname + "\" type=\"" + type + "\">\n";
+    std::string text = "<" + element + " uid=\"" + std::to_string(uid_) + "\" uname=\"" + uname +
+                       "\" type=\"" + type + "\">\n";
     bool allElements = false;
     std::vector<xo::Step> steps = spec.common;
     if (kind) steps.insert(steps.end(), kind->steps.begin(), kind->steps.end());
@@ -443,7 +414,7 @@ class Generator {
       if (name.empty() || !given.insert(name).second) continue;
       const std::string property = object + "/Property[" + name + "]";
       if (Lookup(kExceptions, element, type, name)) family_.excepted.insert(property);
-      const standin::PropertyData* held = TemplateProperty(family, hostType, name);
+      const standin::PropertyData* held = host_templates::Find(family, hostType, name);
       const FactorRow* given = Lookup(kFactors, element, type, name);
       const std::vector<double> factor =
           given ? given->factors : std::vector<double>{held ? FactorOf(held->Unit(0)) : 1.0};
@@ -451,8 +422,7 @@ class Generator {
     }
     if (!spec.modeling && !allElements) {
       const SelectionSteps* given = Lookup(kSelectionSteps, element, type);
-      if (!given)
-        text += "<Selection step=\"1\"><el>2</el><el>3</el></Selection>\n";
+      if (!given) text += "<Selection step=\"1\"><el>2</el><el>3</el></Selection>\n";
       for (int step = 1; given && step <= given->steps; ++step)
         text += "<Selection step=\"" + std::to_string(step) + "\"><el>" +
                 std::to_string(2 + (step + 1) % 2) + "</el></Selection>\n";
@@ -523,7 +493,8 @@ class Generator {
         return constant("0 0.6 0.8 1 0 0", {});
       case Code::kIntArray:
         family_.factors.erase(path);
-        return "<Property name=\"" + name + "\" type=\"arraySSMO\"><Value>1</Value>"
+        return "<Property name=\"" + name +
+               "\" type=\"arraySSMO\"><Value>1</Value>"
                "<Value>2</Value></Property>\n";
       case Code::kDoubleArray:
         family_.factors[path] = factor;
@@ -535,10 +506,12 @@ class Generator {
                Number() + "</_><_>400 " + Number() + "</_></Property>\n";
       // A date, or a time of day.
       case Code::kDateTime:
-        return "<Property name=\"" + name + "\"><Year>2024</Year><Month>3</Month><Day>21</Day>"
+        return "<Property name=\"" + name +
+               "\"><Year>2024</Year><Month>3</Month><Day>21</Day>"
                "</Property>\n";
       case 20:
-        return "<Property name=\"" + name + "\"><Hour>12</Hour><Minute>30</Minute><Second>15"
+        return "<Property name=\"" + name +
+               "\"><Hour>12</Hour><Minute>30</Minute><Second>15"
                "</Second><MilliSecond>250</MilliSecond></Property>\n";
       default:
         // The other forms a step converts (older turbulence characteristics,
@@ -610,7 +583,9 @@ std::vector<Family> Families() {
 
 std::string Document(const Family& family) {
   return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
-         "class=\"Coupled Thermal-Flow\" solution=\"" + family.solution + "\">\n"
+         "class=\"Coupled Thermal-Flow\" solution=\"" +
+         family.solution +
+         "\">\n"
          "<Units><System>Meters</System></Units>\n" +
          std::string(kMesh) + family.body + "</SolutionFile>\n";
 }
@@ -653,8 +628,8 @@ TEST_P(ObjectFamilyTest, EveryValueTheReaderTakesIsWrittenBack) {
     for (const bool otherUnits : {false, true}) {
       SCOPED_TRACE(otherUnits ? "exported in millimetres" : "exported in the document's units");
       const std::vector<std::string> lost =
-          Losses(Expected(family, otherUnits), UnlistedValues(ValuesOf(otherUnits ? trip.other : trip.own)),
-                 1e-5);
+          Losses(Expected(family, otherUnits),
+                 UnlistedValues(ValuesOf(otherUnits ? trip.other : trip.own)), 1e-5);
       EXPECT_TRUE(lost.empty()) << lost.size() << " values lost:\n" << Listed(lost);
     }
   }
