@@ -118,14 +118,6 @@ const Exception kExceptions[] = {
      "documents are of an advanced solution"},
 };
 
-// Values a kind's property takes in place of the generated one, so that the
-// properties the option enables are written: "Element|type text|property". A
-// table is given by its axis and rows.
-struct Setting {
-  const char* where;
-  const char* value;
-  const char* axis = nullptr;
-};
 // The factor of a property's value columns where its template's dimensions
 // do not tell it ("Element|type text|property").
 struct FactorRow {
@@ -152,6 +144,17 @@ const FactorRow kFactors[] = {
     {"FlowBc|*|Fan Curve", {1}},
 };
 
+// Values a kind's property takes in place of the generated one, so that the
+// properties the option enables are written: "Element|type text|property". A
+// table is given by its axis and rows.
+struct Setting {
+  const char* where;
+  const char* value;
+  const char* axis = nullptr;
+};
+
+// The tables of sun and planet vectors, by time: a solar heating's six
+// positions, or four spherical values.
 const char* const kCartesianRows = "<_>0 1 2 3 0.48 0.6 0.64</_><_>60 4 5 6 0.6 0.8 0</_>";
 const char* const kSphericalRows = "<_>0 1 2 3 4</_><_>60 5 6 7 8</_>";
 // An orbit's: the sun's and the planet's positions and one more distance; four
@@ -415,15 +418,15 @@ class Generator {
       const std::string property = object + "/Property[" + name + "]";
       if (Lookup(kExceptions, element, type, name)) family_.excepted.insert(property);
       const standin::PropertyData* held = host_templates::Find(family, hostType, name);
-      const FactorRow* given = Lookup(kFactors, element, type, name);
+      const FactorRow* row = Lookup(kFactors, element, type, name);
       const std::vector<double> factor =
-          given ? given->factors : std::vector<double>{held ? FactorOf(held->Unit(0)) : 1.0};
+          row ? row->factors : std::vector<double>{held ? FactorOf(held->Unit(0)) : 1.0};
       text += Property(step, name, property, factor, Lookup(kSettings, element, type, name));
     }
     if (!spec.modeling && !allElements) {
-      const SelectionSteps* given = Lookup(kSelectionSteps, element, type);
-      if (!given) text += "<Selection step=\"1\"><el>2</el><el>3</el></Selection>\n";
-      for (int step = 1; given && step <= given->steps; ++step)
+      const SelectionSteps* selections = Lookup(kSelectionSteps, element, type);
+      if (!selections) text += "<Selection step=\"1\"><el>2</el><el>3</el></Selection>\n";
+      for (int step = 1; selections && step <= selections->steps; ++step)
         text += "<Selection step=\"" + std::to_string(step) + "\"><el>" +
                 std::to_string(2 + (step + 1) % 2) + "</el></Selection>\n";
     }
