@@ -132,6 +132,9 @@ void AddCouplings(std::vector<EntrySpec>& specs) {
              {"Parallel Plate Channel Length", "Parallel Plate Channel Space Between Plates"});
   free.push_back({"Parallel Plate Channel Normal Vector", kLbcVector});
   free.insert(free.end(), tail.begin(), tail.end());
+  // The fluid whose properties the correlation takes, as for the across-gap kind.
+  free.push_back({"Fluid Material", kLbcInteger});
+  free.push_back({"Select Fluid", kLbcMaterialId});
   specs.push_back(Entry(2349, kConvectionCoupling, TypeText::kCardName, nullptr, convection, pair,
                         free, {0, 1}));
   std::vector<PropertySpec> gap = {{"Type Option", kLbcInteger},

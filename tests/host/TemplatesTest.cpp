@@ -6,15 +6,13 @@
 // that quantity.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/core/StringTable.h"
-#include "host/standin/StateFile.h"
-#include "host/standin/Store.h"
+#include "host/HostTemplates.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
 #include "solver_input/mesh/MeshTexts.h"
 #include "solver_input/ssmo/ScxModelingObjectWriter.h"
@@ -24,26 +22,8 @@ namespace {
 
 namespace xo = BrennVorn::xmlobjects;
 
-const standin::Store& Templates() {
-  static const standin::Store* const store = [] {
-    auto* loaded = new standin::Store;
-    const std::string path = std::string(BRENN_SOURCE_DIR) + "/host/data/templates.xml";
-    std::ifstream in(path);
-    standin::LoadState(in, *loaded, path);
-    return loaded;
-  }();
-  return *store;
-}
-
-const standin::PropertyData* Find(const std::string& family, const std::string& type,
-                                  const std::string& name) {
-  const standin::Store& store = Templates();
-  const auto found = store.templates.find({family, type});
-  if (found == store.templates.end()) return nullptr;
-  for (const auto& property : store.FindPropertySet(found->second)->properties)
-    if (property->name == name) return property.get();
-  return nullptr;
-}
+using host_templates::Find;
+using host_templates::Templates;
 
 bool HasTemplate(const std::string& family, const std::string& type) {
   return Templates().templates.count({family, type}) != 0;
@@ -81,19 +61,11 @@ struct Findings {
   }
 };
 
-// The family and type of a reader's object: modeling objects are the host's
-// modeling objects, everything else its LBCs, each by its keyword.
-std::string KeywordOf(const xo::ObjectSpec& spec, const xo::Kind* kind) {
-  BrennVorn::HostEntity object = (kind && kind->make ? kind->make : spec.make)(1, "x");
-  if (spec.keyword) object.SetNeutralName(spec.keyword);
-  if (kind && kind->keyword) object.SetNeutralName(kind->keyword);
-  return object.GetNeutralName();
-}
-
 void WalkReaderSteps(Findings& findings, const xo::ObjectSpec& spec, const xo::Kind* kind,
                      const std::vector<xo::Step>& steps) {
+  // Modeling objects are the host's modeling objects, everything else its LBCs.
   const std::string family = spec.modeling ? "ssmo" : "lbc";
-  const std::string type = KeywordOf(spec, kind);
+  const std::string type = xo::HostKeyword(spec, kind);
   const std::string source = std::string("solver-XML reader, ") + spec.element;
   for (const xo::Step& step : steps) {
     // Plain reads store the value under the step's name; of the rules, the

@@ -797,9 +797,13 @@ const ObjectSpec kSimulationObjects[] = {
         {"Mass Flow", F},
         {"Pressure Rise", F},
         {"Reverse Flow Direction", B}}},
+      // The writer gives the opening's conditions as "External Temperature"
+      // and "External Total Pressure - Gauge".
       {"Duct Opening",
        "Duct Opening",
        {{"External Conditions", I},
+        {"External Temperature", I},
+        {"External Total Pressure - Gauge", I},
         {"Pressure", F},
         {"Temperature Option", B},
         {"Temperature", F},
@@ -1331,6 +1335,13 @@ std::vector<const ObjectSpec*> ObjectSpecs(int category) {
       break;
   }
   return specs;
+}
+
+std::string HostKeyword(const ObjectSpec& spec, const Kind* kind) {
+  HostEntity object = (kind && kind->make ? kind->make : spec.make)(1, "x");
+  if (spec.keyword) object.SetNeutralName(spec.keyword);
+  if (kind && kind->keyword) object.SetNeutralName(kind->keyword);
+  return object.GetNeutralName();
 }
 
 const ObjectSpec& SolarHeatingSpaceSpec() { return kSolarHeatingSpace; }

@@ -107,12 +107,26 @@ const std::vector<ObjectPath>& ObjectPaths();
 // Every object table of a category, in table order (the orbit among the
 // modeling objects; the space-heating variant is SolarHeatingSpaceSpec).
 std::vector<const ObjectSpec*> ObjectSpecs(int category);
+// The keyword of the host object a kind of a table becomes (kind may be null).
+std::string HostKeyword(const ObjectSpec& spec, const Kind* kind);
 // The space-heating variant of the solar heating, and the planet properties that
 // select it.
 const ObjectSpec& SolarHeatingSpaceSpec();
 // The orbit, a modeling object.
 const ObjectSpec& OrbitSpec();
 const std::vector<Step>& PlanetSteps();
+
+// A material property of a solution file: its name in the file, its stored
+// name in the host's material classes (every class takes the host's names: the
+// writer, the checks and the solid properties read them), its unit kind and the
+// classes that read it (0 every class, 1 orthotropic only, 2 fluids only).
+struct MaterialEntry {
+  const char* fileName;
+  const char* hostName;
+  int unitKind;
+  int only;
+};
+const std::vector<MaterialEntry>& MaterialEntries();
 
 }  // namespace xmlobjects
 }  // namespace BrennVorn

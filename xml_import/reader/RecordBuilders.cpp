@@ -6,6 +6,7 @@
 #include "foundation/units/UnitSelector.h"
 #include "import_model/model/TypedEntities.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/ObjectTables.h"
 #include "xml_import/reader/XMLConverter.h"
 
 namespace BrennVorn {
@@ -14,42 +15,6 @@ using xmlimport::AsDouble;
 
 namespace {
 
-// A material property: its name in the file, its stored name in the host's
-// material classes (every class takes the host's names: the writer, the checks
-// and the solid properties read them), its unit kind and the classes that read
-// it.
-struct MaterialEntry {
-  const char* fileName;
-  const char* hostName;
-  int unitKind;
-  // 0 every class, 1 orthotropic only, 2 fluids only.
-  int only;
-};
-
-const MaterialEntry kMaterialEntries[] = {
-    {"Specific Heat", "SpecificHeat", 23, 0},
-    {"Thermal Conductivity", "ThermalConductivity", 21, 0},
-    {"Phase Specific Heat", "PhaseSpecificHeat", 23, 0},
-    {"Molar Mass", "MolarMass", -1, 0},
-    {"Mass Density", "MassDensity", 4, 0},
-    {"Latent Heat", "LatentHeat", 57, 0},
-    {"Phase Temperature", "PhaseTemp", -1, 0},
-    {"Phase Temperature Range", "PhaseTempRange", -1, 0},
-    {"IR Scattering", "IrScatterCoeff", -1, 0},
-    {"IR Extinction", "IrExtinctCoeff", -1, 0},
-    {"Solar Scattering", "SolarScatterCoeff", -1, 0},
-    {"Solar Extinction", "SolarExtinctCoeff", -1, 0},
-    {"Electrical Resistivity", "ElecResist", -1, 0},
-    {"Thermal Expansion", "ThermalExpansion", -1, 0},
-    // The three directions of an orthotropic conductivity.
-    {"Thermal Conductivity X", "ThermalConductivity", 21, 1},
-    {"Thermal Conductivity Y", "ThermalConductivity2", 21, 1},
-    {"Thermal Conductivity Z", "ThermalConductivity3", 21, 1},
-    {"Gas Constant", "GasConstant", 23, 2},
-    {"Specific Heat Constant Pressure", "SpecificHeat", 23, 2},
-    {"Dynamic Viscosity", "DynamicVisc", 30, 2},
-};
-
 struct Stored {
   const char* pending;
   const char* stored;
@@ -57,6 +22,33 @@ struct Stored {
 };
 
 }  // namespace
+
+const std::vector<xmlobjects::MaterialEntry>& xmlobjects::MaterialEntries() {
+  static const std::vector<MaterialEntry> kEntries = {
+      {"Specific Heat", "SpecificHeat", 23, 0},
+      {"Thermal Conductivity", "ThermalConductivity", 21, 0},
+      {"Phase Specific Heat", "PhaseSpecificHeat", 23, 0},
+      {"Molar Mass", "MolarMass", -1, 0},
+      {"Mass Density", "MassDensity", 4, 0},
+      {"Latent Heat", "LatentHeat", 57, 0},
+      {"Phase Temperature", "PhaseTemp", -1, 0},
+      {"Phase Temperature Range", "PhaseTempRange", -1, 0},
+      {"IR Scattering", "IrScatterCoeff", -1, 0},
+      {"IR Extinction", "IrExtinctCoeff", -1, 0},
+      {"Solar Scattering", "SolarScatterCoeff", -1, 0},
+      {"Solar Extinction", "SolarExtinctCoeff", -1, 0},
+      {"Electrical Resistivity", "ElecResist", -1, 0},
+      {"Thermal Expansion", "ThermalExpansion", -1, 0},
+      // The three directions of an orthotropic conductivity.
+      {"Thermal Conductivity X", "ThermalConductivity", 21, 1},
+      {"Thermal Conductivity Y", "ThermalConductivity2", 21, 1},
+      {"Thermal Conductivity Z", "ThermalConductivity3", 21, 1},
+      {"Gas Constant", "GasConstant", 23, 2},
+      {"Specific Heat Constant Pressure", "SpecificHeat", 23, 2},
+      {"Dynamic Viscosity", "DynamicVisc", 30, 2},
+  };
+  return kEntries;
+}
 
 // ---------------------------------------------------------------------------
 // Materials
@@ -91,7 +83,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   PropertyBag& bag = material.GetProperties();
   // The description is text: it goes with the record, never among the values.
   StoreDescription(bag);
-  for (const MaterialEntry& entry : kMaterialEntries) {
+  for (const xmlobjects::MaterialEntry& entry : xmlobjects::MaterialEntries()) {
     if ((entry.only == 1 && !ortho) || (entry.only == 2 && !fluid)) continue;
     const auto found = pending_.find(entry.fileName);
     if (found == pending_.end()) continue;

@@ -1053,6 +1053,9 @@ struct FixedLayout {
   std::vector<int> dependents;
   // Dependents taken from a row: all values after the first (0), or exactly this many.
   std::size_t exactDependents;
+  // Whether the angle columns are written in degrees (the orbit's writer turns the
+  // host's radians into degrees; the solar heating's writes its numbers as held).
+  bool degrees = false;
 };
 
 const FixedLayout* FindFixedLayout(const std::string& name) {
@@ -1062,7 +1065,8 @@ const FixedLayout* FindFixedLayout(const std::string& name) {
        0},
       {{"Earth Sun Planet Vectors Spherical", "Other Sun Planet Vectors Spherical"},
        {46, 46, 46, 46, 29},
-       5},
+       5,
+       true},
       {{"Earth Solar Planet Vectors Cartesian Field", "Other Solar Planet Vectors Cartesian Field"},
        std::vector<int>(6, 29),
        0},
@@ -1120,8 +1124,10 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
       return exactWidth ? row.size() == width : row.size() >= width;
     };
     table.AddIndependentQuantity(16);
+    bool inLayout = false;
     if (entry.rows.empty() || std::any_of(entry.rows.begin(), entry.rows.end(), fits)) {
       for (int quantity : layout->dependents) table.AddDependentQuantity(quantity);
+      inLayout = true;
     } else {
       const std::size_t expected = width - 1;
       width = std::max<std::size_t>(entry.rows.empty() ? 2 : entry.rows.front().size(), 2);
@@ -1137,9 +1143,13 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
                       static_cast<int>(row.size()), name.c_str());
         continue;
       }
+      std::vector<double> values(row.begin() + 1, row.begin() + static_cast<long>(width));
+      constexpr int kAngleQuantity = 46;
+      for (std::size_t i = 0; inLayout && layout->degrees && i < values.size(); ++i)
+        if (layout->dependents[i] == kAngleQuantity)
+          values[i] /= Brenn::UnitSelector::Get().Factor(7);
       table.AddIndependentValues({row[0]});
-      table.AddDependentValues(
-          std::vector<double>(row.begin() + 1, row.begin() + static_cast<long>(width)));
+      table.AddDependentValues(values);
     }
   } else if (name == "OverrideThermalConductivityOrtho") {
     table.AddIndependentQuantity(entry.axisNames.empty() ? TableRecord::kNoQuantity

@@ -457,9 +457,12 @@ TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
   const TableRecord& table = TableWithId(model, spherical);
   EXPECT_EQ(table.IndependentQuantities(), std::vector<int>{16});
   EXPECT_EQ(table.DependentQuantities(), (std::vector<int>{46, 46, 46, 46, 29}));
-  // The short row is left out; of the long one values 1 to 5 are dependents.
+  // The short row is left out; of the long one values 1 to 5 are dependents,
+  // the four angles written in degrees and held in radians.
   EXPECT_EQ(table.IndependentValues(), (std::vector<std::vector<double>>{{0}}));
-  EXPECT_EQ(table.DependentValues(), (std::vector<std::vector<double>>{{1, 2, 3, 4, 5}}));
+  const double d = kDegreesPerRadian;
+  EXPECT_EQ(table.DependentValues(),
+            (std::vector<std::vector<double>>{{1 / d, 2 / d, 3 / d, 4 / d, 5}}));
 
   // A row of the layout's width is taken whole; a row of another width would
   // make a table the host refuses, and is left out with a warning.
