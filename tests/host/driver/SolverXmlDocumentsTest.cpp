@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/SolverXmlTrip.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
 
@@ -95,12 +96,6 @@ constexpr double kDensity = 1e-9;               // kg/m^3 -> kg/mm^3
 constexpr double kFilmCoefficient = 1.0;        // W/(m^2 K) -> uW/(mm^2 K)
 constexpr double kHeatFlux = 1.0;               // W/m^2 -> uW/mm^2
 constexpr double kPressure = 1e-3;              // Pa -> mN/mm^2 (and Pa s -> mN s/mm^2)
-constexpr int kOtherSolveUnits = 4;             // "Millimeters"
-
-// The factor of each number of a value, by the value's path (from the start:
-// the longest matching prefix holds); the last factor of a list serves the
-// numbers after it. Paths not listed are numbers without a unit.
-using Factors = std::map<std::string, std::vector<double>>;
 
 const Factors kMeshFactors = {{"NodeList/N", {1, kLength}}};
 
@@ -132,36 +127,6 @@ struct Case {
   bool values = true;
 };
 
-std::vector<double> FactorsOf(const Factors& factors, const std::string& path) {
-  std::vector<double> found;
-  std::size_t best = 0;
-  for (const auto& [prefix, values] : factors)
-    if (path.rfind(prefix, 0) == 0 && prefix.size() >= best) {
-      best = prefix.size();
-      found = values;
-    }
-  return found;
-}
-
-// The value in the other solve units.
-std::string Converted(const std::string& value, const std::vector<double>& factors) {
-  if (factors.empty()) return value;
-  const std::vector<std::string> words = Words(value);
-  std::string out;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    double number = 0;
-    const double factor = factors[std::min(i, factors.size() - 1)];
-    std::ostringstream text;
-    text.precision(17);
-    if (AsNumber(words[i], number))
-      text << number * factor;
-    else
-      text << words[i];
-    out += (i == 0 ? "" : " ") + text.str();
-  }
-  return out;
-}
-
 // The document's values that the export must hold: all but the header, the
 // unit block and the identities (uids) that the writer numbers itself.
 Values Expected(const std::string& document, const Factors& factors, bool otherUnits) {
@@ -175,44 +140,6 @@ Values Expected(const std::string& document, const Factors& factors, bool otherU
     expected[path] = otherUnits ? Converted(value, FactorsOf(factors, path)) : value;
   }
   return expected;
-}
-
-// The saved host with its solution's solve units set to system.
-std::string WithSolveUnits(const std::string& state, int system) {
-  const std::string key = "<property name=\"Solve-Time Units\"";
-  std::string text = state;
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
-    const std::size_t from = text.find("value=\"", at) + 7;
-    text.replace(from, text.find('"', from) - from, std::to_string(system));
-  }
-  return text;
-}
-
-struct Trip {
-  Outcome import;
-  std::string own;    // the export in the document's solve units
-  std::string other;  // and in the other ones
-};
-
-Trip Travel(const std::string& document, bool english) {
-  Trip trip;
-  ScratchDirectory dir;
-  if (dir.Path().empty()) return trip;
-  std::ofstream(dir.File("document.xml")) << document;
-  const std::vector<std::string> environment = CleanEnvironment({});
-  std::ofstream(dir.File("job.txt")) << "import --type 3 --file document.xml\n"
-                                        "export --file own.xml\n";
-  std::vector<std::string> arguments = {"--save", "after.xml", "run", "job.txt"};
-  if (english) arguments.insert(arguments.begin(), "--english-units");
-  trip.import = dir.Run(arguments, environment);
-  trip.own = ReadFile(dir.File("own.xml"));
-  std::ofstream(dir.File("other_state.xml"))
-      << WithSolveUnits(ReadFile(dir.File("after.xml")), kOtherSolveUnits);
-  std::vector<std::string> other = {"--state", "other_state.xml", "export", "--file", "other.xml"};
-  if (english) other.insert(other.begin(), "--english-units");
-  dir.Run(other, environment);
-  trip.other = ReadFile(dir.File("other.xml"));
-  return trip;
 }
 
 // Whether the log names the property, the element or the value of path.
