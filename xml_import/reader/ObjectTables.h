@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import_model/model/HostModel.h"
@@ -127,6 +128,61 @@ struct MaterialEntry {
   int only;
 };
 const std::vector<MaterialEntry>& MaterialEntries();
+
+// A value of a property record (physical property, optical property): its name
+// in the file, the name it is stored under (null: the file's) and its value-type
+// code.
+struct RecordEntry {
+  const char* fileName;
+  const char* stored;
+  int code;
+};
+// A physical property of a solution file by its type text: the host's kind and
+// the values it reads.
+struct PhysicalKind {
+  const char* type;
+  int kind;
+  std::vector<RecordEntry> entries;
+};
+const std::vector<PhysicalKind>& PhysicalKinds();
+// The values of an optical property, of an advanced optical property, and of a
+// version-"5" optical property (general surfaces, and diffuse ones).
+const std::vector<RecordEntry>& OpticalEntries();
+const std::vector<RecordEntry>& AdvancedOpticalEntries();
+const std::vector<RecordEntry>& LegacyGeneralOpticalEntries();
+const std::vector<RecordEntry>& LegacyDiffuseOpticalEntries();
+
+// How a beam section type's dimensions are found: copied from the file's
+// dimensions, computed from the plain tube and bar dimensions, or not at all
+// (the section is left out).
+enum class SectionDimensions { kCopied, kRectangularTube, kRoundTube, kCircular, kNotImported };
+// A beam section type: the host's shape and, for copied dimensions, each file
+// dimension with the host's key.
+struct SectionShape {
+  const char* type;
+  const char* shape;
+  SectionDimensions dimensions;
+  std::vector<std::pair<const char*, const char*>> copied;
+};
+const std::vector<SectionShape>& SectionShapes();
+
+// A property of a solver or solution parameter group: name, value-type code
+// (kLegacyParameter: an older name, converted where it stands in the walk) and
+// unit kind.
+constexpr int kLegacyParameter = -1;
+struct ParameterEntry {
+  const char* name;
+  int code;
+  int unitKind;
+};
+// A parameter group by its element path ("SolverParameters.Thermal"): solver
+// groups are stored with the solver's parameters, the others with the solution's.
+struct ParameterGroup {
+  const char* path;
+  bool solverGroup;
+  std::vector<ParameterEntry> entries;
+};
+const std::vector<ParameterGroup>& ParameterGroups();
 
 }  // namespace xmlobjects
 }  // namespace BrennVorn

@@ -5,22 +5,17 @@
 #include <utility>
 
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/ObjectTables.h"
 #include "xml_import/reader/XMLConverter.h"
 
 namespace BrennVorn {
 
-struct XMLConverter::ParameterEntry {
-  const char* name;
-  int code;
-  int unitKind;
-};
-
 namespace {
 
-using Entry = XMLConverter::ParameterEntry;
+using Entry = xmlobjects::ParameterEntry;
 
 // Marks a legacy name, converted by ApplyLegacyParameter at its place in the walk.
-constexpr int kLegacy = -1;
+constexpr int kLegacy = xmlobjects::kLegacyParameter;
 
 using Run = std::pair<int, std::initializer_list<const char*>>;
 
@@ -44,9 +39,335 @@ constexpr int kF = XMLConverter::kField;
 
 }  // namespace
 
-void XMLConverter::ApplyParameterGroup(const std::vector<ParameterEntry>& entries,
-                                       bool solverGroup) {
-  for (const ParameterEntry& entry : entries) {
+const std::vector<xmlobjects::ParameterGroup>& xmlobjects::ParameterGroups() {
+  static const std::vector<ParameterGroup> kGroups = {
+      {"SolverParameters.Thermal", true,
+       [] {
+         std::vector<Entry> walk = Walk({
+             {kI,
+              {"Steady State - Convergence Criteria", "Heat Imbalance Option",
+               "Thermal Steady State - Iteration Limit", "Thermal Transient - Iteration Limit",
+               "Conjugate Gradient Solver Iteration Limit", "Convergence Matrix Fill Value"}},
+             {kB, {"Steady State - Heat Imbalance", "Convergence Trace"}},
+             {kD,
+              {"Steady State - Maximum Temperature Change", "Global Fraction",
+               "Transient - Maximum Temperature Change", "Convergence Criterion",
+               "Relaxation Factor"}},
+         });
+         walk.push_back({"Absolute", kD, 27});
+         return walk;
+       }()},
+      {"SolverParameters.Flow3D", true,
+       Walk({
+           {kI,
+            {"Solver Selection", "Steady State - Relaxation Time Step", "Convergence Criteria",
+             "Transient - Time Integration Scheme", "Time Step Stability Criteria",
+             "3D Flow Steady State - Iteration Limit", "3D Flow Transient - Iteration Limit",
+             "Momentum Advection Scheme", "Momentum Limiter Option", "Energy Advection Scheme",
+             "Energy Limiter Option", "K-Epsilon Advection Scheme", "K-Epsilon Limiter Option",
+             "Scalars and Humidity Advection Scheme", "Scalars and Humidity Limiter Option",
+             "Buoyancy Model", "Output Option", "Number of Outputs"}},
+           {kB,
+            {"Global Heat Imbalance Fraction Option",
+             "Freeze Flow Field at Convergence for Steady State",
+             "Restart Flow Field for Steady State", "Freeze Flow Field for Transient",
+             "Restart Flow Field for Transient"}},
+           {kD,
+            {"Time Step",
+             "Time Step Factor",
+             "Maximum CFL Number",
+             "Maximum Residuals",
+             "Global Heat Imbalance Fraction",
+             "Restart Temperature Change for Steady State",
+             "Maximum Normalized Velocity Change",
+             "Maximum Normalized Pressure Change",
+             "Restart Temperature Change for Transient",
+             "Global Relaxation Factor",
+             "Mass Relaxation Factor",
+             "Fluids Relaxation Factor",
+             "Turbulence Relaxation Factor",
+             "Vents Relaxation Factor",
+             "Screen Resistance Relaxation Factor",
+             "Fan Curves (I/O/Internal Fans) Relaxation Factor",
+             "Fan Curves (Recirculation Fans) Relaxation Factor",
+             "Momentum Limiter",
+             "Energy Limiter",
+             "K-Epsilon Limiter",
+             "Scalars and Humidity Limiter",
+             "Injection Duration",
+             "Output Interval"}},
+       })},
+      {"SolverParameters.Coupled", true,
+       Walk({
+           {kI, {"Communication Frequency"}},
+           {kD,
+            {"Coupled Solver Maximum Temperature Change",
+             "Coupled Solver Global Heat Imbalance Fraction"}},
+       })},
+      {"SolverParameters.Radiation", true,
+       Walk({
+           {kI,
+            {"View Factor Adjustment", "Small View Factors", "Element Subdivision",
+             "Number of Axisymmetric Segments", "Bands", "Total Number of Bands",
+             "Number of Bands in Range", "Spectral Model"}},
+           {kB,
+            {"Use Radiation Patches", "On Screen Rendering",
+             "Ignore specular and transparent effects for radiation request calculations",
+             "Use Segregated Radiation Solver", "Close End of Beams",
+             "Solar Intensity versus Wavelength",
+             "Allow all elements to shadow for orbital solar and radiative heating requests"}},
+           {kD,
+            {"View Factors less than", "Sum of Disposed View Factors less than",
+             "Minimum Black Body Temperature", "Maximum Black Body Temperature",
+             "Black Body Temperature", "Minimum Wavelength", "Maximum Wavelength",
+             "Solar to IR Transition Wavelength"}},
+           {kDA, {"Black Body Temperature Table", "Wavelength Breakpoint Table"}},
+           {kF, {"Solar Intensity Table"}},
+       })},
+      {"SolutionParameters.Details", false,
+       Walk({
+           {kLegacy, {"Run Directory"}},
+           {kI,
+            {"Run Directory Options", "Run Files Root Name", "Solution Type",
+             "Transient Thermal Loads to Use for Steady State", "Thermostat", "Viscous Model"}},
+           {kIA, {"Advanced Parameters", "Generic Entities"}},
+           {kB,
+            {"Buoyancy", "Solve Thermal", "Solve Flow", "Run Solution in Parallel",
+             "Condensation Evaporation"}},
+           {kD, {"Use Loads at Time"}},
+           {kS, {"Run Directory Location"}},
+           {kMS, {"Description"}},
+       })},
+      {"SolutionParameters.AmbientConditions", false,
+       Walk({
+           {kI, {"Ambient Pressure", "Ambient Humidity", "Ambient Scalar"}},
+           {kIA, {"Ambient Scalar List"}},
+           {kD,
+            {"Ambient Conditions Pressure", "Gravitational Acceleration", "Altitude",
+             "Ambient Relative Humidity", "Ambient Water Vapor to Dry Air Mass Ratio"}},
+           {kDA, {"Ambient Scalar to Mixture Mass Fractions"}},
+           {kV, {"Gravity Direction"}},
+           {kF, {"Fluid Temperature", "Radiative Environment Temperature"}},
+       })},
+      {"SolutionParameters.InitialConditions", false,
+       Walk({
+           {kI,
+            {"Thermal Initial Temperature",
+             "Transient Thermal Loads to Use for Steady State Initial Conditions",
+             "3D Flow Initial Conditions", "Initial Humidity", "Initial Scalar",
+             "Initial Conditions", "Turbulence Characteristics", "Water Content Top",
+             "Water Content Bottom"}},
+           {kIA, {"Initial Scalar List"}},
+           {kB, {"Thermal Temperature File"}},
+           {kD,
+            {"Initial Temperature Value",
+             "Initial Conditions Use Loads at Time",
+             "X Velocity",
+             "Y Velocity",
+             "Z Velocity",
+             "Initial Conditions Pressure",
+             "Initial Conditions Fluid Temperature",
+             "Initial Relative Humidity",
+             "Initial Water Vapor to Dry Air Mass Ratio",
+             "Turbulent Intensity",
+             "Eddy Length",
+             "Turbulent Kinetic Energy",
+             "Dissipation Rate",
+             "Turbulence Dissipation Rate",
+             "Film Thickness Top",
+             "Total Mass Top",
+             "Surface Density Top",
+             "Film Thickness Bottom",
+             "Total Mass Bottom",
+             "Surface Density Bottom"}},
+           {kDA, {"Initial Scalar to Mixture Mass Fractions"}},
+           {kS, {"Results Directory", "TEMPF File", "Initial Conditions Results Directory"}},
+       })},
+      {"SolutionParameters.Restart", false,
+       Walk({
+           {kI,
+            {"Restart Files Location", "Conduction Capacitance Duct", "Thermal Couplings",
+             "Convection Couplings", "Black Body View Factors", "Radiative Conductances",
+             "Solar and Orbital View Factors", "Solar and Orbital Heat Fluxes"}},
+           {kB, {"Perform Restart", "Restart Options"}},
+           {kS, {"Restart Directory"}},
+       })},
+      {"SolutionParameters.Thermal", false,
+       Walk({
+           {kIA, {"Ablation-Charring Material"}},
+           {kB, {"Include File"}},
+           {kS, {"Select File"}},
+       })},
+      {"SolutionParameters.Flow3D", false,
+       Walk({
+           {kB, {"Non-fluid 2D and 3D Elements Block Flow"}},
+           {kLegacy, {"Default Wall Friction"}},
+           {kI,
+            {"Default Convection Properties",
+             "Reference Temperature for Bulk Heat Transfer Coefficient", "Length Scales",
+             "Source of Domain Geometry", "Tolerance", "Other Geometric Features"}},
+           {kIA, {"Non-Newtonian Fluid"}},
+           {kB, {"Connect Disjoint Fluid Meshes", "Remove Small Features", "High Speed Flow"}},
+           {kD,
+            {"Height", "Reference Temperature", "Characteristic Length Scale",
+             "Mean Flow Velocity Scale", "Relative Value", "Absolute Value"}},
+           {kB, {"Slip Walls", "Use Wall Function"}},
+       })},
+      {"SolutionParameters.TransientSetup",
+       false,
+       {
+           {"Start Time", kD, -1},
+           {"End Time", kD, -1},
+           {"End", kI, -1},
+           {"Maximum Number of Cycles", kI, -1},
+           {"Maximum Number of Intervals", kI, -1},
+           {"End Solve if Temperature Between Cycles less than", kD, -1},
+           {"End Solve if Temperature Between Time Intervals less than", kD, -1},
+           {"Specify Cycle Period", kD, -1},
+           {"Specify Time Interval", kD, -1},
+           {"Thermal Time Step Method", kI, -1},
+           {"Thermal Number of Steps", kI, -1},
+           {"Thermal Time Step", kD, -1},
+           {"Thermal Time Step vs. Time Table", kF, -1},
+           {"Maximum Temperature Change", kD, -1},
+           {"Minimum Time Step", kD, -1},
+           {"Maximum Time Step", kD, -1},
+           {"Thermal Results", kLegacy, -1},
+           {"Thermal Time Interval", kD, -1},
+           {"Thermal Number of Results", kI, -1},
+           {"Thermal Output Times", kDA, -1},
+           {"Cyclic Thermal Results", kLegacy, -1},
+           {"Cyclic Thermal Results Options", kLegacy, -1},
+           {"Results for Last Cycle Only", kB, -1},
+           {"Cyclic Time Interval", kD, -1},
+           {"Number per Cycle", kI, -1},
+           {"Cyclic Output Times", kDA, -1},
+           {"Run to Steady State Thermal Results", kLegacy, -1},
+           {"Run to Steady State Time Interval", kD, -1},
+           {"Number per Time Interval", kI, -1},
+           {"Run to Steady State Output Times", kDA, -1},
+           {"Integration Method", kI, -1},
+           {"Articulation Time Step Option", kI, -1},
+           {"Articulation Start Time", kD, -1},
+           {"Articulation End Time", kD, -1},
+           {"Articulation Calculation Interval", kD, -1},
+           {"Articulation Number of Time Steps", kI, -1},
+           {"Articulation Times", kDA, -1},
+           {"Articulation Interval vs Time Table", kF, -1},
+           {"End Jex Space", kI, -1},
+           {"Maximum Number of Orbits", kI, -1},
+           {"End Solve if Temperature Between Orbits less than", kD, -1},
+           {"Orbit Results", kLegacy, -1},
+           {"Orbit Results Options", kLegacy, -1},
+           {"Results for Last Orbit only", kB, -1},
+           {"Orbit Time Interval", kD, -1},
+           {"Orbit Number per Orbit", kI, -1},
+           {"Orbit Output Times", kDA, -1},
+           {"Times and Calculation Interval", kI, -1},
+           {"Flow Time Step Method", kI, -1},
+           {"Flow Number of Steps", kI, -1},
+           {"Flow Time Step", kD, -1},
+           {"Flow Time Step vs. Time Table", kF, -1},
+           {"Flow Results", kLegacy, -1},
+           {"Flow Time Interval", kD, -1},
+           {"Flow Number of Results", kI, -1},
+           {"Flow Output Times", kDA, -1},
+           {"Thermal Results Type", kI, -1},
+           {"Thermal Output Time Variation", kF, -1},
+           {"Orbit Results Type", kI, -1},
+           {"Orbit Output Time Variation", kF, -1},
+           {"Cyclic Thermal Results Type", kI, -1},
+           {"Cyclic Output Time Variation", kF, -1},
+           {"Run to Steady State Thermal Results Type", kI, -1},
+           {"Run to Steady State Output Time Variation", kF, -1},
+           {"Flow Results Type", kI, -1},
+           {"Flow Output Time Variation", kF, -1},
+       }},
+      {"SolutionParameters.ResultsOptions", false,
+       Walk({
+           {kI,
+            {"Temperature Results Location", "Conductive Fluxes Results Location",
+             "Temperature Gradients Results Location"}},
+           {kB,
+            {"Temperatures",
+             "Min/Max Temperatures and Occurrence Times",
+             "Conductive Fluxes",
+             "Temperature Gradients",
+             "Total Loads and Fluxes",
+             "Residuals",
+             "Free and Forced Convection Coefficients",
+             "Joule Data",
+             "Phase Change Quality",
+             "RC Products",
+             "View factors Sums",
+             "Apparent Temperatures",
+             "Radiances",
+             "Fluences",
+             "Flow Temperatures",
+             "Velocities",
+             "Velocities Adjusted",
+             "Vorticity",
+             "Pressures",
+             "Local and Bulk Convection Coefficients",
+             "K-Epsilon Turbulence",
+             "Fluid Densities",
+             "Shear Stresses",
+             "Roughness",
+             "Y+",
+             "Surface Pressure",
+             "Mass Fluxes",
+             "Convective Fluxes",
+             "Humidity and Scalars",
+             "PPD",
+             "PMV",
+             "Mach Numbers",
+             "Velocities Duct",
+             "Pressures Duct",
+             "Densities Duct",
+             "Mass Flows Duct",
+             "Reynold Numbers",
+             "Solar and Planet View Factors",
+             "Orbital Absorbed Fluxes",
+             "Orbital Incident Fluxes",
+             "Orbital Transmitted Fluxes",
+             "Orbital Reflected Fluxes",
+             "Radiative Absorbed Fluxes",
+             "Radiative Incident Fluxes",
+             "Radiative Transmitted Fluxes",
+             "Radiative Reflected Fluxes",
+             "Tecplot",
+             "Fieldview",
+             "CGNS",
+             "Acoustic Power Density",
+             "Net Radiative Fluxes",
+             "Radiosity Fluxes",
+             "Irradiance Fluxes",
+             "Pressure and Shear Resultants",
+             "Results Condensation Evaporation"}},
+       })},
+      {"SolutionParameters.MappingSetup", false,
+       Walk({
+           {kI,
+            {"Run Directory", "Data to Map", "Flow Pressure", "Flow Pressure Flow",
+             "Nastran SID Start Number", "Nastran SID Increment"}},
+           {kB,
+            {"Nastran", "Ansys", "Abaqus", "JEX", "Pressures", "Velocities", "Temperatures",
+             "Heat Transfer Coefficients and Temperatures", "Heat Fluxes"}},
+           {kDA, {"Select Output Times"}},
+           {kS, {"Model Results File", "Source Model Solution Units", "Run Directory Location"}},
+           {kMS, {"Description"}},
+       })},
+  };
+  return kGroups;
+}
+
+void XMLConverter::ApplyParameterGroup(const std::string& path) {
+  const xmlobjects::ParameterGroup* group = nullptr;
+  for (const xmlobjects::ParameterGroup& candidate : xmlobjects::ParameterGroups())
+    if (path == candidate.path) group = &candidate;
+  if (!group) return;
+  const bool solverGroup = group->solverGroup;
+  for (const xmlobjects::ParameterEntry& entry : group->entries) {
     const auto found = pending_.find(entry.name);
     if (found == pending_.end()) continue;
     if (entry.code == kLegacy)
@@ -115,357 +436,6 @@ void XMLConverter::ApplyLegacyParameter(const std::string& name, const PendingPr
   } else if (name == "Flow Results") {
     bag.SetInt("Flow Results Type", v == 3 ? 4 : v);
   }
-}
-
-void XMLConverter::ApplySolverThermal() {
-  static const std::vector<Entry> entries = [] {
-    std::vector<Entry> walk = Walk({
-        {kI,
-         {"Steady State - Convergence Criteria", "Heat Imbalance Option",
-          "Thermal Steady State - Iteration Limit", "Thermal Transient - Iteration Limit",
-          "Conjugate Gradient Solver Iteration Limit", "Convergence Matrix Fill Value"}},
-        {kB, {"Steady State - Heat Imbalance", "Convergence Trace"}},
-        {kD,
-         {"Steady State - Maximum Temperature Change", "Global Fraction",
-          "Transient - Maximum Temperature Change", "Convergence Criterion", "Relaxation Factor"}},
-    });
-    walk.push_back({"Absolute", kD, 27});
-    return walk;
-  }();
-  ApplyParameterGroup(entries, true);
-}
-
-void XMLConverter::ApplySolverFlow3D() {
-  static const std::vector<Entry> entries = Walk({
-      {kI,
-       {"Solver Selection", "Steady State - Relaxation Time Step", "Convergence Criteria",
-        "Transient - Time Integration Scheme", "Time Step Stability Criteria",
-        "3D Flow Steady State - Iteration Limit", "3D Flow Transient - Iteration Limit",
-        "Momentum Advection Scheme", "Momentum Limiter Option", "Energy Advection Scheme",
-        "Energy Limiter Option", "K-Epsilon Advection Scheme", "K-Epsilon Limiter Option",
-        "Scalars and Humidity Advection Scheme", "Scalars and Humidity Limiter Option",
-        "Buoyancy Model", "Output Option", "Number of Outputs"}},
-      {kB,
-       {"Global Heat Imbalance Fraction Option",
-        "Freeze Flow Field at Convergence for Steady State", "Restart Flow Field for Steady State",
-        "Freeze Flow Field for Transient", "Restart Flow Field for Transient"}},
-      {kD,
-       {"Time Step",
-        "Time Step Factor",
-        "Maximum CFL Number",
-        "Maximum Residuals",
-        "Global Heat Imbalance Fraction",
-        "Restart Temperature Change for Steady State",
-        "Maximum Normalized Velocity Change",
-        "Maximum Normalized Pressure Change",
-        "Restart Temperature Change for Transient",
-        "Global Relaxation Factor",
-        "Mass Relaxation Factor",
-        "Fluids Relaxation Factor",
-        "Turbulence Relaxation Factor",
-        "Vents Relaxation Factor",
-        "Screen Resistance Relaxation Factor",
-        "Fan Curves (I/O/Internal Fans) Relaxation Factor",
-        "Fan Curves (Recirculation Fans) Relaxation Factor",
-        "Momentum Limiter",
-        "Energy Limiter",
-        "K-Epsilon Limiter",
-        "Scalars and Humidity Limiter",
-        "Injection Duration",
-        "Output Interval"}},
-  });
-  ApplyParameterGroup(entries, true);
-}
-
-void XMLConverter::ApplySolverCoupled() {
-  static const std::vector<Entry> entries = Walk({
-      {kI, {"Communication Frequency"}},
-      {kD,
-       {"Coupled Solver Maximum Temperature Change",
-        "Coupled Solver Global Heat Imbalance Fraction"}},
-  });
-  ApplyParameterGroup(entries, true);
-}
-
-void XMLConverter::ApplySolverRadiation() {
-  static const std::vector<Entry> entries = Walk({
-      {kI,
-       {"View Factor Adjustment", "Small View Factors", "Element Subdivision",
-        "Number of Axisymmetric Segments", "Bands", "Total Number of Bands",
-        "Number of Bands in Range", "Spectral Model"}},
-      {kB,
-       {"Use Radiation Patches", "On Screen Rendering",
-        "Ignore specular and transparent effects for radiation request calculations",
-        "Use Segregated Radiation Solver", "Close End of Beams",
-        "Solar Intensity versus Wavelength",
-        "Allow all elements to shadow for orbital solar and radiative heating requests"}},
-      {kD,
-       {"View Factors less than", "Sum of Disposed View Factors less than",
-        "Minimum Black Body Temperature", "Maximum Black Body Temperature",
-        "Black Body Temperature", "Minimum Wavelength", "Maximum Wavelength",
-        "Solar to IR Transition Wavelength"}},
-      {kDA, {"Black Body Temperature Table", "Wavelength Breakpoint Table"}},
-      {kF, {"Solar Intensity Table"}},
-  });
-  ApplyParameterGroup(entries, true);
-}
-
-void XMLConverter::ApplySolutionDetails() {
-  static const std::vector<Entry> entries = Walk({
-      {kLegacy, {"Run Directory"}},
-      {kI,
-       {"Run Directory Options", "Run Files Root Name", "Solution Type",
-        "Transient Thermal Loads to Use for Steady State", "Thermostat", "Viscous Model"}},
-      {kIA, {"Advanced Parameters", "Generic Entities"}},
-      {kB,
-       {"Buoyancy", "Solve Thermal", "Solve Flow", "Run Solution in Parallel",
-        "Condensation Evaporation"}},
-      {kD, {"Use Loads at Time"}},
-      {kS, {"Run Directory Location"}},
-      {kMS, {"Description"}},
-  });
-  ApplyParameterGroup(entries, false);
-}
-
-void XMLConverter::ApplySolutionAmbientConditions() {
-  static const std::vector<Entry> entries = Walk({
-      {kI, {"Ambient Pressure", "Ambient Humidity", "Ambient Scalar"}},
-      {kIA, {"Ambient Scalar List"}},
-      {kD,
-       {"Ambient Conditions Pressure", "Gravitational Acceleration", "Altitude",
-        "Ambient Relative Humidity", "Ambient Water Vapor to Dry Air Mass Ratio"}},
-      {kDA, {"Ambient Scalar to Mixture Mass Fractions"}},
-      {kV, {"Gravity Direction"}},
-      {kF, {"Fluid Temperature", "Radiative Environment Temperature"}},
-  });
-  ApplyParameterGroup(entries, false);
-}
-
-void XMLConverter::ApplySolutionInitialConditions() {
-  static const std::vector<Entry> entries = Walk({
-      {kI,
-       {"Thermal Initial Temperature",
-        "Transient Thermal Loads to Use for Steady State Initial Conditions",
-        "3D Flow Initial Conditions", "Initial Humidity", "Initial Scalar", "Initial Conditions",
-        "Turbulence Characteristics", "Water Content Top", "Water Content Bottom"}},
-      {kIA, {"Initial Scalar List"}},
-      {kB, {"Thermal Temperature File"}},
-      {kD,
-       {"Initial Temperature Value",
-        "Initial Conditions Use Loads at Time",
-        "X Velocity",
-        "Y Velocity",
-        "Z Velocity",
-        "Initial Conditions Pressure",
-        "Initial Conditions Fluid Temperature",
-        "Initial Relative Humidity",
-        "Initial Water Vapor to Dry Air Mass Ratio",
-        "Turbulent Intensity",
-        "Eddy Length",
-        "Turbulent Kinetic Energy",
-        "Dissipation Rate",
-        "Turbulence Dissipation Rate",
-        "Film Thickness Top",
-        "Total Mass Top",
-        "Surface Density Top",
-        "Film Thickness Bottom",
-        "Total Mass Bottom",
-        "Surface Density Bottom"}},
-      {kDA, {"Initial Scalar to Mixture Mass Fractions"}},
-      {kS, {"Results Directory", "TEMPF File", "Initial Conditions Results Directory"}},
-  });
-  ApplyParameterGroup(entries, false);
-}
-
-void XMLConverter::ApplySolutionRestart() {
-  static const std::vector<Entry> entries = Walk({
-      {kI,
-       {"Restart Files Location", "Conduction Capacitance Duct", "Thermal Couplings",
-        "Convection Couplings", "Black Body View Factors", "Radiative Conductances",
-        "Solar and Orbital View Factors", "Solar and Orbital Heat Fluxes"}},
-      {kB, {"Perform Restart", "Restart Options"}},
-      {kS, {"Restart Directory"}},
-  });
-  ApplyParameterGroup(entries, false);
-}
-
-void XMLConverter::ApplySolutionThermal() {
-  static const std::vector<Entry> entries = Walk({
-      {kIA, {"Ablation-Charring Material"}},
-      {kB, {"Include File"}},
-      {kS, {"Select File"}},
-  });
-  ApplyParameterGroup(entries, false);
-}
-
-void XMLConverter::ApplySolutionFlow3D() {
-  static const std::vector<Entry> entries = Walk({
-      {kB, {"Non-fluid 2D and 3D Elements Block Flow"}},
-      {kLegacy, {"Default Wall Friction"}},
-      {kI,
-       {"Default Convection Properties", "Reference Temperature for Bulk Heat Transfer Coefficient",
-        "Length Scales", "Source of Domain Geometry", "Tolerance", "Other Geometric Features"}},
-      {kIA, {"Non-Newtonian Fluid"}},
-      {kB, {"Connect Disjoint Fluid Meshes", "Remove Small Features", "High Speed Flow"}},
-      {kD,
-       {"Height", "Reference Temperature", "Characteristic Length Scale",
-        "Mean Flow Velocity Scale", "Relative Value", "Absolute Value"}},
-      {kB, {"Slip Walls", "Use Wall Function"}},
-  });
-  ApplyParameterGroup(entries, false);
-}
-
-void XMLConverter::ApplySolutionTransientSetup() {
-  static const std::vector<Entry> entries = {
-      {"Start Time", kD, -1},
-      {"End Time", kD, -1},
-      {"End", kI, -1},
-      {"Maximum Number of Cycles", kI, -1},
-      {"Maximum Number of Intervals", kI, -1},
-      {"End Solve if Temperature Between Cycles less than", kD, -1},
-      {"End Solve if Temperature Between Time Intervals less than", kD, -1},
-      {"Specify Cycle Period", kD, -1},
-      {"Specify Time Interval", kD, -1},
-      {"Thermal Time Step Method", kI, -1},
-      {"Thermal Number of Steps", kI, -1},
-      {"Thermal Time Step", kD, -1},
-      {"Thermal Time Step vs. Time Table", kF, -1},
-      {"Maximum Temperature Change", kD, -1},
-      {"Minimum Time Step", kD, -1},
-      {"Maximum Time Step", kD, -1},
-      {"Thermal Results", kLegacy, -1},
-      {"Thermal Time Interval", kD, -1},
-      {"Thermal Number of Results", kI, -1},
-      {"Thermal Output Times", kDA, -1},
-      {"Cyclic Thermal Results", kLegacy, -1},
-      {"Cyclic Thermal Results Options", kLegacy, -1},
-      {"Results for Last Cycle Only", kB, -1},
-      {"Cyclic Time Interval", kD, -1},
-      {"Number per Cycle", kI, -1},
-      {"Cyclic Output Times", kDA, -1},
-      {"Run to Steady State Thermal Results", kLegacy, -1},
-      {"Run to Steady State Time Interval", kD, -1},
-      {"Number per Time Interval", kI, -1},
-      {"Run to Steady State Output Times", kDA, -1},
-      {"Integration Method", kI, -1},
-      {"Articulation Time Step Option", kI, -1},
-      {"Articulation Start Time", kD, -1},
-      {"Articulation End Time", kD, -1},
-      {"Articulation Calculation Interval", kD, -1},
-      {"Articulation Number of Time Steps", kI, -1},
-      {"Articulation Times", kDA, -1},
-      {"Articulation Interval vs Time Table", kF, -1},
-      {"End Jex Space", kI, -1},
-      {"Maximum Number of Orbits", kI, -1},
-      {"End Solve if Temperature Between Orbits less than", kD, -1},
-      {"Orbit Results", kLegacy, -1},
-      {"Orbit Results Options", kLegacy, -1},
-      {"Results for Last Orbit only", kB, -1},
-      {"Orbit Time Interval", kD, -1},
-      {"Orbit Number per Orbit", kI, -1},
-      {"Orbit Output Times", kDA, -1},
-      {"Times and Calculation Interval", kI, -1},
-      {"Flow Time Step Method", kI, -1},
-      {"Flow Number of Steps", kI, -1},
-      {"Flow Time Step", kD, -1},
-      {"Flow Time Step vs. Time Table", kF, -1},
-      {"Flow Results", kLegacy, -1},
-      {"Flow Time Interval", kD, -1},
-      {"Flow Number of Results", kI, -1},
-      {"Flow Output Times", kDA, -1},
-      {"Thermal Results Type", kI, -1},
-      {"Thermal Output Time Variation", kF, -1},
-      {"Orbit Results Type", kI, -1},
-      {"Orbit Output Time Variation", kF, -1},
-      {"Cyclic Thermal Results Type", kI, -1},
-      {"Cyclic Output Time Variation", kF, -1},
-      {"Run to Steady State Thermal Results Type", kI, -1},
-      {"Run to Steady State Output Time Variation", kF, -1},
-      {"Flow Results Type", kI, -1},
-      {"Flow Output Time Variation", kF, -1},
-  };
-  ApplyParameterGroup(entries, false);
-}
-
-void XMLConverter::ApplySolutionResultsOptions() {
-  static const std::vector<Entry> entries = Walk({
-      {kI,
-       {"Temperature Results Location", "Conductive Fluxes Results Location",
-        "Temperature Gradients Results Location"}},
-      {kB,
-       {"Temperatures",
-        "Min/Max Temperatures and Occurrence Times",
-        "Conductive Fluxes",
-        "Temperature Gradients",
-        "Total Loads and Fluxes",
-        "Residuals",
-        "Free and Forced Convection Coefficients",
-        "Joule Data",
-        "Phase Change Quality",
-        "RC Products",
-        "View factors Sums",
-        "Apparent Temperatures",
-        "Radiances",
-        "Fluences",
-        "Flow Temperatures",
-        "Velocities",
-        "Velocities Adjusted",
-        "Vorticity",
-        "Pressures",
-        "Local and Bulk Convection Coefficients",
-        "K-Epsilon Turbulence",
-        "Fluid Densities",
-        "Shear Stresses",
-        "Roughness",
-        "Y+",
-        "Surface Pressure",
-        "Mass Fluxes",
-        "Convective Fluxes",
-        "Humidity and Scalars",
-        "PPD",
-        "PMV",
-        "Mach Numbers",
-        "Velocities Duct",
-        "Pressures Duct",
-        "Densities Duct",
-        "Mass Flows Duct",
-        "Reynold Numbers",
-        "Solar and Planet View Factors",
-        "Orbital Absorbed Fluxes",
-        "Orbital Incident Fluxes",
-        "Orbital Transmitted Fluxes",
-        "Orbital Reflected Fluxes",
-        "Radiative Absorbed Fluxes",
-        "Radiative Incident Fluxes",
-        "Radiative Transmitted Fluxes",
-        "Radiative Reflected Fluxes",
-        "Tecplot",
-        "Fieldview",
-        "CGNS",
-        "Acoustic Power Density",
-        "Net Radiative Fluxes",
-        "Radiosity Fluxes",
-        "Irradiance Fluxes",
-        "Pressure and Shear Resultants",
-        "Results Condensation Evaporation"}},
-  });
-  ApplyParameterGroup(entries, false);
-}
-
-void XMLConverter::ApplySolutionMappingSetup() {
-  static const std::vector<Entry> entries = Walk({
-      {kI,
-       {"Run Directory", "Data to Map", "Flow Pressure", "Flow Pressure Flow",
-        "Nastran SID Start Number",
-        "Nastran SID Increment"}},
-      {kB,
-       {"Nastran", "Ansys", "Abaqus", "JEX", "Pressures", "Velocities", "Temperatures",
-        "Heat Transfer Coefficients and Temperatures", "Heat Fluxes"}},
-      {kDA, {"Select Output Times"}},
-      {kS, {"Model Results File", "Source Model Solution Units", "Run Directory Location"}},
-      {kMS, {"Description"}},
-  });
-  ApplyParameterGroup(entries, false);
 }
 
 }  // namespace BrennVorn

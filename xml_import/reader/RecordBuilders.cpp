@@ -13,15 +13,7 @@ namespace BrennVorn {
 
 using xmlimport::AsDouble;
 
-namespace {
-
-struct Stored {
-  const char* pending;
-  const char* stored;
-  int code;
-};
-
-}  // namespace
+using xmlobjects::RecordEntry;
 
 const std::vector<xmlobjects::MaterialEntry>& xmlobjects::MaterialEntries() {
   static const std::vector<MaterialEntry> kEntries = {
@@ -149,36 +141,38 @@ void XMLConverter::StoreDescription(PropertyBag& bag) {
   StorePending(bag, kDescription, kDescription, kMultiString, -1, 1);
 }
 
-void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
-                                          const std::string& type) {
-  struct Kind {
-    const char* type;
-    int kind;
-    std::vector<Stored> entries;
-  };
-  static const Kind kKinds[] = {
-      {"Concentrated Mass", 1, {{"Mass", "mass", kDouble}, {"Diameter", "diameter", kDouble}}},
-      {"Beam", 2, {{"Mass", "nonstructural mass", kDouble}}},
+const std::vector<xmlobjects::PhysicalKind>& xmlobjects::PhysicalKinds() {
+  using C = XMLConverter;
+  static const std::vector<PhysicalKind> kKinds = {
+      {"Concentrated Mass",
+       1,
+       {{"Mass", "mass", C::kDouble}, {"Diameter", "diameter", C::kDouble}}},
+      {"Beam", 2, {{"Mass", "nonstructural mass", C::kDouble}}},
       {"Thin Shell",
        3,
-       {{"Thickness", "element thickness", kDouble},
-        {"Specify Non-Structural Mass", "nonstructural mass control", kBool},
-        {"Mass", "nonstructural mass", kDouble},
-        {"Material", "nonstructural mass material", kMaterialId}}},
+       {{"Thickness", "element thickness", C::kDouble},
+        {"Specify Non-Structural Mass", "nonstructural mass control", C::kBool},
+        {"Mass", "nonstructural mass", C::kDouble},
+        {"Material", "nonstructural mass material", C::kMaterialId}}},
       {"Multi-Layer Shell Uniform",
        5,
-       {{"Total Thickness", "total thickness", kDouble},
-        {"Number of Layers", "number of layers", kInteger}}},
-      {"Multi-Layer Shell Non-Uniform", 6, {{"Layers", "layers", kIntArray}}},
+       {{"Total Thickness", "total thickness", C::kDouble},
+        {"Number of Layers", "number of layers", C::kInteger}}},
+      {"Multi-Layer Shell Non-Uniform", 6, {{"Layers", "layers", C::kIntArray}}},
       {"Null Shell", 4, {}},
   };
-  for (const Kind& kind : kKinds) {
+  return kKinds;
+}
+
+void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
+                                          const std::string& type) {
+  for (const xmlobjects::PhysicalKind& kind : xmlobjects::PhysicalKinds()) {
     if (type != kind.type) continue;
     PhysicalRecord record(id, name);
     record.SetKind(kind.kind);
     StoreDescription(record.GetProperties());
-    for (const Stored& entry : kind.entries)
-      StorePending(record.GetProperties(), entry.pending, entry.stored, entry.code, -1, 1);
+    for (const RecordEntry& entry : kind.entries)
+      StorePending(record.GetProperties(), entry.fileName, entry.stored, entry.code, -1, 1);
     model_->physicals.insert(std::move(record));
     DropUnreadProperties();
     return;
@@ -198,6 +192,64 @@ int OpticalTableFlag(int code) {
 
 }  // namespace
 
+const std::vector<RecordEntry>& xmlobjects::OpticalEntries() {
+  using C = XMLConverter;
+  static const std::vector<RecordEntry> kEntries = {{"Emissivity", "emissivity", C::kField}};
+  return kEntries;
+}
+
+const std::vector<RecordEntry>& xmlobjects::LegacyGeneralOpticalEntries() {
+  using C = XMLConverter;
+  static const std::vector<RecordEntry> kEntries = {
+      {"General Infrared Emissivity", "Infrared Emissivity", C::kField},
+      {"General Infrared Specular Reflectivity", "Infrared Specular Reflectivity", C::kDouble},
+      {"General Infrared Transmissivity", "Infrared Transparency", C::kDouble},
+      {"General Infrared Diffuse Reflectivity", "Infrared Diffuse Reflectivity", C::kDouble},
+      {"General Define Solar Properties", "Define Solar Properties", C::kBool},
+      {"General Solar Absorptivity", "Solar Absorptivity", C::kDouble},
+      {"General Solar Specular Reflectivity", "Solar Specular Reflectivity", C::kDouble},
+      {"General Solar Transmissivity", "Solar Transparency", C::kDouble},
+      {"General Solar Diffuse Reflectivity", "Solar Diffuse Reflectivity", C::kDouble},
+      {"Index of Refraction", "Index of Refraction", C::kDouble},
+  };
+  return kEntries;
+}
+
+const std::vector<RecordEntry>& xmlobjects::LegacyDiffuseOpticalEntries() {
+  using C = XMLConverter;
+  static const std::vector<RecordEntry> kEntries = {
+      {"Emissivity", "Infrared Emissivity", C::kField},
+      {"Diffuse Define Solar Properties", "Define Solar Properties", C::kBool},
+      {"Diffuse Solar Absorptivity", "Solar Absorptivity", C::kDouble},
+  };
+  return kEntries;
+}
+
+const std::vector<RecordEntry>& xmlobjects::AdvancedOpticalEntries() {
+  using C = XMLConverter;
+  static const std::vector<RecordEntry> kEntries = {
+      {"Infrared Emissivity", nullptr, C::kField},
+      {"Infrared Specular Reflectivity", nullptr, C::kField},
+      {"Infrared Transparency", nullptr, C::kField},
+      {"Infrared Diffuse Reflectivity", nullptr, C::kDouble},
+      {"Define Solar Properties", nullptr, C::kBool},
+      {"Solar Absorptivity", nullptr, C::kField},
+      {"Solar Specular Reflectivity", nullptr, C::kField},
+      {"Solar Transparency", nullptr, C::kField},
+      {"Solar Diffuse Reflectivity", nullptr, C::kDouble},
+      {"Index of Refraction", nullptr, C::kDouble},
+      {"Type", nullptr, C::kInteger},
+      {"Infrared Specify Method", nullptr, C::kInteger},
+      {"Infrared Diffuse Bi-Directional Reflectance", nullptr, C::kField},
+      {"Solar Specify Method", nullptr, C::kInteger},
+      {"Solar Diffuse Bi-Directional Reflectance", nullptr, C::kField},
+      {"Non Gray Emissivity", nullptr, C::kField},
+      {"Non Gray Specular Reflectivity", nullptr, C::kField},
+      {"Non Gray Transparency", nullptr, C::kField},
+  };
+  return kEntries;
+}
+
 void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
                                          const std::string& /*type*/) {
   if (version_ == "5") {
@@ -206,73 +258,37 @@ void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
   }
   OpticalProperties optical(id, name);
   StoreDescription(optical.GetProperties());
-  StorePending(optical.GetProperties(), "Emissivity", "emissivity", kField, -1,
-               OpticalTableFlag(kField));
+  for (const RecordEntry& entry : xmlobjects::OpticalEntries())
+    StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
+                 OpticalTableFlag(entry.code));
   model_->opticals.insert(std::move(optical));
   DropUnreadProperties();
 }
 
 void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) {
-  static const Stored kGeneral[] = {
-      {"General Infrared Emissivity", "Infrared Emissivity", kField},
-      {"General Infrared Specular Reflectivity", "Infrared Specular Reflectivity", kDouble},
-      {"General Infrared Transmissivity", "Infrared Transparency", kDouble},
-      {"General Infrared Diffuse Reflectivity", "Infrared Diffuse Reflectivity", kDouble},
-      {"General Define Solar Properties", "Define Solar Properties", kBool},
-      {"General Solar Absorptivity", "Solar Absorptivity", kDouble},
-      {"General Solar Specular Reflectivity", "Solar Specular Reflectivity", kDouble},
-      {"General Solar Transmissivity", "Solar Transparency", kDouble},
-      {"General Solar Diffuse Reflectivity", "Solar Diffuse Reflectivity", kDouble},
-      {"Index of Refraction", "Index of Refraction", kDouble},
-  };
-  static const Stored kDiffuse[] = {
-      {"Emissivity", "Infrared Emissivity", kField},
-      {"Diffuse Define Solar Properties", "Define Solar Properties", kBool},
-      {"Diffuse Solar Absorptivity", "Solar Absorptivity", kDouble},
-  };
   AdvancedOpticalProperties optical(id, name);
   StoreDescription(optical.GetProperties());
   const PendingProperty* surface = FindPending("Surface Properties");
   const bool general = surface && xmlimport::AsInt(surface->text) != 0;
   const auto store = [&](const auto& entries) {
-    for (const Stored& entry : entries)
-      StorePending(optical.GetProperties(), entry.pending, entry.stored, entry.code, -1,
+    for (const RecordEntry& entry : entries)
+      StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
                    OpticalTableFlag(entry.code));
   };
   if (general)
-    store(kGeneral);
+    store(xmlobjects::LegacyGeneralOpticalEntries());
   else
-    store(kDiffuse);
+    store(xmlobjects::LegacyDiffuseOpticalEntries());
   model_->advancedOpticals.insert(std::move(optical));
   DropUnreadProperties();
 }
 
 void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name,
                                                  const std::string& /*type*/) {
-  static const Stored kEntries[] = {
-      {"Infrared Emissivity", nullptr, kField},
-      {"Infrared Specular Reflectivity", nullptr, kField},
-      {"Infrared Transparency", nullptr, kField},
-      {"Infrared Diffuse Reflectivity", nullptr, kDouble},
-      {"Define Solar Properties", nullptr, kBool},
-      {"Solar Absorptivity", nullptr, kField},
-      {"Solar Specular Reflectivity", nullptr, kField},
-      {"Solar Transparency", nullptr, kField},
-      {"Solar Diffuse Reflectivity", nullptr, kDouble},
-      {"Index of Refraction", nullptr, kDouble},
-      {"Type", nullptr, kInteger},
-      {"Infrared Specify Method", nullptr, kInteger},
-      {"Infrared Diffuse Bi-Directional Reflectance", nullptr, kField},
-      {"Solar Specify Method", nullptr, kInteger},
-      {"Solar Diffuse Bi-Directional Reflectance", nullptr, kField},
-      {"Non Gray Emissivity", nullptr, kField},
-      {"Non Gray Specular Reflectivity", nullptr, kField},
-      {"Non Gray Transparency", nullptr, kField},
-  };
   AdvancedOpticalProperties optical(id, name);
   StoreDescription(optical.GetProperties());
-  for (const Stored& entry : kEntries)
-    StorePending(optical.GetProperties(), entry.pending, entry.pending, entry.code, -1,
+  for (const RecordEntry& entry : xmlobjects::AdvancedOpticalEntries())
+    StorePending(optical.GetProperties(), entry.fileName, entry.fileName, entry.code, -1,
                  OpticalTableFlag(entry.code));
   model_->advancedOpticals.insert(std::move(optical));
   DropUnreadProperties();
@@ -281,105 +297,106 @@ void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name
 // ---------------------------------------------------------------------------
 // Beam sections
 
-namespace {
-
-// How a section type's dimensions are found: copied from pending dimensions, or
-// computed from the plain tube and bar dimensions.
-enum class Dimensions { kCopied, kRectangularTube, kRoundTube, kCircular, kNotImported };
-
-struct SectionShape {
-  const char* type;
-  const char* shape;
-  Dimensions dimensions;
-  std::vector<std::pair<const char*, const char*>> copied;
-};
-
-const SectionShape kSectionShapes[] = {
-    {"Rectangular Tube", "Box", Dimensions::kRectangularTube, {}},
-    {"Round Tube", "Tube", Dimensions::kRoundTube, {}},
-    {"Channel", nullptr, Dimensions::kNotImported, {}},
-    {"Hat", nullptr, Dimensions::kNotImported, {}},
-    {"Wide Flange", nullptr, Dimensions::kNotImported, {}},
-    {"Circular", "Rod", Dimensions::kCircular, {}},
-    {"Rectangular", "BAR", Dimensions::kCopied, {{"Width", "w"}, {"Height", "h"}}},
-    {"User Defined", nullptr, Dimensions::kNotImported, {}},
-    {"ROD", "Rod", Dimensions::kCopied, {{"DIM1", "r"}}},
-    {"TUBE", "Tube", Dimensions::kCopied, {{"DIM1", "ro"}, {"DIM2", "ri"}}},
-    {"TUBEI", "Thermal-Tube1", Dimensions::kCopied, {{"R", "ri"}, {"T", "t"}}},
-    {"BAR", "Bar", Dimensions::kCopied, {{"DIM1", "w"}, {"DIM2", "h"}}},
-    {"BOX",
-     "Box",
-     Dimensions::kCopied,
-     {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "ttb"}, {"DIM4", "tss"}}},
-    {"BOX1",
-     "Box1",
-     Dimensions::kCopied,
-     {{"DIM1", "w"},
-      {"DIM2", "h"},
-      {"DIM3", "tt"},
-      {"DIM4", "tb"},
-      {"DIM5", "tr"},
-      {"DIM6", "tl"}}},
-    {"BOXI", "Thermal-Box1", Dimensions::kCopied, {{"DIM1", "hi"}, {"DIM2", "wi"}, {"T", "tw"}}},
-    {"I",
-     "I",
-     Dimensions::kCopied,
-     {{"DIM1", "h"},
-      {"DIM2", "wbf"},
-      {"DIM3", "wtf"},
-      {"DIM4", "tw"},
-      {"DIM5", "tbf"},
-      {"DIM6", "ttf"}}},
-    {"T", "T", Dimensions::kCopied, {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "tf"}, {"DIM4", "tw"}}},
-    {"CHAN",
-     "Chan",
-     Dimensions::kCopied,
-     {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "tf"}, {"DIM4", "tw"}}},
-    {"HATS",
-     "Ansys-Hat",
-     Dimensions::kCopied,
-     {{"DIM1", "wlb"},
-      {"DIM2", "wrb"},
-      {"DIM3", "wh"},
-      {"DIM4", "h"},
-      {"t1", "tlb"},
-      {"t2", "trb"},
-      {"t3", "th"},
-      {"t4", "tls"},
-      {"t5", "trs"}}},
-    {"H", "H", Dimensions::kCopied, {{"DIM1", "w"}, {"DIM2", "tf"}, {"DIM3", "h"}, {"DIM4", "tw"}}},
-    {"L",
-     "L",
-     Dimensions::kCopied,
-     {{"DIM1", "lh"}, {"DIM2", "lv"}, {"DIM3", "th"}, {"DIM4", "tv"}}},
-    {"Z",
-     "Ansys-Z",
-     Dimensions::kCopied,
-     {{"W1", "wbf"}, {"W2", "wtf"}, {"W3", "h"}, {"t1", "tbf"}, {"t2", "ttf"}, {"t3", "tw"}}},
-    {"HEXA", "Hexa", Dimensions::kCopied, {{"DIM1", "ws"}, {"DIM2", "w"}, {"DIM3", "h"}}},
-    {"CROSS",
-     "Cross",
-     Dimensions::kCopied,
-     {{"DIM1", "wb"}, {"DIM2", "tv"}, {"DIM3", "h"}, {"DIM4", "th"}}},
-    {"TRAPEZE", "Trapezoidal", Dimensions::kCopied, {{"a", "wb"}, {"b", "h"}, {"c", "wt"}}},
-    {"Polygon",
-     "Polygon",
-     Dimensions::kCopied,
-     {{"NumberSides", "n"}, {"SideLength", "l"}, {"WallThickness", "t"}}},
-    {"User Defined Properties",
-     "Key In",
-     Dimensions::kCopied,
-     {{"SolidArea", "Solid Area"},
-      {"FluidArea", "Fluid Area"},
-      {"ExternalPerimeter", "External Perimeter"},
-      {"WettedPerimeter", "Wetted Perimeter"}}},
-};
-
-}  // namespace
+const std::vector<xmlobjects::SectionShape>& xmlobjects::SectionShapes() {
+  static const std::vector<SectionShape> kShapes = {
+      {"Rectangular Tube", "Box", SectionDimensions::kRectangularTube, {}},
+      {"Round Tube", "Tube", SectionDimensions::kRoundTube, {}},
+      {"Channel", nullptr, SectionDimensions::kNotImported, {}},
+      {"Hat", nullptr, SectionDimensions::kNotImported, {}},
+      {"Wide Flange", nullptr, SectionDimensions::kNotImported, {}},
+      {"Circular", "Rod", SectionDimensions::kCircular, {}},
+      {"Rectangular", "BAR", SectionDimensions::kCopied, {{"Width", "w"}, {"Height", "h"}}},
+      {"User Defined", nullptr, SectionDimensions::kNotImported, {}},
+      {"ROD", "Rod", SectionDimensions::kCopied, {{"DIM1", "r"}}},
+      {"TUBE", "Tube", SectionDimensions::kCopied, {{"DIM1", "ro"}, {"DIM2", "ri"}}},
+      {"TUBEI", "Thermal-Tube1", SectionDimensions::kCopied, {{"R", "ri"}, {"T", "t"}}},
+      {"BAR", "Bar", SectionDimensions::kCopied, {{"DIM1", "w"}, {"DIM2", "h"}}},
+      {"BOX",
+       "Box",
+       SectionDimensions::kCopied,
+       {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "ttb"}, {"DIM4", "tss"}}},
+      {"BOX1",
+       "Box1",
+       SectionDimensions::kCopied,
+       {{"DIM1", "w"},
+        {"DIM2", "h"},
+        {"DIM3", "tt"},
+        {"DIM4", "tb"},
+        {"DIM5", "tr"},
+        {"DIM6", "tl"}}},
+      {"BOXI",
+       "Thermal-Box1",
+       SectionDimensions::kCopied,
+       {{"DIM1", "hi"}, {"DIM2", "wi"}, {"T", "tw"}}},
+      {"I",
+       "I",
+       SectionDimensions::kCopied,
+       {{"DIM1", "h"},
+        {"DIM2", "wbf"},
+        {"DIM3", "wtf"},
+        {"DIM4", "tw"},
+        {"DIM5", "tbf"},
+        {"DIM6", "ttf"}}},
+      {"T",
+       "T",
+       SectionDimensions::kCopied,
+       {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "tf"}, {"DIM4", "tw"}}},
+      {"CHAN",
+       "Chan",
+       SectionDimensions::kCopied,
+       {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "tf"}, {"DIM4", "tw"}}},
+      {"HATS",
+       "Ansys-Hat",
+       SectionDimensions::kCopied,
+       {{"DIM1", "wlb"},
+        {"DIM2", "wrb"},
+        {"DIM3", "wh"},
+        {"DIM4", "h"},
+        {"t1", "tlb"},
+        {"t2", "trb"},
+        {"t3", "th"},
+        {"t4", "tls"},
+        {"t5", "trs"}}},
+      {"H",
+       "H",
+       SectionDimensions::kCopied,
+       {{"DIM1", "w"}, {"DIM2", "tf"}, {"DIM3", "h"}, {"DIM4", "tw"}}},
+      {"L",
+       "L",
+       SectionDimensions::kCopied,
+       {{"DIM1", "lh"}, {"DIM2", "lv"}, {"DIM3", "th"}, {"DIM4", "tv"}}},
+      {"Z",
+       "Ansys-Z",
+       SectionDimensions::kCopied,
+       {{"W1", "wbf"}, {"W2", "wtf"}, {"W3", "h"}, {"t1", "tbf"}, {"t2", "ttf"}, {"t3", "tw"}}},
+      {"HEXA", "Hexa", SectionDimensions::kCopied, {{"DIM1", "ws"}, {"DIM2", "w"}, {"DIM3", "h"}}},
+      {"CROSS",
+       "Cross",
+       SectionDimensions::kCopied,
+       {{"DIM1", "wb"}, {"DIM2", "tv"}, {"DIM3", "h"}, {"DIM4", "th"}}},
+      {"TRAPEZE",
+       "Trapezoidal",
+       SectionDimensions::kCopied,
+       {{"a", "wb"}, {"b", "h"}, {"c", "wt"}}},
+      {"Polygon",
+       "Polygon",
+       SectionDimensions::kCopied,
+       {{"NumberSides", "n"}, {"SideLength", "l"}, {"WallThickness", "t"}}},
+      {"User Defined Properties",
+       "Key In",
+       SectionDimensions::kCopied,
+       {{"SolidArea", "Solid Area"},
+        {"FluidArea", "Fluid Area"},
+        {"ExternalPerimeter", "External Perimeter"},
+        {"WettedPerimeter", "Wetted Perimeter"}}},
+  };
+  return kShapes;
+}
 
 void XMLConverter::CreateBeamSection(int id, const std::string& name, const std::string& type) {
-  const SectionShape* shape = nullptr;
-  for (const SectionShape& candidate : kSectionShapes) {
+  using xmlobjects::SectionDimensions;
+  const xmlobjects::SectionShape* shape = nullptr;
+  for (const xmlobjects::SectionShape& candidate : xmlobjects::SectionShapes()) {
     if (type == candidate.type) {
       shape = &candidate;
       break;
@@ -388,7 +405,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
   if (!shape) {
     BRENN_XML_LOG("Error, %s has unknown beam cross section type %s\n", name.c_str(), type.c_str());
     LeaveOutCurrent("BeamCrossSection");
-  } else if (shape->dimensions == Dimensions::kNotImported) {
+  } else if (shape->dimensions == SectionDimensions::kNotImported) {
     BRENN_XML_LOG("Warning, Unable to import beam section %s\n", name.c_str());
     LeaveOutCurrent("BeamCrossSection");
   } else {
@@ -410,7 +427,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
     };
     double a = 0, b = 0;
     switch (shape->dimensions) {
-      case Dimensions::kRectangularTube:
+      case SectionDimensions::kRectangularTube:
         if (input("WallThickness", a)) {
           bag.SetDouble("ttb", a);
           bag.SetDouble("tss", a);
@@ -418,13 +435,13 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
         if (input("Height", a)) bag.SetDouble("h", a);
         if (input("Width", a)) bag.SetDouble("w", a);
         break;
-      case Dimensions::kRoundTube:
+      case SectionDimensions::kRoundTube:
         if (FindPending("OuterDiameter") && input("OuterDiameter", a)) {
           bag.SetDouble("ro", a * 0.5);
           if (input("WallThickness", b)) bag.SetDouble("ri", a * 0.5 - b);
         }
         break;
-      case Dimensions::kCircular:
+      case SectionDimensions::kCircular:
         if (input("OuterDiameter", a)) bag.SetDouble("r", a * 0.5);
         break;
       default:

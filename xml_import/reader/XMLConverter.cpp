@@ -13,6 +13,7 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/ObjectTables.h"
 
 namespace BrennVorn {
 
@@ -495,6 +496,13 @@ struct XMLConverter::Handlers {
     (Current().*Operation)(data.Text());
   }
   static void Ignore(const CXMLData&) {}
+  // The end of a parameter group, known by its element path below the root.
+  static void ParameterGroup(const CXMLData& data) {
+    std::string path;
+    for (std::size_t i = 1; i < data.Stack().size(); ++i)
+      path += (i == 1 ? "" : ".") + data.Stack()[i].Name();
+    Current().ApplyParameterGroup(path);
+  }
   // The element's text filed under the element's own name.
   static void SubValue(const CXMLData& data) {
     Current().AddSubValue(data.Current().Name(), data.Text());
@@ -568,25 +576,8 @@ void XMLConverter::RegisterAllHandlers() {
     const char* path;
     Brenn::XMLEndHandler handler;
   };
-  const Group groups[] = {
-      {"SolverParameters.Thermal", &H::Call<&XMLConverter::ApplySolverThermal>},
-      {"SolverParameters.Flow3D", &H::Call<&XMLConverter::ApplySolverFlow3D>},
-      {"SolverParameters.Coupled", &H::Call<&XMLConverter::ApplySolverCoupled>},
-      {"SolverParameters.Radiation", &H::Call<&XMLConverter::ApplySolverRadiation>},
-      {"SolutionParameters.Details", &H::Call<&XMLConverter::ApplySolutionDetails>},
-      {"SolutionParameters.AmbientConditions",
-       &H::Call<&XMLConverter::ApplySolutionAmbientConditions>},
-      {"SolutionParameters.InitialConditions",
-       &H::Call<&XMLConverter::ApplySolutionInitialConditions>},
-      {"SolutionParameters.Restart", &H::Call<&XMLConverter::ApplySolutionRestart>},
-      {"SolutionParameters.Thermal", &H::Call<&XMLConverter::ApplySolutionThermal>},
-      {"SolutionParameters.Flow3D", &H::Call<&XMLConverter::ApplySolutionFlow3D>},
-      {"SolutionParameters.TransientSetup", &H::Call<&XMLConverter::ApplySolutionTransientSetup>},
-      {"SolutionParameters.ResultsOptions", &H::Call<&XMLConverter::ApplySolutionResultsOptions>},
-      {"SolutionParameters.MappingSetup", &H::Call<&XMLConverter::ApplySolutionMappingSetup>},
-  };
-  for (const Group& group : groups) {
-    parser.AddEndHandler(group.path, group.handler);
+  for (const xmlobjects::ParameterGroup& group : xmlobjects::ParameterGroups()) {
+    parser.AddEndHandler(group.path, &H::ParameterGroup);
     RegisterPropertyHandlers(std::string(group.path) + ".Property");
   }
 

@@ -91,8 +91,6 @@ class XMLConverter : public Brenn::CXMLFile {
   static constexpr std::size_t kMaxDepth = 256;
 
   using AttributeMap = std::map<std::string, std::string>;
-  // One property of a parameter group: name, value-type code, unit kind.
-  struct ParameterEntry;
 
   XMLConverter();
   ~XMLConverter() override;
@@ -255,25 +253,13 @@ class XMLConverter : public Brenn::CXMLFile {
   void SetUnitSystem();
 
   // Solver and solution parameter groups.
-  void ApplyParameterGroup(const std::vector<ParameterEntry>& entries, bool solverGroup);
+  // Stores the properties of the group at path (see xmlobjects::ParameterGroups).
+  void ApplyParameterGroup(const std::string& path);
   void ApplyLegacyParameter(const std::string& name, const PendingProperty& entry);
   void SetSolverParameter(const std::string& name, int code, const PendingProperty& entry,
                           int unitKind);
   void SetSolutionParameter(const std::string& name, int code, const PendingProperty& entry,
                             int unitKind);
-  void ApplySolverThermal();
-  void ApplySolverFlow3D();
-  void ApplySolverCoupled();
-  void ApplySolverRadiation();
-  void ApplySolutionDetails();
-  void ApplySolutionAmbientConditions();
-  void ApplySolutionInitialConditions();
-  void ApplySolutionRestart();
-  void ApplySolutionThermal();
-  void ApplySolutionFlow3D();
-  void ApplySolutionTransientSetup();
-  void ApplySolutionResultsOptions();
-  void ApplySolutionMappingSetup();
 
   // Logs the message of a record left out (malformed, or of a kind or type the
   // reader does not know) and counts it under its kind (the element's name).

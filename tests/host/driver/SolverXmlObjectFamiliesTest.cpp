@@ -1,6 +1,7 @@
-// Every load, constraint, simulation object, modeling object and material
-// class that the solution-file reader knows, generated from the reader's own
-// tables: one object of each kind, holding every property the kind's table reads, each
+// Every load, constraint, simulation object, modeling object, material class,
+// physical property type and optical property that the solution-file reader
+// knows, generated from the reader's own tables: one
+// object of each kind, holding every property the kind's table reads, each
 // with a value of its own. A document per family travels through vornhost into
 // a fresh metric and a fresh English host and is exported in its own solve
 // units and in millimetres; each value must stand in both exports, converted by
@@ -113,6 +114,10 @@ const Exception kExceptions[] = {
      "not written: the writer gives a duct opening's conditions as External Temperature and "
      "External Total Pressure - Gauge, which are read as such"},
     {"DuctBC|Duct Opening|Temperature Option", "as External Conditions"},
+    {"AdvancedOpticalProperty|Advanced Optical|Infrared Diffuse Reflectivity",
+     "not among the advanced optical values the writer writes"},
+    {"AdvancedOpticalProperty|Advanced Optical|Solar Diffuse Reflectivity",
+     "as Infrared Diffuse Reflectivity"},
     {"DeactivationSet|Deactivation Set|*",
      "the plain deactivation set is written for solutions that are not advanced only; the "
      "documents are of an advanced solution"},
@@ -225,10 +230,12 @@ std::string Unlisted(const std::string& path) {
     if (i < path.size() && path[i] == ']') --depth;
     if (i < path.size() && (path[i] != '/' || depth != 0)) continue;
     const std::string segment = path.substr(start, i - start);
-    const bool list = segment.size() > 4 && segment.compare(segment.size() - 4, 4, "List") == 0 &&
-                      segment != "ElementList" && segment != "NodeList" &&
-                      segment != "MaterialList" && segment != "PhysicalPropertyTableList";
-    if (!list) out += (out.empty() ? "" : "/") + segment;
+    // A list given twice is the same list ("OpticalPropertyList#2").
+    const std::string name = segment.substr(0, segment.find('#'));
+    const bool listed = name.size() > 4 && name.compare(name.size() - 4, 4, "List") == 0;
+    const bool kept = name == "ElementList" || name == "NodeList" || name == "MaterialList" ||
+                      name == "PhysicalPropertyTableList";
+    if (!listed || kept) out += (out.empty() ? "" : "/") + (listed ? name : segment);
     start = i + 1;
   }
   return out;
@@ -327,6 +334,29 @@ class Generator {
     }
   }
 
+  // A record of each physical property type, holding every value its type
+  // reads; the factors are those of the host's physical property templates.
+  void AddPhysicalProperties() {
+    for (const xo::PhysicalKind& kind : xo::PhysicalKinds()) {
+      const std::string hostType = HostPhysicalType(kind.type);
+      Record("PhysicalPropertyTableList.PhysicalPropertyTable", kind.type, kind.entries,
+             [&](const xo::RecordEntry& entry) {
+               const standin::PropertyData* held =
+                   host_templates::Find("physical", hostType, entry.stored);
+               return held ? FactorOf(held->Unit(0)) : 1.0;
+             });
+    }
+  }
+
+  // An optical property and an advanced optical property with every value
+  // the reader takes; optical values have no unit.
+  void AddOpticals() {
+    const auto none = [](const xo::RecordEntry&) { return 1.0; };
+    Record("OpticalPropertyList.OpticalProperty", "Optical", xo::OpticalEntries(), none);
+    Record("AdvancedOpticalPropertyList.AdvancedOpticalProperty", "Advanced Optical",
+           xo::AdvancedOpticalEntries(), none);
+  }
+
   void Add(const xo::ObjectPath& where, const xo::ObjectSpec& spec,
            const std::string& suffix = "") {
     const std::string element = where.path.substr(where.path.rfind('.') + 1);
@@ -388,6 +418,35 @@ class Generator {
     std::ostringstream text;
     text << 0.5 + 0.0625 * count_;
     return text.str();
+  }
+
+  // A record of a list (element path "List.Element") of type text type, with a
+  // value for each entry; factor gives an entry's.
+  template <typename Factor>
+  void Record(const std::string& where, const std::string& type,
+              const std::vector<xo::RecordEntry>& entries, Factor factor) {
+    const std::string element = where.substr(where.rfind('.') + 1);
+    const std::string list = where.substr(0, where.rfind('.'));
+    const std::string uname = type + " " + std::to_string(++uid_ + 100);
+    const std::string object = list + "/" + element + "[" + uname + "]";
+    std::string text = "<" + element + " uid=\"" + std::to_string(uid_ + 100) + "\" uname=\"" +
+                       uname + "\" type=\"" + type + "\">\n";
+    if (Lookup(kExceptions, element, type, "*")) family_.excepted.insert(Unlisted(object) + "/");
+    for (const xo::RecordEntry& entry : entries) {
+      const std::string property = object + "/Property[" + entry.fileName + "]";
+      if (Lookup(kExceptions, element, type, entry.fileName))
+        family_.excepted.insert(Unlisted(property));
+      text += Property({entry.fileName, entry.code}, entry.fileName, Unlisted(property),
+                       {factor(entry)}, nullptr);
+    }
+    lists_[where] += text + "</" + element + ">\n";
+  }
+
+  // The host's physical property template of a type text.
+  static std::string HostPhysicalType(const std::string& type) {
+    if (type == "Concentrated Mass") return "Mass Property";
+    if (type == "Thin Shell") return "Shell Property";
+    return type + " Property";
   }
 
   // Host objects of a family have names of their own: the type text and the uid.
@@ -470,6 +529,7 @@ class Generator {
       case Code::kElementSetId:
         return constant("1", {});
       case Code::kString:
+      case Code::kMultiString:
         return constant("Text " + Number(), {});
       case Code::kDouble:
       case Code::kField:
@@ -579,6 +639,10 @@ std::vector<Family> Families() {
   }
   generators.emplace("Materials", Generator("Materials", "Advanced Thermal-Flow"))
       .first->second.AddMaterials();
+  generators.emplace("PhysicalProperties", Generator("PhysicalProperties", "Advanced Thermal-Flow"))
+      .first->second.AddPhysicalProperties();
+  generators.emplace("Opticals", Generator("Opticals", "Advanced Thermal-Flow"))
+      .first->second.AddOpticals();
   std::vector<Family> families;
   for (auto& [name, generator] : generators) families.push_back(generator.Done());
   return families;
