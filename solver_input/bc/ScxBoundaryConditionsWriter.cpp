@@ -363,6 +363,18 @@ bool IsWrittenCard(const std::string& cardName) {
   return false;
 }
 
+// Whether a block of the solver input file writes the card in the solution.
+bool WrittenInSolution(const std::string& cardName, const SolutionFlags& flags) {
+  constexpr unsigned kWrittenBlocks =
+      (1u << kLoadsBlock) | (1u << kConstraintsBlock) | (1u << kObjectsBlock);
+  for (const CardRow& row : kCards) {
+    if ((row.modes & kWrittenBlocks) == 0 || !row.enabled(flags)) continue;
+    for (int id = row.first; id <= row.last; ++id)
+      if (cardName == stSF::Get(id)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, int solverCode,
@@ -390,15 +402,21 @@ int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, i
   std::map<int, std::vector<int>> buckets;  // list -> LBC positions in host order
   int skipped = 0;
   for (LbcIterator it(&manager); it.Index() < manager.Size(); ++it) {
-    const auto card = cards.find(it.cardName());
-    if (card == cards.end()) {
-      // A card that no block writes is told once, with the block written last.
-      if (mode == kObjectsBlock && !IsWrittenCard(it.cardName())) {
-        AddSkipWarning(it, "The solver input writer cannot write %s = %s");
-        ++skipped;
-      }
+    // A card that no block writes, or none in this solution, is told once, with
+    // the block written last.
+    if (mode == kObjectsBlock && !IsWrittenCard(it.cardName())) {
+      AddSkipWarning(it, "The solver input writer cannot write %s = %s");
+      ++skipped;
       continue;
     }
+    if (mode == kObjectsBlock && !WrittenInSolution(it.cardName(), flags)) {
+      AddSkipWarning(it, "%s %s is not written: the solver input file of this solution has no "
+                         "place for it");
+      ++skipped;
+      continue;
+    }
+    const auto card = cards.find(it.cardName());
+    if (card == cards.end()) continue;
     if (card->second.row == nullptr) continue;
     buckets[card->second.row->listId].push_back(it.Index());
   }
