@@ -363,12 +363,13 @@ bool IsWrittenCard(const std::string& cardName) {
   return false;
 }
 
-// Whether a block of the solver input file writes the card in the solution.
-bool WrittenInSolution(const std::string& cardName, const SolutionFlags& flags) {
-  constexpr unsigned kWrittenBlocks =
-      (1u << kLoadsBlock) | (1u << kConstraintsBlock) | (1u << kObjectsBlock);
+// Whether the card is a deactivation set of the kind the solution's file has
+// no place for: the plain kind in an advanced solution, or the advanced one in
+// another. Both kinds share one list, so the object is not passed over as one
+// of another analysis would be.
+bool DeactivationSetNotWritten(const std::string& cardName, const SolutionFlags& flags) {
   for (const CardRow& row : kCards) {
-    if ((row.modes & kWrittenBlocks) == 0 || !row.enabled(flags)) continue;
+    if (row.listId != bc_text::kDeactivationSetList || row.enabled(flags)) continue;
     for (int id = row.first; id <= row.last; ++id)
       if (cardName == stSF::Get(id)) return true;
   }
@@ -402,14 +403,14 @@ int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, i
   std::map<int, std::vector<int>> buckets;  // list -> LBC positions in host order
   int skipped = 0;
   for (LbcIterator it(&manager); it.Index() < manager.Size(); ++it) {
-    // A card that no block writes, or none in this solution, is told once, with
-    // the block written last.
+    // A card that no block writes, or a deactivation set this solution's file
+    // has no place for, is told once, with the block written last.
     if (mode == kObjectsBlock && !IsWrittenCard(it.cardName())) {
       AddSkipWarning(it, "The solver input writer cannot write %s = %s");
       ++skipped;
       continue;
     }
-    if (mode == kObjectsBlock && !WrittenInSolution(it.cardName(), flags)) {
+    if (mode == kObjectsBlock && DeactivationSetNotWritten(it.cardName(), flags)) {
       AddSkipWarning(it, "%s %s is not written: the solver input file of this solution has no "
                          "place for it");
       ++skipped;
