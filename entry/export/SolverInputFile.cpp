@@ -257,6 +257,13 @@ int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
   }
   frame.WriteFooter(os);
   if (!os) throw Exception("Cannot write output file", file.Target());
+  if (skipped == 1)
+    MessageList::Get().Add(FormatHostMessage(
+        "1 load, constraint or simulation object is not written (named above)"));
+  else if (skipped > 1)
+    MessageList::Get().Add(FormatHostMessage(
+        "%d loads, constraints and simulation objects are not written (each named above)",
+        skipped));
   return skipped;
 }
 

@@ -14,6 +14,29 @@ int NextCoordSystemId(const HostModel& model) {
   return model.coordSystems.empty() ? model.firstCoordSystemId : NextRecordId(model.coordSystems);
 }
 
+const std::vector<EntitySet HostModel::*>& ModelingObjectSets() {
+  static const std::vector<EntitySet HostModel::*> kSets = {
+      &HostModel::opticals,           &HostModel::advancedOpticals,
+      &HostModel::layers,             &HostModel::headLosses,
+      &HostModel::externalConditions, &HostModel::convectionProperties,
+      &HostModel::orbits,             &HostModel::articulationJoints,
+      &HostModel::orbitalTrackers,    &HostModel::monteCarloSettings,
+      &HostModel::genericEntities,    &HostModel::ductHeadLosses,
+      &HostModel::thermostats,        &HostModel::ablationCharrings,
+      &HostModel::fanControllers,     &HostModel::heaterControllers,
+      &HostModel::advancedParameters, &HostModel::nonNewtonianFluids,
+      &HostModel::scalars,
+  };
+  return kSets;
+}
+
+bool HoldsModelingObject(const HostModel& model, int id) {
+  const HostEntity key(id, std::string());
+  for (EntitySet HostModel::*objects : ModelingObjectSets())
+    if ((model.*objects).count(key) != 0) return true;
+  return false;
+}
+
 namespace {
 
 using Labelled = std::pair<const char*, EntitySet HostModel::*>;

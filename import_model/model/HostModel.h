@@ -10,6 +10,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "foundation/jexutl/CJEXSelection.h"
 #include "import_model/model/ElementStore.h"
@@ -96,6 +97,14 @@ int NextRecordId(const Collection& collection) {
 
 // The id for a new coordinate system of the model.
 int NextCoordSystemId(const HostModel& model);
+
+// The collections whose objects become the host's modeling objects, in the
+// order in which they reach the host: the FEM-side ones (opticals and layers)
+// first.
+const std::vector<EntitySet HostModel::*>& ModelingObjectSets();
+
+// Whether a modeling object of any collection has the id.
+bool HoldsModelingObject(const HostModel& model, int id);
 
 // Writes the model's counts to the log file.
 void PrintModelSummary(const HostModel& model);

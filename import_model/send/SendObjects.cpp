@@ -22,37 +22,22 @@ namespace {
 // The LbcManager kind under which every imported object is added.
 constexpr int kImportedLbcKind = LbcEntry::kSimulationObject;
 
-struct ModelingObjectMember {
-  EntitySet HostModel::*objects;
-  int side;
-  // Whether keep false empties the collection after it was sent.
-  bool emptied;
-};
+// The host side of a modeling object collection's objects: opticals and
+// layers belong to the FEM.
+int SideOf(EntitySet HostModel::*objects) {
+  return objects == &HostModel::opticals || objects == &HostModel::advancedOpticals ||
+                 objects == &HostModel::layers
+             ? Ssmo::kFemSide
+             : Ssmo::kSimSide;
+}
 
-// The order in which the modeling objects reach the host; the FEM-side ones come
-// first.
-const ModelingObjectMember kModelingObjects[] = {
-    {&HostModel::opticals, Ssmo::kFemSide, true},
-    {&HostModel::advancedOpticals, Ssmo::kFemSide, true},
-    {&HostModel::layers, Ssmo::kFemSide, true},
-    {&HostModel::headLosses, Ssmo::kSimSide, true},
-    {&HostModel::externalConditions, Ssmo::kSimSide, true},
-    {&HostModel::convectionProperties, Ssmo::kSimSide, true},
-    // Kept for the update after the commit: these refer to one another.
-    {&HostModel::orbits, Ssmo::kSimSide, false},
-    {&HostModel::articulationJoints, Ssmo::kSimSide, false},
-    {&HostModel::orbitalTrackers, Ssmo::kSimSide, false},
-    {&HostModel::monteCarloSettings, Ssmo::kSimSide, true},
-    {&HostModel::genericEntities, Ssmo::kSimSide, true},
-    {&HostModel::ductHeadLosses, Ssmo::kSimSide, true},
-    {&HostModel::thermostats, Ssmo::kSimSide, true},
-    {&HostModel::ablationCharrings, Ssmo::kSimSide, true},
-    {&HostModel::fanControllers, Ssmo::kSimSide, true},
-    {&HostModel::heaterControllers, Ssmo::kSimSide, true},
-    {&HostModel::advancedParameters, Ssmo::kSimSide, true},
-    {&HostModel::nonNewtonianFluids, Ssmo::kSimSide, true},
-    {&HostModel::scalars, Ssmo::kSimSide, true},
-};
+// Whether keep false empties the collection after it was sent: orbits, joints
+// and trackers are kept for the update after the commit, as they refer to one
+// another.
+bool EmptiedAfterSend(EntitySet HostModel::*objects) {
+  return objects != &HostModel::orbits && objects != &HostModel::articulationJoints &&
+         objects != &HostModel::orbitalTrackers;
+}
 
 EntitySet HostModel::*const kLoadsAndConstraints[] = {
     &HostModel::heatLoads,           &HostModel::heatFluxes,        &HostModel::heatGenerations,
@@ -186,12 +171,11 @@ namespace {
 // log says so.
 void MakeModelingObjectIdsDistinct(HostModel& model) {
   int largest = 0;
-  for (const ModelingObjectMember& member : kModelingObjects)
-    if (!(model.*member.objects).empty())
-      largest = std::max(largest, (model.*member.objects).rbegin()->GetId());
+  for (EntitySet HostModel::*member : ModelingObjectSets())
+    if (!(model.*member).empty()) largest = std::max(largest, (model.*member).rbegin()->GetId());
   std::set<int> used;
-  for (const ModelingObjectMember& member : kModelingObjects) {
-    EntitySet& objects = model.*member.objects;
+  for (EntitySet HostModel::*member : ModelingObjectSets()) {
+    EntitySet& objects = model.*member;
     std::vector<HostEntity> moved;
     for (auto it = objects.begin(); it != objects.end();) {
       if (used.insert(it->GetId()).second) {
@@ -218,14 +202,15 @@ void MakeModelingObjectIdsDistinct(HostModel& model) {
 int SendModelingObjects(FeModel& fe, HostModel& model, bool keep, const TableMap& tables) {
   MakeModelingObjectIdsDistinct(model);
   SsmoManager& ssmos = *fe.GetSsmoManager();
-  for (const ModelingObjectMember& member : kModelingObjects) {
-    EntitySet& objects = model.*member.objects;
+  for (EntitySet HostModel::*member : ModelingObjectSets()) {
+    EntitySet& objects = model.*member;
+    const int side = SideOf(member);
     for (const HostEntity& object : objects) {
       Attributes attributes;
       CopyAttributes(object.Properties(), attributes, &tables, nullptr);
-      ssmos.Add(object.GetId(), object.GetName(), object.GetNeutralName(), attributes, member.side);
+      ssmos.Add(object.GetId(), object.GetName(), object.GetNeutralName(), attributes, side);
     }
-    if (!keep && member.emptied) objects.clear();
+    if (!keep && EmptiedAfterSend(member)) objects.clear();
   }
   return 0;
 }

@@ -363,6 +363,19 @@ bool IsWrittenCard(const std::string& cardName) {
   return false;
 }
 
+// Whether the card is a deactivation set of the kind the solution's file has
+// no place for: the plain kind in an advanced solution, or the advanced one in
+// another. Both kinds share one list, so the object is not passed over as one
+// of another analysis would be.
+bool DeactivationSetNotWritten(const std::string& cardName, const SolutionFlags& flags) {
+  for (const CardRow& row : kCards) {
+    if (row.listId != bc_text::kDeactivationSetList || row.enabled(flags)) continue;
+    for (int id = row.first; id <= row.last; ++id)
+      if (cardName == stSF::Get(id)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, int solverCode,
@@ -390,15 +403,21 @@ int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, i
   std::map<int, std::vector<int>> buckets;  // list -> LBC positions in host order
   int skipped = 0;
   for (LbcIterator it(&manager); it.Index() < manager.Size(); ++it) {
-    const auto card = cards.find(it.cardName());
-    if (card == cards.end()) {
-      // A card that no block writes is told once, with the block written last.
-      if (mode == kObjectsBlock && !IsWrittenCard(it.cardName())) {
-        AddSkipWarning(it, "The solver input writer cannot write %s = %s");
-        ++skipped;
-      }
+    // A card that no block writes, or a deactivation set this solution's file
+    // has no place for, is told once, with the block written last.
+    if (mode == kObjectsBlock && !IsWrittenCard(it.cardName())) {
+      AddSkipWarning(it, "The solver input writer cannot write %s = %s");
+      ++skipped;
       continue;
     }
+    if (mode == kObjectsBlock && DeactivationSetNotWritten(it.cardName(), flags)) {
+      AddSkipWarning(it, "%s %s is not written: the solver input file of this solution has no "
+                         "place for it");
+      ++skipped;
+      continue;
+    }
+    const auto card = cards.find(it.cardName());
+    if (card == cards.end()) continue;
     if (card->second.row == nullptr) continue;
     buckets[card->second.row->listId].push_back(it.Index());
   }

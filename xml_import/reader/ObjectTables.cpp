@@ -269,7 +269,8 @@ const std::vector<SharedRead> kFlowBcReads = {
     {{"Volume Flow", F}, "xxx.."},
     {{"Return Volume Flow", F}, "...x."},
     {{"Pressure Rise", F}, "xx..."},
-    {{"Fan Curve", T}, "xxxx."},
+    // A fan curve's values are pressures (unit kind 12), by the flow of its axis.
+    {{"Fan Curve", T, 12}, "xxxx."},
     {{"Inlet Conditions", I}, "x...x"},
     {{"Pressure", I}, "x...x"},
     {{"Pressure Value", D}, "x...."},

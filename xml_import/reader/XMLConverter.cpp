@@ -227,6 +227,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   setCoordSystems_.clear();
   currentObject_.clear();
   setMaterials_.clear();
+  modelingObjectRefs_.clear();
   unhandled_.clear();
   nodeRefs_ = nodesReserved_ = 0;
   nodesSeen_ = false;
@@ -433,6 +434,20 @@ void XMLConverter::CheckReferences() {
     leftOut_["material reference"] += missingMaterials;
     LeaveOutUndefinedMaterials(model_->elements, model_->materials);
   }
+  // A reference to a modeling object the document does not define reaches no
+  // object: it is named and counted.
+  int missingObjects = 0;
+  for (const ModelingObjectRef& ref : modelingObjectRefs_) {
+    if (HoldsModelingObject(*model_, ref.id)) continue;
+    if (++missingObjects <= kListed)
+      BRENN_XML_LOG("Error: line %d: property %s names modeling object %d, which is not "
+                    "defined; the reference is not imported\n",
+                    ref.line, ref.property.c_str(), ref.id);
+  }
+  if (missingObjects > kListed)
+    BRENN_XML_LOG("Error: %d properties in all name modeling objects that are not defined\n",
+                  missingObjects);
+  if (missingObjects > 0) leftOut_["modeling object reference"] += missingObjects;
   std::sort(skippedNodes_.begin(), skippedNodes_.end());
   const auto skipped = [this](int node) {
     return std::binary_search(skippedNodes_.begin(), skippedNodes_.end(), node);
@@ -918,8 +933,15 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
       if (requireConstant()) bag.SetReference(name, AsInt(entry.text), PropertyBag::kElementSetRef);
       break;
     case kModelingObjectId:
-      if (requireConstant())
-        bag.SetReference(name, AsInt(entry.text), PropertyBag::kModelingObjectRef);
+      if (requireConstant()) {
+        const int id = AsInt(entry.text);
+        bag.SetReference(name, id, PropertyBag::kModelingObjectRef);
+        // 0 and below name no object.
+        if (id > 0)
+          modelingObjectRefs_.push_back(
+              {"\"" + name + "\"" + (currentObject_.empty() ? "" : " of " + currentObject_),
+               entry.line, id});
+      }
       break;
     case kBool:
       if (requireConstant()) bag.SetBool(name, AsInt(entry.text) == 1);
@@ -1049,6 +1071,15 @@ struct FixedLayout {
   bool degrees = false;
 };
 
+// The quantity of a table's values: that of the property's unit kind, or, for
+// the intensities by wavelength, which no unit kind names, the length the host
+// holds them in.
+int DependentQuantity(const std::string& name, int unitKind) {
+  constexpr int kLengthQuantity = 29;
+  if (name == "Intensity versus Wavelength") return kLengthQuantity;
+  return TableRecord::QuantityOfUnitKind(unitKind);
+}
+
 const FixedLayout* FindFixedLayout(const std::string& name) {
   static const FixedLayout kLayouts[] = {
       {{"Earth Solar Planet Vectors Spherical Field", "Other Solar Planet Vectors Spherical Field"},
@@ -1082,7 +1113,7 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
   TableRecord table(id, Brenn::FormatString("Table%d", id));
   table.SetFlag(tableFlag);
   const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
-  const int dependentQuantity = TableRecord::QuantityOfUnitKind(unitKind);
+  const int dependentQuantity = DependentQuantity(name, unitKind);
 
   // Rows too short for the layout are left out. Converted: angle axes to
   // radians, dependents by the unit kind.

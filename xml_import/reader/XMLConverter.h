@@ -378,6 +378,13 @@ class XMLConverter : public Brenn::CXMLFile {
     int material;
   };
   std::vector<SetMaterialRef> setMaterials_;
+  // The modeling objects that properties name, checked once the document is read.
+  struct ModelingObjectRef {
+    std::string property;  // the property and the object it belongs to
+    int line;
+    int id;
+  };
+  std::vector<ModelingObjectRef> modelingObjectRefs_;
 };
 
 // Removes every tab, line feed, ":" and ";" from text.

@@ -922,8 +922,11 @@ TEST_F(ObjectsExportTest, SelectedSolarHeatingOnEarthWritesItsThirtyFourRows) {
         .Bool("Solve Flow", false);
     for (const Kind& kind : EarthKinds()) Add(earth, kind);
   });
-  ASSERT_EQ(0, outcome.status) << outcome.err;
-  EXPECT_EQ("result: 0\nresult: 0\n", outcome.out);
+  // The plain deactivation set has no place in an advanced solution's file:
+  // the export names it and fails for it.
+  EXPECT_EQ(1, outcome.status) << outcome.err;
+  EXPECT_EQ(0u, outcome.out.rfind("result: -1\n", 0)) << outcome.out;
+  EXPECT_THAT(outcome.out, HasSubstr("Deactivation Set Deactivation Set is not written"));
   const std::string selected = EntryOf(outcome.file, "Selected Elements Solar Heating");
   EXPECT_THAT(selected, HasSubstr("type=\"Selected Elements Solar Heating\">"));
   EXPECT_EQ(34u, CountOf(selected, "<Property name="));

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -96,6 +97,7 @@ constexpr double kDensity = 1e-9;               // kg/m^3 -> kg/mm^3
 constexpr double kFilmCoefficient = 1.0;        // W/(m^2 K) -> uW/(mm^2 K)
 constexpr double kHeatFlux = 1.0;               // W/m^2 -> uW/mm^2
 constexpr double kPressure = 1e-3;              // Pa -> mN/mm^2 (and Pa s -> mN s/mm^2)
+constexpr double kVolumeFlow = 1e9;             // m^3/s -> mm^3/s
 
 const Factors kMeshFactors = {{"NodeList/N", {1, kLength}}};
 
@@ -125,6 +127,8 @@ struct Case {
   bool otherUnits = true;
   // Whether the values are compared (not for a document whose solution is refused).
   bool values = true;
+  // Whether the export leaves something out (named in its log): it fails.
+  bool exportSkips = false;
 };
 
 // The document's values that the export must hold: all but the header, the
@@ -166,6 +170,14 @@ void ExpectComesBack(const Case& c, bool english) {
     EXPECT_THAT(log, HasSubstr("Import complete.  No errors found.")) << log;
   }
   if (!c.values) return;
+  // The export's result (the run's second, after the import's): -1 when it
+  // left something out.
+  std::size_t result = log.find("\nresult: ");
+  if (result != std::string::npos) result = log.find("\nresult: ", result + 1);
+  ASSERT_NE(std::string::npos, result) << log;
+  EXPECT_EQ(c.exportSkips ? "result: -1" : "result: 0",
+            log.substr(result + 1, log.find('\n', result + 1) - result - 1))
+      << log;
   ASSERT_FALSE(trip.own.empty()) << log << trip.import.err;
   ASSERT_FALSE(trip.other.empty()) << log;
   for (const bool otherUnits : {false, true}) {
@@ -177,7 +189,9 @@ void ExpectComesBack(const Case& c, bool english) {
     for (const std::string& loss : Losses(expected, written, 1e-5)) {
       const std::string path = loss.substr(0, loss.find(": \""));
       // Known to be named by the lines the case looks for.
-      if (c.named.count(path) != 0) continue;
+      if (std::any_of(c.named.begin(), c.named.end(),
+                      [&](const std::string& named) { return path.rfind(named, 0) == 0; }))
+        continue;
       if (NamedInLog(log, path) && c.partial) continue;
       lost.push_back(loss);
     }
@@ -377,6 +391,41 @@ std::vector<Case> HandWritten() {
          f});
   }
 
+  // A fan's curve (pressures by volume flow) and a lamp's intensities by
+  // wavelength (held as lengths), both tables, convert like every other value.
+  {
+    Factors f = withShells(mesh);
+    f["SimulationObjects/FlowBcList/FlowBc[Fan]/Property[Fan Curve]/_"] = {kVolumeFlow,
+                                                                           kPressure};
+    const std::string lamp = "SimulationObjects/RadiativeHeatingList/RadiativeHeating[Lamp]/";
+    f[lamp + "Property[Power Value]"] = {kPower};
+    f[lamp + "Property[Intensity versus Wavelength]/_"] = {kLength};
+    cases.push_back(
+        {"FanCurveAndSpectrumTables",
+         Document(mesh3 + "<SimulationObjects><FlowBcList>\n"
+                          "<FlowBc uid=\"1\" uname=\"Fan\" type=\"Internal Fan\">\n"
+                          "<Property name=\"Mode\"><Value>3</Value></Property>\n"
+                          "<Property name=\"Fan Curve\" type=\"XYTable\" "
+                          "x=\"Volume Flow Rate\"><_>0 120</_><_>0.02 80</_><_>0.05 0</_>"
+                          "</Property>\n"
+                          "<Selection step=\"1\"><el>2</el></Selection>\n"
+                          "</FlowBc>\n</FlowBcList>\n<RadiativeHeatingList>\n"
+                          "<RadiativeHeating uid=\"2\" uname=\"Lamp\" "
+                          "type=\"Selected Elements Radiative Heating\">\n"
+                          "<Property name=\"Spectral Distribution Method\"><Value>1</Value>"
+                          "</Property>\n"
+                          "<Property name=\"Intensity versus Wavelength\" type=\"XYTable\" "
+                          "x=\"Length\"><_>4e-07 0.002</_><_>8e-07 0.003</_></Property>\n"
+                          "<Property name=\"Heat Load Type\"><Value>0</Value></Property>\n"
+                          "<Property name=\"Power Value\"><Value>5</Value></Property>\n"
+                          "<Selection step=\"1\"><el>2</el></Selection>\n"
+                          "<Selection step=\"3\"><el>3</el></Selection>\n"
+                          "</RadiativeHeating>\n</RadiativeHeatingList></SimulationObjects>\n",
+                  "solver=\"VORN THERMAL / FLOW\" class=\"Coupled Thermal-Flow\" "
+                  "solution=\"Advanced Thermal-Flow\""),
+         f});
+  }
+
   // A Herschel-Bulkley fluid of an advanced flow solution (whose export writes
   // non-Newtonian fluids): its plastic viscosity is
   // written in the file's pressure unit times seconds to the power law index,
@@ -458,6 +507,50 @@ std::vector<Case> HandWritten() {
            {},
            {"is imported as a Coupled Mapping"}};
     c.values = false;
+    cases.push_back(c);
+  }
+
+  // A heater controlled by a thermostat the document does not define.
+  {
+    Factors f = withShells(mesh);
+    f["Loads/ThermalLoadList/ThermalLoad[Heater]/Property[Heat Load]"] = {kPower};
+    const std::string document = Document(mesh3 +
+                    "<Loads><ThermalLoadList>\n"
+                    "<ThermalLoad uid=\"1\" uname=\"Heater\" type=\"Heat Load\">\n"
+                    "<Property name=\"Heat Load\"><Value>10</Value></Property>\n"
+                    "<Property name=\"Control Heater\"><Value>1</Value></Property>\n"
+                    "<Property name=\"Thermostat\"><Value>9</Value></Property>\n"
+                    "<Selection step=\"1\"><el>2</el></Selection>\n"
+                    "</ThermalLoad>\n</ThermalLoadList></Loads>\n");
+    const std::string before = document.substr(0, document.find("\"Thermostat\""));
+    const std::string line = std::to_string(std::count(before.begin(), before.end(), '\n') + 1);
+    Case c{"UndefinedModelingObject", document, f,
+           {"line " + line + ": property \"Thermostat\" of ThermalLoad 1 \"Heater\" names "
+            "modeling object 9, which is not defined",
+            "1 modeling object reference"},
+           true};
+    c.named = {"Loads/ThermalLoadList/ThermalLoad[Heater]/Property[Thermostat]"};
+    cases.push_back(c);
+  }
+
+  // A plain deactivation set in an advanced solution, whose file takes only
+  // the advanced kind: the export names it and does not end in plain success.
+  {
+    Case c{"PlainDeactivationSetInAdvancedSolution",
+           Document(mesh3 +
+                        "<SimulationObjects><DeactivationSetList>\n"
+                        "<DeactivationSet uid=\"1\" uname=\"Off\" type=\"Deactivation Set\">\n"
+                        "<Property name=\"Eliminate from Solution\"><Value>1</Value></Property>\n"
+                        "<Selection step=\"1\"><el>2</el></Selection>\n"
+                        "</DeactivationSet>\n</DeactivationSetList></SimulationObjects>\n",
+                    "solver=\"VORN THERMAL / FLOW\" class=\"Thermal\" "
+                    "solution=\"Advanced Thermal\""),
+           withShells(mesh),
+           {"Deactivation Set Off is not written: the solver input file of this solution has no "
+            "place for it",
+            "1 load, constraint or simulation object is not written (named above)"}};
+    c.exportSkips = true;
+    c.named = {"SimulationObjects/DeactivationSetList/DeactivationSet[Off]/"};
     cases.push_back(c);
   }
 

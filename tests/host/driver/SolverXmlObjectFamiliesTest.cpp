@@ -142,11 +142,6 @@ const FactorRow kFactors[] = {
     // Four angles and a distance.
     {"Orbit|*|Earth Sun Planet Vectors Spherical", {1, 1, 1, 1, kLength}},
     {"Orbit|*|Other Sun Planet Vectors Spherical", {1, 1, 1, 1, kLength}},
-    // Intensities by wavelength keep the file's numbers in every unit system.
-    {"RadiativeHeating|*|Intensity versus Wavelength", {1}},
-    // A fan curve is written with the numbers the file gave, in any solve
-    // units (its pressures are not converted).
-    {"FlowBc|*|Fan Curve", {1}},
 };
 
 // Values a kind's property takes in place of the generated one, so that the
@@ -689,7 +684,11 @@ TEST_P(ObjectFamilyTest, EveryValueTheReaderTakesIsWrittenBack) {
     const Trip trip = Travel(Document(family), english);
     const std::string& log = trip.import.out;
     EXPECT_THAT(log, HasSubstr("Import complete.  No errors found."));
-    EXPECT_THAT(log + trip.import.err, Not(HasSubstr("left out"))) << trip.import.err;
+    // The import's own words: the export after it names what it does not
+    // write (the plain deactivation set, excepted above) and fails for it.
+    const std::string importWords = log.substr(0, log.find("Import complete")) +
+                                    trip.import.err.substr(0, trip.import.err.find("Writing own.xml"));
+    EXPECT_THAT(importWords, Not(HasSubstr("left out"))) << trip.import.err;
     ASSERT_FALSE(trip.own.empty()) << log << trip.import.err;
     ASSERT_FALSE(trip.other.empty()) << log;
     for (const bool otherUnits : {false, true}) {

@@ -134,10 +134,19 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportKeepsEveryValue) {
       WithActiveSolution(ReadFile(kRoot + variant.state), variant.solution, variant.plainThermal);
   std::ofstream(dir.File("state.xml")) << state;
   const std::vector<std::string> environment = CleanEnvironment({});
-  const Outcome first =
-      dir.Run({"--state", "state.xml", "export", "--file", "first.xml"}, environment);
-  ASSERT_EQ(0, first.status) << first.err;
-  ASSERT_THAT(first.out, HasSubstr("result: 0")) << first.out << first.err;
+  std::ofstream(dir.File("first_job.txt")) << "export --file first.xml\nshowlog --kind 2\n";
+  const Outcome first = dir.Run({"--state", "state.xml", "run", "first_job.txt"}, environment);
+  if (first.out.rfind("result: -1\n", 0) == 0) {
+    // A solution holding both kinds of deactivation set: its file has no place
+    // for one of them, which the export names, and fails for.
+    EXPECT_THAT(first.out, HasSubstr(" is not written: the solver input file of this solution "
+                                     "has no place for it"));
+    ASSERT_THAT(first.out, HasSubstr("1 load, constraint or simulation object is not written"))
+        << first.out;
+  } else {
+    ASSERT_EQ(0, first.status) << first.err;
+    ASSERT_THAT(first.out, HasSubstr("result: 0")) << first.out << first.err;
+  }
   const std::string firstFile = ReadFile(dir.File("first.xml"));
   ASSERT_FALSE(firstFile.empty());
 

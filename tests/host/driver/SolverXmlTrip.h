@@ -65,6 +65,7 @@ inline std::string WithSolveUnits(const std::string& state, int system) {
 }
 
 struct Trip {
+  // The import, the export in the document's units and the export's messages.
   vornhost_test::Outcome import;
   std::string own;    // the export in the document's solve units
   std::string other;  // and in the other ones
@@ -77,7 +78,8 @@ inline Trip Travel(const std::string& document, bool english) {
   std::ofstream(dir.File("document.xml")) << document;
   const std::vector<std::string> environment = vornhost_test::CleanEnvironment({});
   std::ofstream(dir.File("job.txt")) << "import --type 3 --file document.xml\n"
-                                        "export --file own.xml\n";
+                                        "export --file own.xml\n"
+                                        "showlog --kind 2\n";
   std::vector<std::string> arguments = {"--save", "after.xml", "run", "job.txt"};
   if (english) arguments.insert(arguments.begin(), "--english-units");
   trip.import = dir.Run(arguments, environment);
