@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -1398,9 +1399,19 @@ class GridReader {
       if (name.substr(0, slash) != baseName_) return -1;
       zone = name.substr(slash + 1);
     }
-    for (int z = 0; z < join_.Zones(); ++z)
-      if (join_.Zone(z).name == zone) return z;
-    return -1;
+    return join_.ZoneNamed(zone);
+  }
+
+  // The points of a range of dims indices (the lows, then the highs); limit + 1
+  // where there are more than limit, so that a damaged range cannot overflow the
+  // count.
+  static std::int64_t RangePoints(const cgsize_t* range, int dims, std::int64_t limit) {
+    std::int64_t points = 1;
+    for (int d = 0; d < dims; ++d) {
+      points *= std::abs(static_cast<std::int64_t>(range[dims + d]) - range[d]) + 1;
+      if (points > limit) return limit + 1;
+    }
+    return points;
   }
 
   // The provisional vertex of zone z at the 1-based index point (index dimension
@@ -1454,12 +1465,11 @@ class GridReader {
       if (!quiet_) lastText_ = cg_get_error();
       const int dims = cellDim;
       const int donor = ZoneNamed(donorName);
-      std::int64_t pairs = 1;
+      const std::int64_t pairs = RangePoints(range, dims, join_.Zone(z).count);
       int step[3] = {1, 1, 1};
       bool usable = donor >= 0 && join_.Zone(z).structured && join_.Zone(donor).structured;
       for (int d = 0; d < dims; ++d) {
         step[d] = range[dims + d] >= range[d] ? 1 : -1;
-        pairs *= std::abs(static_cast<std::int64_t>(range[dims + d]) - range[d]) + 1;
         const int axis = std::abs(transform[d]);
         usable = usable && axis >= 1 && axis <= dims;
         for (int e = 0; e < d; ++e) usable = usable && std::abs(transform[e]) != axis;
@@ -1480,8 +1490,12 @@ class GridReader {
         cgsize_t other[3] = {1, 1, 1};
         for (int d = 0; d < dims; ++d) {
           const int axis = std::abs(transform[d]) - 1;
-          const cgsize_t offset = point[d] - range[d];
-          other[axis] = donorRange[axis] + (transform[d] > 0 ? offset : -offset);
+          const std::int64_t offset = static_cast<std::int64_t>(point[d]) - range[d];
+          const std::int64_t at = donorRange[axis] + (transform[d] > 0 ? offset : -offset);
+          // Past the index type's range lies no vertex.
+          other[axis] = at >= 1 && at <= std::numeric_limits<cgsize_t>::max()
+                            ? static_cast<cgsize_t>(at)
+                            : 0;
         }
         JoinPair(VertexAt(z, point, dims), VertexAt(donor, other, dims), CgnsBaseJoin::kOneToOne,
                  declared);
@@ -1547,9 +1561,7 @@ class GridReader {
       if (pairs < 0) {
         // A range: its points in order, the first index running fastest.
         std::vector<cgsize_t> expanded;
-        std::int64_t size = 1;
-        for (int d = 0; d < dims; ++d)
-          size *= std::abs(static_cast<std::int64_t>(list[dims + d]) - list[d]) + 1;
+        const std::int64_t size = RangePoints(list.data(), dims, donorPoints);
         if (size != donorPoints) {
           ++declared.unread;
           continue;

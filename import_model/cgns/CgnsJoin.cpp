@@ -44,6 +44,7 @@ std::int64_t CellOf(double value, int level) {
 
 void CgnsBaseJoin::Clear() {
   zones_.clear();
+  named_.clear();
   x.clear(), y.clear(), z.clear();
   ids.clear();
   at.assign(1, 0);
@@ -63,7 +64,14 @@ int CgnsBaseJoin::AddZone(const std::string& name, bool structured, bool cells,
   zone.offset = zones_.empty() ? 0 : zones_.back().offset + zones_.back().count;
   zone.count = count;
   zones_.push_back(zone);
-  return static_cast<int>(zones_.size()) - 1;
+  const int z = static_cast<int>(zones_.size()) - 1;
+  named_.emplace(name, z);
+  return z;
+}
+
+int CgnsBaseJoin::ZoneNamed(const std::string& name) const {
+  const auto found = named_.find(name);
+  return found == named_.end() ? -1 : found->second;
 }
 
 void CgnsBaseJoin::Index() {
@@ -305,8 +313,11 @@ void CgnsBaseJoin::OverlappingZones(const std::vector<Box>& boxes,
           a.low[2] > b.high[2])
         continue;
       const int first = std::min(order[i], order[j]), second = std::max(order[i], order[j]);
-      earlier[static_cast<std::size_t>(second)].push_back(first);
-      later[static_cast<std::size_t>(first)].push_back(second);
+      // Past kMostBoxes a list is not tested (InAny): it need not grow further.
+      std::vector<int>& before = earlier[static_cast<std::size_t>(second)];
+      std::vector<int>& after = later[static_cast<std::size_t>(first)];
+      if (before.size() <= kMostBoxes) before.push_back(first);
+      if (after.size() <= kMostBoxes) after.push_back(second);
     }
   }
 }

@@ -55,6 +55,8 @@ class CgnsBaseJoin {
               int count);
   int Zones() const { return static_cast<int>(zones_.size()); }
   const ZoneShape& Zone(int z) const { return zones_[static_cast<std::size_t>(z)]; }
+  // The first zone of that name; -1 when none has it.
+  int ZoneNamed(const std::string& name) const;
   int Vertices() const { return static_cast<int>(x.size()); }
 
   // The provisional vertices' coordinates, zone after zone.
@@ -108,6 +110,7 @@ class CgnsBaseJoin {
   bool InAny(const std::vector<Box>& boxes, const std::vector<int>& zones, std::size_t v) const;
 
   std::vector<ZoneShape> zones_;
+  std::unordered_map<std::string, int> named_;
   std::vector<int> parent_, size_, ring_;
   // The elements of each vertex of the unstructured zones.
   std::vector<std::int64_t> incidenceAt_;

@@ -244,15 +244,10 @@ constexpr int kGroupHeadFields = 8;
 constexpr int kMemberFields = 4;
 constexpr int kMemberLineFields = 8;
 
-// The number of whole-integer fields of a line; -1 when one is not an integer.
-int IntFields(const std::string& line, int* values, int capacity) {
-  return ScanAllInts(line, values, capacity);
-}
-
 // A member line has one or two members of four integers.
 bool IsMemberShaped(const std::string& line) {
   int values[kMemberLineFields];
-  const int n = IntFields(line, values, kMemberLineFields);
+  const int n = ScanAllInts(line, values, kMemberLineFields);
   return n == kMemberFields || n == kMemberLineFields;
 }
 
@@ -263,7 +258,7 @@ bool IsMemberShaped(const std::string& line) {
 bool StartsGroup(GroupLines& lines, std::size_t k) {
   const std::string* head = lines.Peek(k);
   int values[kGroupHeadFields];
-  if (head == nullptr || IntFields(*head, values, kGroupHeadFields) != kGroupHeadFields ||
+  if (head == nullptr || ScanAllInts(*head, values, kGroupHeadFields) != kGroupHeadFields ||
       values[kGroupHeadFields - 1] < 0)
     return false;
   const long long members = values[kGroupHeadFields - 1];
@@ -273,9 +268,9 @@ bool StartsGroup(GroupLines& lines, std::size_t k) {
   if (after == nullptr) return false;
   if (members == 0)
     return IsDelimiter(*after) ||
-           IntFields(*after, values, kGroupHeadFields) == kGroupHeadFields;
+           ScanAllInts(*after, values, kGroupHeadFields) == kGroupHeadFields;
   const long long first = std::min<long long>(kMemberLineFields, kMemberFields * members);
-  return IntFields(*after, values, kMemberLineFields) == first;
+  return ScanAllInts(*after, values, kMemberLineFields) == first;
 }
 
 }  // namespace
@@ -332,7 +327,7 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
   while (!IsDelimiter(line)) {
     const long long headLine = lines.Number();
     int next = 0;
-    const int fields = IntFields(line, head, kGroupHeadFields);
+    const int fields = ScanAllInts(line, head, kGroupHeadFields);
     const long long count = head[kGroupHeadFields - 1];
     if (fields != kGroupHeadFields || count < 0) {
       next = leaveOut(headLine, RecordOf("group", line),
@@ -362,7 +357,7 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
           lines.Next(line);
           LeaveOut(model, headLine, record, "member line missing");
           next = 1;
-        } else if (const int got = IntFields(*member, values, kMemberLineFields);
+        } else if (const int got = ScanAllInts(*member, values, kMemberLineFields);
                    (got != n || (k + 1 == memberLines && n == kMemberLineFields)) &&
                    StartsGroup(lines, 0)) {
           // The next record's header where this record's line should be.

@@ -147,8 +147,15 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
 
   ApplySelections(spec.modeling ? nullptr : &object);
   EntitySet& set = model_->*(kind && kind->set ? kind->set : spec.set);
-  const auto filed = set.insert(std::move(object)).first;
-  if (solution_ && !spec.modeling) solution_->AddLoadId(&*filed);
+  const auto filed = set.insert(std::move(object));
+  if (!filed.second) {
+    LeaveOut(spec.element ? spec.element : "object",
+             FormatHostMessage("Error: line %d: %s: the id is given twice\n",
+                               Parser().CurrentLine(), currentObject_.c_str()));
+    ClearPendingProperties();
+    return;
+  }
+  if (solution_ && !spec.modeling) solution_->AddLoadId(&*filed.first);
   DropUnreadProperties();
 }
 

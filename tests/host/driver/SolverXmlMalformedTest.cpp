@@ -190,6 +190,9 @@ TEST(SolverXmlMalformedTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOu
        {"Error parsing elements, type QUAD8 Multilayer Uniform Shell not supported at line 13\n",
         "Error: cannot create element 6 1 2 3 1 2 3 1 2, no collector found at line 14\n"},
        "1 element, 1 element set"},
+      // A second load of one id: the first stays.
+      {"load_twice.xml", {"Error: line 27: ThermalLoad 1 \"Pulse\": the id is given twice\n"},
+       "1 ThermalLoad"},
       {"no_uid.xml", {"Warning: line 26: ThermalLoad without uid or uname; not imported\n"},
        "1 ThermalLoad"},
       {"primitive_type.xml",
