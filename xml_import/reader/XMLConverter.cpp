@@ -1115,13 +1115,23 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
   const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
   const int dependentQuantity = DependentQuantity(name, unitKind);
 
-  // Rows too short for the layout are left out. Converted: angle axes to
-  // radians, dependents by the unit kind.
+  // A row that does not fit the table is named, counted and left out.
+  const auto leaveOutRow = [&](const std::vector<double>& row) {
+    LeaveOut("table row",
+             FormatHostMessage("Warning: line %d: a row of %d numbers of table %s left out\n",
+                               entry.line, static_cast<int>(row.size()), name.c_str()));
+  };
+  // Rows without a value after their independents, or too short for the
+  // layout, are left out. Converted: angle axes to radians, dependents by the
+  // unit kind.
   const auto addRows = [&](std::size_t independents, std::size_t exactDependents,
                            bool converted) {
-    const std::size_t minimum = std::max<std::size_t>(independents + exactDependents, 1);
+    const std::size_t minimum = independents + std::max<std::size_t>(exactDependents, 1);
     for (const std::vector<double>& row : entry.rows) {
-      if (row.size() < minimum) continue;
+      if (row.size() < minimum) {
+        leaveOutRow(row);
+        continue;
+      }
       std::vector<double> in(row.begin(), row.begin() + static_cast<long>(independents));
       const auto dependentEnd =
           exactDependents == 0 ? row.end() : row.begin() + static_cast<long>(minimum);
@@ -1161,8 +1171,7 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
     }
     for (const std::vector<double>& row : entry.rows) {
       if (!fits(row)) {
-        BRENN_XML_LOG("Warning: line %d: a row of %d numbers of table %s left out\n", entry.line,
-                      static_cast<int>(row.size()), name.c_str());
+        leaveOutRow(row);
         continue;
       }
       std::vector<double> values(row.begin() + 1, row.begin() + static_cast<long>(width));
@@ -1179,7 +1188,7 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
     for (int i = 0; i < 3; ++i) table.AddDependentQuantity(dependentQuantity);
     // The three conductivities are one quantity with the constant form: converted
     // alike.
-    addRows(1, 0, true);
+    addRows(1, 3, true);
   } else {
     for (const std::string& axis : entry.axisNames)
       table.AddIndependentQuantity(GetAxisUnitKind(axis));

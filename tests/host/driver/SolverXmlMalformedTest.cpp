@@ -193,6 +193,10 @@ TEST(SolverXmlMalformedTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOu
       // A second load of one id: the first stays.
       {"load_twice.xml", {"Error: line 27: ThermalLoad 1 \"Pulse\": the id is given twice\n"},
        "1 ThermalLoad"},
+      // A table row without a value after its time.
+      {"table_row.xml",
+       {"Warning: line 21: a row of 1 numbers of table Heat Load left out\n"},
+       "1 table row"},
       {"no_uid.xml", {"Warning: line 26: ThermalLoad without uid or uname; not imported\n"},
        "1 ThermalLoad"},
       {"primitive_type.xml",
