@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "foundation/services/MessageList.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/ObjectTables.h"
 #include "xml_import/reader/XMLConverter.h"
@@ -366,6 +367,17 @@ void XMLConverter::ApplyParameterGroup(const std::string& path) {
   for (const xmlobjects::ParameterGroup& candidate : xmlobjects::ParameterGroups())
     if (path == candidate.path) group = &candidate;
   if (!group) return;
+  // A document that names no solution has nothing to hold its parameters: the
+  // group is named once, counted and left out.
+  if (!solution_ && !solutionRefused_) {
+    if (!pending_.empty())
+      LeaveOut("parameter group",
+               FormatHostMessage("Warning: line %d: the document names no solution to hold the "
+                                 "parameters of %s; not imported\n",
+                                 Parser().CurrentLine(), path.c_str()));
+    ClearPendingProperties();
+    return;
+  }
   const bool solverGroup = group->solverGroup;
   for (const xmlobjects::ParameterEntry& entry : group->entries) {
     const auto found = pending_.find(entry.name);

@@ -197,6 +197,11 @@ TEST(SolverXmlMalformedTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOu
       {"table_row.xml",
        {"Warning: line 21: a row of 1 numbers of table Heat Load left out\n"},
        "1 table row"},
+      // Parameters in a document that names no solution.
+      {"no_solution.xml",
+       {"Warning: line 27: the document names no solution to hold the parameters of "
+        "SolverParameters.Thermal; not imported\n"},
+       "1 parameter group"},
       {"no_uid.xml", {"Warning: line 26: ThermalLoad without uid or uname; not imported\n"},
        "1 ThermalLoad"},
       {"primitive_type.xml",
