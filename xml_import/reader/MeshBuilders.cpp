@@ -136,6 +136,15 @@ void XMLConverter::OnElementSetStart(const CXMLData& data) {
   const int material = IntAttribute(attributes, "material");
   if (collector_ && material > 0)
     setMaterials_.push_back({*elementType, Parser().CurrentLine(), material});
+  // The set's optical properties must be defined by the document, as the
+  // objects' references to modeling objects must.
+  if (collector_)
+    for (const PropertyBag* bag : {&collector_->Properties(), &collector_->Properties2()})
+      for (const auto& [name, ref] : bag->References())
+        if (ref.kind == PropertyBag::kModelingObjectRef && ref.id > 0)
+          modelingObjectRefs_.push_back(
+              {"\"" + name + "\" of element set \"" + *elementType + "\"", Parser().CurrentLine(),
+               ref.id});
 }
 
 // The set's elements, kept in flat lists while the set is read, go to the store

@@ -571,6 +571,25 @@ std::vector<Case> HandWritten() {
     c.named = {"ElementList/Set@material"};
     cases.push_back(c);
   }
+  // A shell set whose top side names an optical property the document does
+  // not define.
+  {
+    Case c{"UndefinedOpticalProperty",
+           Document(std::string(kIsoMaterial) + kShellProperty +
+                    "<ElementList>\n"
+                    "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\" "
+                    "topOpticalProperty=\"5\">\n"
+                    "<E>2 1 2 3 4</E>\n<E>3 5 6 7 8</E>\n</Set>\n"
+                    "</ElementList>\n" +
+                    kNodes),
+           withShells(mesh),
+           {"\"top optical properties\" of element set \"QUAD4 Thin Shell\" names modeling "
+            "object 5, which is not defined",
+            "1 modeling object reference"},
+           true};
+    c.named = {"ElementList/Set@topOpticalProperty"};
+    cases.push_back(c);
+  }
   return cases;
 }
 
