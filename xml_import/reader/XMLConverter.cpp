@@ -30,8 +30,10 @@ namespace {
 XMLConverter* gCurrent = nullptr;
 
 // Steps of a selection beyond this are refused: the entries below a step are made
-// as empty selections, so a step read from the file must not size memory freely.
-constexpr int kMaxSelectionStep = 65536;
+// as empty selections (each one also warned about when sent), so a step read
+// from the file must not size memory or the log freely. A host object holds a
+// handful of target sets; this leaves room far beyond them.
+constexpr int kMaxSelectionStep = 256;
 
 const char* const kUnitSystemNames[] = {
     "Meters",      "Foot Pound", "Meters Kilograms",      "Foot Poundal",        "Millimeters",
@@ -1358,7 +1360,12 @@ void XMLConverter::AddSelection(int step) {
   // A selection without a step is the first one.
   if (step < 1) step = 1;
   if (step > kMaxSelectionStep) {
-    BRENN_XML_LOG("Error, selection step %d out of range\n", step);
+    LeaveOut("selection",
+             FormatHostMessage("Warning: line %d: selection step %d%s is past the largest step "
+                               "taken (%d); the selection is not imported\n",
+                               Parser().CurrentLine(), step,
+                               currentObject_.empty() ? "" : (" of " + currentObject_).c_str(),
+                               kMaxSelectionStep));
     return;
   }
   Brenn::CJEXSelection selection;

@@ -165,6 +165,11 @@ class AttVornAgent {
   // is logged (once per table type and name) and counted, so that a send can tell
   // that something it was given did not reach the host.
   int LostRecords() const { return lost_.Count(); }
+  // Counts and logs a selection of an object that its host object has no target
+  // set for (LostValues::AddSelection).
+  void LoseSelection(const std::string& type, const std::string& name, int position) const {
+    lost_.AddSelection(type, name, position);
+  }
 
  private:
   // Writes one record onto one host value (AttVornAgentSend.cpp).

@@ -19,4 +19,12 @@ void LostValues::Add(const char* typeName, const std::string& name, bool noPrope
         type.c_str(), name.c_str()));
 }
 
+void LostValues::AddSelection(const std::string& type, const std::string& name, int position) {
+  ++count_;
+  Brenn::WriteLog(FormatHostMessage(
+      "Warning: Vorn's \"%s\" has no target set for selection %d of %s; the selection was not "
+      "imported\n",
+      type.c_str(), position + 1, name.c_str()));
+}
+
 }  // namespace BrennVorn

@@ -16,6 +16,9 @@ class LostValues {
   // noProperty when the table has no such property, else when the property takes
   // no value. A null type (a host table that names none) reads as "".
   void Add(const char* type, const std::string& name, bool noProperty);
+  // One selection of the object `name` at position `position` (from 0) that the
+  // host's object of type `type` has no target set for; each is logged.
+  void AddSelection(const std::string& type, const std::string& name, int position);
   int Count() const { return count_; }
 
  private:

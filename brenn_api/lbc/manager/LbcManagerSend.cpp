@@ -37,7 +37,16 @@ int LbcManager::SendToVorn(const Ptr<Trel::Caeapi::ISim>& sim) {
       agent_->SendToVorn(entry.attributes, lbc->PropertyTableForWrite());
     }
     for (std::size_t i = 0; i < entry.targetSets.size(); ++i) {
-      entry.targetSets[i].SendToVorn(lbc->TargetSetForWrite(static_cast<int>(i)));
+      const TargetSet& own = entry.targetSets[i];
+      const auto vornSet = lbc->TargetSetForWrite(static_cast<int>(i));
+      // A host LBC has a fixed number of target sets: a selection past them
+      // costs only itself, named and counted; an empty one loses nothing.
+      if (!vornSet && agent_ && own.IsDefined()) {
+        if (own.Size() > 0 || own.NumMembers() > 0)
+          agent_->LoseSelection(entry.cardName, "\"" + entry.name + "\"", static_cast<int>(i));
+        continue;
+      }
+      own.SendToVorn(vornSet);
     }
   }
   return 0;

@@ -97,8 +97,8 @@ int FeModel::SendToVorn(::Logger* logger, bool releaseMesh) {
   }
   if (r != 0) return -1;
 
-  // Every value the host has no property for is named by the agent; the send
-  // ends with their count.
+  // Every value the host has no property for, and every selection it has no
+  // target set for, is named by the agent; the send ends with their count.
   const auto lostSoFar = [&m]() {
     return (m.agent ? m.agent->LostRecords() : 0) + m.sectionManager.ValuesLost();
   };
@@ -109,7 +109,7 @@ int FeModel::SendToVorn(::Logger* logger, bool releaseMesh) {
     m.valuesLostInSend = count;
     if (count != 0)
       Brenn::WriteLog(FormatHostMessage(
-          "Warning: %d value%s not imported: Vorn has no property for %s (named above)\n", count,
+          "Warning: %d value%s not imported: Vorn has no place for %s (named above)\n", count,
           count == 1 ? " was" : "s were", count == 1 ? "it" : "them"));
     return 0;
   };

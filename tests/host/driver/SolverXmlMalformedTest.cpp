@@ -202,6 +202,17 @@ TEST(SolverXmlMalformedTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOu
        {"Warning: line 27: the document names no solution to hold the parameters of "
         "SolverParameters.Thermal; not imported\n"},
        "1 parameter group"},
+      // A selection at a step the host's heat load has no target set for, and
+      // one past any step the reader takes: each costs only itself.
+      {"selection_past_host.xml",
+       {"Warning: Vorn's \"Heat Load\" has no target set for selection 5 of \"Heater\"; the "
+        "selection was not imported\n",
+        "Warning: 1 value was not imported: Vorn has no place for it (named above)\n"},
+       ""},
+      {"selection_step_300.xml",
+       {"Warning: line 23: selection step 300 is past the largest step taken (256); the "
+        "selection is not imported\n"},
+       "1 selection"},
       {"no_uid.xml", {"Warning: line 26: ThermalLoad without uid or uname; not imported\n"},
        "1 ThermalLoad"},
       {"primitive_type.xml",

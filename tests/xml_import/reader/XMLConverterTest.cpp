@@ -613,7 +613,10 @@ TEST_F(XmlSelectionTest, StepBeyondTheLimitIsRefusedWithoutAllocating) {
   converter.AddSelection(0);
   ASSERT_EQ(converter.Selections().size(), 1u);
   EXPECT_EQ(converter.Selections()[0].GetIds(3), std::vector<int>{2});
-  EXPECT_EQ(capture.Text(), "Error, selection step 2000000000 out of range\n");
+  EXPECT_NE(capture.Text().find("selection step 2000000000 is past the largest step taken "
+                                "(256); the selection is not imported\n"),
+            std::string::npos)
+      << capture.Text();
 }
 
 TEST_F(XmlSelectionTest, RegionsAndCoordinateSystemsTakeTheNextIds) {
