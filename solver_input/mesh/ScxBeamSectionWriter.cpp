@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
@@ -206,6 +208,16 @@ const std::vector<Shape>& Shapes() {
   return shapes;
 }
 
+// Host shapes that are another shape under a second name: the "BAR" that
+// imports make of rectangular sections is the bar, and is written as one.
+const std::pair<const char*, const char*> kSameShapes[] = {{"BAR", "Bar"}};
+
+std::string ShapeName(const std::string& typeName) {
+  for (const auto& [alias, shape] : kSameShapes)
+    if (typeName == alias) return shape;
+  return typeName;
+}
+
 Brenn::XmlValueElement Number(const char* name, double value) {
   Brenn::XmlValueElement element(name);
   element.AddDouble(value);
@@ -275,9 +287,9 @@ Brenn::XmlElement ScxBeamSectionWriter::WriteBeamCrossSections() {
   SectionManager* sections = model_.GetSectionManager();
   for (SectionIterator section(sections); !section.Done(); ++section) {
     const std::vector<Shape>& shapes = Shapes();
-    const auto shape = std::find_if(shapes.begin(), shapes.end(), [&section](const Shape& s) {
-      return section.TypeName() == s.typeName;
-    });
+    const std::string typeName = ShapeName(section.TypeName());
+    const auto shape = std::find_if(shapes.begin(), shapes.end(),
+                                    [&typeName](const Shape& s) { return typeName == s.typeName; });
     if (shape != shapes.end()) {
       list.AddChild(CrossSection(section, *shape));
     } else {

@@ -1,7 +1,5 @@
 #include "solver_input/ssmo/ScxFemOpticalWriter.h"
 
-#include <utility>
-
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringTable.h"
@@ -35,19 +33,28 @@ constexpr int kTemperatureQuantity = 3;
 constexpr int kAngleQuantity = 47;
 
 // The full form: string-table id (key and XML name) and type code, in order.
-const std::pair<int, int> kFullForm[] = {
+// The diffuse reflectivities are written where the object holds them: objects
+// saved before the host had them hold none, and lose nothing.
+struct FullFormValue {
+  int textId;
+  int typeCode;
+  bool whenHeld = false;
+};
+const FullFormValue kFullForm[] = {
     {1456, 1},           // "Type"
     {1457, 1},           // "Infrared Specify Method"
     {792, kTableCode},   // "Infrared Emissivity"
     {1458, kTableCode},  // "Infrared Diffuse Bi-Directional Reflectance"
     {793, kTableCode},   // "Infrared Specular Reflectivity"
     {794, kTableCode},   // "Infrared Transparency"
+    {795, 5, true},      // "Infrared Diffuse Reflectivity"
     {796, 4},            // "Define Solar Properties"
     {1459, 1},           // "Solar Specify Method"
     {797, kTableCode},   // "Solar Absorptivity"
     {1460, kTableCode},  // "Solar Diffuse Bi-Directional Reflectance"
     {798, kTableCode},   // "Solar Specular Reflectivity"
     {799, kTableCode},   // "Solar Transparency"
+    {800, 5, true},      // "Solar Diffuse Reflectivity"
     {1461, kTableCode},  // "Non Gray Emissivity"
     {1462, kTableCode},  // "Non Gray Specular Reflectivity"
     {1463, kTableCode},  // "Non Gray Transparency"
@@ -131,9 +138,10 @@ Brenn::XmlElement ScxFemOpticalWriter::WriteAdvancedOpticalProperty(const SsmoIt
                                                                     bool fullForm) const {
   Brenn::XmlElement item = NewItem(stSF::Get(kAdvancedItemText), it);
   if (fullForm) {
-    for (const auto& [textId, typeCode] : kFullForm) {
-      const std::string& text = stSF::Get(textId);
-      WriteProperty(item, text, text, it, typeCode, -1);
+    for (const FullFormValue& value : kFullForm) {
+      const std::string& text = stSF::Get(value.textId);
+      if (value.whenHeld && !it.PropExists(text.c_str())) continue;
+      WriteProperty(item, text, text, it, value.typeCode, -1);
     }
     return item;
   }

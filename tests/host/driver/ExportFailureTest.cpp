@@ -319,21 +319,25 @@ TEST(ExportFailureTest, TheCheckReadsTablesAndVectorsAsTheExportWritesThem) {
 // A disk that fills while the file is written: the export fails naming the
 // file and the earlier file stays whole. A small tmpfs where one can be
 // mounted; otherwise a file-size limit makes the writes fail the same way.
-// A section of a shape the file has no cross-section for (the "BAR" that
-// imports make of rectangular sections) is passed over with a warning naming
-// it, and the other sections are written.
+// A section of a shape the file has no cross-section for (the host's angle)
+// is passed over with a warning naming it, and the other sections are written;
+// the "BAR" that imports make of rectangular sections is written as a bar.
 TEST(ExportFailureTest, ASectionOfAShapeTheFileLacksIsNamed) {
   std::string state = ReadFile(std::string(BRENN_TEST_DATA) + "/host/every_kind.xml");
   const std::string rod = "name=\"One Rod\" type=\"Rod\"";
-  state.replace(state.find(rod), rod.size(), "name=\"One Rod\" type=\"BAR\"");
+  state.replace(state.find(rod), rod.size(), "name=\"One Rod\" type=\"Angle\"");
+  const std::string bar = "name=\"One Bar\" type=\"Bar\"";
+  state.replace(state.find(bar), bar.size(), "name=\"One Bar\" type=\"BAR\"");
   ScratchDirectory dir;
   const Outcome outcome = Export(
       dir, state, {"--templates", std::string(BRENN_TEST_DATA) + "/host/every_kind_host.xml"});
   ASSERT_THAT(outcome.out, HasSubstr("result: 0")) << outcome.err;
   EXPECT_THAT(outcome.out + outcome.err,
-              HasSubstr("Warning, beam section One Rod of shape BAR is not written"));
+              HasSubstr("Warning, beam section One Rod of shape Angle is not written"));
+  EXPECT_THAT(outcome.out + outcome.err, Not(HasSubstr("One Bar")));
   const std::string text = ReadFile(dir.File("scxjex.xml"));
   EXPECT_EQ(std::string::npos, text.find("uname=\"One Rod\""));
+  EXPECT_NE(std::string::npos, text.find("uname=\"One Bar\" type=\"BAR\""));
   EXPECT_NE(std::string::npos, text.find("uname=\"One Tube\""));
 }
 

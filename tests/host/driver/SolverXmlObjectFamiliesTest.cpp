@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,10 +115,6 @@ const Exception kExceptions[] = {
      "not written: the writer gives a duct opening's conditions as External Temperature and "
      "External Total Pressure - Gauge, which are read as such"},
     {"DuctBC|Duct Opening|Temperature Option", "as External Conditions"},
-    {"AdvancedOpticalProperty|Advanced Optical|Infrared Diffuse Reflectivity",
-     "not among the advanced optical values the writer writes"},
-    {"AdvancedOpticalProperty|Advanced Optical|Solar Diffuse Reflectivity",
-     "as Infrared Diffuse Reflectivity"},
     {"DeactivationSet|Deactivation Set|*",
      "the plain deactivation set is written for solutions that are not advanced only; the "
      "documents are of an advanced solution"},
@@ -242,12 +239,24 @@ Values UnlistedValues(const Values& values) {
   return out;
 }
 
+// A value of a beam section's shape: the host's dimension and the factor of
+// its unit.
+struct ShapeValue {
+  double value;
+  double factor;
+};
+
 struct Family {
   std::string name;
   std::string solution;
   std::string body;                // the objects, filed in their lists
   Factors factors;                 // by unlisted path
   std::set<std::string> excepted;  // unlisted property paths the writer leaves out
+  std::string elementSets;         // element sets beside the mesh's
+  // The beam sections by name: the host's dimensions their file dimensions
+  // make. The writer writes a shape under a type text of its own, so these
+  // compare by what the written dimensions mean.
+  std::map<std::string, std::map<std::string, ShapeValue>> shapes;
 };
 
 std::string Squeezed(const std::string& text) {
@@ -279,6 +288,92 @@ std::string Referenced(const std::string& name) {
   if (name.find("Optical") != std::string::npos) return "902";
   if (name.find("Orbit") != std::string::npos) return "903";
   return "900";
+}
+
+// ---- beam sections ----
+
+using SectionDimensions = xo::SectionDimensions;
+
+// The file dimensions the reader reads for a section type: a computed type's
+// plain tube or bar dimensions, a copied type's own.
+std::vector<std::string> FileDimensions(const xo::SectionShape& shape) {
+  switch (shape.dimensions) {
+    case SectionDimensions::kRectangularTube:
+      return {"Width", "Height", "WallThickness"};
+    case SectionDimensions::kRoundTube:
+      return {"OuterDiameter", "WallThickness"};
+    case SectionDimensions::kCircular:
+      return {"OuterDiameter"};
+    default: {
+      std::vector<std::string> names;
+      for (const auto& [name, key] : shape.copied) names.push_back(name);
+      return names;
+    }
+  }
+}
+
+// The host dimensions that a section's file dimensions make.
+std::map<std::string, double> HostDimensions(const xo::SectionShape& shape,
+                                             const std::map<std::string, double>& file) {
+  const auto at = [&file](const char* name) { return file.at(name); };
+  switch (shape.dimensions) {
+    case SectionDimensions::kRectangularTube:
+      return {{"w", at("Width")},
+              {"h", at("Height")},
+              {"ttb", at("WallThickness")},
+              {"tss", at("WallThickness")}};
+    case SectionDimensions::kRoundTube:
+      return {{"ro", at("OuterDiameter") / 2},
+              {"ri", at("OuterDiameter") / 2 - at("WallThickness")}};
+    case SectionDimensions::kCircular:
+      return {{"r", at("OuterDiameter") / 2}};
+    default: {
+      std::map<std::string, double> keys;
+      for (const auto& [name, key] : shape.copied) keys[key] = at(name);
+      return keys;
+    }
+  }
+}
+
+// What of a family's section shapes an export lacks or holds otherwise: each
+// section written is read back by the dimensions the reader copies for the
+// type text it is written under.
+std::vector<std::string> ShapeLosses(const Family& family, const Values& written, bool otherUnits) {
+  std::vector<std::string> losses;
+  for (const auto& [uname, meant] : family.shapes) {
+    const std::string object = "BeamCrossSection[" + uname + "]";
+    const auto type = written.find(object + "@type");
+    if (type == written.end()) {
+      losses.push_back(object + " is missing");
+      continue;
+    }
+    const xo::SectionShape* read = nullptr;
+    for (const xo::SectionShape& shape : xo::SectionShapes())
+      if (type->second == shape.type && shape.dimensions == SectionDimensions::kCopied)
+        read = &shape;
+    if (!read) {
+      losses.push_back(object + " is written as \"" + type->second +
+                       "\", whose dimensions the reader does not copy");
+      continue;
+    }
+    std::map<std::string, std::string> got;
+    for (const auto& [name, key] : read->copied) {
+      const auto found = written.find(object + "/Dimensions/" + name);
+      if (found != written.end()) got[key] = found->second;
+    }
+    for (const auto& [key, value] : meant) {
+      std::ostringstream expected;
+      expected.precision(17);
+      expected << value.value * (otherUnits ? value.factor : 1.0);
+      const auto found = got.find(key);
+      if (found == got.end())
+        losses.push_back(object + " " + key + ": \"" + expected.str() + "\" is missing");
+      else if (!SameValue(expected.str(), found->second, 1e-5))
+        losses.push_back(object + " " + key + ": \"" + expected.str() + "\" became \"" +
+                         found->second + "\"");
+    }
+  }
+  return losses;
 }
 
 class Generator {
@@ -350,6 +445,42 @@ class Generator {
     Record("OpticalPropertyList.OpticalProperty", "Optical", xo::OpticalEntries(), none);
     Record("AdvancedOpticalPropertyList.AdvancedOpticalProperty", "Advanced Optical",
            xo::AdvancedOpticalEntries(), none);
+  }
+
+  // A beam section of each type text the reader imports, with an area and
+  // every dimension the reader reads for it, and a beam on the first section.
+  // The factors are those of the host's section templates.
+  void AddSections() {
+    int uid = 0;
+    for (const xo::SectionShape& shape : xo::SectionShapes()) {
+      if (shape.dimensions == SectionDimensions::kNotImported) continue;
+      // The uids are the host's numbering of the sections, as the beam names one.
+      const std::string uname = std::string(shape.type) + " " + std::to_string(++uid);
+      const std::string object = "BeamCrossSection[" + uname + "]";
+      std::map<std::string, double> given;
+      std::string dimensions;
+      for (const std::string& name : FileDimensions(shape)) {
+        const std::string value = Number();
+        given[name] = std::stod(value);
+        dimensions += "<" + name + ">" + value + "</" + name + ">";
+      }
+      std::map<std::string, ShapeValue>& meant = family_.shapes[uname];
+      for (const auto& [key, value] : HostDimensions(shape, given)) {
+        const standin::PropertyData* held = host_templates::Find("section", shape.shape, key);
+        meant[key] = {value, held ? FactorOf(held->Unit(0)) : 1.0};
+      }
+      family_.excepted.insert(object + "/Dimensions/");
+      const standin::PropertyData* area = host_templates::Find("section", shape.shape, "Area");
+      family_.factors[object + "/CrossSectionalArea"] = {area ? FactorOf(area->Unit(0)) : 1.0};
+      lists_["BeamCrossSectionList.BeamCrossSection"] +=
+          "<BeamCrossSection uid=\"" + std::to_string(uid) + "\" uname=\"" + uname + "\" type=\"" +
+          shape.type + "\">\n<CrossSectionalArea>" + Number() +
+          "</CrossSectionalArea>\n<Dimensions>" + dimensions +
+          "</Dimensions>\n</BeamCrossSection>\n";
+    }
+    family_.elementSets =
+        "<Set elementType=\"BEAM\" material=\"1\" forendSection=\"1\" aftendSection=\"1\">\n"
+        "<E>4 1 2</E>\n</Set>\n";
   }
 
   void Add(const xo::ObjectPath& where, const xo::ObjectSpec& spec,
@@ -638,18 +769,22 @@ std::vector<Family> Families() {
       .first->second.AddPhysicalProperties();
   generators.emplace("Opticals", Generator("Opticals", "Advanced Thermal-Flow"))
       .first->second.AddOpticals();
+  generators.emplace("Sections", Generator("Sections", "Advanced Thermal-Flow"))
+      .first->second.AddSections();
   std::vector<Family> families;
   for (auto& [name, generator] : generators) families.push_back(generator.Done());
   return families;
 }
 
 std::string Document(const Family& family) {
+  std::string mesh = kMesh;
+  mesh.insert(mesh.find("</ElementList>"), family.elementSets);
   return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
          "class=\"Coupled Thermal-Flow\" solution=\"" +
          family.solution +
          "\">\n"
          "<Units><System>Meters</System></Units>\n" +
-         std::string(kMesh) + family.body + "</SolutionFile>\n";
+         mesh + family.body + "</SolutionFile>\n";
 }
 
 // The document's values that an export must hold, by unlisted path: all but
@@ -686,16 +821,17 @@ TEST_P(ObjectFamilyTest, EveryValueTheReaderTakesIsWrittenBack) {
     EXPECT_THAT(log, HasSubstr("Import complete.  No errors found."));
     // The import's own words: the export after it names what it does not
     // write (the plain deactivation set, excepted above) and fails for it.
-    const std::string importWords = log.substr(0, log.find("Import complete")) +
-                                    trip.import.err.substr(0, trip.import.err.find("Writing own.xml"));
+    const std::string importWords =
+        log.substr(0, log.find("Import complete")) +
+        trip.import.err.substr(0, trip.import.err.find("Writing own.xml"));
     EXPECT_THAT(importWords, Not(HasSubstr("left out"))) << trip.import.err;
     ASSERT_FALSE(trip.own.empty()) << log << trip.import.err;
     ASSERT_FALSE(trip.other.empty()) << log;
     for (const bool otherUnits : {false, true}) {
       SCOPED_TRACE(otherUnits ? "exported in millimetres" : "exported in the document's units");
-      const std::vector<std::string> lost =
-          Losses(Expected(family, otherUnits),
-                 UnlistedValues(ValuesOf(otherUnits ? trip.other : trip.own)), 1e-5);
+      const Values written = UnlistedValues(ValuesOf(otherUnits ? trip.other : trip.own));
+      std::vector<std::string> lost = Losses(Expected(family, otherUnits), written, 1e-5);
+      for (const std::string& loss : ShapeLosses(family, written, otherUnits)) lost.push_back(loss);
       EXPECT_TRUE(lost.empty()) << lost.size() << " values lost:\n" << Listed(lost);
     }
   }
@@ -705,5 +841,43 @@ std::string FamilyName(const ::testing::TestParamInfo<Family>& info) { return in
 
 INSTANTIATE_TEST_SUITE_P(ReaderTables, ObjectFamilyTest, ::testing::ValuesIn(Families()),
                          FamilyName);
+
+// A beam section of a type text the host has no shape for is named and counted
+// in the import's log and left out; the sections of every other type arrive
+// and are written.
+TEST(SectionTypesTest, TypesTheHostHasNoShapeForAreNamedCountedAndLeftOut) {
+  Family family;
+  family.solution = "Advanced Thermal-Flow";
+  std::vector<std::string> named;
+  int uid = 0;
+  for (const xo::SectionShape& shape : xo::SectionShapes()) {
+    const std::string uname = "Section " + std::to_string(++uid);
+    // A hexagon's worth for every dimension: a polygon of six sides.
+    std::string dimensions;
+    for (const std::string& name : FileDimensions(shape))
+      dimensions += "<" + name + ">6</" + name + ">";
+    family.body += "<BeamCrossSection uid=\"" + std::to_string(uid) + "\" uname=\"" + uname +
+                   "\" type=\"" + shape.type +
+                   "\">\n<CrossSectionalArea>0.5</CrossSectionalArea>\n<Dimensions>" + dimensions +
+                   "</Dimensions>\n</BeamCrossSection>\n";
+    if (shape.dimensions == SectionDimensions::kNotImported)
+      named.push_back("BeamCrossSection " + std::to_string(uid) + " \"" + uname +
+                      "\" not imported");
+  }
+  family.body = "<MaterialList>\n" + std::string(kMaterials) + "</MaterialList>\n" +
+                "<BeamCrossSectionList>\n" + family.body + "</BeamCrossSectionList>\n";
+  ASSERT_FALSE(named.empty());
+  const Trip trip = Travel(Document(family), false);
+  const std::string& log = trip.import.out;
+  for (const std::string& line : named) EXPECT_THAT(log, HasSubstr(line));
+  EXPECT_THAT(log, HasSubstr("not imported (each named above): " + std::to_string(named.size()) +
+                             " BeamCrossSection\n"));
+  EXPECT_THAT(log, Not(HasSubstr("No errors found")));
+  std::size_t written = 0;
+  for (std::size_t at = trip.own.find("<BeamCrossSection "); at != std::string::npos;
+       at = trip.own.find("<BeamCrossSection ", at + 1))
+    ++written;
+  EXPECT_EQ(static_cast<std::size_t>(uid) - named.size(), written) << log << trip.import.err;
+}
 
 }  // namespace

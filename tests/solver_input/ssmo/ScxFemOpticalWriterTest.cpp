@@ -186,6 +186,21 @@ TEST_F(ScxFemOpticalWriterTest, FullFormLogsWhatTheObjectLacks) {
   EXPECT_NE(
       std::string::npos,
       Log().find("Vorn Thermal/Flow exporter: Warning, property Index of Refraction not found\n"));
+  // The diffuse reflectivities are written where held, and their absence is no loss.
+  EXPECT_EQ(std::string::npos, Log().find("Diffuse Reflectivity"));
+}
+
+TEST_F(ScxFemOpticalWriterTest, FullFormWritesTheDiffuseReflectivitiesTheObjectHolds) {
+  AdvancedObject(1, 0, 0)
+      .Double("Solar Diffuse Reflectivity", 0.25)
+      .Double("Infrared Diffuse Reflectivity", 0.125);
+  auto list = Advanced(2, 1);
+  EXPECT_EQ((std::vector<std::string>{"Type", "Infrared Specify Method", "Infrared Emissivity",
+                                      "Infrared Diffuse Reflectivity", "Solar Diffuse Reflectivity",
+                                      "Non Gray Emissivity"}),
+            list->children[0]->PropertyNames());
+  EXPECT_EQ(0.125, std::stod(ValueOf(*list->children[0], "Infrared Diffuse Reflectivity")));
+  EXPECT_EQ(0.25, std::stod(ValueOf(*list->children[0], "Solar Diffuse Reflectivity")));
 }
 
 }  // namespace
