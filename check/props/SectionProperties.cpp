@@ -46,7 +46,7 @@ const char* const kNoSection = "No section defined for element collector = %s";
 
 double BeamSectionFluidArea(SectionIterator& s, bool& defined) {
   defined = false;
-  const std::string& type = s.TypeName();
+  const std::string type = SectionShapeOf(s.TypeName());
   if (type == "Tube" || type == "Thermal-Tube1") {
     if (!Available(s, {"ri"})) return 0.0;
     defined = true;
@@ -83,7 +83,7 @@ double BeamSectionFluidArea(SectionIterator& s, bool& defined) {
 
 double BeamSectionExternalPerimeter(SectionIterator& s, bool& defined) {
   defined = false;
-  const std::string& type = s.TypeName();
+  const std::string type = SectionShapeOf(s.TypeName());
   // Each row: the type, the dimensions it needs and its formula.
   const auto row = [&](std::initializer_list<const char*> names, auto formula) {
     if (!Available(s, names)) return 0.0;
@@ -141,7 +141,7 @@ double SolidPropertiesCalculator::SectionValueAtEnd(int sectionId, const std::st
                      : KeyedIn(section, "Area", defined);
   }
   if (perimeter || wall) {
-    if (IsSolidSectionType(section.TypeName())) {
+    if (IsSolidSectionType(SectionShapeOf(section.TypeName()))) {
       // A duct of solid section has no wall.
       defined = true;
       return 0.0;

@@ -393,7 +393,7 @@ void ModelCheckReport::CheckSections(ElementIteratorColl& element, const MeshSwi
   const std::vector<std::string> mesh = {element.CollectorName()};
   const std::string& recipe = element.RecipeName();
   SectionManager& sections = *model_.GetSectionManager();
-  auto typeOf = [&](int id) { return sections.Get(id).TypeName(); };
+  auto typeOf = [&](int id) { return SectionShapeOf(sections.Get(id).TypeName()); };
 
   if ((IsBeam(recipe) && switches.beamChecks) || (IsDuct(recipe) && switches.ductChecks)) {
     const SectionRefValue reference = element.GetSectionRef("section");

@@ -208,16 +208,6 @@ const std::vector<Shape>& Shapes() {
   return shapes;
 }
 
-// Host shapes that are another shape under a second name: the "BAR" that
-// imports make of rectangular sections is the bar, and is written as one.
-const std::pair<const char*, const char*> kSameShapes[] = {{"BAR", "Bar"}};
-
-std::string ShapeName(const std::string& typeName) {
-  for (const auto& [alias, shape] : kSameShapes)
-    if (typeName == alias) return shape;
-  return typeName;
-}
-
 Brenn::XmlValueElement Number(const char* name, double value) {
   Brenn::XmlValueElement element(name);
   element.AddDouble(value);
@@ -287,7 +277,7 @@ Brenn::XmlElement ScxBeamSectionWriter::WriteBeamCrossSections() {
   SectionManager* sections = model_.GetSectionManager();
   for (SectionIterator section(sections); !section.Done(); ++section) {
     const std::vector<Shape>& shapes = Shapes();
-    const std::string typeName = ShapeName(section.TypeName());
+    const std::string typeName = SectionShapeOf(section.TypeName());
     const auto shape = std::find_if(shapes.begin(), shapes.end(),
                                     [&typeName](const Shape& s) { return typeName == s.typeName; });
     if (shape != shapes.end()) {

@@ -7,6 +7,11 @@
 
 namespace BrennVorn {
 
+std::string SectionShapeOf(const std::string& typeName) {
+  return typeName == "BAR" ? std::string("Bar") : typeName;
+}
+
+
 namespace {
 
 using Trel::Caeapi::CPtr;

@@ -36,6 +36,10 @@ namespace BrennVorn {
 std::string SectionLabel(const Trel::Caeapi::CPtr<Trel::Caeapi::ISection>& section,
                          bool* derived = nullptr);
 
+// The shape of a section type: "BAR", the type the imports give rectangular
+// sections, is the host's bar ("Bar"); every other type is a shape of its own.
+std::string SectionShapeOf(const std::string& typeName);
+
 class Section {
  public:
   using VornHandle = Trel::Caeapi::CPtr<Trel::Caeapi::ISection>;

@@ -301,6 +301,29 @@ TEST_F(VornhostTest, PropsPrintsWhatThePluginWroteIntoTheResultObject) {
   EXPECT_THAT(block.out, HasSubstr("\nVolume: 0.00050000000000000012\n"));
 }
 
+// A rectangular section arrives as the host's "BAR" shape: a solid bar, with
+// the perimeter of its width and height, whatever name the shape goes by.
+TEST_F(VornhostTest, PropsOfABeamOfImportedRectangularSection) {
+  // One 1 m beam of a 0.1 m x 0.2 m section: 0.6 m^2 of surface.
+  struct HostUnits {
+    bool english;
+    double squareMetre;  // in the host's area unit
+  };
+  for (const HostUnits host : {HostUnits{false, 1e6}, HostUnits{true, 1 / (0.0254 * 0.0254)}}) {
+    const std::string job = Write("props.txt", "import --type 3 --file \"" + kData +
+                                                   "../xml/rectangular_beam.xml\"\nprops\n");
+    std::vector<std::string> arguments = {"run", job};
+    if (host.english) arguments.insert(arguments.begin(), "--english-units");
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    const std::size_t at = outcome.out.find("Surface Area: ");
+    ASSERT_NE(std::string::npos, at) << outcome.out;
+    EXPECT_NEAR(0.6 * host.squareMetre, std::stod(outcome.out.substr(at + 14)),
+                1e-9 * host.squareMetre)
+        << outcome.out;
+  }
+}
+
 TEST_F(VornhostTest, QueryWithoutElementsIsRefusedByThePlugin) {
   for (const char* type : {"0", "1", "2"}) {
     const Outcome outcome = Run({"--state", kData + "sample.xml", "query", "--type", type});
