@@ -770,7 +770,8 @@ class GridReader {
       joining_ = false;
       LogBaseUnits();
     }
-    LogFileUnits();
+    LogDifferentUnits(fileUnits_, "base",
+                      FormatHostMessage("its %d bases", static_cast<int>(fileUnits_.size())));
     const bool chosen = importUnit_ != CGNS_ENUMV(LengthUnitsNull);
     unitSystem = chosen ? UnitSystemOfLength(importUnit_) : 4;
     LogUnits(chosen ? LengthUnitText(importUnit_) : unhandledUnit_, unitSystem);
@@ -1097,9 +1098,9 @@ class GridReader {
   }
 
   // Says when the zones of the base declare different length units, and in which
-  // unit their lengths are read.
+  // unit their lengths are read; files the base's units for the file's list: those
+  // its zones declare, each once.
   void LogBaseUnits() {
-    // The base's units for the file's list: those its zones declare, each once.
     std::vector<std::string> units;
     for (const auto& zone : baseUnits_)
       if (std::find(units.begin(), units.end(), zone.second) == units.end())
@@ -1109,35 +1110,27 @@ class GridReader {
       for (const std::string& unit : units) text += (text.empty() ? "" : " and ") + unit;
       fileUnits_.emplace_back(baseName_, text);
     }
-    bool differ = false;
-    for (const auto& zone : baseUnits_) differ = differ || zone.second != baseUnits_[0].second;
-    if (!differ || !logUnits_) return;
-    std::string list;
-    for (const auto& zone : baseUnits_)
-      list += (list.empty() ? "zone " : ", zone ") + zone.first + ": " + zone.second;
-    Log(FormatHostMessage(
-        "CGNS file %s: the zones of base %s declare different length units (%s); each zone's "
-        "lengths are converted to the file's first declared unit, %s, and those of a zone "
-        "declaring none are read in it\n",
-        path_.c_str(), baseName_.c_str(), list.c_str(),
-        importUnit_ == CGNS_ENUMV(LengthUnitsNull) ? "none" : LengthUnitText(importUnit_).c_str()));
+    LogDifferentUnits(baseUnits_, "zone", "the zones of base " + baseName_);
   }
 
-  // Says when the bases of the file declare different length units (a base by the
-  // units its zones declare), and in which unit their lengths are read.
-  void LogFileUnits() const {
+  // Says when the parts listed (zones of a base, or bases of the file, with the
+  // units each declares) declare different length units, and in which unit their
+  // lengths are read; whose: the subject of the line.
+  void LogDifferentUnits(const std::vector<std::pair<std::string, std::string>>& parts,
+                         const char* part, const std::string& whose) const {
     bool differ = false;
-    for (const auto& base : fileUnits_) differ = differ || base.second != fileUnits_[0].second;
+    for (const auto& entry : parts) differ = differ || entry.second != parts[0].second;
     if (!differ || !logUnits_) return;
     std::string list;
-    for (const auto& base : fileUnits_)
-      list += (list.empty() ? "base " : ", base ") + base.first + ": " + base.second;
+    for (const auto& entry : parts)
+      list += (list.empty() ? "" : ", ") + std::string(part) + " " + entry.first + ": " +
+              entry.second;
     Log(FormatHostMessage(
-        "CGNS file %s: its %d bases declare different length units (%s); each base's lengths "
-        "are converted to the file's first declared unit, %s, and those of a base declaring "
-        "none are read in it\n",
-        path_.c_str(), static_cast<int>(fileUnits_.size()), list.c_str(),
-        importUnit_ == CGNS_ENUMV(LengthUnitsNull) ? "none" : LengthUnitText(importUnit_).c_str()));
+        "CGNS file %s: %s declare different length units (%s); each %s's lengths are converted "
+        "to the file's first declared unit, %s, and those of a %s declaring none are read in it\n",
+        path_.c_str(), whose.c_str(), list.c_str(), part,
+        importUnit_ == CGNS_ENUMV(LengthUnitsNull) ? "none" : LengthUnitText(importUnit_).c_str(),
+        part));
   }
 
   bool ReadSection(int b, int z, int s) {
