@@ -770,6 +770,8 @@ class GridReader {
       joining_ = false;
       LogBaseUnits();
     }
+    LogDifferentUnits(fileUnits_, "base",
+                      FormatHostMessage("its %d bases", static_cast<int>(fileUnits_.size())));
     const bool chosen = importUnit_ != CGNS_ENUMV(LengthUnitsNull);
     unitSystem = chosen ? UnitSystemOfLength(importUnit_) : 4;
     LogUnits(chosen ? LengthUnitText(importUnit_) : unhandledUnit_, unitSystem);
@@ -1096,20 +1098,39 @@ class GridReader {
   }
 
   // Says when the zones of the base declare different length units, and in which
-  // unit their lengths are read.
+  // unit their lengths are read; files the base's units for the file's list: those
+  // its zones declare, each once.
   void LogBaseUnits() {
+    std::vector<std::string> units;
+    for (const auto& zone : baseUnits_)
+      if (std::find(units.begin(), units.end(), zone.second) == units.end())
+        units.push_back(zone.second);
+    if (!units.empty()) {
+      std::string text;
+      for (const std::string& unit : units) text += (text.empty() ? "" : " and ") + unit;
+      fileUnits_.emplace_back(baseName_, text);
+    }
+    LogDifferentUnits(baseUnits_, "zone", "the zones of base " + baseName_);
+  }
+
+  // Says when the parts listed (zones of a base, or bases of the file, with the
+  // units each declares) declare different length units, and in which unit their
+  // lengths are read; whose: the subject of the line.
+  void LogDifferentUnits(const std::vector<std::pair<std::string, std::string>>& parts,
+                         const char* part, const std::string& whose) const {
     bool differ = false;
-    for (const auto& zone : baseUnits_) differ = differ || zone.second != baseUnits_[0].second;
+    for (const auto& entry : parts) differ = differ || entry.second != parts[0].second;
     if (!differ || !logUnits_) return;
     std::string list;
-    for (const auto& zone : baseUnits_)
-      list += (list.empty() ? "zone " : ", zone ") + zone.first + ": " + zone.second;
+    for (const auto& entry : parts)
+      list += (list.empty() ? "" : ", ") + std::string(part) + " " + entry.first + ": " +
+              entry.second;
     Log(FormatHostMessage(
-        "CGNS file %s: the zones of base %s declare different length units (%s); each zone's "
-        "lengths are converted to the file's first declared unit, %s, and those of a zone "
-        "declaring none are read in it\n",
-        path_.c_str(), baseName_.c_str(), list.c_str(),
-        importUnit_ == CGNS_ENUMV(LengthUnitsNull) ? "none" : LengthUnitText(importUnit_).c_str()));
+        "CGNS file %s: %s declare different length units (%s); each %s's lengths are converted "
+        "to the file's first declared unit, %s, and those of a %s declaring none are read in it\n",
+        path_.c_str(), whose.c_str(), list.c_str(), part,
+        importUnit_ == CGNS_ENUMV(LengthUnitsNull) ? "none" : LengthUnitText(importUnit_).c_str(),
+        part));
   }
 
   bool ReadSection(int b, int z, int s) {
@@ -1337,6 +1358,8 @@ class GridReader {
   CGNS_ENUMT(LengthUnits_t) importUnit_ = CGNS_ENUMV(LengthUnitsNull);
   std::string unhandledUnit_;
   std::vector<std::pair<std::string, std::string>> baseUnits_;
+  // Each base's name and the units its zones declare, for the bases of any zone.
+  std::vector<std::pair<std::string, std::string>> fileUnits_;
   std::string baseName_;
   // A base held whole and joined: its vertices and unstructured elements, and its
   // element runs in order.
@@ -1434,12 +1457,35 @@ class GridReader {
 
   // Counts of what the declarations of a base paired up.
   struct Declared {
-    std::int64_t periodic = 0;  // pairs of periodic interfaces, which lie apart
-    std::int64_t outside = 0;   // pairs naming a vertex outside its zone
-    std::int64_t unread = 0;    // connectivities that pair no vertices the import reads
+    // The vertex pairs of periodic interfaces, which lie apart, each as its lower
+    // and higher vertex (a pair declared from both sides is one pair); and those
+    // naming a vertex outside its zone, which cannot be told apart so.
+    std::vector<std::uint64_t> periodic;
+    std::int64_t periodicOutside = 0;
+    std::int64_t outside = 0;  // pairs naming a vertex outside its zone
+    std::int64_t unread = 0;   // connectivities that pair no vertices the import reads
+
+    // The periodic vertex pairs, each counted once.
+    std::int64_t PeriodicPairs() {
+      std::sort(periodic.begin(), periodic.end());
+      periodic.erase(std::unique(periodic.begin(), periodic.end()), periodic.end());
+      return static_cast<std::int64_t>(periodic.size()) + periodicOutside;
+    }
   };
 
-  void JoinPair(int a, int b, CgnsBaseJoin::Rule rule, Declared& declared) {
+  // Joins vertices a and b; or, for a periodic interface, files their pair as one
+  // that stays apart.
+  void JoinPair(int a, int b, CgnsBaseJoin::Rule rule, bool periodic, Declared& declared) {
+    if (periodic) {
+      if (a < 0 || b < 0) {
+        ++declared.periodicOutside;
+      } else {
+        const auto low = static_cast<std::uint64_t>(std::min(a, b));
+        const auto high = static_cast<std::uint64_t>(std::max(a, b));
+        declared.periodic.push_back(low << 32 | high);
+      }
+      return;
+    }
     if (a < 0 || b < 0) {
       ++declared.outside;
       return;
@@ -1479,10 +1525,6 @@ class GridReader {
         ++declared.unread;
         continue;
       }
-      if (periodic == CG_OK) {
-        declared.periodic += pairs;
-        continue;
-      }
       // Donor index = the donor range's start + the transform of the way from the
       // range's start.
       cgsize_t point[3] = {range[0], dims > 1 ? range[1] : 1, dims > 2 ? range[2] : 1};
@@ -1498,7 +1540,7 @@ class GridReader {
                             : 0;
         }
         JoinPair(VertexAt(z, point, dims), VertexAt(donor, other, dims), CgnsBaseJoin::kOneToOne,
-                 declared);
+                 periodic == CG_OK, declared);
         // The next point of the range, the first index running fastest.
         for (int d = 0; d < dims; ++d) {
           if (point[d] != range[dims + d]) {
@@ -1580,14 +1622,10 @@ class GridReader {
         list.swap(expanded);
         pairs = size;
       }
-      if (periodic == CG_OK) {
-        declared.periodic += pairs;
-        continue;
-      }
       for (std::int64_t p = 0; p < pairs; ++p)
         JoinPair(VertexAt(z, &list[static_cast<std::size_t>(p * dims)], dims),
                  VertexAt(donor, &donorList[static_cast<std::size_t>(p * donorDims)], donorDims),
-                 CgnsBaseJoin::kAbutting, declared);
+                 CgnsBaseJoin::kAbutting, periodic == CG_OK, declared);
     }
     return true;
   }
@@ -1635,11 +1673,12 @@ class GridReader {
         Log(FormatHostMessage("CGNS file %s: %d vertices of base %s are joined with another as %s\n",
                               path_.c_str(), join_.Joined(static_cast<CgnsBaseJoin::Rule>(rule)),
                               baseName_.c_str(), rules[rule]));
-    if (declared.periodic > 0 && logUnits_)
+    const std::int64_t periodicPairs = declared.PeriodicPairs();
+    if (periodicPairs > 0 && logUnits_)
       Log(FormatHostMessage(
           "CGNS file %s: %lld vertex pairs of periodic interfaces of base %s lie apart and keep "
           "their own nodes\n",
-          path_.c_str(), static_cast<long long>(declared.periodic), baseName_.c_str()));
+          path_.c_str(), static_cast<long long>(periodicPairs), baseName_.c_str()));
     if (join_.Refused() > 0)
       LeaveOut(FormatHostMessage("joins of base %s that would join two vertices of one element",
                                  baseName_.c_str()),

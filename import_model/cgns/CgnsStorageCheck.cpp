@@ -3,8 +3,13 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 #include <hdf5.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -750,16 +755,44 @@ std::string Canonical(const std::string& path) {
 std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,
                       CgnsWalkedTree* tree = nullptr);
 
-// Whether a path names an open descriptor of a process (/proc/self/fd/3, /dev/fd/3,
-// /proc/1234/fd/3) rather than a file in a folder.
+// Whether a folder, as resolved, is the folder of open descriptors of a process or
+// of one of its threads (/proc/1234/fd, /proc/1234/task/1234/fd): a folder named
+// "fd" of the process file system.
+bool IsDescriptorFolder(const std::string& folder) {
+  if (folder.size() < 3 || folder.compare(folder.size() - 3, 3, "/fd") != 0) return false;
+  struct statfs system {};
+  return ::statfs(folder.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+// Whether a path leads to an open descriptor of a process rather than to a file in
+// a folder, however it is spelt (/proc/self/fd/3, /proc/self/./fd/3, /dev/fd/3,
+// /dev/stdin, /proc/1234/fd/3, or a link to one of them): the folder of each name
+// the open would go through is resolved, and the last name's links are read, one
+// by one, as the open follows them. Nothing is opened.
 bool NamesDescriptor(const std::string& path) {
-  const std::size_t fd = path.rfind("/fd/");
-  if (fd == std::string::npos || fd + 4 >= path.size()) return false;
-  if (path.find_first_not_of("0123456789", fd + 4) != std::string::npos) return false;
-  const std::string folder = path.substr(0, fd);
-  return folder == "/dev" || folder == "/proc/self" || folder == "/proc/thread-self" ||
-         (folder.compare(0, 6, "/proc/") == 0 &&
-          folder.find_first_not_of("0123456789", 6) == std::string::npos);
+  std::string current = path;
+  // The system follows no more links than this in one open.
+  for (int hop = 0; hop <= 40; ++hop) {
+    const std::size_t slash = current.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : current.substr(0, slash);
+    const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (resolved == nullptr) return false;  // no such folder: nothing is opened there
+    const std::string real = resolved;
+    std::free(resolved);
+    if (IsDescriptorFolder(real)) return true;
+    const std::string full = (real == "/" ? "" : real) + "/" + name;
+    struct stat info {};
+    if (::lstat(full.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+    std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
+    const ssize_t length = ::readlink(full.c_str(), target.data(), target.size() - 1);
+    if (length <= 0) return false;
+    const std::string text(target.data(), static_cast<std::size_t>(length));
+    current = text[0] == '/' ? text : (real == "/" ? "" : real) + "/" + text;
+  }
+  return true;  // a loop of links: refused as the open would be
 }
 
 // The HDF5 handle of a node of an HDF5 file, which the low-level interface keeps in

@@ -309,6 +309,21 @@ TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
         "them\n"},
        {"lie where", "one-to-one interfaces pair"},
        ""},
+      {"periodic pair declared from both sides",
+       [&](cgnsfixture::Writer& file) {
+         const int b = file.Base(3);
+         const int left = file.Grid(b, "left", two, two, two);
+         const int right = file.Grid(b, "right", {12, 13, 14}, two, two);
+         OneToOne(file.File(), b, left, "right", {1, 1, 1, 1, 3, 3}, {3, 1, 1, 3, 3, 3},
+                  {1, 2, 3}, true);
+         OneToOne(file.File(), b, right, "left", {3, 1, 1, 3, 3, 3}, {1, 1, 1, 1, 3, 3},
+                  {1, 2, 3}, true);
+       },
+       0, 27 + 27, 8 + 8,
+       {": 9 vertex pairs of periodic interfaces of base Base lie apart and keep their own "
+        "nodes\n"},
+       {"18 vertex pairs", "lie where", "are joined with another"},
+       ""},
       {"interface joining two vertices of one element",
        [&](cgnsfixture::Writer& file) {
          const int b = file.Base(3);
@@ -335,6 +350,37 @@ TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
        {"declares no units"},
        // Two inches in a millimetre host.
        "<node id=\"9\" xyz=\"50.80000"},
+      {"a base declaring no units beside one declaring metres",
+       [&](cgnsfixture::Writer& file) {
+         const int metric = file.Base(3, "metric");
+         file.Units(metric, CGNS_ENUMV(Meter));
+         file.Grid(metric, "m", unit, unit, unit);
+         file.Grid(file.Base(3, "plain"), "p", {5, 6}, unit, unit);
+       },
+       0, 16, 2,
+       {" declares its units: its lengths are read in metres\n",
+        ": its 2 bases declare different length units (base metric: Meter, base plain: none); "
+        "each base's lengths are converted to the file's first declared unit, Meter, and those "
+        "of a base declaring none are read in it\n"},
+       {"declares no units", "the zones of base"},
+       // Six metres in a millimetre host.
+       "<node id=\"16\" xyz=\"6000 1000 1000\""},
+      {"bases declaring metres and inches",
+       [&](cgnsfixture::Writer& file) {
+         const int metres = file.Base(3, "metres");
+         file.Units(metres, CGNS_ENUMV(Meter));
+         file.Grid(metres, "m", unit, unit, unit);
+         const int inches = file.Base(3, "inches");
+         file.Units(inches, CGNS_ENUMV(Inch));
+         file.Grid(inches, "i", {2, 3}, unit, unit);
+       },
+       0, 16, 2,
+       {": its 2 bases declare different length units (base metres: Meter, base inches: Inch); "
+        "each base's lengths are converted to the file's first declared unit, Meter, and those "
+        "of a base declaring none are read in it\n"},
+       {},
+       // Three inches in a millimetre host.
+       "<node id=\"16\" xyz=\"76.19999"},
       {"overlapping section ranges",
        [&](cgnsfixture::Writer& file) {
          const int b = file.Base(3);
@@ -376,6 +422,37 @@ TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
     if (std::string(c.name) == "overlapping section ranges") {
       EXPECT_EQ(Count(outcome.out, "Warning"), 1) << outcome.out;
     }
+  }
+}
+
+// A link whose file leads to a descriptor vornhost holds open (here its standard
+// error, a regular file) is refused by what the name resolves to, however it is
+// spelt, and nothing arrives.
+TEST(CgnsImportTest, LinksToOpenDescriptorsAreRefusedHoweverSpelt) {
+  ScratchDirectory dir;
+  const std::string toDescriptor = dir.File("to descriptor");
+  std::filesystem::create_symlink("/dev/fd/2", toDescriptor);
+  const std::string toLink = dir.File("to link");
+  std::filesystem::create_symlink(toDescriptor, toLink);
+  const std::string spellings[] = {"/proc/self/./fd/2", "/proc/self//fd/2",
+                                   "/dev/fd/2",         "/dev/stderr",
+                                   "/proc/thread-self/fd/2", "/proc/self/fd/../fd/2",
+                                   toDescriptor,        toLink};
+  for (const std::string& spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    cgnsfixture::Writer file("descriptor-link.cgns");
+    const int b = file.Base(3);
+    file.Structured(b, 3, {2, 2, 2}, "own");
+    ASSERT_EQ(cg_goto(file.File(), b, "end"), CG_OK) << cg_get_error();
+    ASSERT_EQ(cg_link_write("linked", spelling.c_str(), "/Base/own"), CG_OK) << cg_get_error();
+    file.Close();
+    Outcome outcome;
+    const std::string state = Import(dir, file.Path(), outcome);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_THAT(outcome.out,
+                HasSubstr("Error reading CGNS file " + file.Path() + ": a node links to the file " +
+                          spelling + ", which names a file descriptor the program holds open\n"));
+    EXPECT_EQ(Count(state, "<node "), 0) << state;
   }
 }
 

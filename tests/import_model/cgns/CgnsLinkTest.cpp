@@ -2,6 +2,7 @@
 // behind the link, so the linked file must pass the same storage check first.
 #include <cgns_io.h>
 #include <cgnslib.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -446,6 +447,33 @@ TEST(CgnsLinkTest, LinkedFilesAreSoughtBesideTheNameGiven) {
   }
   rmdir(real.c_str());
   rmdir(view.c_str());
+}
+
+// A descriptor the import holds open on a sound file is no file a link may name,
+// whatever path of the process file system spells it: the file would be read
+// through the descriptor.
+TEST(CgnsLinkTest, LinkToAnOpenDescriptorOfTheProcessIsRefused) {
+  Writer target("descriptor-target.cgns");
+  target.Structured(target.Base(3), 3, {2, 2, 2}, "block");
+  target.Close();
+  const int fd = ::open(target.Path().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string pid = std::to_string(getpid()), number = std::to_string(fd);
+  for (const std::string& spelling :
+       {"/proc/" + pid + "/fd/" + number, "/proc/" + pid + "/task/" + pid + "/fd/" + number,
+        "/proc/self/./fd/" + number}) {
+    LinkingFile linking("descriptor-linking.cgns", spelling, "/Base/block");
+    LogCapture log;
+    RecordingSink sink;
+    int units = -1;
+    EXPECT_EQ(ReadCgnsGrid(linking.path, sink, units), 1) << spelling;
+    EXPECT_NE(log.Text().find("a node links to the file " + spelling +
+                              ", which names a file descriptor the program holds open"),
+              std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(sink.nodes.empty()) << spelling;
+  }
+  ::close(fd);
 }
 
 // Links to each level of a deep chain of nodes would have the walks through links read
