@@ -458,9 +458,11 @@ class Generator {
            xo::AdvancedOpticalEntries(), none);
   }
 
-  // The values of every parameter group that the row's solution holds, each
-  // integer an option code of its own (the template's default is passed by),
-  // in the row's solution; the factors are those of the host's templates.
+  // The values of every parameter group that the row's solution holds, in the
+  // row's solution; the factors are those of the host's templates. Integers
+  // take the codes 2 to 4 in turn (passing by the template's default), so that
+  // neighbouring options hold codes of their own: codes every results type and
+  // run-directory option has (the older names' conversions show them).
   void AddParameterGroups(const ParameterFamily& row) {
     family_.solver = row.solver;
     family_.analysisClass = row.analysisClass;
@@ -488,7 +490,7 @@ class Generator {
         const Setting* setting = Lookup(kParameterSettings, group.path, name);
         if (!setting && code == Code::kInteger) {
           const std::string fallback = held ? std::to_string(held->integer) : std::string();
-          do option = std::to_string(2 + options_++ % 5);
+          do option = std::to_string(2 + options_++ % 3);
           while (option == fallback);
         }
         const Setting optionSetting{"", option.c_str()};
