@@ -487,13 +487,20 @@ class Generator {
         if (Lookup(kParameterExceptions, group.path, name)) family_.excepted.insert(path);
         const standin::PropertyData* held = host_templates::Find(templateFamily, row.neutral, name);
         std::string option;
+        const char* axis = nullptr;
         const Setting* setting = Lookup(kParameterSettings, group.path, name);
         if (!setting && code == Code::kInteger) {
           const std::string fallback = held ? std::to_string(held->integer) : std::string();
           do option = std::to_string(2 + options_++ % 3);
           while (option == fallback);
         }
-        const Setting optionSetting{"", option.c_str()};
+        // A value that may be a table is one, by time (the constant form is
+        // the plain double's).
+        if (!setting && code == Code::kField) {
+          option = "<_>0 " + Number() + "</_><_>60 " + Number() + "</_>";
+          axis = "Time";
+        }
+        const Setting optionSetting{"", option.c_str(), axis};
         text += Property({entry.name, code}, name, path, {held ? FactorOf(held->Unit(0)) : 1.0},
                          option.empty() ? setting : &optionSetting);
       }
