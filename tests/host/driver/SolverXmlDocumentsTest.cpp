@@ -647,21 +647,22 @@ TEST(SolverXmlSharedParameterNames, TheGroupTheSolutionWritesGivesTheValue) {
         "\"Mapping\" holds one \"Run Directory Location\", given by its MappingSetup",
         "property \"Temperatures\" of ResultsOptions is not imported", "5 property"}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const Trip trip = Travel(
-        Document(mesh + "<SolutionParameters>\n" + row.groups + "</SolutionParameters>\n",
-                 row.header),
-        false);
-    for (const std::string& line : row.named) EXPECT_THAT(trip.import.out, HasSubstr(line));
-    EXPECT_THAT(trip.import.out, HasSubstr(vornhost_test::kPartialLine));
-    const Values values = ValuesOf(trip.own);
-    for (const auto& [path, value] : row.written) {
-      const auto found = values.find("SolutionParameters/" + path);
-      ASSERT_NE(values.end(), found) << path << "\n" << trip.import.out;
-      EXPECT_EQ(value, found->second) << path;
+  for (const Row& row : rows)
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (english ? ", English host" : ", metric host"));
+      const Trip trip =
+          Travel(Document(mesh + "<SolutionParameters>\n" + row.groups + "</SolutionParameters>\n",
+                          row.header),
+                 english);
+      for (const std::string& line : row.named) EXPECT_THAT(trip.import.out, HasSubstr(line));
+      EXPECT_THAT(trip.import.out, HasSubstr(vornhost_test::kPartialLine));
+      const Values values = ValuesOf(trip.own);
+      for (const auto& [path, value] : row.written) {
+        const auto found = values.find("SolutionParameters/" + path);
+        ASSERT_NE(values.end(), found) << path << "\n" << trip.import.out;
+        EXPECT_EQ(value, found->second) << path;
+      }
     }
-  }
 }
 
 }  // namespace

@@ -227,12 +227,14 @@ const ParameterFamily kParameterFamilies[] = {
      "advanced_coupled_neutral"},
     // Cycles, orbits, the end criteria and time-step limits, and the orbital
     // results.
-    {"ParametersSpace", "VORN SKARN THERMAL", "Thermal", "Skarn Thermal",
-     "space_thermal_neutral"},
+    {"ParametersSpace", "VORN SKARN THERMAL", "Thermal", "Skarn Thermal", "space_thermal_neutral"},
     {"ParametersThermal", kThermalFlowSolver, "Thermal", "Thermal", "thermal_neutral"},
     {"ParametersFlow", kThermalFlowSolver, "Flow", "Advanced Flow", "advanced_flow_neutral",
      kFlowUnwritten},
-    {"ParametersMapping", kThermalFlowSolver, "Mapping", "Thermal-Flow",
+    {"ParametersMapping",
+     kThermalFlowSolver,
+     "Mapping",
+     "Thermal-Flow",
      "mapping_coupled_neutral",
      {"ElementList/Set@material", "ElementList/Set#2@material",
       "ElementList/Set#2@physicalProperty", "OpticalProperty[Paint]/"},
@@ -258,8 +260,7 @@ const ParameterPlace kParameterPlaces[] = {
     {"SolutionParameters.ResultsOptions|Solar and Planet View Factors", "ParametersSpace"},
     {"SolutionParameters.InitialConditions|Thermal Initial Temperature", "ParametersThermal"},
     {"SolutionParameters.InitialConditions|3D Flow Initial Conditions", "ParametersFlow"},
-    {"SolutionParameters.InitialConditions|Initial Conditions Results Directory",
-     "ParametersFlow"},
+    {"SolutionParameters.InitialConditions|Initial Conditions Results Directory", "ParametersFlow"},
     {"SolutionParameters.MappingSetup|*", "ParametersMapping"},
 };
 
@@ -350,7 +351,7 @@ struct Family {
   std::string solution;
   std::string solver = kThermalFlowSolver;
   std::string analysisClass = "Coupled Thermal-Flow";
-  bool sourceUnits = false;  // written in the document's units whatever the solve units
+  bool sourceUnits = false;        // written in the document's units whatever the solve units
   std::string body;                // the objects, filed in their lists
   Factors factors;                 // by unlisted path
   std::set<std::string> excepted;  // unlisted property paths the writer leaves out
@@ -478,8 +479,8 @@ class Generator {
         if (std::string(ParameterHome(group.path, name)) != row.name) continue;
         int code = entry.code;
         if (code == xo::kLegacyParameter) {
-          const auto present = std::find(std::begin(kPresentLegacyNames),
-                                         std::end(kPresentLegacyNames), name);
+          const auto present =
+              std::find(std::begin(kPresentLegacyNames), std::end(kPresentLegacyNames), name);
           if (present == std::end(kPresentLegacyNames)) continue;
           code = Code::kInteger;
         }
@@ -827,7 +828,8 @@ Values Expected(const Family& family, bool otherUnits) {
     for (const std::string& prefix : family.excepted)
       excepted = excepted || path.rfind(prefix, 0) == 0;
     if (excepted) continue;
-    expected[path] = otherUnits && !family.sourceUnits ? Converted(value, FactorsOf(factors, path)) : value;
+    expected[path] =
+        otherUnits && !family.sourceUnits ? Converted(value, FactorsOf(factors, path)) : value;
   }
   return expected;
 }
