@@ -1,6 +1,7 @@
 // The solver and solution parameter groups: each group's end stores the properties
 // it knows into the solution record, converts a few legacy names, and drops the rest.
 #include <climits>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -208,7 +209,10 @@ const std::vector<xmlobjects::ParameterGroup>& xmlobjects::ParameterGroups() {
              "Reference Temperature for Bulk Heat Transfer Coefficient", "Length Scales",
              "Source of Domain Geometry", "Tolerance", "Other Geometric Features"}},
            {kIA, {"Non-Newtonian Fluid"}},
-           {kB, {"Connect Disjoint Fluid Meshes", "Remove Small Features", "High Speed Flow"}},
+           // The host holds the mesh-size switch as a bool; the writer writes it 0 or 1.
+           {kB,
+            {"Connect Disjoint Fluid Meshes", "Remove Small Features", "High Speed Flow",
+             "Allow mesh size variations inside fluid domains"}},
            {kD,
             {"Height", "Reference Temperature", "Characteristic Length Scale",
              "Mean Flow Velocity Scale", "Relative Value", "Absolute Value"}},
@@ -362,6 +366,29 @@ const std::vector<xmlobjects::ParameterGroup>& xmlobjects::ParameterGroups() {
   return kGroups;
 }
 
+namespace {
+
+constexpr const char* kMappingSetup = "SolutionParameters.MappingSetup";
+
+// The other solution group that stores a property of the name under that name
+// too: the solution holds one value of the name, so only one group can give it.
+const xmlobjects::ParameterGroup* SharingGroup(const xmlobjects::ParameterGroup& group,
+                                               const std::string& name) {
+  for (const xmlobjects::ParameterGroup& other : xmlobjects::ParameterGroups()) {
+    if (&other == &group || other.solverGroup) continue;
+    for (const Entry& entry : other.entries)
+      if (entry.code != kLegacy && name == entry.name) return &other;
+  }
+  return nullptr;
+}
+
+const char* GroupElement(const xmlobjects::ParameterGroup& group) {
+  const char* dot = std::strchr(group.path, '.');
+  return dot ? dot + 1 : group.path;
+}
+
+}  // namespace
+
 void XMLConverter::ApplyParameterGroup(const std::string& path) {
   const xmlobjects::ParameterGroup* group = nullptr;
   for (const xmlobjects::ParameterGroup& candidate : xmlobjects::ParameterGroups())
@@ -379,9 +406,26 @@ void XMLConverter::ApplyParameterGroup(const std::string& path) {
     return;
   }
   const bool solverGroup = group->solverGroup;
+  // A mapping solution's file gives its parameters in the mapping set-up and
+  // the others' in the other groups: of a name two groups store, the group
+  // the solution's file has gives the value, whatever the order of the groups.
+  const std::string analysis = solution_ ? solution_->GetAnalysisName() : std::string();
+  const bool mapping = analysis == "Mapping" || analysis == "Axisymmetric Mapping";
+  const bool written = !solution_ || solverGroup || (path == kMappingSetup) == mapping;
   for (const xmlobjects::ParameterEntry& entry : group->entries) {
     const auto found = pending_.find(entry.name);
     if (found == pending_.end()) continue;
+    const xmlobjects::ParameterGroup* sharing =
+        written || entry.code == kLegacy ? nullptr : SharingGroup(*group, entry.name);
+    if (sharing) {
+      LeaveOut("property",
+               FormatHostMessage("Warning: line %d: property \"%s\" of %s is not imported: a "
+                                 "solution of class \"%s\" holds one \"%s\", given by its %s\n",
+                                 found->second.line, entry.name, GroupElement(*group),
+                                 analysis.c_str(), entry.name, GroupElement(*sharing)));
+      pending_.erase(found);
+      continue;
+    }
     if (entry.code == kLegacy)
       ApplyLegacyParameter(entry.name, found->second);
     else if (solverGroup)

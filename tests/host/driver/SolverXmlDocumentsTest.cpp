@@ -609,4 +609,79 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(HandWritten, SolverXmlDocumentTest, ::testing::ValuesIn(HandWritten()),
                          CaseName);
 
+// The mapping set-up stores "Description", "Run Directory Location" and three
+// results switches under the names the details and the results options store
+// them: the solution holds one value of each name. The group the solution's
+// file has gives it, in either order of the groups; the other's value is named
+// and counted.
+TEST(SolverXmlSharedParameterNames, TheGroupTheSolutionWritesGivesTheValue) {
+  const std::string details =
+      "<Details>\n"
+      "<Property name=\"Description\"><Value>Details text</Value></Property>\n"
+      "<Property name=\"Run Directory Location\"><Value>details_dir</Value></Property>\n"
+      "</Details>\n"
+      "<ResultsOptions>\n"
+      "<Property name=\"Temperatures\"><Value>1</Value></Property>\n"
+      "<Property name=\"Pressures\"><Value>0</Value></Property>\n"
+      "<Property name=\"Velocities\"><Value>1</Value></Property>\n"
+      "</ResultsOptions>\n";
+  const std::string mapping =
+      "<MappingSetup>\n"
+      "<Property name=\"Description\"><Value>Mapping text</Value></Property>\n"
+      "<Property name=\"Run Directory Location\"><Value>mapping_dir</Value></Property>\n"
+      "<Property name=\"Temperatures\"><Value>0</Value></Property>\n"
+      "<Property name=\"Pressures\"><Value>1</Value></Property>\n"
+      "<Property name=\"Velocities\"><Value>0</Value></Property>\n"
+      "<Property name=\"Nastran\"><Value>1</Value></Property>\n"
+      "</MappingSetup>\n";
+  struct Row {
+    const char* name;
+    const char* header;
+    std::string groups;
+    std::map<std::string, std::string> written;  // by path below SolutionParameters
+    std::vector<std::string> named;
+  };
+  const std::string mesh = std::string(kIsoMaterial) + kShellProperty + kSolidAndShells + kNodes;
+  const Row rows[] = {
+      {"coupled solution, mapping set-up last",
+       "solver=\"VORN THERMAL / FLOW\" class=\"Coupled Thermal-Flow\" "
+       "solution=\"Advanced Thermal-Flow\"",
+       details + mapping,
+       {{"Details/Property[Description]/Value", "Details text"},
+        {"Details/Property[Run Directory Location]/Value", "details_dir"},
+        {"ResultsOptions/Property[Temperatures]/Value", "1"},
+        {"ResultsOptions/Property[Pressures]/Value", "0"},
+        {"ResultsOptions/Property[Velocities]/Value", "1"}},
+       {"property \"Description\" of MappingSetup is not imported: a solution of class "
+        "\"Coupled Thermal-Flow\" holds one \"Description\", given by its Details",
+        "property \"Pressures\" of MappingSetup is not imported", "5 property"}},
+      {"mapping solution, mapping set-up first",
+       "solver=\"VORN THERMAL / FLOW\" class=\"Mapping\" solution=\"Thermal-Flow\"",
+       mapping + details,
+       {{"MappingSetup/Property[Description]/Value", "Mapping text"},
+        {"MappingSetup/Property[Run Directory Location]/Value", "mapping_dir"},
+        {"MappingSetup/Property[Temperatures]/Value", "0"},
+        {"MappingSetup/Property[Nastran]/Value", "1"}},
+       {"property \"Run Directory Location\" of Details is not imported: a solution of class "
+        "\"Mapping\" holds one \"Run Directory Location\", given by its MappingSetup",
+        "property \"Temperatures\" of ResultsOptions is not imported", "5 property"}},
+  };
+  for (const Row& row : rows)
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (english ? ", English host" : ", metric host"));
+      const Trip trip =
+          Travel(Document(mesh + "<SolutionParameters>\n" + row.groups + "</SolutionParameters>\n",
+                          row.header),
+                 english);
+      for (const std::string& line : row.named) EXPECT_THAT(trip.import.out, HasSubstr(line));
+      EXPECT_THAT(trip.import.out, HasSubstr(vornhost_test::kPartialLine));
+      const Values values = ValuesOf(trip.own);
+      for (const auto& [path, value] : row.written) {
+        const auto found = values.find("SolutionParameters/" + path);
+        ASSERT_NE(values.end(), found) << path << "\n" << trip.import.out;
+        EXPECT_EQ(value, found->second) << path;
+      }
+    }
+}
+
 }  // namespace

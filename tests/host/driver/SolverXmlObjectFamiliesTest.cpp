@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -195,6 +196,109 @@ const SelectionSteps kSelectionSteps[] = {
     {"RadiativeHeating|Selected Elements Radiative Heating", 4},
 };
 
+// ---- the solution's parameter groups ----
+
+// The documents of the parameter groups, one per solution: the writer writes
+// some groups and values for some solutions only. The host's templates of the
+// solution and its solver parameters are of the neutral type.
+struct ParameterFamily {
+  const char* name;
+  const char* solver;
+  const char* analysisClass;
+  const char* solution;
+  const char* neutral;
+  // The values of the common part that the solution's file has no place for
+  // (unlisted paths, or their beginnings).
+  std::vector<const char*> unwritten = {};
+  // A mapping solution is written in its source model's units, whatever its
+  // solve units.
+  bool sourceUnits = false;
+};
+const char* const kThermalFlowSolver = "VORN THERMAL / FLOW";
+// A flow solution's shells are obstructions, without material, physical
+// property or opticals; a mapping solution's file gives no set a material.
+const std::vector<const char*> kFlowUnwritten = {
+    "ElementList/Set#2@material", "ElementList/Set#2@physicalProperty", "OpticalProperty[Paint]/"};
+const ParameterFamily kParameterFamilies[] = {
+    {"Parameters", kThermalFlowSolver, "Coupled Thermal-Flow", "Advanced Thermal-Flow",
+     "advanced_coupled_neutral"},
+    // Cycles, orbits, the end criteria and time-step limits, and the orbital
+    // results.
+    {"ParametersSpace", "VORN SKARN THERMAL", "Thermal", "Skarn Thermal", "space_thermal_neutral"},
+    {"ParametersThermal", kThermalFlowSolver, "Thermal", "Thermal", "thermal_neutral"},
+    {"ParametersFlow", kThermalFlowSolver, "Flow", "Advanced Flow", "advanced_flow_neutral",
+     kFlowUnwritten},
+    {"ParametersMapping",
+     kThermalFlowSolver,
+     "Mapping",
+     "Thermal-Flow",
+     "mapping_coupled_neutral",
+     {"ElementList/Set@material", "ElementList/Set#2@material",
+      "ElementList/Set#2@physicalProperty", "OpticalProperty[Paint]/"},
+     true},
+};
+
+// The family of a group's values other than the first: "Group|name", a name
+// ending in "*" for the names it begins ("Group|*" for the whole group).
+struct ParameterPlace {
+  const char* where;
+  const char* family;
+};
+const ParameterPlace kParameterPlaces[] = {
+    {"SolutionParameters.TransientSetup|*", "ParametersSpace"},
+    {"SolutionParameters.TransientSetup|Start Time", "Parameters"},
+    // The space solution's end is given by End Jex Space.
+    {"SolutionParameters.TransientSetup|End", "ParametersThermal"},
+    {"SolutionParameters.TransientSetup|End Time", "Parameters"},
+    {"SolutionParameters.TransientSetup|Flow *", "Parameters"},
+    {"SolutionParameters.TransientSetup|Thermal *", "Parameters"},
+    {"SolutionParameters.TransientSetup|Articulation *", "Parameters"},
+    {"SolutionParameters.ResultsOptions|Orbital *", "ParametersSpace"},
+    {"SolutionParameters.ResultsOptions|Solar and Planet View Factors", "ParametersSpace"},
+    {"SolutionParameters.InitialConditions|Thermal Initial Temperature", "ParametersThermal"},
+    {"SolutionParameters.InitialConditions|3D Flow Initial Conditions", "ParametersFlow"},
+    {"SolutionParameters.InitialConditions|Initial Conditions Results Directory", "ParametersFlow"},
+    {"SolutionParameters.MappingSetup|*", "ParametersMapping"},
+};
+
+// The place that holds most closely: an exact name, else the longest prefix.
+const char* ParameterHome(const std::string& group, const std::string& name) {
+  const std::string where = group + "|" + name;
+  const char* home = kParameterFamilies[0].name;
+  std::size_t best = 0;
+  for (const ParameterPlace& place : kParameterPlaces) {
+    const std::string text = place.where;
+    const bool prefix = text.back() == '*';
+    const std::string stem = prefix ? text.substr(0, text.size() - 1) : text;
+    const bool holds = prefix ? where.rfind(stem, 0) == 0 : where == text;
+    const std::size_t weight = prefix ? stem.size() : std::string::npos;
+    if (holds && weight >= best) {
+      best = weight;
+      home = place.family;
+    }
+  }
+  return home;
+}
+
+// Values the writer does not write for any solution ("Group|name").
+const Exception kParameterExceptions[] = {
+    {"SolutionParameters.ResultsOptions|Fieldview",
+     "no solution's results options have a place for it"},
+    {"SolutionParameters.MappingSetup|Pressures",
+     "not among the data a mapping solution's set-up writes"},
+    {"SolutionParameters.MappingSetup|Velocities", "as Pressures"},
+};
+
+// Values in place of the generated ones ("Group|name").
+const Setting kParameterSettings[] = {
+    // A mapping's source units are a unit system's name.
+    {"SolutionParameters.MappingSetup|Source Model Solution Units", "Meter (Newton)"},
+};
+
+// An older name that a document of the present version reads as a plain
+// integer.
+const char* const kPresentLegacyNames[] = {"Default Wall Friction"};
+
 template <typename Row, std::size_t N>
 const Row* Lookup(const Row (&rows)[N], const std::string& element, const std::string& type,
                   const std::string& property = "") {
@@ -249,6 +353,9 @@ struct ShapeValue {
 struct Family {
   std::string name;
   std::string solution;
+  std::string solver = kThermalFlowSolver;
+  std::string analysisClass = "Coupled Thermal-Flow";
+  bool sourceUnits = false;        // written in the document's units whatever the solve units
   std::string body;                // the objects, filed in their lists
   Factors factors;                 // by unlisted path
   std::set<std::string> excepted;  // unlisted property paths the writer leaves out
@@ -483,6 +590,56 @@ class Generator {
         "<E>4 1 2</E>\n</Set>\n";
   }
 
+  // The values of every parameter group that the row's solution holds, in the
+  // row's solution; the factors are those of the host's templates. Integers
+  // take the codes 2 to 4 in turn (passing by the template's default), so that
+  // neighbouring options hold codes of their own: codes every results type and
+  // run-directory option has (the older names' conversions show them).
+  void AddParameterGroups(const ParameterFamily& row) {
+    family_.solver = row.solver;
+    family_.analysisClass = row.analysisClass;
+    family_.sourceUnits = row.sourceUnits;
+    family_.excepted.insert(row.unwritten.begin(), row.unwritten.end());
+    for (const xo::ParameterGroup& group : xo::ParameterGroups()) {
+      const std::string templateFamily = group.solverGroup ? "solver-parameters" : "solution";
+      std::string element = group.path;
+      element[element.find('.')] = '/';
+      std::string text;
+      for (const xo::ParameterEntry& entry : group.entries) {
+        const std::string name = entry.name;
+        if (std::string(ParameterHome(group.path, name)) != row.name) continue;
+        int code = entry.code;
+        if (code == xo::kLegacyParameter) {
+          const auto present =
+              std::find(std::begin(kPresentLegacyNames), std::end(kPresentLegacyNames), name);
+          if (present == std::end(kPresentLegacyNames)) continue;
+          code = Code::kInteger;
+        }
+        const std::string path = element + "/Property[" + name + "]";
+        if (Lookup(kParameterExceptions, group.path, name)) family_.excepted.insert(path);
+        const standin::PropertyData* held = host_templates::Find(templateFamily, row.neutral, name);
+        std::string option;
+        const char* axis = nullptr;
+        const Setting* setting = Lookup(kParameterSettings, group.path, name);
+        if (!setting && code == Code::kInteger) {
+          const std::string fallback = held ? std::to_string(held->integer) : std::string();
+          do option = std::to_string(2 + options_++ % 3);
+          while (option == fallback);
+        }
+        // A value that may be a table is one, by time (the constant form is
+        // the plain double's).
+        if (!setting && code == Code::kField) {
+          option = "<_>0 " + Number() + "</_><_>60 " + Number() + "</_>";
+          axis = "Time";
+        }
+        const Setting optionSetting{"", option.c_str(), axis};
+        text += Property({entry.name, code}, name, path, {held ? FactorOf(held->Unit(0)) : 1.0},
+                         option.empty() ? setting : &optionSetting);
+      }
+      if (!text.empty()) lists_[std::string(group.path) + ".Property"] += text;
+    }
+  }
+
   void Add(const xo::ObjectPath& where, const xo::ObjectSpec& spec,
            const std::string& suffix = "") {
     const std::string element = where.path.substr(where.path.rfind('.') + 1);
@@ -714,6 +871,7 @@ class Generator {
   std::map<std::string, std::string> lists_;
   int count_ = 0;
   int uid_ = 0;
+  int options_ = 0;
 };
 
 // The families, by the elements their documents hold; an object path of a
@@ -771,6 +929,9 @@ std::vector<Family> Families() {
       .first->second.AddOpticals();
   generators.emplace("Sections", Generator("Sections", "Advanced Thermal-Flow"))
       .first->second.AddSections();
+  for (const ParameterFamily& row : kParameterFamilies)
+    generators.emplace(row.name, Generator(row.name, row.solution))
+        .first->second.AddParameterGroups(row);
   std::vector<Family> families;
   for (auto& [name, generator] : generators) families.push_back(generator.Done());
   return families;
@@ -779,9 +940,8 @@ std::vector<Family> Families() {
 std::string Document(const Family& family) {
   std::string mesh = kMesh;
   mesh.insert(mesh.find("</ElementList>"), family.elementSets);
-  return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
-         "class=\"Coupled Thermal-Flow\" solution=\"" +
-         family.solution +
+  return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"" + family.solver +
+         "\" class=\"" + family.analysisClass + "\" solution=\"" + family.solution +
          "\">\n"
          "<Units><System>Meters</System></Units>\n" +
          mesh + family.body + "</SolutionFile>\n";
@@ -803,7 +963,8 @@ Values Expected(const Family& family, bool otherUnits) {
     for (const std::string& prefix : family.excepted)
       excepted = excepted || path.rfind(prefix, 0) == 0;
     if (excepted) continue;
-    expected[path] = otherUnits ? Converted(value, FactorsOf(factors, path)) : value;
+    expected[path] =
+        otherUnits && !family.sourceUnits ? Converted(value, FactorsOf(factors, path)) : value;
   }
   return expected;
 }

@@ -9,10 +9,11 @@ class XmlParameterTest : public XmlConvertTest {
  protected:
   // Reads one group of a block into a solution of a document of the given version.
   const SolutionRecord& ReadGroup(const std::string& block, const std::string& group,
-                                  const std::string& properties, const std::string& version = "6") {
+                                  const std::string& properties, const std::string& version = "6",
+                                  const std::string& header = "class=\"Thermal\"") {
     Read(Document("<Units><System>Meters</System></Units><" + block + "><" + group + ">" +
                       properties + "</" + group + "></" + block + ">",
-                  "version=\"" + version + "\" class=\"Thermal\""));
+                  "version=\"" + version + "\" " + header));
     EXPECT_EQ(model.solutions.size(), 1u);
     return *model.solutions.begin();
   }
@@ -147,7 +148,10 @@ TEST_F(XmlParameterTest, CyclicResultsSetTheLastCycleFlag) {
 }
 
 TEST_F(XmlParameterTest, DescriptionsAreKeptAndEmptyGroupsStoreNothing) {
-  const PropertyBag& bag = Solution("MappingSetup", P("Description", "text") P("Nastran", "1"));
+  const PropertyBag& bag =
+      ReadGroup("SolutionParameters", "MappingSetup", P("Description", "text") P("Nastran", "1"),
+                "6", "class=\"Mapping\" solution=\"Thermal\"")
+          .Properties();
   EXPECT_EQ("text", bag.Strings().at("Description"));
   EXPECT_TRUE(bag.Bools().at("Nastran"));
   EXPECT_EQ(log, "");
