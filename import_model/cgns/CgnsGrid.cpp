@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -1457,19 +1458,39 @@ class GridReader {
 
   // Counts of what the declarations of a base paired up.
   struct Declared {
-    // The vertex pairs of periodic interfaces, which lie apart, each as its lower
-    // and higher vertex (a pair declared from both sides is one pair); and those
-    // naming a vertex outside its zone, which cannot be told apart so.
+    // One side of a one-to-one interface: its zone and its range, each index's
+    // lower and higher bound (the range's direction left out).
+    using Side = std::array<std::int64_t, 7>;
+    // The periodic one-to-one interfaces, each by its two sides in order (one
+    // declared from both sides is one interface), and the vertex pairs they hold.
+    std::set<std::pair<Side, Side>> periodicInterfaces;
+    std::int64_t periodicRanged = 0;
+    // The vertex pairs of periodic point lists, each as its lower and higher
+    // vertex (a pair declared from both sides is one pair); and those naming a
+    // vertex outside its zone, which cannot be told apart so.
     std::vector<std::uint64_t> periodic;
     std::int64_t periodicOutside = 0;
     std::int64_t outside = 0;  // pairs naming a vertex outside its zone
     std::int64_t unread = 0;   // connectivities that pair no vertices the import reads
 
+    static Side SideOf(int zone, const cgsize_t* range, int dims) {
+      Side side = {zone, 1, 1, 1, 1, 1, 1};
+      for (int d = 0; d < dims; ++d) {
+        side[static_cast<std::size_t>(1 + d)] = std::min(range[d], range[dims + d]);
+        side[static_cast<std::size_t>(4 + d)] = std::max(range[d], range[dims + d]);
+      }
+      return side;
+    }
+    // A periodic one-to-one interface of that many vertex pairs.
+    void AddPeriodicInterface(Side a, Side b, std::int64_t pairs) {
+      if (b < a) std::swap(a, b);
+      if (periodicInterfaces.emplace(a, b).second) periodicRanged += pairs;
+    }
     // The periodic vertex pairs, each counted once.
     std::int64_t PeriodicPairs() {
       std::sort(periodic.begin(), periodic.end());
       periodic.erase(std::unique(periodic.begin(), periodic.end()), periodic.end());
-      return static_cast<std::int64_t>(periodic.size()) + periodicOutside;
+      return periodicRanged + static_cast<std::int64_t>(periodic.size()) + periodicOutside;
     }
   };
 
@@ -1525,6 +1546,13 @@ class GridReader {
         ++declared.unread;
         continue;
       }
+      // A periodic interface pairs vertices that lie apart: it is counted, by
+      // its sides, and joins nothing.
+      if (periodic == CG_OK) {
+        declared.AddPeriodicInterface(Declared::SideOf(z, range, dims),
+                                      Declared::SideOf(donor, donorRange, dims), pairs);
+        continue;
+      }
       // Donor index = the donor range's start + the transform of the way from the
       // range's start.
       cgsize_t point[3] = {range[0], dims > 1 ? range[1] : 1, dims > 2 ? range[2] : 1};
@@ -1540,7 +1568,7 @@ class GridReader {
                             : 0;
         }
         JoinPair(VertexAt(z, point, dims), VertexAt(donor, other, dims), CgnsBaseJoin::kOneToOne,
-                 periodic == CG_OK, declared);
+                 false, declared);
         // The next point of the range, the first index running fastest.
         for (int d = 0; d < dims; ++d) {
           if (point[d] != range[dims + d]) {

@@ -1,6 +1,7 @@
 #include "solver_input/bc/ScxBoundaryConditionsWriter.h"
 
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -355,26 +356,24 @@ SolutionFlags SolutionFlags::FromCodes(int solverCode, int solutionCode) {
 
 namespace {
 
-// Whether some block of the writer's table writes the card (in some solution).
-bool IsWrittenCard(const std::string& cardName) {
-  for (const CardRow& row : kCards)
-    for (int id = row.first; id <= row.last; ++id)
-      if (cardName == stSF::Get(id)) return true;
-  return false;
-}
+// What the objects block, written last, says of the cards no block of this
+// solution's file writes: those no block writes in any solution, and the
+// deactivation sets of the kind this solution's file has no place for (both
+// kinds share one list, so such a set is not passed over as an object of
+// another analysis would be).
+struct UnwrittenCards {
+  std::set<std::string> written;   // the cards some block writes in some solution
+  std::set<std::string> unplaced;  // the deactivation sets this solution's file lacks
 
-// Whether the card is a deactivation set of the kind the solution's file has
-// no place for: the plain kind in an advanced solution, or the advanced one in
-// another. Both kinds share one list, so the object is not passed over as one
-// of another analysis would be.
-bool DeactivationSetNotWritten(const std::string& cardName, const SolutionFlags& flags) {
-  for (const CardRow& row : kCards) {
-    if (row.listId != bc_text::kDeactivationSetList || row.enabled(flags)) continue;
-    for (int id = row.first; id <= row.last; ++id)
-      if (cardName == stSF::Get(id)) return true;
+  explicit UnwrittenCards(const SolutionFlags& flags) {
+    for (const CardRow& row : kCards)
+      for (int id = row.first; id <= row.last; ++id) {
+        written.insert(stSF::Get(id));
+        if (row.listId == bc_text::kDeactivationSetList && !row.enabled(flags))
+          unplaced.insert(stSF::Get(id));
+      }
   }
-  return false;
-}
+};
 
 }  // namespace
 
@@ -402,15 +401,16 @@ int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, i
   LbcManager& manager = *solution.GetLbcManager();
   std::map<int, std::vector<int>> buckets;  // list -> LBC positions in host order
   int skipped = 0;
+  const UnwrittenCards unwritten(flags);
   for (LbcIterator it(&manager); it.Index() < manager.Size(); ++it) {
     // A card that no block writes, or a deactivation set this solution's file
     // has no place for, is told once, with the block written last.
-    if (mode == kObjectsBlock && !IsWrittenCard(it.cardName())) {
+    if (mode == kObjectsBlock && unwritten.written.count(it.cardName()) == 0) {
       AddSkipWarning(it, "The solver input writer cannot write %s = %s");
       ++skipped;
       continue;
     }
-    if (mode == kObjectsBlock && DeactivationSetNotWritten(it.cardName(), flags)) {
+    if (mode == kObjectsBlock && unwritten.unplaced.count(it.cardName()) != 0) {
       AddSkipWarning(it, "%s %s is not written: the solver input file of this solution has no "
                          "place for it");
       ++skipped;

@@ -370,12 +370,15 @@ namespace {
 
 constexpr const char* kMappingSetup = "SolutionParameters.MappingSetup";
 
-// The other solution group that stores a property of the name under that name
-// too: the solution holds one value of the name, so only one group can give it.
+// The group on the other side of the mapping set-up (the set-up for another
+// solution group, a solution group for the set-up) that stores a property of the
+// name too: the solution holds one value of the name, so only one of them can
+// give it.
 const xmlobjects::ParameterGroup* SharingGroup(const xmlobjects::ParameterGroup& group,
                                                const std::string& name) {
+  const bool setUp = group.path == std::string(kMappingSetup);
   for (const xmlobjects::ParameterGroup& other : xmlobjects::ParameterGroups()) {
-    if (&other == &group || other.solverGroup) continue;
+    if (other.solverGroup || (other.path == std::string(kMappingSetup)) == setUp) continue;
     for (const Entry& entry : other.entries)
       if (entry.code != kLegacy && name == entry.name) return &other;
   }
@@ -395,9 +398,10 @@ void XMLConverter::ApplyParameterGroup(const std::string& path) {
     if (path == candidate.path) group = &candidate;
   if (!group) return;
   // A document that names no solution has nothing to hold its parameters: the
-  // group is named once, counted and left out.
-  if (!solution_ && !solutionRefused_) {
-    if (!pending_.empty())
+  // group is named once, counted and left out. Those of a refused solution were
+  // named with it.
+  if (!solution_) {
+    if (!solutionRefused_ && !pending_.empty())
       LeaveOut("parameter group",
                FormatHostMessage("Warning: line %d: the document names no solution to hold the "
                                  "parameters of %s; not imported\n",
@@ -409,9 +413,9 @@ void XMLConverter::ApplyParameterGroup(const std::string& path) {
   // A mapping solution's file gives its parameters in the mapping set-up and
   // the others' in the other groups: of a name two groups store, the group
   // the solution's file has gives the value, whatever the order of the groups.
-  const std::string analysis = solution_ ? solution_->GetAnalysisName() : std::string();
+  const std::string analysis = solution_->GetAnalysisName();
   const bool mapping = analysis == "Mapping" || analysis == "Axisymmetric Mapping";
-  const bool written = !solution_ || solverGroup || (path == kMappingSetup) == mapping;
+  const bool written = solverGroup || (path == kMappingSetup) == mapping;
   for (const xmlobjects::ParameterEntry& entry : group->entries) {
     const auto found = pending_.find(entry.name);
     if (found == pending_.end()) continue;
@@ -433,11 +437,7 @@ void XMLConverter::ApplyParameterGroup(const std::string& path) {
     else
       SetSolutionParameter(entry.name, entry.code, found->second, entry.unitKind);
   }
-  // The parameters of a refused solution were named with it.
-  if (solutionRefused_)
-    ClearPendingProperties();
-  else
-    DropUnreadProperties();
+  DropUnreadProperties();
 }
 
 void XMLConverter::SetSolverParameter(const std::string& name, int code,

@@ -11,7 +11,6 @@ std::string SectionShapeOf(const std::string& typeName) {
   return typeName == "BAR" ? std::string("Bar") : typeName;
 }
 
-
 namespace {
 
 using Trel::Caeapi::CPtr;

@@ -244,6 +244,27 @@ void ExpectAllBut(const Saved& saved, int lostNode, int lostElement, int lostGro
   EXPECT_EQ(groups, saved.groups);
 }
 
+// The mesh file with one damage imports partially: the warning (after
+// "damaged.unv:<line>: ") names the line, and all but the node, element and
+// group lost arrives.
+void ExpectOnlyLeftOut(const std::function<void(UnvFile&)>& damage,
+                       const std::function<std::string(const UnvFile&)>& warning,
+                       const std::function<std::size_t(const UnvFile&)>& line, int lostNode,
+                       int lostElement, int lostGroup) {
+  UnvFile file = MeshFile();
+  damage(file);
+  ScratchDirectory dir;
+  Saved saved;
+  const Outcome outcome = Import(dir, file.Text(), saved);
+  EXPECT_EQ(1, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("Warning: damaged.unv:" + std::to_string(line(file)) + ": " +
+                                     warning(file)))
+      << outcome.out;
+  EXPECT_THAT(outcome.out, HasSubstr(kPartialLine)) << outcome.out;
+  EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+  ExpectAllBut(saved, lostNode, lostElement, lostGroup);
+}
+
 // The whole mesh arrives, each node where the file puts it: the base of every case.
 TEST(UnvDamagedMeshTest, TheUndamagedMeshArrivesWhole) {
   ScratchDirectory dir;
@@ -334,18 +355,8 @@ TEST(UnvDamagedMeshTest, OnlyTheDamagedRecordIsLeftOutAndItIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UnvFile file = MeshFile();
-    c.damage(file);
-    ScratchDirectory dir;
-    Saved saved;
-    const Outcome outcome = Import(dir, file.Text(), saved);
-    EXPECT_EQ(1, outcome.status) << outcome.err;
-    EXPECT_THAT(outcome.out,
-                HasSubstr("Warning: damaged.unv:" + std::to_string(c.line(file)) + ": " + c.warning))
-        << outcome.out;
-    EXPECT_THAT(outcome.out, HasSubstr(kPartialLine)) << outcome.out;
-    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-    ExpectAllBut(saved, c.lostNode, c.lostElement, 0);
+    ExpectOnlyLeftOut(c.damage, [&](const UnvFile&) { return c.warning; }, c.line, c.lostNode,
+                      c.lostElement, 0);
   }
 }
 
@@ -406,18 +417,7 @@ TEST(UnvDamagedMeshTest, OnlyTheDamagedGroupIsLeftOutAndItIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UnvFile file = MeshFile();
-    c.damage(file);
-    ScratchDirectory dir;
-    Saved saved;
-    const Outcome outcome = Import(dir, file.Text(), saved);
-    EXPECT_EQ(1, outcome.status) << outcome.err;
-    EXPECT_THAT(outcome.out, HasSubstr("Warning: damaged.unv:" + std::to_string(c.line(file)) +
-                                       ": " + c.warning(file)))
-        << outcome.out;
-    EXPECT_THAT(outcome.out, HasSubstr(kPartialLine)) << outcome.out;
-    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-    ExpectAllBut(saved, 0, 0, c.lostGroup);
+    ExpectOnlyLeftOut(c.damage, c.warning, c.line, 0, 0, c.lostGroup);
   }
 }
 
