@@ -1,10 +1,16 @@
 #include "host/driver/CommandLine.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+
+#include "foundation/files/FileHandler.h"
+#include "host/driver/Commands.h"
 
 namespace vornhost {
 namespace {
@@ -54,6 +60,7 @@ const std::vector<CommandSyntax>& Syntaxes() {
         {"--set", Kind::Setting}},
        {"--type"},
        {"create", "update", "apply", "close"}},
+      {"solution", {{"--type", Kind::Text}, {"--name", Kind::Text}}, {"--type"}},
       {"import",
        {{"--type", Kind::Int},
         {"--file", Kind::Text},
@@ -163,6 +170,20 @@ void CheckCommand(const Command& command) {
     for (const char* option : {"--target", "--rad-type", "--mat", "--opt"}) {
       if (command.Has(option)) Fail(command.where, std::string(option) + " needs --type");
     }
+  }
+  // A typed export writes where it is told and nowhere else.
+  if (command.name == "export" && command.Has("--type") && !command.Has("--target") &&
+      !command.Has("--file")) {
+    Fail(command.where, "export: --type needs --target, the file to write");
+  }
+  if (command.name == "solution") {
+    const std::string& type = command.values.at("--type");
+    std::string shown;
+    for (const std::string& known : SolutionTypes()) {
+      if (known == type) return;
+      shown += (shown.empty() ? "" : ", ") + known;
+    }
+    Fail(command.where, "solution: --type: '" + type + "' is not one of " + shown);
   }
 }
 
@@ -334,6 +355,14 @@ std::vector<std::string> SplitWords(const std::string& line, const std::string& 
 }
 
 std::vector<Command> ReadRunFile(const std::string& file) {
+  // A regular file only: a FIFO without a writer would hold vornhost waiting.
+  std::string notRegular;
+  const int fd = Brenn::OpenRegularFile(file, notRegular);
+  if (fd < 0) {
+    Fail("", "run: cannot open '" + file +
+                 "': " + (notRegular.empty() ? std::strerror(errno) : notRegular));
+  }
+  ::close(fd);
   std::ifstream in(file, std::ios::binary);
   if (!in) Fail("", "run: cannot open '" + file + "'");
   std::vector<Command> commands;
@@ -421,7 +450,10 @@ made) and calls its exported functions by name.
 
 Global options:
   --state FILE               load a state file (default: an empty host)
-  --save FILE                write the state after the command(s)
+  --save FILE                write the state after the command(s): the model
+                             and the host's settings, never the attributes of
+                             a command (its files, its log), which no later
+                             command receives
   --templates FILE           property templates and type catalogues over the
                              host's own (templates.xml beside vornhost): a
                              template of FILE replaces the host's of that type
@@ -440,8 +472,11 @@ Global options:
 Commands:
   version [--host-version N]             ModuleVersion (N defaults to 75007)
   export [--file F]                      Export, mode 1 (solver input)
-  export --type T [--target P] [--rad-type R] [--mat F] [--opt F] [--file F]
-                                         Export, mode 0; prints the "logfile" file
+  export --type T --target P [--rad-type R] [--mat F] [--opt F] [--file F]
+                                         Export, mode 0, to P (or F); prints the
+                                         log the export wrote ("logfile"); a TSS
+                                         model writes a material and an optical
+                                         file only where --mat and --opt say
   solve [--input F]                      Solve
   check [--detail] [--quiet]             ModelCheck; prints warnings and errors
   props [--subset 1|2] [--elements 1,2,...] [--keyin T]
@@ -464,6 +499,14 @@ Commands:
                                          Import (solver default "VORN THERMAL /
                                          FLOW"); prints the import log; with
                                          --save the state shows what it created
+  solution --type T [--name N]           the host's own command (no plug-in
+                                         call): gives the FEM worked on a
+                                         solution of type T (a neutral solution
+                                         type, see "dialog --type"), in its
+                                         simulation or a new one beside the
+                                         FEM's file, and makes it active, so that
+                                         a mesh imported on its own can be
+                                         checked, exported and solved
   run FILE                               one command per line, in one process
                                          ("#" starts a comment line); each
                                          command starts with the attributes of
@@ -537,9 +580,16 @@ or that nothing was written):
             with an exit status other than 0
   check     the result is 2 (errors found) or -1 (the check could not run);
             warnings alone (1) pass; a model without an active solution
-            (a mesh imported on its own) fails, and vornhost says so
+            (a mesh imported on its own) fails, and vornhost says so and
+            names the solution command
+  solution  the work part is no FEM, or the host has no such solution type
   props, query, showlog, context, dialog
             the result is not 0 (for a dialog apply: the values are refused)
+Every command that calls the plug-in also fails when the plug-in logged an
+exception it caught ("Exception during ...", "Insufficient memory ...",
+"Error during ..."). An export or import prints only the log it wrote itself:
+where there is none (the plug-in named none, or named a file this command did
+not write, or another user's link), stderr says so.
 Each failure is named on stderr as "vornhost: [FILE:LINE: ]COMMAND: why"; in a
 run file the following commands still run.
 

@@ -1,14 +1,20 @@
 #include "host/driver/Commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <ctime>
 #include <set>
 #include <vector>
 
 #include "Trel/Caeapi/Master.h"
 #include "Trel/Caeapi/Properties.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/files/FileHandler.h"
 #include "host/driver/EventPrinter.h"
 #include "host/driver/PluginLibrary.h"
 #include "host/standin/Host.h"
@@ -50,6 +56,29 @@ const char* const kSolidPropertyResults[] = {"Surface Area",
                                              "X CG",
                                              "Y CG",
                                              "Z CG"};
+
+// The command attributes of the export's and the import's options (the
+// import's positions are texts, exactly as given, so that the plug-in's
+// reading of them is what is tested).
+const std::pair<const char*, const char*> kExportAttributes[] = {
+    {"--type", "exportFileType"},
+    {"--target", "solverInputFileFullPath"},
+    {"--rad-type", "radType"},
+    {"--mat", "matFile"},
+    {"--opt", "optFile"}};
+const std::pair<const char*, const char*> kImportTextAttributes[] = {
+    {"--file", "solverInputFileFullPath"},
+    {"--fem", "femFileName"},
+    {"--sim", "simFileName"},
+    {"--rad-type", "radType"},
+    {"--mat", "matFile"},
+    {"--opt", "optFile"},
+    {"--start-pos", "fileStartPos"},
+    {"--end-pos", "fileEndPos"},
+    {"--first-fem-pos", "firstFemPos"}};
+// The import's other attributes, and the log the plug-in names.
+const char* const kOtherCommandAttributes[] = {"importFileType", "allSolutions", "solutionCount",
+                                               "importAxiModel", "logfile"};
 
 std::string Number(double value) {
   char text[32];
@@ -160,6 +189,11 @@ std::string Quoted(const std::string& text) {
   return "\"" + shown + "\"";
 }
 
+// What a user whose model has no solution can do about it (the host's own
+// command, not a call of the plug-in).
+const char* const kMakeASolution =
+    "; make one with the solution command (vornhost solution --type TYPE, see --help)";
+
 std::string RunVersion(Session& session, const Command& command) {
   Call call(session, "ModuleVersion");
   auto* moduleVersion = call.Resolve<ModuleVersionFunction>();
@@ -176,23 +210,113 @@ std::string RunVersion(Session& session, const Command& command) {
          std::to_string(command.Int("--host-version", kHostVersion));
 }
 
-// Prints the lines of the file named by the command attribute "logfile", if
-// any, and answers them.
-std::vector<std::string> PrintLogFile(Session& session) {
-  std::vector<std::string> lines;
+// The command's own log: the plug-in names the log it writes in the command
+// attribute "logfile". What the attribute named and the time before the call
+// tell a log this command wrote from one an earlier command left.
+struct LogMark {
+  std::string named;  // the attribute's text before the call, "" when none
+  timespec start{};   // on the coarse clock that file times are taken from
+};
+
+LogMark MarkLog(Session& session) {
+  LogMark mark;
   const standin::AttributeData* attribute = session.host.Query().Attribute("logfile");
-  if (attribute == nullptr || attribute->kind != standin::AttributeKind::Text) return lines;
-  std::ifstream in(attribute->text);
-  if (!in) {
-    Err("vornhost: cannot open the log file '" + attribute->text + "'");
+  if (attribute != nullptr && attribute->kind == standin::AttributeKind::Text) {
+    mark.named = attribute->text;
+  }
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &mark.start);
+  return mark;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Opens the log the plug-in named during the call, as a host shows a log: a
+// regular file only, never through another user's link (which the plug-in
+// does not write through either), and only when the call wrote it. The
+// descriptor, or -1 with `why` saying why there is no log to show.
+int OpenCommandLog(Session& session, const LogMark& mark, std::string& why) {
+  const standin::AttributeData* attribute = session.host.Query().Attribute("logfile");
+  if (attribute == nullptr || attribute->kind != standin::AttributeKind::Text ||
+      attribute->text.empty()) {
+    why = "the plug-in named no log file for this command";
+    return -1;
+  }
+  const std::string& path = attribute->text;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid != ::geteuid()) {
+    why = path + " is a link that another user owns";
+    return -1;
+  }
+  std::string notRegular;
+  const int fd = Brenn::OpenRegularFile(path, notRegular);
+  if (fd < 0) {
+    why = path + ": " + (notRegular.empty() ? std::string(std::strerror(errno)) : notRegular);
+    return -1;
+  }
+  struct stat file {};
+  if (::fstat(fd, &file) != 0 || Before(file.st_mtim, mark.start)) {
+    ::close(fd);
+    why = path + " was not written by this command";
+    return -1;
+  }
+  return fd;
+}
+
+// Prints the lines of the command's own log and answers them; says on stderr
+// why there is none.
+std::vector<std::string> PrintCommandLog(Session& session, const Command& command,
+                                         const LogMark& mark) {
+  std::vector<std::string> lines;
+  std::string why;
+  const int fd = OpenCommandLog(session, mark, why);
+  if (fd < 0) {
+    Err("vornhost: " + (command.where.empty() ? "" : command.where + ": ") + command.name +
+        ": no log is shown: " + why);
     return lines;
   }
-  std::string line;
-  while (std::getline(in, line)) {
-    Out(line);
-    lines.push_back(line);
+  std::string pending;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    pending.append(buffer, static_cast<std::size_t>(got));
+    std::size_t start = 0;
+    for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(pending.substr(start, end - start));
+    pending.erase(0, start);
   }
+  ::close(fd);
+  if (!pending.empty()) lines.push_back(pending);
+  for (const std::string& line : lines) Out(line);
   return lines;
+}
+
+// A line by which the plug-in reports an exception it caught: its handlers
+// write "Exception during ...", "Insufficient memory ..." or, for an exception
+// of no known kind, "Error during ...".
+bool IsExceptionLine(const std::string& line) {
+  for (const char* start : {"Exception", "Insufficient memory", "Error during "}) {
+    if (line.compare(0, std::string(start).size(), start) == 0) return true;
+  }
+  return false;
+}
+
+// The report of the first exception in `lines` (with the line after it when
+// the report continues there), or "".
+std::string ExceptionReport(const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!IsExceptionLine(lines[i])) continue;
+    std::string report = lines[i];
+    Brenn::TrimRightOf(report, " \r");
+    if (!report.empty() && report.back() == ':' && i + 1 < lines.size()) {
+      report += " " + lines[i + 1];
+    }
+    return Quoted(report);
+  }
+  return "";
 }
 
 std::string RunExport(Session& session, const Command& command) {
@@ -201,24 +325,21 @@ std::string RunExport(Session& session, const Command& command) {
   const bool typed = command.Has("--type");
   if (typed) {
     auto& inject = session.host.Inject();
-    const std::pair<const char*, const char*> attributes[] = {
-        {"--type", "exportFileType"},
-        {"--target", "solverInputFileFullPath"},
-        {"--rad-type", "radType"},
-        {"--mat", "matFile"},
-        {"--opt", "optFile"}};
-    for (const auto& [option, attribute] : attributes) {
+    for (const auto& [option, attribute] : kExportAttributes) {
       if (command.Has(option)) inject.Attr(attribute, command.values.at(option));
     }
   }
   const std::size_t from = session.host.Recorder().Events().size();
+  const LogMark mark = MarkLog(session);
   const int result =
       call.Invoke<ExportFunction>(Master(session), typed ? 0 : 1, command.Text("--file"));
   const std::vector<std::string> exportLog =
-      typed ? PrintLogFile(session) : std::vector<std::string>();
+      typed ? PrintCommandLog(session, command, mark) : std::vector<std::string>();
   PrintResult(result);
 
   const Seen seen = SeenSince(session, from);
+  const std::string exception = ExceptionReport(exportLog);
+  if (!exception.empty()) return "the plug-in raised an exception: " + exception;
   if (result == 1) {
     return "the export was refused or failed (result 1)" +
            (seen.boxes.empty() ? std::string() : ": " + Quoted(seen.boxes.front()));
@@ -244,24 +365,13 @@ std::string RunExport(Session& session, const Command& command) {
   return "";
 }
 
-// The import command's options as the host's import command attributes: the
-// positions as texts, exactly as given, so that the plug-in's reading of them
-// is what is tested.
+// The import command's options as the host's import command attributes.
 std::string RunImport(Session& session, const Command& command) {
   Call call(session, "Import");
   call.Resolve<ImportFunction>();
   auto& inject = session.host.Inject();
   inject.Attr("importFileType", command.Int("--type", 0));
-  const std::pair<const char*, const char*> texts[] = {{"--file", "solverInputFileFullPath"},
-                                                       {"--fem", "femFileName"},
-                                                       {"--sim", "simFileName"},
-                                                       {"--rad-type", "radType"},
-                                                       {"--mat", "matFile"},
-                                                       {"--opt", "optFile"},
-                                                       {"--start-pos", "fileStartPos"},
-                                                       {"--end-pos", "fileEndPos"},
-                                                       {"--first-fem-pos", "firstFemPos"}};
-  for (const auto& [option, attribute] : texts) {
+  for (const auto& [option, attribute] : kImportTextAttributes) {
     if (command.Has(option)) inject.Attr(attribute, command.values.at(option));
   }
   if (command.Has("--solutions")) {
@@ -277,11 +387,14 @@ std::string RunImport(Session& session, const Command& command) {
   if (command.Flag("--axi")) inject.Attr("importAxiModel", true);
   const char* solver = command.Has("--solver") ? command.Text("--solver") : "VORN THERMAL / FLOW";
   const std::size_t from = session.host.Recorder().Events().size();
+  const LogMark mark = MarkLog(session);
   const int result = call.Invoke<ImportFunction>(Master(session), solver);
-  const std::vector<std::string> importLog = PrintLogFile(session);
+  const std::vector<std::string> importLog = PrintCommandLog(session, command, mark);
   PrintResult(result);
 
   const Seen seen = SeenSince(session, from);
+  const std::string exception = ExceptionReport(importLog);
+  if (!exception.empty()) return "the plug-in raised an exception: " + exception;
   if (result == 1) {
     return "the import was refused (result 1)" +
            (seen.boxes.empty() ? std::string() : ": " + Quoted(seen.boxes.front()));
@@ -314,7 +427,15 @@ std::string RunSolve(Session& session, const Command& command) {
     return "the solve reported a failure in the host log: " + Quoted(*line);
   }
   if (seen.refusedRuns != 0) return "the host could not start the solver";
-  if (seen.started == 0) return "no solver was started";
+  if (seen.started == 0) {
+    // The plug-in finds the solver kit by the environment that --kit sets.
+    for (const std::string& line : seen.logLines) {
+      if (line.find("error getting ZOPH_JEX_DIR") == std::string::npos) continue;
+      return "no solver was started: the solver kit's folder is not known (" + Quoted(line) +
+             "); give it with --kit DIR";
+    }
+    return "no solver was started";
+  }
   if (seen.failedRuns != 0) {
     return "the solver ended with exit status " + std::to_string(seen.firstFailedStatus);
   }
@@ -334,7 +455,8 @@ std::string RunCheck(Session& session, const Command& command) {
   // The check examines the active solution's set-up: a model without one (a mesh
   // imported on its own) cannot be checked, which is said before any count.
   if (session.host.Query().ActiveSolution() == nullptr) {
-    return "the model has no active solution, whose set-up the check examines";
+    return "the model has no active solution, whose set-up the check examines" +
+           std::string(kMakeASolution);
   }
   if (result == 2) return "the check found " + std::to_string(errors) + " error(s) in the model";
   return "the check could not be carried out (result " + std::to_string(result) + ")";
@@ -512,7 +634,91 @@ std::string RunDialog(Session& session, const Command& command) {
          " (result " + std::to_string(result) + ")";
 }
 
+// The solver and analysis of each solution type the host offers for the
+// plug-in's solver.
+struct SolutionKind {
+  const char* neutral;
+  const char* solver;
+  const char* analysis;
+};
+const char* const kThermalFlow = "VORN THERMAL / FLOW";
+const SolutionKind kSolutionKinds[] = {
+    {"thermal_neutral", kThermalFlow, "Thermal"},
+    {"advanced_thermal_neutral", kThermalFlow, "Thermal"},
+    {"flow_neutral", kThermalFlow, "Flow"},
+    {"advanced_flow_neutral", kThermalFlow, "Flow"},
+    {"coupled_neutral", kThermalFlow, "Coupled Thermal-Flow"},
+    {"advanced_coupled_neutral", kThermalFlow, "Coupled Thermal-Flow"},
+    {"complete_coupled_neutral", kThermalFlow, "Coupled Thermal-Flow"},
+    {"axisymmetric_thermal_neutral", kThermalFlow, "Axisymmetric Thermal"},
+    {"axisymmetric_advanced_thermal_neutral", kThermalFlow, "Axisymmetric Thermal"},
+    {"space_thermal_neutral", "VORN SKARN THERMAL", "Thermal"},
+    {"KWB_coupled_neutral", "VORN TOLVAR COOLING", "Coupled Thermal-Flow"},
+    {"KWB_advanced_coupled_neutral", "VORN TOLVAR COOLING", "Coupled Thermal-Flow"},
+    {"mapping_thermal_neutral", kThermalFlow, "Mapping"},
+    {"mapping_coupled_neutral", kThermalFlow, "Mapping"},
+    {"axisymmetric_mapping_thermal_neutral", kThermalFlow, "Axisymmetric Mapping"},
+};
+
+// The host's own operation of making a solution for the FEM worked on: a
+// mesh imported on its own is a FEM alone, which a user gives a simulation
+// and a solution before it can be checked, exported or solved. The work FEM's
+// simulation gets the solution when it has one; otherwise a new simulation
+// beside the FEM's file holds it, and it becomes the work part with the FEM.
+// The new solution is the active one, with the properties of its type's
+// template.
+std::string RunSolution(Session& session, const Command& command) {
+  standin::Store& store = *session.host.StorePtr();
+  const std::string type = command.values.at("--type");
+  const SolutionKind* kind = nullptr;
+  for (const SolutionKind& candidate : kSolutionKinds) {
+    if (type == candidate.neutral) kind = &candidate;
+  }
+  if (kind == nullptr || store.solutionTypes.count(type) == 0) {
+    return "the host offers no solution type " + Quoted(type);
+  }
+  const auto fem = store.fems.find(store.workFemKey);
+  if (fem == store.fems.end()) {
+    return "there is no FEM to make a solution for: import a mesh first";
+  }
+  int simKey = store.workSimKey;
+  if (store.sims.count(simKey) == 0 || store.sims.at(simKey).femKey != fem->first) {
+    simKey = store.AddSim(standin::SimFileFor(fem->second.file), fem->first);
+    store.workSimKey = simKey;
+  }
+  standin::SimData& sim = store.sims.at(simKey);
+  const std::string name =
+      command.Has("--name") ? command.values.at("--name")
+                            : "Solution " + std::to_string(sim.solutions.size() + 1);
+  const int key = store.AddSolution(simKey, name, kind->solver, kind->analysis, type);
+  sim.activeSolutionKey = key;
+  Out("solution: " + Quoted(name) + " of type " + Quoted(store.solutions.at(key).typeName) +
+      " in " + sim.file);
+  return "";
+}
+
 }  // namespace
+
+bool IsCommandAttribute(const std::string& name) {
+  for (const auto& entry : kExportAttributes) {
+    if (name == entry.second) return true;
+  }
+  for (const auto& entry : kImportTextAttributes) {
+    if (name == entry.second) return true;
+  }
+  for (const char* other : kOtherCommandAttributes) {
+    if (name == other) return true;
+  }
+  // The positions of the solutions to import: "sol0", "sol1", ...
+  return name.size() > 3 && name.compare(0, 3, "sol") == 0 &&
+         name.find_first_not_of("0123456789", 3) == std::string::npos;
+}
+
+std::vector<std::string> SolutionTypes() {
+  std::vector<std::string> types;
+  for (const SolutionKind& kind : kSolutionKinds) types.emplace_back(kind.neutral);
+  return types;
+}
 
 std::string RunCommand(Session& session, const Command& command) {
   using Runner = std::string (*)(Session&, const Command&);
@@ -520,9 +726,26 @@ std::string RunCommand(Session& session, const Command& command) {
       {"version", RunVersion}, {"export", RunExport},   {"solve", RunSolve},
       {"check", RunCheck},     {"props", RunProps},     {"query", RunQuery},
       {"showlog", RunShowLog}, {"context", RunContext}, {"import", RunImport},
-      {"dialog", RunDialog}};
+      {"dialog", RunDialog},   {"solution", RunSolution}};
   for (const auto& [name, runner] : runners) {
-    if (command.name == name) return runner(session, command);
+    if (command.name != name) continue;
+    const std::size_t from = session.host.Recorder().Events().size();
+    std::string why = runner(session, command);
+    // An exception the plug-in caught and logged fails the command, whatever
+    // it answered.
+    const std::string exception = ExceptionReport(SeenSince(session, from).logLines);
+    if (!exception.empty() && why.find("exception") == std::string::npos) {
+      why = "the plug-in raised an exception: " + exception;
+    }
+    // A job on the set-up of a model without a solution: say what to do.
+    const bool needsSolution =
+        command.name == "solve" ||
+        (command.name == "export" && (!command.Has("--type") ||
+                                      command.values.at("--type") != "Radiation Model"));
+    if (!why.empty() && needsSolution && session.host.Query().ActiveSolution() == nullptr) {
+      why += ": the model has no active solution" + std::string(kMakeASolution);
+    }
+    return why;
   }
   throw UsageError("unknown command '" + command.name + "'");
 }

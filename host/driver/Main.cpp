@@ -6,8 +6,12 @@
 // services answers and command attributes, and each command calls one
 // exported function. See HelpText() for the commands, the output channels and
 // the exit statuses.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "foundation/core/OutputFile.h"
+#include "foundation/files/FileHandler.h"
 #include "host/driver/CommandLine.h"
 #include "host/driver/Commands.h"
 #include "host/driver/EventPrinter.h"
@@ -35,8 +40,23 @@ struct Stop {
   std::string message;
 };
 
+// Why a file vornhost reads cannot be read ("" when it can): like the
+// plug-in's importers, vornhost reads regular files only, so that a FIFO
+// without a writer or a device never holds it waiting.
+std::string Unreadable(const std::string& file) {
+  std::string notRegular;
+  const int fd = Brenn::OpenRegularFile(file, notRegular);
+  if (fd >= 0) {
+    ::close(fd);
+    return "";
+  }
+  return notRegular.empty() ? std::strerror(errno) : notRegular;
+}
+
 // `what` names the file's role in messages ("state file", "template file").
 void ReadState(const std::string& file, const char* what, standin::Store& store) {
+  const std::string why = Unreadable(file);
+  if (!why.empty()) throw Stop{kStateFile, file + ": cannot open the " + what + ": " + why};
   std::ifstream in(file, std::ios::binary);
   if (!in) throw Stop{kStateFile, file + ": cannot open the " + what};
   try {
@@ -131,18 +151,34 @@ class ProcessEnvironment {
   std::map<std::string, std::string> copied_;
 };
 
+// What the host holds besides the model for the run, taken out again before
+// a save: the host's own templates and the copy of the process environment.
+// The command attributes of the state stay in a saved state as they were
+// loaded, and no command's own attributes are added to them.
+struct HostSetUp {
+  AddedTemplates templates;
+  std::map<std::string, standin::AttributeData> stateAttributes;
+};
+
 // Answers what the host's own templates added.
-AddedTemplates SetUpHost(const Invocation& invocation, standin::Host& host,
-                         ProcessEnvironment& process) {
+HostSetUp SetUpHost(const Invocation& invocation, standin::Host& host,
+                    ProcessEnvironment& process) {
   standin::Store& store = *host.StorePtr();
   if (!invocation.state.empty()) ReadState(invocation.state, "state file", store);
+  HostSetUp setUp;
+  setUp.stateAttributes = store.commandAttributes;
+  // A state saved after a command may hold that command's attributes (the
+  // file it imported, its log): no later command receives them.
+  for (auto it = store.commandAttributes.begin(); it != store.commandAttributes.end();) {
+    it = IsCommandAttribute(it->first) ? store.commandAttributes.erase(it) : std::next(it);
+  }
   // The state's own templates come first, then those of --templates, then the
   // host's own: each fills in what the ones before it leave open. The host
   // knows the types these give it and refuses to create any other.
   if (invocation.templatesGiven) AddTemplates(invocation.templates, store, false);
   const std::string own = BesideProgram("templates.xml");
   if (own.empty()) throw Stop{kStateFile, "templates.xml: not found beside vornhost"};
-  const AddedTemplates added = AddTemplates(own, store, true);
+  setUp.templates = AddTemplates(own, store, true);
   store.onlyKnownTypes = true;
 
   if (!invocation.kit.empty()) ::setenv("ZOPH_JEX_DIR", invocation.kit.c_str(), 1);
@@ -154,6 +190,8 @@ AddedTemplates SetUpHost(const Invocation& invocation, standin::Host& host,
   }
   if (invocation.englishUnits) inject.EnglishUnits(true);
   for (const std::string& file : invocation.translations) {
+    const std::string why = Unreadable(file);
+    if (!why.empty()) throw UsageError("--translations: " + file + ": " + why);
     try {
       inject.Translations(file);
     } catch (const std::runtime_error& error) {
@@ -168,7 +206,7 @@ AddedTemplates SetUpHost(const Invocation& invocation, standin::Host& host,
   for (const auto& [name, value] : invocation.boolAttributes) inject.Attr(name, value);
   if (!invocation.programOutput.empty()) inject.ProgramOutput(invocation.programOutput);
   host.Recorder().TraceCalls(invocation.trace);
-  return added;
+  return setUp;
 }
 
 // Writes the state as the plug-in writes its exports: the file appears whole
@@ -197,14 +235,14 @@ int Run(const std::vector<std::string>& arguments) {
   }
   standin::Host host;
   ProcessEnvironment process;
-  const AddedTemplates ownTemplates = SetUpHost(invocation, host, process);
+  const HostSetUp setUp = SetUpHost(invocation, host, process);
   PluginLibrary plugin(PluginLibrary::Locate(VORNHOST_PLUGIN_NAME, VORNHOST_PLUGIN_DEFAULT));
   EventPrinter printer(host.Recorder());
   Session session{host, plugin, printer, invocation.trace};
 
-  // Each command starts with the attributes of the command line (and of the
-  // state) only: what one command of a run file set, or what the plug-in set
-  // during it, is no attribute of the next.
+  // Each command starts with the attributes of the command line (and those of
+  // the state that no command sets) only: what one command of a run file set,
+  // or what the plug-in set during it, is no attribute of the next.
   const auto attributes = host.StorePtr()->commandAttributes;
   CallLifecycle(session, "Initialize");
   std::unique_ptr<Stop> failure;
@@ -227,7 +265,8 @@ int Run(const std::vector<std::string>& arguments) {
 
   if (!invocation.save.empty()) {
     process.TakeOut(host.StorePtr()->services);
-    ownTemplates.TakeOut(*host.StorePtr());
+    setUp.templates.TakeOut(*host.StorePtr());
+    host.StorePtr()->commandAttributes = setUp.stateAttributes;
     SaveStateFile(invocation.save, *host.StorePtr());
   }
   return commandFailed ? kFailed : kSucceeded;

@@ -181,6 +181,13 @@ int Store::PartKeyOf(int key) const {
   return 0;
 }
 
+std::string SimFileFor(const std::string& femFile) {
+  const std::string::size_type slash = femFile.find_last_of("/\\");
+  const std::string::size_type dot = femFile.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? femFile.substr(0, dot) : femFile) + ".sim";
+}
+
 int Store::AddFem(const std::string& file) {
   FemData fem;
   fem.key = NewKey();

@@ -27,6 +27,10 @@ struct PdmEntry {
 
 enum class AttributeKind { Text = 1, Integer = 2, Bool = 3 };
 
+// "<fem file without its extension>.sim": the file of a SIM made for a FEM
+// without a name of its own.
+std::string SimFileFor(const std::string& femFile);
+
 struct AttributeData {
   static AttributeData Text(std::string text) {
     AttributeData data;

@@ -9,18 +9,6 @@ namespace standin {
 
 using namespace Trel::Caeapi;
 
-namespace {
-
-// "<fem file without its extension>.sim", for a creation without a SIM name.
-std::string SimFileFor(const std::string& femFile) {
-  const std::string::size_type slash = femFile.find_last_of("/\\");
-  const std::string::size_type dot = femFile.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (hasExtension ? femFile.substr(0, dot) : femFile) + ".sim";
-}
-
-}  // namespace
-
 CPtr<IFem> MasterView::WorkFem() const {
   if (Enter("IMaster::WorkFem").absent || store_->workFemKey == 0) return nullptr;
   return Trel::Caeapi::make_shared<FemView>(store_, store_->workFemKey);

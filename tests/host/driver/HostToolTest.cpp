@@ -66,7 +66,7 @@ TEST_F(HostToolTest, ExitStatusTellsSuccessFromFailureForEveryCommand) {
        1,
        "export: the export was refused or failed (result 1)"},
       {"export of a type the plug-in does not handle",
-       {"--state", sample, "export", "--type", "STEP"},
+       {"--state", sample, "export", "--type", "STEP", "--target", "a.step"},
        1,
        "export: the plug-in does not handle the export type \"STEP\" (result 0): nothing was "
        "exported"},

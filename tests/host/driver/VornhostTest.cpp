@@ -263,7 +263,8 @@ TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory
       {{},
        "",
        "[log] Vorn Thermal/Flow Exporter: error getting ZOPH_JEX_DIR\n"
-       "vornhost: solve: no solver was started\n",
+       "vornhost: solve: no solver was started: the solver kit's folder is not known (\"Vorn "
+       "Thermal/Flow Exporter: error getting ZOPH_JEX_DIR\"); give it with --kit DIR\n",
        1},
   };
   // The export that went before left the input file (vornhost runs in this
@@ -360,14 +361,16 @@ TEST_F(VornhostTest, SaveAfterLoadReproducesTheSampleByteForByte) {
   EXPECT_EQ(ReadFile(kData + "sample.xml"), ReadFile(saved));
 }
 
-TEST_F(VornhostTest, SaveKeepsWhatTheOptionsSetButNotTheProcessEnvironment) {
+// The host's settings last; the attributes of a command and the copy of the
+// process environment belong to the run.
+TEST_F(VornhostTest, SaveKeepsTheHostsSettingsButNotTheRunsAttributesOrEnvironment) {
   const std::string saved = Path("env.xml");
   const Outcome outcome = Run({"--env", "ZOPH_BASE_DIR=/opt/vorn", "--attr", "logfile=/w/x.log",
                                "--save", saved, "version"});
   EXPECT_EQ(0, outcome.status) << outcome.err;
   const std::string state = ReadFile(saved);
   EXPECT_THAT(state, HasSubstr("name=\"ZOPH_BASE_DIR\" value=\"/opt/vorn\""));
-  EXPECT_THAT(state, HasSubstr("name=\"logfile\""));
+  EXPECT_THAT(state, Not(HasSubstr("name=\"logfile\"")));
   EXPECT_THAT(state, Not(HasSubstr("name=\"PATH\"")));
 }
 
