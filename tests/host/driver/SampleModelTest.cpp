@@ -6,14 +6,17 @@
 // and review the difference.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 #include <string>
 
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
+#include "tests/host/driver/VornhostRunner.h"
 
 namespace {
 
@@ -410,6 +413,87 @@ TEST(SampleModelTest, BundledStatesAreTheBuiltBrackets) {
     std::istringstream again(built);
     standin::LoadState(again, *loaded.StorePtr(), path);
     EXPECT_EQ(built, Saved(loaded)) << path;
+  }
+}
+
+// The number of the first element `tag` between `from` and `to` in the text;
+// NaN when there is none.
+double NumberOf(const std::string& text, std::size_t from, std::size_t to, const std::string& tag) {
+  const std::size_t at = text.find("<" + tag + ">", from);
+  if (at == std::string::npos || at >= to) return std::numeric_limits<double>::quiet_NaN();
+  std::istringstream number(text.substr(at + tag.size() + 2));
+  double value = std::numeric_limits<double>::quiet_NaN();
+  number >> value;
+  return value;
+}
+
+// The value of a property of the object whose opening tag holds `object`,
+// looked for up to the next object; NaN when the object has no such property.
+double PropertyOf(const std::string& file, const std::string& object, const std::string& name) {
+  const std::size_t at = file.find(object);
+  if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
+  const std::size_t next = file.find(" uname=", at + object.size());
+  const std::size_t property = file.find("<Property name=\"" + name + "\"", at);
+  if (property == std::string::npos || property >= next) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return NumberOf(file, property, next, "Value");
+}
+
+// The main job (scripts/main-job.sh) writes the bracket in millimetres, as the
+// host holds it: each number, read in the unit the file declares, is the
+// physical bracket's.
+TEST(SampleModelTest, TheMainJobWritesTheBracketInMillimetres) {
+  vornhost_test::ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const vornhost_test::Outcome outcome = dir.Run(
+      {"--state", kData + "sample.xml", "--kit", KIT_STANDIN_DIR, "run", kData + "main.txt"},
+      vornhost_test::CleanEnvironment({}));
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  const std::string file = vornhost_test::ReadFile(dir.File("scxjex.xml"));
+
+  // The declared units: file units per metre, per newton and per kelvin, and
+  // the file's temperature of 0 K; the time unit is the second.
+  const std::size_t units = file.find("<Units>");
+  const std::size_t unitsEnd = file.find("</Units>");
+  ASSERT_NE(std::string::npos, unitsEnd) << file.substr(0, 2000);
+  EXPECT_NE(std::string::npos, file.find("<System>Millimeters</System>", units));
+  const double length = NumberOf(file, units, unitsEnd, "LengthConversionFactor");
+  const double force = NumberOf(file, units, unitsEnd, "ForceConversionFactor");
+  const double kelvin = NumberOf(file, units, unitsEnd, "TemperatureConversionFactor");
+  const double zero = NumberOf(file, units, unitsEnd, "AbsoluteTemperatureShift");
+  ASSERT_EQ(1000.0, length);
+  const double mass = force / length;  // kg = N*s^2/m
+
+  // The far top corner of the block: 200 mm along the plate, 100 mm across,
+  // 50 mm up.
+  const std::size_t node = file.find("<N>9 ");
+  ASSERT_NE(std::string::npos, node);
+  std::istringstream corner(file.substr(node + 3));
+  int id = 0;
+  double xyz[3] = {0.0, 0.0, 0.0};
+  corner >> id >> xyz[0] >> xyz[1] >> xyz[2];
+  const double metres[3] = {0.2, 0.1, 0.05};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(metres[i] * length, xyz[i], 1e-7 * length) << i;
+
+  struct Case {
+    const char* object;
+    const char* property;
+    double si;      // in m, kg, s, N and K
+    double factor;  // file units per SI unit
+    double offset;  // the file's value of SI 0
+  };
+  const Case cases[] = {
+      {"uname=\"Plate_3mm\"", "Thickness", 0.003, length, 0.0},
+      {"uname=\"Aluminum_6061\"", "Mass Density", 2700.0, mass / (length * length * length), 0.0},
+      {"uname=\"Electronics Box\"", "Heat Load", 25.0, force * length, 0.0},  // W = N*m/s
+      {"uname=\"Underside Film\"", "Convection Coefficient", 12.0, force / length / kelvin, 0.0},
+      {"uname=\"Underside Film\"", "Environment Temperature", 293.15, kelvin, zero},
+  };
+  for (const Case& c : cases) {
+    const double expected = c.si * c.factor + c.offset;
+    EXPECT_NEAR(expected, PropertyOf(file, c.object, c.property), 1e-7 * std::abs(expected))
+        << c.object << " " << c.property;
   }
 }
 
