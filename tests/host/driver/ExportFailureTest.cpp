@@ -97,14 +97,12 @@ std::vector<std::string> Leftovers(const std::string& directory) {
 constexpr double kLbfPerSecondDegF = 4.4482216152605 * 1.8;
 constexpr double kInchPoundPerBtu = 9331.79;
 
-// The aluminium curve of the sample: degrees Celsius and the metric host's
-// conductivity unit (1e-3 W/(m*K)).
+// The aluminium curve of the sample: degrees Celsius, which the metric host
+// holds as they are, and W/(m*K), which it holds in its own unit, 1e-3 W/(m*K).
 constexpr double kCelsius[] = {-50.0, 20.0, 100.0};
-constexpr double kHostCelsius[] = {223.15, 293.15, 373.15};  // as the sample holds them
-constexpr double kConductivity[] = {0.150, 0.167, 0.175};    // W/(m*K)
+constexpr double kConductivity[] = {150.0, 167.0, 175.0};  // W/(m*K)
 
 TEST(ExportUnitsTest, CurveTemperaturesAndValuesFollowTheDeclaredSystem) {
-  (void)kCelsius;
   struct Case {
     const char* name;
     int system;  // -1: the host's own
@@ -130,7 +128,7 @@ TEST(ExportUnitsTest, CurveTemperaturesAndValuesFollowTheDeclaredSystem) {
     const auto rows = ConductivityRows(ReadFile(dir.File("scxjex.xml")));
     ASSERT_EQ(3u, rows.size()) << c.name;
     for (std::size_t i = 0; i < 3; ++i) {
-      const double t = c.temperature(kHostCelsius[i]);
+      const double t = c.temperature(kCelsius[i]);
       const double k = c.conductivity(kConductivity[i]);
       EXPECT_NEAR(t, rows[i].first, 1e-6 * std::abs(t) + 1e-9) << c.name << " row " << i;
       EXPECT_NEAR(k, rows[i].second, 2e-6 * k) << c.name << " row " << i;
@@ -146,16 +144,14 @@ TEST(ExportUnitsTest, MetricAndEnglishHostsWriteTheSameNumbersForOneSystem) {
   std::string english = Replaced(sample, "english-units=\"0\"", "english-units=\"1\"");
   std::string points;
   for (int i = 0; i < 3; ++i) {
-    const double fahrenheit = kHostCelsius[i] * 1.8 + 32.0;
+    const double fahrenheit = kCelsius[i] * 1.8 + 32.0;
     const double btu = kConductivity[i] / kLbfPerSecondDegF / kInchPoundPerBtu;
     char text[96];
     std::snprintf(text, sizeof text, "%s%.17g %.17g", i == 0 ? "" : " ", fahrenheit, btu);
     points += text;
   }
-  english = Replaced(english,
-                     "values=\"223.15000000000001 150 293.14999999999998 167 "
-                     "373.14999999999998 175\"",
-                     "values=\"" + points + "\"");
+  english =
+      Replaced(english, "values=\"-50 150000 20 167000 100 175000\"", "values=\"" + points + "\"");
   ScratchDirectory metricDir;
   ScratchDirectory englishDir;
   ASSERT_THAT(Export(metricDir, sample).out, HasSubstr("result: 0"));
@@ -169,7 +165,7 @@ TEST(ExportUnitsTest, MetricAndEnglishHostsWriteTheSameNumbersForOneSystem) {
   ASSERT_EQ(3u, metric.size());
   ASSERT_EQ(3u, imperial.size());
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(metric[i].first, imperial[i].first, 1e-6 * metric[i].first) << i;
+    EXPECT_NEAR(metric[i].first, imperial[i].first, 1e-6 * std::abs(metric[i].first)) << i;
     EXPECT_NEAR(metric[i].second, imperial[i].second, 2e-6 * metric[i].second) << i;
     EXPECT_NEAR(kConductivity[i] / kLbfPerSecondDegF, metric[i].second, 2e-6 * metric[i].second)
         << i;
@@ -194,18 +190,19 @@ TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
       {"analysis=\"Thermal\" type=\"Advanced Thermal\" neutral=\"advanced_thermal_neutral\"",
        "analysis=\"Coupled Thermal-Flow\" type=\"Complete\" neutral=\"complete_coupled_neutral\"",
        "Unknown Property \"Solve Flow\" of solution \"Cooldown\""},
-      {"<property name=\"MassDensity\" kind=\"double\" dims=\"0 -3 1 0 0 0 0\" value=\"2700\"/>",
+      {"<property name=\"MassDensity\" kind=\"double\" dims=\"0 -3 1 0 0 0 0\" value=\"2.7e-06\"/>",
        "<property name=\"MassDensity\" kind=\"double\" dims=\"0 -3 1 0 0 0 0\" value=\"nan\"/>",
        "Value is not a finite number \"nan\" in property \"Mass Density\" of material "
        "\"Aluminum_6061\""},
-      {"<property name=\"SpecificHeat\" kind=\"double\" dims=\"-2 2 0 -1 0 0 0\" value=\"460\"/>",
+      {"<property name=\"SpecificHeat\" kind=\"double\" dims=\"-2 2 0 -1 0 0 0\" "
+       "value=\"460000000\"/>",
        "<property name=\"SpecificHeat\" kind=\"double\" dims=\"-2 2 0 -1 0 0 0\" value=\"inf\"/>",
        "in property \"Specific Heat\" of material \"Steel\""},
-      {"<node id=\"2\" xyz=\"0.10000000000000001 0 0\"/>", "<node id=\"2\" xyz=\"nan 0 0\"/>",
+      {"<node id=\"2\" xyz=\"100 0 0\"/>", "<node id=\"2\" xyz=\"nan 0 0\"/>",
        "Value is not a finite number \"nan\" of node 2"},
-      {"dims=\"-3 2 1 0 0 0 0\" value=\"25\"", "dims=\"-3 2 1 0 0 0 0\" value=\"nan\"",
+      {"dims=\"-3 2 1 0 0 0 0\" value=\"25000000\"", "dims=\"-3 2 1 0 0 0 0\" value=\"nan\"",
        "in property \"Heat Load\" of Heat Load \"Electronics Box\""},
-      {"value=\"0.0030000000000000001\"", "value=\"-inf\"",
+      {"dims=\"0 1 0 0 0 0 0\" value=\"3\"", "dims=\"0 1 0 0 0 0 0\" value=\"-inf\"",
        "in property \"Thickness\" of physical property \"Plate_3mm\""},
   };
   const std::string sample = ReadFile(kSample);
@@ -241,17 +238,17 @@ TEST(ExportFailureTest, TheCheckReportsANonFiniteValueByName) {
     const char* finding;
   };
   const Case cases[] = {
-      {"value=\"7850\"", "value=\"nan\"",
+      {"value=\"7.8499999999999994e-06\"", "value=\"nan\"",
        "Mass Density value of material = Steel is not a finite number"},
-      {"values=\"223.15000000000001 150", "values=\"223.15000000000001 inf",
+      {"values=\"-50 150000", "values=\"-50 inf",
        "Thermal Conductivity value of material = Aluminum_6061 is not a finite number"},
-      {"<node id=\"2\" xyz=\"0.10000000000000001 0 0\"/>", "<node id=\"2\" xyz=\"0 -inf 0\"/>",
+      {"<node id=\"2\" xyz=\"100 0 0\"/>", "<node id=\"2\" xyz=\"0 -inf 0\"/>",
        "Coordinates of node 2 are not finite numbers (1 nodes in all)"},
-      {"value=\"0.0030000000000000001\"", "value=\"inf\"",
+      {"dims=\"0 1 0 0 0 0 0\" value=\"3\"", "dims=\"0 1 0 0 0 0 0\" value=\"inf\"",
        "element thickness value of physical property = Plate_3mm is not a finite number"},
-      {"dims=\"-3 2 1 0 0 0 0\" value=\"25\"", "dims=\"-3 2 1 0 0 0 0\" value=\"nan\"",
+      {"dims=\"-3 2 1 0 0 0 0\" value=\"25000000\"", "dims=\"-3 2 1 0 0 0 0\" value=\"nan\"",
        "Heat Load value of Heat Load = Electronics Box is not a finite number"},
-      {"value=\"293.14999999999998\"/>\n      <property name=\"Convection Distribution",
+      {"value=\"20\"/>\n      <property name=\"Convection Distribution",
        "value=\"-inf\"/>\n      <property name=\"Convection Distribution",
        "Environment Temperature value of Convection = Underside Film is not a finite number"},
       // A collector without its material property has no material.

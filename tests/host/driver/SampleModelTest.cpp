@@ -6,14 +6,17 @@
 // and review the difference.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 #include <string>
 
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
+#include "tests/host/driver/VornhostRunner.h"
 
 namespace {
 
@@ -83,11 +86,12 @@ void SetSolutionDefaults(standin::SolutionBuilder& solution) {
          {"Conductive Fluxes Results Location", 0},
          {"Temperature Gradients Results Location", 0}},
         {{"Use Loads at Time", 0.0, dims::Time()},
-         {"Ambient Conditions Pressure", 101325.0, dims::Pressure()},
-         {"Fluid Temperature", 293.15, dims::Temperature()},
-         {"Radiative Environment Temperature", 293.15, dims::Temperature()},
-         {"Gravitational Acceleration", 9.81, none},
-         {"Initial Temperature Value", 293.15, dims::Temperature()},
+         {"Ambient Conditions Pressure", 101.325, dims::Pressure()},
+         {"Fluid Temperature", 20.0, dims::Temperature()},
+         {"Radiative Environment Temperature", 20.0, dims::Temperature()},
+         // mm/s^2; the host gives it no unit, so it is written as it stands.
+         {"Gravitational Acceleration", 9810.0, none},
+         {"Initial Temperature Value", 20.0, dims::Temperature()},
          {"Initial Conditions Use Loads at Time", 0.0, dims::Time()},
          {"End Solve if Temperature Between Cycles less than", 0.01, dims::TemperatureDifference()},
          {"End Solve if Temperature Between Time Intervals less than", 0.01,
@@ -183,7 +187,7 @@ void SetSolverParameters(standin::PropertySetHandle parameters) {
          {"Spectral Model", 0}},
         {{"Steady State - Maximum Temperature Change", 0.01, none},
          {"Global Fraction", 0.01, none},
-         {"Absolute", 0.1, dims::Power()},
+         {"Absolute", 1e5, dims::Power()},
          {"Transient - Maximum Temperature Change", 0.01, none},
          {"Convergence Criterion", 1e-6, none},
          {"Relaxation Factor", 1.0, none},
@@ -212,6 +216,8 @@ void SetSolverParameters(standin::PropertySetHandle parameters) {
          {"Coupled Solver Global Heat Imbalance Fraction", 0.01, none},
          {"View Factors less than", 1e-5, none},
          {"Sum of Disposed View Factors less than", 0.001, none},
+         // The spectral settings are in the solver's own units (Kelvin,
+         // micrometres, W/m^2), which no unit system changes.
          {"Minimum Black Body Temperature", 100.0, none},
          {"Maximum Black Body Temperature", 6000.0, none},
          {"Black Body Temperature", 5800.0, none},
@@ -242,40 +248,46 @@ void SetSolverParameters(standin::PropertySetHandle parameters) {
 // error).
 enum class Flaw { kNone, kSteelWithoutSpecificHeat, kBlockWithoutMaterial };
 
-// A bracket: an aluminium base plate of two thin-shell quads carrying a steel
-// block, heated by an electronics box on the block and cooled by a film on the
+// A bracket: a 200 x 100 mm aluminium base plate, 3 mm thick, of two thin-shell
+// quads carrying a 100 x 100 x 50 mm steel block, heated by an electronics box
+// (25 W) on the block and cooled by a film (12 W/(m^2*K), 20 degC) on the
 // plate's underside; a one-hour transient from room temperature.
+//
+// Every value is in the metric host's units: mm, kg, s and degrees Celsius.
+// So a density counts in kg/mm^3, a power in kg*mm^2/s^3 (1e-6 W), a
+// conductivity in 1e-3 W/(m*K), a specific heat in mm^2/(s^2*K) and a pressure
+// in kg/(mm*s^2) (kPa); a film coefficient, kg/(s^3*K), keeps its SI number.
 void BuildBracket(standin::Host& host, Flaw flaw) {
   auto& b = host.Build();
   auto fem =
       b.Fem("/jobs/bracket/bracket_fem1.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
   auto aluminium = fem.Material(1, "Aluminum_6061", "IsotropicMaterial")
                        .MaterialPropertyCurve("ThermalConductivity",
-                                              {{223.15, 150.0}, {293.15, 167.0}, {373.15, 175.0}},
+                                              {{-50.0, 150e3}, {20.0, 167e3}, {100.0, 175e3}},
                                               dims::Conductivity())
-                       .Double("MassDensity", 2700.0, dims::Density())
-                       .Double("SpecificHeat", 896.0, dims::SpecificHeat());
+                       .Double("MassDensity", 2.7e-6, dims::Density())
+                       .Double("SpecificHeat", 896e6, dims::SpecificHeat());
   auto steel = fem.Material(2, "Steel", "IsotropicMaterial")
-                   .MaterialProperty("ThermalConductivity", 45.0, dims::Conductivity())
-                   .Double("MassDensity", 7850.0, dims::Density())
-                   .Double("SpecificHeat", 460.0, dims::SpecificHeat());
+                   .MaterialProperty("ThermalConductivity", 45e3, dims::Conductivity())
+                   .Double("MassDensity", 7.85e-6, dims::Density())
+                   .Double("SpecificHeat", 460e6, dims::SpecificHeat());
   if (flaw == Flaw::kSteelWithoutSpecificHeat) steel.Unset();  // the specific heat
   UnsetOptionalProperties(aluminium);
   UnsetOptionalProperties(steel);
   // The thermal physical properties belong to the simulation.
   auto sim = b.Sim("/jobs/bracket/bracket_sim1.sim", fem);
   auto plate = sim.Physical(1, "Plate_3mm", "Shell Property")
-                   .Double("element thickness", 0.003, dims::Length())
+                   .Double("element thickness", 3.0, dims::Length())
                    .Bool("nonstructural mass control", false)
                    .Double("nonstructural mass", 0.0)
                    .MaterialRef("nonstructural mass material", standin::EntityRef());
 
   // Plate nodes 1-6 in the z = 0 plane; the block stands on nodes 2, 3, 6, 5.
   auto nodes = fem.Nodes();
-  nodes.Node(1, 0.0, 0.0, 0.0).Node(2, 0.1, 0.0, 0.0).Node(3, 0.2, 0.0, 0.0);
-  nodes.Node(4, 0.0, 0.1, 0.0).Node(5, 0.1, 0.1, 0.0).Node(6, 0.2, 0.1, 0.0);
-  nodes.Node(7, 0.1, 0.0, 0.05).Node(8, 0.2, 0.0, 0.05).Node(9, 0.2, 0.1, 0.05);
-  nodes.Node(10, 0.1, 0.1, 0.05);
+  nodes.Node(1, 0.0, 0.0, 0.0).Node(2, 100.0, 0.0, 0.0).Node(3, 200.0, 0.0, 0.0);
+  nodes.Node(4, 0.0, 100.0, 0.0).Node(5, 100.0, 100.0, 0.0).Node(6, 200.0, 100.0, 0.0);
+  nodes.Node(7, 100.0, 0.0, 50.0).Node(8, 200.0, 0.0, 50.0).Node(9, 200.0, 100.0, 50.0);
+  nodes.Node(10, 100.0, 100.0, 50.0);
   // The plate's surface finish, which a radiation model exported from the
   // sample carries.
   auto paint = fem.Ssmo(1, "white_paint", "Optical Properties")
@@ -333,7 +345,7 @@ void BuildBracket(standin::Host& host, Flaw flaw) {
       .Int("Run to Steady State Thermal Results Type", 0)
       .Double("Run to Steady State Time Interval", 60.0, dims::Time())
       .Int("Thermal Initial Temperature", 0)  // a constant temperature
-      .Double("Initial Temperature", 293.15, dims::Temperature())
+      .Double("Initial Temperature", 20.0, dims::Temperature())
       .Bool("Perform Restart", false)
       .Int("Restart Files Location", 0)
       .Bool("Include File", false);
@@ -342,14 +354,14 @@ void BuildBracket(standin::Host& host, Flaw flaw) {
   solution.Lbc(kLoads, "Electronics Box", "Heat Load")
       .MultiText("description", {"Dissipation of the electronics box"})
       .Int("distributionType", 0)
-      .Double("Heat Load", 25.0, dims::Power())
+      .Double("Heat Load", 25e6, dims::Power())
       .Int("Control Heater", 0)
       .SsmoRef("Thermostat", standin::EntityRef{})  // no thermostat
       .Bool("Specify Layer to Apply to", false)
       .Int("Apply to", 0)
       .Int("Layer Number", 0)
       .Distribution({"Heat Load"})
-      .At(1, 3, 0, {25.0});
+      .At(1, 3, 0, {25e6});
   solution.Lbc(kConstraints, "Underside Film", "Convection")
       .MultiText("description", {"Natural convection under the bracket"})
       .Int("distributionType", 0)
@@ -358,7 +370,7 @@ void BuildBracket(standin::Host& host, Flaw flaw) {
       .Double("Convection Parameter", 0.0)
       .Double("Exponent", 0.0)
       .Int("Environment Temperature Type", 0)  // a constant temperature
-      .Double("Environment Temperature", 293.15, dims::Temperature())
+      .Double("Environment Temperature", 20.0, dims::Temperature())
       // Constant values: the distribution fields hold none.
       .DoubleField("Convection Distribution Field", 0.0, dims::FilmCoefficient())
       .Unset()
@@ -401,6 +413,87 @@ TEST(SampleModelTest, BundledStatesAreTheBuiltBrackets) {
     std::istringstream again(built);
     standin::LoadState(again, *loaded.StorePtr(), path);
     EXPECT_EQ(built, Saved(loaded)) << path;
+  }
+}
+
+// The number of the first element `tag` between `from` and `to` in the text;
+// NaN when there is none.
+double NumberOf(const std::string& text, std::size_t from, std::size_t to, const std::string& tag) {
+  const std::size_t at = text.find("<" + tag + ">", from);
+  if (at == std::string::npos || at >= to) return std::numeric_limits<double>::quiet_NaN();
+  std::istringstream number(text.substr(at + tag.size() + 2));
+  double value = std::numeric_limits<double>::quiet_NaN();
+  number >> value;
+  return value;
+}
+
+// The value of a property of the object whose opening tag holds `object`,
+// looked for up to the next object; NaN when the object has no such property.
+double PropertyOf(const std::string& file, const std::string& object, const std::string& name) {
+  const std::size_t at = file.find(object);
+  if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
+  const std::size_t next = file.find(" uname=", at + object.size());
+  const std::size_t property = file.find("<Property name=\"" + name + "\"", at);
+  if (property == std::string::npos || property >= next) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return NumberOf(file, property, next, "Value");
+}
+
+// The main job (scripts/main-job.sh) writes the bracket in millimetres, as the
+// host holds it: each number, read in the unit the file declares, is the
+// physical bracket's.
+TEST(SampleModelTest, TheMainJobWritesTheBracketInMillimetres) {
+  vornhost_test::ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const vornhost_test::Outcome outcome = dir.Run(
+      {"--state", kData + "sample.xml", "--kit", KIT_STANDIN_DIR, "run", kData + "main.txt"},
+      vornhost_test::CleanEnvironment({}));
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  const std::string file = vornhost_test::ReadFile(dir.File("scxjex.xml"));
+
+  // The declared units: file units per metre, per newton and per kelvin, and
+  // the file's temperature of 0 K; the time unit is the second.
+  const std::size_t units = file.find("<Units>");
+  const std::size_t unitsEnd = file.find("</Units>");
+  ASSERT_NE(std::string::npos, unitsEnd) << file.substr(0, 2000);
+  EXPECT_NE(std::string::npos, file.find("<System>Millimeters</System>", units));
+  const double length = NumberOf(file, units, unitsEnd, "LengthConversionFactor");
+  const double force = NumberOf(file, units, unitsEnd, "ForceConversionFactor");
+  const double kelvin = NumberOf(file, units, unitsEnd, "TemperatureConversionFactor");
+  const double zero = NumberOf(file, units, unitsEnd, "AbsoluteTemperatureShift");
+  ASSERT_EQ(1000.0, length);
+  const double mass = force / length;  // kg = N*s^2/m
+
+  // The far top corner of the block: 200 mm along the plate, 100 mm across,
+  // 50 mm up.
+  const std::size_t node = file.find("<N>9 ");
+  ASSERT_NE(std::string::npos, node);
+  std::istringstream corner(file.substr(node + 3));
+  int id = 0;
+  double xyz[3] = {0.0, 0.0, 0.0};
+  corner >> id >> xyz[0] >> xyz[1] >> xyz[2];
+  const double metres[3] = {0.2, 0.1, 0.05};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(metres[i] * length, xyz[i], 1e-7 * length) << i;
+
+  struct Case {
+    const char* object;
+    const char* property;
+    double si;      // in m, kg, s, N and K
+    double factor;  // file units per SI unit
+    double offset;  // the file's value of SI 0
+  };
+  const Case cases[] = {
+      {"uname=\"Plate_3mm\"", "Thickness", 0.003, length, 0.0},
+      {"uname=\"Aluminum_6061\"", "Mass Density", 2700.0, mass / (length * length * length), 0.0},
+      {"uname=\"Electronics Box\"", "Heat Load", 25.0, force * length, 0.0},  // W = N*m/s
+      {"uname=\"Underside Film\"", "Convection Coefficient", 12.0, force / length / kelvin, 0.0},
+      {"uname=\"Underside Film\"", "Environment Temperature", 293.15, kelvin, zero},
+  };
+  for (const Case& c : cases) {
+    const double expected = c.si * c.factor + c.offset;
+    EXPECT_NEAR(expected, PropertyOf(file, c.object, c.property), 1e-7 * std::abs(expected))
+        << c.object << " " << c.property;
   }
 }
 

@@ -290,16 +290,17 @@ TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory
 TEST_F(VornhostTest, PropsPrintsWhatThePluginWroteIntoTheResultObject) {
   const Outcome whole = Run({"--state", kData + "sample.xml", "props"});
   EXPECT_EQ(0, whole.status) << whole.err;
-  // Two 0.1 x 0.1 quads 3 mm thick and a 0.1 x 0.1 x 0.05 block.
-  EXPECT_THAT(whole.out, HasSubstr("\nVolume: 0.00056000000000000017\n"));
+  // Two 100 x 100 mm quads 3 mm thick and a 100 x 100 x 50 mm block, in the
+  // host's mm and kg: 4.087 kg of aluminium and steel.
+  EXPECT_THAT(whole.out, HasSubstr("\nVolume: 560000\nTotal Mass: 4.0869999999999997\n"));
   EXPECT_THAT(whole.out, StartsWith("Surface Area: "));
-  EXPECT_THAT(whole.out, EndsWith("\nZ CG: 0.024009053095179839\nresult: 0\n"));
+  EXPECT_THAT(whole.out, EndsWith("\nZ CG: 24.009053095179841\nresult: 0\n"));
   EXPECT_THAT(whole.err, HasSubstr("[progress] Solid Properties Check"));
 
   const Outcome block =
       Run({"--state", kData + "sample.xml", "props", "--subset", "2", "--elements", "3"});
   EXPECT_EQ(0, block.status) << block.err;
-  EXPECT_THAT(block.out, HasSubstr("\nVolume: 0.00050000000000000012\n"));
+  EXPECT_THAT(block.out, HasSubstr("\nVolume: 499999.99999999994\n"));
 }
 
 // A rectangular section arrives as the host's "BAR" shape: a solid bar, with
