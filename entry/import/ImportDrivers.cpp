@@ -73,6 +73,12 @@ const char* const kInpfOutput = "output.unv";
 // Converts the file in its directory and imports the universal file the
 // converter leaves there.
 int ImportConverted(FeModel& model, const std::string& path, const Conversion& conversion) {
+  // The converter's own words on a file it cannot open are not the user's to
+  // read: such a file is named here, with the reason, and not converted.
+  if (!Brenn::IsFileReadable(path)) {
+    Log(FormatHostMessage("Error opening file %s\n", Brenn::FileAndOpenFailure(path).c_str()));
+    return 1;
+  }
   std::string directory;
   std::string fileName;
   Brenn::CFileHandler::SplitPath(path, directory, fileName);

@@ -205,6 +205,22 @@ int Dispatch(FeModel& model, const ImportRequest& request) {
   }
 }
 
+// Says that the import log was lost: the log carries the import's own report,
+// so the loss is said where the user sees it, in a message box and in the host
+// log. opened: the log was open and lost text later (a full disk); otherwise
+// it could not be opened, and nothing was imported.
+void ReportLostLog(EntryServices& services, const std::string& logPath, const std::string& failure,
+                   bool opened) {
+  const std::string text =
+      opened ? FormatHostMessage("Error: the import log %s could not be written: %s\n",
+                                 logPath.c_str(), failure.c_str())
+             : FormatHostMessage(
+                   "Error: the import log %s could not be written: %s; nothing was imported\n",
+                   logPath.c_str(), failure.c_str());
+  services.LogLine(text);
+  services.ShowMessageBox(services.Translate("Import"), text);
+}
+
 struct ImportModel {
   ImportModel(Trel::Caeapi::IMaster* master, const ImportRequest& request, int unitSystem)
       : model(master, &builder, FeModel::kModeCreate, "", "", "", "", request.FemFileName().c_str(),
@@ -214,15 +230,21 @@ struct ImportModel {
   FeModel model;
 };
 
-// Runs the import up to its outcome line; false for an unknown type (the
-// message box has been shown and nothing else is to be done).
+// Runs the import up to its outcome line; false for an unknown type or a log
+// that cannot be opened (the message box has been shown and nothing else is
+// to be done).
 bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
-                    const std::string& solverName, ImportRequest& request) {
+                    const std::string& solverName, const std::string& logPath,
+                    ImportRequest& request) {
   ReadImportOptions(master->CommandAttributes().get(), request);
-  std::string logPath;
-  Brenn::CFileHandler::GetCurrentDir(logPath);
-  logPath += "jeximport.log";
-  Brenn::OpenLogFile(logPath);
+  // An import whose log cannot be opened could not report what it did: it
+  // imports nothing, and names no log to the host.
+  if (!Brenn::OpenLogFile(logPath)) {
+    std::string failure;
+    Brenn::CloseLogFile(failure);
+    ReportLostLog(services, logPath, failure, false);
+    return false;
+  }
   SetStringAttribute(master->CommandAttributes().get(), "logfile", logPath);
 
   const bool english = services.HasHost() && services.Object()->IsEnglishUnits();
@@ -307,6 +329,9 @@ int RunImport(Trel::Caeapi::IMaster* master, const char* solverNameText) {
   logger.AddDestination(std::make_unique<VornSysLogDest>(services.Object(), true));
   const std::int64_t start = static_cast<std::int64_t>(std::time(nullptr));
   Brenn::LogFile logFile;
+  std::string logPath;
+  Brenn::CFileHandler::GetCurrentDir(logPath);
+  logPath += "jeximport.log";
   const std::string solverName = Text(solverNameText);
 
   // The stamps of an earlier import must not pass for this one's.
@@ -319,7 +344,7 @@ int RunImport(Trel::Caeapi::IMaster* master, const char* solverNameText) {
 
   ImportRequest request;
   try {
-    if (!RunImportSteps(master, services, solverName, request)) {
+    if (!RunImportSteps(master, services, solverName, logPath, request)) {
       logFile.Close();
       return 1;
     }
@@ -348,8 +373,12 @@ int RunImport(Trel::Caeapi::IMaster* master, const char* solverNameText) {
   std::int64_t sendEnd = 0;
   const bool stamped = options.GetTime("feStartT", sendStart) && options.GetTime("feEndT", sendEnd);
   Log(ImportTimeSummary(start, end, stamped ? &sendStart : nullptr, stamped ? &sendEnd : nullptr));
-  logFile.Close();
-  return -1;
+  // A log that lost some of its text is no report of the import: the import
+  // does not end in success, whatever it did in the host.
+  std::string failure;
+  if (Brenn::CloseLogFile(failure)) return -1;
+  ReportLostLog(services, logPath, failure, true);
+  return 1;
 }
 
 }  // namespace BrennVorn

@@ -12,6 +12,7 @@
 #include "esarad/reader/EsaradActions.h"
 #include "esarad/reader/EsaradParser.h"
 #include "esarad/reader/EsaradScanner.h"
+#include "foundation/files/FileHandler.h"
 #include "foundation/services/ReaderDiagnostics.h"
 
 namespace Brenn {
@@ -398,7 +399,7 @@ int ReadEsaradFile(const std::string& path, CEsaradModel& model, CSymbolTable& t
   if (!in) {
     table.Clear();
     model.Clear();
-    messages.Log("Error opening file " + path + "\n");
+    messages.Log("Error opening file " + Brenn::FileAndOpenFailure(path) + "\n");
     return 2;
   }
   const int result = ReadEsaradStream(in, model, table, messages, limits);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -104,6 +105,23 @@ int OpenRegularFile(const std::string& path, std::string& notRegular) {
   notRegular = std::string(kind) + "not a regular file";
   ::close(fd);
   return -1;
+}
+
+std::string OpenFailureReason(const std::string& path) {
+  std::string notRegular;
+  errno = 0;
+  const int fd = OpenRegularFile(path, notRegular);
+  if (fd >= 0) {
+    // It opens now: it was put in place since the attempt that failed.
+    ::close(fd);
+    return "it could not be opened when it was read";
+  }
+  if (!notRegular.empty()) return notRegular;
+  return errno != 0 ? std::strerror(errno) : "it could not be opened";
+}
+
+std::string FileAndOpenFailure(const std::string& path) {
+  return path + ": " + OpenFailureReason(path);
 }
 
 bool IsFileReadable(const std::string& path) {

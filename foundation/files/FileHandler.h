@@ -20,6 +20,14 @@ bool IsFileReadable(const std::string& path);
 // ("a FIFO, not a regular file"), or empty and errno set when it does not open.
 int OpenRegularFile(const std::string& path, std::string& notRegular);
 
+// Why path does not open for reading as a regular file, for a message that names
+// it: what the path names instead ("a directory, not a regular file") or the
+// system's reason ("No such file or directory").
+std::string OpenFailureReason(const std::string& path);
+// The path, ": " and OpenFailureReason: how a message names a file that did not
+// open ("/data/wing.tss: No such file or directory").
+std::string FileAndOpenFailure(const std::string& path);
+
 // File-system operations of the library.
 //
 // Paths use "/" as separator; a drive letter is an ordinary name. No operation

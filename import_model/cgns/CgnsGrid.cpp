@@ -717,10 +717,12 @@ class GridReader {
     // Held while the library may read the file (and the files it links to).
     libraryName_.reset(new LibraryName(path));
     const LibraryName& name = *libraryName_;
-    if (name.Name().empty())
-      return Fail(FormatHostMessage(
-          "Error reading CGNS file %s: %s\n", path.c_str(),
-          name.NotRegular().empty() ? "the file cannot be opened" : name.NotRegular().c_str()));
+    if (name.Name().empty()) {
+      const std::string why = name.NotRegular().empty()
+                                  ? "the file cannot be opened: " + Brenn::OpenFailureReason(path)
+                                  : name.NotRegular();
+      return Fail(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), why.c_str()));
+    }
     CgnsWalkedTree tree;
     const std::string refused =
         CheckCgnsStorage(name.Name(), fileSize_, walking ? &tree : nullptr);

@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "foundation/files/FileHandler.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaMessages.h"
 #include "thermica/reader/ThermicaParser.h"
@@ -292,7 +293,7 @@ ThermicaReadResult ReadThermicaFile(const std::string& path) {
   StartAfresh();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ThermicaMessages() << "Cannot open " << path << "\n";
+    ThermicaMessages() << "Cannot open " << Brenn::FileAndOpenFailure(path) << "\n";
     return {};
   }
   return Parse(in, path);

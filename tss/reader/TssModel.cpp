@@ -9,6 +9,7 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/expr/ExprEvaluator.h"
+#include "foundation/files/FileHandler.h"
 #include "foundation/jexutl/UnvLines.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
@@ -278,7 +279,7 @@ bool OpenForReading(std::ifstream& in, const char* path, const char* message) {
     diagnostics->SetFile(path != nullptr ? path : "");
   in.open(path != nullptr ? path : "", std::ios::in | std::ios::binary);
   if (in) return true;
-  LogError(message, path != nullptr ? path : "");
+  LogError(message, Brenn::FileAndOpenFailure(path != nullptr ? path : ""));
   return false;
 }
 

@@ -75,6 +75,7 @@ void tssExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIterator
       continue;
     }
     out << keyword << id << "\n";
+    ++records_;
     for (int k = 0; k < corners; ++k) {
       NodeCoords(fe, ids[static_cast<std::size_t>(k)], xyz);
       out << "p" << (k + 1) << "=\"" << xyz[0] << "\", \"" << xyz[1] << "\", \"" << xyz[2]
@@ -119,6 +120,7 @@ void tssExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorC
     placement.SetColumn(1, y.X() / yl, y.Y() / yl, y.Z() / yl);
     placement.SetColumn(2, d[0], d[1], d[2]);
     out << "\ncylinder Elem_" << id << "\n";
+    ++records_;
     out << "param=\"" << radius << "\", \"" << 0.0 << "\", \"" << length << "\", \"" << 0.0
         << "\", \"" << 360.0 << "\"\n";
     WriteTransform(out, placement);

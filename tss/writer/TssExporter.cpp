@@ -111,6 +111,7 @@ void tssExporter::Reset() {
   place_.Clear();
   primitives_ = 0;
   notWritten_ = 0;
+  records_ = 0;
   materialRecordNames_.Clear();
   opticalRecordNames_.Clear();
 }
@@ -157,6 +158,10 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
     if (withMaterials && WriteMaterialFile(*fe, materialFile, files[0]->Stream()) != 0) return 1;
     if (withOpticals && WriteOpticalFile(*fe, opticalFile, files[1]->Stream()) != 0) return 1;
     if (WriteGeometryFile(*fe, geometryPath, files[2]->Stream()) != 0) return 1;
+    if (records_ == 0) {
+      LogNothingToWrite("TSS");
+      return 1;
+    }
     for (const auto& file : files) {
       if (file && !file->Commit()) {
         Brenn::WriteLog(FormatHostMessage("Error: writing %s failed: %s\n", file->Target().c_str(),
@@ -244,7 +249,9 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
                                      it.Done() ? it.CollectorIndex() + 1 : it.Id());
     const Brenn::Transform3x4 placement = GetPrimitiveTransform(fe, it, typeId);
     // The name is claimed only for a record that is written.
-    if (!WritePrimitive(out, fe, it, typeId, primitiveNames_.Claim(name, "primitive"), placement)) {
+    if (WritePrimitive(out, fe, it, typeId, primitiveNames_.Claim(name, "primitive"), placement)) {
+      ++records_;
+    } else {
       Brenn::WriteLog(
           FormatHostMessage("Warning: primitive %s is not written: TSS has no record for a %s\n",
                             it.CollectorName().c_str(), type.c_str()));

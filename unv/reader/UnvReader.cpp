@@ -6,6 +6,7 @@
 #include <map>
 
 #include "foundation/core/StringFunctions.h"
+#include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/PrintfFormat.h"
 #include "unv/reader/UnvEntityReaders.h"
@@ -273,7 +274,12 @@ int UnvReader::ReadDatasets(const std::string& path, UnvModel& model, int firstF
   std::ifstream in;
   if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
   if (!in.is_open()) {
-    errorText_ = FormatHostMessage("File cannot be opened");
+    // The file is named with the system's reason: "not there", "a folder" and
+    // "not yours to read" each ask the user for something else.
+    errorText_ = FormatHostMessage("%s: %s: %s\n", path.c_str(),
+                                   FormatHostMessage("File cannot be opened").c_str(),
+                                   Brenn::OpenFailureReason(path).c_str());
+    WriteLog(errorText_);
     return 1;
   }
   fileName_ = std::filesystem::path(path).filename().string();

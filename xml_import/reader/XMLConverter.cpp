@@ -10,6 +10,7 @@
 
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
 #include "xml_import/reader/ConverterText.h"
@@ -206,7 +207,7 @@ void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBa
 int XMLConverter::Convert(const std::string& fileName, HostModel& model) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    BRENN_XML_LOG("Error:  cannot open file %s\n", fileName.c_str());
+    BRENN_XML_LOG("Error:  cannot open file %s\n", Brenn::FileAndOpenFailure(fileName).c_str());
     return 1;
   }
   fileName_ = fileName;

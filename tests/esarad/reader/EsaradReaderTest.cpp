@@ -131,7 +131,7 @@ TEST(EsaradReader, FilesAreReadAndUnopenableOnesLogged) {
   CSymbolTable table(messages);
   CEsaradModel model(messages);
   EXPECT_EQ(ReadEsaradFile("/nonexistent/x.esa", model, table, messages), 2);
-  EXPECT_EQ(messages.log, "Error opening file /nonexistent/x.esa\n");
+  EXPECT_EQ(messages.log, "Error opening file /nonexistent/x.esa: No such file or directory\n");
   EXPECT_EQ(model.Size(), 0u);
 
   // A folder opens but cannot be read: a scanner failure, and nothing is kept.

@@ -849,7 +849,7 @@ TEST_F(RadiationOrientationTest, EveryOrientationComesBackWhereItLay) {
 }
 
 // A model with nothing to draw (here a material and an optical object only)
-// gives no ESARAD or Thermica file: a file of no object is no model their
+// gives no TSS, ESARAD or Thermica file: a file of no object is no model their
 // readers take. Each says so and the export fails.
 TEST_F(RadiationOrientationTest, AModelWithNothingToWriteGivesNoFile) {
   standin::Host host;
@@ -863,7 +863,6 @@ TEST_F(RadiationOrientationTest, AModelWithNothingToWriteGivesNoFile) {
   const std::string state = File("empty.xml");
   std::ofstream(state, std::ios::binary) << Saved(host);
   for (const Format& format : kFormats) {
-    if (std::string(format.name) == "TSS") continue;
     SCOPED_TRACE(format.name);
     const std::string file = File(std::string("empty.") + format.extension);
     std::vector<std::string> words = {"--state",  state, "export", "--type", "Radiation Model",

@@ -4,16 +4,14 @@
 // did not happen is never reported as done.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/TroubledFolders.h"
 #include "tests/host/driver/VornhostRunner.h"
 
 namespace {
@@ -22,9 +20,12 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using vornhost_test::AsanOptionsForPreload;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::kOtherUser;
 using vornhost_test::Outcome;
+using vornhost_test::PlantLink;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
+using vornhost_test::SmallFolder;
 
 const std::string kData = std::string(BRENN_TEST_DATA) + "/host/";
 
@@ -165,15 +166,6 @@ TEST(SafeWriteTest, ATargetNameOfTheLongestLengthIsWritten) {
   }
 }
 
-// A user other than the one running the tests, and a link planted in their
-// name: false where this process may not give a link away.
-constexpr uid_t kOtherUser = 65534;
-
-bool PlantLink(const std::string& to, const std::string& link, uid_t owner) {
-  fs::create_symlink(to, link);
-  return ::lchown(link.c_str(), owner, owner) == 0;
-}
-
 // Another user's link in a folder that others can write, sticky or not,
 // naming a private file or a name in a private folder: no writer follows it.
 TEST(SafeWriteTest, ALinkThatAnotherUserPlantedInASharedFolderIsRefusedByName) {
@@ -311,47 +303,6 @@ TEST(SafeWriteTest, TwoProcessesWritingOneFileLeaveOneWholeFile) {
     }
   }
 }
-
-// A full folder, for the runs of one test: a small tmpfs that the earlier
-// file fills, where one can be mounted; otherwise a file-size limit makes
-// writes past two kilobytes fail the same way.
-class SmallFolder {
- public:
-  explicit SmallFolder(const ScratchDirectory& dir) : path_(dir.File("disk")) {
-    fs::create_directory(path_);
-    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=24k") == 0;
-  }
-  ~SmallFolder() {
-    if (mounted_) ::umount(path_.c_str());
-  }
-  SmallFolder(const SmallFolder&) = delete;
-  SmallFolder& operator=(const SmallFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-  bool Mounted() const { return mounted_; }
-  // The earlier file, which fills the folder's last page.
-  static std::string Earlier() { return std::string(22000, 'x'); }
-
-  // Runs vornhost in dir, or with `workingDirectory` given, there.
-  Outcome Run(const ScratchDirectory& dir, const std::vector<std::string>& arguments,
-              const std::string& workingDirectory = "") const {
-    if (mounted_) return dir.Run(arguments, CleanEnvironment({}), workingDirectory);
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails: EFBIG
-    rlimit limited = saved;
-    limited.rlim_cur = 2 * 1024;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-    const Outcome outcome = dir.Run(arguments, CleanEnvironment({}), workingDirectory);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    return outcome;
-  }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-};
 
 TEST(SafeWriteTest, AFullFolderFailsTheWriteAndKeepsTheEarlierFile) {
   for (const Writer& writer : kWriters) {

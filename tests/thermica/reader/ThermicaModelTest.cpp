@@ -320,7 +320,7 @@ TEST_F(ThermicaModelTest, EachReadStartsAfresh) {
   const ThermicaReadResult missing = ReadThermicaFile("/nonexistent/folder/model.thm");
   EXPECT_FALSE(missing.opened);
   EXPECT_TRUE(Model().GetObjects().empty());
-  EXPECT_EQ(Messages(), "Cannot open /nonexistent/folder/model.thm\n");
+  EXPECT_EQ(Messages(), "Cannot open /nonexistent/folder/model.thm: No such file or directory\n");
 
   // A folder opens but cannot be read: the read stops and says so.
   messages_.str("");

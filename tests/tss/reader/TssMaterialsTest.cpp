@@ -69,8 +69,9 @@ TEST(TssMaterialFileTest, UnreadableFilesAreLogged) {
   ASSERT_EQ(model.Materials().size(), 1u);
   EXPECT_EQ(model.Materials()[0].GetName(), "jex_default_mat");
   EXPECT_TRUE(model.Opticals().empty());
-  EXPECT_EQ(log.Text(),
-            "Error opening material file " + path + "\nError opening optical file " + path + "\n");
+  EXPECT_EQ(log.Text(), "Error opening material file " + path +
+                            ": No such file or directory\nError opening optical file " + path +
+                            ": No such file or directory\n");
 }
 
 TEST(TssMaterialFileTest, HeaderOnlyLastRecordAndDiscardedIds) {

@@ -87,7 +87,7 @@ TEST(TssGeometryTest, MissingFileIsLogged) {
   tssModel model;
   const std::string path = kData + "no such file.tss";
   EXPECT_EQ(model.ReadGeometryFile(path.c_str()), 1);
-  EXPECT_EQ(log.Text(), "Error opening file " + path + "\n");
+  EXPECT_EQ(log.Text(), "Error opening file " + path + ": No such file or directory\n");
 }
 
 TEST(TssGeometryTest, RecordsAndIds) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <string>
 
 #include "esarad/writer/WriterFixture.h"
@@ -24,6 +25,16 @@ class TssExporterTest : public WriterTest {
                               companions ? o.c_str() : ""),
               0);
     return {Read(g), companions ? Read(m) : "", companions ? Read(o) : ""};
+  }
+  // A triangle given by its points: a record for the geometry file, without
+  // which no file is written.
+  void Triangle() {
+    Primitive("T", "Triangle Primitive", 11)
+        .Point("Point 1", {0, 0, 0})
+        .Point("Point 2", {1000, 0, 0})
+        .Point("Point 3", {0, 1000, 0})
+        .Int("N1", 1)
+        .Int("N2", 1);
   }
 };
 
@@ -87,6 +98,7 @@ TEST_F(TssExporterTest, CompanionFilesAndNames) {
       .Double("Solar Transparency", 0)
       .Double("Solar Specular Reflectivity", 0.3)
       .Double("Index of Refraction", 1.5);
+  Triangle();
   LogCapture log;
   const Files files = Export();
   EXPECT_NE(files.materials.find("material Alu\n"), std::string::npos) << files.materials;
@@ -102,9 +114,27 @@ TEST_F(TssExporterTest, CompanionFilesAndNames) {
 }
 
 TEST_F(TssExporterTest, NoOpticalObjectsGiveTheDefaultProperty) {
+  Triangle();
   Load(0);
   EXPECT_EQ(Export().opticals,
             "property default_prop\n   ir_spec = \"0.0\"\n   sol_spec = \"0.0\"\n");
+}
+
+// A model with no record for the geometry file (here a material and a shell
+// property only) gives no file: a geometry file of no primitive is no model
+// the reader takes, and the companion files go with it.
+TEST_F(TssExporterTest, NothingToWriteGivesNoFile) {
+  fem_.Material(1, "plate", "IsotropicMaterial");
+  fem_.Physical(1, "t", "Shell Property").Double("element thickness", 0.001);
+  Load(0);
+  LogCapture log;
+  BrennVorn::tssExporter exporter;
+  const std::string g = TempPath("none.tss"), m = TempPath("none.mat"), o = TempPath("none.opt");
+  EXPECT_EQ(exporter.Export(model_.get(), g.c_str(), m.c_str(), o.c_str()), 1);
+  for (const std::string& path : {g, m, o}) EXPECT_FALSE(std::ifstream(path).good()) << path;
+  EXPECT_NE(log.Text().find("Error: the model holds nothing TSS can write"), std::string::npos)
+      << log.Text();
+  EXPECT_EQ(log.Text().find("successfully"), std::string::npos) << log.Text();
 }
 
 // A beam is a cylinder along its axis, placed at its first node.

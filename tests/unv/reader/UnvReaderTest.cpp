@@ -214,10 +214,13 @@ TEST(UnvReaderTest, UnopenableFileFailsWithoutTouchingTheModel) {
   UnvReader reader;
   UnvModel model;
   EXPECT_EQ(reader.Read("/nonexistent/dir/file.unv", model), 1);
-  EXPECT_EQ(reader.GetError(), "File cannot be opened");
+  EXPECT_EQ(reader.GetError(),
+            "/nonexistent/dir/file.unv: File cannot be opened: No such file or directory\n");
   UnvReader onDirectory;
   EXPECT_EQ(onDirectory.Read(BRENN_TEST_DATA, model), 1);
-  EXPECT_EQ(onDirectory.GetError(), "File cannot be opened");
+  EXPECT_EQ(
+      onDirectory.GetError(),
+      std::string(BRENN_TEST_DATA) + ": File cannot be opened: a directory, not a regular file\n");
 }
 
 TEST(UnvReaderTest, ReadsAFileFromDisk) {
