@@ -172,6 +172,11 @@ TEST(PluginRefusalsTest, AnImportWhoseLogCannotBeOpenedImportsNothing) {
     EXPECT_THAT(outcome.err, HasSubstr("[box] Import: " + report));
     EXPECT_THAT(outcome.err, HasSubstr(c.reason));
     EXPECT_THAT(outcome.err, HasSubstr("; nothing was imported"));
+    // vornhost shows no log in its place, least of all the file a link names.
+    EXPECT_THAT(outcome.err,
+                HasSubstr("import: no log is shown: the plug-in named no log file for this "
+                          "command"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("secret")));
     ASSERT_FALSE(attempt.before.empty());
     EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
     EXPECT_THAT(attempt.after, Not(HasSubstr("jeximport.log")));
