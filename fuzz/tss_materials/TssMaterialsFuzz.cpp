@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!(density > 0) || !(heat > 0) || !(cond > 0) || !std::isfinite(density * heat * cond))
         std::abort();
       // What the importer converts is finite, or refused with a reason.
-      for (const auto& [code, value] : {std::make_pair(15, &d.density),
-                                        std::make_pair(7, &d.specHeat),
-                                        std::make_pair(26, &d.betaCond)}) {
+      for (const auto& [code, value] :
+           {std::make_pair(15, &d.density), std::make_pair(7, &d.specHeat),
+            std::make_pair(26, &d.betaCond)}) {
         double converted = 0.0;
         std::string problem;
-        const bool ok = Brenn::ConvertUnitText(code, value->unitText, value->value, converted,
-                                               problem);
+        const bool ok =
+            Brenn::ConvertUnitText(code, value->unitText, value->value, converted, problem);
         if (ok ? !std::isfinite(converted) : problem.empty()) std::abort();
       }
     }

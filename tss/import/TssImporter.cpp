@@ -256,8 +256,9 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
     }
     if (!refused.empty()) {
       ReportNotImported(materialFile_, "material", material.GetName(),
-                        refused + "; the material is not imported and the primitives that name "
-                                  "it have no material");
+                        refused +
+                            "; the material is not imported and the primitives that name "
+                            "it have no material");
       refusedMaterials_.insert(Lower(material.GetName()));
       continue;
     }

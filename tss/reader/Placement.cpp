@@ -39,23 +39,24 @@ struct UnitsWord {
 };
 
 constexpr UnitsWord kUnitsWordTable[] = {
-    {"m", kUnitsMeters},         {"meter", kUnitsMeters},       {"meters", kUnitsMeters},
-    {"metre", kUnitsMeters},     {"metres", kUnitsMeters},      {"cm", kUnitsCm},
-    {"centimeter", kUnitsCm},    {"centimeters", kUnitsCm},     {"centimetre", kUnitsCm},
-    {"centimetres", kUnitsCm},   {"mm", kUnitsMm},              {"millimeter", kUnitsMm},
-    {"millimeters", kUnitsMm},   {"millimetre", kUnitsMm},      {"millimetres", kUnitsMm},
-    {"ft", kUnitsFeet},          {"foot", kUnitsFeet},          {"feet", kUnitsFeet},
-    {"in", kUnitsInches},        {"inch", kUnitsInches},        {"inches", kUnitsInches},
+    {"m", kUnitsMeters},       {"meter", kUnitsMeters},   {"meters", kUnitsMeters},
+    {"metre", kUnitsMeters},   {"metres", kUnitsMeters},  {"cm", kUnitsCm},
+    {"centimeter", kUnitsCm},  {"centimeters", kUnitsCm}, {"centimetre", kUnitsCm},
+    {"centimetres", kUnitsCm}, {"mm", kUnitsMm},          {"millimeter", kUnitsMm},
+    {"millimeters", kUnitsMm}, {"millimetre", kUnitsMm},  {"millimetres", kUnitsMm},
+    {"ft", kUnitsFeet},        {"foot", kUnitsFeet},      {"feet", kUnitsFeet},
+    {"in", kUnitsInches},      {"inch", kUnitsInches},    {"inches", kUnitsInches},
 };
 
 }  // namespace
 
-std::string UnitsRefusal(const char* kind, const std::string& name, const std::string& word) {
-  const std::string what = word.empty() ? "units without a units word"
-                                        : "units \"" + word + "\", which are not known,";
-  return "Error: " + std::string(kind) + " \"" + name + "\" gives " + what +
-         " and is not imported (units are m, meter(s), metre(s), cm, centimeter(s), "
-         "centimetre(s), mm, millimeter(s), millimetre(s), ft, foot, feet, in, inch, inches)";
+std::string UnitsRefusal(const char* kind, const std::string& name, const std::string& word,
+                         const char* refused) {
+  const std::string what =
+      word.empty() ? "units without a units word" : "units \"" + word + "\", which are not known,";
+  return "Error: " + std::string(kind) + " \"" + name + "\" gives " + what + " and " + refused +
+         " (units are m, meter(s), metre(s), cm, centimeter(s), centimetre(s), mm, "
+         "millimeter(s), millimetre(s), ft, foot, feet, in, inch, inches)";
 }
 
 bool ReadUnitsWord(std::string_view text, int32_t& code, std::string& word) {

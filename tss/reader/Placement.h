@@ -22,8 +22,10 @@ bool ReadRotationAxis(std::string_view text, PlacementStep& step);
 // is not one of them.
 bool ReadUnitsWord(std::string_view text, int32_t& code, std::string& word);
 // The error that refuses a record (kind "primitive" or "assembly") whose
-// units word is word (empty when the keyword gives none).
-std::string UnitsRefusal(const char* kind, const std::string& name, const std::string& word);
+// units word is word (empty when the keyword gives none); refused says what
+// is not imported.
+std::string UnitsRefusal(const char* kind, const std::string& name, const std::string& word,
+                         const char* refused);
 
 // Multiplies every translation by the record's own units factor when it gave
 // units, otherwise by the factor of the enclosing units code.

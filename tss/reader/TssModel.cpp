@@ -316,7 +316,8 @@ struct tssAssembly::Access {
       a.unitsFactor_ = TssUnitsCodeFactor(a.units_);
       return;
     }
-    ReportReaderError(UnitsRefusal("assembly", a.name_, word) + " with what it holds");
+    ReportReaderError(
+        UnitsRefusal("assembly", a.name_, word, "is not imported with the primitives it holds"));
     a.unitsRefused_ = true;
   }
 
@@ -490,7 +491,8 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
   tssPrimitive primitive(kind, nextPrimitiveId_++, unique);
   primitive.SetLine(CurrentReaderLine());
   if (open_ != nullptr && !open_->context->refusedUnits.empty()) {
-    ReportReaderError("Error: primitive \"" + unique + "\" is not imported: the units of its assembly \"" +
+    ReportReaderError("Error: primitive \"" + unique +
+                      "\" is not imported: the units of its assembly \"" +
                       open_->context->refusedUnits + "\" are not known");
     ++dropped_;
     return;

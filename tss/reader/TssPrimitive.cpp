@@ -347,7 +347,7 @@ void OnUnits(Impl& r, std::string_view text) {
     return;
   }
   // Its lengths would be read in a unit the file does not name.
-  ReportReaderError(UnitsRefusal("primitive", r.name, word));
+  ReportReaderError(UnitsRefusal("primitive", r.name, word, "is not imported"));
   r.refused = true;
 }
 

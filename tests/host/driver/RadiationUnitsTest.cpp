@@ -111,8 +111,8 @@ class RadiationUnitsTest : public ::testing::Test {
                  const HostUnits& host) {
     std::vector<std::string> words;
     if (host.inches) words.push_back("--english-units");
-    const std::vector<std::string> tail = {"--save", SavedFile(), "import", "--type", "6",
-                                           "--rad-type", format, "--file", files[0]};
+    const std::vector<std::string> tail = {"--save",     SavedFile(), "import", "--type", "6",
+                                           "--rad-type", format,      "--file", files[0]};
     words.insert(words.end(), tail.begin(), tail.end());
     if (files.size() > 1) words.insert(words.end(), {"--mat", files[1]});
     return dir_.Run(words, CleanEnvironment({}));
@@ -130,13 +130,15 @@ std::string TssGeometry(const std::string& units) {
   return "# plates in " + units +
          "\n"
          "rectangle own\n"
-         "units= " + units +
+         "units= " +
+         units +
          "\n"
          "param= 0, 0, 100, 0, 50\n"
          "tx= 10\n"
          "thickness= 2\n"
          "assembly group\n"
-         "units= " + units +
+         "units= " +
+         units +
          "\n"
          "tx= 10\n"
          "rectangle inner\n"
@@ -152,11 +154,11 @@ std::string TssGeometry(const std::string& units) {
 TEST_F(RadiationUnitsTest, TssUnitsWordsGiveTheirLengthsToPrimitivesAndAssemblies) {
   // Metres per unit of each word.
   const std::pair<const char*, double> words[] = {
-      {"m", 1.0},        {"meter", 1.0},        {"meters", 1.0},        {"metre", 1.0},
-      {"metres", 1.0},   {"cm", 0.01},          {"centimeters", 0.01},  {"centimetre", 0.01},
-      {"mm", 0.001},     {"millimeter", 0.001}, {"millimeters", 0.001}, {"MILLIMETRES", 0.001},
-      {"ft", 0.3048},    {"foot", 0.3048},      {"feet", 0.3048},       {"in", 0.0254},
-      {"inch", 0.0254},  {"inches", 0.0254},    {"\"Feet\"", 0.3048},
+      {"m", 1.0},       {"meter", 1.0},        {"meters", 1.0},        {"metre", 1.0},
+      {"metres", 1.0},  {"cm", 0.01},          {"centimeters", 0.01},  {"centimetre", 0.01},
+      {"mm", 0.001},    {"millimeter", 0.001}, {"millimeters", 0.001}, {"MILLIMETRES", 0.001},
+      {"ft", 0.3048},   {"foot", 0.3048},      {"feet", 0.3048},       {"in", 0.0254},
+      {"inch", 0.0254}, {"inches", 0.0254},    {"\"Feet\"", 0.3048},
   };
   for (const HostUnits& host : kHosts) {
     for (const auto& [word, metres] : words) {
@@ -188,8 +190,8 @@ TEST_F(RadiationUnitsTest, TssUnitsWordsNotKnownRefuseWhatTheyMeasure) {
     const std::string file = dir_.File("plates.tss");
     std::ofstream(file, std::ios::binary) << TssGeometry(word);
     const Outcome outcome = Import("TSS", {file}, kHosts[0]);
-    EXPECT_THAT(outcome.out, HasSubstr(file + ":3: Error: primitive \"own\" gives units \"" +
-                                       word + "\", which are not known, and is not imported"))
+    EXPECT_THAT(outcome.out, HasSubstr(file + ":3: Error: primitive \"own\" gives units \"" + word +
+                                       "\", which are not known, and is not imported"))
         << outcome.out;
     EXPECT_THAT(outcome.out, HasSubstr(":8: Error: assembly \"group\" gives units \"" +
                                        std::string(word) + "\", which are not known"));
@@ -212,37 +214,37 @@ TEST_F(RadiationUnitsTest, TssMaterialValuesAreReadInTheUnitsTheirTextsName) {
   std::ofstream(geometry, std::ios::binary) << "rectangle plate\nunits= meters\n"
                                                "param= 0, 0, 1, 0, 1\nmaterial= \"noenergy\"\n";
   const std::string materials = dir_.File("plate.mat");
-  std::ofstream(materials, std::ios::binary)
-      << "material si\n"
-         "units = density, \"kg/m^3\"\n"
-         "units_spec_heat = kJ/(kg-K)\n"
-         "units_cond = W/(m-K)\n"
-         "density = 2700\n"
-         "spec_heat = 0.9\n"
-         "beta_cond = 167\n"
-         "material british\n"
-         "units_density = lbm/ft^3\n"
-         "units_spec_heat = btu/(lbm-f)\n"
-         "units_cond = btu/(hr-ft-f)\n"
-         "density = 100\n"
-         "spec_heat = 0.2\n"
-         "beta_cond = 10\n"
-         "material kilowatt\n"
-         "units = cond, \"kW-m/(m^2-C)\"\n"
-         "beta_cond = 0.2\n"
-         "material noenergy\n"
-         "units_spec_heat = kj/(kg-k)\n"
-         "units_cond = /(m-k)\n"
-         "spec_heat = 0.9\n"
-         "beta_cond = 167\n"
-         "material yards\n"
-         "units_density = kg/yd^3\n"
-         "density = 2700\n";
+  std::ofstream(materials, std::ios::binary) << "material si\n"
+                                                "units = density, \"kg/m^3\"\n"
+                                                "units_spec_heat = kJ/(kg-K)\n"
+                                                "units_cond = W/(m-K)\n"
+                                                "density = 2700\n"
+                                                "spec_heat = 0.9\n"
+                                                "beta_cond = 167\n"
+                                                "material british\n"
+                                                "units_density = lbm/ft^3\n"
+                                                "units_spec_heat = btu/(lbm-f)\n"
+                                                "units_cond = btu/(hr-ft-f)\n"
+                                                "density = 100\n"
+                                                "spec_heat = 0.2\n"
+                                                "beta_cond = 10\n"
+                                                "material kilowatt\n"
+                                                "units = cond, \"kW-m/(m^2-C)\"\n"
+                                                "beta_cond = 0.2\n"
+                                                "material noenergy\n"
+                                                "units_spec_heat = kj/(kg-k)\n"
+                                                "units_cond = /(m-k)\n"
+                                                "spec_heat = 0.9\n"
+                                                "beta_cond = 167\n"
+                                                "material yards\n"
+                                                "units_density = kg/yd^3\n"
+                                                "density = 2700\n";
   for (const HostUnits& host : kHosts) {
     SCOPED_TRACE(host.inches ? "inch host" : "mm host");
     const Outcome outcome = Import("TSS", {geometry, materials}, host);
     EXPECT_THAT(outcome.out, HasSubstr(materials + ": Error: material noenergy: its beta_cond: "
-                                                   "\"/(m-k)\" names no time, energy unit")) << outcome.out;
+                                                   "\"/(m-k)\" names no time, energy unit"))
+        << outcome.out;
     EXPECT_THAT(outcome.out, HasSubstr(materials + ": Error: material yards: its density: \"yd\" "
                                                    "in \"kg/yd^3\" is no unit"));
     EXPECT_THAT(outcome.out, Not(HasSubstr("is not in the material file")));
@@ -262,9 +264,10 @@ TEST_F(RadiationUnitsTest, TssMaterialValuesAreReadInTheUnitsTheirTextsName) {
         << si.at("ThermalConductivity");
     // The British units by the factors of the reader's table, to 1e-4.
     const auto& british = saved.materials.at("british");
-    EXPECT_TRUE(Near(100 * std::pow(3.2808, 3) / 2.2046 * density, british.at("MassDensity"), 1e-4));
-    EXPECT_TRUE(Near(0.2 * 2.2046 * 1.8 / 0.00094787 * specificHeat, british.at("SpecificHeat"),
-                     1e-4));
+    EXPECT_TRUE(
+        Near(100 * std::pow(3.2808, 3) / 2.2046 * density, british.at("MassDensity"), 1e-4));
+    EXPECT_TRUE(
+        Near(0.2 * 2.2046 * 1.8 / 0.00094787 * specificHeat, british.at("SpecificHeat"), 1e-4));
     EXPECT_TRUE(Near(10 * 3.2808 * 1.8 / 3600 / 0.00094787 * conductivity,
                      british.at("ThermalConductivity"), 1e-4));
     EXPECT_TRUE(Near(200 * conductivity, saved.materials.at("kilowatt").at("ThermalConductivity")));
@@ -283,8 +286,8 @@ std::string ThermicaGeometry(const std::string& units) {
 }
 
 TEST_F(RadiationUnitsTest, ThermicaUnitsWordsGiveTheirLengths) {
-  const std::pair<const char*, double> words[] = {
-      {"METER", 1.0}, {"meter", 1.0}, {"CM", 0.01}, {"cm", 0.01}, {"MM", 0.001}, {"Mm", 0.001}};
+  const std::pair<const char*, double> words[] = {{"METER", 1.0}, {"meter", 1.0}, {"CM", 0.01},
+                                                  {"cm", 0.01},   {"MM", 0.001},  {"Mm", 0.001}};
   for (const HostUnits& host : kHosts) {
     for (const auto& [word, metres] : words) {
       SCOPED_TRACE(std::string(word) + (host.inches ? " in an inch host" : " in a mm host"));
