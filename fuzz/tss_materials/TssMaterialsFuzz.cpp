@@ -8,6 +8,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 #include "tss/reader/TssModel.h"
 #include "tss/reader/UnitExpression.h"
@@ -51,6 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const double cond = units.Convert(26, d.betaCond.unitText, 1.0);
       if (!(density > 0) || !(heat > 0) || !(cond > 0) || !std::isfinite(density * heat * cond))
         std::abort();
+      // What the importer converts is finite, or refused with a reason.
+      for (const auto& [code, value] :
+           {std::make_pair(15, &d.density), std::make_pair(7, &d.specHeat),
+            std::make_pair(26, &d.betaCond)}) {
+        double converted = 0.0;
+        std::string problem;
+        const bool ok =
+            Brenn::ConvertUnitText(code, value->unitText, value->value, converted, problem);
+        if (ok ? !std::isfinite(converted) : problem.empty()) std::abort();
+      }
     }
     id = 0;
     for (const Brenn::tssOptical& o : model.Opticals()) {

@@ -116,6 +116,8 @@ int32_t CThermicaImporter::Import(const std::string& path, HostModel& model) {
   if (!Brenn::CheckTextModelFile(path)) return 1;
   diagnostics.SetFile(path);
   const int32_t readStatus = ReadFile(path);
+  // Its reader named the units word: nothing of the file has a known length.
+  if (CThermicaModel::Instance().GetUnits() == CThermicaModel::kUnitsNotKnown) return 1;
   const std::size_t before = model.primitives.size();
   const int32_t dropped = Translate(model);
   const int imported = static_cast<int>(model.primitives.size() - before);

@@ -153,7 +153,8 @@ class ThermicaObjects {
 
 class CThermicaModel {
  public:
-  enum Units { kMeter = 2, kCentimeter = 3, kMillimeter = 4 };
+  // kUnitsNotKnown: the file's UNITS word is none of these (reported).
+  enum Units { kUnitsNotKnown = 0, kMeter = 2, kCentimeter = 3, kMillimeter = 4 };
   using Objects = ThermicaObjects;
 
   // The process-wide model that ReadThermicaFile fills and the importer reads.

@@ -355,11 +355,25 @@ class Parser {
     Expect(kData);
     Expect(kUnits);
     Expect('=');
-    std::string units = ExpectName();
+    // The line of the word: reading it moves the scan on.
+    const int line = CurrentReaderLine();
+    const std::string written = ExpectName();
+    std::string units = written;
     ToLower(units);
-    model_.SetUnits(units == "mm"   ? CThermicaModel::kMillimeter
-                    : units == "cm" ? CThermicaModel::kCentimeter
-                                    : CThermicaModel::kMeter);
+    const int code = units == "meter" ? CThermicaModel::kMeter
+                     : units == "mm"  ? CThermicaModel::kMillimeter
+                     : units == "cm"  ? CThermicaModel::kCentimeter
+                                      : CThermicaModel::kUnitsNotKnown;
+    // No length of the file can be read without its units.
+    if (code == CThermicaModel::kUnitsNotKnown) {
+      const int reached = CurrentReaderLine();
+      SetReaderLine(line);
+      ReportReaderError("Error: UNITS=" + written +
+                        " are not known (the units are METER, CM and MM): the file is not "
+                        "imported");
+      SetReaderLine(reached);
+    }
+    model_.SetUnits(code);
     Expect(kSpace);
     Expect('=');
     model_.SetSpace(ExpectNumber());

@@ -133,6 +133,7 @@ Brenn::CVector StepVector(const std::vector<PlacementStep>& steps, std::size_t f
 
 void tssImporter::Reset() {
   materialIds_.clear();
+  refusedMaterials_.clear();
   opticalIds_.clear();
   thinShellIds_.clear();
 }
@@ -226,23 +227,40 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
     const int type = MaterialType(d);
     record.SetType(type);
     const bool ortho = type == MaterialRecord::kOrthotropic;
-    // One expression per material: a text that names no unit of a dimension
-    // keeps the unit an earlier text of the same material gave it.
-    Brenn::UnitExpression units;
     PropertyBag& bag = record.GetProperties();
+    // Each value in the units its own text names. A value whose units cannot
+    // be known refuses the material: the host gets no material with a value
+    // in a unit the file does not give.
+    std::string refused;
     // The host's names, the same for both kinds of material: an orthotropic
     // material's second and third conductivities follow its first.
-    auto convert = [&](const Brenn::PropertyValue& v, int code, const std::string& name) {
-      if (v.set) bag.SetDouble(name, units.Convert(code, v.unitText, v.value));
+    auto convert = [&](const Brenn::PropertyValue& v, int code, const std::string& name,
+                       const char* keyword) {
+      if (!v.set || !refused.empty()) return;
+      double value = 0.0;
+      std::string problem;
+      if (Brenn::ConvertUnitText(code, v.unitText, v.value, value, problem))
+        bag.SetDouble(name, value);
+      else
+        refused = std::string("its ") + keyword + ": " + problem;
     };
-    convert(d.density, kDensityCode, stSF::Get(1831));
-    convert(d.specHeat, kSpecificHeatCode, stSF::Get(1832));
+    convert(d.density, kDensityCode, stSF::Get(1831), "density");
+    convert(d.specHeat, kSpecificHeatCode, stSF::Get(1832), "spec_heat");
     if (type == MaterialRecord::kIsotropic) {
-      if (d.betaCond.value != 0.0) convert(d.betaCond, kConductivityCode, stSF::Get(1833));
+      if (d.betaCond.value != 0.0)
+        convert(d.betaCond, kConductivityCode, stSF::Get(1833), "beta_cond");
     } else if (ortho) {
-      convert(d.betaCond, kConductivityCode, stSF::Get(1833));
-      convert(d.gammaCond, kConductivityCode, stSF::Get(1835));
-      convert(d.thetaCond, kConductivityCode, stSF::Get(1836));
+      convert(d.betaCond, kConductivityCode, stSF::Get(1833), "beta_cond");
+      convert(d.gammaCond, kConductivityCode, stSF::Get(1835), "gamma_cond");
+      convert(d.thetaCond, kConductivityCode, stSF::Get(1836), "theta_cond");
+    }
+    if (!refused.empty()) {
+      ReportNotImported(materialFile_, "material", material.GetName(),
+                        refused +
+                            "; the material is not imported and the primitives that name "
+                            "it have no material");
+      refusedMaterials_.insert(Lower(material.GetName()));
+      continue;
     }
     const std::string tables = MaterialTables(d);
     ReportNotImported(materialFile_, "material", material.GetName(),
@@ -289,7 +307,7 @@ void tssImporter::SetMaterialRef(const tssPrimitive& p, PrimitiveRecord& record)
   const auto found = materialIds_.find(Lower(name));
   if (found != materialIds_.end())
     ReferMaterial(record, found->second);
-  else if (!name.empty())
+  else if (!name.empty() && refusedMaterials_.count(Lower(name)) == 0)
     Unresolved(kMaterialName, name, p);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ class tssImporter {
   std::string materialFile_;
   std::string opticalFile_;
   std::map<std::string, int32_t> materialIds_;
+  // Lower-cased names of the materials refused for their units (reported).
+  std::set<std::string> refusedMaterials_;
   std::map<std::string, int32_t> opticalIds_;
   std::map<double, int> thinShellIds_;
 };

@@ -15,6 +15,8 @@ double TssUnitsCodeFactor(int32_t unitsCode) {
       return 0.3048;
     case kUnitsInches:
       return 0.0254;
+    case kUnitsMm:
+      return 0.001;
     default:
       return 1.0;
   }
@@ -27,6 +29,52 @@ void ReadTranslation(std::string_view text, PlacementSlots& slots) {
   // The keyword is "tx", "ty" or "tz": its second letter names the axis.
   const int32_t axis = text[1] - 'x' + 1;
   slots[static_cast<std::size_t>(axis - 1)] = PlacementStep{kStepTranslation, axis, v, 0};
+}
+
+namespace {
+
+struct UnitsWord {
+  const char* word;
+  int32_t code;
+};
+
+constexpr UnitsWord kUnitsWordTable[] = {
+    {"m", kUnitsMeters},       {"meter", kUnitsMeters},   {"meters", kUnitsMeters},
+    {"metre", kUnitsMeters},   {"metres", kUnitsMeters},  {"cm", kUnitsCm},
+    {"centimeter", kUnitsCm},  {"centimeters", kUnitsCm}, {"centimetre", kUnitsCm},
+    {"centimetres", kUnitsCm}, {"mm", kUnitsMm},          {"millimeter", kUnitsMm},
+    {"millimeters", kUnitsMm}, {"millimetre", kUnitsMm},  {"millimetres", kUnitsMm},
+    {"ft", kUnitsFeet},        {"foot", kUnitsFeet},      {"feet", kUnitsFeet},
+    {"in", kUnitsInches},      {"inch", kUnitsInches},    {"inches", kUnitsInches},
+};
+
+}  // namespace
+
+std::string UnitsRefusal(const char* kind, const std::string& name, const std::string& word,
+                         const char* refused) {
+  const std::string what =
+      word.empty() ? "units without a units word" : "units \"" + word + "\", which are not known,";
+  return "Error: " + std::string(kind) + " \"" + name + "\" gives " + what + " and " + refused +
+         " (units are m, meter(s), metre(s), cm, centimeter(s), centimetre(s), mm, "
+         "millimeter(s), millimetre(s), ft, foot, feet, in, inch, inches)";
+}
+
+bool ReadUnitsWord(std::string_view text, int32_t& code, std::string& word) {
+  std::string_view value;
+  if (!ValueAfterEquals(text, value)) {
+    word.clear();
+    return false;
+  }
+  TokenCursor tokens(value);
+  const std::string_view first = tokens.Next(kTssValueDelimiterSet);
+  for (const UnitsWord& u : kUnitsWordTable) {
+    if (first != u.word) continue;
+    code = u.code;
+    return true;
+  }
+  // The text as written, up to the end of its line.
+  word.assign(first.empty() ? value : first);
+  return false;
 }
 
 bool ReadRotationAxis(std::string_view text, PlacementStep& step) {

@@ -16,6 +16,17 @@ void ReadTranslation(std::string_view text, PlacementSlots& slots);
 // warning and returns false.
 bool ReadRotationAxis(std::string_view text, PlacementStep& step);
 
+// The units a "units" keyword names: the words of kTssUnitsWords, compared
+// exactly with the first token after the '=' (the text arrives lower-cased).
+// False, with word set to the text found, when there is no '=' or the word
+// is not one of them.
+bool ReadUnitsWord(std::string_view text, int32_t& code, std::string& word);
+// The error that refuses a record (kind "primitive" or "assembly") whose
+// units word is word (empty when the keyword gives none); refused says what
+// is not imported.
+std::string UnitsRefusal(const char* kind, const std::string& name, const std::string& word,
+                         const char* refused);
+
 // Multiplies every translation by the record's own units factor when it gave
 // units, otherwise by the factor of the enclosing units code.
 void ScaleTranslations(PlacementSlots& steps, bool unitsGiven, double unitsFactor,

@@ -312,19 +312,14 @@ struct tssAssembly::Access {
 
   static void OnUnits(tssAssembly& a, const std::string& text) {
     a.unitsGiven_ = true;
-    std::string v;
-    if (!ValueAfterEquals(text, v)) return;
-    static const struct {
-      const char* word;
-      int32_t code;
-    } kUnits[] = {
-        {"meters", kUnitsMeters}, {"feet", kUnitsFeet}, {"inches", kUnitsInches}, {"cm", kUnitsCm}};
-    for (const auto& u : kUnits) {
-      if (!StartsWith(v, u.word)) continue;
-      a.units_ = u.code;
-      a.unitsFactor_ = TssUnitsCodeFactor(u.code);
+    std::string word;
+    if (ReadUnitsWord(text, a.units_, word)) {
+      a.unitsFactor_ = TssUnitsCodeFactor(a.units_);
       return;
     }
+    ReportReaderError(
+        UnitsRefusal("assembly", a.name_, word, "is not imported with the primitives it holds"));
+    a.unitsRefused_ = true;
   }
 
   static void OnMirror(tssAssembly&, const std::string&) {}
@@ -475,6 +470,10 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
     context->id = assembly.GetId();
     context->name = assembly.GetName();
     context->unitsCode = assembly.GetUnits();
+    if (assembly.UnitsRefused())
+      context->refusedUnits = assembly.GetName();
+    else if (outer != nullptr)
+      context->refusedUnits = outer->refusedUnits;
     context->innermost = std::make_shared<AssemblyFrame>(AssemblyFrame{
         assembly.GetTranslations(), assembly.GetRotations(),
         outer != nullptr ? outer->innermost : std::shared_ptr<const AssemblyFrame>()});
@@ -492,6 +491,13 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
   if (list == nullptr) return;
   tssPrimitive primitive(kind, nextPrimitiveId_++, unique);
   primitive.SetLine(CurrentReaderLine());
+  if (open_ != nullptr && !open_->context->refusedUnits.empty()) {
+    ReportReaderError("Error: primitive \"" + unique +
+                      "\" is not imported: the units of its assembly \"" +
+                      open_->context->refusedUnits + "\" are not known");
+    ++dropped_;
+    return;
+  }
   if (open_ != nullptr) primitive.SetAssembly(open_->context);
   if (primitive.ProcessLines(lines) == 0)
     list->push_back(std::move(primitive));

@@ -65,6 +65,8 @@ class tssAssembly {
   int32_t GetId() const { return id_; }
   const std::string& GetName() const { return name_; }
   int32_t GetUnits() const { return units_; }
+  // Its units keyword named no units this reader knows (reported).
+  bool UnitsRefused() const { return unitsRefused_; }
   const PlacementSlots& GetRotations() const { return rotations_; }
   const PlacementSlots& GetTranslations() const { return translations_; }
 
@@ -78,6 +80,7 @@ class tssAssembly {
   int32_t units_ = kUnitsMeters;
   double unitsFactor_ = 1.0;
   bool unitsGiven_ = false;
+  bool unitsRefused_ = false;
   int32_t parentUnits_ = kUnitsMeters;
   PlacementSlots rotations_{};
   PlacementSlots translations_{};

@@ -158,8 +158,9 @@ struct tssPrimitive::Impl {
   int32_t id = 0;
   int32_t type = 0;
   bool noBoundaries = true;
-  // A mesh count was refused: the record is not made into a primitive.
-  bool badCount = false;
+  // A mesh count or the units were refused: the record is not made into a
+  // primitive.
+  bool refused = false;
   bool unitsGiven = false;
 
   const AssemblyContext& Assembly() const { return assembly ? *assembly : NoAssembly(); }
@@ -340,20 +341,14 @@ void OnColor(Impl& r, std::string_view text) {
 
 void OnUnits(Impl& r, std::string_view text) {
   r.unitsGiven = true;
-  std::string_view v;
-  if (!AfterEquals(text, v)) return;
-  if (StartsWith(v, "meters") || StartsWith(v, "m")) {
-    r.data.units = kUnitsMeters;
-  } else if (StartsWith(v, "feet")) {
-    r.data.units = kUnitsFeet;
-  } else if (StartsWith(v, "inches") || StartsWith(v, "in")) {
-    r.data.units = kUnitsInches;
-  } else if (StartsWith(v, "cm")) {
-    r.data.units = kUnitsCm;
-  } else {
+  std::string word;
+  if (ReadUnitsWord(text, r.data.units, word)) {
+    r.unitsFactor = TssUnitsCodeFactor(r.data.units);
     return;
   }
-  r.unitsFactor = TssUnitsCodeFactor(r.data.units);
+  // Its lengths would be read in a unit the file does not name.
+  ReportReaderError(UnitsRefusal("primitive", r.name, word, "is not imported"));
+  r.refused = true;
 }
 
 // The most divisions a mesh count may ask for in one direction.
@@ -367,7 +362,7 @@ void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& cou
     // A count no host can mesh: refused like a count below 1.
     ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" > " +
                       std::to_string(kTssMaxMeshCount) + ".");
-    r.badCount = true;
+    r.refused = true;
     return;
   }
   if (n > 0) {
@@ -537,8 +532,9 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
     CountFromBoundaries(extras.gammaBoundaries, r.data.ngamma);
     CountFromBoundaries(extras.thetaBoundaries, r.data.ntheta);
   }
-  // A record whose mesh cannot be made is dropped (its error is reported).
-  return r.badCount ? 1 : 0;
+  // A record whose mesh cannot be made or whose units are not known is
+  // dropped (its error is reported).
+  return r.refused ? 1 : 0;
 }
 
 int32_t tssPrimitive::GetId() const { return pimpl_->id; }

@@ -42,6 +42,9 @@ struct AssemblyContext {
   int32_t id = -1;  // innermost assembly
   std::string name;
   int32_t unitsCode = 0;
+  // The name of the assembly, this one or one around it, whose units word is
+  // not known; empty when every enclosing assembly's units are known.
+  std::string refusedUnits;
   std::shared_ptr<const AssemblyFrame> innermost;
 };
 
@@ -53,7 +56,13 @@ struct InitialTemperature {
 // Values of the keywords "active", "sides" and "units".
 enum TssActive : int32_t { kActiveNone = 0, kActiveOut = 1, kActiveIn = 2, kActiveBoth = 3 };
 enum TssSides : int32_t { kSidesSingle = 0, kSidesDouble = 1 };
-enum TssUnits : int32_t { kUnitsMeters = 0, kUnitsCm = 1, kUnitsFeet = 2, kUnitsInches = 3 };
+enum TssUnits : int32_t {
+  kUnitsMeters = 0,
+  kUnitsCm = 1,
+  kUnitsFeet = 2,
+  kUnitsInches = 3,
+  kUnitsMm = 4
+};
 
 // The factor that scales translations given under an enclosing units code.
 double TssUnitsCodeFactor(int32_t unitsCode);

@@ -1,5 +1,7 @@
 #include "tss/reader/UnitExpression.h"
 
+#include <cmath>
+
 #include "tss/reader/KeywordParser.h"
 
 namespace Brenn {
@@ -12,6 +14,8 @@ struct UnitSymbol {
   double factor;
   bool temperature;
   double offset;
+  // A power names its energy unit per second: the time unit as well.
+  bool perSecond = false;
 };
 
 constexpr UnitSymbol kSymbols[] = {
@@ -40,7 +44,16 @@ constexpr UnitSymbol kSymbols[] = {
     {"btu", UnitExpression::kEnergy, 0.00094787, false, 0.0},
     {"cal", UnitExpression::kEnergy, 0.238846, false, 0.0},
     {"kcal", UnitExpression::kEnergy, 0.000238846, false, 0.0},
+    {"w", UnitExpression::kEnergy, 1.0, false, 0.0, true},
+    {"kw", UnitExpression::kEnergy, 0.001, false, 0.0, true},
 };
+
+constexpr const char* kDimensionNames[UnitExpression::kDimensions] = {
+    "length", "mass", "force", "temperature", "time", "energy"};
+
+// Between the symbols of a unit text; the exponent digits 2 and 3 are
+// separators, the powers come from the quantity.
+constexpr const char* kUnitSeparators = "/()-^23*.";
 
 struct QuantityExponents {
   int32_t code;
@@ -68,18 +81,62 @@ constexpr QuantityExponents kExponents[] = {
 
 }  // namespace
 
-void UnitExpression::Parse(const std::string& unitText) {
+std::vector<std::string> UnitExpression::Parse(const std::string& unitText) {
   // Symbols are matched without regard to case: the texts of the files arrive
   // lower-cased, those of the default material as written ("kJ/(kg-C)").
+  std::vector<std::string> unknown;
   StringTokenizer tokens(LowerFrom(unitText, 0));
-  for (std::string token = tokens.NextToken("/()-^23"); !token.empty();
-       token = tokens.NextToken("/()-^23")) {
-    for (const UnitSymbol& s : kSymbols) {
-      if (token != s.symbol) continue;
-      factors_[s.dimension] = s.factor;
-      if (s.temperature) offset_ = s.offset;
+  for (std::string token = tokens.NextToken(kUnitSeparators); !token.empty();
+       token = tokens.NextToken(kUnitSeparators)) {
+    const UnitSymbol* found = nullptr;
+    for (const UnitSymbol& s : kSymbols)
+      if (token == s.symbol) found = &s;
+    if (found == nullptr) {
+      unknown.push_back(token);
+      continue;
+    }
+    factors_[found->dimension] = found->factor;
+    named_[found->dimension] = true;
+    if (found->temperature) offset_ = found->offset;
+    if (found->perSecond) {
+      factors_[kTime] = 1.0;
+      named_[kTime] = true;
     }
   }
+  return unknown;
+}
+
+std::string UnitExpression::Unnamed(int32_t quantityCode) const {
+  std::string list;
+  for (const QuantityExponents& row : kExponents) {
+    if (row.code != quantityCode) continue;
+    for (int d = 0; d < kDimensions; ++d) {
+      if (row.exponents[d] == 0 || named_[d]) continue;
+      list += (list.empty() ? "" : ", ") + std::string(kDimensionNames[d]);
+    }
+  }
+  return list;
+}
+
+bool ConvertUnitText(int32_t quantityCode, const std::string& unitText, double value,
+                     double& result, std::string& problem) {
+  UnitExpression units;
+  const std::vector<std::string> unknown = units.Parse(unitText);
+  if (!unknown.empty()) {
+    problem = "\"" + unknown.front() + "\" in \"" + unitText + "\" is no unit";
+    return false;
+  }
+  // A text names every unit of its value: none is borrowed from another text
+  // nor taken as SI. An empty text is SI as a whole.
+  const std::string unnamed = unitText.empty() ? std::string() : units.Unnamed(quantityCode);
+  if (!unnamed.empty()) {
+    problem = "\"" + unitText + "\" names no " + unnamed + " unit";
+    return false;
+  }
+  result = units.Convert(quantityCode, std::string(), value);
+  if (std::isfinite(result)) return true;
+  problem = "its value is not finite in SI units";
+  return false;
 }
 
 void ParseUnitExpression(UnitExpression& expression, const std::string& unitText) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Brenn {
 
@@ -15,13 +16,20 @@ class UnitExpression {
  public:
   enum Dimension { kLength = 0, kMass, kForce, kTemperature, kTime, kEnergy, kDimensions };
 
-  UnitExpression() { factors_.fill(1.0); }
+  UnitExpression() {
+    factors_.fill(1.0);
+    named_.fill(false);
+  }
 
   // Sets the factor (units of the text's unit in one SI unit) of every
   // dimension the text names, symbols compared without regard to case; the
   // later symbol wins, unnamed dimensions keep their factors. A temperature
-  // symbol also sets the temperature offset.
-  void Parse(const std::string& unitText);
+  // symbol also sets the temperature offset; a power (w, kw) names the
+  // energy and the time. Returns the tokens that are no unit symbol.
+  std::vector<std::string> Parse(const std::string& unitText);
+  // The dimensions of the quantity that no text read so far has named,
+  // comma-separated ("energy, time"); empty when all are named.
+  std::string Unnamed(int32_t quantityCode) const;
   // The SI conversion factor of the quantity under the current factors; 1
   // for a code that is not in the table or has no dimension.
   double Factor(int32_t quantityCode) const;
@@ -34,8 +42,16 @@ class UnitExpression {
 
  private:
   std::array<double, kDimensions> factors_;
+  std::array<bool, kDimensions> named_;
   double offset_ = 0.0;
 };
+
+// The value of a material file in SI units, read with a fresh expression:
+// false, with the problem in words, when the text holds a token that is no
+// unit symbol, names no unit for a dimension of the quantity, or the result
+// is not finite. An empty text is SI.
+bool ConvertUnitText(int32_t quantityCode, const std::string& unitText, double value,
+                     double& result, std::string& problem);
 
 // Reads a unit text into the expression.
 void ParseUnitExpression(UnitExpression& expression, const std::string& unitText);

@@ -66,7 +66,8 @@ TEST_F(ThermicaModelTest, ObjectKeyNameKindAndMessages) {
 }
 
 TEST_F(ThermicaModelTest, UnitsAndSpace) {
-  const std::map<std::string, int> cases = {{"meter", 2}, {"MM", 4}, {"cm", 3}, {"inch", 2}};
+  const std::map<std::string, int> cases = {
+      {"meter", 2}, {"MM", 4}, {"cm", 3}, {"inch", 0}, {"meters", 0}};
   for (const auto& [units, code] : cases) {
     Read("$DATA UNITS = " + units + " SPACE = 2.5 <1> $END");
     EXPECT_EQ(Model().GetUnits(), code) << units;

@@ -57,10 +57,11 @@ TEST(TssImporterTest, FilesGiveMaterialsOpticalsShellsAndReferences) {
   // The host's names of an orthotropic material, those of an isotropic one
   // and the two further conductivities.
   EXPECT_NEAR(Double(ortho.Properties(), "SpecificHeat"), 900.0, 1e-9);
-  // The conductivity text names no energy unit: kj of the specific heat holds.
-  EXPECT_NEAR(Double(ortho.Properties(), "ThermalConductivity"), 5000.0, 1e-9);
-  EXPECT_NEAR(Double(ortho.Properties(), "ThermalConductivity2"), 4000.0, 1e-9);
-  EXPECT_NEAR(Double(ortho.Properties(), "ThermalConductivity3"), 5000.0, 1e-9);
+  // Without a text of their own the conductivities are SI: the kj of the
+  // specific heat is not borrowed.
+  EXPECT_NEAR(Double(ortho.Properties(), "ThermalConductivity"), 5.0, 1e-12);
+  EXPECT_NEAR(Double(ortho.Properties(), "ThermalConductivity2"), 4.0, 1e-12);
+  EXPECT_NEAR(Double(ortho.Properties(), "ThermalConductivity3"), 5.0, 1e-12);
   for (const char* other : {"Specific Heat", "Mass Density", "Thermal Conductivity1"})
     EXPECT_FALSE(Has(ortho.Properties(), other)) << other;
   const MaterialRecord& same = Material(model, "same");

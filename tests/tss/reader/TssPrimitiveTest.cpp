@@ -87,8 +87,10 @@ TEST(TssPrimitiveTest, UnitsScaleTranslationsOnly) {
     int code;
     double factor;
   };
-  const Case cases[] = {{"units=mm", 0, 1.0},  {"units=in", 3, 0.0254}, {"units=feet", 2, 0.3048},
-                        {"units=cm", 1, 0.01}, {"units=yards", 0, 1.0}, {"units", 0, 1.0}};
+  const Case cases[] = {{"units=mm", 4, 0.001},      {"units=millimeters", 4, 0.001},
+                        {"units=m", 0, 1.0},         {"units=in", 3, 0.0254},
+                        {"units=inches", 3, 0.0254}, {"units=ft", 2, 0.3048},
+                        {"units=feet", 2, 0.3048},   {"units=cm", 1, 0.01}};
   for (const Case& c : cases) {
     const tssPrimitive p = Process({c.units, "tx=2", "param=2", "height=2"});
     EXPECT_EQ(p.GetUnits(), c.code) << c.units;
@@ -96,6 +98,14 @@ TEST(TssPrimitiveTest, UnitsScaleTranslationsOnly) {
     EXPECT_DOUBLE_EQ(p.GetTranslations()[0].value, 2 * c.factor) << c.units;
     EXPECT_EQ(p.GetParams(), std::vector<double>{2.0});
     EXPECT_EQ(p.GetHeight(), 2.0);
+  }
+}
+
+// Units the reader cannot name refuse the record, never metres.
+TEST(TssPrimitiveTest, UnknownUnitsRefuseTheRecord) {
+  for (const char* units : {"units=yards", "units=meterx", "units", "units="}) {
+    tssPrimitive p(1, 7, "p");
+    EXPECT_EQ(p.ProcessLines(Strings{units, "tx=2"}), 1) << units;
   }
 }
 

@@ -25,7 +25,9 @@ TEST(TssUnitExpressionTest, ConvertsWithAFreshObject) {
       {3, "f", 32, 273.15, 1e-9},
       {59, "f", 212, 373.15, 1e-9},
       {60, "f", 32, 17.78, 5e-3},
-      {26, "kW-m/(m^2-C)", 0.2, 0.2, 1e-12},
+      {26, "kW-m/(m^2-C)", 0.2, 200, 1e-9},
+      {26, "w/(m-k)", 167, 167, 1e-9},
+      {26, "W/(m*K)", 167, 167, 1e-9},
       {7, "kJ/(kg-C)", 1, 1000, 1e-9},
       {22, "btu/ft", 3, 3, 0},
       {999, "lbm", 3, 3, 0},
@@ -39,8 +41,7 @@ TEST(TssUnitExpressionTest, ConvertsWithAFreshObject) {
 }
 
 TEST(TssUnitExpressionTest, DefaultMaterialTextsConvertAsWritten) {
-  // kJ and C count as kj and c; kW is no symbol, so the conductivity takes its
-  // energy unit from the specific heat converted before it.
+  // kJ, kW and C count as kj, kw and c.
   UnitExpression e;
   EXPECT_NEAR(e.Convert(15, "kg/m^3", 1.0), 1.0, 1e-12);
   EXPECT_NEAR(e.Convert(7, "kJ/(kg-C)", 1.0), 1000.0, 1e-9);
@@ -58,6 +59,44 @@ TEST(TssUnitExpressionTest, FactorsAccumulateOverTexts) {
   Brenn::ParseUnitExpression(later, "f");
   EXPECT_EQ(later.SourceFactor(UnitExpression::kMass), 1000.0);
   EXPECT_EQ(later.TemperatureOffset(), -459.67);
+}
+
+}  // namespace
+
+namespace {
+
+// A text names every unit of its value, each a symbol of the table.
+TEST(TssUnitExpressionTest, TextsThatCannotBeKnownAreNamed) {
+  struct Case {
+    int code;
+    const char* unit;
+    const char* problem;  // empty: converts
+    double expected;
+  };
+  const Case cases[] = {
+      {26, "w/(m-k)", "", 167},
+      {26, "", "", 167},
+      {26, "btu/(hr-ft-f)", "", 167 * 3.2808 * 1.8 / 3600 / 0.00094787},
+      {26, "/(m-k)", "\"/(m-k)\" names no time, energy unit", 0},
+      {26, "kj/(m-k)", "\"kj/(m-k)\" names no time unit", 0},
+      {15, "kg/yd^3", "\"yd\" in \"kg/yd^3\" is no unit", 0},
+      {7, "j/(kg-degc)", "\"degc\" in \"j/(kg-degc)\" is no unit", 0},
+      {15, "kg", "\"kg\" names no length unit", 0},
+  };
+  for (const Case& c : cases) {
+    double value = 0.0;
+    std::string problem;
+    const bool converted = Brenn::ConvertUnitText(c.code, c.unit, 167, value, problem);
+    EXPECT_EQ(converted, *c.problem == 0) << c.unit;
+    EXPECT_EQ(problem, c.problem) << c.unit;
+    if (converted) {
+      EXPECT_NEAR(value, c.expected, 1e-9 * c.expected) << c.unit;
+    }
+  }
+  double value = 0.0;
+  std::string problem;
+  EXPECT_FALSE(Brenn::ConvertUnitText(15, "lbm/in^3", 1e308, value, problem));
+  EXPECT_EQ(problem, "its value is not finite in SI units");
 }
 
 }  // namespace
