@@ -225,6 +225,11 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   version_ = "-1";
   unitSystemName_.clear();
   absoluteTemperatureShift_ = 0;
+  headerRead_ = false;
+  unitsBlocks_ = unitsLine_ = conflictingUnitsLine_ = 0;
+  unitSystemIndex_ = -1;
+  firstShift_ = 0;
+  firstUnitSystemName_.clear();
   coordSystemsByAxes_.clear();
   setCoordSystems_.clear();
   currentObject_.clear();
@@ -244,6 +249,9 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   try {
     status = Read(in);
     TrimNodes();
+    // Every number of the document is in its unit system: without one the
+    // reader can name, none of them can be read.
+    if (status == 0 && !CheckUnitSystem(file)) status = 1;
   } catch (const std::bad_alloc&) {
     // What was read stays in the model; the caller sends nothing of it.
     BRENN_XML_LOG("Error: out of memory reading %s at line %d\n", file.c_str(),
@@ -515,6 +523,7 @@ struct XMLConverter::Handlers {
   static void Ignore(const CXMLData&) {}
   // The end of a parameter group, known by its element path below the root.
   static void ParameterGroup(const CXMLData& data) {
+    Current().EnsureSolution(data);
     std::string path;
     for (std::size_t i = 1; i < data.Stack().size(); ++i)
       path += (i == 1 ? "" : ".") + data.Stack()[i].Name();
@@ -532,7 +541,13 @@ struct XMLConverter::Handlers {
   }
   static void Row(const CXMLData& data) { Current().AddSubValue("_", data.Text()); }
   static void Value(const CXMLData& data) { Current().AddSubValue("Value", data.Text()); }
-  static void UnitSystem(const CXMLData& data) { Current().unitSystemName_ = data.Text(); }
+  static void UnitSystem(const CXMLData& data) {
+    // Blanks and line ends around the name are layout, not part of it.
+    std::string name = data.Text();
+    Brenn::TrimLeftOf(name, " \t\r\n");
+    Brenn::TrimRightOf(name, " \t\r\n");
+    Current().unitSystemName_ = name;
+  }
   static void ReadOnly(const CXMLData& data) { static_cast<void>(AsDouble(data.Text())); }
   static void TemperatureShift(const CXMLData& data) {
     Current().absoluteTemperatureShift_ = AsDouble(data.Text());
@@ -649,8 +664,61 @@ void XMLConverter::RegisterAllHandlers() {
 // Root header and unit system
 
 void XMLConverter::OnUnits(const CXMLData& data) {
-  ReadSolutionHeader(data);
+  EnsureSolution(data);
+  if (++unitsBlocks_ > 1) {
+    // The first block holds; a second one that says otherwise leaves the
+    // document's units unknown (CheckUnitSystem).
+    if (conflictingUnitsLine_ == 0 &&
+        (unitSystemName_ != firstUnitSystemName_ || absoluteTemperatureShift_ != firstShift_))
+      conflictingUnitsLine_ = Parser().CurrentLine();
+    else
+      BRENN_XML_LOG("Warning: line %d: a second \"Units\" block repeats the units of line %d\n",
+                    Parser().CurrentLine(), unitsLine_);
+    secondUnitSystemName_ = unitSystemName_;
+    unitSystemName_ = firstUnitSystemName_;
+    absoluteTemperatureShift_ = firstShift_;
+    return;
+  }
+  unitsLine_ = Parser().CurrentLine();
+  firstUnitSystemName_ = unitSystemName_;
+  firstShift_ = absoluteTemperatureShift_;
   SetUnitSystem();
+}
+
+void XMLConverter::EnsureSolution(const CXMLData& data) {
+  if (headerRead_) return;
+  headerRead_ = true;
+  ReadSolutionHeader(data);
+}
+
+bool XMLConverter::CheckUnitSystem(const std::string& file) {
+  std::string known;
+  for (const char* name : kUnitSystemNames)
+    known += std::string(known.empty() ? "" : ", ") + "\"" + name + "\"";
+  if (unitsBlocks_ == 0) {
+    BRENN_XML_LOG(
+        "Error: %s has no \"Units\" block: the unit system of its numbers is not "
+        "known (the unit systems known: %s); nothing is imported\n",
+        file.c_str(), known.c_str());
+    return false;
+  }
+  if (unitSystemIndex_ < 0) {
+    BRENN_XML_LOG(
+        "Error: line %d: the unit system \"%s\" is not known (the unit systems "
+        "known: %s); nothing is imported\n",
+        unitsLine_, firstUnitSystemName_.c_str(), known.c_str());
+    return false;
+  }
+  if (conflictingUnitsLine_ != 0) {
+    BRENN_XML_LOG(
+        "Error: line %d: a second \"Units\" block (\"%s\") differs from the one of "
+        "line %d (\"%s\"): the unit system of the numbers is not known; nothing is "
+        "imported\n",
+        conflictingUnitsLine_, secondUnitSystemName_.c_str(), unitsLine_,
+        firstUnitSystemName_.c_str());
+    return false;
+  }
+  return true;
 }
 
 void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
@@ -729,6 +797,7 @@ void XMLConverter::SetUnitSystem() {
       break;
     }
   }
+  unitSystemIndex_ = index;
   if (index >= 0) model_->unitSystem = index;
   // A file in absolute temperatures carries a shift of 0 (the writer's rule); a
   // non-zero shift means its temperatures are on a relative scale.
