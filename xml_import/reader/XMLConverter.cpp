@@ -878,7 +878,11 @@ void XMLConverter::DropUnreadProperties() {
 }
 
 void XMLConverter::AddConstantProperty(const std::string& name) {
-  if (subValues_.size() == 1 && subValues_.begin()->first == "Value") {
+  if (subValues_.empty()) {
+    // A property without a value is filed with an empty one: its reader names
+    // it where it needs a number, rather than it vanishing here.
+    AddPendingValue(name, std::string());
+  } else if (subValues_.size() == 1 && subValues_.begin()->first == "Value") {
     AddPendingValue(name, subValues_.begin()->second.text);
   } else if (subValues_.count("Year") != 0 || subValues_.count("Hour") != 0) {
     std::string date;
@@ -1343,16 +1347,23 @@ bool XMLConverter::ReadObjectIdentity(const CXMLData& data, std::string& element
 bool XMLConverter::CheckNumbers(const std::string& name, const PendingProperty& entry,
                                 bool integers) {
   bool numbers = true;
+  const bool empty = entry.kind != PendingProperty::kArray &&
+                     entry.text.find_first_not_of(" \t\r\n") == std::string::npos;
   if (entry.kind == PendingProperty::kArray) {
     for (const std::string& piece : xmlimport::SplitAtBlanks(entry.text))
       numbers = numbers && xmlimport::IsWholeNumber(piece, integers);
   } else {
-    // An empty value keeps its default silently, as it always has.
-    numbers = entry.text.find_first_not_of(" \t\r\n") == std::string::npos ||
-              xmlimport::IsWholeNumber(entry.text, integers);
+    numbers = !empty && xmlimport::IsWholeNumber(entry.text, integers);
   }
   if (numbers) return true;
   const std::string where = currentObject_.empty() ? std::string() : currentObject_ + ", ";
+  if (empty) {
+    LeaveOut("property value",
+             FormatHostMessage("Error: %sline %d: property \"%s\" has no value; it is not "
+                               "imported\n",
+                               where.c_str(), entry.line, name.c_str()));
+    return false;
+  }
   LeaveOut("property value",
            FormatHostMessage("Error: %sline %d: property \"%s\" is not %s: \"%s\"; the value is "
                              "not imported\n",

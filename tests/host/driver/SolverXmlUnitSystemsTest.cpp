@@ -366,4 +366,78 @@ TEST(SolverXmlUnitSystemRefusalTest, UnknownMissingOrConflictingUnitsAreRefused)
   }
 }
 
+// Values that are no finite number, and values that are not there, are named
+// with their line and object and not set; the import ends partial.
+TEST(SolverXmlValueTextTest, NonFiniteAndEmptyValuesAreNamedAndNotSet) {
+  const std::string document =
+      "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
+      "class=\"Thermal\" solution=\"Thermal\">\n"  // 2
+      "<Units><System>Meters</System><AbsoluteTemperatureShift>-273.15"
+      "</AbsoluteTemperatureShift></Units>\n"                                      // 3
+      "<MaterialList><Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"          // 4
+      "<Property name=\"Mass Density\"><Value>nan</Value></Property>\n"            // 5
+      "<Property name=\"Specific Heat\"><Value>inf</Value></Property>\n"           // 6
+      "<Property name=\"Thermal Conductivity\"><Value>1e999</Value></Property>\n"  // 7
+      "</Material></MaterialList>\n"                                               // 8
+      "<PhysicalPropertyTableList>\n"                                              // 9
+      "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">\n"    // 10
+      "<Property name=\"Thickness\"><Value>0x1A</Value></Property>\n"              // 11
+      "</PhysicalPropertyTable>\n</PhysicalPropertyTableList>\n"                   // 12-13
+      "<ElementList>\n<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" "
+      "physicalProperty=\"1\">\n<E>2 1 2 3 4</E>\n<E>3 5 6 7 8</E>\n</Set>\n</ElementList>\n"  // 14-19
+      "<NodeList>\n<N>1 0 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 1 0</N>\n<N>4 0 1 0</N>\n"
+      "<N>5 0 0 1</N>\n<N>6 1 0 1</N>\n<N>7 1 1 1</N>\n<N>8 0 1 1</N>\n</NodeList>\n"  // 20-29
+      "<Loads><ThermalLoadList>\n"                                                     // 30
+      "<ThermalLoad uid=\"1\" uname=\"Empty\" type=\"Heat Load\">\n"                   // 31
+      "<Property name=\"Heat Load\"><Value></Value></Property>\n"                      // 32
+      "<Selection step=\"1\"><el>2</el></Selection>\n</ThermalLoad>\n"                 // 33-34
+      "<ThermalLoad uid=\"2\" uname=\"Bare\" type=\"Heat Load\">\n"                    // 35
+      "<Property name=\"Heat Load\"/>\n"                                               // 36
+      "<Selection step=\"1\"><el>2</el></Selection>\n</ThermalLoad>\n"                 // 37-38
+      "<ThermalLoad uid=\"3\" uname=\"Blank\" type=\"Heat Load\">\n"                   // 39
+      "<Property name=\"Heat Load\"><Value>   </Value></Property>\n"                   // 40
+      "<Selection step=\"1\"><el>3</el></Selection>\n</ThermalLoad>\n"                 // 41-42
+      "</ThermalLoadList></Loads>\n"                                                   // 43
+      "<Constraints><TemperatureList>\n"                                               // 44
+      "<Temperature uid=\"4\" uname=\"Ramp\" type=\"Temperature\">\n"                  // 45
+      "<Property name=\"Temperature\" type=\"XYTable\" x=\"Time\"><_>0 20</_><_>nan 5</_>"
+      "</Property>\n"                                                   // 46
+      "<Selection step=\"1\"><el>3</el></Selection>\n</Temperature>\n"  // 47-48
+      "</TemperatureList></Constraints>\n</SolutionFile>\n";
+  ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  std::ofstream(dir.File("document.xml")) << document;
+  std::ofstream(dir.File("job.txt")) << "import --type 3 --file document.xml\nshowlog --kind 2\n";
+  const Outcome outcome = dir.Run({"--save", "after.xml", "run", "job.txt"}, CleanEnvironment({}));
+  const std::string& log = outcome.out;
+  for (const char* line : {
+           "Material 1 \"Steel\", line 5: property \"Mass Density\" is not a number: \"nan\"",
+           "Material 1 \"Steel\", line 6: property \"Specific Heat\" is not a number: \"inf\"",
+           "Material 1 \"Steel\", line 7: property \"Thermal Conductivity\" is not a number: "
+           "\"1e999\"",
+           // (named by the host's property that holds it)
+           "PhysicalPropertyTable 1 \"Sheet\", line 11: property \"element thickness\" is not a "
+           "number: \"0x1A\"",
+           "ThermalLoad 1 \"Empty\", line 32: property \"Heat Load\" has no value",
+           "ThermalLoad 2 \"Bare\", line 36: property \"Heat Load\" has no value",
+           "ThermalLoad 3 \"Blank\", line 40: property \"Heat Load\" has no value",
+           "line 46: a row of property \"Temperature\" holds \"nan\", which is no number; the row "
+           "\"nan 5\" is not imported",
+       }) {
+    EXPECT_THAT(log, HasSubstr(line));
+  }
+  EXPECT_THAT(log, HasSubstr(vornhost_test::kPartialLine)) << log;
+  EXPECT_THAT(log, Not(HasSubstr("No errors found")));
+  // None of them reaches the host: the loads keep no value of their own.
+  const std::string after = ReadFile(dir.File("after.xml"));
+  EXPECT_THAT(after, Not(HasSubstr("nan"))) << after;
+  EXPECT_THAT(after, Not(HasSubstr("inf"))) << after;
+  for (const std::string& line : Lines(after)) {
+    if (line.find("name=\"Heat Load\" kind=") != std::string::npos) {
+      EXPECT_THAT(line, Not(HasSubstr("specified=\"1\""))) << line;
+    }
+  }
+  EXPECT_THAT(after, HasSubstr("<row>0 20</row>"));
+}
+
 }  // namespace
