@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "foundation/core/StringTable.h"
+#include "foundation/units/QuantityTable.h"
 #include "host/HostTemplates.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
 #include "solver_input/mesh/MeshTexts.h"
 #include "solver_input/ssmo/ScxModelingObjectWriter.h"
 #include "xml_import/reader/ObjectTables.h"
+#include "xml_import/reader/XMLConverter.h"
 
 namespace {
 
@@ -42,9 +44,81 @@ const std::string kNone = "0 0 0 0 0 0 0";
 // so their dimensions convert nothing and are not compared.
 bool IsAngleKind(int unitKind) { return unitKind == 7 || unitKind == 24 || unitKind == 25; }
 
+// Words of the names of values that are pure numbers (ratios, fractions,
+// factors, optical properties, counts), which have no quantity to convert
+// by. Every other value the reader stores must have dimensions in its
+// template: without them the host keeps the file's number in any unit system.
+const char* const kDimensionlessWords[] = {
+    // Optical properties and view factors: fractions of radiation; the
+    // atmosphere's extinction per air mass.
+    "Emissivity", "emissivity", "Absorptivity", "Reflectivity", "Reflectance", "Transmissivity",
+    "Transparency", "Albedo", "View Factor", "Index of Refraction", "Atmospheric Extinction",
+    // Ratios, fractions and scales of other values.
+    "Ratio", "Fraction", "Fractions", "Multiplier", "Factor", "Exponent", "Relative",
+    // Solver controls: relaxation, limits and criteria on normalised residuals.
+    "Relaxation", "Limiter", "Criterion", "Criteria", "Residuals", "Normalized",
+    // Humidity and turbulence intensities, in fractions; Mach, Schmidt and
+    // similar numbers; eccentricities and power-law indexes.
+    "Humidity", "Intensity", "Number", "Eccentricity", "Index", "Confidence Level",
+    // Loss coefficients of the flow (pressure drops per dynamic pressure).
+    "Head Loss", "Drag Coefficient", "Geometric Factor", "Bias",
+    // A planet's distance from the sun, in astronomical units; molar masses,
+    // in grams per mole whatever the unit system.
+    "Sun-Planet Distance", "Molar Mass", "MolarMass",
+    // Of a flux C * dT^n the parameter C has a unit that depends on n.
+    "Convection Parameter",
+    // Tables of an orbit's vectors, whose columns carry their own quantities.
+    "Planet Vectors",
+    // Free-form values of the user's own meaning.
+    "Real ", "Real Parameter Value"};
+
+bool IsDimensionless(const std::string& name) {
+  for (const char* word : kDimensionlessWords)
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
+bool IsValueKind(standin::ValueKind kind) {
+  using standin::ValueKind;
+  return kind == ValueKind::Double || kind == ValueKind::DoubleField ||
+         kind == ValueKind::DoubleArray || kind == ValueKind::VectorField;
+}
+
 // Collects what the walks find, so that one run names every gap.
 struct Findings {
   std::set<std::string> missing;
+  // Values the reader stores whose templates give them no quantity.
+  std::set<std::string> withoutQuantity;
+
+  // A value the reader stores under name in a property of the family (any
+  // type of it when type is empty).
+  void ExpectQuantity(const std::string& family, const std::string& type, const std::string& name,
+                      const std::string& source) {
+    if (IsDimensionless(name)) return;
+    for (const auto& [kind, key] : Templates().templates) {
+      if (kind.first != family || (!type.empty() && kind.second != type)) continue;
+      const standin::PropertyData* property = Find(family, kind.second, name);
+      if (property == nullptr || !IsValueKind(property->kind)) continue;
+      const Trel::Caeapi::UnitDimensions& d = property->Unit(0);
+      const std::string where =
+          family + " \"" + kind.second + "\" \"" + name + "\" (" + source + ")";
+      if (DimsText(d) == kNone) {
+        withoutQuantity.insert(where);
+        continue;
+      }
+      // Dimensions of no quantity convert nothing.
+      Brenn::QuantityDimensions q;
+      q.time = d.time;
+      q.length = d.length;
+      q.mass = d.mass;
+      q.temperature = d.temperature;
+      q.absolute = d.absolute;
+      q.angle = d.angle;
+      q.charge = d.charge;
+      if (Brenn::QuantityTable::FindByDimensions(q) == 0)
+        withoutQuantity.insert(where + ": dimensions " + DimsText(d) + " of no quantity");
+    }
+  }
   // Unit kind of the reader's scaling -> dims text -> where.
   std::map<int, std::map<std::string, std::set<std::string>>> dims;
 
@@ -61,6 +135,12 @@ struct Findings {
   }
 };
 
+bool IsValueCode(int code) {
+  using C = BrennVorn::XMLConverter;
+  return code == C::kDouble || code == C::kDoubleArray || code == C::kField ||
+         code == C::kOrthoField || code == C::kTable || code == xo::kOrthoConductivity;
+}
+
 void WalkReaderSteps(Findings& findings, const xo::ObjectSpec& spec, const xo::Kind* kind,
                      const std::vector<xo::Step>& steps) {
   // Modeling objects are the host's modeling objects, everything else its LBCs.
@@ -72,6 +152,7 @@ void WalkReaderSteps(Findings& findings, const xo::ObjectSpec& spec, const xo::K
     // orthotropic conductivity does too.
     if (step.code < 0 && step.code != xo::kOrthoConductivity) continue;
     findings.Expect(family, type, step.name, source, step.unit);
+    if (IsValueCode(step.code)) findings.ExpectQuantity(family, type, step.name, source);
   }
 }
 
@@ -146,6 +227,28 @@ TEST(TemplatesTest, EveryPropertyThePlugInSendsOrReadsIsInItsTypesTemplate) {
   std::string gaps;
   for (const std::string& where : findings.missing) gaps += "  " + where + "\n";
   EXPECT_TRUE(gaps.empty()) << "properties the templates lack:\n" << gaps;
+}
+
+// Every value the reader stores converts by its quantity: its template gives it
+// dimensions, unless it is a pure number (kDimensionlessWords).
+TEST(TemplatesTest, EveryValueTheReaderStoresHasAQuantity) {
+  Findings findings;
+  WalkReaderTables(findings);
+  for (const xo::MaterialEntry& entry : xo::MaterialEntries())
+    findings.ExpectQuantity("material", "", entry.hostName, "solver-XML reader, Material");
+  for (const xo::PhysicalKind& kind : xo::PhysicalKinds())
+    for (const xo::RecordEntry& entry : kind.entries)
+      if (IsValueCode(entry.code))
+        findings.ExpectQuantity("physical", "", entry.stored ? entry.stored : entry.fileName,
+                                std::string("solver-XML reader, ") + kind.type);
+  for (const xo::ParameterGroup& group : xo::ParameterGroups())
+    for (const xo::ParameterEntry& entry : group.entries)
+      if (IsValueCode(entry.code))
+        findings.ExpectQuantity(group.solverGroup ? "solver-parameters" : "solution", "",
+                                entry.name, std::string("solver-XML reader, ") + group.path);
+  std::string gaps;
+  for (const std::string& where : findings.withoutQuantity) gaps += "  " + where + "\n";
+  EXPECT_TRUE(gaps.empty()) << "values without a quantity:\n" << gaps;
 }
 
 // A value the reader scales is a physical quantity: the host converts it by

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 
 namespace BrennVorn {
 namespace xmlimport {
@@ -20,10 +21,14 @@ double AsDouble(const std::string& text) { return std::strtod(text.c_str(), null
 bool IsWholeNumber(const std::string& text, bool integers) {
   const char* start = text.c_str();
   char* end = nullptr;
-  if (integers)
+  if (integers) {
     std::strtol(start, &end, 10);
-  else
-    std::strtod(start, &end);
+  } else {
+    // Decimal notation only: strtod also reads hexadecimal, "nan" and "inf",
+    // and a value beyond the double range becomes infinite.
+    if (text.find_first_of("xXnN") != std::string::npos) return false;
+    if (!std::isfinite(std::strtod(start, &end))) return false;
+  }
   if (end == start) return false;
   for (; *end != '\0'; ++end)
     if (*end != ' ' && *end != '\t' && *end != '\n' && *end != '\r') return false;

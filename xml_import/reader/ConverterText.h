@@ -49,8 +49,8 @@ class NumberScanner {
 // told by "...".
 std::string Excerpt(const std::string& text);
 
-// Whether text is one number (an integer when integers is set), with nothing but
-// blanks around it.
+// Whether text is one number (an integer when integers is set; otherwise a
+// finite one in decimal notation), with nothing but blanks around it.
 bool IsWholeNumber(const std::string& text, bool integers);
 
 // The pieces of text between blanks (a run of blanks separates like one).

@@ -89,6 +89,7 @@ void XMLConverter::ReportUnhandled() {
 // Dispatch
 
 void XMLConverter::OnObject(const CXMLData& data, int category) {
+  if (category != kModelingObject) EnsureSolution(data);
   std::string elementName, uname, type;
   int uid = 0;
   if (!ReadObjectIdentity(data, elementName, uid, uname, type)) {

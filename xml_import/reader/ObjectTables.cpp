@@ -30,6 +30,21 @@ constexpr int DT20 = 20;
 
 using Steps = std::vector<Step>;
 
+// Unit kinds of values that the files hold in the model's units, without a
+// factor of their own: they give a table of such a value the quantity its
+// numbers are converted by (TableRecord::QuantityOfUnitKind); a constant is
+// converted by its host property.
+constexpr int kVelocityUnit = 8;
+constexpr int kPressureUnit = 12;
+constexpr int kTemperatureUnit = 18;
+constexpr int kMassFlowUnit = 35;
+constexpr int kVolumeFlowUnit = 36;
+constexpr int kCurrentUnit = 51;
+constexpr int kResistanceUnit = 52;
+constexpr int kResistivityUnit = 53;
+constexpr int kVoltageUnit = 55;
+constexpr int kSeebeckUnit = 56;
+
 // Appends the steps of b to a.
 Steps operator+(Steps a, const Steps& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -110,7 +125,7 @@ const ObjectSpec kConstraints[] = {
      &HostModel::temperatures,
      nullptr,
      {{"Option", I},
-      {"Temperature", F},
+      {"Temperature", F, kTemperatureUnit},
       {"Temperature File", XMLConverter::kString},
       {"Results Directory", XMLConverter::kString},
       {"Specify Layer to Apply to", B},
@@ -131,7 +146,7 @@ const ObjectSpec kConstraints[] = {
       {"Emissivity Value", D},
       {"View Factor", D},
       {"Temperature Type", I},
-      {"Temperature", F}},
+      {"Temperature", F, kTemperatureUnit}},
      {}},
     {"Convection",
      &Make<ConvectionConstraint>,
@@ -147,7 +162,7 @@ const ObjectSpec kConstraints[] = {
                {"Convection Parameter", D},
                {"Exponent", D},
                {"Environment Temperature Type", I},
-               {"Environment Temperature", F}},
+               {"Environment Temperature", F, kTemperatureUnit}},
               &Make<ConvectionConstraint>,
               &HostModel::convections},
              {"Free Convection to Environment", nullptr, kFreeConvectionReads,
@@ -263,18 +278,18 @@ Steps Column(const std::vector<SharedRead>& rows, std::size_t column) {
 // Inlet, Outlet, Internal Fan, Recirculation Loop, Opening.
 const std::vector<SharedRead> kFlowBcReads = {
     {{"Mode", I}, "xxxx."},
-    {{"Velocity", F}, "xxx.."},
-    {{"Return Velocity", F}, "...x."},
-    {{"Mass Flow", F}, "xxxx."},
-    {{"Volume Flow", F}, "xxx.."},
-    {{"Return Volume Flow", F}, "...x."},
-    {{"Pressure Rise", F}, "xx..."},
+    {{"Velocity", F, kVelocityUnit}, "xxx.."},
+    {{"Return Velocity", F, kVelocityUnit}, "...x."},
+    {{"Mass Flow", F, kMassFlowUnit}, "xxxx."},
+    {{"Volume Flow", F, kVolumeFlowUnit}, "xxx.."},
+    {{"Return Volume Flow", F, kVolumeFlowUnit}, "...x."},
+    {{"Pressure Rise", F, kPressureUnit}, "xx..."},
     // A fan curve's values are pressures (unit kind 12), by the flow of its axis.
-    {{"Fan Curve", T, 12}, "xxxx."},
+    {{"Fan Curve", T, kPressureUnit}, "xxxx."},
     {{"Inlet Conditions", I}, "x...x"},
     {{"Pressure", I}, "x...x"},
     {{"Pressure Value", D}, "x...."},
-    {{"Pressure Value", F}, "....x"},
+    {{"Pressure Value", F, kPressureUnit}, "....x"},
     {{"Scalar", I}, "x...x"},
     {{"Scalar List", IA}, "x...x"},
     {{"Scalar to Mixture Mass Fractions", DA}, "x...x"},
@@ -330,7 +345,7 @@ const std::vector<SharedRead> kBlockageReads = {
     {{"X Permeability Value", D}, ".x.x"},
     {{"Y Permeability Value", D}, ".x.x"},
     {{"Z Permeability Value", D}, ".x.x"},
-    {{"Pressure Drop", F}, "..x."},
+    {{"Pressure Drop", F, kPressureUnit}, "..x."},
     {{"Blockage Length", D}, "..x."},
     {{"Diameter of Sphere", D}, "..x."},
     {{"Void Fraction Packed", D}, "..x."},
@@ -416,7 +431,7 @@ const Steps kOrbitalHeatingReads = {{"Orbit and Attitude Parameters", I},
 const Steps kRadiativeHeatingReads = {
     {"Spectrum", I},
     {"Spectral Distribution Method", I},
-    {"Source Temperature", F},
+    {"Source Temperature", F, kTemperatureUnit},
     {"Intensity versus Wavelength", T},
     {"Heat Load Type", I},
     {"Power Value", F, 27},
@@ -761,27 +776,27 @@ const ObjectSpec kSimulationObjects[] = {
      &Make<PeltierCooler>,
      &HostModel::peltierCoolers,
      nullptr,
-     {{"Seebeck Coefficient", F},
-      {"Electrical Resistivity", F},
+     {{"Seebeck Coefficient", F, kSeebeckUnit},
+      {"Electrical Resistivity", F, kResistivityUnit},
       {"Thermal Conductivity", F, 21},
       {"Number of Couples", I},
       {"Geometric Factor", D},
       {"Electrical Boundary Condition", I},
-      {"Voltage", F},
-      {"Current", F}},
+      {"Voltage", F, kVoltageUnit},
+      {"Current", F, kCurrentUnit}},
      {}},
     {"JouleHeating",
      &Make<JouleHeating>,
      &HostModel::jouleHeatings,
      nullptr,
      {},
-     {{"Current", "Current", Steps{{"Current", I}, {"Value", F}} + kLayerReads},
-      {"Voltage", "Voltage", Steps{{"Voltage", F}} + kLayerReads},
+     {{"Current", "Current", Steps{{"Current", I}, {"Value", F, kCurrentUnit}} + kLayerReads},
+      {"Voltage", "Voltage", Steps{{"Voltage", F, kVoltageUnit}} + kLayerReads},
       {"Electrical Coupling",
        "Electrical Coupling",
        {{"Value Type", I},
-        {"Resistance Value", F},
-        {"Electrical Resistivity", F},
+        {"Resistance Value", F, kResistanceUnit},
+        {"Electrical Resistivity", F, kResistivityUnit},
         {"Coupling Resolution", I},
         {"Only Connect Overlapping Elements", B}}}},
      "Error, joule heating %s has unknown type %s\n"},
@@ -793,10 +808,10 @@ const ObjectSpec kSimulationObjects[] = {
      {{"Duct Fan/Pump",
        "Duct Fan/Pump",
        {{"Mode", I},
-        {"Velocity", F},
-        {"Volume Flow Rate", F},
-        {"Mass Flow", F},
-        {"Pressure Rise", F},
+        {"Velocity", F, kVelocityUnit},
+        {"Volume Flow Rate", F, kVolumeFlowUnit},
+        {"Mass Flow", F, kMassFlowUnit},
+        {"Pressure Rise", F, kPressureUnit},
         {"Reverse Flow Direction", B}}},
       // The writer gives the opening's conditions as "External Temperature"
       // and "External Total Pressure - Gauge".
@@ -805,12 +820,12 @@ const ObjectSpec kSimulationObjects[] = {
        {{"External Conditions", I},
         {"External Temperature", I},
         {"External Total Pressure - Gauge", I},
-        {"Pressure", F},
+        {"Pressure", F, kPressureUnit},
         {"Temperature Option", B},
-        {"Temperature", F},
+        {"Temperature", F, kTemperatureUnit},
         {"Head Loss Control", B},
         {"Head Loss", I}}},
-      {"Duct Pressure", "Duct Pressure", {{"Total Pressure", F}}},
+      {"Duct Pressure", "Duct Pressure", {{"Total Pressure", F, kPressureUnit}}},
       {"Duct Flow Properties",
        "Duct Flow Properties",
        {{"Wall Friction", I},
@@ -937,7 +952,7 @@ const std::vector<Kind> kOverrideKinds = {
     {"Specific Heat", "Override Thermal Specific Heat",
      Steps{{"Specific Heat", F, 23}} + kLayerReads},
     {"Electrical Resistivity", "Override Thermal Electrical Resistivity",
-     Steps{{"Electrical Resistivity", F}} + kLayerReads},
+     Steps{{"Electrical Resistivity", F, kResistivityUnit}} + kLayerReads},
     {"Emissivity",
      "Override Thermal Emissivity",
      {{"Emissivity", F}, {"Apply Override Set to", I}}},
@@ -1045,7 +1060,7 @@ const std::vector<ObjectSpec>& ModelingObjects() {
          &HostModel::externalConditions,
          nullptr,
          {{"Temperature Option", I},
-          {"Temperature Value", F},
+          {"Temperature Value", F, kTemperatureUnit},
           {"Humidity", I},
           {"Relative Humidity", D},
           {"Water Vapor to Dry Air Mass Ratio", D},
@@ -1105,7 +1120,7 @@ const std::vector<ObjectSpec>& ModelingObjects() {
          nullptr,
          {{"Type", I},
           {"Rotational Rate", F, 24},
-          {"Translation Speed", F},
+          {"Translation Speed", F, kVelocityUnit},
           {"Rotation Axis", A},
           {"Translation Vector", V},
           {"Select Joint", MO}}},

@@ -226,6 +226,11 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   version_ = "-1";
   unitSystemName_.clear();
   absoluteTemperatureShift_ = 0;
+  headerRead_ = false;
+  unitsBlocks_ = unitsLine_ = conflictingUnitsLine_ = 0;
+  unitSystemIndex_ = -1;
+  firstShift_ = 0;
+  firstUnitSystemName_.clear();
   coordSystemsByAxes_.clear();
   setCoordSystems_.clear();
   currentObject_.clear();
@@ -245,6 +250,9 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   try {
     status = Read(in);
     TrimNodes();
+    // Every number of the document is in its unit system: without one the
+    // reader can name, none of them can be read.
+    if (status == 0 && !CheckUnitSystem(file)) status = 1;
   } catch (const std::bad_alloc&) {
     // What was read stays in the model; the caller sends nothing of it.
     BRENN_XML_LOG("Error: out of memory reading %s at line %d\n", file.c_str(),
@@ -516,6 +524,7 @@ struct XMLConverter::Handlers {
   static void Ignore(const CXMLData&) {}
   // The end of a parameter group, known by its element path below the root.
   static void ParameterGroup(const CXMLData& data) {
+    Current().EnsureSolution(data);
     std::string path;
     for (std::size_t i = 1; i < data.Stack().size(); ++i)
       path += (i == 1 ? "" : ".") + data.Stack()[i].Name();
@@ -533,7 +542,13 @@ struct XMLConverter::Handlers {
   }
   static void Row(const CXMLData& data) { Current().AddSubValue("_", data.Text()); }
   static void Value(const CXMLData& data) { Current().AddSubValue("Value", data.Text()); }
-  static void UnitSystem(const CXMLData& data) { Current().unitSystemName_ = data.Text(); }
+  static void UnitSystem(const CXMLData& data) {
+    // Blanks and line ends around the name are layout, not part of it.
+    std::string name = data.Text();
+    Brenn::TrimLeftOf(name, " \t\r\n");
+    Brenn::TrimRightOf(name, " \t\r\n");
+    Current().unitSystemName_ = name;
+  }
   static void ReadOnly(const CXMLData& data) { static_cast<void>(AsDouble(data.Text())); }
   static void TemperatureShift(const CXMLData& data) {
     Current().absoluteTemperatureShift_ = AsDouble(data.Text());
@@ -650,8 +665,61 @@ void XMLConverter::RegisterAllHandlers() {
 // Root header and unit system
 
 void XMLConverter::OnUnits(const CXMLData& data) {
-  ReadSolutionHeader(data);
+  EnsureSolution(data);
+  if (++unitsBlocks_ > 1) {
+    // The first block holds; a second one that says otherwise leaves the
+    // document's units unknown (CheckUnitSystem).
+    if (conflictingUnitsLine_ == 0 &&
+        (unitSystemName_ != firstUnitSystemName_ || absoluteTemperatureShift_ != firstShift_))
+      conflictingUnitsLine_ = Parser().CurrentLine();
+    else
+      BRENN_XML_LOG("Warning: line %d: a second \"Units\" block repeats the units of line %d\n",
+                    Parser().CurrentLine(), unitsLine_);
+    secondUnitSystemName_ = unitSystemName_;
+    unitSystemName_ = firstUnitSystemName_;
+    absoluteTemperatureShift_ = firstShift_;
+    return;
+  }
+  unitsLine_ = Parser().CurrentLine();
+  firstUnitSystemName_ = unitSystemName_;
+  firstShift_ = absoluteTemperatureShift_;
   SetUnitSystem();
+}
+
+void XMLConverter::EnsureSolution(const CXMLData& data) {
+  if (headerRead_) return;
+  headerRead_ = true;
+  ReadSolutionHeader(data);
+}
+
+bool XMLConverter::CheckUnitSystem(const std::string& file) {
+  std::string known;
+  for (const char* name : kUnitSystemNames)
+    known += std::string(known.empty() ? "" : ", ") + "\"" + name + "\"";
+  if (unitsBlocks_ == 0) {
+    BRENN_XML_LOG(
+        "Error: %s has no \"Units\" block: the unit system of its numbers is not "
+        "known (the unit systems known: %s); nothing is imported\n",
+        file.c_str(), known.c_str());
+    return false;
+  }
+  if (unitSystemIndex_ < 0) {
+    BRENN_XML_LOG(
+        "Error: line %d: the unit system \"%s\" is not known (the unit systems "
+        "known: %s); nothing is imported\n",
+        unitsLine_, firstUnitSystemName_.c_str(), known.c_str());
+    return false;
+  }
+  if (conflictingUnitsLine_ != 0) {
+    BRENN_XML_LOG(
+        "Error: line %d: a second \"Units\" block (\"%s\") differs from the one of "
+        "line %d (\"%s\"): the unit system of the numbers is not known; nothing is "
+        "imported\n",
+        conflictingUnitsLine_, secondUnitSystemName_.c_str(), unitsLine_,
+        firstUnitSystemName_.c_str());
+    return false;
+  }
+  return true;
 }
 
 void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
@@ -730,6 +798,7 @@ void XMLConverter::SetUnitSystem() {
       break;
     }
   }
+  unitSystemIndex_ = index;
   if (index >= 0) model_->unitSystem = index;
   // A file in absolute temperatures carries a shift of 0 (the writer's rule); a
   // non-zero shift means its temperatures are on a relative scale.
@@ -810,7 +879,11 @@ void XMLConverter::DropUnreadProperties() {
 }
 
 void XMLConverter::AddConstantProperty(const std::string& name) {
-  if (subValues_.size() == 1 && subValues_.begin()->first == "Value") {
+  if (subValues_.empty()) {
+    // A property without a value is filed with an empty one: its reader names
+    // it where it needs a number, rather than it vanishing here.
+    AddPendingValue(name, std::string());
+  } else if (subValues_.size() == 1 && subValues_.begin()->first == "Value") {
     AddPendingValue(name, subValues_.begin()->second.text);
   } else if (subValues_.count("Year") != 0 || subValues_.count("Hour") != 0) {
     std::string date;
@@ -1275,16 +1348,23 @@ bool XMLConverter::ReadObjectIdentity(const CXMLData& data, std::string& element
 bool XMLConverter::CheckNumbers(const std::string& name, const PendingProperty& entry,
                                 bool integers) {
   bool numbers = true;
+  const bool empty = entry.kind != PendingProperty::kArray &&
+                     entry.text.find_first_not_of(" \t\r\n") == std::string::npos;
   if (entry.kind == PendingProperty::kArray) {
     for (const std::string& piece : xmlimport::SplitAtBlanks(entry.text))
       numbers = numbers && xmlimport::IsWholeNumber(piece, integers);
   } else {
-    // An empty value keeps its default silently, as it always has.
-    numbers = entry.text.find_first_not_of(" \t\r\n") == std::string::npos ||
-              xmlimport::IsWholeNumber(entry.text, integers);
+    numbers = !empty && xmlimport::IsWholeNumber(entry.text, integers);
   }
   if (numbers) return true;
   const std::string where = currentObject_.empty() ? std::string() : currentObject_ + ", ";
+  if (empty) {
+    LeaveOut("property value",
+             FormatHostMessage("Error: %sline %d: property \"%s\" has no value; it is not "
+                               "imported\n",
+                               where.c_str(), entry.line, name.c_str()));
+    return false;
+  }
   LeaveOut("property value",
            FormatHostMessage("Error: %sline %d: property \"%s\" is not %s: \"%s\"; the value is "
                              "not imported\n",

@@ -247,10 +247,17 @@ class XMLConverter : public Brenn::CXMLFile {
                                  std::string& uname, std::string& type);
 
   // Root header and unit system.
+  // Builds the document's solution from the root's header the first time an
+  // element needs it: the "Units" block, a parameter group or an object, in
+  // whatever order the document gives them.
+  void EnsureSolution(const Brenn::CXMLData& data);
   void ReadSolutionHeader(const Brenn::CXMLData& data);
   void CreateSolution(const std::string& solver, const std::string& analysisClass,
                       const std::string& solutionText);
   void SetUnitSystem();
+  // After the document: false (logged) when it names no unit system the
+  // reader knows, or two different ones; its numbers cannot be read then.
+  bool CheckUnitSystem(const std::string& file);
 
   // Solver and solution parameter groups.
   // Stores the properties of the group at path (see xmlobjects::ParameterGroups).
@@ -348,6 +355,18 @@ class XMLConverter : public Brenn::CXMLFile {
   std::string version_ = "-1";
   std::string unitSystemName_;
   double absoluteTemperatureShift_ = 0;
+  // Whether the root's header has been read (the solution built or refused).
+  bool headerRead_ = false;
+  // The "Units" blocks read: how many, the line of the first, its system's
+  // index (-1: a name the reader does not know) and shift.
+  int unitsBlocks_ = 0;
+  int unitsLine_ = 0;
+  int unitSystemIndex_ = -1;
+  double firstShift_ = 0;
+  std::string firstUnitSystemName_;
+  std::string secondUnitSystemName_;
+  // A second "Units" block that differs from the first: its line (0: none).
+  int conflictingUnitsLine_ = 0;
   std::map<int, int> thicknessTableIds_;
   // x and y directions of the model's coordinate systems -> the largest id having them.
   std::map<std::array<double, 6>, int> coordSystemsByAxes_;

@@ -49,10 +49,10 @@ const BaseFactor kBaseFactors[] = {
 constexpr double kLength = 1e3;
 
 // Electrical quantities (voltage, current, resistance) are SI in every unit
-// system of the solver.
+// system of the solver; a resistivity (ohm length) converts by its length.
 double FactorOf(const Trel::Caeapi::UnitDimensions& dims) {
   double factor = 1.0;
-  if (dims.charge != 0) return factor;
+  if (dims.charge != 0) return dims.length == 3 && dims.charge == -2 ? kLength : factor;
   for (const BaseFactor& base : kBaseFactors) factor *= std::pow(base.factor, dims.*base.exponent);
   return factor;
 }

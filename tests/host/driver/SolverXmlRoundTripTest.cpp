@@ -196,7 +196,9 @@ Dimensions DimensionsOf(const std::string& text) {
 
 // A metric host's value of those dimensions as the English host holds it.
 double English(double value, const Dimensions& d) {
-  const bool thermal = d.time == -3 || (d.time == -2 && d.temperature == -1);
+  // (a dissipation rate, length^2 / time^3, has no mass and is no thermal
+  // quantity)
+  const bool thermal = (d.time == -3 && d.mass == 1) || (d.time == -2 && d.temperature == -1);
   if (d.energyOnly) return thermal ? value / kInchPoundPerBtu : value;
   double factor = std::pow(kInchesPerMm, d.length) * std::pow(kSlinchPerKg, d.mass) *
                   std::pow(1.8, d.temperature) / (thermal ? kInchPoundPerBtu : 1.0);

@@ -12,8 +12,18 @@
 
 class XmlConvertTest : public ::testing::Test {
  protected:
-  // Wraps body in a root element with the given attributes.
+  // Wraps body in a root element with the given attributes; a body without a
+  // "Units" block gets one of metres after it (a document without one is refused).
   static std::string Document(const std::string& body, const std::string& rootAttributes = "") {
+    const std::string units =
+        body.find("<Units") == std::string::npos ? "<Units><System>Meters</System></Units>" : "";
+    return "<?xml version=\"1.0\"?>\n<SolutionFile" +
+           (rootAttributes.empty() ? std::string() : " " + rootAttributes) + ">\n" + body + units +
+           "\n</SolutionFile>\n";
+  }
+  // The same without any "Units" block.
+  static std::string DocumentWithoutUnits(const std::string& body,
+                                          const std::string& rootAttributes = "") {
     return "<?xml version=\"1.0\"?>\n<SolutionFile" +
            (rootAttributes.empty() ? std::string() : " " + rootAttributes) + ">\n" + body +
            "\n</SolutionFile>\n";

@@ -43,17 +43,27 @@ TEST_F(XmlParameterTest, AbsoluteIsDividedByItsUnitKind) {
   EXPECT_EQ(solution.Properties2().Doubles().at("Global Fraction"), 0.5);
 }
 
-TEST_F(XmlParameterTest, WithoutSolutionNothingIsStoredAndNothingLeaks) {
-  // Parameters before Units: no solution yet; the properties must not reach the
-  // material that follows.
+TEST_F(XmlParameterTest, ParametersBeforeUnitsBelongToTheSolutionAndDoNotLeak) {
+  // Sibling blocks stand in any order: parameters before Units are the
+  // solution's all the same, and do not reach the material that follows.
   Read(Document("<SolverParameters><Thermal>" + Prop("Relaxation Factor", "0.5") +
                     "</Thermal></SolverParameters>"
                     "<MaterialList><Material uid=\"1\" uname=\"M\" type=\"ISO\"/></MaterialList>"
                     "<Units><System>Meters</System></Units>",
                 "class=\"Thermal\""));
   ASSERT_EQ(model.solutions.size(), 1u);
-  EXPECT_TRUE(model.solutions.begin()->Properties2().Doubles().empty());
+  EXPECT_EQ(model.solutions.begin()->Properties2().Doubles().at("Relaxation Factor"), 0.5);
   EXPECT_TRUE(model.materials.begin()->Properties().Doubles().empty());
+}
+
+TEST_F(XmlParameterTest, WithoutSolutionNothingIsStoredAndNothingLeaks) {
+  // A root without a class names no solution: the parameters are left out.
+  Read(Document("<SolverParameters><Thermal>" + Prop("Relaxation Factor", "0.5") +
+                "</Thermal></SolverParameters>"
+                "<MaterialList><Material uid=\"1\" uname=\"M\" type=\"ISO\"/></MaterialList>"));
+  EXPECT_TRUE(model.solutions.empty());
+  EXPECT_TRUE(model.materials.begin()->Properties().Doubles().empty());
+  EXPECT_NE(log.find("names no solution to hold the parameters"), std::string::npos) << log;
 }
 
 TEST_F(XmlParameterTest, RunDirectoryWinsOverRunDirectoryOptions) {

@@ -128,20 +128,59 @@ INSTANTIATE_TEST_SUITE_P(
         UnitsCase{"Inches", "0", 6, 1, {{"Solve-Time Units", 6}, {"Temperature IN", 1}}},
         UnitsCase{"Foot Poundal", "0", 3, 1, {{"Solve-Time Units", 3}, {"Temperature IN", 1}}},
         UnitsCase{"Meters", "0", 0, 1, {{"Solve-Time Units", 0}, {"Temperature SI", 1}}},
-        UnitsCase{"Millimeters", "459.67", 4, 0, {{"Solve-Time Units", 4}}},
-        // An unknown name keeps the index; the shift still sets the flag.
-        UnitsCase{"Furlongs", "273.15", 2, 0, {}}));
+        // Blanks around the name are layout.
+        UnitsCase{"\n Meters\t", "0", 0, 1, {{"Solve-Time Units", 0}, {"Temperature SI", 1}}},
+        UnitsCase{"Millimeters", "459.67", 4, 0, {{"Solve-Time Units", 4}}}));
 
-TEST_F(XmlConvertTest, WithoutUnitsObjectsAreFiledButNoSolutionIsMade) {
-  Read(
-      Document("<ModelInformation><Description>x</Description></ModelInformation>"
-               "<MaterialList><Material uid=\"1\" uname=\"Al\" type=\"ISO\">"
-               "<Description>anything</Description>" +
-                   Prop("Mass Density", "2.7") + "</Material></MaterialList>",
-               "class=\"Thermal\""));
-  EXPECT_TRUE(model.solutions.empty());
-  EXPECT_EQ(model.materials.size(), 1u);
-  EXPECT_EQ(model.unitSystem, 4);
+// A document whose numbers are in units the reader cannot name is refused: no
+// default unit system is taken for it.
+TEST_F(XmlConvertTest, UnknownMissingOrConflictingUnitsAreRefused) {
+  const std::string material = "<MaterialList><Material uid=\"1\" uname=\"Al\" type=\"ISO\">" +
+                               Prop("Mass Density", "2.7") + "</Material></MaterialList>";
+  const std::string known =
+      "(the unit systems known: \"Meters\", \"Foot Pound\", \"Meters Kilograms\", \"Foot "
+      "Poundal\", \"Millimeters\", \"Centimeters\", \"Inches\", \"Millimeters Kilograms\", "
+      "\"Millimeters Newtons\"); nothing is imported\n";
+  const struct {
+    std::string units;
+    std::string message;
+  } cases[] = {
+      {"<Units><System>meters</System></Units>",
+       "Error: line 3: the unit system \"meters\" is not known " + known},
+      {"<Units><System>SI</System></Units>", "the unit system \"SI\" is not known " + known},
+      {"<Units><System>Metres</System></Units>", "the unit system \"Metres\" is not known"},
+      {"<Units><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></Units>",
+       "the unit system \"\" is not known"},
+      {"",
+       "Error: the document has no \"Units\" block: the unit system of its numbers is not "
+       "known " +
+           known},
+      {"<Units><System>Meters</System></Units>\n<Units><System>Inches</System></Units>",
+       "Error: line 4: a second \"Units\" block (\"Inches\") differs from the one of line 3 "
+       "(\"Meters\"): the unit system of the numbers is not known; nothing is imported\n"},
+      {"<Units><System>Meters</System></Units>\n<Units><System>Meters</System>"
+       "<AbsoluteTemperatureShift>273.15</AbsoluteTemperatureShift></Units>",
+       "a second \"Units\" block (\"Meters\") differs from the one of line 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.units);
+    LogCapture capture;
+    HostModel refused;
+    XMLConverter converter;
+    std::istringstream in(DocumentWithoutUnits(c.units + "\n" + material, "class=\"Thermal\""));
+    EXPECT_EQ(converter.Convert(in, refused), 1);
+    EXPECT_NE(capture.Text().find(c.message), std::string::npos) << capture.Text();
+  }
+  // The same block twice is named, and read once.
+  EXPECT_EQ(Read(DocumentWithoutUnits("<Units><System>Inches</System></Units>\n" + material +
+                                          "<Units><System>Inches</System></Units>",
+                                      "class=\"Thermal\"")),
+            0);
+  EXPECT_NE(log.find("Warning: line 4: a second \"Units\" block repeats the units of line 3\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(model.unitSystem, 6);
+  EXPECT_EQ(OnlySolution(model).Properties().Ints().at("Solve-Time Units"), 6);
 }
 
 TEST_F(XmlConvertTest, AnyRootNameIsRead) {
