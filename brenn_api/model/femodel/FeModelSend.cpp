@@ -102,10 +102,12 @@ int FeModel::SendToVorn(::Logger* logger, bool releaseMesh) {
   // Values that are no finite numbers in the host's units are named and counted
   // the same way.
   const auto lostSoFar = [&m]() {
-    return (m.agent ? m.agent->LostRecords() : 0) + m.sectionManager.ValuesLost();
+    return (m.agent ? m.agent->LostRecords() : 0) + m.sectionManager.ValuesLost() +
+           m.fieldsManager.RowsNotFinite();
   };
   const auto notFiniteSoFar = [&m]() {
-    return (m.agent ? m.agent->NotFiniteRecords() : 0) + m.sectionManager.ValuesNotFinite();
+    return (m.agent ? m.agent->NotFiniteRecords() : 0) + m.sectionManager.ValuesNotFinite() +
+           m.fieldsManager.RowsNotFinite();
   };
   const int lostBefore = lostSoFar();
   const int notFiniteBefore = notFiniteSoFar();

@@ -122,8 +122,9 @@ TEST(FiniteSendTest, PrimitiveValuesBeyondTheHostsNumbersAreNamed) {
 
 // A solution file in metres: a shell thickness of 1e307 m overflows in both
 // hosts; a specific heat and a heat load of 1e308 overflow in the metric host's
-// units (microjoules, microwatts) only. Each overflowing value is named with its
-// object; the heat load beside them arrives converted.
+// units (microjoules, microwatts) only, as does the row of a heat load's table.
+// Each overflowing value is named with its object, each row with its table; the
+// heat load and the rows beside them arrive converted.
 TEST(FiniteSendTest, SolutionFileValuesBeyondTheHostsNumbersAreNamed) {
   ScratchDirectory dir;
   const std::string file = dir.File("big.xml");
@@ -153,6 +154,10 @@ TEST(FiniteSendTest, SolutionFileValuesBeyondTheHostsNumbersAreNamed) {
          "<ThermalLoad uid=\"2\" uname=\"Small\" type=\"Heat Load\">\n"
          "<Property name=\"Heat Load\"><Value>10</Value></Property>\n"
          "<Selection step=\"1\"><el>1</el></Selection>\n</ThermalLoad>\n"
+         "<ThermalLoad uid=\"3\" uname=\"Timed\" type=\"Heat Load\">\n"
+         "<Property name=\"Heat Load\" type=\"XYTable\" x=\"Time\"><_>0 10</_><_>1 1e308</_>"
+         "<_>2 20</_></Property>\n"
+         "<Selection step=\"1\"><el>1</el></Selection>\n</ThermalLoad>\n"
          "</ThermalLoadList></Loads>\n"
          "</SolutionFile>\n";
   // Watts in the host's power unit: microwatts, or BTU per second.
@@ -169,13 +174,32 @@ TEST(FiniteSendTest, SolutionFileValuesBeyondTheHostsNumbersAreNamed) {
                 HasSubstr(Named("1e+307", "element thickness", "Sheet", "Shell Property")));
     const std::string material = Named("1e+308", "SpecificHeat", "Steel", "IsotropicMaterial");
     const std::string load = Named("1e+308", "Heat Load", "Heater", "Heat Load");
+    const std::string row =
+        "Error: row 2 (1 1e+308) of table \"Table1\" lies beyond the range of the numbers Vorn "
+        "holds in its units; it was not sent\n";
+    std::vector<std::vector<double>> rows = {{0, 10 * perWatt[h]}, {1, 1e308 * perWatt[h]},
+                                             {2, 20 * perWatt[h]}};
     if (host.english) {
-      EXPECT_THAT(outcome.out, Not(HasSubstr(material)));
-      EXPECT_THAT(outcome.out, Not(HasSubstr(load)));
+      for (const std::string& line : {material, load, row})
+        EXPECT_THAT(outcome.out, Not(HasSubstr(line)));
+      EXPECT_THAT(outcome.out, HasSubstr("Warning: 1 value was not imported"));
     } else {
-      EXPECT_THAT(outcome.out, HasSubstr(material));
-      EXPECT_THAT(outcome.out, HasSubstr(load));
-      EXPECT_THAT(outcome.out, HasSubstr("Warning: 3 values were not imported"));
+      for (const std::string& line : {material, load, row}) EXPECT_THAT(outcome.out, HasSubstr(line));
+      EXPECT_THAT(outcome.out, HasSubstr("Warning: 4 values were not imported"));
+      rows.erase(rows.begin() + 1);
+    }
+    const std::size_t table = state.find("<field-table key=");
+    ASSERT_NE(table, std::string::npos) << state;
+    const std::string tableText = state.substr(table, state.find("</field-table>", table) - table);
+    std::vector<std::vector<double>> held;
+    for (std::size_t at = tableText.find("<row>"); at != std::string::npos;
+         at = tableText.find("<row>", at + 1))
+      held.push_back(Numbers(tableText.substr(at + 5, tableText.find('<', at + 5) - at - 5)));
+    ASSERT_EQ(held.size(), rows.size()) << tableText;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      ASSERT_EQ(held[r].size(), 2u);
+      EXPECT_EQ(held[r][0], rows[r][0]);
+      EXPECT_NEAR(held[r][1], rows[r][1], 1e-6 * rows[r][1]);
     }
     // What was not sent is not given by the import either.
     EXPECT_THAT(state, Not(HasSubstr("name=\"element thickness\" kind=\"double\" specified=\"1\"")));
