@@ -823,6 +823,13 @@ class GridReader {
     const bool chosen = importUnit_ != CGNS_ENUMV(LengthUnitsNull);
     unitSystem = chosen ? UnitSystemOfLength(importUnit_) : 4;
     LogUnits(chosen ? LengthUnitText(importUnit_) : unhandledUnit_, unitSystem);
+    if (unknownScale_.zones > 0 && logUnits_)
+      Log(FormatHostMessage(
+          "Warning: CGNS file %s: the coordinates of %d zone%s (the first zone %s of base %s) are "
+          "normalized by a length the file does not give (data class "
+          "NormalizedByUnknownDimensional): they are read as they stand, in %s\n",
+          path.c_str(), unknownScale_.zones, unknownScale_.zones == 1 ? "" : "s",
+          unknownScale_.zone.c_str(), unknownScale_.base.c_str(), UnitText(unitSystem)));
     return true;
   }
 
@@ -841,13 +848,17 @@ class GridReader {
 
  private:
   // Says in which length unit the file is read, and why.
+  static const char* UnitText(int unitSystem) {
+    return unitSystem == 0   ? "metres"
+           : unitSystem == 1 ? "feet"
+           : unitSystem == 5 ? "centimetres"
+           : unitSystem == 6 ? "inches"
+                             : "millimetres";
+  }
+
   void LogUnits(const std::string& declared, int unitSystem) const {
     if (!logUnits_) return;
-    const char* unit = unitSystem == 0   ? "metres"
-                       : unitSystem == 1 ? "feet"
-                       : unitSystem == 5 ? "centimetres"
-                       : unitSystem == 6 ? "inches"
-                                         : "millimetres";
+    const char* unit = UnitText(unitSystem);
     if (declared.empty())
       Log(FormatHostMessage("CGNS file %s declares no units: its lengths are read in %s\n",
                             path_.c_str(), unit));
@@ -1142,10 +1153,24 @@ class GridReader {
   // How coordinate name of zone z becomes dimensional: raw * factor + offset. Data
   // normalized by dimensional quantities (or of no declared class) are converted by
   // the array's conversion factors, when it has them; dimensional data are read as
-  // they stand. Data of the other classes are no lengths in any unit: the read is
+  // they stand. Data normalized by an unknown length (a wholly nondimensional case)
+  // keep their shape but not their size: they are read as they stand, and the read
+  // says so. Parameters and constants are no lengths in any unit: the read is
   // refused naming the coordinate, as it is for factors that cannot be read.
   bool ConversionOf(int b, int z, const char* name, double& factor, double& offset) {
     const CGNS_ENUMT(DataClass_t) dataClass = source_->DataClass(b, z, name);
+    if (dataClass == CGNS_ENUMV(NormalizedByUnknownDimensional)) {
+      if (!quiet_) lastText_ = cg_get_error();
+      if (unknownScale_.lastBase != b || unknownScale_.lastZone != z) {
+        if (unknownScale_.zones++ == 0) {
+          unknownScale_.zone = zoneName_;
+          unknownScale_.base = baseName_;
+        }
+        unknownScale_.lastBase = b;
+        unknownScale_.lastZone = z;
+      }
+      return true;
+    }
     if (!quiet_) lastText_ = cg_get_error();
     const int value = static_cast<int>(dataClass);
     const std::string className = value >= 0 && value < NofValidDataClass
@@ -1475,6 +1500,13 @@ class GridReader {
   // The length unit of the import (the first one declared), the first declared
   // unit that is not handled, and each zone's of the current base.
   CGNS_ENUMT(LengthUnits_t) importUnit_ = CGNS_ENUMV(LengthUnitsNull);
+  // The zones whose coordinates are normalized by an unknown length: how many, and
+  // the first of them.
+  struct {
+    int zones = 0;
+    std::string zone, base;
+    int lastBase = 0, lastZone = 0;
+  } unknownScale_;
   std::string unhandledUnit_;
   std::vector<std::pair<std::string, std::string>> baseUnits_;
   // Each base's name and the units its zones declare, for the bases of any zone.

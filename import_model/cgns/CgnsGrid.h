@@ -13,9 +13,9 @@
 //
 // Coordinates are lengths: data normalized by dimensional quantities are converted
 // by their conversion factors (raw x scale + offset), and then, as dimensional data
-// are, by their declared length unit. Coordinates of a data class that gives no
-// length (normalized by unknown quantities, nondimensional parameters, constants)
-// refuse the read.
+// are, by their declared length unit. Data normalized by an unknown length are read
+// as they stand, with a warning. Coordinates of a data class that gives no length
+// (nondimensional parameters, constants) refuse the read.
 //
 // The file is outside input: every failing library call, and every size that cannot
 // be numbered or held, ends the read with a message in the log file and result 1.

@@ -463,9 +463,11 @@ void Conversion(int fn, int b, int z, const char* name, double scale, double off
 // Coordinates are placed as lengths in the file's unit, in a metric and an English
 // host: normalized coordinates by their conversion factors (raw x scale + offset),
 // those of no declared class with factors the same way, dimensional ones as they
-// stand (factors named as not applied). Coordinates of a class that gives no length,
-// factors that are no numbers, and values the factors take past the range of
-// numbers refuse the import, naming the coordinate, and nothing arrives.
+// stand (factors named as not applied), those normalized by an unknown length as
+// they stand with a warning. Coordinates of a class that gives no length (a
+// parameter, a constant), factors that are no numbers, and values the factors take
+// past the range of numbers refuse the import, naming the coordinate, and nothing
+// arrives.
 TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
   const char* const kX = "CoordinateX";
   const char* const kY = "CoordinateY";
@@ -513,14 +515,15 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        {1, 1, 1},
        "Warning: CGNS file : coordinate CoordinateX of zone z of base Base is of data class "
        "Dimensional: its conversion scale 10 and offset 0 are not applied\n"},
-      {"normalized by unknown quantities",
-       [&](int fn, int b, int) {
+      {"normalized by unknown quantities, factors not used",
+       [&](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByUnknownDimensional));
+         Conversion(fn, b, z, kX, 10, 0);
        },
-       {},
-       ": zone z of base Base: coordinate CoordinateX is of data class "
-       "NormalizedByUnknownDimensional: its values are no lengths in a unit the import can "
-       "know, and the grid is not imported\n"},
+       {1, 1, 1},
+       "Warning: CGNS file : the coordinates of 1 zone (the first zone z of base Base) are "
+       "normalized by a length the file does not give (data class "
+       "NormalizedByUnknownDimensional): they are read as they stand, in metres\n"},
       {"nondimensional parameter on the grid coordinates, dimensional base",
        [&](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(Dimensional));
