@@ -254,6 +254,13 @@ class GridSource {
   // The length unit nearest to coordinate array name of zone z: declared by the
   // array, its GridCoordinates, the zone or the base; LengthUnitsNull when none is.
   virtual CGNS_ENUMT(LengthUnits_t) LengthUnit(int b, int z, const char* name) = 0;
+  // The data class nearest to coordinate array name of zone z, found as its length
+  // unit is; DataClassNull when none is declared.
+  virtual CGNS_ENUMT(DataClass_t) DataClass(int b, int z, const char* name) = 0;
+  // The conversion factors of coordinate array name of zone z (scale, then offset):
+  // CG_OK, CG_NODE_NOT_FOUND when the array has none, or CG_ERROR when they cannot
+  // be read.
+  virtual int Conversion(int b, int z, const char* name, double factors[2]) = 0;
   // The zone's one-to-one interfaces and general connectivities (none in a file of
   // the plain shape); the library's calls of the same names.
   virtual int NOneToOne(int b, int z, int* count) = 0;
@@ -326,17 +333,36 @@ class LibrarySource : public GridSource {
     CGNS_ENUMT(AngleUnits_t) angle;
     // Each place in turn, nearest first; a place that cannot be reached declares none.
     for (int place = 0; place < 4; ++place) {
-      const int status =
-          place == 0   ? cg_goto(fn_, b, "Zone_t", z, "GridCoordinates", 0, name, 0, "end")
-          : place == 1 ? cg_goto(fn_, b, "Zone_t", z, "GridCoordinates", 0, "end")
-          : place == 2 ? cg_goto(fn_, b, "Zone_t", z, "end")
-                       : cg_goto(fn_, b, "end");
-      if (status == CG_OK &&
+      if (GoTo(b, z, name, place) == CG_OK &&
           cg_units_read(&mass, &length, &time, &temperature, &angle) == CG_OK &&
           length != CGNS_ENUMV(LengthUnitsNull))
         return length;
     }
     return CGNS_ENUMV(LengthUnitsNull);
+  }
+  CGNS_ENUMT(DataClass_t) DataClass(int b, int z, const char* name) override {
+    CGNS_ENUMT(DataClass_t) dataClass = CGNS_ENUMV(DataClassNull);
+    for (int place = 0; place < 4; ++place)
+      if (GoTo(b, z, name, place) == CG_OK && cg_dataclass_read(&dataClass) == CG_OK &&
+          dataClass != CGNS_ENUMV(DataClassNull))
+        return dataClass;
+    return CGNS_ENUMV(DataClassNull);
+  }
+  int Conversion(int b, int z, const char* name, double factors[2]) override {
+    CGNS_ENUMT(DataType_t) type;
+    if (GoTo(b, z, name, 0) != CG_OK) return CG_ERROR;
+    const int status = cg_conversion_info(&type);
+    if (status != CG_OK) return status;
+    if (type == CGNS_ENUMV(RealDouble)) return cg_conversion_read(factors);
+    if (type != CGNS_ENUMV(RealSingle)) {
+      error_ = std::string("they are of data type ") + DataTypeText(type) + ", not real";
+      return CG_ERROR;
+    }
+    float single[2] = {0, 0};
+    if (cg_conversion_read(single) != CG_OK) return CG_ERROR;
+    factors[0] = single[0];
+    factors[1] = single[1];
+    return CG_OK;
   }
   int NOneToOne(int b, int z, int* count) override { return cg_n1to1(fn_, b, z, count); }
   int OneToOneRead(int b, int z, int i, char* name, char* donor, cgsize_t* range,
@@ -363,10 +389,26 @@ class LibrarySource : public GridSource {
     float centre[3], angle[3], translation[3];
     return cg_conn_periodic_read(fn_, b, z, i, centre, angle, translation);
   }
-  std::string Error() const override { return cg_get_error(); }
+  std::string Error() const override {
+    if (error_.empty()) return cg_get_error();
+    std::string text;
+    text.swap(error_);
+    return text;
+  }
 
  private:
+  // Positions the library at coordinate array name of zone z (place 0), its
+  // GridCoordinates (1), the zone (2) or the base (3).
+  int GoTo(int b, int z, const char* name, int place) {
+    return place == 0   ? cg_goto(fn_, b, "Zone_t", z, "GridCoordinates", 0, name, 0, "end")
+           : place == 1 ? cg_goto(fn_, b, "Zone_t", z, "GridCoordinates", 0, "end")
+           : place == 2 ? cg_goto(fn_, b, "Zone_t", z, "end")
+                        : cg_goto(fn_, b, "end");
+  }
+
   int fn_;
+  // A failure of this source's own, given once by Error.
+  mutable std::string error_;
 };
 
 // The grid of a file whose tree the storage check walked and found plain: HDF5, no
@@ -501,10 +543,15 @@ class WalkedSource : public GridSource {
     error_ = "not a mixed section";
     return CG_ERROR;
   }
-  // A tree of the plain shape declares no units and no connectivity.
+  // A tree of the plain shape declares no units, data classes, conversion factors
+  // and connectivity.
   CGNS_ENUMT(LengthUnits_t) LengthUnit(int, int, const char*) override {
     return CGNS_ENUMV(LengthUnitsNull);
   }
+  CGNS_ENUMT(DataClass_t) DataClass(int, int, const char*) override {
+    return CGNS_ENUMV(DataClassNull);
+  }
+  int Conversion(int, int, const char*, double*) override { return CG_NODE_NOT_FOUND; }
   int NOneToOne(int, int, int* count) override {
     *count = 0;
     return CG_OK;
@@ -778,6 +825,13 @@ class GridReader {
     const bool chosen = importUnit_ != CGNS_ENUMV(LengthUnitsNull);
     unitSystem = chosen ? UnitSystemOfLength(importUnit_) : 4;
     LogUnits(chosen ? LengthUnitText(importUnit_) : unhandledUnit_, unitSystem);
+    if (unknownScale_.zones > 0 && logUnits_)
+      Log(FormatHostMessage(
+          "Warning: CGNS file %s: the coordinates of %d zone%s (the first zone %s of base %s) are "
+          "normalized by a length the file does not give (data class "
+          "NormalizedByUnknownDimensional): they are read as they stand, in %s\n",
+          path.c_str(), unknownScale_.zones, unknownScale_.zones == 1 ? "" : "s",
+          unknownScale_.zone.c_str(), unknownScale_.base.c_str(), UnitText(unitSystem)));
     return true;
   }
 
@@ -796,13 +850,17 @@ class GridReader {
 
  private:
   // Says in which length unit the file is read, and why.
+  static const char* UnitText(int unitSystem) {
+    return unitSystem == 0   ? "metres"
+           : unitSystem == 1 ? "feet"
+           : unitSystem == 5 ? "centimetres"
+           : unitSystem == 6 ? "inches"
+                             : "millimetres";
+  }
+
   void LogUnits(const std::string& declared, int unitSystem) const {
     if (!logUnits_) return;
-    const char* unit = unitSystem == 0   ? "metres"
-                       : unitSystem == 1 ? "feet"
-                       : unitSystem == 5 ? "centimetres"
-                       : unitSystem == 6 ? "inches"
-                                         : "millimetres";
+    const char* unit = UnitText(unitSystem);
     if (declared.empty())
       Log(FormatHostMessage("CGNS file %s declares no units: its lengths are read in %s\n",
                             path_.c_str(), unit));
@@ -1025,6 +1083,8 @@ class GridReader {
     std::unique_ptr<double[]> xyz[3];
     char names[3][33] = {};
     double scale[3] = {1, 1, 1};
+    // Each coordinate's conversion to dimensional values: raw * factor + offset.
+    double factor[3] = {1, 1, 1}, offset[3] = {0, 0, 0};
     // The zone's vertex v is node firstNode_ + v - 1 (in a joined base, the
     // provisional vertex firstNode_ + v - 2).
     firstNode_ = joining_ ? join_.Zone(join_.Zones() - 1).offset + 1 : nodeCounter_;
@@ -1049,6 +1109,7 @@ class GridReader {
                 "Error reading CGNS file %s: zone %d of base %d: coordinate %s is not real but of "
                 "data type %s\n",
                 path_.c_str(), z, b, names[c], DataTypeText(dataType)));
+          if (!ConversionOf(b, z, names[c], factor[c], offset[c])) return false;
           scale[c] = Scale(b, z, names[c], c == 0);
           // Not cleared: a run is handed over only once all three reads filled it.
           xyz[c].reset(new double[static_cast<std::size_t>(std::max<std::int64_t>(length, 1))]);
@@ -1066,6 +1127,15 @@ class GridReader {
                 "Error reading CGNS file %s: zone %d of base %d: coordinate %s of vertex %d is "
                 "not a finite number\n",
                 path_.c_str(), z, b, names[c], static_cast<int>(from + v + 1)));
+          const double raw = value;
+          value = raw * factor[c] + offset[c];
+          if (!std::isfinite(value))
+            return Fail(FormatHostMessage(
+                "Error reading CGNS file %s: zone %s of base %s: coordinate %s of vertex %d, %g, "
+                "lies beyond the range of numbers once converted by the scale %g and the offset "
+                "%g\n",
+                path_.c_str(), zoneName_.c_str(), baseName_.c_str(), names[c],
+                static_cast<int>(from + v + 1), raw, factor[c], offset[c]));
           value *= scale[c];
         }
       if (joining_) {
@@ -1079,6 +1149,79 @@ class GridReader {
       }
       from += size;
     } while (from < count);
+    return true;
+  }
+
+  // How coordinate name of zone z becomes dimensional: raw * factor + offset. Data
+  // normalized by dimensional quantities (or of no declared class) are converted by
+  // the array's conversion factors, when it has them; dimensional data are read as
+  // they stand. Data normalized by an unknown length (a wholly nondimensional case)
+  // keep their shape but not their size: they are read as they stand, and the read
+  // says so. Parameters and constants are no lengths in any unit: the read is
+  // refused naming the coordinate, as it is for factors that cannot be read.
+  bool ConversionOf(int b, int z, const char* name, double& factor, double& offset) {
+    const CGNS_ENUMT(DataClass_t) dataClass = source_->DataClass(b, z, name);
+    if (dataClass == CGNS_ENUMV(NormalizedByUnknownDimensional)) {
+      if (!quiet_) lastText_ = cg_get_error();
+      if (unknownScale_.lastBase != b || unknownScale_.lastZone != z) {
+        if (unknownScale_.zones++ == 0) {
+          unknownScale_.zone = zoneName_;
+          unknownScale_.base = baseName_;
+        }
+        unknownScale_.lastBase = b;
+        unknownScale_.lastZone = z;
+      }
+      return true;
+    }
+    if (!quiet_) lastText_ = cg_get_error();
+    const int value = static_cast<int>(dataClass);
+    const std::string className = value >= 0 && value < NofValidDataClass
+                                      ? cg_DataClassName(dataClass)
+                                      : FormatHostMessage("%d, which is not a CGNS data class", value);
+    const bool normalized = dataClass == CGNS_ENUMV(NormalizedByDimensional);
+    if (!normalized && dataClass != CGNS_ENUMV(DataClassNull) &&
+        dataClass != CGNS_ENUMV(Dimensional))
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: zone %s of base %s: coordinate %s is of data class %s: its "
+          "values are no lengths in a unit the import can know, and the grid is not imported\n",
+          path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, className.c_str()));
+    double factors[2] = {1, 0};
+    const int status = source_->Conversion(b, z, name, factors);
+    if (status == CG_NODE_NOT_FOUND) {
+      if (!quiet_) lastText_ = cg_get_error();
+      return true;
+    }
+    if (status != CG_OK) {
+      std::string reason = source_->Error();
+      if (reason.empty() || reason == lastText_) reason = "the CGNS library gives no reason";
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: zone %s of base %s: the conversion factors of coordinate "
+          "%s cannot be read: %s\n",
+          path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, reason.c_str()));
+    }
+    if (!quiet_) lastText_ = cg_get_error();
+    if (!std::isfinite(factors[0]) || !std::isfinite(factors[1]))
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: zone %s of base %s: coordinate %s has the conversion "
+          "scale %g and offset %g, which are not finite numbers\n",
+          path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, factors[0], factors[1]));
+    if (!normalized && dataClass == CGNS_ENUMV(Dimensional)) {
+      if (logUnits_)
+        Log(FormatHostMessage(
+            "Warning: CGNS file %s: coordinate %s of zone %s of base %s is of data class "
+            "Dimensional: its conversion scale %g and offset %g are not applied\n",
+            path_.c_str(), name, zoneName_.c_str(), baseName_.c_str(), factors[0], factors[1]));
+      return true;
+    }
+    factor = factors[0];
+    offset = factors[1];
+    if (logUnits_)
+      Log(FormatHostMessage(
+          "CGNS file %s: coordinate %s of zone %s of base %s is %s: its values are converted to "
+          "lengths as value x %g + %g\n",
+          path_.c_str(), name, zoneName_.c_str(), baseName_.c_str(),
+          normalized ? "normalized by dimensional quantities" : "of no declared data class",
+          factor, offset));
     return true;
   }
 
@@ -1359,6 +1502,13 @@ class GridReader {
   // The length unit of the import (the first one declared), the first declared
   // unit that is not handled, and each zone's of the current base.
   CGNS_ENUMT(LengthUnits_t) importUnit_ = CGNS_ENUMV(LengthUnitsNull);
+  // The zones whose coordinates are normalized by an unknown length: how many, and
+  // the first of them.
+  struct {
+    int zones = 0;
+    std::string zone, base;
+    int lastBase = 0, lastZone = 0;
+  } unknownScale_;
   std::string unhandledUnit_;
   std::vector<std::pair<std::string, std::string>> baseUnits_;
   // Each base's name and the units its zones declare, for the bases of any zone.

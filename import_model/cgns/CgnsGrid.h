@@ -11,6 +11,12 @@
 // over, counted; inside a MIXED section such an element stops the read. A base of
 // another physical dimension than 3 is refused.
 //
+// Coordinates are lengths: data normalized by dimensional quantities are converted
+// by their conversion factors (raw x scale + offset), and then, as dimensional data
+// are, by their declared length unit. Data normalized by an unknown length are read
+// as they stand, with a warning. Coordinates of a data class that gives no length
+// (nondimensional parameters, constants) refuse the read.
+//
 // The file is outside input: every failing library call, and every size that cannot
 // be numbered or held, ends the read with a message in the log file and result 1.
 #pragma once

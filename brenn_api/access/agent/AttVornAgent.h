@@ -159,12 +159,19 @@ class AttVornAgent {
   // record that is neither a vector nor a vector field, or for too few scale
   // factors for a field property. A record whose name the table does not know,
   // or whose property takes no value of any form, is counted (LostRecords).
+  // A number that is not finite once in the host's units (as a value read in
+  // metres may overflow in millimetres) is not written: it is named with object
+  // (the object's name, when the caller has one) and counted with the lost ones
+  // (LostRecords, NotFiniteRecords).
   void SendToVorn(const Attributes& attributes,
-                  const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable>& table) const;
+                  const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable>& table,
+                  const std::string& object = std::string()) const;
   // The records SendToVorn found no property for since the agent was made: each
   // is logged (once per table type and name) and counted, so that a send can tell
   // that something it was given did not reach the host.
   int LostRecords() const { return lost_.Count(); }
+  // Those of the lost records that were no finite numbers in the host's units.
+  int NotFiniteRecords() const { return lost_.NotFinite(); }
   // Counts and logs a selection of an object that its host object has no target
   // set for (LostValues::AddSelection).
   void LoseSelection(const std::string& type, const std::string& name, int position) const {

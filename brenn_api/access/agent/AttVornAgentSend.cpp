@@ -11,7 +11,10 @@
 //
 // Units: doubles go back in the host's units by the same quantities the reading
 // side converts them by (the caller sets the converter's direction for sending).
+// A value that is no finite number in the host's units is not written: it is
+// named with its object and counted as lost.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,8 +53,12 @@ std::array<double, 3> AsLengths(const std::vector<double>& values, std::size_t o
 class AttVornAgent::RecordSender {
  public:
   RecordSender(const AttVornAgent& agent, const AttributeRecord& record,
-               const Ptr<Trel::Caeapi::IPropertyValue>& value)
-      : agent_(agent), record_(record), value_(value) {}
+               const Ptr<Trel::Caeapi::IPropertyValue>& value, const char* type,
+               const std::string& object)
+      : agent_(agent), record_(record), value_(value), type_(type), object_(object) {}
+
+  // Whether a value was not written as it is no finite number in the host's units.
+  bool Refused() const { return refused_; }
 
   // False when the host's value takes none of the forms a record is sent in.
   bool Send() {
@@ -83,6 +90,18 @@ class AttVornAgent::RecordSender {
   }
 
   bool IsTableRecord() const { return record_.Type() == AttributeType::kTable; }
+
+  // True when every one of the count converted values is finite; otherwise the
+  // first that is not is named, by the value it was given as, and counted.
+  bool Finite(const double* converted, const double* given, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (std::isfinite(converted[i])) continue;
+      agent_.lost_.AddNotFinite(type_, object_, record_.Name(), given[i]);
+      refused_ = true;
+      return false;
+    }
+    return true;
+  }
   // The host table of a table record; null for another record or a table not in
   // the host.
   CPtr<Trel::Caeapi::ITable> HostTable() const {
@@ -95,7 +114,8 @@ class AttVornAgent::RecordSender {
   template <class NumberValue>
   void WriteNumber(NumberValue& value) {
     if (const std::optional<double> number = record_.ValueAsDouble()) {
-      value.SetValue(VornUnits::ConvertByUnit(VornUnits::UnitOf(value), *number));
+      const double converted = VornUnits::ConvertByUnit(VornUnits::UnitOf(value), *number);
+      if (Finite(&converted, &*number, 1)) value.SetValue(converted);
     }
   }
 
@@ -196,7 +216,9 @@ class AttVornAgent::RecordSender {
     if (record_.Type() == AttributeType::kVectorByPoints) {
       // The points were converted as lengths when read; they go back the same way.
       if (doubles.size() < 6) return;
-      value.SetPoints(AsLengths(doubles, 0).data(), AsLengths(doubles, 3).data());
+      const std::array<double, 3> from = AsLengths(doubles, 0), to = AsLengths(doubles, 3);
+      if (Finite(from.data(), doubles.data(), 3) && Finite(to.data(), doubles.data() + 3, 3))
+        value.SetPoints(from.data(), to.data());
     } else if (doubles.size() >= 3) {
       value.SetComponents(doubles.data());
     }
@@ -217,7 +239,8 @@ class AttVornAgent::RecordSender {
     Brenn::CheckInvariant(record_.Type() == AttributeType::kVector ||
                           record_.Type() == AttributeType::kVectorField);
     if (record_.Doubles().size() < 3) return;
-    std::array<double, 3> components = FirstThree(record_.Doubles());
+    const std::array<double, 3> given = FirstThree(record_.Doubles());
+    std::array<double, 3> components = given;
     // Without the components' units they go as they are, as they were read.
     Trel::Caeapi::UnitDimensions units[3];
     if (value.GetComponentUnits(units)) {
@@ -225,17 +248,20 @@ class AttVornAgent::RecordSender {
         components[i] = VornUnits::ConvertByUnit(units[i], components[i]);
       }
     }
-    value.SetComponents(components.data());
+    if (Finite(components.data(), given.data(), 3)) value.SetComponents(components.data());
   }
 
   void Write(Trel::Caeapi::IPointValue& value) {
     if (record_.Doubles().size() < 3) return;
-    value.SetCoordinates(AsLengths(record_.Doubles(), 0).data());
+    const std::array<double, 3> point = AsLengths(record_.Doubles(), 0);
+    if (Finite(point.data(), record_.Doubles().data(), 3)) value.SetCoordinates(point.data());
   }
 
   void Write(Trel::Caeapi::IAxisValue& value) {
     if (record_.Doubles().size() < 6) return;
-    value.SetAxis(AsLengths(record_.Doubles(), 0).data(), FirstThree(record_.Doubles(), 3).data());
+    const std::array<double, 3> origin = AsLengths(record_.Doubles(), 0);
+    if (Finite(origin.data(), record_.Doubles().data(), 3))
+      value.SetAxis(origin.data(), FirstThree(record_.Doubles(), 3).data());
   }
 
   void Write(Trel::Caeapi::IDoubleArrayValue& value) {
@@ -243,7 +269,8 @@ class AttVornAgent::RecordSender {
     std::vector<double> values = record_.Doubles();
     const int count = static_cast<int>(values.size());
     VornUnits::ConvertAllByUnit(VornUnits::UnitOf(value), count, values.data());
-    value.SetValues(count, values.data());
+    if (Finite(values.data(), record_.Doubles().data(), values.size()))
+      value.SetValues(count, values.data());
   }
 
   void Write(Trel::Caeapi::IIntegerArrayValue& value) {
@@ -304,7 +331,9 @@ class AttVornAgent::RecordSender {
         if (IsUnsetDouble(cell)) continue;
         Trel::Caeapi::UnitDimensions unit;
         value.GetCellUnit(r, c, unit);
-        if (!value.SetCell(r, c, VornUnits::ConvertByUnit(unit, cell))) {
+        const double converted = VornUnits::ConvertByUnit(unit, cell);
+        if (!Finite(&converted, &cell, 1)) continue;
+        if (!value.SetCell(r, c, converted)) {
           throw Exception("AttVornAgent::SendToVorn on IRowColTableValue, cannot set value?",
                           record_.Name());
         }
@@ -345,10 +374,14 @@ class AttVornAgent::RecordSender {
   const AttVornAgent& agent_;
   const AttributeRecord& record_;
   const Ptr<Trel::Caeapi::IPropertyValue>& value_;
+  const char* type_;
+  const std::string& object_;
+  bool refused_ = false;
 };
 
 void AttVornAgent::SendToVorn(const Attributes& attributes,
-                              const Ptr<Trel::Caeapi::IPropertyTable>& table) const {
+                              const Ptr<Trel::Caeapi::IPropertyTable>& table,
+                              const std::string& object) const {
   if (!table) return;
   for (int i = 0; i < attributes.Size(); ++i) {
     const AttributeRecord& record = attributes[i];
@@ -357,8 +390,13 @@ void AttVornAgent::SendToVorn(const Attributes& attributes,
     // A property the host's table for this kind lacks, or one that takes no
     // value from a plug-in: the value is lost.
     if (value) {
+      const bool wasSpecified = value->IsSpecified();
       if (record.Specified()) value->SetSpecified(true);
-      if (RecordSender(*this, record, value).Send()) continue;
+      RecordSender sender(*this, record, value, table->TypeName(), object);
+      const bool sent = sender.Send();
+      // A value refused for its size is not given by the import either.
+      if (sender.Refused()) value->SetSpecified(wasSpecified);
+      if (sent) continue;
     }
     lost_.Add(table->TypeName(), record.Name(), !value);
   }

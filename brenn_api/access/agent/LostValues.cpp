@@ -19,6 +19,19 @@ void LostValues::Add(const char* typeName, const std::string& name, bool noPrope
         type.c_str(), name.c_str()));
 }
 
+void LostValues::AddNotFinite(const char* typeName, const std::string& object,
+                              const std::string& name, double given) {
+  ++count_;
+  ++notFinite_;
+  const std::string type = typeName != nullptr ? typeName : "";
+  const std::string whose = object.empty() ? "Vorn's \"" + type + "\""
+                                           : "\"" + object + "\" (Vorn's \"" + type + "\")";
+  Brenn::WriteLog(FormatHostMessage(
+      "Error: the value %g of property \"%s\" of %s lies beyond the range of the numbers Vorn "
+      "holds in its units; it was not sent\n",
+      given, name.c_str(), whose.c_str()));
+}
+
 void LostValues::AddSelection(const std::string& type, const std::string& name, int position) {
   ++count_;
   Brenn::WriteLog(FormatHostMessage(

@@ -1,6 +1,6 @@
 // Values a send could not hand to the host: the host's property table for the
-// object has no property of the value's name, or its property takes no value of
-// any form. Each is counted; each kind and name is logged once, so that the send
+// object has no property of the value's name, its property takes no value of any
+// form, or the value is no finite number once in the host's units. Each is counted; each kind and name is logged once, so that the send
 // can say that something it was given did not reach the host.
 #pragma once
 
@@ -19,10 +19,20 @@ class LostValues {
   // One selection of the object `name` at position `position` (from 0) that the
   // host's object of type `type` has no target set for; each is logged.
   void AddSelection(const std::string& type, const std::string& name, int position);
+  // One value of the property `name` of the object `object` (of the host type
+  // `type`; an empty object is named by its type alone) that is no finite number
+  // once converted to the host's units: `given` is the value before conversion.
+  // Each is logged.
+  void AddNotFinite(const char* type, const std::string& object, const std::string& name,
+                    double given);
+  // Every value lost, of whatever kind.
   int Count() const { return count_; }
+  // Those of them that were no finite numbers in the host's units.
+  int NotFinite() const { return notFinite_; }
 
  private:
   int count_ = 0;
+  int notFinite_ = 0;
   std::set<std::pair<std::string, std::string>> reported_;
 };
 

@@ -6,6 +6,8 @@
 
 #include "brenn_api/access/values/FieldVariable.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
 #include "foundation/units/QuantityTable.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -168,9 +170,25 @@ int Table::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fie
 
   std::vector<double> values;
   values.reserve(count);
+  rowsNotFinite_ = 0;
   for (std::size_t r = 0; r < dependentRows_.size(); ++r) {
+    const std::size_t start = values.size();
     AppendConverted(independentRows_[r], independentVariables_, values);
     AppendConverted(dependentRows_[r], dependentVariables_, values);
+    if (std::all_of(values.begin() + static_cast<std::ptrdiff_t>(start), values.end(),
+                    [](double v) { return std::isfinite(v); }))
+      continue;
+    // A value past the range of the host's numbers once in its units: the row is
+    // not sent.
+    values.resize(start);
+    ++rowsNotFinite_;
+    std::string given;
+    for (const Row* row : {&independentRows_[r], &dependentRows_[r]})
+      for (const double value : *row) given += (given.empty() ? "" : " ") + FormatHostMessage("%g", value);
+    Brenn::WriteLog(FormatHostMessage(
+        "Error: row %d (%s) of table \"%s\" lies beyond the range of the numbers Vorn holds in "
+        "its units; it was not sent\n",
+        static_cast<int>(r + 1), given.c_str(), name_.c_str()));
   }
   Trel::Caeapi::Ptr<Trel::Caeapi::ITable> created = fieldsManager->CreateTable(
       name_.c_str(), independent, dependent, static_cast<int>(values.size()), values.data());

@@ -81,8 +81,13 @@ class Table {
   // or the host refuses. Throws BrennVorn::Exception "Invalid null Vorn Variable."
   // when a variable has not been created in the host yet, and
   // "Table rows do not match its variables." (carrying the name) when the row lists
-  // differ in length or a row's length differs from its variable count.
+  // differ in length or a row's length differs from its variable count. A row with
+  // a value that is no finite number once converted is named and left out
+  // (RowsNotFinite).
   int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fieldsManager);
+  // The rows SendToVorn left out as they held a value that is no finite number in
+  // the host's units.
+  int RowsNotFinite() const { return rowsNotFinite_; }
 
   // The pairs (independent column c, dependent column d) of every row, sorted by x
   // with rows of equal x kept in row order. Empty when a column is out of range, the
@@ -106,6 +111,7 @@ class Table {
   Variables independentVariables_;
   Variables dependentVariables_;
   int owner_ = 1;
+  int rowsNotFinite_ = 0;
 };
 
 }  // namespace BrennVorn

@@ -34,7 +34,7 @@ int LbcManager::SendToVorn(const Ptr<Trel::Caeapi::ISim>& sim) {
     AddVornLbc(entry.id, lbc);
     if (entry.attributes.Size() > 0) {
       if (!agent_) throw Exception("NULL agent in LbcManager::SendToVorn");
-      agent_->SendToVorn(entry.attributes, lbc->PropertyTableForWrite());
+      agent_->SendToVorn(entry.attributes, lbc->PropertyTableForWrite(), entry.name);
     }
     for (std::size_t i = 0; i < entry.targetSets.size(); ++i) {
       const TargetSet& own = entry.targetSets[i];

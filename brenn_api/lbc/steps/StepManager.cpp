@@ -141,7 +141,7 @@ int StepManager::SendToVorn(const VornSolution& solution, const LbcManager* sent
     if (!table) continue;
     if (step.Attribs().Size() > 0) {
       if (!agent_) throw Exception("NULL agent in StepManager::SendToVorn");
-      agent_->SendToVorn(step.Attribs(), table);
+      agent_->SendToVorn(step.Attribs(), table, step.Name());
     }
     step.GetLbcManager()->AddReferencesToVorn(vornStep, sentLbcs);
   }

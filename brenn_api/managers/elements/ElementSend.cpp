@@ -291,7 +291,7 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
            " has no property table; its element collectors are not created");
       continue;
     }
-    if (agent_) agent_->SendToVorn(container.Attribs(), meshTable);
+    if (agent_) agent_->SendToVorn(container.Attribs(), meshTable, meshName);
 
     int t = 1;
     for (int i = 0; i < container.NumCollectors(); ++i, ++t) {
@@ -321,7 +321,7 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
             name.c_str(), collector.MeshCollectorName().c_str(), collector.FamilyName().c_str());
         if (host && agent_) {
           if (auto referenceTable = host->ReferencePropertyTableForWrite())
-            agent_->SendToVorn(referenceAttributes, referenceTable);
+            agent_->SendToVorn(referenceAttributes, referenceTable, name);
         }
       } else {
         host = hostMesh->CreateElementCollector(name.c_str(), collector.FamilyName().c_str());
@@ -335,7 +335,7 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
       SendCollectorElements(collector, *host, bulk);
       if (release) collector.ReleaseElements();
       if (auto table = host->PropertyTableForWrite()) {
-        if (agent_) agent_->SendToVorn(collector.Attribs(), table);
+        if (agent_) agent_->SendToVorn(collector.Attribs(), table, name);
       }
     }
   }

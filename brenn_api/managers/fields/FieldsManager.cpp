@@ -59,6 +59,12 @@ const Table& FieldsManager::AddTable(const std::string& name,
   return tables_.back();
 }
 
+int FieldsManager::RowsNotFinite() const {
+  int count = 0;
+  for (const Table& table : tables_) count += table.RowsNotFinite();
+  return count;
+}
+
 int FieldsManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fieldsManager,
                               int owner) {
   if (!fieldsManager) return -1;

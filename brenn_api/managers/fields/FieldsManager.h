@@ -56,6 +56,9 @@ class FieldsManager {
   // item that fails (items sent before stay sent). A variable that was sent before
   // fails, so each owner's items are sent once.
   int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fieldsManager, int owner);
+  // The table rows the sends left out as they held a value that is no finite
+  // number in the host's units (each named in the log).
+  int RowsNotFinite() const;
 
   int NumVariables() const { return static_cast<int>(variables_.size()); }
   int NumTables() const { return static_cast<int>(tables_.size()); }

@@ -261,7 +261,7 @@ int MaterialManager::SendToVorn(const VornMaterialManagerForWrite& vornManager) 
     created->SetName(record.Name().c_str());
     const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable> table = created->PropertyTableForWrite();
     if (!table) return -1;
-    agent_->SendToVorn(record.Attribs(), table);
+    agent_->SendToVorn(record.Attribs(), table, record.Name());
   }
   return 0;
 }

@@ -297,7 +297,7 @@ int PhysPropManager::SendRecord(PhysProp& record, const VornPhysicalManagerForWr
   created->SetLabel(record.Id());
   const Ptr<Trel::Caeapi::IPropertyTable> table = created->PropertyTableForWrite();
   if (!table) return -1;
-  agent_->SendToVorn(record.cache(0), table);
+  agent_->SendToVorn(record.cache(0), table, name);
   if (record.IsLaminate()) {
     const auto laminate = dynamic_pointer_cast<ILaminatePhysical>(created);
     if (!laminate) return -1;
@@ -314,7 +314,7 @@ int PhysPropManager::SendRecord(PhysProp& record, const VornPhysicalManagerForWr
     const Ptr<Trel::Caeapi::IPropertyTable> laminateTable =
         laminate->LaminatePropertyTableForWrite();
     if (!laminateTable) return -1;
-    agent_->SendToVorn(record.cache(1), laminateTable);
+    agent_->SendToVorn(record.cache(1), laminateTable, name);
   }
   created_[record.Id()] = created;
   return 0;

@@ -94,7 +94,7 @@ int Region::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IRegionManager>& vo
   if (!table) return kRefused;
   if (attributes_.Size() > 0) {
     if (!agent_) throw Exception("Region::SendToVorn w/NULL agent", name_);
-    agent_->SendToVorn(attributes_, table);
+    agent_->SendToVorn(attributes_, table, name_);
   }
   for (int i = 0; i < NumTargetSets(); ++i) {
     if (const auto vornTargetSet = created->TargetSetForWrite(i))

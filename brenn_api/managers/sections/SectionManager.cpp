@@ -1,5 +1,7 @@
 #include "brenn_api/managers/sections/SectionManager.h"
 
+#include <cmath>
+
 #include "Trel/Caeapi/Properties.h"
 #include "brenn_api/access/values/VornUnits.h"
 #include "foundation/core/Exception.h"
@@ -34,7 +36,7 @@ int SectionManager::SendToVorn(const Ptr<VornManager>& vornManager) {
     created->SetName(section.Name().c_str());
     const auto table = created->PropertyTableForWrite();
     if (!table) return -1;
-    WriteAttributes(section.Attribs(), *table);
+    WriteAttributes(section.Attribs(), *table, section.Name());
     table->Close();
     section.SetHostSection(created);
   }
@@ -42,7 +44,8 @@ int SectionManager::SendToVorn(const Ptr<VornManager>& vornManager) {
 }
 
 void SectionManager::WriteAttributes(const Attributes& attributes,
-                                     Trel::Caeapi::IPropertyTable& vornTable) {
+                                     Trel::Caeapi::IPropertyTable& vornTable,
+                                     const std::string& object) {
   for (int i = 0; i < attributes.Size(); ++i) {
     const auto value = vornTable.PropertyForWrite(attributes[i].Name().c_str());
     if (!value) {
@@ -51,8 +54,13 @@ void SectionManager::WriteAttributes(const Attributes& attributes,
     }
     if (const auto real = Trel::Caeapi::dynamic_pointer_cast<Trel::Caeapi::IDoubleValue>(value)) {
       const double number = attributes.DoubleAt(i);
-      if (!IsUnsetDouble(number))
-        real->SetValue(VornUnits::ConvertByUnit(VornUnits::UnitOf(*real), number));
+      if (IsUnsetDouble(number)) continue;
+      // A value that is no finite number in the host's units is named, not sent.
+      const double converted = VornUnits::ConvertByUnit(VornUnits::UnitOf(*real), number);
+      if (std::isfinite(converted))
+        real->SetValue(converted);
+      else
+        lost_.AddNotFinite(vornTable.TypeName(), object, attributes[i].Name(), number);
     } else if (const auto integer =
                    Trel::Caeapi::dynamic_pointer_cast<Trel::Caeapi::IIntegerValue>(value)) {
       integer->SetValue(attributes.IntegerAt(i));

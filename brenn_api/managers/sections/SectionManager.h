@@ -75,12 +75,15 @@ class SectionManager : public SectionLink {
 
   // The values SendToVorn found no host property for.
   int ValuesLost() const { return lost_.Count(); }
+  // Those of them that were no finite numbers in the host's units.
+  int ValuesNotFinite() const { return lost_.NotFinite(); }
 
  private:
   // The position of the first record with the id; -1 when none.
   int PositionOf(int id) const;
   // Writes the record's cached attributes onto the new section's property table.
-  void WriteAttributes(const Attributes& attributes, Trel::Caeapi::IPropertyTable& vornTable);
+  void WriteAttributes(const Attributes& attributes, Trel::Caeapi::IPropertyTable& vornTable,
+                       const std::string& object);
 
   std::vector<Section> sections_;
   LostValues lost_;

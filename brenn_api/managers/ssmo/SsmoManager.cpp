@@ -181,7 +181,8 @@ bool SsmoManager::WriteAttributes(ISsmo& vornSsmo, const Attributes& attributes)
   if (attributes.Size() == 0) return true;
   // Records with attributes need the model's agent: a missing one is a wiring fault.
   Brenn::CheckInvariant(agent_ != nullptr);
-  agent_->SendToVorn(attributes, table);
+  const char* name = vornSsmo.Name();
+  agent_->SendToVorn(attributes, table, name != nullptr ? name : "");
   return true;
 }
 

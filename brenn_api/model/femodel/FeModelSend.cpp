@@ -99,18 +99,33 @@ int FeModel::SendToVorn(::Logger* logger, bool releaseMesh) {
 
   // Every value the host has no property for, and every selection it has no
   // target set for, is named by the agent; the send ends with their count.
+  // Values that are no finite numbers in the host's units are named and counted
+  // the same way.
   const auto lostSoFar = [&m]() {
-    return (m.agent ? m.agent->LostRecords() : 0) + m.sectionManager.ValuesLost();
+    return (m.agent ? m.agent->LostRecords() : 0) + m.sectionManager.ValuesLost() +
+           m.fieldsManager.RowsNotFinite();
+  };
+  const auto notFiniteSoFar = [&m]() {
+    return (m.agent ? m.agent->NotFiniteRecords() : 0) + m.sectionManager.ValuesNotFinite() +
+           m.fieldsManager.RowsNotFinite();
   };
   const int lostBefore = lostSoFar();
+  const int notFiniteBefore = notFiniteSoFar();
   m.valuesLostInSend = 0;
-  const auto lost = [&m, lostBefore, &lostSoFar]() {
+  const auto lost = [&m, lostBefore, notFiniteBefore, &lostSoFar, &notFiniteSoFar]() {
     const int count = lostSoFar() - lostBefore;
+    const int notFinite = notFiniteSoFar() - notFiniteBefore;
     m.valuesLostInSend = count;
-    if (count != 0)
+    if (count != notFinite)
       Brenn::WriteLog(FormatHostMessage(
-          "Warning: %d value%s not imported: Vorn has no place for %s (named above)\n", count,
-          count == 1 ? " was" : "s were", count == 1 ? "it" : "them"));
+          "Warning: %d value%s not imported: Vorn has no place for %s (named above)\n",
+          count - notFinite, count - notFinite == 1 ? " was" : "s were",
+          count - notFinite == 1 ? "it" : "them"));
+    if (notFinite != 0)
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: %d value%s not imported: %s beyond the range of the numbers Vorn holds in "
+          "its units (named above)\n",
+          notFinite, notFinite == 1 ? " was" : "s were", notFinite == 1 ? "it lies" : "they lie"));
     return 0;
   };
   if ((r = SendFemToVorn(logger)) != 0) return r;

@@ -82,8 +82,10 @@ int Solution::InitializeFromVorn(const VornSolution& solution, int loadOption) {
 int Solution::SendToVorn(const VornSolution& solution, const LbcManager* modelLbcs) {
   if (!solution) return 0;
   Brenn::CheckInvariant(agent_ != nullptr);
-  agent_->SendToVorn(attributes_, solution->PropertyTableForWrite());
-  agent_->SendToVorn(solverParams_.Attribs(), solution->SolverParameterTableForWrite());
+  const char* name = solution->Name();
+  const std::string object = name != nullptr ? name : "";
+  agent_->SendToVorn(attributes_, solution->PropertyTableForWrite(), object);
+  agent_->SendToVorn(solverParams_.Attribs(), solution->SolverParameterTableForWrite(), object);
   lbcs_->SendToSolution(solution, modelLbcs);
   return 0;
 }

@@ -1,7 +1,8 @@
 // CGNS files as a user imports them through vornhost, written in the test with the
 // CGNS library: a file of a newer library from long paths and paths with blanks,
-// blocks that touch or that the file joins, units on the grid coordinates, a grid of
-// nodes only and sections that claim one element range.
+// blocks that touch or that the file joins, units on the grid coordinates, data
+// classes and conversion factors of the coordinates, a grid of nodes only and
+// sections that claim one element range.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -421,6 +422,185 @@ TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
     // The overlap is said once for the file.
     if (std::string(c.name) == "overlapping section ranges") {
       EXPECT_EQ(Count(outcome.out, "Warning"), 1) << outcome.out;
+    }
+  }
+}
+
+// The coordinates of node id in the saved host.
+std::vector<double> NodeAt(const std::string& state, int id) {
+  const std::size_t at = state.find("<node id=\"" + std::to_string(id) + "\"");
+  if (at == std::string::npos) return {};
+  const std::size_t from = state.find("xyz=\"", at) + 5;
+  std::istringstream values(state.substr(from, state.find('"', from) - from));
+  return {std::istream_iterator<double>(values), std::istream_iterator<double>()};
+}
+
+// Writes the data class at the array (name given), the grid coordinates
+// (name null) of zone z, or the base (z 0).
+void DataClass(int fn, int b, int z, const char* name, CGNS_ENUMT(DataClass_t) dataClass) {
+  const int status = z == 0       ? cg_goto(fn, b, "end")
+                     : name == nullptr
+                         ? cg_goto(fn, b, "Zone_t", z, "GridCoordinates", 0, "end")
+                         : cg_goto(fn, b, "Zone_t", z, "GridCoordinates", 0, name, 0, "end");
+  ASSERT_EQ(status, CG_OK) << cg_get_error();
+  ASSERT_EQ(cg_dataclass_write(dataClass), CG_OK) << cg_get_error();
+}
+
+// Writes conversion factors (scale, offset) on coordinate name of zone z, in
+// single precision when single.
+void Conversion(int fn, int b, int z, const char* name, double scale, double offset,
+                bool single = false) {
+  ASSERT_EQ(cg_goto(fn, b, "Zone_t", z, "GridCoordinates", 0, name, 0, "end"), CG_OK)
+      << cg_get_error();
+  const double factors[2] = {scale, offset};
+  const float singles[2] = {static_cast<float>(scale), static_cast<float>(offset)};
+  ASSERT_EQ(single ? cg_conversion_write(CGNS_ENUMV(RealSingle), singles)
+                   : cg_conversion_write(CGNS_ENUMV(RealDouble), factors),
+            CG_OK)
+      << cg_get_error();
+}
+
+// Coordinates are placed as lengths in the file's unit, in a metric and an English
+// host: normalized coordinates by their conversion factors (raw x scale + offset),
+// those of no declared class with factors the same way, dimensional ones as they
+// stand (factors named as not applied), those normalized by an unknown length as
+// they stand with a warning. Coordinates of a class that gives no length (a
+// parameter, a constant), factors that are no numbers, and values the factors take
+// past the range of numbers refuse the import, naming the coordinate, and nothing
+// arrives.
+TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
+  const char* const kX = "CoordinateX";
+  const char* const kY = "CoordinateY";
+  const char* const kZ = "CoordinateZ";
+  struct Case {
+    const char* name;
+    // Writes the classes and factors on zone z of base b (a unit cube in metres).
+    std::function<void(int fn, int b, int z)> write;
+    std::vector<double> metres;  // node 8, raw (1, 1, 1), in metres; empty: refused
+    std::string line;            // after "CGNS file <path>" or "Error reading CGNS file <path>"
+  };
+  const Case cases[] = {
+      {"normalized at the base, scale 2 on every coordinate",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByDimensional));
+         for (const char* axis : {kX, kY, kZ}) Conversion(fn, b, z, axis, 2, 0);
+       },
+       {2, 2, 2},
+       ": coordinate CoordinateX of zone z of base Base is normalized by dimensional "
+       "quantities: its values are converted to lengths as value x 2 + 0\n"},
+      {"normalized on the array, single-precision scale and offset on y only",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, z, kY, CGNS_ENUMV(NormalizedByDimensional));
+         Conversion(fn, b, z, kY, 0.5, 3, true);
+       },
+       {1, 3.5, 1},
+       ": coordinate CoordinateY of zone z of base Base is normalized by dimensional "
+       "quantities: its values are converted to lengths as value x 0.5 + 3\n"},
+      {"normalized without factors",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, z, nullptr, CGNS_ENUMV(NormalizedByDimensional));
+       },
+       {1, 1, 1},
+       " declares its units: its lengths are read in metres\n"},
+      {"factors without a declared class",
+       [&](int fn, int b, int z) { Conversion(fn, b, z, kZ, 4, -1); },
+       {1, 1, 3},
+       ": coordinate CoordinateZ of zone z of base Base is of no declared data class: its values "
+       "are converted to lengths as value x 4 + -1\n"},
+      {"dimensional grid whose array carries factors",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, 0, nullptr, CGNS_ENUMV(Dimensional));
+         Conversion(fn, b, z, kX, 10, 0);
+       },
+       {1, 1, 1},
+       "Warning: CGNS file : coordinate CoordinateX of zone z of base Base is of data class "
+       "Dimensional: its conversion scale 10 and offset 0 are not applied\n"},
+      {"normalized by unknown quantities, factors not used",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByUnknownDimensional));
+         Conversion(fn, b, z, kX, 10, 0);
+       },
+       {1, 1, 1},
+       "Warning: CGNS file : the coordinates of 1 zone (the first zone z of base Base) are "
+       "normalized by a length the file does not give (data class "
+       "NormalizedByUnknownDimensional): they are read as they stand, in metres\n"},
+      {"nondimensional parameter on the grid coordinates, dimensional base",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, 0, nullptr, CGNS_ENUMV(Dimensional));
+         DataClass(fn, b, z, nullptr, CGNS_ENUMV(NondimensionalParameter));
+       },
+       {},
+       ": zone z of base Base: coordinate CoordinateX is of data class NondimensionalParameter: "
+       "its values are no lengths in a unit the import can know, and the grid is not "
+       "imported\n"},
+      {"dimensionless constant on the last array",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, z, kZ, CGNS_ENUMV(DimensionlessConstant));
+       },
+       {},
+       ": zone z of base Base: coordinate CoordinateZ is of data class DimensionlessConstant: "
+       "its values are no lengths in a unit the import can know, and the grid is not "
+       "imported\n"},
+      {"a scale that is no number",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByDimensional));
+         Conversion(fn, b, z, kY, std::nan(""), 0);
+       },
+       {},
+       ": zone z of base Base: coordinate CoordinateY has the conversion scale nan and offset 0, "
+       "which are not finite numbers\n"},
+      {"a scale that takes the values past the range of numbers",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByDimensional));
+         Conversion(fn, b, z, kX, 1e308, 1e308);
+       },
+       {},
+       ": zone z of base Base: coordinate CoordinateX of vertex 2, 1, lies beyond the range of "
+       "numbers once converted by the scale 1e+308 and the offset 1e+308\n"},
+  };
+  struct Host {
+    const char* name;
+    std::vector<std::string> words;
+    double perMetre;
+  };
+  const Host hosts[] = {{"metric", {}, 1000}, {"English", {"--english-units"}, 1 / 0.0254}};
+  ScratchDirectory dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cgnsfixture::Writer file("classes.cgns");
+    const int b = file.Base(3);
+    file.Units(b, CGNS_ENUMV(Meter));
+    const int z = file.Grid(b, "z", {0, 1}, {0, 1}, {0, 1});
+    c.write(file.File(), b, z);
+    file.Close();
+    for (const Host& host : hosts) {
+      SCOPED_TRACE(host.name);
+      const std::string saved = dir.File("saved.xml");
+      std::vector<std::string> words = host.words;
+      for (const std::string word : {"--save", saved.c_str(), "import", "--type", "4", "--file",
+                                     file.Path().c_str()})
+        words.push_back(word);
+      const Outcome outcome = dir.Run(words, CleanEnvironment({}));
+      const std::string state = ReadFile(saved);
+      std::string line = c.line;
+      const std::string warning = "Warning: CGNS file ";
+      if (line.rfind(warning, 0) == 0)
+        line = warning + file.Path() + line.substr(warning.size());
+      else
+        line = (c.metres.empty() ? "Error reading CGNS file " : "CGNS file ") + file.Path() + line;
+      EXPECT_THAT(outcome.out, HasSubstr(line));
+      if (c.metres.empty()) {
+        EXPECT_EQ(outcome.status, 1) << outcome.out;
+        EXPECT_THAT(outcome.out, Not(HasSubstr("Import complete")));
+        EXPECT_EQ(Count(state, "<node "), 0) << state;
+        continue;
+      }
+      EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+      const std::vector<double> xyz = NodeAt(state, 8);
+      ASSERT_EQ(xyz.size(), 3u) << state;
+      for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(xyz[i], c.metres[i] * host.perMetre, 1e-9 * host.perMetre) << i;
     }
   }
 }
