@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/core/StringTable.h"
-#include "foundation/units/QuantityTable.h"
+#include "brenn_api/access/values/VornUnits.h"
 #include "host/HostTemplates.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
 #include "solver_input/mesh/MeshTexts.h"
@@ -107,15 +107,7 @@ struct Findings {
         continue;
       }
       // Dimensions of no quantity convert nothing.
-      Brenn::QuantityDimensions q;
-      q.time = d.time;
-      q.length = d.length;
-      q.mass = d.mass;
-      q.temperature = d.temperature;
-      q.absolute = d.absolute;
-      q.angle = d.angle;
-      q.charge = d.charge;
-      if (Brenn::QuantityTable::FindByDimensions(q) == 0)
+      if (BrennVorn::VornUnits::QuantityOf(d) == 0)
         withoutQuantity.insert(where + ": dimensions " + DimsText(d) + " of no quantity");
     }
   }
