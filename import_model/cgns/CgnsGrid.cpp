@@ -1082,6 +1082,8 @@ class GridReader {
     const std::int64_t length = run > 0 && run < count ? run : count;
     std::unique_ptr<double[]> xyz[3];
     char names[3][33] = {};
+    // axis[a]: the array that holds axis a (x, y, z), by the arrays' names.
+    int axis[3] = {0, 1, 2};
     double scale[3] = {1, 1, 1};
     // Each coordinate's conversion to dimensional values: raw * factor + offset.
     double factor[3] = {1, 1, 1}, offset[3] = {0, 0, 0};
@@ -1119,6 +1121,7 @@ class GridReader {
                 "the coordinates", b, z))
           return false;
       }
+      if (from == 0 && !PlaceAxes(names, axis)) return false;
       for (int c = 0; c < 3; ++c)
         for (std::int64_t v = 0; v < size; ++v) {
           double& value = xyz[c][static_cast<std::size_t>(v)];
@@ -1138,17 +1141,39 @@ class GridReader {
                 static_cast<int>(from + v + 1), raw, factor[c], offset[c]));
           value *= scale[c];
         }
+      const double* x = xyz[axis[0]].get();
+      const double* y = xyz[axis[1]].get();
+      const double* zs = xyz[axis[2]].get();
       if (joining_) {
-        join_.x.insert(join_.x.end(), xyz[0].get(), xyz[0].get() + size);
-        join_.y.insert(join_.y.end(), xyz[1].get(), xyz[1].get() + size);
-        join_.z.insert(join_.z.end(), xyz[2].get(), xyz[2].get() + size);
+        join_.x.insert(join_.x.end(), x, x + size);
+        join_.y.insert(join_.y.end(), y, y + size);
+        join_.z.insert(join_.z.end(), zs, zs + size);
       } else {
-        sink_.AddNodes(nodeCounter_, xyz[0].get(), xyz[1].get(), xyz[2].get(),
-                       static_cast<std::size_t>(size));
+        sink_.AddNodes(nodeCounter_, x, y, zs, static_cast<std::size_t>(size));
         nodeCounter_ += static_cast<int>(size);
       }
       from += size;
     } while (from < count);
+    return true;
+  }
+
+  // Which of the zone's three arrays holds each axis: the format names the
+  // arrays, and a file may store them in any order (a linked zone's arrays are
+  // listed in the order the links were made). A grid in other coordinates
+  // (cylindrical, spherical, or arrays of other names) is refused, naming them.
+  bool PlaceAxes(const char (&names)[3][33], int (&axis)[3]) {
+    static const char* const kAxes[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    int found[3] = {-1, -1, -1};
+    for (int c = 0; c < 3; ++c)
+      for (int a = 0; a < 3; ++a)
+        if (std::strcmp(names[c], kAxes[a]) == 0 && found[a] < 0) found[a] = c;
+    if (found[0] < 0 || found[1] < 0 || found[2] < 0)
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: zone %s of base %s: its coordinate arrays are %s, %s and "
+          "%s, not CoordinateX, CoordinateY and CoordinateZ; a grid in other coordinates is not "
+          "imported\n",
+          path_.c_str(), zoneName_.c_str(), baseName_.c_str(), names[0], names[1], names[2]));
+    for (int a = 0; a < 3; ++a) axis[a] = found[a];
     return true;
   }
 

@@ -605,6 +605,88 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
   }
 }
 
+// The format names each coordinate array: a zone whose arrays stand in another
+// order (structured or unstructured) arrives with every vertex where its names
+// put it, in a metric and an English host; a grid in other coordinates
+// (cylindrical), or with two arrays of one name, is refused naming its arrays.
+TEST(CgnsImportTest, CoordinatesAreTakenByTheirNames) {
+  // A box 1 x 2 x 3 m, its first index running fastest; vertex 8 at (1, 2, 3).
+  std::vector<double> xyz[3];
+  for (int k = 0; k < 2; ++k)
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i) {
+        xyz[0].push_back(i * 1.0);
+        xyz[1].push_back(j * 2.0);
+        xyz[2].push_back(k * 3.0);
+      }
+  const std::vector<cgsize_t> structured = {2, 2, 2, 1, 1, 1, 0, 0, 0};
+  const std::vector<cgsize_t> unstructured = {8, 1, 0};
+  struct Case {
+    const char* name;
+    CGNS_ENUMT(ZoneType_t) type;
+    std::vector<std::pair<const char*, std::vector<double>>> arrays;
+    std::string refusal;  // "" when the box arrives
+  };
+  const Case cases[] = {
+      {"structured, stored Y, Z, X",
+       CGNS_ENUMV(Structured),
+       {{"CoordinateY", xyz[1]}, {"CoordinateZ", xyz[2]}, {"CoordinateX", xyz[0]}},
+       ""},
+      {"unstructured, stored Z, X, Y",
+       CGNS_ENUMV(Unstructured),
+       {{"CoordinateZ", xyz[2]}, {"CoordinateX", xyz[0]}, {"CoordinateY", xyz[1]}},
+       ""},
+      {"cylindrical",
+       CGNS_ENUMV(Structured),
+       {{"CoordinateR", xyz[0]}, {"CoordinateTheta", xyz[1]}, {"CoordinateZ", xyz[2]}},
+       "its coordinate arrays are CoordinateR, CoordinateTheta and CoordinateZ, not "
+       "CoordinateX, CoordinateY and CoordinateZ; a grid in other coordinates is not imported"},
+  };
+  struct Host {
+    const char* name;
+    std::vector<std::string> words;
+    double perMetre;
+  };
+  const Host hosts[] = {{"metric", {}, 1000}, {"English", {"--english-units"}, 1 / 0.0254}};
+  ScratchDirectory dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cgnsfixture::Writer file("named.cgns");
+    const int b = file.Base(3);
+    file.Units(b, CGNS_ENUMV(Meter));
+    const bool cells = c.type == CGNS_ENUMV(Unstructured);
+    const int z = file.ZoneWithArrays(b, "z", c.type, cells ? unstructured : structured, c.arrays);
+    if (cells) file.Section(b, z, "hexa", CGNS_ENUMV(HEXA_8), 1, 1, {1, 2, 4, 3, 5, 6, 8, 7});
+    file.Close();
+    for (const Host& host : hosts) {
+      SCOPED_TRACE(host.name);
+      const std::string saved = dir.File("saved.xml");
+      std::vector<std::string> words = host.words;
+      for (const std::string word : {"--save", saved.c_str(), "import", "--type", "4", "--file",
+                                     file.Path().c_str()})
+        words.push_back(word);
+      const Outcome outcome = dir.Run(words, CleanEnvironment({}));
+      const std::string state = ReadFile(saved);
+      if (!c.refusal.empty()) {
+        EXPECT_EQ(outcome.status, 1) << outcome.out;
+        EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + file.Path() +
+                                           ": zone z of base Base: " + c.refusal));
+        EXPECT_EQ(Count(state, "<node "), 0) << state;
+        continue;
+      }
+      EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+      for (int id = 1; id <= 8; ++id) {
+        const std::vector<double> at = NodeAt(state, id);
+        ASSERT_EQ(at.size(), 3u) << state;
+        for (std::size_t i = 0; i < 3; ++i)
+          EXPECT_NEAR(at[i], xyz[i][static_cast<std::size_t>(id - 1)] * host.perMetre,
+                      1e-9 * host.perMetre)
+              << "node " << id << " axis " << i;
+      }
+    }
+  }
+}
+
 // A link whose file leads to a descriptor vornhost holds open (here its standard
 // error, a regular file) is refused by what the name resolves to, however it is
 // spelt, and nothing arrives.

@@ -127,6 +127,22 @@ class Writer {
     Coordinates(b, z, xyz, ncoords);
     return z;
   }
+  // A zone of the given size (structured: 3 x 3 numbers; unstructured: vertices,
+  // cells, 0) whose coordinate arrays are written in the order given, each under
+  // its name.
+  int ZoneWithArrays(int b, const char* name, CGNS_ENUMT(ZoneType_t) type,
+                     const std::vector<cgsize_t>& size,
+                     const std::vector<std::pair<const char*, std::vector<double>>>& arrays) {
+    int z = 0;
+    EXPECT_EQ(cg_zone_write(fn_, b, name, size.data(), type, &z), CG_OK) << cg_get_error();
+    for (const auto& [array, values] : arrays) {
+      int index = 0;
+      EXPECT_EQ(cg_coord_write(fn_, b, z, CGNS_ENUMV(RealDouble), array, values.data(), &index),
+                CG_OK)
+          << cg_get_error();
+    }
+    return z;
+  }
   void Section(int b, int z, const char* name, CGNS_ENUMT(ElementType_t) type, int first, int last,
                const std::vector<cgsize_t>& connectivity) {
     int s = 0;
