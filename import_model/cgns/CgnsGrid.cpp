@@ -995,6 +995,21 @@ class GridReader {
       return true;
     }
     const std::int64_t cells = (n[0] - 1) * (n[1] - 1) * (n[2] - 1);
+    if (cells == 0) {
+      // A zone one vertex thick holds no hexahedron: the faces (or lines) its
+      // vertices span stay out, and are counted as such.
+      std::int64_t spanned = 1;
+      int spread = 0;
+      for (const std::int64_t along : n) {
+        if (along < 2) continue;
+        spanned *= along - 1;
+        ++spread;
+      }
+      if (spread > 0)
+        LeaveOut(spread == 2 ? "face cells of three-dimensional structured zones one vertex thick"
+                             : "line cells of three-dimensional structured zones one vertex thick",
+                 spanned);
+    }
     if (cells > 0 && !Reserve(elementCounter_, cells, "elements")) return false;
     if (joining_) {
       // Made once the zone's vertices have their nodes; numbered now, in order.

@@ -120,7 +120,8 @@ TEST(CgnsImportTest, TouchingBlocksShareTheirFaceNodes) {
 }
 
 // What cannot be imported is named and counted, the rest arrives, and the import
-// ends partial: a grid of nodes only.
+// ends partial: grids of nodes only (a two-dimensional zone, three-dimensional
+// zones one vertex thick).
 TEST(CgnsImportTest, WhatCannotBeImportedIsCountedAndTheRestArrives) {
   struct Case {
     const char* name;
@@ -132,11 +133,25 @@ TEST(CgnsImportTest, WhatCannotBeImportedIsCountedAndTheRestArrives) {
   cgnsfixture::Writer flat("nodes-only.cgns");
   flat.Structured(flat.Base(2), 2, {4, 3}, "plate");
   flat.Close();
+  // Three-dimensional zones one vertex thick: a sheet and a row of vertices.
+  cgnsfixture::Writer thin("one-vertex-thick.cgns");
+  const int b = thin.Base(3);
+  thin.Structured(b, 3, {4, 3, 1}, "sheet");
+  thin.Structured(b, 3, {1, 1, 5}, "row", 10);
+  thin.Close();
   const Case cases[] = {
       {flat.Path().c_str(),
        "6 face cells of two-dimensional structured zones in CGNS file " + flat.Path() +
            " were not imported\n",
        12, 0},
+      {thin.Path().c_str(),
+       "6 face cells of three-dimensional structured zones one vertex thick in CGNS file " +
+           thin.Path() + " were not imported\n",
+       17, 0},
+      {thin.Path().c_str(),
+       "4 line cells of three-dimensional structured zones one vertex thick in CGNS file " +
+           thin.Path() + " were not imported\n",
+       17, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
