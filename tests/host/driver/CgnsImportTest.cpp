@@ -450,6 +450,25 @@ std::vector<double> NodeAt(const std::string& state, int id) {
   return {std::istream_iterator<double>(values), std::istream_iterator<double>()};
 }
 
+// The two kinds of host a grid is imported into, with the host's lengths per
+// metre.
+struct Host {
+  const char* name;
+  std::vector<std::string> words;
+  double perMetre;
+};
+const Host kHosts[] = {{"metric", {}, 1000}, {"English", {"--english-units"}, 1 / 0.0254}};
+
+// Imports the file into a fresh host of that kind; the saved host afterwards.
+std::string ImportIn(const ScratchDirectory& dir, const Host& host, const std::string& file,
+                     Outcome& outcome) {
+  const std::string saved = dir.File("saved.xml");
+  std::vector<std::string> words = host.words;
+  words.insert(words.end(), {"--save", saved, "import", "--type", "4", "--file", file});
+  outcome = dir.Run(words, CleanEnvironment({}));
+  return ReadFile(saved);
+}
+
 // Writes the data class at the array (name given), the grid coordinates
 // (name null) of zone z, or the base (z 0).
 void DataClass(int fn, int b, int z, const char* name, CGNS_ENUMT(DataClass_t) dataClass) {
@@ -573,12 +592,6 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        ": zone z of base Base: coordinate CoordinateX of vertex 2, 1, lies beyond the range of "
        "numbers once converted by the scale 1e+308 and the offset 1e+308\n"},
   };
-  struct Host {
-    const char* name;
-    std::vector<std::string> words;
-    double perMetre;
-  };
-  const Host hosts[] = {{"metric", {}, 1000}, {"English", {"--english-units"}, 1 / 0.0254}};
   ScratchDirectory dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -588,15 +601,10 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
     const int z = file.Grid(b, "z", {0, 1}, {0, 1}, {0, 1});
     c.write(file.File(), b, z);
     file.Close();
-    for (const Host& host : hosts) {
+    for (const Host& host : kHosts) {
       SCOPED_TRACE(host.name);
-      const std::string saved = dir.File("saved.xml");
-      std::vector<std::string> words = host.words;
-      for (const std::string word : {"--save", saved.c_str(), "import", "--type", "4", "--file",
-                                     file.Path().c_str()})
-        words.push_back(word);
-      const Outcome outcome = dir.Run(words, CleanEnvironment({}));
-      const std::string state = ReadFile(saved);
+      Outcome outcome;
+      const std::string state = ImportIn(dir, host, file.Path(), outcome);
       std::string line = c.line;
       const std::string warning = "Warning: CGNS file ";
       if (line.rfind(warning, 0) == 0)
@@ -657,12 +665,6 @@ TEST(CgnsImportTest, CoordinatesAreTakenByTheirNames) {
        "its coordinate arrays are CoordinateR, CoordinateTheta and CoordinateZ, not "
        "CoordinateX, CoordinateY and CoordinateZ; a grid in other coordinates is not imported"},
   };
-  struct Host {
-    const char* name;
-    std::vector<std::string> words;
-    double perMetre;
-  };
-  const Host hosts[] = {{"metric", {}, 1000}, {"English", {"--english-units"}, 1 / 0.0254}};
   ScratchDirectory dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -673,15 +675,10 @@ TEST(CgnsImportTest, CoordinatesAreTakenByTheirNames) {
     const int z = file.ZoneWithArrays(b, "z", c.type, cells ? unstructured : structured, c.arrays);
     if (cells) file.Section(b, z, "hexa", CGNS_ENUMV(HEXA_8), 1, 1, {1, 2, 4, 3, 5, 6, 8, 7});
     file.Close();
-    for (const Host& host : hosts) {
+    for (const Host& host : kHosts) {
       SCOPED_TRACE(host.name);
-      const std::string saved = dir.File("saved.xml");
-      std::vector<std::string> words = host.words;
-      for (const std::string word : {"--save", saved.c_str(), "import", "--type", "4", "--file",
-                                     file.Path().c_str()})
-        words.push_back(word);
-      const Outcome outcome = dir.Run(words, CleanEnvironment({}));
-      const std::string state = ReadFile(saved);
+      Outcome outcome;
+      const std::string state = ImportIn(dir, host, file.Path(), outcome);
       if (!c.refusal.empty()) {
         EXPECT_EQ(outcome.status, 1) << outcome.out;
         EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + file.Path() +
