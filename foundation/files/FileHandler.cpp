@@ -107,17 +107,22 @@ int OpenRegularFile(const std::string& path, std::string& notRegular) {
   return -1;
 }
 
-std::string OpenFailureReason(const std::string& path) {
+std::string NotReadableRegularFile(const std::string& path) {
   std::string notRegular;
   errno = 0;
   const int fd = OpenRegularFile(path, notRegular);
   if (fd >= 0) {
-    // It opens now: it was put in place since the attempt that failed.
     ::close(fd);
-    return "it could not be opened when it was read";
+    return "";
   }
   if (!notRegular.empty()) return notRegular;
   return errno != 0 ? std::strerror(errno) : "it could not be opened";
+}
+
+std::string OpenFailureReason(const std::string& path) {
+  const std::string why = NotReadableRegularFile(path);
+  // It opens now: it was put in place since the attempt that failed.
+  return why.empty() ? "it could not be opened when it was read" : why;
 }
 
 std::string FileAndOpenFailure(const std::string& path) {

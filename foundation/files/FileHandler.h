@@ -20,6 +20,11 @@ bool IsFileReadable(const std::string& path);
 // ("a FIFO, not a regular file"), or empty and errno set when it does not open.
 int OpenRegularFile(const std::string& path, std::string& notRegular);
 
+// Why path is not a regular file that opens for reading ("" when it is one): what
+// the path names instead ("a FIFO, not a regular file") or the system's reason.
+// Never waits on a FIFO or a device.
+std::string NotReadableRegularFile(const std::string& path);
+
 // Why path does not open for reading as a regular file, for a message that names
 // it: what the path names instead ("a directory, not a regular file") or the
 // system's reason ("No such file or directory").

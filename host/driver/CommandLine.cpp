@@ -1,12 +1,9 @@
 #include "host/driver/CommandLine.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 #include "foundation/files/FileHandler.h"
@@ -356,13 +353,8 @@ std::vector<std::string> SplitWords(const std::string& line, const std::string& 
 
 std::vector<Command> ReadRunFile(const std::string& file) {
   // A regular file only: a FIFO without a writer would hold vornhost waiting.
-  std::string notRegular;
-  const int fd = Brenn::OpenRegularFile(file, notRegular);
-  if (fd < 0) {
-    Fail("", "run: cannot open '" + file +
-                 "': " + (notRegular.empty() ? std::strerror(errno) : notRegular));
-  }
-  ::close(fd);
+  const std::string why = Brenn::NotReadableRegularFile(file);
+  if (!why.empty()) Fail("", "run: cannot open '" + file + "': " + why);
   std::ifstream in(file, std::ios::binary);
   if (!in) Fail("", "run: cannot open '" + file + "'");
   std::vector<Command> commands;

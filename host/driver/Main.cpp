@@ -6,12 +6,8 @@
 // services answers and command attributes, and each command calls one
 // exported function. See HelpText() for the commands, the output channels and
 // the exit statuses.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -40,22 +36,11 @@ struct Stop {
   std::string message;
 };
 
-// Why a file vornhost reads cannot be read ("" when it can): like the
-// plug-in's importers, vornhost reads regular files only, so that a FIFO
-// without a writer or a device never holds it waiting.
-std::string Unreadable(const std::string& file) {
-  std::string notRegular;
-  const int fd = Brenn::OpenRegularFile(file, notRegular);
-  if (fd >= 0) {
-    ::close(fd);
-    return "";
-  }
-  return notRegular.empty() ? std::strerror(errno) : notRegular;
-}
-
 // `what` names the file's role in messages ("state file", "template file").
 void ReadState(const std::string& file, const char* what, standin::Store& store) {
-  const std::string why = Unreadable(file);
+  // Like the plug-in's importers, vornhost reads regular files only, so that a
+  // FIFO without a writer or a device never holds it waiting.
+  const std::string why = Brenn::NotReadableRegularFile(file);
   if (!why.empty()) throw Stop{kStateFile, file + ": cannot open the " + what + ": " + why};
   std::ifstream in(file, std::ios::binary);
   if (!in) throw Stop{kStateFile, file + ": cannot open the " + what};
@@ -190,7 +175,7 @@ HostSetUp SetUpHost(const Invocation& invocation, standin::Host& host,
   }
   if (invocation.englishUnits) inject.EnglishUnits(true);
   for (const std::string& file : invocation.translations) {
-    const std::string why = Unreadable(file);
+    const std::string why = Brenn::NotReadableRegularFile(file);
     if (!why.empty()) throw UsageError("--translations: " + file + ": " + why);
     try {
       inject.Translations(file);
