@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those still missing.
 set -euo pipefail
-packages=(cmake make g++ clang libexpat1-dev libboost-dev libcgns-dev libhdf5-dev
+packages=(cmake make ninja-build lld g++ clang libexpat1-dev libboost-dev libcgns-dev libhdf5-dev
           libgtest-dev libgmock-dev libbenchmark-dev locales)
 missing=()
 for p in "${packages[@]}"; do

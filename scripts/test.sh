@@ -6,8 +6,25 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRENN_TEST_BUILD:-$root/build/test}
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRENN_SANITIZE=ON -DBRENN_WERROR=ON \
-      -DCMAKE_CXX_FLAGS="-O1" >/dev/null
+config=(-DCMAKE_BUILD_TYPE=Debug -DBRENN_SANITIZE=ON -DBRENN_WERROR=ON -DCMAKE_CXX_FLAGS="-O1"
+        # Line tables only: sanitizer reports still name file and line, while
+        # compiling and linking skip most of the debug information's cost.
+        -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
+# Ninja when there is one, for a fresh build folder (one already configured keeps
+# its generator).
+if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then
+  config+=(-G Ninja)
+fi
+# LLVM's linker links the large sanitized test programs several times faster
+# than the default one; without it the default linker does.
+if command -v ld.lld >/dev/null; then
+  linker=-fuse-ld=lld
+else
+  linker=
+fi
+config+=(-DCMAKE_EXE_LINKER_FLAGS="$linker" -DCMAKE_SHARED_LINKER_FLAGS="$linker"
+         -DCMAKE_MODULE_LINKER_FLAGS="$linker")
+cmake -S "$root" -B "$build" "${config[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
