@@ -25,6 +25,7 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/cgns/CgnsLinks.h"
 
 namespace BrennVorn {
 
@@ -744,56 +745,8 @@ const char* const kTooManyLinkReads =
 const char* const kFileBack =
     " leads back into a file the links to it come from, which the CGNS library cannot close";
 
-std::string Canonical(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string text = resolved;
-  std::free(resolved);
-  return text;
-}
-
 std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,
                       CgnsWalkedTree* tree = nullptr);
-
-// Whether a folder, as resolved, is the folder of open descriptors of a process or
-// of one of its threads (/proc/1234/fd, /proc/1234/task/1234/fd): a folder named
-// "fd" of the process file system.
-bool IsDescriptorFolder(const std::string& folder) {
-  if (folder.size() < 3 || folder.compare(folder.size() - 3, 3, "/fd") != 0) return false;
-  struct statfs system {};
-  return ::statfs(folder.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
-}
-
-// Whether a path leads to an open descriptor of a process rather than to a file in
-// a folder, however it is spelt (/proc/self/fd/3, /proc/self/./fd/3, /dev/fd/3,
-// /dev/stdin, /proc/1234/fd/3, or a link to one of them): the folder of each name
-// the open would go through is resolved, and the last name's links are read, one
-// by one, as the open follows them. Nothing is opened.
-bool NamesDescriptor(const std::string& path) {
-  std::string current = path;
-  // The system follows no more links than this in one open.
-  for (int hop = 0; hop <= 40; ++hop) {
-    const std::size_t slash = current.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : current.substr(0, slash);
-    const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
-    char* resolved = ::realpath(folder.c_str(), nullptr);
-    if (resolved == nullptr) return false;  // no such folder: nothing is opened there
-    const std::string real = resolved;
-    std::free(resolved);
-    if (IsDescriptorFolder(real)) return true;
-    const std::string full = (real == "/" ? "" : real) + "/" + name;
-    struct stat info {};
-    if (::lstat(full.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
-    std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
-    const ssize_t length = ::readlink(full.c_str(), target.data(), target.size() - 1);
-    if (length <= 0) return false;
-    const std::string text(target.data(), static_cast<std::size_t>(length));
-    current = text[0] == '/' ? text : (real == "/" ? "" : real) + "/" + text;
-  }
-  return true;  // a loop of links: refused as the open would be
-}
 
 // The HDF5 handle of a node of an HDF5 file, which the low-level interface keeps in
 // the bits of the node's id: a node is a group, whose attributes "type", "label" and
@@ -1232,7 +1185,7 @@ class TreeWalk {
       const std::string searchFrom = openedAs_[file];
       const bool isFound = cgio_find_file(searchFrom.c_str(), linkFile, CGIO_FILE_NONE,
                                           CGIO_MAX_FILE_LENGTH, found) == CG_OK;
-      texts_.push_back(isFound ? Canonical(found) : std::string(linkFile));
+      texts_.push_back(isFound ? CgnsCanonicalPath(found) : std::string(linkFile));
       file = static_cast<int>(texts_.size()) - 1;
       openedAs_[file] = isFound ? std::string(found) : std::string(linkFile);
       const std::string& to = texts_.back();
@@ -1474,10 +1427,10 @@ class TreeWalk {
     // The file handed to the library goes by a name of its descriptor, and relative
     // names are looked for beside that name: a link must not reach the descriptors
     // the process holds open by such a name.
-    if (NamesDescriptor(found))
+    if (CgnsNamesDescriptor(found))
       return std::string("a node links to the file ") + file +
              ", which names a file descriptor the program holds open";
-    const std::string linked = Canonical(found);
+    const std::string linked = CgnsCanonicalPath(found);
     if (files_.sound.count(linked) != 0) return {};
     for (const std::string& open : files_.chain)
       if (open == linked) return {};  // being checked further up the chain
@@ -1665,7 +1618,7 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
     KeepHdf5CacheBlocks();
   }
   in.close();
-  files.chain.push_back(Canonical(path));
+  files.chain.push_back(CgnsCanonicalPath(path));
   const std::string error = TreeWalk(path, fileSize, files, tree).Run();
   if (error.empty()) files.sound.insert(files.chain.back());
   files.chain.pop_back();
