@@ -659,14 +659,21 @@ class GridReader {
       return Fail(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), why.c_str()));
     }
     CgnsWalkedTree tree;
+    CgnsLibraryName& names = *libraryName_;
     const std::string refused =
-        CheckCgnsStorage(name.Name(), fileSize_, walking ? &tree : nullptr);
-    if (!refused.empty())
-      return Fail(FormatHostMessage(
-          "Error reading CGNS file %s: %s\n", path.c_str(),
-          name.Unnamed() ? "the file was removed, or another was put in its place, while it was "
-                           "being read"
-                         : refused.c_str()));
+        CheckCgnsStorage(name.Name(), fileSize_, walking ? &tree : nullptr, &names);
+    if (!refused.empty()) return Fail(Refused(refused));
+    // Where the files the links name are read from.
+    if (logUnits_)
+      for (const CgnsLibraryName::Found& found : name.FoundFiles())
+        Log(found.linking.empty()
+                ? FormatHostMessage("CGNS file %s links to the file %s: it is read from %s\n",
+                                    path.c_str(), found.linkFile.c_str(),
+                                    found.readFrom.c_str())
+                : FormatHostMessage(
+                      "CGNS file %s, through %s, links to the file %s: it is read from %s\n",
+                      path.c_str(), found.linking.c_str(), found.linkFile.c_str(),
+                      found.readFrom.c_str()));
     WalkedSource walked;
     std::unique_ptr<LibrarySource> library;
     if (walking && walked.Index(tree)) {
@@ -675,7 +682,10 @@ class GridReader {
     } else {
       tree.Close();
       // A file of a newer library was refused by the check.
-      if (!file_.Open(name.Name())) return Ok(CG_ERROR, "the opening");
+      if (!file_.Open(name.Name())) {
+        const bool renamed = name.ImportedUnnamed() || !name.UnnamedLinked().empty();
+        return renamed ? Fail(Refused("")) : Ok(CG_ERROR, "the opening");
+      }
       library.reset(new LibrarySource(file_.Index()));
       source_ = library.get();
     }
@@ -782,6 +792,21 @@ class GridReader {
     return false;
   }
 
+  // The message of a file refused for why: or, when the file or a file it links to
+  // lost its name while it was read, that.
+  std::string Refused(const std::string& why) const {
+    const CgnsLibraryName& name = *libraryName_;
+    const std::string linked = name.UnnamedLinked();
+    return FormatHostMessage(
+        "Error reading CGNS file %s: %s\n", path_.c_str(),
+        name.ImportedUnnamed()
+            ? "the file was removed, or another was put in its place, while it was being read"
+        : !linked.empty()
+            ? ("the linked file " + linked +
+               " was removed, or another was put in its place, while it was being read")
+                  .c_str()
+            : why.c_str());
+  }
 
   // Takes count numbers from counter; false when they cannot all be numbered.
   bool Reserve(int& counter, std::int64_t count, const char* what) {

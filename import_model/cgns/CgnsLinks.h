@@ -2,20 +2,33 @@
 // node links to are found.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace BrennVorn {
 
-// The name the CGNS library opens the file by: that of the file's own descriptor
-// under /proc/self/fd, opened once without waiting (something other than a regular
-// file is refused) and held while the library may read the file. The storage check
-// reads the file by the same name, so the check and the library read the one file
-// that was opened, whatever is renamed over its path meanwhile; and the name is
-// short, as the library's error texts of 200 bytes need. The library looks for the
-// files a node links to by relative names beside the name it opened, then in the
-// working folder, then along its search path: the folder the file lies in (held
-// open too) is put on that path for as long as the name is held, so that they are
-// still found there. The working folder of the host process stays as it is.
+// The names the CGNS library opens the files of one import by: the file imported
+// and every file its links reach, each opened once without waiting (something other
+// than a regular file is refused) and held open while the library may read it. The
+// storage check reads each file through the name given here, and the library opens
+// the same names, so that the check and the library read the files that were opened,
+// whatever is renamed over their paths meanwhile.
+//
+// Each name is a link to the file's descriptor in a private folder made for the
+// import, laid out as the files' links name them: the imported file lies some
+// folders deep in it, and a file it links to by a relative name lies at that name
+// beside it (as a file one of those links to does beside that one). The library
+// looks for a linked file beside the name of the file that links to it before the
+// working folder and its search paths, so it finds there the file the check read;
+// which file that is, is decided as opening the imported file by its path would:
+// beside the file that links to it, then in the working folder, then along the
+// library's search paths. The names are short, as the library's error texts of 200
+// bytes need. The working folder of the host process stays as it is.
+//
+// A link by an absolute name is opened by the library by that name: the check reads
+// the file found there, and the library opens it once more.
 class CgnsLibraryName {
  public:
   explicit CgnsLibraryName(const std::string& path);
@@ -27,16 +40,47 @@ class CgnsLibraryName {
   const std::string& Name() const { return name_; }
   // What the path names when it is not a regular file; empty otherwise.
   const std::string& NotRegular() const { return notRegular_; }
-  // Whether the file opened no longer has a name (removed, or another renamed over
-  // it): the HDF5 library cannot open such a file by its descriptor's name.
-  bool Unnamed() const;
+  // Whether the imported file no longer has a name (removed, or another renamed
+  // over it): the HDF5 library cannot open such a file by its descriptor's name.
+  bool ImportedUnnamed() const;
+  // The path (as found) of the first linked file held that no longer has a name;
+  // empty when each still has one.
+  std::string UnnamedLinked() const;
+
+  // The file a node of the file named from (this Name(), or a name Linked gave)
+  // links to by linkFile, opened and held: name receives the name to read it by.
+  // The empty text when it was found; otherwise why it cannot be read (no such file,
+  // a file descriptor of the process, not a regular file, ...).
+  std::string Linked(const std::string& from, const std::string& linkFile, std::string& name);
+
+  // For the log: each file a link names, as the links name it, and where it is read
+  // from, by the files that link to it (the imported file's path for its own links).
+  struct Found {
+    std::string linking;  // the file that links to it ("" for the imported file)
+    std::string linkFile;
+    std::string readFrom;
+  };
+  const std::vector<Found>& FoundFiles() const { return found_; }
 
  private:
+  struct Held {
+    int fd;
+    std::string path;  // as found (the imported file: as given)
+  };
+  // Makes the folders of name below the private folder; false when one cannot be made.
+  bool MakeFolders(const std::string& name, std::string& why);
+
   int fd_ = -1;
-  int folderFd_ = -1;
   std::string name_;
-  std::string searched_;
   std::string notRegular_;
+  // The private folder ("" when none could be made) and what was made in it, in order.
+  std::string folder_;
+  std::vector<std::string> made_;
+  // The files held, by the names the library opens them by.
+  std::map<std::string, Held> held_;
+  // The names given for each (file named from, link text), and what was found.
+  std::map<std::pair<std::string, std::string>, std::string> given_;
+  std::vector<Found> found_;
 };
 
 // The path with every link and relative step resolved; the path as given when it

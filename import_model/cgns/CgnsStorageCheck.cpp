@@ -19,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -733,6 +734,8 @@ struct LinkedFiles {
   std::vector<std::string> chain;
   std::set<std::string> sound;
   std::int64_t nodes = 0;
+  // Where the files a node links to are found, and the names they are read by.
+  CgnsLibraryName* names = nullptr;
 };
 
 // The walks through links read a link's target once for each place a link puts it in,
@@ -1419,25 +1422,19 @@ class TreeWalk {
     char node[CGIO_MAX_LINK_LENGTH + 1] = {};
     if (cgio_get_link(cgio_, id, file, node) != CG_OK) return LibraryError();
     if (file[0] == '\0') return {};  // a link inside this file: its target is walked
-    // The library's own search: the name as given, beside this file, then its link
-    // search path.
-    char found[CGIO_MAX_FILE_LENGTH + 1] = {};
-    if (cgio_find_file(path_.c_str(), file, CGIO_FILE_NONE, CGIO_MAX_FILE_LENGTH, found) != CG_OK)
-      return std::string("a node links to the file ") + file + ", which cannot be found";
-    // The file handed to the library goes by a name of its descriptor, and relative
-    // names are looked for beside that name: a link must not reach the descriptors
-    // the process holds open by such a name.
-    if (CgnsNamesDescriptor(found))
-      return std::string("a node links to the file ") + file +
-             ", which names a file descriptor the program holds open";
+    // Found as opening the linking file by its path finds it, opened once and held:
+    // the check reads it, and the library opens it, by the name given.
+    std::string found;
+    const std::string notFound = files_.names->Linked(path_, file, found);
+    if (!notFound.empty()) return notFound;
+    // Each name is walked once: the library finds the files linked from it beside it.
+    if (files_.sound.count(found) != 0) return {};
     const std::string linked = CgnsCanonicalPath(found);
-    if (files_.sound.count(linked) != 0) return {};
     for (const std::string& open : files_.chain)
       if (open == linked) return {};  // being checked further up the chain
     if (static_cast<int>(files_.chain.size()) >= kMaxLinkDepth)
       return std::string("links to other files are nested too deep at ") + file;
     std::int64_t linkedSize = 0;
-    // Searched beside the name the library opens it by, as the library searches.
     const std::string error = CheckFile(found, linkedSize, files_);
     return error.empty() ? error : std::string("linked file ") + file + ": " + error;
   }
@@ -1620,7 +1617,7 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
   in.close();
   files.chain.push_back(CgnsCanonicalPath(path));
   const std::string error = TreeWalk(path, fileSize, files, tree).Run();
-  if (error.empty()) files.sound.insert(files.chain.back());
+  if (error.empty()) files.sound.insert(path);
   files.chain.pop_back();
   return error;
 }
@@ -1639,9 +1636,19 @@ void CgnsWalkedTree::Close() {
 }
 
 std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize,
-                             CgnsWalkedTree* tree) {
+                             CgnsWalkedTree* tree, CgnsLibraryName* names) {
   LinkedFiles files;
-  const std::string error = CheckFile(path, fileSize, files, tree);
+  std::unique_ptr<CgnsLibraryName> own;
+  if (names == nullptr) {
+    own.reset(new CgnsLibraryName(path));
+    if (own->Name().empty()) {
+      fileSize = 0;
+      return own->NotRegular().empty() ? "the file cannot be opened" : "it is " + own->NotRegular();
+    }
+    names = own.get();
+  }
+  files.names = names;
+  const std::string error = CheckFile(names == own.get() ? own->Name() : path, fileSize, files, tree);
   if (tree != nullptr && (!error.empty() || !tree->complete)) tree->Close();
   return error;
 }
