@@ -12,41 +12,26 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/driver/CgnsHosts.h"
 #include "host/driver/VornhostRunner.h"
 #include "import_model/cgns/CgnsDamage.h"
 #include "import_model/cgns/CgnsFixtures.h"
 
 namespace {
 
+using cgnshosts::Host;
+using cgnshosts::ImportIn;
+using cgnshosts::kHosts;
+using cgnshosts::NodeAt;
 using ::testing::HasSubstr;
-using ::testing::Not;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Count;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
-
-// The coordinates of node id in the saved host.
-std::vector<double> NodeAt(const std::string& state, int id) {
-  const std::size_t at = state.find("<node id=\"" + std::to_string(id) + "\"");
-  if (at == std::string::npos) return {};
-  const std::size_t from = state.find("xyz=\"", at) + 5;
-  std::istringstream values(state.substr(from, state.find('"', from) - from));
-  return {std::istream_iterator<double>(values), std::istream_iterator<double>()};
-}
-
-// A host kind with its lengths per metre.
-struct Host {
-  const char* name;
-  std::vector<std::string> words;
-  double perMetre;
-};
-const Host kHosts[] = {{"metric", {}, 1000}, {"English", {"--english-units"}, 1 / 0.0254}};
 
 // Writes at path a file in metres whose base holds, in place of a zone, a link named
 // "block" to the node nodePath of the file linkFile.
@@ -105,11 +90,8 @@ TEST(CgnsLinkImportTest, ARelativeLinkIsReadBesideTheLinkingFile) {
       const std::string readFrom = std::filesystem::canonical(beside).string();
       for (const Host& host : kHosts) {
         SCOPED_TRACE(host.name);
-        const std::string saved = dir.File("saved.xml");
-        std::vector<std::string> words = host.words;
-        words.insert(words.end(), {"--save", saved, "import", "--type", "4", "--file", linking});
-        const Outcome outcome = dir.Run(words, CleanEnvironment({}), work);
-        const std::string state = ReadFile(saved);
+        Outcome outcome;
+        const std::string state = ImportIn(dir, host, linking, outcome, work);
         EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
         EXPECT_THAT(outcome.out, HasSubstr("CGNS file " + linking + " links to the file " +
                                            c.linkFile + ": it is read from " + readFrom + "\n"));
