@@ -187,6 +187,13 @@ std::string CheckAdfNodes(std::ifstream& in, std::int64_t fileSize, std::int64_t
     if (!textError.empty()) return textError;
     const std::int64_t children = std::stoll(node.substr(kAdfNodeChildren, 8), nullptr, 16);
     const std::int64_t entries = std::stoll(node.substr(kAdfNodeEntries, 8), nullptr, 16);
+    // The library makes room for every entry a node declares when it looks a child
+    // up by name; a table of more entries than the file could hold is no table.
+    if (entries * kAdfTableEntry > fileSize)
+      return FormatHostMessage(
+          "the ADF node named %s declares a child table of %lld entries, more than the file "
+          "holds",
+          name.c_str(), static_cast<long long>(entries));
     std::int64_t table = 0;
     if (children == 0 || !layout.Pointer(node, kAdfNodeTable, table)) continue;
     if (children > entries)
