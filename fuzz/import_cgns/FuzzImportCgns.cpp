@@ -5,10 +5,15 @@
 
 #include "fuzz/whole_path/WholePath.h"
 #include "import_model/cgns/ImportCgns.h"
+#include "import_model/send/SendModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wholepath::RunImport(data, size, ".cgns", [](BrennVorn::FeModel& model, const std::string& path) {
-    return BrennVorn::ImportCgns(model, path);
+    // Every result the import documents passes (a partial import, of a file whose
+    // grid arrived in part, among them); any other stops the fuzzer.
+    const int result = BrennVorn::ImportCgns(model, path);
+    wholepath::Check(result == 0 || result == 1 || result == BrennVorn::kImportPartial);
+    return result == 0 ? 0 : 1;
   });
   return 0;
 }

@@ -24,7 +24,9 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/cgns/CgnsCoordinates.h"
 #include "import_model/cgns/CgnsJoin.h"
+#include "import_model/cgns/CgnsLinks.h"
 #include "import_model/cgns/CgnsStorageCheck.h"
 #include "import_model/model/ElementStore.h"
 
@@ -122,115 +124,10 @@ class CgnsFile {
   bool open_ = false;
 };
 
-// The name the CGNS library opens the file by: that of the file's own descriptor
-// under /proc/self/fd, opened once without waiting (something other than a regular
-// file is refused) and held while the library may read the file. The storage check
-// reads the file by the same name, so the check and the library read the one file
-// that was opened, whatever is renamed over its path meanwhile; and the name is
-// short, as the library's error texts of 200 bytes need. The library looks for the
-// files a node links to by relative names beside the name it opened, then in the
-// working folder, then along its search path: the folder the file lies in (held
-// open too) is put on that path for as long as the name is held, so that they are
-// still found there. The working folder of the host process stays as it is.
-class LibraryName {
- public:
-  explicit LibraryName(const std::string& path) {
-    const int fd = Brenn::OpenRegularFile(path, notRegular_);
-    if (fd < 0) return;
-    fd_ = fd;
-    name_ = "/proc/self/fd/" + std::to_string(fd);
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    folderFd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd_ >= 0) {
-      searched_ = "/proc/self/fd/" + std::to_string(folderFd_);
-      if (cgio_path_add(searched_.c_str()) != CG_OK) searched_.clear();
-    }
-  }
-  ~LibraryName() {
-    if (!searched_.empty()) cgio_path_delete(searched_.c_str());
-    if (folderFd_ >= 0) ::close(folderFd_);
-    if (fd_ >= 0) ::close(fd_);
-  }
-  LibraryName(const LibraryName&) = delete;
-  LibraryName& operator=(const LibraryName&) = delete;
-
-  // Empty when the file did not open as a regular file.
-  const std::string& Name() const { return name_; }
-  // What the path names when it is not a regular file; empty otherwise.
-  const std::string& NotRegular() const { return notRegular_; }
-  // Whether the file opened no longer has a name (removed, or another renamed over
-  // it): the HDF5 library cannot open such a file by its descriptor's name.
-  bool Unnamed() const {
-    struct stat info {};
-    return fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_nlink == 0;
-  }
-
- private:
-  int fd_ = -1;
-  int folderFd_ = -1;
-  std::string name_;
-  std::string searched_;
-  std::string notRegular_;
-};
-
-// The library's name of a data type; a value outside its table is named as such.
-const char* DataTypeText(CGNS_ENUMT(DataType_t) type) {
-  const int value = static_cast<int>(type);
-  if (value < 0 || value >= NofValidDataTypes) return "(not a CGNS data type)";
-  return cg_DataTypeName(type);
-}
-
-// Metres in one length unit; 0 for a unit the import does not handle.
-double MetresOf(CGNS_ENUMT(LengthUnits_t) length) {
-  switch (length) {
-    case CGNS_ENUMV(Meter):
-      return 1;
-    case CGNS_ENUMV(Centimeter):
-      return 0.01;
-    case CGNS_ENUMV(Millimeter):
-      return 0.001;
-    case CGNS_ENUMV(Foot):
-      return 0.3048;
-    case CGNS_ENUMV(Inch):
-      return 0.0254;
-    default:
-      return 0;
-  }
-}
-
-// The library's name of a length unit; a value outside its table is named as such.
-std::string LengthUnitText(CGNS_ENUMT(LengthUnits_t) length) {
-  const int value = static_cast<int>(length);
-  if (value < 0 || value >= NofValidLengthUnits) return "(not a CGNS length unit)";
-  const char* name = cg_LengthUnitsName(length);
-  return name != nullptr ? name : "(not a CGNS length unit)";
-}
-
-int UnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
-  switch (length) {
-    case CGNS_ENUMV(Meter):
-      return 0;
-    case CGNS_ENUMV(Centimeter):
-      return 5;
-    case CGNS_ENUMV(Millimeter):
-      return 4;
-    case CGNS_ENUMV(Foot):
-      return 1;
-    case CGNS_ENUMV(Inch):
-      return 6;
-    default:
-      return 4;
-  }
-}
-
 // Where the reader takes the grid from: the library's mid-level calls, or the tree
 // the storage check walked. Each call gives CG_OK or CG_ERROR, as the library's do.
-class GridSource {
+class GridSource : public CgnsCoordinateSource {
  public:
-  virtual ~GridSource() = default;
   virtual int NBases(int* count) = 0;
   // The base's name (33 characters of room), cell and physical dimensions.
   virtual int BaseRead(int b, char* name, int* cellDim, int* physDim) = 0;
@@ -251,16 +148,7 @@ class GridSource {
                                   cgsize_t* connectivity) = 0;
   virtual int ElementsRead(int b, int z, int s, cgsize_t* connectivity) = 0;
   virtual int MixedElementsRead(int b, int z, int s, cgsize_t* connectivity) = 0;
-  // The length unit nearest to coordinate array name of zone z: declared by the
-  // array, its GridCoordinates, the zone or the base; LengthUnitsNull when none is.
-  virtual CGNS_ENUMT(LengthUnits_t) LengthUnit(int b, int z, const char* name) = 0;
-  // The data class nearest to coordinate array name of zone z, found as its length
-  // unit is; DataClassNull when none is declared.
-  virtual CGNS_ENUMT(DataClass_t) DataClass(int b, int z, const char* name) = 0;
-  // The conversion factors of coordinate array name of zone z (scale, then offset):
-  // CG_OK, CG_NODE_NOT_FOUND when the array has none, or CG_ERROR when they cannot
-  // be read.
-  virtual int Conversion(int b, int z, const char* name, double factors[2]) = 0;
+  // LengthUnit, DataClass and Conversion: see CgnsCoordinateSource.
   // The zone's one-to-one interfaces and general connectivities (none in a file of
   // the plain shape); the library's calls of the same names.
   virtual int NOneToOne(int b, int z, int* count) = 0;
@@ -278,8 +166,6 @@ class GridSource {
   }
   virtual int ConnRead(int, int, int, cgsize_t*, cgsize_t*) { return CG_ERROR; }
   virtual int ConnPeriodic(int, int, int) { return CG_ERROR; }
-  // The text of the last failure.
-  virtual std::string Error() const = 0;
 };
 
 // The library's mid-level calls on the file it opened (which reads the whole tree).
@@ -355,7 +241,7 @@ class LibrarySource : public GridSource {
     if (status != CG_OK) return status;
     if (type == CGNS_ENUMV(RealDouble)) return cg_conversion_read(factors);
     if (type != CGNS_ENUMV(RealSingle)) {
-      error_ = std::string("they are of data type ") + DataTypeText(type) + ", not real";
+      error_ = std::string("they are of data type ") + CgnsDataTypeText(type) + ", not real";
       return CG_ERROR;
     }
     float single[2] = {0, 0};
@@ -756,14 +642,16 @@ class GridReader {
   // What the read finds (units, joins, overlapping ranges) is logged unless the
   // read only checks what the library says.
   explicit GridReader(CgnsGridSink& sink, bool logUnits = true)
-      : sink_(sink), logUnits_(logUnits) {}
+      : sink_(sink),
+        logUnits_(logUnits),
+        coordinates_(logUnits, path_, baseName_, zoneName_, lastText_, quiet_) {}
 
   // With walking, a file of the plain shape is read from the storage check's walk.
   bool Read(const std::string& path, int& unitSystem, bool walking) {
     path_ = path;
     // Held while the library may read the file (and the files it links to).
-    libraryName_.reset(new LibraryName(path));
-    const LibraryName& name = *libraryName_;
+    libraryName_.reset(new CgnsLibraryName(path));
+    const CgnsLibraryName& name = *libraryName_;
     if (name.Name().empty()) {
       const std::string why = name.NotRegular().empty()
                                   ? "the file cannot be opened: " + Brenn::OpenFailureReason(path)
@@ -771,14 +659,21 @@ class GridReader {
       return Fail(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), why.c_str()));
     }
     CgnsWalkedTree tree;
+    CgnsLibraryName& names = *libraryName_;
     const std::string refused =
-        CheckCgnsStorage(name.Name(), fileSize_, walking ? &tree : nullptr);
-    if (!refused.empty())
-      return Fail(FormatHostMessage(
-          "Error reading CGNS file %s: %s\n", path.c_str(),
-          name.Unnamed() ? "the file was removed, or another was put in its place, while it was "
-                           "being read"
-                         : refused.c_str()));
+        CheckCgnsStorage(name.Name(), fileSize_, walking ? &tree : nullptr, &names);
+    if (!refused.empty()) return Fail(Refused(refused));
+    // Where the files the links name are read from.
+    if (logUnits_)
+      for (const CgnsLibraryName::Found& found : name.FoundFiles())
+        Log(found.linking.empty()
+                ? FormatHostMessage("CGNS file %s links to the file %s: it is read from %s\n",
+                                    path.c_str(), found.linkFile.c_str(),
+                                    found.readFrom.c_str())
+                : FormatHostMessage(
+                      "CGNS file %s, through %s, links to the file %s: it is read from %s\n",
+                      path.c_str(), found.linking.c_str(), found.linkFile.c_str(),
+                      found.readFrom.c_str()));
     WalkedSource walked;
     std::unique_ptr<LibrarySource> library;
     if (walking && walked.Index(tree)) {
@@ -787,7 +682,10 @@ class GridReader {
     } else {
       tree.Close();
       // A file of a newer library was refused by the check.
-      if (!file_.Open(name.Name())) return Ok(CG_ERROR, "the opening");
+      if (!file_.Open(name.Name())) {
+        const bool renamed = name.ImportedUnnamed() || !name.UnnamedLinked().empty();
+        return renamed ? Fail(Refused("")) : Ok(CG_ERROR, "the opening");
+      }
       library.reset(new LibrarySource(file_.Index()));
       source_ = library.get();
     }
@@ -806,7 +704,7 @@ class GridReader {
             "physical dimension 3 can be imported\n",
             path.c_str(), baseName, physDim));
       baseName_ = baseName;
-      baseUnits_.clear();
+      coordinates_.StartBase();
       // A base of several zones, or of one that declares how it meets itself, is
       // held whole and its vertices joined before anything is handed over.
       bool declares = false;
@@ -818,20 +716,9 @@ class GridReader {
         if (!ReadZone(b, z, cellDim)) return false;
       if (joining_ && !JoinBase(b, cellDim, declares)) return false;
       joining_ = false;
-      LogBaseUnits();
+      coordinates_.LogBaseUnits();
     }
-    LogDifferentUnits(fileUnits_, "base",
-                      FormatHostMessage("its %d bases", static_cast<int>(fileUnits_.size())));
-    const bool chosen = importUnit_ != CGNS_ENUMV(LengthUnitsNull);
-    unitSystem = chosen ? UnitSystemOfLength(importUnit_) : 4;
-    LogUnits(chosen ? LengthUnitText(importUnit_) : unhandledUnit_, unitSystem);
-    if (unknownScale_.zones > 0 && logUnits_)
-      Log(FormatHostMessage(
-          "Warning: CGNS file %s: the coordinates of %d zone%s (the first zone %s of base %s) are "
-          "normalized by a length the file does not give (data class "
-          "NormalizedByUnknownDimensional): they are read as they stand, in %s\n",
-          path.c_str(), unknownScale_.zones, unknownScale_.zones == 1 ? "" : "s",
-          unknownScale_.zone.c_str(), unknownScale_.base.c_str(), UnitText(unitSystem)));
+    unitSystem = coordinates_.FinishFile();
     return true;
   }
 
@@ -849,31 +736,6 @@ class GridReader {
   const std::string& WalkedFailure() const { return walkedFailure_; }
 
  private:
-  // Says in which length unit the file is read, and why.
-  static const char* UnitText(int unitSystem) {
-    return unitSystem == 0   ? "metres"
-           : unitSystem == 1 ? "feet"
-           : unitSystem == 5 ? "centimetres"
-           : unitSystem == 6 ? "inches"
-                             : "millimetres";
-  }
-
-  void LogUnits(const std::string& declared, int unitSystem) const {
-    if (!logUnits_) return;
-    const char* unit = UnitText(unitSystem);
-    if (declared.empty())
-      Log(FormatHostMessage("CGNS file %s declares no units: its lengths are read in %s\n",
-                            path_.c_str(), unit));
-    else if (UnitSystemOfLength(CGNS_ENUMV(Millimeter)) == unitSystem && declared != "Millimeter")
-      Log(
-          FormatHostMessage("CGNS file %s declares the length unit %s, which is not handled: its "
-                            "lengths are read in %s\n",
-                            path_.c_str(), declared.c_str(), unit));
-    else
-      Log(FormatHostMessage("CGNS file %s declares its units: its lengths are read in %s\n",
-                            path_.c_str(), unit));
-  }
-
   // Refuses an element of a MIXED section whose type cannot be imported, naming the
   // section, the element and the type (by its name when it is a CGNS type).
   bool UnknownElementType(const char* section, std::int64_t element, int type) {
@@ -928,6 +790,22 @@ class GridReader {
   bool Fail(const std::string& message) {
     Log(message);
     return false;
+  }
+
+  // The message of a file refused for why: or, when the file or a file it links to
+  // lost its name while it was read, that.
+  std::string Refused(const std::string& why) const {
+    const CgnsLibraryName& name = *libraryName_;
+    const std::string linked = name.UnnamedLinked();
+    return FormatHostMessage(
+        "Error reading CGNS file %s: %s\n", path_.c_str(),
+        name.ImportedUnnamed()
+            ? "the file was removed, or another was put in its place, while it was being read"
+        : !linked.empty()
+            ? ("the linked file " + linked +
+               " was removed, or another was put in its place, while it was being read")
+                  .c_str()
+            : why.c_str());
   }
 
   // Takes count numbers from counter; false when they cannot all be numbered.
@@ -1125,7 +1003,7 @@ class GridReader {
             return Fail(FormatHostMessage(
                 "Error reading CGNS file %s: zone %d of base %d: coordinate %s is not real but of "
                 "data type %s\n",
-                path_.c_str(), z, b, names[c], DataTypeText(dataType)));
+                path_.c_str(), z, b, names[c], CgnsDataTypeText(dataType)));
           if (!ConversionOf(b, z, names[c], factor[c], offset[c])) return false;
           scale[c] = Scale(b, z, names[c], c == 0);
           // Not cleared: a run is handed over only once all three reads filled it.
@@ -1172,151 +1050,15 @@ class GridReader {
     return true;
   }
 
-  // Which of the zone's three arrays holds each axis: the format names the
-  // arrays, and a file may store them in any order (a linked zone's arrays are
-  // listed in the order the links were made). A grid in other coordinates
-  // (cylindrical, spherical, or arrays of other names) is refused, naming them.
+  // The coordinate reading's own (CgnsCoordinates.h), on this reader's source.
   bool PlaceAxes(const char (&names)[3][33], int (&axis)[3]) {
-    static const char* const kAxes[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-    int found[3] = {-1, -1, -1};
-    for (int c = 0; c < 3; ++c)
-      for (int a = 0; a < 3; ++a)
-        if (std::strcmp(names[c], kAxes[a]) == 0 && found[a] < 0) found[a] = c;
-    if (found[0] < 0 || found[1] < 0 || found[2] < 0)
-      return Fail(FormatHostMessage(
-          "Error reading CGNS file %s: zone %s of base %s: its coordinate arrays are %s, %s and "
-          "%s, not CoordinateX, CoordinateY and CoordinateZ; a grid in other coordinates is not "
-          "imported\n",
-          path_.c_str(), zoneName_.c_str(), baseName_.c_str(), names[0], names[1], names[2]));
-    for (int a = 0; a < 3; ++a) axis[a] = found[a];
-    return true;
+    return coordinates_.PlaceAxes(names, axis);
   }
-
-  // How coordinate name of zone z becomes dimensional: raw * factor + offset. Data
-  // normalized by dimensional quantities (or of no declared class) are converted by
-  // the array's conversion factors, when it has them; dimensional data are read as
-  // they stand. Data normalized by an unknown length (a wholly nondimensional case)
-  // keep their shape but not their size: they are read as they stand, and the read
-  // says so. Parameters and constants are no lengths in any unit: the read is
-  // refused naming the coordinate, as it is for factors that cannot be read.
   bool ConversionOf(int b, int z, const char* name, double& factor, double& offset) {
-    const CGNS_ENUMT(DataClass_t) dataClass = source_->DataClass(b, z, name);
-    if (dataClass == CGNS_ENUMV(NormalizedByUnknownDimensional)) {
-      if (!quiet_) lastText_ = cg_get_error();
-      if (unknownScale_.lastBase != b || unknownScale_.lastZone != z) {
-        if (unknownScale_.zones++ == 0) {
-          unknownScale_.zone = zoneName_;
-          unknownScale_.base = baseName_;
-        }
-        unknownScale_.lastBase = b;
-        unknownScale_.lastZone = z;
-      }
-      return true;
-    }
-    if (!quiet_) lastText_ = cg_get_error();
-    const int value = static_cast<int>(dataClass);
-    const std::string className = value >= 0 && value < NofValidDataClass
-                                      ? cg_DataClassName(dataClass)
-                                      : FormatHostMessage("%d, which is not a CGNS data class", value);
-    const bool normalized = dataClass == CGNS_ENUMV(NormalizedByDimensional);
-    if (!normalized && dataClass != CGNS_ENUMV(DataClassNull) &&
-        dataClass != CGNS_ENUMV(Dimensional))
-      return Fail(FormatHostMessage(
-          "Error reading CGNS file %s: zone %s of base %s: coordinate %s is of data class %s: its "
-          "values are no lengths in a unit the import can know, and the grid is not imported\n",
-          path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, className.c_str()));
-    double factors[2] = {1, 0};
-    const int status = source_->Conversion(b, z, name, factors);
-    if (status == CG_NODE_NOT_FOUND) {
-      if (!quiet_) lastText_ = cg_get_error();
-      return true;
-    }
-    if (status != CG_OK) {
-      std::string reason = source_->Error();
-      if (reason.empty() || reason == lastText_) reason = "the CGNS library gives no reason";
-      return Fail(FormatHostMessage(
-          "Error reading CGNS file %s: zone %s of base %s: the conversion factors of coordinate "
-          "%s cannot be read: %s\n",
-          path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, reason.c_str()));
-    }
-    if (!quiet_) lastText_ = cg_get_error();
-    if (!std::isfinite(factors[0]) || !std::isfinite(factors[1]))
-      return Fail(FormatHostMessage(
-          "Error reading CGNS file %s: zone %s of base %s: coordinate %s has the conversion "
-          "scale %g and offset %g, which are not finite numbers\n",
-          path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, factors[0], factors[1]));
-    if (!normalized && dataClass == CGNS_ENUMV(Dimensional)) {
-      if (logUnits_)
-        Log(FormatHostMessage(
-            "Warning: CGNS file %s: coordinate %s of zone %s of base %s is of data class "
-            "Dimensional: its conversion scale %g and offset %g are not applied\n",
-            path_.c_str(), name, zoneName_.c_str(), baseName_.c_str(), factors[0], factors[1]));
-      return true;
-    }
-    factor = factors[0];
-    offset = factors[1];
-    if (logUnits_)
-      Log(FormatHostMessage(
-          "CGNS file %s: coordinate %s of zone %s of base %s is %s: its values are converted to "
-          "lengths as value x %g + %g\n",
-          path_.c_str(), name, zoneName_.c_str(), baseName_.c_str(),
-          normalized ? "normalized by dimensional quantities" : "of no declared data class",
-          factor, offset));
-    return true;
+    return coordinates_.ConversionOf(*source_, b, z, name, factor, offset);
   }
-
-  // The factor that takes coordinate name of zone z into the import's length unit:
-  // the first unit declared in the file is the import's; a coordinate declaring
-  // none is read as it stands. first: the zone's first coordinate, whose unit is
-  // the zone's in what the log says.
   double Scale(int b, int z, const char* name, bool first) {
-    const CGNS_ENUMT(LengthUnits_t) unit = source_->LengthUnit(b, z, name);
-    if (!quiet_) lastText_ = cg_get_error();
-    const double metres = MetresOf(unit);
-    if (first)
-      baseUnits_.emplace_back(zoneName_,
-                              unit == CGNS_ENUMV(LengthUnitsNull) ? "none" : LengthUnitText(unit));
-    if (unit != CGNS_ENUMV(LengthUnitsNull) && metres == 0 && unhandledUnit_.empty())
-      unhandledUnit_ = LengthUnitText(unit);
-    if (metres == 0) return 1;
-    if (importUnit_ == CGNS_ENUMV(LengthUnitsNull)) importUnit_ = unit;
-    return metres / MetresOf(importUnit_);
-  }
-
-  // Says when the zones of the base declare different length units, and in which
-  // unit their lengths are read; files the base's units for the file's list: those
-  // its zones declare, each once.
-  void LogBaseUnits() {
-    std::vector<std::string> units;
-    for (const auto& zone : baseUnits_)
-      if (std::find(units.begin(), units.end(), zone.second) == units.end())
-        units.push_back(zone.second);
-    if (!units.empty()) {
-      std::string text;
-      for (const std::string& unit : units) text += (text.empty() ? "" : " and ") + unit;
-      fileUnits_.emplace_back(baseName_, text);
-    }
-    LogDifferentUnits(baseUnits_, "zone", "the zones of base " + baseName_);
-  }
-
-  // Says when the parts listed (zones of a base, or bases of the file, with the
-  // units each declares) declare different length units, and in which unit their
-  // lengths are read; whose: the subject of the line.
-  void LogDifferentUnits(const std::vector<std::pair<std::string, std::string>>& parts,
-                         const char* part, const std::string& whose) const {
-    bool differ = false;
-    for (const auto& entry : parts) differ = differ || entry.second != parts[0].second;
-    if (!differ || !logUnits_) return;
-    std::string list;
-    for (const auto& entry : parts)
-      list += (list.empty() ? "" : ", ") + std::string(part) + " " + entry.first + ": " +
-              entry.second;
-    Log(FormatHostMessage(
-        "CGNS file %s: %s declare different length units (%s); each %s's lengths are converted "
-        "to the file's first declared unit, %s, and those of a %s declaring none are read in it\n",
-        path_.c_str(), whose.c_str(), list.c_str(), part,
-        importUnit_ == CGNS_ENUMV(LengthUnitsNull) ? "none" : LengthUnitText(importUnit_).c_str(),
-        part));
+    return coordinates_.Scale(*source_, b, z, name, first);
   }
 
   bool ReadSection(int b, int z, int s) {
@@ -1518,7 +1260,7 @@ class GridReader {
   std::string path_;
   std::int64_t fileSize_ = 0;
   // Before file_, which is closed first.
-  std::unique_ptr<LibraryName> libraryName_;
+  std::unique_ptr<CgnsLibraryName> libraryName_;
   CgnsFile file_;
   GridSource* source_ = nullptr;
   bool quiet_ = false;
@@ -1539,21 +1281,9 @@ class GridReader {
   // last, section name), until the file is found to overlap them.
   std::map<std::int64_t, std::pair<std::int64_t, std::string>> ranges_;
   bool overlapSaid_ = false;
-  // The length unit of the import (the first one declared), the first declared
-  // unit that is not handled, and each zone's of the current base.
-  CGNS_ENUMT(LengthUnits_t) importUnit_ = CGNS_ENUMV(LengthUnitsNull);
-  // The zones whose coordinates are normalized by an unknown length: how many, and
-  // the first of them.
-  struct {
-    int zones = 0;
-    std::string zone, base;
-    int lastBase = 0, lastZone = 0;
-  } unknownScale_;
-  std::string unhandledUnit_;
-  std::vector<std::pair<std::string, std::string>> baseUnits_;
-  // Each base's name and the units its zones declare, for the bases of any zone.
-  std::vector<std::pair<std::string, std::string>> fileUnits_;
   std::string baseName_;
+  // The units and conversions of the coordinates read so far.
+  CgnsCoordinates coordinates_;
   // A base held whole and joined: its vertices and unstructured elements, and its
   // element runs in order.
   bool joining_ = false;

@@ -19,12 +19,14 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/cgns/CgnsLinks.h"
 
 namespace BrennVorn {
 
@@ -185,6 +187,13 @@ std::string CheckAdfNodes(std::ifstream& in, std::int64_t fileSize, std::int64_t
     if (!textError.empty()) return textError;
     const std::int64_t children = std::stoll(node.substr(kAdfNodeChildren, 8), nullptr, 16);
     const std::int64_t entries = std::stoll(node.substr(kAdfNodeEntries, 8), nullptr, 16);
+    // The library makes room for every entry a node declares when it looks a child
+    // up by name; a table of more entries than the file could hold is no table.
+    if (entries * kAdfTableEntry > fileSize)
+      return FormatHostMessage(
+          "the ADF node named %s declares a child table of %lld entries, more than the file "
+          "holds",
+          name.c_str(), static_cast<long long>(entries));
     std::int64_t table = 0;
     if (children == 0 || !layout.Pointer(node, kAdfNodeTable, table)) continue;
     if (children > entries)
@@ -732,6 +741,8 @@ struct LinkedFiles {
   std::vector<std::string> chain;
   std::set<std::string> sound;
   std::int64_t nodes = 0;
+  // Where the files a node links to are found, and the names they are read by.
+  CgnsLibraryName* names = nullptr;
 };
 
 // The walks through links read a link's target once for each place a link puts it in,
@@ -744,56 +755,8 @@ const char* const kTooManyLinkReads =
 const char* const kFileBack =
     " leads back into a file the links to it come from, which the CGNS library cannot close";
 
-std::string Canonical(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string text = resolved;
-  std::free(resolved);
-  return text;
-}
-
 std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFiles& files,
                       CgnsWalkedTree* tree = nullptr);
-
-// Whether a folder, as resolved, is the folder of open descriptors of a process or
-// of one of its threads (/proc/1234/fd, /proc/1234/task/1234/fd): a folder named
-// "fd" of the process file system.
-bool IsDescriptorFolder(const std::string& folder) {
-  if (folder.size() < 3 || folder.compare(folder.size() - 3, 3, "/fd") != 0) return false;
-  struct statfs system {};
-  return ::statfs(folder.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
-}
-
-// Whether a path leads to an open descriptor of a process rather than to a file in
-// a folder, however it is spelt (/proc/self/fd/3, /proc/self/./fd/3, /dev/fd/3,
-// /dev/stdin, /proc/1234/fd/3, or a link to one of them): the folder of each name
-// the open would go through is resolved, and the last name's links are read, one
-// by one, as the open follows them. Nothing is opened.
-bool NamesDescriptor(const std::string& path) {
-  std::string current = path;
-  // The system follows no more links than this in one open.
-  for (int hop = 0; hop <= 40; ++hop) {
-    const std::size_t slash = current.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : current.substr(0, slash);
-    const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
-    char* resolved = ::realpath(folder.c_str(), nullptr);
-    if (resolved == nullptr) return false;  // no such folder: nothing is opened there
-    const std::string real = resolved;
-    std::free(resolved);
-    if (IsDescriptorFolder(real)) return true;
-    const std::string full = (real == "/" ? "" : real) + "/" + name;
-    struct stat info {};
-    if (::lstat(full.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
-    std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
-    const ssize_t length = ::readlink(full.c_str(), target.data(), target.size() - 1);
-    if (length <= 0) return false;
-    const std::string text(target.data(), static_cast<std::size_t>(length));
-    current = text[0] == '/' ? text : (real == "/" ? "" : real) + "/" + text;
-  }
-  return true;  // a loop of links: refused as the open would be
-}
 
 // The HDF5 handle of a node of an HDF5 file, which the low-level interface keeps in
 // the bits of the node's id: a node is a group, whose attributes "type", "label" and
@@ -1232,7 +1195,7 @@ class TreeWalk {
       const std::string searchFrom = openedAs_[file];
       const bool isFound = cgio_find_file(searchFrom.c_str(), linkFile, CGIO_FILE_NONE,
                                           CGIO_MAX_FILE_LENGTH, found) == CG_OK;
-      texts_.push_back(isFound ? Canonical(found) : std::string(linkFile));
+      texts_.push_back(isFound ? CgnsCanonicalPath(found) : std::string(linkFile));
       file = static_cast<int>(texts_.size()) - 1;
       openedAs_[file] = isFound ? std::string(found) : std::string(linkFile);
       const std::string& to = texts_.back();
@@ -1466,25 +1429,19 @@ class TreeWalk {
     char node[CGIO_MAX_LINK_LENGTH + 1] = {};
     if (cgio_get_link(cgio_, id, file, node) != CG_OK) return LibraryError();
     if (file[0] == '\0') return {};  // a link inside this file: its target is walked
-    // The library's own search: the name as given, beside this file, then its link
-    // search path.
-    char found[CGIO_MAX_FILE_LENGTH + 1] = {};
-    if (cgio_find_file(path_.c_str(), file, CGIO_FILE_NONE, CGIO_MAX_FILE_LENGTH, found) != CG_OK)
-      return std::string("a node links to the file ") + file + ", which cannot be found";
-    // The file handed to the library goes by a name of its descriptor, and relative
-    // names are looked for beside that name: a link must not reach the descriptors
-    // the process holds open by such a name.
-    if (NamesDescriptor(found))
-      return std::string("a node links to the file ") + file +
-             ", which names a file descriptor the program holds open";
-    const std::string linked = Canonical(found);
-    if (files_.sound.count(linked) != 0) return {};
+    // Found as opening the linking file by its path finds it, opened once and held:
+    // the check reads it, and the library opens it, by the name given.
+    std::string found;
+    const std::string notFound = files_.names->Linked(path_, file, found);
+    if (!notFound.empty()) return notFound;
+    // Each name is walked once: the library finds the files linked from it beside it.
+    if (files_.sound.count(found) != 0) return {};
+    const std::string linked = CgnsCanonicalPath(found);
     for (const std::string& open : files_.chain)
       if (open == linked) return {};  // being checked further up the chain
     if (static_cast<int>(files_.chain.size()) >= kMaxLinkDepth)
       return std::string("links to other files are nested too deep at ") + file;
     std::int64_t linkedSize = 0;
-    // Searched beside the name the library opens it by, as the library searches.
     const std::string error = CheckFile(found, linkedSize, files_);
     return error.empty() ? error : std::string("linked file ") + file + ": " + error;
   }
@@ -1665,9 +1622,9 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
     KeepHdf5CacheBlocks();
   }
   in.close();
-  files.chain.push_back(Canonical(path));
+  files.chain.push_back(CgnsCanonicalPath(path));
   const std::string error = TreeWalk(path, fileSize, files, tree).Run();
-  if (error.empty()) files.sound.insert(files.chain.back());
+  if (error.empty()) files.sound.insert(path);
   files.chain.pop_back();
   return error;
 }
@@ -1686,9 +1643,19 @@ void CgnsWalkedTree::Close() {
 }
 
 std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize,
-                             CgnsWalkedTree* tree) {
+                             CgnsWalkedTree* tree, CgnsLibraryName* names) {
   LinkedFiles files;
-  const std::string error = CheckFile(path, fileSize, files, tree);
+  std::unique_ptr<CgnsLibraryName> own;
+  if (names == nullptr) {
+    own.reset(new CgnsLibraryName(path));
+    if (own->Name().empty()) {
+      fileSize = 0;
+      return own->NotRegular().empty() ? "the file cannot be opened" : "it is " + own->NotRegular();
+    }
+    names = own.get();
+  }
+  files.names = names;
+  const std::string error = CheckFile(names == own.get() ? own->Name() : path, fileSize, files, tree);
   if (tree != nullptr && (!error.empty() || !tree->complete)) tree->Close();
   return error;
 }

@@ -26,9 +26,9 @@
 // links, which go through the library's low-level calls) are read straight from
 // their groups with the HDF5 library, as the low-level interface reads them, so
 // that the walk costs a fraction of the library's own open.
-// A link into another file has that file checked the same way (found as the library
-// finds it); a file that cannot be found, or links nested more than eight files
-// deep, are refused. The library reads what a link points at in the place of the
+// A link into another file has that file checked the same way (found, opened and
+// named as CgnsLibraryName gives it, and read by that name as the library reads it); a
+// file that cannot be found, or links nested more than eight files deep, are refused. The library reads what a link points at in the place of the
 // link, so the rules bound to a place (the counts per step, the ranges of a zone)
 // also apply to each link's target and all below it as read there, under the link's
 // name and in the zone the link lies in. A link whose target node does not exist is
@@ -87,11 +87,15 @@ class CgnsWalkedTree {
   std::vector<CgnsWalkedNode> nodes;
 };
 
+class CgnsLibraryName;
+
 // The empty text when the file may be handed to the CGNS library; otherwise why not.
 // fileSize receives the file's length in bytes (0 when it cannot be opened). With a
 // tree, the walk also records the file's nodes there (what it reads for that never
-// changes what the check finds).
+// changes what the check finds). With names, path is its Name() and the files the
+// links reach are held there for the library; without, the file at path is opened
+// and named for the check alone.
 std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize,
-                             CgnsWalkedTree* tree = nullptr);
+                             CgnsWalkedTree* tree = nullptr, CgnsLibraryName* names = nullptr);
 
 }  // namespace BrennVorn

@@ -11,8 +11,10 @@ class FeModel;
 // Reads the grid of the file at path (see CgnsGrid.h) into the model's managers,
 // logs the node and element counts, and commits the finite-element part through
 // SendModel with an import model that carries only the file's unit system. 0 when
-// the grid was read and committed, 1 otherwise (nothing is committed after a read
-// failure; what was added to the managers stays there).
+// the grid was read and committed, kImportPartial (SendModel.h) when it was
+// committed but the read left part of it out (named in the log), 1 otherwise
+// (nothing is committed after a read failure; what was added to the managers stays
+// there).
 int ImportCgns(FeModel& fe, const std::string& path);
 
 }  // namespace BrennVorn

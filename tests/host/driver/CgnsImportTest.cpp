@@ -17,11 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/CgnsHosts.h"
 #include "host/driver/VornhostRunner.h"
 #include "import_model/cgns/CgnsFixtures.h"
 
 namespace {
 
+using cgnshosts::Host;
+using cgnshosts::ImportIn;
+using cgnshosts::kHosts;
+using cgnshosts::NodeAt;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::AttemptImport;
@@ -439,34 +444,6 @@ TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
       EXPECT_EQ(Count(outcome.out, "Warning"), 1) << outcome.out;
     }
   }
-}
-
-// The coordinates of node id in the saved host.
-std::vector<double> NodeAt(const std::string& state, int id) {
-  const std::size_t at = state.find("<node id=\"" + std::to_string(id) + "\"");
-  if (at == std::string::npos) return {};
-  const std::size_t from = state.find("xyz=\"", at) + 5;
-  std::istringstream values(state.substr(from, state.find('"', from) - from));
-  return {std::istream_iterator<double>(values), std::istream_iterator<double>()};
-}
-
-// The two kinds of host a grid is imported into, with the host's lengths per
-// metre.
-struct Host {
-  const char* name;
-  std::vector<std::string> words;
-  double perMetre;
-};
-const Host kHosts[] = {{"metric", {}, 1000}, {"English", {"--english-units"}, 1 / 0.0254}};
-
-// Imports the file into a fresh host of that kind; the saved host afterwards.
-std::string ImportIn(const ScratchDirectory& dir, const Host& host, const std::string& file,
-                     Outcome& outcome) {
-  const std::string saved = dir.File("saved.xml");
-  std::vector<std::string> words = host.words;
-  words.insert(words.end(), {"--save", saved, "import", "--type", "4", "--file", file});
-  outcome = dir.Run(words, CleanEnvironment({}));
-  return ReadFile(saved);
 }
 
 // Writes the data class at the array (name given), the grid coordinates

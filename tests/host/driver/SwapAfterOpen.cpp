@@ -1,7 +1,9 @@
 // Plays someone who renames another file over the one being imported, preloaded
 // into vornhost: right after the $SWAP_AFTER_OPENS-th open of $SWAP_PATH that does
-// not wait (O_NONBLOCK), $SWAP_FROM is renamed over $SWAP_PATH. A program that
-// reads only what it opened and checked never sees the file renamed over it.
+// not wait (O_NONBLOCK), $SWAP_FROM is renamed over $SWAP_PATH. With $SWAP_ANY_OPEN
+// set, every open counts of any name that ends in the file name of $SWAP_PATH
+// (a file a library finds by a name of its own). A program that reads only what it
+// opened and checked never sees the file renamed over it.
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -15,13 +17,25 @@ namespace {
 
 int opens = 0;
 
+// Whether path ends in the file name of watched.
+bool SameFileName(const char* path, const char* watched) {
+  const char* name = std::strrchr(watched, '/');
+  name = name != nullptr ? name + 1 : watched;
+  const std::size_t length = std::strlen(path), nameLength = std::strlen(name);
+  return length >= nameLength && std::strcmp(path + length - nameLength, name) == 0 &&
+         (length == nameLength || path[length - nameLength - 1] == '/');
+}
+
 int Open(const char* path, int flags, mode_t mode) {
   const int fd = RealOpen(path, flags, mode);
   const char* watched = std::getenv("SWAP_PATH");
   const char* from = std::getenv("SWAP_FROM");
   const char* after = std::getenv("SWAP_AFTER_OPENS");
-  if (fd >= 0 && (flags & O_NONBLOCK) != 0 && watched != nullptr && from != nullptr &&
-      after != nullptr && std::strcmp(path, watched) == 0 && ++opens == std::atoi(after))
+  const bool any = std::getenv("SWAP_ANY_OPEN") != nullptr;
+  if (fd >= 0 && watched != nullptr && from != nullptr && after != nullptr &&
+      (any ? SameFileName(path, watched)
+           : (flags & O_NONBLOCK) != 0 && std::strcmp(path, watched) == 0) &&
+      ++opens == std::atoi(after))
     ::rename(from, watched);
   return fd;
 }

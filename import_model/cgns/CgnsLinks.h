@@ -1,0 +1,95 @@
+// The link search: the name the CGNS library opens a file by, and where the files a
+// node links to are found.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace BrennVorn {
+
+// The names the CGNS library opens the files of one import by: the file imported
+// and every file its links reach, each opened once without waiting (something other
+// than a regular file is refused) and held open while the library may read it. The
+// storage check reads each file through the name given here, and the library opens
+// the same names, so that the check and the library read the files that were opened,
+// whatever is renamed over their paths meanwhile.
+//
+// Each name is a link to the file's descriptor in a private folder made for the
+// import, laid out as the files' links name them: the imported file lies some
+// folders deep in it, and a file it links to by a relative name lies at that name
+// beside it (as a file one of those links to does beside that one). The library
+// looks for a linked file beside the name of the file that links to it before the
+// working folder and its search paths, so it finds there the file the check read;
+// which file that is, is decided as opening the imported file by its path would:
+// beside the file that links to it, then in the working folder, then along the
+// library's search paths. The names are short, as the library's error texts of 200
+// bytes need. The working folder of the host process stays as it is.
+//
+// A link by an absolute name is opened by the library by that name: the check reads
+// the file found there, and the library opens it once more.
+class CgnsLibraryName {
+ public:
+  explicit CgnsLibraryName(const std::string& path);
+  ~CgnsLibraryName();
+  CgnsLibraryName(const CgnsLibraryName&) = delete;
+  CgnsLibraryName& operator=(const CgnsLibraryName&) = delete;
+
+  // Empty when the file did not open as a regular file.
+  const std::string& Name() const { return name_; }
+  // What the path names when it is not a regular file; empty otherwise.
+  const std::string& NotRegular() const { return notRegular_; }
+  // Whether the imported file no longer has a name (removed, or another renamed
+  // over it): the HDF5 library cannot open such a file by its descriptor's name.
+  bool ImportedUnnamed() const;
+  // The path (as found) of the first linked file held that no longer has a name;
+  // empty when each still has one.
+  std::string UnnamedLinked() const;
+
+  // The file a node of the file named from (this Name(), or a name Linked gave)
+  // links to by linkFile, opened and held: name receives the name to read it by.
+  // The empty text when it was found; otherwise why it cannot be read (no such file,
+  // a file descriptor of the process, not a regular file, ...).
+  std::string Linked(const std::string& from, const std::string& linkFile, std::string& name);
+
+  // For the log: each file a link names, as the links name it, and where it is read
+  // from, by the files that link to it (the imported file's path for its own links).
+  struct Found {
+    std::string linking;  // the file that links to it ("" for the imported file)
+    std::string linkFile;
+    std::string readFrom;
+  };
+  const std::vector<Found>& FoundFiles() const { return found_; }
+
+ private:
+  struct Held {
+    int fd;
+    std::string path;  // as found (the imported file: as given)
+  };
+  // Makes the folders of name below the private folder; false when one cannot be made.
+  bool MakeFolders(const std::string& name, std::string& why);
+
+  int fd_ = -1;
+  std::string name_;
+  std::string notRegular_;
+  // The private folder ("" when none could be made) and what was made in it, in order.
+  std::string folder_;
+  std::vector<std::string> made_;
+  // The files held, by the names the library opens them by.
+  std::map<std::string, Held> held_;
+  // The names given for each (file named from, link text), and what was found.
+  std::map<std::pair<std::string, std::string>, std::string> given_;
+  std::vector<Found> found_;
+};
+
+// The path with every link and relative step resolved; the path as given when it
+// cannot be resolved.
+std::string CgnsCanonicalPath(const std::string& path);
+
+// Whether a path leads to an open descriptor of a process rather than to a file in
+// a folder, however it is spelt (/proc/self/fd/3, /proc/self/./fd/3, /dev/fd/3,
+// /dev/stdin, /proc/1234/fd/3, or a link to one of them). Nothing is opened.
+bool CgnsNamesDescriptor(const std::string& path);
+
+}  // namespace BrennVorn
