@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int kind = object.GetKind();
     if (kind < 0 || kind > 11 || kind == 7) __builtin_trap();
     if (object.GetName().empty()) __builtin_trap();
+    // A placement by reference axes is named at its line.
+    if (object.GetReferenceAxis() != nullptr && object.GetReferenceAxisLine() < 1)
+      __builtin_trap();
     for (const Brenn::ThermicaStep& step : object.GetRotations())
       if (step.kind != Brenn::ThermicaStep::kRotation || step.axis < 1 || step.axis > 3)
         __builtin_trap();
