@@ -355,8 +355,7 @@ int32_t CThermicaImporter::ConvertDisc(const CThermicaObject& object, PrimitiveR
   if (params.Given("DIAM2") && diam2 > diam1) return Refuse(object, "DIAM1 < DIAM2.");
   Sweep sweep = ReadSweep(params);
   if (SweepRefused(object, sweep)) return 1;
-  if (!BuildCircle(params, p1, Unit(rawAxis), diam1 * 0.5, p1, sweep))
-    return CheckGeometry(object);
+  if (!BuildCircle(params, p1, Unit(rawAxis), diam1 * 0.5, p1, sweep)) return CheckGeometry(object);
   // The inner point lies towards the start point.
   const bool inner = params.Given("DIAM2") && diam2 > 0.0;
   const CPoint innerPoint = p1 + Unit(CVector(p1, sweep.start)) * (diam2 * 0.5);

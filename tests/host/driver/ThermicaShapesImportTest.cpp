@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/host/driver/RadiationState.h"
+#include "tests/host/driver/RadiationVectors.h"
 #include "tests/host/driver/VornhostRunner.h"
 
 namespace {
@@ -31,31 +32,15 @@ using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 using vornhost_test::State;
 
-const double kPi = std::acos(-1.0);
-
-// ---- vectors and rotations ----
-
-using V = std::array<double, 3>;
+using namespace vornhost_test::vectors;
 using M = std::array<V, 3>;  // rows
-
-V operator+(const V& a, const V& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-V operator-(const V& a, const V& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-V operator*(double s, const V& a) { return {s * a[0], s * a[1], s * a[2]}; }
-double Dot(const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-V Cross(const V& a, const V& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double Length(const V& a) { return std::sqrt(Dot(a, a)); }
-V Unit(const V& a) { return (1.0 / Length(a)) * a; }
-double Radians(double degrees) { return degrees * kPi / 180.0; }
-double Degrees(double radians) { return radians * 180.0 / kPi; }
-V Across(const V& v, const V& unitAxis) { return v - Dot(v, unitAxis) * unitAxis; }
 
 V Apply(const M& m, const V& v) { return {Dot(m[0], v), Dot(m[1], v), Dot(m[2], v)}; }
 M Multiply(const M& a, const M& b) {
   M out{};
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) out[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+    for (int j = 0; j < 3; ++j)
+      out[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
   return out;
 }
 // The right-handed turn by degrees about the axis.
@@ -68,15 +53,6 @@ M Turn(const V& axis, double degrees) {
            {k * u[0] * u[1] + u[2] * s, c + k * u[1] * u[1], k * u[1] * u[2] - u[0] * s},
            {k * u[0] * u[2] - u[1] * s, k * u[1] * u[2] + u[0] * s, c + k * u[2] * u[2]}}};
 }
-// The sweep in degrees from a to b about the axis, in (0, 360].
-double SweepAbout(const V& a, const V& b, const V& axis) {
-  const V u = Unit(axis);
-  double degrees =
-      Degrees(std::atan2(Dot(Cross(Across(a, u), Across(b, u)), u), Dot(Across(a, u), Across(b, u))));
-  if (degrees <= 1e-9) degrees += 360.0;
-  return degrees;
-}
-
 // "%g" is what the reader keeps of a number: the values here are short.
 std::string Num(double v) {
   char text[32];
@@ -161,9 +137,9 @@ std::vector<std::string> Compare(const Description& want, const Description& got
       differences.push_back(name + " missing");
       continue;
     }
-    const double limit = feature.direction ? 1e-6 : (name.find("latitude") == 0 || name == "sweep")
-                                                        ? 1e-5
-                                                        : 1e-6 * size;
+    const double limit = feature.direction                                 ? 1e-6
+                         : (name.find("latitude") == 0 || name == "sweep") ? 1e-5
+                                                                           : 1e-6 * size;
     std::ostringstream text;
     bool same = true;
     text << name << ":";
@@ -236,8 +212,9 @@ class ThermicaShapesImportTest : public ::testing::Test {
     file_ = dir_.File("model.thm");
     std::ofstream(file_, std::ios::binary) << "$DATA\nUNITS = MM\nSPACE = 1.0\n"
                                            << objects << "$END\n";
-    std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import", "--type", "6",
-                                      "--rad-type", "Thermica", "--file", file_};
+    std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import",   "--type",
+                                      "6",      "--rad-type",           "Thermica", "--file",
+                                      file_};
     if (host.inches) words.insert(words.begin(), "--english-units");
     return dir_.Run(words, CleanEnvironment({}));
   }
@@ -291,8 +268,8 @@ std::vector<ShapeCase> ShapeCases(double unit) {
         bool diam;
         bool sweep;
       };
-      for (const Sphere s : {Sphere{"r", false, false}, Sphere{"d", true, false},
-                             Sphere{"w", true, true}}) {
+      for (const Sphere s :
+           {Sphere{"r", false, false}, Sphere{"d", true, false}, Sphere{"w", true, true}}) {
         const double radius = s.diam ? 4 : 3;
         const double h1 = s.diam ? -1.5 : -1;
         const double h2 = s.diam ? 2.5 : 2;
@@ -385,10 +362,11 @@ TEST_F(ThermicaShapesImportTest, AShiftBeforeItsShapePlacesIt) {
   const Placement shifted{"shifted", {10, 20, 30}, {0, 0, 90}};
   const Placement none{"none", {0, 0, 0}, {0, 0, 0}};
   const V corners[3] = {{1, 2, 3}, {5, 2, 3}, {1, 4, 3}};
-  const std::pair<const char*, const Placement*> rows[] = {
-      {"AxesBefore-1-RECT-r", &shifted}, {"AxesAfter-2-RECT-r", &shifted},
-      {"PointsBefore-3-RECT-r", &shifted}, {"Pair-4--2-RECT-r", &shifted},
-      {"Pair-4--1-RECT-s", &none}};
+  const std::pair<const char*, const Placement*> rows[] = {{"AxesBefore-1-RECT-r", &shifted},
+                                                           {"AxesAfter-2-RECT-r", &shifted},
+                                                           {"PointsBefore-3-RECT-r", &shifted},
+                                                           {"Pair-4--2-RECT-r", &shifted},
+                                                           {"Pair-4--1-RECT-s", &none}};
   for (const Host& host : kHosts) {
     SCOPED_TRACE(host.inches ? "inch host" : "millimetre host");
     const Outcome outcome = Import(objects, host);
@@ -501,8 +479,7 @@ TEST_F(ThermicaShapesImportTest, SweepsAndLimitsTheShapeCannotTakeAreRefused) {
       ++id;
       const std::string name = "R" + std::to_string(id) + "-" + std::to_string(id) + "-";
       SCOPED_TRACE(row.shape);
-      EXPECT_THAT(log, HasSubstr(At(Header(id)) + "Error, primitive " +
-                                 name + row.message + "\n"))
+      EXPECT_THAT(log, HasSubstr(At(Header(id)) + "Error, primitive " + name + row.message + "\n"))
           << log;
     }
     for (const Row& row : onAxis) {
@@ -521,8 +498,9 @@ TEST_F(ThermicaShapesImportTest, SweepsAndLimitsTheShapeCannotTakeAreRefused) {
     // The sweep across 0 degrees is kept as written: 34 degrees from 343.
     const Primitive* good = Find(state, "Good-1-CYL-c");
     ASSERT_NE(nullptr, good);
-    EXPECT_NEAR(34, SweepAbout(PointOf(*good, 3) - PointOf(*good, 1),
-                               PointOf(*good, 4) - PointOf(*good, 1), {0, 0, 1}),
+    EXPECT_NEAR(34,
+                SweepAbout(PointOf(*good, 3) - PointOf(*good, 1),
+                           PointOf(*good, 4) - PointOf(*good, 1), {0, 0, 1}),
                 1e-6);
     EXPECT_NEAR(-17, Degrees(std::atan2(PointOf(*good, 3)[1], PointOf(*good, 3)[0])), 1e-6);
   }

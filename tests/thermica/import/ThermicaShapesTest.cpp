@@ -75,15 +75,16 @@ TEST_F(ThermicaShapesTest, SweepAnglesAndReferencePoint) {
   // reference point: three quarters of a turn, not a whole one.
   Expect(cylinder + "ANGLE1=90 ANGLE2=360",
          {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}, {4, {1, 0, 0}}}, {"enable g cut"});
-  Expect(cylinder + "ANGLE1=90",
-         {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}, {4, {1, 0, 0}}}, {"enable g cut"});
+  Expect(cylinder + "ANGLE1=90", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}, {4, {1, 0, 0}}},
+         {"enable g cut"});
   Expect(cylinder + "ANGLE1=0 ANGLE2=360", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
   Expect(cylinder + "ANGLE1=-90 ANGLE2=270", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
   // A sweep across 0 degrees is written from the smaller angle up.
   Expect(cylinder + "ANGLE1=270 ANGLE2=450",
          {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, -1, 0}}, {4, {0, 1, 0}}}, {"enable g cut"});
   // Given from the larger angle, or over more than a turn, it is refused.
-  for (const char* angles : {"ANGLE1=270 ANGLE2=90", "ANGLE1=270 ANGLE2=0", "ANGLE1=90 ANGLE2=90"}) {
+  for (const char* angles :
+       {"ANGLE1=270 ANGLE2=90", "ANGLE1=270 ANGLE2=0", "ANGLE1=90 ANGLE2=90"}) {
     EXPECT_EQ(Convert(cylinder + angles), "Error, primitive S-1-CYL-None: ANGLE2 <= ANGLE1.\n");
     EXPECT_TRUE(model_.primitives.empty());
   }
