@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int kind = object.GetKind();
     if (kind < 0 || kind > 11 || kind == 7) __builtin_trap();
     if (object.GetName().empty()) __builtin_trap();
+    // A placement by reference axes is named at its line.
+    if (object.GetReferenceAxis() != nullptr && object.GetReferenceAxisLine() < 1) __builtin_trap();
     for (const Brenn::ThermicaStep& step : object.GetRotations())
       if (step.kind != Brenn::ThermicaStep::kRotation || step.axis < 1 || step.axis > 3)
         __builtin_trap();
@@ -34,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (step.kind != Brenn::ThermicaStep::kTranslation || step.axis < 1 || step.axis > 3)
         __builtin_trap();
   }
-  if (model.GetUnits() < 2 || model.GetUnits() > 4) __builtin_trap();
+  // A units word the reader does not know is named and leaves the units not
+  // known; any other is one of the three.
+  const int units = model.GetUnits();
+  if (units != Brenn::CThermicaModel::kUnitsNotKnown && (units < 2 || units > 4)) __builtin_trap();
   Brenn::SetThermicaMessages(nullptr);
   return 0;
 }

@@ -101,6 +101,21 @@ std::string CountsBelowOne(const CThermicaObject::Table& mesh) {
   return {};
 }
 
+// The object on the object's id path (itself or one that holds it,
+// outermost first) that is placed by reference axes, which the import does
+// not read; null when there is none.
+const CThermicaObject* PlacedByReferenceAxes(const CThermicaModel::Objects& objects,
+                                             const CThermicaObject& object) {
+  std::vector<int> prefix;
+  for (int id : object.GetIdPath()) {
+    prefix.push_back(id);
+    const auto found = objects.find(Brenn::IdPathText(prefix));
+    if (found != objects.end() && found->second.GetReferenceAxis() != nullptr)
+      return &found->second;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void CThermicaImporter::Reset() {
@@ -216,6 +231,23 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       continue;
     }
     if (!MeshCountsValid(object)) {
+      ++dropped;
+      notImported_.push_back(name);
+      continue;
+    }
+    // A placement by reference axes ("$AXIS ORIGIN=..."), of the object or
+    // of one that holds it, is not read: the primitive would not lie where
+    // the file puts it.
+    if (const CThermicaObject* placed = PlacedByReferenceAxes(objects, object)) {
+      Brenn::SetReaderLine(placed->GetReferenceAxisLine());
+      const std::string holder =
+          placed == &object ? std::string("it is")
+                            : "the object " + std::string(placed->GetName()) + " that holds it is";
+      Brenn::ReportReaderError(::FormatHostMessage(
+          "Error: Primitive %s is not imported: %s placed by reference axes (%s), which the "
+          "import does not read\n",
+          name.c_str(), holder.c_str(), placed->GetReferenceAxis()));
+      Brenn::SetReaderLine(object.GetLine());
       ++dropped;
       notImported_.push_back(name);
       continue;

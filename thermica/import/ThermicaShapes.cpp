@@ -3,7 +3,7 @@
 // host's primitive of that shape, maps them into the model and writes them
 // with the mesh counts into the primitive's geometry bag.
 #include <cmath>
-#include <utility>
+#include <cstdio>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
@@ -68,6 +68,8 @@ struct Sweep {
   double angle2 = 360.0;
   bool given1 = false;
   bool given2 = false;
+  // The reference point, where the angles are counted from.
+  CPoint reference;
   CPoint start;
   CPoint end;
   bool hasEnd = false;
@@ -93,13 +95,17 @@ CPoint OnCircle(const CPoint& centre, const CVector& axis, double radius, const 
 
 // Fills the sweep's start and end points on the circle of radius about
 // centre, perpendicular to the unit axis; onAxis is a point of the axis.
-void BuildCircle(const Params& params, const CPoint& centre, const CVector& axis, double radius,
+// False when P3 lies on the axis: it gives no direction across it, and the
+// circle would have no radius.
+bool BuildCircle(const Params& params, const CPoint& centre, const CVector& axis, double radius,
                  const CPoint& onAxis, Sweep& sweep) {
   CPoint reference;
   if (params.Given("P3")) {
     // The part of P3 - onAxis perpendicular to the axis.
-    const CVector across = Unit(Cross(Cross(axis, CVector(onAxis, params.Point("P3"))), axis));
-    reference = centre + across * radius;
+    const CVector toP3(onAxis, params.Point("P3"));
+    const CVector rawAcross = Cross(Cross(axis, toP3), axis);
+    if (!(rawAcross.Length() > kEps * toP3.Length())) return false;
+    reference = centre + Unit(rawAcross) * radius;
   } else if (std::fabs(axis.X()) > kEps || std::fabs(axis.Y()) > kEps) {
     reference = centre + Unit(CVector(axis.Y(), -axis.X(), 0.0)) * radius;
   } else {
@@ -119,12 +125,8 @@ void BuildCircle(const Params& params, const CPoint& centre, const CVector& axis
   sweep.hasEnd = !fullTurn && (sweep.given2 || sweep.given1) &&
                  !(atReference(sweep.angle2) && atReference(sweep.angle1));
   if (sweep.hasEnd) sweep.end = OnCircle(centre, axis, radius, reference, sweep.angle2);
-}
-
-// A sweep given from the larger to the smaller angle runs the other way.
-void OrderEnds(Sweep& sweep) {
-  if ((sweep.given1 || sweep.given2) && sweep.angle1 > sweep.angle2 && sweep.hasEnd)
-    std::swap(sweep.start, sweep.end);
+  sweep.reference = reference;
+  return true;
 }
 
 // An optional point to write with its cut.
@@ -185,6 +187,30 @@ int32_t EmitRevolution(const CThermicaObject& object, PrimitiveRecord& record,
               {first, second, sweep.start}, cuts);
 }
 
+// Refuses a record whose values the shape cannot take: the message names the
+// primitive and what is wrong with it, at the object's line.
+int32_t Refuse(const CThermicaObject& object, const std::string& what) {
+  Brenn::ReportReaderError(::FormatHostMessage(
+      "Error, primitive %s: %s\n", std::string(object.GetName()).c_str(), what.c_str()));
+  return 1;
+}
+
+// A sweep runs from ANGLE1 up to ANGLE2, at most one turn: one given from
+// the larger angle to the smaller, or over more than a turn, is refused
+// (true).
+bool SweepRefused(const CThermicaObject& object, const Sweep& sweep) {
+  if (!sweep.given1 && !sweep.given2) return false;
+  if (sweep.angle2 - sweep.angle1 > 360.0 + kEps) {
+    Refuse(object, "ANGLE2 - ANGLE1 > 360.");
+    return true;
+  }
+  if (!(sweep.angle2 > sweep.angle1)) {
+    Refuse(object, "ANGLE2 <= ANGLE1.");
+    return true;
+  }
+  return false;
+}
+
 bool Lacks(const CThermicaObject& object, const Params& params,
            std::initializer_list<const char*> required) {
   if (!object.HasShape()) return true;
@@ -223,10 +249,17 @@ int32_t CThermicaImporter::ConvertBox(const CThermicaObject& object, PrimitiveRe
   double low[3];
   double high[3];
   const char* keys[3] = {"DX", "DY", "DZ"};
+  // BOXCG6 stands about the frame's origin, BOX6 on it from its corner.
+  const bool centred = object.GetShapeRecord() && object.GetShapeRecord()->Type() == "BOXCG6";
   for (int i = 0; i < 3; ++i) {
     const double v = params.Scalar(keys[i]);
-    low[i] = v < 0.0 ? v : 0.0;
-    high[i] = v >= 0.0 ? v : 0.0;
+    if (centred) {
+      low[i] = -0.5 * std::fabs(v);
+      high[i] = 0.5 * std::fabs(v);
+    } else {
+      low[i] = v < 0.0 ? v : 0.0;
+      high[i] = v >= 0.0 ? v : 0.0;
+    }
   }
   const MeshCounts counts(object);
   return Emit(object, record, transform, PrimitiveShape::kBox,
@@ -286,8 +319,8 @@ int32_t CThermicaImporter::ConvertCone(const CThermicaObject& object, PrimitiveR
   if (NoAxis(rawAxis)) return CheckGeometry(object);
   const CVector axis = Unit(rawAxis);
   Sweep sweep = ReadSweep(params);
-  BuildCircle(params, base, axis, radius, base, sweep);
-  OrderEnds(sweep);
+  if (SweepRefused(object, sweep)) return 1;
+  if (!BuildCircle(params, base, axis, radius, base, sweep)) return CheckGeometry(object);
   std::vector<CutPoint> cuts;
   if (truncated) cuts.push_back({ShapeCut::kH, cut});
   return EmitRevolution(object, record, transform, PrimitiveShape::kCone, small, base, sweep, cuts);
@@ -302,8 +335,9 @@ int32_t CThermicaImporter::ConvertCylinder(const CThermicaObject& object, Primit
   const CVector rawAxis(p1, p2);
   if (NoAxis(rawAxis)) return CheckGeometry(object);
   Sweep sweep = ReadSweep(params);
-  BuildCircle(params, p1, Unit(rawAxis), params.Scalar("DIAM") * 0.5, p1, sweep);
-  OrderEnds(sweep);
+  if (SweepRefused(object, sweep)) return 1;
+  if (!BuildCircle(params, p1, Unit(rawAxis), params.Scalar("DIAM") * 0.5, p1, sweep))
+    return CheckGeometry(object);
   return EmitRevolution(object, record, transform, PrimitiveShape::kCylinder, p1, p2, sweep);
 }
 
@@ -315,13 +349,16 @@ int32_t CThermicaImporter::ConvertDisc(const CThermicaObject& object, PrimitiveR
   const CPoint p2 = params.Point("P2");
   const CVector rawAxis(p1, p2);
   if (NoAxis(rawAxis)) return CheckGeometry(object);
-  Sweep sweep = ReadSweep(params);
-  BuildCircle(params, p1, Unit(rawAxis), params.Scalar("DIAM1") * 0.5, p1, sweep);
-  // The inner point lies towards the start point, before the ends are ordered.
+  const double diam1 = params.Scalar("DIAM1");
   const double diam2 = params.Scalar("DIAM2");
+  // A hole wider than the disc leaves nothing of it.
+  if (params.Given("DIAM2") && diam2 > diam1) return Refuse(object, "DIAM1 < DIAM2.");
+  Sweep sweep = ReadSweep(params);
+  if (SweepRefused(object, sweep)) return 1;
+  if (!BuildCircle(params, p1, Unit(rawAxis), diam1 * 0.5, p1, sweep)) return CheckGeometry(object);
+  // The inner point lies towards the start point.
   const bool inner = params.Given("DIAM2") && diam2 > 0.0;
   const CPoint innerPoint = p1 + Unit(CVector(p1, sweep.start)) * (diam2 * 0.5);
-  OrderEnds(sweep);
   std::vector<CutPoint> cuts;
   if (inner) cuts.push_back({ShapeCut::kR, innerPoint});
   return EmitRevolution(object, record, transform, PrimitiveShape::kDisc, p1, p2, sweep, cuts);
@@ -341,39 +378,57 @@ int32_t CThermicaImporter::ConvertParaboloid(const CThermicaObject& object, Prim
   const CVector rawAxis(vertex, p2);
   if (NoAxis(rawAxis)) return CheckGeometry(object);
   const CVector axis = Unit(rawAxis);
-  // The focal length of R^2 = 4 f h, from the coordinates of P2.
-  const double focal = p2.X() * p2.X() / (4.0 * p2.Z());
-  // Without DIAM the rim needs a focal length; P2 in the xy plane or on the
-  // axis gives none.
-  if (!params.Given("DIAM") && !(std::isfinite(focal) && focal != 0.0))
-    return CheckGeometry(object);
+  // The dish: its rim's radius and height above the vertex, and its focal
+  // length f of R^2 = 4 f h. Given by DIAM, the rim lies at P2; otherwise
+  // the focal length comes from the coordinates of P2, and P2 in the xy
+  // plane or on the axis gives none.
   double radius = 0.0;
+  double height = 0.0;
+  double focal = 0.0;
   CPoint rim = p2;
   if (params.Given("DIAM")) {
     radius = params.Scalar("DIAM") * 0.5;
-  } else if (params.Given("DIAM2")) {
-    radius = params.Scalar("DIAM2") * 0.5;
-    rim = vertex + axis * (radius * radius / (4.0 * focal));
+    height = rawAxis.Length();
+    focal = radius * radius / (4.0 * height);
   } else {
-    const double h2 = params.Scalar("H2");
-    radius = std::sqrt(4.0 * focal * h2);
-    rim = vertex + axis * h2;
+    focal = p2.X() * p2.X() / (4.0 * p2.Z());
+    if (!(std::isfinite(focal) && focal != 0.0)) return CheckGeometry(object);
+    if (params.Given("DIAM2")) {
+      radius = params.Scalar("DIAM2") * 0.5;
+      height = radius * radius / (4.0 * focal);
+    } else {
+      height = params.Scalar("H2");
+      radius = std::sqrt(4.0 * focal * height);
+    }
+    rim = vertex + axis * height;
   }
   Sweep sweep = ReadSweep(params);
-  BuildCircle(params, rim, axis, radius, vertex, sweep);
+  if (SweepRefused(object, sweep)) return 1;
+  if (!BuildCircle(params, rim, axis, radius, vertex, sweep)) return CheckGeometry(object);
+  // The lower cut, on the dish's own parabola: it must lie between the
+  // vertex and the rim.
   CPoint lower;
   bool hasLower = false;
   const double h1 = params.Scalar("H1");
   const double diam1 = params.Scalar("DIAM1");
+  char what[160];
   if (params.Given("H1") && std::fabs(h1) > kEps) {
+    if (!(h1 > 0.0 && h1 < height)) {
+      std::snprintf(what, sizeof what,
+                    "H1 = %g lies outside the dish (its rim is %g above its vertex).", h1, height);
+      return Refuse(object, what);
+    }
     lower = vertex + axis * h1;
     hasLower = true;
   } else if (params.Given("DIAM1") && std::fabs(diam1) > kEps) {
-    const double lowerFocal = std::pow(CVector(rim, params.Point("P3")).Length(), 2) / 4.0;
-    lower = vertex + axis * ((diam1 * 0.5) * (diam1 * 0.5) / (4.0 * lowerFocal));
+    if (!(std::fabs(diam1) * 0.5 < radius)) {
+      std::snprintf(what, sizeof what, "DIAM1 = %g lies outside the dish (its rim is %g across).",
+                    diam1, 2.0 * radius);
+      return Refuse(object, what);
+    }
+    lower = vertex + axis * ((diam1 * 0.5) * (diam1 * 0.5) / (4.0 * focal));
     hasLower = true;
   }
-  OrderEnds(sweep);
   std::vector<CutPoint> cuts;
   if (hasLower) cuts.push_back({ShapeCut::kH, lower});
   return EmitRevolution(object, record, transform, PrimitiveShape::kParaboloid, vertex, rim, sweep,
@@ -419,17 +474,19 @@ int32_t CThermicaImporter::ConvertSphere(const CThermicaObject& object, Primitiv
   const double latMin = given1 ? Brenn::RadToDeg(std::asin(h1 / radius)) : -90.0;
   const double latMax = given2 ? Brenn::RadToDeg(std::asin(h2 / radius)) : 90.0;
   Sweep sweep = ReadSweep(params);
-  BuildCircle(params, centre, axis, radius, centre, sweep);
-  // Latitude cut points: the frame's z axis is the polar axis and its x axis
-  // longitude 0, at the middle longitude of the sweep.
+  if (SweepRefused(object, sweep)) return 1;
+  if (!BuildCircle(params, centre, axis, radius, centre, sweep)) return CheckGeometry(object);
+  // Latitude cut points: H1 and H2 are heights along the pole's axis, so the
+  // latitudes are measured from the equator about it, at the middle
+  // longitude of the sweep counted from the reference point.
+  const CVector x = Unit(CVector(centre, sweep.reference));
+  const CVector y = Cross(axis, x);
   const double phi = Brenn::DegToRad((sweep.angle1 + sweep.angle2) * 0.5);
   auto atLatitude = [&](double latitude) {
     const double theta = Brenn::DegToRad(90.0 - latitude);
-    return centre + CVector(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                            std::cos(theta)) *
-                        radius;
+    return centre + x * (radius * std::sin(theta) * std::cos(phi)) +
+           y * (radius * std::sin(theta) * std::sin(phi)) + axis * (radius * std::cos(theta));
   };
-  OrderEnds(sweep);
   std::vector<CutPoint> cuts;
   if (given1 && std::fabs(latMin + 90.0) >= kEps)
     cuts.push_back({ShapeCut::kHmin, atLatitude(latMin)});

@@ -232,6 +232,7 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
 
   // Each shape owns itself and the items that follow it in the file up to the
   // next shape; several shapes split the object, the last one numbered -1.
+  // A "SHIFT" written before the first shape places that shape.
   if (shapeNumbers.size() <= 1) {
     // The key is known before the object is built: its index slot loads
     // meanwhile.
@@ -240,14 +241,14 @@ void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {
     const std::uint64_t hash = objects_.Prepare(key);
     const int hi = shapeNumbers.empty() ? total : shapeNumbers.front();
     CThermicaObject object =
-        CThermicaObject::Build(parsed, -1, hi, parsed.ids, key, &objects_.Arena());
+        CThermicaObject::Build(parsed, -1, hi, parsed.ids, key, &objects_.Arena(), true);
     if (!objects_.Insert(std::move(key), hash, std::move(object))) ReportRepeated(key, parsed.line);
     return;
   }
   int lo = -1;
   for (std::size_t k = 0; k < shapeNumbers.size(); ++k) {
     AddObject(CThermicaObject::Build(parsed, lo, shapeNumbers[k], -static_cast<int>(k + 1),
-                                     &objects_.Arena()));
+                                     &objects_.Arena(), k + 1 == shapeNumbers.size()));
     lo = shapeNumbers[k];
   }
 }

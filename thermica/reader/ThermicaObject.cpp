@@ -544,7 +544,8 @@ class ThermicaObjectBuilder {
   // ids and idText, when given, are the numbers of the parsed id path and
   // their text (IdPathText); they are read from the parsed object otherwise.
   CThermicaObject Build(const ThermicaParsedObject& parsed, int lo, int hi, int splitNumber,
-                        ThermicaArena* arena, const std::vector<int>* ids = nullptr,
+                        ThermicaArena* arena, bool leadingShifts,
+                        const std::vector<int>* ids = nullptr,
                         std::string_view idText = std::string_view());
 
  private:
@@ -606,6 +607,11 @@ class ThermicaObjectBuilder {
   void ReadTransform(const ThermicaParsedObject& parsed, const ThermicaParameter& parameter);
   // Turns the shift points of the information table into steps.
   void ApplyShift();
+  // The items of a "SHIFT", then its points.
+  void ReadShift(const ThermicaParsedObject& parsed, const ThermicaParameterList& items) {
+    for (auto p = items.rbegin(); p != items.rend(); ++p) ReadTransform(parsed, *p);
+    ApplyShift();
+  }
   void AddShape(const ThermicaShapeRecord& record);
   // Moves the scratch into the object: each table in keyword order.
   void Finish(CThermicaObject& object, ThermicaArena* arena);
@@ -613,6 +619,9 @@ class ThermicaObjectBuilder {
   ScratchTable tables_[CThermicaObject::kTableCount];
   std::vector<ThermicaStep> rotations_;
   std::vector<ThermicaStep> translations_;
+  // The reference-axis item met first in the file, and its line.
+  const char* referenceAxis_ = nullptr;
+  int referenceAxisLine_ = 0;
   // The type of the shape added last: a text of static storage (null for
   // none).
   const char* type_ = nullptr;
@@ -668,8 +677,11 @@ void ThermicaObjectBuilder::ReadTransform(const ThermicaParsedObject& parsed,
     case Thmk::kDirx:
     case Thmk::kDiry:
     case Thmk::kDirz: {
-      // Reference axes are not part of the placement; an unknown point name is
-      // still worth a message.
+      // Reference axes are not part of the steps: the object keeps the item
+      // that comes first in the file (items come last first), for the import
+      // to name. An unknown point name is still worth a message.
+      referenceAxis_ = parameter.keyword;
+      referenceAxisLine_ = parameter.line;
       bool found = false;
       PointOf(parameter.kind, value, found);
       if (!found) ThermicaProblem() << "error: point " << value << " is used but not defined\n";
@@ -798,6 +810,10 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
 
   object.kind_ = KnownType(type_).kind;
   type_ = nullptr;
+  object.referenceAxis_ = referenceAxis_;
+  object.referenceAxisLine_ = referenceAxisLine_;
+  referenceAxis_ = nullptr;
+  referenceAxisLine_ = 0;
 }
 
 ThermicaObjectBuilder::KnownKind ThermicaObjectBuilder::KnownType(const char* type) {
@@ -812,7 +828,8 @@ ThermicaObjectBuilder::KnownKind ThermicaObjectBuilder::KnownType(const char* ty
 
 CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed, int lo, int hi,
                                              int splitNumber, ThermicaArena* arena,
-                                             const std::vector<int>* ids, std::string_view idText) {
+                                             bool leadingShifts, const std::vector<int>* ids,
+                                             std::string_view idText) {
   CThermicaObject object;
   // The name is "<name>-<id path text>", then "<type>-<shape name>" for each
   // shape, written once the object's room is there.
@@ -844,6 +861,12 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
       case ThermicaSection::kShapes:
         object.hasShape_ = true;
         for (auto item = section->items.rbegin(); item != section->items.rend(); ++item, ++number) {
+          if (number > hi && leadingShifts && item->tag == ThermicaShapeItem::kSpecial &&
+              !item->parameters.empty()) {
+            // A "SHIFT" written before the object's first shape places it.
+            ReadShift(parsed, item->parameters);
+            continue;
+          }
           if (number <= lo || number > hi) continue;
           if (item->tag == ThermicaShapeItem::kShape) {
             object.record_ = item->shape;
@@ -854,9 +877,7 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
           if (item->tag == ThermicaShapeItem::kMesh) {
             Fill(CThermicaObject::kMesh, parsed, item->parameters);
           } else if (!item->parameters.empty()) {
-            for (auto p = item->parameters.rbegin(); p != item->parameters.rend(); ++p)
-              ReadTransform(parsed, *p);
-            ApplyShift();
+            ReadShift(parsed, item->parameters);
           }
         }
         break;
@@ -870,14 +891,15 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
 }
 
 CThermicaObject CThermicaObject::Build(const ThermicaParsedObject& parsed, int lo, int hi,
-                                       int splitNumber, ThermicaArena* arena) {
-  return ThermicaObjectBuilder::Scratch().Build(parsed, lo, hi, splitNumber, arena);
+                                       int splitNumber, ThermicaArena* arena, bool leadingShifts) {
+  return ThermicaObjectBuilder::Scratch().Build(parsed, lo, hi, splitNumber, arena, leadingShifts);
 }
 
 CThermicaObject CThermicaObject::Build(const ThermicaParsedObject& parsed, int lo, int hi,
                                        const std::vector<int>& ids, std::string_view idText,
-                                       ThermicaArena* arena) {
-  return ThermicaObjectBuilder::Scratch().Build(parsed, lo, hi, 0, arena, &ids, idText);
+                                       ThermicaArena* arena, bool leadingShifts) {
+  return ThermicaObjectBuilder::Scratch().Build(parsed, lo, hi, 0, arena, leadingShifts, &ids,
+                                                idText);
 }
 
 }  // namespace Brenn

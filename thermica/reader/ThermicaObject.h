@@ -406,6 +406,12 @@ class CThermicaObject {
   }
   // The parsed shape of the object; null when it has none.
   const ThermicaShapeRef& GetShapeRecord() const { return record_; }
+  // The first placement item of the object that places it by reference axes
+  // ("ORIGIN", "PX", "PY", "PZ", "DIRX", "DIRY" or "DIRZ", in "$AXIS" or a
+  // "SHIFT"), which its steps do not hold: the keyword, null when it has
+  // none, and its line in the file.
+  const char* GetReferenceAxis() const { return referenceAxis_; }
+  int GetReferenceAxisLine() const { return referenceAxisLine_; }
 
   // Kind 2 (a name): the named point's coordinates, or empty with found =
   // false. Any other kind: the numbers of the text (split at blanks, 0.0 for
@@ -413,16 +419,18 @@ class CThermicaObject {
   std::vector<double> GetPoint(int kind, std::string_view text, bool& found) const;
 
   // Builds the object from the items of a parsed object whose numbers lie in
-  // (lo, hi]; a split number other than 0 is appended to the id path.
+  // (lo, hi]; a split number other than 0 is appended to the id path. With
+  // leadingShifts, the object also takes the "SHIFT" items numbered above hi
+  // (written before its shape, the first of the object's shapes).
   // The object's data takes its memory from the arena when one is given (the
   // object must then go before the arena gives its memory back).
   static CThermicaObject Build(const ThermicaParsedObject& parsed, int lo, int hi, int splitNumber,
-                               ThermicaArena* arena = nullptr);
+                               ThermicaArena* arena = nullptr, bool leadingShifts = false);
   // The same for an object that is not split, with the numbers of the parsed
   // id path already read (ids) and their text (IdPathText).
   static CThermicaObject Build(const ThermicaParsedObject& parsed, int lo, int hi,
                                const std::vector<int>& ids, std::string_view idText,
-                               ThermicaArena* arena);
+                               ThermicaArena* arena, bool leadingShifts = false);
 
  private:
   friend class ThermicaObjectBuilder;
@@ -442,6 +450,8 @@ class CThermicaObject {
   // holds each of its keywords, all fixed texts, at most once.
   std::uint16_t bounds_[kTableCount + 1] = {0, 0, 0, 0, 0};
   bool hasShape_ = false;
+  int referenceAxisLine_ = 0;
+  const char* referenceAxis_ = nullptr;
   ThermicaObjectData data_;
   ThermicaShapeRef record_;
 };

@@ -311,7 +311,7 @@ class Parser {
     ThermicaTextPool& texts = object_.texts;
     const std::size_t length = static_cast<std::size_t>(end - room);
     list.push_back(ThermicaParameter{keyword, static_cast<std::uint32_t>(texts.size()),
-                                     static_cast<std::uint32_t>(length), kind});
+                                     static_cast<std::uint32_t>(length), kind, 0});
     texts.Commit(length);
   }
   // Appends a value of the given text to the list.
@@ -541,12 +541,14 @@ class Parser {
     const int item = token_;
     if (!IsAxisItem(item)) throw SyntaxError();
     const char* const keyword = KeywordText(item);
+    const int line = scanner_.Line();
     KeywordAndEquals();
     if (IsAxisNumberItem(item)) {
       AddNumber(list, keyword);
     } else {
       AddTupleOrName(list, keyword);
     }
+    list.back().line = line;
   }
 
   // "POINT / name" with one number, or one to three numbers in parentheses;

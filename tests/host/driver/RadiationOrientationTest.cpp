@@ -25,6 +25,7 @@
 #include "host/standin/Host.h"
 #include "tests/host/driver/RadiationFixture.h"
 #include "tests/host/driver/RadiationState.h"
+#include "tests/host/driver/RadiationVectors.h"
 #include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/VornhostRunner.h"
 
@@ -41,35 +42,7 @@ using vornhost_test::Saved;
 using vornhost_test::ScratchDirectory;
 using vornhost_test::State;
 
-const double kPi = std::acos(-1.0);
-
-// ---- vectors ----
-
-using V = std::array<double, 3>;
-
-V operator+(const V& a, const V& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-V operator-(const V& a, const V& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-V operator*(double s, const V& a) { return {s * a[0], s * a[1], s * a[2]}; }
-double Dot(const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-V Cross(const V& a, const V& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double Length(const V& a) { return std::sqrt(Dot(a, a)); }
-V Unit(const V& a) { return (1.0 / Length(a)) * a; }
-double Degrees(double radians) { return radians * 180.0 / kPi; }
-double Radians(double degrees) { return degrees * kPi / 180.0; }
-// The part of v across the unit axis u.
-V Across(const V& v, const V& u) { return v - Dot(v, u) * u; }
-// The sweep in degrees from a to b turning about the axis by the right-hand
-// rule, in (0, 360].
-double SweepAbout(const V& a, const V& b, const V& axis) {
-  const V u = Unit(axis);
-  const V from = Across(a, u);
-  const V to = Across(b, u);
-  double degrees = Degrees(std::atan2(Dot(Cross(from, to), u), Dot(from, to)));
-  if (degrees <= 1e-9) degrees += 360.0;
-  return degrees;
-}
+using namespace vornhost_test::vectors;
 
 // A coordinate system: origin and axes in model coordinates.
 struct Frame {

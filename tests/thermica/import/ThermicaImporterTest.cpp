@@ -226,10 +226,13 @@ TEST_F(ThermicaImportTest, ProblemsNameFileAndLineAndLossesMakeTheImportPartial)
        1,
        {":5: Error: Primitive Bad-2-RECT-r does not have a valid geometry\n",
         "Number of primitives read= 1\n", "Error: 1 primitives of " + path}},
+      // A placement by reference axes is not read: its object is left out.
       {good + "<2> Odd $TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) $AXIS ORIGIN=Q\n",
        kImportPartial,
-       2,
-       {":5: error: points \"Q\" not found\n", "Model read unsuccessfuly (2) warnings"}},
+       1,
+       {":5: error: points \"Q\" not found\n", "Model read unsuccessfuly (2) warnings",
+        ":5: Error: Primitive Odd-2-RECT-r is not imported: it is placed by reference axes "
+        "(ORIGIN), which the import does not read\n"}},
       {good + "<2> Broken $TSHAPE ((\n", kImportPartial, 1, {":5: Error: syntax error at \"(\""}},
       {good + "<1> Again\n$TSHAPE DISC DIAM=3\n",
        kImportPartial,

@@ -75,19 +75,24 @@ TEST_F(ThermicaShapesTest, SweepAnglesAndReferencePoint) {
   // reference point: three quarters of a turn, not a whole one.
   Expect(cylinder + "ANGLE1=90 ANGLE2=360",
          {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}, {4, {1, 0, 0}}}, {"enable g cut"});
-  Expect(cylinder + "ANGLE1=90",
-         {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}, {4, {1, 0, 0}}}, {"enable g cut"});
-  Expect(cylinder + "ANGLE1=270 ANGLE2=0",
-         {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}, {4, {0, -1, 0}}}, {"enable g cut"});
+  Expect(cylinder + "ANGLE1=90", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}, {4, {1, 0, 0}}},
+         {"enable g cut"});
   Expect(cylinder + "ANGLE1=0 ANGLE2=360", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
   Expect(cylinder + "ANGLE1=-90 ANGLE2=270", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
-  // Given from the larger angle, the ends exchange.
-  Expect(cylinder + "ANGLE1=270 ANGLE2=90",
-         {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}, {4, {0, -1, 0}}}, {"enable g cut"});
-  // Axis along x; a P3 on the axis leaves the reference at the centre.
+  // A sweep across 0 degrees is written from the smaller angle up.
+  Expect(cylinder + "ANGLE1=270 ANGLE2=450",
+         {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, -1, 0}}, {4, {0, 1, 0}}}, {"enable g cut"});
+  // Given from the larger angle, or over more than a turn, it is refused.
+  for (const char* angles :
+       {"ANGLE1=270 ANGLE2=90", "ANGLE1=270 ANGLE2=0", "ANGLE1=90 ANGLE2=90"}) {
+    EXPECT_EQ(Convert(cylinder + angles), "Error, primitive S-1-CYL-None: ANGLE2 <= ANGLE1.\n");
+    EXPECT_TRUE(model_.primitives.empty());
+  }
+  EXPECT_EQ(Convert(cylinder + "ANGLE1=-10 ANGLE2=360"),
+            "Error, primitive S-1-CYL-None: ANGLE2 - ANGLE1 > 360.\n");
+  // Axis along x; P3 sets the reference off the axis.
   Expect("CYLINDER P1=(0,0,0) P2=(1,0,0) DIAM=2", {{1, {0, 0, 0}}, {2, {1, 0, 0}}, {3, {0, -1, 0}}},
          {});
-  Expect(cylinder + "P3=(0,0,5)", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 0, 0}}}, {});
   Expect(cylinder + "P3=(0,3,5)", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}}, {});
 }
 
@@ -140,6 +145,8 @@ TEST_F(ThermicaShapesTest, InvalidShapesAreRejected) {
       // axis has no direction, and P2 with z = 0 no focal length.
       {"CONE P1=(0,0,0) P2=(0,0,4) DIAM1=2 DIAM2=2", ""},
       {"CYLINDER P1=(1,1,1) P2=(1,1,1) DIAM=2", ""},
+      // A P3 on the axis gives the circle no direction across it.
+      {"CYLINDER P1=(0,0,0) P2=(0,0,1) DIAM=2 P3=(0,0,5)", ""},
       {"PARABOLE P1=(0,0,0) P2=(1,0,0) DIAM2=2", ""},
   };
   for (const auto& c : cases) {
