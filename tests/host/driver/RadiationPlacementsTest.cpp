@@ -298,4 +298,31 @@ TEST_F(RadiationPlacementsTest, ThermicaPrismsAndPolygonsComeBackWhole) {
   }
 }
 
+// A name longer than the host keeps for a collector is cut on the way in,
+// and the host's log says so with the name as the import made it and as it
+// arrives.
+TEST_F(RadiationPlacementsTest, NamesLongerThanTheHostKeepsAreSaid) {
+  const std::string name = std::string(150, 'a') + "_tail";
+  const std::string file = Write("long.thm",
+                                 "$DATA UNITS=METER SPACE=10\n\n"
+                                 "<7> " + name + "\n"
+                                 "   $TSHAPE\n"
+                                 "      TRIANGLE/TR7\n"
+                                 "         P1= (0, 0, 0)\n"
+                                 "         P2= (0.1, 0, 0)\n"
+                                 "         P3= (0, 0.1, 0)\n"
+                                 "$END\n");
+  for (const bool inches : {false, true}) {
+    SCOPED_TRACE(inches ? "inch host" : "millimetre host");
+    const Outcome outcome = Import("Thermica", file, inches);
+    const std::string cut(127, 'a');
+    // The host's log says it.
+    EXPECT_THAT(outcome.err, HasSubstr("Warning: the name \"" + name + "-7-TRI-TR7\" is longer "
+                                       "than the 127 characters of a collector's name; it is cut "
+                                       "to \"" + cut + "\"\n"))
+        << outcome.err;
+    EXPECT_EQ(1u, Back().primitives.count(cut));
+  }
+}
+
 }  // namespace
