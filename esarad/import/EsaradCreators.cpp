@@ -232,22 +232,17 @@ bool Scs(const CEsaradPrimitive& p) { return p.GetForm() == Brenn::kEsaScsForm; 
 
 // The names of the parameter codes the limits below name.
 const char* ParameterName(int code) {
-  switch (code) {
-    case kAngmax: return "angmax";
-    case kAngmin: return "angmin";
-    case kLatMax: return "lat_max";
-    case kLatMin: return "lat_min";
-    case kLongMax: return "long_max";
-    case kLongMin: return "long_min";
-    case kRmax: return "rmax";
-    case kRmin: return "rmin";
-    case kXmax: return "xmax";
-    case kXmin: return "xmin";
-    case kYmax: return "ymax";
-    case kYmin: return "ymin";
-    case kSemiAng: return "semi_ang";
-    default: return "?";
-  }
+  static const struct {
+    int code;
+    const char* name;
+  } kNames[] = {{kAngmax, "angmax"},   {kAngmin, "angmin"},    {kLatMax, "lat_max"},
+                {kLatMin, "lat_min"},  {kLongMax, "long_max"}, {kLongMin, "long_min"},
+                {kRmax, "rmax"},       {kRmin, "rmin"},        {kXmax, "xmax"},
+                {kXmin, "xmin"},       {kYmax, "ymax"},        {kYmin, "ymin"},
+                {kSemiAng, "semi_ang"}};
+  for (const auto& entry : kNames)
+    if (entry.code == code) return entry.name;
+  return "?";
 }
 
 bool Reads(const Shape& shape, int code) {
@@ -275,8 +270,10 @@ bool WithinLimits(const Shape& shape, const std::string& name, const Values& v) 
   for (const auto& sweep : kSweeps) {
     if (!Reads(shape, sweep[0])) continue;
     const double span = v[sweep[1]] - v[sweep[0]];
-    if (!(span > 0.0)) return refuse("its sweep does not turn forward (" + pair(sweep[0], sweep[1]) + ")");
-    if (span > 360.0 + 1e-9) return refuse("its sweep turns more than once (" + pair(sweep[0], sweep[1]) + ")");
+    if (!(span > 0.0))
+      return refuse("its sweep does not turn forward (" + pair(sweep[0], sweep[1]) + ")");
+    if (span > 360.0 + 1e-9)
+      return refuse("its sweep turns more than once (" + pair(sweep[0], sweep[1]) + ")");
   }
   if (Reads(shape, kLatMin)) {
     if (v[kLatMin] < -90.0 || v[kLatMax] > 90.0)
@@ -293,8 +290,8 @@ bool WithinLimits(const Shape& shape, const std::string& name, const Values& v) 
   if (Reads(shape, kRmin) && v[kRmin] < 0.0)
     return refuse("its rmin is below 0 (rmin = " + number(v[kRmin]) + ")");
   if (Reads(shape, kSemiAng) && !(v[kSemiAng] > 0.0 && v[kSemiAng] < 90.0))
-    return refuse("its semi_ang is not between 0 and 90 degrees (semi_ang = " +
-                  number(v[kSemiAng]) + ")");
+    return refuse(
+        "its semi_ang is not between 0 and 90 degrees (semi_ang = " + number(v[kSemiAng]) + ")");
   return true;
 }
 

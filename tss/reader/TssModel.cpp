@@ -502,8 +502,8 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
   tssPrimitive primitive(kind, nextPrimitiveId_++, unique);
   primitive.SetLine(CurrentReaderLine());
   if (open_ != nullptr && !open_->context->refused.empty()) {
-    ReportReaderError("Error: primitive \"" + unique + "\" is not imported: " +
-                      open_->context->refused);
+    ReportReaderError("Error: primitive \"" + unique +
+                      "\" is not imported: " + open_->context->refused);
     ++dropped_;
     return;
   }

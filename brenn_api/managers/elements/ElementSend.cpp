@@ -261,9 +261,8 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
   // collector arrives under a name that is not the one it was given.
   const auto said = [this](const std::string& given, const std::string& made) {
     if (made.size() < given.size())
-      Warn("the name \"" + given + "\" is longer than the " +
-           std::to_string(kNameBuffer - 1) + " characters of a collector's name; it is cut to \"" +
-           made + "\"");
+      Warn("the name \"" + given + "\" is longer than the " + std::to_string(kNameBuffer - 1) +
+           " characters of a collector's name; it is cut to \"" + made + "\"");
     return made;
   };
   for (std::size_t c = 0; c < containers_.size(); ++c) {
@@ -278,8 +277,9 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
         const std::string name = physPropManager_->NameOf(id);
         if (!name.empty()) {
           int& uses = physPropUses[name];
-          meshName = uses == 0 ? said(name, Cut(name))
-                               : said(name + "_" + std::to_string(uses + 1), Numbered(name, uses + 1));
+          meshName = uses == 0
+                         ? said(name, Cut(name))
+                         : said(name + "_" + std::to_string(uses + 1), Numbered(name, uses + 1));
           ++uses;
         }
       }

@@ -154,7 +154,7 @@ TEST_F(RadiationPlacementsTest, TssMirrorsAndIncludesAreNamedWithTheirLines) {
 // limits a shape may reach.
 TEST_F(RadiationPlacementsTest, EsaradSweepsAndLimitsNoShapeHasAreRefused) {
   struct Row {
-    const char* shell;  // the constructor and its parameters
+    const char* shell;    // the constructor and its parameters
     const char* refusal;  // empty when the shell is imported
   };
   const Row rows[] = {
@@ -232,10 +232,8 @@ TEST_F(RadiationPlacementsTest, EsaradSweepsAndLimitsNoShapeHasAreRefused) {
 TEST_F(RadiationPlacementsTest, ThermicaPrismsAndPolygonsComeBackWhole) {
   standin::Host host;
   {
-    auto fem = host.Build()
-                   .Fem("/jobs/parts/parts.fem")
-                   .Solver("VORN THERMAL / FLOW")
-                   .Analysis("Thermal");
+    auto fem =
+        host.Build().Fem("/jobs/parts/parts.fem").Solver("VORN THERMAL / FLOW").Analysis("Thermal");
     fem.Nodes().Node(1, 0, 0, 0);
     const auto surface = vornhost_test::AddRadiationSurface(fem, false);
     const standin::Dims length = dims::Length();
@@ -267,11 +265,11 @@ TEST_F(RadiationPlacementsTest, ThermicaPrismsAndPolygonsComeBackWhole) {
     const Outcome exported = Export(state, "Thermica", file, inches);
     ASSERT_EQ(0, exported.status) << exported.out;
     const std::string text = ReadFile(file);
-    EXPECT_THAT(text, HasSubstr(std::string("      PRISM/PR11 BASE= F11 DZ= ") +
-                                (inches ? "5.08" : "0.2") +
-                                "\n"
-                                "      TMESH NODE=(2,3,1)\n"
-                                "            SIDE=POS\n"))
+    EXPECT_THAT(
+        text, HasSubstr(std::string("      PRISM/PR11 BASE= F11 DZ= ") + (inches ? "5.08" : "0.2") +
+                        "\n"
+                        "      TMESH NODE=(2,3,1)\n"
+                        "            SIDE=POS\n"))
         << text;
     EXPECT_THAT(text, Not(HasSubstr("NODE=(0")));
     EXPECT_EQ(2, vornhost_test::Count(text, "      TMESH NODE=(1,1,1)\n")) << text;
@@ -291,9 +289,10 @@ TEST_F(RadiationPlacementsTest, ThermicaPrismsAndPolygonsComeBackWhole) {
     EXPECT_EQ("Prism Primitive", prism->kind);
     // The prism alone has one active side (the fan's triangles have both):
     // its mesh collector holds it.
-    EXPECT_EQ(1, vornhost_test::Count(ReadFile(Saved()), "<property name=\"radiation type\" "
-                                                         "kind=\"int\" specified=\"1\" "
-                                                         "value=\"1\"/>"));
+    EXPECT_EQ(1, vornhost_test::Count(ReadFile(Saved()),
+                                      "<property name=\"radiation type\" "
+                                      "kind=\"int\" specified=\"1\" "
+                                      "value=\"1\"/>"));
     EXPECT_EQ(2, triangles);
   }
 }
@@ -305,21 +304,25 @@ TEST_F(RadiationPlacementsTest, NamesLongerThanTheHostKeepsAreSaid) {
   const std::string name = std::string(150, 'a') + "_tail";
   const std::string file = Write("long.thm",
                                  "$DATA UNITS=METER SPACE=10\n\n"
-                                 "<7> " + name + "\n"
-                                 "   $TSHAPE\n"
-                                 "      TRIANGLE/TR7\n"
-                                 "         P1= (0, 0, 0)\n"
-                                 "         P2= (0.1, 0, 0)\n"
-                                 "         P3= (0, 0.1, 0)\n"
-                                 "$END\n");
+                                 "<7> " +
+                                     name +
+                                     "\n"
+                                     "   $TSHAPE\n"
+                                     "      TRIANGLE/TR7\n"
+                                     "         P1= (0, 0, 0)\n"
+                                     "         P2= (0.1, 0, 0)\n"
+                                     "         P3= (0, 0.1, 0)\n"
+                                     "$END\n");
   for (const bool inches : {false, true}) {
     SCOPED_TRACE(inches ? "inch host" : "millimetre host");
     const Outcome outcome = Import("Thermica", file, inches);
     const std::string cut(127, 'a');
     // The host's log says it.
-    EXPECT_THAT(outcome.err, HasSubstr("Warning: the name \"" + name + "-7-TRI-TR7\" is longer "
+    EXPECT_THAT(outcome.err, HasSubstr("Warning: the name \"" + name +
+                                       "-7-TRI-TR7\" is longer "
                                        "than the 127 characters of a collector's name; it is cut "
-                                       "to \"" + cut + "\"\n"))
+                                       "to \"" +
+                                       cut + "\"\n"))
         << outcome.err;
     EXPECT_EQ(1u, Back().primitives.count(cut));
   }
