@@ -230,6 +230,71 @@ void ScsForm(int type, const CEsaradPrimitive& p, Values& v, PrimitiveGeometry& 
 
 bool Scs(const CEsaradPrimitive& p) { return p.GetForm() == Brenn::kEsaScsForm; }
 
+// The names of the parameter codes the limits below name.
+const char* ParameterName(int code) {
+  static const struct {
+    int code;
+    const char* name;
+  } kNames[] = {{kAngmax, "angmax"},   {kAngmin, "angmin"},    {kLatMax, "lat_max"},
+                {kLatMin, "lat_min"},  {kLongMax, "long_max"}, {kLongMin, "long_min"},
+                {kRmax, "rmax"},       {kRmin, "rmin"},        {kXmax, "xmax"},
+                {kXmin, "xmin"},       {kYmax, "ymax"},        {kYmin, "ymin"},
+                {kSemiAng, "semi_ang"}};
+  for (const auto& entry : kNames)
+    if (entry.code == code) return entry.name;
+  return "?";
+}
+
+bool Reads(const Shape& shape, int code) {
+  for (int c : shape.scsCodes)
+    if (c == code) return true;
+  return false;
+}
+
+// Refuses, naming the primitive and the parameters, a shape given by
+// dimensions whose values no shape has: a sweep that does not turn forward or
+// turns more than once, latitudes outside the poles or crossed, a minimum
+// above its maximum, a cone's semi-angle outside 0 to 90 degrees.
+bool WithinLimits(const Shape& shape, const std::string& name, const Values& v) {
+  const auto refuse = [&name](const std::string& what) {
+    Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s is not imported: %s\n",
+                                                 name.c_str(), what.c_str()));
+    return false;
+  };
+  const auto number = [](double value) { return ::FormatHostMessage("%g", value); };
+  const auto pair = [&](int minCode, int maxCode) {
+    return std::string(ParameterName(maxCode)) + " = " + number(v[maxCode]) + ", " +
+           ParameterName(minCode) + " = " + number(v[minCode]);
+  };
+  static const int kSweeps[][2] = {{kAngmin, kAngmax}, {kLongMin, kLongMax}};
+  for (const auto& sweep : kSweeps) {
+    if (!Reads(shape, sweep[0])) continue;
+    const double span = v[sweep[1]] - v[sweep[0]];
+    if (!(span > 0.0))
+      return refuse("its sweep does not turn forward (" + pair(sweep[0], sweep[1]) + ")");
+    if (span > 360.0 + 1e-9)
+      return refuse("its sweep turns more than once (" + pair(sweep[0], sweep[1]) + ")");
+  }
+  if (Reads(shape, kLatMin)) {
+    if (v[kLatMin] < -90.0 || v[kLatMax] > 90.0)
+      return refuse("its latitudes lie beyond the poles (" + pair(kLatMin, kLatMax) + ")");
+    if (!(v[kLatMin] < v[kLatMax]))
+      return refuse("its lat_min is not below its lat_max (" + pair(kLatMin, kLatMax) + ")");
+  }
+  static const int kRanges[][2] = {{kXmin, kXmax}, {kYmin, kYmax}, {kRmin, kRmax}};
+  for (const auto& range : kRanges) {
+    if (!Reads(shape, range[0]) || v[range[0]] <= v[range[1]]) continue;
+    return refuse(std::string("its ") + ParameterName(range[0]) + " is above its " +
+                  ParameterName(range[1]) + " (" + pair(range[0], range[1]) + ")");
+  }
+  if (Reads(shape, kRmin) && v[kRmin] < 0.0)
+    return refuse("its rmin is below 0 (rmin = " + number(v[kRmin]) + ")");
+  if (Reads(shape, kSemiAng) && !(v[kSemiAng] > 0.0 && v[kSemiAng] < 90.0))
+    return refuse(
+        "its semi_ang is not between 0 and 90 degrees (semi_ang = " + number(v[kSemiAng]) + ")");
+  return true;
+}
+
 }  // namespace
 
 bool CEsaradImporter::CreateShape(const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4& t) {
@@ -248,6 +313,7 @@ bool CEsaradImporter::CreateShape(const CEsaradPrimitive& p, PrimitiveRecord& r,
   g.Counts(std::vector<int>(v.n, v.n + shape->counts));
   const bool scs = shape->forms == Forms::kDimensions || Scs(p);
   if (shape->forms == Forms::kEither) g.InputBy(scs ? 1 : 0);
+  if (scs && !WithinLimits(*shape, p.GetName(), v)) return false;
   if (scs) {
     ScsForm(shape->type, p, v, g, t);
     if (shape->forms != Forms::kPoints) return true;

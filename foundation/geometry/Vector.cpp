@@ -23,23 +23,25 @@ bool CVector::IsZero() const { return ComponentsNearlyEqual(*this, CVector(0.0, 
 void CVector::Negate() { Set(-x_, -y_, -z_); }
 
 void CVector::Normalize() {
+  // Only a vector of no length (or of no finite length) has no direction: a
+  // short one is as good a direction as a long one, whatever the size of
+  // the shape it comes from.
   const double length = Length();
-  if (length < kGeomEps || std::fabs(length - 1.0) < kGeomEps) return;
+  if (!(length > 0.0) || !std::isfinite(length) || std::fabs(length - 1.0) < kGeomEps) return;
   Set(x_ / length, y_ / length, z_ / length);
 }
 
 double CVector::SignedAngle(const CVector& o, const CVector& axis) const {
-  CVector n(axis);
-  n.Normalize();
   CVector cross;
   Cross(o, cross);
-  return std::atan2(cross.Dot(n), Dot(o));
+  const double length = axis.Length();
+  return std::atan2(length > 0.0 ? cross.Dot(axis) / length : 0.0, Dot(o));
 }
 
 double CVector::Angle(const CVector& o) const {
   CVector cross;
   Cross(o, cross);
-  return SignedAngle(o, cross);
+  return std::atan2(cross.Length(), Dot(o));
 }
 
 CVector CVector::Perpendicular() const {

@@ -34,8 +34,10 @@ class CVector {
   // Each component within the relative tolerance of zero (|c| < 1.19e-5).
   bool IsZero() const;
   void Negate();
-  // Divides by the length, except for a near-zero or already unit vector
-  // (length within 2^-23 of 0 or of 1), which stays as it is.
+  // Divides by the length, except for a vector of no length or an already
+  // unit one (length within 2^-23 of 1), which stays as it is. A short vector
+  // is normalised however short: the size of the shape it comes from does not
+  // decide whether it has a direction.
   void Normalize();
   // Angle in radians from this to o, signed by the sense about the axis:
   // atan2((this x o) . n, this . o) with n the normalised axis.

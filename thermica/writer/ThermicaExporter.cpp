@@ -375,8 +375,10 @@ void CThermicaExporter::WriteAxis(std::ostream& out, const Transform3x4& transfo
 
 void CThermicaExporter::WriteMesh(std::ostream& out, const ElementIteratorColl& element,
                                   bool swap) {
+  // A count below 1 is one the primitive leaves unset (a polygon has none):
+  // the reader takes it for an error, and one division is what it means.
   const auto count = [&](int id) {
-    return element.PropExists(Name(id)) ? element.GetI(Name(id)) : 1;
+    return element.PropExists(Name(id)) ? std::max(1, element.GetI(Name(id))) : 1;
   };
   const int n1 = count(kN1);
   const int n2 = count(kN2);

@@ -300,8 +300,11 @@ void CThermicaExporter::WritePrism(std::ostream& out, const ElementIteratorColl&
   text << "   $TSHAPE\n"
        << "      FACET/F" << objectId_ << "\n";
   for (const CPoint& p : corners) text.Point("         (", p.X(), p.Y(), p.Z());
-  text << "      PRISM BASE= F" << objectId_ << " DZ= " << dz << "\n";
+  // The prism carries a shape name and its mesh and sides as every other
+  // shape does, so that they come back.
+  text << "      PRISM/PR" << objectId_ << " BASE= F" << objectId_ << " DZ= " << dz << "\n";
   text.FlushTo(out);
+  WriteMesh(out, element, false);
   WriteAxis(out, transform);
 }
 

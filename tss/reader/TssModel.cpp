@@ -322,7 +322,15 @@ struct tssAssembly::Access {
     a.unitsRefused_ = true;
   }
 
-  static void OnMirror(tssAssembly&, const std::string&) {}
+  // A mirrored assembly would put what it holds on the other side of its
+  // plane: the reader does not mirror, so it imports none of it rather than
+  // put it where the file does not.
+  static void OnMirror(tssAssembly& a, const std::string& text) {
+    if (!a.mirrored_)
+      ReportReaderError("Error: assembly \"" + a.name_ + "\" is mirrored (" + text +
+                        "); mirrored assemblies are not imported with the primitives they hold");
+    a.mirrored_ = true;
+  }
 
   static const std::vector<KeywordHandler<tssAssembly>>& Table() {
     static const std::vector<KeywordHandler<tssAssembly>> table = {
@@ -471,9 +479,11 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
     context->name = assembly.GetName();
     context->unitsCode = assembly.GetUnits();
     if (assembly.UnitsRefused())
-      context->refusedUnits = assembly.GetName();
-    else if (outer != nullptr)
-      context->refusedUnits = outer->refusedUnits;
+      context->refused = "the units of its assembly \"" + assembly.GetName() + "\" are not known";
+    else if (outer != nullptr && !outer->refused.empty())
+      context->refused = outer->refused;
+    else if (assembly.Mirrored())
+      context->refused = "its assembly \"" + assembly.GetName() + "\" is mirrored";
     context->innermost = std::make_shared<AssemblyFrame>(AssemblyFrame{
         assembly.GetTranslations(), assembly.GetRotations(),
         outer != nullptr ? outer->innermost : std::shared_ptr<const AssemblyFrame>()});
@@ -491,10 +501,9 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
   if (list == nullptr) return;
   tssPrimitive primitive(kind, nextPrimitiveId_++, unique);
   primitive.SetLine(CurrentReaderLine());
-  if (open_ != nullptr && !open_->context->refusedUnits.empty()) {
+  if (open_ != nullptr && !open_->context->refused.empty()) {
     ReportReaderError("Error: primitive \"" + unique +
-                      "\" is not imported: the units of its assembly \"" +
-                      open_->context->refusedUnits + "\" are not known");
+                      "\" is not imported: " + open_->context->refused);
     ++dropped_;
     return;
   }

@@ -67,6 +67,9 @@ class tssAssembly {
   int32_t GetUnits() const { return units_; }
   // Its units keyword named no units this reader knows (reported).
   bool UnitsRefused() const { return unitsRefused_; }
+  // It holds a mirror keyword (reported): the reader does not mirror what it
+  // holds.
+  bool Mirrored() const { return mirrored_; }
   const PlacementSlots& GetRotations() const { return rotations_; }
   const PlacementSlots& GetTranslations() const { return translations_; }
 
@@ -81,6 +84,7 @@ class tssAssembly {
   double unitsFactor_ = 1.0;
   bool unitsGiven_ = false;
   bool unitsRefused_ = false;
+  bool mirrored_ = false;
   int32_t parentUnits_ = kUnitsMeters;
   PlacementSlots rotations_{};
   PlacementSlots translations_{};

@@ -272,6 +272,14 @@ void OnSides(Impl& r, std::string_view text) {
 
 void OnIgnored(Impl&, std::string_view) {}
 
+// An include names another file whose records belong here; the reader reads
+// one geometry file, so what it holds is missing: said, with the line.
+void OnInclude(Impl& r, std::string_view text) {
+  ReportReaderError("Error: primitive \"" + r.name + "\" includes another file (" +
+                    std::string(text) + "); included files are not read, so what it holds " +
+                    "is not imported");
+}
+
 void OnInitialId(Impl& r, std::string_view text) { ReadInt(text, r.More().initialId); }
 
 void OnNodeIds(Impl& r, std::string_view text) {
@@ -445,7 +453,7 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
   static const std::vector<KeywordHandler<Impl, std::string_view>> table = [] {
     std::vector<KeywordHandler<Impl, std::string_view>> t = {
         {"active", OnActive},        {"sides", OnSides},
-        {"submodel", OnIgnored},     {"include", OnIgnored},
+        {"submodel", OnIgnored},     {"include", OnInclude},
         {"initial_id", OnInitialId}, {"node_ids", OnNodeIds},
         {"node_add", OnNodeIds},     {"iconductor", OnIconductor},
         {"tx", OnTranslation},       {"ty", OnTranslation},

@@ -42,9 +42,10 @@ struct AssemblyContext {
   int32_t id = -1;  // innermost assembly
   std::string name;
   int32_t unitsCode = 0;
-  // The name of the assembly, this one or one around it, whose units word is
-  // not known; empty when every enclosing assembly's units are known.
-  std::string refusedUnits;
+  // Why the primitives of this assembly are not imported (its units word, or
+  // one of an assembly around it, is not known; it or one around it is
+  // mirrored); empty when they are.
+  std::string refused;
   std::shared_ptr<const AssemblyFrame> innermost;
 };
 

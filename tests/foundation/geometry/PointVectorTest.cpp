@@ -60,13 +60,18 @@ TEST(CVectorTest, ConstructionProductsAndPrinting) {
   EXPECT_EQ(Text(n), "-1,2,-3");
 }
 
-TEST(CVectorTest, NormalizeLeavesNearZeroAndNearUnitAlone) {
+TEST(CVectorTest, NormalizeLeavesZeroAndNearUnitAlone) {
   CVector v(3, 4, 0);
   v.Normalize();
   EXPECT_EQ(Text(v), "0.6,0.8,0");
-  CVector tiny(1e-8, 0, 0);
+  // A short vector is a direction as a long one is: the edge of a shape a
+  // few micrometres across, in metres.
+  CVector tiny(3e-9, 0, -4e-9);
   tiny.Normalize();
-  EXPECT_EQ(tiny.X(), 1e-8);
+  EXPECT_EQ(Text(tiny), "0.6,0,-0.8");
+  CVector zero(0, 0, 0);
+  zero.Normalize();
+  EXPECT_EQ(Text(zero), "0,0,0");
   CVector nearUnit(1 + 1e-8, 0, 0);
   nearUnit.Normalize();
   EXPECT_EQ(nearUnit.X(), 1 + 1e-8);
@@ -91,6 +96,11 @@ TEST(CVectorTest, Angles) {
   EXPECT_DOUBLE_EQ(CVector(1, 0, 0).SignedAngle(CVector(0, 1, 0), CVector(0, 0, 3)), pi / 2);
   EXPECT_DOUBLE_EQ(CVector(1, 0, 0).SignedAngle(CVector(0, 1, 0), CVector(0, 0, -3)), -pi / 2);
   EXPECT_DOUBLE_EQ(CVector(1, 0, 0).SignedAngle(CVector(1, 1, 0), CVector(0, 0, 1)), pi / 4);
+  // Vectors a few micrometres long, in metres, make the angles they make at
+  // any size.
+  EXPECT_DOUBLE_EQ(CVector(2e-6, 0, 0).Angle(CVector(1e-6, 1e-6, 0)), pi / 4);
+  EXPECT_DOUBLE_EQ(CVector(2e-6, 0, 0).SignedAngle(CVector(0, 1e-6, 0), CVector(0, 0, -1e-9)),
+                   -pi / 2);
 }
 
 TEST(CVectorTest, PerpendicularOnlyInTheXyPlane) {

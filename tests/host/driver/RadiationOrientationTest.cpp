@@ -50,7 +50,9 @@ struct Frame {
   V x;
   V y;
   V z;
-  V At(double a, double b, double c) const { return o + a * x + b * y + c * z; }
+  // Lengths given to At are multiplied by it.
+  double scale = 1.0;
+  V At(double a, double b, double c) const { return o + scale * (a * x + b * y + c * z); }
   V Direction(double a, double b, double c) const { return a * x + b * y + c * z; }
 };
 
@@ -162,6 +164,8 @@ struct Case {
   bool cut;
   bool byPoints;
   std::string name;
+  // Every length of the shape, and the origin of its frame, multiplied by it.
+  double scale = 1.0;
 };
 
 // The sizes of the shapes, in the host's length unit.
@@ -417,10 +421,10 @@ Description Describe(const State& state, const Primitive& p, bool built,
 }
 
 // The differences between two descriptions: a point within a part in 1e5
-// of the shape's size (the six significant digits of TSS and Thermica), a
-// direction within 1e-4, an angle within 2e-3 degrees.
+// of the shape's own size, however small (the six significant digits of TSS
+// and Thermica), a direction within 1e-4, an angle within 2e-3 degrees.
 std::vector<std::string> Compare(const Description& want, const Description& got) {
-  double scale = 100.0;
+  double scale = 0.0;
   for (const auto& [name, feature] : want) {
     if (feature.type == Feature::kPoint)
       for (double v : feature.value) scale = std::max(scale, std::fabs(v));
@@ -485,7 +489,10 @@ std::vector<Case> Cases() {
 void AddCase(standin::FemBuilder& fem, const vornhost_test::RadiationSurface& surface, int& id,
              int csysLabel, const Case& c) {
   const standin::Dims length = dims::Length();
-  const Frame& f = c.orientation->frame;
+  const double s = c.scale;
+  Frame f = c.orientation->frame;
+  f.o = s * f.o;
+  f.scale = s;
   auto p = vornhost_test::AddPrimitive(fem, surface, id, c.name, c.kind->type);
   // One mesh division each way keeps a box one TSS record.
   p.Int("N1", 1).Int("N2", 1).Int("N3", 1);
@@ -517,9 +524,9 @@ void AddCase(standin::FemBuilder& fem, const vornhost_test::RadiationSurface& su
         point(onCircle(kCylinderRadius, a0, kCylinderMin));
         end(kCylinderRadius, kCylinderMin);
       } else {
-        p.Double("Min Height", kCylinderMin, length)
-            .Double("Max Height", kCylinderMax, length)
-            .Double("Radius", kCylinderRadius, length)
+        p.Double("Min Height", kCylinderMin * s, length)
+            .Double("Max Height", kCylinderMax * s, length)
+            .Double("Radius", kCylinderRadius * s, length)
             .Double("Min Angle", a0)
             .Double("Max Angle", a1);
       }
@@ -534,8 +541,8 @@ void AddCase(standin::FemBuilder& fem, const vornhost_test::RadiationSurface& su
         end(radius, kConeMax);
         if (c.cut) p.Bool("enable h cut", true).Point("Point 5", f.At(0, 0, minHeight));
       } else {
-        p.Double("Min Height", minHeight, length)
-            .Double("Max Height", kConeMax, length)
+        p.Double("Min Height", minHeight * s, length)
+            .Double("Max Height", kConeMax * s, length)
             .Double("Semi Angle", std::atan(kConeTan))
             .Double("Min Angle", a0)
             .Double("Max Angle", a1);
@@ -561,7 +568,7 @@ void AddCase(standin::FemBuilder& fem, const vornhost_test::RadiationSurface& su
           p.Bool("enable hmax cut", true).Point("Point 6", atLatitude(lat1));
         }
       } else {
-        p.Double("Radius", kSphereRadius, length)
+        p.Double("Radius", kSphereRadius * s, length)
             .Double("Min Latitude", Radians(lat0))
             .Double("Max Latitude", Radians(lat1))
             .Double("Min Longitude", a0)
@@ -578,9 +585,9 @@ void AddCase(standin::FemBuilder& fem, const vornhost_test::RadiationSurface& su
         end(kDiscOuter, kDiscHeight);
         if (c.cut) p.Bool("enable r cut", true).Point("Point 5", onCircle(inner, a0, kDiscHeight));
       } else {
-        p.Double("Min Radius", inner, length)
-            .Double("Max Radius", kDiscOuter, length)
-            .Double("Height", kDiscHeight, length)
+        p.Double("Min Radius", inner * s, length)
+            .Double("Max Radius", kDiscOuter * s, length)
+            .Double("Height", kDiscHeight * s, length)
             .Double("Min Angle", a0)
             .Double("Max Angle", a1);
       }
@@ -596,9 +603,9 @@ void AddCase(standin::FemBuilder& fem, const vornhost_test::RadiationSurface& su
         end(rim, kParaboloidMax);
         if (c.cut) p.Bool("enable h cut", true).Point("Point 5", f.At(0, 0, minHeight));
       } else {
-        p.Double("Min Height", minHeight, length)
-            .Double("Max Height", kParaboloidMax, length)
-            .Double("Focal Length", kFocal, length)
+        p.Double("Min Height", minHeight * s, length)
+            .Double("Max Height", kParaboloidMax * s, length)
+            .Double("Focal Length", kFocal * s, length)
             .Double("Min Angle", a0)
             .Double("Max Angle", a1);
       }
@@ -610,11 +617,11 @@ void AddCase(standin::FemBuilder& fem, const vornhost_test::RadiationSurface& su
         point(f.At(kMaxX, kMinY, kRectHeight));
         point(f.At(kMinX, kMaxY, kRectHeight));
       } else {
-        p.Double("Min X", kMinX, length)
-            .Double("Max X", kMaxX, length)
-            .Double("Min Y", kMinY, length)
-            .Double("Max Y", kMaxY, length)
-            .Double("Height", kRectHeight, length);
+        p.Double("Min X", kMinX * s, length)
+            .Double("Max X", kMaxX * s, length)
+            .Double("Min Y", kMinY * s, length)
+            .Double("Max Y", kMaxY * s, length)
+            .Double("Height", kRectHeight * s, length);
       }
       break;
     case Kind::kBox:
@@ -624,11 +631,11 @@ void AddCase(standin::FemBuilder& fem, const vornhost_test::RadiationSurface& su
         point(f.At(kBoxMinX, kBoxMaxY, 0));
         point(f.At(kBoxMinX, kBoxMinY, kBoxHeight));
       } else {
-        p.Double("Min X", kBoxMinX, length)
-            .Double("Max X", kBoxMaxX, length)
-            .Double("Min Y", kBoxMinY, length)
-            .Double("Max Y", kBoxMaxY, length)
-            .Double("Height", kBoxHeight, length);
+        p.Double("Min X", kBoxMinX * s, length)
+            .Double("Max X", kBoxMaxX * s, length)
+            .Double("Min Y", kBoxMinY * s, length)
+            .Double("Max Y", kBoxMaxY * s, length)
+            .Double("Height", kBoxHeight * s, length);
       }
       break;
     case Kind::kTriangle:
@@ -649,17 +656,17 @@ void AddCase(standin::FemBuilder& fem, const vornhost_test::RadiationSurface& su
         point(f.At(SideX(kPrismY, kPrismMaxAngle), kPrismY, kPrismMin));
         point(f.At(0, 0, kPrismMax));
       } else {
-        p.Double("Y", kPrismY, length)
-            .Double("Min Height", kPrismMin, length)
-            .Double("Max Height", kPrismMax, length)
+        p.Double("Y", kPrismY * s, length)
+            .Double("Min Height", kPrismMin * s, length)
+            .Double("Max Height", kPrismMax * s, length)
             .Double("Min Angle", Radians(kPrismMinAngle))
             .Double("Max Angle", Radians(kPrismMaxAngle));
       }
       break;
     case Kind::kTrapezoid:
-      p.Double("Height", kTrapHeight, length)
-          .Double("Min Y", kTrapMinY, length)
-          .Double("Max Y", kTrapMaxY, length)
+      p.Double("Height", kTrapHeight * s, length)
+          .Double("Min Y", kTrapMinY * s, length)
+          .Double("Max Y", kTrapMaxY * s, length)
           .Double("Min Angle", Radians(kPrismMinAngle))
           .Double("Max Angle", Radians(kPrismMaxAngle));
       break;
@@ -732,6 +739,9 @@ class RadiationOrientationTest : public ::testing::Test {
     return dir_.Run(words, CleanEnvironment({}));
   }
   std::string File(const std::string& name) const { return dir_.File(name); }
+  // The table with every length multiplied by scale, through each format and
+  // back.
+  void ComesBackWhereItLay(double scale);
 
   ScratchDirectory dir_;
 };
@@ -762,9 +772,20 @@ TEST_F(RadiationOrientationTest, TheTableDescribesBothFormsAlike) {
 
 // Every shape of the table, exported to each format and imported into a
 // fresh host, lies where it lay: same centres, axes, radii, sweeps and cuts,
-// and the same optical object on each side.
+// and the same optical object on each side. So does the table shrunk a
+// thousand and ten thousand times, down to shapes of a few micrometres: what
+// the writers and readers round or take for zero is measured against the
+// shape's own size.
 TEST_F(RadiationOrientationTest, EveryOrientationComesBackWhereItLay) {
-  const std::vector<Case> all = Cases();
+  for (const double scale : {1.0, 1e-3, 1e-4}) {
+    SCOPED_TRACE("scaled by " + std::to_string(scale));
+    ComesBackWhereItLay(scale);
+  }
+}
+
+void RadiationOrientationTest::ComesBackWhereItLay(double scale) {
+  std::vector<Case> all = Cases();
+  for (Case& c : all) c.scale = scale;
   for (const Format& format : kFormats) {
     const std::size_t batch = format.batch == 0 ? all.size() : format.batch;
     for (std::size_t first = 0; first < all.size(); first += batch) {

@@ -409,7 +409,9 @@ TEST_F(ThermicaWriterTest, TrapezoidAndPrismByDimensions) {
       "         (0, 0, 1)\n"
       "         (1, 1, 1)\n"
       "         (-1, 1, 1)\n"
-      "      PRISM BASE= F3 DZ= 2\n"
+      "      PRISM/PR3 BASE= F3 DZ= 2\n"
+      "      TMESH NODE=(1,1)\n"
+      "            SIDE=BOTH\n"
       "   $THERMAL\n",
       Between(text, "   $TSHAPE\n      FACET", "      ALPHA"));
   EXPECT_EQ(
