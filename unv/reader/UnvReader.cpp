@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "foundation/core/StringFunctions.h"
-#include "foundation/files/FileHandler.h"
+#include "foundation/files/InputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/PrintfFormat.h"
 #include "unv/reader/UnvEntityReaders.h"
@@ -267,26 +266,24 @@ int UnvReader::Read(const std::string& path, UnvModel& model, int firstFemPos, i
 
 int UnvReader::ReadDatasets(const std::string& path, UnvModel& model, int firstFemPos,
                             int fileStartPos, int fileEndPos) {
-  // Binary mode: window positions are byte offsets of the file; the line reader
-  // drops the CR of CR LF line ends itself.
-  // A directory opens as a stream that reads nothing; it is no file to read either.
-  std::error_code ec;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open()) {
+  // The file is read through the descriptor that was opened and found a regular
+  // file (never a FIFO or a folder put at its name since), byte for byte: window
+  // positions are byte offsets of the file; the line reader drops the CR of CR LF
+  // line ends itself.
+  InputFile in(path);
+  if (!in) {
     // The file is named with the system's reason: "not there", "a folder" and
     // "not yours to read" each ask the user for something else.
     errorText_ = FormatHostMessage("%s: %s: %s\n", path.c_str(),
                                    FormatHostMessage("File cannot be opened").c_str(),
-                                   Brenn::OpenFailureReason(path).c_str());
+                                   in.Error().c_str());
     WriteLog(errorText_);
     return 1;
   }
   fileName_ = std::filesystem::path(path).filename().string();
   // A window must lie in the file: a position before its start or past its end
   // reads nothing of what was asked for.
-  const auto size = std::filesystem::file_size(path, ec);
-  const long long bytes = ec ? -1 : static_cast<long long>(size);
+  const long long bytes = in.Size();
   const bool windowing = !(fileStartPos == 0 && fileEndPos == 2);
   if (windowing &&
       (firstFemPos < 0 || fileStartPos < 0 || fileEndPos < 0 ||
