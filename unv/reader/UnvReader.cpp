@@ -513,7 +513,9 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
     if (status != 0) break;
     haveLine = UnvRead::Line(in, line);
   }
-  if (status == 0) EndStrayText(model);
+  // A file of which no dataset could be read is refused as a whole: its text is
+  // not named line by line.
+  if (status == 0 && datasetsRead_ != 0) EndStrayText(model);
   model.nativeDatasets = nativeDatasets_;
   // The datasets passed over are named, so that a record referring to what one
   // of them held is understood.
