@@ -35,9 +35,11 @@ bool FiniteGeometry(const PropertyBag& geometry) {
 int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
   Clear();
   Brenn::ReaderDiagnostics diagnostics;
-  if (!Brenn::CheckTextModelFile(path)) return 1;
+  // Opened once: the descriptor checked as text is the one read.
+  Brenn::InputFile in(path);
+  if (!Brenn::CheckTextModelFile(in, path)) return 1;
   diagnostics.SetFile(path);
-  const int32_t readStatus = ReadFile(path);
+  const int32_t readStatus = ReadFile(path, in);
   if (Brenn::CEsaradModel::Global().Size() > Brenn::kMaxImportPrimitives) {
     // The read stopped at the bound (its message names the assembly): the
     // host is left as it was rather than given a part of the model.
@@ -80,10 +82,10 @@ void CEsaradImporter::Clear() {
   thinShellIds_.clear();
 }
 
-int32_t CEsaradImporter::ReadFile(const std::string& path) {
+int32_t CEsaradImporter::ReadFile(const std::string& path, Brenn::InputFile& in) {
   Brenn::WriteLog(::FormatHostMessage("Reading file %s\n\n", path.c_str()));
   Brenn::CEsaradModel& esarad = Brenn::CEsaradModel::Global();
-  const int result = esarad.ReadFile(path);
+  const int result = esarad.ReadFile(path, in);
   Brenn::WriteLog(
       ::FormatHostMessage("Nb of primitives read= %d\n", static_cast<int>(esarad.Size())));
   Brenn::WriteLog(::FormatHostMessage("\nFinished reading input file\n\n"));

@@ -13,6 +13,7 @@
 
 #include "esarad/reader/EsaradModel.h"
 #include "foundation/geometry/Transform3x4.h"
+#include "foundation/files/InputFile.h"
 #include "import_model/model/HostModel.h"
 
 namespace BrennVorn {
@@ -32,8 +33,8 @@ class CEsaradImporter {
   // and the log counts such shells.
   int32_t Import(const std::string& path, HostModel& model);
   void Clear();
-  // 0 when the reader read the file, else 1.
-  int32_t ReadFile(const std::string& path);
+  // Reads the file path opened in `in`; 0 when the reader read the file, else 1.
+  int32_t ReadFile(const std::string& path, Brenn::InputFile& in);
   // Fills the import model from the program's ESARAD model. Returns 0.
   int32_t Translate(HostModel& model);
   // Fills the import model from the given primitives. Returns 0.

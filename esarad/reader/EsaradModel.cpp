@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -12,7 +11,7 @@
 #include "esarad/reader/EsaradActions.h"
 #include "esarad/reader/EsaradParser.h"
 #include "esarad/reader/EsaradScanner.h"
-#include "foundation/files/FileHandler.h"
+#include "foundation/files/InputFile.h"
 #include "foundation/services/ReaderDiagnostics.h"
 
 namespace Brenn {
@@ -105,6 +104,10 @@ CEsaradModel& CEsaradModel::Global() {
 
 int CEsaradModel::ReadFile(const std::string& path) {
   return ReadEsaradFile(path, *this, CSymbolTable::Global(), messages_);
+}
+
+int CEsaradModel::ReadFile(const std::string& path, InputFile& in) {
+  return ReadEsaradFile(path, in, *this, CSymbolTable::Global(), messages_);
 }
 
 template <class T>
@@ -395,11 +398,16 @@ int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
 
 int ReadEsaradFile(const std::string& path, CEsaradModel& model, CSymbolTable& table,
                    EsaradMessages& messages, const EsaradLimits& limits) {
-  std::ifstream in(path, std::ios::binary);
+  InputFile in(path);
+  return ReadEsaradFile(path, in, model, table, messages, limits);
+}
+
+int ReadEsaradFile(const std::string& path, InputFile& in, CEsaradModel& model,
+                   CSymbolTable& table, EsaradMessages& messages, const EsaradLimits& limits) {
   if (!in) {
     table.Clear();
     model.Clear();
-    messages.Log("Error opening file " + Brenn::FileAndOpenFailure(path) + "\n");
+    messages.Log("Error opening file " + in.Failure() + "\n");
     return 2;
   }
   const int result = ReadEsaradStream(in, model, table, messages, limits);

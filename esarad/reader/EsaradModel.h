@@ -29,6 +29,8 @@
 
 namespace Brenn {
 
+class InputFile;
+
 // Primitive type codes.
 enum EsaPrimitiveType {
   kEsaBox = 1,
@@ -296,6 +298,8 @@ class CEsaradModel {
   // Reads the file into this model with the program's symbol table; 0 when read,
   // else the reader's failure code.
   int ReadFile(const std::string& path);
+  // The same on the file path opened in `in`, read from where it stands.
+  int ReadFile(const std::string& path, InputFile& in);
 
   // Appends a primitive with id = count + 1 carrying the attributes.
   void AddPrimitive(int type, int form, std::string_view name,
@@ -455,6 +459,11 @@ class CEsaradModel {
 // scanned (the model is then empty).
 int ReadEsaradFile(const std::string& path, CEsaradModel& model, CSymbolTable& table,
                    EsaradMessages& messages, const EsaradLimits& limits = EsaradLimits());
+// The same on the file path opened in `in`, read from where it stands: the
+// importer reads the descriptor it checked.
+int ReadEsaradFile(const std::string& path, InputFile& in, CEsaradModel& model,
+                   CSymbolTable& table, EsaradMessages& messages,
+                   const EsaradLimits& limits = EsaradLimits());
 // The same over a stream, for tests and the fuzz target.
 int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
                      EsaradMessages& messages, const EsaradLimits& limits = EsaradLimits());

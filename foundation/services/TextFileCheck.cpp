@@ -1,21 +1,21 @@
 #include "foundation/services/TextFileCheck.h"
 
 #include <cstddef>
-#include <fstream>
 
 #include "foundation/services/ReaderDiagnostics.h"
 
 namespace Brenn {
 
-std::string TextFileFault(const std::string& path, int& line) {
+std::string TextFileFault(std::istream& in, int& line) {
   line = 1;
-  std::ifstream in(path, std::ios::binary);
   if (!in) return std::string();
   // The start of the file tells: a text model file holds no byte 0, and
   // UTF-16 text shows its byte-order mark or a 0 beside every ASCII letter.
   char buffer[1 << 16];
   in.read(buffer, sizeof buffer);
   const std::size_t size = static_cast<std::size_t>(in.gcount());
+  in.clear();
+  in.seekg(0);
   if (size == 0) return "Error: the file is empty\n";
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(buffer[i]); };
   if (size >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF)))
@@ -31,9 +31,9 @@ std::string TextFileFault(const std::string& path, int& line) {
   return std::string();
 }
 
-bool CheckTextModelFile(const std::string& path) {
+bool CheckTextModelFile(std::istream& in, const std::string& path) {
   int line = 0;
-  const std::string fault = TextFileFault(path, line);
+  const std::string fault = TextFileFault(in, line);
   if (fault.empty()) return true;
   ReaderDiagnostics* diagnostics = ReaderDiagnostics::Current();
   if (diagnostics != nullptr) {

@@ -128,9 +128,11 @@ void CThermicaImporter::Reset() {
 int32_t CThermicaImporter::Import(const std::string& path, HostModel& model) {
   Reset();
   Brenn::ReaderDiagnostics diagnostics;
-  if (!Brenn::CheckTextModelFile(path)) return 1;
+  // Opened once: the descriptor checked as text is the one read.
+  Brenn::InputFile in(path);
+  if (!Brenn::CheckTextModelFile(in, path)) return 1;
   diagnostics.SetFile(path);
-  const int32_t readStatus = ReadFile(path);
+  const int32_t readStatus = ReadFile(path, in);
   // Its reader named the units word: nothing of the file has a known length.
   if (CThermicaModel::Instance().GetUnits() == CThermicaModel::kUnitsNotKnown) return 1;
   const std::size_t before = model.primitives.size();
@@ -157,8 +159,8 @@ int32_t CThermicaImporter::Import(const std::string& path, HostModel& model) {
   return imported > 0 ? kImportPartial : 1;
 }
 
-int32_t CThermicaImporter::ReadFile(const std::string& path) {
-  const Brenn::ThermicaReadResult result = Brenn::ReadThermicaFile(path);
+int32_t CThermicaImporter::ReadFile(const std::string& path, Brenn::InputFile& in) {
+  const Brenn::ThermicaReadResult result = Brenn::ReadThermicaFile(path, in);
   return result.opened && !result.stopped && result.warnings == 0 ? 0 : 1;
 }
 

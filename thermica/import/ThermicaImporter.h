@@ -12,6 +12,7 @@
 
 #include "foundation/geometry/Point.h"
 #include "foundation/geometry/Transform3x4.h"
+#include "foundation/files/InputFile.h"
 #include "import_model/model/HostModel.h"
 #include "thermica/reader/ThermicaModel.h"
 
@@ -31,8 +32,8 @@ class CThermicaImporter {
   // counts them); 1 when nothing did.
   int32_t Import(const std::string& path, HostModel& model);
   void Reset();
-  // 0 when the file was read without a problem, else 1.
-  int32_t ReadFile(const std::string& path);
+  // Reads the file path opened in `in`; 0 when the file was read without a problem, else 1.
+  int32_t ReadFile(const std::string& path, Brenn::InputFile& in);
   // Fills the import model from the process-wide Thermica model; the number of
   // shaped objects that did not become primitives.
   int32_t Translate(HostModel& model);

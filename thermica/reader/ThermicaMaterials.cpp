@@ -8,11 +8,11 @@
 // lines 2-4 and 11-17 are not used. A block cut short by the end of the file
 // is dropped; the materials before it stay.
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/InputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaMessages.h"
@@ -95,7 +95,16 @@ void CThermicaModel::ReadMaterials(const std::string& folder) {
         FormatHostMessage("Successfully read %d materials\n", static_cast<int>(materials_.size())));
     return;
   }
-  std::ifstream in(found, std::ios::binary);
+  // Read through the descriptor opened here: a FIFO or another file put at the
+  // name since it was found is not what is read.
+  InputFile in(found);
+  if (!in) {
+    MaterialsProblem(FormatHostMessage("Error, materials file %s cannot be opened: %s\n",
+                                       found.c_str(), in.Error().c_str()));
+    WriteLog(
+        FormatHostMessage("Successfully read %d materials\n", static_cast<int>(materials_.size())));
+    return;
+  }
   WriteLog(FormatHostMessage("Reading materials file %s\n", found.c_str()));
   ReadMaterialsFrom(in);
 }

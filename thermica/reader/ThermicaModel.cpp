@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <new>
 #include <stdexcept>
 
-#include "foundation/files/FileHandler.h"
+#include "foundation/files/InputFile.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaMessages.h"
 #include "thermica/reader/ThermicaParser.h"
@@ -291,10 +290,14 @@ void StartAfresh() {
 }  // namespace
 
 ThermicaReadResult ReadThermicaFile(const std::string& path) {
+  InputFile in(path);
+  return ReadThermicaFile(path, in);
+}
+
+ThermicaReadResult ReadThermicaFile(const std::string& path, InputFile& in) {
   StartAfresh();
-  std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ThermicaMessages() << "Cannot open " << Brenn::FileAndOpenFailure(path) << "\n";
+    ThermicaMessages() << "Cannot open " << in.Failure() << "\n";
     return {};
   }
   return Parse(in, path);

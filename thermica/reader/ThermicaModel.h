@@ -33,6 +33,8 @@
 
 namespace Brenn {
 
+class InputFile;
+
 // One material of a materials file: a name and the nine values d0..d8 (see
 // the materials reader for the lines they come from).
 struct ThermicaMaterial {
@@ -241,6 +243,9 @@ struct ThermicaReadResult {
 // Reads a geometry file into the process-wide model, which it empties first
 // together with the named points. Messages go to the message stream.
 ThermicaReadResult ReadThermicaFile(const std::string& path);
+// The same on the file path opened in `in`, read from where it stands: the
+// importer reads the descriptor it checked.
+ThermicaReadResult ReadThermicaFile(const std::string& path, InputFile& in);
 // The same over an open stream; path serves for messages and to find the
 // materials file.
 ThermicaReadResult ReadThermicaStream(std::istream& in, const std::string& path);

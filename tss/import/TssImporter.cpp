@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/files/InputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "foundation/services/TextFileCheck.h"
@@ -144,19 +146,26 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
   Brenn::ReaderDiagnostics diagnostics;
   tssModel tss;
   const std::string geometry = geometryFile ? geometryFile : "";
-  bool text = Brenn::CheckTextModelFile(geometry);
-  if (materialFile && *materialFile && !Brenn::CheckTextModelFile(materialFile)) text = false;
-  if (opticalFile && *opticalFile && !Brenn::CheckTextModelFile(opticalFile)) text = false;
-  if (!text) return 1;
   materialFile_ = materialFile ? materialFile : "";
   opticalFile_ = opticalFile ? opticalFile : "";
-  const int32_t failed = tss.ReadGeometryFile(geometry.c_str()) != 0 ? 1 : 0;
+  // Each file is opened once: the descriptor checked as text is the one read.
+  Brenn::InputFile geometryIn(geometry);
+  std::unique_ptr<Brenn::InputFile> materialIn;
+  std::unique_ptr<Brenn::InputFile> opticalIn;
+  if (!materialFile_.empty()) materialIn = std::make_unique<Brenn::InputFile>(materialFile_);
+  if (!opticalFile_.empty()) opticalIn = std::make_unique<Brenn::InputFile>(opticalFile_);
+  bool text = Brenn::CheckTextModelFile(geometryIn, geometry);
+  if (materialIn && !Brenn::CheckTextModelFile(*materialIn, materialFile_)) text = false;
+  if (opticalIn && !Brenn::CheckTextModelFile(*opticalIn, opticalFile_)) text = false;
+  if (!text) return 1;
+  const int32_t failed = tss.ReadGeometryFile(geometry.c_str(), geometryIn) != 0 ? 1 : 0;
   // A companion file that cannot be read leaves the geometry's primitives
   // without what it held: the import is partial (its reader logged why).
   bool companionMissing = false;
-  if (materialFile && *materialFile && tss.ReadMaterialFile(materialFile) != 0)
+  if (materialIn && tss.ReadMaterialFile(materialFile_.c_str(), *materialIn) != 0)
     companionMissing = true;
-  if (opticalFile && *opticalFile && tss.ReadOpticalFile(opticalFile) != 0) companionMissing = true;
+  if (opticalIn && tss.ReadOpticalFile(opticalFile_.c_str(), *opticalIn) != 0)
+    companionMissing = true;
   // Conversion messages name the geometry file and the record's line.
   diagnostics.SetFile(geometry);
   const std::size_t before = model.primitives.size();

@@ -1,7 +1,6 @@
 #include "tss/reader/TssModel.h"
 
 #include <atomic>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string_view>
@@ -9,7 +8,7 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/expr/ExprEvaluator.h"
-#include "foundation/files/FileHandler.h"
+#include "foundation/files/InputFile.h"
 #include "foundation/jexutl/UnvLines.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
@@ -274,12 +273,13 @@ void AppendParsed(std::vector<Record>& list, std::unordered_set<std::string>& na
   names.insert(std::move(lower));
 }
 
-bool OpenForReading(std::ifstream& in, const char* path, const char* message) {
+// Names the file to the diagnostics; false, after logging message with the file
+// and why, when it did not open as a regular file.
+bool Opened(const Brenn::InputFile& in, const char* path, const char* message) {
   if (ReaderDiagnostics* diagnostics = ReaderDiagnostics::Current())
     diagnostics->SetFile(path != nullptr ? path : "");
-  in.open(path != nullptr ? path : "", std::ios::in | std::ios::binary);
   if (in) return true;
-  LogError(message, Brenn::FileAndOpenFailure(path != nullptr ? path : ""));
+  LogError(message, in.Failure());
   return false;
 }
 
@@ -407,8 +407,12 @@ std::size_t tssModel::PrimitiveCount() const {
 }
 
 int32_t tssModel::ReadGeometryFile(const char* path) {
-  std::ifstream in;
-  if (!OpenForReading(in, path, "Error opening file %s\n")) return 1;
+  Brenn::InputFile in(path != nullptr ? path : "");
+  return ReadGeometryFile(path, in);
+}
+
+int32_t tssModel::ReadGeometryFile(const char* path, Brenn::InputFile& in) {
+  if (!Opened(in, path, "Error opening file %s\n")) return 1;
   const int32_t result = ReadGeometry(in);
   if (result != 0)
     WriteLog(FormatHostMessage("Error reading file %s: assemblies nested deeper than %d levels\n",
@@ -524,13 +528,17 @@ void tssModel::MakeUniqueName(std::string& name, int32_t number) {
 // Material and optical files
 
 int32_t tssModel::ReadMaterialFile(const char* path) {
+  Brenn::InputFile in(path != nullptr ? path : "");
+  return ReadMaterialFile(path, in);
+}
+
+int32_t tssModel::ReadMaterialFile(const char* path, Brenn::InputFile& in) {
   tssMaterial defaults(materials_.empty() ? 1 : materials_.back().GetId() + 1,
                        kDefaultMaterialName);
   defaults.SetDefaults();
   materials_.push_back(defaults);
   materialNames_.insert(kDefaultMaterialName);
-  std::ifstream in;
-  if (!OpenForReading(in, path, "Error opening material file %s\n")) return 1;
+  if (!Opened(in, path, "Error opening material file %s\n")) return 1;
   ReadMaterials(in);
   return 0;
 }
@@ -543,8 +551,12 @@ void tssModel::ReadMaterials(std::istream& in) {
 }
 
 int32_t tssModel::ReadOpticalFile(const char* path) {
-  std::ifstream in;
-  if (!OpenForReading(in, path, "Error opening optical file %s\n")) return 1;
+  Brenn::InputFile in(path != nullptr ? path : "");
+  return ReadOpticalFile(path, in);
+}
+
+int32_t tssModel::ReadOpticalFile(const char* path, Brenn::InputFile& in) {
+  if (!Opened(in, path, "Error opening optical file %s\n")) return 1;
   ReadOpticals(in);
   return 0;
 }

@@ -22,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/files/InputFile.h"
 #include "tss/reader/NameSet.h"
 #include "tss/reader/TssMaterials.h"
 #include "tss/reader/TssPrimitive.h"
@@ -105,13 +106,18 @@ class tssModel {
   // the log), 2 when the file is refused (the model then holds no
   // primitives).
   int32_t ReadGeometryFile(const char* path);
+  // The same on the file path opened in `in` (read from where it stands): the
+  // importer reads the descriptor it checked.
+  int32_t ReadGeometryFile(const char* path, Brenn::InputFile& in);
   int32_t ReadGeometry(std::istream& in);
   // Appends the default material "jex_default_mat", then one record per
   // material record. 1 when the file cannot be opened.
   int32_t ReadMaterialFile(const char* path);
+  int32_t ReadMaterialFile(const char* path, Brenn::InputFile& in);
   void ReadMaterials(std::istream& in);
   // Appends one record per optical record. 1 when the file cannot be opened.
   int32_t ReadOpticalFile(const char* path);
+  int32_t ReadOpticalFile(const char* path, Brenn::InputFile& in);
   void ReadOpticals(std::istream& in);
 
   void CreatePrimitive(int32_t kind, const std::string& name,

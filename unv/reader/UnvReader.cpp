@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "foundation/core/StringFunctions.h"
-#include "foundation/files/FileHandler.h"
+#include "foundation/files/InputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/PrintfFormat.h"
 #include "unv/reader/UnvEntityReaders.h"
@@ -35,6 +34,8 @@ struct DatasetRow {
 bool IsUnitsDataset(int dataset) { return dataset == 164 || dataset == 3066 || dataset == 3140; }
 // The datasets that open a study: the control datasets after them are its own.
 bool IsStudyDataset(int dataset) { return dataset == 3130 || dataset == 3167; }
+
+bool IsNodeDataset(int dataset) { return dataset == 2411 || dataset == 3060 || dataset == 3146; }
 
 // The datasets of nodes and elements.
 bool IsMeshDataset(int dataset) {
@@ -255,6 +256,10 @@ void UnvReader::Reset() {
   leftOutRests_ = 0;
   leftOutNodes_.clear();
   leftOutElements_.clear();
+  strayRecords_ = 0;
+  stray_ = StrayText{};
+  lastDataset_ = 0;
+  lastDatasetEnd_ = 0;
   meshLeftOut_ = false;
   studyLost_ = false;
 }
@@ -267,26 +272,24 @@ int UnvReader::Read(const std::string& path, UnvModel& model, int firstFemPos, i
 
 int UnvReader::ReadDatasets(const std::string& path, UnvModel& model, int firstFemPos,
                             int fileStartPos, int fileEndPos) {
-  // Binary mode: window positions are byte offsets of the file; the line reader
-  // drops the CR of CR LF line ends itself.
-  // A directory opens as a stream that reads nothing; it is no file to read either.
-  std::error_code ec;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open()) {
+  // The file is read through the descriptor that was opened and found a regular
+  // file (never a FIFO or a folder put at its name since), byte for byte: window
+  // positions are byte offsets of the file; the line reader drops the CR of CR LF
+  // line ends itself.
+  InputFile in(path);
+  if (!in) {
     // The file is named with the system's reason: "not there", "a folder" and
     // "not yours to read" each ask the user for something else.
     errorText_ = FormatHostMessage("%s: %s: %s\n", path.c_str(),
                                    FormatHostMessage("File cannot be opened").c_str(),
-                                   Brenn::OpenFailureReason(path).c_str());
+                                   in.Error().c_str());
     WriteLog(errorText_);
     return 1;
   }
   fileName_ = std::filesystem::path(path).filename().string();
   // A window must lie in the file: a position before its start or past its end
   // reads nothing of what was asked for.
-  const auto size = std::filesystem::file_size(path, ec);
-  const long long bytes = ec ? -1 : static_cast<long long>(size);
+  const long long bytes = in.Size();
   const bool windowing = !(fileStartPos == 0 && fileEndPos == 2);
   if (windowing &&
       (firstFemPos < 0 || fileStartPos < 0 || fileEndPos < 0 ||
@@ -378,6 +381,60 @@ void UnvReader::LeaveOutRest(std::istream& in, UnvModel& model, int dataset,
   WriteLog(FormatHostMessage("Warning: %s; %s\n", where.c_str(), rest.c_str()));
 }
 
+void UnvReader::NoteStrayLine(const std::string& line) {
+  if (line.find_first_not_of(" \t\r\f\v") == std::string::npos) return;
+  if (!stray_.open) {
+    stray_ = StrayText{};
+    stray_.open = true;
+    stray_.first = CurrentLine();
+  }
+  stray_.last = CurrentLine();
+  // The records of a node or element dataset that ended early are told by their
+  // first lines; the lines before the first of them are the rest of the record
+  // whose first line the early end took.
+  const HeaderTest isHeader = RecordHeader(lastDataset_);
+  if (isHeader == nullptr) return;
+  if (!isHeader(line)) {
+    if (stray_.records == 0) stray_.fragment = true;
+    return;
+  }
+  ++stray_.records;
+  int label = 0;
+  if (UnvRead::ScanInts(line, 1, &label)) {
+    if (IsNodeDataset(lastDataset_))
+      leftOutNodes_.push_back(label);
+    else
+      leftOutElements_.push_back(label);
+  }
+}
+
+void UnvReader::EndStrayText(UnvModel& model) {
+  if (!stray_.open) return;
+  const HeaderTest isHeader = RecordHeader(lastDataset_);
+  const std::string lines = stray_.first == stray_.last
+                                ? std::to_string(stray_.first)
+                                : std::to_string(stray_.first) + "-" + std::to_string(stray_.last);
+  std::string after;
+  if (lastDataset_ != 0)
+    after = FormatHostMessage(" (after dataset %d, which ended at line %lld)", lastDataset_,
+                              lastDatasetEnd_);
+  long long records = 1;
+  std::string what = FormatHostMessage("it is not imported");
+  if (isHeader != nullptr) {
+    records = stray_.records + (stray_.fragment ? 1 : 0);
+    const char* kind = IsNodeDataset(lastDataset_) ? "node" : "element";
+    what = records == 1
+               ? FormatHostMessage("1 %s record in it is not imported", kind)
+               : FormatHostMessage("%lld %s records in it are not imported", records, kind);
+    meshLeftOut_ = true;
+  }
+  WriteLog(FormatHostMessage("Warning: %s:%s: text outside any dataset%s: %s\n", fileName_.c_str(),
+                             lines.c_str(), after.c_str(), what.c_str()));
+  model.leftOut = true;
+  strayRecords_ += static_cast<std::size_t>(records);
+  stray_ = StrayText{};
+}
+
 int UnvReader::PassOver(std::istream& in, long long count, std::string& line) {
   for (long long i = 0; i < count; ++i) {
     if (!UnvRead::Line(in, line)) return 2;
@@ -414,6 +471,7 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
   bool haveLine = UnvRead::Line(in, line);
   while (haveLine && status == 0) {
     if (UnvRead::IsDelimiter(line)) {
+      EndStrayText(model);
       bool jumpNow = false;
       if (windowing) {
         const long long position = static_cast<long long>(in.tellg());
@@ -428,7 +486,15 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
       }
       if (!jumpNow) {
         std::string numberLine;
-        const int dataset = UnvRead::Line(in, numberLine) ? UnvRead::LeadingInt(numberLine, 0) : 0;
+        // A delimiter that ends the file opens no dataset.
+        if (!UnvRead::Line(in, numberLine)) break;
+        if (UnvRead::IsDelimiter(numberLine)) {
+          // The delimiter stood alone (the end of a dataset whose records were
+          // left outside it): the second one opens the next dataset.
+          line.swap(numberLine);
+          continue;
+        }
+        const int dataset = UnvRead::LeadingInt(numberLine, 0);
         bool listed = false;
         status = Dispatch(in, model, dataset, listed);
         if (!listed) {
@@ -438,11 +504,18 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
           while (UnvRead::Line(in, skipped) && !UnvRead::IsDelimiter(skipped)) {
           }
         }
+        lastDataset_ = dataset;
+        lastDatasetEnd_ = CurrentLine();
       }
+    } else {
+      NoteStrayLine(line);
     }
     if (status != 0) break;
     haveLine = UnvRead::Line(in, line);
   }
+  // A file of which no dataset could be read is refused as a whole: its text is
+  // not named line by line.
+  if (status == 0 && datasetsRead_ != 0) EndStrayText(model);
   model.nativeDatasets = nativeDatasets_;
   // The datasets passed over are named, so that a record referring to what one
   // of them held is understood.
@@ -462,7 +535,7 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
         fileName_.c_str(), std::max(1LL, CurrentLine()));
     status = 1;
   }
-  if (status == 0 && leftOutRecords_ != 0) {
+  if (status == 0 && leftOutRecords_ + strayRecords_ != 0) {
     std::string named;
     if (leftOutRecords_ > kNamedLeftOut)
       named = FormatHostMessage(" (the first %d are named above)", static_cast<int>(kNamedLeftOut));
@@ -470,8 +543,12 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
     if (leftOutRests_ != 0)
       rests = FormatHostMessage("; %d of them with the rest of their dataset",
                                 static_cast<int>(leftOutRests_));
+    if (strayRecords_ != 0)
+      rests += FormatHostMessage("; %d of them in text outside any dataset",
+                                 static_cast<int>(strayRecords_));
     WriteLog(FormatHostMessage("Warning: %s: %d records that cannot be read were left out%s%s\n",
-                               fileName_.c_str(), static_cast<int>(leftOutRecords_), named.c_str(),
+                               fileName_.c_str(),
+                               static_cast<int>(leftOutRecords_ + strayRecords_), named.c_str(),
                                rests.c_str()));
   }
   if (status != 0)

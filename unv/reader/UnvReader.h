@@ -77,6 +77,9 @@ class UnvReader {
   // Whether a line is the header of an element record that a reader can be sure
   // of, where it finds one in place of a record's line.
   using HeaderTest = bool (*)(const std::string& line);
+  // The test of the first line of a record of a node or element dataset; null for
+  // the other datasets.
+  static HeaderTest RecordHeader(int dataset);
   int ReadMaterials(std::istream& in, UnvModel& model);       // 1714 1716
   int ReadMaterials10003(std::istream& in, UnvModel& model);  // 10003 10503
   int ReadMaterialTable(std::istream& in, FemMaterial& material, int slot, UnvModel& model,
@@ -134,6 +137,12 @@ class UnvReader {
   void StoreGroup(UnvModel& model, int number, const std::string& name,
                   const std::vector<int>& entities, std::set<std::string>& names);
 
+  // A name holding a NUL byte (which no name of the host can hold) is cut there,
+  // with a warning naming the record, its line and what is kept; the import then
+  // ends partial.
+  void CutNameAtNul(UnvModel& model, long long line, const std::string& record,
+                    std::string& name);
+
   // Reads one property block of a pre-processor material.
   int ReadMaterialProperty(std::istream& in, FemMaterial& material, int& typeFlags,
                            UnvModel& model);
@@ -165,6 +174,20 @@ class UnvReader {
                   bool inLine, std::string& line, HeaderTest isHeader);
   // The line being read; 0 when the stream is not counted.
   long long CurrentLine() const;
+  // Text outside any dataset (lines that are not blank between a dataset's closing
+  // delimiter and the next opening one) is damage: a dataset that ended early left
+  // its records there. Each line is noted; the run is named once it ends.
+  struct StrayText {
+    bool open = false;
+    long long first = 0;
+    long long last = 0;
+    long long records = 0;   // record headers of the dataset before, and a fragment
+    bool fragment = false;   // lines before the first header
+  };
+  void NoteStrayLine(const std::string& line);
+  // Names the open run of text outside any dataset with its lines and counts the
+  // records it holds as left out.
+  void EndStrayText(UnvModel& model);
 
   std::string errorText_;
   std::string fileName_ = "input";
@@ -185,6 +208,12 @@ class UnvReader {
   // dataset with them.
   std::size_t leftOutRecords_ = 0;
   std::size_t leftOutRests_ = 0;
+  // Records in text outside any dataset, counted apart as they are named by runs.
+  std::size_t strayRecords_ = 0;
+  StrayText stray_;
+  // The dataset last handed to a reading member, and the line its end was read on.
+  int lastDataset_ = 0;
+  long long lastDatasetEnd_ = 0;
   // The labels of the node and element records left out, so that a group naming
   // them says so rather than that the file does not define them.
   std::vector<int> leftOutNodes_;

@@ -261,6 +261,33 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
   return 0;
 }
 
+namespace {
+
+bool IsNodeHeader(const std::string& line) {
+  int label = 0;
+  return IsNodeLabelLine(line, label);
+}
+
+}  // namespace
+
+UnvReader::HeaderTest UnvReader::RecordHeader(int dataset) {
+  switch (dataset) {
+    case 2411:
+    case 3060:
+    case 3146:
+      return IsNodeHeader;
+    case 2412:
+      return IsHeader2412;
+    case 10001:
+    case 10506:
+      return IsHeader10001;
+    case 10501:
+      return IsHeader10501;
+    default:
+      return nullptr;
+  }
+}
+
 int UnvReader::MapLegacyElementType(int descriptor) {
   switch (descriptor) {
     case 71:

@@ -338,6 +338,7 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
       const long long memberLines = LinesFor(kMemberFields * count, kMemberLineFields);
       std::string name;
       if (!lines.Next(name)) return Fail(record, kFileEndsInRecord);
+      const long long nameLine = lines.Number();
       if (IsDelimiter(name)) {
         LeaveOut(model, headLine, record, "name line missing");
         return 0;
@@ -373,6 +374,7 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
         }
       }
       if (!left) {
+        CutNameAtNul(model, nameLine, record, name);
         TrimLine(name);
         MakeUniqueName(names, name);
         StoreGroup(model, head[0], name, entities, names);
@@ -383,6 +385,20 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
     if (next == 2) return 1;
   }
   return 0;
+}
+
+void UnvReader::CutNameAtNul(UnvModel& model, long long line, const std::string& record,
+                             std::string& name) {
+  const std::string::size_type nul = name.find('\0');
+  if (nul == std::string::npos) return;
+  name.erase(nul);
+  std::string kept = name;
+  TrimLine(kept);
+  WriteLog(FormatHostMessage(
+      "Warning: %s:%lld: %s: its name holds a NUL byte (column %d), which a name cannot hold; "
+      "the name is cut there, to \"%s\"\n",
+      fileName_.c_str(), line, record.c_str(), static_cast<int>(nul + 1), kept.c_str()));
+  model.leftOut = true;
 }
 
 void UnvReader::StoreGroup(UnvModel& model, int number, const std::string& name,
@@ -426,7 +442,9 @@ void UnvReader::StoreGroup(UnvModel& model, int number, const std::string& name,
 
 int UnvReader::ReadGroups10006(std::istream& in, UnvModel& model) {
   return RecordLoop(in, [&](const std::string& first) {
-    const std::string name = Trimmed(first);
+    std::string name = first;
+    CutNameAtNul(model, CurrentLine(), "group", name);
+    name = Trimmed(name);
     std::vector<int> ints;
     if (!LineInts(in, 1, ints) || !LineInts(in, 1, ints)) return false;
     if (ints[0] < 0) {

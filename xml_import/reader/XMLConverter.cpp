@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <initializer_list>
 #include <istream>
 #include <set>
@@ -10,7 +9,7 @@
 
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
-#include "foundation/files/FileHandler.h"
+#include "foundation/files/InputFile.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
 #include "xml_import/reader/ConverterText.h"
@@ -205,9 +204,9 @@ void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBa
 }  // namespace
 
 int XMLConverter::Convert(const std::string& fileName, HostModel& model) {
-  std::ifstream in(fileName, std::ios::binary);
+  Brenn::InputFile in(fileName);
   if (!in) {
-    BRENN_XML_LOG("Error:  cannot open file %s\n", Brenn::FileAndOpenFailure(fileName).c_str());
+    BRENN_XML_LOG("Error:  cannot open file %s\n", in.Failure().c_str());
     return 1;
   }
   fileName_ = fileName;

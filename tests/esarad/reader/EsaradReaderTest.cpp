@@ -134,12 +134,13 @@ TEST(EsaradReader, FilesAreReadAndUnopenableOnesLogged) {
   EXPECT_EQ(messages.log, "Error opening file /nonexistent/x.esa: No such file or directory\n");
   EXPECT_EQ(model.Size(), 0u);
 
-  // A folder opens but cannot be read: a scanner failure, and nothing is kept.
+  // A folder is no file to read: it is named as what it is, and nothing is kept.
   const std::string folder = std::string(BRENN_TEST_DATA) + "/esarad";
   messages.log.clear();
   EXPECT_EQ(ReadEsaradFile(folder, model, table, messages), 2);
-  EXPECT_EQ(messages.err, "input in flex scanner failed\n");
-  EXPECT_EQ(messages.log, "Error reading file " + folder + "\n");
+  EXPECT_EQ(messages.err, "");
+  EXPECT_EQ(messages.log, "Error opening file " + folder + ": a directory, not a regular file\n");
+  EXPECT_EQ(model.Size(), 0u);
 }
 
 TEST(EsaradReader, SyntaxErrorsRecoverAtTheNextStatement) {

@@ -421,4 +421,108 @@ TEST(UnvDamagedMeshTest, OnlyTheDamagedGroupIsLeftOutAndItIsNamed) {
   }
 }
 
+// A delimiter line in place of a record's first line ends its dataset there: the
+// records after it, up to the dataset's own end, stand outside any dataset. That
+// text is named by its lines with the records it holds (the one whose first line
+// the delimiter took among them), each counted as not imported, and the import
+// ends partial; the datasets after it are read as ever. Any other text outside a
+// dataset is named the same way.
+TEST(UnvDamagedMeshTest, TextOutsideAnyDatasetIsNamedAndItsRecordsCounted) {
+  struct Case {
+    const char* what;
+    std::function<void(UnvFile&)> damage;
+    std::set<int> nodes;     // the nodes that arrive
+    std::set<int> elements;  // the elements that arrive
+    // The warning, after "damaged.unv:", and the records it counts.
+    std::function<std::string(const UnvFile&)> warning;
+    int records;
+  };
+  std::set<int> allNodes;
+  for (int k = 1; k <= kNodes; ++k) allNodes.insert(k);
+  std::set<int> allElements;
+  for (const Element& e : Elements()) allElements.insert(e.label);
+  const UnvFile sound = MeshFile();
+  // Lines are counted from 1: the line of index i is i + 1.
+  // The index of the 2412's closing delimiter: the line of the last element line.
+  const std::size_t elementsEnd = sound.element.at(7) + 2;
+  const std::string elementText =
+      std::to_string(sound.element.at(2) + 2) + "-" + std::to_string(elementsEnd) +
+      ": text outside any dataset (after dataset 2412, which ended at line " +
+      std::to_string(sound.element.at(2) + 1) + "): 7 element records in it are not imported\n";
+  const Case cases[] = {
+      {"an element header replaced by a delimiter",
+       [](UnvFile& f) { f.lines[f.element[2]] = "    -1"; }, allNodes, {1},
+       [&](const UnvFile&) { return elementText; }, 7},
+      {"an element header replaced by a delimiter in the file's last dataset",
+       [elementsEnd](UnvFile& f) {
+         f.lines[f.element[2]] = "    -1";
+         f.lines.resize(elementsEnd + 1);
+       },
+       allNodes, {1}, [&](const UnvFile&) { return elementText; }, 7},
+      {"a node label line replaced by a delimiter",
+       [](UnvFile& f) { f.lines[f.node[11]] = "    -1"; },
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, allElements,
+       [](const UnvFile& f) {
+         return std::to_string(f.node.at(11) + 2) + "-" + std::to_string(f.node.at(12) + 2) +
+                ": text outside any dataset (after dataset 2411, which ended at line " +
+                std::to_string(f.node.at(11) + 1) + "): 2 node records in it are not imported\n";
+       },
+       2},
+      {"a line of words between two datasets",
+       [](UnvFile& f) { f.lines.insert(f.lines.begin() + 6, "   written by hand "); }, allNodes,
+       allElements,
+       [](const UnvFile&) {
+         return std::string("7: text outside any dataset (after dataset 164, which ended at "
+                            "line 6): it is not imported\n");
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnvFile file = MeshFile();
+    c.damage(file);
+    ScratchDirectory dir;
+    Saved saved;
+    const Outcome outcome = Import(dir, file.Text(), saved);
+    EXPECT_EQ(1, outcome.status) << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("Warning: damaged.unv:" + c.warning(file))) << outcome.out;
+    EXPECT_THAT(outcome.out,
+                HasSubstr("Warning: damaged.unv: " + std::to_string(c.records) +
+                          " records that cannot be read were left out; " +
+                          std::to_string(c.records) + " of them in text outside any dataset\n"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("Datasets skipped")));
+    EXPECT_THAT(outcome.out, HasSubstr(kPartialLine));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    std::set<int> nodes;
+    for (const auto& node : saved.nodes) nodes.insert(node.first);
+    std::set<int> elements;
+    for (const auto& element : saved.elements) elements.insert(element.first);
+    EXPECT_EQ(c.nodes, nodes);
+    EXPECT_EQ(c.elements, elements);
+  }
+}
+
+// A NUL byte in a group's name cuts the name there, as the host takes names: the
+// cut is named with the group, its line and what is kept, and the import ends
+// partial; the group keeps its members.
+TEST(UnvDamagedMeshTest, AGroupNameHoldingANulByteIsNamed) {
+  UnvFile file = MeshFile();
+  file.lines[file.group[3] + 1] = std::string("All\0Elements", 12);
+  ScratchDirectory dir;
+  Saved saved;
+  const Outcome outcome = Import(dir, file.Text(), saved);
+  EXPECT_EQ(1, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.out,
+              HasSubstr("Warning: damaged.unv:" + std::to_string(file.group.at(3) + 2) +
+                        ": group 3: its name holds a NUL byte (column 4), which a name cannot "
+                        "hold; the name is cut there, to \"All\"\n"))
+      << outcome.out;
+  EXPECT_THAT(outcome.out, HasSubstr(kPartialLine));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+  const std::set<std::pair<int, int>> shells = {{8, 5}, {8, 6}};
+  ASSERT_EQ(1u, saved.groups.count("All"));
+  EXPECT_EQ(shells, saved.groups.at("All"));
+  EXPECT_EQ(0u, saved.groups.count("Shells"));
+}
+
 }  // namespace

@@ -323,11 +323,12 @@ TEST_F(ThermicaModelTest, EachReadStartsAfresh) {
   EXPECT_TRUE(Model().GetObjects().empty());
   EXPECT_EQ(Messages(), "Cannot open /nonexistent/folder/model.thm: No such file or directory\n");
 
-  // A folder opens but cannot be read: the read stops and says so.
+  // A folder is no file to read: it is named as what it is.
   messages_.str("");
   const ThermicaReadResult folder = ReadThermicaFile(BRENN_TEST_DATA);
-  EXPECT_TRUE(folder.stopped);
-  EXPECT_NE(Messages().find("Model read unsuccessfuly (0) warnings"), std::string::npos);
+  EXPECT_FALSE(folder.opened);
+  EXPECT_EQ(Messages(),
+            "Cannot open " + std::string(BRENN_TEST_DATA) + ": a directory, not a regular file\n");
 }
 
 TEST_F(ThermicaModelTest, ManyObjectsComeInKeyOrderWhateverTheFileOrder) {

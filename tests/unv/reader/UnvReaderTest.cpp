@@ -54,10 +54,12 @@ TEST(UnvReaderTest, TextWithoutAKnownDatasetIsNoModel) {
   }
 }
 
+// Text outside any dataset is named by its lines and counted as left out; blank
+// lines between datasets are no text.
 TEST(UnvReaderTest, ReadsNodesSkipsUnlistedDatasetsAndSummarises) {
   UnvTest::LogCapture log;
   UnvModel model;
-  const std::string text = "junk between datasets\n" + Dataset(3049, {"a", "b"}) +
+  const std::string text = "junk between datasets\n" + Dataset(3049, {"a", "b"}) + " \t\n\n" +
                            Dataset(3021, {"c"}) + "    -1\n  2411  \n" +
                            "         7         0         0        11\n 0 0 0\n    -1\n" +
                            NodesDataset();
@@ -66,8 +68,12 @@ TEST(UnvReaderTest, ReadsNodesSkipsUnlistedDatasetsAndSummarises) {
   const FemNode& first = *model.nodes.find(FemNode(1, 0, 0, 0));
   EXPECT_DOUBLE_EQ(first.GetX(), 1.5);
   EXPECT_DOUBLE_EQ(first.GetY(), -0.2);
+  EXPECT_TRUE(model.leftOut);
   EXPECT_EQ(log.Text(),
+            "Warning: input:1: text outside any dataset: it is not imported\n"
             "Datasets skipped, which this import does not read: 3021 (1), 3049 (1)\n"
+            "Warning: input: 1 records that cannot be read were left out; 1 of them in text "
+            "outside any dataset\n"
             "Number of nodes read: 3\n\n\n");
 }
 
