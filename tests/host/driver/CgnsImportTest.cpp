@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/driver/VornhostRunner.h"
+#include "host/driver/CgnsImportHelpers.h"
 #include "import_model/cgns/CgnsFixtures.h"
 
 namespace {
@@ -33,6 +34,10 @@ using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
+using cgnsimport::Host;
+using cgnsimport::ImportIn;
+using cgnsimport::kHosts;
+using cgnsimport::NodeAt;
 
 const std::string kData = BRENN_TEST_DATA;
 
@@ -343,7 +348,8 @@ TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
       {"interface joining two vertices of one element",
        [&](cgnsfixture::Writer& file) {
          const int b = file.Base(3);
-         const int z = file.Grid(b, "cell", unit, unit, unit);
+         // A cell collapsed flat along i: its two i-faces lie at one place.
+         const int z = file.Grid(b, "cell", {0, 0}, unit, unit);
          OneToOne(file.File(), b, z, "cell", {1, 1, 1, 1, 2, 2}, {2, 1, 1, 2, 2, 2}, {1, 2, 3});
        },
        1, 8, 1,
@@ -439,34 +445,6 @@ TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
       EXPECT_EQ(Count(outcome.out, "Warning"), 1) << outcome.out;
     }
   }
-}
-
-// The coordinates of node id in the saved host.
-std::vector<double> NodeAt(const std::string& state, int id) {
-  const std::size_t at = state.find("<node id=\"" + std::to_string(id) + "\"");
-  if (at == std::string::npos) return {};
-  const std::size_t from = state.find("xyz=\"", at) + 5;
-  std::istringstream values(state.substr(from, state.find('"', from) - from));
-  return {std::istream_iterator<double>(values), std::istream_iterator<double>()};
-}
-
-// The two kinds of host a grid is imported into, with the host's lengths per
-// metre.
-struct Host {
-  const char* name;
-  std::vector<std::string> words;
-  double perMetre;
-};
-const Host kHosts[] = {{"metric", {}, 1000}, {"English", {"--english-units"}, 1 / 0.0254}};
-
-// Imports the file into a fresh host of that kind; the saved host afterwards.
-std::string ImportIn(const ScratchDirectory& dir, const Host& host, const std::string& file,
-                     Outcome& outcome) {
-  const std::string saved = dir.File("saved.xml");
-  std::vector<std::string> words = host.words;
-  words.insert(words.end(), {"--save", saved, "import", "--type", "4", "--file", file});
-  outcome = dir.Run(words, CleanEnvironment({}));
-  return ReadFile(saved);
 }
 
 // Writes the data class at the array (name given), the grid coordinates
