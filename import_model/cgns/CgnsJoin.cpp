@@ -388,6 +388,7 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
     const ZoneShape& zone = zones_[zi];
     nearest.assign(static_cast<std::size_t>(zone.count), -1);
     near.assign(static_cast<std::size_t>(zone.count), -1);
+    int matched = 0;
     for (int local = 0; local < zone.count; ++local) {
       const int v = zone.offset + local;
       const std::size_t vs = static_cast<std::size_t>(v);
@@ -433,6 +434,7 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
       }
       nearest[static_cast<std::size_t>(local)] = best;
       near[static_cast<std::size_t>(local)] = closest;
+      if (best >= 0) ++matched;
     }
     Coincident& result = found[zi];
     // A zone one of whose cells lies on a cell of an earlier zone does not touch
@@ -440,7 +442,7 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
     // nodes of its own. One whose vertices lie on other zones' without repeating
     // a cell touches them, however many of its vertices do (it may fill the room
     // between them).
-    result.repeats = RepeatedZone(static_cast<int>(zi), nearest);
+    result.repeats = matched > 0 ? RepeatedZone(static_cast<int>(zi), nearest) : -1;
     if (result.repeats < 0) {
       for (int local = 0; local < zone.count; ++local) {
         const int p = nearest[static_cast<std::size_t>(local)];

@@ -46,34 +46,6 @@ std::vector<Point> operator+(std::vector<Point> first, const std::vector<Point>&
   return first;
 }
 
-// A structured zone over the grid of the axes' values, its coordinates stored in
-// single precision.
-void SingleGrid(cgnsfixture::Writer& file, int b, const char* name, const std::vector<float>& xs,
-                const std::vector<float>& ys, const std::vector<float>& zs) {
-  std::vector<float> xyz[3];
-  for (const float z : zs)
-    for (const float y : ys)
-      for (const float x : xs) {
-        xyz[0].push_back(x);
-        xyz[1].push_back(y);
-        xyz[2].push_back(z);
-      }
-  const cgsize_t n[3] = {static_cast<cgsize_t>(xs.size()), static_cast<cgsize_t>(ys.size()),
-                         static_cast<cgsize_t>(zs.size())};
-  cgsize_t size[9] = {n[0], n[1], n[2], n[0] - 1, n[1] - 1, n[2] - 1, 0, 0, 0};
-  int z = 0;
-  ASSERT_EQ(cg_zone_write(file.File(), b, name, size, CGNS_ENUMV(Structured), &z), CG_OK)
-      << cg_get_error();
-  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-  for (int c = 0; c < 3; ++c) {
-    int index = 0;
-    ASSERT_EQ(cg_coord_write(file.File(), b, z, CGNS_ENUMV(RealSingle), names[c], xyz[c].data(),
-                             &index),
-              CG_OK)
-        << cg_get_error();
-  }
-}
-
 // An unstructured zone of one hexahedron (element 1) over the box from low to
 // high, and the quadrilateral (element 2) of its face at x = high.
 int HexaWithFace(cgnsfixture::Writer& file, int b, const char* name, double low, double high,
@@ -132,8 +104,8 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        false},
       {"single-precision blocks one step apart",
        [&](cgnsfixture::Writer& file, int b) {
-         SingleGrid(file, b, "left", {one, edge}, {one, edge}, {one, edge});
-         SingleGrid(file, b, "right", {step, far}, {one, edge}, {one, edge});
+         file.Grid(b, "left", fy, fy, fy, true);
+         file.Grid(b, "right", {step, far}, fy, fy, true);
        },
        Points(fy, fy, fy) + Points({far}, fy, fy),
        2,
