@@ -1980,8 +1980,12 @@ class GridReader {
           declared.periodicRanged += std::unique(side[0].begin(), side[0].end()) - side[0].begin();
           continue;
         }
-        const std::int64_t apart = join_.JoinSides(side[0], side[1], CgnsBaseJoin::kAbutting);
-        if (apart > 0)
+        std::int64_t paired = 0;
+        const std::int64_t apart =
+            join_.JoinSides(side[0], side[1], CgnsBaseJoin::kAbutting, paired);
+        // Faces meet whole; cells beside the interface meet by one face each, so
+        // only cells none of whose vertices meet lie apart.
+        if (location == CGNS_ENUMV(CellCenter) ? paired == 0 : apart > 0)
           DeclaredApart(name, z,
                         FormatHostMessage("%lld of the vertices of its faces lie at no vertex of "
                                           "the other side's and are not joined",

@@ -230,7 +230,9 @@ bool CgnsBaseJoin::Coincide(int a, int b) const {
   return distance <= within * within;
 }
 
-std::int64_t CgnsBaseJoin::JoinSides(std::vector<int> a, std::vector<int> b, Rule rule) {
+std::int64_t CgnsBaseJoin::JoinSides(std::vector<int> a, std::vector<int> b, Rule rule,
+                                     std::int64_t& paired) {
+  paired = 0;
   for (std::vector<int>* side : {&a, &b}) {
     std::sort(side->begin(), side->end());
     side->erase(std::unique(side->begin(), side->end()), side->end());
@@ -278,6 +280,7 @@ std::int64_t CgnsBaseJoin::JoinSides(std::vector<int> a, std::vector<int> b, Rul
       continue;
     }
     matched[best] = 1;
+    ++paired;
     Join(va, b[best], rule);
   }
   return apart + std::count(matched.begin(), matched.end(), 0);

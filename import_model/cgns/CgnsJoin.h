@@ -102,8 +102,8 @@ class CgnsBaseJoin {
   // Joins each vertex of side a with the nearest vertex of side b at its point (a
   // face-based interface, whose faces give the vertices of either side but not
   // which pairs with which); the vertices of either side that lie at none of the
-  // other's.
-  std::int64_t JoinSides(std::vector<int> a, std::vector<int> b, Rule rule);
+  // other's. paired receives the number of vertices of a that lie at one of b.
+  std::int64_t JoinSides(std::vector<int> a, std::vector<int> b, Rule rule, std::int64_t& paired);
 
   // Joins each vertex with the nearest vertex of an earlier zone at its point,
   // unless its zone repeats cells of an earlier one; one record per zone.
