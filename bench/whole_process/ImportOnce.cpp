@@ -9,6 +9,9 @@
 //   bench_import_once make-xml HEXAHEDRA PATH     a solution file of hexahedra (100 sets)
 //   bench_import_once make-sections HEXAHEDRA PATH  a CGNS file of as many sections, one
 //                                                 hexahedron each
+//   bench_import_once make-blocks CELLS ZONES PATH  a structured CGNS grid of CELLS x 100 x 10
+//                                                 hexahedra in ZONES zones side by side
+//                                                 along x, joined where they touch
 //   bench_import_once unv-bare PATH               the bare universal-file reader
 //   bench_import_once unv-read PATH               the universal-file reader
 //   bench_import_once unv-import PATH             the whole universal-file import
@@ -97,6 +100,11 @@ int main(int argc, char** argv) {
     const int hexahedra = std::atoi(argv[2]);
     if (hexahedra < 1) return 2;
     return cgns_bench::WriteHexBlock(argv[3], hexahedra, hexahedra) ? 0 : 1;
+  }
+  if (mode == "make-blocks" && argc == 5) {
+    const int cells = std::atoi(argv[2]), zones = std::atoi(argv[3]);
+    if (cells < 1 || zones < 1) return 2;
+    return cgns_bench::WriteStructuredBlocks(argv[4], cells, zones, false) ? 0 : 1;
   }
   if ((mode == "make-unv" || mode == "make-cgns" || mode == "make-xml") && argc == 4) {
     const int hexahedra = std::atoi(argv[2]);

@@ -68,6 +68,34 @@ int CgnsElementTypeToCode(int cgnsType) {
   }
 }
 
+namespace {
+
+// The dimension of the elements of a code: 0 lumps, 1 beams, 2 shells, 3 solids.
+int DimensionOfCode(int code) {
+  switch (code) {
+    case kBeam:
+      return 1;
+    case kTri3:
+    case kTri6:
+    case kQuad4:
+    case kQuad8:
+      return 2;
+    case kTet4:
+    case kTet10:
+    case kPyra5:
+    case kPyra13:
+    case kWedge6:
+    case kWedge15:
+    case kHexa8:
+    case kHexa20:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
 void CollectCgnsNodeIds(const std::vector<int>& connectivity, std::size_t start, int count,
                         std::vector<int>& out, const std::vector<int>& vertexMap) {
   out.clear();
@@ -728,7 +756,7 @@ class GridReader {
       Log(FormatHostMessage("Warning: %lld %s in CGNS file %s were not imported\n",
                             static_cast<long long>(entry.second), entry.first.c_str(),
                             path_.c_str()));
-    return static_cast<int>(leftOut_.size());
+    return static_cast<int>(leftOut_.size()) + doubtful_;
   }
 
   // The text of a failing low-level read of a walked file, which was not logged;
@@ -750,6 +778,13 @@ class GridReader {
 
   // Counts what the read passes over, by what it is.
   void LeaveOut(const std::string& what, std::int64_t count) { leftOut_[what] += count; }
+
+  // Warns of what arrives other than the file may mean it (the import then does
+  // not end as a clean one).
+  void Doubt(const std::string& warning) {
+    ++doubtful_;
+    if (logUnits_) Log(warning);
+  }
 
   // True for CG_OK; otherwise logs what was being read (what, in base b, zone z,
   // section s where not 0) with the source's own reason (for a walked file, keeps
@@ -1004,6 +1039,8 @@ class GridReader {
                 "Error reading CGNS file %s: zone %d of base %d: coordinate %s is not real but of "
                 "data type %s\n",
                 path_.c_str(), z, b, names[c], CgnsDataTypeText(dataType)));
+          if (joining_ && dataType == CGNS_ENUMV(RealSingle))
+            join_.SetSinglePrecision(join_.Zones() - 1);
           if (!ConversionOf(b, z, names[c], factor[c], offset[c])) return false;
           scale[c] = Scale(b, z, names[c], c == 0);
           // Not cleared: a run is handed over only once all three reads filled it.
@@ -1101,6 +1138,7 @@ class GridReader {
   bool ReadSectionElements(int b, int z, int s, const char* name, CGNS_ENUMT(ElementType_t) type,
                            cgsize_t start, cgsize_t end, cgsize_t dataSize) {
     const int code = type == CGNS_ENUMV(MIXED) ? 0 : CgnsElementTypeToCode(type);
+    sectionNumber_ = start;
     if (type != CGNS_ENUMV(MIXED) && code == 0) {
       // A section of a type the host has no element for is passed over, counted.
       const int value = static_cast<int>(type);
@@ -1267,6 +1305,7 @@ class GridReader {
   std::string walkedFailure_;
   std::string lastText_;
   std::map<std::string, std::int64_t> leftOut_;
+  int doubtful_ = 0;
   int nodeCounter_ = 1;
   int elementCounter_ = 1;
   // The node number of the current zone's vertex v (1-based).
@@ -1296,6 +1335,8 @@ class GridReader {
     std::size_t count;  // elements (0 for a structured zone: its hexahedra)
   };
   std::vector<HeldRun> held_;
+  // The file's number of the next element of the section being read.
+  std::int64_t sectionNumber_ = 0;
   CgnsGridSink* elements_ = &sink_;
   static constexpr std::int64_t kOne[3] = {1, 1, 1};
 
@@ -1314,8 +1355,13 @@ class GridReader {
       const std::int64_t from = static_cast<std::int64_t>(join.ids.size());
       const std::size_t entries = count * static_cast<std::size_t>(nodesPerElement);
       join.ids.insert(join.ids.end(), nodeIds, nodeIds + entries);
+      const std::int64_t element = static_cast<std::int64_t>(join.at.size()) - 1;
       for (std::size_t e = 1; e <= count; ++e)
         join.at.push_back(from + static_cast<std::int64_t>(e) * nodesPerElement);
+      join.dims.insert(join.dims.end(), count, static_cast<signed char>(DimensionOfCode(code)));
+      const std::int64_t elements = static_cast<std::int64_t>(count);
+      join.fileRuns.push_back({join.Zones() - 1, reader_.sectionNumber_, element, elements});
+      reader_.sectionNumber_ += elements;
       reader_.held_.push_back({join.Zones() - 1, collector, code, firstId, nodesPerElement, from,
                                count});
     }
@@ -1416,9 +1462,10 @@ class GridReader {
     }
   };
 
-  // Joins vertices a and b; or, for a periodic interface, files their pair as one
-  // that stays apart.
-  void JoinPair(int a, int b, CgnsBaseJoin::Rule rule, bool periodic, Declared& declared) {
+  // Joins vertices a and b where they lie at one point (apart counts the pairs that
+  // do not); or, for a periodic interface, files their pair as one that stays apart.
+  void JoinPair(int a, int b, CgnsBaseJoin::Rule rule, bool periodic, Declared& declared,
+                std::int64_t& apart) {
     if (periodic) {
       if (a < 0 || b < 0) {
         ++declared.periodicOutside;
@@ -1433,9 +1480,27 @@ class GridReader {
       ++declared.outside;
       return;
     }
+    if (!join_.Coincide(a, b)) {
+      ++apart;
+      return;
+    }
     join_.Join(a, b, rule);
   }
 
+  // Names an interface whose sides do not lie where it pairs them.
+  void DeclaredApart(const char* name, int z, const std::string& what) {
+    Doubt(FormatHostMessage(
+        "Warning: CGNS file %s: interface %s of zone %s of base %s is declared, but its sides lie "
+        "apart: %s\n",
+        path_.c_str(), name, join_.Zone(z).name.c_str(), baseName_.c_str(), what.c_str()));
+  }
+  void DeclaredPairsApart(const char* name, int z, std::int64_t apart, std::int64_t pairs) {
+    if (apart > 0)
+      DeclaredApart(name, z,
+                    FormatHostMessage("%lld of its %lld vertex pairs lie apart and are not joined",
+                                      static_cast<long long>(apart),
+                                      static_cast<long long>(pairs)));
+  }
   // Joins the vertices the one-to-one interfaces of zone z pair up.
   bool JoinOneToOne(int b, int z, int cellDim, Declared& declared) {
     int count = 0;
@@ -1477,6 +1542,7 @@ class GridReader {
       }
       // Donor index = the donor range's start + the transform of the way from the
       // range's start.
+      std::int64_t apart = 0;
       cgsize_t point[3] = {range[0], dims > 1 ? range[1] : 1, dims > 2 ? range[2] : 1};
       for (std::int64_t p = 0; p < pairs; ++p) {
         cgsize_t other[3] = {1, 1, 1};
@@ -1490,7 +1556,7 @@ class GridReader {
                             : 0;
         }
         JoinPair(VertexAt(z, point, dims), VertexAt(donor, other, dims), CgnsBaseJoin::kOneToOne,
-                 false, declared);
+                 false, declared, apart);
         // The next point of the range, the first index running fastest.
         for (int d = 0; d < dims; ++d) {
           if (point[d] != range[dims + d]) {
@@ -1500,12 +1566,56 @@ class GridReader {
           point[d] = range[d];
         }
       }
+      DeclaredPairsApart(name, z, apart, pairs);
+    }
+    return true;
+  }
+
+  // Whether a connectivity at that location names faces or cells of zone z (a
+  // structured zone's by their indices, an unstructured zone's by their numbers).
+  bool FaceBased(int z, CGNS_ENUMT(GridLocation_t) location) const {
+    if (join_.Zone(z).structured)
+      return location == CGNS_ENUMV(CellCenter) || location == CGNS_ENUMV(IFaceCenter) ||
+             location == CGNS_ENUMV(JFaceCenter) || location == CGNS_ENUMV(KFaceCenter);
+    return location == CGNS_ENUMV(CellCenter) || location == CGNS_ENUMV(FaceCenter) ||
+           location == CGNS_ENUMV(EdgeCenter);
+  }
+
+  // Appends to vertices the vertices of the face or cell of zone z at point (dims
+  // indices, or an element number); false when the zone holds no such face or cell.
+  bool VerticesOf(int z, CGNS_ENUMT(GridLocation_t) location, const cgsize_t* point, int dims,
+                  std::vector<int>& vertices) const {
+    const CgnsBaseJoin::ZoneShape& zone = join_.Zone(z);
+    if (!zone.structured) {
+      const std::int64_t e = join_.ElementOfFile(z, point[0]);
+      if (e < 0) return false;
+      const std::size_t element = static_cast<std::size_t>(e);
+      for (std::int64_t p = join_.at[element]; p < join_.at[element + 1]; ++p)
+        vertices.push_back(join_.ids[static_cast<std::size_t>(p)] - 1);
+      return true;
+    }
+    // A cell spans one more vertex along each index; a face, along the indices
+    // but its own.
+    int fixed = -1;
+    if (location == CGNS_ENUMV(IFaceCenter)) fixed = 0;
+    if (location == CGNS_ENUMV(JFaceCenter)) fixed = 1;
+    if (location == CGNS_ENUMV(KFaceCenter)) fixed = 2;
+    if (fixed >= dims) return false;
+    const int corners = 1 << dims;
+    for (int c = 0; c < corners; ++c) {
+      if (fixed >= 0 && ((c >> fixed) & 1) != 0) continue;
+      cgsize_t corner[3] = {1, 1, 1};
+      for (int d = 0; d < dims; ++d) corner[d] = point[d] + ((c >> d) & 1);
+      const int v = VertexAt(z, corner, dims);
+      if (v < 0) return false;
+      vertices.push_back(v);
     }
     return true;
   }
 
   // Joins the vertices the abutting connectivities of zone z pair up by point
-  // lists (or a range against a list).
+  // lists (or a range against a list), or put together by the faces or cells they
+  // list on either side.
   bool JoinConnectivities(int b, int z, int cellDim, Declared& declared) {
     int count = 0;
     if (!Ok(source_->NConns(b, z + 1, &count), "the number of connectivities", b, z + 1))
@@ -1528,15 +1638,20 @@ class GridReader {
       if (type == CGNS_ENUMV(Overset)) continue;
       const int donor = ZoneNamed(donorName);
       const int donorDims = donor >= 0 && join_.Zone(donor).structured ? cellDim : 1;
+      // Faces or cells on either side, whose vertices are put together.
+      const bool faces = donor >= 0 && FaceBased(z, location) && FaceBased(donor, location);
+      // A side lists at most so many faces or cells.
+      const std::int64_t most = faces ? 8 : 1;
       std::int64_t pairs = points;
       if (pointSet == CGNS_ENUMV(PointRange) && points == 2) pairs = -1;  // counted below
       const bool usable =
-          donor >= 0 && location == CGNS_ENUMV(Vertex) &&
+          donor >= 0 && (location == CGNS_ENUMV(Vertex) || faces) &&
           (type == CGNS_ENUMV(Abutting1to1) || type == CGNS_ENUMV(Abutting)) &&
           (pointSet == CGNS_ENUMV(PointList) || pointSet == CGNS_ENUMV(PointRange)) &&
-          donorPointSet == CGNS_ENUMV(PointListDonor) && points >= 1 &&
-          points <= zone.count && donorPoints >= 1 && donorPoints <= join_.Zone(donor).count &&
-          (pairs < 0 || pairs == donorPoints);
+          (donorPointSet == CGNS_ENUMV(PointListDonor) ||
+           (faces && donorPointSet == CGNS_ENUMV(CellListDonor))) &&
+          points >= 1 && points <= most * zone.count && donorPoints >= 1 &&
+          donorPoints <= most * join_.Zone(donor).count && (pairs < 0 || pairs == donorPoints);
       if (!usable) {
         ++declared.unread;
         continue;
@@ -1572,10 +1687,47 @@ class GridReader {
         list.swap(expanded);
         pairs = size;
       }
+      if (faces) {
+        // The faces' vertices of either side, each joined with the vertex of the
+        // other side at its point.
+        std::vector<int> side[2];
+        std::int64_t outside = 0;
+        for (std::int64_t p = 0; p < pairs; ++p)
+          if (!VerticesOf(z, location, &list[static_cast<std::size_t>(p * dims)], dims, side[0]))
+            ++outside;
+        for (std::int64_t p = 0; p < donorPoints; ++p)
+          if (!VerticesOf(donor, location, &donorList[static_cast<std::size_t>(p * donorDims)],
+                          donorDims, side[1]))
+            ++outside;
+        if (outside > 0)
+          LeaveOut(FormatHostMessage("faces or cells named by connectivities of base %s that "
+                                     "their zones do not hold",
+                                     baseName_.c_str()),
+                   outside);
+        if (periodic == CG_OK) {
+          // Periodic faces lie apart: their vertices keep their own nodes.
+          std::sort(side[0].begin(), side[0].end());
+          declared.periodicRanged += std::unique(side[0].begin(), side[0].end()) - side[0].begin();
+          continue;
+        }
+        std::int64_t paired = 0;
+        const std::int64_t apart =
+            join_.JoinSides(side[0], side[1], CgnsBaseJoin::kAbutting, paired);
+        // Faces meet whole; cells beside the interface meet by one face each, so
+        // only cells none of whose vertices meet lie apart.
+        if (location == CGNS_ENUMV(CellCenter) ? paired == 0 : apart > 0)
+          DeclaredApart(name, z,
+                        FormatHostMessage("%lld of the vertices of its faces lie at no vertex of "
+                                          "the other side's and are not joined",
+                                          static_cast<long long>(apart)));
+        continue;
+      }
+      std::int64_t apart = 0;
       for (std::int64_t p = 0; p < pairs; ++p)
         JoinPair(VertexAt(z, &list[static_cast<std::size_t>(p * dims)], dims),
                  VertexAt(donor, &donorList[static_cast<std::size_t>(p * donorDims)], donorDims),
-                 CgnsBaseJoin::kAbutting, periodic == CG_OK, declared);
+                 CgnsBaseJoin::kAbutting, periodic == CG_OK, declared, apart);
+      DeclaredPairsApart(name, z, apart, pairs);
     }
     return true;
   }
@@ -1595,25 +1747,32 @@ class GridReader {
       }
     } else {
       const std::vector<CgnsBaseJoin::Coincident> found = join_.JoinCoincident();
+      auto names = [&](const std::vector<int>& zones) {
+        std::string list;
+        for (const int other : zones) list += (list.empty() ? "" : ", ") + join_.Zone(other).name;
+        return (zones.size() > 1 ? "zones " : "zone ") + list;
+      };
       for (int z = 0; z < join_.Zones(); ++z) {
         const CgnsBaseJoin::Coincident& zone = found[static_cast<std::size_t>(z)];
-        if ((zone.joined == 0 && !zone.whole) || !logUnits_) continue;
-        std::string with;
-        for (const int other : zone.with)
-          with += (with.empty() ? "" : ", ") + join_.Zone(other).name;
-        with = (zone.with.size() > 1 ? "zones " : "zone ") + with;
-        if (zone.whole)
-          Log(FormatHostMessage(
-              "CGNS file %s: every node of zone %s of base %s lies where a node of an earlier "
-              "zone lies; the zone repeats them rather than touching them, and keeps nodes of its "
-              "own\n",
-              path_.c_str(), join_.Zone(z).name.c_str(), baseName_.c_str()));
-        else
+        const char* zoneName = join_.Zone(z).name.c_str();
+        if (zone.repeats >= 0)
+          Doubt(FormatHostMessage(
+              "Warning: CGNS file %s: zone %s of base %s repeats cells of zone %s (they lie on "
+              "the same points); it is not joined with the zones it touches and keeps nodes of "
+              "its own\n",
+              path_.c_str(), zoneName, baseName_.c_str(),
+              join_.Zone(zone.repeats).name.c_str()));
+        if (zone.joined > 0 && logUnits_)
           Log(FormatHostMessage(
               "CGNS file %s: %d nodes of zone %s of base %s lie where nodes of %s lie; each is "
               "merged with the nearest of them\n",
-              path_.c_str(), zone.joined, join_.Zone(z).name.c_str(), baseName_.c_str(),
-              with.c_str()));
+              path_.c_str(), zone.joined, zoneName, baseName_.c_str(), names(zone.with).c_str()));
+        if (zone.near > 0)
+          Doubt(FormatHostMessage(
+              "Warning: CGNS file %s: %d nodes of zone %s of base %s lie within a tenth of an edge "
+              "of nodes of %s but not at them; they are not merged, and the grid may hold a gap "
+              "there\n",
+              path_.c_str(), zone.near, zoneName, baseName_.c_str(), names(zone.nearWith).c_str()));
       }
     }
     const char* rules[] = {"its one-to-one interfaces pair them",
@@ -1639,7 +1798,7 @@ class GridReader {
                declared.outside);
     if (declared.unread > 0)
       LeaveOut(FormatHostMessage("connectivities of base %s that pair no vertices the import reads "
-                                 "(another base's zone, faces or cells, or no point list)",
+                                 "(another base's zone, another location, or no point list)",
                                  baseName_.c_str()),
                declared.unread);
 

@@ -9,8 +9,13 @@ namespace BrennVorn {
 
 namespace {
 
-// Two vertices lie at one point within this share of the shortest edge at either.
+// Two vertices lie at one point within this share of the shortest edge at either,
+// and lie near each other within the larger share.
 constexpr double kEdgeShare = 1e-3;
+constexpr double kNearShare = 0.1;
+// Two vertices lie at one point within this many steps of the precision their
+// coordinates were stored in.
+constexpr double kSteps = 4;
 
 // Past this many zones whose bounds meet a zone's, its vertices are looked up
 // without first testing the bounds.
@@ -18,8 +23,8 @@ constexpr std::size_t kMostBoxes = 16;
 
 double Square(double value) { return value * value; }
 
-// The hashed cells of one size: cells of 16^level (a power of two at least the
-// tolerance of the vertices filed there, at most sixteen times it).
+// The hashed cells of one size: cells of 4^level (a power of two above the reach of
+// the vertices filed there, at most four times it).
 std::uint64_t CellKey(int level, std::int64_t i, std::int64_t j, std::int64_t k) {
   std::uint64_t key = static_cast<std::uint64_t>(level) * 0x9E3779B97F4A7C15ull;
   key ^= static_cast<std::uint64_t>(i) * 0xC2B2AE3D27D4EB4Full + (key << 6) + (key >> 2);
@@ -28,16 +33,23 @@ std::uint64_t CellKey(int level, std::int64_t i, std::int64_t j, std::int64_t k)
   return key;
 }
 
-int LevelOf(double tolerance) {
+int LevelOf(double reach) {
   int exponent = 0;
-  std::frexp(tolerance, &exponent);  // tolerance < 2^exponent
-  // The smallest multiple of four at or above the exponent.
-  return exponent >= 0 ? (exponent + 3) / 4 : -((-exponent) / 4);
+  std::frexp(reach, &exponent);  // reach < 2^exponent
+  // The smallest multiple of two at or above the exponent.
+  return exponent >= 0 ? (exponent + 1) / 2 : -((-exponent) / 2);
 }
 
+double CellSize(int level) { return std::ldexp(1.0, 2 * level); }
+
 std::int64_t CellOf(double value, int level) {
-  const double index = std::floor(std::ldexp(value, -4 * level));
+  const double index = std::floor(std::ldexp(value, -2 * level));
   return static_cast<std::int64_t>(std::max(-1e15, std::min(1e15, index)));
+}
+
+// The step of the numbers a coordinate of that magnitude was stored in.
+double StepAt(double magnitude, bool single) {
+  return (single ? FLT_EPSILON : DBL_EPSILON) * magnitude;
 }
 
 }  // namespace
@@ -48,6 +60,8 @@ void CgnsBaseJoin::Clear() {
   x.clear(), y.clear(), z.clear();
   ids.clear();
   at.assign(1, 0);
+  dims.clear();
+  fileRuns.clear();
   parent_.clear(), size_.clear(), ring_.clear();
   incidenceAt_.clear(), incidence_.clear();
   std::fill(joined_, joined_ + kRules, 0);
@@ -63,10 +77,18 @@ int CgnsBaseJoin::AddZone(const std::string& name, bool structured, bool cells,
   for (int d = 0; d < 3; ++d) zone.n[d] = std::max<std::int64_t>(1, n[d]);
   zone.offset = zones_.empty() ? 0 : zones_.back().offset + zones_.back().count;
   zone.count = count;
+  zone.firstElement = static_cast<std::int64_t>(at.size()) - 1;
   zones_.push_back(zone);
   const int z = static_cast<int>(zones_.size()) - 1;
   named_.emplace(name, z);
   return z;
+}
+
+std::int64_t CgnsBaseJoin::ElementOfFile(int z, std::int64_t number) const {
+  for (const FileRun& run : fileRuns)
+    if (run.zone == z && number >= run.number && number - run.number < run.count)
+      return run.element + number - run.number;
+  return -1;
 }
 
 int CgnsBaseJoin::ZoneNamed(const std::string& name) const {
@@ -92,6 +114,19 @@ void CgnsBaseJoin::Index() {
       incidence_[static_cast<std::size_t>(
           fill[static_cast<std::size_t>(ids[static_cast<std::size_t>(p)] - 1)]++)] =
           static_cast<int>(e);
+  // Each zone's elements and cells.
+  elementsEnd_.assign(zones_.size(), static_cast<std::int64_t>(elements));
+  top_.assign(zones_.size(), -1);
+  for (std::size_t zi = 0; zi < zones_.size(); ++zi) {
+    const ZoneShape& zone = zones_[zi];
+    if (zi + 1 < zones_.size()) elementsEnd_[zi] = zones_[zi + 1].firstElement;
+    if (zone.structured) {
+      top_[zi] = zone.cells ? 3 : -1;
+      continue;
+    }
+    for (std::int64_t e = zone.firstElement; e < elementsEnd_[zi]; ++e)
+      top_[zi] = std::max<int>(top_[zi], dims[static_cast<std::size_t>(e)]);
+  }
 }
 
 int CgnsBaseJoin::Find(int v) {
@@ -169,7 +204,7 @@ CgnsBaseJoin::Outcome CgnsBaseJoin::Join(int a, int b, Rule rule) {
   return kJoined;
 }
 
-double CgnsBaseJoin::Tolerance(int v) const {
+CgnsBaseJoin::Reach CgnsBaseJoin::Measure(int v) const {
   const std::size_t at3 = static_cast<std::size_t>(v);
   double shortest = 0;
   ForNeighbours(v, true, [&](int other) {
@@ -177,75 +212,241 @@ double CgnsBaseJoin::Tolerance(int v) const {
     const double length = Square(x[o] - x[at3]) + Square(y[o] - y[at3]) + Square(z[o] - z[at3]);
     if (length > 0 && (shortest == 0 || length < shortest)) shortest = length;
   });
-  // Never below the rounding of the coordinates themselves.
+  // Never below a few steps of the numbers the coordinates were stored in (nor, for
+  // double precision, of the rounding of the conversions they went through), but
+  // never past the reach.
   const double magnitude = std::max({std::fabs(x[at3]), std::fabs(y[at3]), std::fabs(z[at3])});
-  return std::max({kEdgeShare * std::sqrt(shortest), 8 * DBL_EPSILON * magnitude, DBL_MIN});
+  const bool single = zones_[static_cast<std::size_t>(ZoneOf(v))].single;
+  const double precision = std::max(kSteps * StepAt(magnitude, single), 8 * DBL_EPSILON * magnitude);
+  const double edge = std::sqrt(shortest);
+  const double reach = edge > 0 ? kNearShare * edge : std::max(precision, DBL_MIN);
+  return {std::max({kEdgeShare * edge, std::min(precision, reach), DBL_MIN}), reach};
+}
+
+bool CgnsBaseJoin::Coincide(int a, int b) const {
+  const std::size_t as = static_cast<std::size_t>(a), bs = static_cast<std::size_t>(b);
+  const double distance = Square(x[as] - x[bs]) + Square(y[as] - y[bs]) + Square(z[as] - z[bs]);
+  const double within = std::min(Measure(a).tolerance, Measure(b).tolerance);
+  return distance <= within * within;
+}
+
+std::int64_t CgnsBaseJoin::JoinSides(std::vector<int> a, std::vector<int> b, Rule rule,
+                                     std::int64_t& paired) {
+  paired = 0;
+  for (std::vector<int>* side : {&a, &b}) {
+    std::sort(side->begin(), side->end());
+    side->erase(std::unique(side->begin(), side->end()), side->end());
+  }
+  // Side b filed in cells as large as its largest tolerance.
+  std::vector<double> tolerance(b.size());
+  double largest = DBL_MIN;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    tolerance[i] = Measure(b[i]).tolerance;
+    largest = std::max(largest, tolerance[i]);
+  }
+  const int level = LevelOf(largest);
+  std::unordered_multimap<std::uint64_t, std::size_t> cells;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const std::size_t v = static_cast<std::size_t>(b[i]);
+    cells.emplace(CellKey(level, CellOf(x[v], level), CellOf(y[v], level), CellOf(z[v], level)), i);
+  }
+  std::vector<char> matched(b.size(), 0);
+  std::int64_t apart = 0;
+  for (const int va : a) {
+    const std::size_t v = static_cast<std::size_t>(va);
+    const double own = Measure(va).tolerance;
+    const std::int64_t ci = CellOf(x[v], level), cj = CellOf(y[v], level), ck = CellOf(z[v], level);
+    std::size_t best = b.size();
+    double bestDistance = 0;
+    for (std::int64_t i = ci - 1; i <= ci + 1; ++i)
+      for (std::int64_t j = cj - 1; j <= cj + 1; ++j)
+        for (std::int64_t k = ck - 1; k <= ck + 1; ++k) {
+          const auto range = cells.equal_range(CellKey(level, i, j, k));
+          for (auto it = range.first; it != range.second; ++it) {
+            const std::size_t p = static_cast<std::size_t>(b[it->second]);
+            const double distance =
+                Square(x[p] - x[v]) + Square(y[p] - y[v]) + Square(z[p] - z[v]);
+            const double within = std::min(own, tolerance[it->second]);
+            if (distance > within * within) continue;
+            if (best == b.size() || distance < bestDistance ||
+                (distance == bestDistance && it->second < best)) {
+              best = it->second;
+              bestDistance = distance;
+            }
+          }
+        }
+    if (best == b.size()) {
+      ++apart;
+      continue;
+    }
+    matched[best] = 1;
+    ++paired;
+    Join(va, b[best], rule);
+  }
+  return apart + std::count(matched.begin(), matched.end(), 0);
+}
+
+template <class F>
+void CgnsBaseJoin::ForCells(int v, std::vector<int>& cell, F f) const {
+  const std::size_t zi = static_cast<std::size_t>(ZoneOf(v));
+  const ZoneShape& zone = zones_[zi];
+  if (top_[zi] < 0) return;
+  if (zone.structured) {
+    const std::int64_t local = v - zone.offset;
+    const std::int64_t ni = zone.n[0], nj = zone.n[1];
+    const std::int64_t at3[3] = {local % ni, (local / ni) % nj, local / (ni * nj)};
+    for (std::int64_t dk = -1; dk <= 0; ++dk)
+      for (std::int64_t dj = -1; dj <= 0; ++dj)
+        for (std::int64_t di = -1; di <= 0; ++di) {
+          const std::int64_t corner[3] = {at3[0] + di, at3[1] + dj, at3[2] + dk};
+          bool inside = true;
+          for (int d = 0; d < 3; ++d) inside = inside && corner[d] >= 0 && corner[d] + 1 < zone.n[d];
+          if (!inside) continue;
+          cell.clear();
+          for (int c = 0; c < 8; ++c)
+            cell.push_back(zone.offset +
+                           static_cast<int>(corner[0] + (c & 1) +
+                                            ni * (corner[1] + ((c >> 1) & 1) + nj * (corner[2] + (c >> 2)))));
+          f(cell);
+        }
+    return;
+  }
+  const std::size_t vertex = static_cast<std::size_t>(v);
+  for (std::int64_t i = incidenceAt_[vertex]; i < incidenceAt_[vertex + 1]; ++i) {
+    const std::size_t e = static_cast<std::size_t>(incidence_[static_cast<std::size_t>(i)]);
+    if (dims[e] != top_[zi]) continue;
+    cell.clear();
+    for (std::int64_t p = at[e]; p < at[e + 1]; ++p) cell.push_back(ids[static_cast<std::size_t>(p)] - 1);
+    f(cell);
+  }
+}
+
+int CgnsBaseJoin::RepeatedZone(int z, const std::vector<int>& nearest) {
+  const std::size_t zi = static_cast<std::size_t>(z);
+  const ZoneShape& zone = zones_[zi];
+  if (top_[zi] < 0) return -1;
+  std::vector<int> own, roots, cell, other;
+  int repeated = -1;
+  // Whether the cell of the zone's vertices own lies on a cell of an earlier zone.
+  auto check = [&](const std::vector<int>& vertices) {
+    roots.clear();
+    for (const int v : vertices) {
+      const int p = nearest[static_cast<std::size_t>(v - zone.offset)];
+      if (p < 0) return;
+      roots.push_back(Find(p));
+    }
+    std::sort(roots.begin(), roots.end());
+    const int first = roots.front();
+    int member = first;
+    do {
+      ForCells(member, cell, [&](const std::vector<int>& found) {
+        if (repeated >= 0 || found.size() != roots.size()) return;
+        other.clear();
+        for (const int v : found) other.push_back(Find(v));
+        std::sort(other.begin(), other.end());
+        if (other == roots) repeated = ZoneOf(found.front());
+      });
+      member = ring_[static_cast<std::size_t>(member)];
+    } while (member != first && repeated < 0);
+  };
+  if (zone.structured) {
+    const std::int64_t ni = zone.n[0], nj = zone.n[1];
+    for (std::int64_t k = 0; k + 1 < zone.n[2] && repeated < 0; ++k)
+      for (std::int64_t j = 0; j + 1 < nj && repeated < 0; ++j)
+        for (std::int64_t i = 0; i + 1 < ni && repeated < 0; ++i) {
+          own.clear();
+          for (int c = 0; c < 8; ++c)
+            own.push_back(zone.offset +
+                          static_cast<int>(i + (c & 1) + ni * (j + ((c >> 1) & 1) + nj * (k + (c >> 2)))));
+          check(own);
+        }
+    return repeated;
+  }
+  for (std::int64_t e = zone.firstElement; e < elementsEnd_[zi] && repeated < 0; ++e) {
+    if (dims[static_cast<std::size_t>(e)] != top_[zi]) continue;
+    own.clear();
+    for (std::int64_t p = at[static_cast<std::size_t>(e)]; p < at[static_cast<std::size_t>(e) + 1]; ++p)
+      own.push_back(ids[static_cast<std::size_t>(p)] - 1);
+    check(own);
+  }
+  return repeated;
 }
 
 std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
   std::vector<Coincident> found(zones_.size());
-  const std::size_t count = x.size();
-  std::vector<double> tolerance(count);
-  std::vector<int> level(count);
-  for (std::size_t v = 0; v < count; ++v) {
-    tolerance[v] = Tolerance(static_cast<int>(v));
-    level[v] = LevelOf(tolerance[v]);
-  }
-  const std::vector<Box> boxes = ZoneBoxes(tolerance);
+  const std::vector<Box> boxes = ZoneBoxes();
   std::vector<std::vector<int>> earlier, later;
   OverlappingZones(boxes, earlier, later);
 
-  std::vector<int> next(count, -1);
+  // The vertices filed, each cell's in a chain.
+  struct Filed {
+    int vertex, next;
+    Reach reach;
+  };
+  std::vector<Filed> filed;
   std::vector<int> levels;  // the levels filed, ascending
   std::unordered_map<std::uint64_t, int> cells;
-  std::vector<int> nearest;
+  std::vector<int> nearest, near;
   for (std::size_t zi = 0; zi < zones_.size(); ++zi) {
     const ZoneShape& zone = zones_[zi];
     nearest.assign(static_cast<std::size_t>(zone.count), -1);
+    near.assign(static_cast<std::size_t>(zone.count), -1);
     int matched = 0;
     for (int local = 0; local < zone.count; ++local) {
       const int v = zone.offset + local;
       const std::size_t vs = static_cast<std::size_t>(v);
       if (!InAny(boxes, earlier[zi], vs)) continue;
-      int best = -1;
-      double bestDistance = 0;
+      const Reach own = Measure(v);
+      int best = -1, closest = -1;
+      double bestDistance = 0, closestDistance = 0;
+      const double at3[3] = {x[vs], y[vs], z[vs]};
       for (const int l : levels) {
-        const std::int64_t ci = CellOf(x[vs], l), cj = CellOf(y[vs], l), ck = CellOf(z[vs], l);
-        for (std::int64_t i = ci - 1; i <= ci + 1; ++i)
-          for (std::int64_t j = cj - 1; j <= cj + 1; ++j)
-            for (std::int64_t k = ck - 1; k <= ck + 1; ++k) {
+        // Only a vertex whose reach is within the cell size is filed at this level.
+        const double size = CellSize(l), r = std::min(own.reach, size);
+        std::int64_t low[3], high[3];
+        for (int d = 0; d < 3; ++d) {
+          low[d] = CellOf(at3[d] - r, l);
+          high[d] = CellOf(at3[d] + r, l);
+        }
+        for (std::int64_t i = low[0]; i <= high[0]; ++i)
+          for (std::int64_t j = low[1]; j <= high[1]; ++j)
+            for (std::int64_t k = low[2]; k <= high[2]; ++k) {
               const auto cell = cells.find(CellKey(l, i, j, k));
               if (cell == cells.end()) continue;
-              for (int p = cell->second; p >= 0; p = next[static_cast<std::size_t>(p)]) {
+              for (int f = cell->second; f >= 0; f = filed[static_cast<std::size_t>(f)].next) {
+                const Filed& entry = filed[static_cast<std::size_t>(f)];
+                const int p = entry.vertex;
                 const std::size_t ps = static_cast<std::size_t>(p);
                 const double distance =
                     Square(x[ps] - x[vs]) + Square(y[ps] - y[vs]) + Square(z[ps] - z[vs]);
-                const double within = std::min(tolerance[vs], tolerance[ps]);
-                if (distance > within * within) continue;
-                if (best < 0 || distance < bestDistance || (distance == bestDistance && p < best)) {
-                  best = p;
-                  bestDistance = distance;
+                const double within = std::min(own.tolerance, entry.reach.tolerance);
+                const double reach = std::min(own.reach, entry.reach.reach);
+                if (distance <= within * within) {
+                  if (best < 0 || distance < bestDistance || (distance == bestDistance && p < best)) {
+                    best = p;
+                    bestDistance = distance;
+                  }
+                } else if (distance <= reach * reach &&
+                           (closest < 0 || distance < closestDistance ||
+                            (distance == closestDistance && p < closest))) {
+                  closest = p;
+                  closestDistance = distance;
                 }
               }
             }
       }
       nearest[static_cast<std::size_t>(local)] = best;
+      near[static_cast<std::size_t>(local)] = closest;
       if (best >= 0) ++matched;
     }
     Coincident& result = found[zi];
-    // A zone lying wholly on the vertices of one earlier zone does not touch it but
-    // repeats it (a copy, or a grid over the same points): it keeps nodes of its own.
-    // One lying on those of several fills the room between them.
-    int onlyZone = -1;
-    bool oneZone = true;
-    for (const int p : nearest) {
-      if (p < 0) continue;
-      const int other = ZoneOf(p);
-      oneZone = oneZone && (onlyZone < 0 || other == onlyZone);
-      onlyZone = other;
-    }
-    result.whole = zone.count > 0 && matched == zone.count && oneZone;
-    if (!result.whole) {
+    // A zone one of whose cells lies on a cell of an earlier zone does not touch
+    // that zone but repeats it (a copy, or a grid over the same points): it keeps
+    // nodes of its own. One whose vertices lie on other zones' without repeating
+    // a cell touches them, however many of its vertices do (it may fill the room
+    // between them).
+    result.repeats = matched > 0 ? RepeatedZone(static_cast<int>(zi), nearest) : -1;
+    if (result.repeats < 0) {
       for (int local = 0; local < zone.count; ++local) {
         const int p = nearest[static_cast<std::size_t>(local)];
         if (p < 0 || Join(zone.offset + local, p, kCoincident) == kRefused) continue;
@@ -255,18 +456,32 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
           result.with.push_back(other);
       }
       std::sort(result.with.begin(), result.with.end());
+      // Vertices near one of an earlier zone that were not joined with it.
+      for (int local = 0; local < zone.count; ++local) {
+        const int p = near[static_cast<std::size_t>(local)];
+        if (p < 0 || Find(p) == Find(zone.offset + local)) continue;
+        ++result.near;
+        const int other = ZoneOf(p);
+        if (std::find(result.nearWith.begin(), result.nearWith.end(), other) ==
+            result.nearWith.end())
+          result.nearWith.push_back(other);
+      }
+      std::sort(result.nearWith.begin(), result.nearWith.end());
     }
     // File the vertices a later zone may reach.
     for (int local = 0; local < zone.count; ++local) {
-      const std::size_t vs = static_cast<std::size_t>(zone.offset + local);
+      const int v = zone.offset + local;
+      const std::size_t vs = static_cast<std::size_t>(v);
       if (!InAny(boxes, later[zi], vs)) continue;
-      const int l = level[vs];
-      const auto placed = cells.emplace(CellKey(l, CellOf(x[vs], l), CellOf(y[vs], l),
-                                                CellOf(z[vs], l)),
-                                        static_cast<int>(vs));
+      const Reach reach = Measure(v);
+      const int l = LevelOf(reach.reach);
+      const int index = static_cast<int>(filed.size());
+      filed.push_back({v, -1, reach});
+      const auto placed = cells.emplace(
+          CellKey(l, CellOf(x[vs], l), CellOf(y[vs], l), CellOf(z[vs], l)), index);
       if (!placed.second) {
-        next[vs] = placed.first->second;
-        placed.first->second = static_cast<int>(vs);
+        filed.back().next = placed.first->second;
+        placed.first->second = index;
       }
       const auto where = std::lower_bound(levels.begin(), levels.end(), l);
       if (where == levels.end() || *where != l) levels.insert(where, l);
@@ -275,18 +490,58 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
   return found;
 }
 
-std::vector<CgnsBaseJoin::Box> CgnsBaseJoin::ZoneBoxes(const std::vector<double>& tolerance) const {
+std::vector<CgnsBaseJoin::Box> CgnsBaseJoin::ZoneBoxes() const {
   std::vector<Box> boxes(zones_.size());
   for (std::size_t zi = 0; zi < zones_.size(); ++zi) {
     const ZoneShape& zone = zones_[zi];
     Box& box = boxes[zi];
+    double magnitude = 0, longest = 0;
     for (int local = 0; local < zone.count; ++local) {
       const std::size_t v = static_cast<std::size_t>(zone.offset + local);
-      const double at[3] = {x[v], y[v], z[v]};
+      const double at3[3] = {x[v], y[v], z[v]};
       for (int d = 0; d < 3; ++d) {
-        box.low[d] = std::min(box.low[d], at[d] - tolerance[v]);
-        box.high[d] = std::max(box.high[d], at[d] + tolerance[v]);
+        box.low[d] = std::min(box.low[d], at3[d]);
+        box.high[d] = std::max(box.high[d], at3[d]);
+        magnitude = std::max(magnitude, std::fabs(at3[d]));
       }
+    }
+    // The longest edge (or, in an unstructured zone, element extent): no vertex
+    // reaches further than a tenth of it, nor lies at another further away.
+    if (zone.structured) {
+      const std::int64_t stride[3] = {1, zone.n[0], zone.n[0] * zone.n[1]};
+      for (int local = 0; local < zone.count; ++local) {
+        const std::size_t v = static_cast<std::size_t>(zone.offset + local);
+        std::int64_t rest = local;
+        for (int d = 0; d < 3; ++d) {
+          const std::int64_t index = rest % zone.n[d];
+          rest /= zone.n[d];
+          if (index + 1 >= zone.n[d]) continue;
+          const std::size_t o = v + static_cast<std::size_t>(stride[d]);
+          longest = std::max(longest, Square(x[o] - x[v]) + Square(y[o] - y[v]) + Square(z[o] - z[v]));
+        }
+      }
+    } else {
+      for (std::int64_t e = zone.firstElement; e < elementsEnd_[zi]; ++e) {
+        Box extent;
+        for (std::int64_t p = at[static_cast<std::size_t>(e)]; p < at[static_cast<std::size_t>(e) + 1]; ++p) {
+          const std::size_t v = static_cast<std::size_t>(ids[static_cast<std::size_t>(p)] - 1);
+          const double at3[3] = {x[v], y[v], z[v]};
+          for (int d = 0; d < 3; ++d) {
+            extent.low[d] = std::min(extent.low[d], at3[d]);
+            extent.high[d] = std::max(extent.high[d], at3[d]);
+          }
+        }
+        double diagonal = 0;
+        for (int d = 0; d < 3; ++d) diagonal += Square(extent.high[d] - extent.low[d]);
+        longest = std::max(longest, diagonal);
+      }
+    }
+    const double pad = std::max({kNearShare * std::sqrt(longest),
+                                 kSteps * StepAt(magnitude, zone.single),
+                                 8 * DBL_EPSILON * magnitude, DBL_MIN});
+    for (int d = 0; d < 3; ++d) {
+      box.low[d] -= pad;
+      box.high[d] += pad;
     }
   }
   return boxes;

@@ -3,20 +3,29 @@
 // A grid of several zones (the blocks of a structured grid, the parts of an
 // unstructured one) numbers every zone's vertices anew, and a zone may meet itself
 // (the two sides of a C-mesh's wake cut, the seam of an O-grid). Where the file pairs
-// vertices up (a one-to-one interface, an abutting connectivity), the paired
-// vertices become one node. Where the base declares no connectivity at all, a vertex
-// is joined with the nearest vertex of an earlier zone that lies at its point: within
-// a thousandth of the shortest edge at either vertex, so that a thin layer keeps its
-// thickness whatever else the grid holds. Two vertices of one element are never
-// joined, whatever the file says.
+// vertices up (a one-to-one interface, an abutting connectivity by vertices, faces
+// or cells), the paired vertices become one node, provided they lie at one point:
+// a declared pair whose vertices lie apart is kept apart. Where the base declares
+// no connectivity at all, a vertex is joined with the nearest vertex of an earlier
+// zone that lies at its point. Two vertices lie at one point within a thousandth of
+// the shortest edge at either vertex, so that a thin layer keeps its thickness
+// whatever else the grid holds, and never within less than a few steps of the
+// precision the zone's coordinates were stored in (a tenth of the edge at most).
+// Two vertices of one element are never joined, whatever the file says.
+//
+// A zone whose cells repeat cells of an earlier zone (a copy, or a grid over the
+// same points) is not joined: it keeps nodes of its own. Vertices of different zones
+// that lie within a tenth of their edges of each other but not at one point are
+// found too, so that a gap the file may not mean is said.
 //
 // Vertices are numbered 0, 1, ... across the base's zones in their order (the
 // provisional numbers); the nodes they become are numbered in the order of their
 // first vertex. Coincident vertices are found through hashed cells of a size set by
-// each vertex's tolerance, so that every vertex is compared with the few around it;
+// each vertex's reach, so that every vertex is compared with the few around it;
 // only the vertices within the bounds of an earlier zone are looked up, and only those
-// within the bounds of a later zone are filed, so that blocks meeting at their faces
-// cost a lookup per vertex of those faces.
+// within the bounds of a later zone are filed (their tolerances are worked out for
+// them alone), so that blocks meeting at their faces cost a lookup per vertex of
+// those faces.
 #pragma once
 
 #include <cfloat>
@@ -39,13 +48,17 @@ class CgnsBaseJoin {
     std::int64_t n[3] = {1, 1, 1};
     int offset = 0;  // provisional number of its first vertex
     int count = 0;
+    bool single = false;            // coordinates stored in single precision
+    std::int64_t firstElement = 0;  // its first element in at
   };
 
   // What the search for coincident vertices found for one zone.
   struct Coincident {
     int joined = 0;        // vertices joined with a vertex of an earlier zone
     std::vector<int> with;  // the zones they were joined with, in order
-    bool whole = false;     // every vertex lay on one of an earlier zone: none was joined
+    int repeats = -1;       // the earlier zone one of whose cells it repeats: none joined
+    int near = 0;           // vertices within a tenth of an edge of an earlier zone's, apart
+    std::vector<int> nearWith;  // the zones those lie by, in order
   };
 
   void Clear();
@@ -58,6 +71,7 @@ class CgnsBaseJoin {
   // The first zone of that name; -1 when none has it.
   int ZoneNamed(const std::string& name) const;
   int Vertices() const { return static_cast<int>(x.size()); }
+  void SetSinglePrecision(int z) { zones_[static_cast<std::size_t>(z)].single = true; }
 
   // The provisional vertices' coordinates, zone after zone.
   std::vector<double> x, y, z;
@@ -65,6 +79,17 @@ class CgnsBaseJoin {
   // ids[at[e]] - 1 to ids[at[e + 1] - 1] - 1.
   std::vector<int> ids;
   std::vector<std::int64_t> at = {0};
+  // Each element's dimension (0 to 3).
+  std::vector<signed char> dims;
+  // The file's numbers of the elements: count elements numbered from number in
+  // the file's zone are the elements from element on.
+  struct FileRun {
+    int zone;
+    std::int64_t number, element, count;
+  };
+  std::vector<FileRun> fileRuns;
+  // The element numbered number in the file's zone z; -1 when none is held.
+  std::int64_t ElementOfFile(int z, std::int64_t number) const;
 
   // Makes ready to join, once every zone is in.
   void Index();
@@ -72,9 +97,16 @@ class CgnsBaseJoin {
   // Joins provisional vertices a and b by rule; refused when a vertex joined with a
   // would share an element with one joined with b.
   Outcome Join(int a, int b, Rule rule);
+  // Whether provisional vertices a and b lie at one point.
+  bool Coincide(int a, int b) const;
+  // Joins each vertex of side a with the nearest vertex of side b at its point (a
+  // face-based interface, whose faces give the vertices of either side but not
+  // which pairs with which); the vertices of either side that lie at none of the
+  // other's. paired receives the number of vertices of a that lie at one of b.
+  std::int64_t JoinSides(std::vector<int> a, std::vector<int> b, Rule rule, std::int64_t& paired);
 
-  // Joins each vertex with the nearest vertex of an earlier zone at its point; one
-  // record per zone.
+  // Joins each vertex with the nearest vertex of an earlier zone at its point,
+  // unless its zone repeats cells of an earlier one; one record per zone.
   std::vector<Coincident> JoinCoincident();
 
   // The node number of every provisional vertex, numbered from first on in the
@@ -92,15 +124,27 @@ class CgnsBaseJoin {
   // vertices next to it along the grid lines, for a structured zone).
   template <class F>
   void ForNeighbours(int v, bool edgesOnly, F f) const;
-  double Tolerance(int v) const;
+  // How far from vertex v another vertex lies at its point (tolerance), and lies
+  // near it (reach: a tenth of the shortest edge at v).
+  struct Reach {
+    double tolerance, reach;
+  };
+  Reach Measure(int v) const;
+  // Calls f with the vertices of every cell of vertex v (the elements of its zone's
+  // highest dimension), as a list of provisional vertices.
+  template <class F>
+  void ForCells(int v, std::vector<int>& cell, F f) const;
+  // Whether a cell of zone z (its vertices at the points of the earlier vertices
+  // nearest) repeats a cell of an earlier zone; that zone, or -1.
+  int RepeatedZone(int z, const std::vector<int>& nearest);
 
-  // A zone's bounds, widened by the tolerance of each of its vertices: a vertex
-  // outside them lies at no vertex of that zone.
+  // A zone's bounds, widened by the largest reach and tolerance its vertices can
+  // have: a vertex outside them lies neither at nor near a vertex of that zone.
   struct Box {
     double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
   };
-  std::vector<Box> ZoneBoxes(const std::vector<double>& tolerance) const;
+  std::vector<Box> ZoneBoxes() const;
   // For each zone, the earlier and the later zones whose bounds meet its own.
   static void OverlappingZones(const std::vector<Box>& boxes,
                                std::vector<std::vector<int>>& earlier,
@@ -115,6 +159,10 @@ class CgnsBaseJoin {
   // The elements of each vertex of the unstructured zones.
   std::vector<std::int64_t> incidenceAt_;
   std::vector<int> incidence_;
+  // Each zone's elements end before this one in at; each zone's highest element
+  // dimension (-1: it has no cells).
+  std::vector<std::int64_t> elementsEnd_;
+  std::vector<int> top_;
   int joined_[kRules] = {};
   int refused_ = 0;
 };

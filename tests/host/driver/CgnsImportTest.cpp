@@ -41,7 +41,6 @@ using vornhost_test::ScratchDirectory;
 
 const std::string kData = BRENN_TEST_DATA;
 
-
 // Imports the file into a fresh host; the saved host afterwards.
 std::string Import(const ScratchDirectory& dir, const std::string& file, Outcome& outcome) {
   const std::string saved = dir.File("saved.xml");
@@ -348,7 +347,8 @@ TEST(CgnsImportTest, ZonesAreJoinedWhereTheFileJoinsThem) {
       {"interface joining two vertices of one element",
        [&](cgnsfixture::Writer& file) {
          const int b = file.Base(3);
-         const int z = file.Grid(b, "cell", unit, unit, unit);
+         // A cell collapsed flat along i: its two i-faces lie at one place.
+         const int z = file.Grid(b, "cell", {0, 0}, unit, unit);
          OneToOne(file.File(), b, z, "cell", {1, 1, 1, 1, 2, 2}, {2, 1, 1, 2, 2, 2}, {1, 2, 3});
        },
        1, 8, 1,

@@ -91,19 +91,19 @@ class Writer {
     return z;
   }
   // A three-dimensional structured zone of n vertices at the given coordinates
-  // (the first index running fastest).
+  // (the first index running fastest), stored in double or single precision.
   int StructuredAt(int b, const char* name, const std::vector<int>& n,
-                   const std::vector<double> (&xyz)[3]) {
+                   const std::vector<double> (&xyz)[3], bool single = false) {
     cgsize_t size[9] = {n[0], n[1], n[2], n[0] - 1, n[1] - 1, n[2] - 1, 0, 0, 0};
     int z = 0;
     EXPECT_EQ(cg_zone_write(fn_, b, name, size, CGNS_ENUMV(ZoneType_t::Structured), &z), CG_OK)
         << cg_get_error();
-    Coordinates(b, z, xyz);
+    Coordinates(b, z, xyz, 3, single);
     return z;
   }
   // A structured zone over the grid of the axes' values: x = xs[i], y = ys[j], z = zs[k].
   int Grid(int b, const char* name, const std::vector<double>& xs, const std::vector<double>& ys,
-           const std::vector<double>& zs) {
+           const std::vector<double>& zs, bool single = false) {
     std::vector<double> xyz[3];
     for (const double z : zs)
       for (const double y : ys)
@@ -115,7 +115,7 @@ class Writer {
     return StructuredAt(b, name,
                         {static_cast<int>(xs.size()), static_cast<int>(ys.size()),
                          static_cast<int>(zs.size())},
-                        xyz);
+                        xyz, single);
   }
   // An unstructured zone with the first ncoords of the coordinate arrays.
   int Unstructured(int b, const std::vector<double> (&xyz)[3], int cells, const char* name,
@@ -167,11 +167,15 @@ class Writer {
   }
 
  private:
-  void Coordinates(int b, int z, const std::vector<double> (&xyz)[3], int ncoords = 3) {
+  void Coordinates(int b, int z, const std::vector<double> (&xyz)[3], int ncoords = 3,
+                   bool single = false) {
     const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
     for (int c = 0; c < ncoords; ++c) {
       int index = 0;
-      EXPECT_EQ(cg_coord_write(fn_, b, z, CGNS_ENUMV(RealDouble), names[c], xyz[c].data(), &index),
+      const std::vector<float> narrowed(xyz[c].begin(), xyz[c].end());
+      const void* data = single ? static_cast<const void*>(narrowed.data()) : xyz[c].data();
+      EXPECT_EQ(cg_coord_write(fn_, b, z, single ? CGNS_ENUMV(RealSingle) : CGNS_ENUMV(RealDouble),
+                               names[c], data, &index),
                 CG_OK)
           << cg_get_error();
     }

@@ -209,8 +209,8 @@ TEST(CgnsGridTest, ZonesOfABaseShareTheNodesWhereTheyTouch) {
 
 // A section whose element range runs into that of an earlier section of its zone
 // keeps every element, each numbered by the import's own counter; the overlap is
-// said once for the file. The second zone repeats the first's points rather than
-// touching them and keeps nodes of its own.
+// said once for the file. The second zone repeats a cell of the first rather than
+// touching it: it keeps nodes of its own, is named, and the read is not a clean one.
 TEST(CgnsGridTest, SectionsClaimingOneElementRangeKeepEveryElement) {
   Writer file("overlap.cgns");
   const int b = file.Base(3);
@@ -226,7 +226,7 @@ TEST(CgnsGridTest, SectionsClaimingOneElementRangeKeepEveryElement) {
   RecordingSink sink;
   int leftOut = -1;
   ASSERT_EQ(ReadLeavingOut(file.Path(), sink, leftOut), 0);
-  EXPECT_EQ(leftOut, 0);
+  EXPECT_EQ(leftOut, 1);
   ASSERT_EQ(sink.elements.size(), 7u);
   for (std::size_t e = 0; e < sink.elements.size(); ++e)
     EXPECT_EQ(sink.elements[e].id, static_cast<int>(e) + 1);
@@ -239,9 +239,12 @@ TEST(CgnsGridTest, SectionsClaimingOneElementRangeKeepEveryElement) {
                               "of its section A (and the file may hold more such ranges); every "
                               "element is imported with a number of its own\n";
   EXPECT_NE(log.Text().find(warning), std::string::npos) << log.Text();
-  EXPECT_EQ(log.Text().find("Warning", log.Text().find(warning) + 1), std::string::npos);
-  EXPECT_NE(log.Text().find("every node of zone zz of base Base lies where a node of an earlier "
-                            "zone lies"),
+  EXPECT_EQ(log.Text().find("runs into", log.Text().find(warning) + warning.size()),
+            std::string::npos);
+  EXPECT_NE(log.Text().find("Warning: CGNS file " + file.Path() +
+                            ": zone zz of base Base repeats cells of zone z (they lie on the same "
+                            "points); it is not joined with the zones it touches and keeps nodes "
+                            "of its own\n"),
             std::string::npos)
       << log.Text();
 }
@@ -668,7 +671,7 @@ TEST(CgnsGridTest, FilesFullOfTextTheLibraryWroteAreRead) {
     const cgsize_t three[3] = {4, 3, 2};
     ok(cg_array_write("Names", CGNS_ENUMV(Character), 3, three, names.data()));
     const int z = file.Structured(b, 3, {3, 2, 2}, "blk");
-    file.Structured(b, 3, {3, 2, 2}, "blk2");
+    file.Structured(b, 3, {3, 2, 2}, "blk2", 2);
     ok(cg_goto(fn, b, "Zone_t", z, "GridCoordinates_t", 1, "DataArray_t", 1, "end"));
     ok(cg_descriptor_write("Note", "coordinate x"));
     ok(cg_units_write(CGNS_ENUMV(Gram), CGNS_ENUMV(Inch), CGNS_ENUMV(Second), CGNS_ENUMV(Kelvin),
@@ -723,7 +726,7 @@ TEST(CgnsGridTest, FilesFullOfTextTheLibraryWroteAreRead) {
     RecordingSink sink;
     EXPECT_EQ(Read(file.Path(), sink), 0) << fileType << log.Text();
     // The one-to-one interface joins the four vertices of blk's last i-face with
-    // those of blk2's first.
+    // those of blk2's first, which lie at them.
     EXPECT_EQ(sink.nodes.size(), 24u);
     EXPECT_EQ(sink.elements.size(), 5u);
   }
@@ -960,8 +963,9 @@ TEST(CgnsGridTest, WalkedAndLibraryReadsGiveTheSameGrid) {
   EXPECT_EQ(read.sink.elements[0].collector, "one");  // zone za comes first
   EXPECT_EQ(read.sink.elements[0].nodes, (std::vector<int>{4, 3, 2, 1}));
   EXPECT_EQ(read.sink.elements[1].collector, "hexa");
-  EXPECT_EQ(read.sink.elements[1].nodes, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16}));
-  EXPECT_EQ(read.sink.nodes.size(), 24u);
+  // Zone zb lies on the points of za without repeating its cell: they share nodes.
+  EXPECT_EQ(read.sink.elements[1].nodes, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(read.sink.nodes.size(), 16u);
 }
 
 }  // namespace
