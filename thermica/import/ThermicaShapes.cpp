@@ -197,9 +197,10 @@ int32_t Refuse(const CThermicaObject& object, const std::string& what) {
 
 // A sweep runs from ANGLE1 up to ANGLE2, at most one turn: one given from
 // the larger angle to the smaller, or over more than a turn, is refused
-// (true).
+// (true). Both angles at 0 is the whole turn that files write as no sweep.
 bool SweepRefused(const CThermicaObject& object, const Sweep& sweep) {
   if (!sweep.given1 && !sweep.given2) return false;
+  if (std::fabs(sweep.angle1) < kEps && std::fabs(sweep.angle2) < kEps) return false;
   if (sweep.angle2 - sweep.angle1 > 360.0 + kEps) {
     Refuse(object, "ANGLE2 - ANGLE1 > 360.");
     return true;

@@ -79,6 +79,8 @@ TEST_F(ThermicaShapesTest, SweepAnglesAndReferencePoint) {
          {"enable g cut"});
   Expect(cylinder + "ANGLE1=0 ANGLE2=360", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
   Expect(cylinder + "ANGLE1=-90 ANGLE2=270", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
+  // Both angles 0: the whole turn some writers give as no sweep at all.
+  Expect(cylinder + "ANGLE1=0 ANGLE2=0", {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {1, 0, 0}}}, {});
   // A sweep across 0 degrees is written from the smaller angle up.
   Expect(cylinder + "ANGLE1=270 ANGLE2=450",
          {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, -1, 0}}, {4, {0, 1, 0}}}, {"enable g cut"});
