@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -606,7 +607,7 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
 }
 
 // The format names each coordinate array: a zone whose arrays stand in another
-// order (structured or unstructured) arrives with every vertex where its names
+// order (structured or unstructured, HDF5 or ADF) arrives with every vertex where its names
 // put it, in a metric and an English host; a grid in other coordinates
 // (cylindrical), or with two arrays of one name, is refused naming its arrays.
 TEST(CgnsImportTest, CoordinatesAreTakenByTheirNames) {
@@ -622,30 +623,42 @@ TEST(CgnsImportTest, CoordinatesAreTakenByTheirNames) {
   const std::vector<cgsize_t> structured = {2, 2, 2, 1, 1, 1, 0, 0, 0};
   const std::vector<cgsize_t> unstructured = {8, 1, 0};
   struct Case {
-    const char* name;
+    std::string name;
     CGNS_ENUMT(ZoneType_t) type;
+    int fileType;
     std::vector<std::pair<const char*, std::vector<double>>> arrays;
     std::string refusal;  // "" when the box arrives
   };
-  const Case cases[] = {
-      {"structured, stored Y, Z, X",
-       CGNS_ENUMV(Structured),
-       {{"CoordinateY", xyz[1]}, {"CoordinateZ", xyz[2]}, {"CoordinateX", xyz[0]}},
-       ""},
-      {"unstructured, stored Z, X, Y",
-       CGNS_ENUMV(Unstructured),
-       {{"CoordinateZ", xyz[2]}, {"CoordinateX", xyz[0]}, {"CoordinateY", xyz[1]}},
-       ""},
-      {"cylindrical",
-       CGNS_ENUMV(Structured),
-       {{"CoordinateR", xyz[0]}, {"CoordinateTheta", xyz[1]}, {"CoordinateZ", xyz[2]}},
-       "its coordinate arrays are CoordinateR, CoordinateTheta and CoordinateZ, not "
-       "CoordinateX, CoordinateY and CoordinateZ; a grid in other coordinates is not imported"},
-  };
+  // The arrays in every order, in a structured and an unstructured zone, in
+  // HDF5 and in ADF.
+  std::vector<Case> cases;
+  const char* const kNames[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+  for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF})
+    for (const CGNS_ENUMT(ZoneType_t) type : {CGNS_ENUMV(Structured), CGNS_ENUMV(Unstructured)}) {
+      int order[3] = {0, 1, 2};
+      do {
+        Case c{std::string(fileType == CG_FILE_ADF ? "ADF, " : "HDF5, ") +
+                   (type == CGNS_ENUMV(Structured) ? "structured" : "unstructured") +
+                   ", stored",
+               type, fileType, {}, ""};
+        for (const int axis : order) {
+          c.name += std::string(" ") + kNames[axis];
+          c.arrays.emplace_back(kNames[axis], xyz[axis]);
+        }
+        cases.push_back(c);
+      } while (std::next_permutation(order, order + 3));
+    }
+  cases.push_back({"cylindrical",
+                   CGNS_ENUMV(Structured),
+                   CG_FILE_HDF5,
+                   {{"CoordinateR", xyz[0]}, {"CoordinateTheta", xyz[1]}, {"CoordinateZ", xyz[2]}},
+                   "its coordinate arrays are CoordinateR, CoordinateTheta and CoordinateZ, not "
+                   "CoordinateX, CoordinateY and CoordinateZ; a grid in other coordinates is not "
+                   "imported"});
   ScratchDirectory dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    cgnsfixture::Writer file("named.cgns");
+    cgnsfixture::Writer file("named.cgns", c.fileType);
     const int b = file.Base(3);
     file.Units(b, CGNS_ENUMV(Meter));
     const bool cells = c.type == CGNS_ENUMV(Unstructured);
