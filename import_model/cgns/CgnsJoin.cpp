@@ -85,9 +85,12 @@ int CgnsBaseJoin::AddZone(const std::string& name, bool structured, bool cells,
 }
 
 std::int64_t CgnsBaseJoin::ElementOfFile(int z, std::int64_t number) const {
-  for (const FileRun& run : fileRuns)
-    if (run.zone == z && number >= run.number && number - run.number < run.count)
-      return run.element + number - run.number;
+  // The runs are held zone after zone: only zone z's are looked at.
+  auto run = std::lower_bound(fileRuns.begin(), fileRuns.end(), z,
+                              [](const FileRun& r, int zone) { return r.zone < zone; });
+  for (; run != fileRuns.end() && run->zone == z; ++run)
+    if (number >= run->number && number - run->number < run->count)
+      return run->element + number - run->number;
   return -1;
 }
 

@@ -82,7 +82,7 @@ class CgnsBaseJoin {
   // Each element's dimension (0 to 3).
   std::vector<signed char> dims;
   // The file's numbers of the elements: count elements numbered from number in
-  // the file's zone are the elements from element on.
+  // the file's zone are the elements from element on. Held zone after zone.
   struct FileRun {
     int zone;
     std::int64_t number, element, count;
