@@ -107,16 +107,25 @@ int OpenRegularFile(const std::string& path, std::string& notRegular) {
   return -1;
 }
 
-std::string NotReadableRegularFile(const std::string& path) {
+int OpenRegularFileOrReason(const std::string& path, std::string& why) {
   std::string notRegular;
   errno = 0;
   const int fd = OpenRegularFile(path, notRegular);
   if (fd >= 0) {
-    ::close(fd);
-    return "";
+    why.clear();
+    return fd;
   }
-  if (!notRegular.empty()) return notRegular;
-  return errno != 0 ? std::strerror(errno) : "it could not be opened";
+  why = !notRegular.empty() ? notRegular
+        : errno != 0        ? std::strerror(errno)
+                            : "it could not be opened";
+  return -1;
+}
+
+std::string NotReadableRegularFile(const std::string& path) {
+  std::string why;
+  const int fd = OpenRegularFileOrReason(path, why);
+  if (fd >= 0) ::close(fd);
+  return why;
 }
 
 std::string OpenFailureReason(const std::string& path) {

@@ -20,6 +20,10 @@ bool IsFileReadable(const std::string& path);
 // ("a FIFO, not a regular file"), or empty and errno set when it does not open.
 int OpenRegularFile(const std::string& path, std::string& notRegular);
 
+// OpenRegularFile with its failure told in one text: the descriptor, or -1 with
+// why set to what the path names instead or the system's reason.
+int OpenRegularFileOrReason(const std::string& path, std::string& why);
+
 // Why path is not a regular file that opens for reading ("" when it is one): what
 // the path names instead ("a FIFO, not a regular file") or the system's reason.
 // Never waits on a FIFO or a device.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,13 +12,8 @@
 namespace Brenn {
 
 InputFile::InputFile(const std::string& path) : std::istream(nullptr), path_(path) {
-  std::string notRegular;
-  errno = 0;
-  const int fd = OpenRegularFile(path, notRegular);
+  const int fd = OpenRegularFileOrReason(path, error_);
   if (fd < 0) {
-    error_ = !notRegular.empty() ? notRegular
-             : errno != 0        ? std::strerror(errno)
-                                 : "it could not be opened";
     setstate(std::ios_base::failbit);
     return;
   }
@@ -43,6 +39,33 @@ InputFile::DescriptorBuffer::int_type InputFile::DescriptorBuffer::underflow() {
   }
   setg(block_.data(), block_.data(), block_.data() + got);
   return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize InputFile::DescriptorBuffer::xsgetn(char_type* to, std::streamsize count) {
+  std::streamsize done = 0;
+  while (done < count) {
+    const std::streamsize buffered = egptr() - gptr();
+    if (buffered > 0) {
+      const std::streamsize take = std::min(buffered, count - done);
+      std::memcpy(to + done, gptr(), static_cast<std::size_t>(take));
+      gbump(static_cast<int>(take));
+      done += take;
+      continue;
+    }
+    if (count - done < static_cast<std::streamsize>(block_.size())) {
+      if (traits_type::eq_int_type(underflow(), traits_type::eof())) break;
+      continue;
+    }
+    // Nothing is left in the block, which no put-back may then reach.
+    setg(block_.data(), block_.data(), block_.data());
+    ssize_t got = 0;
+    do {
+      got = ::read(descriptor_, to + done, static_cast<std::size_t>(count - done));
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) break;
+    done += got;
+  }
+  return done;
 }
 
 InputFile::DescriptorBuffer::pos_type InputFile::DescriptorBuffer::seekoff(

@@ -40,6 +40,9 @@ class InputFile : public std::istream {
 
    protected:
     int_type underflow() override;
+    // A read of a block or more goes from the descriptor straight to the caller,
+    // not through the block (a reader with its own buffer copies nothing twice).
+    std::streamsize xsgetn(char_type* to, std::streamsize count) override;
     pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
                      std::ios_base::openmode which) override;
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override;

@@ -4,9 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
-#include "foundation/files/FileHandler.h"
+#include "foundation/files/InputFile.h"
 #include "host/driver/Commands.h"
 
 namespace vornhost {
@@ -353,10 +352,9 @@ std::vector<std::string> SplitWords(const std::string& line, const std::string& 
 
 std::vector<Command> ReadRunFile(const std::string& file) {
   // A regular file only: a FIFO without a writer would hold vornhost waiting.
-  const std::string why = Brenn::NotReadableRegularFile(file);
-  if (!why.empty()) Fail("", "run: cannot open '" + file + "': " + why);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Fail("", "run: cannot open '" + file + "'");
+  // It is read through the descriptor that was checked, never reopened by name.
+  Brenn::InputFile in(file);
+  if (!in) Fail("", "run: cannot open '" + file + "': " + in.Error());
   std::vector<Command> commands;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {

@@ -8,7 +8,6 @@
 // the exit statuses.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "foundation/core/OutputFile.h"
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/InputFile.h"
 #include "host/driver/CommandLine.h"
 #include "host/driver/Commands.h"
 #include "host/driver/EventPrinter.h"
@@ -39,11 +39,10 @@ struct Stop {
 // `what` names the file's role in messages ("state file", "template file").
 void ReadState(const std::string& file, const char* what, standin::Store& store) {
   // Like the plug-in's importers, vornhost reads regular files only, so that a
-  // FIFO without a writer or a device never holds it waiting.
-  const std::string why = Brenn::NotReadableRegularFile(file);
-  if (!why.empty()) throw Stop{kStateFile, file + ": cannot open the " + what + ": " + why};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Stop{kStateFile, file + ": cannot open the " + what};
+  // FIFO without a writer or a device never holds it waiting. It is read
+  // through the descriptor that was checked, never reopened by name.
+  Brenn::InputFile in(file);
+  if (!in) throw Stop{kStateFile, file + ": cannot open the " + what + ": " + in.Error()};
   try {
     standin::LoadState(in, store, file);
   } catch (const standin::StateFileError& error) {

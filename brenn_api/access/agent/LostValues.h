@@ -1,7 +1,8 @@
 // Values a send could not hand to the host: the host's property table for the
 // object has no property of the value's name, its property takes no value of any
-// form, or the value is no finite number once in the host's units. Each is counted; each kind and name is logged once, so that the send
-// can say that something it was given did not reach the host.
+// form, or the value is no finite number once in the host's units. Each is
+// counted; each kind and name is logged once, so that the send can say that
+// something it was given did not reach the host.
 #pragma once
 
 #include <set>
