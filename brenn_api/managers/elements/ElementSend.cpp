@@ -259,7 +259,8 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
   std::map<std::string, int> physPropUses;
   // A name longer than the host's collector names is cut, and said: the
   // collector arrives under a name that is not the one it was given.
-  const auto said = [this](const std::string& given, const std::string& made) {
+  const auto cut = [this](const std::string& given) {
+    std::string made = Cut(given);
     if (made.size() < given.size())
       Warn("the name \"" + given + "\" is longer than the " + std::to_string(kNameBuffer - 1) +
            " characters of a collector's name; it is cut to \"" + made + "\"");
@@ -277,17 +278,13 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
         const std::string name = physPropManager_->NameOf(id);
         if (!name.empty()) {
           int& uses = physPropUses[name];
-          meshName = uses == 0
-                         ? said(name, Cut(name))
-                         : said(name + "_" + std::to_string(uses + 1), Numbered(name, uses + 1));
+          meshName = cut(uses == 0 ? name : name + "_" + std::to_string(uses + 1));
           ++uses;
         }
       }
       break;
     }
-    if (meshName.empty())
-      meshName = said(container.Name() + "_" + std::to_string(c + 1),
-                      Numbered(container.Name(), static_cast<int>(c) + 1));
+    if (meshName.empty()) meshName = cut(container.Name() + "_" + std::to_string(c + 1));
 
     auto hostMesh = meshManager->CreateMeshCollector(meshName.c_str(), container.Name().c_str());
     if (!hostMesh) {
@@ -323,7 +320,7 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
         } while (true);
         if (fromFirstFree) firstFree = t;
       } else {
-        name = said(name, Cut(name));
+        name = cut(name);
       }
       usedNames.insert(name);
 
