@@ -3,6 +3,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -180,6 +182,11 @@ int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
   WriteInputFileBanner(os, model, path, solverCode);
   frame.WriteHeader(os);
 
+  // The element count is that of the elements written; those left out are
+  // named.
+  ScxElementWriter elements(model);
+  const ScxElementWriter::ElementCount elementCount =
+      elements.CountElements(solverCode, solutionCode);
   BeginStep("Writing Units and Model Info");
   {
     ScxUnitsWriter units(model);
@@ -188,7 +195,10 @@ int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
     Brenn::XmlElement base;
     units.WriteBaseModelUnits(base).Write(os, kIndent);
     Brenn::XmlElement information;
-    units.WriteModelInformation(information).Write(os, kIndent);
+    units
+        .WriteModelInformation(information,
+                               static_cast<int>(std::min<long long>(elementCount.written, INT_MAX)))
+        .Write(os, kIndent);
   }
   const auto solutionName = [&frame] {
     const Solution* solution = frame.GetSolution();
@@ -234,11 +244,8 @@ int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
     list.Write(os, kIndent);
   }
   BeginStep("Writing Elements");
-  {
-    ScxElementWriter elements(model);
-    elements.WriteElementList(os, solverCode, solutionCode);
-    elements.WriteElementAssociatedData(os, solverCode, solutionCode);
-  }
+  elements.WriteElementList(os, solverCode, solutionCode);
+  elements.WriteElementAssociatedData(os, solverCode, solutionCode);
   BeginStep("Writing Nodes");
   ScxNodeWriter(model).WriteNodeList(os, kIndent);
 
@@ -264,7 +271,11 @@ int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
     MessageList::Get().Add(FormatHostMessage(
         "%d loads, constraints and simulation objects are not written (each named above)",
         skipped));
-  return skipped;
+  if (elementCount.leftOut > 0)
+    MessageList::Get().Add(FormatHostMessage(
+        "%lld element%s of the model %s not written (named above)", elementCount.leftOut,
+        elementCount.leftOut == 1 ? "" : "s", elementCount.leftOut == 1 ? "is" : "are"));
+  return skipped + (elementCount.leftOut > 0 ? 1 : 0);
 }
 
 int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* file) {

@@ -28,14 +28,14 @@ inline constexpr const char* kSolverInputFileName = "scxjex.xml";
 // Loads the model with its mesh and writes the solver input file (file, or
 // "scxjex.xml" when null), then the mapping-data file beside it and, for a
 // mapping solution, "fldmap.dat": 0 when written with nothing skipped, -1 when
-// LBCs were skipped, 1 when the fluid-domain meshing failed (nothing written).
+// LBCs or elements were skipped, 1 when the fluid-domain meshing failed (nothing written).
 // Throws BrennVorn::Exception when WriteScxFile refuses to write.
 int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* file);
 
 // Writes the solver input file for path from the loaded model into an output
 // file that the caller commits together with the files that travel with it (a
 // failure leaves the target as it was). Returns the number of LBCs the
-// boundary-condition blocks skipped. Throws BrennVorn::Exception "Assembly node
+// boundary-condition blocks skipped, plus 1 when elements were left out. Throws BrennVorn::Exception "Assembly node
 // or element label conflicts exist" or "Cannot open output file" (after a
 // message box) when it refuses to write.
 int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file);

@@ -286,9 +286,21 @@ bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
   // hold.
   if (status != 0) LogPartsLeft(*master, before);
   if (status == 0) {
-    Log(FormatHostMessage(partial ? "Import complete.  Some records read were not imported "
-                                    "(see the warnings above).\n"
-                                  : "Import complete.  No errors found.\n"));
+    // The closing line follows from every line before it: an import that
+    // logged an error has found one, and one that logged warnings says so.
+    const std::size_t warnings = Brenn::LogWarningLines();
+    if (partial)
+      Log(FormatHostMessage("Import complete.  Some records read were not imported (see the "
+                            "warnings above).\n"));
+    else if (Brenn::LogErrorLines() != 0)
+      Log(FormatHostMessage("Import complete.  Errors were found (see the messages above).\n"));
+    else if (warnings == 1)
+      Log(FormatHostMessage("Import complete.  No errors found.  1 warning (see above).\n"));
+    else if (warnings > 1)
+      Log(FormatHostMessage("Import complete.  No errors found.  %zu warnings (see above).\n",
+                            warnings));
+    else
+      Log(FormatHostMessage("Import complete.  No errors found.\n"));
   } else {
     const std::string text = FormatHostMessage(kImportError);
     Log(text);

@@ -80,6 +80,13 @@ std::FILE* logStream = nullptr;
 // could.
 std::string logFailure;
 
+// The lines written to the log since it was opened that report an error and a
+// warning: those that begin, after blanks and asterisks, with one of the words.
+std::size_t logErrorLines = 0;
+std::size_t logWarningLines = 0;
+std::string logLineHead;  // the start of the line being written
+bool logLineCounted = false;
+
 void CloseLog() {
   if (logFile == nullptr) return;
   if (!logFile->Commit() && logFailure.empty()) logFailure = logFile->Error();
@@ -97,11 +104,40 @@ bool OpenLog(const std::string& path) {
     return false;
   }
   logStream = logFile->File();
+  logErrorLines = logWarningLines = 0;
+  logLineHead.clear();
+  logLineCounted = false;
   return true;
 }
 
+void NoteLogText(const std::string& text) {
+  constexpr std::size_t kLongestWord = 7;
+  for (const char c : text) {
+    if (c == '\n' || c == '\r') {
+      logLineHead.clear();
+      logLineCounted = false;
+      continue;
+    }
+    if (logLineCounted || logLineHead.size() >= kLongestWord) continue;
+    if (logLineHead.empty() && (c == ' ' || c == '\t' || c == '*')) continue;
+    logLineHead += c;
+    for (const char* word : {"Error", "error", "ERROR"})
+      if (logLineHead == word) {
+        ++logErrorLines;
+        logLineCounted = true;
+      }
+    for (const char* word : {"Warning", "warning", "WARNING"})
+      if (logLineHead == word) {
+        ++logWarningLines;
+        logLineCounted = true;
+      }
+  }
+}
+
 void WriteToLog(const std::string& text) {
-  if (logStream != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), logStream);
+  if (logStream == nullptr || text.empty()) return;
+  std::fwrite(text.data(), 1, text.size(), logStream);
+  NoteLogText(text);
 }
 
 void PrintToLog(const char* format, va_list args) {
@@ -438,6 +474,10 @@ bool CloseLogFile(std::string& failure) {
 }
 
 void WriteLog(const std::string& text) { WriteToLog(text); }
+
+std::size_t LogErrorLines() { return logErrorLines; }
+
+std::size_t LogWarningLines() { return logWarningLines; }
 
 void PrintLog(const char* format, ...) {
   va_list args;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -124,5 +125,10 @@ bool CloseLogFile(std::string& failure);
 void WriteLog(const std::string& text);
 // Formats by the rules of printf and writes the whole result to the log.
 void PrintLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// How many lines written to the log since it was last opened report an error
+// and a warning: they begin (after blanks and asterisks) with "Error" or
+// "Warning", in capitals, lower case or with a capital first letter.
+std::size_t LogErrorLines();
+std::size_t LogWarningLines();
 
 }  // namespace Brenn

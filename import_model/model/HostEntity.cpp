@@ -40,6 +40,10 @@ const PropertyBag& HostEntity::Properties() const { return pimpl_->properties; }
 void HostEntity::AddSelection(const Brenn::CJEXSelection& selection) {
   pimpl_->selections.push_back(selection);
 }
+void HostEntity::SetSelections(std::vector<Brenn::CJEXSelection> selections) {
+  pimpl_->selections = std::move(selections);
+}
+
 const std::vector<Brenn::CJEXSelection>& HostEntity::Selections() const {
   return pimpl_->selections;
 }

@@ -43,6 +43,8 @@ class HostEntity {
   const PropertyBag& Properties() const;
 
   void AddSelection(const Brenn::CJEXSelection& selection);
+  // Replaces the selections, step by step.
+  void SetSelections(std::vector<Brenn::CJEXSelection> selections);
   const std::vector<Brenn::CJEXSelection>& Selections() const;
 
  private:

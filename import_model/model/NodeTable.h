@@ -4,7 +4,8 @@
 //
 // Nodes appended in increasing id order cost O(1) each. A node that arrives out of
 // order is appended as well and the table is sorted (stably, keeping the first
-// node of each id) on the next read, so a file in any order costs O(n log n).
+// node of each id) on the next read, so a file in any order costs O(n log n); the
+// ids of the later nodes dropped then are kept (DroppedDuplicates) to be named.
 //
 // The array is a LargeVector: a table of many nodes is mapped apart from the heap.
 #pragma once
@@ -50,6 +51,7 @@ class NodeTable {
   void clear() {
     Brenn::LargeVector<NodeRecord>().swap(nodes_);
     sortedCount_ = 0;
+    std::vector<int>().swap(dropped_);
   }
 
   const_iterator begin() const { return Sorted().begin(); }
@@ -76,6 +78,15 @@ class NodeTable {
       node = NodeRecord(node.GetId(), x, y, z);
     }
   }
+
+  // The ids of the nodes dropped because a node of the id came before them out
+  // of order (a duplicate that arrives in order is refused by insert), in the
+  // order they were found; each id once per dropped node.
+  const std::vector<int>& DroppedDuplicates() const {
+    Sorted();
+    return dropped_;
+  }
+  void ClearDroppedDuplicates() { std::vector<int>().swap(dropped_); }
 
   // Removes the node of the id; returns how many were removed (0 or 1).
   size_type erase(int id) {
@@ -113,11 +124,18 @@ class NodeTable {
   const Brenn::LargeVector<NodeRecord>& Sorted() const {
     if (sortedCount_ != nodes_.size()) {
       std::stable_sort(nodes_.begin(), nodes_.end());
-      nodes_.erase(std::unique(nodes_.begin(), nodes_.end(),
-                               [](const NodeRecord& a, const NodeRecord& b) {
-                                 return a.GetId() == b.GetId();
-                               }),
-                   nodes_.end());
+      // The first node of an id stays; the ids of the later ones are kept for
+      // the importer to name.
+      auto kept = nodes_.begin();
+      for (auto it = nodes_.begin(); it != nodes_.end(); ++it) {
+        if (kept != nodes_.begin() && (kept - 1)->GetId() == it->GetId()) {
+          dropped_.push_back(it->GetId());
+          continue;
+        }
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+      }
+      nodes_.erase(kept, nodes_.end());
       sortedCount_ = nodes_.size();
     }
     return nodes_;
@@ -126,6 +144,8 @@ class NodeTable {
   // Sorted lazily by the const readers.
   mutable Brenn::LargeVector<NodeRecord> nodes_;
   mutable size_type sortedCount_ = 0;
+  // Ids of nodes that came out of order after a node of the same id.
+  mutable std::vector<int> dropped_;
 };
 
 }  // namespace BrennVorn

@@ -260,6 +260,17 @@ int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
       materials.Add(hostClass, material.GetId(), material.GetName(), attributes, xyTables, false);
     else
       materials.Add(hostClass, material.GetId(), material.GetName(), attributes, false);
+    // The host's material names are shorter than some files': a name that
+    // does not fit arrives cut, which is said.
+    const std::string sent = materials.NameOf(material.GetId());
+    if (sent != material.GetName()) {
+      const std::string file = ImportedFile();
+      Brenn::WriteLog(FormatHostMessage(
+          "Warning: %s%smaterial %d \"%s\" is imported as \"%s\": a material name may have "
+          "at most 30 characters\n",
+          file.c_str(), file.empty() ? "" : ": ", material.GetId(), material.GetName().c_str(),
+          sent.c_str()));
+    }
   }
   EmptyUnlessKept(model.materials, keep);
   return 0;

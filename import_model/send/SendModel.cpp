@@ -1,5 +1,7 @@
 #include "import_model/send/SendModel.h"
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
 #include <new>
 
@@ -74,9 +76,31 @@ int CommitAndUpdate(FeModel& fe, HostModel& model) {
   return 0;
 }
 
+// Nodes whose id came again out of order: the table kept the first of each, the
+// later ones are named here for every importer and counted as not imported.
+void NameDroppedNodes(HostModel& model) {
+  const std::vector<int>& dropped = model.nodes.DroppedDuplicates();
+  if (dropped.empty()) return;
+  // Past this many, the nodes are counted, not listed.
+  constexpr std::size_t kListed = 20;
+  const std::string file = ImportedFile();
+  const std::string where = file.empty() ? std::string() : file + ": ";
+  for (std::size_t i = 0; i < dropped.size() && i < kListed; ++i)
+    Brenn::WriteLog(FormatHostMessage(
+        "Error: %snode %d is given twice; the first definition is kept, the later one is not "
+        "imported\n",
+        where.c_str(), dropped[i]));
+  if (dropped.size() > kListed)
+    Brenn::WriteLog(FormatHostMessage("Error: %s%zu more nodes are given twice and not imported\n",
+                                      where.c_str(), dropped.size() - kListed));
+  model.leftOut += static_cast<int>(std::min<std::size_t>(dropped.size(), INT_MAX / 2));
+  model.nodes.ClearDroppedDuplicates();
+}
+
 }  // namespace
 
 int SendModel(FeModel& fe, HostModel& model) {
+  NameDroppedNodes(model);
   // Each primitive becomes a mesh and a collector of its own in the host, each with
   // its attribute tables: a model of more is refused before anything is sent.
   if (model.primitives.size() > Brenn::kMaxImportPrimitives) {

@@ -127,9 +127,10 @@ Brenn::XmlElement& ScxUnitsWriter::WriteBaseModelUnits(Brenn::XmlElement& out) c
   return out;
 }
 
-Brenn::XmlElement& ScxUnitsWriter::WriteModelInformation(Brenn::XmlElement& out) const {
+Brenn::XmlElement& ScxUnitsWriter::WriteModelInformation(Brenn::XmlElement& out,
+                                                          int elementCount) const {
   out = Brenn::XmlElement(stSF::Get(kModelInformationText));
-  out.AddValue(Count(kNumberOfElementsText, data_->model->GetElementManager()->NumElements()));
+  out.AddValue(Count(kNumberOfElementsText, elementCount));
   out.AddValue(Count(kNumberOfNodesText, data_->model->GetNodeManager()->NumNodes()));
   out.AddValue(Numbers(kOriginText, 0.0, 0.0, 0.0));
   Brenn::XmlElement orientation(stSF::Get(kOrientationText));

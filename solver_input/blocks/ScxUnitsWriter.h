@@ -30,8 +30,9 @@ class ScxUnitsWriter {
   Brenn::XmlElement& WriteUnits(Brenn::XmlElement& out) const;
   // Fixed constants of the host's inch or millimetre system.
   Brenn::XmlElement& WriteBaseModelUnits(Brenn::XmlElement& out) const;
-  // Element and node counts, the origin and the axes.
-  Brenn::XmlElement& WriteModelInformation(Brenn::XmlElement& out) const;
+  // Element and node counts, the origin and the axes. elementCount: the
+  // elements the file's element list holds (ScxElementWriter::CountElements).
+  Brenn::XmlElement& WriteModelInformation(Brenn::XmlElement& out, int elementCount) const;
 
  private:
   struct Data {

@@ -9,6 +9,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/Exception.h"
 #include "foundation/services/HostServices.h"
+#include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
 #include "foundation/xml/XmlElement.h"
 #include "solver_input/mesh/ElementWriterInternal.h"
@@ -158,7 +159,96 @@ Dispatch Choose(int solver, int solution, const std::string& family) {
   return skip;
 }
 
+// Names the elements of one collector that the element list leaves out: the
+// family and the mesh, why, how many and their labels (the first ones).
+void NameLeftOut(const ElementIteratorColl& it, const std::string& family,
+                 const std::vector<int>& labels, long long count, const char* why) {
+  // Past this many, the labels of a collector are counted, not listed.
+  constexpr std::size_t kListed = 20;
+  std::string listed;
+  for (std::size_t i = 0; i < labels.size() && i < kListed; ++i)
+    listed += (i == 0 ? "" : " ") + std::to_string(labels[i]);
+  if (count > static_cast<long long>(kListed))
+    listed += FormatHostMessage(" and %lld more", count - static_cast<long long>(kListed));
+  HostServices& host = HostServices::Get();
+  MessageList& messages = MessageList::Get();
+  messages.Add(host.Translate("WARNING"));
+  messages.Add("");
+  messages.Add(FormatHostMessage("%lld %s element%s of mesh \"%s\" %s not written: %s: %s", count,
+                                 family.c_str(), count == 1 ? "" : "s",
+                                 it.CollectorName().c_str(), count == 1 ? "is" : "are", why,
+                                 listed.c_str()));
+  messages.Add("");
+}
+
 }  // namespace
+
+ScxElementWriter::ElementCount ScxElementWriter::CountElements(int solverCode,
+                                                               int solutionCode) {
+  ElementCount count;
+  ElementManager& manager = *data_->model.GetElementManager();
+  const int collectorCount = manager.NumCollectors();
+  std::vector<int> nodes;
+  std::vector<int> leftOut;
+  for (int index = 0; index < collectorCount; ++index) {
+    CollectorElementRange range(manager, index);
+    ElementIteratorColl& it = range.Iterator();
+    if (it.Done()) continue;
+    const std::string family = it.FamilyName();
+    const Dispatch dispatch = Choose(solverCode, solutionCode, family);
+    leftOut.clear();
+    long long collectorLeftOut = 0;
+    const auto leave = [&](int label) {
+      if (leftOut.size() < 20) leftOut.push_back(label);
+      ++collectorLeftOut;
+    };
+    switch (dispatch.kind) {
+      case Dispatch::kSkip:
+        for (; !it.Done(); ++it) leave(it.Id());
+        NameLeftOut(it, family, leftOut, collectorLeftOut,
+                    "the solver input file of this solution has no place for this element type");
+        break;
+      case Dispatch::kSets: {
+        const ElementClass elementClass = LookupElementFamily(family).elementClass;
+        const ElementFamily names = LookupElementFamily(
+            family,
+            ReadShellType(manager, index, elementClass, dispatch.switches.attributes));
+        const int primaryCount = ElementNodeCount(names.primary);
+        const int companionCount = ElementNodeCount(names.companion);
+        nodes.assign(static_cast<std::size_t>(
+                         std::max(names.slots, std::max(1, it.NumNodesPerElement()))),
+                     0);
+        for (; !it.Done(); ++it) {
+          std::fill(nodes.begin(), nodes.end(), 0);
+          it.Nodes(nodes.data());
+          if (ElementShapePass(names, nodes.data(), primaryCount, companionCount) < 0)
+            leave(it.Id());
+          else
+            ++count.written;
+        }
+        if (collectorLeftOut > 0)
+          NameLeftOut(it, family, leftOut, collectorLeftOut,
+                      FormatHostMessage("their nodes fit neither element type of the Set (%s%s%s)",
+                                        names.primary.c_str(),
+                                        names.companion.empty() ? "" : " or ",
+                                        names.companion.c_str())
+                          .c_str());
+        break;
+      }
+      case Dispatch::kLine:
+        for (; !it.Done(); ++it) ++count.written;
+        break;
+      case Dispatch::kRigid:
+        for (; !it.Done(); ++it) {
+          it.NodeIds(nodes);
+          if (nodes.size() > 1) count.written += static_cast<long long>(nodes.size() - 1);
+        }
+        break;
+    }
+    count.leftOut += collectorLeftOut;
+  }
+  return count;
+}
 
 ScxElementWriter::ScxElementWriter(FeModel& model) : data_(std::make_unique<Data>(model)) {}
 

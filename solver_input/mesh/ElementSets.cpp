@@ -53,6 +53,16 @@ int FindGroup(const std::vector<MaterialGroup>& groups, const MaterialGroup& ele
 
 }  // namespace
 
+ShellType element_writer::ReadShellType(ElementManager& manager, int collectorIndex,
+                                        ElementClass elementClass, bool attributes) {
+  const char* type = mt::CText(mt::kTypeProp);
+  if (elementClass != ElementClass::kShell || !attributes ||
+      !manager.PropExists(type, collectorIndex))
+    return ShellType::kNone;
+  const int value = manager.GetI(type, collectorIndex);
+  return value >= 0 && value <= 3 ? static_cast<ShellType>(value) : ShellType::kNone;
+}
+
 void ScxElementWriter::Progress::Advance() {
   if (counter == step * tenth && step <= 10) {
     HostServices::Get().Progress("Writing Elements", 0, 10, step);
@@ -93,12 +103,7 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
   const char* material = mt::CText(mt::kMaterial);
   const char* type = mt::CText(mt::kTypeProp);
 
-  ShellType shellType = ShellType::kNone;
-  if (elementClass == ElementClass::kShell && attributes &&
-      manager.PropExists(type, collectorIndex)) {
-    const int value = manager.GetI(type, collectorIndex);
-    if (value >= 0 && value <= 3) shellType = static_cast<ShellType>(value);
-  }
+  const ShellType shellType = ReadShellType(manager, collectorIndex, elementClass, attributes);
   const ElementFamily names = LookupElementFamily(family, shellType);
   const bool thinOrUniform =
       shellType == ShellType::kThin || shellType == ShellType::kMultiLayerUniform;

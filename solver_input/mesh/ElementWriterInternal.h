@@ -116,6 +116,12 @@ inline void WarnMissingElementProperty(int nameId) {
   WarnMissing("element property ", mesh_text::Text(nameId));
 }
 
+// The shell type a shell collector's Sets are written for: its "type" read
+// with the attributes switch on; none for other classes, with the switch off,
+// without the property or for a value outside 0 to 3.
+ShellType ReadShellType(ElementManager& manager, int collectorIndex, ElementClass elementClass,
+                        bool attributes);
+
 // The quantity name of a table variable, as the thickness tables write it.
 const std::string& QuantityName(int quantity);
 

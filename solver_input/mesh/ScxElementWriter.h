@@ -52,6 +52,16 @@ class ScxElementWriter {
   ScxElementWriter(const ScxElementWriter&) = delete;
   ScxElementWriter& operator=(const ScxElementWriter&) = delete;
 
+  // What WriteElementList will write for the same codes: the number of its E
+  // lines, and the elements it leaves out (a family the file of this solution
+  // has no place for, an element that fits neither type of its Set), each
+  // collector's named in the export's message list.
+  struct ElementCount {
+    long long written = 0;
+    long long leftOut = 0;
+  };
+  ElementCount CountElements(int solverCode, int solutionCode);
+
   // ElementList, and ThicknessTableList when thickness tables were collected.
   void WriteElementList(std::ostream& out, int solverCode, int solutionCode);
   // ElementAssociatedDataList of the thin-shell collectors.

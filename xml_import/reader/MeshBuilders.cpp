@@ -111,8 +111,10 @@ const ElementLayout* LayoutOf(int code) {
       {"pyra13", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
       {"axi solid tri3", {1, 2, 3}},
       {"axi solid quad4", {1, 2, 3, 4}},
-      {"axi solid tri6", {1, 2, 3, 4, 5, 6}},
-      {"axi solid quad8", {1, 2, 3, 4, 5, 6, 7, 8}},
+      // The file alternates corner and mid-side nodes of every quadratic
+      // triangle and quadrilateral, axisymmetric ones included.
+      {"axi solid tri6", {1, 3, 5, 2, 4, 6}},
+      {"axi solid quad8", {1, 3, 5, 7, 2, 4, 6, 8}},
       {"pyr5", {1, 2, 3, 4, 5}},
       {"pyr13", {1, 3, 5, 7, 13, 2, 4, 6, 8, 9, 10, 11, 12}},
   };

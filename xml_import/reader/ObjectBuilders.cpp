@@ -1,6 +1,8 @@
 // The generic builder of loads, constraints and simulation objects, driven by the
 // tables of ObjectTables.cpp, with the registration of their element paths and
 // the count of the parts of a document that no handler reads.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -52,10 +54,12 @@ void XMLConverter::RegisterObjectHandlers() {
     parser.AddEndHandler(object.path + ".Description", &ObjectHandlers::Description);
     RegisterPropertyHandlers(object.path + ".Property");
   }
-  // The model information only describes the document; nothing in it is read.
-  parser.AddStartHandler("ModelInformation", [](const CXMLData&) -> Brenn::XMLEndHandler {
-    return [](const CXMLData&) {};
-  });
+  // The model information and the base model units (the writing host's fixed
+  // constants) only describe the document; nothing in them is read.
+  for (const char* path : {"ModelInformation", "VornBaseModelUnits"})
+    parser.AddStartHandler(path, [](const CXMLData&) -> Brenn::XMLEndHandler {
+      return [](const CXMLData&) {};
+    });
   parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
   RegisterPropertyHandlers("PrimitiveList.Primitive.Property");
 }
@@ -76,11 +80,15 @@ void XMLConverter::CountUnhandled(const std::string& path, std::size_t count, bo
   unread.content = unread.content || content;
 }
 
+// What the reader does not read is lost to the import: each such element is
+// counted with the records not imported.
 void XMLConverter::ReportUnhandled() {
   for (const auto& [path, unread] : unhandled_) {
     if (!unread.content) continue;
     BRENN_XML_LOG("Warning: %zu element%s \"%s\" not read\n", unread.count,
                   unread.count == 1 ? "" : "s", path.c_str());
+    leftOut_["unread " + path] +=
+        static_cast<int>(std::min<std::size_t>(unread.count, INT_MAX / 2));
   }
   unhandled_.clear();
 }
@@ -157,6 +165,9 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
     return;
   }
   if (solution_ && !spec.modeling) solution_->AddLoadId(&*filed.first);
+  if (!filed.first->Selections().empty())
+    selectionOwners_.push_back(
+        {&set, filed.first->GetId(), Parser().CurrentLine(), currentObject_});
   DropUnreadProperties();
 }
 

@@ -173,7 +173,8 @@ void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
     StoreDescription(record.GetProperties());
     for (const RecordEntry& entry : kind.entries)
       StorePending(record.GetProperties(), entry.fileName, entry.stored, entry.code, -1, 1);
-    model_->physicals.insert(std::move(record));
+    if (!model_->physicals.insert(std::move(record)).second)
+      LeaveOutTwice("PhysicalPropertyTable", "physical property", id, name);
     DropUnreadProperties();
     return;
   }
@@ -261,7 +262,8 @@ void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
   for (const RecordEntry& entry : xmlobjects::OpticalEntries())
     StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
                  OpticalTableFlag(entry.code));
-  model_->opticals.insert(std::move(optical));
+  if (!model_->opticals.insert(std::move(optical)).second)
+    LeaveOutTwice("OpticalProperty", "optical property", id, name);
   DropUnreadProperties();
 }
 
@@ -279,7 +281,8 @@ void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) 
     store(xmlobjects::LegacyGeneralOpticalEntries());
   else
     store(xmlobjects::LegacyDiffuseOpticalEntries());
-  model_->advancedOpticals.insert(std::move(optical));
+  if (!model_->advancedOpticals.insert(std::move(optical)).second)
+    LeaveOutTwice("OpticalProperty", "optical property", id, name);
   DropUnreadProperties();
 }
 
@@ -290,7 +293,8 @@ void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name
   for (const RecordEntry& entry : xmlobjects::AdvancedOpticalEntries())
     StorePending(optical.GetProperties(), entry.fileName, entry.fileName, entry.code, -1,
                  OpticalTableFlag(entry.code));
-  model_->advancedOpticals.insert(std::move(optical));
+  if (!model_->advancedOpticals.insert(std::move(optical)).second)
+    LeaveOutTwice("AdvancedOpticalProperty", "advanced optical property", id, name);
   DropUnreadProperties();
 }
 
@@ -451,7 +455,8 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
     }
     // The file gives every dimension of a section; those its shape does not
     // take go with the rest.
-    model_->sections.insert(std::move(section));
+    if (!model_->sections.insert(std::move(section)).second)
+      LeaveOutTwice("BeamCrossSection", "beam section", id, name);
   }
   ClearPendingProperties();
 }

@@ -35,6 +35,9 @@ XMLConverter* gCurrent = nullptr;
 // handful of target sets; this leaves room far beyond them.
 constexpr int kMaxSelectionStep = 256;
 
+// The kind of a selection of nothing: that of element ids.
+constexpr int kEmptySelectionKind = 3;
+
 const char* const kUnitSystemNames[] = {
     "Meters",      "Foot Pound", "Meters Kilograms",      "Foot Poundal",        "Millimeters",
     "Centimeters", "Inches",     "Millimeters Kilograms", "Millimeters Newtons",
@@ -239,6 +242,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   nodeRefs_ = nodesReserved_ = 0;
   nodesSeen_ = false;
   leftOut_.clear();
+  selectionOwners_.clear();
   skippedNodes_.clear();
   elementsWithExtra_ = extraNumbers_ = 0;
   elementIdPages_.clear();
@@ -265,6 +269,8 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   DropOpenSet();
   elementIdPages_.clear();
   if (status == 0) CheckReferences();
+  if (status == 0) CheckSelections();
+  selectionOwners_.clear();
   MarkElementDataOverride(model.elements, model.elementData);
   ReportLeftOut(file);
 
@@ -389,6 +395,13 @@ void XMLConverter::LeaveOut(const std::string& kind, const std::string& message)
   ++leftOut_[kind];
 }
 
+void XMLConverter::LeaveOutTwice(const std::string& kind, const char* word, int id,
+                                 const std::string& name) {
+  LeaveOut(kind, FormatHostMessage("Error: %s %d \"%s\" at line %d: the id is given twice; the "
+                                   "first definition is kept\n",
+                                   word, id, name.c_str(), Parser().CurrentLine()));
+}
+
 void XMLConverter::LeaveOutCurrent(const std::string& kind) {
   LeaveOut(kind, FormatHostMessage("Warning: line %d: %s not imported\n", Parser().CurrentLine(),
                                    currentObject_.c_str()));
@@ -413,6 +426,170 @@ void XMLConverter::ReportLeftOut(const std::string& file) {
   BRENN_XML_LOG("Warning: %lld record%s of %s %s not imported (each named above): %s\n", total,
                 total == 1 ? "" : "s", file.c_str(), total == 1 ? "was" : "were", kinds.c_str());
   model_->leftOut += static_cast<int>(std::min<long long>(total, INT_MAX / 2));
+}
+
+namespace {
+
+// The faces and edges of an element by its collector type code; 0 where the
+// file names none of that kind for the type (lumps, beams, ducts; faces of
+// shells and axisymmetric elements, which the file selects as elements).
+int FaceCount(int type) {
+  switch (type) {
+    case kTet4:
+    case kTet10:
+      return 4;
+    case kWedge6:
+    case kWedge15:
+    case kPyra5:
+    case kPyra13:
+    case kPyr5:
+    case kPyr13:
+      return 5;
+    case kHexa8:
+    case kHexa20:
+      return 6;
+    default:
+      return 0;
+  }
+}
+
+int EdgeCount(int type) {
+  switch (type) {
+    case kTri3:
+    case kTri6:
+    case kTri3Axi:
+    case kTri6Axi:
+      return 3;
+    case kQuad4:
+    case kQuad8:
+    case kQuad4Axi:
+    case kQuad8Axi:
+      return 4;
+    case kTet4:
+    case kTet10:
+      return 6;
+    case kPyra5:
+    case kPyra13:
+    case kPyr5:
+    case kPyr13:
+      return 8;
+    case kWedge6:
+    case kWedge15:
+      return 9;
+    case kHexa8:
+    case kHexa20:
+      return 12;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void XMLConverter::CheckSelections() {
+  if (selectionOwners_.empty()) return;
+  const auto selectionOf = [this](const SelectionOwner& owner) -> std::vector<Brenn::CJEXSelection> {
+    if (owner.set == nullptr) {
+      const auto region = model_->regions.find(RegionRecord(owner.id, std::string()));
+      if (region == model_->regions.end()) return {};
+      return {region->Selection()};
+    }
+    const auto object = owner.set->find(HostEntity(owner.id, std::string()));
+    return object == owner.set->end() ? std::vector<Brenn::CJEXSelection>() : object->Selections();
+  };
+  // The type of every element a selection names, found in one walk of the
+  // mesh; -1 for an element the document does not define.
+  std::map<int, int> typeOf;
+  for (const SelectionOwner& owner : selectionOwners_)
+    for (const Brenn::CJEXSelection& selection : selectionOf(owner)) {
+      for (const int id : selection.GetIds(3)) typeOf.emplace(id, -1);
+      for (const int key : {11, 12})
+        for (const Brenn::IdPair& pair : selection.GetList(key)) typeOf.emplace(pair.first, -1);
+    }
+  if (!typeOf.empty())
+    for (const ElementCollector& collector : model_->elements.Collectors())
+      for (const ElementView element : collector.Elements()) {
+        const auto found = typeOf.find(element.id);
+        if (found != typeOf.end()) found->second = collector.GetType();
+      }
+
+  // Past this many, the items left out of one object's selections are counted,
+  // not listed.
+  constexpr int kListed = 20;
+  for (const SelectionOwner& owner : selectionOwners_) {
+    std::vector<Brenn::CJEXSelection> selections = selectionOf(owner);
+    int dropped = 0;
+    const auto drop = [&](int step, const std::string& what) {
+      if (++dropped <= kListed)
+        BRENN_XML_LOG("Error: line %d: %s: selection step %d names %s, which the document does "
+                      "not define; it is left out of the selection\n",
+                      owner.line, owner.name.c_str(), step, what.c_str());
+    };
+    for (std::size_t i = 0; i < selections.size(); ++i) {
+      const Brenn::CJEXSelection& selection = selections[i];
+      const int step = static_cast<int>(i) + 1;
+      const int before = dropped;
+      std::vector<int> elements, nodes;
+      for (const int id : selection.GetIds(3)) {
+        if (typeOf[id] >= 0)
+          elements.push_back(id);
+        else
+          drop(step, Brenn::FormatString("element %d", id));
+      }
+      for (const int id : selection.GetIds(2)) {
+        if (model_->nodes.count(id) != 0)
+          nodes.push_back(id);
+        else
+          drop(step, Brenn::FormatString("node %d", id));
+      }
+      Brenn::IdPairList lists[2];
+      const char* const words[2] = {"face", "edge"};
+      for (int k = 0; k < 2; ++k)
+        for (const Brenn::IdPair& pair : selection.GetList(11 + k)) {
+          const int type = typeOf[pair.first];
+          const int count = type < 0 ? 0 : k == 0 ? FaceCount(type) : EdgeCount(type);
+          // Faces of elements that have no numbered faces are taken as they come.
+          const bool numbered = type >= 0 && (count == 0 || (pair.second >= 0 && pair.second < count));
+          if (numbered) {
+            lists[k].push_back(pair);
+          } else if (type < 0) {
+            drop(step, Brenn::FormatString("%s %d of element %d", words[k],
+                                           pair.second == INT_MIN ? 0 : pair.second + 1,
+                                           pair.first));
+          } else {
+            drop(step, Brenn::FormatString("%s %d of element %d, which has %d %ss", words[k],
+                                           pair.second == INT_MIN ? 0 : pair.second + 1,
+                                           pair.first, count, words[k]));
+          }
+        }
+      if (dropped == before) continue;
+      Brenn::CJEXSelection kept;
+      int parts = 0, kind = 0;
+      if (!elements.empty()) kept.AddIds(3, elements), ++parts, kind = 3;
+      if (!nodes.empty()) kept.AddIds(2, nodes), ++parts, kind = 2;
+      if (!lists[0].empty()) kept.AddList(11, lists[0]), ++parts, kind = 11;
+      if (!lists[1].empty()) kept.AddList(12, lists[1]), ++parts, kind = 12;
+      kept.SetKind(parts > 1 ? 15 : parts == 0 ? kEmptySelectionKind : kind);
+      selections[i] = std::move(kept);
+    }
+    if (dropped == 0) continue;
+    if (dropped > kListed)
+      BRENN_XML_LOG("Error: line %d: %s: %d more selected items the document does not define are "
+                    "left out\n",
+                    owner.line, owner.name.c_str(), dropped - kListed);
+    leftOut_["selected item"] += dropped;
+    // The record keeps its place (its address is the solution's reference to
+    // it); only its selections change.
+    if (owner.set == nullptr) {
+      auto node = model_->regions.extract(RegionRecord(owner.id, std::string()));
+      node.value().SetSelection(selections.front());
+      model_->regions.insert(std::move(node));
+    } else {
+      auto node = owner.set->extract(HostEntity(owner.id, std::string()));
+      node.value().SetSelections(std::move(selections));
+      owner.set->insert(std::move(node));
+    }
+  }
 }
 
 bool XMLConverter::NoteElementId(int id) {
@@ -1413,11 +1590,6 @@ void XMLConverter::OnSelection(const CXMLData& data) {
   AddSelection(step ? AsInt(*step) : 0);
 }
 
-namespace {
-// The selection kind of element ids.
-constexpr int kEmptySelectionKind = 3;
-}  // namespace
-
 void XMLConverter::AddSelection(int step) {
   std::vector<int> elements, nodes;
   Brenn::IdPairList faces, edges;
@@ -1501,6 +1673,8 @@ int XMLConverter::CreateRegion(const Brenn::CJEXSelection& selection) {
   RegionRecord region(id, Brenn::FormatString("Region_%d", id));
   region.SetSelection(selection);
   model_->regions.insert(std::move(region));
+  selectionOwners_.push_back({nullptr, id, Parser().CurrentLine(),
+                              Brenn::FormatString("region %d of %s", id, currentObject_.c_str())});
   return id;
 }
 
@@ -1577,8 +1751,11 @@ void XMLConverter::OnSetSelection(const CXMLData& data) {
   subValues_.clear();
 }
 
+// A group whose id an earlier group has is named and left out, as every other
+// record given twice is: its members do not join the first group's.
 void XMLConverter::OnSetEnd() {
-  if (group_) model_->groups.insert(*group_);
+  if (group_ && !model_->groups.insert(*group_).second)
+    LeaveOutTwice("group", "group", group_->GetId(), group_->GetName());
   ClearPendingProperties();
 }
 

@@ -271,6 +271,9 @@ class XMLConverter : public Brenn::CXMLFile {
   // Logs the message of a record left out (malformed, or of a kind or type the
   // reader does not know) and counts it under its kind (the element's name).
   void LeaveOut(const std::string& kind, const std::string& message);
+  // A record whose id an earlier record of its kind already has: named with
+  // the line, counted under kind; the first one stays.
+  void LeaveOutTwice(const std::string& kind, const char* word, int id, const std::string& name);
   // The same for the object element being handled (currentObject_), after the
   // message that tells why: names it with the line of its end.
   void LeaveOutCurrent(const std::string& kind);
@@ -291,6 +294,10 @@ class XMLConverter : public Brenn::CXMLFile {
   // malformed, or that the document never defines, are left out. Each is named
   // and counted.
   void CheckReferences();
+  // Takes out of the objects' selections (and the regions made from them) every
+  // element, node, face and edge the document's mesh does not have, each named
+  // and counted.
+  void CheckSelections();
 
   // Builders' helpers.
   void SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
@@ -332,6 +339,15 @@ class XMLConverter : public Brenn::CXMLFile {
   // out (malformed, or of a kind the reader does not know), by kind.
   std::string fileName_;
   std::map<std::string, int> leftOut_;
+  // The objects that received selections, and the regions made from
+  // selections, to be checked against the mesh once the document is read.
+  struct SelectionOwner {
+    EntitySet* set;  // null for a region
+    int id;
+    int line;
+    std::string name;
+  };
+  std::vector<SelectionOwner> selectionOwners_;
   // Extra numbers after the node ids of elements that were kept: how many
   // elements, how many numbers.
   std::size_t elementsWithExtra_ = 0;

@@ -39,7 +39,7 @@ TEST_F(DocumentTest, WrittenFileReadsBack) {
   ScxUnitsWriter units(Model());
   units.WriteUnits(block).Write(os, 2);
   units.WriteBaseModelUnits(block).Write(os, 2);
-  units.WriteModelInformation(block).Write(os, 2);
+  units.WriteModelInformation(block, Model().GetElementManager()->NumElements()).Write(os, 2);
   ScxSolverParametersWriter()
       .WriteSolverParameters(block, frame.GetSolverCode(), frame.GetSolutionCode(),
                              *frame.GetSolution())

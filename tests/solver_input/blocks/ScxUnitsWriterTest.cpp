@@ -90,12 +90,12 @@ TEST_F(ScxUnitsWriterTest, ModelInformationCountsTheMesh) {
       "    <Y> 0.0000000E+000    1.0000000E+000    0.0000000E+000</Y>\n"
       "    <Z> 0.0000000E+000    0.0000000E+000    1.0000000E+000</Z>\n"
       "  </Orientation>\n</ModelInformation>\n",
-      Text(ScxUnitsWriter(Model()).WriteModelInformation(out)));
+      Text(ScxUnitsWriter(Model()).WriteModelInformation(out, Model().GetElementManager()->NumElements())));
 }
 
 TEST_F(ScxUnitsWriterTest, EmptyModelHasNoElements) {
   Brenn::XmlElement out;
-  const std::string text = Text(ScxUnitsWriter(Model()).WriteModelInformation(out));
+  const std::string text = Text(ScxUnitsWriter(Model()).WriteModelInformation(out, Model().GetElementManager()->NumElements()));
   EXPECT_NE(std::string::npos, text.find("<NumberOfElements>0</NumberOfElements>"));
   EXPECT_NE(std::string::npos, text.find("<NumberOfNodes>0</NumberOfNodes>"));
 }
