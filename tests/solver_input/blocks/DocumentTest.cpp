@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/managers/elements/ElementManager.h"
 #include "foundation/xml/XmlParser.h"
 #include "solver_input/blocks/ScxMaterialWriter.h"
 #include "solver_input/blocks/ScxPhysicalsWriter.h"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "brenn_api/managers/elements/ElementManager.h"
 #include "foundation/units/UnitSystemTable.h"
 #include "solver_input/blocks/ScxUnitsWriter.h"
 #include "tests/solver_input/core/WriterFixture.h"
