@@ -376,8 +376,10 @@ TEST(SolverXmlRecords, UnreadBlocksEndTheImportPartial) {
     SCOPED_TRACE(c.name);
     const Trip trip = Travel(Document(kMaterials + kCube + kCubeNodes + c.block), false);
     const std::string& out = trip.import.out;
-    EXPECT_THAT(out, HasSubstr(std::string(c.path) + " not read")) << out;
-    EXPECT_THAT(out, HasSubstr(std::string("1 unread ") + (c.path + 1)));
+    // The outermost element of the document that nothing reads is named.
+    EXPECT_THAT(out, HasSubstr(std::string(c.path).substr(0, std::string(c.path).find('.')))) << out;
+    EXPECT_THAT(out, HasSubstr(" not read\n"));
+    EXPECT_THAT(out, HasSubstr("was not imported (each named above): 1 unread "));
     EXPECT_THAT(out, HasSubstr(kPartialLine));
     EXPECT_NE(0, trip.import.status);
   }
