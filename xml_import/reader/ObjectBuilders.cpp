@@ -54,12 +54,10 @@ void XMLConverter::RegisterObjectHandlers() {
     parser.AddEndHandler(object.path + ".Description", &ObjectHandlers::Description);
     RegisterPropertyHandlers(object.path + ".Property");
   }
-  // The model information and the base model units (the writing host's fixed
-  // constants) only describe the document; nothing in them is read.
-  for (const char* path : {"ModelInformation", "VornBaseModelUnits"})
-    parser.AddStartHandler(path, [](const CXMLData&) -> Brenn::XMLEndHandler {
-      return [](const CXMLData&) {};
-    });
+  // The model information only describes the document; nothing in it is read.
+  parser.AddStartHandler("ModelInformation", [](const CXMLData&) -> Brenn::XMLEndHandler {
+    return [](const CXMLData&) {};
+  });
   parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
   RegisterPropertyHandlers("PrimitiveList.Primitive.Property");
 }
@@ -81,12 +79,16 @@ void XMLConverter::CountUnhandled(const std::string& path, std::size_t count, bo
 }
 
 // What the reader does not read is lost to the import: each such element is
-// counted with the records not imported.
+// named, and counted with the records not imported. The base model units are
+// the writing host's fixed constants, not the model's: a host writes its own
+// in their place, so they are named (a later export may hold others) but no
+// record is lost.
 void XMLConverter::ReportUnhandled() {
   for (const auto& [path, unread] : unhandled_) {
     if (!unread.content) continue;
     BRENN_XML_LOG("Warning: %zu element%s \"%s\" not read\n", unread.count,
                   unread.count == 1 ? "" : "s", path.c_str());
+    if (path == "VornBaseModelUnits") continue;
     leftOut_["unread " + path] +=
         static_cast<int>(std::min<std::size_t>(unread.count, INT_MAX / 2));
   }
