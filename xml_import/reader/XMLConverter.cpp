@@ -805,7 +805,10 @@ void XMLConverter::RegisterAllHandlers() {
   }
   const std::string section = "BeamCrossSectionList.BeamCrossSection";
   parser.AddEndHandler(section, &H::Record<&XMLConverter::CreateBeamSection>);
-  for (const char* name : {"CrossSectionalArea", "Perimeter", "FlowCrossSectionalArea"})
+  // The perimeters and the flow area follow from the dimensions, and are
+  // written from them.
+  for (const char* name :
+       {"CrossSectionalArea", "Perimeter", "FlowCrossSectionalArea", "FlowPerimeter"})
     parser.AddEndHandler(section + "." + name, &H::PendingValue);
   for (const char* name : kBeamDimensions)
     parser.AddEndHandler(section + ".Dimensions." + name, &H::PendingValue);
