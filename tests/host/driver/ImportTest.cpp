@@ -115,7 +115,8 @@ TEST(ImportTest, UniversalFileIntoAnEmptyHostSavesItsNodesElementsAndGroups) {
       dir.Run({"--save", saved, "import", "--type", "0", "--file", kImport + "block.unv"},
               CleanEnvironment({}));
   EXPECT_EQ(0, outcome.status) << outcome.err;
-  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+  EXPECT_THAT(outcome.out,
+              HasSubstr("Import complete.  No errors found.  1 warning (see above).\n"));
   EXPECT_THAT(outcome.out, HasSubstr("Total import time: "));
   EXPECT_THAT(outcome.out, HasSubstr("result: -1\n"));
   const std::string state = ReadFile(saved);
@@ -159,7 +160,8 @@ TEST(ImportTest, Plot3dFileIsConvertedBesideItselfAndImported) {
   EXPECT_EQ("plot3d2unv\t-i\twing.x.p3d\t-o\twing.x.unv\t-from_plot3d\n", ReadFile(callLog));
   EXPECT_TRUE(std::filesystem::exists(dir.File("wing.x.unv")));
   EXPECT_THAT(outcome.out, HasSubstr("Sucessfully imported Plot3d file.\n"));
-  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+  EXPECT_THAT(outcome.out,
+              HasSubstr("Import complete.  No errors found.  1 warning (see above).\n"));
 }
 
 TEST(ImportTest, InpfImportWithoutConverterOutputFailsAndLeavesNoStaleFileRead) {
@@ -384,9 +386,9 @@ TEST(ImportTest, GroupMemberTheFileDoesNotDefineIsDroppedWithOneWarning) {
 // property and optical property.
 TEST(ImportTest, SolutionFilePrimitivesBecomePrimitiveCollectors) {
   ScratchDirectory dir;
-  const Outcome outcome = dir.Run({"--save", "after.xml", "import", "--type", "3", "--file",
-                                   kImport + "primitives.xml"},
-                                  CleanEnvironment({}));
+  const Outcome outcome = dir.Run(
+      {"--save", "after.xml", "import", "--type", "3", "--file", kImport + "primitives.xml"},
+      CleanEnvironment({}));
   EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.")) << outcome.out;
   const std::string state = ReadFile(dir.File("after.xml"));
   // The named collector's start tag and body, its mesh collector's start tag

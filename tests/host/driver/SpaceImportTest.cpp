@@ -56,7 +56,9 @@ TEST(SpaceImportTest, RadiationOrbitArticulationAndHeatingReachTheHostAndTheStud
       {"--save", saved, "import", "--type", "0", "--file", kImport + "space_environment.unv"},
       CleanEnvironment({}));
   EXPECT_EQ(0, outcome.status) << outcome.err;
-  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n")) << outcome.out;
+  EXPECT_THAT(outcome.out,
+              HasSubstr("Import complete.  No errors found.  1 warning (see above).\n"))
+      << outcome.out;
   const std::string state = ReadFile(saved);
 
   // The load, constraint and simulation objects by name, with their host types.
