@@ -70,7 +70,8 @@ TEST(HostTemplatesImportTest, ObjectsOfEveryKindArriveWithAllTheirValuesAndExpor
       const Outcome imported = dir.Run(import, environment);
       ASSERT_EQ(0, imported.status) << imported.out << imported.err;
       EXPECT_THAT(imported.out, Not(HasSubstr("has no property")));
-      EXPECT_THAT(imported.out, HasSubstr("Import complete.  No errors found.\n"))
+      // (a file may hold warnings, which the closing line counts)
+      EXPECT_THAT(imported.out, HasSubstr("Import complete.  No errors found."))
           << imported.out;
 
       std::vector<std::string> exportArguments = host.options;
