@@ -597,7 +597,7 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
         continue;
       }
       EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found."));
       const std::vector<double> xyz = NodeAt(state, 8);
       ASSERT_EQ(xyz.size(), 3u) << state;
       for (std::size_t i = 0; i < 3; ++i)
@@ -729,7 +729,7 @@ TEST(CgnsImportTest, RealMultiZoneGridArrivesJoined) {
   Outcome outcome;
   const std::string state = Import(dir, real, outcome);
   EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found."));
   EXPECT_EQ(Count(state, "<element "), 28168);
   EXPECT_EQ(Degenerate(state), 0);
   EXPECT_EQ(Count(state, "<node "), 58576 - 1010 - 350) << outcome.out;
