@@ -156,8 +156,25 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportKeepsEveryValue) {
   std::vector<std::string> arguments = {"--save", "after.xml", "run", "job.txt"};
   if (variant.english) arguments.insert(arguments.begin(), "--english-units");
   const Outcome second = dir.Run(arguments, environment);
-  ASSERT_EQ(0, second.status) << second.out << second.err;
-  EXPECT_THAT(second.out, HasSubstr("Import complete.  No errors found.")) << second.out;
+  // The solver input file holds blocks the import does not read (mappings,
+  // fluid domains, the older rotating frame): each is named, counted among the
+  // records not imported, and the import ends partial. Nothing else may be.
+  const std::string counts = " not imported (each named above): ";
+  const std::size_t notImported = second.out.find(counts);
+  if (notImported == std::string::npos) {
+    ASSERT_EQ(0, second.status) << second.out << second.err;
+    EXPECT_THAT(second.out, HasSubstr("Import complete.  No errors found.")) << second.out;
+  } else {
+    EXPECT_EQ(1, second.status) << second.out << second.err;
+    EXPECT_THAT(second.out, HasSubstr(vornhost_test::kPartialLine)) << second.out;
+    const std::size_t end = second.out.find('\n', notImported);
+    const std::size_t first = notImported + counts.size();
+    std::istringstream counted(second.out.substr(first, end - first));
+    for (std::string item; std::getline(counted, item, ',');) {
+      const std::size_t word = item.find_first_not_of(" 0123456789");
+      EXPECT_EQ(0u, item.compare(word, 7, "unread ")) << item << "\n" << second.out;
+    }
+  }
   EXPECT_THAT(second.out, Not(HasSubstr("result: 1"))) << second.out;
   EXPECT_THAT(second.err, Not(HasSubstr("Exception")));
   // The solution comes back as the host's solution type it was.
