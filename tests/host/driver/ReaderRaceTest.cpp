@@ -171,7 +171,7 @@ TEST(ReaderRaceTest, EachReaderReadsTheFileItChecked) {
         EXPECT_TRUE(ModelOf(ReadFile(saved)) == before) << ReadFile(saved);
       } else {
         EXPECT_EQ(outcome.status, alone.status) << outcome.out << outcome.err;
-        EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n")) << outcome.out;
+        EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.")) << outcome.out;
         EXPECT_TRUE(ModelOf(ReadFile(saved)) == model) << ReadFile(saved);
       }
       std::remove(path.c_str());

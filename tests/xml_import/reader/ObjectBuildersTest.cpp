@@ -95,11 +95,16 @@ TEST_F(ObjectBuildersTest, EachElementBecomesItsTypedObject) {
       {"SimulationObjects.DuctBCList.DuctBC", "Duct to 3D Flow Connection",
        &HostModel::ductFlowConditions, "Duct to 3D Flow Connection", "Head Loss"},
   };
+  // The element every object selects: a selection of an element the document
+  // does not define is left out.
+  const std::string kElementFour =
+      "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 0 1 0</N><N>4 0 0 1</N></NodeList>"
+      "<ElementList><Set elementType=\"TET4\"><E>4 1 2 3 4</E></Set></ElementList>";
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " / " + c.type);
     HostModel model;
     ASSERT_EQ(
-        0, ReadInto(model, Document(Units() + Object(c.path, c.type,
+        0, ReadInto(model, Document(Units() + kElementFour + Object(c.path, c.type,
                                                      Prop(c.property, "2") + Prop("Unread", "1") +
                                                          Sel(1, "<el>4</el>")),
                                     "class=\"Thermal\"")));

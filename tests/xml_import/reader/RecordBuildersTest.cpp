@@ -298,7 +298,9 @@ TEST_F(XmlConvertTest, SectionsThatCannotBeImportedLeaveNothingBehind) {
             "Warning: line 3: BeamCrossSection 1 \"C\" not imported\n"
             "Error, L has unknown beam cross section type box\n"
             "Warning: line 3: BeamCrossSection 2 \"L\" not imported\n"
-            "Warning: 2 records of the document were not imported (each named above): 2 "
+            "Error: beam section 3 \"R2\" at line 3: the id is given twice; the first "
+            "definition is kept\n"
+            "Warning: 3 records of the document were not imported (each named above): 3 "
             "BeamCrossSection\n");
 }
 
