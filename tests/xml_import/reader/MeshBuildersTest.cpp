@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9 9 9 9 9 9 9 9 9 9", {}, "hexa8", 1},
         ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9x", {}, "hexa8", 1},
         ElementCase{"HEXA8", "10 1 2 3 4 5 6 7 8 9.5", {}, "hexa8", 1},
-        ElementCase{"QUAD8 AXISYM ZX", "10 1 2 3 4 5 6 7 8", {1, 2, 3, 4, 5, 6, 7, 8}, ""},
+        ElementCase{"QUAD8 AXISYM ZX", "10 1 2 3 4 5 6 7 8", {1, 3, 5, 7, 2, 4, 6, 8}, ""},
         ElementCase{"LUMP", "10", {}, "lump"}, ElementCase{"PYRA5", "10 1 2 x", {}, "pyr5"},
         ElementCase{"PYR5", "10 1 2", {}, "pyr5"},
         ElementCase{"BEAM", "10 1 99999999999", {}, "beam"}));
