@@ -174,10 +174,11 @@ HostSetUp SetUpHost(const Invocation& invocation, standin::Host& host,
   }
   if (invocation.englishUnits) inject.EnglishUnits(true);
   for (const std::string& file : invocation.translations) {
-    const std::string why = Brenn::NotReadableRegularFile(file);
-    if (!why.empty()) throw UsageError("--translations: " + file + ": " + why);
+    // Read through the descriptor that was checked, as the state file is.
+    Brenn::InputFile in(file);
+    if (!in) throw UsageError("--translations: " + in.Failure());
     try {
-      inject.Translations(file);
+      for (const auto& [from, to] : standin::ReadTranslations(in, file)) inject.Translate(from, to);
     } catch (const std::runtime_error& error) {
       throw UsageError(std::string("--translations: ") + error.what());
     }
