@@ -93,6 +93,13 @@ struct AdfLayout {
     return true;
   }
 
+  // Whether a pointer at text[at] is written in digits the library reads: it then
+  // follows it, even where Pointer finds it names no place (an offset past its
+  // block, which the library adds to the block all the same).
+  bool Readable(const std::string& text, std::size_t at) const {
+    return binary || IsHex(text, at, kAdfPointerSize);
+  }
+
   // The first dimension of a node header; false when it cannot be read.
   bool FirstDimension(const std::string& node, std::size_t at, std::uint64_t& value) const {
     if (binary) {
@@ -195,15 +202,27 @@ std::string CheckAdfNodes(std::ifstream& in, std::int64_t fileSize, std::int64_t
           "holds",
           name.c_str(), static_cast<long long>(entries));
     std::int64_t table = 0;
-    if (children == 0 || !layout.Pointer(node, kAdfNodeTable, table)) continue;
+    if (children == 0) continue;
+    if (!layout.Pointer(node, kAdfNodeTable, table)) {
+      if (!layout.Readable(node, kAdfNodeTable)) continue;
+      return FormatHostMessage("the ADF node named %s points to its child table at no place in "
+                               "the file",
+                               name.c_str());
+    }
     if (children > entries)
       return FormatHostMessage(
           "the ADF node named %s declares %lld children, more than the %lld entries of its "
           "child table",
           name.c_str(), static_cast<long long>(children), static_cast<long long>(entries));
     std::int64_t end = 0;
-    if (!readAt(table, head) || head.compare(0, 4, "SNTb") != 0 || !layout.Pointer(head, 4, end))
-      continue;
+    if (!readAt(table, head) || head.compare(0, 4, "SNTb") != 0) continue;
+    if (!layout.Pointer(head, 4, end)) {
+      if (!layout.Readable(head, 4)) continue;
+      // The library counts the table's entries from this end all the same.
+      return FormatHostMessage("the ADF child table of the node named %s ends at no place in "
+                               "the file",
+                               name.c_str());
+    }
     // An end before the first entry counts, in the library's unsigned sums, as a
     // table without end.
     if (end < table + kAdfTableHead)
@@ -224,9 +243,14 @@ std::string CheckAdfNodes(std::ifstream& in, std::int64_t fileSize, std::int64_t
           name.c_str(), static_cast<long long>(children), static_cast<long long>(held));
     for (std::int64_t i = 0; i < children; ++i) {
       std::int64_t child = 0;
-      if (!readAt(table + kAdfTableHead + i * kAdfTableEntry, entry) ||
-          !layout.Pointer(entry, 32, child))
-        break;
+      if (!readAt(table + kAdfTableHead + i * kAdfTableEntry, entry)) break;
+      if (!layout.Pointer(entry, 32, child)) {
+        if (!layout.Readable(entry, 32)) break;
+        // The library would read a node there that this check has not seen.
+        return FormatHostMessage("the ADF child table of the node named %s points to child %lld "
+                                 "at no place in the file",
+                                 name.c_str(), static_cast<long long>(i + 1));
+      }
       if (seen.insert(child).second) pending.push_back(child);
     }
   }

@@ -44,6 +44,11 @@ TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
       {"4", "", "", kData + "/cgns/child-table-longer-than-declared.cgns",
        ": the ADF child table of the node named ADF MotherNode holds 35 entries, more than the 8 "
        "the node declares"},
+      // A child table whose end pointer names an offset past its block, which the
+      // library adds to the block all the same and so counts a table of millions
+      // of entries into room for eight.
+      {"4", "", "", kData + "/cgns/child-table-end-past-its-block.cgns",
+       ": the ADF child table of the node named ADF MotherNode ends at no place in the file"},
       // An HDF5 file whose version text fills the room the library reads it into
       // without an end, which the library then copied on past that room.
       {"4", "", "", kData + "/cgns/hdf5-version-text-without-end.cgns",
