@@ -262,7 +262,7 @@ int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
       materials.Add(hostClass, material.GetId(), material.GetName(), attributes, false);
     // The host's material names are shorter than some files': a name that
     // does not fit arrives cut, which is said.
-    const std::string sent = materials.NameOf(material.GetId());
+    const std::string sent = MaterialManager::FittedName(material.GetName(), material.GetId());
     if (sent != material.GetName()) {
       const std::string file = ImportedFile();
       Brenn::WriteLog(FormatHostMessage(

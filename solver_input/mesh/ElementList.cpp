@@ -159,12 +159,15 @@ Dispatch Choose(int solver, int solution, const std::string& family) {
   return skip;
 }
 
+// Past this many, the labels of the elements a collector leaves out are
+// counted, not listed.
+constexpr std::size_t kListedLabels = 20;
+
 // Names the elements of one collector that the element list leaves out: the
 // family and the mesh, why, how many and their labels (the first ones).
 void NameLeftOut(const ElementIteratorColl& it, const std::string& family,
                  const std::vector<int>& labels, long long count, const char* why) {
-  // Past this many, the labels of a collector are counted, not listed.
-  constexpr std::size_t kListed = 20;
+  constexpr std::size_t kListed = kListedLabels;
   std::string listed;
   for (std::size_t i = 0; i < labels.size() && i < kListed; ++i)
     listed += (i == 0 ? "" : " ") + std::to_string(labels[i]);
@@ -199,12 +202,14 @@ ScxElementWriter::ElementCount ScxElementWriter::CountElements(int solverCode,
     leftOut.clear();
     long long collectorLeftOut = 0;
     const auto leave = [&](int label) {
-      if (leftOut.size() < 20) leftOut.push_back(label);
+      if (leftOut.size() < kListedLabels) leftOut.push_back(label);
       ++collectorLeftOut;
     };
     switch (dispatch.kind) {
       case Dispatch::kSkip:
-        for (; !it.Done(); ++it) leave(it.Id());
+        // The whole collector: only the labels listed are walked.
+        for (; !it.Done() && leftOut.size() < kListedLabels; ++it) leftOut.push_back(it.Id());
+        collectorLeftOut = it.NumElemsInCollector();
         NameLeftOut(it, family, leftOut, collectorLeftOut,
                     "the solver input file of this solution has no place for this element type");
         break;
@@ -236,7 +241,8 @@ ScxElementWriter::ElementCount ScxElementWriter::CountElements(int solverCode,
         break;
       }
       case Dispatch::kLine:
-        for (; !it.Done(); ++it) ++count.written;
+        // Every element, as it is.
+        count.written += it.NumElemsInCollector();
         break;
       case Dispatch::kRigid:
         for (; !it.Done(); ++it) {

@@ -484,28 +484,70 @@ int EdgeCount(int type) {
   }
 }
 
+// The selection of the elements, nodes, faces and edges given, each part
+// under the key of its kind: of kind 15 with several parts, of that part's
+// kind with one, an empty one of elements with none.
+Brenn::CJEXSelection MakeSelection(const std::vector<int>& elements, const std::vector<int>& nodes,
+                                   const Brenn::IdPairList& faces,
+                                   const Brenn::IdPairList& edges) {
+  Brenn::CJEXSelection selection;
+  int parts = 0, kind = 0;
+  const auto mark = [&](int partKind) {
+    ++parts;
+    kind = partKind;
+  };
+  if (!elements.empty()) {
+    selection.AddIds(3, elements);
+    mark(3);
+  }
+  if (!nodes.empty()) {
+    selection.AddIds(2, nodes);
+    mark(2);
+  }
+  if (!faces.empty()) {
+    selection.AddList(11, faces);
+    mark(11);
+  }
+  if (!edges.empty()) {
+    selection.AddList(12, edges);
+    mark(12);
+  }
+  selection.SetKind(parts > 1 ? 15 : parts == 0 ? kEmptySelectionKind : kind);
+  return selection;
+}
+
 }  // namespace
 
 void XMLConverter::CheckSelections() {
   if (selectionOwners_.empty()) return;
-  const auto selectionOf = [this](const SelectionOwner& owner) -> std::vector<Brenn::CJEXSelection> {
+  // The selections of an owner as the model holds them; none when its record
+  // is gone.
+  struct Held {
+    const Brenn::CJEXSelection* first = nullptr;
+    std::size_t count = 0;
+  };
+  const auto heldBy = [this](const SelectionOwner& owner) -> Held {
     if (owner.set == nullptr) {
       const auto region = model_->regions.find(RegionRecord(owner.id, std::string()));
-      if (region == model_->regions.end()) return {};
-      return {region->Selection()};
+      return region == model_->regions.end() ? Held() : Held{&region->Selection(), 1};
     }
     const auto object = owner.set->find(HostEntity(owner.id, std::string()));
-    return object == owner.set->end() ? std::vector<Brenn::CJEXSelection>() : object->Selections();
+    return object == owner.set->end()
+               ? Held()
+               : Held{object->Selections().data(), object->Selections().size()};
   };
   // The type of every element a selection names, found in one walk of the
   // mesh; -1 for an element the document does not define.
   std::map<int, int> typeOf;
-  for (const SelectionOwner& owner : selectionOwners_)
-    for (const Brenn::CJEXSelection& selection : selectionOf(owner)) {
+  for (const SelectionOwner& owner : selectionOwners_) {
+    const Held held = heldBy(owner);
+    for (std::size_t i = 0; i < held.count; ++i) {
+      const Brenn::CJEXSelection& selection = held.first[i];
       for (const int id : selection.GetIds(3)) typeOf.emplace(id, -1);
       for (const int key : {11, 12})
         for (const Brenn::IdPair& pair : selection.GetList(key)) typeOf.emplace(pair.first, -1);
     }
+  }
   if (!typeOf.empty())
     for (const ElementCollector& collector : model_->elements.Collectors())
       for (const ElementView element : collector.Elements()) {
@@ -513,34 +555,37 @@ void XMLConverter::CheckSelections() {
         if (found != typeOf.end()) found->second = collector.GetType();
       }
 
-  // Past this many, the items left out of one object's selections are counted,
-  // not listed.
+  // Past this many in the document, the items left out of the selections are
+  // counted, not listed.
   constexpr int kListed = 20;
+  int dropped = 0;
   for (const SelectionOwner& owner : selectionOwners_) {
-    std::vector<Brenn::CJEXSelection> selections = selectionOf(owner);
-    int dropped = 0;
-    const auto drop = [&](int step, const std::string& what) {
-      if (++dropped <= kListed)
-        BRENN_XML_LOG("Error: line %d: %s: selection step %d names %s, which the document does "
-                      "not define; it is left out of the selection\n",
-                      owner.line, owner.name.c_str(), step, what.c_str());
-    };
-    for (std::size_t i = 0; i < selections.size(); ++i) {
-      const Brenn::CJEXSelection& selection = selections[i];
+    const Held held = heldBy(owner);
+    const int droppedBefore = dropped;
+    // The steps that lost items, with what they keep.
+    std::vector<std::pair<std::size_t, Brenn::CJEXSelection>> changed;
+    for (std::size_t i = 0; i < held.count; ++i) {
+      const Brenn::CJEXSelection& selection = held.first[i];
       const int step = static_cast<int>(i) + 1;
       const int before = dropped;
+      const auto drop = [&](const auto& what) {
+        if (++dropped <= kListed)
+          BRENN_XML_LOG("Error: line %d: %s: selection step %d names %s, which the document does "
+                        "not define; it is left out of the selection\n",
+                        owner.line, owner.name.c_str(), step, what().c_str());
+      };
       std::vector<int> elements, nodes;
       for (const int id : selection.GetIds(3)) {
         if (typeOf[id] >= 0)
           elements.push_back(id);
         else
-          drop(step, Brenn::FormatString("element %d", id));
+          drop([id] { return Brenn::FormatString("element %d", id); });
       }
       for (const int id : selection.GetIds(2)) {
         if (model_->nodes.count(id) != 0)
           nodes.push_back(id);
         else
-          drop(step, Brenn::FormatString("node %d", id));
+          drop([id] { return Brenn::FormatString("node %d", id); });
       }
       Brenn::IdPairList lists[2];
       const char* const words[2] = {"face", "edge"};
@@ -550,36 +595,29 @@ void XMLConverter::CheckSelections() {
           const int count = type < 0 ? 0 : k == 0 ? FaceCount(type) : EdgeCount(type);
           // Faces of elements that have no numbered faces are taken as they come.
           const bool numbered = type >= 0 && (count == 0 || (pair.second >= 0 && pair.second < count));
+          const int number = pair.second == INT_MIN ? 0 : pair.second + 1;
           if (numbered) {
             lists[k].push_back(pair);
           } else if (type < 0) {
-            drop(step, Brenn::FormatString("%s %d of element %d", words[k],
-                                           pair.second == INT_MIN ? 0 : pair.second + 1,
-                                           pair.first));
+            drop([&] {
+              return Brenn::FormatString("%s %d of element %d", words[k], number, pair.first);
+            });
           } else {
-            drop(step, Brenn::FormatString("%s %d of element %d, which has %d %ss", words[k],
-                                           pair.second == INT_MIN ? 0 : pair.second + 1,
-                                           pair.first, count, words[k]));
+            drop([&] {
+              return Brenn::FormatString("%s %d of element %d, which has %d %ss", words[k], number,
+                                         pair.first, count, words[k]);
+            });
           }
         }
-      if (dropped == before) continue;
-      Brenn::CJEXSelection kept;
-      int parts = 0, kind = 0;
-      if (!elements.empty()) kept.AddIds(3, elements), ++parts, kind = 3;
-      if (!nodes.empty()) kept.AddIds(2, nodes), ++parts, kind = 2;
-      if (!lists[0].empty()) kept.AddList(11, lists[0]), ++parts, kind = 11;
-      if (!lists[1].empty()) kept.AddList(12, lists[1]), ++parts, kind = 12;
-      kept.SetKind(parts > 1 ? 15 : parts == 0 ? kEmptySelectionKind : kind);
-      selections[i] = std::move(kept);
+      if (dropped != before)
+        changed.emplace_back(i, MakeSelection(elements, nodes, lists[0], lists[1]));
     }
-    if (dropped == 0) continue;
-    if (dropped > kListed)
-      BRENN_XML_LOG("Error: line %d: %s: %d more selected items the document does not define are "
-                    "left out\n",
-                    owner.line, owner.name.c_str(), dropped - kListed);
-    leftOut_["selected item"] += dropped;
+    if (changed.empty()) continue;
+    leftOut_["selected item"] += dropped - droppedBefore;
     // The record keeps its place (its address is the solution's reference to
     // it); only its selections change.
+    std::vector<Brenn::CJEXSelection> selections(held.first, held.first + held.count);
+    for (auto& [index, kept] : changed) selections[index] = std::move(kept);
     if (owner.set == nullptr) {
       auto node = model_->regions.extract(RegionRecord(owner.id, std::string()));
       node.value().SetSelection(selections.front());
@@ -590,6 +628,10 @@ void XMLConverter::CheckSelections() {
       owner.set->insert(std::move(node));
     }
   }
+  if (dropped > kListed)
+    BRENN_XML_LOG("Error: %d more selected items in all name elements, nodes, faces or edges the "
+                  "document does not define; they are left out of their selections\n",
+                  dropped - kListed);
 }
 
 bool XMLConverter::NoteElementId(int id) {
@@ -1623,30 +1665,8 @@ void XMLConverter::AddSelection(int step) {
                                kMaxSelectionStep));
     return;
   }
-  Brenn::CJEXSelection selection;
-  int parts = 0, kind = 0;
-  const auto mark = [&](int partKind) {
-    ++parts;
-    kind = partKind;
-  };
-  if (!elements.empty()) {
-    selection.AddIds(3, elements);
-    mark(3);
-  }
-  if (!nodes.empty()) {
-    selection.AddIds(2, nodes);
-    mark(2);
-  }
-  if (!faces.empty()) {
-    selection.AddList(11, faces);
-    mark(11);
-  }
-  if (!edges.empty()) {
-    selection.AddList(12, edges);
-    mark(12);
-  }
   // A selection of nothing is an empty target set (of elements) at its step.
-  selection.SetKind(parts > 1 ? 15 : parts == 0 ? kEmptySelectionKind : kind);
+  Brenn::CJEXSelection selection = MakeSelection(elements, nodes, faces, edges);
 
   // Each selection keeps its step: a step the document leaves out is an empty
   // target set, as the writer leaves it out for one.

@@ -8,20 +8,11 @@
 
 namespace BrennVorn {
 
-namespace {
-
-// Longer names do not fit the host's material names.
-constexpr size_t kMaxNameLength = 30;
-
-// The name cut to kMaxNameLength characters ending in "_" and the id, so that cut
-// names of different materials stay apart.
-std::string FittedName(const std::string& name, int id) {
+std::string MaterialManager::FittedName(const std::string& name, int id) {
   if (name.size() <= kMaxNameLength) return name;
   const std::string suffix = "_" + std::to_string(id);
   return name.substr(0, kMaxNameLength - suffix.size()) + suffix;
 }
-
-}  // namespace
 
 // --- MaterialIterator ---
 

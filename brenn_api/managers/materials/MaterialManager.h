@@ -26,6 +26,7 @@
 // iterator at its end throws "Invalid MaterialIterator for attribute access".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -105,6 +106,13 @@ class MaterialManager : public AttAccessNthVorn<MaterialManager>, public Materia
   ~MaterialManager() override;
   MaterialManager(const MaterialManager&) = delete;
   MaterialManager& operator=(const MaterialManager&) = delete;
+
+  // Longer names do not fit the host's material names.
+  static constexpr std::size_t kMaxNameLength = 30;
+  // The name a material of that name and id is added under: cut to
+  // kMaxNameLength characters ending in "_" and the id, so that cut names of
+  // different materials stay apart.
+  static std::string FittedName(const std::string& name, int id);
 
   // The agent that writes attribute sets when sending; also the accessor's.
   void SetAgent(const AttVornAgentPtr& agent);

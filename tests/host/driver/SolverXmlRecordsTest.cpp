@@ -203,6 +203,31 @@ TEST(SolverXmlRecords, DanglingSelectionsAreNamedAndLeftOut) {
   }
 }
 
+// Many objects each naming an undefined element: the first items are named,
+// the rest counted in one line, so a large bad file does not flood the log.
+TEST(SolverXmlRecords, DanglingSelectionsOfManyObjectsAreCountedPastTheFirst) {
+  constexpr int kObjects = 30;
+  std::string temperatures;
+  for (int uid = 4; uid < 4 + kObjects; ++uid)
+    temperatures += "<Temperature uid=\"" + std::to_string(uid) + "\" uname=\"Fixed" +
+                    std::to_string(uid) +
+                    "\" type=\"Temperature\">\n"
+                    "<Property name=\"Option\"><Value>1</Value></Property>\n"
+                    "<Property name=\"Temperature\"><Value>300</Value></Property>\n"
+                    "<Selection step=\"1\"><el>42</el><el>1</el></Selection>\n"
+                    "</Temperature>\n";
+  const Trip trip =
+      Travel(Document(kMaterials + kCube + kCubeNodes + "<Constraints><TemperatureList>\n" +
+                      temperatures + "</TemperatureList></Constraints>\n"),
+             false);
+  const std::string& out = trip.import.out;
+  EXPECT_EQ(20, Count(out, "names element 42, which the document does not define")) << out;
+  EXPECT_THAT(out, HasSubstr("10 more selected items in all")) << out;
+  EXPECT_THAT(out, HasSubstr("30 selected item")) << out;
+  EXPECT_THAT(out, HasSubstr(kPartialLine));
+  EXPECT_THAT(trip.own, Not(HasSubstr(">42")));
+}
+
 // ---- records whose id an earlier record has ----
 
 TEST(SolverXmlRecords, DuplicateIdsAreNamedInEitherOrder) {
