@@ -1790,18 +1790,20 @@ class GridReader {
               "CGNS file %s: %d nodes of zone %s of base %s lie where nodes of %s lie; each is "
               "merged with the nearest of them\n",
               path_.c_str(), zone.joined, zoneName, baseName_.c_str(), names(zone.with).c_str()));
-        if (zone.at > 0)
-          Doubt(FormatHostMessage(
-              "Warning: CGNS file %s: %d nodes of zone %s of base %s lie at nodes of %s, but no "
-              "connectivity of the file joins them; they are not merged, and the grid may hold a "
-              "gap there\n",
-              path_.c_str(), zone.at, zoneName, baseName_.c_str(), names(zone.atWith).c_str()));
-        if (zone.near > 0)
-          Doubt(FormatHostMessage(
-              "Warning: CGNS file %s: %d nodes of zone %s of base %s lie within a tenth of an edge "
-              "of nodes of %s but not at them; they are not merged, and the grid may hold a gap "
-              "there\n",
-              path_.c_str(), zone.near, zoneName, baseName_.c_str(), names(zone.nearWith).c_str()));
+        // Vertices at or near another zone's that stay apart.
+        for (const bool at : {true, false}) {
+          const int count = at ? zone.at : zone.near;
+          if (count > 0)
+            Doubt(FormatHostMessage(
+                at ? "Warning: CGNS file %s: %d nodes of zone %s of base %s lie at nodes of %s, "
+                     "but no connectivity of the file joins them; they are not merged, and the "
+                     "grid may hold a gap there\n"
+                   : "Warning: CGNS file %s: %d nodes of zone %s of base %s lie within a tenth of "
+                     "an edge of nodes of %s but not at them; they are not merged, and the grid "
+                     "may hold a gap there\n",
+                path_.c_str(), count, zoneName, baseName_.c_str(),
+                names(at ? zone.atWith : zone.nearWith).c_str()));
+        }
       }
     }
     const char* rules[] = {"its one-to-one interfaces pair them",

@@ -16,7 +16,9 @@
 // A zone whose cells repeat cells of an earlier zone (a copy, or a grid over the
 // same points) is not joined: it keeps nodes of its own. Vertices of different zones
 // that lie within a tenth of their edges of each other but not at one point are
-// found too, so that a gap the file may not mean is said.
+// found too, so that a gap the file may not mean is said; where the base declares
+// its connectivity, so are those at one point that no declaration joins (but not
+// those of zones an overset connectivity lays over each other).
 //
 // Vertices are numbered 0, 1, ... across the base's zones in their order (the
 // provisional numbers); the nodes they become are numbered in the order of their

@@ -46,6 +46,64 @@ std::vector<Point> operator+(std::vector<Point> first, const std::vector<Point>&
   return first;
 }
 
+// Imports the file into each kind of host: the import ends clean or partial, its
+// log holds lines ("{file}" standing for the file's path) and not the texts absent,
+// and the host holds the elements and the nodes (in metres, in the order of their
+// numbers) at their points.
+void ExpectImport(const ScratchDirectory& dir, const std::string& path, bool clean,
+                  const std::vector<std::string>& lines, const std::vector<std::string>& absent,
+                  const std::vector<Point>& nodes, int elements) {
+  for (const Host& host : kHosts) {
+    SCOPED_TRACE(host.name);
+    Outcome outcome;
+    const std::string state = ImportIn(dir, host, path, outcome);
+    EXPECT_EQ(outcome.status, clean ? 0 : 1) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out, clean ? HasSubstr("Import complete.  No errors found.\n")
+                                   : HasSubstr(kPartialLine));
+    for (std::string line : lines) {
+      line.replace(line.find("{file}"), 6, path);
+      EXPECT_THAT(outcome.out, HasSubstr(line));
+    }
+    for (const std::string& text : absent) {
+      EXPECT_THAT(outcome.out, Not(HasSubstr(text)));
+    }
+    EXPECT_EQ(Count(state, "<node "), static_cast<int>(nodes.size())) << outcome.out;
+    EXPECT_EQ(Count(state, "<element "), elements) << outcome.out;
+    for (std::size_t id = 1; id <= nodes.size(); ++id) {
+      const std::vector<double> at = NodeAt(state, static_cast<int>(id));
+      ASSERT_EQ(at.size(), 3u) << "node " << id;
+      for (std::size_t a = 0; a < 3; ++a)
+        EXPECT_NEAR(at[a], nodes[id - 1][a] * host.perMetre, 1e-9 * host.perMetre)
+            << "node " << id << " axis " << a;
+    }
+  }
+}
+
+// A one-to-one interface "seam" of zone z with zone "right": z's face at its last i
+// against right's first, of 2 x 2 vertices each.
+void Seam(cgnsfixture::Writer& file, int b, int z) {
+  const cgsize_t range[6] = {2, 1, 1, 2, 2, 2}, donor[6] = {1, 1, 1, 1, 2, 2};
+  const int transform[3] = {1, 2, 3};
+  int i = 0;
+  ASSERT_EQ(cg_1to1_write(file.File(), b, z, "seam", "right", range, donor, transform, &i), CG_OK)
+      << cg_get_error();
+}
+
+// A connectivity "abut" of structured zone z of the file's first base with the
+// structured zone donor.
+void Connect(cgnsfixture::Writer& file, int z, const char* donor, CGNS_ENUMT(GridLocation_t) location,
+             CGNS_ENUMT(GridConnectivityType_t) type, CGNS_ENUMT(PointSetType_t) pointSet,
+             const std::vector<cgsize_t>& points, CGNS_ENUMT(PointSetType_t) donorSet,
+             const std::vector<cgsize_t>& donorPoints) {
+  int i = 0;
+  ASSERT_EQ(cg_conn_write(file.File(), 1, z, "abut", location, type, pointSet,
+                          static_cast<cgsize_t>(points.size() / 3), points.data(), donor,
+                          CGNS_ENUMV(Structured), donorSet, CGNS_ENUMV(Integer),
+                          static_cast<cgsize_t>(donorPoints.size() / 3), donorPoints.data(), &i),
+            CG_OK)
+      << cg_get_error();
+}
+
 // An unstructured zone of one hexahedron (element 1) over the box from low to
 // high, and the quadrilateral (element 2) of its face at x = high.
 int HexaWithFace(cgnsfixture::Writer& file, int b, const char* name, double low, double high,
@@ -91,13 +149,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        [&](cgnsfixture::Writer& file, int b) {
          const int left = file.Grid(b, "left", cm, cm, cm);
          file.Grid(b, "right", {0.015, 0.025}, cm, cm);
-         const cgsize_t range[6] = {2, 1, 1, 2, 2, 2}, donor[6] = {1, 1, 1, 1, 2, 2};
-         const int transform[3] = {1, 2, 3};
-         int i = 0;
-         ASSERT_EQ(cg_1to1_write(file.File(), b, left, "seam", "right", range, donor, transform,
-                                 &i),
-                   CG_OK)
-             << cg_get_error();
+         Seam(file, b, left);
        },
        Points(cm, cm, cm) + Points({0.015, 0.025}, cm, cm),
        2,
@@ -111,13 +163,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
          file.Grid(b, "right", {1, 2}, unit, unit);
          file.Grid(b, "top", unit, unit, {1, 2});
          file.Grid(b, "wall", {2.01, 3}, unit, unit);
-         const cgsize_t range[6] = {2, 1, 1, 2, 2, 2}, donor[6] = {1, 1, 1, 1, 2, 2};
-         const int transform[3] = {1, 2, 3};
-         int i = 0;
-         ASSERT_EQ(cg_1to1_write(file.File(), b, left, "seam", "right", range, donor, transform,
-                                 &i),
-                   CG_OK)
-             << cg_get_error();
+         Seam(file, b, left);
        },
        Points(unit, unit, unit) + Points({2}, unit, unit) + Points(unit, unit, {1, 2}) +
            Points({2.01, 3}, unit, unit),
@@ -136,14 +182,8 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        [&](cgnsfixture::Writer& file, int b) {
          const int left = file.Grid(b, "left", unit, unit, unit);
          file.Grid(b, "over", {0.01, 1.01}, unit, unit);
-         const cgsize_t cell[3] = {1, 1, 1};
-         int i = 0;
-         ASSERT_EQ(cg_conn_write(file.File(), b, left, "overlap", CGNS_ENUMV(CellCenter),
-                                 CGNS_ENUMV(Overset), CGNS_ENUMV(PointList), 1, cell, "over",
-                                 CGNS_ENUMV(Structured), CGNS_ENUMV(CellListDonor),
-                                 CGNS_ENUMV(Integer), 1, cell, &i),
-                   CG_OK)
-             << cg_get_error();
+         Connect(file, left, "over", CGNS_ENUMV(CellCenter), CGNS_ENUMV(Overset),
+                 CGNS_ENUMV(PointList), {1, 1, 1}, CGNS_ENUMV(CellListDonor), {1, 1, 1});
        },
        Points(unit, unit, unit) + Points({0.01, 1.01}, unit, unit),
        2,
@@ -265,30 +305,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
     file.Units(b, CGNS_ENUMV(Meter));
     c.write(file, b);
     file.Close();
-    for (const Host& host : kHosts) {
-      SCOPED_TRACE(host.name);
-      Outcome outcome;
-      const std::string state = ImportIn(dir, host, file.Path(), outcome);
-      EXPECT_EQ(outcome.status, c.clean ? 0 : 1) << outcome.out << outcome.err;
-      EXPECT_THAT(outcome.out, c.clean ? HasSubstr("Import complete.  No errors found.\n")
-                                       : HasSubstr(kPartialLine));
-      for (std::string line : c.lines) {
-        line.replace(line.find("{file}"), 6, file.Path());
-        EXPECT_THAT(outcome.out, HasSubstr(line));
-      }
-      for (const std::string& text : c.absent) {
-        EXPECT_THAT(outcome.out, Not(HasSubstr(text)));
-      }
-      EXPECT_EQ(Count(state, "<node "), static_cast<int>(c.nodes.size())) << outcome.out;
-      EXPECT_EQ(Count(state, "<element "), c.elements) << outcome.out;
-      for (std::size_t id = 1; id <= c.nodes.size(); ++id) {
-        const std::vector<double> at = NodeAt(state, static_cast<int>(id));
-        ASSERT_EQ(at.size(), 3u) << "node " << id;
-        for (std::size_t a = 0; a < 3; ++a)
-          EXPECT_NEAR(at[a], c.nodes[id - 1][a] * host.perMetre, 1e-9 * host.perMetre)
-              << "node " << id << " axis " << a;
-      }
-    }
+    ExpectImport(dir, file.Path(), c.clean, c.lines, c.absent, c.nodes, c.elements);
   }
 }
 
@@ -327,20 +344,6 @@ struct Blocks {
     return list;
   }
 };
-
-// A connectivity of zone z of the file's first base.
-void Connect(cgnsfixture::Writer& file, int z, const char* donor, CGNS_ENUMT(GridLocation_t) location,
-             CGNS_ENUMT(GridConnectivityType_t) type, CGNS_ENUMT(PointSetType_t) pointSet,
-             const std::vector<cgsize_t>& points, CGNS_ENUMT(PointSetType_t) donorSet,
-             const std::vector<cgsize_t>& donorPoints) {
-  int i = 0;
-  ASSERT_EQ(cg_conn_write(file.File(), 1, z, "abut", location, type, pointSet,
-                          static_cast<cgsize_t>(points.size() / 3), points.data(), donor,
-                          CGNS_ENUMV(Structured), donorSet, CGNS_ENUMV(Integer),
-                          static_cast<cgsize_t>(donorPoints.size() / 3), donorPoints.data(), &i),
-            CG_OK)
-      << cg_get_error();
-}
 
 // Structured blocks whose shared face a connectivity names by faces or cells, in
 // each index direction: the face-centred indices of either side (a face at the
@@ -440,34 +443,9 @@ TEST(CgnsImportTest, StructuredBlocksJoinByFacesAndCells) {
     const int left = c.blocks.Write(file, b, false), right = c.blocks.Write(file, b, true);
     c.connect(file, left, right, c.blocks);
     file.Close();
-    const std::vector<Point> nodes =
-        c.blocks.Nodes(false, c.joins) + c.blocks.Nodes(true, c.joins);
-    for (const Host& host : kHosts) {
-      SCOPED_TRACE(host.name);
-      Outcome outcome;
-      const std::string state = ImportIn(dir, host, file.Path(), outcome);
-      EXPECT_EQ(outcome.status, c.joins ? 0 : 1) << outcome.out << outcome.err;
-      EXPECT_THAT(outcome.out, c.joins ? HasSubstr("Import complete.  No errors found.\n")
-                                       : HasSubstr(kPartialLine));
-      for (std::string line : c.lines) {
-        line.replace(line.find("{file}"), 6, file.Path());
-        EXPECT_THAT(outcome.out, HasSubstr(line));
-      }
-      if (c.joins) {
-        EXPECT_THAT(outcome.out, Not(HasSubstr("Warning")));
-      } else {
-        EXPECT_THAT(outcome.out, Not(HasSubstr("are joined with another")));
-      }
-      EXPECT_EQ(Count(state, "<node "), static_cast<int>(nodes.size())) << outcome.out;
-      EXPECT_EQ(Count(state, "<element "), 6) << outcome.out;
-      for (std::size_t id = 1; id <= nodes.size(); ++id) {
-        const std::vector<double> at = NodeAt(state, static_cast<int>(id));
-        ASSERT_EQ(at.size(), 3u) << "node " << id;
-        for (std::size_t d = 0; d < 3; ++d)
-          EXPECT_NEAR(at[d], nodes[id - 1][d] * host.perMetre, 1e-9 * host.perMetre)
-              << "node " << id << " axis " << d;
-      }
-    }
+    ExpectImport(dir, file.Path(), c.joins, c.lines,
+                 {c.joins ? "Warning" : "are joined with another"},
+                 c.blocks.Nodes(false, c.joins) + c.blocks.Nodes(true, c.joins), 6);
   }
 }
 
