@@ -1440,6 +1440,8 @@ class GridReader {
     std::int64_t periodicOutside = 0;
     std::int64_t outside = 0;  // pairs naming a vertex outside its zone
     std::int64_t unread = 0;   // connectivities that pair no vertices the import reads
+    // The pairs of zones an overset connectivity links (lower zone * zones + higher).
+    std::vector<std::int64_t> overlapping;
 
     static Side SideOf(int zone, const cgsize_t* range, int dims) {
       Side side = {zone, 1, 1, 1, 1, 1, 1};
@@ -1634,12 +1636,22 @@ class GridReader {
                                 donorName, &donorType, &donorPointSet, &donorData, &donorPoints),
               "a connectivity", b, z + 1))
         return false;
-      // Overset grids overlap rather than meet: nothing of theirs is joined.
-      if (type == CGNS_ENUMV(Overset)) continue;
       const int donor = ZoneNamed(donorName);
+      // Overset grids overlap rather than meet: nothing of theirs is joined, nor
+      // is a vertex of one by another's said to be left apart.
+      if (type == CGNS_ENUMV(Overset)) {
+        if (donor >= 0)
+          declared.overlapping.push_back(std::int64_t{std::min(z, donor)} * join_.Zones() +
+                                         std::max(z, donor));
+        continue;
+      }
       const int donorDims = donor >= 0 && join_.Zone(donor).structured ? cellDim : 1;
+      // A donor cell list names cells whatever the location; a donor point list
+      // lies at the location.
+      const CGNS_ENUMT(GridLocation_t) donorLocation =
+          donorPointSet == CGNS_ENUMV(CellListDonor) ? CGNS_ENUMV(CellCenter) : location;
       // Faces or cells on either side, whose vertices are put together.
-      const bool faces = donor >= 0 && FaceBased(z, location) && FaceBased(donor, location);
+      const bool faces = donor >= 0 && FaceBased(z, location) && FaceBased(donor, donorLocation);
       // A side lists at most so many faces or cells.
       const std::int64_t most = faces ? 8 : 1;
       std::int64_t pairs = points;
@@ -1696,8 +1708,9 @@ class GridReader {
           if (!VerticesOf(z, location, &list[static_cast<std::size_t>(p * dims)], dims, side[0]))
             ++outside;
         for (std::int64_t p = 0; p < donorPoints; ++p)
-          if (!VerticesOf(donor, location, &donorList[static_cast<std::size_t>(p * donorDims)],
-                          donorDims, side[1]))
+          if (!VerticesOf(donor, donorLocation,
+                          &donorList[static_cast<std::size_t>(p * donorDims)], donorDims,
+                          side[1]))
             ++outside;
         if (outside > 0)
           LeaveOut(FormatHostMessage("faces or cells named by connectivities of base %s that "
@@ -1710,11 +1723,16 @@ class GridReader {
           declared.periodicRanged += std::unique(side[0].begin(), side[0].end()) - side[0].begin();
           continue;
         }
+        std::sort(side[0].begin(), side[0].end());
+        const std::int64_t own = std::unique(side[0].begin(), side[0].end()) - side[0].begin();
+        side[0].resize(static_cast<std::size_t>(own));
         std::int64_t paired = 0;
-        const std::int64_t apart =
-            join_.JoinSides(side[0], side[1], CgnsBaseJoin::kAbutting, paired);
+        std::int64_t apart = join_.JoinSides(side[0], side[1], CgnsBaseJoin::kAbutting, paired);
         // Faces meet whole; cells beside the interface meet by one face each, so
-        // only cells none of whose vertices meet lie apart.
+        // only cells none of whose vertices meet lie apart, and faces against
+        // cells lie apart where a vertex of a face lies at none of the cells'.
+        if (location != CGNS_ENUMV(CellCenter) && donorLocation == CGNS_ENUMV(CellCenter))
+          apart = own - paired;
         if (location == CGNS_ENUMV(CellCenter) ? paired == 0 : apart > 0)
           DeclaredApart(name, z,
                         FormatHostMessage("%lld of the vertices of its faces lie at no vertex of "
@@ -1745,8 +1763,13 @@ class GridReader {
             !JoinConnectivities(b, z, cellDim, declared))
           return false;
       }
-    } else {
-      const std::vector<CgnsBaseJoin::Coincident> found = join_.JoinCoincident();
+    }
+    // Where the base declares its connectivity, vertices at or near another zone's
+    // that it does not join are only named.
+    std::vector<std::int64_t>& overlapping = declared.overlapping;
+    std::sort(overlapping.begin(), overlapping.end());
+    const std::vector<CgnsBaseJoin::Coincident> found = join_.JoinCoincident(!declares, overlapping);
+    {
       auto names = [&](const std::vector<int>& zones) {
         std::string list;
         for (const int other : zones) list += (list.empty() ? "" : ", ") + join_.Zone(other).name;
@@ -1767,12 +1790,20 @@ class GridReader {
               "CGNS file %s: %d nodes of zone %s of base %s lie where nodes of %s lie; each is "
               "merged with the nearest of them\n",
               path_.c_str(), zone.joined, zoneName, baseName_.c_str(), names(zone.with).c_str()));
-        if (zone.near > 0)
-          Doubt(FormatHostMessage(
-              "Warning: CGNS file %s: %d nodes of zone %s of base %s lie within a tenth of an edge "
-              "of nodes of %s but not at them; they are not merged, and the grid may hold a gap "
-              "there\n",
-              path_.c_str(), zone.near, zoneName, baseName_.c_str(), names(zone.nearWith).c_str()));
+        // Vertices at or near another zone's that stay apart.
+        for (const bool at : {true, false}) {
+          const int count = at ? zone.at : zone.near;
+          if (count > 0)
+            Doubt(FormatHostMessage(
+                at ? "Warning: CGNS file %s: %d nodes of zone %s of base %s lie at nodes of %s, "
+                     "but no connectivity of the file joins them; they are not merged, and the "
+                     "grid may hold a gap there\n"
+                   : "Warning: CGNS file %s: %d nodes of zone %s of base %s lie within a tenth of "
+                     "an edge of nodes of %s but not at them; they are not merged, and the grid "
+                     "may hold a gap there\n",
+                path_.c_str(), count, zoneName, baseName_.c_str(),
+                names(at ? zone.atWith : zone.nearWith).c_str()));
+        }
       }
     }
     const char* rules[] = {"its one-to-one interfaces pair them",

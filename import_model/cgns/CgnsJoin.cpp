@@ -375,7 +375,8 @@ int CgnsBaseJoin::RepeatedZone(int z, const std::vector<int>& nearest) {
   return repeated;
 }
 
-std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
+std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident(
+    bool join, const std::vector<std::int64_t>& apart) {
   std::vector<Coincident> found(zones_.size());
   const std::vector<Box> boxes = ZoneBoxes();
   std::vector<std::vector<int>> earlier, later;
@@ -448,8 +449,10 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
     // nodes of its own. One whose vertices lie on other zones' without repeating
     // a cell touches them, however many of its vertices do (it may fill the room
     // between them).
-    result.repeats = matched > 0 ? RepeatedZone(static_cast<int>(zi), nearest) : -1;
-    if (result.repeats < 0) {
+    result.repeats = join && matched > 0 ? RepeatedZone(static_cast<int>(zi), nearest) : -1;
+    if (!join) {
+      Unjoined(static_cast<int>(zi), nearest, near, apart, result);
+    } else if (result.repeats < 0) {
       for (int local = 0; local < zone.count; ++local) {
         const int p = nearest[static_cast<std::size_t>(local)];
         if (p < 0 || Join(zone.offset + local, p, kCoincident) == kRefused) continue;
@@ -491,6 +494,35 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident() {
     }
   }
   return found;
+}
+
+void CgnsBaseJoin::Unjoined(int z, const std::vector<int>& nearest, const std::vector<int>& near,
+                            const std::vector<std::int64_t>& apart, Coincident& result) {
+  const ZoneShape& zone = zones_[static_cast<std::size_t>(z)];
+  const std::int64_t zones = static_cast<std::int64_t>(zones_.size());
+  auto add = [](std::vector<int>& list, int other) {
+    if (std::find(list.begin(), list.end(), other) == list.end()) list.push_back(other);
+  };
+  for (int local = 0; local < zone.count; ++local) {
+    const int v = zone.offset + local;
+    // The zone of a vertex v is not joined with, or -1.
+    auto unjoined = [&](int p) {
+      if (p < 0 || Find(p) == Find(v)) return -1;
+      const int other = ZoneOf(p);
+      return std::binary_search(apart.begin(), apart.end(), other * zones + z) ? -1 : other;
+    };
+    // Each vertex counted once: by the vertex at its point, else by the one near it.
+    const std::size_t at = static_cast<std::size_t>(local);
+    if (const int other = unjoined(nearest[at]); other >= 0) {
+      ++result.at;
+      add(result.atWith, other);
+    } else if (const int by = unjoined(near[at]); by >= 0) {
+      ++result.near;
+      add(result.nearWith, by);
+    }
+  }
+  std::sort(result.atWith.begin(), result.atWith.end());
+  std::sort(result.nearWith.begin(), result.nearWith.end());
 }
 
 std::vector<CgnsBaseJoin::Box> CgnsBaseJoin::ZoneBoxes() const {

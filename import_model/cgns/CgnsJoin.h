@@ -16,7 +16,9 @@
 // A zone whose cells repeat cells of an earlier zone (a copy, or a grid over the
 // same points) is not joined: it keeps nodes of its own. Vertices of different zones
 // that lie within a tenth of their edges of each other but not at one point are
-// found too, so that a gap the file may not mean is said.
+// found too, so that a gap the file may not mean is said; where the base declares
+// its connectivity, so are those at one point that no declaration joins (but not
+// those of zones an overset connectivity lays over each other).
 //
 // Vertices are numbered 0, 1, ... across the base's zones in their order (the
 // provisional numbers); the nodes they become are numbered in the order of their
@@ -59,6 +61,8 @@ class CgnsBaseJoin {
     int repeats = -1;       // the earlier zone one of whose cells it repeats: none joined
     int near = 0;           // vertices within a tenth of an edge of an earlier zone's, apart
     std::vector<int> nearWith;  // the zones those lie by, in order
+    int at = 0;             // vertices at one of an earlier zone's, left apart (not joining)
+    std::vector<int> atWith;    // the zones those lie at, in order
   };
 
   void Clear();
@@ -106,8 +110,13 @@ class CgnsBaseJoin {
   std::int64_t JoinSides(std::vector<int> a, std::vector<int> b, Rule rule, std::int64_t& paired);
 
   // Joins each vertex with the nearest vertex of an earlier zone at its point,
-  // unless its zone repeats cells of an earlier one; one record per zone.
-  std::vector<Coincident> JoinCoincident();
+  // unless its zone repeats cells of an earlier one; one record per zone. Not
+  // joining (a base that declares its connectivity), finds the vertices that lie at
+  // or near one of an earlier zone's but were not joined with it, leaving out the
+  // pairs of zones apart names (each pair as lower zone * Zones() + higher zone:
+  // zones that overlap rather than meet).
+  std::vector<Coincident> JoinCoincident(bool join = true,
+                                         const std::vector<std::int64_t>& apart = {});
 
   // The node number of every provisional vertex, numbered from first on in the
   // order of the nodes' first vertices; the provisional vertex each new node takes
@@ -137,6 +146,11 @@ class CgnsBaseJoin {
   // Whether a cell of zone z (its vertices at the points of the earlier vertices
   // nearest) repeats a cell of an earlier zone; that zone, or -1.
   int RepeatedZone(int z, const std::vector<int>& nearest);
+  // Counts into result the vertices of zone z that lie at (nearest) or near (near)
+  // a vertex of an earlier zone, the zones apart names left out, and are not
+  // joined with it.
+  void Unjoined(int z, const std::vector<int>& nearest, const std::vector<int>& near,
+                const std::vector<std::int64_t>& apart, Coincident& result);
 
   // A zone's bounds, widened by the largest reach and tolerance its vertices can
   // have: a vertex outside them lies neither at nor near a vertex of that zone.
