@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/LargeBlockAllocator.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
@@ -740,6 +741,7 @@ class GridReader {
       joining_ = nzones > 1 || declares;
       join_.Clear();
       held_.clear();
+      if (joining_) ReserveVertices(b, nzones, cellDim);
       for (int z = 1; z <= nzones; ++z)
         if (!ReadZone(b, z, cellDim)) return false;
       if (joining_ && !JoinBase(b, cellDim, declares)) return false;
@@ -850,6 +852,40 @@ class GridReader {
       return false;
     }
     return true;
+  }
+
+  // Takes room for the vertices of a joined base's zones at once, so that a base of
+  // many zones does not copy its vertices again each time their arrays grow (the
+  // room's pages are taken only as they are written). Zones that cannot be sized
+  // here are left to ReadZone to refuse, or to grow the arrays as they are read;
+  // no more vertices are foreseen than the file can hold.
+  void ReserveVertices(int b, int nzones, int cellDim) {
+    std::int64_t total = 0;
+    const std::int64_t most = fileSize_ / 4;
+    for (int z = 1; z <= nzones && total < most; ++z) {
+      CGNS_ENUMT(ZoneType_t) type;
+      int indexDim = 0;
+      char name[33] = {};
+      cgsize_t size[9] = {};
+      if (source_->ZoneType(b, z, &type) != CG_OK || source_->IndexDim(b, z, &indexDim) != CG_OK ||
+          indexDim < 1 || indexDim > 3 || source_->ZoneRead(b, z, name, size) != CG_OK)
+        break;
+      std::int64_t count = 1;
+      if (type == CGNS_ENUMV(Structured) && cellDim >= 1 && cellDim <= 3)
+        for (int d = 0; d < cellDim; ++d) {
+          const std::int64_t along = std::max<std::int64_t>(0, size[d]);
+          count = along > 0 && count > most / along ? most : count * along;
+        }
+      else if (type == CGNS_ENUMV(Unstructured))
+        count = std::max<std::int64_t>(0, size[0]);
+      else
+        count = 0;
+      total += std::min(count, most);
+    }
+    const std::size_t room = static_cast<std::size_t>(std::min(total, most));
+    join_.x.reserve(room);
+    join_.y.reserve(room);
+    join_.z.reserve(room);
   }
 
   bool ReadZone(int b, int z, int cellDim) {
@@ -1833,9 +1869,11 @@ class GridReader {
                                  baseName_.c_str()),
                declared.unread);
 
-    // The nodes, in the order of their first vertices, in runs.
-    std::vector<int> node, made;
+    // The nodes, in the order of their first vertices, in runs; the node list
+    // takes room for them all at once.
+    Brenn::LargeVector<int> node, made;
     join_.Number(nodeCounter_, node, made);
+    sink_.ExpectNodes(made.size());
     std::vector<double> xyz[3];
     for (std::size_t from = 0; from < made.size(); from += kCellRun) {
       const std::size_t to = std::min(made.size(), from + static_cast<std::size_t>(kCellRun));
@@ -1850,6 +1888,10 @@ class GridReader {
                      xyz[2].data(), to - from);
     }
     nodeCounter_ += static_cast<int>(made.size());
+    // The coordinates are the host's now: what only the joining needed goes back
+    // before the elements are made.
+    Brenn::LargeVector<int>().swap(made);
+    join_.ReleaseCoordinates();
     // The elements, in the order read.
     for (const HeldRun& run : held_) {
       const CgnsBaseJoin::ZoneShape& zone = join_.Zone(run.zone);

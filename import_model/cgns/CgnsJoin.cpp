@@ -52,18 +52,103 @@ double StepAt(double magnitude, bool single) {
   return (single ? FLT_EPSILON : DBL_EPSILON) * magnitude;
 }
 
+// Entries filed by their points in hashed cells, each at a level of its own (one
+// a reach of at most its cell size puts it at), each cell's entries in a chain.
+// Entries are numbered 0, 1, ... in the order filed.
+class CellFile {
+ public:
+  void File(int level, double x, double y, double z) {
+    const int entry = static_cast<int>(next_.size());
+    if (2 * (cells_ + 1) > slots_.size()) Grow();
+    const std::uint64_t key = CellKey(level, CellOf(x, level), CellOf(y, level), CellOf(z, level));
+    Slot& slot = SlotOf(key);
+    if (slot.last < 0) {
+      slot.key = key;
+      ++cells_;
+    }
+    next_.push_back(slot.last);
+    slot.last = entry;
+    const auto where = std::lower_bound(levels_.begin(), levels_.end(), level);
+    if (where == levels_.end() || *where != level) levels_.insert(where, level);
+  }
+
+  // Calls f with every entry whose cell lies within radius of the point at, or
+  // within the cell size where that is smaller: an entry filed at a level lies at
+  // (or near) another point only within its reach, which is below the cell size.
+  template <class F>
+  void ForNear(const double (&at)[3], double radius, F f) const {
+    if (cells_ == 0) return;
+    for (const int l : levels_) {
+      const double r = std::min(radius, CellSize(l));
+      std::int64_t low[3], high[3];
+      for (int d = 0; d < 3; ++d) {
+        low[d] = CellOf(at[d] - r, l);
+        high[d] = CellOf(at[d] + r, l);
+      }
+      for (std::int64_t i = low[0]; i <= high[0]; ++i)
+        for (std::int64_t j = low[1]; j <= high[1]; ++j)
+          for (std::int64_t k = low[2]; k <= high[2]; ++k) {
+            const Slot& slot = SlotOf(CellKey(l, i, j, k));
+            for (int e = slot.last; e >= 0; e = next_[static_cast<std::size_t>(e)]) f(e);
+          }
+    }
+  }
+
+ private:
+  // The cells, by their keys in a table probed in turn from a key's own slot.
+  struct Slot {
+    std::uint64_t key;
+    int last;  // the cell's last entry; -1: an empty slot
+  };
+  std::size_t Home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  Slot& SlotOf(std::uint64_t key) {
+    return const_cast<Slot&>(static_cast<const CellFile*>(this)->SlotOf(key));
+  }
+  // The cell's slot, or the empty slot where it would go.
+  const Slot& SlotOf(std::uint64_t key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = Home(key);
+    while (slots_[at].last >= 0 && slots_[at].key != key) at = (at + 1) & mask;
+    return slots_[at];
+  }
+  // Twice the slots, the cells placed again.
+  void Grow() {
+    std::vector<Slot> old(slots_.empty() ? std::size_t{32} : 2 * slots_.size(), Slot{0, -1});
+    old.swap(slots_);
+    shift_ = 64;
+    for (std::size_t size = slots_.size(); size > 1; size /= 2) --shift_;
+    for (const Slot& slot : old)
+      if (slot.last >= 0) SlotOf(slot.key) = slot;
+  }
+
+  std::vector<int> next_;    // the entry filed before it in its cell; -1: none
+  std::vector<int> levels_;  // the levels filed, ascending
+  std::vector<Slot> slots_;  // a power of two of them, at most half taken
+  std::size_t cells_ = 0;    // slots taken
+  int shift_ = 64;
+};
+
+// Gives back a vector's memory.
+template <class Vector>
+void Release(Vector& values) {
+  Vector().swap(values);
+}
+
 }  // namespace
 
 void CgnsBaseJoin::Clear() {
   zones_.clear();
   named_.clear();
-  x.clear(), y.clear(), z.clear();
-  ids.clear();
+  ReleaseCoordinates();
+  ReleaseJoining();
+  Release(ids);
   at.assign(1, 0);
-  dims.clear();
-  fileRuns.clear();
-  parent_.clear(), size_.clear(), ring_.clear();
-  incidenceAt_.clear(), incidence_.clear();
+  at.shrink_to_fit();
+  Release(dims);
+  Release(fileRuns);
+  elementsEnd_.clear(), top_.clear();
   std::fill(joined_, joined_ + kRules, 0);
   refused_ = 0;
 }
@@ -99,6 +184,13 @@ int CgnsBaseJoin::ZoneNamed(const std::string& name) const {
   return found == named_.end() ? -1 : found->second;
 }
 
+void CgnsBaseJoin::ReleaseCoordinates() { Release(x), Release(y), Release(z); }
+
+void CgnsBaseJoin::ReleaseJoining() {
+  Release(parent_), Release(size_), Release(ring_);
+  Release(incidenceAt_), Release(incidence_);
+}
+
 void CgnsBaseJoin::Index() {
   const std::size_t count = x.size();
   parent_.resize(count);
@@ -106,12 +198,16 @@ void CgnsBaseJoin::Index() {
   ring_ = parent_;
   size_.assign(count, 1);
   // Vertex -> elements of the unstructured zones, counted then filled.
-  incidenceAt_.assign(count + 1, 0);
   const std::size_t elements = at.size() - 1;
+  incidenceAt_.clear();
+  incidence_.clear();
+  if (!ids.empty()) incidenceAt_.assign(count + 1, 0);
   for (const int id : ids) ++incidenceAt_[static_cast<std::size_t>(id)];
-  for (std::size_t v = 0; v < count; ++v) incidenceAt_[v + 1] += incidenceAt_[v];
+  if (!ids.empty())
+    for (std::size_t v = 0; v < count; ++v) incidenceAt_[v + 1] += incidenceAt_[v];
   incidence_.assign(ids.size(), 0);
-  std::vector<std::int64_t> fill(incidenceAt_.begin(), incidenceAt_.end() - 1);
+  Brenn::LargeVector<std::int64_t> fill(incidenceAt_.begin(),
+                                        ids.empty() ? incidenceAt_.end() : incidenceAt_.end() - 1);
   for (std::size_t e = 0; e < elements; ++e)
     for (std::int64_t p = at[e]; p < at[e + 1]; ++p)
       incidence_[static_cast<std::size_t>(
@@ -175,6 +271,7 @@ void CgnsBaseJoin::ForNeighbours(int v, bool edgesOnly, F f) const {
         }
     return;
   }
+  if (incidenceAt_.empty()) return;  // the base holds no elements
   const std::size_t vertex = static_cast<std::size_t>(v);
   for (std::int64_t i = incidenceAt_[vertex]; i < incidenceAt_[vertex + 1]; ++i) {
     const std::size_t e = static_cast<std::size_t>(incidence_[static_cast<std::size_t>(i)]);
@@ -240,44 +337,35 @@ std::int64_t CgnsBaseJoin::JoinSides(std::vector<int> a, std::vector<int> b, Rul
     std::sort(side->begin(), side->end());
     side->erase(std::unique(side->begin(), side->end()), side->end());
   }
-  // Side b filed in cells as large as its largest tolerance.
+  // Side b filed each vertex at the level of its own tolerance, so that a side
+  // across edges of very different lengths (a boundary layer) keeps its cells small
+  // where its edges are.
   std::vector<double> tolerance(b.size());
-  double largest = DBL_MIN;
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    tolerance[i] = Measure(b[i]).tolerance;
-    largest = std::max(largest, tolerance[i]);
-  }
-  const int level = LevelOf(largest);
-  std::unordered_multimap<std::uint64_t, std::size_t> cells;
+  CellFile file;
   for (std::size_t i = 0; i < b.size(); ++i) {
     const std::size_t v = static_cast<std::size_t>(b[i]);
-    cells.emplace(CellKey(level, CellOf(x[v], level), CellOf(y[v], level), CellOf(z[v], level)), i);
+    tolerance[i] = Measure(b[i]).tolerance;
+    file.File(LevelOf(tolerance[i]), x[v], y[v], z[v]);
   }
   std::vector<char> matched(b.size(), 0);
   std::int64_t apart = 0;
   for (const int va : a) {
     const std::size_t v = static_cast<std::size_t>(va);
     const double own = Measure(va).tolerance;
-    const std::int64_t ci = CellOf(x[v], level), cj = CellOf(y[v], level), ck = CellOf(z[v], level);
+    const double at3[3] = {x[v], y[v], z[v]};
     std::size_t best = b.size();
     double bestDistance = 0;
-    for (std::int64_t i = ci - 1; i <= ci + 1; ++i)
-      for (std::int64_t j = cj - 1; j <= cj + 1; ++j)
-        for (std::int64_t k = ck - 1; k <= ck + 1; ++k) {
-          const auto range = cells.equal_range(CellKey(level, i, j, k));
-          for (auto it = range.first; it != range.second; ++it) {
-            const std::size_t p = static_cast<std::size_t>(b[it->second]);
-            const double distance =
-                Square(x[p] - x[v]) + Square(y[p] - y[v]) + Square(z[p] - z[v]);
-            const double within = std::min(own, tolerance[it->second]);
-            if (distance > within * within) continue;
-            if (best == b.size() || distance < bestDistance ||
-                (distance == bestDistance && it->second < best)) {
-              best = it->second;
-              bestDistance = distance;
-            }
-          }
-        }
+    file.ForNear(at3, own, [&](int entry) {
+      const std::size_t e = static_cast<std::size_t>(entry);
+      const std::size_t p = static_cast<std::size_t>(b[e]);
+      const double distance = Square(x[p] - x[v]) + Square(y[p] - y[v]) + Square(z[p] - z[v]);
+      const double within = std::min(own, tolerance[e]);
+      if (distance > within * within) return;
+      if (best == b.size() || distance < bestDistance || (distance == bestDistance && e < best)) {
+        best = e;
+        bestDistance = distance;
+      }
+    });
     if (best == b.size()) {
       ++apart;
       continue;
@@ -314,6 +402,7 @@ void CgnsBaseJoin::ForCells(int v, std::vector<int>& cell, F f) const {
         }
     return;
   }
+  if (incidenceAt_.empty()) return;  // the base holds no elements
   const std::size_t vertex = static_cast<std::size_t>(v);
   for (std::int64_t i = incidenceAt_[vertex]; i < incidenceAt_[vertex + 1]; ++i) {
     const std::size_t e = static_cast<std::size_t>(incidence_[static_cast<std::size_t>(i)]);
@@ -382,63 +471,51 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident(
   std::vector<std::vector<int>> earlier, later;
   OverlappingZones(boxes, earlier, later);
 
-  // The vertices filed, each cell's in a chain.
+  // The vertices filed (CellFile entries) and their reach.
   struct Filed {
-    int vertex, next;
+    int vertex;
     Reach reach;
   };
   std::vector<Filed> filed;
-  std::vector<int> levels;  // the levels filed, ascending
-  std::unordered_map<std::uint64_t, int> cells;
+  CellFile file;
   std::vector<int> nearest, near;
+  // The zone's vertices looked up that a later zone may reach too, measured once.
+  std::vector<Filed> measured;
   for (std::size_t zi = 0; zi < zones_.size(); ++zi) {
     const ZoneShape& zone = zones_[zi];
     nearest.assign(static_cast<std::size_t>(zone.count), -1);
     near.assign(static_cast<std::size_t>(zone.count), -1);
+    measured.clear();
     int matched = 0;
     for (int local = 0; local < zone.count; ++local) {
       const int v = zone.offset + local;
       const std::size_t vs = static_cast<std::size_t>(v);
       if (!InAny(boxes, earlier[zi], vs)) continue;
       const Reach own = Measure(v);
+      if (InAny(boxes, later[zi], vs)) measured.push_back({v, own});
       int best = -1, closest = -1;
       double bestDistance = 0, closestDistance = 0;
       const double at3[3] = {x[vs], y[vs], z[vs]};
-      for (const int l : levels) {
-        // Only a vertex whose reach is within the cell size is filed at this level.
-        const double size = CellSize(l), r = std::min(own.reach, size);
-        std::int64_t low[3], high[3];
-        for (int d = 0; d < 3; ++d) {
-          low[d] = CellOf(at3[d] - r, l);
-          high[d] = CellOf(at3[d] + r, l);
+      file.ForNear(at3, own.reach, [&](int f) {
+        const Filed& entry = filed[static_cast<std::size_t>(f)];
+        const int p = entry.vertex;
+        const std::size_t ps = static_cast<std::size_t>(p);
+        const double distance =
+            Square(x[ps] - x[vs]) + Square(y[ps] - y[vs]) + Square(z[ps] - z[vs]);
+        const double within = std::min(own.tolerance, entry.reach.tolerance);
+        const double reach = std::min(own.reach, entry.reach.reach);
+        if (distance <= within * within) {
+          if (best < 0 || distance < bestDistance || (distance == bestDistance && p < best)) {
+            best = p;
+            bestDistance = distance;
+          }
+        } else if (distance <= reach * reach &&
+                   (closest < 0 || distance < closestDistance ||
+                    (distance == closestDistance && p < closest))) {
+          closest = p;
+          closestDistance = distance;
         }
-        for (std::int64_t i = low[0]; i <= high[0]; ++i)
-          for (std::int64_t j = low[1]; j <= high[1]; ++j)
-            for (std::int64_t k = low[2]; k <= high[2]; ++k) {
-              const auto cell = cells.find(CellKey(l, i, j, k));
-              if (cell == cells.end()) continue;
-              for (int f = cell->second; f >= 0; f = filed[static_cast<std::size_t>(f)].next) {
-                const Filed& entry = filed[static_cast<std::size_t>(f)];
-                const int p = entry.vertex;
-                const std::size_t ps = static_cast<std::size_t>(p);
-                const double distance =
-                    Square(x[ps] - x[vs]) + Square(y[ps] - y[vs]) + Square(z[ps] - z[vs]);
-                const double within = std::min(own.tolerance, entry.reach.tolerance);
-                const double reach = std::min(own.reach, entry.reach.reach);
-                if (distance <= within * within) {
-                  if (best < 0 || distance < bestDistance || (distance == bestDistance && p < best)) {
-                    best = p;
-                    bestDistance = distance;
-                  }
-                } else if (distance <= reach * reach &&
-                           (closest < 0 || distance < closestDistance ||
-                            (distance == closestDistance && p < closest))) {
-                  closest = p;
-                  closestDistance = distance;
-                }
-              }
-            }
-      }
+      });
       nearest[static_cast<std::size_t>(local)] = best;
       near[static_cast<std::size_t>(local)] = closest;
       if (best >= 0) ++matched;
@@ -474,23 +551,16 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident(
       }
       std::sort(result.nearWith.begin(), result.nearWith.end());
     }
-    // File the vertices a later zone may reach.
+    // File the vertices a later zone may reach (those looked up above measured
+    // already, in the same order).
+    std::size_t known = 0;
     for (int local = 0; local < zone.count; ++local) {
       const int v = zone.offset + local;
       const std::size_t vs = static_cast<std::size_t>(v);
       if (!InAny(boxes, later[zi], vs)) continue;
-      const Reach reach = Measure(v);
-      const int l = LevelOf(reach.reach);
-      const int index = static_cast<int>(filed.size());
-      filed.push_back({v, -1, reach});
-      const auto placed = cells.emplace(
-          CellKey(l, CellOf(x[vs], l), CellOf(y[vs], l), CellOf(z[vs], l)), index);
-      if (!placed.second) {
-        filed.back().next = placed.first->second;
-        placed.first->second = index;
-      }
-      const auto where = std::lower_bound(levels.begin(), levels.end(), l);
-      if (where == levels.end() || *where != l) levels.insert(where, l);
+      const bool was = known < measured.size() && measured[known].vertex == v;
+      filed.push_back({v, was ? measured[known++].reach : Measure(v)});
+      file.File(LevelOf(filed.back().reach.reach), x[vs], y[vs], z[vs]);
     }
   }
   return found;
@@ -625,10 +695,12 @@ bool CgnsBaseJoin::InAny(const std::vector<Box>& boxes, const std::vector<int>& 
   return false;
 }
 
-void CgnsBaseJoin::Number(int first, std::vector<int>& node, std::vector<int>& made) {
+void CgnsBaseJoin::Number(int first, Brenn::LargeVector<int>& node,
+                          Brenn::LargeVector<int>& made) {
   const std::size_t count = x.size();
   node.assign(count, 0);
   made.clear();
+  made.reserve(count);  // its pages are taken only as the nodes are found
   for (std::size_t v = 0; v < count; ++v) {
     const std::size_t root = static_cast<std::size_t>(Find(static_cast<int>(v)));
     if (node[root] == 0) {
@@ -637,6 +709,7 @@ void CgnsBaseJoin::Number(int first, std::vector<int>& node, std::vector<int>& m
     }
     node[v] = node[root];
   }
+  ReleaseJoining();
 }
 
 }  // namespace BrennVorn

@@ -23,11 +23,13 @@
 // Vertices are numbered 0, 1, ... across the base's zones in their order (the
 // provisional numbers); the nodes they become are numbered in the order of their
 // first vertex. Coincident vertices are found through hashed cells of a size set by
-// each vertex's reach, so that every vertex is compared with the few around it;
+// each vertex's reach (or, between the sides of an interface, its tolerance), so
+// that every vertex is compared with the few around it, however its neighbours'
+// edges differ from its own;
 // only the vertices within the bounds of an earlier zone are looked up, and only those
 // within the bounds of a later zone are filed (their tolerances are worked out for
-// them alone), so that blocks meeting at their faces cost a lookup per vertex of
-// those faces.
+// them alone, once each), so that blocks meeting at their faces cost a lookup per
+// vertex of those faces.
 #pragma once
 
 #include <cfloat>
@@ -35,6 +37,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "foundation/core/LargeBlockAllocator.h"
 
 namespace BrennVorn {
 
@@ -65,6 +69,7 @@ class CgnsBaseJoin {
     std::vector<int> atWith;    // the zones those lie at, in order
   };
 
+  // Forgets every zone and gives back the memory held.
   void Clear();
 
   // A zone whose count vertices come next (their coordinates appended to x, y, z).
@@ -78,13 +83,13 @@ class CgnsBaseJoin {
   void SetSinglePrecision(int z) { zones_[static_cast<std::size_t>(z)].single = true; }
 
   // The provisional vertices' coordinates, zone after zone.
-  std::vector<double> x, y, z;
+  Brenn::LargeVector<double> x, y, z;
   // The elements of the unstructured zones: element e names the provisional vertices
   // ids[at[e]] - 1 to ids[at[e + 1] - 1] - 1.
-  std::vector<int> ids;
-  std::vector<std::int64_t> at = {0};
+  Brenn::LargeVector<int> ids;
+  Brenn::LargeVector<std::int64_t> at = Brenn::LargeVector<std::int64_t>(1, 0);
   // Each element's dimension (0 to 3).
-  std::vector<signed char> dims;
+  Brenn::LargeVector<signed char> dims;
   // The file's numbers of the elements: count elements numbered from number in
   // the file's zone are the elements from element on. Held zone after zone.
   struct FileRun {
@@ -120,14 +125,20 @@ class CgnsBaseJoin {
 
   // The node number of every provisional vertex, numbered from first on in the
   // order of the nodes' first vertices; the provisional vertex each new node takes
-  // its place from goes to made.
-  void Number(int first, std::vector<int>& node, std::vector<int>& made);
+  // its place from goes to made. It ends the joining: what only the joining needs
+  // (the classes of joined vertices, the vertices' elements) is given back.
+  void Number(int first, Brenn::LargeVector<int>& node, Brenn::LargeVector<int>& made);
+  // Gives back the coordinates, once the nodes have taken them; the zones and the
+  // elements stay.
+  void ReleaseCoordinates();
 
   int Joined(Rule rule) const { return joined_[rule]; }
   int Refused() const { return refused_; }
 
  private:
   int Find(int v);
+  // Gives back the classes of joined vertices and the vertices' elements.
+  void ReleaseJoining();
   int ZoneOf(int v) const;
   // Calls f with every vertex that shares an element with v (edges only: with the
   // vertices next to it along the grid lines, for a structured zone).
@@ -169,10 +180,11 @@ class CgnsBaseJoin {
 
   std::vector<ZoneShape> zones_;
   std::unordered_map<std::string, int> named_;
-  std::vector<int> parent_, size_, ring_;
-  // The elements of each vertex of the unstructured zones.
-  std::vector<std::int64_t> incidenceAt_;
-  std::vector<int> incidence_;
+  Brenn::LargeVector<int> parent_, size_, ring_;
+  // The elements of each vertex of the unstructured zones (none where the base
+  // holds no elements).
+  Brenn::LargeVector<std::int64_t> incidenceAt_;
+  Brenn::LargeVector<int> incidence_;
   // Each zone's elements end before this one in at; each zone's highest element
   // dimension (-1: it has no cells).
   std::vector<std::int64_t> elementsEnd_;
