@@ -184,10 +184,14 @@ std::string CheckAdfNodes(std::ifstream& in, std::int64_t fileSize, std::int64_t
   while (!pending.empty()) {
     const std::int64_t at = pending.back();
     pending.pop_back();
-    // A header the library cannot read either is left to it: it refuses the node.
-    if (!readAt(at, node) || node.compare(0, 4, "NoDe") != 0 ||
-        node.compare(kAdfNodeEnd, 4, "TaiL") != 0 || !IsHex(node, kAdfNodeChildren, 16))
-      continue;
+    // A header past the end of the file the library cannot read either: it
+    // refuses the node. Within the file, it reads the header whatever its tags
+    // say, so one without them is refused here.
+    if (!readAt(at, node)) continue;
+    if (node.compare(0, 4, "NoDe") != 0 || node.compare(kAdfNodeEnd, 4, "TaiL") != 0)
+      return FormatHostMessage("the ADF node header at byte %lld is damaged",
+                               static_cast<long long>(at));
+    if (!IsHex(node, kAdfNodeChildren, 16)) continue;
     std::string name = node.substr(kAdfNodeName, 32);
     name.erase(name.find_last_not_of(' ') + 1);
     const std::string textError = CheckAdfNodeTexts(node, name, layout);
@@ -215,7 +219,11 @@ std::string CheckAdfNodes(std::ifstream& in, std::int64_t fileSize, std::int64_t
           "child table",
           name.c_str(), static_cast<long long>(children), static_cast<long long>(entries));
     std::int64_t end = 0;
-    if (!readAt(table, head) || head.compare(0, 4, "SNTb") != 0) continue;
+    if (!readAt(table, head)) continue;
+    // The library reads a child table whatever its tag says.
+    if (head.compare(0, 4, "SNTb") != 0)
+      return FormatHostMessage("the ADF child table of the node named %s is damaged",
+                               name.c_str());
     if (!layout.Pointer(head, 4, end)) {
       if (!layout.Readable(head, 4)) continue;
       // The library counts the table's entries from this end all the same.

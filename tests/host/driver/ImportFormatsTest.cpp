@@ -49,6 +49,10 @@ TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
       // of entries into room for eight.
       {"4", "", "", kData + "/cgns/child-table-end-past-its-block.cgns",
        ": the ADF child table of the node named ADF MotherNode ends at no place in the file"},
+      // A child table whose tag is damaged, which the library reads all the same,
+      // on into nodes below it that hold a table past the end of the file.
+      {"4", "", "", kData + "/cgns/child-table-without-its-tag.cgns",
+       ": the ADF child table of the node named Base is damaged"},
       // An HDF5 file whose version text fills the room the library reads it into
       // without an end, which the library then copied on past that room.
       {"4", "", "", kData + "/cgns/hdf5-version-text-without-end.cgns",
