@@ -178,81 +178,89 @@ void NameLeftOut(const ElementIteratorColl& it, const std::string& family,
   messages.Add(host.Translate("WARNING"));
   messages.Add("");
   messages.Add(FormatHostMessage("%lld %s element%s of mesh \"%s\" %s not written: %s: %s", count,
-                                 family.c_str(), count == 1 ? "" : "s",
-                                 it.CollectorName().c_str(), count == 1 ? "is" : "are", why,
-                                 listed.c_str()));
+                                 family.c_str(), count == 1 ? "" : "s", it.CollectorName().c_str(),
+                                 count == 1 ? "is" : "are", why, listed.c_str()));
   messages.Add("");
 }
 
-}  // namespace
-
-ScxElementWriter::ElementCount ScxElementWriter::CountElements(int solverCode,
-                                                               int solutionCode) {
-  ElementCount count;
-  ElementManager& manager = *data_->model.GetElementManager();
+// Walks the collectors that hold elements: f(index, walk, family, dispatch),
+// the dispatch saying what the element list does with the collector.
+template <class F>
+void ForEachFilledCollector(ElementManager& manager, int solverCode, int solutionCode, F f) {
   const int collectorCount = manager.NumCollectors();
-  std::vector<int> nodes;
-  std::vector<int> leftOut;
   for (int index = 0; index < collectorCount; ++index) {
     CollectorElementRange range(manager, index);
     ElementIteratorColl& it = range.Iterator();
     if (it.Done()) continue;
     const std::string family = it.FamilyName();
-    const Dispatch dispatch = Choose(solverCode, solutionCode, family);
-    leftOut.clear();
-    long long collectorLeftOut = 0;
-    const auto leave = [&](int label) {
-      if (leftOut.size() < kListedLabels) leftOut.push_back(label);
-      ++collectorLeftOut;
-    };
-    switch (dispatch.kind) {
-      case Dispatch::kSkip:
-        // The whole collector: only the labels listed are walked.
-        for (; !it.Done() && leftOut.size() < kListedLabels; ++it) leftOut.push_back(it.Id());
-        collectorLeftOut = it.NumElemsInCollector();
-        NameLeftOut(it, family, leftOut, collectorLeftOut,
-                    "the solver input file of this solution has no place for this element type");
-        break;
-      case Dispatch::kSets: {
-        const ElementClass elementClass = LookupElementFamily(family).elementClass;
-        const ElementFamily names = LookupElementFamily(
-            family,
-            ReadShellType(manager, index, elementClass, dispatch.switches.attributes));
-        const int primaryCount = ElementNodeCount(names.primary);
-        const int companionCount = ElementNodeCount(names.companion);
-        nodes.assign(static_cast<std::size_t>(
-                         std::max(names.slots, std::max(1, it.NumNodesPerElement()))),
-                     0);
-        for (; !it.Done(); ++it) {
-          std::fill(nodes.begin(), nodes.end(), 0);
-          it.Nodes(nodes.data());
-          if (ElementShapePass(names, nodes.data(), primaryCount, companionCount) < 0)
-            leave(it.Id());
-          else
-            ++count.written;
-        }
-        if (collectorLeftOut > 0)
-          NameLeftOut(it, family, leftOut, collectorLeftOut,
-                      FormatHostMessage("their nodes fit neither element type of the Set (%s%s%s)",
-                                        names.primary.c_str(),
-                                        names.companion.empty() ? "" : " or ",
-                                        names.companion.c_str())
-                          .c_str());
-        break;
-      }
-      case Dispatch::kLine:
-        // Every element, as it is.
-        count.written += it.NumElemsInCollector();
-        break;
-      case Dispatch::kRigid:
-        for (; !it.Done(); ++it) {
-          it.NodeIds(nodes);
-          if (nodes.size() > 1) count.written += static_cast<long long>(nodes.size() - 1);
-        }
-        break;
-    }
-    count.leftOut += collectorLeftOut;
+    f(index, it, family, Choose(solverCode, solutionCode, family));
   }
+}
+
+}  // namespace
+
+ScxElementWriter::ElementCount ScxElementWriter::CountElements(int solverCode, int solutionCode) {
+  ElementCount count;
+  ElementManager& manager = *data_->model.GetElementManager();
+  std::vector<int> nodes;
+  std::vector<int> leftOut;
+  ForEachFilledCollector(
+      manager, solverCode, solutionCode,
+      [&](int index, ElementIteratorColl& it, const std::string& family, const Dispatch& dispatch) {
+        leftOut.clear();
+        long long collectorLeftOut = 0;
+        const auto leave = [&](int label) {
+          if (leftOut.size() < kListedLabels) leftOut.push_back(label);
+          ++collectorLeftOut;
+        };
+        switch (dispatch.kind) {
+          case Dispatch::kSkip:
+            // The whole collector: only the labels listed are walked.
+            for (; !it.Done() && leftOut.size() < kListedLabels; ++it) leftOut.push_back(it.Id());
+            collectorLeftOut = it.NumElemsInCollector();
+            NameLeftOut(
+                it, family, leftOut, collectorLeftOut,
+                "the solver input file of this solution has no place for this element type");
+            break;
+          case Dispatch::kSets: {
+            const ElementClass elementClass = LookupElementFamily(family).elementClass;
+            const ElementFamily names = LookupElementFamily(
+                family, ReadShellType(manager, index, elementClass, dispatch.switches.attributes));
+            const int primaryCount = ElementNodeCount(names.primary);
+            const int companionCount = ElementNodeCount(names.companion);
+            nodes.assign(static_cast<std::size_t>(
+                             std::max(names.slots, std::max(1, it.NumNodesPerElement()))),
+                         0);
+            for (; !it.Done(); ++it) {
+              std::fill(nodes.begin(), nodes.end(), 0);
+              it.Nodes(nodes.data());
+              if (ElementShapePass(names, nodes.data(), primaryCount, companionCount) < 0)
+                leave(it.Id());
+              else
+                ++count.written;
+            }
+            if (collectorLeftOut > 0)
+              NameLeftOut(
+                  it, family, leftOut, collectorLeftOut,
+                  FormatHostMessage("their nodes fit neither element type of the Set (%s%s%s)",
+                                    names.primary.c_str(), names.companion.empty() ? "" : " or ",
+                                    names.companion.c_str())
+                      .c_str());
+            break;
+          }
+          case Dispatch::kLine:
+            // Every element, as it is.
+            count.written += it.NumElemsInCollector();
+            break;
+          case Dispatch::kRigid:
+            for (; !it.Done(); ++it) {
+              it.NodeIds(nodes);
+              if (nodes.size() > 1) count.written += static_cast<long long>(nodes.size() - 1);
+            }
+            break;
+        }
+        count.leftOut += collectorLeftOut;
+      });
   return count;
 }
 
@@ -272,31 +280,28 @@ void ScxElementWriter::WriteElementList(std::ostream& out, int solverCode, int s
   Progress progress;
   progress.tenth = manager.NumElements() / 10;
   HostServices::Get().Progress("Writing Elements", 0, 10, 0);
-  const int collectorCount = manager.NumCollectors();
-  for (int index = 0; index < collectorCount; ++index) {
-    CollectorElementRange range(manager, index);
-    ElementIteratorColl& it = range.Iterator();
-    if (it.Done()) continue;
-    const std::string family = it.FamilyName();
-    const Dispatch dispatch = Choose(solverCode, solutionCode, family);
-    ForObject([&] { return ObjectName("mesh", it.CollectorName()); },
-              [&] {
-                switch (dispatch.kind) {
-                  case Dispatch::kSets:
-                    WriteElementSets(out, manager, it, index, family, progress, dispatch.switches);
-                    break;
-                  case Dispatch::kLine:
-                    WriteLineElementSets(out, manager, it, index, family, progress,
-                                         dispatch.thickWall, dispatch.switches.attributes);
-                    break;
-                  case Dispatch::kRigid:
-                    WriteRigidElementSet(out, it, progress, nextLabel);
-                    break;
-                  case Dispatch::kSkip:
-                    break;
-                }
-              });
-  }
+  ForEachFilledCollector(
+      manager, solverCode, solutionCode,
+      [&](int index, ElementIteratorColl& it, const std::string& family, const Dispatch& dispatch) {
+        ForObject([&] { return ObjectName("mesh", it.CollectorName()); },
+                  [&] {
+                    switch (dispatch.kind) {
+                      case Dispatch::kSets:
+                        WriteElementSets(out, manager, it, index, family, progress,
+                                         dispatch.switches);
+                        break;
+                      case Dispatch::kLine:
+                        WriteLineElementSets(out, manager, it, index, family, progress,
+                                             dispatch.thickWall, dispatch.switches.attributes);
+                        break;
+                      case Dispatch::kRigid:
+                        WriteRigidElementSet(out, it, progress, nextLabel);
+                        break;
+                      case Dispatch::kSkip:
+                        break;
+                    }
+                  });
+      });
   out << "  </" << mt::Text(mt::kElementList) << ">\n";
 
   if (data_->thicknessTables.empty()) return;
