@@ -1,6 +1,8 @@
 #include "entry/export/ExportDispatch.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "brenn_api/access/getters/PropertyAccess.h"
 #include "brenn_api/model/beamdata/BeamDataBuilder.h"
@@ -13,7 +15,9 @@
 #include "entry/export/SolverInputFile.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/core/OutputFile.h"
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/PrivateFolder.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
@@ -159,8 +163,52 @@ void ThrowIfLogLost(const std::string& logPath) {
   }
 }
 
+// The INPF and CGNS exports: the kit's program makes the file from a solver
+// input file, which is only its input. That file and the files written with
+// it go to a private folder, never over a user's file of their names; only the
+// program's product reaches the target, whole or not at all, and the export
+// log names it. A target that cannot be written is refused before anything
+// runs. The outcome is in the export log alone.
+void ExportThroughKit(EntryServices& services, FeModel& model, bool inpf,
+                      const std::string& target) {
+  Brenn::WriteLog(FormatHostMessage(inpf ? "Exporting INPF...\n" : "Exporting CGNS...\n"));
+  const char* const failed = inpf ? "Error exporting INPF\n" : "Error exporting CGNS\n";
+  // What this export leaves out, and nothing of an earlier one.
+  MessageList::Get().Clear();
+  Brenn::OutputFile delivered(target);
+  if (!delivered.IsOpen()) {
+    Brenn::WriteLog(
+        FormatHostMessage("Error: cannot write %s\n", delivered.Failure().c_str()));
+    Brenn::WriteLog(FormatHostMessage(failed));
+    return;
+  }
+  const Brenn::PrivateFolder work("brenn-export-");
+  if (!work.IsOpen()) {
+    Brenn::WriteLog(FormatHostMessage("Error: no folder for the solver input file: %s\n",
+                                      work.Error().c_str()));
+    Brenn::WriteLog(FormatHostMessage(failed));
+    return;
+  }
+  const std::string input = work.File(kSolverInputFileName);
+  int rc = WriteSolverInputFile(services, model, input.c_str(), work.Path());
+  model.GetFromVorn(true, nullptr);
+  // The preprocessor leaves "INPF" (and "MODLCF") in its run folder; the
+  // results generator writes where it is told.
+  const std::string product = work.File(inpf ? "INPF" : "export.cgns");
+  if (rc == 0)
+    rc = inpf ? RunSolverPreprocessor(product, input.c_str())
+              : ConvertResultsToCgns(product, input.c_str());
+  std::string failure;
+  if (rc == 0 && !Brenn::CopyFileInto(product, delivered, failure)) {
+    Brenn::WriteLog(FormatHostMessage("Error: cannot write %s\n", failure.c_str()));
+    rc = 1;
+  }
+  if (rc == 0) Brenn::WriteLog(FormatHostMessage("File written: %s\n", target.c_str()));
+  Brenn::WriteLog(FormatHostMessage(rc != 0 ? failed : "Done\n"));
+}
+
 // The export of mode 0 once its log is open.
-int ExportToFile(Trel::Caeapi::IMaster* master, EntryServices& services, const char* file,
+int ExportToFile(Trel::Caeapi::IMaster* master, EntryServices& services,
                  Trel::Caeapi::ICommandAttributes* attributes, const std::string& type,
                  const std::string& target) {
   ExportModel entry(master, type == "Radiation Model");
@@ -209,14 +257,7 @@ int ExportToFile(Trel::Caeapi::IMaster* master, EntryServices& services, const c
     return -1;
   }
   if (type == "INPF" || type == "CGNS") {
-    const bool inpf = type == "INPF";
-    Brenn::WriteLog(FormatHostMessage(inpf ? "Exporting INPF...\n" : "Exporting CGNS...\n"));
-    int rc = WriteSolverInputFile(services, model, file);
-    model.GetFromVorn(true, nullptr);
-    if (rc == 0)
-      rc = inpf ? RunSolverPreprocessor(target, file) : ConvertResultsToCgns(target, file);
-    Brenn::WriteLog(FormatHostMessage(
-        rc != 0 ? (inpf ? "Error exporting INPF\n" : "Error exporting CGNS\n") : "Done\n"));
+    ExportThroughKit(services, model, type == "INPF", target);
     return -1;
   }
   if (type == "SINDA-85" || type == "ESATAN") {
@@ -225,6 +266,35 @@ int ExportToFile(Trel::Caeapi::IMaster* master, EntryServices& services, const c
   }
   // A type the library does not handle: nothing exported, the model not loaded.
   return 0;
+}
+
+// The files of one export must be different files: of two outputs that name
+// one file the later would replace the earlier, and a target that is the
+// export's log would be overwritten by it. Such an export is refused before
+// anything is written; true when it was.
+bool RefuseSharedOutputs(Trel::Caeapi::ICommandAttributes* attributes, const std::string& type,
+                         const std::string& target, const std::string& logPath) {
+  std::vector<std::pair<const char*, std::string>> outputs = {{"the target", target}};
+  std::string radType;
+  GetStringAttribute(attributes, "radType", radType);
+  if (type == "Radiation Model" && radType == "TSS") {
+    std::string file;
+    if (GetStringAttribute(attributes, "matFile", file)) outputs.emplace_back("the material file", file);
+    if (GetStringAttribute(attributes, "optFile", file)) outputs.emplace_back("the optical file", file);
+  }
+  outputs.emplace_back("the export log", logPath);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+      if (outputs[i].second.empty() || !Brenn::SameFile(outputs[i].second, outputs[j].second))
+        continue;
+      ShowRefusal("Export", FormatHostMessage("%s and %s are one file, %s: one would replace the "
+                                              "other. Nothing was exported.\n",
+                                              outputs[i].first, outputs[j].first,
+                                              outputs[j].second.c_str()));
+      return true;
+    }
+  }
+  return false;
 }
 
 int ExportFile(Trel::Caeapi::IMaster* master, EntryServices& services, const char* file) {
@@ -239,11 +309,12 @@ int ExportFile(Trel::Caeapi::IMaster* master, EntryServices& services, const cha
   std::string logPath;
   Brenn::CFileHandler::GetCurrentDir(logPath);
   logPath += "jexexport.log";
+  if (RefuseSharedOutputs(attributes.get(), type, target, logPath)) return 1;
   // An export whose log cannot be opened could not report its outcome: it
   // writes nothing.
   if (!Brenn::OpenLogFile(logPath)) ThrowIfLogLost(logPath);
   SetStringAttribute(attributes.get(), "logfile", logPath);
-  const int result = ExportToFile(master, services, file, attributes.get(), type, target);
+  const int result = ExportToFile(master, services, attributes.get(), type, target);
   ThrowIfLogLost(logPath);
   return result;
 }

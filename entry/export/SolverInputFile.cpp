@@ -19,6 +19,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/core/OutputFile.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/files/PrivateFolder.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
@@ -120,6 +121,35 @@ void RefuseOverlongMappingName(const std::string& input) {
   HostServices& host = HostServices::Get();
   host.ShowMessage(host.Translate(kSolveTitle), "%s", text.c_str());
   throw Exception("Mapping data file name too long", mapping);
+}
+
+// The files that travel together must be different files: the solver input
+// file named "model.map" would be replaced by its own mapping data, and one
+// named like the field-mapping control file by that file.
+void RefuseCompanionCollision(const std::string& input, const std::string& control,
+                              bool writesControl) {
+  const std::string mapping = MappingDataPath(input);
+  const char* companion = nullptr;
+  if (Brenn::SameFile(input, mapping))
+    companion = "its mapping data file";
+  else if (writesControl && Brenn::SameFile(input, control))
+    companion = "the field mapping control file";
+  else if (writesControl && Brenn::SameFile(mapping, control))
+    companion = "the field mapping control file, which would replace its mapping data file";
+  if (companion == nullptr) return;
+  const std::string text = FormatHostMessage(
+      "Error: the solver input file %s would be replaced by %s. Choose another name.",
+      input.c_str(), companion);
+  HostServices& host = HostServices::Get();
+  host.ShowMessage(host.Translate(kSolveTitle), "%s", text.c_str());
+  throw Exception("Solver input file name taken by a file written with it", input);
+}
+
+bool IsMappingSolution(FeModel& model) {
+  Solution* solution = model.GetSolution();
+  return model.HasActiveSolution() && solution != nullptr &&
+         (solution->AnalysisName() == "Mapping" ||
+          solution->AnalysisName() == "Axisymmetric Mapping");
 }
 
 }  // namespace
@@ -278,11 +308,16 @@ int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
   return skipped + (elementCount.leftOut > 0 ? 1 : 0);
 }
 
-int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* file) {
+int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* file,
+                         const std::string& controlFolder) {
   int result = 0;
   model.GetFromVorn(true, nullptr);
   const std::string input = file != nullptr ? file : kSolverInputFileName;
+  const std::string controlPath =
+      controlFolder.empty() ? std::string(kFieldMappingControlFile)
+                            : controlFolder + "/" + kFieldMappingControlFile;
   RefuseOverlongMappingName(input);
+  RefuseCompanionCollision(input, controlPath, IsMappingSolution(model));
   SetupSolverEnvironment(services);
   const auto solutionName = [&model] {
     const Solution* solution = model.GetSolution();
@@ -311,14 +346,11 @@ int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* fi
   Brenn::OutputFile mapping(MappingDataPath(input));
   WriteMappingData(model, mapping);
   std::unique_ptr<Brenn::OutputFile> control;
-  if (Solution* solution = model.GetSolution();
-      model.HasActiveSolution() && solution != nullptr &&
-      (solution->AnalysisName() == "Mapping" ||
-       solution->AnalysisName() == "Axisymmetric Mapping")) {
+  if (Solution* solution = model.GetSolution(); IsMappingSolution(model)) {
     ForObject(solutionName, [&] {
       std::string source = solution->GetFileName("Model Results File");
       if (source.find(' ') != std::string::npos) source = "\"" + source + "\"";
-      control = std::make_unique<Brenn::OutputFile>(kFieldMappingControlFile);
+      control = std::make_unique<Brenn::OutputFile>(controlPath);
       // A control file that cannot be written does not stop the export.
       if (WriteFieldMappingControl(model, input, source, *control) != 0) control->Discard();
     });
@@ -331,7 +363,7 @@ int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* fi
   CommitOrThrow(mapping, "Cannot write mapping data file");
   if (control && !control->Commit())
     HostServices::Get().LogLine(
-        FormatHostMessage("Warning: %s could not be written\n", kFieldMappingControlFile));
+        FormatHostMessage("Warning: %s could not be written\n", controlPath.c_str()));
   services.SetStatus(services.Translate("Writing completed"));
   return result;
 }

@@ -27,10 +27,14 @@ inline constexpr const char* kSolverInputFileName = "scxjex.xml";
 
 // Loads the model with its mesh and writes the solver input file (file, or
 // "scxjex.xml" when null), then the mapping-data file beside it and, for a
-// mapping solution, "fldmap.dat": 0 when written with nothing skipped, -1 when
-// LBCs or elements were skipped, 1 when the fluid-domain meshing failed (nothing written).
-// Throws BrennVorn::Exception when WriteScxFile refuses to write.
-int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* file);
+// mapping solution, "fldmap.dat" (in controlFolder, the current directory when
+// empty): 0 when written with nothing skipped, -1 when LBCs or elements were
+// skipped, 1 when the fluid-domain meshing failed (nothing written). Throws
+// BrennVorn::Exception when WriteScxFile refuses to write, and refuses (after a
+// message box, before writing anything) a name whose companion files would be
+// the solver input file itself ("model.map" is its own mapping-data file).
+int WriteSolverInputFile(EntryServices& services, FeModel& model, const char* file,
+                         const std::string& controlFolder = std::string());
 
 // Writes the solver input file for path from the loaded model into an output
 // file that the caller commits together with the files that travel with it (a

@@ -196,6 +196,16 @@ std::string DefaultMesh(const std::string& controls) {
          " 10509\n" + UnvDelimiter() + UnvDelimiter() + " 10510\n" + UnvDelimiter();
 }
 
+// The preprocessor and the results generator work from the solver input file
+// of "-if", as the kit's programs do: one they cannot read ends them.
+bool ReadInput(const std::string& role, const Arguments& arguments) {
+  const std::string input = OptionValue(arguments, "-if");
+  std::string contents;
+  if (ReadFile(input, contents)) return true;
+  std::cerr << role << ": cannot read the input file " << input << "\n";
+  return false;
+}
+
 bool RunMonitor(const std::string& role, const Arguments& arguments) {
   for (const char* request : {"-rr", "-re"}) {
     if (!HasOption(arguments, request)) continue;
@@ -212,7 +222,7 @@ bool RunMonitor(const std::string& role, const Arguments& arguments) {
   }
   if (HasOption(arguments, "-preprocessor")) {
     const std::string directory = OptionValue(arguments, "-rd");
-    return WriteFile(role, InDirectory(directory, "INPF"), "INPF\n") &&
+    return ReadInput(role, arguments) && WriteFile(role, InDirectory(directory, "INPF"), "INPF\n") &&
            WriteFile(role, InDirectory(directory, "MODLCF"), "MODLCF\n");
   }
   return true;
@@ -268,7 +278,8 @@ bool RunRole(const std::string& role, const Arguments& arguments) {
   if (role == "jexmonitor") return RunMonitor(role, arguments);
   if (role == "jexmapmonitor") return RunMappingMonitor(role, arguments);
   if (role == "jexresults")
-    return WriteFile(role, OptionValue(arguments, "-o"), "results placeholder\n");
+    return ReadInput(role, arguments) &&
+           WriteFile(role, OptionValue(arguments, "-o"), "results placeholder\n");
   if (role == "plot3d2unv") return RunConverter(role, OptionValue(arguments, "-o"));
   if (role == "inpf2unv") return RunConverter(role, "output.unv");
   if (role == "jexmesher1" || role == "jexmesher2") return RunMesher(role);

@@ -395,37 +395,60 @@ TEST_F(TranslationsExportTest, ModelTranslationFailures) {
   EXPECT_THAT(outcome.out, testing::EndsWith("result: 1\n"));
 }
 
-// INPF and CGNS write the solver input file first, then run their program;
-// Export answers -1 either way, and the export log says how it went.
+// INPF and CGNS write the solver input file first, then run their program on
+// it; both work in a private folder, which the kit's programs are given, and
+// only the program's product reaches the target. Export answers -1 either way,
+// and the export log says how it went.
 TEST_F(TranslationsExportTest, InpfAndCgnsRunTheirProgramsOnTheSolverInputFile) {
   const std::string jobs = dir_.File("jobs");
   standin::Host host;
   BuildTranslated(host, jobs, 2);
   std::filesystem::create_directories(dir_.File("out"));
+  // The call's private folder, from the kit's argv: "-rd" names it, and it is
+  // gone once the export ends.
+  const auto privateFolder = [&](const std::string& calls, const std::string& option) {
+    const std::string::size_type at = calls.find("\t" + option + "\t");
+    if (at == std::string::npos) return std::string();
+    const std::string::size_type from = at + option.size() + 2;
+    const std::string value = calls.substr(from, calls.find_first_of("\t\n", from) - from);
+    return value.substr(0, value.rfind('/') + 1);
+  };
   Outcome outcome = Run(host, {"export", "--type", "INPF", "--target", dir_.File("out/model.inp")});
   EXPECT_THAT(outcome.out, HasSubstr("Exporting INPF...\n"));
-  EXPECT_THAT(outcome.out, HasSubstr("Done\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("File written: " + dir_.File("out/model.inp") + "\nDone\n"));
   EXPECT_THAT(outcome.out, testing::EndsWith("result: -1\n"));
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("scxjex.xml")));
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("out/INPF")));
-  EXPECT_THAT(ReadFile(Calls()), testing::EndsWith("jexmonitor\t-rd\t" + dir_.File("out/") +
-                                                   "\t-if\tscxjex.xml\t-preprocessor\n"));
+  EXPECT_EQ("INPF\n", ReadFile(dir_.File("out/model.inp")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("scxjex.xml")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("out/INPF")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("out/MODLCF")));
+  std::string calls = ReadFile(Calls());
+  std::string work = privateFolder(calls, "-if");
+  ASSERT_FALSE(work.empty()) << calls;
+  EXPECT_EQ("jexmonitor\t-rd\t" + work + "\t-if\t" + work + "scxjex.xml\t-preprocessor\n", calls);
+  EXPECT_FALSE(std::filesystem::exists(work));
 
   std::filesystem::remove(Calls());
   outcome = Run(host, {"export", "--type", "CGNS", "--target", dir_.File("out/model.cgns")});
   EXPECT_THAT(outcome.out, HasSubstr("Exporting CGNS...\n"));
-  EXPECT_THAT(outcome.out, HasSubstr("Done\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("File written: " + dir_.File("out/model.cgns") + "\nDone\n"));
   EXPECT_THAT(outcome.out, testing::EndsWith("result: -1\n"));
-  EXPECT_EQ("jexresults\t-xml\t-cgns\t-if\tscxjex.xml\t-o\t" + dir_.File("out/model.cgns") + "\n",
-            ReadFile(Calls()));
+  EXPECT_EQ("results placeholder\n", ReadFile(dir_.File("out/model.cgns")));
+  calls = ReadFile(Calls());
+  work = privateFolder(calls, "-if");
+  EXPECT_EQ("jexresults\t-xml\t-cgns\t-if\t" + work + "scxjex.xml\t-o\t" + work +
+                "export.cgns\n",
+            calls);
+  EXPECT_FALSE(std::filesystem::exists(work));
 
-  // The converter cannot write its output (no such folder) and ends with a
-  // failure: judged by the file it must leave, the export is reported failed.
+  // A target that cannot be written (no such folder) is refused before the
+  // solver input file is written or a program runs.
+  std::filesystem::remove(Calls());
   outcome = Run(host, {"export", "--type", "CGNS", "--target", dir_.File("nowhere/model.cgns")});
-  EXPECT_THAT(outcome.out, HasSubstr("did not write " + dir_.File("nowhere/model.cgns")));
-  EXPECT_THAT(outcome.out, HasSubstr("Error exporting CGNS\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Error: cannot write " + dir_.File("nowhere/model.cgns") +
+                                     ": No such file or directory\nError exporting CGNS\n"));
   EXPECT_THAT(outcome.out, Not(HasSubstr("Done\n")));
   EXPECT_THAT(outcome.out, testing::EndsWith("result: -1\n"));
+  EXPECT_FALSE(std::filesystem::exists(Calls()));
 
   // The host refuses to start the program: the log says so, Export still -1.
   const std::string state = dir_.File("state.xml");
@@ -433,6 +456,7 @@ TEST_F(TranslationsExportTest, InpfAndCgnsRunTheirProgramsOnTheSolverInputFile) 
                      CleanEnvironment({}));
   EXPECT_THAT(outcome.out, HasSubstr("Error exporting CGNS\n"));
   EXPECT_THAT(outcome.out, testing::EndsWith("result: -1\n"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("x")));
 }
 
 }  // namespace
