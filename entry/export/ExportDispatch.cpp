@@ -272,8 +272,9 @@ int ExportToFile(Trel::Caeapi::IMaster* master, EntryServices& services,
 // one file the later would replace the earlier, and a target that is the
 // export's log would be overwritten by it. Such an export is refused before
 // anything is written; true when it was.
-bool RefuseSharedOutputs(Trel::Caeapi::ICommandAttributes* attributes, const std::string& type,
-                         const std::string& target, const std::string& logPath) {
+bool RefuseSharedOutputs(EntryServices& services, Trel::Caeapi::ICommandAttributes* attributes,
+                         const std::string& type, const std::string& target,
+                         const std::string& logPath) {
   std::vector<std::pair<const char*, std::string>> outputs = {{"the target", target}};
   std::string radType;
   GetStringAttribute(attributes, "radType", radType);
@@ -287,10 +288,13 @@ bool RefuseSharedOutputs(Trel::Caeapi::ICommandAttributes* attributes, const std
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       if (outputs[i].second.empty() || !Brenn::SameFile(outputs[i].second, outputs[j].second))
         continue;
-      ShowRefusal("Export", FormatHostMessage("%s and %s are one file, %s: one would replace the "
-                                              "other. Nothing was exported.\n",
-                                              outputs[i].first, outputs[j].first,
-                                              outputs[j].second.c_str()));
+      // No model is built yet, so the host is reached through the call's own
+      // services.
+      services.ShowMessageBox(
+          services.Translate("Export"),
+          FormatHostMessage("%s and %s are one file, %s: one would replace the other. Nothing "
+                            "was exported.\n",
+                            outputs[i].first, outputs[j].first, outputs[j].second.c_str()));
       return true;
     }
   }
@@ -309,7 +313,7 @@ int ExportFile(Trel::Caeapi::IMaster* master, EntryServices& services, const cha
   std::string logPath;
   Brenn::CFileHandler::GetCurrentDir(logPath);
   logPath += "jexexport.log";
-  if (RefuseSharedOutputs(attributes.get(), type, target, logPath)) return 1;
+  if (RefuseSharedOutputs(services, attributes.get(), type, target, logPath)) return 1;
   // An export whose log cannot be opened could not report its outcome: it
   // writes nothing.
   if (!Brenn::OpenLogFile(logPath)) ThrowIfLogLost(logPath);

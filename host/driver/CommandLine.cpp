@@ -424,7 +424,8 @@ Invocation ParseInvocation(const std::vector<std::string>& arguments) {
                                        arguments.end());
   Command command = ParseCommand(words, "");
   if (command.name == "run") {
-    invocation.commands = ReadRunFile(command.values.at("FILE"));
+    invocation.runFile = command.values.at("FILE");
+    invocation.commands = ReadRunFile(invocation.runFile);
   } else {
     invocation.commands.push_back(std::move(command));
   }
@@ -466,7 +467,10 @@ Commands:
                                          Export, mode 0, to P (or F); prints the
                                          log the export wrote ("logfile"); a TSS
                                          model writes a material and an optical
-                                         file only where --mat and --opt say
+                                         file only where --mat and --opt say;
+                                         INPF and CGNS write P alone (the solver
+                                         input file they convert stays in a
+                                         private folder)
   solve [--input F]                      Solve
   check [--detail] [--quiet]             ModelCheck; prints warnings and errors
   props [--subset 1|2] [--elements 1,2,...] [--keyin T]
@@ -511,8 +515,10 @@ Values:
                     TRASYS; --mat and --opt with TSS), "Mapping Constraint
                     File", INPF, SINDA-85, ESATAN, CGNS
   showlog --kind    1 the solver log D\B.log (B defaults to scxjex), 2 the
-                    messages of the last solver input export, 3 and 4 the file
-                    of the attribute "logfile"; any other kind shows nothing
+                    messages of the last solver input export in this process
+                    (an export that leaves something out lists them itself),
+                    3 and 4 the file of the attribute "logfile"; any other kind
+                    shows nothing
   query --type      0 material orientation directions, 1 shell corner
                     thicknesses, 2 zeros
   dialog --type     Orbit, "Advanced Parameters", "Head Loss", "Duct Head Loss",
@@ -543,7 +549,21 @@ Values:
 Output: listing lines and the final "result: N" go to stdout; the host's log,
 status line, progress, message boxes and program runs go to stderr as
 "[log] ...", "[status] ...", "[progress] ...", "[box] title: text" and
-"[run] program arg...".
+"[run] program arg...". After each command stderr names every file it wrote,
+one line each, as "[wrote] PATH" (and a file it removed as "[removed] PATH"):
+the files of the current folder and of the folders of the files the command
+names; the saved state follows the last command. A solver input export writes
+the mapping data file beside its file (F with ".map" for its extension).
+
+Files: a command whose outputs name one file twice, or name a file it reads,
+is refused (exit status 2) before anything runs, naming both. Outputs: export
+--file (or scxjex.xml) and its mapping data file; export --type --target (or
+--file), --mat and --opt of a TSS model, and the export log jexexport.log;
+the import log jeximport.log and the universal file that an INPF (output.unv)
+or Plot3d import converts to beside its file; --save and --program-output.
+Inputs: --state, --templates, --translations, the run file, import --file,
+--mat and --opt, solve --input. --save may name --state. Files that exist are
+compared by identity (links followed), others by their resolved paths.
 
 The host knows the property templates of templates.xml beside vornhost (and of
 --templates). It refuses to create an object of a type it has no template

@@ -62,6 +62,8 @@ struct Invocation {
   bool trace = false;
   // One command, or the lines of a run file.
   std::vector<Command> commands;
+  // The run file the commands come from; empty for a command line's command.
+  std::string runFile;
 };
 
 // Parses argv (without argv[0]); a "run FILE" command is read and its lines

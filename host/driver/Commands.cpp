@@ -319,6 +319,15 @@ std::string ExceptionReport(const std::vector<std::string>& lines) {
   return "";
 }
 
+// Lists what the solver input export just left out, as the host's listing
+// shows it after the export (ShowLog kind 2, in the process that holds the
+// list): nothing when nothing was left out.
+void ListLeftOut(Session& session) {
+  Call call(session, "ShowLog");
+  call.Invoke<ShowLogFunction>(Master(session), static_cast<const char*>(nullptr),
+                               static_cast<const char*>(nullptr), 2);
+}
+
 std::string RunExport(Session& session, const Command& command) {
   Call call(session, "Export");
   call.Resolve<ExportFunction>();
@@ -335,6 +344,11 @@ std::string RunExport(Session& session, const Command& command) {
       call.Invoke<ExportFunction>(Master(session), typed ? 0 : 1, command.Text("--file"));
   const std::vector<std::string> exportLog =
       typed ? PrintCommandLog(session, command, mark) : std::vector<std::string>();
+  // What a solver input file left out (mode 1 answers -1; INPF and CGNS
+  // tell it in their log only).
+  if (typed ? command.values.at("--type") == "INPF" || command.values.at("--type") == "CGNS"
+            : result == -1)
+    ListLeftOut(session);
   PrintResult(result);
 
   const Seen seen = SeenSince(session, from);
@@ -354,7 +368,7 @@ std::string RunExport(Session& session, const Command& command) {
   if (!typed) {
     if (result == -1) {
       return "the solver input file was written with entities left out (result -1; "
-             "showlog --kind 2 lists them)";
+             "listed above)";
     }
     return result == 0 ? "" : "the export failed (result " + std::to_string(result) + ")";
   }

@@ -16,6 +16,7 @@
 #include "foundation/core/OutputFile.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/files/InputFile.h"
+#include "host/driver/CommandFiles.h"
 #include "host/driver/CommandLine.h"
 #include "host/driver/Commands.h"
 #include "host/driver/EventPrinter.h"
@@ -218,6 +219,7 @@ int Run(const std::vector<std::string>& arguments) {
     std::fputs(HelpText(), stdout);
     return kSucceeded;
   }
+  CheckCommandFiles(invocation);
   standin::Host host;
   ProcessEnvironment process;
   const HostSetUp setUp = SetUpHost(invocation, host, process);
@@ -235,7 +237,9 @@ int Run(const std::vector<std::string>& arguments) {
   for (const Command& command : invocation.commands) {
     try {
       host.StorePtr()->commandAttributes = attributes;
+      const WrittenFiles written(invocation, command);
       const std::string why = RunCommand(session, command);
+      written.Report();
       if (!why.empty()) {
         Err("vornhost: " + Located(command, why));
         commandFailed = true;
@@ -253,6 +257,7 @@ int Run(const std::vector<std::string>& arguments) {
     setUp.templates.TakeOut(*host.StorePtr());
     host.StorePtr()->commandAttributes = setUp.stateAttributes;
     SaveStateFile(invocation.save, *host.StorePtr());
+    ReportWritten(invocation.save);
   }
   return commandFailed ? kFailed : kSucceeded;
 }

@@ -223,6 +223,38 @@ TEST_F(ExportTest, AnOutputFileThatCannotBeCreatedIsRefused) {
       messages[0].text);
 }
 
+// A host may pass any names: outputs of one export that name one file are
+// refused before anything is written, and so is a solver input file that
+// would be its own mapping data file.
+TEST_F(ExportTest, OutputsThatNameOneFileAreRefused) {
+  Solution();
+  auto& inject = host_.Inject();
+  inject.Attr("exportFileType", "Radiation Model");
+  inject.Attr("radType", "TSS");
+  inject.Attr("matFile", "x.tss");
+  inject.Attr("optFile", "o.tss");
+  EXPECT_EQ(1, RunExport(Master(), 0, "x.tss"));
+  inject.Attr("exportFileType", "CGNS");
+  EXPECT_EQ(1, RunExport(Master(), 0, "jexexport.log"));
+  EXPECT_EQ(1, RunExport(Master(), 1, "model.map"));
+  const std::vector<standin::Event> messages = Messages();
+  ASSERT_EQ(4u, messages.size());
+  EXPECT_EQ("Export", messages[0].title);
+  EXPECT_EQ("the target and the material file are one file, x.tss: one would replace the other. "
+            "Nothing was exported.\n",
+            messages[0].text);
+  EXPECT_EQ("the target and the export log are one file, " +
+                (fs::current_path() / "jexexport.log").string() +
+                ": one would replace the other. Nothing was exported.\n",
+            messages[1].text);
+  EXPECT_EQ("Error: the solver input file model.map would be replaced by its mapping data file. "
+            "Choose another name.",
+            messages[2].text);
+  EXPECT_EQ("Error exporting Vorn Thermal/Flow solution file", messages[3].text);
+  for (const char* file : {"x.tss", "o.tss", "jexexport.log", "model.map"})
+    EXPECT_FALSE(fs::exists(file)) << file;
+}
+
 TEST_F(ExportTest, UnitSystemOfTheExport) {
   struct Case {
     const char* analysis;

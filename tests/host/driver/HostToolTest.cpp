@@ -246,7 +246,7 @@ TEST_F(HostToolTest, AFreshHostKnowsThePropertiesOfWhatAnImportCreates) {
       {"host/import/space_environment.unv",
        {"--type", "0"},
        ":2: export: the solver input file was written with entities left out (result -1; "
-       "showlog --kind 2 lists them)"},
+       "listed above)"},
       {"xml_import/small_crlf.xml", {"--type", "3"}},
       // Every primitive the TSS writer writes (the importer's own test file
       // names a material and an optical property on purpose that no file holds).

@@ -925,7 +925,11 @@ TEST_F(ObjectsExportTest, SelectedSolarHeatingOnEarthWritesItsThirtyFourRows) {
   // The plain deactivation set has no place in an advanced solution's file:
   // the export names it and fails for it.
   EXPECT_EQ(1, outcome.status) << outcome.err;
-  EXPECT_EQ(0u, outcome.out.rfind("result: -1\n", 0)) << outcome.out;
+  // The export lists what it left out before its result.
+  EXPECT_THAT(outcome.out, HasSubstr("This load or boundary condition is skipped for the "
+                                     "solution.\n\n1 load, constraint or simulation object is not "
+                                     "written (named above)\nresult: -1\n"))
+      << outcome.out;
   EXPECT_THAT(outcome.out, HasSubstr("Deactivation Set Deactivation Set is not written"));
   const std::string selected = EntryOf(outcome.file, "Selected Elements Solar Heating");
   EXPECT_THAT(selected, HasSubstr("type=\"Selected Elements Solar Heating\">"));

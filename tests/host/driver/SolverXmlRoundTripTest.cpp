@@ -136,7 +136,10 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportKeepsEveryValue) {
   const std::vector<std::string> environment = CleanEnvironment({});
   std::ofstream(dir.File("first_job.txt")) << "export --file first.xml\nshowlog --kind 2\n";
   const Outcome first = dir.Run({"--state", "state.xml", "run", "first_job.txt"}, environment);
-  if (first.out.rfind("result: -1\n", 0) == 0) {
+  // The export's result is the first; the list of what it left out comes
+  // before it.
+  const std::string::size_type firstResult = first.out.find("result: ");
+  if (firstResult != std::string::npos && first.out.compare(firstResult, 11, "result: -1\n") == 0) {
     // A solution holding both kinds of deactivation set: its file has no place
     // for one of them, which the export names, and fails for.
     EXPECT_THAT(first.out, HasSubstr(" is not written: the solver input file of this solution "
@@ -388,10 +391,11 @@ TEST(SolverXmlExportTest, CardOutsideTheWritersTableIsWarnedAboutAndCounted) {
   const Outcome outcome = dir.Run({"--state", "state.xml", "run", "job.txt"}, CleanEnvironment({}));
   // An export that left an entity out (result -1) fails; the run goes on.
   EXPECT_EQ(1, outcome.status) << outcome.err;
-  // The export's own answer comes first.
-  ASSERT_EQ(0u, outcome.out.rfind("result: ", 0)) << outcome.out;
-  EXPECT_NE("result: 0\n", outcome.out.substr(0, 10)) << outcome.out;
-  EXPECT_THAT(outcome.out,
+  // The export's own answer comes first, after the list of what it left out.
+  const std::string::size_type result = outcome.out.find("result: ");
+  ASSERT_NE(std::string::npos, result) << outcome.out;
+  EXPECT_EQ("result: -1\n", outcome.out.substr(result, 11)) << outcome.out;
+  EXPECT_THAT(outcome.out.substr(0, result),
               HasSubstr("The solver input writer cannot write " + contact + " = Electronics Box\n"))
       << outcome.out;
   EXPECT_THAT(ReadFile(dir.File("out.xml")), Not(HasSubstr("Electronics Box")));
