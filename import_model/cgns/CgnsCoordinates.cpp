@@ -88,6 +88,11 @@ int CgnsCoordinates::FinishFile() {
   const bool chosen = importUnit_ != CGNS_ENUMV(LengthUnitsNull);
   const int unitSystem = chosen ? CgnsUnitSystemOfLength(importUnit_) : 4;
   LogUnits(chosen ? CgnsLengthUnitText(importUnit_) : unhandledUnit_, unitSystem);
+  if (chosen && !unhandledUnit_.empty() && logUnits_)
+    Log(FormatHostMessage(
+        "Warning: CGNS file %s: %s declares the length unit %s, which gives no length the import "
+        "can convert: its lengths are read as they stand, in %s\n",
+        path_.c_str(), unhandledWhere_.c_str(), unhandledUnit_.c_str(), UnitText(unitSystem)));
   if (unknownScale_.zones > 0 && logUnits_)
     Log(FormatHostMessage(
         "Warning: CGNS file %s: the coordinates of %d zone%s (the first zone %s of base %s) are "
@@ -114,10 +119,10 @@ void CgnsCoordinates::LogUnits(const std::string& declared, int unitSystem) cons
     Log(FormatHostMessage("CGNS file %s declares no units: its lengths are read in %s\n",
                           path_.c_str(), unit));
   else if (CgnsUnitSystemOfLength(CGNS_ENUMV(Millimeter)) == unitSystem && declared != "Millimeter")
-    Log(
-        FormatHostMessage("CGNS file %s declares the length unit %s, which is not handled: its "
-                          "lengths are read in %s\n",
-                          path_.c_str(), declared.c_str(), unit));
+    Log(FormatHostMessage(
+        "Warning: CGNS file %s declares the length unit %s (the first at %s), which gives no "
+        "length the import can convert: its lengths are read as they stand, in %s\n",
+        path_.c_str(), declared.c_str(), unhandledWhere_.c_str(), unit));
   else
     Log(FormatHostMessage("CGNS file %s declares its units: its lengths are read in %s\n",
                           path_.c_str(), unit));
@@ -217,6 +222,39 @@ bool CgnsCoordinates::ConversionOf(CgnsCoordinateSource& source, int b, int z, c
   return true;
 }
 
+bool CgnsCoordinates::KeepsApart(const char* name, std::vector<double>& raw,
+                                 std::vector<double>& converted, bool single, double factor,
+                                 double offset) const {
+  const std::size_t n = std::min(raw.size(), converted.size());
+  if (n < 2) return true;
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&raw](std::size_t a, std::size_t b) { return raw[a] < raw[b]; });
+  // Two values are apart in the file when they differ by more than a few steps of
+  // the precision they are stored in; once converted, when they differ by more
+  // than a step of a double's.
+  const double stored = single ? 1.1920928955078125e-07 : 2.220446049250313e-16;
+  const double held = 2.220446049250313e-16;
+  const auto apart = [](double a, double b, double precision) {
+    return std::fabs(b - a) > precision * std::max(std::fabs(a), std::fabs(b));
+  };
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::size_t a = order[k - 1];
+    const std::size_t b = order[k];
+    if (!apart(raw[a], raw[b], 4 * stored)) continue;
+    if (apart(converted[a], converted[b], held)) continue;
+    Log(FormatHostMessage(
+        "Error reading CGNS file %s: zone %s of base %s: the conversion of coordinate %s by the "
+        "scale %g and the offset %g makes values the file keeps apart one (%.17g and %.17g both "
+        "become %.17g), and the grid would lose its shape; the grid is not imported\n",
+        path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, factor, offset, raw[a], raw[b],
+        converted[a]));
+    return false;
+  }
+  return true;
+}
+
 // The factor that takes coordinate name of zone z into the import's length unit:
 // the first unit declared in the file is the import's; a coordinate declaring
 // none is read as it stands. first: the zone's first coordinate, whose unit is
@@ -229,8 +267,11 @@ double CgnsCoordinates::Scale(CgnsCoordinateSource& source, int b, int z, const 
   if (first)
     baseUnits_.emplace_back(zoneName_,
                             unit == CGNS_ENUMV(LengthUnitsNull) ? "none" : CgnsLengthUnitText(unit));
-  if (unit != CGNS_ENUMV(LengthUnitsNull) && metres == 0 && unhandledUnit_.empty())
+  if (unit != CGNS_ENUMV(LengthUnitsNull) && metres == 0 && unhandledUnit_.empty()) {
     unhandledUnit_ = CgnsLengthUnitText(unit);
+    unhandledWhere_ = FormatHostMessage("coordinate %s of zone %s of base %s", name,
+                                        zoneName_.c_str(), baseName_.c_str());
+  }
   if (metres == 0) return 1;
   if (importUnit_ == CGNS_ENUMV(LengthUnitsNull)) importUnit_ = unit;
   return metres / CgnsMetresOf(importUnit_);

@@ -58,6 +58,14 @@ class CgnsCoordinates {
   // false (logged) when the coordinate gives no length.
   bool ConversionOf(CgnsCoordinateSource& source, int b, int z, const char* name, double& factor,
                     double& offset);
+  // Whether the conversion raw x factor + offset of one coordinate of the zone
+  // keeps apart the values the file keeps apart: raw and converted hold the zone's
+  // values of that coordinate, one for one; single says the file stores them in
+  // single precision. false (logged, naming the factors, the zone and the base)
+  // when two values the file stores apart become one, or the values' spread
+  // falls below the precision the converted values can hold.
+  bool KeepsApart(const char* name, std::vector<double>& raw, std::vector<double>& converted,
+                  bool single, double factor, double offset) const;
   // The factor that takes coordinate name of zone z into the import's length unit.
   double Scale(CgnsCoordinateSource& source, int b, int z, const char* name, bool first);
 
@@ -67,6 +75,9 @@ class CgnsCoordinates {
   // Once every base is read: logs the units the file is read in, and what was read
   // as it stands; the import unit-system index.
   int FinishFile();
+  // True when the file declares a length unit the import cannot convert, whose
+  // lengths are read as they stand (named by FinishFile).
+  bool ReadsUnhandledUnit() const { return !unhandledUnit_.empty(); }
 
  private:
   static const char* UnitText(int unitSystem);
@@ -91,6 +102,8 @@ class CgnsCoordinates {
     int lastBase = 0, lastZone = 0;
   } unknownScale_;
   std::string unhandledUnit_;
+  // Where the unhandled unit is first declared.
+  std::string unhandledWhere_;
   std::vector<std::pair<std::string, std::string>> baseUnits_;
   // Each base's name and the units its zones declare, for the bases of any zone.
   std::vector<std::pair<std::string, std::string>> fileUnits_;

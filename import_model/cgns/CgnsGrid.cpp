@@ -25,6 +25,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/cgns/CgnsBaseRepeats.h"
 #include "import_model/cgns/CgnsCoordinates.h"
 #include "import_model/cgns/CgnsJoin.h"
 #include "import_model/cgns/CgnsLinks.h"
@@ -671,7 +672,8 @@ class GridReader {
   // What the read finds (units, joins, overlapping ranges) is logged unless the
   // read only checks what the library says.
   explicit GridReader(CgnsGridSink& sink, bool logUnits = true)
-      : sink_(sink),
+      : repeats_(sink),
+        sink_(repeats_),
         logUnits_(logUnits),
         coordinates_(logUnits, path_, baseName_, zoneName_, lastText_, quiet_) {}
 
@@ -734,6 +736,7 @@ class GridReader {
             path.c_str(), baseName, physDim));
       baseName_ = baseName;
       coordinates_.StartBase();
+      repeats_.StartBase(baseName_, nbases > 1);
       // A base of several zones, or of one that declares how it meets itself, is
       // held whole and its vertices joined before anything is handed over.
       bool declares = false;
@@ -747,8 +750,16 @@ class GridReader {
       if (joining_ && !JoinBase(b, cellDim, declares)) return false;
       joining_ = false;
       coordinates_.LogBaseUnits();
+      std::string repeated;
+      if (const std::int64_t cells = repeats_.EndBase(repeated); cells > 0)
+        Doubt(FormatHostMessage(
+            "Warning: CGNS file %s: %lld cells of base %s repeat cells of base %s (they lie on "
+            "the same points); they are imported as the file gives them, with nodes of their "
+            "own\n",
+            path_.c_str(), static_cast<long long>(cells), baseName_.c_str(), repeated.c_str()));
     }
     unitSystem = coordinates_.FinishFile();
+    if (coordinates_.ReadsUnhandledUnit()) ++doubtful_;
     return true;
   }
 
@@ -1049,6 +1060,10 @@ class GridReader {
     // axis[a]: the array that holds axis a (x, y, z), by the arrays' names.
     int axis[3] = {0, 1, 2};
     double scale[3] = {1, 1, 1};
+    // The values of each converted coordinate, as stored and as converted, to tell
+    // whether the conversion keeps apart what the file keeps apart.
+    std::vector<double> raws[3], converted[3];
+    bool single[3] = {false, false, false};
     // Each coordinate's conversion to dimensional values: raw * factor + offset.
     double factor[3] = {1, 1, 1}, offset[3] = {0, 0, 0};
     // The zone's vertex v is node firstNode_ + v - 1 (in a joined base, the
@@ -1077,6 +1092,7 @@ class GridReader {
                 path_.c_str(), z, b, names[c], CgnsDataTypeText(dataType)));
           if (joining_ && dataType == CGNS_ENUMV(RealSingle))
             join_.SetSinglePrecision(join_.Zones() - 1);
+          single[c] = dataType == CGNS_ENUMV(RealSingle);
           if (!ConversionOf(b, z, names[c], factor[c], offset[c])) return false;
           scale[c] = Scale(b, z, names[c], c == 0);
           // Not cleared: a run is handed over only once all three reads filled it.
@@ -1088,7 +1104,8 @@ class GridReader {
           return false;
       }
       if (from == 0 && !PlaceAxes(names, axis)) return false;
-      for (int c = 0; c < 3; ++c)
+      for (int c = 0; c < 3; ++c) {
+        const bool converts = factor[c] != 1 || offset[c] != 0;
         for (std::int64_t v = 0; v < size; ++v) {
           double& value = xyz[c][static_cast<std::size_t>(v)];
           if (!std::isfinite(value))
@@ -1105,8 +1122,13 @@ class GridReader {
                 "%g\n",
                 path_.c_str(), zoneName_.c_str(), baseName_.c_str(), names[c],
                 static_cast<int>(from + v + 1), raw, factor[c], offset[c]));
+          if (converts) {
+            raws[c].push_back(raw);
+            converted[c].push_back(value);
+          }
           value *= scale[c];
         }
+      }
       const double* x = xyz[axis[0]].get();
       const double* y = xyz[axis[1]].get();
       const double* zs = xyz[axis[2]].get();
@@ -1120,6 +1142,10 @@ class GridReader {
       }
       from += size;
     } while (from < count);
+    for (int c = 0; c < 3; ++c)
+      if (!coordinates_.KeepsApart(names[c], raws[c], converted[c], single[c], factor[c],
+                                   offset[c]))
+        return false;
     return true;
   }
 
@@ -1329,6 +1355,8 @@ class GridReader {
     return true;
   }
 
+  // Between the reader and its sink: names the bases that repeat one another.
+  CgnsBaseRepeats repeats_;
   CgnsGridSink& sink_;
   bool logUnits_;
   std::string path_;

@@ -1060,7 +1060,7 @@ void UnvConverter::ConvertGroups(const UnvModel& unv, HostModel& model, const Fe
   for (const Brenn::CJEXSelection& group : unv.groups) {
     const std::vector<int> nodes = group.GetIds(1);
     std::vector<int> elements = group.GetIds(2);
-    if (nodes.empty() && elements.empty()) continue;
+    // A group the file gives without members arrives as it is, empty.
     // Members whose elements were not imported leave the group, counted.
     const std::size_t listed = elements.size();
     if (!dropped.empty()) {

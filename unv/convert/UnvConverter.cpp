@@ -1,28 +1,94 @@
 // The conversion driver, the unit-system detection and the id tables.
 #include "unv/convert/UnvConverter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <new>
 #include <optional>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/FormatString.h"
 #include "foundation/core/GrowingReserve.h"
 #include "foundation/core/LargeBlock.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
 #include "import_model/send/SendModel.h"
 #include "unv/reader/UnvReader.h"
+#include "unv/reader/UnvUnitCodes.h"
 
 namespace BrennVorn {
 
 namespace {
 
-// Two factors match within single precision; a NaN matches nothing.
-bool FactorsMatch(double a, double b) { return std::fabs(a - b) <= 1.1920928955078125e-07; }
+// Two factors match within single precision, absolute or relative to the larger;
+// a NaN matches nothing.
+bool FactorsMatch(double a, double b) {
+  constexpr double kSingle = 1.1920928955078125e-07;
+  const double difference = std::fabs(a - b);
+  return difference <= kSingle || difference <= kSingle * std::max(std::fabs(a), std::fabs(b));
+}
+
+// The first kind of record the file holds whose values are other than lengths, or
+// null when it holds only a mesh (nodes, elements, groups, coordinate systems and
+// material orientations).
+const char* ValuesOtherThanLengths(const Brenn::UnvModel& u) {
+  const std::pair<bool, const char*> kinds[] = {
+      {u.materials.empty(), "materials"},
+      {u.tables.empty(), "tables"},
+      {u.physicals.empty(), "physical properties"},
+      {u.beamSections.empty(), "beam sections"},
+      {u.tabularData.empty() && u.thermalBcs.empty() && u.initialTemperatures.empty() &&
+           u.freeConvections.empty() && u.forcedConvections.empty() && u.screens.empty() &&
+           u.fans.empty() && u.recirculationFans.empty() && u.fanPumps.empty() &&
+           u.symmetryPlanes.empty() && u.thermalCouplings.empty() && u.surfaceProperties.empty() &&
+           u.flowSurfaces.empty() && u.vents.empty() && u.flowBlockages.empty() &&
+           u.fanCurves.empty() && u.genericFlows.empty() && u.genericThermals.empty() &&
+           u.rotatingFrames.empty() && u.periodicities.empty() && u.peltierCoolers.empty() &&
+           u.supersonicInlets.empty() && u.reverseSides.empty() && u.mergeSets.empty() &&
+           u.eliminationSets.empty() && u.deactivationSets.empty() && u.orbits.empty() &&
+           u.articulations.empty() && u.radiationRequests.empty() &&
+           u.radiativeHeatings.empty() && u.diurnalHeatings.empty() && u.groupReports.empty() &&
+           u.nonGeometricElements.empty() && u.textEntities.empty() &&
+           u.ductInletOutlets.empty() && u.ductProperties.empty() && u.printouts.empty() &&
+           u.selectedResults.empty() && u.elementRadiationSwitches.empty(),
+       "loads, constraints and simulation objects"},
+      {u.studies.empty() && u.initialConditions.empty() && u.solverControls.empty() &&
+           u.restartControls.empty() && u.flowOptions.empty() && u.radiationControls.empty() &&
+           u.ambientConditions.empty() && u.steadyStates.empty() && u.transientStates.empty() &&
+           u.coupledOptions.empty() && u.lengthScales.empty() && u.additionalOptions.empty() &&
+           u.solutionMethods.empty() && u.resultsRecoveries.empty() && u.advancedOptions.empty(),
+       "studies and solution controls"},
+  };
+  for (const auto& [none, name] : kinds)
+    if (!none) return name;
+  for (const Brenn::FemElementRef element : u.elements)
+    if (element.GetElementValue() != 0.0) return "element values";
+  return nullptr;
+}
+
+// The file's units as the log names them: the code with its name, and the factors.
+std::string UnitsText(const Brenn::UnitRecord& units) {
+  const Brenn::UnitFactors f = units.GetFactors();
+  const int code = units.UnitCode();
+  std::string text;
+  if (code == Brenn::kUnvFactorsOnlyUnitCode) {
+    text = "units";
+  } else {
+    const char* name = Brenn::UnvUnitCodeName(code);
+    text = Brenn::FormatString("units code %d (%s)", code,
+                               name != nullptr ? name : "not one the format defines");
+  }
+  return text + Brenn::FormatString(" with length factor %.17g and force factor %.17g", f.Length(),
+                                    f.Force());
+}
 
 struct UnitSystemPair {
   double length;
@@ -105,8 +171,10 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   leftOut_ = unv.leftOut;
   SolutionIdMap solutionIds;
 
-  ConvertUnits(unv, model);
+  lengthScale_ = 1.0;
+  if (ConvertUnits(unv, model) != 0) return 1;
   if (ConvertFem(unv, model) != 0) return 1;
+  ScaleCoordSystems(model);
   if (ConvertLoads(unv, model, solutionIds) != 0) return 1;
   if (ConvertSolution(unv, model, solutionIds) != 0) return 1;
 
@@ -128,8 +196,49 @@ int UnvConverter::ConvertUnits(const Brenn::UnvModel& unv, HostModel& model) {
       return 0;
     }
   }
-  Brenn::WriteLog(FormatHostMessage("Units not handled, values will be imported as is.\n"));
+  // No unit system of the host is the file's: a mesh is converted into metres by
+  // its length factor; values of other quantities would take the host's units for
+  // the file's, so such a file is refused.
+  const std::string units = UnitsText(unv.unitRecord);
+  const char* other = ValuesOtherThanLengths(unv);
+  const double length = factors.Length();
+  if (other != nullptr || !std::isfinite(length) || length <= 0.0) {
+    const std::string why =
+        other != nullptr
+            ? FormatHostMessage("its %s hold values other than lengths, which cannot be converted "
+                                "from them",
+                                other)
+            : FormatHostMessage("its length factor is not a positive number");
+    Brenn::WriteLog(FormatHostMessage(
+        "Error: %s: the file's %s match no unit system of the host, and %s: the file is not "
+        "imported\n",
+        fileName_.c_str(), units.c_str(), why.c_str()));
+    return 1;
+  }
+  lengthScale_ = 1.0 / length;
+  model.nodes.MoveAll([scale = lengthScale_](double& x, double& y, double& z) {
+    x *= scale;
+    y *= scale;
+    z *= scale;
+  });
+  model.unitSystem = 0;
+  Brenn::WriteLog(FormatHostMessage(
+      "%s: the file's %s match no unit system of the host: its lengths are converted into "
+      "metres\n",
+      fileName_.c_str(), units.c_str()));
   return 0;
+}
+
+void UnvConverter::ScaleCoordSystems(HostModel& model) const {
+  if (lengthScale_ == 1.0 || model.coordSystems.empty()) return;
+  std::set<CoordSysRecord> scaled;
+  for (CoordSysRecord csys : model.coordSystems) {
+    std::vector<double> origin = csys.Origin();
+    for (double& v : origin) v *= lengthScale_;
+    csys.SetOrigin(origin);
+    scaled.insert(std::move(csys));
+  }
+  model.coordSystems.swap(scaled);
 }
 
 int UnvConverter::LookupHostId(int sourceId, int sourceType) const {

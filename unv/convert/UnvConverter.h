@@ -206,6 +206,11 @@ class UnvConverter {
   bool axisymmetricImport_ = false;
   // The last conversion left out something the file holds (and said so in the log).
   bool leftOut_ = false;
+  // The factor that takes the file's lengths into metres, where no unit system of
+  // the host is the file's; 1 otherwise.
+  double lengthScale_ = 1.0;
+  // Scales the origins of the converted coordinate systems by lengthScale_.
+  void ScaleCoordSystems(HostModel& model) const;
   // The name of the file converted, for messages ("the file" when not read by path).
   std::string fileName_ = "the file";
   int defaultShellPhysical_ = 0;

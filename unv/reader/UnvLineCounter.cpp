@@ -88,7 +88,12 @@ void UnvLineCounter::Retire() {
 UnvLineCounter::int_type UnvLineCounter::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   Retire();
-  const std::streamsize got = source_->sgetn(buffer_.data(), buffer_.size());
+  std::streamsize got = source_->sgetn(buffer_.data(), buffer_.size());
+  if (got <= 0) return traits_type::eof();
+  // A DOS end-of-file byte that ends the file is no part of its text.
+  if (sourceEnd_ >= 0 && blockStart_ + got == sourceEnd_ &&
+      buffer_[static_cast<std::size_t>(got - 1)] == '\x1a')
+    --got;
   if (got <= 0) return traits_type::eof();
   setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
   return traits_type::to_int_type(*gptr());

@@ -18,6 +18,11 @@ inline bool Line(std::istream& in, std::string& line) { return UnvReadLine(in, l
 // True when the line is the dataset delimiter and blanks alone (UnvIsDelimiter).
 inline bool IsDelimiter(const std::string& line) { return UnvIsDelimiter(line); }
 
+// True when the line holds blanks alone (or nothing).
+inline bool IsBlankLine(const std::string& line) {
+  return line.find_first_not_of(" \t\r\f\v") == std::string::npos;
+}
+
 // Scans count numbers from the line; false when fewer were read.
 inline bool Ints(const std::string& line, int count, std::vector<int>& out) {
   return UnvScanInts(line, count, out) == 0;

@@ -16,6 +16,9 @@ namespace Brenn {
 
 namespace {
 
+// Blanks of a line that holds nothing, the DOS end-of-file byte among them.
+constexpr const char* kBlankText = " \t\r\f\v\x1a";
+
 using ReadFn = int (*)(UnvReader&, std::istream&, UnvModel&, int);
 
 // One row of the dispatch table: the reading member, the text appended to the error
@@ -257,6 +260,7 @@ void UnvReader::Reset() {
   leftOutNodes_.clear();
   leftOutElements_.clear();
   strayRecords_ = 0;
+  damagedDatasets_ = 0;
   stray_ = StrayText{};
   lastDataset_ = 0;
   lastDatasetEnd_ = 0;
@@ -382,7 +386,7 @@ void UnvReader::LeaveOutRest(std::istream& in, UnvModel& model, int dataset,
 }
 
 void UnvReader::NoteStrayLine(const std::string& line) {
-  if (line.find_first_not_of(" \t\r\f\v") == std::string::npos) return;
+  if (line.find_first_not_of(kBlankText) == std::string::npos) return;
   if (!stray_.open) {
     stray_ = StrayText{};
     stray_.open = true;
@@ -395,7 +399,9 @@ void UnvReader::NoteStrayLine(const std::string& line) {
   const HeaderTest isHeader = RecordHeader(lastDataset_);
   if (isHeader == nullptr) return;
   if (!isHeader(line)) {
-    if (stray_.records == 0) stray_.fragment = true;
+    // Only a line of numbers can be the rest of a record; words are text.
+    std::vector<double> fields;
+    if (stray_.records == 0 && UnvRead::AllDoubles(line, 1, fields)) stray_.fragment = true;
     return;
   }
   ++stray_.records;
@@ -418,10 +424,11 @@ void UnvReader::EndStrayText(UnvModel& model) {
   if (lastDataset_ != 0)
     after = FormatHostMessage(" (after dataset %d, which ended at line %lld)", lastDataset_,
                               lastDatasetEnd_);
-  long long records = 1;
-  std::string what = FormatHostMessage("it is not imported");
-  if (isHeader != nullptr) {
-    records = stray_.records + (stray_.fragment ? 1 : 0);
+  long long records = 0;
+  std::string what = FormatHostMessage("it holds no record and is not read");
+  const long long held = stray_.records + (stray_.fragment ? 1 : 0);
+  if (isHeader != nullptr && held != 0) {
+    records = held;
     const char* kind = IsNodeDataset(lastDataset_) ? "node" : "element";
     what = records == 1
                ? FormatHostMessage("1 %s record in it is not imported", kind)
@@ -430,9 +437,37 @@ void UnvReader::EndStrayText(UnvModel& model) {
   }
   WriteLog(FormatHostMessage("Warning: %s:%s: text outside any dataset%s: %s\n", fileName_.c_str(),
                              lines.c_str(), after.c_str(), what.c_str()));
-  model.leftOut = true;
+  // Text that holds no record loses nothing of the model: it is named, not counted.
+  if (records != 0) model.leftOut = true;
   strayRecords_ += static_cast<std::size_t>(records);
   stray_ = StrayText{};
+}
+
+bool UnvReader::DatasetNumber(const std::string& line, int& number) {
+  // The number stands alone on its line, blanks around it; a line of anything else
+  // is a damaged number, never the number of its leading digits.
+  std::vector<int> fields;
+  if (!UnvRead::AllInts(line, 1, fields) || fields.size() != 1 || fields[0] < 0) return false;
+  number = fields[0];
+  return true;
+}
+
+void UnvReader::LeaveOutDamagedDataset(std::istream& in, UnvModel& model,
+                                       const std::string& numberLine) {
+  model.leftOut = true;
+  ++damagedDatasets_;
+  const long long at = CurrentLine();
+  std::string text = numberLine;
+  TrimLine(text);
+  text.erase(0, std::min(text.size(), text.find_first_not_of(" \t")));
+  std::string skipped;
+  bool closed = false;
+  while (!closed && UnvRead::Line(in, skipped)) closed = UnvRead::IsDelimiter(skipped);
+  const std::string rest =
+      closed ? FormatHostMessage("the dataset, to its end at line %lld, is left out", CurrentLine())
+             : FormatHostMessage("the dataset, to the end of the file, is left out");
+  WriteLog(FormatHostMessage("Warning: %s:%lld: dataset number \"%s\" cannot be read; %s\n",
+                             fileName_.c_str(), at, text.c_str(), rest.c_str()));
 }
 
 int UnvReader::PassOver(std::istream& in, long long count, std::string& line) {
@@ -494,7 +529,14 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
           line.swap(numberLine);
           continue;
         }
-        const int dataset = UnvRead::LeadingInt(numberLine, 0);
+        int dataset = 0;
+        if (!DatasetNumber(numberLine, dataset)) {
+          LeaveOutDamagedDataset(in, model, numberLine);
+          lastDataset_ = 0;
+          lastDatasetEnd_ = CurrentLine();
+          haveLine = UnvRead::Line(in, line);
+          continue;
+        }
         bool listed = false;
         status = Dispatch(in, model, dataset, listed);
         if (!listed) {
@@ -529,6 +571,10 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
   }
   // Text that holds no dataset the reader knows (an empty file, another format, a
   // window outside the datasets) is no model, whatever it holds.
+  if (status == 0 && damagedDatasets_ != 0)
+    WriteLog(FormatHostMessage(
+        "Warning: %s: %d datasets whose number cannot be read were left out\n", fileName_.c_str(),
+        static_cast<int>(damagedDatasets_)));
   if (status == 0 && datasetsRead_ == 0) {
     errorText_ = FormatHostMessage(
         "%s:%lld: the file holds no dataset of a universal-file model that can be read\n",

@@ -185,6 +185,11 @@ class UnvReader {
     bool fragment = false;   // lines before the first header
   };
   void NoteStrayLine(const std::string& line);
+  // The dataset number of a number line; false when the line holds anything but one
+  // whole number.
+  static bool DatasetNumber(const std::string& line, int& number);
+  // Names a dataset whose number line cannot be read and passes over it.
+  void LeaveOutDamagedDataset(std::istream& in, UnvModel& model, const std::string& numberLine);
   // Names the open run of text outside any dataset with its lines and counts the
   // records it holds as left out.
   void EndStrayText(UnvModel& model);
@@ -210,6 +215,7 @@ class UnvReader {
   std::size_t leftOutRests_ = 0;
   // Records in text outside any dataset, counted apart as they are named by runs.
   std::size_t strayRecords_ = 0;
+  std::size_t damagedDatasets_ = 0;
   StrayText stray_;
   // The dataset last handed to a reading member, and the line its end was read on.
   int lastDataset_ = 0;

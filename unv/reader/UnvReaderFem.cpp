@@ -221,6 +221,11 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
   // left out by its own lines, and where one of them is missing the next record's
   // label line, already read, goes on.
   while (!IsDelimiter(line)) {
+    // A blank line between two records holds nothing.
+    if (IsBlankLine(line)) {
+      if (!Line(in, line)) return Fail("node", kFileEnds);
+      continue;
+    }
     const long long first = CurrentLine();
     // Labels are not negative: the host knows no such node.
     const bool labelLine = IsNodeLabelLine(line, label);

@@ -420,6 +420,14 @@ void UnvReader::StoreGroup(UnvModel& model, int number, const std::string& name,
     WriteLog(FormatHostMessage(
         "Warning: Group %s contains unsupported selection types which will be ignored\n",
         name.c_str()));
+  if (unsupported && nodes.empty() && elements.empty()) {
+    // Nothing of it is left for the host to hold.
+    WriteLog(FormatHostMessage(
+        "Warning: group %d \"%s\" was not imported: none of its members is a node or an "
+        "element\n",
+        number, name.c_str()));
+    return;
+  }
   const int kind = !nodes.empty() && !elements.empty() ? 5
                    : !nodes.empty()                    ? 1
                    : !elements.empty()                 ? 2

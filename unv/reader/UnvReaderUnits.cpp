@@ -5,12 +5,27 @@
 #include "foundation/services/MessageList.h"
 #include "unv/reader/UnvReadHelpers.h"
 #include "unv/reader/UnvReader.h"
+#include "unv/reader/UnvUnitCodes.h"
 
 namespace Brenn {
 
 using namespace UnvRead;
 
 namespace {
+
+struct UnitCodeRow {
+  int code;
+  const char* name;
+};
+
+// The unit codes of dataset 164. The factors a dataset gives, not its code, decide
+// how its values convert: code 9 has no units of its own.
+constexpr UnitCodeRow kUnitCodes[] = {
+    {1, "SI: Meter (newton)"},   {2, "BG: Foot (pound f)"},   {3, "MG: Meter (kilogram f)"},
+    {4, "BA: Foot (poundal)"},   {5, "MM: mm (milli-newton)"}, {6, "CM: cm (centi-newton)"},
+    {7, "IN: Inch (pound f)"},   {8, "GM: mm (kilogram f)"},  {9, "US: User defined"},
+    {10, "MN: mm (newton)"},
+};
 
 // Reads an integer of at most width characters at pos, after skipping white space
 // (as a "%<width>d" field does); false when it holds no digit, or when something
@@ -52,9 +67,16 @@ bool DelimiterLine(std::istream& in) {
 
 }  // namespace
 
+const char* UnvUnitCodeName(int code) {
+  for (const UnitCodeRow& row : kUnitCodes)
+    if (row.code == code) return row.name;
+  return nullptr;
+}
+
 int UnvReader::ReadUnits(std::istream& in, UnvModel& model) {
   std::string line;
   if (!Line(in, line)) return 1;
+  const long long unitsLine = CurrentLine();
   std::string::size_type pos = 0;
   int unitCode = 0;
   int temperatureMode = 0;
@@ -71,8 +93,15 @@ int UnvReader::ReadUnits(std::istream& in, UnvModel& model) {
   double o = offset[0];
   if (o > 0.0) o = temperatureMode == 1 ? 0.0 : -o;
   model.unitRecord.SetFactors(FactorsOf(lft[0], lft[1], lft[2], o));
+  model.unitRecord.SetUnitCode(unitCode);
+  model.unitRecord.SetTemperatureMode(temperatureMode);
   model.unitsRead = true;
   WriteLog(FormatHostMessage("Read units\n"));
+  if (UnvUnitCodeName(unitCode) == nullptr)
+    WriteLog(FormatHostMessage(
+        "Warning: %s:%lld: units code %d is not one the format defines; the values are read by "
+        "the factors the dataset gives (length %.17g, force %.17g)\n",
+        fileName_.c_str(), unitsLine, unitCode, lft[0], lft[1]));
   return 0;
 }
 
@@ -80,6 +109,7 @@ int UnvReader::ReadJexUnits(std::istream& in, UnvModel& model) {
   std::vector<double> v;
   if (!SkipLines(in, 1) || !LineDoubles(in, 4, v) || !DelimiterLine(in)) return 1;
   model.unitRecord.SetFactors(FactorsOf(v[0], v[1], v[2], v[3]));
+  model.unitRecord.SetUnitCode(kUnvFactorsOnlyUnitCode);
   model.unitsRead = true;
   return 0;
 }
