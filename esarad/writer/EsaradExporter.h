@@ -72,8 +72,7 @@ class CEsaradExporter {
   void WriteThicknesses(TextSink& out, FeModel& fe);
   void WriteOpticals(TextSink& out, FeModel& fe);
   // Log lines for what a record cannot carry: conductivities by direction,
-  // an index of refraction, the values of a plain optical object besides its
-  // emissivity.
+  // an index of refraction.
   static void NoteOrthotropy(const MaterialIterator& it);
   static void NoteOpticalsNotCarried(const SsmoIterator& it, bool plain);
   void WriteShells(TextSink& out, FeModel& fe);

@@ -8,7 +8,9 @@
 
 #include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/csys/Csys.h"
+#include "brenn_api/access/values/Table.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
+#include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/Exception.h"
@@ -16,6 +18,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSystemTable.h"
 #include "foundation/units/UnitsConverter.h"
 
 namespace BrennVorn {
@@ -181,6 +184,46 @@ void LogNotCarried(const char* format, const char* kind, const std::string& name
                    const std::string& what) {
   Brenn::WriteLog(FormatHostMessage("Warning: %s %s: %s does not carry %s\n",
                                     kind, name.c_str(), format, what.c_str()));
+}
+
+bool MaterialNumber(const MaterialIterator& it, const char* name, const char* format,
+                    double& value) {
+  if (!it.PropExists(name)) return false;
+  const int kind = it.GetPropertyKind(name);
+  if (kind == 1) {
+    value = it.GetD(name);
+    return true;
+  }
+  if (kind != 2) return false;
+  std::vector<TablePoint> points = it.GetMaterialTable(name);
+  std::stable_sort(points.begin(), points.end(),
+                   [](const TablePoint& a, const TablePoint& b) { return a.x < b.x; });
+  if (points.empty()) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: material %s: its %s is a table without points; %s is written without it\n",
+        it.Name().c_str(), name, format));
+    return false;
+  }
+  // The table's temperatures are on the host's scale, as the host gives them.
+  constexpr int kTemperatureQuantity = 3;
+  constexpr double kReferenceCelsius = 20.0;
+  const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
+  const int host = units.GetSourceSystem();
+  const double reference =
+      host >= 0 ? units.ConvertBetween(kTemperatureQuantity, kReferenceCelsius, 0, host)
+                : kReferenceCelsius;
+  const char* scale = Brenn::UnitSystemTable::TemperatureUnit(
+      Brenn::UnitSystemTable::Get(host >= 0 ? host : 0));
+  value = Table::Interpolate(points, reference);
+  char written[48];
+  *FormatG(written, value, 6) = '\0';
+  char at[48];
+  *FormatG(at, reference, 6) = '\0';
+  Brenn::WriteLog(FormatHostMessage(
+      "Warning: material %s: %s does not carry a %s given as a table; written as %s, its value "
+      "at the reference temperature %s %s\n",
+      it.Name().c_str(), format, name, written, at, scale != nullptr ? scale : ""));
+  return true;
 }
 
 TargetSystemScope::TargetSystemScope(int system)

@@ -138,6 +138,18 @@ void LogNothingToWrite(const char* format);
 void LogNotCarried(const char* format, const char* kind, const std::string& name,
                    const std::string& what);
 
+class MaterialIterator;
+
+// A material value as a file that holds one number per value writes it:
+// false when the material gives no value of that name (none, or one not set).
+// A constant is read in the converter's target system. A value given as a
+// table becomes the table's value at the reference temperature (20 degrees
+// Celsius, on the host's temperature scale, where the table's temperatures
+// are), with a warning in the log that names the material, the value, the
+// temperature and the number written.
+bool MaterialNumber(const MaterialIterator& it, const char* name, const char* format,
+                    double& value);
+
 // Sets the units converter's target system for a scope (a negative system
 // leaves it) and restores the one before at its end.
 class TargetSystemScope {

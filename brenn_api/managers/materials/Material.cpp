@@ -88,6 +88,9 @@ int Material::GetPropertyKind(const char* name) {
     return field->IsTable() ? kTable : kConstant;
   }
   if (auto number = dynamic_pointer_cast<const IDoubleValue>(value)) {
+    // A double that refers to a table (as an imported table-valued property
+    // is sent) holds the table; its own number is only a placeholder.
+    if (number->IsTable() && number->Table()) return kTable;
     return number->IsUnset() ? kNotSet : kConstant;
   }
   Raise("Null material property", name);
@@ -115,7 +118,8 @@ double Material::GetD(const char* name) {
     return VornUnits::ConvertByUnit(VornUnits::UnitOf(*field), field->Value());
   }
   if (auto number = dynamic_pointer_cast<const IDoubleValue>(value)) {
-    if (number->IsUnset()) Raise("Material property is not constant", name);
+    if (number->IsUnset() || (number->IsTable() && number->Table()))
+      Raise("Material property is not constant", name);
     const double constant = VornUnits::ConvertByUnit(VornUnits::UnitOf(*number), number->Value());
     attributes_.SetD(name, constant);
     return constant;
@@ -158,6 +162,13 @@ MaterialTable Material::GetTable(const char* name) {
   if (auto field = dynamic_pointer_cast<const IScalarFieldValue>(value)) {
     if (field->IsTable()) {
       Table table(field->Table());
+      table.ConvertUnits();
+      return table.GetColumns(0, 0);
+    }
+  }
+  if (auto number = dynamic_pointer_cast<const IDoubleValue>(value)) {
+    if (number->IsTable() && number->Table()) {
+      Table table(number->Table());
       table.ConvertUnits();
       return table.GetColumns(0, 0);
     }
