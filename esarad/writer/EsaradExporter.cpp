@@ -130,6 +130,7 @@ void CEsaradExporter::Reset() {
   place_.Clear();
   notWritten_ = 0;
   primitives_ = 0;
+  elementsNotWritten_ = 0;
 }
 
 std::string CEsaradExporter::ModelName(const std::string& path) {
@@ -178,6 +179,7 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
       return 1;
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
+    LogElementsNotWritten(elementsNotWritten_);
     Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
     return 0;
   });

@@ -114,6 +114,8 @@ class CEsaradExporter {
   // Primitive collectors met, and those of them not written.
   int primitives_ = 0;
   int notWritten_ = 0;
+  // Mesh elements of families the format has no record for.
+  long long elementsNotWritten_ = 0;
   // The converter's target when the model was loaded, in which the node
   // manager gives coordinates, and metres per length unit of that system.
   int loadSystem_ = -1;

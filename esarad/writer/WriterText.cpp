@@ -173,6 +173,28 @@ void LogPrimitivesNotWritten(int notWritten, int primitives) {
       FormatHostMessage("Warning: %d of %d primitives were not written\n", notWritten, primitives));
 }
 
+long long NameElementsLeftOut(ElementIteratorColl& it, const char* format) {
+  const std::string family = it.FamilyName();
+  std::vector<int> labels;
+  long long count = 0;
+  for (; !it.Done(); ++it, ++count)
+    if (labels.size() < 20) labels.push_back(it.Id());
+  if (count == 0) return 0;
+  Brenn::WriteLog(FormatHostMessage(
+      "Warning: %lld %s element%s of collector %s %s not written: %s has no record for this "
+      "element type (thin-shell and beam elements are written): %s\n",
+      count, family.c_str(), count == 1 ? "" : "s", it.CollectorName().c_str(),
+      count == 1 ? "is" : "are", format, ListedLabels(labels, count).c_str()));
+  return count;
+}
+
+void LogElementsNotWritten(long long notWritten) {
+  if (notWritten <= 0) return;
+  Brenn::WriteLog(FormatHostMessage("Warning: %lld element%s of the mesh %s not written\n",
+                                    notWritten, notWritten == 1 ? "" : "s",
+                                    notWritten == 1 ? "was" : "were"));
+}
+
 void LogNothingToWrite(const char* format) {
   Brenn::WriteLog(FormatHostMessage(
       "Error: the model holds nothing %s can write (no radiation primitive, thin-shell or beam "

@@ -192,6 +192,7 @@ int CThermicaExporter::Export(FeModel& model, const std::string& path) {
       return 1;
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
+    LogElementsNotWritten(elementsNotWritten_);
     Brenn::WriteLog(::FormatHostMessage("File successfully exported\n"));
     return 0;
   });
@@ -267,6 +268,7 @@ void CThermicaExporter::Clear() {
   refractionNoted_.clear();
   primitives_ = 0;
   notWritten_ = 0;
+  elementsNotWritten_ = 0;
   objects_ = 0;
   nextFreeId_ = 0;
 }
@@ -277,7 +279,6 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
     CollectorElementRange range(elements, i);
     ElementIteratorColl& element = range.Iterator();
     place_.Set("collector", element.CollectorName());
-    NoteMaterial(element);
     const std::string& kind = element.MeshCollectorName();
     if (kind.empty()) {
       // A mesh collector without elements has nothing to write; the ones
@@ -315,6 +316,8 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
       continue;
     }
     NoteOptics(model, element);
+    // A primitive written without a shape carries its optical values only.
+    if (found->box || found->writer != nullptr) NoteMaterial(element);
     if (found->box) {
       WriteBox(out, element, transform);
     } else if (found->writer == &CThermicaExporter::WritePolygon) {

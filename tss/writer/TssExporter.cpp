@@ -103,6 +103,7 @@ void tssExporter::Reset() {
   place_.Clear();
   primitives_ = 0;
   notWritten_ = 0;
+  elementsNotWritten_ = 0;
   records_ = 0;
   materialRecordNames_.Clear();
   opticalRecordNames_.Clear();
@@ -162,6 +163,7 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
       }
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
+    LogElementsNotWritten(elementsNotWritten_);
     Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
     return 0;
   });
