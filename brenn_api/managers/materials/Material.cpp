@@ -168,9 +168,16 @@ MaterialTable Material::GetTable(const char* name) {
   }
   if (auto number = dynamic_pointer_cast<const IDoubleValue>(value)) {
     if (number->IsTable() && number->Table()) {
-      Table table(number->Table());
-      table.ConvertUnits();
-      return table.GetColumns(0, 0);
+      // Temperatures as the host gives them, as a material property's table
+      // gives them; values in the model's units. Both columns keep their
+      // order, as a change of units keeps the order of temperatures.
+      const Table given(number->Table());
+      Table converted(number->Table());
+      converted.ConvertUnits();
+      MaterialTable points = given.GetColumns(0, 0);
+      const MaterialTable values = converted.GetColumns(0, 0);
+      for (std::size_t i = 0; i < points.size() && i < values.size(); ++i) points[i].y = values[i].y;
+      return points;
     }
   }
   Raise("Material property is not a table", name);
