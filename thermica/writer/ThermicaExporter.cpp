@@ -239,14 +239,19 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
     const SsmoIterator object = FindOptical(model, id, found);
     if (!found || !refractionNoted_.insert(id).second) continue;
     const bool plain = object.TypeName() == Name(kOpticalProperties);
-    const auto given = [&object](int nameId) {
+    double value = 0;
+    const auto given = [&object, &value](int nameId) {
       const char* name = Name(nameId);
       if (!object.PropExists(name)) return false;
-      const double value = object.GetD(name, kUnset);
+      value = object.GetD(name, kUnset);
       return value != 0 && value != kUnset;
     };
-    if (given(plain ? kGeneralIndexOfRefraction : kIndexOfRefraction))
-      LogNotCarried("Thermica", "optical property", object.Name(), "an index of refraction");
+    if (given(plain ? kGeneralIndexOfRefraction : kIndexOfRefraction)) {
+      ThermicaText text;
+      text << value;
+      LogNotCarried("Thermica", "optical property", object.Name(),
+                    "an index of refraction: its " + text.Str() + " is not written");
+    }
     // The file's reflectivities are specular fractions of what absorption
     // and transmission leave; a diffuse one of its own has no place.
     std::string diffuse;
@@ -256,7 +261,7 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
     }
     if (!diffuse.empty())
       LogNotCarried("Thermica", "optical property", object.Name(),
-                    "diffuse reflectivities (" + diffuse + ")");
+                    "diffuse reflectivities (" + diffuse + "): they are not written");
   }
 }
 
