@@ -73,6 +73,8 @@ void CEsaradExporter::WriteElementCollector(TextSink& out, FeModel& fe, ElementI
     WriteFacetElements(out, fe, it, 4);
   } else if (Is(family, kBeamFamily) || Is(family, kDuctFamily)) {
     WriteBeamElements(out, fe, it);
+  } else {
+    elementsNotWritten_ += NameElementsLeftOut(it, "ESARAD");
   }
 }
 

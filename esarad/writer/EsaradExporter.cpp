@@ -33,7 +33,6 @@ constexpr int kThermalConductivity = 1833;
 constexpr int kShellProperty = 1793;
 constexpr int kElementThickness = 1782;
 constexpr int kOpticalProperties = 1750;
-constexpr int kEmissivity = 1780;
 constexpr int kAdvancedOpticalProperties = 1816;
 // Emissivity, diffuse reflectivity and transparency in the infrared, then in
 // the solar band, then the two specular reflectivities: what the import
@@ -41,9 +40,8 @@ constexpr int kAdvancedOpticalProperties = 1816;
 constexpr int kAdvancedOpticalValues[] = {792, 795, 794, 797, 800, 799, 793, 798};
 constexpr int kAdvancedIndexOfRefraction = 801;
 constexpr int kPlainIndexOfRefraction = 1101;
-// Values of a plain optical object besides its emissivity: general solar
-// absorptivity, transmissivities, specular and diffuse reflectivities.
-constexpr int kPlainOtherValues[] = {1097, 1093, 1099, 1092, 1098, 1094, 1100};
+// The same values of a plain optical object, its emissivity first.
+constexpr int kPlainOpticalValues[] = {1780, 1094, 1093, 1097, 1100, 1099, 1092, 1098};
 // The conductivities of an orthotropic material after the first.
 constexpr const char* kFurtherConductivities[] = {"ThermalConductivity2", "ThermalConductivity3"};
 
@@ -132,6 +130,7 @@ void CEsaradExporter::Reset() {
   place_.Clear();
   notWritten_ = 0;
   primitives_ = 0;
+  elementsNotWritten_ = 0;
 }
 
 std::string CEsaradExporter::ModelName(const std::string& path) {
@@ -180,6 +179,7 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
       return 1;
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
+    LogElementsNotWritten(elementsNotWritten_);
     Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
     return 0;
   });
@@ -207,8 +207,9 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
     std::string missing;
     for (int k = 0; k < 3; ++k) {
       const char* property = Text(kProperties[k]);
-      if (it.PropExists(property) && it.GetPropertyKind(property) == 1) {
-        out << it.GetD(property);
+      double value = 0;
+      if (MaterialNumber(it, property, "ESARAD", value)) {
+        out << value;
       } else {
         out << "0.0";
         missing += (missing.empty() ? "" : ", ") + std::string(property);
@@ -218,7 +219,7 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
     out << "];\n";
     if (!missing.empty()) {
       Brenn::WriteLog(FormatHostMessage(
-          "Warning: material %s has no constant %s; its bulk %s holds 0 in its place\n",
+          "Warning: material %s has no value of %s; its bulk %s holds 0 in its place\n",
           it.Name().c_str(), missing.c_str(), name.c_str()));
     }
     bulkNames.emplace(it.Id(), name);
@@ -267,17 +268,18 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
     const std::string name =
         names_.Claim(CleanOr(it.Name(), "optical property", "Optical_", it.Id()), "optical");
     out << "OPTICAL " << name << " = [";
-    if (plain) {
-      out << it.GetD(Text(kEmissivity), kUnset);
-      for (int k = 0; k < 7; ++k) out << ", " << 0;
-    } else {
-      for (int k = 0; k < 8; ++k) {
-        // An object made without one of the values has none to write.
-        const char* property = Text(kAdvancedOpticalValues[k]);
-        const double value = it.PropExists(property) ? it.GetD(property, kUnset) : 0.0;
-        if (k > 0) out << ", ";
-        out << (value < 0 ? 0.0 : value);
+    const int* ids = plain ? kPlainOpticalValues : kAdvancedOpticalValues;
+    for (int k = 0; k < 8; ++k) {
+      const char* property = Text(ids[k]);
+      if (k > 0) out << ", ";
+      // A plain object's emissivity is written as it comes.
+      if (plain && k == 0) {
+        out << it.GetD(property, kUnset);
+        continue;
       }
+      // An object made without one of the values has none to write.
+      const double value = it.PropExists(property) ? it.GetD(property, kUnset) : 0.0;
+      out << (value < 0 ? 0.0 : value);
     }
     out << "];\n";
     opticalNames.emplace(it.Id(), name);
@@ -287,17 +289,12 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
 
 void CEsaradExporter::NoteOpticalsNotCarried(const SsmoIterator& it, bool plain) {
   double value = 0.0;
-  if (plain) {
-    for (int id : kPlainOtherValues) {
-      if (!IsSet(it, Text(id), value)) continue;
-      LogNotCarried("ESARAD", "optical property", it.Name(),
-                    "the values of a plain optical property besides its emissivity (" +
-                        stSF::Get(id) + ")");
-      break;
-    }
+  if (IsSet(it, Text(plain ? kPlainIndexOfRefraction : kAdvancedIndexOfRefraction), value)) {
+    char text[48];
+    *FormatG(text, value, 6) = '\0';
+    LogNotCarried("ESARAD", "optical property", it.Name(),
+                  std::string("an index of refraction: its ") + text + " is not written");
   }
-  if (IsSet(it, Text(plain ? kPlainIndexOfRefraction : kAdvancedIndexOfRefraction), value))
-    LogNotCarried("ESARAD", "optical property", it.Name(), "an index of refraction");
 }
 
 void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {

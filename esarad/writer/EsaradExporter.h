@@ -72,8 +72,7 @@ class CEsaradExporter {
   void WriteThicknesses(TextSink& out, FeModel& fe);
   void WriteOpticals(TextSink& out, FeModel& fe);
   // Log lines for what a record cannot carry: conductivities by direction,
-  // an index of refraction, the values of a plain optical object besides its
-  // emissivity.
+  // an index of refraction.
   static void NoteOrthotropy(const MaterialIterator& it);
   static void NoteOpticalsNotCarried(const SsmoIterator& it, bool plain);
   void WriteShells(TextSink& out, FeModel& fe);
@@ -115,6 +114,8 @@ class CEsaradExporter {
   // Primitive collectors met, and those of them not written.
   int primitives_ = 0;
   int notWritten_ = 0;
+  // Mesh elements of families the format has no record for.
+  long long elementsNotWritten_ = 0;
   // The converter's target when the model was loaded, in which the node
   // manager gives coordinates, and metres per length unit of that system.
   int loadSystem_ = -1;

@@ -2,6 +2,7 @@
 // primitive type gives the keyword and the parameters of its two forms (by
 // points, or by dimensions in the shell's own coordinate system), then the
 // attribute list and the placement.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -37,15 +38,17 @@ constexpr double kUnset = -777777.0;
 const char* Text(int id) { return stSF::Get(id).c_str(); }
 
 // How a parameter is read: a point, a point written only when a boolean
-// attribute is true, a double, or a double angle in radians written in
-// degrees.
-enum class Kind { kPoint, kPointIf, kReal, kDegrees };
+// attribute is true, a double, a double angle in radians written in degrees,
+// or the two limits of a range, written greater first as the file requires
+// whichever way round the model holds them.
+enum class Kind { kPoint, kPointIf, kReal, kDegrees, kRange };
 
 struct Param {
   const char* key;
   int attribute;
   Kind kind;
-  int condition;  // the boolean of kPointIf
+  int condition;                 // the boolean of kPointIf; the lower limit of kRange
+  const char* lowKey = nullptr;  // the key of kRange's lower limit
 };
 
 struct ShapeForm {
@@ -73,10 +76,13 @@ Param PointIf(const char* key, int attribute, int condition) {
 }
 Param Real(const char* key, int attribute) { return {key, attribute, Kind::kReal, 0}; }
 Param Degrees(const char* key, int attribute) { return {key, attribute, Kind::kDegrees, 0}; }
+Param Range(const char* highKey, int high, const char* lowKey, int low) {
+  return {highKey, high, Kind::kRange, low, lowKey};
+}
 
 const std::vector<Param>& ScsExtents() {
-  static const std::vector<Param> params = {Real("xmax", kMaxX), Real("xmin", kMinX),
-                                            Real("ymax", kMaxY), Real("ymin", kMinY),
+  static const std::vector<Param> params = {Range("xmax", kMaxX, "xmin", kMinX),
+                                            Range("ymax", kMaxY, "ymin", kMinY),
                                             Real("height", kHeight)};
   return params;
 }
@@ -129,7 +135,7 @@ const Shape* ShapeOf(int typeId) {
        {Point("point1", P1), Point("point2", P2), Point("point3", P3), PointIf("point4", P4, kGCut),
         PointIf("point5", P5, kRCut)}},
       {" = SHELL_SCS_DISC",
-       {Real("rmax", kMaxRadius), Real("rmin", kMinRadius), Real("height", kHeight),
+       {Range("rmax", kMaxRadius, "rmin", kMinRadius), Real("height", kHeight),
         Degrees("angmax", kMaxAngle), Degrees("angmin", kMinAngle)}},
       2};
   static const Shape quadrilateral{
@@ -280,6 +286,13 @@ void CEsaradExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIterator
         case Kind::kDegrees:
           WriteRealParam(out, param.key, Brenn::RadToDeg(it.GetD(Text(param.attribute), kUnset)));
           break;
+        case Kind::kRange: {
+          const double a = it.GetD(Text(param.attribute), kUnset);
+          const double b = it.GetD(Text(param.condition), kUnset);
+          WriteRealParam(out, param.key, std::max(a, b));
+          WriteRealParam(out, param.lowKey, std::min(a, b));
+          break;
+        }
       }
     }
     static const char* const kNodeKeys[] = {"nodes1", "nodes2", "nodes3", "nodes4"};

@@ -8,7 +8,9 @@
 
 #include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/csys/Csys.h"
+#include "brenn_api/access/values/Table.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
+#include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/Exception.h"
@@ -16,6 +18,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSystemTable.h"
 #include "foundation/units/UnitsConverter.h"
 
 namespace BrennVorn {
@@ -170,6 +173,28 @@ void LogPrimitivesNotWritten(int notWritten, int primitives) {
       FormatHostMessage("Warning: %d of %d primitives were not written\n", notWritten, primitives));
 }
 
+long long NameElementsLeftOut(ElementIteratorColl& it, const char* format) {
+  const std::string family = it.FamilyName();
+  std::vector<int> labels;
+  long long count = 0;
+  for (; !it.Done(); ++it, ++count)
+    if (labels.size() < 20) labels.push_back(it.Id());
+  if (count == 0) return 0;
+  Brenn::WriteLog(FormatHostMessage(
+      "Warning: %lld %s element%s of collector %s %s not written: %s has no record for this "
+      "element type (thin-shell and beam elements are written): %s\n",
+      count, family.c_str(), count == 1 ? "" : "s", it.CollectorName().c_str(),
+      count == 1 ? "is" : "are", format, ListedLabels(labels, count).c_str()));
+  return count;
+}
+
+void LogElementsNotWritten(long long notWritten) {
+  if (notWritten <= 0) return;
+  Brenn::WriteLog(FormatHostMessage("Warning: %lld element%s of the mesh %s not written\n",
+                                    notWritten, notWritten == 1 ? "" : "s",
+                                    notWritten == 1 ? "was" : "were"));
+}
+
 void LogNothingToWrite(const char* format) {
   Brenn::WriteLog(FormatHostMessage(
       "Error: the model holds nothing %s can write (no radiation primitive, thin-shell or beam "
@@ -181,6 +206,46 @@ void LogNotCarried(const char* format, const char* kind, const std::string& name
                    const std::string& what) {
   Brenn::WriteLog(FormatHostMessage("Warning: %s %s: %s does not carry %s\n",
                                     kind, name.c_str(), format, what.c_str()));
+}
+
+bool MaterialNumber(const MaterialIterator& it, const char* name, const char* format,
+                    double& value) {
+  if (!it.PropExists(name)) return false;
+  const int kind = it.GetPropertyKind(name);
+  if (kind == 1) {
+    value = it.GetD(name);
+    return true;
+  }
+  if (kind != 2) return false;
+  std::vector<TablePoint> points = it.GetMaterialTable(name);
+  std::stable_sort(points.begin(), points.end(),
+                   [](const TablePoint& a, const TablePoint& b) { return a.x < b.x; });
+  if (points.empty()) {
+    Brenn::WriteLog(FormatHostMessage(
+        "Warning: material %s: its %s is a table without points; %s is written without it\n",
+        it.Name().c_str(), name, format));
+    return false;
+  }
+  // The table's temperatures are on the host's scale, as the host gives them.
+  constexpr int kTemperatureQuantity = 3;
+  constexpr double kReferenceCelsius = 20.0;
+  const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
+  const int host = units.GetSourceSystem();
+  const double reference =
+      host >= 0 ? units.ConvertBetween(kTemperatureQuantity, kReferenceCelsius, 0, host)
+                : kReferenceCelsius;
+  const char* scale = Brenn::UnitSystemTable::TemperatureUnit(
+      Brenn::UnitSystemTable::Get(host >= 0 ? host : 0));
+  value = Table::Interpolate(points, reference);
+  char written[48];
+  *FormatG(written, value, 6) = '\0';
+  char at[48];
+  *FormatG(at, reference, 6) = '\0';
+  Brenn::WriteLog(FormatHostMessage(
+      "Warning: material %s: %s does not carry a %s given as a table; written as %s, its value "
+      "at the reference temperature %s %s\n",
+      it.Name().c_str(), format, name, written, at, scale != nullptr ? scale : ""));
+  return true;
 }
 
 TargetSystemScope::TargetSystemScope(int system)

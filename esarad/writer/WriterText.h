@@ -102,6 +102,8 @@ class UniqueNames {
   std::map<std::string, int> nextSuffix_;
 };
 
+class ElementIteratorColl;
+
 // Where a writer is in its walk of the model, for the message of an export
 // that an error of the model access ends: "collector Panel", "material Alu".
 class ExportPlace {
@@ -128,6 +130,15 @@ int RunWriter(const char* format, const ExportPlace& place, const std::function<
 
 // The log line of primitives that the format cannot carry, when there are.
 void LogPrimitivesNotWritten(int notWritten, int primitives);
+// Names, in the log, the elements of the walk's collector from its current
+// element on, which a radiation export of the format leaves out (a family it
+// has no record for: solid elements, among others): their count, family,
+// collector and first labels. The walk ends at the collector's end. Returns
+// the count.
+long long NameElementsLeftOut(ElementIteratorColl& it, const char* format);
+// The log line of the elements left out, when there are.
+void LogElementsNotWritten(long long notWritten);
+
 // The log line of an export that found nothing to write: a file of no
 // object is no model its reader takes, so none is written.
 void LogNothingToWrite(const char* format);
@@ -137,6 +148,18 @@ void LogNothingToWrite(const char* format);
 // once per object.
 void LogNotCarried(const char* format, const char* kind, const std::string& name,
                    const std::string& what);
+
+class MaterialIterator;
+
+// A material value as a file that holds one number per value writes it:
+// false when the material gives no value of that name (none, or one not set).
+// A constant is read in the converter's target system. A value given as a
+// table becomes the table's value at the reference temperature (20 degrees
+// Celsius, on the host's temperature scale, where the table's temperatures
+// are), with a warning in the log that names the material, the value, the
+// temperature and the number written.
+bool MaterialNumber(const MaterialIterator& it, const char* name, const char* format,
+                    double& value);
 
 // Sets the units converter's target system for a scope (a negative system
 // leaves it) and restores the one before at its end.
@@ -156,7 +179,6 @@ class TargetSystemScope {
 bool IsElementRecordName(const std::string& name);
 
 class Csys;
-class ElementIteratorColl;
 class FeModel;
 
 // The coordinate system a primitive is given in: false when the collector has

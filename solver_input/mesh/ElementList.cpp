@@ -167,12 +167,7 @@ constexpr std::size_t kListedLabels = 20;
 // family and the mesh, why, how many and their labels (the first ones).
 void NameLeftOut(const ElementIteratorColl& it, const std::string& family,
                  const std::vector<int>& labels, long long count, const char* why) {
-  constexpr std::size_t kListed = kListedLabels;
-  std::string listed;
-  for (std::size_t i = 0; i < labels.size() && i < kListed; ++i)
-    listed += (i == 0 ? "" : " ") + std::to_string(labels[i]);
-  if (count > static_cast<long long>(kListed))
-    listed += FormatHostMessage(" and %lld more", count - static_cast<long long>(kListed));
+  const std::string listed = ListedLabels(labels, count, kListedLabels);
   HostServices& host = HostServices::Get();
   MessageList& messages = MessageList::Get();
   messages.Add(host.Translate("WARNING"));

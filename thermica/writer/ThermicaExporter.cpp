@@ -192,6 +192,7 @@ int CThermicaExporter::Export(FeModel& model, const std::string& path) {
       return 1;
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
+    LogElementsNotWritten(elementsNotWritten_);
     Brenn::WriteLog(::FormatHostMessage("File successfully exported\n"));
     return 0;
   });
@@ -238,14 +239,19 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
     const SsmoIterator object = FindOptical(model, id, found);
     if (!found || !refractionNoted_.insert(id).second) continue;
     const bool plain = object.TypeName() == Name(kOpticalProperties);
-    const auto given = [&object](int nameId) {
+    double value = 0;
+    const auto given = [&object, &value](int nameId) {
       const char* name = Name(nameId);
       if (!object.PropExists(name)) return false;
-      const double value = object.GetD(name, kUnset);
+      value = object.GetD(name, kUnset);
       return value != 0 && value != kUnset;
     };
-    if (given(plain ? kGeneralIndexOfRefraction : kIndexOfRefraction))
-      LogNotCarried("Thermica", "optical property", object.Name(), "an index of refraction");
+    if (given(plain ? kGeneralIndexOfRefraction : kIndexOfRefraction)) {
+      ThermicaText text;
+      text << value;
+      LogNotCarried("Thermica", "optical property", object.Name(),
+                    "an index of refraction: its " + text.Str() + " is not written");
+    }
     // The file's reflectivities are specular fractions of what absorption
     // and transmission leave; a diffuse one of its own has no place.
     std::string diffuse;
@@ -255,7 +261,7 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
     }
     if (!diffuse.empty())
       LogNotCarried("Thermica", "optical property", object.Name(),
-                    "diffuse reflectivities (" + diffuse + ")");
+                    "diffuse reflectivities (" + diffuse + "): they are not written");
   }
 }
 
@@ -267,6 +273,7 @@ void CThermicaExporter::Clear() {
   refractionNoted_.clear();
   primitives_ = 0;
   notWritten_ = 0;
+  elementsNotWritten_ = 0;
   objects_ = 0;
   nextFreeId_ = 0;
 }
@@ -277,7 +284,6 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
     CollectorElementRange range(elements, i);
     ElementIteratorColl& element = range.Iterator();
     place_.Set("collector", element.CollectorName());
-    NoteMaterial(element);
     const std::string& kind = element.MeshCollectorName();
     if (kind.empty()) {
       // A mesh collector without elements has nothing to write; the ones
@@ -315,6 +321,8 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
       continue;
     }
     NoteOptics(model, element);
+    // A primitive written without a shape carries its optical values only.
+    if (found->box || found->writer != nullptr) NoteMaterial(element);
     if (found->box) {
       WriteBox(out, element, transform);
     } else if (found->writer == &CThermicaExporter::WritePolygon) {

@@ -153,6 +153,8 @@ class CThermicaExporter {
   // Primitive collectors met, and those of them whose shape is not written.
   int primitives_ = 0;
   int notWritten_ = 0;
+  // Mesh elements of families the format has no record for.
+  long long elementsNotWritten_ = 0;
   // Objects written: a file without one is no model the reader takes.
   int objects_ = 0;
 };

@@ -510,11 +510,20 @@ void CThermicaExporter::WriteTrapezoid(std::ostream& out, const ElementIteratorC
 void CThermicaExporter::WriteElementCollector(std::ostream& out, FeModel& model,
                                               ElementIteratorColl& element) {
   const std::string& family = element.FamilyName();
+  const bool shells = family == Name(kTri3Family) || family == Name(kTri6Family) ||
+                      family == Name(kQuad4Family) || family == Name(kQuad8Family);
+  const bool beams = family == Name(kBeamFamily) || family == Name(kDuctFamily);
+  if (!shells && !beams) {
+    elementsNotWritten_ += NameElementsLeftOut(element, "Thermica");
+    return;
+  }
+  // Only the objects written refer to the collector's material.
+  NoteMaterial(element);
   if (family == Name(kTri3Family) || family == Name(kTri6Family)) {
     WriteTriangleElements(out, model, element);
   } else if (family == Name(kQuad4Family) || family == Name(kQuad8Family)) {
     WriteQuadElements(out, model, element);
-  } else if (family == Name(kBeamFamily) || family == Name(kDuctFamily)) {
+  } else {
     WriteBeamElements(out, model, element);
   }
 }

@@ -52,6 +52,8 @@ void tssExporter::WriteElementCollector(TextSink& out, FeModel& fe, ElementItera
     WriteFacetElements(out, fe, it, 4);
   } else if (Is(family, 465) || Is(family, 466)) {
     WriteBeamElements(out, fe, it);
+  } else {
+    elementsNotWritten_ += NameElementsLeftOut(it, "TSS");
   }
 }
 

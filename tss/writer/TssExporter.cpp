@@ -69,19 +69,10 @@ std::string CleanOr(const std::string& name, const char* kind, const char* fallb
 
 double Snap(double v) { return std::fabs(v) > Brenn::kGeomEps ? v : 0.0; }
 
-// A value of a material property when it is given as a constant. A value
-// given as a table or field, which a TSS material cannot hold, is named in
-// the log (once per material and property: the names are gathered in
-// notCarried).
-bool Constant(const MaterialIterator& it, int id, double& value,
-              std::vector<std::string>* notCarried = nullptr) {
-  const char* name = Text(id);
-  if (!it.PropExists(name)) return false;
-  const int kind = it.GetPropertyKind(name);
-  if (kind == 2 && notCarried != nullptr) notCarried->push_back(name);
-  if (kind != 1) return false;
-  value = it.GetD(name);
-  return true;
+// A value of a material property: its constant, or the value of its table
+// at the reference temperature (said in the log).
+bool Constant(const MaterialIterator& it, int id, double& value) {
+  return MaterialNumber(it, Text(id), "TSS", value);
 }
 
 // Logs, once for the object, the values of it that TSS has no place for.
@@ -90,8 +81,9 @@ void LogNotCarried(const char* kind, const std::string& name,
   if (values.empty()) return;
   std::string list;
   for (const std::string& v : values) list += (list.empty() ? "\"" : ", \"") + v + "\"";
-  Brenn::WriteLog(FormatHostMessage("Warning: %s %s: TSS has no place for %s; not written\n", kind,
-                                    name.c_str(), list.c_str()));
+  Brenn::WriteLog(FormatHostMessage(
+      "Warning: %s %s: TSS has no place for %s; the record is written without %s\n", kind,
+      name.c_str(), list.c_str(), values.size() == 1 ? "it" : "them"));
 }
 
 }  // namespace
@@ -111,6 +103,7 @@ void tssExporter::Reset() {
   place_.Clear();
   primitives_ = 0;
   notWritten_ = 0;
+  elementsNotWritten_ = 0;
   records_ = 0;
   materialRecordNames_.Clear();
   opticalRecordNames_.Clear();
@@ -170,6 +163,7 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
       }
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
+    LogElementsNotWritten(elementsNotWritten_);
     Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
     return 0;
   });
@@ -346,7 +340,6 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
       continue;
     }
     place_.Set("material", it.Name());
-    std::vector<std::string> notCarried;
     const std::string name = materialRecordNames_.Claim(
         CleanOr(it.Name(), "material", "Material_", it.Id()), "material");
     out << "material " << name << "\n"
@@ -356,20 +349,19 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
     double k[3] = {0, 0, 0};
     bool given[3] = {false, false, false};
     for (int axis = 0; axis < (isotropic ? 1 : 3); ++axis)
-      given[axis] = Constant(it, kConductivities[axis], k[axis], &notCarried);
+      given[axis] = Constant(it, kConductivities[axis], k[axis]);
     const bool directional = given[0] && given[1] && given[2] && (k[0] != k[1] || k[0] != k[2]);
     out << "   variable_conductivity = " << (directional ? "directional\n" : "uniform\n");
     double value = 0;
-    if (Constant(it, kMassDensity, value, &notCarried)) out << "   density = \"" << value << "\"\n";
+    if (Constant(it, kMassDensity, value)) out << "   density = \"" << value << "\"\n";
     // The values are read in SI, the units the lines name.
-    if (Constant(it, kSpecificHeat, value, &notCarried))
+    if (Constant(it, kSpecificHeat, value))
       out << "   spec_heat = \"" << value << "\"\n";
     static const char* const kKeys[] = {"beta_cond", "gamma_cond", "theta_cond"};
     for (int axis = 0; axis < 3; ++axis)
       if (given[axis]) out << "   " << kKeys[axis] << " = \"" << k[axis] << "\"\n";
     out << "\n";
     materialNames_.emplace(it.Id(), name);
-    LogNotCarried("material", it.Name(), notCarried);
     ++written;
   }
   // A file without records is still a material file, which the import reads.
@@ -397,11 +389,18 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
         if (it.PropExists(lostName) && it.GetD(lostName, 0) != 0) notCarried.push_back(lostName);
     };
     if (plain) {
+      // A value the object was made without is 0.
+      const auto read = [&it](const char* valueName) {
+        return it.PropExists(valueName) ? it.GetD(valueName, kUnset) : 0.0;
+      };
       eIr = it.GetD("emissivity", kUnset);
-      lost({"General Solar Absorptivity", "General Solar Transmissivity",
-            "General Infrared Transmissivity", "General Solar Specular Reflectivity",
-            "General Infrared Specular Reflectivity", "General Infrared Diffuse Reflectivity",
-            "General Solar Diffuse Reflectivity"});
+      tIr = read("General Infrared Transmissivity");
+      sIr = read("General Infrared Specular Reflectivity");
+      aSol = read("General Solar Absorptivity");
+      tSol = read("General Solar Transmissivity");
+      sSol = read("General Solar Specular Reflectivity");
+      n = read(Text(1101));
+      lost({"General Infrared Diffuse Reflectivity", "General Solar Diffuse Reflectivity"});
     } else {
       eIr = it.GetD(Text(792), kUnset);
       tIr = it.GetD(Text(794), kUnset);

@@ -99,6 +99,8 @@ class tssExporter {
   // Primitive collectors met, and those of them not written.
   int primitives_ = 0;
   int notWritten_ = 0;
+  // Mesh elements of families the format has no record for.
+  long long elementsNotWritten_ = 0;
   // Records written to the geometry file, primitives and mesh elements.
   int records_ = 0;
   int loadSystem_ = -1;

@@ -88,6 +88,9 @@ int Material::GetPropertyKind(const char* name) {
     return field->IsTable() ? kTable : kConstant;
   }
   if (auto number = dynamic_pointer_cast<const IDoubleValue>(value)) {
+    // A double that refers to a table (as an imported table-valued property
+    // is sent) holds the table; its own number is only a placeholder.
+    if (number->IsTable() && number->Table()) return kTable;
     return number->IsUnset() ? kNotSet : kConstant;
   }
   Raise("Null material property", name);
@@ -115,7 +118,8 @@ double Material::GetD(const char* name) {
     return VornUnits::ConvertByUnit(VornUnits::UnitOf(*field), field->Value());
   }
   if (auto number = dynamic_pointer_cast<const IDoubleValue>(value)) {
-    if (number->IsUnset()) Raise("Material property is not constant", name);
+    if (number->IsUnset() || (number->IsTable() && number->Table()))
+      Raise("Material property is not constant", name);
     const double constant = VornUnits::ConvertByUnit(VornUnits::UnitOf(*number), number->Value());
     attributes_.SetD(name, constant);
     return constant;
@@ -160,6 +164,20 @@ MaterialTable Material::GetTable(const char* name) {
       Table table(field->Table());
       table.ConvertUnits();
       return table.GetColumns(0, 0);
+    }
+  }
+  if (auto number = dynamic_pointer_cast<const IDoubleValue>(value)) {
+    if (number->IsTable() && number->Table()) {
+      // Temperatures as the host gives them, as a material property's table
+      // gives them; values in the model's units. Both columns keep their
+      // order, as a change of units keeps the order of temperatures.
+      const Table given(number->Table());
+      Table converted(number->Table());
+      converted.ConvertUnits();
+      MaterialTable points = given.GetColumns(0, 0);
+      const MaterialTable values = converted.GetColumns(0, 0);
+      for (std::size_t i = 0; i < points.size() && i < values.size(); ++i) points[i].y = values[i].y;
+      return points;
     }
   }
   Raise("Material property is not a table", name);

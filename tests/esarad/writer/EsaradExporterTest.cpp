@@ -55,7 +55,9 @@ TEST_F(EsaradExporterTest, RecordsHeaderAndAssembly) {
   const std::string text = Export("sat.final.esa");
   EXPECT_EQ(text.substr(0, text.find("\nSHELL T;")),
             "BEGIN_MODEL sat ESARAD_NODE_NUMBERING ESARAD_GENERATED\n\n"
-            "BULK Al6061T6 = [2700, 900, 0.0];\n"
+            // The conductivity table's value at the reference temperature
+            // of 20 degrees Celsius.
+            "BULK Al6061T6 = [2700, 900, 104];\n"
             "REAL t1mm = 0.001;\n"
             "OPTICAL White = [0.85, 0, 0, 0, 0, 0, 0, 0];\n"
             "OPTICAL Blackpaint = [0.9, 0, 0, 0.123457, 0, 0, 0.05, 0.1];\n");

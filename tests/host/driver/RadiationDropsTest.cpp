@@ -175,7 +175,7 @@ TEST_F(RadiationDropsTest, OrthotropicMaterialsReachEveryWriter) {
     EXPECT_THAT(esarad.out, HasSubstr("Warning: material laminate: ESARAD does not carry "
                                       "conductivities that differ by direction: its bulk holds "
                                       "the first\n"));
-    EXPECT_THAT(esarad.out, HasSubstr("Warning: material foam has no constant SpecificHeat; its "
+    EXPECT_THAT(esarad.out, HasSubstr("Warning: material foam has no value of SpecificHeat; its "
                                       "bulk foam holds 0 in its place\n"))
         << esarad.out;
     EXPECT_EQ(1, Count(esarad.out, "holds 0 in its place"));
@@ -210,10 +210,10 @@ TEST_F(RadiationDropsTest, DiffuseReflectivitiesAreNamedOncePerOptical) {
     } cases[] = {
         {"TSS", "diffuse.tss",
          ": TSS has no place for \"Infrared Diffuse Reflectivity\", \"Solar Diffuse "
-         "Reflectivity\"; not written\n"},
+         "Reflectivity\"; the record is written without them\n"},
         {"Thermica", "diffuse.thm",
          ": Thermica does not carry diffuse reflectivities (Infrared Diffuse Reflectivity, "
-         "Solar Diffuse Reflectivity)\n"},
+         "Solar Diffuse Reflectivity): they are not written\n"},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.format);

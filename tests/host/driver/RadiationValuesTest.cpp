@@ -372,10 +372,10 @@ TEST_F(RadiationValuesTest, WhatAFormatCannotCarryIsNamedAndTheRestComesBack) {
       EXPECT_THAT(log, HasSubstr("Warning: 1 of 4 primitives were not written\n"));
       // The index of refraction, once though two primitives use the object.
       EXPECT_EQ(1u, Count(log, "Warning: optical property glass: " + format +
-                                   " does not carry an index of refraction\n"))
+                                   " does not carry an index of refraction: its "))
           << log;
       EXPECT_EQ(1u, Count(log, "Warning: optical property black: " + format +
-                                   " does not carry an index of refraction\n"));
+                                   " does not carry an index of refraction: its "));
       if (esarad) {
         EXPECT_EQ(1u, Count(log, "Warning: material Layered: ESARAD does not carry "
                                  "conductivities that differ by direction: its bulk holds the "

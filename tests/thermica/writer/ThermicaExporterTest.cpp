@@ -506,7 +506,11 @@ TEST_F(ThermicaWriterTest, ShellAndBeamElementsAreObjectsOfTheirOwn) {
   EXPECT_NE(std::string::npos,
             text.find("      CYLINDER/E32\n         P1= (0, 0, 0)\n         P2= (1, 0, 0)\n"
                       "         DIAM= 0.002\n      TMESH NODE=(1,1)\n            SIDE=NONE\n"));
-  EXPECT_EQ(std::string::npos, log.Text().find("Warning"));
+  // The solid element is the one thing left out, and the log names it.
+  EXPECT_EQ(
+      "Warning: 1 HEXA8 element of collector Bricks is not written: Thermica has no record for "
+      "this element type (thin-shell and beam elements are written): 23\n",
+      log.Text());
 }
 
 TEST_F(ThermicaWriterTest, ObjectNamesAreCleanedAndNeverRepeated) {

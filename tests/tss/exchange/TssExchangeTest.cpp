@@ -526,8 +526,8 @@ TEST_F(TssExchangeTest, MaterialsAndOpticsComeBackOrAreNamed) {
     Outcome exported;
     const State back = RoundTrip(host, inches, &exported);
     EXPECT_THAT(exported.out, HasSubstr("Warning: optical property glass: TSS has no place for "
-                                        "\"Solar Diffuse Bi-Directional Reflectance\"; not "
-                                        "written\n"));
+                                        "\"Solar Diffuse Bi-Directional Reflectance\"; the "
+                                        "record is written without it\n"));
     const State left = Parse(sent);
     const Object& window = back.Primitive("Window");
     const Object& material = back.Referred(window, "material");
