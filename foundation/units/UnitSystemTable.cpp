@@ -99,15 +99,17 @@ void UnitSystemTable::Build() {
   const double foot = 3.280839895013123;   // feet per metre
   // lbf-sec**2/in per kilogram: one over (inches per metre times newtons per lbf).
   const double inchMass = 1.0 / (inch * 4.448222);
+  // The standard gravity: a kilogram-force is 9.80665 N, as other tools write it.
+  const double kilogramForce = 9.80665;
   records = {
       Record(0, 1, 1, 1, 0, 273.15),
       Record(1, foot, 0.06852175993014736, 1.8, 32, 459.67),
-      Record(2, 1, 0.1019367991845056, 1, 0, 273.15),
+      Record(2, 1, 1.0 / kilogramForce, 1, 0, 273.15),
       Record(3, foot, 2.2046225, 1.8, 32, 459.67),
       Record(4, 1000, 1, 1, 0, 273.15),
       Record(5, 100, 1, 1, 0, 273.15),
       Record(6, inch, inchMass, 1.8, 32, 459.67),
-      Record(7, 1000, 0.00010193679918450561, 1, 0, 273.15),
+      Record(7, 1000, 1.0 / (1000 * kilogramForce), 1, 0, 273.15),
       Record(8, 1000, 0.001, 1, 0, 273.15),
       Record(9, 1000, 1, 1, 0, 273.15),
       Record(10, inch, inchMass, 1.8, 32, 459.67),

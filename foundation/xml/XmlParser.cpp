@@ -147,6 +147,7 @@ void CXMLParser::OnText(void* self, const char* text, int length) {
 void CXMLParser::Start(const char* name, const char** attributes) {
   data_.text_.clear();
   if (delegate_) {
+    if (!data_.stack_.empty()) data_.stack_.back().holdsElements_ = true;
     ++delegateDepth_;
     return;
   }
@@ -158,6 +159,7 @@ void CXMLParser::Start(const char* name, const char** attributes) {
     return;
   }
 
+  if (!data_.stack_.empty()) data_.stack_.back().holdsElements_ = true;
   CXMLParent& element = data_.stack_.emplace_back();
   AssignFileBytes(element.name_, name);
   for (const char** attribute = attributes; attribute[0]; attribute += 2) {

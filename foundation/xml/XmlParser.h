@@ -80,11 +80,15 @@ class CXMLParent {
   // The first attribute with exactly this name (case-sensitive), or
   // GetAttributes().end() when there is none.
   Attributes::const_iterator FindAttribute(std::string_view name) const;
+  // Whether an element started inside this one: the text of a leaf read at
+  // its end is then only what followed that element's start.
+  bool HoldsElements() const { return holdsElements_; }
 
  private:
   friend class CXMLParser;
   std::string name_;
   Attributes attributes_;
+  bool holdsElements_ = false;
 };
 
 // The state handed to every handler.

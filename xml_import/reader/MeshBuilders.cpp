@@ -256,7 +256,9 @@ int XMLConverter::CreateSetCoordSystem(const AttributeMap& attributes) {
   int type = 0;
   const auto read = [&](const char* name, std::vector<double>& out) {
     const auto found = attributes.find(name);
-    return found == attributes.end() || NumberScanner(found->second).Doubles(out, 3);
+    return found == attributes.end() || (NumberScanner(found->second).Doubles(out, 3) &&
+                                         FiniteValues(std::string("attribute \"") + name + "\"",
+                                                      found->second, out, Parser().CurrentLine()));
   };
   const auto typeText = attributes.find("movType");
   if (!read("movX", x) || !read("movY", y) || !read("movOrigin", origin) ||
@@ -539,6 +541,7 @@ void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name
     BRENN_XML_LOG("Error getting vector for prop %s\n", name.c_str());
     return;
   }
+  if (!FiniteValues(name, entry.text, values, entry.line)) return;
   Brenn::CPoint point(values[0], values[1], values[2]);
   transform.Apply(point, 0, 0, 0);
   bag.SetDoubleArray(name, {point.X(), point.Y(), point.Z()}, PropertyBag::kPoint);
@@ -570,6 +573,7 @@ void XMLConverter::ReadOrientationVector(const std::string& text) {
     BRENN_XML_LOG("Error reading EAD MOV: %s\n", text.c_str());
     return;
   }
+  if (!FiniteValues("material orientation vector", text, axes, Parser().CurrentLine())) return;
   std::array<double, 6> key;
   int coordSysId = -1;
   if (xmlimport::AxesKey(axes.data(), key)) {

@@ -72,10 +72,24 @@ void XMLConverter::CountUnread(const std::string& path, std::size_t count, bool 
 // The parser tells only the outermost unread elements, each name once per
 // element they sit in; the same path in several places adds up here.
 void XMLConverter::CountUnhandled(const std::string& path, std::size_t count, bool content) {
+  // The element inside a value that was split is named with the value.
+  const std::size_t dot = path.rfind('.');
+  if (dot != std::string::npos && splitPaths_.count(path.substr(0, dot)) != 0) return;
   Unread& unread = unhandled_[path];
   unread.count += count;
-  // An empty list element holds nothing that is lost.
-  unread.content = unread.content || content;
+  // An empty list element holds nothing that is lost; an empty element inside
+  // one that is read (a record, a property) is a word this reader does not
+  // know, which may change what that element means.
+  unread.content = unread.content || content || InsideReadElement(path);
+}
+
+bool XMLConverter::InsideReadElement(const std::string& path) const {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string parent = path.substr(0, dot);
+  std::replace(parent.begin(), parent.end(), '.', '/');
+  const std::shared_ptr<Brenn::CXMLParser::HandlerTable> handlers = Parser().Handlers();
+  return handlers->endHandlers.count(parent) != 0 || handlers->startHandlers.count(parent) != 0;
 }
 
 // What the reader does not read is lost to the import: each such element is

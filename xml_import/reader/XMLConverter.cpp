@@ -14,6 +14,7 @@
 #include "foundation/units/UnitSelector.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/ObjectTables.h"
+#include "xml_import/reader/Vocabulary.h"
 
 namespace BrennVorn {
 
@@ -37,11 +38,6 @@ constexpr int kMaxSelectionStep = 256;
 
 // The kind of a selection of nothing: that of element ids.
 constexpr int kEmptySelectionKind = 3;
-
-const char* const kUnitSystemNames[] = {
-    "Meters",      "Foot Pound", "Meters Kilograms",      "Foot Poundal",        "Millimeters",
-    "Centimeters", "Inches",     "Millimeters Kilograms", "Millimeters Newtons",
-};
 
 struct NeutralName {
   const char* solution;
@@ -228,6 +224,10 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   version_ = "-1";
   unitSystemName_.clear();
   absoluteTemperatureShift_ = 0;
+  unitsValues_.clear();
+  unitsRefusal_.clear();
+  valueSplit_ = false;
+  splitPaths_.clear();
   headerRead_ = false;
   unitsBlocks_ = unitsLine_ = conflictingUnitsLine_ = 0;
   unitSystemIndex_ = -1;
@@ -737,7 +737,7 @@ struct XMLConverter::Handlers {
   }
   template <void (XMLConverter::*Operation)(const std::string&)>
   static void CallWithText(const CXMLData& data) {
-    (Current().*Operation)(data.Text());
+    if (!Current().SplitValue(data)) (Current().*Operation)(data.Text());
   }
   static void Ignore(const CXMLData&) {}
   // The end of a parameter group, known by its element path below the root.
@@ -750,27 +750,23 @@ struct XMLConverter::Handlers {
   }
   // The element's text filed under the element's own name.
   static void SubValue(const CXMLData& data) {
-    Current().AddSubValue(data.Current().Name(), data.Text());
+    if (!Current().SplitValue(data)) Current().AddSubValue(data.Current().Name(), data.Text());
   }
   static void PendingValue(const CXMLData& data) {
-    Current().AddPendingValue(data.Current().Name(), data.Text());
+    if (!Current().SplitValue(data)) Current().AddPendingValue(data.Current().Name(), data.Text());
   }
   static void Description(const CXMLData& data) {
     Current().AddPendingValue(kDescription, data.Text());
   }
-  static void Row(const CXMLData& data) { Current().AddSubValue("_", data.Text()); }
-  static void Value(const CXMLData& data) { Current().AddSubValue("Value", data.Text()); }
-  static void UnitSystem(const CXMLData& data) {
-    // Blanks and line ends around the name are layout, not part of it.
-    std::string name = data.Text();
-    Brenn::TrimLeftOf(name, " \t\r\n");
-    Brenn::TrimRightOf(name, " \t\r\n");
-    Current().unitSystemName_ = name;
+  static void Row(const CXMLData& data) {
+    if (!Current().SplitValue(data)) Current().AddSubValue("_", data.Text());
   }
-  static void ReadOnly(const CXMLData& data) { static_cast<void>(AsDouble(data.Text())); }
-  static void TemperatureShift(const CXMLData& data) {
-    Current().absoluteTemperatureShift_ = AsDouble(data.Text());
+  static void Value(const CXMLData& data) {
+    if (!Current().SplitValue(data)) Current().AddSubValue("Value", data.Text());
   }
+  // A child of the "Units" block; blanks and line ends around its text are
+  // layout, not part of it.
+  static void UnitsValue(const CXMLData& data) { Current().OnUnitsValue(data); }
   static Brenn::XMLEndHandler SetStart(const CXMLData& data) {
     Current().OnSetStart(data);
     return nullptr;
@@ -816,11 +812,9 @@ void XMLConverter::RegisterAllHandlers() {
   using H = Handlers;
 
   parser.AddEndHandler("Units", &H::CallWithData<&XMLConverter::OnUnits>);
-  parser.AddEndHandler("Units.System", &H::UnitSystem);
-  parser.AddEndHandler("Units.LengthConversionFactor", &H::ReadOnly);
-  parser.AddEndHandler("Units.ForceConversionFactor", &H::ReadOnly);
-  parser.AddEndHandler("Units.TemperatureConversionFactor", &H::ReadOnly);
-  parser.AddEndHandler("Units.AbsoluteTemperatureShift", &H::TemperatureShift);
+  for (const char* child : {"System", "LengthConversionFactor", "ForceConversionFactor",
+                            "TemperatureConversionFactor", "AbsoluteTemperatureShift"})
+    parser.AddEndHandler(std::string("Units.") + child, &H::UnitsValue);
   parser.AddEndHandler("ModelInformation", &H::Ignore);
 
   struct Group {
@@ -886,6 +880,7 @@ void XMLConverter::RegisterAllHandlers() {
 // Root header and unit system
 
 void XMLConverter::OnUnits(const CXMLData& data) {
+  ResolveUnitsBlock();
   EnsureSolution(data);
   if (++unitsBlocks_ > 1) {
     // The first block holds; a second one that says otherwise leaves the
@@ -914,9 +909,11 @@ void XMLConverter::EnsureSolution(const CXMLData& data) {
 }
 
 bool XMLConverter::CheckUnitSystem(const std::string& file) {
-  std::string known;
-  for (const char* name : kUnitSystemNames)
-    known += std::string(known.empty() ? "" : ", ") + "\"" + name + "\"";
+  const std::string known = xmlvocabulary::Listed(xmlvocabulary::Context::kUnitSystem);
+  if (!unitsRefusal_.empty()) {
+    BRENN_XML_LOG("Error: %s; nothing is imported\n", unitsRefusal_.c_str());
+    return false;
+  }
   if (unitsBlocks_ == 0) {
     BRENN_XML_LOG(
         "Error: %s has no \"Units\" block: the unit system of its numbers is not "
@@ -1012,13 +1009,7 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
 }
 
 void XMLConverter::SetUnitSystem() {
-  int index = -1;
-  for (int i = 0; i < static_cast<int>(std::size(kUnitSystemNames)); ++i) {
-    if (unitSystemName_ == kUnitSystemNames[i]) {
-      index = i;
-      break;
-    }
-  }
+  const int index = xmlvocabulary::UnitSystemIndex(unitSystemName_);
   unitSystemIndex_ = index;
   if (index >= 0) model_->unitSystem = index;
   // A file in absolute temperatures carries a shift of 0 (the writer's rule); a
@@ -1031,34 +1022,38 @@ void XMLConverter::SetUnitSystem() {
   // mapping set-up names when it has them; until then they are the file's own.
   if (solution_->GetAnalysisName() == "Mapping") {
     static const char* const kSourceUnits[] = {
-        "Meter (Newton)",    "Foot (pound f)", "Meter (kilogram f)", "Foot (poundal)", "mm (milli newton)",
-        "cm (centi newton)", "Inch (pound f)", "mm (kilogram f)",    "mm (newton)"};
-    static_assert(std::size(kSourceUnits) == std::size(kUnitSystemNames));
+        "Meter (Newton)", "Foot (pound f)",    "Meter (kilogram f)",
+        "Foot (poundal)", "mm (milli newton)", "cm (centi newton)",
+        "Inch (pound f)", "mm (kilogram f)",   "mm (newton)"};
     properties.SetString("Source Model Solution Units",
                          std::string(kSourceUnits[index]) +
                              (absoluteTemperatureShift_ == 0 ? " - Absolute" : ""));
   }
   if (absoluteTemperatureShift_ != 0) return;
-  const bool english = index == 1 || index == 3 || index == 6;
-  properties.SetInt(english ? "Temperature IN" : "Temperature SI", 1);
+  properties.SetInt(xmlvocabulary::IsEnglishSystem(index) ? "Temperature IN" : "Temperature SI", 1);
 }
 
 // ---------------------------------------------------------------------------
 // Pending properties
 
 void XMLConverter::AddSubValue(const std::string& name, const std::string& value) {
-  subValues_.emplace(name, PendingProperty(value, PendingProperty::kConstant));
+  subValues_.emplace(name, PendingProperty(value, PendingProperty::kConstant))->second.line =
+      Parser().CurrentLine();
 }
 
 void XMLConverter::AddPendingValue(const std::string& name, const std::string& value) {
-  const auto added = pending_.emplace(name, PendingProperty(value, PendingProperty::kConstant));
-  if (added.second) added.first->second.line = Parser().CurrentLine();
+  FilePending(name, PendingProperty(value, PendingProperty::kConstant));
 }
 
 void XMLConverter::OnProperty(const CXMLData& data) {
   const Brenn::CXMLParent& element = data.Current();
   const std::string* name = FindAttribute(element, "name");
   if (!name) {
+    subValues_.clear();
+    return;
+  }
+  if (valueSplit_ || !CheckPropertyShape(element, *name)) {
+    valueSplit_ = false;
     subValues_.clear();
     return;
   }
@@ -1123,8 +1118,7 @@ void XMLConverter::AddArrayProperty(const std::string& name) {
     std::string text;
     const auto values = subValues_.equal_range("Value");
     for (auto it = values.first; it != values.second; ++it) text += it->second.text + ' ';
-    const auto added = pending_.emplace(name, PendingProperty(text, PendingProperty::kArray));
-    if (added.second) added.first->second.line = Parser().CurrentLine();
+    FilePending(name, PendingProperty(text, PendingProperty::kArray));
   }
   subValues_.clear();
 }
@@ -1166,9 +1160,8 @@ void XMLConverter::AddTableProperty(const std::string& name,
       break;
     }
   }
-  const auto added = pending_.emplace(name, PendingProperty(axisNames, std::move(rows)));
-  if (added.second) added.first->second.line = Parser().CurrentLine();
   subValues_.clear();
+  FilePending(name, PendingProperty(axisNames, std::move(rows)));
 }
 
 // ---------------------------------------------------------------------------
@@ -1190,9 +1183,12 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
   };
   const auto scan = [&](std::size_t count, const char* message) {
     std::vector<double> values;
-    if (NumberScanner(entry.text).Doubles(values, count)) return values;
-    BRENN_XML_LOG(message, name.c_str());
-    return std::vector<double>();
+    if (!NumberScanner(entry.text).Doubles(values, count)) {
+      BRENN_XML_LOG(message, name.c_str());
+      return std::vector<double>();
+    }
+    if (!FiniteValues(name, entry.text, values, entry.line)) return std::vector<double>();
+    return values;
   };
 
   // A value whose text is no number is left out (named and counted), not read as
@@ -1638,22 +1634,35 @@ void XMLConverter::OnSelection(const CXMLData& data) {
 void XMLConverter::AddSelection(int step) {
   std::vector<int> elements, nodes;
   Brenn::IdPairList faces, edges;
+  // An item may hold several ids, each selected; a face or edge item holds its
+  // element's id and the face's or edge's number.
+  std::vector<int> ids;
   for (const auto& [name, value] : subValues_) {
+    ids.clear();
+    if (!ReadItemIds(name, value.text, value.line, ids)) continue;
     if (name == "el") {
-      elements.push_back(AsInt(value.text));
+      elements.insert(elements.end(), ids.begin(), ids.end());
     } else if (name == "no") {
-      nodes.push_back(AsInt(value.text));
+      nodes.insert(nodes.end(), ids.begin(), ids.end());
     } else if (name == "fa" || name == "ed") {
-      NumberScanner scanner(value.text);
-      int element = 0, index = 0;
-      scanner.Int(element);
-      scanner.Int(index);
+      if (ids.size() != 2) {
+        LeaveOut("selected item",
+                 FormatHostMessage("Error: %sline %d: selection item \"%s\" holds \"%s\", not an "
+                                   "element id and a %s number; the item is not imported\n",
+                                   OuterOwner().c_str(), value.line, name.c_str(),
+                                   xmlimport::Excerpt(value.text).c_str(),
+                                   name == "fa" ? "face" : "edge"));
+        continue;
+      }
       // Numbered from 1 in the file, from 0 in the model.
-      (name == "fa" ? faces : edges).emplace_back(element, index == INT_MIN ? index : index - 1);
+      (name == "fa" ? faces : edges).emplace_back(ids[0], ids[1] == INT_MIN ? ids[1] : ids[1] - 1);
     }
   }
   subValues_.clear();
 
+  // A selection one of whose items was split was named with it; what is left
+  // is read.
+  valueSplit_ = false;
   // A selection without a step is the first one.
   if (step < 1) step = 1;
   if (step > kMaxSelectionStep) {
@@ -1669,11 +1678,29 @@ void XMLConverter::AddSelection(int step) {
   Brenn::CJEXSelection selection = MakeSelection(elements, nodes, faces, edges);
 
   // Each selection keeps its step: a step the document leaves out is an empty
-  // target set, as the writer leaves it out for one.
+  // target set, as the writer leaves it out for one. Two selections of one
+  // step select what both do.
   const auto index = static_cast<std::size_t>(step - 1);
-  if (index < selections_.size())
-    selections_[index] = std::move(selection);
-  else {
+  if (index < selections_.size()) {
+    const Brenn::CJEXSelection& before = selections_[index];
+    std::string owner = OuterOwner();
+    if (owner.size() > 2) owner.resize(owner.size() - 2);
+    BRENN_XML_LOG(
+        "Warning: line %d: %s gives selection step %d a second time; the step selects "
+        "what both selections do\n",
+        Parser().CurrentLine(), owner.empty() ? "an object" : owner.c_str(), step);
+    const auto joined = [](std::vector<int> first, const std::vector<int>& second) {
+      first.insert(first.end(), second.begin(), second.end());
+      return first;
+    };
+    const auto joinedList = [](Brenn::IdPairList first, const Brenn::IdPairList& second) {
+      first.insert(first.end(), second.begin(), second.end());
+      return first;
+    };
+    selections_[index] =
+        MakeSelection(joined(before.GetIds(3), elements), joined(before.GetIds(2), nodes),
+                      joinedList(before.GetList(11), faces), joinedList(before.GetList(12), edges));
+  } else {
     Brenn::CJEXSelection empty;
     empty.SetKind(kEmptySelectionKind);
     selections_.resize(index, empty);
@@ -1711,8 +1738,10 @@ int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
     if (xyEntry->kind != PendingProperty::kConstant) {
       ReportTypeMismatch(propertyName, "coord system x & y");
     } else if (NumberScanner(xyEntry->text).Doubles(values, 6)) {
-      record.SetXDir({values[0], values[1], values[2]});
-      record.SetYDir({values[3], values[4], values[5]});
+      if (FiniteValues(propertyName, xyEntry->text, values, xyEntry->line)) {
+        record.SetXDir({values[0], values[1], values[2]});
+        record.SetYDir({values[3], values[4], values[5]});
+      }
     } else {
       BRENN_XML_LOG("Error getting coord system x & y dir for prop %s\n", propertyName.c_str());
     }
@@ -1721,7 +1750,8 @@ int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
     if (originEntry->kind != PendingProperty::kConstant) {
       ReportTypeMismatch(propertyName, "coord sys origin");
     } else if (NumberScanner(originEntry->text).Doubles(values, 3)) {
-      record.SetOrigin(values);
+      if (FiniteValues(propertyName, originEntry->text, values, originEntry->line))
+        record.SetOrigin(values);
     } else {
       BRENN_XML_LOG("Error getting coord system origin for prop %s\n", propertyName.c_str());
     }
@@ -1762,11 +1792,20 @@ void XMLConverter::CreateGroup(int id, const std::string& name) {
 
 void XMLConverter::OnSetSelection(const CXMLData& data) {
   const std::string* groupClass = FindAttribute(data.Current(), "class");
+  valueSplit_ = false;
   if (group_) {
-    std::vector<int> ids;
+    // A group's selections of one class add up: a second list of its elements
+    // (or nodes) joins the first.
+    const bool nodes = groupClass && *groupClass == "Nodes";
+    std::vector<int> ids = nodes ? group_->NodeIds() : group_->ElementIds();
     const auto values = subValues_.equal_range("_");
-    for (auto it = values.first; it != values.second; ++it) ids.push_back(AsInt(it->second.text));
-    if (groupClass && *groupClass == "Nodes")
+    std::vector<int> itemIds;
+    for (auto it = values.first; it != values.second; ++it) {
+      itemIds.clear();
+      if (ReadItemIds("_", it->second.text, it->second.line, itemIds))
+        ids.insert(ids.end(), itemIds.begin(), itemIds.end());
+    }
+    if (nodes)
       group_->SetNodeIds(ids);
     else
       group_->SetElementIds(ids);

@@ -207,6 +207,8 @@ class XMLConverter : public Brenn::CXMLFile {
   // The parser's unread handler: counts with the running converter.
   static void CountUnread(const std::string& path, std::size_t count, bool content);
   void ReportUnhandled();
+  // Whether the element at path sits directly in an element that a handler reads.
+  bool InsideReadElement(const std::string& path) const;
   struct Unread {
     std::size_t count = 0;
     // Whether any of them carried attributes, text or unread children.
@@ -245,6 +247,46 @@ class XMLConverter : public Brenn::CXMLFile {
   void ReportNoIdentity(const Brenn::CXMLData& data);
   static bool ReadObjectIdentity(const Brenn::CXMLData& data, std::string& elementName, int& uid,
                                  std::string& uname, std::string& type);
+
+  // The words inside the blocks (Vocabulary.h), looked up where they are read.
+  // A child of the "Units" block, kept until the block ends.
+  void OnUnitsValue(const Brenn::CXMLData& data);
+  // At the end of a "Units" block: its system and shift from the children it
+  // held, each miss (a child missing, given twice, empty or no number) named.
+  void ResolveUnitsBlock();
+  // Whether the "Property" element's sub-elements fit its type; otherwise the
+  // property is named and left out (its sub-values dropped).
+  bool CheckPropertyShape(const Brenn::CXMLParent& element, const std::string& name);
+  // Whether a value element was split by an element inside it (its text then
+  // is only what followed that element); it is named and left out then.
+  bool SplitValue(const Brenn::CXMLData& data);
+  // The ids of one selection item ("el", "no", a group's "_"): every whole
+  // number of its text. False (the item named and left out) when the text holds
+  // anything else or no number.
+  bool ReadItemIds(const std::string& item, const std::string& text, int line,
+                   std::vector<int>& ids);
+  // Files entry under name in the pending properties; a name already pending
+  // keeps its first entry, and the second one is named and left out.
+  void FilePending(const std::string& name, PendingProperty entry);
+  // Whether every value read from text is a finite number; otherwise the value
+  // (of the property or attribute name) is named and left out.
+  bool FiniteValues(const std::string& name, const std::string& text,
+                    const std::vector<double>& values, int line);
+  struct UnitsValue {
+    std::string name;
+    std::string text;
+    int line;
+  };
+  std::vector<UnitsValue> unitsValues_;
+  // The element that has just ended, named as a message names it: the
+  // property and the record around it, followed by ", ".
+  std::string OuterOwner() const;
+  // Whether a value of the element being read was split (and named): the
+  // element is then left out whole. The paths of the split values.
+  bool valueSplit_ = false;
+  std::set<std::string> splitPaths_;
+  // Why the document's units cannot be told (empty when they can).
+  std::string unitsRefusal_;
 
   // Root header and unit system.
   // Builds the document's solution from the root's header the first time an

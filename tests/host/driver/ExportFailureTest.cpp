@@ -470,7 +470,8 @@ TEST(WrittenFileEncodingTest, AnEightBitNameReadIntoTheHostIsSavedAndReadBack) {
   std::ofstream(dir.File("latin1.xml"), std::ios::binary)
       << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
          "<SolutionFile version=\"6\" class=\"Thermal\">\n"
-         "<Units><System>Meters</System></Units>\n<MaterialList>\n"
+         "<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></"
+         "Units>\n<MaterialList>\n"
          "<Material uid=\"1\" uname=\"W\xFFll\" type=\"ISO\">\n"
          "<Property name=\"Thermal Conductivity\"><Value>50</Value></Property>\n"
          "</Material>\n</MaterialList>\n<ElementList>\n"

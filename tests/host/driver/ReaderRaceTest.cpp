@@ -59,7 +59,8 @@ const std::vector<Reader>& Readers() {
        {"--type", "3"},
        "model.xml",
        "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" class=\"Thermal\">\n"
-       "<Units><System>Meters</System></Units>\n"
+       "<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></"
+       "Units>\n"
        "<MaterialList><Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
        "<Property name=\"Mass Density\"><Value>7800</Value></Property>\n"
        "</Material></MaterialList>\n"

@@ -82,7 +82,9 @@ std::string Document(const std::string& body,
                                                  "class=\"Thermal\" solution=\"Thermal\"",
                      const std::string& version = "6") {
   return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"" + version + "\" " + header +
-         ">\n<Units><System>Meters</System></Units>\n" + body + "</SolutionFile>\n";
+         ">\n<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></"
+         "Units>\n" +
+         body + "</SolutionFile>\n";
 }
 
 // ---- factors from the document's units (metres, newtons) to the other solve

@@ -30,7 +30,7 @@ const std::string kData = BRENN_TEST_DATA;
 const std::vector<std::string> kGood = {
     "<?xml version=\"1.0\"?>",
     "<SolutionFile version=\"6\" class=\"Thermal\">",
-    "<Units><System>Meters</System></Units>",
+    "<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></Units>",
     "<MaterialList>",
     "<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">",
     "<Property name=\"Mass Density\"><Value>7800</Value></Property>",
@@ -297,8 +297,10 @@ TEST(SolverXmlMalformedTest, DeepNestingIsRefusedWithTheFileAndLine) {
 TEST(SolverXmlMalformedTest, NestedUnknownElementsAreToldByTheirOutermostPath) {
   ScratchDirectory dir;
   const std::string file = dir.File("nested.xml");
-  std::ofstream(file) << Document(3, "<Units><System>Meters</System></Units>" + DeepNesting(200) +
-                                         "<Extra><Inner a=\"1\"/></Extra><Extra/>");
+  std::ofstream(file) << Document(3,
+                                  "<Units><System>Meters</System><AbsoluteTemperatureShift>0</"
+                                  "AbsoluteTemperatureShift></Units>" +
+                                      DeepNesting(200) + "<Extra><Inner a=\"1\"/></Extra><Extra/>");
   const Outcome outcome = dir.Run(
       {"--state", kData + "/host/import/mapping.xml", "import", "--type", "3", "--file", file},
       CleanEnvironment({}));

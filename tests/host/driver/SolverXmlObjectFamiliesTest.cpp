@@ -943,7 +943,8 @@ std::string Document(const Family& family) {
   return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"" + family.solver +
          "\" class=\"" + family.analysisClass + "\" solution=\"" + family.solution +
          "\">\n"
-         "<Units><System>Meters</System></Units>\n" +
+         "<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></"
+         "Units>\n" +
          mesh + family.body + "</SolutionFile>\n";
 }
 

@@ -31,7 +31,9 @@ const char* const kAxisymmetric =
 
 std::string Document(const std::string& body, const std::string& header = kThermal) {
   return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" " + header +
-         ">\n<Units><System>Meters</System></Units>\n" + body + "</SolutionFile>\n";
+         ">\n<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></"
+         "Units>\n" +
+         body + "</SolutionFile>\n";
 }
 
 std::string Material(int uid, const std::string& name) {

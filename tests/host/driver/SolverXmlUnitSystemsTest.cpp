@@ -39,8 +39,8 @@ struct System {
 };
 
 constexpr double kPoundForce = 4448.2216;  // mN
-// The unit systems take a kilogram-force as 9.81 N (not the standard 9.80665).
-constexpr double kKilogramForce = 9810;     // mN
+// A kilogram-force is the standard 9.80665 N.
+constexpr double kKilogramForce = 9806.65;  // mN
 constexpr double kPoundal = 138.254954376;  // mN (1 lb ft/s^2)
 
 const System kSystems[] = {

@@ -13,10 +13,14 @@
 class XmlConvertTest : public ::testing::Test {
  protected:
   // Wraps body in a root element with the given attributes; a body without a
-  // "Units" block gets one of metres after it (a document without one is refused).
+  // "Units" block gets one of metres and absolute temperatures after it (a
+  // document without one is refused).
   static std::string Document(const std::string& body, const std::string& rootAttributes = "") {
     const std::string units =
-        body.find("<Units") == std::string::npos ? "<Units><System>Meters</System></Units>" : "";
+        body.find("<Units") == std::string::npos
+            ? "<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift>"
+              "</Units>"
+            : "";
     return "<?xml version=\"1.0\"?>\n<SolutionFile" +
            (rootAttributes.empty() ? std::string() : " " + rootAttributes) + ">\n" + body + units +
            "\n</SolutionFile>\n";

@@ -11,9 +11,11 @@ class XmlParameterTest : public XmlConvertTest {
   const SolutionRecord& ReadGroup(const std::string& block, const std::string& group,
                                   const std::string& properties, const std::string& version = "6",
                                   const std::string& header = "class=\"Thermal\"") {
-    Read(Document("<Units><System>Meters</System></Units><" + block + "><" + group + ">" +
-                      properties + "</" + group + "></" + block + ">",
-                  "version=\"" + version + "\" " + header));
+    Read(
+        Document("<Units><System>Meters</System><AbsoluteTemperatureShift>0"
+                 "</AbsoluteTemperatureShift></Units><" +
+                     block + "><" + group + ">" + properties + "</" + group + "></" + block + ">",
+                 "version=\"" + version + "\" " + header));
     EXPECT_EQ(model.solutions.size(), 1u);
     return *model.solutions.begin();
   }

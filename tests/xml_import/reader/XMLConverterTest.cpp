@@ -12,7 +12,8 @@ namespace {
 
 const double kDegreesPerRadian = 57.29577951308232;
 
-const std::string kUnitsMeters = "<Units><System>Meters</System></Units>";
+const std::string kUnitsMeters =
+    "<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></Units>";
 
 const SolutionRecord& OnlySolution(const HostModel& model) {
   EXPECT_EQ(model.solutions.size(), 1u);
@@ -616,17 +617,24 @@ TEST_F(XmlSelectionTest, IdsAreSortedAndKindFollowsTheContent) {
   EXPECT_EQ(converter.Selections()[0].GetIds(3), (std::vector<int>{3, 5}));
 
   converter.AddSubValue("fa", "12 2");
-  converter.AddSelection(1);
-  EXPECT_EQ(converter.Selections()[0].GetKind(), 11);
-  EXPECT_EQ(converter.Selections()[0].GetList(11), (Brenn::IdPairList{{12, 1}}));
-  EXPECT_TRUE(converter.Selections()[0].GetIds(3).empty());
+  converter.AddSelection(2);
+  EXPECT_EQ(converter.Selections()[1].GetKind(), 11);
+  EXPECT_EQ(converter.Selections()[1].GetList(11), (Brenn::IdPairList{{12, 1}}));
+  EXPECT_TRUE(converter.Selections()[1].GetIds(3).empty());
 
   converter.AddSubValue("fa", "12 2");
   converter.AddSubValue("no", "4");
   converter.AddSubValue("ed", "6 1");
+  converter.AddSelection(3);
+  EXPECT_EQ(converter.Selections()[2].GetKind(), 15);
+  EXPECT_EQ(converter.Selections()[2].GetList(12), (Brenn::IdPairList{{6, 0}}));
+
+  // A second selection of a step selects what both do; an item may hold
+  // several ids.
+  converter.AddSubValue("el", "7 1");
   converter.AddSelection(1);
-  EXPECT_EQ(converter.Selections()[0].GetKind(), 15);
-  EXPECT_EQ(converter.Selections()[0].GetList(12), (Brenn::IdPairList{{6, 0}}));
+  EXPECT_EQ(converter.Selections()[0].GetIds(3), (std::vector<int>{1, 3, 5, 7}));
+  EXPECT_EQ(converter.Selections()[0].GetKind(), 3);
 }
 
 TEST_F(XmlSelectionTest, StepsFillGapsAndGoToTheObject) {
@@ -692,8 +700,9 @@ TEST_F(XmlConvertTest, GroupsTakeNodeAndElementSelections) {
   EXPECT_EQ(first.NodeIds(), (std::vector<int>{4, 5, 6}));
   const GroupRecord& top = *model.groups.rbegin();
   EXPECT_EQ(top.GetName(), "Top");
-  EXPECT_EQ(top.NodeIds(), std::vector<int>{2});
-  EXPECT_EQ(top.ElementIds(), std::vector<int>{8});
+  // Selections of one class add up.
+  EXPECT_EQ(top.NodeIds(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(top.ElementIds(), (std::vector<int>{9, 8}));
 }
 
 TEST_F(XmlConvertTest, RecordWithoutIdentityIsSkippedWithItsProperties) {
