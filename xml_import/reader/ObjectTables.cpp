@@ -72,9 +72,7 @@ const ObjectSpec kThermalLoad = {
          &Make<HeatLoad>, &HostModel::heatLoads},
         {"Heat Flux", nullptr, Steps{{"Heat Flux", F, 19}} + kHeaterControl, &Make<HeatFlux>,
          &HostModel::heatFluxes},
-        {"Heat Generation",
-         nullptr,
-         {{"Heat Generation", F, 31}, {"Control Heater", B}, {"Thermostat", MO}},
+        {"Heat Generation", nullptr, Steps{{"Heat Generation", F, 31}} + kHeaterControl,
          &Make<HeatGeneration>,
          &HostModel::heatGenerations},
     },
@@ -307,6 +305,9 @@ const std::vector<SharedRead> kFlowBcReads = {
     {{"Turbulence Characteristics Options", I}, "...x."},
     {{"Turbulence Intensity", D}, "...x."},
     {{"Eddy Length", D}, "...x."},
+    {{"Turbulent Kinetic Energy", D}, "...x."},
+    {{"Dissipation Rate", D}, "...x."},
+    {{"Turbulence Dissipation Rate", D}, "...x."},
     {{"Flow Return Head Loss", I}, "...x."},
     {{"Flow Extract Head Loss", I}, "...x."},
     {{"Heat Exchange Type", I}, "...x."},
@@ -405,6 +406,11 @@ const Steps kEmbeddedSurfaceReads = {
 };
 const Steps kBoundarySurfaceReads = {
     {"Convection Properties", I}, {"Height", D}, {"Slip Wall", B}, {"Use Wall Function", B}};
+
+// How a coupling finds the elements of its two sides that face each other.
+const Steps kOverlapReads = {{"Coupling Resolution", I},
+                             {"Only Connect Overlapping Elements", B},
+                             {"Overlap Projection Direction", I}};
 
 const Steps kRadiationCouplingCommon = {
     {"Specify", I}, {"Gray Body View Factor", D}, {"ScriptF (E*Gray Body View Factor)", D}};
@@ -640,8 +646,7 @@ const ObjectSpec kSimulationObjects[] = {
      nullptr,
      {},
      {{"Gap Radiation Thermal Coupling", "Radiation Thermal Coupling",
-       Steps{{"Coupling Resolution", I}, {"Only Connect Overlapping Elements", B}} +
-           kRadiationCouplingCommon,
+       kOverlapReads + kRadiationCouplingCommon,
        &Make<RadiationThermalCoupling>, &HostModel::radiationCouplings},
       {"Object to Object Radiation Thermal Coupling", "Object Radiation Thermal Coupling",
        kRadiationCouplingCommon, &Make<RadiationThermalCoupling>, &HostModel::radiationCouplings},
@@ -654,26 +659,22 @@ const ObjectSpec kSimulationObjects[] = {
         {"Conductive Proportional to Distance", F, 21},
         {"Conductance per Length", F, 33},
         {"Coupling Resolution", I},
-        {"Only Connect Overlapping Elements", B}}}},
+        {"Only Connect Overlapping Elements", B},
+        {"Overlap Projection Direction", I}}}},
      nullptr},
     {"AdvancedThermalCoupling",
      &Make<AdvancedThermalCoupling>,
      &HostModel::advancedCouplings,
      nullptr,
      {},
-     {{"Perfect Contact", "Perfect Contact", {{"Only Merge Overlapping Elements", B}}},
+     {{"Perfect Contact",
+       "Perfect Contact",
+       {{"Only Merge Overlapping Elements", B}, {"Overlap Projection Direction", I}}},
       {"1 Way",
        "1 Way",
-       {{"Type", I},
-        {"Total Conductance", F, 32},
-        {"Heat Transfer Coefficient", F, 20},
-        {"Coupling Resolution", I},
-        {"Only Connect Overlapping Elements", B}}},
-      {"User Function",
-       "User Function",
-       {{"Correlation Number", I},
-        {"Coupling Resolution", I},
-        {"Only Connect Overlapping Elements", B}}}},
+       Steps{{"Type", I}, {"Total Conductance", F, 32}, {"Heat Transfer Coefficient", F, 20}} +
+           kOverlapReads},
+      {"User Function", "User Function", Steps{{"Correlation Number", I}} + kOverlapReads}},
      "Error, adv thermal coupling %s has unknown type %s\n"},
     {"ConvectionCoupling",
      &Make<ConvectionCoupling>,
@@ -722,7 +723,9 @@ const ObjectSpec kSimulationObjects[] = {
       {"Effective Emissivity", D},
       {"Coupling Resolution", I},
       {"Only Merge Overlapping Elements", B},
+      {"Overlap Projection Direction Merge", I},
       {"Only Connect Overlapping Elements", B},
+      {"Overlap Projection Direction Connect", I},
       {"", kContactRegions}},
      {}},
     {"Radiation",

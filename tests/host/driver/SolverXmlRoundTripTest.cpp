@@ -173,9 +173,21 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportKeepsEveryValue) {
     const std::size_t end = second.out.find('\n', notImported);
     const std::size_t first = notImported + counts.size();
     std::istringstream counted(second.out.substr(first, end - first));
+    const std::vector<std::string> unreadBlocks = {
+        "unread Constraints.MappingList", "unread SimulationObjects.FluidDomainList",
+        "unread SimulationObjects.RotatingFrameList.RotatingFrameVorn75"};
     for (std::string item; std::getline(counted, item, ',');) {
-      const std::size_t word = item.find_first_not_of(" 0123456789");
-      EXPECT_EQ(0u, item.compare(word, 7, "unread ")) << item << "\n" << second.out;
+      const std::string what = item.substr(item.find_first_not_of(" 0123456789"));
+      if (what == "unread Constraints") {
+        // A mapping solution's constraints are its mapping list alone.
+        for (const auto& [path, value] : ValuesOf(firstFile)) {
+          if (path.rfind("Constraints/", 0) == 0) {
+            EXPECT_EQ(0u, path.rfind("Constraints/MappingList", 0)) << path;
+          }
+        }
+        continue;
+      }
+      EXPECT_THAT(unreadBlocks, ::testing::Contains(what)) << item << "\n" << second.out;
     }
   }
   EXPECT_THAT(second.out, Not(HasSubstr("result: 1"))) << second.out;

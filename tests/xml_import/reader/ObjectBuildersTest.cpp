@@ -232,6 +232,59 @@ TEST_F(ObjectBuildersTest, ContactSelectionsBecomeRegions) {
   EXPECT_EQ(PropertyBag::kRegionRef, refs.at("Target Region").kind);
 }
 
+// The settings the solver input writer gives every heat generation (the layer
+// it applies to) and every coupling and contact (the direction in which their
+// sides' overlap is projected) are stored as the integers and flags they are.
+TEST_F(ObjectBuildersTest, LayerAndOverlapSettingsAreStored) {
+  struct Case {
+    const char* path;
+    const char* type;
+    EntitySet HostModel::*set;
+    std::vector<std::pair<const char*, int>> ints;
+    const char* flag;
+  };
+  const Case cases[] = {
+      {"Loads.ThermalLoadList.ThermalLoad", "Heat Generation", &HostModel::heatGenerations,
+       {{"Apply to", 1}, {"Layer Number", 2}}, "Specify Layer to Apply to"},
+      {"SimulationObjects.ThermalCouplingList.ThermalCoupling", "Thermal Coupling",
+       &HostModel::thermalCouplings, {{"Overlap Projection Direction", 2}},
+       "Only Connect Overlapping Elements"},
+      {"SimulationObjects.ThermalCouplingList.ThermalCoupling", "Gap Radiation Thermal Coupling",
+       &HostModel::radiationCouplings, {{"Overlap Projection Direction", 3}},
+       "Only Connect Overlapping Elements"},
+      {"SimulationObjects.AdvancedThermalCouplingList.AdvancedThermalCoupling", "Perfect Contact",
+       &HostModel::advancedCouplings, {{"Overlap Projection Direction", 1}},
+       "Only Merge Overlapping Elements"},
+      {"SimulationObjects.AdvancedThermalCouplingList.AdvancedThermalCoupling", "1 Way",
+       &HostModel::advancedCouplings, {{"Overlap Projection Direction", 2}},
+       "Only Connect Overlapping Elements"},
+      {"SimulationObjects.AdvancedThermalCouplingList.AdvancedThermalCoupling", "User Function",
+       &HostModel::advancedCouplings, {{"Overlap Projection Direction", 3}},
+       "Only Connect Overlapping Elements"},
+      {"SimulationObjects.ThermalCouplingContactList.SurfaceSurfaceContact",
+       "Surface-to-Surface Contact", &HostModel::surfaceContacts,
+       {{"Overlap Projection Direction Merge", 2}, {"Overlap Projection Direction Connect", 3}},
+       "Only Merge Overlapping Elements"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " / " + c.type);
+    std::string body = Prop(c.flag, "1");
+    for (const auto& [name, value] : c.ints) body += Prop(name, std::to_string(value));
+    HostModel read;
+    ASSERT_EQ(0, ReadInto(read, Document(Units() + Object(c.path, c.type, body),
+                                         "class=\"Thermal\"")));
+    EXPECT_THAT(log, Not(HasSubstr("not imported"))) << log;
+    ASSERT_EQ(1u, (read.*c.set).size());
+    const PropertyBag bag = (read.*c.set).begin()->Properties();
+    for (const auto& [name, value] : c.ints) {
+      ASSERT_EQ(1u, bag.Ints().count(name)) << name;
+      EXPECT_EQ(value, bag.Ints().at(name)) << name;
+    }
+    ASSERT_EQ(1u, bag.Bools().count(c.flag));
+    EXPECT_TRUE(bag.Bools().at(c.flag));
+  }
+}
+
 // Solar heating becomes the space variant when a planet property is present;
 // the all-elements kind carries only the all-elements selection.
 TEST_F(ObjectBuildersTest, SolarHeatingVariantAndAllElementsSelection) {
