@@ -188,6 +188,18 @@ void CEsaradImporter::CreateOpticals(const CEsaradPrimitive& primitive, Primitiv
       for (int slot = 0; slot < 8; ++slot)
         bag.SetDouble(stSF::Get(kSlotNames[slot]), (*sets[side])[slot]);
       bag.SetBool(stSF::Get(796), true);
+      // Said once, of the first shell that uses the set.
+      const Brenn::EsaOpticalSet& set = *sets[side];
+      const std::string what = "Primitive " + primitive.GetName() + ", side " +
+                               std::to_string(side + 1) + " (" + optical.GetName() + ")";
+      NameOpticalLimits(what, {{"ir_emiss", set[0]},
+                               {"ir_refl", set[1]},
+                               {"ir_transm", set[2]},
+                               {"ir_spec_refl", set[6]}});
+      NameOpticalLimits(what, {{"solar_absorb", set[3]},
+                               {"solar_refl", set[4]},
+                               {"solar_transm", set[5]},
+                               {"solar_spec_refl", set[7]}});
       model.advancedOpticals.insert(optical);
       found = opticalIds_.emplace(*sets[side], id).first;
     }

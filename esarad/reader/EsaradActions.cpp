@@ -125,6 +125,41 @@ int CEsaradActions::CopyPrimitiveCharged(int index, std::string_view name, int k
   return model_.CopyPrimitiveNamed(index, number, k) - 1;
 }
 
+EsaValueList CEsaradActions::Subtract(EsaValueList left, EsaValueList right) {
+  if (!IsShell(left) || !IsShell(right))
+    return Substract(std::move(left), std::move(right), messages_);
+  std::vector<int> away;
+  away.reserve(right.size());
+  for (const EsaValue& shell : right) {
+    if (shell.index < 0) {
+      messages_.Out(
+          "Error in Substract, shells are not cut by half-spaces; the union is kept "
+          "whole\n");
+      return left;
+    }
+    away.push_back(model_.OriginOf(shell.index));
+  }
+  std::vector<bool> met(away.size(), false);
+  EsaValueList rest;
+  for (const EsaValue& shell : left) {
+    const int origin = model_.OriginOf(shell.index);
+    bool taken = false;
+    for (std::size_t k = 0; k < away.size(); ++k) {
+      if (away[k] != origin) continue;
+      taken = true;
+      met[k] = true;
+    }
+    if (!taken) rest.push_back(shell);
+  }
+  for (std::size_t k = 0; k < away.size(); ++k) {
+    if (met[k]) continue;
+    messages_.Out("Error in Substract, the shell " + model_.NameAt(right[k].index) +
+                  " is not a member of the union it is taken from; shells are not cut by "
+                  "others, so it takes nothing away\n");
+  }
+  return rest;
+}
+
 void CEsaradActions::AssignSymbol(std::string_view name, EsaValueList value, bool copy) {
   Flush();
   if (copy && IsShell(value) && declarationType_ == kEsaShell && !table_.IsModelName(name)) {

@@ -133,6 +133,10 @@ class CEsaradActions {
   // The same value where the table holds it, valid until the table next
   // changes; null for an unknown name.
   const EsaValueList* ReferenceInPlace(std::string_view name);
+  // left - right. Of shells: the members of the union left but those that are,
+  // or are copies of, the shells of right; a shell of right that left does not
+  // hold is named and takes nothing away. Anything else as Substract does.
+  EsaValueList Subtract(EsaValueList left, EsaValueList right);
   // Binds value to name; a shell value assigned with copy allowed, under the
   // SHELL declaration type and to another name than the model's, is replaced by
   // copies of its primitives named after name.

@@ -313,12 +313,14 @@ class CEsaradModel {
   int CopyPrimitiveNamed(int index, std::uint32_t name, int k) {
     Slot& source = slots_[static_cast<std::size_t>(index)];
     source.shared = 1;
+    const int origin = source.origin >= 0 ? source.origin : index;
     Slot& copy = slots_.emplace_back();
     copy.id = static_cast<int>(slots_.size());
     copy.record = source.record;
     copy.name = name;
     copy.suffix = k + 1;
     copy.shared = 1;
+    copy.origin = origin;
     viewReady_ = false;
     return copy.id;
   }
@@ -335,6 +337,17 @@ class CEsaradModel {
   // The primitives in order; valid until the model next changes.
   const std::vector<CEsaradPrimitive>& Primitives() const;
   std::size_t Size() const { return slots_.size(); }
+  // The name of the primitive at a valid index; empty for another index.
+  std::string NameAt(int index) const {
+    return IsIndex(index) ? NameOf(slots_[static_cast<std::size_t>(index)]) : std::string();
+  }
+  // The primitive a valid index was copied from, through copies of copies; the
+  // index itself for a primitive that is no copy (or an index out of range).
+  int OriginOf(int index) const {
+    if (!IsIndex(index)) return index;
+    const int origin = slots_[static_cast<std::size_t>(index)].origin;
+    return origin >= 0 ? origin : index;
+  }
   bool IsIndex(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < slots_.size();
   }
@@ -409,6 +422,7 @@ class CEsaradModel {
     std::uint32_t shared : 1;   // another slot may hold the same record
     std::uint32_t name = 0;     // into names_; kRecordName: the record's own name
     int suffix = 0;             // the name is names_[name] + "_" + suffix
+    int origin = -1;            // a copy: the index of the primitive first copied
     Slot() : record(0), shared(0) {}
   };
   static constexpr std::uint32_t kRecordName = ~std::uint32_t{0};

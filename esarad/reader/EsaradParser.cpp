@@ -714,7 +714,7 @@ EsaValueList CEsaradParser::Sum(EsaValueList value) {
       value = Add(std::move(value), Multiplicative(nullptr), actions_.Messages());
     } else if (IsCharacter('-')) {
       Shift();
-      value = Substract(std::move(value), Multiplicative(nullptr), actions_.Messages());
+      value = actions_.Subtract(std::move(value), Multiplicative(nullptr));
     } else {
       return value;
     }

@@ -47,6 +47,7 @@ constexpr const char* kFurtherConductivities[] = {"ThermalConductivity2", "Therm
 
 constexpr int kLengthQuantity = 30;
 constexpr double kUnset = -777777.0;
+// The most terms one statement of the model's assembly names.
 constexpr std::size_t kUnionSize = 50;
 // The reader keeps the first 31 characters of a name.
 constexpr std::size_t kReaderNameLength = 31;
@@ -357,43 +358,23 @@ std::vector<std::string> CEsaradExporter::AssemblyMembers() const {
 }
 
 void CEsaradExporter::WriteAssembly(TextSink& out, const std::string& modelName) {
+  // A union assigned to a shell of its own copies its members under that
+  // shell's name; the model takes its members as they are. So a model of more
+  // members than a statement takes is built up statement by statement, each
+  // adding to what the model holds, and every shell keeps its name.
   const std::vector<std::string> members = AssemblyMembers();
-  if (members.size() <= kUnionSize) {
-    out << "\n\n" << modelName << " = ";
-    for (std::size_t k = 0; k < members.size(); ++k) {
-      if (k > 0) out << " + ";
-      out << members[k];
+  out << "\n\n" << modelName << " = ";
+  std::size_t terms = 0;
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (terms == kUnionSize) {
+      out << ";\n" << modelName << " = " << modelName;
+      terms = 1;
     }
-  } else {
-    const std::string top = names_.Claim("Model", "union", false);
-    WriteUnion(out, top, members);
-    out << "\n" << modelName << " = " << top;
+    if (terms > 0) out << " + ";
+    out << members[k];
+    ++terms;
   }
   out << ";\n\n\nEND_MODEL\n";
-}
-
-void CEsaradExporter::WriteUnion(TextSink& out, const std::string& name,
-                                 const std::vector<std::string>& members) {
-  const std::size_t n = members.size();
-  if (n == 0) return;
-  if (n <= kUnionSize) {
-    out << "\nSHELL " << name << ";\n" << name << " = ";
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k > 0) out << (k == 24 ? "+\n" : "+");
-      out << members[k];
-    }
-    out << ";\n";
-    return;
-  }
-  std::vector<std::string> parts;
-  std::vector<std::string> slice;
-  for (std::size_t first = 0, k = 1; first < n; first += kUnionSize, ++k) {
-    slice.assign(members.begin() + static_cast<std::ptrdiff_t>(first),
-                 members.begin() + static_cast<std::ptrdiff_t>(std::min(first + kUnionSize, n)));
-    parts.push_back(names_.Claim(name + "_" + std::to_string(k), "union", false));
-    WriteUnion(out, parts.back(), slice);
-  }
-  WriteUnion(out, name, parts);
 }
 
 void CEsaradExporter::WriteIntParam(TextSink& out, const char* key, int value) {

@@ -58,10 +58,6 @@ class CEsaradExporter {
   static void WriteRealParam(TextSink& out, const char* key, double value);
   static void WritePointParam(TextSink& out, const char* key, const std::vector<double>& value);
 
-  // The union shell of the members under name, split into sub-unions of 50
-  // when it has more; every union name is claimed in the file's names.
-  void WriteUnion(TextSink& out, const std::string& name, const std::vector<std::string>& members);
-
   // The model name of a path: the file name up to its first '.', cleaned;
   // "Model" when nothing is left.
   static std::string ModelName(const std::string& path);

@@ -71,6 +71,31 @@ bool MeshCountsValid(const std::string& primitive, const int* counts, int n) {
   return true;
 }
 
+int NameOpticalLimits(const std::string& what, const std::vector<OpticalValue>& values) {
+  // Values written with six digits may add up to a hair above 1.
+  constexpr double kSlack = 1e-6;
+  int warnings = 0;
+  double sum = 0.0;
+  std::string names;
+  for (const OpticalValue& value : values) {
+    sum += value.value;
+    names += (names.empty() ? "" : " + ") + value.name;
+    if (value.value >= 0.0 && value.value <= 1.0) continue;
+    Brenn::ReportReaderWarning(
+        ::FormatHostMessage("Warning: %s: %s = %g lies outside 0 to 1; it is imported as it is\n",
+                            what.c_str(), value.name.c_str(), value.value));
+    ++warnings;
+  }
+  // A sum is worth a word only where no value alone is out of bounds.
+  if (warnings == 0 && values.size() > 1 && sum > 1.0 + kSlack) {
+    Brenn::ReportReaderWarning(::FormatHostMessage(
+        "Warning: %s: %s = %g is above 1; the values are imported as they are\n", what.c_str(),
+        names.c_str(), sum));
+    ++warnings;
+  }
+  return warnings;
+}
+
 std::string NotImportedNames(const std::vector<std::string>& names) {
   constexpr std::size_t kNamed = 20;
   std::string text;

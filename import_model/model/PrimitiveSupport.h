@@ -42,6 +42,20 @@ constexpr int kMaxPrimitiveMeshCount = 10000;
 // primitive, and gives false.
 bool MeshCountsValid(const std::string& primitive, const int* counts, int n);
 
+// One optical value as its file names it, for the words that name values a
+// surface cannot have.
+struct OpticalValue {
+  std::string name;
+  double value;
+};
+
+// Names in a reader warning each of the values that lies outside 0 to 1 or,
+// when they all lie within and are more than one, their sum above 1: the values given are what
+// one side of a surface absorbs, reflects and lets through of one band, which
+// together cannot exceed what falls on it. `what` says whose values they are;
+// they are imported as they are. Returns the number of warnings.
+int NameOpticalLimits(const std::string& what, const std::vector<OpticalValue>& values);
+
 // The names of the primitives an import left out, for the line that counts
 // them: "A, B, C", the first 20 and then "and N more".
 std::string NotImportedNames(const std::vector<std::string>& names);

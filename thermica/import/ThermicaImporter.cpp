@@ -31,6 +31,24 @@ std::vector<double> Numbers(const CThermicaObject& object, const CThermicaObject
   return object.GetPoint(Brenn::ThermicaParameter::kNumber, found->second, given);
 }
 
+// The top and bottom values of a two-sided parameter: its first and second
+// number, one number holding for both sides; empty when the table has no such
+// parameter.
+std::vector<double> TwoSides(const CThermicaObject& object, const CThermicaObject::Table& table,
+                             const std::string& keyword) {
+  const auto found = table.find(keyword);
+  if (found == table.end()) return {};
+  bool given = false;
+  std::vector<double> values =
+      object.GetPoint(Brenn::ThermicaParameter::kNumber, found->second, given);
+  const std::string_view text = found->second;
+  const std::size_t start = text.find_first_not_of(' ');
+  const bool one = start == std::string_view::npos ||
+                   text.find_first_not_of(' ', text.find(' ', start)) == std::string_view::npos;
+  if (one) values[1] = values[0];
+  return values;
+}
+
 // The import unit system of the file's units code: the metre, centimetre or
 // millimetre system, so that the file's lengths keep their meaning.
 int UnitSystemOf(int unitsCode) {
@@ -104,16 +122,30 @@ std::string CountsBelowOne(const CThermicaObject::Table& mesh) {
 // The object on the object's id path (itself or one that holds it,
 // outermost first) that is placed by reference axes, which the import does
 // not read; null when there is none.
-const CThermicaObject* PlacedByReferenceAxes(const CThermicaModel::Objects& objects,
-                                             const CThermicaObject& object) {
+template <typename Test>
+const CThermicaObject* OnPath(const CThermicaModel::Objects& objects, const CThermicaObject& object,
+                              Test test) {
   std::vector<int> prefix;
   for (int id : object.GetIdPath()) {
     prefix.push_back(id);
     const auto found = objects.find(Brenn::IdPathText(prefix));
-    if (found != objects.end() && found->second.GetReferenceAxis() != nullptr)
-      return &found->second;
+    if (found != objects.end() && test(found->second)) return &found->second;
   }
   return nullptr;
+}
+
+const CThermicaObject* PlacedByReferenceAxes(const CThermicaModel::Objects& objects,
+                                             const CThermicaObject& object) {
+  return OnPath(objects, object,
+                [](const CThermicaObject& level) { return level.GetReferenceAxis() != nullptr; });
+}
+
+// The object on the object's id path whose "SHIFT" makes no motion; null when
+// there is none.
+const CThermicaObject* ShiftedByNoMotion(const CThermicaModel::Objects& objects,
+                                         const CThermicaObject& object) {
+  return OnPath(objects, object,
+                [](const CThermicaObject& level) { return !level.GetShiftProblem().empty(); });
 }
 
 }  // namespace
@@ -254,6 +286,26 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       notImported_.push_back(name);
       continue;
     }
+    if (const CThermicaObject* placed = ShiftedByNoMotion(objects, object)) {
+      Brenn::SetReaderLine(placed->GetShiftProblemLine());
+      const std::string holder =
+          placed == &object
+              ? std::string("")
+              : " (a SHIFT of the object " + std::string(placed->GetName()) + ", which holds it)";
+      Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s is not imported: %s%s\n",
+                                                   name.c_str(), placed->GetShiftProblem().c_str(),
+                                                   holder.c_str()));
+      Brenn::SetReaderLine(object.GetLine());
+      ++dropped;
+      notImported_.push_back(name);
+      continue;
+    }
+    if (!object.GetRepeatedAxis().empty()) {
+      Brenn::SetReaderLine(object.GetRepeatedAxisLine());
+      Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s: %s\n", name.c_str(),
+                                                   object.GetRepeatedAxis().c_str()));
+      Brenn::SetReaderLine(object.GetLine());
+    }
     Transform3x4 transform;
     BuildTransform(objects, object, transform);
     PrimitiveRecord record(nextId, std::string(object.GetName()));
@@ -287,23 +339,9 @@ void CThermicaImporter::BuildTransform(const CThermicaModel::Objects& objects,
     const auto found = objects.find(Brenn::IdPathText(prefix));
     if (found == objects.end()) continue;
     const CThermicaObject& level = found->second;
-    // Steps are held last file item first; they apply in file order, so the
-    // last translation of an axis wins.
-    double v[3] = {0.0, 0.0, 0.0};
-    const Brenn::ThermicaSteps moves = level.GetTranslations();
-    for (auto step = moves.rbegin(); step != moves.rend(); ++step) {
-      if (step->axis >= 1 && step->axis <= 3) v[step->axis - 1] = step->value;
-    }
-    const Brenn::CVector move = transform.RotateVector(Brenn::CVector(v[0], v[1], v[2]));
-    transform.Translate(move.X(), move.Y(), move.Z());
-    const Brenn::ThermicaSteps turns = level.GetRotations();
-    for (auto step = turns.rbegin(); step != turns.rend(); ++step) {
-      if (step->axis < 1 || step->axis > 3) continue;
-      const int c = step->axis - 1;
-      transform.RotateAboutAxis(Brenn::CVector(transform.Rotation(0, c), transform.Rotation(1, c),
-                                               transform.Rotation(2, c)),
-                                step->value);
-    }
+    // The "$AXIS" placement, then inside it the "SHIFT"s.
+    Brenn::ComposeAxisSteps(transform, level.GetTranslations(), level.GetRotations());
+    transform.PostMultiply(level.GetShift());
   }
 }
 
@@ -403,16 +441,24 @@ void CThermicaImporter::CreateOpticals(const CThermicaObject& object, PrimitiveR
   double epsilon[2] = {1.0, 1.0};
   double taua = 0.0;
   double taue = 0.0;
-  const std::vector<double> alphas = Numbers(object, thermal, "ALPHA");
+  const std::vector<double> alphas = TwoSides(object, thermal, "ALPHA");
   if (!alphas.empty()) std::copy(alphas.begin(), alphas.begin() + 2, alpha);
-  const std::vector<double> epsilons = Numbers(object, thermal, "EPSILON");
+  const std::vector<double> epsilons = TwoSides(object, thermal, "EPSILON");
   if (!epsilons.empty()) std::copy(epsilons.begin(), epsilons.begin() + 2, epsilon);
   const std::vector<double> tauas = Numbers(object, thermal, "TAUA");
   const std::vector<double> taues = Numbers(object, thermal, "TAUE");
   if (!tauas.empty()) taua = tauas[0];
   if (!taues.empty()) taue = taues[0];
-  const std::vector<double> specas = Numbers(object, thermal, "SPECA");
-  const std::vector<double> speces = Numbers(object, thermal, "SPECE");
+  const std::vector<double> specas = TwoSides(object, thermal, "SPECA");
+  const std::vector<double> speces = TwoSides(object, thermal, "SPECE");
+  const std::string name(object.GetName());
+  for (int s = 0; s < 2; ++s) {
+    const std::string what = "Primitive " + name + (s == 0 ? ", top side" : ", bottom side");
+    BrennVorn::NameOpticalLimits(what, {{"ALPHA", alpha[s]}, {"TAUA", taua}});
+    BrennVorn::NameOpticalLimits(what, {{"EPSILON", epsilon[s]}, {"TAUE", taue}});
+    if (!specas.empty()) BrennVorn::NameOpticalLimits(what, {{"SPECA", specas[s]}});
+    if (!speces.empty()) BrennVorn::NameOpticalLimits(what, {{"SPECE", speces[s]}});
+  }
 
   const std::string& kind = stSF::Get(1816);
   AdvancedOpticalProperties sides[2] = {AdvancedOpticalProperties(1, "Optical"),

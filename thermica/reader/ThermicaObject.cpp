@@ -25,9 +25,6 @@ namespace Brenn {
 
 namespace {
 
-// Steps smaller than this are not recorded.
-constexpr double kStepTolerance = 1.1920928955078125e-7;
-
 std::ostream* theMessages = nullptr;
 int theProblems = 0;
 
@@ -527,6 +524,19 @@ int ThermicaColourCode(std::string_view colour) {
   return 7;
 }
 
+void ComposeAxisSteps(Transform3x4& t, ThermicaSteps translations, ThermicaSteps rotations) {
+  double v[3] = {0.0, 0.0, 0.0};
+  for (auto step = translations.rbegin(); step != translations.rend(); ++step)
+    if (step->axis >= 1 && step->axis <= 3) v[step->axis - 1] = step->value;
+  const CVector move = t.RotateVector(CVector(v[0], v[1], v[2]));
+  t.Translate(move.X(), move.Y(), move.Z());
+  for (auto step = rotations.rbegin(); step != rotations.rend(); ++step) {
+    if (step->axis < 1 || step->axis > 3) continue;
+    const int c = step->axis - 1;
+    t.RotateAboutAxis(CVector(t.Rotation(0, c), t.Rotation(1, c), t.Rotation(2, c)), step->value);
+  }
+}
+
 std::vector<double> CThermicaObject::GetPoint(int kind, std::string_view text, bool& found) const {
   return PointOf(kind, text, found);
 }
@@ -601,17 +611,22 @@ class ThermicaObjectBuilder {
     for (auto p = parameters.rbegin(); p != parameters.rend(); ++p)
       Emplace(table, p->keyword, parsed.Value(*p));
   }
-  // A placement item: translations, rotations, shift points into the
-  // information table; reference points are resolved only to report unknown
-  // names.
-  void ReadTransform(const ThermicaParsedObject& parsed, const ThermicaParameter& parameter);
-  // Turns the shift points of the information table into steps.
-  void ApplyShift();
-  // The items of a "SHIFT", then its points.
-  void ReadShift(const ThermicaParsedObject& parsed, const ThermicaParameterList& items) {
-    for (auto p = items.rbegin(); p != items.rend(); ++p) ReadTransform(parsed, *p);
-    ApplyShift();
-  }
+  // A placement item: translations and rotations into the step lists given,
+  // shift points into the information table; reference points are resolved
+  // only to report unknown names.
+  void ReadTransform(const ThermicaParsedObject& parsed, const ThermicaParameter& parameter,
+                     std::vector<ThermicaStep>& translations, std::vector<ThermicaStep>& rotations);
+  // An item of an "$AXIS": a translation of an axis given before (items come
+  // last first) is named, and the one met first, written last, is kept.
+  void ReadAxisItem(const ThermicaParsedObject& parsed, const ThermicaParameter& parameter);
+  // The items of one "SHIFT": its motion goes before those of the "SHIFT"s
+  // met so far, which the file writes after it.
+  void ReadShift(const ThermicaParsedObject& parsed, const ThermicaParameterList& items);
+  // The rigid motion that takes the shift points P1, P2, P3 onto T1, T2, T3
+  // (a translation alone when no point but P1 and T1 is given); false, with
+  // shiftProblem_ said, when the points make none.
+  bool ShiftMotion(const ThermicaParsedObject& parsed, const ThermicaParameterList& items,
+                   Transform3x4& motion);
   void AddShape(const ThermicaShapeRecord& record);
   // Moves the scratch into the object: each table in keyword order.
   void Finish(CThermicaObject& object, ThermicaArena* arena);
@@ -622,6 +637,16 @@ class ThermicaObjectBuilder {
   // The reference-axis item met first in the file, and its line.
   const char* referenceAxis_ = nullptr;
   int referenceAxisLine_ = 0;
+  // The shifts met so far, composed; the steps of the "SHIFT" being read.
+  Transform3x4 shift_;
+  std::vector<ThermicaStep> shiftTranslations_;
+  std::vector<ThermicaStep> shiftRotations_;
+  // The "$AXIS" translations met, by axis: the value kept and its line.
+  const ThermicaParameter* axisTranslation_[3] = {nullptr, nullptr, nullptr};
+  std::string repeatedAxis_;
+  int repeatedAxisLine_ = 0;
+  std::string shiftProblem_;
+  int shiftProblemLine_ = 0;
   // The type of the shape added last: a text of static storage (null for
   // none).
   const char* type_ = nullptr;
@@ -656,19 +681,22 @@ class ThermicaObjectBuilder {
 };
 
 void ThermicaObjectBuilder::ReadTransform(const ThermicaParsedObject& parsed,
-                                          const ThermicaParameter& parameter) {
+                                          const ThermicaParameter& parameter,
+                                          std::vector<ThermicaStep>& translations,
+                                          std::vector<ThermicaStep>& rotations) {
   const std::string_view value = parsed.Value(parameter);
   switch (Thmk::KeywordToken(parameter.keyword)) {
     case Thmk::kTrax:
     case Thmk::kTray:
     case Thmk::kTraz:
-      translations_.push_back(
+      translations.push_back(
           {ThermicaStep::kTranslation, AxisOf(parameter.keyword[3]), PieceValue(value)});
       break;
     case Thmk::kRotx:
     case Thmk::kRoty:
     case Thmk::kRotz:
-      rotations_.push_back({ThermicaStep::kRotation, AxisOf(parameter.keyword[3]), PieceValue(value)});
+      rotations.push_back(
+          {ThermicaStep::kRotation, AxisOf(parameter.keyword[3]), PieceValue(value)});
       break;
     case Thmk::kOrigin:
     case Thmk::kPx:
@@ -700,36 +728,88 @@ void ThermicaObjectBuilder::ReadTransform(const ThermicaParsedObject& parsed,
   }
 }
 
-void ThermicaObjectBuilder::ApplyShift() {
-  const ScratchEntry* p1Entry = Find(CThermicaObject::kInfo, Thmk::KeywordText(Thmk::kP1));
-  if (p1Entry == nullptr || Value(*p1Entry).empty()) return;
+void ThermicaObjectBuilder::ReadAxisItem(const ThermicaParsedObject& parsed,
+                                         const ThermicaParameter& parameter) {
+  const int token = Thmk::KeywordToken(parameter.keyword);
+  if (token == Thmk::kTrax || token == Thmk::kTray || token == Thmk::kTraz) {
+    const ThermicaParameter*& kept = axisTranslation_[AxisOf(parameter.keyword[3]) - 1];
+    if (kept == nullptr) {
+      kept = &parameter;
+    } else if (repeatedAxis_.empty()) {
+      // Items come last first: this one is written before the one kept.
+      repeatedAxis_ = std::string(parameter.keyword) + " is given twice (" + parameter.keyword +
+                      "=" + std::string(parsed.Value(parameter)) + ", then " + kept->keyword + "=" +
+                      std::string(parsed.Value(*kept)) + "); the last is kept";
+      repeatedAxisLine_ = kept->line;
+    }
+  }
+  ReadTransform(parsed, parameter, translations_, rotations_);
+}
 
-  const auto point = [this](int token) {
-    const ScratchEntry* entry = Find(CThermicaObject::kInfo, Thmk::KeywordText(token));
-    return entry == nullptr ? CPoint() : TuplePoint(Value(*entry));
+void ThermicaObjectBuilder::ReadShift(const ThermicaParsedObject& parsed,
+                                      const ThermicaParameterList& items) {
+  shiftTranslations_.clear();
+  shiftRotations_.clear();
+  for (auto p = items.rbegin(); p != items.rend(); ++p)
+    ReadTransform(parsed, *p, shiftTranslations_, shiftRotations_);
+  Transform3x4 motion;
+  if (!shiftTranslations_.empty() || !shiftRotations_.empty()) {
+    ComposeAxisSteps(motion, shiftTranslations_, shiftRotations_);
+  } else if (!ShiftMotion(parsed, items, motion)) {
+    return;
+  }
+  // Met last first: this motion comes before the ones met so far.
+  shift_.PostMultiply(motion);
+}
+
+bool ThermicaObjectBuilder::ShiftMotion(const ThermicaParsedObject& parsed,
+                                        const ThermicaParameterList& items, Transform3x4& motion) {
+  // The points of this "SHIFT", the one written last of each kept.
+  const ThermicaParameter* given[6] = {};
+  static const int kTokens[6] = {Thmk::kP1, Thmk::kP2, Thmk::kP3, Thmk::kT1, Thmk::kT2, Thmk::kT3};
+  const int line = items.empty() ? 0 : items.begin()->line;
+  for (auto item = items.rbegin(); item != items.rend(); ++item)
+    for (int i = 0; i < 6; ++i)
+      if (Thmk::KeywordToken(item->keyword) == kTokens[i] && given[i] == nullptr) given[i] = &*item;
+  if (given[0] == nullptr && given[3] == nullptr) return false;
+  CPoint at[6];
+  for (int i = 0; i < 6; ++i)
+    if (given[i] != nullptr) at[i] = TuplePoint(parsed.Value(*given[i]));
+  const CPoint& p1 = at[0];
+  const CPoint& t1 = at[3];
+  if (given[1] == nullptr && given[2] == nullptr && given[4] == nullptr && given[5] == nullptr) {
+    motion.SetTranslation(t1.X() - p1.X(), t1.Y() - p1.Y(), t1.Z() - p1.Z());
+    return true;
+  }
+  // The frame of three points: its x along the first to the second, its z
+  // across the plane of the three.
+  const auto frame = [](const CPoint& a, const CPoint& b, const CPoint& c, Transform3x4& axes) {
+    CVector x(a, b);
+    CVector v(a, c);
+    CVector z;
+    x.Cross(v, z);
+    const double scale = x.Length() * v.Length();
+    if (scale == 0.0 || z.Length() <= 1e-9 * scale) return false;
+    axes = Transform3x4::FromAxes(x, v);
+    return true;
   };
-  const CPoint p1 = point(Thmk::kP1);
-  const CPoint p2 = point(Thmk::kP2);
-  const CPoint p3 = point(Thmk::kP3);
-  const CPoint t1 = point(Thmk::kT1);
-  const CPoint t2 = point(Thmk::kT2);
-  const CPoint t3 = point(Thmk::kT3);
-
-  CVector px(p1, p2);
-  CVector pv(p1, p3);
-  CVector tx(t1, t2);
-  CVector tv(t1, t3);
-  Transform3x4 rotation = Transform3x4::FromAxes(px, pv);
-  rotation.PreMultiply(Transform3x4::FromAxes(tx, tv));
-
-  const double shift[3] = {t1.X() - p1.X(), t1.Y() - p1.Y(), t1.Z() - p1.Z()};
-  for (int axis = 1; axis <= 3; ++axis)
-    if (std::fabs(shift[axis - 1]) > kStepTolerance)
-      translations_.push_back({ThermicaStep::kTranslation, axis, shift[axis - 1]});
-  const double angles[3] = {rotation.AngleX(), rotation.AngleY(), rotation.AngleZ()};
-  for (int axis = 1; axis <= 3; ++axis)
-    if (std::fabs(angles[axis - 1]) > kStepTolerance)
-      rotations_.push_back({ThermicaStep::kRotation, axis, angles[axis - 1]});
+  Transform3x4 from;
+  Transform3x4 onto;
+  const bool fromFrame = frame(p1, at[1], at[2], from);
+  if (!fromFrame || !frame(t1, at[4], at[5], onto)) {
+    if (shiftProblem_.empty()) {
+      shiftProblem_ = std::string("its SHIFT points ") + (fromFrame ? "T1, T2, T3" : "P1, P2, P3") +
+                      " lie on one line, so they make no motion";
+      shiftProblemLine_ = line;
+    }
+    return false;
+  }
+  // R takes the frame of P onto the frame of T; P1 goes to T1.
+  from.InvertRotation();
+  motion = onto.MultiplyRotation(from);
+  const CVector turned = motion.RotateVector(CVector(p1.X(), p1.Y(), p1.Z()));
+  motion.SetTranslation(t1.X() - turned.X(), t1.Y() - turned.Y(), t1.Z() - turned.Z());
+  return true;
 }
 
 void ThermicaObjectBuilder::AddShape(const ThermicaShapeRecord& record) {
@@ -814,6 +894,17 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   object.referenceAxisLine_ = referenceAxisLine_;
   referenceAxis_ = nullptr;
   referenceAxisLine_ = 0;
+  object.shift_ = shift_;
+  shift_.SetIdentity();
+  object.repeatedAxis_.swap(repeatedAxis_);
+  object.repeatedAxisLine_ = repeatedAxisLine_;
+  repeatedAxis_.clear();
+  repeatedAxisLine_ = 0;
+  for (const ThermicaParameter*& kept : axisTranslation_) kept = nullptr;
+  object.shiftProblem_.swap(shiftProblem_);
+  object.shiftProblemLine_ = shiftProblemLine_;
+  shiftProblem_.clear();
+  shiftProblemLine_ = 0;
 }
 
 ThermicaObjectBuilder::KnownKind ThermicaObjectBuilder::KnownType(const char* type) {
@@ -853,7 +944,7 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
     switch (section->kind) {
       case ThermicaSection::kAxis:
         for (auto p = section->parameters.rbegin(); p != section->parameters.rend(); ++p)
-          ReadTransform(parsed, *p);
+          ReadAxisItem(parsed, *p);
         break;
       case ThermicaSection::kInformation:
         Fill(CThermicaObject::kInfo, parsed, section->parameters);
@@ -865,6 +956,15 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
               !item->parameters.empty()) {
             // A "SHIFT" written before the object's first shape places it.
             ReadShift(parsed, item->parameters);
+            continue;
+          }
+          if (number > hi && leadingShifts && item->tag == ThermicaShapeItem::kMesh) {
+            // A mesh belongs to the shape written before it.
+            const int at = CurrentReaderLine();
+            SetReaderLine(parsed.line);
+            ThermicaProblem() << "error: the TMESH written before the first shape of the object "
+                              << parsed.name << " belongs to no shape; it is not read\n";
+            SetReaderLine(at);
             continue;
           }
           if (number <= lo || number > hi) continue;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/geometry/Transform3x4.h"
 #include "thermica/reader/ThermicaParseRecords.h"
 
 namespace Brenn {
@@ -412,6 +413,19 @@ class CThermicaObject {
   // none, and its line in the file.
   const char* GetReferenceAxis() const { return referenceAxis_; }
   int GetReferenceAxisLine() const { return referenceAxisLine_; }
+  // The motion of the object's "SHIFT" items, each applied after those written
+  // before it, all inside the object's "$AXIS" placement: the identity when it
+  // has none.
+  const Transform3x4& GetShift() const { return shift_; }
+  // A translation of the placement given twice ("$AXIS TRAX=1 TRAX=2"): what
+  // was given and what is kept, and the line of the one kept; empty when none.
+  const std::string& GetRepeatedAxis() const { return repeatedAxis_; }
+  int GetRepeatedAxisLine() const { return repeatedAxisLine_; }
+  // A "SHIFT" whose points make no motion (its P1, P2, P3 or T1, T2, T3 on
+  // one line): why, and its line; empty when none. The object cannot be
+  // placed where the file puts it.
+  const std::string& GetShiftProblem() const { return shiftProblem_; }
+  int GetShiftProblemLine() const { return shiftProblemLine_; }
 
   // Kind 2 (a name): the named point's coordinates, or empty with found =
   // false. Any other kind: the numbers of the text (split at blanks, 0.0 for
@@ -452,6 +466,11 @@ class CThermicaObject {
   bool hasShape_ = false;
   int referenceAxisLine_ = 0;
   const char* referenceAxis_ = nullptr;
+  int repeatedAxisLine_ = 0;
+  int shiftProblemLine_ = 0;
+  std::string repeatedAxis_;
+  std::string shiftProblem_;
+  Transform3x4 shift_;
   ThermicaObjectData data_;
   ThermicaShapeRef record_;
 };
@@ -474,6 +493,11 @@ int MeshCount2(const CThermicaObject::Table& mesh);
 int MeshCount3(const CThermicaObject::Table& mesh);
 // The first number of "NAME", 0 when there is none.
 int MeshLabel(const CThermicaObject::Table& table);
+// Composes onto t a placement given by steps (an "$AXIS", or a "SHIFT" of axis
+// items), held last file item first: the translation (of each axis the step
+// written last), turned by t, then the turns in file order, each about t's own
+// axis at that moment.
+void ComposeAxisSteps(Transform3x4& t, ThermicaSteps translations, ThermicaSteps rotations);
 // The colour code of a colour text (7, green, for an unknown text).
 int ThermicaColourCode(std::string_view colour);
 

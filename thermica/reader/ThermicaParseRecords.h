@@ -32,7 +32,8 @@ struct ThermicaParameter {
   std::uint32_t offset = 0;
   std::uint32_t length = 0;
   int kind = kNumber;
-  // The line of a placement item ($AXIS or SHIFT) in the file; 0 for others.
+  // The line of a placement item ($AXIS or SHIFT, its points too) in the
+  // file; 0 for others.
   int line = 0;
 };
 

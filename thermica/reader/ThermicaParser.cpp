@@ -276,6 +276,34 @@ class Parser {
     }
     if (first) text = "None";
   }
+  // A keyword at hand that may stand for a name: any but those that open a
+  // section or the end of the file.
+  bool IsNamingKeyword() const {
+    const std::string_view written = scanner_.TextView();
+    return token_ > kTextBlock && !written.empty() && written.front() != '$';
+  }
+  // object_name: the words of the header, joined by blanks ("None" for
+  // none). On the header's own line every token but one that opens a section,
+  // an object or the end of the file is a word, as written: a name is a name
+  // even where it spells a keyword ("Shift panel", "Mesh 2").
+  void ObjectName(int headerLine, std::string& text) {
+    text.clear();
+    bool first = true;
+    for (;;) {
+      const std::string_view written = scanner_.TextView();
+      const bool named = scanner_.Line() == headerLine &&
+                         (IsNamingKeyword() || (token_ > 0 && token_ < kNulByte && token_ != '<'));
+      if (!IsWord(token_) && !named) break;
+      if (!first) text += ' ';
+      if (IsWord(token_))
+        AppendWordText(text);
+      else
+        text.append(written.data(), written.size());
+      first = false;
+      Accept();
+    }
+    if (first) text = "None";
+  }
   std::string Words(const char* separator) {
     std::string text;
     Words(separator, text);
@@ -460,7 +488,7 @@ class Parser {
     ThermicaParsedObject& object = object_;
     object.line = scanner_.Line();
     IdPath(object.idPath, &object.ids);
-    Words(" ", object.name);
+    ObjectName(object.line, object.name);
     for (bool more = true; more;) {
       ThermicaSection& section = NextSection();
       switch (token_) {
@@ -574,11 +602,13 @@ class Parser {
 
   void ShiftPoint(ThermicaParameterList& list) {
     const char* const keyword = KeywordText(token_);
+    const int line = scanner_.Line();
     KeywordAndEquals();
     if (token_ == kPoint) {
       PointDefinition();
     } else {
       AddTuple(list, keyword);
+      list.back().line = line;
     }
   }
 
@@ -622,9 +652,16 @@ class Parser {
       name.assign("None");
       if (token_ == '/') {
         Accept();
-        if (!IsWord(token_)) throw SyntaxError();
         name.clear();
-        AppendWordText(name);
+        if (IsWord(token_)) {
+          AppendWordText(name);
+        } else if (IsNamingKeyword()) {
+          // A name after the slash is a name, whatever keyword it spells.
+          const std::string_view written = scanner_.TextView();
+          name.assign(written.data(), written.size());
+        } else {
+          throw SyntaxError();
+        }
         Accept();
       }
       // Name and parameters are read into scratch kept for its buffers; the

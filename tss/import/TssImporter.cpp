@@ -58,6 +58,25 @@ int MaterialType(const Brenn::tssMaterialData& d) {
 
 // Reports what of a record of a companion file is not imported. The record
 // has no line: the message names its file instead of the geometry file.
+// Names the optical values of a TSS optical property that no surface can have,
+// with the optical file.
+void NameOpticalLimits(const std::string& name, const Brenn::tssOpticalData& d) {
+  const std::string what = "optical property " + name;
+  const auto check = [&what](std::vector<OpticalValue> values) {
+    std::vector<OpticalValue> given;
+    for (OpticalValue& value : values)
+      if (!value.name.empty()) given.push_back(std::move(value));
+    BrennVorn::NameOpticalLimits(what, given);
+  };
+  const auto value = [](const Brenn::PropertyValue& v, const char* keyword) {
+    return v.set ? OpticalValue{keyword, v.value} : OpticalValue{"", 0.0};
+  };
+  check({value(d.irEps, "ir_eps"), value(d.irTrans, "ir_trans")});
+  check({value(d.solEps, "sol_eps"), value(d.solTrans, "sol_trans")});
+  check({value(d.irSpec, "ir_spec")});
+  check({value(d.solSpec, "sol_spec")});
+}
+
 void ReportNotImported(const std::string& file, const char* kind, const std::string& name,
                        const std::string& what) {
   if (what.empty()) return;
@@ -301,6 +320,17 @@ void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
     set(d.solSpec, 798, d.solSpec.value * (1.0 - d.solEps.value - d.solTrans.value));
     set(d.solTrans, 799, d.solTrans.value);
     set(d.solRefract, 801, d.solRefract.value);
+    {
+      // Said of the optical file.
+      Brenn::ReaderDiagnostics* diagnostics = Brenn::ReaderDiagnostics::Current();
+      const std::string geometry = diagnostics != nullptr ? diagnostics->File() : "";
+      const int line = Brenn::CurrentReaderLine();
+      if (diagnostics != nullptr && !opticalFile_.empty()) diagnostics->SetFile(opticalFile_);
+      Brenn::SetReaderLine(0);
+      NameOpticalLimits(optical.GetName(), d);
+      if (diagnostics != nullptr) diagnostics->SetFile(geometry);
+      Brenn::SetReaderLine(line);
+    }
     const std::string lost = OpticalValuesNotCarried(d);
     ReportNotImported(opticalFile_, "optical property", optical.GetName(),
                       lost.empty() ? lost
@@ -379,7 +409,25 @@ void tssImporter::SetOpticalRefs(const tssPrimitive& p, PrimitiveRecord& record)
   ReferOpticals(record, radiationType, top, bottom);
 }
 
+void tssImporter::NameMissingLines(const tssPrimitive& p, bool shell) {
+  std::string missing;
+  const auto add = [&missing](const char* what) {
+    missing += (missing.empty() ? "" : ", ") + std::string(what);
+  };
+  if (shell && !p.HasThicknessLine()) add("no thickness line (its thickness is 0)");
+  if (shell && !p.HasActiveLine()) add("no active line (both its sides are active)");
+  if (p.GetMaterial().empty()) add("no material line (it has no material)");
+  if (p.GetOpticsName(0).empty()) add("no optics line (it has no optical properties)");
+  if (missing.empty()) return;
+  const int line = Brenn::CurrentReaderLine();
+  Brenn::SetReaderLine(p.GetLine());
+  Brenn::ReportReaderWarning(
+      ::FormatHostMessage("Warning: primitive \"%s\" has %s\n", p.GetName(), missing.c_str()));
+  Brenn::SetReaderLine(line);
+}
+
 void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) {
+  NameMissingLines(p, false);
   SetMaterialRef(p, record);
   bool found = false;
   const int id = OpticalId(p, p.GetOpticsName(0), found);

@@ -61,6 +61,9 @@ class tssImporter {
   // that name it, when the primitives are done.
   void SetMaterialRef(const Brenn::tssPrimitive& p, PrimitiveRecord& record);
   void SetOpticalRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record);
+  // Names in a warning each line a primitive does not give that its import
+  // fills with a default: thickness and active (shells only), material, optics.
+  static void NameMissingLines(const Brenn::tssPrimitive& p, bool shell);
   void SetSolidRefs(const Brenn::tssPrimitive& p, PrimitiveRecord& record);
   void CreateThinShell(const Brenn::tssPrimitive& p, PrimitiveRecord& record, HostModel& model);
 

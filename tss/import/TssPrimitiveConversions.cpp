@@ -55,6 +55,7 @@ int SweepDivisions(double span) {
 void tssImporter::FinishPlacedShell(const tssPrimitive& p, PrimitiveRecord& record,
                                     HostModel& model, const Transform3x4& transform) {
   PlacePrimitive(model, transform, record);
+  NameMissingLines(p, true);
   CreateThinShell(p, record, model);
   SetMaterialRef(p, record);
   SetOpticalRefs(p, record);
@@ -73,6 +74,7 @@ void tssImporter::FinishPointShell(const tssPrimitive& p, PrimitiveRecord& recor
     transform.Apply(point, 0.0, 0.0, 0.0);
     g.Point(++number, point);
   }
+  NameMissingLines(p, true);
   CreateThinShell(p, record, model);
   SetMaterialRef(p, record);
   SetOpticalRefs(p, record);

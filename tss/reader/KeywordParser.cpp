@@ -38,8 +38,14 @@ std::string Folded(const std::string& text) {
 
 bool IsNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; }
 
-void ReportValueError(const std::string& message, const std::string& token) {
-  ReportReaderError(" Error: " + message + ", " + token);
+// The fault and the value as written; an evaluator's fault also where in the
+// value it lies: the offending token, none when the value ends too soon.
+void ReportValueError(const std::string& message, std::string_view value,
+                      const std::string* offending = nullptr) {
+  std::string text = " Error: " + message + " in the value \"" + std::string(value) + "\"";
+  if (offending != nullptr)
+    text += offending->empty() ? " at its end" : " at \"" + *offending + "\"";
+  ReportReaderError(text);
 }
 
 }  // namespace
@@ -434,7 +440,7 @@ double EvalReal(std::string_view token) {
     std::string message;
     std::string offending;
     evaluator.ErrorText(message, offending);
-    ReportValueError(message, offending);
+    ReportValueError(message, token, &offending);
     return 0.0;
   }
   return value;
@@ -454,7 +460,7 @@ int32_t EvalInt(std::string_view token) {
   // NaN fails both comparisons.
   if (!(value >= std::numeric_limits<int32_t>::min() &&
         value <= std::numeric_limits<int32_t>::max())) {
-    ReportValueError("Value out of integer range", std::string(token));
+    ReportValueError("Value out of integer range", token);
     return 0;
   }
   return static_cast<int32_t>(value);

@@ -125,9 +125,15 @@ void OnSpecHeatTable(tssMaterialData& m, const std::string& text) {
 
 void OnVariableConductivity(tssMaterialData& m, const std::string& text) {
   m.conductivityKind = kConductivityUniform;
+  // A value is read as a value, quoted (as every value is written) or not.
   std::string rest;
-  if (ValueAfterEquals(WithoutBlanks(text), rest) && rest == "directional")
+  if (!ValueAfterEquals(WithoutBlanksAndQuotes(text), rest)) return;
+  if (EqualsIgnoreCase(rest, "directional")) {
     m.conductivityKind = kConductivityDirectional;
+  } else if (!EqualsIgnoreCase(rest, "uniform")) {
+    ReportReaderError("Error: variable_conductivity = " + rest +
+                      " is neither uniform nor directional; the conductivity is read as uniform");
+  }
 }
 
 void ReadEvaluated(const std::string& text, const char* name, PropertyValue& p) {

@@ -1,6 +1,7 @@
 #include "tss/reader/TssPrimitive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <utility>
 
@@ -162,6 +163,8 @@ struct tssPrimitive::Impl {
   // primitive.
   bool refused = false;
   bool unitsGiven = false;
+  bool thicknessGiven = false;
+  bool activeGiven = false;
 
   const AssemblyContext& Assembly() const { return assembly ? *assembly : NoAssembly(); }
   const SurfaceNames& Names() const { return names ? *names : NoNames(); }
@@ -256,10 +259,26 @@ std::string_view WithoutQuotes(std::string_view text) {
 void OnActive(Impl& r, std::string_view text) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
-  if (StartsWith(v, "none")) r.data.active = kActiveNone;
-  if (StartsWith(v, "out") || StartsWith(v, "up")) r.data.active = kActiveOut;
-  if (StartsWith(v, "in") || StartsWith(v, "down")) r.data.active = kActiveIn;
-  if (StartsWith(v, "both")) r.data.active = kActiveBoth;
+  r.activeGiven = true;
+  // The word, in any case, without quotes and blanks around it.
+  std::string word(Trimmed(WithoutQuotes(v)));
+  word = word.substr(0, word.find_first_of(" ,"));
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // The top side is the one its normal leaves (out, up), the bottom the other.
+  static const struct {
+    const char* word;
+    int32_t active;
+  } kWords[] = {{"none", kActiveNone}, {"out", kActiveOut},  {"up", kActiveOut},
+                {"top", kActiveOut},   {"in", kActiveIn},    {"down", kActiveIn},
+                {"bottom", kActiveIn}, {"both", kActiveBoth}};
+  for (const auto& known : kWords) {
+    if (word != known.word) continue;
+    r.data.active = known.active;
+    return;
+  }
+  ReportReaderError("Error: primitive \"" + r.name + "\": active= " + std::string(Trimmed(v)) +
+                    " names no side (none, out, up, top, in, down, bottom or both); both sides "
+                    "stay active");
 }
 
 void OnSides(Impl& r, std::string_view text) {
@@ -327,7 +346,21 @@ void OnMaterial(Impl& r, std::string_view text) {
   if (AfterEquals(WithoutQuotes(text), v)) r.EditNames().material.assign(Trimmed(v));
 }
 
-void OnThickness(Impl& r, std::string_view text) { ReadReal(text, r.data.thickness); }
+void OnThickness(Impl& r, std::string_view text) {
+  std::string_view v;
+  if (!AfterEquals(text, v)) return;
+  r.thicknessGiven = true;
+  r.data.thickness = EvalRealToken(v, kTssValueDelimiterSet);
+}
+
+// A submodel gathers records for the thermal network: the host's primitives
+// have no place for it.
+void OnSubmodel(Impl& r, std::string_view text) {
+  ReportReaderError("Error: primitive \"" + r.name + "\" names a submodel (" +
+                    std::string(Trimmed(text)) +
+                    "); the host's primitives have no place for it, so the primitive is "
+                    "imported without it");
+}
 
 void OnInitialTemp(Impl& r, std::string_view text) {
   std::string_view v;
@@ -453,7 +486,7 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
   static const std::vector<KeywordHandler<Impl, std::string_view>> table = [] {
     std::vector<KeywordHandler<Impl, std::string_view>> t = {
         {"active", OnActive},        {"sides", OnSides},
-        {"submodel", OnIgnored},     {"include", OnInclude},
+        {"submodel", OnSubmodel},    {"include", OnInclude},
         {"initial_id", OnInitialId}, {"node_ids", OnNodeIds},
         {"node_add", OnNodeIds},     {"iconductor", OnIconductor},
         {"tx", OnTranslation},       {"ty", OnTranslation},
@@ -544,6 +577,9 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
   // dropped (its error is reported).
   return r.refused ? 1 : 0;
 }
+
+bool tssPrimitive::HasThicknessLine() const { return pimpl_->thicknessGiven; }
+bool tssPrimitive::HasActiveLine() const { return pimpl_->activeGiven; }
 
 int32_t tssPrimitive::GetId() const { return pimpl_->id; }
 int32_t tssPrimitive::GetType() const { return pimpl_->type; }

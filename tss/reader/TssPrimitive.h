@@ -104,6 +104,10 @@ class tssPrimitive {
   int32_t GetActive() const;
   int32_t GetSides() const;
   double GetThickness() const;
+  // Whether the record gives a thickness and an active line: without them
+  // its thickness is 0 and both its sides are active.
+  bool HasThicknessLine() const;
+  bool HasActiveLine() const;
   double GetHeight() const;
   int32_t GetNbeta() const;
   void SetNbeta(int32_t n);

@@ -321,35 +321,32 @@ TEST_F(EsaradExporterTest, EveryNameInTheFileIsUnique) {
       << logText;
 }
 
-// Up to 50 top-level shells the model lists them; above, unions of 50 named
-// after "Model" list them, and the unions are split themselves when needed.
-TEST_F(EsaradExporterTest, AssemblySplitsIntoUnionsOfFifty) {
+// Up to 50 top-level shells the model lists them in one statement; more are
+// added to the model in further statements of at most 50 terms, so that no
+// union copies them under another name.
+TEST_F(EsaradExporterTest, AssemblyAddsToTheModelFiftyTermsAtATime) {
   const auto mat = fem_.Material(1, "air", "FluidMaterial");
   auto nodes = fem_.Nodes();
   for (int id = 1; id <= 3; ++id) nodes.Node(id, 1000.0 * id, 0, 0);
   auto tris = fem_.MeshCollector("tris", "2D").ElementCollector("tris", "TRI3 Thin Shell");
-  for (int id = 1; id <= 51; ++id) tris.Element(id, {1, 2, 3});
+  for (int id = 1; id <= 100; ++id) tris.Element(id, {1, 2, 3});
   tris.MaterialRef("material", mat)
       .Int("top optical properties", 0)
       .Int("bottom optical properties", 0)
       .Int("radiation type", 0)
       .Int("Shell Property", 0);
   const std::string text = Export("Model.esa");
-  // Byte order of the names: Elem_1, Elem_10, ..., Elem_19, Elem_2, Elem_20, ...
-  std::string first;
+  // Byte order of the names: Elem_1, Elem_10, Elem_100, Elem_11, ...
   std::vector<std::string> names;
-  for (int id = 1; id <= 51; ++id) names.push_back("Elem_" + std::to_string(id));
+  for (int id = 1; id <= 100; ++id) names.push_back("Elem_" + std::to_string(id));
   std::sort(names.begin(), names.end());
-  for (std::size_t k = 0; k < 50; ++k) first += (k == 0 ? "" : k == 24 ? "+\n" : "+") + names[k];
-  // The model's own name is Model: the top union takes the next free name.
-  EXPECT_NE(text.find("\nSHELL Model_2_1;\nModel_2_1 = " + first + ";\n"), std::string::npos)
-      << text;
-  EXPECT_NE(text.find("\nSHELL Model_2_2;\nModel_2_2 = " + names[50] + ";\n"), std::string::npos)
-      << text;
-  EXPECT_NE(text.find("\nSHELL Model_2;\nModel_2 = Model_2_1+Model_2_2;\n\nModel = Model_2;\n\n\n"
-                      "END_MODEL\n"),
-            std::string::npos)
-      << text;
+  std::string expected = "\n\nModel = ";
+  for (std::size_t k = 0; k < 50; ++k) expected += (k == 0 ? "" : " + ") + names[k];
+  expected += ";\nModel = Model";
+  for (std::size_t k = 50; k < 99; ++k) expected += " + " + names[k];
+  expected += ";\nModel = Model + " + names[99] + ";\n\n\nEND_MODEL\n";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+  EXPECT_EQ(text.find("SHELL Model"), std::string::npos) << text;
 }
 
 // A primitive ESARAD has no shell for is not declared (a shell without a

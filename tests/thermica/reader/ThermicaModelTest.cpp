@@ -262,25 +262,46 @@ TEST_F(ThermicaModelTest, PlacementStepsComeLastItemFirst) {
   EXPECT_EQ(Count("error: point nowhere is used but not defined\n"), 1);
 }
 
-TEST_F(ThermicaModelTest, ShiftTurnsPointPairsIntoSteps) {
+// Where an object's SHIFTs take the point p.
+std::vector<double> Shifted(const CThermicaObject& object, double x, double y, double z) {
+  Brenn::CPoint p(x, y, z);
+  object.GetShift().Apply(p, 0.0, 0.0, 0.0);
+  return {p.X(), p.Y(), p.Z()};
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << i;
+}
+
+TEST_F(ThermicaModelTest, ShiftsAreRigidMotionsOfTheirOwn) {
   ReadBody(
       "<1> Move $TSHAPE SHIFT P1=(0,0,0) P2=(1,0,0) P3=(0,1,0) T1=(1,0,0) T2=(2,0,0) "
       "T3=(1,1,0)\n"
       "<2> Turn $TSHAPE SHIFT P1=(0,0,0) P2=(0,1,0) P3=(-1,0,0) T1=(0,0,0) T2=(1,0,0) "
       "T3=(0,1,0)\n"
       "<3> Twice $TSHAPE SHIFT TRAX=1 SHIFT P1=(0,0,0) T1=(0,0,5)\n"
-      "<4> NoP1 $TSHAPE SHIFT T1=(1,1,1)\n");
-  EXPECT_EQ(Steps(Object("1-").GetTranslations()), std::vector<std::string>{"1 1 1"});
-  EXPECT_TRUE(Object("1-").GetRotations().empty());
-  EXPECT_TRUE(Object("2-").GetTranslations().empty());
-  ASSERT_EQ(Object("2-").GetRotations().size(), 1u);
-  EXPECT_EQ(Object("2-").GetRotations()[0].axis, 3);
-  EXPECT_NEAR(Object("2-").GetRotations()[0].value, 90.0, 1e-9);
-  // The last SHIFT of the file is taken first and stores its points; the
-  // earlier one, of axis items only, applies the same points once more.
-  EXPECT_EQ(Steps(Object("3-").GetTranslations()),
-            (std::vector<std::string>{"1 3 5", "1 1 1", "1 3 5"}));
-  EXPECT_TRUE(Object("4-").GetTranslations().empty());
+      "<4> NoP1 $TSHAPE SHIFT T1=(1,1,1)\n"
+      "<5> Pivot $AXIS TRAX=7 $TSHAPE SHIFT P1=(1,1,0) P2=(2,1,0) P3=(1,2,0) T1=(1,1,0) "
+      "T2=(1,2,0) T3=(0,1,0)\n");
+  // A SHIFT adds no placement step: its motion is its own.
+  for (const char* key : {"1-", "2-", "3-", "4-"}) {
+    EXPECT_TRUE(Object(key).GetTranslations().empty()) << key;
+    EXPECT_TRUE(Object(key).GetRotations().empty()) << key;
+  }
+  ExpectNear(Shifted(Object("1-"), 0, 0, 0), {1, 0, 0});
+  // y onto x: a quarter turn back about z.
+  ExpectNear(Shifted(Object("2-"), 0, 1, 0), {1, 0, 0});
+  ExpectNear(Shifted(Object("2-"), 0, 0, 1), {0, 0, 1});
+  // One after the other.
+  ExpectNear(Shifted(Object("3-"), 0, 0, 0), {1, 0, 5});
+  // P1 not given is the origin.
+  ExpectNear(Shifted(Object("4-"), 0, 0, 0), {1, 1, 1});
+  // A quarter turn about (1, 1, 0): the pivot stays; the $AXIS translation
+  // stays the object's own.
+  ExpectNear(Shifted(Object("5-"), 1, 1, 0), {1, 1, 0});
+  ExpectNear(Shifted(Object("5-"), 2, 1, 0), {1, 2, 0});
+  EXPECT_EQ(Steps(Object("5-").GetTranslations()), std::vector<std::string>{"1 1 7"});
 }
 
 TEST_F(ThermicaModelTest, HelperFunctions) {

@@ -26,7 +26,15 @@ inline std::string ImportTss(HostModel& model, const std::string& geometry,
   tss.ReadOpticals(o);
   tssImporter importer;
   importer.Translate(tss, model);
-  return log.Text();
+  // The lines a record leaves to their defaults are named for every record;
+  // the cases here are about what the records give.
+  std::istringstream lines(log.Text());
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Warning: primitive \"") == std::string::npos ||
+        line.find("\" has no ") == std::string::npos)
+      kept += line + "\n";
+  return kept;
 }
 
 inline const PrimitiveRecord& Primitive(const HostModel& model, int id) {

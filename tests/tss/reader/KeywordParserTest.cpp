@@ -172,8 +172,8 @@ TEST(TssEvalTokenTest, IntegerOutOfRangeIsReportedAndReadAsZero) {
   EXPECT_EQ(Brenn::EvalIntToken("1e12", Brenn::kTssValueDelimiters), 0);
   EXPECT_EQ(Brenn::EvalIntToken("-1e300*1e300", Brenn::kTssValueDelimiters), 0);
   EXPECT_EQ(out.Text(),
-            " Error: Value out of integer range, 1e12\n"
-            " Error: Value out of integer range, -1e300*1e300\n");
+            " Error: Value out of integer range in the value \"1e12\"\n"
+            " Error: Value out of integer range in the value \"-1e300*1e300\"\n");
 }
 
 TEST(TssMatParserTest, TableDefinitionTakesLinesOfNumbers) {
@@ -221,7 +221,7 @@ TEST(TssEvalTokenTest, PlainNumbersReadAsTheEvaluatorReadsThem) {
   }
   // Two signs are a syntax error for the evaluator, and stay one.
   EXPECT_EQ(Brenn::EvalRealToken("+-5", Brenn::kTssValueDelimiters), 0.0);
-  EXPECT_EQ(out.Text(), " Error: Syntax error, -\n");
+  EXPECT_EQ(out.Text(), " Error: Syntax error in the value \"+-5\" at \"-\"\n");
 }
 
 TEST(TssTokenCursorTest, ATokenTakesTheDelimiterAfterItAlong) {

@@ -122,7 +122,9 @@ TEST(TssMaterialTest, ScalarValuesAndUnitTexts) {
 
 TEST(TssMaterialTest, WordValues) {
   EXPECT_EQ(Material({"variable_conductivity = directional"}).Data().conductivityKind, 1);
-  EXPECT_EQ(Material({"variable_conductivity = \"directional\""}).Data().conductivityKind, 0);
+  // Quoted, as every value of the file is written, it is the same value.
+  EXPECT_EQ(Material({"variable_conductivity = \"directional\""}).Data().conductivityKind, 1);
+  EXPECT_EQ(Material({"variable_conductivity = \"uniform\""}).Data().conductivityKind, 0);
   EXPECT_EQ(Material({"color = \"Red\""}).Data().color, "\"red\"");
   EXPECT_EQ(Material({"units = cond, \"W/(m-K)\""}).Data().gammaCond.unitText, "w/(m-k)");
 }

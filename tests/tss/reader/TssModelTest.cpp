@@ -145,7 +145,7 @@ TEST(TssGeometryTest, HeaderWordsAndDefinitions) {
   EXPECT_EQ(out.Text(),
             "Error: \"*define/global u=4\" matches no keyword and is not read\n"
             "Error: \"box b\" matches no keyword and is not read\n"
-            " Error: Unknown variable, u\n");
+            " Error: Unknown variable in the value \"u\" at \"u\"\n");
 }
 
 TEST(TssGeometryTest, UnsupportedRecordsAreProcessedAndDropped) {
