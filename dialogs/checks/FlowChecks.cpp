@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "foundation/core/Exception.h"
+
 namespace BrennVorn {
 namespace {
 
@@ -85,11 +87,25 @@ bool CheckInitialFlowScalars(Trel::Caeapi::IMaster* /*master*/,
   return CheckScalars(access);
 }
 
+namespace {
+
+// Whether the value names a modeling object. A value of another kind (a host
+// that keeps the inlet conditions as a plain option) names none.
+bool NamesModelingObject(const PropertyAccess& access, const char* name) {
+  try {
+    return access.GetSsmo(name) != nullptr;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool CheckFlowBoundary(Trel::Caeapi::IMaster* /*master*/, Trel::Caeapi::IPropertyTable* dialog,
                        bool scalars, bool velocity, bool pressureRise, bool ambientPressure) {
   const PropertyAccess access(dialog);
   if (scalars && HasAll(access, {"Scalar", "Scalar List", "Scalar to Mixture Mass Fractions"}) &&
-      access.GetSsmo("Inlet Conditions") != nullptr && ReadInt(access, "Scalar") == 1 &&
+      NamesModelingObject(access, "Inlet Conditions") && ReadInt(access, "Scalar") == 1 &&
       !CheckScalars(access)) {
     return false;
   }

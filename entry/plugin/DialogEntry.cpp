@@ -32,7 +32,12 @@ int InDialog(const DialogTypeHandlers& handlers, const char* instanceName, Call 
       call);
 }
 
+// Every dialog event installs the host objects its handlers report through
+// and ask (the services object, with the units the host works in, and the
+// product-data management): an update, apply or close may come in a process
+// where no create went before it.
 void InstallDravin(IMaster* master) {
+  if (master != nullptr) HostServices::Set(master->Services());
   BrennVorn::Dravin::Create(master != nullptr ? master->Dravin() : nullptr);
 }
 

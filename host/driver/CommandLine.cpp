@@ -385,6 +385,11 @@ Invocation ParseInvocation(const std::vector<std::string>& arguments) {
       invocation.state = value(option);
     } else if (option == "--save") {
       invocation.save = value(option);
+    } else if (option == "--lock-wait") {
+      const std::string& seconds = value(option);
+      if (!ParseInt(seconds, invocation.lockWait) || invocation.lockWait < 0) {
+        Fail("", option + ": '" + seconds + "' is not a number of seconds");
+      }
     } else if (option == "--templates") {
       invocation.templates = value(option);
       invocation.templatesGiven = true;
@@ -445,13 +450,20 @@ Global options:
                              and the host's settings, never the attributes of
                              a command (its files, its log), which no later
                              command receives
+  --lock-wait SECONDS        with --save, how long to wait while another
+                             vornhost works on the state or the save file
+                             (default 60): a run that saves holds both
+                             locked from before it reads the state until
+                             it saved, and gives up after that time
   --templates FILE           property templates and type catalogues over the
                              host's own (templates.xml beside vornhost): a
                              template of FILE replaces the host's of that type
   --kit DIR                  set ZOPH_JEX_DIR in the process environment
   --env NAME=VALUE           a host environment entry (the host environment
                              starts as a copy of the process environment)
-  --english-units            the host works in English units
+  --english-units            the host works in English units; refused over
+                             a state that declares metric units, whose
+                             numbers it would misread
   --translations FILE        tab-separated "from<TAB>to" lines
   --customer-default NAME=0|1
   --attr NAME=TEXT, --attr-int NAME=N, --attr-bool NAME=0|1
@@ -471,7 +483,12 @@ Commands:
                                          INPF and CGNS write P alone (the solver
                                          input file they convert stays in a
                                          private folder)
-  solve [--input F]                      Solve
+  solve [--input F]                      Solve: runs the kit's solver monitor
+                                         on F (default scxjex.xml) and waits
+                                         for its end; "result: N" is the
+                                         host's answer (the exit status of a
+                                         run in the foreground, the handle of
+                                         one in the background)
   check [--detail] [--quiet]             ModelCheck; prints warnings and errors
   props [--subset 1|2] [--elements 1,2,...] [--keyin T]
                                          CalculateProps; prints what it wrote
@@ -482,7 +499,8 @@ Commands:
   dialog create|update|apply|close --type T [--instance I] [--option N]
          [--callback C] [--set NAME=KIND:VALUE ...]
                                          DialogCreate/Update/Apply/Close on the
-                                         state's table of type T (a new one when
+                                         state's table of type T (a new one with
+                                         the properties of T's template when
                                          there is none); --set adds or replaces
                                          a property (KIND: bool, int, double,
                                          text, menu, doubles; int and double
@@ -498,9 +516,15 @@ Commands:
                                          solution of type T (a neutral solution
                                          type, see "dialog --type"), in its
                                          simulation or a new one beside the
-                                         FEM's file, and makes it active, so that
-                                         a mesh imported on its own can be
-                                         checked, exported and solved
+                                         FEM's file (or the file the FEM was
+                                         imported from), and makes it active, so
+                                         that a mesh imported on its own can be
+                                         checked, exported and solved; the
+                                         solution gets the host's defaults in
+                                         the host's units (an hour in steps of
+                                         10 s, iteration limits, relaxation,
+                                         101.325 kPa, 9.81 m/s^2, 20 C); a name
+                                         the simulation holds already is refused
   run FILE                               one command per line, in one process
                                          ("#" starts a comment line); each
                                          command starts with the attributes of
@@ -570,7 +594,9 @@ The host knows the property templates of templates.xml beside vornhost (and of
 for, as a host refuses a type it does not offer: the creation answers
 nothing, the plug-in reports its own error, and stderr shows "[refused]
 operation: no template of FAMILY type "T"". A write to a property the object
-does not have shows as "[no property] TYPE KEY has no "NAME"".
+does not have shows as "[no property] TYPE KEY has no "NAME"". A number of the
+state that lacks the dimensions its template gives it is read as it stands
+and named on stderr as "[no dimensions] STATE: ...".
 
 A command fails when (a failure line of a log is one that starts with
 "Error", "Exception" or "Insufficient memory", or says that something failed
@@ -586,13 +612,14 @@ or that nothing was written):
   import    the result is 1, or the import log has a failure line or lacks
             "No errors found"
   solve     a message box was shown, the host log has a failure line, no
-            program was started, or the solver run in the foreground ended
-            with an exit status other than 0
+            program was started, or the solver ended with an exit status
+            other than 0
   check     the result is 2 (errors found) or -1 (the check could not run);
             warnings alone (1) pass; a model without an active solution
             (a mesh imported on its own) fails, and vornhost says so and
             names the solution command
-  solution  the work part is no FEM, or the host has no such solution type
+  solution  the work part is no FEM, the host has no such solution type, or
+            the simulation has a solution of that name already
   props, query, showlog, context, dialog
             the result is not 0 (for a dialog apply: the values are refused)
 Every command that calls the plug-in also fails when the plug-in logged an
@@ -600,6 +627,14 @@ exception it caught ("Exception during ...", "Insufficient memory ...",
 "Error during ..."). An export or import prints only the log it wrote itself:
 where there is none (the plug-in named none, or named a file this command did
 not write, or another user's link), stderr says so.
+Programs: a command ends only when the programs it started have ended, and
+fails when one of them ended with an exit status other than 0. The solver
+runs in the background unless the solution's "Foreground" setting or --env
+ZOPH_FEA_FOREGROUND=1 runs it in the foreground; either way the command waits
+for it. The end of a program run in the background shows on stderr as
+"[ended] program: exit status N". Programs of a dialog (the orbit viewer) run
+on beside the following commands, which talk to them, and are waited for
+after the last command.
 Each failure is named on stderr as "vornhost: [FILE:LINE: ]COMMAND: why"; in a
 run file the following commands still run.
 

@@ -48,6 +48,8 @@ struct Invocation {
   bool help = false;
   std::string state;
   std::string save;
+  // How long a run that saves waits for another run working on its state file.
+  int lockWait = 60;
   std::string templates;
   bool templatesGiven = false;
   std::string kit;

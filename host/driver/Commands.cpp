@@ -16,6 +16,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "host/driver/EventPrinter.h"
+#include "host/driver/HostDefaults.h"
 #include "host/driver/PluginLibrary.h"
 #include "host/standin/Host.h"
 
@@ -379,6 +380,20 @@ std::string RunExport(Session& session, const Command& command) {
   return "";
 }
 
+std::set<int> FemKeys(const Session& session) {
+  std::set<int> keys;
+  for (const auto& entry : session.host.Query().Data().fems) keys.insert(entry.first);
+  return keys;
+}
+
+// A FEM an import made without a file of its own (a CGNS mesh) is known by the
+// file it came from, after which a simulation made for it is named.
+void RememberImportedFems(Session& session, const std::set<int>& before, const std::string& file) {
+  for (const auto& entry : session.host.Query().Data().fems) {
+    if (before.count(entry.first) == 0) session.importedFrom[entry.first] = file;
+  }
+}
+
 // The import command's options as the host's import command attributes.
 std::string RunImport(Session& session, const Command& command) {
   Call call(session, "Import");
@@ -402,7 +417,9 @@ std::string RunImport(Session& session, const Command& command) {
   const char* solver = command.Has("--solver") ? command.Text("--solver") : "VORN THERMAL / FLOW";
   const std::size_t from = session.host.Recorder().Events().size();
   const LogMark mark = MarkLog(session);
+  const std::set<int> femsBefore = FemKeys(session);
   const int result = call.Invoke<ImportFunction>(Master(session), solver);
+  RememberImportedFems(session, femsBefore, command.values.at("--file"));
   const std::vector<std::string> importLog = PrintCommandLog(session, command, mark);
   PrintResult(result);
 
@@ -569,7 +586,7 @@ int DialogTable(Session& session, const std::string& type) {
     const standin::PropertySetData* set = store.FindPropertySet(key);
     if (set != nullptr && set->typeName == type) return key;
   }
-  return session.host.Build().Dialog(type).Key();
+  return NewDialogTable(*session.host.StorePtr(), type);
 }
 
 // Adds the property of a --set to the table, or replaces the one of that name
@@ -674,6 +691,24 @@ const SolutionKind kSolutionKinds[] = {
     {"axisymmetric_mapping_thermal_neutral", kThermalFlow, "Axisymmetric Mapping"},
 };
 
+bool HasSolutionNamed(const standin::Store& store, int simKey, const std::string& name) {
+  for (int key : store.sims.at(simKey).solutions) {
+    const auto found = store.solutions.find(key);
+    if (found != store.solutions.end() && found->second.name == name) return true;
+  }
+  return false;
+}
+
+// The simulation file beside the FEM's file, or beside the file the FEM was
+// imported from when it has none of its own (a CGNS mesh).
+std::string SimFileOf(const Session& session, int femKey) {
+  const std::string& femFile = session.host.Query().Data().fems.at(femKey).file;
+  if (!femFile.empty()) return standin::SimFileFor(femFile);
+  const auto imported = session.importedFrom.find(femKey);
+  if (imported != session.importedFrom.end()) return standin::SimFileFor(imported->second);
+  return "fem" + std::to_string(femKey) + ".sim";
+}
+
 // The host's own operation of making a solution for the FEM worked on: a
 // mesh imported on its own is a FEM alone, which a user gives a simulation
 // and a solution before it can be checked, exported or solved. The work FEM's
@@ -696,22 +731,83 @@ std::string RunSolution(Session& session, const Command& command) {
     return "there is no FEM to make a solution for: import a mesh first";
   }
   int simKey = store.workSimKey;
-  if (store.sims.count(simKey) == 0 || store.sims.at(simKey).femKey != fem->first) {
-    simKey = store.AddSim(standin::SimFileFor(fem->second.file), fem->first);
+  const bool newSim =
+      store.sims.count(simKey) == 0 || store.sims.at(simKey).femKey != fem->first;
+  if (!newSim && command.Has("--name") &&
+      HasSolutionNamed(store, simKey, command.values.at("--name"))) {
+    return "the simulation " + store.sims.at(simKey).file + " already has a solution named " +
+           Quoted(command.values.at("--name"));
+  }
+  if (newSim) {
+    simKey = store.AddSim(SimFileOf(session, fem->first), fem->first);
     store.workSimKey = simKey;
   }
   standin::SimData& sim = store.sims.at(simKey);
-  const std::string name =
-      command.Has("--name") ? command.values.at("--name")
-                            : "Solution " + std::to_string(sim.solutions.size() + 1);
+  std::string name = command.Has("--name") ? command.values.at("--name") : "";
+  for (std::size_t number = sim.solutions.size() + 1; name.empty(); ++number) {
+    const std::string numbered = "Solution " + std::to_string(number);
+    if (!HasSolutionNamed(store, simKey, numbered)) name = numbered;
+  }
   const int key = store.AddSolution(simKey, name, kind->solver, kind->analysis, type);
+  GiveSolutionDefaults(store, key);
   sim.activeSolutionKey = key;
   Out("solution: " + Quoted(name) + " of type " + Quoted(store.solutions.at(key).typeName) +
       " in " + sim.file);
   return "";
 }
 
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The programs the command started in the background from the event `from` on.
+std::vector<StartedProgram> StartedInBackground(const Session& session, const Command& command,
+                                                std::size_t from) {
+  std::vector<StartedProgram> started;
+  const auto& events = session.host.Recorder().Events();
+  for (std::size_t i = from; i < events.size(); ++i) {
+    const standin::Event event = events[i];
+    if (event.channel != standin::Channel::Command) continue;
+    if (!event.command.started || !event.command.background) continue;
+    started.push_back(StartedProgram{event.command.handle, event.command.program,
+                                     (command.where.empty() ? "" : command.where + ": ") +
+                                         command.name + ": "});
+  }
+  return started;
+}
+
+// Waits for each program, prints its end on stderr ("[ended] PROGRAM: exit
+// status N") and answers why the first that ended other than 0 fails its
+// command, or "".
+std::string WaitForPrograms(Session& session, const std::vector<StartedProgram>& programs) {
+  std::string why;
+  for (const StartedProgram& program : programs) {
+    const int status = session.host.StorePtr()->runner->Wait(program.handle);
+    Err("[ended] " + program.program + ": exit status " + std::to_string(status));
+    if (status == 0 || !why.empty()) continue;
+    why = (program.command.find("solve: ") != std::string::npos
+               ? std::string("the solver")
+               : "the program " + Quoted(BaseNameOf(program.program))) +
+          " ended with exit status " + std::to_string(status);
+  }
+  return why;
+}
+
 }  // namespace
+
+bool WaitForProgramsRunningOn(Session& session) {
+  std::vector<StartedProgram> programs;
+  programs.swap(session.runningOn);
+  bool failed = false;
+  for (const StartedProgram& program : programs) {
+    const std::string why = WaitForPrograms(session, {program});
+    if (why.empty()) continue;
+    Err("vornhost: " + program.command + why);
+    failed = true;
+  }
+  return failed;
+}
 
 bool IsCommandAttribute(const std::string& name) {
   for (const auto& entry : kExportAttributes) {
@@ -745,6 +841,16 @@ std::string RunCommand(Session& session, const Command& command) {
     if (command.name != name) continue;
     const std::size_t from = session.host.Recorder().Events().size();
     std::string why = runner(session, command);
+    // A command ends when the programs it started in the background end, and
+    // fails when one of them fails. The programs of a dialog (the orbit
+    // viewer) run on beside the following commands, which talk to them.
+    std::vector<StartedProgram> started = StartedInBackground(session, command, from);
+    if (command.name == "dialog") {
+      session.runningOn.insert(session.runningOn.end(), started.begin(), started.end());
+    } else {
+      const std::string programFailed = WaitForPrograms(session, started);
+      if (why.empty()) why = programFailed;
+    }
     // An exception the plug-in caught and logged fails the command, whatever
     // it answered.
     const std::string exception = ExceptionReport(SeenSince(session, from).logLines);

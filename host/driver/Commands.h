@@ -2,6 +2,7 @@
 // exported function of the plug-in and prints what came back.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,24 @@ namespace vornhost {
 class EventPrinter;
 class PluginLibrary;
 
+// A program that a command started in the background and vornhost has not
+// waited for yet.
+struct StartedProgram {
+  int handle = 0;
+  std::string program;  // as started
+  std::string command;  // "[FILE:LINE: ]COMMAND", as failures name it
+};
+
 struct Session {
   standin::Host& host;
   const PluginLibrary& plugin;
   EventPrinter& printer;
   bool traceCalls;
+  // Programs that dialog commands started and that run on while later
+  // commands talk to them (the orbit viewer); waited for at the end of the run.
+  std::vector<StartedProgram> runningOn = {};
+  // The file each FEM that an import of this run made was imported from.
+  std::map<int, std::string> importedFrom = {};
 };
 
 // Runs one parsed command (not "run"); a command that calls the plug-in ends
@@ -37,6 +51,10 @@ std::vector<std::string> SolutionTypes();
 // the plug-in sets for the command ("logfile"): it belongs to one command and
 // is never carried into another.
 bool IsCommandAttribute(const std::string& name);
+
+// Waits for the programs that dialog commands left running; names each that
+// ended with an exit status other than 0 on stderr and answers whether one did.
+bool WaitForProgramsRunningOn(Session& session);
 
 // Calls the plug-in's Initialize or Shutdown and prints what it did.
 void CallLifecycle(Session& session, const char* name);

@@ -20,7 +20,9 @@
 #include "host/driver/CommandLine.h"
 #include "host/driver/Commands.h"
 #include "host/driver/EventPrinter.h"
+#include "host/driver/HostDefaults.h"
 #include "host/driver/PluginLibrary.h"
+#include "host/driver/StateLock.h"
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
 
@@ -48,6 +50,22 @@ void ReadState(const std::string& file, const char* what, standin::Store& store)
     standin::LoadState(in, store, file);
   } catch (const standin::StateFileError& error) {
     throw Stop{kStateFile, error.what()};
+  }
+}
+
+// Reads the state for a host in the units the command line asks for. A state
+// holds its numbers in the units it declares: an English host over a state
+// that declares metric units would read every millimetre as an inch, so that
+// is refused rather than the state converted behind the user's back.
+void ReadStateInUnits(const Invocation& invocation, standin::Store& store) {
+  // A state that declares no units takes those of the command line.
+  store.services.englishUnits = invocation.englishUnits;
+  ReadState(invocation.state, "state file", store);
+  if (invocation.englishUnits && !store.services.englishUnits) {
+    throw UsageError("--english-units: " + invocation.state +
+                     " declares metric units (english-units=\"0\"), in which its numbers "
+                     "are held: an English host would read them as inches; leave out "
+                     "--english-units to work on it in its own units");
   }
 }
 
@@ -149,7 +167,7 @@ struct HostSetUp {
 HostSetUp SetUpHost(const Invocation& invocation, standin::Host& host,
                     ProcessEnvironment& process) {
   standin::Store& store = *host.StorePtr();
-  if (!invocation.state.empty()) ReadState(invocation.state, "state file", store);
+  if (!invocation.state.empty()) ReadStateInUnits(invocation, store);
   HostSetUp setUp;
   setUp.stateAttributes = store.commandAttributes;
   // A state saved after a command may hold that command's attributes (the
@@ -165,6 +183,11 @@ HostSetUp SetUpHost(const Invocation& invocation, standin::Host& host,
   if (own.empty()) throw Stop{kStateFile, "templates.xml: not found beside vornhost"};
   setUp.templates = AddTemplates(own, store, true);
   store.onlyKnownTypes = true;
+  // A number the state gives without the dimensions of its template is read as
+  // it stands, in no unit: said, so that a value meant in other units is found.
+  for (const std::string& value : ValuesLackingDimensions(store)) {
+    Err("[no dimensions] " + invocation.state + ": " + value + ": its number is read as it stands");
+  }
 
   if (!invocation.kit.empty()) ::setenv("ZOPH_JEX_DIR", invocation.kit.c_str(), 1);
   process.CopyInto(store.services);
@@ -220,6 +243,13 @@ int Run(const std::vector<std::string>& arguments) {
     return kSucceeded;
   }
   CheckCommandFiles(invocation);
+  // A run that saves works on its state alone from before it reads it.
+  std::string lockFailure;
+  const StateLock lock(invocation.save.empty() ? std::vector<std::string>()
+                                               : std::vector<std::string>{invocation.state,
+                                                                          invocation.save},
+                       invocation.lockWait, lockFailure);
+  if (!lockFailure.empty()) throw Stop{kFailed, lockFailure};
   standin::Host host;
   ProcessEnvironment process;
   const HostSetUp setUp = SetUpHost(invocation, host, process);
@@ -249,6 +279,7 @@ int Run(const std::vector<std::string>& arguments) {
       break;
     }
   }
+  if (!failure && WaitForProgramsRunningOn(session)) commandFailed = true;
   CallLifecycle(session, "Shutdown");
   if (failure) throw *failure;
 

@@ -1,7 +1,7 @@
 // Stand-in for the solver kit's programs. One binary is copied under every
 // program name; it takes its role from the base name of argv[0]. Every role
 // first records its call: it appends one line to $KIT_STANDIN_LOG (default
-// <kit>/calls.log, the folder above the program's own), holding the role, a tab
+// calls.log in the folder it runs in, the run's folder), holding the role, a tab
 // and the arguments separated by tabs, with tab, newline and carriage return
 // escaped as \t, \n and \r. Then it leaves the files its role produces
 // (RunRole below), turning "\" into "/" in every path it opens. The exit status
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -42,23 +41,6 @@ std::string Escape(const std::string& text) {
     }
   }
   return escaped;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The folder of the running program: from /proc/self/exe, else from argv[0].
-std::string ProgramDirectory(const char* argv0) {
-  std::string buffer(PATH_MAX, '\0');
-  const ssize_t length = readlink("/proc/self/exe", &buffer[0], buffer.size());
-  if (length > 0 && static_cast<size_t>(length) < buffer.size()) {
-    buffer.resize(static_cast<size_t>(length));
-    return DirectoryOf(buffer);
-  }
-  return DirectoryOf(argv0 ? argv0 : "");
 }
 
 bool ParseExitStatus(const char* text, int& status) {
@@ -305,9 +287,7 @@ int main(int argc, char** argv) {
 
   const char* logVariable = std::getenv("KIT_STANDIN_LOG");
   const std::string logPath =
-      logVariable && *logVariable
-          ? std::string(logVariable)
-          : ProgramDirectory(argc > 0 ? argv[0] : nullptr) + "/../calls.log";
+      logVariable && *logVariable ? std::string(logVariable) : std::string("calls.log");
   std::string line = Escape(role);
   for (int i = 1; i < argc; ++i) line += "\t" + Escape(argv[i]);
   std::ofstream log(logPath, std::ios::binary | std::ios::app);

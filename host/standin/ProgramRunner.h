@@ -30,6 +30,10 @@ class ProgramRunner {
   virtual ProgramOutcome Start(const ProgramRequest& request) = 0;
   // False once the program of the handle has ended, and for an unknown handle.
   virtual bool IsRunning(int handle) = 0;
+  // Waits for the end of the background program of the handle (answers at once
+  // when it has ended already) and answers its exit status, or -1 for an
+  // unknown handle or one already waited for.
+  virtual int Wait(int handle) = 0;
 };
 
 // Runs real programs with posix_spawn: no shell, no PATH search, stdin from
@@ -45,9 +49,11 @@ class SpawnRunner : public ProgramRunner {
 
   ProgramOutcome Start(const ProgramRequest& request) override;
   bool IsRunning(int handle) override;
+  int Wait(int handle) override;
 
  private:
   std::map<int, pid_t> running_;  // background handles whose child is not reaped yet
+  std::map<int, int> ended_;      // reaped background handles not waited for: exit status
   int nextHandle_ = 1;
 };
 
@@ -82,10 +88,13 @@ class ScriptedRunner : public ProgramRunner {
 
   ProgramOutcome Start(const ProgramRequest& request) override;
   bool IsRunning(int handle) override;
+  // Ends a program held by KeepRunning() first.
+  int Wait(int handle) override;
 
  private:
   std::map<std::string, Behaviour> behaviours_;
   std::map<int, std::string> running_;  // handle -> base name
+  std::map<int, int> ended_;            // ended background handles not waited for
   int nextHandle_ = 1;
 };
 

@@ -65,6 +65,7 @@ ProgramOutcome ScriptedRunner::Start(const ProgramRequest& request) {
       running_[outcome.handle] = name;
       return outcome;
     }
+    ended_[outcome.handle] = behaviour.exitCode_;
   } else {
     outcome.exitStatus = behaviour.exitCode_;
   }
@@ -78,6 +79,7 @@ bool ScriptedRunner::EndProgram(int handle) {
   if (found == running_.end()) return false;
   const std::string name = found->second;
   running_.erase(found);
+  ended_[handle] = behaviours_[name].exitCode_;
   const std::string failure = WriteFiles(behaviours_[name].writes_);
   if (!failure.empty()) throw std::runtime_error(failure);
   return true;
@@ -90,5 +92,14 @@ std::vector<int> ScriptedRunner::RunningHandles() const {
 }
 
 bool ScriptedRunner::IsRunning(int handle) { return running_.count(handle) != 0; }
+
+int ScriptedRunner::Wait(int handle) {
+  if (running_.count(handle) != 0) EndProgram(handle);
+  const auto found = ended_.find(handle);
+  if (found == ended_.end()) return -1;
+  const int status = found->second;
+  ended_.erase(found);
+  return status;
+}
 
 }  // namespace standin

@@ -118,10 +118,25 @@ bool SpawnRunner::IsRunning(int handle) {
   const auto found = running_.find(handle);
   if (found == running_.end()) return false;
   bool ended = false;
-  WaitFor(found->second, WNOHANG, ended);
+  const int status = WaitFor(found->second, WNOHANG, ended);
   if (!ended) return true;
+  ended_[handle] = status;
   running_.erase(found);
   return false;
+}
+
+int SpawnRunner::Wait(int handle) {
+  const auto running = running_.find(handle);
+  if (running != running_.end()) {
+    bool ended = false;
+    ended_[handle] = WaitFor(running->second, 0, ended);
+    running_.erase(running);
+  }
+  const auto found = ended_.find(handle);
+  if (found == ended_.end()) return -1;
+  const int status = found->second;
+  ended_.erase(found);
+  return status;
 }
 
 }  // namespace standin

@@ -28,7 +28,6 @@ using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 const std::string kData = std::string(BRENN_TEST_DATA) + "/";
-const std::string kSample = kData + "host/sample.xml";
 
 struct HostKind {
   const char* name;
@@ -162,17 +161,18 @@ TEST(CommandScopeTest, ACommandTouchesOnlyWhatItNamesAndSaysWhatFailed) {
        "Import complete"},
       {"a dialog whose handler throws",
        {}, NoPreparation,
-       {"--state", kSample, "dialog", "create", "--type", "advanced_thermal_neutral"},
+       {"dialog", "create", "--type", "advanced_thermal_neutral", "--set",
+        "Solve-Time Units=text:x"},
        1, "vornhost: dialog: the plug-in raised an exception: \"Exception during Vorn "
-          "Thermal/Flow dialog create: Unknown Property", {}},
+          "Thermal/Flow dialog create: Validation property is not an integer", {}},
       {"a dialog apply whose handler throws",
        {}, NoPreparation,
-       {"dialog", "apply", "--type", "Duct Head Loss"},
+       {"dialog", "apply", "--type", "Duct Head Loss", "--set", "Type=text:x"},
        1, "vornhost: dialog: the plug-in raised an exception: \"Exception during Vorn "
-          "Thermal/Flow dialog apply: Unknown Property \"Type\"", {}},
+          "Thermal/Flow dialog apply: Validation property is not an integer \"Type\"", {}},
       {"a solve without the solver kit",
        {}, NoPreparation,
-       {"--state", kSample, "solve", "--input", "a.xml"},
+       {"solve", "--input", "a.xml"},
        1, "solve: no solver was started: the solver kit's folder is not known (\"Vorn "
           "Thermal/Flow Exporter: error getting ZOPH_JEX_DIR\"); give it with --kit DIR", {}},
       {"a check of a mesh imported on its own",

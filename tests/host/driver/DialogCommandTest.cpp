@@ -70,6 +70,7 @@ TEST_F(DialogCommandTest, RefusedApplyShowsTheMessageAndKeepsTheValues) {
       "\"Type\" int = 5\n"
       "\"Smaller Diameter\" double unset [0 0 0 0 0 0 0] = 0\n"
       "\"Larger Diameter\" double unset [0 0 0 0 0 0 0] = 0\n"
+      "\"Cone Angle\" double [0 0 0 0 0 1 0] = 0\n"
       "\"Head Loss Coefficient\" double [0 0 0 0 0 0 0] = 3\n"
       "result: 1\n";
   EXPECT_EQ(table, outcome.out.substr(outcome.out.size() - table.size()));

@@ -32,6 +32,17 @@ struct HostKind {
 };
 const HostKind kHosts[] = {{"metric", {}}, {"English", {"--english-units"}}};
 
+// The sample as the host of that kind holds it: an English host is refused a
+// state that declares metric units, so it gets the sample declared in its own.
+std::string SampleFor(const HostKind& host, const ScratchDirectory& dir) {
+  if (host.options.empty()) return kSample;
+  std::string text = ReadFile(kSample);
+  const std::string metric = "english-units=\"0\"";
+  text.replace(text.find(metric), metric.size(), "english-units=\"1\"");
+  std::ofstream(dir.File("sample.xml"), std::ios::binary) << text;
+  return dir.File("sample.xml");
+}
+
 std::vector<std::string> In(const HostKind& host, const std::vector<std::string>& arguments) {
   std::vector<std::string> all = host.options;
   all.insert(all.end(), arguments.begin(), arguments.end());
@@ -72,7 +83,8 @@ void ExpectCgnsMeshWithoutSolution(const std::string& mesh) {
     const std::vector<std::string> environment = CleanEnvironment({});
     const std::string imported = dir.File("imported.xml");
     const Outcome import = dir.Run(
-        In(host, {"--state", kSample, "--save", imported, "import", "--type", "4", "--file", mesh}),
+        In(host, {"--state", SampleFor(host, dir), "--save", imported, "import", "--type", "4",
+                  "--file", mesh}),
         environment);
     ASSERT_EQ(0, import.status) << import.out << import.err;
     ExpectNoActiveSolution(dir, host, environment, imported);
@@ -101,7 +113,7 @@ TEST(WorkPartsTest, AUniversalFileImportedIntoASolvedModelIsExportedOnItsOwn) {
     ScratchDirectory dir;
     const std::vector<std::string> environment = CleanEnvironment({});
     const std::string imported = dir.File("imported.xml");
-    const Outcome import = dir.Run(In(host, {"--state", kSample, "--save", imported, "import",
+    const Outcome import = dir.Run(In(host, {"--state", SampleFor(host, dir), "--save", imported, "import",
                                              "--type", "0", "--file", kImport + "block.unv"}),
                                    environment);
     ASSERT_EQ(0, import.status) << import.out << import.err;

@@ -1,0 +1,29 @@
+// Keeps two vornhost processes from working on one state file at once: a run
+// that saves holds its state files locked from before it reads them until
+// after it saved, so that a second run waits and then reads what the first
+// saved, and no save loses another's work.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vornhost {
+
+class StateLock {
+ public:
+  // Locks the files of `paths` that exist as regular files (each once, in one
+  // order for every process, so that two runs never wait for each other in a
+  // circle). Waits up to `seconds` for a lock that another process holds,
+  // saying once on stderr that it waits; answers with `failure` naming the
+  // file when the time is up or a file cannot be locked, holding nothing then.
+  StateLock(const std::vector<std::string>& paths, int seconds, std::string& failure);
+  ~StateLock();
+  StateLock(const StateLock&) = delete;
+  StateLock& operator=(const StateLock&) = delete;
+
+ private:
+  void ReleaseAll();
+  std::vector<int> held_;
+};
+
+}  // namespace vornhost
