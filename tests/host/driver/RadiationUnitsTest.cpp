@@ -27,15 +27,18 @@ using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 // A metre, a kilogram and a kelvin step in the host's units: millimetre,
-// kilogram, degree Celsius; inch, lbf-s^2/in, degree Fahrenheit.
+// kilogram, degree Celsius; inch, lbf-s^2/in, degree Fahrenheit; and the
+// host's energy unit in its coherent one: an English host holds its thermal
+// values in an energy unit of 9331.79 lbf-in.
 struct HostUnits {
   bool inches;
   double length;
   double mass;
   double temperature;
+  double energy;
 };
-constexpr HostUnits kHosts[] = {{false, 1000.0, 1.0, 1.0},
-                                {true, 1.0 / 0.0254, 0.0254 / 4.4482216152605, 1.8}};
+constexpr HostUnits kHosts[] = {{false, 1000.0, 1.0, 1.0, 1.0},
+                                {true, 1.0 / 0.0254, 0.0254 / 4.4482216152605, 1.8, 9331.79}};
 
 // What a saved host holds of primitives and materials.
 struct Saved {
@@ -253,10 +256,11 @@ TEST_F(RadiationUnitsTest, TssMaterialValuesAreReadInTheUnitsTheirTextsName) {
     EXPECT_EQ(0u, saved.materials.count("noenergy"));
     EXPECT_EQ(0u, saved.materials.count("yards"));
     EXPECT_EQ(0u, saved.collectors.at("plate").count("material"));
-    // SI to the host: density M/L^3, specific heat L^2/T, conductivity M L/T.
+    // SI to the host: density M/L^3, specific heat L^2/T, conductivity M L/T,
+    // the thermal ones in the host's energy unit.
     const double density = host.mass / std::pow(host.length, 3);
-    const double specificHeat = host.length * host.length / host.temperature;
-    const double conductivity = host.mass * host.length / host.temperature;
+    const double specificHeat = host.length * host.length / host.temperature / host.energy;
+    const double conductivity = host.mass * host.length / host.temperature / host.energy;
     const auto& si = saved.materials.at("si");
     EXPECT_TRUE(Near(2700 * density, si.at("MassDensity")));
     EXPECT_TRUE(Near(900 * specificHeat, si.at("SpecificHeat")));
