@@ -234,6 +234,8 @@ int ExportToFile(Trel::Caeapi::IMaster* master, EntryServices& services,
       SetUpTargetUnits(model, hasSolution, true);
     else
       Brenn::UnitsConverter::Get().SetTargetRelativeTemperature(true);
+    // The writers scale an English host's thermal values with the selector.
+    Brenn::UnitSelector::Get().Set(model.IsHostEnglishUnits() ? 2 : 1);
     model.GetFromVorn(true, nullptr);
     std::string radType;
     std::string materialFile;

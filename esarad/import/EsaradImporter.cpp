@@ -8,6 +8,7 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "foundation/services/TextFileCheck.h"
+#include "foundation/units/UnitSelector.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 #include "import_model/send/SendModel.h"
@@ -161,8 +162,12 @@ void CEsaradImporter::CreateMaterials(const CEsaradPrimitive& primitive, Primiti
     material.SetType(MaterialRecord::kIsotropic);
     PropertyBag& values = material.GetProperties();
     values.SetDouble(stSF::Get(1831), bulk[0]);
-    values.SetDouble(stSF::Get(1832), bulk[1]);
-    values.SetDouble(stSF::Get(1833), bulk[2]);
+    // A bulk holds SI values; a thermal one is divided by the factor of its
+    // unit kind, so that an English host holds it in the energy unit of its
+    // other thermal values.
+    const Brenn::UnitSelector& scale = Brenn::UnitSelector::Get();
+    values.SetDouble(stSF::Get(1832), bulk[1] / scale.Factor(Brenn::kSpecificHeatUnitKind));
+    values.SetDouble(stSF::Get(1833), bulk[2] / scale.Factor(Brenn::kConductivityUnitKind));
     model.materials.insert(material);
     found = materialIds_.emplace(bulk, id).first;
   }

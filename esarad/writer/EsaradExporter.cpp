@@ -18,6 +18,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
 
 namespace BrennVorn {
@@ -192,6 +193,11 @@ void CEsaradExporter::WriteHeader(TextSink& out, const std::string& modelName) {
 
 void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
   static const int kProperties[] = {kMassDensity, kSpecificHeat, kThermalConductivity};
+  // A bulk holds SI values: a thermal value that an English host holds in its
+  // own energy unit is multiplied by the factor of its unit kind.
+  const Brenn::UnitSelector& scale = Brenn::UnitSelector::Get();
+  const double factors[] = {1.0, scale.Factor(Brenn::kSpecificHeatUnitKind),
+                            scale.Factor(Brenn::kConductivityUnitKind)};
   for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
     const bool orthotropic = it.TypeName() == stSF::Get(kOrthotropicMaterial);
     if (!orthotropic && it.TypeName() != stSF::Get(kIsotropicMaterial)) {
@@ -210,7 +216,7 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
       const char* property = Text(kProperties[k]);
       double value = 0;
       if (MaterialNumber(it, property, "ESARAD", value)) {
-        out << value;
+        out << value * factors[k];
       } else {
         out << "0.0";
         missing += (missing.empty() ? "" : ", ") + std::string(property);

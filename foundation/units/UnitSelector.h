@@ -7,6 +7,17 @@
 
 namespace Brenn {
 
+// Unit kinds of the thermal values that an English model holds in its own
+// energy unit: the factor of the kind turns such a value into the unit of the
+// model's coherent system (inch, lbf-s^2/in, second), and dividing by it turns
+// a coherent value into the one the model holds. Every reader and writer of a
+// thermal value uses these, so that one English model holds one scale.
+constexpr int kHeatFluxUnitKind = 19;
+constexpr int kConvectionUnitKind = 20;
+constexpr int kConductivityUnitKind = 21;
+constexpr int kSpecificHeatUnitKind = 23;
+constexpr int kHeatLoadUnitKind = 27;
+
 class UnitSelector {
  public:
   // The selector, created as 1 on first use and kept for the life of the process.

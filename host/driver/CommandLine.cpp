@@ -491,7 +491,10 @@ Commands:
                                          one in the background)
   check [--detail] [--quiet]             ModelCheck; prints warnings and errors
   props [--subset 1|2] [--elements 1,2,...] [--keyin T]
-                                         CalculateProps; prints what it wrote
+                                         CalculateProps; prints what it wrote,
+                                         each value with its unit (a thermal
+                                         value in uJ or, in an English host,
+                                         in Btu of 9331.79 lbf-in)
   query --type 0|1|2 [--elements 1,2,...]
                                          QueryElements; prints the values
   showlog --kind K [--dir D] [--base B]  ShowLog ("logfile" comes from --attr)

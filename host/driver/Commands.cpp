@@ -18,6 +18,7 @@
 #include "host/driver/EventPrinter.h"
 #include "host/driver/HostDefaults.h"
 #include "host/driver/PluginLibrary.h"
+#include "host/driver/UnitText.h"
 #include "host/standin/Host.h"
 
 namespace vornhost {
@@ -46,17 +47,23 @@ using QueryElementsFunction = int(IMaster*, int queryType, int count, const int*
 constexpr int kHostVersion = 75007;
 
 // The result properties of the solid-properties object; the plug-in fills them.
-const char* const kSolidPropertyResults[] = {"Surface Area",
-                                             "Volume",
-                                             "Total Mass",
-                                             "Structural Mass",
-                                             "Nonstructural Mass",
-                                             "Total Mass Thermal Capacitance",
-                                             "Structural Mass Thermal Capacitance",
-                                             "Nonstructural Mass Thermal Capacitance",
-                                             "X CG",
-                                             "Y CG",
-                                             "Z CG"};
+// Energy per temperature step.
+const standin::Dims kCapacitance =
+    standin::dims::Make(-2, 2, 1, -1, 0, 0, 0, "Thermal_Capacitance");
+
+// The results of the solid properties, each with its unit.
+const std::pair<const char*, standin::Dims> kSolidPropertyResults[] = {
+    {"Surface Area", standin::dims::Area()},
+    {"Volume", standin::dims::Make(0, 3, 0, 0, 0, 0, 0, "Volume")},
+    {"Total Mass", standin::dims::Mass()},
+    {"Structural Mass", standin::dims::Mass()},
+    {"Nonstructural Mass", standin::dims::Mass()},
+    {"Total Mass Thermal Capacitance", kCapacitance},
+    {"Structural Mass Thermal Capacitance", kCapacitance},
+    {"Nonstructural Mass Thermal Capacitance", kCapacitance},
+    {"X CG", standin::dims::Length()},
+    {"Y CG", standin::dims::Length()},
+    {"Z CG", standin::dims::Length()}};
 
 // The command attributes of the export's and the import's options (the
 // import's positions are texts, exactly as given, so that the plug-in's
@@ -502,7 +509,7 @@ std::string RunProps(Session& session, const Command& command) {
   if (command.Has("--keyin")) {
     table.Double("keyin temperature", command.Double("--keyin"), standin::dims::Temperature());
   }
-  for (const char* name : kSolidPropertyResults) table.Double(name, 0.0).Unset();
+  for (const auto& [name, dims] : kSolidPropertyResults) table.Double(name, 0.0, dims).Unset();
   table.MultiText("Additional Information", {});
 
   const std::size_t before = session.host.Recorder().Events().size();
@@ -518,8 +525,13 @@ std::string RunProps(Session& session, const Command& command) {
     if (event.channel != standin::Channel::Write || event.key != table.Key()) continue;
     if (!shown.insert(event.property).second) continue;
     const auto property = set->Find(event.property);
+    // Each value with the unit the host shows it in.
+    std::string unit;
+    if (property && property->kind == standin::ValueKind::Double && property->tableKey == 0)
+      unit = UnitText(property->Unit(0), session.host.Query().Data().services.englishUnits);
     Out(event.property + ": " +
-        (property ? standin::RenderValue(session.host.Query().Data(), *property) : event.value));
+        (property ? standin::RenderValue(session.host.Query().Data(), *property) : event.value) +
+        (unit.empty() ? "" : " " + unit));
   }
   PrintResult(result);
   if (result == 0) return "";

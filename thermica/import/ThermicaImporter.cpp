@@ -7,6 +7,7 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "foundation/services/TextFileCheck.h"
+#include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
@@ -389,8 +390,15 @@ void CThermicaImporter::CreateMaterials(HostModel& model) {
     // uses; the model's values are in its unit system, the geometry's.
     PropertyBag& values = material.GetProperties();
     values.SetDouble(stSF::Get(1831), FromSi(kDensityQuantity, m.d[8], model.unitSystem));
-    values.SetDouble(stSF::Get(1832), FromSi(kSpecificHeatQuantity, m.d[7], model.unitSystem));
-    values.SetDouble(stSF::Get(1833), FromSi(kConductivityQuantity, m.d[6], model.unitSystem));
+    // A thermal value is divided by the factor of its unit kind, so that an
+    // English host holds it in the energy unit of its other thermal values.
+    const Brenn::UnitSelector& scale = Brenn::UnitSelector::Get();
+    values.SetDouble(stSF::Get(1832),
+                     FromSi(kSpecificHeatQuantity, m.d[7], model.unitSystem) /
+                         scale.Factor(Brenn::kSpecificHeatUnitKind));
+    values.SetDouble(stSF::Get(1833),
+                     FromSi(kConductivityQuantity, m.d[6], model.unitSystem) /
+                         scale.Factor(Brenn::kConductivityUnitKind));
     model.materials.insert(material);
     materialIdByName_.emplace(m.name, materialId);
 

@@ -12,6 +12,7 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "foundation/services/TextFileCheck.h"
+#include "foundation/units/UnitSelector.h"
 #include "import_model/model/PrimitiveSupport.h"
 #include "import_model/model/TypedEntities.h"
 #include "import_model/send/SendModel.h"
@@ -26,10 +27,16 @@ using Brenn::tssPrimitive;
 
 namespace {
 
-// Quantity codes of the unit conversion.
-constexpr int kSpecificHeatCode = 7;
-constexpr int kDensityCode = 15;
-constexpr int kConductivityCode = 26;
+// A material value's quantity code of the unit conversion, its unit kind of
+// the English scale and its SI unit.
+struct UnitOfValue {
+  int code;
+  int kind;
+  const char* si;
+};
+constexpr UnitOfValue kDensity = {15, -1, "kg/m^3"};
+constexpr UnitOfValue kSpecificHeat = {7, Brenn::kSpecificHeatUnitKind, "j/(kg-k)"};
+constexpr UnitOfValue kConductivity = {26, Brenn::kConductivityUnitKind, "w/(m-k)"};
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -56,8 +63,6 @@ int MaterialType(const Brenn::tssMaterialData& d) {
   return 0;
 }
 
-// Reports what of a record of a companion file is not imported. The record
-// has no line: the message names its file instead of the geometry file.
 // Names the optical values of a TSS optical property that no surface can have,
 // with the optical file.
 void NameOpticalLimits(const std::string& name, const Brenn::tssOpticalData& d) {
@@ -77,23 +82,34 @@ void NameOpticalLimits(const std::string& name, const Brenn::tssOpticalData& d) 
   check({value(d.solSpec, "sol_spec")});
 }
 
-void ReportNotImported(const std::string& file, const char* kind, const std::string& name,
-                       const std::string& what) {
-  if (what.empty()) return;
-  const std::string text =
-      ::FormatHostMessage("Error: %s %s: %s\n", kind, name.c_str(), what.c_str());
+// Reports what of a record of a companion file is not imported. The record
+// has no line: the message names its file instead of the geometry file.
+void ReportOnRecord(const std::string& file, const std::string& text, bool error) {
   Brenn::ReaderDiagnostics* diagnostics = Brenn::ReaderDiagnostics::Current();
   if (diagnostics == nullptr || file.empty()) {
-    Brenn::ReportReaderError(text);
+    if (error)
+      Brenn::ReportReaderError(text);
+    else
+      Brenn::ReportReaderWarning(text);
     return;
   }
   const std::string geometry = diagnostics->File();
   const int line = diagnostics->Line();
   diagnostics->SetFile(file);
   diagnostics->SetLine(0);
-  diagnostics->Error(text);
+  if (error)
+    diagnostics->Error(text);
+  else
+    diagnostics->Warning(text);
   diagnostics->SetFile(geometry);
   diagnostics->SetLine(line);
+}
+
+void ReportNotImported(const std::string& file, const char* kind, const std::string& name,
+                       const std::string& what) {
+  if (what.empty()) return;
+  ReportOnRecord(file, ::FormatHostMessage("Error: %s %s: %s\n", kind, name.c_str(), what.c_str()),
+                 true);
 }
 
 // The tables of a material, which the host's materials do not take from a
@@ -262,26 +278,37 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
     std::string refused;
     // The host's names, the same for both kinds of material: an orthotropic
     // material's second and third conductivities follow its first.
-    auto convert = [&](const Brenn::PropertyValue& v, int code, const std::string& name,
-                       const char* keyword) {
+    // A thermal value in SI is divided by the factor of its unit kind, so that
+    // an English host holds it in the energy unit of its other thermal values.
+    std::string withoutUnits;
+    auto convert = [&](const Brenn::PropertyValue& v, const UnitOfValue& unit,
+                       const std::string& name, const char* keyword) {
       if (!v.set || !refused.empty()) return;
       double value = 0.0;
       std::string problem;
-      if (Brenn::ConvertUnitText(code, v.unitText, v.value, value, problem))
-        bag.SetDouble(name, value);
+      if (Brenn::ConvertUnitText(unit.code, v.unitText, v.value, value, problem))
+        bag.SetDouble(name, value / Brenn::UnitSelector::Get().Factor(unit.kind));
       else
         refused = std::string("its ") + keyword + ": " + problem;
+      if (v.unitText.empty())
+        withoutUnits += (withoutUnits.empty() ? "" : ", ") + std::string(keyword) + " (" +
+                        unit.si + ")";
     };
-    convert(d.density, kDensityCode, stSF::Get(1831), "density");
-    convert(d.specHeat, kSpecificHeatCode, stSF::Get(1832), "spec_heat");
+    convert(d.density, kDensity, stSF::Get(1831), "density");
+    convert(d.specHeat, kSpecificHeat, stSF::Get(1832), "spec_heat");
     if (type == MaterialRecord::kIsotropic) {
-      if (d.betaCond.value != 0.0)
-        convert(d.betaCond, kConductivityCode, stSF::Get(1833), "beta_cond");
+      if (d.betaCond.value != 0.0) convert(d.betaCond, kConductivity, stSF::Get(1833), "beta_cond");
     } else if (ortho) {
-      convert(d.betaCond, kConductivityCode, stSF::Get(1833), "beta_cond");
-      convert(d.gammaCond, kConductivityCode, stSF::Get(1835), "gamma_cond");
-      convert(d.thetaCond, kConductivityCode, stSF::Get(1836), "theta_cond");
+      convert(d.betaCond, kConductivity, stSF::Get(1833), "beta_cond");
+      convert(d.gammaCond, kConductivity, stSF::Get(1835), "gamma_cond");
+      convert(d.thetaCond, kConductivity, stSF::Get(1836), "theta_cond");
     }
+    if (refused.empty() && !withoutUnits.empty())
+      ReportOnRecord(materialFile_,
+                     ::FormatHostMessage("Warning: material %s gives no units for %s: read in SI "
+                                         "units\n",
+                                         material.GetName().c_str(), withoutUnits.c_str()),
+                     false);
     if (!refused.empty()) {
       ReportNotImported(materialFile_, "material", material.GetName(),
                         refused +

@@ -98,6 +98,12 @@ void OnSpecHeat(tssMaterialData& m, const std::string& text) {
   ReadScalarWithUnit(text, "spec_heat", m.specHeat);
 }
 
+// "units = spec-heat, unit": the spelling of the material writers.
+void OnSpecHeatHyphen(tssMaterialData& m, const std::string& text) {
+  const std::string clean = WithoutBlanksAndQuotes(text);
+  m.specHeat.unitText = clean.substr(clean.find(',') + 1);
+}
+
 void OnCondUnits(tssMaterialData& m, const std::string& text) {
   const std::string clean = WithoutBlanksAndQuotes(text);
   std::string unit;
@@ -186,6 +192,7 @@ const std::vector<MaterialHandler>& MaterialTable() {
       {"density,", OnDensity},
       {"units_density", OnDensity},
       {"spec_heat,", OnSpecHeat},
+      {"spec-heat,", OnSpecHeatHyphen},
       {"units_spec_heat", OnSpecHeat},
       {"cond,", OnCondUnits},
       {"units_cond", OnCondUnits},

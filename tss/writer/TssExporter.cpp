@@ -18,6 +18,7 @@
 #include "foundation/files/FileHandler.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
 
 namespace BrennVorn {
@@ -348,15 +349,21 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
         << "   units = cond, \"w-m/(m^2-c)\"\n";
     double k[3] = {0, 0, 0};
     bool given[3] = {false, false, false};
-    for (int axis = 0; axis < (isotropic ? 1 : 3); ++axis)
+    // The values are read in SI, the units the lines name: a thermal value
+    // that an English host holds in its own energy unit is multiplied by the
+    // factor of its unit kind.
+    const Brenn::UnitSelector& scale = Brenn::UnitSelector::Get();
+    for (int axis = 0; axis < (isotropic ? 1 : 3); ++axis) {
       given[axis] = Constant(it, kConductivities[axis], k[axis]);
+      k[axis] *= scale.Factor(Brenn::kConductivityUnitKind);
+    }
     const bool directional = given[0] && given[1] && given[2] && (k[0] != k[1] || k[0] != k[2]);
     out << "   variable_conductivity = " << (directional ? "directional\n" : "uniform\n");
     double value = 0;
     if (Constant(it, kMassDensity, value)) out << "   density = \"" << value << "\"\n";
-    // The values are read in SI, the units the lines name.
     if (Constant(it, kSpecificHeat, value))
-      out << "   spec_heat = \"" << value << "\"\n";
+      out << "   spec_heat = \""
+          << value * scale.Factor(Brenn::kSpecificHeatUnitKind) << "\"\n";
     static const char* const kKeys[] = {"beta_cond", "gamma_cond", "theta_cond"};
     for (int axis = 0; axis < 3; ++axis)
       if (given[axis]) out << "   " << kKeys[axis] << " = \"" << k[axis] << "\"\n";

@@ -27,15 +27,18 @@ using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 // A metre, a kilogram and a kelvin step in the host's units: millimetre,
-// kilogram, degree Celsius; inch, lbf-s^2/in, degree Fahrenheit.
+// kilogram, degree Celsius; inch, lbf-s^2/in, degree Fahrenheit; and the
+// host's energy unit in its coherent one: an English host holds its thermal
+// values in an energy unit of 9331.79 lbf-in.
 struct HostUnits {
   bool inches;
   double length;
   double mass;
   double temperature;
+  double energy;
 };
-constexpr HostUnits kHosts[] = {{false, 1000.0, 1.0, 1.0},
-                                {true, 1.0 / 0.0254, 0.0254 / 4.4482216152605, 1.8}};
+constexpr HostUnits kHosts[] = {{false, 1000.0, 1.0, 1.0, 1.0},
+                                {true, 1.0 / 0.0254, 0.0254 / 4.4482216152605, 1.8, 9331.79}};
 
 // What a saved host holds of primitives and materials.
 struct Saved {
@@ -253,10 +256,11 @@ TEST_F(RadiationUnitsTest, TssMaterialValuesAreReadInTheUnitsTheirTextsName) {
     EXPECT_EQ(0u, saved.materials.count("noenergy"));
     EXPECT_EQ(0u, saved.materials.count("yards"));
     EXPECT_EQ(0u, saved.collectors.at("plate").count("material"));
-    // SI to the host: density M/L^3, specific heat L^2/T, conductivity M L/T.
+    // SI to the host: density M/L^3, specific heat L^2/T, conductivity M L/T,
+    // the thermal ones in the host's energy unit.
     const double density = host.mass / std::pow(host.length, 3);
-    const double specificHeat = host.length * host.length / host.temperature;
-    const double conductivity = host.mass * host.length / host.temperature;
+    const double specificHeat = host.length * host.length / host.temperature / host.energy;
+    const double conductivity = host.mass * host.length / host.temperature / host.energy;
     const auto& si = saved.materials.at("si");
     EXPECT_TRUE(Near(2700 * density, si.at("MassDensity")));
     EXPECT_TRUE(Near(900 * specificHeat, si.at("SpecificHeat")));
@@ -271,6 +275,78 @@ TEST_F(RadiationUnitsTest, TssMaterialValuesAreReadInTheUnitsTheirTextsName) {
     EXPECT_TRUE(Near(10 * 3.2808 * 1.8 / 3600 / 0.00094787 * conductivity,
                      british.at("ThermalConductivity"), 1e-4));
     EXPECT_TRUE(Near(200 * conductivity, saved.materials.at("kilowatt").at("ThermalConductivity")));
+  }
+}
+
+// The material writers' own spelling of the specific heat's unit line is read,
+// and a value given without units is read in SI with a word in the log.
+TEST_F(RadiationUnitsTest, TssSpecHeatLineIsReadAndValuesWithoutUnitsAreNamed) {
+  const std::string geometry = dir_.File("plate.tss");
+  std::ofstream(geometry, std::ios::binary) << "rectangle plate\nunits= meters\n"
+                                               "param= 0, 0, 1, 0, 1\nmaterial= \"al\"\n";
+  const std::string materials = dir_.File("plate.mat");
+  std::ofstream(materials, std::ios::binary) << "material al\n"
+                                                "   units = density, \"kg/m^3\"\n"
+                                                "   units = spec-heat, \"kj/(kg-c)\"\n"
+                                                "   units = cond, \"kw-m/(m^2-c)\"\n"
+                                                "   variable_conductivity = uniform\n"
+                                                "   density = \"2700\"\n"
+                                                "   spec_heat = \"0.896\"\n"
+                                                "   beta_cond = \"0.167\"\n"
+                                                "material bare\n"
+                                                "   density = \"7850\"\n"
+                                                "   spec_heat = \"460\"\n";
+  for (const HostUnits& host : kHosts) {
+    SCOPED_TRACE(host.inches ? "inch host" : "mm host");
+    const Outcome outcome = Import("TSS", {geometry, materials}, host);
+    EXPECT_EQ(0, outcome.status) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr(materials + ": Warning: material bare gives no units for "
+                                                   "density (kg/m^3), spec_heat (j/(kg-k)): "
+                                                   "read in SI units"))
+        << outcome.out;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("material al gives no units")));
+    EXPECT_THAT(outcome.out, HasSubstr("0 errors and 1 warnings reading " + geometry));
+    EXPECT_THAT(outcome.out, HasSubstr("No errors found"));
+    const Saved saved = Parse(ReadFile(SavedFile()));
+    const double specificHeat = host.length * host.length / host.temperature / host.energy;
+    const double conductivity = host.mass * host.length / host.temperature / host.energy;
+    EXPECT_TRUE(Near(896 * specificHeat, saved.materials.at("al").at("SpecificHeat")));
+    EXPECT_TRUE(Near(167 * conductivity, saved.materials.at("al").at("ThermalConductivity")));
+    EXPECT_TRUE(Near(460 * specificHeat, saved.materials.at("bare").at("SpecificHeat")));
+  }
+}
+
+// Our own TSS export names the units of every value it writes: its material
+// file reads back without a word about units, with the values it held.
+TEST_F(RadiationUnitsTest, TssExportGivesEveryValueItsUnits) {
+  const std::string geometry = dir_.File("plate.tss");
+  std::ofstream(geometry, std::ios::binary) << "rectangle plate\nunits= meters\n"
+                                               "param= 0, 0, 1, 0, 1\nmaterial= \"al\"\n";
+  const std::string materials = dir_.File("plate.mat");
+  std::ofstream(materials, std::ios::binary) << "material al\n"
+                                                "   units_density = kg/m^3\n"
+                                                "   units_spec_heat = j/(kg-k)\n"
+                                                "   units_cond = w/(m-k)\n"
+                                                "   density = 2700\n"
+                                                "   spec_heat = 896\n"
+                                                "   beta_cond = 167\n";
+  for (const HostUnits& host : kHosts) {
+    SCOPED_TRACE(host.inches ? "inch host" : "mm host");
+    ASSERT_EQ(0, Import("TSS", {geometry, materials}, host).status);
+    std::vector<std::string> words = {"--state", SavedFile(), "export", "--type",
+                                      "Radiation Model", "--rad-type", "TSS", "--target",
+                                      dir_.File("out.tss"), "--mat", dir_.File("out.mat")};
+    const Outcome exported = dir_.Run(words, CleanEnvironment({}));
+    ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+    const std::string written = ReadFile(dir_.File("out.mat"));
+    for (const char* line : {"units = density, ", "units = spec-heat, ", "units = cond, "})
+      EXPECT_THAT(written, HasSubstr(line)) << written;
+    const Outcome back = Import("TSS", {dir_.File("out.tss"), dir_.File("out.mat")}, host);
+    EXPECT_EQ(0, back.status) << back.out;
+    EXPECT_THAT(back.out, Not(HasSubstr("gives no units"))) << back.out;
+    const Saved saved = Parse(ReadFile(SavedFile()));
+    const double specificHeat = host.length * host.length / host.temperature / host.energy;
+    EXPECT_TRUE(Near(896 * specificHeat, saved.materials.at("al").at("SpecificHeat"), 5e-6));
   }
 }
 

@@ -292,15 +292,65 @@ TEST_F(VornhostTest, PropsPrintsWhatThePluginWroteIntoTheResultObject) {
   EXPECT_EQ(0, whole.status) << whole.err;
   // Two 100 x 100 mm quads 3 mm thick and a 100 x 100 x 50 mm block, in the
   // host's mm and kg: 4.087 kg of aluminium and steel.
-  EXPECT_THAT(whole.out, HasSubstr("\nVolume: 560000\nTotal Mass: 4.0869999999999997\n"));
-  EXPECT_THAT(whole.out, StartsWith("Surface Area: "));
-  EXPECT_THAT(whole.out, EndsWith("\nZ CG: 24.009053095179841\nresult: 0\n"));
+  // Each value with its unit.
+  EXPECT_THAT(whole.out,
+              HasSubstr("\nVolume: 560000 mm^3\nTotal Mass: 4.0869999999999997 kg\n"));
+  EXPECT_THAT(whole.out, StartsWith("Surface Area: 60000 mm^2\n"));
+  EXPECT_THAT(whole.out, HasSubstr("\nTotal Mass Thermal Capacitance: "));
+  EXPECT_THAT(whole.out, HasSubstr(" uJ/C\n"));
+  EXPECT_THAT(whole.out, EndsWith("\nZ CG: 24.009053095179841 mm\nresult: 0\n"));
   EXPECT_THAT(whole.err, HasSubstr("[progress] Solid Properties Check"));
 
   const Outcome block =
       Run({"--state", kData + "sample.xml", "props", "--subset", "2", "--elements", "3"});
   EXPECT_EQ(0, block.status) << block.err;
-  EXPECT_THAT(block.out, HasSubstr("\nVolume: 499999.99999999994\n"));
+  EXPECT_THAT(block.out, HasSubstr("\nVolume: 499999.99999999994 mm^3\n"));
+}
+
+// The sample's own solver input file, imported into an English host: the same
+// bracket in inches, lbf-s^2/in and the Btu per degree Fahrenheit that the
+// host's thermal values are held in (9331.79 lbf-in), each value named with
+// its unit.
+TEST_F(VornhostTest, PropsOfAnEnglishHostNameTheirUnitsAndAgreeWithTheMetricHost) {
+  const auto value = [](const std::string& out, const std::string& name, const std::string& unit) {
+    const std::size_t at = out.find("\n" + name + ": ");
+    EXPECT_NE(std::string::npos, at) << name << "\n" << out;
+    if (at == std::string::npos) return 0.0;
+    const std::size_t from = at + name.size() + 3;
+    const std::string line = out.substr(from, out.find('\n', from) - from);
+    EXPECT_THAT(line, EndsWith(" " + unit)) << name;
+    return std::stod(line);
+  };
+  const Outcome metric = Run({"--state", kData + "sample.xml", "props"});
+  ASSERT_EQ(0, metric.status) << metric.err;
+  const std::string exported = Path("sample.xml");
+  ASSERT_EQ(0, Run({"--state", kData + "sample.xml", "export", "--file", exported}).status);
+  const std::string job =
+      Write("english.txt", "import --type 3 --file \"" + exported + "\"\nprops\n");
+  const Outcome english = Run({"--english-units", "run", job});
+  ASSERT_EQ(0, english.status) << english.err;
+  std::remove((exported.substr(0, exported.size() - 4) + ".map").c_str());
+  const double inch = 25.4;                                    // mm
+  const double slinch = 4.4482216152605 / 0.0254;              // kg
+  const double btu = 9331.79 * 4.4482216152605 * 0.0254 * 1e6;  // uJ
+  const double fahrenheit = 1 / 1.8;                           // C
+  struct Row {
+    const char* name;
+    const char* metricUnit;
+    const char* englishUnit;
+    double englishInMetric;  // one English unit in the metric host's unit
+  };
+  const Row rows[] = {{"Volume", "mm^3", "in^3", inch * inch * inch},
+                      {"Total Mass", "kg", "lbf-s^2/in", slinch},
+                      {"Total Mass Thermal Capacitance", "uJ/C", "Btu/F", btu / fahrenheit},
+                      {"X CG", "mm", "in", inch}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const double m = value("\n" + metric.out, row.name, row.metricUnit);
+    const double e = value(english.out, row.name, row.englishUnit);
+    // The solver input file holds eight digits.
+    EXPECT_NEAR(m, e * row.englishInMetric, 1e-6 * m);
+  }
 }
 
 // A rectangular section arrives as the host's "BAR" shape: a solid bar, with

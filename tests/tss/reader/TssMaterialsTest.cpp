@@ -117,7 +117,12 @@ TEST(TssMaterialTest, ScalarValuesAndUnitTexts) {
                                   "units = spec-heat, kj/(kg-c)", "spec_heat = \"7\""});
   ExpectValue(m.Data().betaCond, true, 1.0, "");
   EXPECT_EQ(m.Data().betaCond.name, "beta_cond");
-  ExpectValue(m.Data().specHeat, true, 7, "j/(g-k)");
+  // The writers' own spelling names the unit of spec_heat too: the later line wins.
+  ExpectValue(m.Data().specHeat, true, 7, "kj/(kg-c)");
+  ExpectValue(Material({"units = spec-heat, \"kj/(kg-c)\"", "spec_heat = 0.9"}).Data().specHeat,
+              true, 0.9, "kj/(kg-c)");
+  ExpectValue(Material({"UNITS = SPEC-HEAT, BTU/(LBM-F)"}).Data().specHeat, false, 0,
+              "btu/(lbm-f)");
 }
 
 TEST(TssMaterialTest, WordValues) {
