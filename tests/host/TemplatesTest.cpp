@@ -63,8 +63,9 @@ const char* const kDimensionlessWords[] = {
     // Loss coefficients of the flow (pressure drops per dynamic pressure).
     "Head Loss", "Drag Coefficient", "Geometric Factor", "Bias",
     // A planet's distance from the sun, in astronomical units; molar masses,
-    // in grams per mole whatever the unit system.
-    "Sun-Planet Distance", "Molar Mass", "MolarMass",
+    // in grams per mole, and wavelengths, in micrometres, whatever the unit
+    // system.
+    "Sun-Planet Distance", "Molar Mass", "MolarMass", "Wavelength",
     // Of a flux C * dT^n the parameter C has a unit that depends on n.
     "Convection Parameter",
     // Tables of an orbit's vectors, whose columns carry their own quantities.

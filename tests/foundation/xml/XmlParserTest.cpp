@@ -134,6 +134,18 @@ TEST_F(XmlParserTest, EndHandlerSeesElementAttributesAndText) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"Name 3 two a no-B [Steel & co] root=F"}));
 }
 
+// A leaf's end handler sees only the text after an element inside it, and
+// learns that an element interrupted its text.
+void EndWithElements(const CXMLData& data) {
+  gEvents.push_back(Describe("end", data) + (data.Current().HoldsElements() ? " split" : ""));
+}
+
+TEST_F(XmlParserTest, EndHandlerLearnsWhetherAnElementStoodInside) {
+  TestFile file({{"Value", nullptr, &EndWithElements}, {"Plain", nullptr, &EndWithElements}});
+  file.ReadText("<Root><Value>1<br/>00</Value><Plain>100</Plain></Root>");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"end Value [00] split", "end Plain [100]"}));
+}
+
 TEST_F(XmlParserTest, DelegateReceivesEveryNestedElement) {
   const struct {
     const char* document;
