@@ -18,6 +18,7 @@
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
 #include "tests/host/driver/RadiationFixture.h"
+#include "tests/host/driver/RadiationImportFixture.h"
 #include "tests/host/driver/RadiationState.h"
 #include "tests/host/driver/VornhostRunner.h"
 
@@ -26,53 +27,17 @@ namespace {
 namespace dims = standin::dims;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using vornhost_test::CleanEnvironment;
 using vornhost_test::kPartialLine;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
-using vornhost_test::ScratchDirectory;
 using vornhost_test::State;
 
 const double kPi = std::acos(-1.0);
 
-// The host's length of a length in metres.
-double HostLength(double metres, bool inches) { return inches ? metres / 0.0254 : metres * 1000; }
+using vornhost_test::HostLength;
+using vornhost_test::Number;
 
-class RadiationPlacementsTest : public ::testing::Test {
- protected:
-  Outcome Run(std::vector<std::string> words, bool inches) {
-    if (inches) words.insert(words.begin(), "--english-units");
-    return dir_.Run(words, CleanEnvironment({}));
-  }
-  Outcome Import(const std::string& format, const std::string& file, bool inches) {
-    return Run({"--save", Saved(), "import", "--type", "6", "--rad-type", format, "--file", file},
-               inches);
-  }
-  Outcome Export(const std::string& state, const std::string& format, const std::string& target,
-                 bool inches) {
-    std::vector<std::string> words = {"--state",    state,  "export",   "--type", "Radiation Model",
-                                      "--rad-type", format, "--target", target};
-    if (format == "TSS")
-      words.insert(words.end(), {"--mat", File("out.mat"), "--opt", File("out.opt")});
-    return Run(words, inches);
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = File(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  std::string File(const std::string& name) const { return dir_.File(name); }
-  std::string Saved() const { return dir_.File("saved.xml"); }
-  State Back() const { return vornhost_test::Parse(ReadFile(Saved())); }
-
-  ScratchDirectory dir_;
-};
-
-double Number(const vornhost_test::Primitive& p, const std::string& name, std::size_t i = 0) {
-  const auto found = p.properties.find(name);
-  if (found == p.properties.end() || found->second.numbers.size() <= i) return -1e300;
-  return found->second.numbers[i];
-}
+class RadiationPlacementsTest : public vornhost_test::RadiationImportTest {};
 
 // The origin of the coordinate system a primitive names.
 std::vector<double> Origin(const State& state, const vornhost_test::Primitive& p) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/RadiationImportFixture.h"
 #include "tests/host/driver/RadiationState.h"
 #include "tests/host/driver/RadiationVectors.h"
 #include "tests/host/driver/VornhostRunner.h"
@@ -21,16 +22,12 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using vornhost_test::CleanEnvironment;
 using vornhost_test::kPartialLine;
 using vornhost_test::Outcome;
-using vornhost_test::ReadFile;
-using vornhost_test::ScratchDirectory;
 using vornhost_test::State;
 using namespace vornhost_test::vectors;
 
-// The host's length of a length in metres.
-double HostLength(double metres, bool inches) { return inches ? metres / 0.0254 : metres * 1000; }
+using vornhost_test::HostLength;
 
 // The six points of a SHIFT.
 struct Shift {
@@ -127,24 +124,7 @@ std::vector<Case> Cases() {
   };
 }
 
-class RadiationShiftTest : public ::testing::Test {
- protected:
-  Outcome Import(const std::string& file, bool inches) {
-    std::vector<std::string> words = {"--save",     Saved(),    "import", "--type", "6",
-                                      "--rad-type", "Thermica", "--file", file};
-    if (inches) words.insert(words.begin(), "--english-units");
-    return dir_.Run(words, CleanEnvironment({}));
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = dir_.File(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  std::string Saved() const { return dir_.File("saved.xml"); }
-  State Back() const { return vornhost_test::Parse(ReadFile(Saved())); }
-
-  ScratchDirectory dir_;
-};
+class RadiationShiftTest : public vornhost_test::RadiationImportTest {};
 
 TEST_F(RadiationShiftTest, ShiftsAreRigidMotionsInsideThePlacement) {
   const std::vector<Case> cases = Cases();
@@ -155,7 +135,7 @@ TEST_F(RadiationShiftTest, ShiftsAreRigidMotionsInsideThePlacement) {
   const std::string file = Write("shifts.thm", text);
   for (const bool inches : {false, true}) {
     SCOPED_TRACE(inches ? "inch host" : "millimetre host");
-    const Outcome outcome = Import(file, inches);
+    const Outcome outcome = Import("Thermica", file, inches);
     EXPECT_EQ(0, outcome.status) << outcome.out;
     EXPECT_THAT(outcome.out, HasSubstr("No errors found")) << outcome.out;
     const State back = Back();
@@ -202,7 +182,7 @@ TEST_F(RadiationShiftTest, PlacementsThatCannotBeReadAsWrittenAreNamed) {
                                      Rectangle(3) + "$END\n");
   for (const bool inches : {false, true}) {
     SCOPED_TRACE(inches ? "inch host" : "millimetre host");
-    const Outcome outcome = Import(file, inches);
+    const Outcome outcome = Import("Thermica", file, inches);
     EXPECT_EQ(1, outcome.status) << outcome.out;
     EXPECT_THAT(outcome.out, HasSubstr(file + ":5: Error: Primitive twice-1-RECT-R1: TRAX is given "
                                               "twice (TRAX=1, then TRAX=2); the last is kept\n"))
