@@ -73,6 +73,11 @@ TEST_F(KitProgramsTest, TableNamesTheInstalledPrograms) {
 TEST_F(KitProgramsTest, MonitorTranslatesPreprocessesAndChecksRequests) {
   fs::create_directories(work_ / "run dir");
   fs::create_directories(work_ / "out");
+  // The preprocessor reads its input file; without one it fails.
+  EXPECT_NE(0,
+            Run(KitProgram::kSolverMonitor, {"-rd", "run dir\\", "-if", "a.xml", "-preprocessor"}));
+  EXPECT_FALSE(fs::exists(work_ / "run dir" / "INPF"));
+  std::ofstream(work_ / "a.xml") << "<SolutionFile/>\n";
   EXPECT_EQ(0, Run(KitProgram::kSolverMonitor, {"-rd", "run dir", "-translate", "SINDA",
                                                 "-translate_ofile", "out\\model.sin"}));
   EXPECT_EQ(0,
@@ -95,6 +100,11 @@ TEST_F(KitProgramsTest, ConvertersAndResultsGeneratorWriteTheirOutputs) {
   EXPECT_EQ(
       0, Run(KitProgram::kPlot3dConverter, {"-i", "grid.p3d", "-o", "grid.unv", "-from_plot3d"}));
   EXPECT_EQ(0, Run(KitProgram::kInpfConverter, {"-i", "model.inpf", "-o", "output.unv"}));
+  // The results generator reads its input file; without one it fails.
+  EXPECT_NE(0,
+            Run(KitProgram::kResultsGenerator, {"-xml", "-cgns", "-if", "r.xml", "-o", "r.cgns"}));
+  EXPECT_FALSE(fs::exists(work_ / "r.cgns"));
+  std::ofstream(work_ / "r.xml") << "<SolutionFile/>\n";
   EXPECT_EQ(0,
             Run(KitProgram::kResultsGenerator, {"-xml", "-cgns", "-if", "r.xml", "-o", "r.cgns"}));
   const std::string unv = Contents(work_ / "grid.unv");
