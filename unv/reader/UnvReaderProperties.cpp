@@ -88,6 +88,8 @@ int UnvReader::ReadPhysicals(std::istream& in, UnvModel& model) {
     const long long entries = head[2];
     std::string name;
     if (!Line(in, name)) return false;
+    // The name fills a field of the line: the blanks after it are no part of it.
+    TrimLine(name);
     physical.SetName(name);
     std::vector<int> entry;
     std::vector<int> ints;

@@ -97,11 +97,14 @@ int UnvReader::ReadUnits(std::istream& in, UnvModel& model) {
   model.unitRecord.SetTemperatureMode(temperatureMode);
   model.unitsRead = true;
   WriteLog(FormatHostMessage("Read units\n"));
-  if (UnvUnitCodeName(unitCode) == nullptr)
+  if (UnvUnitCodeName(unitCode) == nullptr) {
+    // The factors may be the code's own or not: the reader cannot tell.
+    model.leftOut = true;
     WriteLog(FormatHostMessage(
         "Warning: %s:%lld: units code %d is not one the format defines; the values are read by "
         "the factors the dataset gives (length %.17g, force %.17g)\n",
         fileName_.c_str(), unitsLine, unitCode, lft[0], lft[1]));
+  }
   return 0;
 }
 

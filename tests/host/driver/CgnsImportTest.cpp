@@ -561,6 +561,23 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        {},
        ": zone z of base Base: coordinate CoordinateY has the conversion scale nan and offset 0, "
        "which are not finite numbers\n"},
+      // An offset beside which the grid's own extent is below a double's step: every
+      // vertex would land at one point.
+      {"an offset that puts every vertex at one point",
+       [&](int fn, int b, int z) {
+         DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByDimensional));
+         Conversion(fn, b, z, kX, 1, 8.9e18);
+       },
+       {},
+       ": zone z of base Base: the conversion of coordinate CoordinateX by the scale 1 and the "
+       "offset 8.9e+18 makes values the file keeps apart one (0 and 1 both become "
+       "8.9e+18), and the grid would lose its shape; the grid is not imported\n"},
+      {"a scale of zero",
+       [&](int fn, int b, int z) { Conversion(fn, b, z, kY, 0, 2); },
+       {},
+       ": zone z of base Base: the conversion of coordinate CoordinateY by the scale 0 and the "
+       "offset 2 makes values the file keeps apart one (0 and 1 both become 2), and the grid "
+       "would lose its shape; the grid is not imported\n"},
       {"a scale that takes the values past the range of numbers",
        [&](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByDimensional));
@@ -733,6 +750,57 @@ TEST(CgnsImportTest, RealMultiZoneGridArrivesJoined) {
   EXPECT_EQ(Count(state, "<element "), 28168);
   EXPECT_EQ(Degenerate(state), 0);
   EXPECT_EQ(Count(state, "<node "), 58576 - 1010 - 350) << outcome.out;
+}
+
+// A length unit that gives no length (UserDefined) is named with where it is
+// declared, the grid is read as it stands in the host's default unit, and the
+// import does not end as a clean one; so does a file whose second base repeats
+// cells of its first, which arrive once for each base.
+TEST(CgnsImportTest, UnitsAndBasesThatCannotBeTakenAsTheyStandAreNamed) {
+  ScratchDirectory dir;
+  {
+    cgnsfixture::Writer file("user_unit.cgns");
+    const int b = file.Base(3);
+    file.Units(b, CGNS_ENUMV(LengthUnitsUserDefined));
+    file.Grid(b, "z", {0, 1}, {0, 1}, {0, 1});
+    file.Close();
+    for (const Host& host : kHosts) {
+      SCOPED_TRACE(host.name);
+      Outcome outcome;
+      const std::string state = ImportIn(dir, host, file.Path(), outcome);
+      EXPECT_THAT(outcome.out,
+                  HasSubstr("Warning: CGNS file " + file.Path() +
+                            " declares the length unit UserDefined (the first at coordinate "
+                            "CoordinateX of zone z of base Base), which gives no length the "
+                            "import can convert: its lengths are read as they stand, in "
+                            "millimetres\n"));
+      EXPECT_THAT(outcome.out, HasSubstr(kPartialLine));
+      EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+      EXPECT_EQ(Count(state, "<node "), 8) << state;
+    }
+  }
+  for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF}) {
+    cgnsfixture::Writer file("two_bases.cgns", fileType);
+    for (const char* name : {"Base", "Again"}) {
+      const int b = file.Base(3, name);
+      file.Units(b, CGNS_ENUMV(Meter));
+      file.Grid(b, "z", {0, 1, 2}, {0, 1}, {0, 1});
+    }
+    file.Close();
+    for (const Host& host : kHosts) {
+      SCOPED_TRACE(host.name);
+      Outcome outcome;
+      const std::string state = ImportIn(dir, host, file.Path(), outcome);
+      EXPECT_THAT(outcome.out,
+                  HasSubstr("Warning: CGNS file " + file.Path() +
+                            ": 2 cells of base Again repeat cells of base Base (they lie on the "
+                            "same points); they are imported as the file gives them, with nodes "
+                            "of their own\n"));
+      EXPECT_THAT(outcome.out, HasSubstr(kPartialLine));
+      EXPECT_EQ(Count(state, "<node "), 24) << state;
+      EXPECT_EQ(Count(state, "<element "), 4) << state;
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ struct UnitCase {
   double length;
   double mass;
   int expected;
-  bool warned;
+  bool converted;  // no unit system is the file's: the mesh is taken into metres
+  int result = 0;
 };
 
 TEST(UnvConvertUnits, DetectsTheSystemByLengthAndMassFactors) {
@@ -29,13 +30,16 @@ TEST(UnvConvertUnits, DetectsTheSystemByLengthAndMassFactors) {
       {1000.0, 0.001, 8, false},
       {3.280839895013123, 0.06852175993014736, 1, false},
       {39.370078740157474, 0.0057101466608456145, 6, false},
-      // kgf over 9.80665 is not one of the pairs; the index keeps its value.
-      {1.0, 1.0 / 9.80665, 4, true},
+      // kgf over 9.80665 is not one of the pairs: the mesh alone is converted.
+      {1.0, 1.0 / 9.80665, 0, true},
+      // The foot-poundal system as its exact factors give it (a relative match).
+      {3.280839895013123, 7.2330138512098943 / 3.280839895013123, 3, false},
       // The difference to 1/9810 is below the tolerance.
       {1000.0, 1.0 / 9806.65, 7, false},
       // A difference of exactly 2^-23 still matches.
       {1.0 + tiny, 1.0, 0, false},
-      {std::nan(""), 1.0, 4, true},
+      // A length factor that is no number converts nothing: the file is refused.
+      {std::nan(""), 1.0, 4, false, 1},
   };
   for (const UnitCase& c : cases) {
     Brenn::UnvModel unv;
@@ -45,9 +49,12 @@ TEST(UnvConvertUnits, DetectsTheSystemByLengthAndMassFactors) {
     HostModel model;
     UnvConverter converter;
     UnvTest::LogCapture log;
-    EXPECT_EQ(converter.ConvertUnits(unv, model), 0);
+    EXPECT_EQ(converter.ConvertUnits(unv, model), c.result);
     EXPECT_EQ(model.unitSystem, c.expected) << c.length << " " << c.mass;
-    EXPECT_EQ(log.Text().find("Units not handled") != std::string::npos, c.warned) << c.length;
+    EXPECT_EQ(log.Text().find("lengths are converted into metres") != std::string::npos,
+              c.converted)
+        << c.length;
+    EXPECT_EQ(log.Text().find("Error: ") != std::string::npos, c.result != 0) << log.Text();
   }
 }
 
@@ -127,10 +134,12 @@ TEST(UnvConvertDriver, ConvertsASmallFile) {
   EXPECT_EQ(NodesOf(model, 3), (std::vector<int>{1, 2}));
   EXPECT_EQ(CollectorOf(model, 3)->GetType(), kBeam);
 
-  // The empty group takes no id; the file's group numbers are not kept.
-  ASSERT_EQ(model.groups.size(), 1u);
-  const GroupRecord& group = *model.groups.begin();
-  EXPECT_EQ(group.GetId(), 1);
+  // The empty group arrives empty; the file's group numbers are not kept.
+  ASSERT_EQ(model.groups.size(), 2u);
+  EXPECT_EQ(model.groups.begin()->GetName(), "Empty");
+  EXPECT_TRUE(model.groups.begin()->ElementIds().empty());
+  const GroupRecord& group = *std::next(model.groups.begin());
+  EXPECT_EQ(group.GetId(), 2);
   EXPECT_EQ(group.GetName(), "Shells");
   EXPECT_EQ(group.ElementIds(), (std::vector<int>{1, 2}));
   EXPECT_EQ(group.NodeIds(), (std::vector<int>{3}));

@@ -54,8 +54,8 @@ TEST(UnvReaderTest, TextWithoutAKnownDatasetIsNoModel) {
   }
 }
 
-// Text outside any dataset is named by its lines and counted as left out; blank
-// lines between datasets are no text.
+// Text outside any dataset is named by its lines; a line of words holds no record
+// and is not counted as one. Blank lines between datasets are no text.
 TEST(UnvReaderTest, ReadsNodesSkipsUnlistedDatasetsAndSummarises) {
   UnvTest::LogCapture log;
   UnvModel model;
@@ -68,12 +68,10 @@ TEST(UnvReaderTest, ReadsNodesSkipsUnlistedDatasetsAndSummarises) {
   const FemNode& first = *model.nodes.find(FemNode(1, 0, 0, 0));
   EXPECT_DOUBLE_EQ(first.GetX(), 1.5);
   EXPECT_DOUBLE_EQ(first.GetY(), -0.2);
-  EXPECT_TRUE(model.leftOut);
+  EXPECT_FALSE(model.leftOut);
   EXPECT_EQ(log.Text(),
-            "Warning: input:1: text outside any dataset: it is not imported\n"
+            "Warning: input:1: text outside any dataset: it holds no record and is not read\n"
             "Datasets skipped, which this import does not read: 3021 (1), 3049 (1)\n"
-            "Warning: input: 1 records that cannot be read were left out; 1 of them in text "
-            "outside any dataset\n"
             "Number of nodes read: 3\n\n\n");
 }
 

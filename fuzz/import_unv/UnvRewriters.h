@@ -1,0 +1,159 @@
+// Rewrites of a universal file, each either keeping what the file means (the
+// format ignores it) or changing it (the reader must name the change). The
+// metamorphic tests run every fixture through each; the same rewrites of the
+// fixtures seed the universal-file fuzz targets.
+#pragma once
+
+#include <cctype>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace unvrewrite {
+
+// The file's lines without their line ends; the last one may be empty.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+    lines.push_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+  lines.push_back(text.substr(from));
+  return lines;
+}
+
+inline std::string Join(const std::vector<std::string>& lines, const char* end = "\n") {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() ? end : "");
+  return text;
+}
+
+inline bool IsDelimiter(const std::string& line) {
+  return line.rfind("    -1", 0) == 0 && line.find_first_not_of(" \r", 6) == std::string::npos;
+}
+
+// The index of the number line of the first dataset numbered number; 0 when none.
+inline std::size_t DatasetLine(const std::vector<std::string>& lines, const std::string& number) {
+  bool open = false;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!IsDelimiter(lines[i])) continue;
+    open = !open;
+    if (!open) continue;
+    std::string n = lines[i + 1];
+    n.erase(0, n.find_first_not_of(' '));
+    n.erase(n.find_last_not_of(" \r") + 1);
+    if (n == number) return i + 1;
+  }
+  return 0;
+}
+
+// Replaces the exponent letter of every real number (1.5E+00) by letter.
+inline std::string Exponents(const std::string& text, char letter) {
+  std::string out = text;
+  for (std::size_t i = 1; i + 2 < out.size(); ++i)
+    if ((out[i] == 'E' || out[i] == 'e') && std::isdigit(static_cast<unsigned char>(out[i - 1])) &&
+        (out[i + 1] == '+' || out[i + 1] == '-') &&
+        std::isdigit(static_cast<unsigned char>(out[i + 2])))
+      out[i] = letter;
+  return out;
+}
+
+struct Rewriter {
+  const char* name;
+  // True: the rewrite keeps the model; false: it changes it, and the import names
+  // it with `named` and does not end "No errors found".
+  bool keeps;
+  const char* named;
+  // The rewritten text; the text itself when the rewrite does not apply.
+  std::function<std::string(const std::string&)> rewrite;
+};
+
+inline const std::vector<Rewriter>& Rewriters() {
+  static const std::vector<Rewriter> rewriters = {
+      {"CR LF line ends", true, "",
+       [](const std::string& t) { return Join(Lines(t), "\r\n"); }},
+      {"D exponents", true, "", [](const std::string& t) { return Exponents(t, 'D'); }},
+      {"d exponents", true, "", [](const std::string& t) { return Exponents(t, 'd'); }},
+      {"blanks after every line", true, "",
+       [](const std::string& t) {
+         std::vector<std::string> lines = Lines(t);
+         for (std::string& line : lines)
+           if (!line.empty() && line.find('\x1a') == std::string::npos) line += "   ";
+         return Join(lines);
+       }},
+      {"a final DOS end-of-file byte", true, "",
+       [](const std::string& t) { return !t.empty() && t.back() == '\x1a' ? t : t + "\x1a"; }},
+      {"blank lines between datasets", true, "",
+       [](const std::string& t) {
+         std::vector<std::string> lines = Lines(t), out;
+         bool open = false;
+         for (const std::string& line : lines) {
+           out.push_back(line);
+           if (IsDelimiter(line) && !(open = !open)) out.push_back("");
+         }
+         return Join(out);
+       }},
+      {"blank lines between node records", true, "",
+       [](const std::string& t) {
+         std::vector<std::string> lines = Lines(t);
+         const std::size_t at = DatasetLine(lines, "2411");
+         if (at == 0) return t;
+         std::vector<std::string> out(lines.begin(), lines.begin() + static_cast<long>(at) + 1);
+         std::size_t i = at + 1;
+         for (; i + 1 < lines.size() && !IsDelimiter(lines[i]); i += 2) {
+           if (lines[i].find_first_not_of(" \r") == std::string::npos) return t;
+           out.push_back(lines[i]);
+           if (IsDelimiter(lines[i + 1])) {
+             ++i;
+             break;
+           }
+           out.push_back(lines[i + 1]);
+           out.push_back("");
+         }
+         out.insert(out.end(), lines.begin() + static_cast<long>(i), lines.end());
+         return Join(out);
+       }},
+      {"a node's coordinate line dropped", false, "the record is left out",
+       [](const std::string& t) {
+         std::vector<std::string> lines = Lines(t);
+         const std::size_t at = DatasetLine(lines, "2411");
+         if (at == 0 || at + 2 >= lines.size() || IsDelimiter(lines[at + 1])) return t;
+         lines.erase(lines.begin() + static_cast<long>(at) + 2);
+         return Join(lines);
+       }},
+      {"a node given twice", false, "repeat a label given before",
+       [](const std::string& t) {
+         std::vector<std::string> lines = Lines(t);
+         const std::size_t at = DatasetLine(lines, "2411");
+         if (at == 0 || at + 2 >= lines.size() || IsDelimiter(lines[at + 1])) return t;
+         lines.insert(lines.begin() + static_cast<long>(at) + 3,
+                      {lines[at + 1], lines[at + 2]});
+         return Join(lines);
+       }},
+      {"an unknown unit code", false, "is not one the format defines",
+       [](const std::string& t) {
+         // A units dataset of code 12 before the file's own; the file's last one
+         // gives the factors, the unknown code is named all the same.
+         return std::string("    -1\n   164\n        12XX: not a code               2\n"
+                            "  1.0000000000000000E+00  1.0000000000000000E+00  "
+                            "1.0000000000000000E+00\n  2.7314999999999998E+02\n    -1\n") +
+                t;
+       }},
+      {"a damaged dataset number", false, "cannot be read; the dataset",
+       [](const std::string& t) {
+         std::vector<std::string> lines = Lines(t);
+         for (const char* number : {"2412", "2411"}) {
+           const std::size_t at = DatasetLine(lines, number);
+           if (at == 0) continue;
+           lines[at] = std::string("  ") + number[0] + number[1] + "x" + number[3];
+           return Join(lines);
+         }
+         return t;
+       }},
+  };
+  return rewriters;
+}
+
+}  // namespace unvrewrite
