@@ -17,6 +17,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/geometry/GeometryMath.h"
+#include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSystemTable.h"
 #include "foundation/units/UnitsConverter.h"

@@ -2,7 +2,6 @@
 // one way the library builds a user-visible message from a format and values.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,3 @@ class MessageList {
 // the format; otherwise (and without a host) the English format is. The text
 // is not limited in length.
 std::string FormatHostMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// The labels of the things a message names: the first ones of labels (at most
-// listed), separated by blanks, then " and N more" when count, the number of
-// things named, is greater than listed.
-std::string ListedLabels(const std::vector<int>& labels, long long count, std::size_t listed = 20);

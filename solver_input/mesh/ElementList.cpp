@@ -9,6 +9,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/Exception.h"
 #include "foundation/services/HostServices.h"
+#include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
 #include "foundation/xml/XmlElement.h"
