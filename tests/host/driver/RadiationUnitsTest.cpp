@@ -104,6 +104,14 @@ Saved Parse(const std::string& text) {
   return saved;
 }
 
+// An SI specific heat and conductivity of 1 in the host's units.
+double SpecificHeatUnit(const HostUnits& host) {
+  return host.length * host.length / host.temperature / host.energy;
+}
+double ConductivityUnit(const HostUnits& host) {
+  return host.mass * host.length / host.temperature / host.energy;
+}
+
 bool Near(double want, double got, double tolerance = 1e-6) {
   return std::fabs(got - want) <= tolerance * std::max(std::fabs(want), 1e-12);
 }
@@ -121,6 +129,13 @@ class RadiationUnitsTest : public ::testing::Test {
     return dir_.Run(words, CleanEnvironment({}));
   }
   std::string SavedFile() { return dir_.File("saved.xml"); }
+  // A TSS plate of the material "al", in metres.
+  std::string PlateOfAluminium() {
+    const std::string geometry = dir_.File("plate.tss");
+    std::ofstream(geometry, std::ios::binary) << "rectangle plate\nunits= meters\n"
+                                                 "param= 0, 0, 1, 0, 1\nmaterial= \"al\"\n";
+    return geometry;
+  }
 
   ScratchDirectory dir_;
 };
@@ -259,8 +274,8 @@ TEST_F(RadiationUnitsTest, TssMaterialValuesAreReadInTheUnitsTheirTextsName) {
     // SI to the host: density M/L^3, specific heat L^2/T, conductivity M L/T,
     // the thermal ones in the host's energy unit.
     const double density = host.mass / std::pow(host.length, 3);
-    const double specificHeat = host.length * host.length / host.temperature / host.energy;
-    const double conductivity = host.mass * host.length / host.temperature / host.energy;
+    const double specificHeat = SpecificHeatUnit(host);
+    const double conductivity = ConductivityUnit(host);
     const auto& si = saved.materials.at("si");
     EXPECT_TRUE(Near(2700 * density, si.at("MassDensity")));
     EXPECT_TRUE(Near(900 * specificHeat, si.at("SpecificHeat")));
@@ -281,9 +296,7 @@ TEST_F(RadiationUnitsTest, TssMaterialValuesAreReadInTheUnitsTheirTextsName) {
 // The material writers' own spelling of the specific heat's unit line is read,
 // and a value given without units is read in SI with a word in the log.
 TEST_F(RadiationUnitsTest, TssSpecHeatLineIsReadAndValuesWithoutUnitsAreNamed) {
-  const std::string geometry = dir_.File("plate.tss");
-  std::ofstream(geometry, std::ios::binary) << "rectangle plate\nunits= meters\n"
-                                               "param= 0, 0, 1, 0, 1\nmaterial= \"al\"\n";
+  const std::string geometry = PlateOfAluminium();
   const std::string materials = dir_.File("plate.mat");
   std::ofstream(materials, std::ios::binary) << "material al\n"
                                                 "   units = density, \"kg/m^3\"\n"
@@ -308,8 +321,8 @@ TEST_F(RadiationUnitsTest, TssSpecHeatLineIsReadAndValuesWithoutUnitsAreNamed) {
     EXPECT_THAT(outcome.out, HasSubstr("0 errors and 1 warnings reading " + geometry));
     EXPECT_THAT(outcome.out, HasSubstr("No errors found"));
     const Saved saved = Parse(ReadFile(SavedFile()));
-    const double specificHeat = host.length * host.length / host.temperature / host.energy;
-    const double conductivity = host.mass * host.length / host.temperature / host.energy;
+    const double specificHeat = SpecificHeatUnit(host);
+    const double conductivity = ConductivityUnit(host);
     EXPECT_TRUE(Near(896 * specificHeat, saved.materials.at("al").at("SpecificHeat")));
     EXPECT_TRUE(Near(167 * conductivity, saved.materials.at("al").at("ThermalConductivity")));
     EXPECT_TRUE(Near(460 * specificHeat, saved.materials.at("bare").at("SpecificHeat")));
@@ -319,9 +332,7 @@ TEST_F(RadiationUnitsTest, TssSpecHeatLineIsReadAndValuesWithoutUnitsAreNamed) {
 // Our own TSS export names the units of every value it writes: its material
 // file reads back without a word about units, with the values it held.
 TEST_F(RadiationUnitsTest, TssExportGivesEveryValueItsUnits) {
-  const std::string geometry = dir_.File("plate.tss");
-  std::ofstream(geometry, std::ios::binary) << "rectangle plate\nunits= meters\n"
-                                               "param= 0, 0, 1, 0, 1\nmaterial= \"al\"\n";
+  const std::string geometry = PlateOfAluminium();
   const std::string materials = dir_.File("plate.mat");
   std::ofstream(materials, std::ios::binary) << "material al\n"
                                                 "   units_density = kg/m^3\n"
@@ -345,8 +356,8 @@ TEST_F(RadiationUnitsTest, TssExportGivesEveryValueItsUnits) {
     EXPECT_EQ(0, back.status) << back.out;
     EXPECT_THAT(back.out, Not(HasSubstr("gives no units"))) << back.out;
     const Saved saved = Parse(ReadFile(SavedFile()));
-    const double specificHeat = host.length * host.length / host.temperature / host.energy;
-    EXPECT_TRUE(Near(896 * specificHeat, saved.materials.at("al").at("SpecificHeat"), 5e-6));
+    EXPECT_TRUE(
+        Near(896 * SpecificHeatUnit(host), saved.materials.at("al").at("SpecificHeat"), 5e-6));
   }
 }
 
