@@ -97,16 +97,17 @@ struct UnitSystemPair {
 };
 
 // Length and mass factors (file units per SI unit) of the nine import unit
-// systems, in the order they are tried. The kilogram-force systems use 1/9.81.
+// systems, in the order they are tried. The kilogram-force systems take the
+// standard gravity, 9.80665 m/s^2, as the host's unit systems do.
 constexpr std::array<UnitSystemPair, 9> kUnitSystems = {{
     {1.0, 1.0, 0},
     {3.280839895013123, 0.06852175993014736, 1},
-    {1.0, 0.1019367991845056, 2},
+    {1.0, 1.0 / 9.80665, 2},
     {3.280839895013123, 2.2046225, 3},
     {1000.0, 1.0, 4},
     {100.0, 1.0, 5},
     {39.370078740157474, 0.0057101466608456145, 6},
-    {1000.0, 0.00010193679918450561, 7},
+    {1000.0, 1.0 / 9806.65, 7},
     {1000.0, 0.001, 8},
 }};
 

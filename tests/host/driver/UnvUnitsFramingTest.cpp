@@ -52,9 +52,7 @@ TEST(UnvUnitsFramingTest, FilesArriveAsTheirUnitsAndFramingSay) {
       {"units/meter_kgf.unv",
        {2, 1, 0},
        kComplete,
-       {"meter_kgf.unv: the file's units code 3 (MG: Meter (kilogram f)) with length factor 1 "
-        "and force factor 0.10197162129779283 match no unit system of the host: its lengths are "
-        "converted into metres\n"},
+       {},
        0},
       {"units/foot_poundal.unv", {0.6096, 0.3048, 0}, kComplete, {}, 0},
       {"units/user_defined.unv",

@@ -30,11 +30,12 @@ TEST(UnvConvertUnits, DetectsTheSystemByLengthAndMassFactors) {
       {1000.0, 0.001, 8, false},
       {3.280839895013123, 0.06852175993014736, 1, false},
       {39.370078740157474, 0.0057101466608456145, 6, false},
-      // kgf over 9.80665 is not one of the pairs: the mesh alone is converted.
-      {1.0, 1.0 / 9.80665, 0, true},
+      // The standard kilogram-force, as the host's system holds it.
+      {1.0, 1.0 / 9.80665, 2, false},
+      // A kilogram-force of 9.81 N is no system's: the mesh alone is converted.
+      {1.0, 1.0 / 9.81, 0, true},
       // The foot-poundal system as its exact factors give it (a relative match).
       {3.280839895013123, 7.2330138512098943 / 3.280839895013123, 3, false},
-      // The difference to 1/9810 is below the tolerance.
       {1000.0, 1.0 / 9806.65, 7, false},
       // A difference of exactly 2^-23 still matches.
       {1.0 + tiny, 1.0, 0, false},
