@@ -103,7 +103,8 @@ StateLock::StateLock(const std::vector<std::string>& paths, int seconds, std::st
         return;
       }
       if (!said) {
-        Err("vornhost: " + target.path + ": waiting for another vornhost working on this state file");
+        Err("vornhost: " + target.path +
+            ": waiting for another vornhost working on this state file");
         said = true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

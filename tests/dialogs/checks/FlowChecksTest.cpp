@@ -103,6 +103,13 @@ TEST_F(FlowChecksTest, ChecksAcceptOrRefuseWithTheirMessage) {
          d.SsmoArray("Scalar List", {}).DoubleArray("Scalar to Mixture Mass Fractions", {});
        },
        ""},
+      // A host that keeps the inlet conditions as an option names no object.
+      {"inlet with conditions as an option", FlowBoundary(true, false, true, false),
+       [](TableBuilder& d) {
+         d.Int("Inlet Conditions", 1).Int("Scalar", 1);
+         d.SsmoArray("Scalar List", {}).DoubleArray("Scalar to Mixture Mass Fractions", {});
+       },
+       ""},
       {"inlet with conditions and no scalars", FlowBoundary(true, false, true, false),
        [&](TableBuilder& d) {
          d.SsmoRef("Inlet Conditions", inlet).Int("Scalar", 1);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/FolderChanges.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::Changed;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
@@ -48,21 +50,6 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
                                             : "<other>";
   }
   return files;
-}
-
-// The names whose contents differ between two snapshots (added and removed
-// ones included).
-std::set<std::string> Changed(const std::map<std::string, std::string>& before,
-                              const std::map<std::string, std::string>& after) {
-  std::set<std::string> changed;
-  for (const auto& [name, contents] : after) {
-    const auto found = before.find(name);
-    if (found == before.end() || found->second != contents) changed.insert(name);
-  }
-  for (const auto& entry : before) {
-    if (after.count(entry.first) == 0) changed.insert(entry.first);
-  }
-  return changed;
 }
 
 // The inputs a user imports from, copied into the folder so that a write

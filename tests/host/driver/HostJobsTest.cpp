@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/FolderChanges.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::Changed;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Count;
 using vornhost_test::Outcome;
@@ -51,22 +53,8 @@ std::map<std::string, std::uint64_t> Checksums(const std::string& root) {
   return sums;
 }
 
-// The names whose checksum differs between the two (added and removed ones
-// included).
-std::set<std::string> Changed(const std::map<std::string, std::uint64_t>& before,
-                              const std::map<std::string, std::uint64_t>& after) {
-  std::set<std::string> changed;
-  for (const auto& [name, sum] : after) {
-    const auto found = before.find(name);
-    if (found == before.end() || found->second != sum) changed.insert(name);
-  }
-  for (const auto& entry : before) {
-    if (after.count(entry.first) == 0) changed.insert(entry.first);
-  }
-  return changed;
-}
-
-std::vector<std::string> Join(std::vector<std::string> first, const std::vector<std::string>& then) {
+std::vector<std::string> Join(std::vector<std::string> first,
+                              const std::vector<std::string>& then) {
   first.insert(first.end(), then.begin(), then.end());
   return first;
 }
@@ -123,8 +111,8 @@ TEST(HostJobsTest, SolveWaitsForTheSolverAndItsStatusDecides) {
     EXPECT_EQ("jexmonitor\t-if\ta.xml\t-rd\t./\n", ReadFile(dir.File("calls.log"))) << c.named;
     const bool background = std::string(c.named).find("background") != std::string::npos;
     // In the background the host answers the run's handle, and its end is shown.
-    EXPECT_EQ(background ? "result: 1\n" : "result: " + std::to_string(c.status == 0 ? 0 : 4) + "\n",
-              outcome.out)
+    const int answer = background ? 1 : c.status == 0 ? 0 : 4;
+    EXPECT_EQ("result: " + std::to_string(answer) + "\n", outcome.out)
         << c.named;
     EXPECT_EQ(background ? 1 : 0, Count(outcome.err, "[ended] " + monitor + ": exit status "))
         << c.named << outcome.err;
@@ -132,15 +120,16 @@ TEST(HostJobsTest, SolveWaitsForTheSolverAndItsStatusDecides) {
 }
 
 // Two runs that import into one state and save it: each waits for the other,
-// so the state holds both imports, in 20 rounds.
-TEST(HostJobsTest, TwoRunsOnOneStateKeepBothImports) {
+// so the state holds both imports, round after round (20 rounds in two tests
+// that CTest can run apart).
+void ImportTwiceAtOnce(int rounds) {
   ScratchDirectory dir;
   fs::copy_file(kData + "host/import/block.unv", dir.File("a.unv"));
   fs::copy_file(kData + "host/import/block.unv", dir.File("b.unv"));
-  for (int round = 0; round < 20; ++round) {
+  ASSERT_EQ(0, dir.Run({"--save", "empty.xml", "version"}, CleanEnvironment({})).status);
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    std::remove(dir.File("s.xml").c_str());
-    ASSERT_EQ(0, dir.Run({"--save", "s.xml", "version"}, CleanEnvironment({})).status);
+    fs::copy_file(dir.File("empty.xml"), dir.File("s.xml"), fs::copy_options::overwrite_existing);
     auto import = [&](const std::string& name) {
       return dir.Start({"--state", "s.xml", "--save", "s.xml", "import", "--type", "0", "--file",
                         name + ".unv", "--fem", name + ".fem", "--sim", name + ".sim"},
@@ -157,6 +146,10 @@ TEST(HostJobsTest, TwoRunsOnOneStateKeepBothImports) {
     EXPECT_THAT(state, HasSubstr("file=\"b.fem\""));
   }
 }
+
+TEST(HostJobsTest, TwoRunsOnOneStateKeepBothImports) { ImportTwiceAtOnce(10); }
+
+TEST(HostJobsTest, TwoRunsOnOneStateKeepBothImportsAgain) { ImportTwiceAtOnce(10); }
 
 // A run that cannot have the state within its time is refused by name and
 // leaves every file as it was; one that only reads never waits.
@@ -191,8 +184,11 @@ TEST(HostJobsTest, EnglishUnitsOverAMetricStateAreRefused) {
        "vornhost: --english-units: " + kSample + " declares metric units (english-units=\"0\")",
        {}},
       {"an English host saved",
-       {"--english-units", "--save", "e.xml", "import", "--type", "0", "--file", "block.unv"}, {}, 0,
-       "", {"e.xml", "jeximport.log"}},
+       {"--english-units", "--save", "e.xml", "import", "--type", "0", "--file", "block.unv"},
+       {},
+       0,
+       "",
+       {"e.xml", "jeximport.log"}},
       {"over the English state", {"--english-units", "--state", "e.xml", "query", "--type", "2",
                                    "--elements", "1"}, {}, 0, "", {}},
       {"the English state alone", {"--state", "e.xml", "query", "--type", "2", "--elements", "1"},

@@ -113,9 +113,10 @@ TEST(WorkPartsTest, AUniversalFileImportedIntoASolvedModelIsExportedOnItsOwn) {
     ScratchDirectory dir;
     const std::vector<std::string> environment = CleanEnvironment({});
     const std::string imported = dir.File("imported.xml");
-    const Outcome import = dir.Run(In(host, {"--state", SampleFor(host, dir), "--save", imported, "import",
-                                             "--type", "0", "--file", kImport + "block.unv"}),
-                                   environment);
+    const Outcome import =
+        dir.Run(In(host, {"--state", SampleFor(host, dir), "--save", imported, "import", "--type",
+                          "0", "--file", kImport + "block.unv"}),
+                environment);
     ASSERT_EQ(0, import.status) << import.out << import.err;
     // The user's parts stay in the host, no longer the work parts.
     const std::string state = ReadFile(imported);
