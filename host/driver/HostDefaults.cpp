@@ -116,9 +116,9 @@ const Default kSolverParameterDefaults[] = {
     {"Minimum Black Body Temperature", -173.15},
     {"Maximum Black Body Temperature", 5726.85},
     {"Black Body Temperature", 5526.85},
-    {"Minimum Wavelength", 0.0001},
-    {"Maximum Wavelength", 0.1},
-    {"Solar to IR Transition Wavelength", 0.004},
+    {"Minimum Wavelength", 0.1},
+    {"Maximum Wavelength", 100},
+    {"Solar to IR Transition Wavelength", 4},
     {"Solar Intensity Table", 1367},
 };
 

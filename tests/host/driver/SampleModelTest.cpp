@@ -218,13 +218,14 @@ void SetSolverParameters(standin::PropertySetHandle parameters) {
          {"Sum of Disposed View Factors less than", 0.001, none},
          // The spectral settings as the host holds them: the black body's
          // temperatures of 100 K, 6000 K and the sun's 5800 K in degrees
-         // Celsius, the wavelengths of 0.1, 100 and 4 micrometres in mm.
+         // Celsius; the wavelengths of 0.1, 100 and 4 micrometres, which
+         // every unit system gives in micrometres.
          {"Minimum Black Body Temperature", -173.15, dims::Temperature()},
          {"Maximum Black Body Temperature", 5726.85, dims::Temperature()},
          {"Black Body Temperature", 5526.85, dims::Temperature()},
-         {"Minimum Wavelength", 1e-4, dims::Length()},
-         {"Maximum Wavelength", 0.1, dims::Length()},
-         {"Solar to IR Transition Wavelength", 0.004, dims::Length()},
+         {"Minimum Wavelength", 0.1, none},
+         {"Maximum Wavelength", 100.0, none},
+         {"Solar to IR Transition Wavelength", 4.0, none},
          {"Solar Intensity Table", 1367.0, none}},
         {{"Steady State - Heat Imbalance", true},
          {"Convergence Trace", false},
