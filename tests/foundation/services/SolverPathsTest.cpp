@@ -241,7 +241,10 @@ TEST_F(SpawnedProgramTest, ExitStatusOfAForegroundRunIsLogged) {
   ::setenv("KIT_STANDIN_EXIT", "4", 1);
   std::string program;
   ASSERT_TRUE(SolverExecutablePath("exe/jexresults", program));
-  EXPECT_TRUE(RunHostCommand(program, {"-o", "out.xml"}, 0));
+  // The results generator reads its input before it ends.
+  const std::string input = std::string(log_) + ".xml";
+  std::ofstream(input) << "<SolutionFile/>\n";
+  EXPECT_TRUE(RunHostCommand(program, {"-if", input, "-o", "out.xml"}, 0));
   EXPECT_THAT(host_.Recorder().LogText(), HasSubstr("exited with status 4: " + program));
 }
 

@@ -68,12 +68,12 @@ const double kSlinch = 1 / (39.370078740157474 * 4.448222);
 const System kSystems[] = {
     {0, "Meters", 1, 1, 1},
     {1, "Foot Pound", 3.280839895013123, 0.06852175993014736, 1.8},
-    {2, "Meters Kilograms", 1, 0.1019367991845056, 1},
+    {2, "Meters Kilograms", 1, 1 / 9.80665, 1},
     {3, "Foot Poundal", 3.280839895013123, 2.2046225, 1.8},
     {4, "Millimeters", 1000, 1, 1},
     {5, "Centimeters", 100, 1, 1},
     {6, "Inches", 39.370078740157474, kSlinch, 1.8},
-    {7, "Millimeters Kilograms", 1000, 0.00010193679918450561, 1},
+    {7, "Millimeters Kilograms", 1000, 1 / 9806.65, 1},
     {8, "Millimeters Newtons", 1000, 0.001, 1},
 };
 

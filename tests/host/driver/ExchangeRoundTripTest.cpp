@@ -397,10 +397,8 @@ std::vector<std::string> PointDifferences(const State& left, const Primitive& se
 class ExchangeRoundTripTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> arguments, bool inches = false) {
-    std::vector<std::string> words;
-    if (inches) words.push_back("--english-units");
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    return dir_.Run(words, CleanEnvironment({}));
+    return dir_.Run(inches ? vornhost_test::InEnglishHost(arguments) : arguments,
+                    CleanEnvironment({}));
   }
   Outcome Export(const std::string& state, const std::string& format, const std::string& target,
                  bool inches = false, const std::vector<std::string>& more = {}) {

@@ -314,11 +314,12 @@ TEST(ImportTest, MalformedUniversalRecordIsLeftOutAndTheRestArrives) {
     bool group;
   };
   const Case cases[] = {
-      // Node 5 is left out, and with it every element, which all use it.
+      // Node 5 is left out, and with it every element, which all use it; the
+      // group of them arrives empty.
       {12, "   0.0000000000000000E+00   0.0000000000000000E+00   1.00000000000x0000E+00",
-       "bad.unv:12: node 5: bad coordinate; the record is left out\n", 7, 0, false},
+       "bad.unv:12: node 5: bad coordinate; the record is left out\n", 7, 0, true},
       {11, "         5         1         1        1l",
-       "bad.unv:11: node 5: bad label line; the record is left out\n", 7, 0, false},
+       "bad.unv:11: node 5: bad label line; the record is left out\n", 7, 0, true},
       {12, "",
        "bad.unv:11: node 5: the file ends inside the record; the file ends inside dataset "
        "2411\n",

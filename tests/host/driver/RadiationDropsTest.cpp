@@ -15,6 +15,7 @@
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
 #include "tests/host/driver/RadiationFixture.h"
+#include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/VornhostRunner.h"
 
 namespace {
@@ -33,7 +34,7 @@ const std::string kData = BRENN_TEST_DATA;
 class RadiationDropsTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> words, bool inches) {
-    if (inches) words.insert(words.begin(), "--english-units");
+    if (inches) words = vornhost_test::InEnglishHost(words);
     return dir_.Run(words, CleanEnvironment({}));
   }
   // Imports the file (with a TSS material and optical file when given) and

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/host/driver/RadiationState.h"
+#include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/VornhostRunner.h"
 
 namespace vornhost_test {
@@ -29,7 +30,7 @@ inline double Number(const Primitive& p, const std::string& name, std::size_t i 
 class RadiationImportTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> words, bool inches) {
-    if (inches) words.insert(words.begin(), "--english-units");
+    if (inches) words = vornhost_test::InEnglishHost(words);
     return dir_.Run(words, CleanEnvironment({}));
   }
   // An import of the file, its state saved to Saved(); companions are further

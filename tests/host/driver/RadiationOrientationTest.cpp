@@ -735,7 +735,7 @@ std::vector<const Primitive*> CameBack(const Format& format, const State& back,
 class RadiationOrientationTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> words, bool inches) {
-    if (inches) words.insert(words.begin(), "--english-units");
+    if (inches) words = vornhost_test::InEnglishHost(words);
     return dir_.Run(words, CleanEnvironment({}));
   }
   std::string File(const std::string& name) const { return dir_.File(name); }

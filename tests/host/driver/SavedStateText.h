@@ -2,6 +2,8 @@
 // of an attribute, and the text of a host's state.
 #pragma once
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +35,25 @@ inline std::string Saved(const standin::Host& host) {
   std::ostringstream out;
   standin::SaveState(*host.StorePtr(), out);
   return out.str();
+}
+
+// The words of a run in an English host: "--english-units" first, and a state
+// the words name replaced by a copy that declares English units, so that the
+// host holds the state's numbers in inches as the test means them.
+inline std::vector<std::string> InEnglishHost(std::vector<std::string> words) {
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i] != "--state") continue;
+    std::ifstream in(words[i + 1], std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string metric = "english-units=\"0\"";
+    const std::size_t at = text.find(metric);
+    if (at == std::string::npos) continue;
+    text.replace(at, metric.size(), "english-units=\"1\"");
+    words[i + 1] += ".english.xml";
+    std::ofstream(words[i + 1], std::ios::binary) << text;
+  }
+  words.insert(words.begin(), "--english-units");
+  return words;
 }
 
 }  // namespace vornhost_test

@@ -1032,8 +1032,9 @@ TEST(SectionTypesTest, TypesTheHostHasNoShapeForAreNamedCountedAndLeftOut) {
   const Trip trip = Travel(Document(family), false);
   const std::string& log = trip.import.out;
   for (const std::string& line : named) EXPECT_THAT(log, HasSubstr(line));
+  // The dimensions of a section left out are named among the unread elements.
   EXPECT_THAT(log, HasSubstr("not imported (each named above): " + std::to_string(named.size()) +
-                             " BeamCrossSection\n"));
+                             " BeamCrossSection"));
   EXPECT_THAT(log, Not(HasSubstr("No errors found")));
   std::size_t written = 0;
   for (std::size_t at = trip.own.find("<BeamCrossSection "); at != std::string::npos;

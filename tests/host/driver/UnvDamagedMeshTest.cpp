@@ -239,7 +239,8 @@ void ExpectAllBut(const Saved& saved, int lostNode, int lostElement, int lostGro
     std::set<std::pair<int, int>> members;
     for (const auto& m : g.members)
       if (m != std::make_pair(7, lostNode) && m != std::make_pair(8, lostElement)) members.insert(m);
-    if (!members.empty()) groups[g.name] = members;
+    // A group whose every member is left out still arrives, empty.
+    groups[g.name] = members;
   }
   EXPECT_EQ(groups, saved.groups);
 }
@@ -473,9 +474,9 @@ TEST(UnvDamagedMeshTest, TextOutsideAnyDatasetIsNamedAndItsRecordsCounted) {
        allElements,
        [](const UnvFile&) {
          return std::string("7: text outside any dataset (after dataset 164, which ended at "
-                            "line 6): it is not imported\n");
+                            "line 6): it holds no record and is not read\n");
        },
-       1},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -484,15 +485,23 @@ TEST(UnvDamagedMeshTest, TextOutsideAnyDatasetIsNamedAndItsRecordsCounted) {
     ScratchDirectory dir;
     Saved saved;
     const Outcome outcome = Import(dir, file.Text(), saved);
-    EXPECT_EQ(1, outcome.status) << outcome.err;
     EXPECT_THAT(outcome.out, HasSubstr("Warning: damaged.unv:" + c.warning(file))) << outcome.out;
-    EXPECT_THAT(outcome.out,
-                HasSubstr("Warning: damaged.unv: " + std::to_string(c.records) +
-                          " records that cannot be read were left out; " +
-                          std::to_string(c.records) + " of them in text outside any dataset\n"));
     EXPECT_THAT(outcome.out, Not(HasSubstr("Datasets skipped")));
-    EXPECT_THAT(outcome.out, HasSubstr(kPartialLine));
-    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    if (c.records == 0) {
+      // Words that hold no record lose nothing: they are named, not counted.
+      EXPECT_EQ(0, outcome.status) << outcome.err;
+      EXPECT_THAT(outcome.out, Not(HasSubstr("records that cannot be read")));
+      EXPECT_THAT(outcome.out,
+                  HasSubstr("Import complete.  No errors found.  1 warning (see above).\n"));
+    } else {
+      EXPECT_EQ(1, outcome.status) << outcome.err;
+      EXPECT_THAT(outcome.out,
+                  HasSubstr("Warning: damaged.unv: " + std::to_string(c.records) +
+                            " records that cannot be read were left out; " +
+                            std::to_string(c.records) + " of them in text outside any dataset\n"));
+      EXPECT_THAT(outcome.out, HasSubstr(kPartialLine));
+      EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    }
     std::set<int> nodes;
     for (const auto& node : saved.nodes) nodes.insert(node.first);
     std::set<int> elements;

@@ -93,11 +93,11 @@ TEST(UnvPartialImportTest, WhatCanBeImportedArrivesAndTheRestIsCounted) {
        {"Skipped over"},
        true},
       // A TRI3 whose node line holds two node ids is left out by its own lines; the
-      // elements after it arrive, and a group of it alone is named as left empty.
+      // elements after it arrive, and a group of it alone arrives empty.
       {"tri3_two_node_ids.unv",
        5,
        2,
-       {"Triangles"},
+       {"First", "Triangles"},
        {"Warning: tri3_two_node_ids.unv:23: element 1: bad node list; the record is left out\n",
         "Warning: tri3_two_node_ids.unv: 1 records that cannot be read were left out\n",
         "Warning: group 1 \"Triangles\": dropped the members left out above: elements 1\n",
@@ -126,11 +126,11 @@ TEST(UnvPartialImportTest, WhatCanBeImportedArrivesAndTheRestIsCounted) {
        {"Error"},
        true},
       // An element naming a node the file does not define is left out and taken out
-      // of its groups.
+      // of its groups (a group of it alone arrives empty).
       {"undefined_node.unv",
        5,
        2,
-       {"Both"},
+       {"Both", "OnlyTheLost"},
        {"Warning: undefined_node.unv: 1 elements name a node the file does not define and are "
         "left out: element 2 (line 24) names node 77\n",
         "Warning: group 1 \"Both\": dropped the members left out above: elements 2\n",
