@@ -2,7 +2,6 @@
 #include "unv/convert/UnvConverter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <new>
@@ -20,6 +19,7 @@
 #include "foundation/core/LargeBlock.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSystemTable.h"
 #include "import_model/send/SendModel.h"
 #include "unv/reader/UnvReader.h"
 #include "unv/reader/UnvUnitCodes.h"
@@ -90,26 +90,9 @@ std::string UnitsText(const Brenn::UnitRecord& units) {
                                     f.Force());
 }
 
-struct UnitSystemPair {
-  double length;
-  double mass;
-  int index;
-};
-
-// Length and mass factors (file units per SI unit) of the nine import unit
-// systems, in the order they are tried. The kilogram-force systems take the
-// standard gravity, 9.80665 m/s^2, as the host's unit systems do.
-constexpr std::array<UnitSystemPair, 9> kUnitSystems = {{
-    {1.0, 1.0, 0},
-    {3.280839895013123, 0.06852175993014736, 1},
-    {1.0, 1.0 / 9.80665, 2},
-    {3.280839895013123, 2.2046225, 3},
-    {1000.0, 1.0, 4},
-    {100.0, 1.0, 5},
-    {39.370078740157474, 0.0057101466608456145, 6},
-    {1000.0, 1.0 / 9806.65, 7},
-    {1000.0, 0.001, 8},
-}};
+// The import unit systems, tried in the order of their ids: those of the host's
+// unit-system table up to the millimetre-newton system.
+constexpr int kLastImportSystem = 8;
 
 }  // namespace
 
@@ -191,9 +174,11 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
 
 int UnvConverter::ConvertUnits(const Brenn::UnvModel& unv, HostModel& model) {
   const Brenn::UnitFactors factors = unv.unitRecord.GetFactors();
-  for (const UnitSystemPair& pair : kUnitSystems) {
-    if (FactorsMatch(factors.Length(), pair.length) && FactorsMatch(factors.Mass(), pair.mass)) {
-      model.unitSystem = pair.index;
+  for (int id = 0; id <= kLastImportSystem; ++id) {
+    const Brenn::UnitSystem& system = Brenn::UnitSystemTable::Get(id);
+    if (FactorsMatch(factors.Length(), system.length) &&
+        FactorsMatch(factors.Mass(), system.mass)) {
+      model.unitSystem = id;
       return 0;
     }
   }
