@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/CaseNames.h"
 #include "host/driver/CgnsHosts.h"
 #include "host/driver/VornhostRunner.h"
 #include "import_model/cgns/CgnsFixtures.h"
@@ -472,28 +473,22 @@ void Conversion(int fn, int b, int z, const char* name, double scale, double off
       << cg_get_error();
 }
 
-// Coordinates are placed as lengths in the file's unit, in a metric and an English
-// host: normalized coordinates by their conversion factors (raw x scale + offset),
-// those of no declared class with factors the same way, dimensional ones as they
-// stand (factors named as not applied), those normalized by an unknown length as
-// they stand with a warning. Coordinates of a class that gives no length (a
-// parameter, a constant), factors that are no numbers, and values the factors take
-// past the range of numbers refuse the import, naming the coordinate, and nothing
-// arrives.
-TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
-  const char* const kX = "CoordinateX";
-  const char* const kY = "CoordinateY";
-  const char* const kZ = "CoordinateZ";
-  struct Case {
-    const char* name;
-    // Writes the classes and factors on zone z of base b (a unit cube in metres).
-    std::function<void(int fn, int b, int z)> write;
-    std::vector<double> metres;  // node 8, raw (1, 1, 1), in metres; empty: refused
-    std::string line;            // after "CGNS file <path>" or "Error reading CGNS file <path>"
-  };
-  const Case cases[] = {
+const char* const kX = "CoordinateX";
+const char* const kY = "CoordinateY";
+const char* const kZ = "CoordinateZ";
+
+struct ClassCase {
+  const char* name;
+  // Writes the classes and factors on zone z of base b (a unit cube in metres).
+  std::function<void(int fn, int b, int z)> write;
+  std::vector<double> metres;  // node 8, raw (1, 1, 1), in metres; empty: refused
+  std::string line;            // after "CGNS file <path>" or "Error reading CGNS file <path>"
+};
+
+std::vector<ClassCase> ClassCases() {
+  return {
       {"normalized at the base, scale 2 on every coordinate",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByDimensional));
          for (const char* axis : {kX, kY, kZ}) Conversion(fn, b, z, axis, 2, 0);
        },
@@ -501,7 +496,7 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        ": coordinate CoordinateX of zone z of base Base is normalized by dimensional "
        "quantities: its values are converted to lengths as value x 2 + 0\n"},
       {"normalized on the array, single-precision scale and offset on y only",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, z, kY, CGNS_ENUMV(NormalizedByDimensional));
          Conversion(fn, b, z, kY, 0.5, 3, true);
        },
@@ -509,18 +504,18 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        ": coordinate CoordinateY of zone z of base Base is normalized by dimensional "
        "quantities: its values are converted to lengths as value x 0.5 + 3\n"},
       {"normalized without factors",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, z, nullptr, CGNS_ENUMV(NormalizedByDimensional));
        },
        {1, 1, 1},
        " declares its units: its lengths are read in metres\n"},
       {"factors without a declared class",
-       [&](int fn, int b, int z) { Conversion(fn, b, z, kZ, 4, -1); },
+       [](int fn, int b, int z) { Conversion(fn, b, z, kZ, 4, -1); },
        {1, 1, 3},
        ": coordinate CoordinateZ of zone z of base Base is of no declared data class: its values "
        "are converted to lengths as value x 4 + -1\n"},
       {"dimensional grid whose array carries factors",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(Dimensional));
          Conversion(fn, b, z, kX, 10, 0);
        },
@@ -528,7 +523,7 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        "Warning: CGNS file : coordinate CoordinateX of zone z of base Base is of data class "
        "Dimensional: its conversion scale 10 and offset 0 are not applied\n"},
       {"normalized by unknown quantities, factors not used",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByUnknownDimensional));
          Conversion(fn, b, z, kX, 10, 0);
        },
@@ -537,7 +532,7 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        "normalized by a length the file does not give (data class "
        "NormalizedByUnknownDimensional): they are read as they stand, in metres\n"},
       {"nondimensional parameter on the grid coordinates, dimensional base",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(Dimensional));
          DataClass(fn, b, z, nullptr, CGNS_ENUMV(NondimensionalParameter));
        },
@@ -546,7 +541,7 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        "its values are no lengths in a unit the import can know, and the grid is not "
        "imported\n"},
       {"dimensionless constant on the last array",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, z, kZ, CGNS_ENUMV(DimensionlessConstant));
        },
        {},
@@ -554,7 +549,7 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        "its values are no lengths in a unit the import can know, and the grid is not "
        "imported\n"},
       {"a scale that is no number",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByDimensional));
          Conversion(fn, b, z, kY, std::nan(""), 0);
        },
@@ -564,7 +559,7 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
       // An offset beside which the grid's own extent is below a double's step: every
       // vertex would land at one point.
       {"an offset that puts every vertex at one point",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByDimensional));
          Conversion(fn, b, z, kX, 1, 8.9e18);
        },
@@ -573,13 +568,13 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        "offset 8.9e+18 makes values the file keeps apart one (0 and 1 both become "
        "8.9e+18), and the grid would lose its shape; the grid is not imported\n"},
       {"a scale of zero",
-       [&](int fn, int b, int z) { Conversion(fn, b, z, kY, 0, 2); },
+       [](int fn, int b, int z) { Conversion(fn, b, z, kY, 0, 2); },
        {},
        ": zone z of base Base: the conversion of coordinate CoordinateY by the scale 0 and the "
        "offset 2 makes values the file keeps apart one (0 and 1 both become 2), and the grid "
        "would lose its shape; the grid is not imported\n"},
       {"a scale that takes the values past the range of numbers",
-       [&](int fn, int b, int z) {
+       [](int fn, int b, int z) {
          DataClass(fn, b, 0, nullptr, CGNS_ENUMV(NormalizedByDimensional));
          Conversion(fn, b, z, kX, 1e308, 1e308);
        },
@@ -587,77 +582,97 @@ TEST(CgnsImportTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
        ": zone z of base Base: coordinate CoordinateX of vertex 2, 1, lies beyond the range of "
        "numbers once converted by the scale 1e+308 and the offset 1e+308\n"},
   };
+}
+
+void PrintTo(const ClassCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class CgnsCoordinateClassTest : public ::testing::TestWithParam<ClassCase> {};
+
+// Coordinates are placed as lengths in the file's unit, in a metric and an English
+// host: normalized coordinates by their conversion factors (raw x scale + offset),
+// those of no declared class with factors the same way, dimensional ones as they
+// stand (factors named as not applied), those normalized by an unknown length as
+// they stand with a warning. Coordinates of a class that gives no length (a
+// parameter, a constant), factors that are no numbers, and values the factors take
+// past the range of numbers refuse the import, naming the coordinate, and nothing
+// arrives.
+TEST_P(CgnsCoordinateClassTest, CoordinatesArePlacedByTheirDataClassAndConversion) {
+  const ClassCase& c = GetParam();
   ScratchDirectory dir;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    cgnsfixture::Writer file("classes.cgns");
-    const int b = file.Base(3);
-    file.Units(b, CGNS_ENUMV(Meter));
-    const int z = file.Grid(b, "z", {0, 1}, {0, 1}, {0, 1});
-    c.write(file.File(), b, z);
-    file.Close();
-    for (const Host& host : kHosts) {
-      SCOPED_TRACE(host.name);
-      Outcome outcome;
-      const std::string state = ImportIn(dir, host, file.Path(), outcome);
-      std::string line = c.line;
-      const std::string warning = "Warning: CGNS file ";
-      if (line.rfind(warning, 0) == 0)
-        line = warning + file.Path() + line.substr(warning.size());
-      else
-        line = (c.metres.empty() ? "Error reading CGNS file " : "CGNS file ") + file.Path() + line;
-      EXPECT_THAT(outcome.out, HasSubstr(line));
-      if (c.metres.empty()) {
-        EXPECT_EQ(outcome.status, 1) << outcome.out;
-        EXPECT_THAT(outcome.out, Not(HasSubstr("Import complete")));
-        EXPECT_EQ(Count(state, "<node "), 0) << state;
-        continue;
-      }
-      EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found."));
-      const std::vector<double> xyz = NodeAt(state, 8);
-      ASSERT_EQ(xyz.size(), 3u) << state;
-      for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(xyz[i], c.metres[i] * host.perMetre, 1e-9 * host.perMetre) << i;
+  SCOPED_TRACE(c.name);
+  cgnsfixture::Writer file("classes.cgns");
+  const int b = file.Base(3);
+  file.Units(b, CGNS_ENUMV(Meter));
+  const int z = file.Grid(b, "z", {0, 1}, {0, 1}, {0, 1});
+  c.write(file.File(), b, z);
+  file.Close();
+  for (const Host& host : kHosts) {
+    SCOPED_TRACE(host.name);
+    Outcome outcome;
+    const std::string state = ImportIn(dir, host, file.Path(), outcome);
+    std::string line = c.line;
+    const std::string warning = "Warning: CGNS file ";
+    if (line.rfind(warning, 0) == 0)
+      line = warning + file.Path() + line.substr(warning.size());
+    else
+      line = (c.metres.empty() ? "Error reading CGNS file " : "CGNS file ") + file.Path() + line;
+    EXPECT_THAT(outcome.out, HasSubstr(line));
+    if (c.metres.empty()) {
+      EXPECT_EQ(outcome.status, 1) << outcome.out;
+      EXPECT_THAT(outcome.out, Not(HasSubstr("Import complete")));
+      EXPECT_EQ(Count(state, "<node "), 0) << state;
+      continue;
     }
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found."));
+    const std::vector<double> xyz = NodeAt(state, 8);
+    ASSERT_EQ(xyz.size(), 3u) << state;
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(xyz[i], c.metres[i] * host.perMetre, 1e-9 * host.perMetre) << i;
   }
 }
 
-// The format names each coordinate array: a zone whose arrays stand in another
-// order (structured or unstructured, HDF5 or ADF) arrives with every vertex where its names
-// put it, in a metric and an English host; a grid in other coordinates
-// (cylindrical), or with two arrays of one name, is refused naming its arrays.
-TEST(CgnsImportTest, CoordinatesAreTakenByTheirNames) {
-  // A box 1 x 2 x 3 m, its first index running fastest; vertex 8 at (1, 2, 3).
+INSTANTIATE_TEST_SUITE_P(Each, CgnsCoordinateClassTest, ::testing::ValuesIn(ClassCases()));
+
+// A box 1 x 2 x 3 m, its first index running fastest; vertex 8 at (1, 2, 3).
+struct Box {
   std::vector<double> xyz[3];
-  for (int k = 0; k < 2; ++k)
-    for (int j = 0; j < 2; ++j)
-      for (int i = 0; i < 2; ++i) {
-        xyz[0].push_back(i * 1.0);
-        xyz[1].push_back(j * 2.0);
-        xyz[2].push_back(k * 3.0);
-      }
-  const std::vector<cgsize_t> structured = {2, 2, 2, 1, 1, 1, 0, 0, 0};
-  const std::vector<cgsize_t> unstructured = {8, 1, 0};
-  struct Case {
-    std::string name;
-    CGNS_ENUMT(ZoneType_t) type;
-    int fileType;
-    std::vector<std::pair<const char*, std::vector<double>>> arrays;
-    std::string refusal;  // "" when the box arrives
-  };
-  // The arrays in every order, in a structured and an unstructured zone, in
-  // HDF5 and in ADF.
-  std::vector<Case> cases;
+  Box() {
+    for (int k = 0; k < 2; ++k)
+      for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+          xyz[0].push_back(i * 1.0);
+          xyz[1].push_back(j * 2.0);
+          xyz[2].push_back(k * 3.0);
+        }
+  }
+};
+
+struct NamedArraysCase {
+  std::string name;
+  CGNS_ENUMT(ZoneType_t) type;
+  int fileType;
+  std::vector<std::pair<const char*, std::vector<double>>> arrays;
+  std::string refusal;  // "" when the box arrives
+};
+
+// The arrays in every order, in a structured and an unstructured zone, in
+// HDF5 and in ADF; and in cylindrical coordinates.
+std::vector<NamedArraysCase> NamedArraysCases() {
+  const Box box;
+  const auto& xyz = box.xyz;
+  std::vector<NamedArraysCase> cases;
   const char* const kNames[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
   for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF})
     for (const CGNS_ENUMT(ZoneType_t) type : {CGNS_ENUMV(Structured), CGNS_ENUMV(Unstructured)}) {
       int order[3] = {0, 1, 2};
       do {
-        Case c{std::string(fileType == CG_FILE_ADF ? "ADF, " : "HDF5, ") +
-                   (type == CGNS_ENUMV(Structured) ? "structured" : "unstructured") +
-                   ", stored",
-               type, fileType, {}, ""};
+        NamedArraysCase c{std::string(fileType == CG_FILE_ADF ? "ADF, " : "HDF5, ") +
+                              (type == CGNS_ENUMV(Structured) ? "structured" : "unstructured") +
+                              ", stored",
+                          type, fileType, {}, ""};
         for (const int axis : order) {
           c.name += std::string(" ") + kNames[axis];
           c.arrays.emplace_back(kNames[axis], xyz[axis]);
@@ -672,39 +687,57 @@ TEST(CgnsImportTest, CoordinatesAreTakenByTheirNames) {
                    "its coordinate arrays are CoordinateR, CoordinateTheta and CoordinateZ, not "
                    "CoordinateX, CoordinateY and CoordinateZ; a grid in other coordinates is not "
                    "imported"});
+  return cases;
+}
+
+void PrintTo(const NamedArraysCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class CgnsNamedArraysTest : public ::testing::TestWithParam<NamedArraysCase> {};
+
+// The format names each coordinate array: a zone whose arrays stand in another
+// order (structured or unstructured, HDF5 or ADF) arrives with every vertex where its names
+// put it, in a metric and an English host; a grid in other coordinates
+// (cylindrical), or with two arrays of one name, is refused naming its arrays.
+TEST_P(CgnsNamedArraysTest, CoordinatesAreTakenByTheirNames) {
+  const NamedArraysCase& c = GetParam();
+  const Box box;
+  const auto& xyz = box.xyz;
+  const std::vector<cgsize_t> structured = {2, 2, 2, 1, 1, 1, 0, 0, 0};
+  const std::vector<cgsize_t> unstructured = {8, 1, 0};
   ScratchDirectory dir;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    cgnsfixture::Writer file("named.cgns", c.fileType);
-    const int b = file.Base(3);
-    file.Units(b, CGNS_ENUMV(Meter));
-    const bool cells = c.type == CGNS_ENUMV(Unstructured);
-    const int z = file.ZoneWithArrays(b, "z", c.type, cells ? unstructured : structured, c.arrays);
-    if (cells) file.Section(b, z, "hexa", CGNS_ENUMV(HEXA_8), 1, 1, {1, 2, 4, 3, 5, 6, 8, 7});
-    file.Close();
-    for (const Host& host : kHosts) {
-      SCOPED_TRACE(host.name);
-      Outcome outcome;
-      const std::string state = ImportIn(dir, host, file.Path(), outcome);
-      if (!c.refusal.empty()) {
-        EXPECT_EQ(outcome.status, 1) << outcome.out;
-        EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + file.Path() +
-                                           ": zone z of base Base: " + c.refusal));
-        EXPECT_EQ(Count(state, "<node "), 0) << state;
-        continue;
-      }
-      EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-      for (int id = 1; id <= 8; ++id) {
-        const std::vector<double> at = NodeAt(state, id);
-        ASSERT_EQ(at.size(), 3u) << state;
-        for (std::size_t i = 0; i < 3; ++i)
-          EXPECT_NEAR(at[i], xyz[i][static_cast<std::size_t>(id - 1)] * host.perMetre,
-                      1e-9 * host.perMetre)
-              << "node " << id << " axis " << i;
-      }
+  cgnsfixture::Writer file("named.cgns", c.fileType);
+  const int b = file.Base(3);
+  file.Units(b, CGNS_ENUMV(Meter));
+  const bool cells = c.type == CGNS_ENUMV(Unstructured);
+  const int z = file.ZoneWithArrays(b, "z", c.type, cells ? unstructured : structured, c.arrays);
+  if (cells) file.Section(b, z, "hexa", CGNS_ENUMV(HEXA_8), 1, 1, {1, 2, 4, 3, 5, 6, 8, 7});
+  file.Close();
+  for (const Host& host : kHosts) {
+    SCOPED_TRACE(host.name);
+    Outcome outcome;
+    const std::string state = ImportIn(dir, host, file.Path(), outcome);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(outcome.status, 1) << outcome.out;
+      EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + file.Path() +
+                                         ": zone z of base Base: " + c.refusal));
+      EXPECT_EQ(Count(state, "<node "), 0) << state;
+      continue;
+    }
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    for (int id = 1; id <= 8; ++id) {
+      const std::vector<double> at = NodeAt(state, id);
+      ASSERT_EQ(at.size(), 3u) << state;
+      for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(at[i], xyz[i][static_cast<std::size_t>(id - 1)] * host.perMetre,
+                    1e-9 * host.perMetre)
+            << "node " << id << " axis " << i;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, CgnsNamedArraysTest, ::testing::ValuesIn(NamedArraysCases()));
 
 // A link whose file leads to a descriptor vornhost holds open (here its standard
 // error, a regular file) is refused by what the name resolves to, however it is

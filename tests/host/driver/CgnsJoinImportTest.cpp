@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/CaseNames.h"
 #include "host/driver/CgnsHosts.h"
 #include "host/driver/VornhostRunner.h"
 #include "import_model/cgns/CgnsFixtures.h"
@@ -118,35 +119,24 @@ int HexaWithFace(cgnsfixture::Writer& file, int b, const char* name, double low,
   return z;
 }
 
-// Zones are joined where they meet, as the file declares or as their vertices lie,
-// and only there: a declared interface whose sides lie apart joins nothing and is
-// named, as are zones at or near others that no declared connectivity joins (but
-// not zones an overset connectivity lays over others), which stay apart where the
-// base declares its connectivity; vertices one step of single precision apart are
-// joined, vertices a
-// hundredth of an edge apart are not but are named; faces that a face-based
-// connectivity lists on either side are put together; a zone filling the slot
-// between two others joins both, nine zones over one grid of points make one node
-// of each point, and a zone repeating another's cells keeps nodes of its own and
-// is named. Every node lands at its point, in metric and English hosts, and the
-// import ends clean only where nothing is doubtful.
-TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
-  struct Case {
-    const char* name;
-    std::function<void(cgnsfixture::Writer&, int)> write;
-    std::vector<Point> nodes;  // in metres, in the order of the host's node numbers
-    int elements;
-    std::vector<std::string> lines;  // "{file}" stands for the file's path
-    std::vector<std::string> absent;
-    bool clean;
-  };
+struct ZonesCase {
+  const char* name;
+  std::function<void(cgnsfixture::Writer&, int)> write;
+  std::vector<Point> nodes;  // in metres, in the order of the host's node numbers
+  int elements;
+  std::vector<std::string> lines;  // "{file}" stands for the file's path
+  std::vector<std::string> absent;
+  bool clean;
+};
+
+std::vector<ZonesCase> ZonesCases() {
   const std::vector<double> cm = {0, 0.01}, unit = {0, 1};
   const float one = 1.0f, edge = 1.00001f, step = std::nextafter(edge, 2.0f), far = 1.00002f;
   const std::vector<double> fy = {one, edge};
   std::vector<Point> grid = Points({0, 1, 2, 3, 4}, {0, 1, 2, 3}, {0, 1, 2});
-  const Case cases[] = {
+  return {
       {"a declared interface between zones 5 mm apart",
-       [&](cgnsfixture::Writer& file, int b) {
+       [=](cgnsfixture::Writer& file, int b) {
          const int left = file.Grid(b, "left", cm, cm, cm);
          file.Grid(b, "right", {0.015, 0.025}, cm, cm);
          Seam(file, b, left);
@@ -158,7 +148,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        {"are joined with another"},
        false},
       {"a declared interface, and zones at and near it that no connectivity joins",
-       [&](cgnsfixture::Writer& file, int b) {
+       [=](cgnsfixture::Writer& file, int b) {
          const int left = file.Grid(b, "left", unit, unit, unit);
          file.Grid(b, "right", {1, 2}, unit, unit);
          file.Grid(b, "top", unit, unit, {1, 2});
@@ -179,7 +169,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        {"zone right of base Base lie", "repeats"},
        false},
       {"an overset zone over another",
-       [&](cgnsfixture::Writer& file, int b) {
+       [=](cgnsfixture::Writer& file, int b) {
          const int left = file.Grid(b, "left", unit, unit, unit);
          file.Grid(b, "over", {0.01, 1.01}, unit, unit);
          Connect(file, left, "over", CGNS_ENUMV(CellCenter), CGNS_ENUMV(Overset),
@@ -191,7 +181,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        {"Warning", "joined", "merged"},
        true},
       {"single-precision blocks one step apart",
-       [&](cgnsfixture::Writer& file, int b) {
+       [=](cgnsfixture::Writer& file, int b) {
          file.Grid(b, "left", fy, fy, fy, true);
          file.Grid(b, "right", {step, far}, fy, fy, true);
        },
@@ -202,7 +192,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        {"Warning"},
        true},
       {"double-precision blocks a hundredth of an edge apart",
-       [&](cgnsfixture::Writer& file, int b) {
+       [=](cgnsfixture::Writer& file, int b) {
          file.Grid(b, "left", unit, unit, unit);
          file.Grid(b, "right", {1.01, 2}, unit, unit);
        },
@@ -214,7 +204,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        {"lie where"},
        false},
       {"face-based abutting interface",
-       [&](cgnsfixture::Writer& file, int b) {
+       [=](cgnsfixture::Writer& file, int b) {
          const int left = HexaWithFace(file, b, "left", 0, 1, false);
          HexaWithFace(file, b, "right", 1, 2, true);
          const cgsize_t face[] = {2}, donor[] = {2};
@@ -235,7 +225,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        {"Warning", "pair no vertices"},
        true},
       {"a zone filling the slot between two others",
-       [&](cgnsfixture::Writer& file, int b) {
+       [=](cgnsfixture::Writer& file, int b) {
          file.Grid(b, "a", unit, unit, unit);
          file.Grid(b, "c", {2, 3}, unit, unit);
          // Zones are read in the order of their names: the slot's comes last.
@@ -248,7 +238,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        {"Warning", "repeats"},
        true},
       {"a zone repeating another's cells",
-       [&](cgnsfixture::Writer& file, int b) {
+       [=](cgnsfixture::Writer& file, int b) {
          file.Grid(b, "a", unit, unit, unit);
          file.Grid(b, "copy", unit, unit, unit);
          file.Grid(b, "c", {1, 2}, unit, unit);
@@ -264,7 +254,7 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        {"nodes of zone copy of base Base lie where"},
        false},
       {"nine zones over one grid of 60 points, each with cells of its own",
-       [&](cgnsfixture::Writer& file, int b) {
+       [=](cgnsfixture::Writer& file, int b) {
          std::vector<double> xyz[3];
          for (const Point& p : grid)
            for (int a = 0; a < 3; ++a) xyz[a].push_back(p[static_cast<std::size_t>(a)]);
@@ -297,17 +287,39 @@ TEST(CgnsImportTest, ZonesJoinOnlyWhereTheyMeet) {
        {"Warning", "repeats"},
        true},
   };
-  ScratchDirectory dir;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    cgnsfixture::Writer file("zones.cgns");
-    const int b = file.Base(3);
-    file.Units(b, CGNS_ENUMV(Meter));
-    c.write(file, b);
-    file.Close();
-    ExpectImport(dir, file.Path(), c.clean, c.lines, c.absent, c.nodes, c.elements);
-  }
 }
+
+void PrintTo(const ZonesCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class CgnsZonesJoinTest : public ::testing::TestWithParam<ZonesCase> {};
+
+// Zones are joined where they meet, as the file declares or as their vertices lie,
+// and only there: a declared interface whose sides lie apart joins nothing and is
+// named, as are zones at or near others that no declared connectivity joins (but
+// not zones an overset connectivity lays over others), which stay apart where the
+// base declares its connectivity; vertices one step of single precision apart are
+// joined, vertices a
+// hundredth of an edge apart are not but are named; faces that a face-based
+// connectivity lists on either side are put together; a zone filling the slot
+// between two others joins both, nine zones over one grid of points make one node
+// of each point, and a zone repeating another's cells keeps nodes of its own and
+// is named. Every node lands at its point, in metric and English hosts, and the
+// import ends clean only where nothing is doubtful.
+TEST_P(CgnsZonesJoinTest, ZonesJoinOnlyWhereTheyMeet) {
+  const ZonesCase& c = GetParam();
+  ScratchDirectory dir;
+  SCOPED_TRACE(c.name);
+  cgnsfixture::Writer file("zones.cgns");
+  const int b = file.Base(3);
+  file.Units(b, CGNS_ENUMV(Meter));
+  c.write(file, b);
+  file.Close();
+  ExpectImport(dir, file.Path(), c.clean, c.lines, c.absent, c.nodes, c.elements);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, CgnsZonesJoinTest, ::testing::ValuesIn(ZonesCases()));
 
 // Two structured blocks meeting across index direction a: "left" with vertex values
 // 0, 1, 2 along a, "right" with 2 + shift, 3 (cells 1 x 1); across a, the first
@@ -345,28 +357,21 @@ struct Blocks {
   }
 };
 
-// Structured blocks whose shared face a connectivity names by faces or cells, in
-// each index direction: the face-centred indices of either side (a face at the
-// block's last vertex index along its direction, too), a face range, cells on either
-// side (cell indices, one fewer than the vertices along each direction), by point
-// list or range, donors by point list (at the connectivity's location) or cell list
-// (cells, whatever the location). Every vertex of the shared face becomes one node;
-// faces that lie apart join nothing and are named; faces named by FaceCenter,
-// whose direction a structured zone's indices do not tell, are named as unread.
-TEST(CgnsImportTest, StructuredBlocksJoinByFacesAndCells) {
+struct BlocksCase {
+  std::string name;
+  Blocks blocks;
+  std::function<void(cgnsfixture::Writer&, int left, int right, const Blocks&)> connect;
+  bool joins;
+  std::vector<std::string> lines;  // "{file}" stands for the file's path
+};
+
+std::vector<BlocksCase> BlocksCases() {
   const CGNS_ENUMT(GridLocation_t) faceOf[3] = {CGNS_ENUMV(IFaceCenter), CGNS_ENUMV(JFaceCenter),
                                                 CGNS_ENUMV(KFaceCenter)};
   const char* joined =
       "CGNS file {file}: 6 vertices of base Base are joined with another as its abutting "
       "connectivities pair them\n";
-  struct Case {
-    std::string name;
-    Blocks blocks;
-    std::function<void(cgnsfixture::Writer&, int left, int right, const Blocks&)> connect;
-    bool joins;
-    std::vector<std::string> lines;  // "{file}" stands for the file's path
-  };
-  std::vector<Case> cases;
+  std::vector<BlocksCase> cases;
   for (int a = 0; a < 3; ++a) {
     const std::string axis(1, "IJK"[a]);
     const auto face = faceOf[a];
@@ -403,7 +408,7 @@ TEST(CgnsImportTest, StructuredBlocksJoinByFacesAndCells) {
   cases.push_back(
       {"J faces lying a half edge apart",
        {1, 0.5},
-       [&](cgnsfixture::Writer& file, int left, int, const Blocks& blocks) {
+       [=](cgnsfixture::Writer& file, int left, int, const Blocks& blocks) {
          Connect(file, left, "right", faceOf[1], CGNS_ENUMV(Abutting1to1),
                  CGNS_ENUMV(PointList), blocks.At(3), CGNS_ENUMV(PointListDonor), blocks.At(1));
        },
@@ -434,19 +439,38 @@ TEST(CgnsImportTest, StructuredBlocksJoinByFacesAndCells) {
         "Warning: 1 connectivities of base Base that pair no vertices the import reads (another "
         "base's zone, another location, or no point list) in CGNS file {file} were not "
         "imported\n"}});
-  ScratchDirectory dir;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    cgnsfixture::Writer file("blocks.cgns");
-    const int b = file.Base(3);
-    file.Units(b, CGNS_ENUMV(Meter));
-    const int left = c.blocks.Write(file, b, false), right = c.blocks.Write(file, b, true);
-    c.connect(file, left, right, c.blocks);
-    file.Close();
-    ExpectImport(dir, file.Path(), c.joins, c.lines,
-                 {c.joins ? "Warning" : "are joined with another"},
-                 c.blocks.Nodes(false, c.joins) + c.blocks.Nodes(true, c.joins), 6);
-  }
+  return cases;
 }
+
+void PrintTo(const BlocksCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class CgnsBlocksJoinTest : public ::testing::TestWithParam<BlocksCase> {};
+
+// Structured blocks whose shared face a connectivity names by faces or cells, in
+// each index direction: the face-centred indices of either side (a face at the
+// block's last vertex index along its direction, too), a face range, cells on either
+// side (cell indices, one fewer than the vertices along each direction), by point
+// list or range, donors by point list (at the connectivity's location) or cell list
+// (cells, whatever the location). Every vertex of the shared face becomes one node;
+// faces that lie apart join nothing and are named; faces named by FaceCenter,
+// whose direction a structured zone's indices do not tell, are named as unread.
+TEST_P(CgnsBlocksJoinTest, StructuredBlocksJoinByFacesAndCells) {
+  const BlocksCase& c = GetParam();
+  ScratchDirectory dir;
+  SCOPED_TRACE(c.name);
+  cgnsfixture::Writer file("blocks.cgns");
+  const int b = file.Base(3);
+  file.Units(b, CGNS_ENUMV(Meter));
+  const int left = c.blocks.Write(file, b, false), right = c.blocks.Write(file, b, true);
+  c.connect(file, left, right, c.blocks);
+  file.Close();
+  ExpectImport(dir, file.Path(), c.joins, c.lines,
+               {c.joins ? "Warning" : "are joined with another"},
+               c.blocks.Nodes(false, c.joins) + c.blocks.Nodes(true, c.joins), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, CgnsBlocksJoinTest, ::testing::ValuesIn(BlocksCases()));
 
 }  // namespace

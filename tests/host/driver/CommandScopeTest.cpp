@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/CaseNames.h"
 #include "host/driver/FolderChanges.h"
 #include "host/driver/VornhostRunner.h"
 
@@ -115,10 +116,9 @@ void MakeFifos(const ScratchDirectory& dir) {
   for (const char* name : {"fifo.xml", "fifo.txt"}) ::mkfifo(dir.File(name).c_str(), 0600);
 }
 
-TEST(CommandScopeTest, ACommandTouchesOnlyWhatItNamesAndSaysWhatFailed) {
-  const std::string kit = KIT_STANDIN_DIR;
+std::vector<Case> Cases() {
   const std::vector<std::string> radiation = {"export", "--type", "Radiation Model", "--rad-type"};
-  const Case cases[] = {
+  return {
       {"an export without --target after a TSS import",
        kTssImport, NoPreparation,
        {"--state", "s.xml", "export", "--type", "Radiation Model", "--rad-type", "ESARAD"},
@@ -192,34 +192,44 @@ TEST(CommandScopeTest, ACommandTouchesOnlyWhatItNamesAndSaysWhatFailed) {
        {}, MakeFifos, {"run", "fifo.txt"},
        2, "run: cannot open 'fifo.txt': a FIFO, not a regular file", {}},
   };
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.named);
+}
+
+class CommandScopeCaseTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandScopeCaseTest, ACommandTouchesOnlyWhatItNamesAndSaysWhatFailed) {
+  const Case& c = GetParam();
   for (const HostKind& host : kHosts) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(host.name) + " host: " + c.named);
-      ScratchDirectory dir;
-      CopyInputs(dir);
-      std::vector<std::string> environment =
-          CleanEnvironment({"KIT_STANDIN_LOG=" + dir.File("calls.log")});
-      if (!c.before.empty()) {
-        const Outcome before =
-            dir.Run(Join(Join(host.options, {"--save", "s.xml"}), c.before), environment);
-        ASSERT_EQ(0, before.status) << before.out << before.err;
-      }
-      c.prepare(dir);
-      const auto snapshot = Snapshot(dir.Path());
-      const Outcome outcome = dir.Run(Join(host.options, c.command), environment);
-      EXPECT_EQ(c.status, outcome.status) << outcome.out << outcome.err;
-      if (c.says.empty()) {
-        EXPECT_THAT(outcome.err, Not(HasSubstr("vornhost: ")));
-      } else {
-        EXPECT_THAT(outcome.err, HasSubstr(c.says));
-      }
-      if (!c.never.empty()) {
-        EXPECT_THAT(outcome.out + outcome.err, Not(HasSubstr(c.never)));
-      }
-      EXPECT_EQ(c.writes, Changed(snapshot, Snapshot(dir.Path())));
+    SCOPED_TRACE(std::string(host.name) + " host: " + c.named);
+    ScratchDirectory dir;
+    CopyInputs(dir);
+    std::vector<std::string> environment =
+        CleanEnvironment({"KIT_STANDIN_LOG=" + dir.File("calls.log")});
+    if (!c.before.empty()) {
+      const Outcome before =
+          dir.Run(Join(Join(host.options, {"--save", "s.xml"}), c.before), environment);
+      ASSERT_EQ(0, before.status) << before.out << before.err;
     }
+    c.prepare(dir);
+    const auto snapshot = Snapshot(dir.Path());
+    const Outcome outcome = dir.Run(Join(host.options, c.command), environment);
+    EXPECT_EQ(c.status, outcome.status) << outcome.out << outcome.err;
+    if (c.says.empty()) {
+      EXPECT_THAT(outcome.err, Not(HasSubstr("vornhost: ")));
+    } else {
+      EXPECT_THAT(outcome.err, HasSubstr(c.says));
+    }
+    if (!c.never.empty()) {
+      EXPECT_THAT(outcome.out + outcome.err, Not(HasSubstr(c.never)));
+    }
+    EXPECT_EQ(c.writes, Changed(snapshot, Snapshot(dir.Path())));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, CommandScopeCaseTest, ::testing::ValuesIn(Cases()));
 
 // A mesh imported on its own becomes a model that can be checked, exported and
 // solved once the host's solution command gives it a solution: the solver

@@ -23,6 +23,7 @@
 
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
+#include "tests/host/driver/CaseNames.h"
 #include "tests/host/driver/RadiationFixture.h"
 #include "tests/host/driver/RadiationState.h"
 #include "tests/host/driver/SavedStateText.h"
@@ -897,10 +898,15 @@ TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
   }
 }
 
-// Malformed radiation-model files are refused: the message names the file and
-// the line at fault, the import does not say "No errors found", and nothing
-// of the file reaches the host.
-TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
+struct MalformedCase {
+  const char* format;
+  const char* name;
+  std::string content;
+  std::string companion;  // a TSS material file, when the case needs one
+  std::string message;    // after the path of the file at fault
+};
+
+std::vector<MalformedCase> MalformedCases() {
   const std::string good = "$DATA\nUNITS = meter\nSPACE = 1\n";
   std::string doubling =
       "BEGIN_MODEL m\nSHELL A0 = SHELL_SCS_BOX(xmax = 1, xmin = 0, ymax = 1, "
@@ -909,15 +915,8 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
     doubling += "SHELL A" + std::to_string(i) + " = A" + std::to_string(i - 1) + " + A" +
                 std::to_string(i - 1) + ";\n";
   doubling += "m = A17;\nEND_MODEL\n";
-  struct Case {
-    const char* format;
-    const char* name;
-    std::string content;
-    std::string companion;  // a TSS material file, when the case needs one
-    std::string message;    // after the path of the file at fault
-  };
   const std::string box = "box b\nparam=6,1,2,3\n";
-  const Case cases[] = {
+  return {
       {"TSS", "empty.tss", "", "", ":1: Error: the file is empty\n"},
       {"TSS", "binary.tss", box + std::string("\0\x01\x02", 3), "",
        ":3: Error: the file holds binary data"},
@@ -965,43 +964,56 @@ TEST_F(ExchangeRoundTripTest, MalformedFilesAreRefusedByFileAndLine) {
        "", ":3: Error: Primitive B has a mesh count of 2000000000, outside 1 to 10000\n"},
       {"ESARAD", "doubling.esa", doubling, "", ": Error: too many primitives: copying assembly A"},
   };
+}
+
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class ExchangeMalformedFileTest : public ExchangeRoundTripTest,
+                                  public ::testing::WithParamInterface<MalformedCase> {};
+
+// Malformed radiation-model files are refused: the message names the file and
+// the line at fault, the import does not say "No errors found", and nothing
+// of the file reaches the host.
+TEST_P(ExchangeMalformedFileTest, MalformedFilesAreRefusedByFileAndLine) {
+  const MalformedCase& c = GetParam();
   const std::string state = kData + "import/mapping.xml";
   const std::string before = File("before.xml");
   ASSERT_EQ(0, Run({"--state", state, "--save", before, "version"}).status);
   const std::string kept = ReadFile(before);
   ASSERT_FALSE(kept.empty());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string file = File(c.name);
-    std::ofstream(file, std::ios::binary) << c.content;
-    std::vector<std::string> words = {"--state", state,    "--save", File("after.xml"),
-                                      "import",  "--type", "6",      "--rad-type",
-                                      c.format,  "--file", file};
-    std::string atFault = file;
-    if (!c.companion.empty()) {
-      atFault = File("companion.mat");
-      std::ofstream(atFault, std::ios::binary) << c.companion;
-      words.push_back("--mat");
-      words.push_back(atFault);
-    }
-    const Outcome outcome = Run(words);
-    EXPECT_EQ(1, outcome.status) << outcome.err;
-    if (c.message.rfind(": Error: too many", 0) == 0) {
-      EXPECT_THAT(outcome.out, testing::ContainsRegex(file + ":[0-9]+" + c.message)) << outcome.out;
-    } else {
-      EXPECT_THAT(outcome.out, HasSubstr(atFault + c.message)) << outcome.out;
-    }
-    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-    // A geometry file at fault gave no primitive: the import fails and the host
-    // is left exactly as it was. A file whose materials are at fault still
-    // gives its primitives: they arrive, and the import ends partial.
-    if (!c.companion.empty() || c.message.find("materials file") != std::string::npos) {
-      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  Some records read were not imported"));
-      continue;
-    }
-    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
-    EXPECT_EQ(kept, WithoutCommand(ReadFile(File("after.xml"))));
+  const std::string file = File(c.name);
+  std::ofstream(file, std::ios::binary) << c.content;
+  std::vector<std::string> words = {"--state", state,    "--save", File("after.xml"),
+                                    "import",  "--type", "6",      "--rad-type",
+                                    c.format,  "--file", file};
+  std::string atFault = file;
+  if (!c.companion.empty()) {
+    atFault = File("companion.mat");
+    std::ofstream(atFault, std::ios::binary) << c.companion;
+    words.push_back("--mat");
+    words.push_back(atFault);
   }
+  const Outcome outcome = Run(words);
+  EXPECT_EQ(1, outcome.status) << outcome.err;
+  if (c.message.rfind(": Error: too many", 0) == 0) {
+    EXPECT_THAT(outcome.out, testing::ContainsRegex(file + ":[0-9]+" + c.message)) << outcome.out;
+  } else {
+    EXPECT_THAT(outcome.out, HasSubstr(atFault + c.message)) << outcome.out;
+  }
+  EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+  // A geometry file at fault gave no primitive: the import fails and the host
+  // is left exactly as it was. A file whose materials are at fault still
+  // gives its primitives: they arrive, and the import ends partial.
+  if (!c.companion.empty() || c.message.find("materials file") != std::string::npos) {
+    EXPECT_THAT(outcome.out, HasSubstr("Import complete.  Some records read were not imported"));
+    return;
+  }
+  EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+  EXPECT_EQ(kept, WithoutCommand(ReadFile(File("after.xml"))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, ExchangeMalformedFileTest, ::testing::ValuesIn(MalformedCases()));
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/CaseNames.h"
 #include "tests/host/driver/VornhostRunner.h"
 
 namespace {
@@ -172,17 +173,14 @@ TEST(ExportUnitsTest, MetricAndEnglishHostsWriteTheSameNumbersForOneSystem) {
   }
 }
 
-// Models that miss one thing the export needs, or hold a value that is not a
-// number: the export fails naming the property and the object, writes no file
-// (the file of an earlier export stays as it was), and a following Solve
-// starts nothing.
-TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
-  struct Case {
-    const char* from;
-    const char* to;
-    const char* report;
-  };
-  const Case cases[] = {
+struct FailedExportCase {
+  const char* from;
+  const char* to;
+  const char* report;
+};
+
+std::vector<FailedExportCase> FailedExportCases() {
+  return {
       // A collector without its material property.
       {"<property name=\"material\" kind=\"material\" ref=\"3\"/>", "",
        "Unknown Property \"material\" of mesh \"block\""},
@@ -205,29 +203,43 @@ TEST(ExportFailureTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
       {"dims=\"0 1 0 0 0 0 0\" value=\"3\"", "dims=\"0 1 0 0 0 0 0\" value=\"-inf\"",
        "in property \"Thickness\" of physical property \"Plate_3mm\""},
   };
-  const std::string sample = ReadFile(kSample);
-  for (const Case& c : cases) {
-    ScratchDirectory dir;
-    std::ofstream(dir.File("scxjex.xml")) << "<earlier/>\n";
-    const Outcome outcome = Export(dir, Replaced(sample, c.from, c.to));
-    EXPECT_THAT(outcome.out, HasSubstr("result: 1")) << c.report;
-    EXPECT_THAT(outcome.err, HasSubstr(c.report)) << outcome.err;
-    EXPECT_EQ("<earlier/>\n", ReadFile(dir.File("scxjex.xml"))) << c.report;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.map"))) << c.report;
-    EXPECT_TRUE(Leftovers(dir.Path()).empty()) << c.report;
-
-    // Without the earlier file, nothing is left and Solve starts nothing.
-    std::filesystem::remove(dir.File("scxjex.xml"));
-    Export(dir, Replaced(sample, c.from, c.to));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.xml"))) << c.report;
-    const std::string state = dir.File("state.xml");
-    const Outcome solve = dir.Run({"--state", state, "--kit", KIT_STANDIN_DIR, "solve"},
-                                  CleanEnvironment({"KIT_STANDIN_LOG=" + dir.File("calls.log")}));
-    EXPECT_THAT(solve.err, Not(HasSubstr("[run]"))) << solve.err;
-    EXPECT_THAT(solve.err, HasSubstr("input file scxjex.xml not found"));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("calls.log")));
-  }
 }
+
+void PrintTo(const FailedExportCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.report);
+}
+
+class ExportFailureCaseTest : public ::testing::TestWithParam<FailedExportCase> {};
+
+// Models that miss one thing the export needs, or hold a value that is not a
+// number: the export fails naming the property and the object, writes no file
+// (the file of an earlier export stays as it was), and a following Solve
+// starts nothing.
+TEST_P(ExportFailureCaseTest, AFailedExportNamesWhatFailedAndLeavesNoFile) {
+  const FailedExportCase& c = GetParam();
+  const std::string sample = ReadFile(kSample);
+  ScratchDirectory dir;
+  std::ofstream(dir.File("scxjex.xml")) << "<earlier/>\n";
+  const Outcome outcome = Export(dir, Replaced(sample, c.from, c.to));
+  EXPECT_THAT(outcome.out, HasSubstr("result: 1")) << c.report;
+  EXPECT_THAT(outcome.err, HasSubstr(c.report)) << outcome.err;
+  EXPECT_EQ("<earlier/>\n", ReadFile(dir.File("scxjex.xml"))) << c.report;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.map"))) << c.report;
+  EXPECT_TRUE(Leftovers(dir.Path()).empty()) << c.report;
+
+  // Without the earlier file, nothing is left and Solve starts nothing.
+  std::filesystem::remove(dir.File("scxjex.xml"));
+  Export(dir, Replaced(sample, c.from, c.to));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("scxjex.xml"))) << c.report;
+  const std::string state = dir.File("state.xml");
+  const Outcome solve = dir.Run({"--state", state, "--kit", KIT_STANDIN_DIR, "solve"},
+                                CleanEnvironment({"KIT_STANDIN_LOG=" + dir.File("calls.log")}));
+  EXPECT_THAT(solve.err, Not(HasSubstr("[run]"))) << solve.err;
+  EXPECT_THAT(solve.err, HasSubstr("input file scxjex.xml not found"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("calls.log")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ExportFailureCaseTest, ::testing::ValuesIn(FailedExportCases()));
 
 // The check reports the same faults as errors naming the object and the
 // property (or as the finding the model's fault amounts to), and goes on.

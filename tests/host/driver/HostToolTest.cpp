@@ -2,16 +2,14 @@
 // status of every command, the values --help lists, the attributes each
 // command of a run file starts with, and the journey of an import into a host
 // that starts empty: import, check, export.
-#include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "host/driver/RealFiles.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -44,17 +42,22 @@ class HostToolTest : public ::testing::Test {
 
 // One command per case: the status vornhost exits with and the line that
 // names the failure ("" when the command succeeds).
-TEST_F(HostToolTest, ExitStatusTellsSuccessFromFailureForEveryCommand) {
-  struct Case {
-    const char* named;
-    std::vector<std::string> arguments;
-    int status;
-    const char* why;
-    std::vector<std::string> environment = {};
-  };
+struct ExitCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  const char* why;
+  std::vector<std::string> environment = {};
+  // Run first, in the same folder: what the command works on.
+  std::vector<std::string> before = {};
+};
+
+std::vector<ExitCase> ExitCases() {
   const std::string sample = kHost + "sample.xml";
   const std::string kit = KIT_STANDIN_DIR;
-  const Case cases[] = {
+  // The solver input file a.xml and the export's log.
+  const std::vector<std::string> exported = {"--state", sample, "export", "--file", "a.xml"};
+  return {
       {"version of the host", {"version"}, 0, ""},
       {"version of another host",
        {"version", "--host-version", "75006"},
@@ -97,17 +100,22 @@ TEST_F(HostToolTest, ExitStatusTellsSuccessFromFailureForEveryCommand) {
        {"--state", sample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=1", "solve", "--input",
         "a.xml"},
        0,
-       ""},
+       "",
+       {},
+       exported},
       {"solve whose solver fails",
        {"--state", sample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=1", "solve", "--input",
         "a.xml"},
        1,
        "solve: the solver ended with exit status 3",
-       {"KIT_STANDIN_EXIT=3"}},
+       {"KIT_STANDIN_EXIT=3"},
+       exported},
       {"solve without a kit",
        {"--state", sample, "solve", "--input", "a.xml"},
        1,
-       "solve: no solver was started"},
+       "solve: no solver was started",
+       {},
+       exported},
       {"check without findings", {"--state", sample, "check"}, 0, ""},
       {"check with a warning", {"--state", kHost + "check_warning.xml", "check"}, 0, ""},
       {"check of a model without a solution",
@@ -128,7 +136,7 @@ TEST_F(HostToolTest, ExitStatusTellsSuccessFromFailureForEveryCommand) {
        {"showlog", "--kind", "1", "--dir", "nowhere"},
        1,
        "showlog: the log could not be shown (result -1)"},
-      {"showlog of the export messages", {"showlog", "--kind", "2"}, 0, ""},
+      {"showlog of the export messages", {"showlog", "--kind", "2"}, 0, "", {}, exported},
       {"context", {"context", "--event", "Model Opened"}, 0, ""},
       {"dialog accepted", {"dialog", "apply", "--type", "Orbit Nothing"}, 0, ""},
       {"dialog refused",
@@ -137,19 +145,33 @@ TEST_F(HostToolTest, ExitStatusTellsSuccessFromFailureForEveryCommand) {
        1,
        "dialog: the plug-in refused the dialog's values (result 1)"},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> environment = c.environment;
-    environment.push_back("KIT_STANDIN_LOG=" + dir_.File("calls.log"));
-    const Outcome outcome = dir_.Run(c.arguments, CleanEnvironment(environment));
-    EXPECT_EQ(c.status, outcome.status) << c.named << "\n" << outcome.err;
-    EXPECT_THAT(outcome.out, HasSubstr("result: ")) << c.named;
-    if (c.status == 0) {
-      EXPECT_THAT(outcome.err, Not(HasSubstr("vornhost: "))) << c.named;
-    } else {
-      EXPECT_THAT(outcome.err, HasSubstr(std::string("vornhost: ") + c.why)) << c.named;
-    }
+}
+
+void PrintTo(const ExitCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class HostToolExitTest : public HostToolTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(HostToolExitTest, ExitStatusTellsSuccessFromFailureForEveryCommand) {
+  const ExitCase& c = GetParam();
+  if (!c.before.empty()) {
+    const Outcome before = dir_.Run(c.before, CleanEnvironment({}));
+    ASSERT_EQ(0, before.status) << before.err;
+  }
+  std::vector<std::string> environment = c.environment;
+  environment.push_back("KIT_STANDIN_LOG=" + dir_.File("calls.log"));
+  const Outcome outcome = dir_.Run(c.arguments, CleanEnvironment(environment));
+  EXPECT_EQ(c.status, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("result: "));
+  if (c.status == 0) {
+    EXPECT_THAT(outcome.err, Not(HasSubstr("vornhost: ")));
+  } else {
+    EXPECT_THAT(outcome.err, HasSubstr(std::string("vornhost: ") + c.why));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, HostToolExitTest, ::testing::ValuesIn(ExitCases()));
 
 // A failed command fails the run, names its line and leaves the later
 // commands to run.
@@ -323,45 +345,39 @@ TEST_F(HostToolTest, TemplatesOfTheCommandLineGoOverTheHostsOwn) {
 // the host must show for each: no refused creation, no write to a property
 // the created object lacks, no misuse, and an export that names what it
 // leaves out. Skipped when the shared files are not beside the project.
-TEST_F(HostToolTest, RealFilesTravelThroughAFreshHost) {
-  const std::string real = std::string(BRENN_TEST_DATA) + "/../../../shared/real-files/";
-  DIR* directory = ::opendir(real.c_str());
-  if (directory == nullptr) GTEST_SKIP() << "no " << real;
-  std::vector<std::string> files;
-  while (const dirent* entry = ::readdir(directory)) {
-    const std::string name = entry->d_name;
-    const bool unv = name.size() > 4 && name.compare(name.size() - 4, 4, ".unv") == 0;
-    const bool cgns = name.size() > 5 && name.compare(name.size() - 5, 5, ".cgns") == 0;
-    if (unv || cgns) files.push_back(name);
-  }
-  ::closedir(directory);
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty());
-  for (const std::string& name : files) {
-    const bool cgns = name.compare(name.size() - 5, 5, ".cgns") == 0;
-    // Each file also from a folder whose name holds blanks; a universal file
-    // from a path of more than 200 characters as well.
-    const std::string paths[] = {real + name, dir_.Place(real + name, cgns ? 0 : 220)};
-    int plainStatus = -1;
-    for (const std::string& path : paths) {
-      SCOPED_TRACE(path);
-      const Outcome outcome = RunLines("import --type " + std::string(cgns ? "4" : "0") +
-                                       " --file \"" + path + "\"\ncheck\nexport --file out.xml\n");
-      EXPECT_THAT(outcome.err, Not(HasSubstr("[refused]")));
-      EXPECT_THAT(outcome.err, Not(HasSubstr("[no property]")));
-      EXPECT_THAT(outcome.err, Not(HasSubstr("[misuse]")));
-      EXPECT_THAT(outcome.err, Not(HasSubstr("property")));
-      // A job that succeeds in every command says so by its status alone.
-      if (outcome.err.find("vornhost: ") == std::string::npos) {
-        EXPECT_EQ(0, outcome.status);
-      } else {
-        EXPECT_EQ(1, outcome.status);
-      }
-      // Where the file lies changes nothing of how the job ends.
-      if (plainStatus < 0) plainStatus = outcome.status;
-      EXPECT_EQ(plainStatus, outcome.status) << outcome.err;
+class HostToolRealFileTest : public HostToolTest,
+                             public ::testing::WithParamInterface<vornhost_test::RealFile> {};
+
+TEST_P(HostToolRealFileTest, RealFilesTravelThroughAFreshHost) {
+  const std::string& name = GetParam().name;
+  VORNHOST_TEST_SKIP_WITHOUT_REAL_FILE(name);
+  const std::string real = vornhost_test::RealFilesFolder();
+  const bool cgns = name.compare(name.size() - 5, 5, ".cgns") == 0;
+  // Each file also from a folder whose name holds blanks; a universal file
+  // from a path of more than 200 characters as well.
+  const std::string paths[] = {real + name, dir_.Place(real + name, cgns ? 0 : 220)};
+  int plainStatus = -1;
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const Outcome outcome = RunLines("import --type " + std::string(cgns ? "4" : "0") +
+                                     " --file \"" + path + "\"\ncheck\nexport --file out.xml\n");
+    EXPECT_THAT(outcome.err, Not(HasSubstr("[refused]")));
+    EXPECT_THAT(outcome.err, Not(HasSubstr("[no property]")));
+    EXPECT_THAT(outcome.err, Not(HasSubstr("[misuse]")));
+    EXPECT_THAT(outcome.err, Not(HasSubstr("property")));
+    // A job that succeeds in every command says so by its status alone.
+    if (outcome.err.find("vornhost: ") == std::string::npos) {
+      EXPECT_EQ(0, outcome.status);
+    } else {
+      EXPECT_EQ(1, outcome.status);
     }
+    // Where the file lies changes nothing of how the job ends.
+    if (plainStatus < 0) plainStatus = outcome.status;
+    EXPECT_EQ(plainStatus, outcome.status) << outcome.err;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, HostToolRealFileTest,
+                         ::testing::ValuesIn(vornhost_test::RealFiles()));
 
 }  // namespace

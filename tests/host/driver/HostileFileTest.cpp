@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/CaseNames.h"
 #include "host/driver/VornhostRunner.h"
 #include "import_model/cgns/CgnsDamage.h"
 
@@ -66,45 +67,44 @@ struct Case {
   std::function<std::string(const std::string&)> says;
 };
 
-TEST(HostileFileTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
-  ScratchDirectory dir;
+std::vector<Case> Cases() {
   const std::string longer =
       "holds a text longer than the 32 characters the CGNS library reads "
       "it into, or without an end";
-  const Case cases[] = {
+  return {
       {"label of a field of a flow solution", "4",
        LongAttribute("/Base/Zone 1/FlowSolution/Pressure", "label", 200),
-       [&](const std::string& path) {
+       [=](const std::string& path) {
          return RefusedCgns(path,
                             "the HDF5 attribute \"label\" of the node "
                             "/Base/Zone 1/FlowSolution/Pressure " +
                                 longer);
        }},
       {"label of a reference state", "4", LongAttribute("/Base/ReferenceState", "label", 200),
-       [&](const std::string& path) {
+       [=](const std::string& path) {
          return RefusedCgns(
              path, "the HDF5 attribute \"label\" of the node /Base/ReferenceState " + longer);
        }},
       {"label of a zone's boundary conditions", "4",
        LongAttribute("/Base/Zone 2/ZoneBC", "label", 200),
-       [&](const std::string& path) {
+       [=](const std::string& path) {
          return RefusedCgns(
              path, "the HDF5 attribute \"label\" of the node /Base/Zone 2/ZoneBC " + longer);
        }},
       {"name of a coordinate", "4",
        LongAttribute("/Base/Zone 1/GridCoordinates/CoordinateX", "name", 200),
-       [&](const std::string& path) {
+       [=](const std::string& path) {
          return RefusedCgns(path,
                             "the HDF5 attribute \"name\" of the node "
                             "/Base/Zone 1/GridCoordinates/CoordinateX " +
                                 longer);
        }},
       {"name of a family", "4", LongAttribute("/Base/Wall", "name", 33),
-       [&](const std::string& path) {
+       [=](const std::string& path) {
          return RefusedCgns(path, "the HDF5 attribute \"name\" of the node /Base/Wall " + longer);
        }},
       {"data type of a section", "4", LongAttribute("/Base/Zone 3/tets", "type", 3),
-       [&](const std::string& path) {
+       [=](const std::string& path) {
          return RefusedCgns(path,
                             "the HDF5 attribute \"type\" of the node /Base/Zone 3/tets "
                             "holds a text longer than the 2 characters the CGNS library "
@@ -183,29 +183,43 @@ TEST(HostileFileTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
          return "Error: " + path + " is a directory, not a regular file; nothing was imported\n";
        }},
   };
-  // The host as loaded, saved by a command that changes nothing: what each refused
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class HostileFileCaseTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HostileFileCaseTest, EachIsRefusedAtOnceNamedAndTheHostIsLeftAsItWas) {
+  const Case& c = GetParam();
+  ScratchDirectory dir;
+  // The host as loaded, saved by a command that changes nothing: what the refused
   // import must leave.
   const std::vector<std::string> environment = CleanEnvironment({});
   const std::string saved = dir.File("saved.xml");
   dir.Run({"--state", kState, "--save", saved, "version"}, environment);
   const std::string before = ReadFile(saved);
   ASSERT_FALSE(before.empty());
-  int index = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = dir.File("case" + std::to_string(index++) + ".input");
-    ASSERT_TRUE(c.make(path));
-    std::remove(saved.c_str());
-    const Outcome outcome =
-        dir.Run({"--state", kState, "--save", saved, "import", "--type", c.type, "--file", path},
-                environment);
-    EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
-    EXPECT_THAT(outcome.out, HasSubstr(c.says(path)));
-    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
-    EXPECT_TRUE(ModelOf(ReadFile(saved)) == before) << ReadFile(saved);
-  }
-  // A character device goes the same way.
-  const Outcome device = dir.Run({"import", "--type", "4", "--file", "/dev/null"}, environment);
+  const std::string path = dir.File("case.input");
+  ASSERT_TRUE(c.make(path));
+  std::remove(saved.c_str());
+  const Outcome outcome =
+      dir.Run({"--state", kState, "--save", saved, "import", "--type", c.type, "--file", path},
+              environment);
+  EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr(c.says(path)));
+  EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+  EXPECT_TRUE(ModelOf(ReadFile(saved)) == before) << ReadFile(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, HostileFileCaseTest, ::testing::ValuesIn(Cases()));
+
+// A character device goes the same way.
+TEST(HostileFileTest, ACharacterDeviceIsRefusedAtOnceNamed) {
+  ScratchDirectory dir;
+  const Outcome device =
+      dir.Run({"import", "--type", "4", "--file", "/dev/null"}, CleanEnvironment({}));
   EXPECT_EQ(device.status, 1);
   EXPECT_THAT(device.out, HasSubstr("Error: /dev/null is a character device, not a regular file; "
                                     "nothing was imported\n"));

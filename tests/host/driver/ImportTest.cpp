@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/mapping/MappingFile.h"
+#include "host/driver/CaseNames.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -301,19 +302,17 @@ std::string Altered(int line, const std::string& text) {
   return out;
 }
 
-// A record that cannot be read, or that names a node the file does not define, is
-// left out with a warning naming the file, the line and the record; what else the
-// file holds arrives and the import ends partial.
-TEST(ImportTest, MalformedUniversalRecordIsLeftOutAndTheRestArrives) {
-  struct Case {
-    int line;
-    const char* text;
-    const char* warning;  // file, line, record and fault
-    int nodes;            // what arrives
-    int elements;
-    bool group;
-  };
-  const Case cases[] = {
+struct MalformedCase {
+  int line;
+  const char* text;
+  const char* warning;  // file, line, record and fault
+  int nodes;            // what arrives
+  int elements;
+  bool group;
+};
+
+std::vector<MalformedCase> MalformedCases() {
+  return {
       // Node 5 is left out, and with it every element, which all use it; the
       // group of them arrives empty.
       {12, "   0.0000000000000000E+00   0.0000000000000000E+00   1.00000000000x0000E+00",
@@ -343,22 +342,37 @@ TEST(ImportTest, MalformedUniversalRecordIsLeftOutAndTheRestArrives) {
        "dataset 2477\n",
        8, 3, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.line) + " '" + c.text + "'");
-    ScratchDirectory dir;
-    const std::string file = dir.File("bad.unv");
-    std::ofstream(file) << Altered(c.line, c.text);
-    const ImportAttempt attempt = AttemptImport(dir, kImport + "mapping.xml", "0", file);
-    EXPECT_THAT(attempt.outcome.out, HasSubstr(std::string("Warning: ") + c.warning))
-        << attempt.outcome.out;
-    EXPECT_THAT(attempt.outcome.out, HasSubstr(vornhost_test::kPartialLine));
-    EXPECT_THAT(attempt.outcome.out, Not(HasSubstr("No errors found")));
-    EXPECT_EQ(c.nodes, Count(attempt.after, "<node id=") - Count(attempt.before, "<node id="));
-    EXPECT_EQ(c.elements,
-              Count(attempt.after, "<element id=") - Count(attempt.before, "<element id="));
-    EXPECT_EQ(c.group, attempt.after.find("name=\"Top\"") != std::string::npos);
-  }
 }
+
+// The case by its warning after "bad.unv", up to its first ';'.
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+  const std::string warning = c.warning;
+  *out << vornhost_test::CaseName(warning.substr(7, warning.find(';') - 7));
+}
+
+class ImportMalformedRecordTest : public ::testing::TestWithParam<MalformedCase> {};
+
+// A record that cannot be read, or that names a node the file does not define, is
+// left out with a warning naming the file, the line and the record; what else the
+// file holds arrives and the import ends partial.
+TEST_P(ImportMalformedRecordTest, MalformedUniversalRecordIsLeftOutAndTheRestArrives) {
+  const MalformedCase& c = GetParam();
+  SCOPED_TRACE(std::to_string(c.line) + " '" + c.text + "'");
+  ScratchDirectory dir;
+  const std::string file = dir.File("bad.unv");
+  std::ofstream(file) << Altered(c.line, c.text);
+  const ImportAttempt attempt = AttemptImport(dir, kImport + "mapping.xml", "0", file);
+  EXPECT_THAT(attempt.outcome.out, HasSubstr(std::string("Warning: ") + c.warning))
+      << attempt.outcome.out;
+  EXPECT_THAT(attempt.outcome.out, HasSubstr(vornhost_test::kPartialLine));
+  EXPECT_THAT(attempt.outcome.out, Not(HasSubstr("No errors found")));
+  EXPECT_EQ(c.nodes, Count(attempt.after, "<node id=") - Count(attempt.before, "<node id="));
+  EXPECT_EQ(c.elements,
+            Count(attempt.after, "<element id=") - Count(attempt.before, "<element id="));
+  EXPECT_EQ(c.group, attempt.after.find("name=\"Top\"") != std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ImportMalformedRecordTest, ::testing::ValuesIn(MalformedCases()));
 
 TEST(ImportTest, GroupMemberTheFileDoesNotDefineIsDroppedWithOneWarning) {
   ScratchDirectory dir;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/CaseNames.h"
 #include "tests/host/driver/TroubledFolders.h"
 #include "tests/host/driver/VornhostRunner.h"
 
@@ -74,55 +75,63 @@ Attempt Import(const ScratchDirectory& dir, const std::vector<std::string>& opti
 // A file of every import type that does not exist, and one that is a
 // folder: the import log names it with the reason, nothing reaches the host
 // and nothing is written but the log.
-TEST(PluginRefusalsTest, AnImportFileThatDoesNotOpenIsNamedWithTheReason) {
-  struct Case {
-    const char* type;
-    const char* radType;  // for type 6
-    const char* name;
-    // The import log's words on the missing file: before and after its path.
-    const char* before;
-    const char* after;
-  };
-  const Case kCases[] = {
-      // The reader's text, then the system's own closing line.
-      {"0", "", "model.unv", "",
-       ": File cannot be opened: No such file or directory\n\nError reading file\n"},
-      {"2", "", "model.inp", "Error opening file ", ": No such file or directory\n"},
-      {"3", "", "model.xml", "Error:  cannot open file ", ": No such file or directory\n"},
-      {"4", "", "model.cgns", "Error reading CGNS file ",
-       ": the file cannot be opened: No such file or directory\n"},
-      {"5", "", "model.p3d", "Error opening file ", ": No such file or directory\n"},
-      {"6", "TSS", "model.tss", "Error opening file ", ": No such file or directory\n"},
-      {"6", "ESARAD", "model.esa", "Error opening file ", ": No such file or directory\n"},
-      {"6", "Thermica", "model.thm", "Cannot open ", ": No such file or directory\n"},
-  };
-  for (const Case& c : kCases) {
-    for (const bool folder : {false, true}) {
-      SCOPED_TRACE(std::string(c.type) + " " + c.radType + (folder ? ", a folder" : ", missing"));
-      ScratchDirectory dir;
-      const std::string file = dir.File(c.name);
-      if (folder) fs::create_directory(file);
-      std::vector<std::string> options = {"--type", c.type, "--file", file};
-      if (*c.radType != '\0') options.insert(options.end(), {"--rad-type", c.radType});
-      const Attempt attempt = Import(dir, options);
-      const Outcome& outcome = attempt.outcome;
-      EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
-      if (folder) {
-        EXPECT_THAT(outcome.out, HasSubstr("Error: " + file +
-                                           " is a directory, not a regular file; nothing was "
-                                           "imported\n"));
-      } else {
-        EXPECT_THAT(outcome.out, HasSubstr(c.before + file + c.after));
-      }
-      EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-      ASSERT_FALSE(attempt.before.empty());
-      EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
-      std::vector<std::string> written = {"before.xml", "after.xml", "jeximport.log"};
-      if (folder) written.push_back(c.name);
-      EXPECT_THAT(Names(dir.Path()), UnorderedElementsAreArray(written));
+struct UnopenedCase {
+  const char* type;
+  const char* radType;  // for type 6
+  const char* name;
+  // The import log's words on the missing file: before and after its path.
+  const char* before;
+  const char* after;
+};
+const UnopenedCase kUnopenedCases[] = {
+    // The reader's text, then the system's own closing line.
+    {"0", "", "model.unv", "",
+     ": File cannot be opened: No such file or directory\n\nError reading file\n"},
+    {"2", "", "model.inp", "Error opening file ", ": No such file or directory\n"},
+    {"3", "", "model.xml", "Error:  cannot open file ", ": No such file or directory\n"},
+    {"4", "", "model.cgns", "Error reading CGNS file ",
+     ": the file cannot be opened: No such file or directory\n"},
+    {"5", "", "model.p3d", "Error opening file ", ": No such file or directory\n"},
+    {"6", "TSS", "model.tss", "Error opening file ", ": No such file or directory\n"},
+    {"6", "ESARAD", "model.esa", "Error opening file ", ": No such file or directory\n"},
+    {"6", "Thermica", "model.thm", "Cannot open ", ": No such file or directory\n"},
+};
+
+void PrintTo(const UnopenedCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class PluginRefusalsUnopenedTest : public ::testing::TestWithParam<UnopenedCase> {};
+
+TEST_P(PluginRefusalsUnopenedTest, AnImportFileThatDoesNotOpenIsNamedWithTheReason) {
+  const UnopenedCase& c = GetParam();
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.radType + (folder ? ", a folder" : ", missing"));
+    ScratchDirectory dir;
+    const std::string file = dir.File(c.name);
+    if (folder) fs::create_directory(file);
+    std::vector<std::string> options = {"--type", c.type, "--file", file};
+    if (*c.radType != '\0') options.insert(options.end(), {"--rad-type", c.radType});
+    const Attempt attempt = Import(dir, options);
+    const Outcome& outcome = attempt.outcome;
+    EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
+    if (folder) {
+      EXPECT_THAT(outcome.out, HasSubstr("Error: " + file +
+                                         " is a directory, not a regular file; nothing was "
+                                         "imported\n"));
+    } else {
+      EXPECT_THAT(outcome.out, HasSubstr(c.before + file + c.after));
     }
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    ASSERT_FALSE(attempt.before.empty());
+    EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
+    std::vector<std::string> written = {"before.xml", "after.xml", "jeximport.log"};
+    if (folder) written.push_back(c.name);
+    EXPECT_THAT(Names(dir.Path()), UnorderedElementsAreArray(written));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, PluginRefusalsUnopenedTest, ::testing::ValuesIn(kUnopenedCases));
 
 // The import log in a working folder where it cannot be opened: the import
 // reads nothing, leaves the host as it was, names no log to the host, and

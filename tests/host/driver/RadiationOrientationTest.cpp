@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/standin/Host.h"
+#include "tests/host/driver/CaseNames.h"
 #include "tests/host/driver/RadiationFixture.h"
 #include "tests/host/driver/RadiationState.h"
 #include "tests/host/driver/RadiationVectors.h"
@@ -739,10 +740,6 @@ class RadiationOrientationTest : public ::testing::Test {
     return dir_.Run(words, CleanEnvironment({}));
   }
   std::string File(const std::string& name) const { return dir_.File(name); }
-  // The table with every length multiplied by scale, through each format and
-  // back.
-  void ComesBackWhereItLay(double scale);
-
   ScratchDirectory dir_;
 };
 
@@ -770,77 +767,99 @@ TEST_F(RadiationOrientationTest, TheTableDescribesBothFormsAlike) {
   EXPECT_GT(twins, 80);
 }
 
+// One pass of the table: through one format, from a host of one length unit,
+// with every length multiplied by scale.
+struct Journey {
+  const Format* format;
+  double scale;
+  bool inches;
+  std::string name;
+};
+
+std::vector<Journey> Journeys() {
+  std::vector<Journey> journeys;
+  for (const Format& format : kFormats)
+    for (const auto& [scale, named] : {std::pair<double, const char*>{1.0, "1"},
+                                       {1e-3, "1e-3"},
+                                       {1e-4, "1e-4"}})
+      for (const bool inches : {false, true})
+        journeys.push_back({&format, scale, inches,
+                            std::string(format.name) + (inches ? " inches" : " millimetres") +
+                                " scaled " + named});
+  return journeys;
+}
+
+void PrintTo(const Journey& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class RadiationOrientationJourneyTest : public RadiationOrientationTest,
+                                        public ::testing::WithParamInterface<Journey> {};
+
 // Every shape of the table, exported to each format and imported into a
 // fresh host, lies where it lay: same centres, axes, radii, sweeps and cuts,
 // and the same optical object on each side. So does the table shrunk a
 // thousand and ten thousand times, down to shapes of a few micrometres: what
 // the writers and readers round or take for zero is measured against the
 // shape's own size.
-TEST_F(RadiationOrientationTest, EveryOrientationComesBackWhereItLay) {
-  for (const double scale : {1.0, 1e-3, 1e-4}) {
-    SCOPED_TRACE("scaled by " + std::to_string(scale));
-    ComesBackWhereItLay(scale);
-  }
-}
-
-void RadiationOrientationTest::ComesBackWhereItLay(double scale) {
+TEST_P(RadiationOrientationJourneyTest, EveryOrientationComesBackWhereItLay) {
+  const Journey& journey = GetParam();
+  const Format& format = *journey.format;
+  const bool inches = journey.inches;
   std::vector<Case> all = Cases();
-  for (Case& c : all) c.scale = scale;
-  for (const Format& format : kFormats) {
-    const std::size_t batch = format.batch == 0 ? all.size() : format.batch;
-    for (std::size_t first = 0; first < all.size(); first += batch) {
-      std::vector<Case> cases;
-      for (std::size_t k = first; k < std::min(all.size(), first + batch); ++k)
-        if (std::count(format.notHeld.begin(), format.notHeld.end(), all[k].kind->kind) == 0)
-          cases.push_back(all[k]);
-      standin::Host host;
-      BuildTable(host, cases);
-      const std::string state = File("turned.xml");
-      std::ofstream(state, std::ios::binary) << Saved(host);
-      const State left = vornhost_test::Parse(Saved(host));
-      for (const bool inches : {false, true}) {
-        SCOPED_TRACE(std::string(format.name) + (inches ? " in inches" : " in millimetres"));
-        const std::string file = File(std::string("turned.") + format.extension);
-        std::vector<std::string> companions;
-        if (std::string(format.name) == "TSS")
-          companions = {"--mat", File("turned.mat"), "--opt", File("turned.opt")};
-        std::vector<std::string> words = {"--state",    state,       "export",   "--type",
-                                          "Radiation Model", "--rad-type", format.name,
-                                          "--target", file};
-        words.insert(words.end(), companions.begin(), companions.end());
-        const Outcome exported = Run(words, inches);
-        ASSERT_EQ(0, exported.status) << exported.err;
-        EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n"));
-        EXPECT_THAT(exported.out, Not(HasSubstr("were not written")));
+  for (Case& c : all) c.scale = journey.scale;
+  const std::size_t batch = format.batch == 0 ? all.size() : format.batch;
+  for (std::size_t first = 0; first < all.size(); first += batch) {
+    std::vector<Case> cases;
+    for (std::size_t k = first; k < std::min(all.size(), first + batch); ++k)
+      if (std::count(format.notHeld.begin(), format.notHeld.end(), all[k].kind->kind) == 0)
+        cases.push_back(all[k]);
+    standin::Host host;
+    BuildTable(host, cases);
+    const std::string state = File("turned.xml");
+    std::ofstream(state, std::ios::binary) << Saved(host);
+    const State left = vornhost_test::Parse(Saved(host));
+    const std::string file = File(std::string("turned.") + format.extension);
+    std::vector<std::string> companions;
+    if (std::string(format.name) == "TSS")
+      companions = {"--mat", File("turned.mat"), "--opt", File("turned.opt")};
+    std::vector<std::string> words = {"--state",    state,       "export",   "--type",
+                                      "Radiation Model", "--rad-type", format.name,
+                                      "--target", file};
+    words.insert(words.end(), companions.begin(), companions.end());
+    const Outcome exported = Run(words, inches);
+    ASSERT_EQ(0, exported.status) << exported.err;
+    EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n"));
+    EXPECT_THAT(exported.out, Not(HasSubstr("were not written")));
 
-        const std::string saved = File("back.xml");
-        words = {"--save", saved, "import", "--type", "6", "--rad-type", format.name, "--file",
-                 file};
-        words.insert(words.end(), companions.begin(), companions.end());
-        const Outcome imported = Run(words, inches);
-        ASSERT_EQ(0, imported.status) << imported.err;
-        EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
-        const State back = vornhost_test::Parse(ReadFile(saved));
-        for (const Case& c : cases) {
-          SCOPED_TRACE(c.name);
-          const std::vector<const Primitive*> found = CameBack(format, back, c.name);
-          ASSERT_EQ(1u, found.size());
-          const Primitive& received = *found[0];
-          const auto becomes = format.becomes.find(c.kind->type);
-          EXPECT_EQ(becomes == format.becomes.end() ? c.kind->type : becomes->second,
-                    received.kind);
-          std::vector<std::string> missing;
-          const Description want = Describe(left, left.primitives.at(c.name), true, missing);
-          const Description got = Describe(back, received, false, missing);
-          EXPECT_THAT(missing, testing::IsEmpty());
-          EXPECT_THAT(Compare(want, got), testing::IsEmpty());
-          EXPECT_NEAR(0.8, Emissivity(back, received, "top optical properties"), 1e-6);
-          EXPECT_NEAR(0.9, Emissivity(back, received, "bottom optical properties"), 1e-6);
-        }
-      }
+    const std::string saved = File("back.xml");
+    words = {"--save", saved, "import", "--type", "6", "--rad-type", format.name, "--file",
+             file};
+    words.insert(words.end(), companions.begin(), companions.end());
+    const Outcome imported = Run(words, inches);
+    ASSERT_EQ(0, imported.status) << imported.err;
+    EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
+    const State back = vornhost_test::Parse(ReadFile(saved));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::vector<const Primitive*> found = CameBack(format, back, c.name);
+      ASSERT_EQ(1u, found.size());
+      const Primitive& received = *found[0];
+      const auto becomes = format.becomes.find(c.kind->type);
+      EXPECT_EQ(becomes == format.becomes.end() ? c.kind->type : becomes->second,
+                received.kind);
+      std::vector<std::string> missing;
+      const Description want = Describe(left, left.primitives.at(c.name), true, missing);
+      const Description got = Describe(back, received, false, missing);
+      EXPECT_THAT(missing, testing::IsEmpty());
+      EXPECT_THAT(Compare(want, got), testing::IsEmpty());
+      EXPECT_NEAR(0.8, Emissivity(back, received, "top optical properties"), 1e-6);
+      EXPECT_NEAR(0.9, Emissivity(back, received, "bottom optical properties"), 1e-6);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, RadiationOrientationJourneyTest, ::testing::ValuesIn(Journeys()));
 
 // A model with nothing to draw (here a material and an optical object only)
 // gives no TSS, ESARAD or Thermica file: a file of no object is no model their

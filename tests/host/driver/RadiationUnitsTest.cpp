@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/CaseNames.h"
 #include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/VornhostRunner.h"
 
@@ -169,38 +170,53 @@ std::string TssGeometry(const std::string& units) {
          "thickness= 0.5\n";
 }
 
-TEST_F(RadiationUnitsTest, TssUnitsWordsGiveTheirLengthsToPrimitivesAndAssemblies) {
-  // Metres per unit of each word.
-  const std::pair<const char*, double> words[] = {
-      {"m", 1.0},       {"meter", 1.0},        {"meters", 1.0},        {"metre", 1.0},
-      {"metres", 1.0},  {"cm", 0.01},          {"centimeters", 0.01},  {"centimetre", 0.01},
-      {"mm", 0.001},    {"millimeter", 0.001}, {"millimeters", 0.001}, {"MILLIMETRES", 0.001},
-      {"ft", 0.3048},   {"foot", 0.3048},      {"feet", 0.3048},       {"in", 0.0254},
-      {"inch", 0.0254}, {"inches", 0.0254},    {"\"Feet\"", 0.3048},
-  };
+// A units word and the metres of one of its units.
+struct UnitsWord {
+  const char* word;
+  double metres;
+};
+
+const UnitsWord kTssUnitsWords[] = {
+    {"m", 1.0},       {"meter", 1.0},        {"meters", 1.0},        {"metre", 1.0},
+    {"metres", 1.0},  {"cm", 0.01},          {"centimeters", 0.01},  {"centimetre", 0.01},
+    {"mm", 0.001},    {"millimeter", 0.001}, {"millimeters", 0.001}, {"MILLIMETRES", 0.001},
+    {"ft", 0.3048},   {"foot", 0.3048},      {"feet", 0.3048},       {"in", 0.0254},
+    {"inch", 0.0254}, {"inches", 0.0254},    {"\"Feet\"", 0.3048},
+};
+
+// A quoted word is told from the same word bare.
+void PrintTo(const UnitsWord& c, std::ostream* out) {
+  *out << (c.word[0] == '"' ? "quoted_" : "") << vornhost_test::CaseName(c.word);
+}
+
+class RadiationUnitsWordTest : public RadiationUnitsTest,
+                               public ::testing::WithParamInterface<UnitsWord> {};
+
+TEST_P(RadiationUnitsWordTest, TssUnitsWordsGiveTheirLengthsToPrimitivesAndAssemblies) {
+  const auto [word, metres] = GetParam();
   for (const HostUnits& host : kHosts) {
-    for (const auto& [word, metres] : words) {
-      SCOPED_TRACE(std::string(word) + (host.inches ? " in an inch host" : " in a mm host"));
-      const std::string file = dir_.File("plates.tss");
-      std::ofstream(file, std::ios::binary) << TssGeometry(word);
-      const Outcome outcome = Import("TSS", {file}, host);
-      ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
-      EXPECT_THAT(outcome.out, HasSubstr("No errors found"));
-      const Saved saved = Parse(ReadFile(SavedFile()));
-      const double f = metres * host.length;
-      for (const char* plate : {"own", "inner"}) {
-        SCOPED_TRACE(plate);
-        ASSERT_EQ(1u, saved.collectors.count(plate));
-        EXPECT_TRUE(Near(100 * f, saved.Value(plate, "Max X"))) << saved.Value(plate, "Max X");
-        EXPECT_TRUE(Near(50 * f, saved.Value(plate, "Max Y"))) << saved.Value(plate, "Max Y");
-        EXPECT_TRUE(Near(10 * f, saved.OriginX(plate))) << saved.OriginX(plate);
-        EXPECT_TRUE(Near(2 * f, saved.Thickness(plate))) << saved.Thickness(plate);
-      }
-      EXPECT_TRUE(Near(3 * host.length, saved.Value("metric", "Max Y")));
-      EXPECT_TRUE(Near(0.5 * host.length, saved.Thickness("metric")));
+    SCOPED_TRACE(std::string(word) + (host.inches ? " in an inch host" : " in a mm host"));
+    const std::string file = dir_.File("plates.tss");
+    std::ofstream(file, std::ios::binary) << TssGeometry(word);
+    const Outcome outcome = Import("TSS", {file}, host);
+    ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("No errors found"));
+    const Saved saved = Parse(ReadFile(SavedFile()));
+    const double f = metres * host.length;
+    for (const char* plate : {"own", "inner"}) {
+      SCOPED_TRACE(plate);
+      ASSERT_EQ(1u, saved.collectors.count(plate));
+      EXPECT_TRUE(Near(100 * f, saved.Value(plate, "Max X"))) << saved.Value(plate, "Max X");
+      EXPECT_TRUE(Near(50 * f, saved.Value(plate, "Max Y"))) << saved.Value(plate, "Max Y");
+      EXPECT_TRUE(Near(10 * f, saved.OriginX(plate))) << saved.OriginX(plate);
+      EXPECT_TRUE(Near(2 * f, saved.Thickness(plate))) << saved.Thickness(plate);
     }
+    EXPECT_TRUE(Near(3 * host.length, saved.Value("metric", "Max Y")));
+    EXPECT_TRUE(Near(0.5 * host.length, saved.Thickness("metric")));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, RadiationUnitsWordTest, ::testing::ValuesIn(kTssUnitsWords));
 
 TEST_F(RadiationUnitsTest, TssUnitsWordsNotKnownRefuseWhatTheyMeasure) {
   for (const char* word : {"yards", "km", "mils", "millimeterss", "meter2"}) {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/driver/CaseNames.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -111,7 +112,14 @@ Outcome RunOrStop(const ScratchDirectory& dir, const std::vector<std::string>& w
   return outcome;
 }
 
-TEST(ReaderRaceTest, EachReaderReadsTheFileItChecked) {
+void PrintTo(const Reader& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class ReaderRaceTest : public ::testing::TestWithParam<Reader> {};
+
+TEST_P(ReaderRaceTest, EachReaderReadsTheFileItChecked) {
+  const Reader& reader = GetParam();
   enum class Put { kFifo, kDamaged };
   struct Race {
     const char* what;
@@ -123,61 +131,60 @@ TEST(ReaderRaceTest, EachReaderReadsTheFileItChecked) {
       {"a FIFO put there once the reader opened the input", Put::kFifo, 2},
       {"a damaged file put there once the reader opened the input", Put::kDamaged, 2},
   };
-  for (const Reader& reader : Readers()) {
-    SCOPED_TRACE(reader.name);
-    ScratchDirectory dir;
-    const std::string path = dir.File(reader.file);
-    const std::string saved = dir.File("saved.xml");
-    const auto import = [&](const std::vector<std::string>& environment, bool& stopped) {
-      std::remove(saved.c_str());
-      std::ofstream(path, std::ios::binary) << reader.content;
-      std::vector<std::string> words = {"--save", saved, "import"};
-      words.insert(words.end(), reader.type.begin(), reader.type.end());
-      words.insert(words.end(), {"--file", path});
-      return RunOrStop(dir, words, environment, stopped);
-    };
-    // The import undisturbed: what every race that comes too late must give.
-    bool stopped = false;
-    const Outcome alone = import(CleanEnvironment({}), stopped);
-    ASSERT_FALSE(stopped);
-    const std::string model = ModelOf(ReadFile(saved));
-    ASSERT_EQ(alone.status, 0) << alone.out << alone.err;
-    // The host before any import, saved by a command that changes nothing.
-    const std::string empty = dir.File("empty.xml");
-    dir.Run({"--save", empty, "version"}, CleanEnvironment({}));
-    const std::string before = ModelOf(ReadFile(empty));
-    for (const Race& race : races) {
-      SCOPED_TRACE(race.what);
-      const std::string from = dir.File("newcomer");
-      std::remove(from.c_str());
-      if (race.put == Put::kFifo) {
-        ASSERT_EQ(::mkfifo(from.c_str(), 0600), 0);
-      } else {
-        std::ofstream(from, std::ios::binary) << "damaged: not a model of any kind\n";
-      }
-      const Outcome outcome = import(
-          CleanEnvironment({"LD_PRELOAD=" SWAP_AFTER_OPEN_PATH, "SWAP_PATH=" + path,
-                            "SWAP_FROM=" + from,
-                            "SWAP_AFTER_OPENS=" + std::to_string(race.afterOpens),
-                            vornhost_test::AsanOptionsForPreload()}),
-          stopped);
-      EXPECT_FALSE(stopped) << "the import waited on the FIFO";
-      EXPECT_FALSE(std::filesystem::exists(from));  // it was renamed over the input
-      if (race.afterOpens == 1) {
-        EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
-        // Each reader names the file in its own words, then why.
-        EXPECT_THAT(outcome.out, HasSubstr(path + ": ")) << outcome.out;
-        EXPECT_THAT(outcome.out, HasSubstr(": a FIFO, not a regular file\n")) << outcome.out;
-        EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
-        EXPECT_TRUE(ModelOf(ReadFile(saved)) == before) << ReadFile(saved);
-      } else {
-        EXPECT_EQ(outcome.status, alone.status) << outcome.out << outcome.err;
-        EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.")) << outcome.out;
-        EXPECT_TRUE(ModelOf(ReadFile(saved)) == model) << ReadFile(saved);
-      }
-      std::remove(path.c_str());
+  ScratchDirectory dir;
+  const std::string path = dir.File(reader.file);
+  const std::string saved = dir.File("saved.xml");
+  const auto import = [&](const std::vector<std::string>& environment, bool& stopped) {
+    std::remove(saved.c_str());
+    std::ofstream(path, std::ios::binary) << reader.content;
+    std::vector<std::string> words = {"--save", saved, "import"};
+    words.insert(words.end(), reader.type.begin(), reader.type.end());
+    words.insert(words.end(), {"--file", path});
+    return RunOrStop(dir, words, environment, stopped);
+  };
+  // The import undisturbed: what every race that comes too late must give.
+  bool stopped = false;
+  const Outcome alone = import(CleanEnvironment({}), stopped);
+  ASSERT_FALSE(stopped);
+  const std::string model = ModelOf(ReadFile(saved));
+  ASSERT_EQ(alone.status, 0) << alone.out << alone.err;
+  // The host before any import, saved by a command that changes nothing.
+  const std::string empty = dir.File("empty.xml");
+  dir.Run({"--save", empty, "version"}, CleanEnvironment({}));
+  const std::string before = ModelOf(ReadFile(empty));
+  for (const Race& race : races) {
+    SCOPED_TRACE(race.what);
+    const std::string from = dir.File("newcomer");
+    std::remove(from.c_str());
+    if (race.put == Put::kFifo) {
+      ASSERT_EQ(::mkfifo(from.c_str(), 0600), 0);
+    } else {
+      std::ofstream(from, std::ios::binary) << "damaged: not a model of any kind\n";
     }
+    const Outcome outcome = import(
+        CleanEnvironment({"LD_PRELOAD=" SWAP_AFTER_OPEN_PATH, "SWAP_PATH=" + path,
+                          "SWAP_FROM=" + from,
+                          "SWAP_AFTER_OPENS=" + std::to_string(race.afterOpens),
+                          vornhost_test::AsanOptionsForPreload()}),
+        stopped);
+    EXPECT_FALSE(stopped) << "the import waited on the FIFO";
+    EXPECT_FALSE(std::filesystem::exists(from));  // it was renamed over the input
+    if (race.afterOpens == 1) {
+      EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+      // Each reader names the file in its own words, then why.
+      EXPECT_THAT(outcome.out, HasSubstr(path + ": ")) << outcome.out;
+      EXPECT_THAT(outcome.out, HasSubstr(": a FIFO, not a regular file\n")) << outcome.out;
+      EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+      EXPECT_TRUE(ModelOf(ReadFile(saved)) == before) << ReadFile(saved);
+    } else {
+      EXPECT_EQ(outcome.status, alone.status) << outcome.out << outcome.err;
+      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.")) << outcome.out;
+      EXPECT_TRUE(ModelOf(ReadFile(saved)) == model) << ReadFile(saved);
+    }
+    std::remove(path.c_str());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, ReaderRaceTest, ::testing::ValuesIn(Readers()));
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/RealFiles.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -296,54 +297,51 @@ TEST(RealWorldJourneyTest, EnclosureRequestsImportWhateverTheirSecondGroup) {
 // imported whole, or what it loses is counted, or it is refused leaving the host as
 // it was; the elements imported and the elements counted as left out make the
 // file's own count.
-TEST(RealWorldJourneyTest, RealFilesOfOtherToolsAreImportedOrRefusedWithCounts) {
+class RealWorldJourneyRealFileTest : public ::testing::TestWithParam<vornhost_test::RealFile> {};
+
+TEST_P(RealWorldJourneyRealFileTest, RealFilesOfOtherToolsAreImportedOrRefusedWithCounts) {
+  const std::string& name = GetParam().name;
+  VORNHOST_TEST_SKIP_WITHOUT_REAL_FILE(name);
   const std::filesystem::path real =
-      std::filesystem::path(kData).parent_path().parent_path().parent_path() / "shared" /
-      "real-files";
+      std::filesystem::path(vornhost_test::RealFilesFolder()).lexically_normal();
   const std::string expected = ReadFile((real / "EXPECTED.txt").string());
   if (expected.empty()) GTEST_SKIP() << "no real files at " << real;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(real)) {
-    const std::string extension = entry.path().extension().string();
-    if (extension == ".unv" || extension == ".cgns") files.push_back(entry.path());
+  const std::filesystem::path path = real / name;
+  // The file's entry in the reference: its text up to the next file's.
+  const std::size_t at = expected.find("\n" + name + ":");
+  ASSERT_NE(at, std::string::npos);
+  const std::string entry = expected.substr(at, expected.find("\n\n", at + 1) - at);
+  const bool universal = path.extension() == ".unv";
+  ScratchDirectory dir;
+  const Journey journey = Travel(dir, universal ? "0" : "4", path.string());
+  // Whatever the exit status says of the outcome, the host never goes down.
+  EXPECT_LT(journey.outcome.status, 128) << journey.outcome.err;
+  const std::string log = ImportLog(journey.outcome);
+  if (log.find("Error importing JEX model to Vorn\n") != std::string::npos) {
+    EXPECT_TRUE(ModelOf(journey.state) == journey.before);
+    return;
   }
-  ASSERT_FALSE(files.empty());
-  for (const std::filesystem::path& path : files) {
-    const std::string name = path.filename().string();
-    SCOPED_TRACE(name);
-    // The file's entry in the reference: its text up to the next file's.
-    const std::size_t at = expected.find("\n" + name + ":");
-    ASSERT_NE(at, std::string::npos);
-    const std::string entry = expected.substr(at, expected.find("\n\n", at + 1) - at);
-    const bool universal = path.extension() == ".unv";
-    ScratchDirectory dir;
-    const Journey journey = Travel(dir, universal ? "0" : "4", path.string());
-    // Whatever the exit status says of the outcome, the host never goes down.
-    EXPECT_LT(journey.outcome.status, 128) << journey.outcome.err;
-    const std::string log = ImportLog(journey.outcome);
-    if (log.find("Error importing JEX model to Vorn\n") != std::string::npos) {
-      EXPECT_TRUE(ModelOf(journey.state) == journey.before);
-      continue;
-    }
-    // The reference's total of elements, by descriptor or by type.
-    int total = 0;
-    if (universal) {
-      const std::size_t from = entry.find("elements by descriptor={");
-      ASSERT_NE(from, std::string::npos);
-      total = SumAfterColons(entry.substr(from, entry.find('}', from) - from));
-    } else {
-      const std::size_t from = entry.find("TOTAL vertices=");
-      ASSERT_NE(from, std::string::npos);
-      total = std::atoi(entry.c_str() + entry.find(" elements=", from) + 10);
-    }
-    const int imported = Count(journey.state, "<element ");
-    const int leftOut = ElementsLeftOut(log);
-    EXPECT_EQ(imported + leftOut, total) << log;
-    if (leftOut > 0) {
-      EXPECT_THAT(log, Not(HasSubstr("No errors found")));
-    }
-    EXPECT_THAT(log, HasSubstr("Import complete.")) << log;
+  // The reference's total of elements, by descriptor or by type.
+  int total = 0;
+  if (universal) {
+    const std::size_t from = entry.find("elements by descriptor={");
+    ASSERT_NE(from, std::string::npos);
+    total = SumAfterColons(entry.substr(from, entry.find('}', from) - from));
+  } else {
+    const std::size_t from = entry.find("TOTAL vertices=");
+    ASSERT_NE(from, std::string::npos);
+    total = std::atoi(entry.c_str() + entry.find(" elements=", from) + 10);
   }
+  const int imported = Count(journey.state, "<element ");
+  const int leftOut = ElementsLeftOut(log);
+  EXPECT_EQ(imported + leftOut, total) << log;
+  if (leftOut > 0) {
+    EXPECT_THAT(log, Not(HasSubstr("No errors found")));
+  }
+  EXPECT_THAT(log, HasSubstr("Import complete.")) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, RealWorldJourneyRealFileTest,
+                         ::testing::ValuesIn(vornhost_test::RealFiles()));
 
 }  // namespace

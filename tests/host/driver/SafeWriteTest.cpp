@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/CaseNames.h"
 #include "tests/host/driver/TroubledFolders.h"
 #include "tests/host/driver/VornhostRunner.h"
 
@@ -268,41 +269,47 @@ std::string Comparable(const std::string& text) {
   return banner == std::string::npos ? text : text.substr(banner);
 }
 
+void PrintTo(const Writer& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class SafeWriteRaceTest : public ::testing::TestWithParam<Writer> {};
+
 // Two processes that write one file at the same time, each from a state of
 // its own: the file is the whole file of one of them, which said it succeeded,
 // and nothing is left beside it.
-TEST(SafeWriteTest, TwoProcessesWritingOneFileLeaveOneWholeFile) {
+TEST_P(SafeWriteRaceTest, TwoProcessesWritingOneFileLeaveOneWholeFile) {
+  const Writer& writer = GetParam();
   const std::string sample = ReadFile(kData + "sample.xml");
-  for (const Writer& writer : {kWriters[0], kWriters[1]}) {
-    SCOPED_TRACE(writer.name);
-    ScratchDirectory dir;
-    std::string other = sample;
-    other.replace(other.find("Aluminum_6061"), 13, "Aluminum_7075");
-    std::ofstream(dir.File("a.xml")) << sample;
-    std::ofstream(dir.File("b.xml")) << other;
-    // Each state's file, written alone: what a whole file holds.
-    const std::string states[] = {dir.File("a.xml"), dir.File("b.xml")};
-    std::string whole[2];
-    for (int k = 0; k < 2; ++k) {
-      ASSERT_EQ(0, dir.Run(writer.arguments(states[k], "alone.out"), CleanEnvironment({})).status);
-      whole[k] = Comparable(ReadFile(dir.File("alone.out")));
-    }
-    fs::remove(dir.File("alone.out"));
-    fs::remove(dir.File("alone.map"));
-    ASSERT_NE(whole[0], whole[1]);
-    for (int round = 0; round < 5; ++round) {
-      const auto first = dir.Start(writer.arguments(states[0], "one.out"), CleanEnvironment({}), "a");
-      const auto second =
-          dir.Start(writer.arguments(states[1], "one.out"), CleanEnvironment({}), "b");
-      const Outcome outcomes[] = {ScratchDirectory::Wait(first), ScratchDirectory::Wait(second)};
-      const std::string written = Comparable(ReadFile(dir.File("one.out")));
-      const int whose = written == whole[0] ? 0 : written == whole[1] ? 1 : -1;
-      ASSERT_NE(-1, whose) << "round " << round << ": a file of neither process";
-      EXPECT_EQ(0, outcomes[whose].status) << outcomes[whose].err;
-      EXPECT_THAT(Others(dir.Path(), {"a.xml", "b.xml", "one.out", "one.map"}), testing::IsEmpty());
-    }
+  ScratchDirectory dir;
+  std::string other = sample;
+  other.replace(other.find("Aluminum_6061"), 13, "Aluminum_7075");
+  std::ofstream(dir.File("a.xml")) << sample;
+  std::ofstream(dir.File("b.xml")) << other;
+  // Each state's file, written alone: what a whole file holds.
+  const std::string states[] = {dir.File("a.xml"), dir.File("b.xml")};
+  std::string whole[2];
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_EQ(0, dir.Run(writer.arguments(states[k], "alone.out"), CleanEnvironment({})).status);
+    whole[k] = Comparable(ReadFile(dir.File("alone.out")));
+  }
+  fs::remove(dir.File("alone.out"));
+  fs::remove(dir.File("alone.map"));
+  ASSERT_NE(whole[0], whole[1]);
+  for (int round = 0; round < 5; ++round) {
+    const auto first = dir.Start(writer.arguments(states[0], "one.out"), CleanEnvironment({}), "a");
+    const auto second =
+        dir.Start(writer.arguments(states[1], "one.out"), CleanEnvironment({}), "b");
+    const Outcome outcomes[] = {ScratchDirectory::Wait(first), ScratchDirectory::Wait(second)};
+    const std::string written = Comparable(ReadFile(dir.File("one.out")));
+    const int whose = written == whole[0] ? 0 : written == whole[1] ? 1 : -1;
+    ASSERT_NE(-1, whose) << "round " << round << ": a file of neither process";
+    EXPECT_EQ(0, outcomes[whose].status) << outcomes[whose].err;
+    EXPECT_THAT(Others(dir.Path(), {"a.xml", "b.xml", "one.out", "one.map"}), testing::IsEmpty());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, SafeWriteRaceTest, ::testing::Values(kWriters[0], kWriters[1]));
 
 TEST(SafeWriteTest, AFullFolderFailsTheWriteAndKeepsTheEarlierFile) {
   for (const Writer& writer : kWriters) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/CaseNames.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -159,8 +160,8 @@ void ExpectPartial(const PartialCase& c, bool english) {
   EXPECT_EQ(1, Count(state, "<lbc ")) << state;
 }
 
-TEST(SolverXmlMalformedTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOut) {
-  const PartialCase cases[] = {
+std::vector<PartialCase> PartialCases() {
+  return {
       // Records of a kind or type this reader does not know.
       {"unknown_load_type.xml",
        {"Warning: thermal load Pulse has unknown type Heat Pulse; not imported\n",
@@ -262,11 +263,22 @@ TEST(SolverXmlMalformedTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOu
        2,
        9},
   };
+}
+
+void PrintTo(const PartialCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseNameOfFile(c.file);
+}
+
+class SolverXmlPartialTest : public ::testing::TestWithParam<PartialCase> {};
+
+TEST_P(SolverXmlPartialTest, RecordsThatCannotBeImportedAreNamedCountedAndLeftOut) {
   for (const bool english : {false, true}) {
     SCOPED_TRACE(english ? "English host" : "metric host");
-    for (const PartialCase& c : cases) ExpectPartial(c, english);
+    ExpectPartial(GetParam(), english);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, SolverXmlPartialTest, ::testing::ValuesIn(PartialCases()));
 
 // An element text far longer than any element, or with a broken number after
 // the node ids, is malformed, not an element with extra numbers.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/CaseNames.h"
 #include "host/driver/SolverXmlTrip.h"
 #include "host/driver/VornhostRunner.h"
 
@@ -232,7 +233,13 @@ TEST(SolverXmlRecords, DanglingSelectionsOfManyObjectsAreCountedPastTheFirst) {
 
 // ---- records whose id an earlier record has ----
 
-TEST(SolverXmlRecords, DuplicateIdsAreNamedInEitherOrder) {
+struct DuplicateCase {
+  const char* name;
+  std::string body;
+  const char* named;
+};
+
+std::vector<DuplicateCase> DuplicateCases() {
   const auto physical = [](int uid, const char* name) {
     return std::string("<PhysicalPropertyTable uid=\"") + std::to_string(uid) + "\" uname=\"" +
            name + "\" type=\"Thin Shell\">\n"
@@ -252,12 +259,7 @@ TEST(SolverXmlRecords, DuplicateIdsAreNamedInEitherOrder) {
            "\"><Selection step=\"1\" class=\"Elements\"><_>" + std::to_string(member) +
            "</_></Selection></Set>\n";
   };
-  struct Case {
-    const char* name;
-    std::string body;
-    const char* named;
-  };
-  const std::vector<Case> cases = {
+  return {
       {"PhysicalInOrder",
        std::string("<PhysicalPropertyTableList>\n") + physical(1, "A") + physical(1, "B") +
            "</PhysicalPropertyTableList>\n",
@@ -287,17 +289,26 @@ TEST(SolverXmlRecords, DuplicateIdsAreNamedInEitherOrder) {
            group(1, "Sensors", 1) + "</SetList>\n",
        "group 1 \"Sensors\" at line"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (const bool english : {false, true}) {
-      const Trip trip = Travel(Document(kMaterials + c.body + kCube + kCubeNodes), english);
-      const std::string& out = trip.import.out;
-      EXPECT_THAT(out, HasSubstr(c.named)) << out;
-      EXPECT_THAT(out, HasSubstr("the id is given twice; the first definition is kept"));
-      EXPECT_THAT(out, HasSubstr(kPartialLine));
-    }
+}
+
+void PrintTo(const DuplicateCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseName(c.name);
+}
+
+class SolverXmlDuplicateIdsTest : public ::testing::TestWithParam<DuplicateCase> {};
+
+TEST_P(SolverXmlDuplicateIdsTest, DuplicateIdsAreNamedInEitherOrder) {
+  const DuplicateCase& c = GetParam();
+  for (const bool english : {false, true}) {
+    const Trip trip = Travel(Document(kMaterials + c.body + kCube + kCubeNodes), english);
+    const std::string& out = trip.import.out;
+    EXPECT_THAT(out, HasSubstr(c.named)) << out;
+    EXPECT_THAT(out, HasSubstr("the id is given twice; the first definition is kept"));
+    EXPECT_THAT(out, HasSubstr(kPartialLine));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, SolverXmlDuplicateIdsTest, ::testing::ValuesIn(DuplicateCases()));
 
 TEST(SolverXmlRecords, DuplicateNodesAreNamedInEitherOrder) {
   const char* const kTail =

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/CaseNames.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -39,18 +40,19 @@ std::vector<std::string> GroupNames(const std::string& state) {
   return names;
 }
 
-TEST(UnvPartialImportTest, WhatCanBeImportedArrivesAndTheRestIsCounted) {
-  struct Case {
-    const char* file;
-    int nodes;
-    int elements;
-    std::vector<std::string> groups;
-    std::vector<std::string> warnings;  // what the log says was left out
-    std::vector<std::string> absent;    // what it must not say
-    bool partial;
-    std::string metricState = std::string();  // what a metric host's state holds
-  };
-  const Case cases[] = {
+struct PartialCase {
+  const char* file;
+  int nodes;
+  int elements;
+  std::vector<std::string> groups;
+  std::vector<std::string> warnings;  // what the log says was left out
+  std::vector<std::string> absent;    // what it must not say
+  bool partial;
+  std::string metricState = std::string();  // what a metric host's state holds
+};
+
+std::vector<PartialCase> PartialCases() {
+  return {
       // Every element has a descriptor the host has no element for: the nodes and
       // the node group arrive, the element group does not.
       {"no_element_fits.unv",
@@ -139,35 +141,45 @@ TEST(UnvPartialImportTest, WhatCanBeImportedArrivesAndTheRestIsCounted) {
        {"Error"},
        true},
   };
-  for (const Case& c : cases) {
-    for (const bool english : {false, true}) {
-      SCOPED_TRACE(std::string(c.file) + (english ? " English" : " metric"));
-      ScratchDirectory dir;
-      const std::string saved = dir.File("saved.xml");
-      std::vector<std::string> words;
-      if (english) words.push_back("--english-units");
-      for (const char* word : {"--save", saved.c_str(), "import", "--type", "0", "--file"})
-        words.push_back(word);
-      words.push_back(kPartial + c.file);
-      const Outcome outcome = dir.Run(words, CleanEnvironment({}));
-      // vornhost ends a partial import with status 1, naming its closing line.
-      EXPECT_EQ(c.partial ? 1 : 0, outcome.status) << outcome.err;
-      for (const std::string& warning : c.warnings)
-        EXPECT_THAT(outcome.out, HasSubstr(warning)) << outcome.out;
-      for (const std::string& word : c.absent) EXPECT_THAT(outcome.out, Not(HasSubstr(word)));
-      EXPECT_THAT(outcome.out, HasSubstr(c.partial ? kPartialLine : kCompleteLine)) << outcome.out;
-      if (c.partial) {
-        EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
-      }
-      const std::string state = ReadFile(saved);
-      EXPECT_EQ(c.nodes, Count(state, "<node id=")) << state;
-      EXPECT_EQ(c.elements, Count(state, "<element id=")) << state;
-      EXPECT_EQ(c.groups, GroupNames(state)) << state;
-      if (!english) {
-        EXPECT_THAT(state, HasSubstr(c.metricState)) << state;
-      }
+}
+
+void PrintTo(const PartialCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseNameOfFile(c.file);
+}
+
+class UnvPartialImportCaseTest : public ::testing::TestWithParam<PartialCase> {};
+
+TEST_P(UnvPartialImportCaseTest, WhatCanBeImportedArrivesAndTheRestIsCounted) {
+  const PartialCase& c = GetParam();
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(std::string(c.file) + (english ? " English" : " metric"));
+    ScratchDirectory dir;
+    const std::string saved = dir.File("saved.xml");
+    std::vector<std::string> words;
+    if (english) words.push_back("--english-units");
+    for (const char* word : {"--save", saved.c_str(), "import", "--type", "0", "--file"})
+      words.push_back(word);
+    words.push_back(kPartial + c.file);
+    const Outcome outcome = dir.Run(words, CleanEnvironment({}));
+    // vornhost ends a partial import with status 1, naming its closing line.
+    EXPECT_EQ(c.partial ? 1 : 0, outcome.status) << outcome.err;
+    for (const std::string& warning : c.warnings)
+      EXPECT_THAT(outcome.out, HasSubstr(warning)) << outcome.out;
+    for (const std::string& word : c.absent) EXPECT_THAT(outcome.out, Not(HasSubstr(word)));
+    EXPECT_THAT(outcome.out, HasSubstr(c.partial ? kPartialLine : kCompleteLine)) << outcome.out;
+    if (c.partial) {
+      EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    }
+    const std::string state = ReadFile(saved);
+    EXPECT_EQ(c.nodes, Count(state, "<node id=")) << state;
+    EXPECT_EQ(c.elements, Count(state, "<element id=")) << state;
+    EXPECT_EQ(c.groups, GroupNames(state)) << state;
+    if (!english) {
+      EXPECT_THAT(state, HasSubstr(c.metricState)) << state;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, UnvPartialImportCaseTest, ::testing::ValuesIn(PartialCases()));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/CaseNames.h"
 #include "host/driver/CgnsHosts.h"
 #include "host/driver/VornhostRunner.h"
 
@@ -40,15 +41,16 @@ std::string ImportUnv(const ScratchDirectory& dir, const cgnshosts::Host& host,
   return ReadFile(saved);
 }
 
-TEST(UnvUnitsFramingTest, FilesArriveAsTheirUnitsAndFramingSay) {
-  struct Case {
-    const char* file;
-    std::vector<double> metres;  // node 3, raw (2, 1, 0); empty: refused
-    const char* closing;         // the closing line
-    std::vector<std::string> lines;
-    int groups;
-  };
-  const Case cases[] = {
+struct FramingCase {
+  const char* file;
+  std::vector<double> metres;  // node 3, raw (2, 1, 0); empty: refused
+  const char* closing;         // the closing line
+  std::vector<std::string> lines;
+  int groups;
+};
+
+std::vector<FramingCase> FramingCases() {
+  return {
       {"units/meter_kgf.unv",
        {2, 1, 0},
        kComplete,
@@ -93,31 +95,41 @@ TEST(UnvUnitsFramingTest, FilesArriveAsTheirUnitsAndFramingSay) {
         "at line 17): it holds no record and is not read\n"},
        0},
   };
+}
+
+void PrintTo(const FramingCase& c, std::ostream* out) {
+  *out << vornhost_test::CaseNameOfFile(c.file);
+}
+
+class UnvUnitsFramingCaseTest : public ::testing::TestWithParam<FramingCase> {};
+
+TEST_P(UnvUnitsFramingCaseTest, FilesArriveAsTheirUnitsAndFramingSay) {
+  const FramingCase& c = GetParam();
   ScratchDirectory dir;
-  for (const Case& c : cases) {
-    for (const cgnshosts::Host& host : kHosts) {
-      SCOPED_TRACE(std::string(c.file) + " " + host.name);
-      Outcome outcome;
-      const std::string state = ImportUnv(dir, host, kUnv + c.file, outcome);
-      for (const std::string& line : c.lines) EXPECT_THAT(outcome.out, HasSubstr(line));
-      EXPECT_THAT(outcome.out, Not(HasSubstr("records that cannot be read")));
-      if (c.metres.empty()) {
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_THAT(outcome.out, Not(HasSubstr("Import complete")));
-        EXPECT_EQ(Count(state, "<node "), 0) << state;
-        continue;
-      }
-      EXPECT_THAT(outcome.out, HasSubstr(c.closing));
-      EXPECT_EQ(outcome.status, std::string(c.closing) == kPartialLine ? 1 : 0) << outcome.out;
-      EXPECT_EQ(Count(state, "<node "), 4) << state;
-      EXPECT_EQ(Count(state, "<element "), 2) << state;
-      EXPECT_EQ(Count(state, "<group "), c.groups) << state;
-      const std::vector<double> xyz = NodeAt(state, 3);
-      ASSERT_EQ(xyz.size(), 3u) << state;
-      for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(xyz[i], c.metres[i] * host.perMetre, 1e-9 * host.perMetre) << i;
+  for (const cgnshosts::Host& host : kHosts) {
+    SCOPED_TRACE(std::string(c.file) + " " + host.name);
+    Outcome outcome;
+    const std::string state = ImportUnv(dir, host, kUnv + c.file, outcome);
+    for (const std::string& line : c.lines) EXPECT_THAT(outcome.out, HasSubstr(line));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("records that cannot be read")));
+    if (c.metres.empty()) {
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_THAT(outcome.out, Not(HasSubstr("Import complete")));
+      EXPECT_EQ(Count(state, "<node "), 0) << state;
+      continue;
     }
+    EXPECT_THAT(outcome.out, HasSubstr(c.closing));
+    EXPECT_EQ(outcome.status, std::string(c.closing) == kPartialLine ? 1 : 0) << outcome.out;
+    EXPECT_EQ(Count(state, "<node "), 4) << state;
+    EXPECT_EQ(Count(state, "<element "), 2) << state;
+    EXPECT_EQ(Count(state, "<group "), c.groups) << state;
+    const std::vector<double> xyz = NodeAt(state, 3);
+    ASSERT_EQ(xyz.size(), 3u) << state;
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(xyz[i], c.metres[i] * host.perMetre, 1e-9 * host.perMetre) << i;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, UnvUnitsFramingCaseTest, ::testing::ValuesIn(FramingCases()));
 
 }  // namespace
