@@ -120,7 +120,7 @@ TEST(HostJobsTest, SolveWaitsForTheSolverAndItsStatusDecides) {
 }
 
 // Two runs that import into one state and save it: each waits for the other,
-// so the state holds both imports, round after round (20 rounds in four tests
+// so the state holds both imports, round after round (20 rounds in ten tests
 // that CTest can run apart).
 void ImportTwiceAtOnce(int rounds) {
   ScratchDirectory dir;
@@ -149,9 +149,9 @@ void ImportTwiceAtOnce(int rounds) {
 
 class HostJobsRoundsTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(HostJobsRoundsTest, TwoRunsOnOneStateKeepBothImports) { ImportTwiceAtOnce(5); }
+TEST_P(HostJobsRoundsTest, TwoRunsOnOneStateKeepBothImports) { ImportTwiceAtOnce(2); }
 
-INSTANTIATE_TEST_SUITE_P(Each, HostJobsRoundsTest, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Each, HostJobsRoundsTest, ::testing::Range(0, 10));
 
 // A run that cannot have the state within its time is refused by name and
 // leaves every file as it was; one that only reads never waits.

@@ -768,24 +768,34 @@ TEST_F(RadiationOrientationTest, TheTableDescribesBothFormsAlike) {
 }
 
 // One pass of the table: through one format, from a host of one length unit,
-// with every length multiplied by scale.
+// with every length multiplied by scale; for a format that takes the table in
+// files of a batch each, one such file: the cases from first on.
 struct Journey {
   const Format* format;
   double scale;
   bool inches;
+  std::size_t first;
   std::string name;
 };
 
 std::vector<Journey> Journeys() {
+  const std::size_t cases = Cases().size();
   std::vector<Journey> journeys;
   for (const Format& format : kFormats)
     for (const auto& [scale, named] : {std::pair<double, const char*>{1.0, "1"},
                                        {1e-3, "1e-3"},
                                        {1e-4, "1e-4"}})
-      for (const bool inches : {false, true})
-        journeys.push_back({&format, scale, inches,
-                            std::string(format.name) + (inches ? " inches" : " millimetres") +
-                                " scaled " + named});
+      for (const bool inches : {false, true}) {
+        const std::string name = std::string(format.name) +
+                                 (inches ? " inches" : " millimetres") + " scaled " + named;
+        if (format.batch == 0) {
+          journeys.push_back({&format, scale, inches, 0, name});
+          continue;
+        }
+        for (std::size_t first = 0; first < cases; first += format.batch)
+          journeys.push_back({&format, scale, inches, first,
+                              name + " file " + std::to_string(first / format.batch + 1)});
+      }
   return journeys;
 }
 
@@ -809,53 +819,52 @@ TEST_P(RadiationOrientationJourneyTest, EveryOrientationComesBackWhereItLay) {
   std::vector<Case> all = Cases();
   for (Case& c : all) c.scale = journey.scale;
   const std::size_t batch = format.batch == 0 ? all.size() : format.batch;
-  for (std::size_t first = 0; first < all.size(); first += batch) {
-    std::vector<Case> cases;
-    for (std::size_t k = first; k < std::min(all.size(), first + batch); ++k)
-      if (std::count(format.notHeld.begin(), format.notHeld.end(), all[k].kind->kind) == 0)
-        cases.push_back(all[k]);
-    standin::Host host;
-    BuildTable(host, cases);
-    const std::string state = File("turned.xml");
-    std::ofstream(state, std::ios::binary) << Saved(host);
-    const State left = vornhost_test::Parse(Saved(host));
-    const std::string file = File(std::string("turned.") + format.extension);
-    std::vector<std::string> companions;
-    if (std::string(format.name) == "TSS")
-      companions = {"--mat", File("turned.mat"), "--opt", File("turned.opt")};
-    std::vector<std::string> words = {"--state",    state,       "export",   "--type",
-                                      "Radiation Model", "--rad-type", format.name,
-                                      "--target", file};
-    words.insert(words.end(), companions.begin(), companions.end());
-    const Outcome exported = Run(words, inches);
-    ASSERT_EQ(0, exported.status) << exported.err;
-    EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n"));
-    EXPECT_THAT(exported.out, Not(HasSubstr("were not written")));
+  const std::size_t first = journey.first;
+  std::vector<Case> cases;
+  for (std::size_t k = first; k < std::min(all.size(), first + batch); ++k)
+    if (std::count(format.notHeld.begin(), format.notHeld.end(), all[k].kind->kind) == 0)
+      cases.push_back(all[k]);
+  standin::Host host;
+  BuildTable(host, cases);
+  const std::string state = File("turned.xml");
+  std::ofstream(state, std::ios::binary) << Saved(host);
+  const State left = vornhost_test::Parse(Saved(host));
+  const std::string file = File(std::string("turned.") + format.extension);
+  std::vector<std::string> companions;
+  if (std::string(format.name) == "TSS")
+    companions = {"--mat", File("turned.mat"), "--opt", File("turned.opt")};
+  std::vector<std::string> words = {"--state",    state,       "export",   "--type",
+                                    "Radiation Model", "--rad-type", format.name,
+                                    "--target", file};
+  words.insert(words.end(), companions.begin(), companions.end());
+  const Outcome exported = Run(words, inches);
+  ASSERT_EQ(0, exported.status) << exported.err;
+  EXPECT_THAT(exported.out, HasSubstr("File successfully exported\n"));
+  EXPECT_THAT(exported.out, Not(HasSubstr("were not written")));
 
-    const std::string saved = File("back.xml");
-    words = {"--save", saved, "import", "--type", "6", "--rad-type", format.name, "--file",
-             file};
-    words.insert(words.end(), companions.begin(), companions.end());
-    const Outcome imported = Run(words, inches);
-    ASSERT_EQ(0, imported.status) << imported.err;
-    EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
-    const State back = vornhost_test::Parse(ReadFile(saved));
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      const std::vector<const Primitive*> found = CameBack(format, back, c.name);
-      ASSERT_EQ(1u, found.size());
-      const Primitive& received = *found[0];
-      const auto becomes = format.becomes.find(c.kind->type);
-      EXPECT_EQ(becomes == format.becomes.end() ? c.kind->type : becomes->second,
-                received.kind);
-      std::vector<std::string> missing;
-      const Description want = Describe(left, left.primitives.at(c.name), true, missing);
-      const Description got = Describe(back, received, false, missing);
-      EXPECT_THAT(missing, testing::IsEmpty());
-      EXPECT_THAT(Compare(want, got), testing::IsEmpty());
-      EXPECT_NEAR(0.8, Emissivity(back, received, "top optical properties"), 1e-6);
-      EXPECT_NEAR(0.9, Emissivity(back, received, "bottom optical properties"), 1e-6);
-    }
+  const std::string saved = File("back.xml");
+  words = {"--save", saved, "import", "--type", "6", "--rad-type", format.name, "--file",
+           file};
+  words.insert(words.end(), companions.begin(), companions.end());
+  const Outcome imported = Run(words, inches);
+  ASSERT_EQ(0, imported.status) << imported.err;
+  EXPECT_THAT(imported.out, HasSubstr("No errors found")) << imported.out;
+  const State back = vornhost_test::Parse(ReadFile(saved));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<const Primitive*> found = CameBack(format, back, c.name);
+    ASSERT_EQ(1u, found.size());
+    const Primitive& received = *found[0];
+    const auto becomes = format.becomes.find(c.kind->type);
+    EXPECT_EQ(becomes == format.becomes.end() ? c.kind->type : becomes->second,
+              received.kind);
+    std::vector<std::string> missing;
+    const Description want = Describe(left, left.primitives.at(c.name), true, missing);
+    const Description got = Describe(back, received, false, missing);
+    EXPECT_THAT(missing, testing::IsEmpty());
+    EXPECT_THAT(Compare(want, got), testing::IsEmpty());
+    EXPECT_NEAR(0.8, Emissivity(back, received, "top optical properties"), 1e-6);
+    EXPECT_NEAR(0.9, Emissivity(back, received, "bottom optical properties"), 1e-6);
   }
 }
 

@@ -269,17 +269,25 @@ std::string Comparable(const std::string& text) {
   return banner == std::string::npos ? text : text.substr(banner);
 }
 
-void PrintTo(const Writer& c, std::ostream* out) {
-  *out << vornhost_test::CaseName(c.name);
+// Rounds first to last of two processes writing one file with one writer.
+struct Race {
+  const Writer* writer;
+  int first;
+  int last;
+};
+
+void PrintTo(const Race& race, std::ostream* out) {
+  *out << vornhost_test::CaseName(race.writer->name) << "_rounds_" << race.first << "_to_"
+       << race.last;
 }
 
-class SafeWriteRaceTest : public ::testing::TestWithParam<Writer> {};
+class SafeWriteRaceTest : public ::testing::TestWithParam<Race> {};
 
 // Two processes that write one file at the same time, each from a state of
 // its own: the file is the whole file of one of them, which said it succeeded,
 // and nothing is left beside it.
 TEST_P(SafeWriteRaceTest, TwoProcessesWritingOneFileLeaveOneWholeFile) {
-  const Writer& writer = GetParam();
+  const Writer& writer = *GetParam().writer;
   const std::string sample = ReadFile(kData + "sample.xml");
   ScratchDirectory dir;
   std::string other = sample;
@@ -296,7 +304,7 @@ TEST_P(SafeWriteRaceTest, TwoProcessesWritingOneFileLeaveOneWholeFile) {
   fs::remove(dir.File("alone.out"));
   fs::remove(dir.File("alone.map"));
   ASSERT_NE(whole[0], whole[1]);
-  for (int round = 0; round < 5; ++round) {
+  for (int round = GetParam().first; round <= GetParam().last; ++round) {
     const auto first = dir.Start(writer.arguments(states[0], "one.out"), CleanEnvironment({}), "a");
     const auto second =
         dir.Start(writer.arguments(states[1], "one.out"), CleanEnvironment({}), "b");
@@ -309,7 +317,11 @@ TEST_P(SafeWriteRaceTest, TwoProcessesWritingOneFileLeaveOneWholeFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, SafeWriteRaceTest, ::testing::Values(kWriters[0], kWriters[1]));
+// Five rounds for each of the two writers, in tests that CTest can run apart.
+INSTANTIATE_TEST_SUITE_P(Each, SafeWriteRaceTest,
+                         ::testing::Values(Race{&kWriters[0], 1, 2}, Race{&kWriters[0], 3, 4},
+                                           Race{&kWriters[0], 5, 5}, Race{&kWriters[1], 1, 2},
+                                           Race{&kWriters[1], 3, 4}, Race{&kWriters[1], 5, 5}));
 
 TEST(SafeWriteTest, AFullFolderFailsTheWriteAndKeepsTheEarlierFile) {
   for (const Writer& writer : kWriters) {
