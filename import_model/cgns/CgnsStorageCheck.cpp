@@ -1222,14 +1222,15 @@ class TreeWalk {
     if (linkFile[0] != '\0') {
       // The library searches from the name it opened the linking file by; canonical
       // paths serve for comparisons only.
-      char found[CGIO_MAX_FILE_LENGTH + 1] = {};
+      // The file is found, opened and held as the library is given it, never by a
+      // search of the library's own, which opens names as it goes.
+      std::string found;
       const std::string from = texts_[static_cast<std::size_t>(file)];
       const std::string searchFrom = openedAs_[file];
-      const bool isFound = cgio_find_file(searchFrom.c_str(), linkFile, CGIO_FILE_NONE,
-                                          CGIO_MAX_FILE_LENGTH, found) == CG_OK;
+      const bool isFound = files_.names->Linked(searchFrom, linkFile, found).empty();
       texts_.push_back(isFound ? CgnsCanonicalPath(found) : std::string(linkFile));
       file = static_cast<int>(texts_.size()) - 1;
-      openedAs_[file] = isFound ? std::string(found) : std::string(linkFile);
+      openedAs_[file] = isFound ? found : std::string(linkFile);
       const std::string& to = texts_.back();
       if (adf_ && to != from) {
         back = Reaches(to, from);
