@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -65,6 +67,15 @@ pid_t ProcessOfFolder(const std::string& name, const std::string& prefix) {
   return shaped && pid > 0 && pid < 1LL << 31 ? static_cast<pid_t>(pid) : 0;
 }
 
+// Whether the process ended and waits only for its parent to take its status.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() &&
+         (text[close + 2] == 'Z' || text[close + 2] == 'X');
+}
+
 }  // namespace
 
 void RemoveStaleFolders(const std::string& parent, const std::string& prefix) {
@@ -79,8 +90,9 @@ void RemoveStaleFolders(const std::string& parent, const std::string& prefix) {
     if (::lstat((parent + "/" + name).c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
         info.st_uid != ::getuid())
       continue;
-    // A process that runs, or that runs as another user (EPERM), keeps its folder.
-    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    // A process that runs, or that runs as another user (EPERM), keeps its folder;
+    // one that ended and was not waited for yet does not.
+    if ((::kill(pid, 0) == 0 || errno != ESRCH) && !Ended(pid)) continue;
     stale.push_back(parent + "/" + name);
   }
   ::closedir(folder);

@@ -3,6 +3,7 @@
 // through vornhost: links by a relative and an absolute name, HDF5 and ADF files. The
 // host never dies and never hangs; each import is refused, naming the file, or reads
 // the grid of one file whole (the one the storage check read: never the damaged one).
+// An import killed while it reads leaves its private folder to the next import.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -178,5 +180,82 @@ TEST_P(CgnsLinkSwapTest, TheHostLivesAndReadsOnlyACheckedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOpen, CgnsLinkSwapTest, ::testing::ValuesIn(Cases()), CaseName);
+
+// The private folders under the folder for temporary files whose names start so.
+std::vector<std::string> PrivateFolders(const std::string& under) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(under)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("brenn-cgns-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// An import killed while its reader works leaves its private folder; the next import
+// removes it, with every other folder of that pattern whose process is gone, and
+// leaves alone what only looks like one (a link, a name of another shape) and the
+// folder of a process that still runs.
+TEST(CgnsPrivateFolderTest, AKilledImportsFolderGoesAtTheNextImport) {
+  ScratchDirectory dir;
+  char made[] = "/tmp/cgns-stale-XXXXXX";  // short: the library's texts need it
+  ASSERT_NE(::mkdtemp(made), nullptr);
+  const std::string tmp = made;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = "brenn-cgns-" + std::to_string(gone) + "-abcdef";
+  const std::string alive = "brenn-cgns-" + std::to_string(::getpid()) + "-ghijkl";
+  const std::string link = "brenn-cgns-" + std::to_string(gone) + "-mnopqr";
+  const std::string shape = "brenn-cgns-" + std::to_string(gone) + "-abc";
+  for (const std::string& folder : {dead, alive, shape})
+    std::filesystem::create_directories(tmp + "/" + folder + "/a");
+  std::filesystem::create_directories(dir.File("kept"));
+  std::ofstream(dir.File("kept/file")) << "kept\n";
+  std::filesystem::create_directory_symlink(dir.File("kept"), tmp + "/" + link);
+
+  // An import that hangs in its reader (a FIFO in place of a file linked by its
+  // absolute name), killed while it waits.
+  const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
+  const std::string fifo = dir.File("other");
+  WriteLinkingFile(linking, CG_FILE_ADF, linked);
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, CG_FILE_ADF));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::string> before = PrivateFolders(tmp);
+  const ScratchDirectory::Running running = dir.Start(
+      {"import", "--type", "4", "--file", linking},
+      CleanEnvironment({"TMPDIR=" + tmp, "LD_PRELOAD=" SWAP_BEFORE_OPEN_PATH, "SWAP_PATH=" + linked,
+                        "SWAP_FROM=" + fifo, "SWAP_BEFORE_OPEN=2",
+                        "SWAP_SKIP_NAMES_WITH=/brenn-cgns-", vornhost_test::AsanOptionsForPreload()}));
+  std::string killed;
+  for (int tenth = 0; tenth < 300 && killed.empty(); ++tenth) {
+    ::usleep(100000);
+    for (const std::string& name : PrivateFolders(tmp))
+      if (std::find(before.begin(), before.end(), name) == before.end()) killed = name;
+  }
+  ASSERT_FALSE(killed.empty()) << "no private folder was made";
+  ::usleep(500000);  // the reader waits on the FIFO
+  ::kill(running.pid, SIGKILL);
+  ScratchDirectory::Wait(running);
+  EXPECT_TRUE(std::filesystem::exists(tmp + "/" + killed));
+
+  const std::string plain = dir.File("plain.cgns");
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(plain, CG_FILE_HDF5));
+  Outcome outcome;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    // The killed import's reader ends as soon as it sees its parent gone.
+    outcome = dir.Run({"import", "--type", "4", "--file", plain},
+                      CleanEnvironment({"TMPDIR=" + tmp}));
+    if (!std::filesystem::exists(tmp + "/" + killed)) break;
+    ::usleep(100000);
+  }
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  std::vector<std::string> left = PrivateFolders(tmp);
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> kept = {alive, link, shape};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(left, kept);
+  EXPECT_EQ(ReadFile(dir.File("kept/file")), "kept\n");
+  std::filesystem::remove_all(tmp);
+}
 
 }  // namespace
