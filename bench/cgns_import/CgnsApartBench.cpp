@@ -6,8 +6,10 @@
 // the two sides taking turns; each figure is the median of the runs. Reported per
 // side: wall time (*_wall_ms), processor time of the importing process and its reader
 // together (*_cpu_ms), and the peak resident size of the importing process
-// (*_importer_MB) and, apart, of the reader (apart_reader_MB); ratio_wall and
-// ratio_cpu are apart over in-process.
+// (*_importer_MB) and, apart, of the reader (apart_reader_MB); apart, the reader's
+// share of the processor time (apart_reader_cpu_ms), and the importing process's
+// system time (*_importer_sys_ms); ratio_wall and ratio_cpu are apart over
+// in-process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,6 +31,8 @@ struct Run {
   double cpuMs = 0;
   double importerMb = 0;
   double readerMb = 0;
+  double readerCpuMs = 0;
+  double systemMs = 0;
 };
 
 double Milliseconds(const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; }
@@ -70,6 +74,8 @@ Run ImportOnce(const std::string& path, bool inProcess) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   run.ok = got && report.ok;
   run.cpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime) + report.readerCpuMs;
+  run.readerCpuMs = report.readerCpuMs;
+  run.systemMs = Milliseconds(usage.ru_stime);
   run.importerMb = report.importerKb / 1024.0;
   run.readerMb = report.readerKb / 1024.0;
   return run;
@@ -111,6 +117,9 @@ void BM_CgnsReadApart(benchmark::State& state) {
   state.counters["inproc_cpu_ms"] = median(inProcess, &Run::cpuMs);
   state.counters["ratio_wall"] = median(apart, &Run::wallMs) / median(inProcess, &Run::wallMs);
   state.counters["ratio_cpu"] = median(apart, &Run::cpuMs) / median(inProcess, &Run::cpuMs);
+  state.counters["apart_reader_cpu_ms"] = median(apart, &Run::readerCpuMs);
+  state.counters["apart_importer_sys_ms"] = median(apart, &Run::systemMs);
+  state.counters["inproc_importer_sys_ms"] = median(inProcess, &Run::systemMs);
   state.counters["apart_importer_MB"] = median(apart, &Run::importerMb);
   state.counters["apart_reader_MB"] = median(apart, &Run::readerMb);
   state.counters["inproc_importer_MB"] = median(inProcess, &Run::importerMb);
