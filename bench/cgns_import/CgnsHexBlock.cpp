@@ -225,10 +225,12 @@ bool LibraryRead(const std::string& path) {
   return ok;
 }
 
-bool ImportWhole(const std::string& path) {
+bool ImportWhole(const std::string& path, bool inProcess) {
+  const BrennVorn::CgnsReading reading =
+      inProcess ? BrennVorn::CgnsReading::kInProcess : BrennVorn::CgnsReading::kApart;
   return bench_support::ImportIntoFreshHost(
       bench_support::FreshModel(),
-      [&](BrennVorn::FeModel& model) { return BrennVorn::ImportCgns(model, path); });
+      [&](BrennVorn::FeModel& model) { return BrennVorn::ImportCgns(model, path, reading); });
 }
 
 }  // namespace cgns_bench

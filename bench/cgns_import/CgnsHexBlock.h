@@ -36,8 +36,9 @@ bool Open(const std::string& path, OpenZone& zone);
 // section's connectivity into flat arrays. False when a call fails.
 bool LibraryRead(const std::string& path);
 
-// The whole import into a fresh stand-in host, as the import entry drives it.
+// The whole import into a fresh stand-in host, as the import entry drives it (the
+// file read in a process of its own; with inProcess, read in this process).
 // True when the import succeeded.
-bool ImportWhole(const std::string& path);
+bool ImportWhole(const std::string& path, bool inProcess = false);
 
 }  // namespace cgns_bench

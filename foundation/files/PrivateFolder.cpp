@@ -1,12 +1,18 @@
 #include "foundation/files/PrivateFolder.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "foundation/core/OutputFile.h"
 #include "foundation/files/FileHandler.h"
@@ -32,6 +38,69 @@ PrivateFolder::~PrivateFolder() {
   if (path_.empty()) return;
   std::error_code error;
   fs::remove_all(path_, error);
+}
+
+std::string MakeProcessFolder(const std::string& parent, const std::string& prefix,
+                              std::string& error) {
+  std::string pattern = parent + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
+  // mkdtemp creates the folder exclusively, with mode 0700.
+  if (::mkdtemp(&pattern[0]) == nullptr) {
+    error = pattern + ": " + std::strerror(errno);
+    return {};
+  }
+  error.clear();
+  return pattern;
+}
+
+namespace {
+
+// The process id in a name MakeProcessFolder gives with prefix; 0 when the name has
+// another shape.
+pid_t ProcessOfFolder(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  std::size_t at = prefix.size();
+  long long pid = 0;
+  while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])) != 0 &&
+         pid < 1LL << 31)
+    pid = pid * 10 + (name[at++] - '0');
+  const bool shaped = at > prefix.size() && at + 7 == name.size() && name[at] == '-';
+  return shaped && pid > 0 && pid < 1LL << 31 ? static_cast<pid_t>(pid) : 0;
+}
+
+// Whether the process ended and waits only for its parent to take its status.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() &&
+         (text[close + 2] == 'Z' || text[close + 2] == 'X');
+}
+
+}  // namespace
+
+void RemoveStaleFolders(const std::string& parent, const std::string& prefix) {
+  DIR* folder = ::opendir(parent.c_str());
+  if (folder == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    const pid_t pid = ProcessOfFolder(name, prefix);
+    if (pid == 0 || pid == ::getpid()) continue;
+    struct stat info {};
+    if (::lstat((parent + "/" + name).c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid())
+      continue;
+    // A process that runs, or that runs as another user (EPERM), keeps its folder;
+    // one that ended and was not waited for yet does not.
+    if ((::kill(pid, 0) == 0 || errno != ESRCH) && !Ended(pid)) continue;
+    stale.push_back(parent + "/" + name);
+  }
+  ::closedir(folder);
+  // remove_all removes links, never what they lead to.
+  for (const std::string& path : stale) {
+    std::error_code error;
+    fs::remove_all(path, error);
+  }
 }
 
 bool CopyFileInto(const std::string& source, OutputFile& target, std::string& failure) {

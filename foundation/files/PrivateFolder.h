@@ -39,6 +39,20 @@ class PrivateFolder {
   std::string error_;
 };
 
+// A private folder under parent for the running process alone: mode 0700, named
+// prefix, this process's id, "-" and six characters nobody else holds, so that
+// RemoveStaleFolders can tell whose it is once its process is gone. The path, or
+// "" with error saying why it could not be made.
+std::string MakeProcessFolder(const std::string& parent, const std::string& prefix,
+                              std::string& error);
+
+// Removes, with everything in them, the folders under parent that MakeProcessFolder
+// made with prefix and that were left behind: those of this user whose process no
+// longer runs (one killed while it worked). Anything else is left alone: a folder of
+// another user, one whose process still runs, and whatever only looks like one (a
+// link, a file, a name of another shape).
+void RemoveStaleFolders(const std::string& parent, const std::string& prefix);
+
 // Copies the regular file `source` into `target` and commits it, so that the
 // target appears whole or not at all. False, with `failure` naming the file
 // and the reason, when the source cannot be read or the target not written.

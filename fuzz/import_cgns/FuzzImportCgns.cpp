@@ -9,9 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wholepath::RunImport(data, size, ".cgns", [](BrennVorn::FeModel& model, const std::string& path) {
+    // Read in the fuzzer's own process, where its reading is followed.
     // Every result the import documents passes (a partial import, of a file whose
     // grid arrived in part, among them); any other stops the fuzzer.
-    const int result = BrennVorn::ImportCgns(model, path);
+    const int result = BrennVorn::ImportCgns(model, path, BrennVorn::CgnsReading::kInProcess);
     wholepath::Check(result == 0 || result == 1 || result == BrennVorn::kImportPartial);
     return result == 0 ? 0 : 1;
   });

@@ -6,6 +6,7 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/cgns/CgnsReaderProcess.h"
 
 namespace BrennVorn {
 
@@ -61,7 +62,7 @@ int CgnsUnitSystemOfLength(CGNS_ENUMT(LengthUnits_t) length) {
 
 namespace {
 
-void Log(const std::string& text) { Brenn::WriteLog(text); }
+void Log(const std::string& text) { CgnsLog(text); }
 
 bool Fail(const std::string& message) {
   Log(message);

@@ -29,6 +29,7 @@
 #include "import_model/cgns/CgnsCoordinates.h"
 #include "import_model/cgns/CgnsJoin.h"
 #include "import_model/cgns/CgnsLinks.h"
+#include "import_model/cgns/CgnsReaderProcess.h"
 #include "import_model/cgns/CgnsStorageCheck.h"
 #include "import_model/model/ElementStore.h"
 
@@ -127,7 +128,7 @@ void CgnsGridSink::AddElements(const std::string& collector, int code, int first
 
 namespace {
 
-void Log(const std::string& text) { Brenn::WriteLog(text); }
+void Log(const std::string& text) { CgnsLog(text); }
 
 // Structured cells are handed over in runs of this many hexahedra; the vertices of
 // an unstructured zone and the elements of a large section of one type are read in
@@ -760,6 +761,13 @@ class GridReader {
     }
     unitSystem = coordinates_.FinishFile();
     if (coordinates_.ReadsUnhandledUnit()) ++doubtful_;
+    // A file the library opened by a name that no longer leads to the file the check
+    // read may not be the one it read.
+    const std::string moved = name.MovedLinked();
+    if (!moved.empty())
+      return Fail(FormatHostMessage("Error reading CGNS file %s: the linked file %s was removed, "
+                                    "or another was put in its place, while it was being read\n",
+                                    path_.c_str(), moved.c_str()));
     return true;
   }
 

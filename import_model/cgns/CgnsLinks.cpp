@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/PrivateFolder.h"
 
 namespace BrennVorn {
 
@@ -78,6 +79,43 @@ std::string TemporaryFolder() {
   return "/tmp";
 }
 
+// The start of the private folders' names.
+const char* const kFolderPrefix = "brenn-cgns-";
+
+// What kind of file the library reads the file open at fd starts as: an ADF header,
+// or the HDF5 signature at the start or at a power of two from 512.
+enum class Kind { kNone, kAdf, kHdf5 };
+Kind KindOf(int fd) {
+  char head[24] = {};
+  if (::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+      std::memcmp(head + 4, "ADF Database Version", 20) == 0)
+    return Kind::kAdf;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return Kind::kNone;
+  static const char kSignature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
+  for (off_t offset = 0; offset + 8 <= info.st_size; offset = offset == 0 ? 512 : offset * 2) {
+    char signature[8] = {};
+    if (::pread(fd, signature, sizeof signature, offset) != static_cast<ssize_t>(sizeof signature))
+      return Kind::kNone;
+    if (std::memcmp(signature, kSignature, sizeof signature) == 0) return Kind::kHdf5;
+  }
+  return Kind::kNone;
+}
+
+// The working folder the process had before the reading moved into its private
+// folder; empty while it reads where it was started.
+std::string& StartingFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// The working folder as a path, to find files in it by a name that holds it.
+std::string WorkingFolder() {
+  if (!StartingFolder().empty()) return StartingFolder();
+  std::vector<char> text(static_cast<std::size_t>(PATH_MAX) + 1);
+  return ::getcwd(text.data(), text.size()) != nullptr ? std::string(text.data()) : std::string();
+}
+
 }  // namespace
 
 CgnsLibraryName::CgnsLibraryName(const std::string& path) {
@@ -86,26 +124,39 @@ CgnsLibraryName::CgnsLibraryName(const std::string& path) {
   fd_ = fd;
   const std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
   name_ = descriptor;
-  std::string pattern = TemporaryFolder() + "/brenn-cgns-XXXXXX";
-  if (::mkdtemp(&pattern[0]) == nullptr) return;  // links are then refused
-  folder_ = pattern;
+  workingFolder_ = WorkingFolder();
+  // Folders left by an import that was killed go first.
+  RemoveStaleCgnsFolders();
+  std::string why;
+  folder_ = Brenn::MakeProcessFolder(TemporaryFolder(), kFolderPrefix, why);
+  if (folder_.empty()) return;  // links are then refused
+  // A reading apart works in the private folder: a name the library tries in the
+  // working folder finds nothing of anybody else's there.
+  if (!StartingFolder().empty() && ::chdir(folder_.c_str()) != 0) return;
   std::string imported = folder_;
   for (int level = 0; level < kFoldersAbove; ++level) imported += "/a";
   imported += std::string("/") + kImportedName;
-  std::string why;
   if (!MakeFolders(imported, why) || ::symlink(descriptor.c_str(), imported.c_str()) != 0) return;
   made_.push_back(imported);
   name_ = imported;
-  held_[name_] = {fd_, path};
+  held_[name_] = {fd_, path, path, false};
 }
 
 CgnsLibraryName::~CgnsLibraryName() {
   for (auto made = made_.rbegin(); made != made_.rend(); ++made)
     if (::unlink(made->c_str()) != 0) ::rmdir(made->c_str());
   if (!folder_.empty()) ::rmdir(folder_.c_str());
+  if (!StartingFolder().empty() && ::chdir("/") != 0) {
+    // Nothing is read by a name relative to the working folder any more.
+  }
   for (const auto& held : held_)
     if (held.second.fd != fd_) ::close(held.second.fd);
+  for (const Held& held : byName_) ::close(held.fd);
   if (fd_ >= 0) ::close(fd_);
+}
+
+void CgnsLibraryName::ReadInPrivateFolders(const std::string& startingFolder) {
+  StartingFolder() = startingFolder;
 }
 
 bool CgnsLibraryName::ImportedUnnamed() const { return Unnamed(fd_); }
@@ -113,7 +164,82 @@ bool CgnsLibraryName::ImportedUnnamed() const { return Unnamed(fd_); }
 std::string CgnsLibraryName::UnnamedLinked() const {
   for (const auto& held : held_)
     if (held.second.fd != fd_ && Unnamed(held.second.fd)) return held.second.path;
+  for (const Held& held : byName_)
+    if (Unnamed(held.fd)) return held.path;
   return {};
+}
+
+namespace {
+
+// Whether the path no longer leads to the file open at fd.
+bool Moved(const std::string& path, int fd) {
+  struct stat named {}, read {};
+  return ::stat(path.c_str(), &named) != 0 || ::fstat(fd, &read) != 0 ||
+         named.st_dev != read.st_dev || named.st_ino != read.st_ino;
+}
+
+}  // namespace
+
+std::string CgnsLibraryName::MovedLinked() const {
+  for (const Held& held : byName_)
+    if (Moved(held.opened, held.fd)) return held.path;
+  // The HDF5 library follows a link to another file by the path it finds beside the
+  // linking file's own path, which it takes through the private folder's links.
+  for (const auto& held : held_)
+    if (held.second.fd != fd_ && held.second.byName && Moved(held.second.opened, held.second.fd))
+      return held.second.path;
+  return {};
+}
+
+int CgnsLibraryName::Find(const std::string& fromPath, const std::string& linkFile,
+                          std::string& found, std::string& opened, std::string& why) const {
+  // As the library searches: an absolute name alone; a relative one beside the
+  // linking file, in the working folder, then along the folders of CGNS_LINK_PATH.
+  std::vector<std::string> candidates;
+  if (linkFile[0] == '/') {
+    candidates.push_back(linkFile);
+  } else {
+    const std::size_t slash = fromPath.find_last_of('/');
+    if (slash != std::string::npos) candidates.push_back(fromPath.substr(0, slash + 1) + linkFile);
+    candidates.push_back(linkFile);
+    if (const char* paths = std::getenv("CGNS_LINK_PATH"))
+      for (const char* at = paths; *at != '\0';) {
+        const char* end = std::strchr(at, ':');
+        const std::string folder(at, end != nullptr ? end : at + std::strlen(at));
+        if (!folder.empty()) candidates.push_back(folder + "/" + linkFile);
+        at = end != nullptr ? end + 1 : at + folder.size();
+      }
+  }
+  why.clear();
+  for (const std::string& candidate : candidates) {
+    if (candidate.size() > CGIO_MAX_FILE_LENGTH) continue;
+    // A relative name is taken from the working folder the search started in.
+    const std::string at = candidate[0] == '/' || workingFolder_.empty()
+                               ? candidate
+                               : workingFolder_ + "/" + candidate;
+    // A link must not reach the descriptors the process holds open.
+    if (CgnsNamesDescriptor(at)) {
+      if (why.empty()) why = "names a file descriptor the program holds open";
+      continue;
+    }
+    std::string notRegular;
+    const int fd = Brenn::OpenRegularFile(at, notRegular);
+    if (fd < 0) {
+      // What the first name that is there holds says why the link cannot be read.
+      if (why.empty() && Brenn::FileExists(at))
+        why = "(" + candidate + "): " +
+              (notRegular.empty() ? Brenn::OpenFailureReason(at) : notRegular);
+      continue;
+    }
+    if (KindOf(fd) != Kind::kNone) {
+      found = candidate;
+      opened = at;
+      return fd;
+    }
+    ::close(fd);
+    if (why.empty()) why = "(" + candidate + "): neither an ADF nor an HDF5 file";
+  }
+  return -1;
 }
 
 bool CgnsLibraryName::MakeFolders(const std::string& name, std::string& why) {
@@ -142,36 +268,25 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
   const auto linking = held_.find(from);
   const std::string fromPath = linking != held_.end() ? linking->second.path : from;
   // As opening the linking file by its path finds it: beside that file, then in the
-  // working folder, then along the library's search paths.
-  char found[CGIO_MAX_FILE_LENGTH + 1] = {};
-  if (cgio_find_file(fromPath.c_str(), linkFile.c_str(), CGIO_FILE_NONE, CGIO_MAX_FILE_LENGTH,
-                     found) != CG_OK) {
-    // The library passes over what is no regular file; the file beside says why.
-    const std::size_t slash = fromPath.find_last_of('/');
-    const std::string beside = linkFile[0] == '/' || slash == std::string::npos
-                                   ? linkFile
-                                   : fromPath.substr(0, slash + 1) + linkFile;
-    const std::string why = Brenn::FileExists(beside) ? Brenn::NotReadableRegularFile(beside)
-                                                      : std::string();
-    if (!why.empty()) return "a node links to the file " + linkFile + " (" + beside + "): " + why;
-    return "a node links to the file " + linkFile + ", which cannot be found";
-  }
-  // A link must not reach the descriptors the process holds open.
-  if (CgnsNamesDescriptor(found))
-    return "a node links to the file " + linkFile +
-           ", which names a file descriptor the program holds open";
-  std::string notRegular;
-  const int fd = Brenn::OpenRegularFile(found, notRegular);
+  // working folder, then along the library's search paths; each name is opened
+  // without waiting, and the file found is held.
+  std::string found, opened, why;
+  const int fd = Find(fromPath, linkFile, found, opened, why);
   if (fd < 0)
-    return "a node links to the file " + linkFile + " (" + found + "): " +
-           (notRegular.empty() ? Brenn::OpenFailureReason(found) : notRegular);
+    return "a node links to the file " + linkFile +
+           (why.empty() ? ", which cannot be found"
+            : why[0] == '(' ? " " + why
+                            : ", which " + why);
   if (linkFile[0] == '/' || folder_.empty() || held_.count(from) == 0) {
-    // Read by its name, as the library opens it.
-    ::close(fd);
-    if (folder_.empty() && linkFile[0] != '/')
+    // Read by its name, as the library opens it: held, so that whether that name
+    // still leads to the file found can be told once the file was read.
+    if (folder_.empty() && linkFile[0] != '/') {
+      ::close(fd);
       return "a node links to the file " + linkFile +
              ", and no private folder could be made to give it to the CGNS library";
-    name = found;
+    }
+    byName_.push_back({fd, opened, opened, true});
+    name = opened;
   } else {
     std::string beside;
     if (!Beside(folder_, FolderOf(from), linkFile, beside)) {
@@ -196,15 +311,17 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
                "library: " + why;
       }
       made_.push_back(beside);
-      held_[beside] = {fd, found};
+      held_[beside] = {fd, found, opened, KindOf(fd) == Kind::kHdf5};
     }
     name = beside;
   }
   given_[key] = name;
   found_.push_back({from == name_ ? std::string() : fromPath, linkFile,
-                    CgnsCanonicalPath(found)});
+                    CgnsCanonicalPath(opened)});
   return {};
 }
+
+void RemoveStaleCgnsFolders() { Brenn::RemoveStaleFolders(TemporaryFolder(), kFolderPrefix); }
 
 std::string CgnsCanonicalPath(const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);

@@ -27,8 +27,17 @@ namespace BrennVorn {
 // library's search paths. The names are short, as the library's error texts of 200
 // bytes need. The working folder of the host process stays as it is.
 //
+// Every file is found as the library's own search would find it (beside the file
+// that links to it, in the working folder, along CGNS_LINK_PATH), each name opened
+// without waiting: no name is opened twice.
+//
 // A link by an absolute name is opened by the library by that name: the check reads
-// the file found there, and the library opens it once more.
+// the file found there, and the library opens it once more. That file is held too,
+// and MovedLinked tells, once the file was read, whether its name still leads to it.
+//
+// The private folder is named after the process (see Brenn::MakeProcessFolder), and
+// the folders an import killed while it worked left behind are removed when the next
+// one is made.
 class CgnsLibraryName {
  public:
   explicit CgnsLibraryName(const std::string& path);
@@ -46,6 +55,17 @@ class CgnsLibraryName {
   // The path (as found) of the first linked file held that no longer has a name;
   // empty when each still has one.
   std::string UnnamedLinked() const;
+  // The path of the first linked file the library may open by a name of its own (a
+  // link's absolute name, or an HDF5 file's path, which the HDF5 library finds beside
+  // the path of the file that links to it) whose name no longer leads to the file
+  // the check read; empty when each still does.
+  std::string MovedLinked() const;
+
+  // For a process that does nothing but read CGNS files: from now on each object
+  // works in its private folder while it lives (so that a name the library tries in
+  // the working folder finds nothing there), and the files links name are looked for
+  // in startingFolder in the working folder's place.
+  static void ReadInPrivateFolders(const std::string& startingFolder);
 
   // The file a node of the file named from (this Name(), or a name Linked gave)
   // links to by linkFile, opened and held: name receives the name to read it by.
@@ -65,10 +85,18 @@ class CgnsLibraryName {
  private:
   struct Held {
     int fd;
-    std::string path;  // as found (the imported file: as given)
+    std::string path;    // as found (the imported file: as given)
+    std::string opened;  // the path it was opened by
+    // Whether the library may open it once more by that path (see MovedLinked).
+    bool byName;
   };
   // Makes the folders of name below the private folder; false when one cannot be made.
   bool MakeFolders(const std::string& name, std::string& why);
+  // The file linkFile names from the file at fromPath, opened: its descriptor, with
+  // found its path as the search spelt it and opened the path it was opened by; or
+  // -1, with why saying what lies where it was looked for ("" when nothing is there).
+  int Find(const std::string& fromPath, const std::string& linkFile, std::string& found,
+           std::string& opened, std::string& why) const;
 
   int fd_ = -1;
   std::string name_;
@@ -78,10 +106,17 @@ class CgnsLibraryName {
   std::vector<std::string> made_;
   // The files held, by the names the library opens them by.
   std::map<std::string, Held> held_;
+  // The files the library opens by their names, held since they were found.
+  std::vector<Held> byName_;
+  std::string workingFolder_;
   // The names given for each (file named from, link text), and what was found.
   std::map<std::pair<std::string, std::string>, std::string> given_;
   std::vector<Found> found_;
 };
+
+// Removes the private folders of imports that were killed while they read (see
+// Brenn::RemoveStaleFolders).
+void RemoveStaleCgnsFolders();
 
 // The path with every link and relative step resolved; the path as given when it
 // cannot be resolved.

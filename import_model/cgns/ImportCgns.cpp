@@ -14,6 +14,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
 #include "import_model/cgns/CgnsGrid.h"
+#include "import_model/cgns/CgnsReaderProcess.h"
 #include "import_model/model/ElementStore.h"
 #include "import_model/model/HostModel.h"
 #include "import_model/send/SendModel.h"
@@ -140,11 +141,14 @@ class ManagerSink : public CgnsGridSink {
 
 }  // namespace
 
-int ImportCgns(FeModel& fe, const std::string& path) {
+int ImportCgns(FeModel& fe, const std::string& path, CgnsReading reading) {
   ManagerSink sink(fe);
   HostModel model;
   int leftOut = 0;
-  if (ReadCgnsGrid(path, sink, model.unitSystem, false, &leftOut) != 0) return 1;
+  const int read = reading == CgnsReading::kApart
+                       ? ReadCgnsGridApart(path, sink, model.unitSystem, &leftOut)
+                       : ReadCgnsGrid(path, sink, model.unitSystem, false, &leftOut);
+  if (read != 0) return 1;
   const int nodes = fe.GetNodeManager()->NumNodes();
   const int elements = fe.GetElementManager()->NumElements();
   Brenn::WriteLog(FormatHostMessage("Number of nodes read: %d\n", nodes));

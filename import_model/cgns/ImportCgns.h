@@ -15,6 +15,11 @@ class FeModel;
 // committed but the read left part of it out (named in the log), 1 otherwise
 // (nothing is committed after a read failure; what was added to the managers stays
 // there).
-int ImportCgns(FeModel& fe, const std::string& path);
+//
+// The file is read in a process of its own (CgnsReaderProcess.h), so that no file
+// can end or stop the importing process; kInProcess reads it in this process (for
+// the fuzzer, which follows the reading itself, and for comparisons of cost).
+enum class CgnsReading { kApart, kInProcess };
+int ImportCgns(FeModel& fe, const std::string& path, CgnsReading reading = CgnsReading::kApart);
 
 }  // namespace BrennVorn

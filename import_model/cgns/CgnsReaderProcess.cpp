@@ -1,0 +1,431 @@
+#include "import_model/cgns/CgnsReaderProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <vector>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "import_model/cgns/CgnsGrid.h"
+#include "import_model/cgns/CgnsLinks.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// Where CgnsLog sends a line; the log file when not set.
+void (*logTarget)(const std::string&) = nullptr;
+
+// A record is a tag, the length of what follows (8 bytes) and that many bytes.
+enum Tag : char {
+  kLog = 'L',
+  kNode = 'n',
+  kNodes = 'N',
+  kElement = 'e',
+  kElements = 'E',
+  kExpectNodes = 'x',
+  kExpectElements = 'y',
+  kResult = 'R',
+};
+
+// No record the child sends is longer than this (a run of 2^16 elements of 27 node
+// numbers is under 7 MiB).
+constexpr std::uint64_t kLongestRecord = std::uint64_t{1} << 30;
+
+// The child's end of the pipe: records written whole, or the child ends (the
+// importing process no longer reads).
+class Writer {
+ public:
+  explicit Writer(int fd) : fd_(fd) {}
+
+  void Put(char tag, const std::string& payload) const {
+    std::string record(1, tag);
+    const std::uint64_t length = payload.size();
+    record.append(reinterpret_cast<const char*>(&length), sizeof length);
+    record += payload;
+    std::size_t at = 0;
+    while (at < record.size()) {
+      const ssize_t wrote = ::write(fd_, record.data() + at, record.size() - at);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) ::_exit(1);
+      at += static_cast<std::size_t>(wrote);
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+template <class Value>
+void Append(std::string& to, const Value& value) {
+  to.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class Value>
+void AppendAll(std::string& to, const Value* values, std::size_t count) {
+  to.append(reinterpret_cast<const char*>(values), count * sizeof(Value));
+}
+
+void AppendText(std::string& to, const std::string& text) {
+  Append(to, static_cast<std::uint64_t>(text.size()));
+  to += text;
+}
+
+// The sink of the child: every call becomes a record.
+class PipeSink : public CgnsGridSink {
+ public:
+  explicit PipeSink(const Writer& writer) : writer_(writer) {}
+
+  void AddNode(int id, double x, double y, double z) override {
+    std::string payload;
+    Append(payload, id);
+    Append(payload, x);
+    Append(payload, y);
+    Append(payload, z);
+    writer_.Put(kNode, payload);
+  }
+  void AddElement(const std::string& collector, int code, int id,
+                  const std::vector<int>& nodeIds) override {
+    std::string payload;
+    AppendText(payload, collector);
+    Append(payload, code);
+    Append(payload, id);
+    Append(payload, static_cast<std::uint64_t>(nodeIds.size()));
+    AppendAll(payload, nodeIds.data(), nodeIds.size());
+    writer_.Put(kElement, payload);
+  }
+  void AddNodes(int firstId, const double* x, const double* y, const double* z,
+                std::size_t count) override {
+    std::string payload;
+    Append(payload, firstId);
+    Append(payload, static_cast<std::uint64_t>(count));
+    AppendAll(payload, x, count);
+    AppendAll(payload, y, count);
+    AppendAll(payload, z, count);
+    writer_.Put(kNodes, payload);
+  }
+  void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
+                   const int* nodeIds, std::size_t count) override {
+    std::string payload;
+    AppendText(payload, collector);
+    Append(payload, code);
+    Append(payload, firstId);
+    Append(payload, nodesPerElement);
+    Append(payload, static_cast<std::uint64_t>(count));
+    AppendAll(payload, nodeIds, count * static_cast<std::size_t>(nodesPerElement));
+    writer_.Put(kElements, payload);
+  }
+  void ExpectNodes(std::size_t count) override { Expect(kExpectNodes, count); }
+  void ExpectElements(std::size_t count) override { Expect(kExpectElements, count); }
+
+ private:
+  void Expect(char tag, std::size_t count) const {
+    std::string payload;
+    Append(payload, static_cast<std::uint64_t>(count));
+    writer_.Put(tag, payload);
+  }
+
+  const Writer& writer_;
+};
+
+const Writer* childWriter = nullptr;
+
+void LogToParent(const std::string& text) { childWriter->Put(kLog, text); }
+
+// The child: reads the file, hands everything back and ends without running what
+// the importing process would at its exit.
+[[noreturn]] void RunChild(int fd, pid_t parent, const std::string& path,
+                           const std::string& startingFolder) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(1);
+  ::signal(SIGPIPE, SIG_DFL);
+  const Writer writer(fd);
+  childWriter = &writer;
+  logTarget = LogToParent;
+  CgnsLibraryName::ReadInPrivateFolders(startingFolder);
+  int unitSystem = 4, leftOut = 0, result = 1;
+  try {
+    PipeSink sink(writer);
+    result = ReadCgnsGrid(path, sink, unitSystem, false, &leftOut);
+  } catch (const std::exception& error) {
+    LogToParent(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), error.what()));
+  }
+  std::string payload;
+  Append(payload, result);
+  Append(payload, unitSystem);
+  Append(payload, leftOut);
+  writer.Put(kResult, payload);
+  ::_exit(0);
+}
+
+// The processor time a process has spent, in clock ticks; -1 when it cannot be read.
+long long ProcessorTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 1));
+  // After the name: state (field 3) ... user time (14), system time (15).
+  std::string field;
+  long long user = 0, system = 0;
+  for (int index = 3; index <= 15 && fields >> field; ++index) {
+    if (index == 14) user = std::atoll(field.c_str());
+    if (index == 15) system = std::atoll(field.c_str());
+  }
+  return user + system;
+}
+
+// The importing process's end of the pipe.
+class Reader {
+ public:
+  Reader(int fd, pid_t child) : fd_(fd), child_(child) {}
+
+  // Reads count bytes; false at the end of the pipe or when the child stalled.
+  bool Take(void* into, std::size_t count) {
+    auto* at = static_cast<char*>(into);
+    while (count > 0) {
+      pollfd wait{fd_, POLLIN, 0};
+      const int ready = ::poll(&wait, 1, 1000);
+      if (ready < 0 && errno == EINTR) continue;
+      const auto now = std::chrono::steady_clock::now();
+      if (ready == 0) {
+        const long long ticks = ProcessorTicks(child_);
+        if (ticks != ticks_) {
+          ticks_ = ticks;
+          progress_ = now;
+        } else if (now - progress_ >= std::chrono::seconds(kCgnsReaderStallSeconds)) {
+          stalled_ = true;
+          return false;
+        }
+        continue;
+      }
+      const ssize_t got = ::read(fd_, at, count);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      progress_ = now;
+      at += got;
+      count -= static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+  bool Stalled() const { return stalled_; }
+
+ private:
+  int fd_;
+  pid_t child_;
+  long long ticks_ = -1;
+  std::chrono::steady_clock::time_point progress_ = std::chrono::steady_clock::now();
+  bool stalled_ = false;
+};
+
+// Reads the values of a record in turn; false once a value lies beyond its end.
+class Payload {
+ public:
+  explicit Payload(const std::string& bytes) : bytes_(bytes) {}
+
+  template <class Value>
+  bool Get(Value& value) {
+    return GetAll(&value, 1);
+  }
+  template <class Value>
+  bool GetAll(Value* values, std::uint64_t count) {
+    if (count > (bytes_.size() - at_) / sizeof(Value)) return false;
+    std::memcpy(values, bytes_.data() + at_, count * sizeof(Value));
+    at_ += count * sizeof(Value);
+    return true;
+  }
+  bool GetText(std::string& text) {
+    std::uint64_t length = 0;
+    if (!Get(length) || length > bytes_.size() - at_) return false;
+    text.assign(bytes_.data() + at_, length);
+    at_ += length;
+    return true;
+  }
+  bool Done() const { return at_ == bytes_.size(); }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
+// Hands one record to the sink or the log; false when it does not read as sent.
+bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<double>& coords,
+            std::vector<int>& ids) {
+  Payload payload(bytes);
+  std::string collector;
+  std::uint64_t count = 0;
+  int id = 0, code = 0, width = 0;
+  switch (tag) {
+    case kLog:
+      CgnsLog(bytes);
+      return true;
+    case kNode: {
+      double x = 0, y = 0, z = 0;
+      if (!payload.Get(id) || !payload.Get(x) || !payload.Get(y) || !payload.Get(z)) return false;
+      sink.AddNode(id, x, y, z);
+      break;
+    }
+    case kNodes: {
+      if (!payload.Get(id) || !payload.Get(count) || count > bytes.size() / 24) return false;
+      coords.resize(3 * count);
+      if (!payload.GetAll(coords.data(), 3 * count)) return false;
+      sink.AddNodes(id, coords.data(), coords.data() + count, coords.data() + 2 * count,
+                    static_cast<std::size_t>(count));
+      break;
+    }
+    case kElement: {
+      if (!payload.GetText(collector) || !payload.Get(code) || !payload.Get(id) ||
+          !payload.Get(count) || count > bytes.size() / sizeof(int))
+        return false;
+      ids.resize(count);
+      if (!payload.GetAll(ids.data(), count)) return false;
+      sink.AddElement(collector, code, id, ids);
+      break;
+    }
+    case kElements: {
+      if (!payload.GetText(collector) || !payload.Get(code) || !payload.Get(id) ||
+          !payload.Get(width) || !payload.Get(count) || width < 1 ||
+          count > bytes.size() / sizeof(int) / static_cast<std::uint64_t>(width))
+        return false;
+      // The numbers lie after a text of any length: copied to be read in place.
+      ids.resize(count * static_cast<std::uint64_t>(width));
+      if (!payload.GetAll(ids.data(), ids.size())) return false;
+      sink.AddElements(collector, code, id, width, ids.data(), static_cast<std::size_t>(count));
+      break;
+    }
+    case kExpectNodes:
+    case kExpectElements:
+      if (!payload.Get(count)) return false;
+      if (tag == kExpectNodes)
+        sink.ExpectNodes(static_cast<std::size_t>(count));
+      else
+        sink.ExpectElements(static_cast<std::size_t>(count));
+      break;
+    default:
+      return false;
+  }
+  return payload.Done();
+}
+
+// Ends the child (when it still runs) and waits for it; its wait status.
+int EndChild(pid_t child, bool kill) {
+  if (kill) ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// The working folder, to find in it what the search looks for there.
+std::string CurrentFolder() {
+  std::vector<char> text(static_cast<std::size_t>(PATH_MAX) + 1);
+  return ::getcwd(text.data(), text.size()) != nullptr ? std::string(text.data()) : std::string();
+}
+
+}  // namespace
+
+void CgnsLog(const std::string& text) {
+  if (logTarget != nullptr)
+    logTarget(text);
+  else
+    Brenn::WriteLog(text);
+}
+
+int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSystem,
+                      int* leftOut) {
+  unitSystem = 4;
+  if (leftOut != nullptr) *leftOut = 0;
+  const auto fail = [&path](const std::string& why) {
+    CgnsLog(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), why.c_str()));
+    return 1;
+  };
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC) != 0)
+    return fail(std::string("no process could be started to read it: ") + std::strerror(errno));
+  const std::string startingFolder = CurrentFolder();
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int error = errno;
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return fail(std::string("no process could be started to read it: ") + std::strerror(error));
+  }
+  if (child == 0) {
+    ::close(ends[0]);
+    RunChild(ends[1], parent, path, startingFolder);
+  }
+  ::close(ends[1]);
+  Reader reader(ends[0], child);
+  std::string bytes;
+  std::vector<double> coords;
+  std::vector<int> ids;
+  bool finished = false, damaged = false;
+  int result = 1;
+  try {
+    for (;;) {
+      char tag = 0;
+      std::uint64_t length = 0;
+      if (!reader.Take(&tag, 1)) break;
+      if (!reader.Take(&length, sizeof length)) break;
+      if (length > kLongestRecord) {
+        damaged = true;
+        break;
+      }
+      bytes.resize(length);
+      if (length > 0 && !reader.Take(&bytes[0], length)) break;
+      if (tag == kResult) {
+        Payload payload(bytes);
+        int units = 4, kinds = 0;
+        finished = payload.Get(result) && payload.Get(units) && payload.Get(kinds) &&
+                   payload.Done();
+        damaged = !finished;
+        unitSystem = units;
+        if (leftOut != nullptr) *leftOut = kinds;
+        break;
+      }
+      if (!Replay(tag, bytes, sink, coords, ids)) {
+        damaged = true;
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    ::close(ends[0]);
+    EndChild(child, true);
+    RemoveStaleCgnsFolders();
+    CgnsLog(FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
+    return 1;
+  }
+  ::close(ends[0]);
+  const int status = EndChild(child, !finished);
+  // The private folder of a child that was ended goes with it.
+  RemoveStaleCgnsFolders();
+  if (finished) return result;
+  if (reader.Stalled())
+    return fail(FormatHostMessage(
+        "the CGNS reader made no progress for %d seconds (it waited on something other than the "
+        "files it was given) and was stopped",
+        kCgnsReaderStallSeconds));
+  if (damaged) return fail("the CGNS reader handed back a damaged record");
+  if (WIFSIGNALED(status))
+    return fail(FormatHostMessage("the CGNS reader ended with signal %d (%s)", WTERMSIG(status),
+                                  ::strsignal(WTERMSIG(status))));
+  return fail(FormatHostMessage("the CGNS reader ended with exit status %d before it finished",
+                                WIFEXITED(status) ? WEXITSTATUS(status) : status));
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,35 @@
+// Reading a CGNS file in a process of its own.
+//
+// The CGNS library (and the HDF5 library under it) cannot be kept from opening some
+// files by name: a file a link names by an absolute path, and the names its own
+// search tries. Whatever another user puts at such a name (a damaged file, a FIFO)
+// then reaches the library, which trusts it: it may end the process or wait for
+// ever. So the import reads the file in a child process that works in the read's
+// private folder (a name tried in the working folder finds nothing there) and hands
+// the grid and its log lines back through a pipe; the importing process reads no
+// CGNS file itself. A child that ends by a signal, ends before it finished, or makes
+// no progress for a while (neither hands anything back nor spends processor time)
+// ends the import with an error naming the file, and the host lives on.
+#pragma once
+
+#include <string>
+
+namespace BrennVorn {
+
+class CgnsGridSink;
+
+// Writes a line of the CGNS reader's log: to the log file, or, in a reading apart,
+// back to the importing process.
+void CgnsLog(const std::string& text);
+
+// ReadCgnsGrid (CgnsGrid.h) of the file at path, run in a child process: the sink
+// receives the same runs, the log the same lines and the result is the same, unless
+// the child fails as said above (result 1, the failure logged). What reached the sink
+// before a failure stays there.
+int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSystem,
+                      int* leftOut = nullptr);
+
+// How long a reading apart may make no progress before it is stopped.
+constexpr int kCgnsReaderStallSeconds = 5;
+
+}  // namespace BrennVorn

@@ -1,0 +1,292 @@
+#include "import_model/cgns/CgnsStorageParts.h"
+
+#include <cgns_io.h>
+#include <cgnslib.h>
+#include <hdf5.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+
+namespace BrennVorn {
+namespace cgns_storage {
+
+// The room the CGNS library reads an HDF5 file's format into: 20 characters
+// and their end.
+constexpr hssize_t kHdf5FormatRoom = 21;
+
+// Why a file written by a newer CGNS library than this one is refused; empty when
+// it is not (or its version could not be read: the library then decides). The
+// library keeps versions in thousandths and refuses a file of a greater major
+// version, putting the file's name into a message of fixed room as it does; a
+// newer minor version it reads.
+std::string NewerVersion(float written) {
+  if (!(written > 0 && written < 1e6f)) return {};
+  if (static_cast<int>(1000 * written + 0.5f) / 1000 <= CGNS_VERSION / 1000) return {};
+  return FormatHostMessage(
+      "it was written by version %.2f of the CGNS library; this import reads files of versions "
+      "up to %.2f",
+      static_cast<double>(written), CGNS_VERSION / 1000.0);
+}
+
+// The version of the library that wrote an ADF file open as cg, as its
+// CGNSLibraryVersion_t node holds it; 0 when that cannot be read. The root's children
+// are told apart by label, as the library finds the node (a lookup by name would read
+// the child-name table whole; the header check has checked the tables before).
+float AdfLibraryVersion(int cg, double root) {
+  float version = 0;
+  int count = 0;
+  if (cgio_number_children(cg, root, &count) == CG_OK && count > 0 && count <= 4096) {
+    std::vector<double> ids(static_cast<std::size_t>(count));
+    int got = 0;
+    if (cgio_children_ids(cg, root, 1, count, &got, ids.data()) == CG_OK) {
+      for (int i = 0; i < got && i < count; ++i) {
+        const double node = ids[static_cast<std::size_t>(i)];
+        char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
+        char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+        int ndims = 0;
+        cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
+        // Stored in single or double precision.
+        if (version == 0 && cgio_get_label(cg, node, label) == CG_OK &&
+            std::strcmp(label, "CGNSLibraryVersion_t") == 0 &&
+            cgio_get_data_type(cg, node, type) == CG_OK &&
+            cgio_get_dimensions(cg, node, &ndims, dims) == CG_OK && ndims == 1 && dims[0] == 1) {
+          float single = 0;
+          double twice = 0;
+          if (std::strcmp(type, "R4") == 0 && cgio_read_all_data(cg, node, &single) == CG_OK)
+            version = single;
+          else if (std::strcmp(type, "R8") == 0 && cgio_read_all_data(cg, node, &twice) == CG_OK &&
+                   twice > 0 && twice < 1e6)
+            version = static_cast<float>(twice);
+        }
+        cgio_release_id(cg, node);
+      }
+    }
+  }
+  return version;
+}
+
+
+AttributeText ReadAttributeText(hid_t node, const char* name, char* text, std::size_t room) {
+  const hid_t attribute = H5Aopen(node, name, H5P_DEFAULT);
+  if (attribute < 0) return AttributeText::kOther;
+  AttributeText result = AttributeText::kOther;
+  const hid_t type = H5Aget_type(attribute);
+  const hid_t space = H5Aget_space(attribute);
+  const hssize_t values = space >= 0 ? H5Sget_simple_extent_npoints(space) : -1;
+  const std::size_t size = type >= 0 ? H5Tget_size(type) : 0;
+  if (values >= 0 && size > 0) {
+    // A text of fixed size, or characters (one-byte integers), which the library
+    // reads the same way.
+    const H5T_class_t kind = H5Tget_class(type);
+    const bool fixedText =
+        (kind == H5T_STRING && H5Tis_variable_str(type) == 0) || (kind == H5T_INTEGER && size == 1);
+    if (static_cast<std::size_t>(values) > room / size) {
+      result = AttributeText::kOverrun;
+    } else if (fixedText && values > 0 && H5Aread(attribute, type, text) >= 0) {
+      const std::size_t bytes = size * static_cast<std::size_t>(values);
+      result = std::memchr(text, '\0', bytes) != nullptr ? AttributeText::kRead
+                                                          : AttributeText::kOverrun;
+    }
+  }
+  if (space >= 0) H5Sclose(space);
+  if (type >= 0) H5Tclose(type);
+  H5Aclose(attribute);
+  return result;
+}
+
+namespace {
+
+// The HDF5 path of a node, for messages.
+std::string Hdf5NodePath(hid_t node) {
+  const ssize_t length = H5Iget_name(node, nullptr, 0);
+  if (length <= 0) return "(unnamed)";
+  std::string path(static_cast<std::size_t>(length) + 1, '\0');
+  H5Iget_name(node, &path[0], path.size());
+  path.resize(static_cast<std::size_t>(length));
+  return path;
+}
+
+}  // namespace
+
+// Checks the texts the library reads of every HDF5 node, wherever it lies, into room
+// of a fixed size: its name, label and data type attributes (the data type of every
+// node it opens, for whether the node is a link), and for a link the datasets that
+// hold the name of the file and the path of the node it leads to. The library reads
+// each whole, at its stored size, and copies it on to its end; an attribute it cannot
+// read as text is read into that room all the same, or copied from room it never
+// filled.
+std::string CheckHdf5NodeTexts(hid_t node) {
+  struct Room {
+    const char* name;
+    std::size_t size;
+  };
+  static const Room kAttributes[] = {{"name", CGIO_MAX_NAME_LENGTH + 1},
+                                     {"label", CGIO_MAX_LABEL_LENGTH + 1},
+                                     {"type", CGIO_MAX_DATATYPE_LENGTH + 1}};
+  char text[CGIO_MAX_NAME_LENGTH + 1] = {};
+  char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+  for (const Room& room : kAttributes) {
+    char* into = std::strcmp(room.name, "type") == 0 ? type : text;
+    std::memset(into, 0, room.size);
+    const AttributeText read = ReadAttributeText(node, room.name, into, room.size);
+    if (read == AttributeText::kOverrun)
+      return FormatHostMessage(
+          "the HDF5 attribute \"%s\" of the node %s holds a text longer than the %d characters "
+          "the CGNS library reads it into, or without an end",
+          room.name, Hdf5NodePath(node).c_str(), static_cast<int>(room.size) - 1);
+    if (read == AttributeText::kOther)
+      return FormatHostMessage(
+          "the node %s has no HDF5 attribute \"%s\" that the CGNS library can read as text",
+          Hdf5NodePath(node).c_str(), room.name);
+  }
+  if (std::strcmp(type, "LK") != 0) return {};
+  static const Room kLinkSets[] = {{" path", CGIO_MAX_LINK_LENGTH + 1},
+                                   {" file", CGIO_MAX_FILE_LENGTH + 1}};
+  for (const Room& room : kLinkSets) {
+    // A link names the file only when it leads into another.
+    const bool needed = std::strcmp(room.name, " path") == 0;
+    if (H5Lexists(node, room.name, H5P_DEFAULT) <= 0) {
+      if (!needed) continue;
+      return FormatHostMessage("the link %s has no HDF5 dataset \"%s\"", Hdf5NodePath(node).c_str(),
+                               room.name + 1);
+    }
+    const hid_t set = H5Dopen2(node, room.name, H5P_DEFAULT);
+    const hid_t space = set >= 0 ? H5Dget_space(set) : -1;
+    const hssize_t values = space >= 0 ? H5Sget_simple_extent_npoints(space) : -1;
+    bool ended = false;
+    if (values > 0 && static_cast<std::size_t>(values) <= room.size) {
+      std::vector<char> chars(static_cast<std::size_t>(values), '\0');
+      ended = H5Dread(set, H5T_NATIVE_CHAR, H5S_ALL, H5S_ALL, H5P_DEFAULT, chars.data()) >= 0 &&
+              std::memchr(chars.data(), '\0', chars.size()) != nullptr;
+    }
+    if (space >= 0) H5Sclose(space);
+    if (set >= 0) H5Dclose(set);
+    if (!ended)
+      return FormatHostMessage(
+          "the HDF5 dataset \"%s\" of the link %s holds a text longer than the %d characters "
+          "the CGNS library reads it into, or without an end",
+          room.name + 1, Hdf5NodePath(node).c_str(), static_cast<int>(room.size) - 1);
+  }
+  return {};
+}
+
+namespace {
+
+// The same for an HDF5 file, read with the HDF5 library alone from its root group:
+// the CGNS library reads the format and version datasets as it opens a file, which
+// the check must look at first. A node is a group whose "label" attribute holds its
+// label and whose dataset " data" its data.
+float Hdf5LibraryVersion(hid_t file) {
+  struct Search {
+    float version = 0;
+    int visited = 0;
+  } search;
+  H5Literate(
+      file, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr,
+      [](hid_t root, const char* name, const H5L_info_t* info, void* data) -> herr_t {
+        Search& found = *static_cast<Search*>(data);
+        if (++found.visited > 4096) return 1;
+        if (info->type != H5L_TYPE_HARD) return 0;
+        const hid_t group = H5Gopen2(root, name, H5P_DEFAULT);
+        if (group < 0) return 0;
+        char label[CGIO_MAX_LABEL_LENGTH + 1] = {};
+        const bool isVersion =
+            ReadAttributeText(group, "label", label, sizeof label) == AttributeText::kRead &&
+            std::strcmp(label, "CGNSLibraryVersion_t") == 0;
+        if (isVersion && H5Lexists(group, " data", H5P_DEFAULT) > 0) {
+          const hid_t set = H5Dopen2(group, " data", H5P_DEFAULT);
+          const hid_t type = set >= 0 ? H5Dget_type(set) : -1;
+          const hid_t space = set >= 0 ? H5Dget_space(set) : -1;
+          float version = 0;
+          if (type >= 0 && space >= 0 && H5Tget_class(type) == H5T_FLOAT &&
+              H5Sget_simple_extent_npoints(space) == 1 &&
+              H5Dread(set, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, &version) >= 0)
+            found.version = version;
+          if (space >= 0) H5Sclose(space);
+          if (type >= 0) H5Tclose(type);
+          if (set >= 0) H5Dclose(set);
+        }
+        H5Gclose(group);
+        return isVersion ? 1 : 0;
+      },
+      &search);
+  return search.version;
+}
+
+}  // namespace
+
+// Checks the datasets at the root of an HDF5 file that the CGNS library reads
+// whole, whatever their size, into room of a fixed size when it opens the file:
+// its version text (then copied up to its end) and its format. They are read from
+// the root group of the file as the low-level interface opened it, before anything
+// reads them through that interface (its open reads neither).
+// With version, a file of a newer library is refused first, whatever else it holds.
+std::string CheckHdf5Header(hid_t file, bool version) {
+  // The HDF5 library prints its errors unless told otherwise; a file that is
+  // refused here says why itself.
+  struct QuietErrors {
+    QuietErrors() {
+      H5Eget_auto2(H5E_DEFAULT, &print, &data);
+      H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    }
+    ~QuietErrors() { H5Eset_auto2(H5E_DEFAULT, print, data); }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+    H5E_auto2_t print = nullptr;
+    void* data = nullptr;
+  } quiet;
+  struct Room {
+    const char* name;
+    hssize_t size;
+    bool text;  // copied on up to its end
+  };
+  static const Room kRooms[] = {{"/ hdf5version", CGIO_MAX_VERSION_LENGTH + 1, true},
+                                {"/ version", CGIO_MAX_VERSION_LENGTH + 1, true},
+                                {"/ format", kHdf5FormatRoom, false}};
+  std::string error = version ? NewerVersion(Hdf5LibraryVersion(file)) : std::string();
+  for (const Room& room : kRooms) {
+    if (!error.empty()) break;
+    if (H5Lexists(file, room.name, H5P_DEFAULT) <= 0) continue;
+    const hid_t set = H5Dopen2(file, room.name, H5P_DEFAULT);
+    if (set < 0) continue;
+    const hid_t space = H5Dget_space(set);
+    const hssize_t values = space >= 0 ? H5Sget_simple_extent_npoints(space) : -1;
+    if (space >= 0) H5Sclose(space);
+    if (values > room.size) {
+      error = FormatHostMessage(
+          "the HDF5 dataset \"%s\" holds %lld values, more than the %lld the CGNS library "
+          "reads it into",
+          room.name + 1, static_cast<long long>(values), static_cast<long long>(room.size));
+    } else if (room.text && values > 0) {
+      char text[CGIO_MAX_VERSION_LENGTH + 1] = {};
+      if (H5Dread(set, H5T_NATIVE_CHAR, H5S_ALL, H5S_ALL, H5P_DEFAULT, text) >= 0 &&
+          std::memchr(text, '\0', static_cast<std::size_t>(values)) == nullptr)
+        error = FormatHostMessage("the HDF5 dataset \"%s\" holds a text without an end",
+                                  room.name + 1);
+    }
+    H5Dclose(set);
+    if (!error.empty()) break;
+  }
+  return error;
+}
+
+bool HasHdf5Signature(std::ifstream& in, std::int64_t fileSize) {
+  static const char kSignature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
+  for (std::int64_t offset = 0; offset + 8 <= fileSize; offset = offset == 0 ? 512 : offset * 2) {
+    char signature[8] = {};
+    in.clear();
+    in.seekg(offset);
+    if (!in.read(signature, sizeof signature)) return false;
+    if (std::memcmp(signature, kSignature, sizeof signature) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace cgns_storage
+}  // namespace BrennVorn

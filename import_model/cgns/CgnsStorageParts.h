@@ -1,0 +1,62 @@
+// The parts of the storage check (CgnsStorageCheck.h) that its walk of a file's tree
+// calls: the checks of the ADF and HDF5 layouts, and the rules of what the CGNS
+// library reads where.
+#pragma once
+
+#include <hdf5.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace BrennVorn {
+namespace cgns_storage {
+
+// --- ADF files (CgnsStorageAdf.cpp) ------------------------------------------------
+
+// Why an ADF file, open as in, may not be handed to the library: its header, or the
+// node table it leads to; empty when it may.
+std::string CheckAdfHeader(std::ifstream& in, std::int64_t fileSize);
+
+// --- HDF5 files and the versions files declare (CgnsStorageHdf5.cpp) ---------------
+
+// Why a file written by a newer CGNS library than this one is refused; empty when it
+// is not.
+std::string NewerVersion(float written);
+// The version of the library that wrote an ADF file open as cg; 0 when it cannot be
+// read.
+float AdfLibraryVersion(int cg, double root);
+
+// How a text attribute of an HDF5 node was read: whole; absent, or not a text of
+// fixed size that fits (left to the low-level interface, which reports what it makes
+// of it); or longer than the room the CGNS library reads it into, or without an end
+// there. The library reads an attribute at its stored type, every value its space
+// holds: a text of fixed size, a pointer to a text of any length, or whatever else.
+enum class AttributeText { kRead, kOther, kOverrun };
+
+AttributeText ReadAttributeText(hid_t node, const char* name, char* text, std::size_t room);
+// Why a text of the HDF5 node (its name, label and data type, a link's file name and
+// node path) does not fit the room the library reads it into; empty when each does.
+std::string CheckHdf5NodeTexts(hid_t node);
+// Why the root of the HDF5 file may not be read (its version and format datasets);
+// empty when it may. With version, a file of a newer library is refused too.
+std::string CheckHdf5Header(hid_t file, bool version);
+// Whether the file carries the HDF5 signature where the HDF5 library looks for it.
+bool HasHdf5Signature(std::ifstream& in, std::int64_t fileSize);
+
+// --- What the library reads where (CgnsStorageRules.cpp) ---------------------------
+
+std::int64_t BytesPerValue(const char* type);
+bool IsCgnsDataType(const char* type);
+// Text nodes of more dimensions than this write past the library's room.
+constexpr int kMaxTextDimensions = 2;
+bool IsReadAsText(const char* label);
+bool IsReadWithData(const char* label);
+bool IsReadAsRange(const char* name);
+bool IsReadBelow(const char* parent, const char* label);
+hid_t Hdf5Handle(double id);
+hid_t Hdf5MemoryType(const char* type);
+
+}  // namespace cgns_storage
+}  // namespace BrennVorn

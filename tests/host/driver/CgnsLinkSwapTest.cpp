@@ -1,0 +1,261 @@
+// A linked file replaced, just before each open of it in turn, by a damaged file, a
+// good file of another grid or a FIFO, as a user imports the file that links to it
+// through vornhost: links by a relative and an absolute name, HDF5 and ADF files. The
+// host never dies and never hangs; each import is refused, naming the file, or reads
+// the grid of one file whole (the one the storage check read: never the damaged one).
+// An import killed while it reads leaves its private folder to the next import.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/driver/CgnsHosts.h"
+#include "host/driver/VornhostRunner.h"
+#include "import_model/cgns/CgnsDamage.h"
+#include "import_model/cgns/CgnsFixtures.h"
+
+namespace {
+
+using cgnshosts::NodeAt;
+using ::testing::HasSubstr;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Count;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+enum class Put { kDamaged, kGood, kFifo };
+
+struct SwapCase {
+  int fileType;
+  bool absolute;  // the link names the file by its absolute path
+  Put put;
+  int beforeOpen;  // the open of the linked file's name it is put there before
+  bool afterLast;  // no open comes that late: nothing is put there
+};
+
+// The opens of the linked file's name (other than through the import's private
+// folder) an import makes, for each kind of file and link: every one is disturbed in
+// turn, and then none (the open after the last). The HDF5 library opens a file linked
+// by an absolute name again for each node it reads through the link: the first twelve
+// of those opens are disturbed one by one, the others in steps.
+struct Opens {
+  int fileType;
+  bool absolute;
+  std::vector<int> disturbed;
+  int afterLast;
+};
+
+std::vector<int> OneToN(int n) {
+  std::vector<int> opens;
+  for (int open = 1; open <= n; ++open) opens.push_back(open);
+  return opens;
+}
+
+std::vector<SwapCase> Cases() {
+  std::vector<int> hdf5Absolute = OneToN(12);
+  hdf5Absolute.insert(hdf5Absolute.end(), {16, 24, 32, 48, 64, 80, 92});
+  const Opens kinds[] = {{CG_FILE_HDF5, false, OneToN(1), 2},
+                         {CG_FILE_HDF5, true, hdf5Absolute, 93},
+                         {CG_FILE_ADF, false, OneToN(1), 2},
+                         {CG_FILE_ADF, true, OneToN(8), 9}};
+  std::vector<SwapCase> cases;
+  for (const Opens& kind : kinds)
+    for (const Put put : {Put::kDamaged, Put::kGood, Put::kFifo}) {
+      for (const int open : kind.disturbed)
+        cases.push_back({kind.fileType, kind.absolute, put, open, false});
+      cases.push_back({kind.fileType, kind.absolute, put, kind.afterLast, true});
+    }
+  return cases;
+}
+
+std::string Named(const SwapCase& c) {
+  const char* put = c.put == Put::kDamaged ? "Damaged" : c.put == Put::kGood ? "Good" : "Fifo";
+  return std::string(c.fileType == CG_FILE_ADF ? "Adf" : "Hdf5") +
+         (c.absolute ? "Absolute" : "Relative") + put + "BeforeOpen" +
+         std::to_string(c.beforeOpen);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<SwapCase>& info) { return Named(info.param); }
+
+void PrintTo(const SwapCase& c, std::ostream* out) { *out << Named(c); }
+
+// Writes at path a file in metres whose base links, in place of a zone, to the
+// node "/Base/Zone 1" of the file linkFile.
+void WriteLinkingFile(const std::string& path, int fileType, const std::string& linkFile) {
+  cgnsfixture::Writer file("linking.cgns", fileType);
+  const int b = file.Base(3);
+  file.Units(b, CGNS_ENUMV(Meter));
+  ASSERT_EQ(cg_goto(file.File(), b, "end"), CG_OK) << cg_get_error();
+  ASSERT_EQ(cg_link_write("block", linkFile.c_str(), "/Base/Zone 1"), CG_OK) << cg_get_error();
+  file.Close();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::copy_file(file.Path(), path, std::filesystem::copy_options::overwrite_existing);
+}
+
+// Waits for a vornhost started with a limit: one that hangs is ended and reported.
+Outcome WaitAtMost(const ScratchDirectory::Running& running, int seconds, bool& hung) {
+  hung = false;
+  for (int tenth = 0; tenth < seconds * 10; ++tenth) {
+    int status = 0;
+    if (::waitpid(running.pid, &status, WNOHANG) == running.pid) {
+      Outcome outcome;
+      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      outcome.out = ReadFile(running.outFile);
+      outcome.err = ReadFile(running.errFile);
+      return outcome;
+    }
+    ::usleep(100000);
+  }
+  hung = true;
+  ::kill(running.pid, SIGKILL);
+  return ScratchDirectory::Wait(running);
+}
+
+class CgnsLinkSwapTest : public ::testing::TestWithParam<SwapCase> {};
+
+TEST_P(CgnsLinkSwapTest, TheHostLivesAndReadsOnlyACheckedFile) {
+  const SwapCase& c = GetParam();
+  ScratchDirectory dir;
+  const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
+  const std::string from = dir.File("other"), trace = dir.File("opens.txt");
+  WriteLinkingFile(linking, c.fileType, c.absolute ? linked : "B.cgns");
+  // The linked zone's first vertex lies at x 0 m; in the good and the damaged file
+  // at 100 m.
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, c.fileType));
+  if (c.put == Put::kFifo) {
+    ASSERT_EQ(::mkfifo(from.c_str(), 0600), 0);
+  } else {
+    ASSERT_TRUE(cgnsdamage::WriteRichFile(from, c.put == Put::kGood ? c.fileType : CG_FILE_HDF5,
+                                          100));
+    if (c.put == Put::kDamaged) {
+      ASSERT_TRUE(cgnsdamage::LengthenAttribute(from, "/Base/Zone 1/FlowSolution/Pressure",
+                                                "label", 200));
+    }
+  }
+  const std::string saved = dir.File("saved.xml");
+  bool hung = false;
+  const Outcome outcome = WaitAtMost(
+      dir.Start({"--save", saved, "import", "--type", "4", "--file", linking},
+                CleanEnvironment({"LD_PRELOAD=" SWAP_BEFORE_OPEN_PATH, "SWAP_PATH=" + linked,
+                                  "SWAP_FROM=" + from,
+                                  "SWAP_BEFORE_OPEN=" + std::to_string(c.beforeOpen),
+                                  "SWAP_TRACE=" + trace, "SWAP_SKIP_NAMES_WITH=/brenn-cgns-",
+                                  vornhost_test::AsanOptionsForPreload()}),
+                "", dir.File("model")),
+      60, hung);
+  const std::string opens = ReadFile(trace);
+  ASSERT_FALSE(hung) << outcome.out << "opens:\n" << opens;
+  ASSERT_TRUE(outcome.status == 0 || outcome.status == 1)
+      << outcome.status << "\n" << outcome.out << outcome.err << "opens:\n" << opens;
+  const bool swapped = !std::filesystem::exists(from);
+  // An open more than foreseen leaves opens above untried.
+  EXPECT_EQ(swapped, !c.afterLast) << "opens:\n" << opens;
+  const std::string state = ReadFile(saved);
+  if (outcome.status == 1) {
+    EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + linking + ": "));
+    EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+    EXPECT_EQ(Count(state, "<node "), 0) << state;
+    EXPECT_TRUE(swapped) << "refused though nothing was put there\n" << outcome.out;
+    return;
+  }
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+  ASSERT_EQ(Count(state, "<node "), 8) << state;
+  const std::vector<double> first = NodeAt(state, 1);
+  ASSERT_EQ(first.size(), 3u) << state;
+  // The damaged file is never read; the good one only where the check read it.
+  if (c.put == Put::kGood && swapped)
+    EXPECT_TRUE(first[0] == 0 || first[0] == 100000) << first[0];
+  else
+    EXPECT_EQ(first[0], 0) << outcome.out << "opens:\n" << opens;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOpen, CgnsLinkSwapTest, ::testing::ValuesIn(Cases()), CaseName);
+
+// The private folders under the folder for temporary files whose names start so.
+std::vector<std::string> PrivateFolders(const std::string& under) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(under)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("brenn-cgns-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// An import killed while its reader works leaves its private folder; the next import
+// removes it, with every other folder of that pattern whose process is gone, and
+// leaves alone what only looks like one (a link, a name of another shape) and the
+// folder of a process that still runs.
+TEST(CgnsPrivateFolderTest, AKilledImportsFolderGoesAtTheNextImport) {
+  ScratchDirectory dir;
+  char made[] = "/tmp/cgns-stale-XXXXXX";  // short: the library's texts need it
+  ASSERT_NE(::mkdtemp(made), nullptr);
+  const std::string tmp = made;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = "brenn-cgns-" + std::to_string(gone) + "-abcdef";
+  const std::string alive = "brenn-cgns-" + std::to_string(::getpid()) + "-ghijkl";
+  const std::string link = "brenn-cgns-" + std::to_string(gone) + "-mnopqr";
+  const std::string shape = "brenn-cgns-" + std::to_string(gone) + "-abc";
+  for (const std::string& folder : {dead, alive, shape})
+    std::filesystem::create_directories(tmp + "/" + folder + "/a");
+  std::filesystem::create_directories(dir.File("kept"));
+  std::ofstream(dir.File("kept/file")) << "kept\n";
+  std::filesystem::create_directory_symlink(dir.File("kept"), tmp + "/" + link);
+
+  // An import that hangs in its reader (a FIFO in place of a file linked by its
+  // absolute name), killed while it waits.
+  const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
+  const std::string fifo = dir.File("other");
+  WriteLinkingFile(linking, CG_FILE_ADF, linked);
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, CG_FILE_ADF));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::string> before = PrivateFolders(tmp);
+  const ScratchDirectory::Running running = dir.Start(
+      {"import", "--type", "4", "--file", linking},
+      CleanEnvironment({"TMPDIR=" + tmp, "LD_PRELOAD=" SWAP_BEFORE_OPEN_PATH, "SWAP_PATH=" + linked,
+                        "SWAP_FROM=" + fifo, "SWAP_BEFORE_OPEN=2",
+                        "SWAP_SKIP_NAMES_WITH=/brenn-cgns-", vornhost_test::AsanOptionsForPreload()}));
+  std::string killed;
+  for (int tenth = 0; tenth < 300 && killed.empty(); ++tenth) {
+    ::usleep(100000);
+    for (const std::string& name : PrivateFolders(tmp))
+      if (std::find(before.begin(), before.end(), name) == before.end()) killed = name;
+  }
+  ASSERT_FALSE(killed.empty()) << "no private folder was made";
+  ::usleep(500000);  // the reader waits on the FIFO
+  ::kill(running.pid, SIGKILL);
+  ScratchDirectory::Wait(running);
+  EXPECT_TRUE(std::filesystem::exists(tmp + "/" + killed));
+
+  const std::string plain = dir.File("plain.cgns");
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(plain, CG_FILE_HDF5));
+  Outcome outcome;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    // The killed import's reader ends as soon as it sees its parent gone.
+    outcome = dir.Run({"import", "--type", "4", "--file", plain},
+                      CleanEnvironment({"TMPDIR=" + tmp}));
+    if (!std::filesystem::exists(tmp + "/" + killed)) break;
+    ::usleep(100000);
+  }
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  std::vector<std::string> left = PrivateFolders(tmp);
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> kept = {alive, link, shape};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(left, kept);
+  EXPECT_EQ(ReadFile(dir.File("kept/file")), "kept\n");
+  std::filesystem::remove_all(tmp);
+}
+
+}  // namespace
