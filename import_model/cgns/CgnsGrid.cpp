@@ -240,8 +240,10 @@ class GridReader : public CgnsJoinReport {
       joining_ = false;
       coordinates_.LogBaseUnits();
       std::string repeated;
-      if (const std::int64_t cells = repeats_.EndBase(repeated); cells > 0)
-        Doubt(FormatHostMessage(
+      // Every cell of a repeating base arrives as the file gives it: the repeat is
+      // named, but nothing was left out.
+      if (const std::int64_t cells = repeats_.EndBase(repeated); cells > 0 && logUnits_)
+        Log(FormatHostMessage(
             "Warning: CGNS file %s: %lld cells of base %s repeat cells of base %s (they lie on "
             "the same points); they are imported as the file gives them, with nodes of their "
             "own\n",
