@@ -25,8 +25,10 @@ std::string ZoneName(int zone) { return "layer" + std::to_string(zone + 1); }
 }  // namespace
 
 long WakeGridNodes(int zones, int rows, int along) {
+  // The two vertices either side of the cut's end lie at one point but share an
+  // edge: they are never joined.
   const long vertices = 2L * zones * rows * along;
-  return vertices - 2L * (zones - 1) * along - along;
+  return vertices - 2L * (zones - 1) * along - (along - 2);
 }
 
 bool WriteWakeGrid(const std::string& path, int zones, int rows, int along) {

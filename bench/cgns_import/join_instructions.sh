@@ -62,7 +62,7 @@ for cells in 100 1000; do
     "$bench" blocks "$out/$name.cgns" "$cells" "$zones"
     counted "$name" "$out/$name.cgns" import
     all=$(total "$out/$name")
-    open=$(inclusive "$out/$name" " cg_open ")
+    open=$(inclusive "$out/$name" ":cg_open ")
     check=$(inclusive "$out/$name" "CheckCgnsStorage")
     rules=$(inclusive "$out/$name" "ApplyCgnsJoinRules")
     index=$(inclusive "$out/$name" "CgnsBaseJoin::Index")
