@@ -2,7 +2,8 @@
 // (flow solutions, a reference state, a family, boundary conditions, several zones,
 // a link) as HDF5, as ADF and as ADF of the later header layout; and copies of the
 // HDF5 file with the name, label or data type of one node lengthened past the CGNS
-// library's room, for every node of the tree, and with its link's path lengthened.
+// library's room, for every node of the tree, and with its link's path lengthened;
+// and both rich files through every rewrite of the CGNS metamorphic tests.
 //
 //   cgns_make_seeds FOLDER
 #include <hdf5.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/cgns_reader/CgnsRewriters.h"
 #include "import_model/cgns/CgnsDamage.h"
 
 namespace {
@@ -81,6 +83,18 @@ int main(int argc, char** argv) {
   const std::string link = folder + "long-link-path.cgns";
   if (Copy(rich, link) && cgnsdamage::LengthenLinkText(link, "/Base/Notes/MachLink", " path", 5000))
     ++written;
+  // The rich files rewritten as the metamorphic tests rewrite the fixtures.
+  for (const std::string& from : {rich, adf})
+    for (const cgnsrewrite::Rewriter& rewriter : cgnsrewrite::Rewriters()) {
+      std::string name = rewriter.name;
+      for (char& c : name)
+        if (c == ' ') c = '-';
+      const std::string seed = folder + "rewrite-" + name + (from == adf ? "-adf" : "") + ".cgns";
+      if (cgnsrewrite::Rewrite(from, seed, rewriter))
+        ++written;
+      else
+        std::remove(seed.c_str());
+    }
   std::printf("%d seeds written to %s (%zu nodes)\n", written, folder.c_str(), nodes.size());
   return 0;
 }

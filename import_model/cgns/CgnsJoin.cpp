@@ -42,10 +42,14 @@ int LevelOf(double reach) {
 
 double CellSize(int level) { return std::ldexp(1.0, 2 * level); }
 
-std::int64_t CellOf(double value, int level) {
-  const double index = std::floor(std::ldexp(value, -2 * level));
-  return static_cast<std::int64_t>(std::max(-1e15, std::min(1e15, index)));
+// The cell along one axis of a value, given the inverse of the level's cell size
+// (a power of two, so that the product is the value scaled exactly).
+std::int64_t CellOf(double value, double inverse) {
+  const double scaled = std::max(-1e15, std::min(1e15, value * inverse));
+  const std::int64_t index = static_cast<std::int64_t>(scaled);
+  return static_cast<double>(index) > scaled ? index - 1 : index;  // rounded down
 }
+
 
 // The step of the numbers a coordinate of that magnitude was stored in.
 double StepAt(double magnitude, bool single) {
@@ -57,10 +61,14 @@ double StepAt(double magnitude, bool single) {
 // Entries are numbered 0, 1, ... in the order filed.
 class CellFile {
  public:
-  void File(int level, double x, double y, double z) {
+  // extent: how far from its point the entry can lie at or near another (at most
+  // the level's cell size).
+  void File(int level, double extent, double x, double y, double z) {
     const int entry = static_cast<int>(next_.size());
     if (2 * (cells_ + 1) > slots_.size()) Grow();
-    const std::uint64_t key = CellKey(level, CellOf(x, level), CellOf(y, level), CellOf(z, level));
+    Level& filed = LevelAt(level);
+    const std::uint64_t key = CellKey(level, CellOf(x, filed.inverse), CellOf(y, filed.inverse),
+                                      CellOf(z, filed.inverse));
     Slot& slot = SlotOf(key);
     if (slot.last < 0) {
       slot.key = key;
@@ -68,27 +76,37 @@ class CellFile {
     }
     next_.push_back(slot.last);
     slot.last = entry;
-    const auto where = std::lower_bound(levels_.begin(), levels_.end(), level);
-    if (where == levels_.end() || *where != level) levels_.insert(where, level);
+    filed.extent = std::max(filed.extent, extent);
+    const double at[3] = {x, y, z};
+    for (int d = 0; d < 3; ++d) {
+      filed.low[d] = std::min(filed.low[d], at[d]);
+      filed.high[d] = std::max(filed.high[d], at[d]);
+    }
   }
 
   // Calls f with every entry whose cell lies within radius of the point at, or
-  // within the cell size where that is smaller: an entry filed at a level lies at
-  // (or near) another point only within its reach, which is below the cell size.
+  // within the entries' extent where that is smaller: an entry filed at a level
+  // lies at (or near) another point only within its extent, which is below the
+  // cell size. A level none of whose entries lie within that distance is passed
+  // over.
   template <class F>
   void ForNear(const double (&at)[3], double radius, F f) const {
     if (cells_ == 0) return;
-    for (const int l : levels_) {
-      const double r = std::min(radius, CellSize(l));
+    for (const Level& filed : levels_) {
+      const double r = std::min({radius, filed.extent, filed.size});
+      bool outside = false;
+      for (int d = 0; d < 3; ++d)
+        outside = outside || at[d] + r < filed.low[d] || at[d] - r > filed.high[d];
+      if (outside) continue;
       std::int64_t low[3], high[3];
       for (int d = 0; d < 3; ++d) {
-        low[d] = CellOf(at[d] - r, l);
-        high[d] = CellOf(at[d] + r, l);
+        low[d] = CellOf(at[d] - r, filed.inverse);
+        high[d] = CellOf(at[d] + r, filed.inverse);
       }
       for (std::int64_t i = low[0]; i <= high[0]; ++i)
         for (std::int64_t j = low[1]; j <= high[1]; ++j)
           for (std::int64_t k = low[2]; k <= high[2]; ++k) {
-            const Slot& slot = SlotOf(CellKey(l, i, j, k));
+            const Slot& slot = SlotOf(CellKey(filed.level, i, j, k));
             for (int e = slot.last; e >= 0; e = next_[static_cast<std::size_t>(e)]) f(e);
           }
     }
@@ -123,8 +141,30 @@ class CellFile {
       if (slot.last >= 0) SlotOf(slot.key) = slot;
   }
 
-  std::vector<int> next_;    // the entry filed before it in its cell; -1: none
-  std::vector<int> levels_;  // the levels filed, ascending
+  // A level filed: its cell size and that size's inverse, the largest extent of
+  // its entries and the bounds of their points.
+  struct Level {
+    int level;
+    double size, inverse;
+    double extent = 0;
+    double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  };
+  Level& LevelAt(int level) {
+    auto where = std::lower_bound(levels_.begin(), levels_.end(), level,
+                                  [](const Level& filed, int l) { return filed.level < l; });
+    if (where == levels_.end() || where->level != level) {
+      Level added;
+      added.level = level;
+      added.size = CellSize(level);
+      added.inverse = std::ldexp(1.0, -2 * level);
+      where = levels_.insert(where, added);
+    }
+    return *where;
+  }
+
+  std::vector<int> next_;      // the entry filed before it in its cell; -1: none
+  std::vector<Level> levels_;  // the levels filed, ascending
   std::vector<Slot> slots_;  // a power of two of them, at most half taken
   std::size_t cells_ = 0;    // slots taken
   int shift_ = 64;
@@ -306,17 +346,31 @@ CgnsBaseJoin::Outcome CgnsBaseJoin::Join(int a, int b, Rule rule) {
 
 CgnsBaseJoin::Reach CgnsBaseJoin::Measure(int v) const {
   const std::size_t at3 = static_cast<std::size_t>(v);
+  const ZoneShape& zone = zones_[static_cast<std::size_t>(ZoneOf(v))];
   double shortest = 0;
-  ForNeighbours(v, true, [&](int other) {
+  auto consider = [&](int other) {
     const std::size_t o = static_cast<std::size_t>(other);
     const double length = Square(x[o] - x[at3]) + Square(y[o] - y[at3]) + Square(z[o] - z[at3]);
     if (length > 0 && (shortest == 0 || length < shortest)) shortest = length;
-  });
+  };
+  if (zone.structured) {
+    // The vertices next to it along the grid lines, straight from its indices.
+    std::int64_t rest = v - zone.offset, stride = 1;
+    for (int d = 0; d < 3; ++d) {
+      const std::int64_t index = rest % zone.n[d];
+      rest /= zone.n[d];
+      if (index > 0) consider(static_cast<int>(v - stride));
+      if (index + 1 < zone.n[d]) consider(static_cast<int>(v + stride));
+      stride *= zone.n[d];
+    }
+  } else {
+    ForNeighbours(v, true, consider);
+  }
   // Never below a few steps of the numbers the coordinates were stored in (nor, for
   // double precision, of the rounding of the conversions they went through), but
   // never past the reach.
   const double magnitude = std::max({std::fabs(x[at3]), std::fabs(y[at3]), std::fabs(z[at3])});
-  const bool single = zones_[static_cast<std::size_t>(ZoneOf(v))].single;
+  const bool single = zone.single;
   const double precision = std::max(kSteps * StepAt(magnitude, single), 8 * DBL_EPSILON * magnitude);
   const double edge = std::sqrt(shortest);
   const double reach = edge > 0 ? kNearShare * edge : std::max(precision, DBL_MIN);
@@ -345,7 +399,7 @@ std::int64_t CgnsBaseJoin::JoinSides(std::vector<int> a, std::vector<int> b, Rul
   for (std::size_t i = 0; i < b.size(); ++i) {
     const std::size_t v = static_cast<std::size_t>(b[i]);
     tolerance[i] = Measure(b[i]).tolerance;
-    file.File(LevelOf(tolerance[i]), x[v], y[v], z[v]);
+    file.File(LevelOf(tolerance[i]), tolerance[i], x[v], y[v], z[v]);
   }
   std::vector<char> matched(b.size(), 0);
   std::int64_t apart = 0;
@@ -560,7 +614,8 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident(
       if (!InAny(boxes, later[zi], vs)) continue;
       const bool was = known < measured.size() && measured[known].vertex == v;
       filed.push_back({v, was ? measured[known++].reach : Measure(v)});
-      file.File(LevelOf(filed.back().reach.reach), x[vs], y[vs], z[vs]);
+      const Reach& reach = filed.back().reach;
+      file.File(LevelOf(reach.reach), std::max(reach.reach, reach.tolerance), x[vs], y[vs], z[vs]);
     }
   }
   return found;

@@ -829,7 +829,7 @@ TEST(CgnsImportTest, UnitsAndBasesThatCannotBeTakenAsTheyStandAreNamed) {
                             ": 2 cells of base Again repeat cells of base Base (they lie on the "
                             "same points); they are imported as the file gives them, with nodes "
                             "of their own\n"));
-      EXPECT_THAT(outcome.out, HasSubstr(kPartialLine));
+      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.  1 warning"));
       EXPECT_EQ(Count(state, "<node "), 24) << state;
       EXPECT_EQ(Count(state, "<element "), 4) << state;
     }

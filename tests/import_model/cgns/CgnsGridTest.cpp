@@ -179,7 +179,7 @@ TEST(CgnsGridTest, LengthUnitOfTheFirstBasePicksTheUnitSystem) {
 // Zones of one base that touch share the nodes of the face between them: the later
 // zone's vertices there are the earlier zone's nodes (found within rounding), and
 // the log names both zones. Zones of another base keep their own nodes; one that
-// repeats cells of the first base is named, and the read counts it.
+// repeats cells of the first base is named, but nothing is left out.
 TEST(CgnsGridTest, ZonesOfABaseShareTheNodesWhereTheyTouch) {
   Writer file("touching.cgns");
   const int b = file.Base(3);
@@ -191,7 +191,7 @@ TEST(CgnsGridTest, ZonesOfABaseShareTheNodesWhereTheyTouch) {
   RecordingSink sink;
   int leftOut = -1;
   ASSERT_EQ(ReadLeavingOut(file.Path(), sink, leftOut), 0);
-  EXPECT_EQ(leftOut, 1);
+  EXPECT_EQ(leftOut, 0);
   EXPECT_NE(log.Text().find(": 2 cells of base Other repeat cells of base Base"), std::string::npos)
       << log.Text();
   ASSERT_EQ(sink.nodes.size(), 12u + 4u + 12u);

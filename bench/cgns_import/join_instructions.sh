@@ -1,0 +1,80 @@
+#!/bin/sh
+# The cost of joining a CGNS grid's zones, in instructions (callgrind) and in time
+# and peak memory (plain runs):
+#
+# - the search for unjoined vertices of a base that declares its connectivity
+#   (CgnsBaseJoin::JoinCoincident), per node, on the generated wake grid and on
+#   the real files that declare theirs, when ../shared/real-files is there;
+# - the whole import of a structured grid of 100,000 and 1,000,000 hexahedra in
+#   100 zones against the same grid in one zone, with the shares of the library's
+#   open, the storage check and the joining.
+#
+#   bench/cgns_import/join_instructions.sh [path/to/bench_cgns_join_passes]
+#
+# Run from the checkout's top folder. Needs valgrind; takes a few minutes.
+set -eu
+bench=${1:-build/bench/bench/cgns_import/bench_cgns_join_passes}
+real=${REAL_FILES:-../shared/real-files}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# Inclusive instructions of the function whose name matches $2 in dump $1 (0 when
+# it was not called).
+inclusive() {
+  callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
+    awk -v f="$2" 'index($0, f) { gsub(",", "", $1); print $1; found = 1; exit }
+                   END { if (!found) print 0 }'
+}
+total() { sed -n 's/^summary: //p' "$1"; }
+
+# counted NAME FILE KIND: runs the pass under callgrind; the dump is $out/NAME.
+counted() {
+  valgrind --tool=callgrind --callgrind-out-file="$out/$1.%p" "$bench" "$3" "$2" \
+    >"$out/$1.txt" 2>"$out/$1.valgrind"
+  for dump in "$out/$1".*; do
+    case $dump in *.txt | *.valgrind) continue ;; esac
+    if grep -q "^desc: Trigger: Client Request: $3" "$dump"; then mv "$dump" "$out/$1"; fi
+  done
+}
+
+echo "Search for unjoined vertices of bases that declare their connectivity"
+printf "%-32s %8s %15s %15s %10s\n" file nodes search total search/node
+"$bench" wake "$out/wake.cgns" >/dev/null
+set -- "$out/wake.cgns"
+for name in vtkdata_multi.cgns mdolab_717_wl_L2_adf.cgns; do
+  [ -f "$real/$name" ] && set -- "$@" "$real/$name"
+done
+for file in "$@"; do
+  counted search "$file" read
+  nodes=$(sed -n 's/^nodes //p' "$out/search.txt")
+  search=$(inclusive "$out/search" "CgnsBaseJoin::JoinCoincident")
+  printf "%-32s %8d %15d %15d %10.0f\n" "$(basename "$file")" "$nodes" "$search" \
+    "$(total "$out/search")" "$(echo "$search / $nodes" | bc -l)"
+done
+
+echo
+echo "The whole import: 100 zones against one"
+printf "%-12s %15s %7s %7s %7s %7s %9s %9s %11s\n" grid instructions open check join x1zone \
+  cpu_ms wall_ms peak_rss_kb
+for cells in 100 1000; do
+  for zones in 1 100; do
+    name="hexa$((cells * 1000))_z$zones"
+    "$bench" blocks "$out/$name.cgns" "$cells" "$zones"
+    counted "$name" "$out/$name.cgns" import
+    all=$(total "$out/$name")
+    open=$(inclusive "$out/$name" ":cg_open ")
+    check=$(inclusive "$out/$name" "CheckCgnsStorage")
+    rules=$(inclusive "$out/$name" "ApplyCgnsJoinRules")
+    index=$(inclusive "$out/$name" "CgnsBaseJoin::Index")
+    number=$(inclusive "$out/$name" "CgnsBaseJoin::Number")
+    join=$((rules + index + number))
+    [ "$zones" = 1 ] && one=$all
+    "$bench" import "$out/$name.cgns" >"$out/$name.plain"
+    printf "%-12s %15d %6.1f%% %6.1f%% %6.1f%% %7.2f %9s %9s %11s\n" "$name" "$all" \
+      "$(echo "100 * $open / $all" | bc -l)" "$(echo "100 * $check / $all" | bc -l)" \
+      "$(echo "100 * $join / $all" | bc -l)" "$(echo "$all / $one" | bc -l)" \
+      "$(sed -n 's/^cpu_ms //p' "$out/$name.plain")" "$(sed -n 's/^wall_ms //p' "$out/$name.plain")" \
+      "$(sed -n 's/^peak_rss_kb //p' "$out/$name.plain")"
+    rm -f "$out/$name.cgns" "$out/$name".[0-9]*
+  done
+done

@@ -1,0 +1,497 @@
+#include "import_model/cgns/CgnsGridSource.h"
+
+#include <cgns_io.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "import_model/cgns/CgnsStorageCheck.h"
+
+namespace BrennVorn {
+
+namespace {
+
+// The library's mid-level calls on the file it opened (which reads the whole tree).
+class LibrarySource : public GridSource {
+ public:
+  explicit LibrarySource(int fn) : fn_(fn) {}
+  int NBases(int* count) override { return cg_nbases(fn_, count); }
+  int BaseRead(int b, char* name, int* cellDim, int* physDim) override {
+    return cg_base_read(fn_, b, name, cellDim, physDim);
+  }
+  int NZones(int b, int* count) override { return cg_nzones(fn_, b, count); }
+  int ZoneType(int b, int z, CGNS_ENUMT(ZoneType_t) * type) override {
+    return cg_zone_type(fn_, b, z, type);
+  }
+  int IndexDim(int b, int z, int* indexDim) override { return cg_index_dim(fn_, b, z, indexDim); }
+  int ZoneRead(int b, int z, char* name, cgsize_t* size) override {
+    return cg_zone_read(fn_, b, z, name, size);
+  }
+  int NCoords(int b, int z, int* count) override { return cg_ncoords(fn_, b, z, count); }
+  int CoordInfo(int b, int z, int c, CGNS_ENUMT(DataType_t) * type, char* name) override {
+    return cg_coord_info(fn_, b, z, c, type, name);
+  }
+  int CoordRead(int b, int z, int, const char* name, const cgsize_t* rangeMin,
+                const cgsize_t* rangeMax, double* values) override {
+    return cg_coord_read(fn_, b, z, name, CGNS_ENUMV(RealDouble), rangeMin, rangeMax, values);
+  }
+  int NSections(int b, int z, int* count) override { return cg_nsections(fn_, b, z, count); }
+  int SectionRead(int b, int z, int s, char* name, CGNS_ENUMT(ElementType_t) * type,
+                  cgsize_t* start, cgsize_t* end, int* nbndry, int* parentFlag) override {
+    return cg_section_read(fn_, b, z, s, name, type, start, end, nbndry, parentFlag);
+  }
+  int ElementDataSize(int b, int z, int s, cgsize_t* size) override {
+    return cg_ElementDataSize(fn_, b, z, s, size);
+  }
+  int ElementsPartialRead(int b, int z, int s, cgsize_t first, cgsize_t last,
+                          cgsize_t* connectivity) override {
+    return cg_elements_partial_read(fn_, b, z, s, first, last, connectivity, nullptr);
+  }
+  // The parent data are not used, so the library is not asked for them.
+  int ElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
+    return cg_elements_read(fn_, b, z, s, connectivity, nullptr);
+  }
+  int MixedElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
+    return cg_poly_elements_read(fn_, b, z, s, connectivity, nullptr, nullptr);
+  }
+  CGNS_ENUMT(LengthUnits_t) LengthUnit(int b, int z, const char* name) override {
+    CGNS_ENUMT(MassUnits_t) mass;
+    CGNS_ENUMT(LengthUnits_t) length = CGNS_ENUMV(LengthUnitsNull);
+    CGNS_ENUMT(TimeUnits_t) time;
+    CGNS_ENUMT(TemperatureUnits_t) temperature;
+    CGNS_ENUMT(AngleUnits_t) angle;
+    // Each place in turn, nearest first; a place that cannot be reached declares none.
+    for (int place = 0; place < 4; ++place) {
+      if (GoTo(b, z, name, place) == CG_OK &&
+          cg_units_read(&mass, &length, &time, &temperature, &angle) == CG_OK &&
+          length != CGNS_ENUMV(LengthUnitsNull))
+        return length;
+    }
+    return CGNS_ENUMV(LengthUnitsNull);
+  }
+  CGNS_ENUMT(DataClass_t) DataClass(int b, int z, const char* name) override {
+    CGNS_ENUMT(DataClass_t) dataClass = CGNS_ENUMV(DataClassNull);
+    for (int place = 0; place < 4; ++place)
+      if (GoTo(b, z, name, place) == CG_OK && cg_dataclass_read(&dataClass) == CG_OK &&
+          dataClass != CGNS_ENUMV(DataClassNull))
+        return dataClass;
+    return CGNS_ENUMV(DataClassNull);
+  }
+  int Conversion(int b, int z, const char* name, double factors[2]) override {
+    CGNS_ENUMT(DataType_t) type;
+    if (GoTo(b, z, name, 0) != CG_OK) return CG_ERROR;
+    const int status = cg_conversion_info(&type);
+    if (status != CG_OK) return status;
+    if (type == CGNS_ENUMV(RealDouble)) return cg_conversion_read(factors);
+    if (type != CGNS_ENUMV(RealSingle)) {
+      error_ = std::string("they are of data type ") + CgnsDataTypeText(type) + ", not real";
+      return CG_ERROR;
+    }
+    float single[2] = {0, 0};
+    if (cg_conversion_read(single) != CG_OK) return CG_ERROR;
+    factors[0] = single[0];
+    factors[1] = single[1];
+    return CG_OK;
+  }
+  int NOneToOne(int b, int z, int* count) override { return cg_n1to1(fn_, b, z, count); }
+  int OneToOneRead(int b, int z, int i, char* name, char* donor, cgsize_t* range,
+                   cgsize_t* donorRange, int* transform) override {
+    return cg_1to1_read(fn_, b, z, i, name, donor, range, donorRange, transform);
+  }
+  int OneToOnePeriodic(int b, int z, int i) override {
+    float centre[3], angle[3], translation[3];
+    return cg_1to1_periodic_read(fn_, b, z, i, centre, angle, translation);
+  }
+  int NConns(int b, int z, int* count) override { return cg_nconns(fn_, b, z, count); }
+  int ConnInfo(int b, int z, int i, char* name, CGNS_ENUMT(GridLocation_t) * location,
+               CGNS_ENUMT(GridConnectivityType_t) * type, CGNS_ENUMT(PointSetType_t) * pointSet,
+               cgsize_t* points, char* donor, CGNS_ENUMT(ZoneType_t) * donorZoneType,
+               CGNS_ENUMT(PointSetType_t) * donorPointSet, CGNS_ENUMT(DataType_t) * donorDataType,
+               cgsize_t* donorPoints) override {
+    return cg_conn_info(fn_, b, z, i, name, location, type, pointSet, points, donor, donorZoneType,
+                        donorPointSet, donorDataType, donorPoints);
+  }
+  int ConnRead(int b, int z, int i, cgsize_t* points, cgsize_t* donorPoints) override {
+    return cg_conn_read(fn_, b, z, i, points, CGNS_ENUMV(Integer), donorPoints);
+  }
+  int ConnPeriodic(int b, int z, int i) override {
+    float centre[3], angle[3], translation[3];
+    return cg_conn_periodic_read(fn_, b, z, i, centre, angle, translation);
+  }
+  std::string Error() const override {
+    if (error_.empty()) return cg_get_error();
+    std::string text;
+    text.swap(error_);
+    return text;
+  }
+
+ private:
+  // Positions the library at coordinate array name of zone z (place 0), its
+  // GridCoordinates (1), the zone (2) or the base (3).
+  int GoTo(int b, int z, const char* name, int place) {
+    return place == 0   ? cg_goto(fn_, b, "Zone_t", z, "GridCoordinates", 0, name, 0, "end")
+           : place == 1 ? cg_goto(fn_, b, "Zone_t", z, "GridCoordinates", 0, "end")
+           : place == 2 ? cg_goto(fn_, b, "Zone_t", z, "end")
+                        : cg_goto(fn_, b, "end");
+  }
+
+  int fn_;
+  // A failure of this source's own, given once by Error.
+  mutable std::string error_;
+};
+
+// The grid of a file whose tree the storage check walked and found plain: HDF5, no
+// links, children listed whole, a library version of 3.0 to 3.4, and bases of
+// nothing but unstructured zones (numbered in the order of their names, as the
+// library does), each with its zone type, one GridCoordinates node of three double
+// arrays of the zone's vertex count, and sections of one fixed-size element type,
+// each holding only its element range and connectivity (4-byte integers, one node
+// list per element). For such a file the library's calls give what the walk
+// recorded, so the grid is read with the low-level interface on the file the check
+// opened, without the library opening and reading the whole tree once more (with
+// many sections, most of the read). Any other file is read through the library.
+class WalkedSource : public GridSource {
+  // Connectivity is stored as 4-byte integers and copied as stored.
+  static_assert(sizeof(cgsize_t) == sizeof(int), "the library's sizes are 4-byte integers");
+
+ public:
+  // Indexes the tree; false when it is not of the plain shape.
+  bool Index(const CgnsWalkedTree& tree) {
+    tree_ = &tree;
+    const auto& nodes = tree.nodes;
+    if (!tree.complete || tree.file < 0 || nodes.empty() || nodes[0].parent != -1) return false;
+    children_.assign(nodes.size(), {});
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+      const int parent = nodes[i].parent;
+      if (parent < 0 || static_cast<std::size_t>(parent) >= i) return false;
+      auto& list = children_[static_cast<std::size_t>(parent)];
+      const std::size_t order = static_cast<std::size_t>(nodes[i].order);
+      if (list.size() <= order) list.resize(order + 1, -1);
+      list[order] = static_cast<int>(i);
+    }
+    for (const auto& list : children_)
+      for (const int child : list)
+        if (child < 0) return false;
+    int versions = 0;
+    for (const int child : children_[0]) {
+      const CgnsWalkedNode& node = Node(child);
+      if (node.label == "CGNSLibraryVersion_t") {
+        // The library keeps the version in thousandths (compared before the
+        // conversion: a version past the range of int has none).
+        const double thousandths = 1000 * node.real + 0.5;
+        if (node.name != "CGNSLibraryVersion" || node.valueCount != 1 ||
+            !(thousandths >= 3000 && thousandths < CGNS_VERSION + 1))
+          return false;
+        ++versions;
+      } else if (node.label == "CGNSBase_t") {
+        if (!IndexBase(child)) return false;
+      } else {
+        return false;
+      }
+    }
+    return versions == 1;
+  }
+
+  int NBases(int* count) override {
+    *count = static_cast<int>(bases_.size());
+    return CG_OK;
+  }
+  int BaseRead(int b, char* name, int* cellDim, int* physDim) override {
+    const Base& base = bases_[static_cast<std::size_t>(b - 1)];
+    CopyName(Node(base.node).name, name);
+    *cellDim = base.cellDim;
+    *physDim = base.physDim;
+    return CG_OK;
+  }
+  int NZones(int b, int* count) override {
+    *count = static_cast<int>(bases_[static_cast<std::size_t>(b - 1)].zones.size());
+    return CG_OK;
+  }
+  int ZoneType(int, int, CGNS_ENUMT(ZoneType_t) * type) override {
+    *type = CGNS_ENUMV(Unstructured);
+    return CG_OK;
+  }
+  int IndexDim(int, int, int* indexDim) override {
+    *indexDim = 1;
+    return CG_OK;
+  }
+  int ZoneRead(int b, int z, char* name, cgsize_t* size) override {
+    const Zone& zone = ZoneAt(b, z);
+    const CgnsWalkedNode& node = Node(zone.node);
+    CopyName(node.name, name);
+    for (std::size_t i = 0; i < 3; ++i) size[i] = static_cast<cgsize_t>(node.values[i]);
+    return CG_OK;
+  }
+  int NCoords(int, int, int* count) override {
+    *count = 3;
+    return CG_OK;
+  }
+  int CoordInfo(int b, int z, int c, CGNS_ENUMT(DataType_t) * type, char* name) override {
+    *type = CGNS_ENUMV(RealDouble);
+    CopyName(Node(ZoneAt(b, z).coordinates[static_cast<std::size_t>(c - 1)]).name, name);
+    return CG_OK;
+  }
+  int CoordRead(int b, int z, int c, const char*, const cgsize_t* rangeMin,
+                const cgsize_t* rangeMax, double* values) override {
+    const CgnsWalkedNode& node = Node(ZoneAt(b, z).coordinates[static_cast<std::size_t>(c - 1)]);
+    return ReadRange(node.id, rangeMin[0], rangeMax[0], values);
+  }
+  int NSections(int b, int z, int* count) override {
+    *count = static_cast<int>(ZoneAt(b, z).sections.size());
+    return CG_OK;
+  }
+  int SectionRead(int b, int z, int s, char* name, CGNS_ENUMT(ElementType_t) * type,
+                  cgsize_t* start, cgsize_t* end, int* nbndry, int* parentFlag) override {
+    const Section& section = SectionAt(b, z, s);
+    const CgnsWalkedNode& node = Node(section.node);
+    CopyName(node.name, name);
+    *type = static_cast<CGNS_ENUMT(ElementType_t)>(node.values[0]);
+    *nbndry = static_cast<int>(node.values[1]);
+    *start = section.start;
+    *end = section.end;
+    *parentFlag = 0;
+    return CG_OK;
+  }
+  int ElementDataSize(int b, int z, int s, cgsize_t* size) override {
+    *size = static_cast<cgsize_t>(Node(SectionAt(b, z, s).connectivity).dimensions[0]);
+    return CG_OK;
+  }
+  int ElementsPartialRead(int b, int z, int s, cgsize_t first, cgsize_t last,
+                          cgsize_t* connectivity) override {
+    const Section& section = SectionAt(b, z, s);
+    const cgsize_t from = (first - section.start) * section.npe + 1;
+    const cgsize_t to = (last - section.start + 1) * section.npe;
+    const ConnectivityId id(*this, b, z, s);
+    return id.Opened() ? ReadRange(id.Id(), from, to, connectivity) : CG_ERROR;
+  }
+  int ElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
+    const ConnectivityId id(*this, b, z, s);
+    return id.Opened() ? Status(cgio_read_all_data(tree_->file, id.Id(), connectivity)) : CG_ERROR;
+  }
+  int MixedElementsRead(int, int, int, cgsize_t*) override {
+    error_ = "not a mixed section";
+    return CG_ERROR;
+  }
+  // A tree of the plain shape declares no units, data classes, conversion factors
+  // and connectivity.
+  CGNS_ENUMT(LengthUnits_t) LengthUnit(int, int, const char*) override {
+    return CGNS_ENUMV(LengthUnitsNull);
+  }
+  CGNS_ENUMT(DataClass_t) DataClass(int, int, const char*) override {
+    return CGNS_ENUMV(DataClassNull);
+  }
+  int Conversion(int, int, const char*, double*) override { return CG_NODE_NOT_FOUND; }
+  int NOneToOne(int, int, int* count) override {
+    *count = 0;
+    return CG_OK;
+  }
+  int NConns(int, int, int* count) override {
+    *count = 0;
+    return CG_OK;
+  }
+  std::string Error() const override { return error_; }
+
+ private:
+  struct Section {
+    int node = 0, connectivity = 0;
+    cgsize_t start = 0, end = 0;
+    int npe = 0;
+  };
+  struct Zone {
+    int node = 0;
+    std::vector<int> coordinates;
+    std::vector<Section> sections;
+  };
+  struct Base {
+    int node = 0;
+    int cellDim = 0;
+    int physDim = 0;
+    std::vector<Zone> zones;
+  };
+
+  const CgnsWalkedNode& Node(int index) const {
+    return tree_->nodes[static_cast<std::size_t>(index)];
+  }
+  const std::vector<int>& Children(int index) const {
+    return children_[static_cast<std::size_t>(index)];
+  }
+  const Zone& ZoneAt(int b, int z) const {
+    return bases_[static_cast<std::size_t>(b - 1)].zones[static_cast<std::size_t>(z - 1)];
+  }
+  const Section& SectionAt(int b, int z, int s) const {
+    return ZoneAt(b, z).sections[static_cast<std::size_t>(s - 1)];
+  }
+  static void CopyName(const std::string& from, char* to) {
+    const std::size_t length = std::min<std::size_t>(from.size(), 32);
+    from.copy(to, length);
+    to[length] = '\0';
+  }
+  // held: the walk holds the array's id (coordinates do; a file of many sections
+  // would hold an open node per section, so connectivity is opened as it is read).
+  static bool IsArray(const CgnsWalkedNode& node, const char* type, bool held = true) {
+    return node.label == "DataArray_t" && node.dataType == type && node.dimensionCount == 1 &&
+           (node.id != 0 || !held);
+  }
+
+  // The connectivity array of section s of zone z of base b, opened by its path
+  // for one read and released after it.
+  class ConnectivityId {
+   public:
+    ConnectivityId(WalkedSource& source, int b, int z, int s) : source_(source) {
+      const Zone& zone = source.ZoneAt(b, z);
+      const std::string path =
+          "/" + source.Node(source.bases_[static_cast<std::size_t>(b - 1)].node).name + "/" +
+          source.Node(zone.node).name + "/" +
+          source.Node(zone.sections[static_cast<std::size_t>(s - 1)].node).name +
+          "/ElementConnectivity";
+      double root = 0;
+      opened_ =
+          source.Status(cgio_get_root_id(source.tree_->file, &root)) == CG_OK &&
+          source.Status(cgio_get_node_id(source.tree_->file, root, path.c_str(), &id_)) == CG_OK;
+    }
+    ~ConnectivityId() {
+      if (opened_) cgio_release_id(source_.tree_->file, id_);
+    }
+    ConnectivityId(const ConnectivityId&) = delete;
+    ConnectivityId& operator=(const ConnectivityId&) = delete;
+    bool Opened() const { return opened_; }
+    double Id() const { return id_; }
+
+   private:
+    WalkedSource& source_;
+    double id_ = 0;
+    bool opened_ = false;
+  };
+
+  bool IndexBase(int index) {
+    const CgnsWalkedNode& node = Node(index);
+    if (node.valueCount != 2) return false;
+    Base base;
+    base.node = index;
+    base.cellDim = static_cast<int>(node.values[0]);
+    const std::int64_t physDim = node.values[1];
+    if (base.cellDim < 1 || base.cellDim > 3 || physDim < base.cellDim || physDim > 3) return false;
+    base.physDim = static_cast<int>(physDim);
+    // The library numbers a base's zones in the order of their names.
+    std::vector<int> zones = Children(index);
+    std::sort(zones.begin(), zones.end(), [&](int left, int right) {
+      return std::strcmp(Node(left).name.c_str(), Node(right).name.c_str()) < 0;
+    });
+    for (const int child : zones) {
+      if (Node(child).label != "Zone_t") return false;
+      base.zones.emplace_back();
+      if (!IndexZone(child, base.zones.back())) return false;
+    }
+    bases_.push_back(std::move(base));
+    return true;
+  }
+
+  bool IndexZone(int index, Zone& zone) {
+    const CgnsWalkedNode& node = Node(index);
+    // One index dimension: vertex, cell and boundary vertex counts.
+    if (node.valueCount != 3 || node.dimensionCount != 2 || node.dimensions[0] != 1 ||
+        node.dimensions[1] != 3)
+      return false;
+    const std::int64_t vertices = node.values[0];
+    if (vertices < 1 || node.values[1] < 1 || node.values[2] < 0 || node.values[2] > vertices)
+      return false;
+    zone.node = index;
+    int zoneTypes = 0, grids = 0;
+    for (const int child : Children(index)) {
+      const CgnsWalkedNode& part = Node(child);
+      if (part.label == "ZoneType_t") {
+        if (part.name != "ZoneType" || part.text != "Unstructured" || !Children(child).empty())
+          return false;
+        ++zoneTypes;
+      } else if (part.label == "GridCoordinates_t") {
+        if (part.name != "GridCoordinates" || part.dataType != "MT" || Children(child).size() != 3)
+          return false;
+        for (const int array : Children(child)) {
+          const CgnsWalkedNode& axis = Node(array);
+          if (!IsArray(axis, "R8") || axis.dimensions[0] != vertices || !Children(array).empty())
+            return false;
+          zone.coordinates.push_back(array);
+        }
+        ++grids;
+      } else if (part.label == "Elements_t") {
+        zone.sections.emplace_back();
+        if (!IndexSection(child, zone.sections.back())) return false;
+      } else {
+        return false;
+      }
+    }
+    return zoneTypes == 1 && grids == 1;
+  }
+
+  bool IndexSection(int index, Section& section) {
+    const CgnsWalkedNode& node = Node(index);
+    if (node.valueCount != 2 || node.dimensionCount != 1) return false;
+    const std::int64_t type = node.values[0];
+    // A type without an element type code is passed over by the reader, but its
+    // section must still be of the plain shape.
+    if (type <= CGNS_ENUMV(ElementTypeUserDefined) || type == CGNS_ENUMV(MIXED) ||
+        cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(type), &section.npe) != CG_OK ||
+        section.npe < 1)
+      return false;
+    section.node = index;
+    int ranges = 0, arrays = 0;
+    for (const int child : Children(index)) {
+      const CgnsWalkedNode& part = Node(child);
+      if (!Children(child).empty()) return false;
+      if (part.label == "IndexRange_t" && part.name == "ElementRange" && part.valueCount == 2 &&
+          part.dimensionCount == 1) {
+        section.start = static_cast<cgsize_t>(part.values[0]);
+        section.end = static_cast<cgsize_t>(part.values[1]);
+        ++ranges;
+      } else if (part.name == "ElementConnectivity" && IsArray(part, "I4", false)) {
+        section.connectivity = child;
+        ++arrays;
+      } else {
+        return false;
+      }
+    }
+    if (ranges != 1 || arrays != 1 || section.start < 1 || section.end < section.start)
+      return false;
+    const std::int64_t elements = static_cast<std::int64_t>(section.end) - section.start + 1;
+    const std::int64_t nbndry = node.values[1];
+    return nbndry >= 0 && nbndry <= elements &&
+           Node(section.connectivity).dimensions[0] == elements * section.npe;
+  }
+
+  // Entries from to to (1-based, inclusive) of a one-dimensional array.
+  template <class Value>
+  int ReadRange(double id, cgsize_t from, cgsize_t to, Value* values) {
+    const cgsize_t stride = 1, count = to - from + 1, one = 1;
+    return Status(cgio_read_data(tree_->file, id, &from, &to, &stride, 1, &count, &one, &count,
+                                 &stride, values));
+  }
+
+  int Status(int status) {
+    if (status == CG_OK) return CG_OK;
+    char text[CGIO_MAX_ERROR_LENGTH + 1] = {};
+    cgio_error_message(text);
+    error_ = text;
+    return CG_ERROR;
+  }
+
+  const CgnsWalkedTree* tree_ = nullptr;
+  std::vector<std::vector<int>> children_;
+  std::vector<Base> bases_;
+  std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<GridSource> CgnsLibrarySource(int fn) {
+  return std::unique_ptr<GridSource>(new LibrarySource(fn));
+}
+
+std::unique_ptr<GridSource> CgnsWalkedSource(const CgnsWalkedTree& tree) {
+  std::unique_ptr<WalkedSource> source(new WalkedSource);
+  if (!source->Index(tree)) return nullptr;
+  return std::unique_ptr<GridSource>(source.release());
+}
+
+}  // namespace BrennVorn
