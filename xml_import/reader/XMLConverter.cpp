@@ -145,6 +145,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
     status = 1;
   }
   ReportUnhandled();
+  ReportUnheldTexts(file);
   if (status != 0 && !ErrorMessage().empty())
     BRENN_XML_LOG("Error reading %s: %s\n", file.c_str(), ErrorMessage().c_str());
   // A set left open by a truncated document does not reach the model.
@@ -287,6 +288,31 @@ void XMLConverter::LeaveOutTwice(const std::string& kind, const char* word, int 
 void XMLConverter::LeaveOutCurrent(const std::string& kind) {
   LeaveOut(kind, FormatHostMessage("Warning: line %d: %s not imported\n", Parser().CurrentLine(),
                                    currentObject_.c_str()));
+}
+
+void XMLConverter::ReportUnheldTexts(const std::string& file) {
+  const Brenn::CXMLParser& parser = Parser();
+  const std::string kind = "text the host cannot hold";
+  for (const Brenn::CXMLParser::UnheldText& unheld : parser.Unheld()) {
+    std::string what;
+    if (!unheld.attribute.empty())
+      what = Brenn::FormatString("the attribute \"%s\" of \"%s\"", unheld.attribute.c_str(),
+                                 unheld.element.c_str());
+    else if (unheld.text == unheld.element)
+      what = "the element name";
+    else
+      what = Brenn::FormatString("the text of \"%s\"", unheld.element.c_str());
+    LeaveOut(kind, FormatHostMessage("Warning: %s, line %d: %s holds the character U+%04X, which "
+                                     "the host's texts cannot hold; it is read as \"%s\"\n",
+                                     file.c_str(), unheld.line, what.c_str(), unheld.code,
+                                     xmlimport::Excerpt(unheld.text).c_str()));
+  }
+  const std::size_t more = parser.UnheldCount() - parser.Unheld().size();
+  if (more == 0) return;
+  BRENN_XML_LOG("Warning: %s: %zu more names or texts hold characters the host's texts cannot "
+                "hold; each such character is read as \"?\"\n",
+                file.c_str(), more);
+  leftOut_[kind] += static_cast<int>(std::min<std::size_t>(more, INT_MAX / 2));
 }
 
 void XMLConverter::ReportLeftOut(const std::string& file) {
@@ -474,6 +500,8 @@ void XMLConverter::RegisterHandlers() {
   // solution file, and the paths of its elements would grow without bound.
   parser.SetMaxDepth(kMaxDepth);
   parser.SetUnreadHandler(&XMLConverter::CountUnread);
+  // Names are held as the host holds its texts, whatever the document's encoding.
+  parser.ReadAsHostTexts();
   // The handlers are the same for every document (they depend on no converter's
   // state): registered once, by the first converter, then shared by every
   // converter's parser.

@@ -210,6 +210,9 @@ class XMLConverter : public Brenn::CXMLFile {
   // The parser's unread handler: counts with the running converter.
   static void CountUnread(const std::string& path, std::size_t count, bool content);
   void ReportUnhandled();
+  // Names each name, attribute value or text whose characters the host's texts
+  // cannot all hold (each such character was read as "?"), with the line.
+  void ReportUnheldTexts(const std::string& file);
   // Whether the element at path sits directly in an element that a handler reads.
   bool InsideReadElement(const std::string& path) const;
   struct Unread {
