@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -12,40 +13,45 @@ namespace Brenn {
 
 namespace {
 
-// Expat reads the document as ISO-8859-1 and hands over UTF-8, so every byte
+// Expat hands over UTF-8 (well formed: a character is never split between two
+// calls). By default it reads the document as ISO-8859-1, so every byte
 // 0x80-0xFF of the file arrives as a two-byte sequence starting with 0xC2 or
-// 0xC3. Turning those back into single bytes returns the file's own bytes.
-// Longer sequences can only come from character references above 255; they
-// stay UTF-8.
-void AppendFileBytes(std::string& out, const char* text, std::size_t length) {
-  // Plain ASCII is copied as it is; look for the first byte above 0x7F eight
-  // bytes at a time.
-  std::size_t i = 0;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  for (std::uint64_t word; i + sizeof word <= length; i += sizeof word) {
-    std::memcpy(&word, text + i, sizeof word);
-    if (word & kHighBits) break;
+// 0xC3; turning those back into single bytes returns the file's own bytes.
+// Longer sequences come from character references above 255 (or, for host
+// texts, from documents in other encodings).
+
+// The code point of the UTF-8 sequence starting at text[i], and its length in
+// size; a sequence cut short counts as its lead byte alone.
+unsigned DecodeUtf8(const unsigned char* text, std::size_t length, std::size_t i,
+                    std::size_t& size) {
+  const unsigned lead = text[i];
+  size = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (i + size > length) {
+    size = 1;
+    return lead;
   }
-  while (i < length && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  out.append(text, i);
-  for (; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte == 0xC2 || byte == 0xC3) && i + 1 < length) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      out += static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F));
-      ++i;
-    } else {
-      out += static_cast<char>(byte);
-    }
-  }
+  unsigned code = lead & (size == 2 ? 0x1Fu : size == 3 ? 0x0Fu : 0x07u);
+  for (std::size_t k = 1; k < size; ++k) code = (code << 6) | (text[i + k] & 0x3Fu);
+  return code;
 }
 
-// For Expat's names and attribute values, which end with a NUL.
-void AssignFileBytes(std::string& out, const char* text) {
-  const char* ascii = text;
-  while (*ascii != '\0' && static_cast<unsigned char>(*ascii) < 0x80) ++ascii;
-  out.assign(text, ascii);
-  if (*ascii != '\0') AppendFileBytes(out, ascii, std::strlen(ascii));
+// Expat's unknown-encoding handler: windows-1252, which differs from
+// ISO-8859-1 in the bytes 0x80-0x9F (the five it leaves undefined stay the
+// control characters of those codes).
+int XMLCALL WindowsEncoding(void* /*data*/, const XML_Char* name, XML_Encoding* info) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower != "windows-1252" && lower != "cp1252") return XML_STATUS_ERROR;
+  static const int kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  for (int byte = 0; byte < 256; ++byte)
+    info->map[byte] = byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
+  info->data = nullptr;
+  info->convert = nullptr;
+  info->release = nullptr;
+  return XML_STATUS_OK;
 }
 
 }  // namespace
@@ -65,6 +71,71 @@ CXMLParser::CXMLParser() : expat_(XML_ParserCreate("ISO-8859-1")) {
   XML_SetUserData(expat_.get(), this);
   XML_SetElementHandler(expat_.get(), &CXMLParser::OnStart, &CXMLParser::OnEnd);
   XML_SetCharacterDataHandler(expat_.get(), &CXMLParser::OnText);
+  XML_SetUnknownEncodingHandler(expat_.get(), &WindowsEncoding, nullptr);
+}
+
+void CXMLParser::AppendText(std::string& out, const char* text, std::size_t length,
+                            unsigned& code) const {
+  // Plain ASCII is copied as it is; look for the first byte above 0x7F eight
+  // bytes at a time.
+  std::size_t i = 0;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  for (std::uint64_t word; i + sizeof word <= length; i += sizeof word) {
+    std::memcpy(&word, text + i, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (i < length && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  out.append(text, i);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (i < length) {
+    if (bytes[i] < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t size = 1;
+    const unsigned point = DecodeUtf8(bytes, length, i, size);
+    if (point <= 0xFF) {
+      out += static_cast<char>(point);
+    } else if (hostTexts_) {
+      out += '?';
+      if (code == 0) code = point;
+    } else {
+      out.append(text + i, size);
+    }
+    i += size;
+  }
+}
+
+// For Expat's names and attribute values, which end with a NUL.
+void CXMLParser::AssignText(std::string& out, const char* text, unsigned& code) const {
+  const char* ascii = text;
+  while (*ascii != '\0' && static_cast<unsigned char>(*ascii) < 0x80) ++ascii;
+  out.assign(text, ascii);
+  if (*ascii != '\0') AppendText(out, ascii, std::strlen(ascii), code);
+}
+
+void CXMLParser::NoteUnheld(const std::string& element, const std::string& attribute,
+                            const std::string& text, unsigned code) {
+  if (unheld_.size() < kMaxUnheld) unheld_.push_back({CurrentLine(), element, attribute, text, code});
+  ++unheldCount_;
+}
+
+// A document that tells its encoding (a byte-order mark, UTF-16's first
+// characters, or an encoding in its declaration) is read in it; one that does
+// not is read as ISO-8859-1, whatever XML would assume.
+void CXMLParser::ChooseEncoding(std::string_view head) {
+  encodingChosen_ = true;
+  if (!hostTexts_) return;
+  const auto starts = [&](std::string_view prefix) {
+    return head.substr(0, prefix.size()) == prefix;
+  };
+  bool told = starts("\xFE\xFF") || starts("\xFF\xFE") || starts("\xEF\xBB\xBF") ||
+              starts(std::string_view("\0<\0?", 4)) || starts(std::string_view("<\0?\0", 4));
+  if (!told && starts("<?xml")) {
+    const std::string_view declaration = head.substr(0, head.find("?>"));
+    told = declaration.find("encoding") != std::string_view::npos;
+  }
+  if (told) XML_SetEncoding(expat_.get(), nullptr);
 }
 
 CXMLParser::~CXMLParser() = default;
@@ -146,6 +217,7 @@ void CXMLParser::OnText(void* self, const char* text, int length) {
 
 void CXMLParser::Start(const char* name, const char** attributes) {
   data_.text_.clear();
+  textUnheld_ = 0;
   if (delegate_) {
     if (!data_.stack_.empty()) data_.stack_.back().holdsElements_ = true;
     ++delegateDepth_;
@@ -161,11 +233,15 @@ void CXMLParser::Start(const char* name, const char** attributes) {
 
   if (!data_.stack_.empty()) data_.stack_.back().holdsElements_ = true;
   CXMLParent& element = data_.stack_.emplace_back();
-  AssignFileBytes(element.name_, name);
+  unsigned code = 0;
+  AssignText(element.name_, name, code);
+  if (code != 0) NoteUnheld(element.name_, std::string(), element.name_, code);
   for (const char** attribute = attributes; attribute[0]; attribute += 2) {
     CXMLAttribute& added = element.attributes_.emplace_back();
-    AssignFileBytes(added.name_, attribute[0]);
-    AssignFileBytes(added.value_, attribute[1]);
+    code = 0;
+    AssignText(added.name_, attribute[0], code);
+    AssignText(added.value_, attribute[1], code);
+    if (code != 0) NoteUnheld(element.name_, added.name_, added.value_, code);
   }
 
   pathLengths_.push_back(path_.size());
@@ -198,6 +274,10 @@ void CXMLParser::End() {
     delegate_ = nullptr;
   }
   if (data_.stack_.empty()) return;
+  if (textUnheld_ != 0) {
+    NoteUnheld(data_.Current().Name(), std::string(), data_.text_, textUnheld_);
+    textUnheld_ = 0;
+  }
 
   bool handled = handledStack_.empty() || handledStack_.back();
   if (!path_.empty()) {
@@ -252,7 +332,7 @@ void CXMLParser::FlushUnread() {
 }
 
 void CXMLParser::Text(const char* text, int length) {
-  AppendFileBytes(data_.text_, text, static_cast<std::size_t>(length));
+  AppendText(data_.text_, text, static_cast<std::size_t>(length), textUnheld_);
 }
 
 void CXMLParser::ReportError(const std::string& message) {
@@ -299,6 +379,21 @@ int CXMLParser::Parse(std::istream& in) {
 int CXMLParser::Parse(std::istream& in, std::size_t chunkSize) {
   XML_Parser expat = expat_.get();
   const std::size_t chunk = std::min(std::max<std::size_t>(chunkSize, 1), kChunkSize);
+  if (!encodingChosen_) {
+    // The first bytes tell the encoding; they are parsed in chunks like the rest.
+    std::string head(kHeadSize, '\0');
+    in.read(&head[0], static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    ChooseEncoding(head);
+    for (std::size_t at = 0; at < head.size() && errorFlag_ != kParseError; at += chunk)
+      Checked(XML_Parse(expat, head.data() + at, static_cast<int>(std::min(chunk, head.size() - at)),
+                        XML_FALSE));
+    if (errorFlag_ == kParseError) {
+      if (!in.bad()) return 0;
+      ReportError("Error:  cannot read the input");
+      return 1;
+    }
+  }
   for (;;) {
     void* buffer = XML_GetBuffer(expat, static_cast<int>(chunk));
     if (!buffer) {
@@ -320,6 +415,7 @@ int CXMLParser::Parse(std::istream& in, std::size_t chunkSize) {
 }
 
 int CXMLParser::Parse(std::string_view document) {
+  if (!encodingChosen_) ChooseEncoding(document.substr(0, kHeadSize));
   for (;;) {
     const std::size_t count = std::min(document.size(), kChunkSize);
     const bool final = count == 0;

@@ -22,7 +22,7 @@
 //   the element's text.
 //
 // Encoding: Expat is created for ISO-8859-1 whatever the document declares,
-// so every byte of a file is one character. Names, attribute values and text
+// so every byte of a file is one character (ReadAsHostTexts changes this). Names, attribute values and text
 // are handed to the handlers as the file's own bytes: a file written with
 // UTF-8 or 8-bit names returns them byte for byte. A character reference above
 // 255 arrives UTF-8 encoded. Line ends CR LF and CR arrive as LF (Expat's
@@ -123,6 +123,8 @@ class CXMLParser {
  public:
   // Size of the blocks in which a stream is fed to Expat's own buffer.
   static constexpr std::size_t kChunkSize = 0x100000;
+  // The first bytes of a document, read before the rest to tell its encoding.
+  static constexpr std::size_t kHeadSize = 1024;
 
   // Error flag values.
   static constexpr int kNoError = 0;
@@ -164,6 +166,31 @@ class CXMLParser {
   // The dotted path of the innermost open element.
   std::string CurrentPath() const;
 
+  // Reads the document's texts as a host holds them: 8-bit characters, those
+  // of ISO-8859-1. The document is read in the encoding it declares or its
+  // byte-order mark tells (UTF-8, UTF-16, ISO-8859-1, US-ASCII, windows-1252;
+  // ISO-8859-1 when it tells none, as the library's own files are written),
+  // and every character above U+00FF, which such a text cannot hold, is read
+  // as "?" and noted (Unheld). Without this (the default) every byte of the
+  // document is one character and a character reference above 255 arrives
+  // UTF-8 encoded. Call before parsing.
+  void ReadAsHostTexts() { hostTexts_ = true; }
+  // A name, attribute value or text that held characters a host text cannot
+  // hold: its line, its element, the attribute (empty for the element's name
+  // or text), the text as read (each such character a "?") and the first such
+  // character's code point.
+  struct UnheldText {
+    int line;
+    std::string element;
+    std::string attribute;
+    std::string text;
+    unsigned code;
+  };
+  // The first kMaxUnheld of them, in document order, and how many in all.
+  static constexpr std::size_t kMaxUnheld = 1000;
+  const std::vector<UnheldText>& Unheld() const { return unheld_; }
+  std::size_t UnheldCount() const { return unheldCount_; }
+
   // Feeds the whole stream to Expat, chunk by chunk straight into Expat's
   // buffer; a stream that can tell its size and holds less than a chunk is fed
   // through a buffer of its own size. Returns 1 when Expat could not provide a
@@ -198,6 +225,15 @@ class CXMLParser {
   void End();
   void Text(const char* text, int length);
   void ReportError(const std::string& message);
+  // Before the first byte is parsed: tells Expat the document's encoding from
+  // its first bytes (host texts only).
+  void ChooseEncoding(std::string_view head);
+  // Appends Expat's UTF-8 text as the parser hands texts over; for host texts
+  // the first character out of reach is kept in code (0: none).
+  void AppendText(std::string& out, const char* text, std::size_t length, unsigned& code) const;
+  void AssignText(std::string& out, const char* text, unsigned& code) const;
+  void NoteUnheld(const std::string& element, const std::string& attribute,
+                  const std::string& text, unsigned code);
   // Sets the handlers registered for the current path.
   void LookUp();
   // Rethrows a handler's exception; records a parse error for a failed status.
@@ -244,6 +280,12 @@ class CXMLParser {
   std::string errorMessage_;
   // An exception thrown by a handler, held while Expat unwinds.
   std::exception_ptr pending_;
+  bool hostTexts_ = false;
+  bool encodingChosen_ = false;
+  // The first character out of reach in the text of the innermost element.
+  unsigned textUnheld_ = 0;
+  std::vector<UnheldText> unheld_;
+  std::size_t unheldCount_ = 0;
 };
 
 }  // namespace Brenn

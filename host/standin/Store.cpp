@@ -518,9 +518,93 @@ int Store::AddLbc(int simKey, const std::string& name, const std::string& keywor
   return key;
 }
 
+namespace {
+
+// The spatial field of an LBC: its "DistributionField" table when the table is
+// keyed by location ("Node ID"; "Element ID", with "Face ID" or "Edge ID" for
+// faces and edges) and names the properties it distributes by its dependent
+// variables. Each location's value of such a property is the property's own
+// value times the field's value there; a location the field does not hold, or
+// holds the unset marker for, keeps the property's own value.
+class LocationField {
+ public:
+  LocationField(const Store& store, const PropertySetData& properties) {
+    for (const auto& property : properties.properties) {
+      if (property->name != "DistributionField" || property->tableKey == 0) continue;
+      const auto table = store.fieldTables.find(property->tableKey);
+      if (table == store.fieldTables.end()) return;
+      Read(store, table->second);
+      return;
+    }
+  }
+
+  // The factor of the property (by name) at the location; 1 where the field
+  // says nothing.
+  double Factor(const std::string& property, int type, int id, int subId) const {
+    const auto column = columns_.find(property);
+    if (column == columns_.end()) return 1.0;
+    // A face or edge field also holds whole elements, under the sub id -1.
+    int sub = 0;
+    if (type_ == 2 || type_ == 3) {
+      if (type == 1)
+        sub = -1;
+      else if (type == type_)
+        sub = subId;
+      else
+        return 1.0;
+    } else if (type != type_) {
+      return 1.0;
+    }
+    const auto row = rows_.find({id, sub});
+    if (row == rows_.end()) return 1.0;
+    const double value = row->second[column->second];
+    return value == -777777.0 ? 1.0 : value;
+  }
+
+ private:
+  void Read(const Store& store, const FieldTableData& table) {
+    std::vector<std::string> keys;
+    for (const int key : table.independent) {
+      const auto variable = store.variables.find(key);
+      keys.push_back(variable == store.variables.end() ? std::string() : variable->second.name);
+    }
+    if (keys == std::vector<std::string>{"Node ID"}) {
+      type_ = 0;
+    } else if (keys == std::vector<std::string>{"Element ID"}) {
+      type_ = 1;
+    } else if (keys == std::vector<std::string>{"Element ID", "Face ID"}) {
+      type_ = 2;
+    } else if (keys == std::vector<std::string>{"Element ID", "Edge ID"}) {
+      type_ = 3;
+    } else {
+      return;
+    }
+    for (std::size_t i = 0; i < table.dependent.size(); ++i) {
+      const auto variable = store.variables.find(table.dependent[i]);
+      if (variable != store.variables.end()) columns_.emplace(variable->second.name, i);
+    }
+    const std::size_t width = static_cast<std::size_t>(table.Width());
+    const std::size_t independents = table.independent.size();
+    for (std::size_t at = 0; width > 0 && at + width <= table.values.size(); at += width) {
+      const int id = static_cast<int>(table.values[at]);
+      const int sub = independents > 1 ? static_cast<int>(table.values[at + 1]) : 0;
+      rows_.emplace(std::make_pair(id, sub),
+                    std::vector<double>(table.values.begin() + static_cast<long>(at + independents),
+                                        table.values.begin() + static_cast<long>(at + width)));
+    }
+  }
+
+  int type_ = -1;
+  std::map<std::string, std::size_t> columns_;
+  std::map<std::pair<int, int>, std::vector<double>> rows_;
+};
+
+}  // namespace
+
 void Store::ComputeLbcDistribution(int lbcKey) {
   LbcData& lbc = lbcs.at(lbcKey);
   if (!lbc.computesDistribution) return;
+  const LocationField field(*this, *FindPropertySet(lbcKey));
   LbcDistributionData distribution;
   distribution.present = true;
   std::vector<double> values;
@@ -546,6 +630,10 @@ void Store::ComputeLbcDistribution(int lbcKey) {
       location.id = members.ids[i];
       location.subId = i < members.second.size() ? members.second[i] : 0;
       location.values = values;
+      for (std::size_t p = 0; p < values.size(); ++p)
+        if (values[p] != -777777.0)
+          location.values[p] *= field.Factor(distribution.propertyNames[p], location.type,
+                                             location.id, location.subId);
       location.tableKeys = tables;
       location.targetSetIndex = static_cast<int>(set) + 1;
       distribution.locations.push_back(std::move(location));

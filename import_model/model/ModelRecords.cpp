@@ -42,6 +42,7 @@ struct TableRecord::Body {
   std::vector<int> dependentQuantities;
   std::vector<std::vector<double>> independentValues;
   std::vector<std::vector<double>> dependentValues;
+  std::vector<std::string> variableNames;
 };
 BRENN_RECORD_VALUE_DEFINITIONS(TableRecord)
 TableRecord::TableRecord(int id, const std::string& name) {
@@ -72,6 +73,13 @@ const std::vector<std::vector<double>>& TableRecord::IndependentValues() const {
 }
 const std::vector<std::vector<double>>& TableRecord::DependentValues() const {
   return pimpl_->dependentValues;
+}
+
+void TableRecord::SetVariableNames(const std::vector<std::string>& names) {
+  pimpl_->variableNames = names;
+}
+const std::vector<std::string>& TableRecord::VariableNames() const {
+  return pimpl_->variableNames;
 }
 
 int TableRecord::QuantityOfUnitKind(int unitKind) {

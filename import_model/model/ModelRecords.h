@@ -81,6 +81,11 @@ class TableRecord {
   const std::vector<int>& DependentQuantities() const;
   const std::vector<std::vector<double>>& IndependentValues() const;
   const std::vector<std::vector<double>>& DependentValues() const;
+  // The names of the variables, in the order of their quantities: independent
+  // ones, then dependent ones. Without them (the default) the variables are
+  // named by the table's id and their place.
+  void SetVariableNames(const std::vector<std::string>& names);
+  const std::vector<std::string>& VariableNames() const;
 
   // The quantity code of a dependent variable from the unit kind of its property;
   // kNoQuantity for a unit kind without one.

@@ -53,8 +53,13 @@ int SendFields(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
   int variableNumber = 1;
   for (const TableRecord& table : model.tables) {
     const int flag = table.GetFlag();
+    // The table's own names where it gives them; the running number goes on
+    // either way, so that tables without names keep theirs.
+    const std::vector<std::string>& names = table.VariableNames();
+    std::size_t place = 0;
     auto nextName = [&] {
-      return Brenn::FormatString("Var%d_%d", table.GetId(), variableNumber++);
+      const std::string numbered = Brenn::FormatString("Var%d_%d", table.GetId(), variableNumber++);
+      return place < names.size() ? names[place++] : numbered;
     };
     Table::Variables independent, dependent;
     for (int code : table.IndependentQuantities())

@@ -9,6 +9,10 @@
 namespace BrennVorn {
 namespace xmlimport {
 
+const char* const kDateParts[7] = {"Year",   "Month",  "Day",        "Hour",
+                                   "Minute", "Second", "MilliSecond"};
+const char* const kDatePartDefaults[7] = {"1900", "1", "1", "0", "0", "0", "0"};
+
 int AsInt(const std::string& text) {
   const long value = std::strtol(text.c_str(), nullptr, 10);
   if (value > INT_MAX) return INT_MAX;

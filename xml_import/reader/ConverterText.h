@@ -63,6 +63,11 @@ bool AxesKey(const double* axes, std::array<double, 6>& key);
 // The value of the attribute of the element, or nullptr when absent.
 const std::string* FindAttribute(const Brenn::CXMLParent& element, const char* name);
 
+// The parts of a date-time value in the order the file writes them, and the
+// value of each part a property leaves out.
+extern const char* const kDateParts[7];
+extern const char* const kDatePartDefaults[7];
+
 // Logs that the value of the property is not of the type its reader expects.
 void ReportTypeMismatch(const std::string& name, const char* typeName);
 

@@ -27,6 +27,7 @@ struct XMLConverter::ObjectHandlers {
     Running()->OnObject(data, Category);
   }
   static void Selection(const CXMLData& data) { Running()->OnSelection(data); }
+  static void SelectionData(const CXMLData& data) { Running()->OnSelectionData(data); }
   static void Description(const CXMLData& data) {
     Running()->AddPendingValue(kDescription, data.Text());
   }
@@ -41,6 +42,8 @@ void XMLConverter::RegisterObjectHandlers() {
     RegisterPropertyHandlers(path + ".Property");
     parser.AddEndHandler(path + ".Selection", &ObjectHandlers::Selection);
     RegisterSelectionHandlers(path + ".Selection");
+    parser.AddEndHandler(path + ".SelectionData", &ObjectHandlers::SelectionData);
+    RegisterSelectionHandlers(path + ".SelectionData");
   };
   static const Brenn::XMLEndHandler kEnds[] = {
       &ObjectHandlers::End<kLoad>, &ObjectHandlers::End<kConstraint>,
@@ -169,6 +172,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
     if (kind->keyword) object.SetNeutralName(kind->keyword);
     for (const Step& step : kind->steps) RunObjectStep(object, step);
   }
+  ApplySpatialData(object, object.GetNeutralName());
 
   ApplySelections(spec.modeling ? nullptr : &object);
   EntitySet& set = model_->*(kind && kind->set ? kind->set : spec.set);

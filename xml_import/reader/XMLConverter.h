@@ -142,7 +142,10 @@ class XMLConverter : public Brenn::CXMLFile {
   void AddSelection(int step);
   // Appends every collected selection to object (when given), then drops them.
   void ApplySelections(HostEntity* object);
-  void ClearSelections() { selections_.clear(); }
+  void ClearSelections() {
+    selections_.clear();
+    spatialData_.clear();
+  }
   const std::vector<Brenn::CJEXSelection>& Selections() const { return selections_; }
   // A new region of the model holding the selection; its id, or -1 when the model
   // has no region id left (logged).
@@ -207,6 +210,9 @@ class XMLConverter : public Brenn::CXMLFile {
   // The parser's unread handler: counts with the running converter.
   static void CountUnread(const std::string& path, std::size_t count, bool content);
   void ReportUnhandled();
+  // Names each name, attribute value or text whose characters the host's texts
+  // cannot all hold (each such character was read as "?"), with the line.
+  void ReportUnheldTexts(const std::string& file);
   // Whether the element at path sits directly in an element that a handler reads.
   bool InsideReadElement(const std::string& path) const;
   struct Unread {
@@ -239,6 +245,14 @@ class XMLConverter : public Brenn::CXMLFile {
   void TrimNodes();
   void OnThicknessTable(const Brenn::CXMLData& data);
   void OnSelection(const Brenn::CXMLData& data);
+  // A "SelectionData": the locations of the object's target sets, each with its
+  // value of the distributed property, kept until the object is built.
+  void OnSelectionData(const Brenn::CXMLData& data);
+  // Gives the object built under the host keyword the values of its
+  // "SelectionData" elements: a spatial distribution of the property they
+  // belong to, held by a table keyed by location. Each one that cannot be held
+  // is named and counted.
+  void ApplySpatialData(HostEntity& object, const std::string& keyword);
   void OnPrimitive(const Brenn::CXMLData& data);
   using RecordBuilder = void (XMLConverter::*)(int, const std::string&, const std::string&);
   void OnRecord(const Brenn::CXMLData& data, RecordBuilder builder);
@@ -405,6 +419,20 @@ class XMLConverter : public Brenn::CXMLFile {
   std::set<std::string> consulted_;
   std::multimap<std::string, PendingProperty> subValues_;
   std::vector<Brenn::CJEXSelection> selections_;
+  // One location of a "SelectionData": its kind (0 node, 1 element, 2 face, 3
+  // edge), id, face or edge number (from 0; 0 for nodes and elements) and value.
+  struct SpatialValue {
+    int kind;
+    int id;
+    int sub;
+    double value;
+  };
+  struct SpatialData {
+    int step;
+    int line;
+    std::vector<SpatialValue> values;
+  };
+  std::vector<SpatialData> spatialData_;
   std::unique_ptr<SolutionRecord> solution_;
   // The document's solution was refused (its parameters go with it, unnamed).
   bool solutionRefused_ = false;

@@ -1,0 +1,601 @@
+// The values of a solution file's properties: pending values collected from
+// the elements, their store as typed host properties, and their tables.
+#include "xml_import/reader/XMLConverter.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "foundation/core/FormatString.h"
+#include "foundation/units/UnitSelector.h"
+#include "xml_import/reader/ConverterText.h"
+
+namespace BrennVorn {
+
+using Brenn::CXMLData;
+using xmlimport::AsDouble;
+using xmlimport::AsInt;
+using xmlimport::FindAttribute;
+using xmlimport::kDatePartDefaults;
+using xmlimport::kDateParts;
+using xmlimport::NumberScanner;
+using xmlimport::ReportTypeMismatch;
+
+namespace {
+
+struct TypeName {
+  int code;
+  const char* name;
+};
+
+// Names of the value types in the mismatch message.
+const char* CodeTypeName(int code) {
+  static const TypeName kNames[] = {
+      {XMLConverter::kInteger, "integer"},
+      {XMLConverter::kMaterialId, "material_id"},
+      {XMLConverter::kIntArray, "int array"},
+      {XMLConverter::kBool, "bool"},
+      {XMLConverter::kDouble, "double"},
+      {XMLConverter::kDoubleArray, "double array"},
+      {XMLConverter::kString, "string"},
+      {XMLConverter::kVector, "vector"},
+      {XMLConverter::kAxis, "axis"},
+      {XMLConverter::kPoint, "point"},
+      {XMLConverter::kOrthoField, "field"},
+      {XMLConverter::kField, "field"},
+      {XMLConverter::kTable, "table"},
+      {XMLConverter::kElementSetId, "element_set_id"},
+      {XMLConverter::kDateTime, "date time"},
+      {20, "date time"},
+      {21, "date time"},
+      {XMLConverter::kModelingObjectId, "modeling_object_id"},
+  };
+  for (const TypeName& entry : kNames)
+    if (entry.code == code) return entry.name;
+  return "";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Pending properties
+
+void XMLConverter::AddSubValue(const std::string& name, const std::string& value) {
+  subValues_.emplace(name, PendingProperty(value, PendingProperty::kConstant))->second.line =
+      Parser().CurrentLine();
+}
+
+void XMLConverter::AddPendingValue(const std::string& name, const std::string& value) {
+  FilePending(name, PendingProperty(value, PendingProperty::kConstant));
+}
+
+void XMLConverter::OnProperty(const CXMLData& data) {
+  const Brenn::CXMLParent& element = data.Current();
+  const std::string* name = FindAttribute(element, "name");
+  if (!name) {
+    subValues_.clear();
+    return;
+  }
+  if (valueSplit_ || !CheckPropertyShape(element, *name)) {
+    valueSplit_ = false;
+    subValues_.clear();
+    return;
+  }
+  const std::string* type = FindAttribute(element, "type");
+  if (!type || *type == "Constant") {
+    AddConstantProperty(*name);
+  } else if (*type == "arraySSMO" || *type == "arrayFloat") {
+    AddArrayProperty(*name);
+  } else if (*type == "XYTable" || *type == "XXYTable") {
+    std::vector<std::string> axes;
+    if (const std::string* x = FindAttribute(element, "x")) {
+      axes.push_back(*x);
+    } else {
+      for (const char* axis : {"x1", "x2"})
+        if (const std::string* value = FindAttribute(element, axis)) axes.push_back(*value);
+    }
+    AddTableProperty(*name, axes);
+  } else {
+    AddConstantProperty(*name);
+  }
+}
+
+const PendingProperty* XMLConverter::FindPending(const std::string& name) {
+  const auto found = pending_.find(name);
+  if (found == pending_.end()) return nullptr;
+  consulted_.insert(name);
+  return &found->second;
+}
+
+void XMLConverter::DropUnreadProperties() {
+  const std::string owner = currentObject_.empty() ? std::string() : " of " + currentObject_;
+  for (const auto& [name, entry] : pending_) {
+    if (consulted_.count(name) != 0) continue;
+    LeaveOut("property", FormatHostMessage("Warning: line %d: property \"%s\"%s is not a "
+                                           "property this reader knows; not imported\n",
+                                           entry.line, name.c_str(), owner.c_str()));
+  }
+  ClearPendingProperties();
+}
+
+void XMLConverter::AddConstantProperty(const std::string& name) {
+  if (subValues_.empty()) {
+    // A property without a value is filed with an empty one: its reader names
+    // it where it needs a number, rather than it vanishing here.
+    AddPendingValue(name, std::string());
+  } else if (subValues_.size() == 1 && subValues_.begin()->first == "Value") {
+    AddPendingValue(name, subValues_.begin()->second.text);
+  } else if (subValues_.count("Year") != 0 || subValues_.count("Hour") != 0) {
+    std::string date;
+    for (std::size_t i = 0; i < std::size(kDateParts); ++i) {
+      const auto part = subValues_.find(kDateParts[i]);
+      if (i != 0) date += ' ';
+      date += part == subValues_.end() ? kDatePartDefaults[i] : part->second.text;
+    }
+    AddPendingValue(name, date);
+  }
+  subValues_.clear();
+}
+
+void XMLConverter::AddArrayProperty(const std::string& name) {
+  if (!subValues_.empty()) {
+    std::string text;
+    const auto values = subValues_.equal_range("Value");
+    for (auto it = values.first; it != values.second; ++it) text += it->second.text + ' ';
+    FilePending(name, PendingProperty(text, PendingProperty::kArray));
+  }
+  subValues_.clear();
+}
+
+std::string XMLConverter::TableOwner() const {
+  const std::vector<Brenn::CXMLParent>& stack = Parser().Data().Stack();
+  if (stack.empty()) return std::string();
+  // The element around a "Property", or the table element itself.
+  const Brenn::CXMLParent& owner =
+      stack.size() >= 2 && stack.back().Name() == "Property" ? stack[stack.size() - 2] : stack.back();
+  const std::string* uid = FindAttribute(owner, "uid");
+  const std::string* uname = FindAttribute(owner, "uname");
+  std::string text = owner.Name();
+  if (uid) text += " " + xmlimport::Excerpt(*uid);
+  if (uname) text += " \"" + xmlimport::Excerpt(*uname) + "\"";
+  return text + ", ";
+}
+
+void XMLConverter::AddTableProperty(const std::string& name,
+                                    const std::vector<std::string>& axisNames) {
+  std::vector<std::vector<double>> rows;
+  const auto entries = subValues_.equal_range("_");
+  for (auto it = entries.first; it != entries.second; ++it) {
+    std::vector<double>& row = rows.emplace_back();
+    for (const std::string& piece : xmlimport::SplitAtBlanks(it->second.text)) {
+      if (xmlimport::IsWholeNumber(piece, false)) {
+        row.push_back(AsDouble(piece));
+        continue;
+      }
+      // A row with a text that is no number is left out, not read as the
+      // numbers its texts start with.
+      LeaveOut("table row", FormatHostMessage("Error: %sline %d: a row of property \"%s\" holds "
+                                              "\"%s\", which is no number; the row \"%s\" is not "
+                                              "imported\n",
+                                              TableOwner().c_str(), Parser().CurrentLine(),
+                                              name.c_str(), xmlimport::Excerpt(piece).c_str(),
+                                              xmlimport::Excerpt(it->second.text).c_str()));
+      rows.pop_back();
+      break;
+    }
+  }
+  subValues_.clear();
+  FilePending(name, PendingProperty(axisNames, std::move(rows)));
+}
+
+// ---------------------------------------------------------------------------
+// Typed store
+
+void XMLConverter::SetTypedProperty(PropertyBag& bag, const std::string& name, int code,
+                                    const PendingProperty& entry, int unitKind, int tableFlag) {
+  StoreTyped(bag, name, code, entry, unitKind, tableFlag);
+  pending_.erase(name);
+}
+
+void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int code,
+                              const PendingProperty& entry, int unitKind, int tableFlag) {
+  const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
+  const bool constant = entry.kind == PendingProperty::kConstant;
+  const auto requireConstant = [&]() {
+    if (!constant) ReportTypeMismatch(name, CodeTypeName(code));
+    return constant;
+  };
+  const auto scan = [&](std::size_t count, const char* message) {
+    std::vector<double> values;
+    if (!NumberScanner(entry.text).Doubles(values, count)) {
+      BRENN_XML_LOG(message, name.c_str());
+      return std::vector<double>();
+    }
+    if (!FiniteValues(name, entry.text, values, entry.line)) return std::vector<double>();
+    return values;
+  };
+
+  // A value whose text is no number is left out (named and counted), not read as
+  // the number its text starts with.
+  switch (code) {
+    case kInteger:
+    case kMaterialId:
+    case kElementSetId:
+    case kModelingObjectId:
+    case kBool:
+    case kDouble:
+    case kField:
+    case kOrthoField:
+      if (constant && !CheckNumbers(name, entry, code != kDouble && code != kField &&
+                                                     code != kOrthoField))
+        return;
+      break;
+    case kIntArray:
+    case kDoubleArray:
+      if (entry.kind == PendingProperty::kArray && !CheckNumbers(name, entry, code == kIntArray))
+        return;
+      break;
+    default:
+      break;
+  }
+
+  switch (code) {
+    case kInteger:
+      if (requireConstant()) bag.SetInt(name, AsInt(entry.text));
+      break;
+    case kMaterialId:
+      if (requireConstant()) bag.SetReference(name, AsInt(entry.text), PropertyBag::kMaterialRef);
+      break;
+    case kElementSetId:
+      if (requireConstant()) bag.SetReference(name, AsInt(entry.text), PropertyBag::kElementSetRef);
+      break;
+    case kModelingObjectId:
+      if (requireConstant()) {
+        const int id = AsInt(entry.text);
+        bag.SetReference(name, id, PropertyBag::kModelingObjectRef);
+        // 0 and below name no object.
+        if (id > 0)
+          modelingObjectRefs_.push_back(
+              {"\"" + name + "\"" + (currentObject_.empty() ? "" : " of " + currentObject_),
+               entry.line, id});
+      }
+      break;
+    case kBool:
+      if (requireConstant()) bag.SetBool(name, AsInt(entry.text) == 1);
+      break;
+    case kDouble:
+      if (requireConstant()) bag.SetDouble(name, AsDouble(entry.text) / divisor);
+      break;
+    case kString:
+      if (requireConstant()) bag.SetString(name, entry.text);
+      break;
+    case kIntArray:
+    case kDoubleArray: {
+      if (entry.kind != PendingProperty::kArray) {
+        ReportTypeMismatch(name, CodeTypeName(code));
+        break;
+      }
+      const std::vector<std::string> pieces = xmlimport::SplitAtBlanks(entry.text);
+      if (code == kIntArray) {
+        std::vector<int> values;
+        for (const std::string& piece : pieces) values.push_back(AsInt(piece));
+        bag.SetIntArray(name, values, 0);
+      } else {
+        std::vector<double> values;
+        for (const std::string& piece : pieces) values.push_back(AsDouble(piece) / divisor);
+        bag.SetDoubleArray(name, values, PropertyBag::kPlainArray);
+      }
+      break;
+    }
+    case kVector:
+    case kPoint:
+      if (requireConstant()) {
+        const std::vector<double> values = scan(3, "Error getting vector for prop %s\n");
+        if (!values.empty())
+          bag.SetDoubleArray(name, values,
+                             code == kVector ? PropertyBag::kVector : PropertyBag::kPoint);
+      }
+      break;
+    case kAxis:
+      if (requireConstant()) {
+        const std::vector<double> values = scan(6, "Error getting axis for prop %s\n");
+        if (!values.empty()) bag.SetDoubleArray(name, values, PropertyBag::kAxis);
+      }
+      break;
+    case kDateTime:
+    case 20:
+    case 21:
+      if (requireConstant()) {
+        std::vector<int> parts(7);
+        NumberScanner scanner(entry.text);
+        bool complete = true;
+        for (int& part : parts) complete = complete && scanner.Int(part);
+        if (complete)
+          bag.SetDateTime(name, parts);
+        else
+          BRENN_XML_LOG("Error getting date time for prop %s\n", name.c_str());
+      }
+      break;
+    case kMultiString:
+      // The lines as one text, a line feed between two; the host takes them apart.
+      if (requireConstant()) bag.SetString(name, entry.text);
+      break;
+    case kSection:
+      BRENN_XML_LOG("Error: type section not yet implemented, prop= %s\n", name.c_str());
+      break;
+    case kPpt:
+      BRENN_XML_LOG("Error: type ppt not yet implemented, prop= %s\n", name.c_str());
+      break;
+    case kOrthoField:
+    case kField:
+      if (entry.kind == PendingProperty::kConstant) {
+        bag.SetDouble(name, AsDouble(entry.text) / divisor);
+      } else if (entry.kind == PendingProperty::kTable) {
+        const int id = CreatePropertyTable(name, code, entry, unitKind, tableFlag);
+        if (id > 0) bag.SetReference(name, id, PropertyBag::kTableRef);
+      } else {
+        ReportTypeMismatch(name, CodeTypeName(code));
+      }
+      break;
+    case kTable:
+      if (entry.kind != PendingProperty::kConstant) {
+        const int id = CreatePropertyTable(name, code, entry, unitKind, tableFlag);
+        if (id > 0) bag.SetReference(name, id, PropertyBag::kTableRef);
+      }
+      break;
+    default:
+      BRENN_XML_LOG("Error: Undefined type for prop %s", name.c_str());
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+int XMLConverter::GetAxisUnitKind(const std::string& axisName) {
+  static const TypeName kAxes[] = {
+      {46, "Angle"},
+      {16, "Time"},
+      {2, "Temperature"},
+      {29, "Length"},
+      {40, "Temperature Difference"},
+      {13, "Velocity"},
+      {15, "Volume Flow Rate"},
+      {8, "Mass Flow Rate"},
+  };
+  for (const TypeName& axis : kAxes)
+    if (axisName == axis.name) return axis.code;
+  return TableRecord::kNoQuantity;
+}
+
+int XMLConverter::NextTableId() const {
+  if (model_->tables.empty()) return 1;
+  const int last = model_->tables.rbegin()->GetId();
+  return last == INT_MAX ? -1 : last + 1;
+}
+
+namespace {
+
+// Row layouts of the tables that carry vectors of an orbit over time: one time
+// column, then dependents of fixed quantities.
+struct FixedLayout {
+  const char* names[2];
+  std::vector<int> dependents;
+  // Dependents taken from a row: all values after the first (0), or exactly this many.
+  std::size_t exactDependents;
+  // Whether the angle columns are written in degrees (the orbit's writer turns the
+  // host's radians into degrees; the solar heating's writes its numbers as held).
+  bool degrees = false;
+};
+
+// The quantity of a table's values: that of the property's unit kind, or, for
+// the intensities by wavelength, which no unit kind names, the length the host
+// holds them in.
+int DependentQuantity(const std::string& name, int unitKind) {
+  constexpr int kLengthQuantity = 29;
+  if (name == "Intensity versus Wavelength") return kLengthQuantity;
+  return TableRecord::QuantityOfUnitKind(unitKind);
+}
+
+const FixedLayout* FindFixedLayout(const std::string& name) {
+  static const FixedLayout kLayouts[] = {
+      {{"Earth Solar Planet Vectors Spherical Field", "Other Solar Planet Vectors Spherical Field"},
+       {46, 46, 46, 46},
+       0},
+      {{"Earth Sun Planet Vectors Spherical", "Other Sun Planet Vectors Spherical"},
+       {46, 46, 46, 46, 29},
+       5,
+       true},
+      {{"Earth Solar Planet Vectors Cartesian Field", "Other Solar Planet Vectors Cartesian Field"},
+       std::vector<int>(6, 29),
+       0},
+      {{"Earth Sun Planet Vectors Cartesian", "Other Sun Planet Vectors Cartesian"},
+       std::vector<int>(7, 29),
+       0},
+  };
+  for (const FixedLayout& layout : kLayouts)
+    if (name == layout.names[0] || name == layout.names[1]) return &layout;
+  return nullptr;
+}
+
+}  // namespace
+
+int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
+                                      const PendingProperty& entry, int unitKind, int tableFlag) {
+  const int id = NextTableId();
+  if (id < 0) {
+    BRENN_XML_LOG("Error, no table id left for property %s\n", name.c_str());
+    return -1;
+  }
+  TableRecord table(id, Brenn::FormatString("Table%d", id));
+  table.SetFlag(tableFlag);
+  const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
+  const int dependentQuantity = DependentQuantity(name, unitKind);
+
+  // A row that does not fit the table is named, counted and left out.
+  const auto leaveOutRow = [&](const std::vector<double>& row) {
+    LeaveOut("table row",
+             FormatHostMessage("Warning: line %d: a row of %d numbers of table %s left out\n",
+                               entry.line, static_cast<int>(row.size()), name.c_str()));
+  };
+  // Rows without a value after their independents, or too short for the
+  // layout, are left out. Converted: angle axes to radians, dependents by the
+  // unit kind.
+  const auto addRows = [&](std::size_t independents, std::size_t exactDependents,
+                           bool converted) {
+    const std::size_t minimum = independents + std::max<std::size_t>(exactDependents, 1);
+    for (const std::vector<double>& row : entry.rows) {
+      if (row.size() < minimum) {
+        leaveOutRow(row);
+        continue;
+      }
+      std::vector<double> in(row.begin(), row.begin() + static_cast<long>(independents));
+      const auto dependentEnd =
+          exactDependents == 0 ? row.end() : row.begin() + static_cast<long>(minimum);
+      std::vector<double> out(row.begin() + static_cast<long>(independents), dependentEnd);
+      if (converted) {
+        for (std::size_t j = 0; j < independents && j < entry.axisNames.size(); ++j)
+          if (entry.axisNames[j] == "Angle") in[j] /= Brenn::UnitSelector::Get().Factor(7);
+        for (double& value : out) value /= divisor;
+      }
+      table.AddIndependentValues(in);
+      table.AddDependentValues(out);
+    }
+  };
+
+  if (const FixedLayout* layout = FindFixedLayout(name)) {
+    // A row the layout does not fit would leave a table the host refuses, and
+    // with it the whole import: such rows are left out, and a table none of
+    // whose rows fit keeps the value columns of its first row.
+    std::size_t width = 1 + layout->dependents.size();
+    bool exactWidth = layout->exactDependents == 0;
+    const auto fits = [&](const std::vector<double>& row) {
+      return exactWidth ? row.size() == width : row.size() >= width;
+    };
+    table.AddIndependentQuantity(16);
+    bool inLayout = false;
+    if (entry.rows.empty() || std::any_of(entry.rows.begin(), entry.rows.end(), fits)) {
+      for (int quantity : layout->dependents) table.AddDependentQuantity(quantity);
+      inLayout = true;
+    } else {
+      const std::size_t expected = width - 1;
+      width = std::max<std::size_t>(entry.rows.empty() ? 2 : entry.rows.front().size(), 2);
+      exactWidth = true;
+      for (std::size_t i = 1; i < width; ++i) table.AddDependentQuantity(dependentQuantity);
+      BRENN_XML_LOG("Warning: line %d: table %s has %d value columns, not %d; read as written\n",
+                    entry.line, name.c_str(), static_cast<int>(width - 1),
+                    static_cast<int>(expected));
+    }
+    for (const std::vector<double>& row : entry.rows) {
+      if (!fits(row)) {
+        leaveOutRow(row);
+        continue;
+      }
+      std::vector<double> values(row.begin() + 1, row.begin() + static_cast<long>(width));
+      constexpr int kAngleQuantity = 46;
+      for (std::size_t i = 0; inLayout && layout->degrees && i < values.size(); ++i)
+        if (layout->dependents[i] == kAngleQuantity)
+          values[i] /= Brenn::UnitSelector::Get().Factor(7);
+      table.AddIndependentValues({row[0]});
+      table.AddDependentValues(values);
+    }
+  } else if (name == "OverrideThermalConductivityOrtho") {
+    table.AddIndependentQuantity(entry.axisNames.empty() ? TableRecord::kNoQuantity
+                                                         : GetAxisUnitKind(entry.axisNames[0]));
+    for (int i = 0; i < 3; ++i) table.AddDependentQuantity(dependentQuantity);
+    // The three conductivities are one quantity with the constant form: converted
+    // alike.
+    addRows(1, 3, true);
+  } else {
+    for (const std::string& axis : entry.axisNames)
+      table.AddIndependentQuantity(GetAxisUnitKind(axis));
+    table.AddDependentQuantity(dependentQuantity);
+    addRows(entry.axisNames.size(), 0, true);
+  }
+  model_->tables.insert(std::move(table));
+  return id;
+}
+
+void XMLConverter::OnThicknessTable(const CXMLData& data) {
+  const Brenn::CXMLParent& element = data.Current();
+  const std::string* uid = FindAttribute(element, "uid");
+  const std::string* type = FindAttribute(element, "type");
+  if (!uid || !type || (*type != "XYTable" && *type != "XXYTable" && *type != "XXXYTable")) {
+    subValues_.clear();
+    return;
+  }
+  std::vector<std::string> axes;
+  if (const std::string* x = FindAttribute(element, "x")) {
+    axes.push_back(*x);
+  } else {
+    for (const char* axis : {"x1", "x2", "x3"})
+      if (const std::string* value = FindAttribute(element, axis)) axes.push_back(*value);
+  }
+  // A pending property of the same name filed earlier would win over these rows.
+  pending_.erase("thickness field");
+  AddTableProperty("thickness field", axes);
+  CreateThicknessTable(AsInt(*uid));
+}
+
+void XMLConverter::CreateThicknessTable(int uid) {
+  const auto entry = pending_.find("thickness field");
+  if (entry != pending_.end()) BuildThicknessTable(uid, entry->second);
+}
+
+void XMLConverter::BuildThicknessTable(int uid, const PendingProperty& entry) {
+  int id = uid;
+  const auto mapped = thicknessTableIds_.find(uid);
+  if (mapped != thicknessTableIds_.end()) {
+    id = mapped->second;
+    model_->tables.erase(TableRecord(id));
+  } else {
+    thicknessTableIds_[uid] = uid;
+  }
+  TableRecord table(id, Brenn::FormatString("Table%d", id));
+  table.SetFlag(0);
+  const std::size_t axes = entry.axisNames.size();
+  for (std::size_t i = 0; i < axes; ++i) table.AddIndependentQuantity(29);
+  table.AddDependentQuantity(29);
+  for (const std::vector<double>& row : entry.rows) {
+    if (row.size() < std::max<std::size_t>(axes, 1)) continue;
+    table.AddIndependentValues(
+        std::vector<double>(row.begin(), row.begin() + static_cast<long>(axes)));
+    table.AddDependentValues(std::vector<double>(row.begin() + static_cast<long>(axes), row.end()));
+  }
+  model_->tables.insert(std::move(table));
+  pending_.erase("thickness field");
+}
+
+bool XMLConverter::CheckNumbers(const std::string& name, const PendingProperty& entry,
+                                bool integers) {
+  bool numbers = true;
+  const bool empty = entry.kind != PendingProperty::kArray &&
+                     entry.text.find_first_not_of(" \t\r\n") == std::string::npos;
+  if (entry.kind == PendingProperty::kArray) {
+    for (const std::string& piece : xmlimport::SplitAtBlanks(entry.text))
+      numbers = numbers && xmlimport::IsWholeNumber(piece, integers);
+  } else {
+    numbers = !empty && xmlimport::IsWholeNumber(entry.text, integers);
+  }
+  if (numbers) return true;
+  const std::string where = currentObject_.empty() ? std::string() : currentObject_ + ", ";
+  if (empty) {
+    LeaveOut("property value",
+             FormatHostMessage("Error: %sline %d: property \"%s\" has no value; it is not "
+                               "imported\n",
+                               where.c_str(), entry.line, name.c_str()));
+    return false;
+  }
+  LeaveOut("property value",
+           FormatHostMessage("Error: %sline %d: property \"%s\" is not %s: \"%s\"; the value is "
+                             "not imported\n",
+                             where.c_str(), entry.line, name.c_str(),
+                             entry.kind == PendingProperty::kArray
+                                 ? (integers ? "a list of integers" : "a list of numbers")
+                                 : (integers ? "an integer" : "a number"),
+                             xmlimport::Excerpt(entry.text).c_str()));
+  return false;
+}
+
+}  // namespace BrennVorn

@@ -1,0 +1,287 @@
+// The values per location of a spatially distributed object ("SelectionData"):
+// read with the object, then held by a table keyed by location that the object
+// references as its distribution field.
+#include <climits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/core/FormatString.h"
+#include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/XMLConverter.h"
+
+namespace BrennVorn {
+
+using Brenn::CXMLData;
+using xmlimport::FindAttribute;
+
+namespace {
+
+// The host's distribution type of a spatial distribution.
+constexpr int kSpatialDistribution = 18;
+// A location a distributed property has no value at.
+constexpr double kNoValue = -777777.0;
+
+// Which property of an object its "SelectionData" distributes, by the object's
+// host keyword: a fixed one, or the one an integer option names (its value is
+// the place in the list; null: none).
+struct SpatialRule {
+  const char* keyword;
+  const char* property;
+  const char* option;
+  std::vector<const char*> byOption;
+};
+
+const std::vector<SpatialRule>& SpatialRules() {
+  static const std::vector<const char*> kFlowValues = {"Velocity", "Mass Flow", "Volume Flow",
+                                                       "Pressure Rise", "Fan Curve"};
+  static const std::vector<SpatialRule> kRules = {
+      {"Heat Load", "Heat Load", nullptr, {}},
+      {"Heat Flux", "Heat Flux", nullptr, {}},
+      {"Heat Generation", "Heat Generation", nullptr, {}},
+      {"Override Thermal Conductivity", "Thermal Conductivity", nullptr, {}},
+      {"Override Thermal Specific Heat", "Specific Heat", nullptr, {}},
+      {"Override Thermal Electrical Resistivity", "Electrical Resistivity", nullptr, {}},
+      {"Override Thermal Emissivity", "Emissivity", nullptr, {}},
+      {"Override Thermal Solar Absorptivity", "Solar Absorptivity", nullptr, {}},
+      {"Contact Thermal Coupling",
+       nullptr,
+       "Type",
+       {"Total Conductance", "Total Resistance", "Heat Transfer Coefficient",
+        "Conductance per Length", "Conductive Proportional to Distance"}},
+      {"1 Way", nullptr, "Type", {"Total Conductance", "Heat Transfer Coefficient"}},
+      {"Surface Interface",
+       nullptr,
+       "Type",
+       {"Total Conductance", "Total Resistance", "Heat Transfer Coefficient"}},
+      {"Edge Interface",
+       nullptr,
+       "Type",
+       {"Total Conductance", "Total Resistance", "Conductance per Length"}},
+      {"All Elements Radiative Heating",
+       nullptr,
+       "Heat Load Type",
+       {"Power Value", "Power per Element Value", "Flux Value"}},
+      {"Selected Elements Radiative Heating",
+       nullptr,
+       "Heat Load Type",
+       {"Power Value", "Power per Element Value", "Flux Value"}},
+      {"Inlet", nullptr, "Mode", kFlowValues},
+      {"Outlet", nullptr, "Mode", kFlowValues},
+      {"Internal Fan", nullptr, "Mode", {"Velocity", "Mass Flow", "Volume Flow", "Fan Curve"}},
+      {"Recirculation Loop",
+       nullptr,
+       "Mode",
+       {"Return Velocity", "Mass Flow", "Return Volume Flow", "Fan Curve"}},
+      {"Opening", nullptr, "Pressure", {nullptr, "Pressure Value"}},
+  };
+  return kRules;
+}
+
+// A convection's two fields, each of its own step, with the option (and its
+// host value) that the field is written under. The file gives neither the
+// fields' own values nor the host's option values apart from the others: the
+// field's presence tells the option, and its values are its own, each over a
+// field value of 1.
+struct ConvectionField {
+  int step;
+  const char* field;
+  const char* option;
+  int value;
+};
+const ConvectionField kConvectionFields[] = {
+    {1, "Convection Distribution Field", "Specify", 1},
+    {2, "Temperature Distribution Field", "Environment Temperature Type", 3},
+};
+
+const char* const kItemWords[] = {"node", "element", "face", "edge"};
+
+}  // namespace
+
+void XMLConverter::OnSelectionData(const CXMLData& data) {
+  const std::string* stepText = FindAttribute(data.Current(), "step");
+  SpatialData read{stepText ? xmlimport::AsInt(*stepText) : 1, Parser().CurrentLine(), {}};
+  const std::string owner = currentObject_.empty() ? OuterOwner() : currentObject_ + ", ";
+  for (const auto& [name, value] : subValues_) {
+    const int kind = name == "no" ? 0 : name == "el" ? 1 : name == "fa" ? 2 : name == "ed" ? 3 : -1;
+    if (kind < 0) continue;
+    // An id and a value; faces and edges have their number between them.
+    const std::size_t numbers = kind >= 2 ? 3 : 2;
+    const std::vector<std::string> pieces = xmlimport::SplitAtBlanks(value.text);
+    bool whole = pieces.size() == numbers;
+    for (std::size_t i = 0; whole && i < numbers; ++i)
+      whole = xmlimport::IsWholeNumber(pieces[i], i + 1 < numbers);
+    if (!whole) {
+      LeaveOut("selected value",
+               FormatHostMessage("Error: %sline %d: the item \"%s\" of a \"SelectionData\" holds "
+                                 "\"%s\", not %s; the item is not imported\n",
+                                 owner.c_str(), value.line, name.c_str(),
+                                 xmlimport::Excerpt(value.text).c_str(),
+                                 kind >= 2 ? "an element id, a number and a value"
+                                           : "an id and a value"));
+      continue;
+    }
+    const int id = xmlimport::AsInt(pieces[0]);
+    const int number = kind >= 2 ? xmlimport::AsInt(pieces[1]) : 0;
+    // Faces and edges are numbered from 1 in the file, from 0 in the model.
+    if (kind >= 2 && (number < 1 || number == INT_MAX)) {
+      LeaveOut("selected value",
+               FormatHostMessage("Error: %sline %d: the item \"%s\" of a \"SelectionData\" names "
+                                 "%s %d of element %d, which no element has; the item is not "
+                                 "imported\n",
+                                 owner.c_str(), value.line, name.c_str(), kItemWords[kind], number,
+                                 id));
+      continue;
+    }
+    read.values.push_back(
+        {kind, id, kind >= 2 ? number - 1 : 0, xmlimport::AsDouble(pieces[numbers - 1])});
+  }
+  subValues_.clear();
+  valueSplit_ = false;
+  spatialData_.push_back(std::move(read));
+}
+
+void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keyword) {
+  if (spatialData_.empty()) return;
+  std::vector<SpatialData> data;
+  data.swap(spatialData_);
+  PropertyBag& bag = object.GetProperties();
+  const auto leaveOut = [&](const SpatialData& entry, const std::string& why) {
+    LeaveOut("selection data",
+             FormatHostMessage("Warning: line %d: %s: the values per location of \"SelectionData\" "
+                               "step %d are not imported: %s\n",
+                               entry.line, currentObject_.c_str(), entry.step, why.c_str()));
+  };
+
+  // The property each element distributes.
+  std::vector<std::pair<const SpatialData*, std::string>> distributed;
+  const SpatialRule* rule = nullptr;
+  for (const SpatialRule& candidate : SpatialRules())
+    if (keyword == candidate.keyword) rule = &candidate;
+  for (const SpatialData& entry : data) {
+    if (keyword == "Convection") {
+      const ConvectionField* field = nullptr;
+      for (const ConvectionField& candidate : kConvectionFields)
+        if (entry.step == candidate.step) field = &candidate;
+      if (field == nullptr) {
+        leaveOut(entry, "a convection distributes its fields on steps 1 and 2 only");
+        continue;
+      }
+      bag.SetInt(field->option, field->value);
+      if (bag.Doubles().count(field->field) == 0) bag.SetDouble(field->field, 1.0);
+      distributed.emplace_back(&entry, field->field);
+      continue;
+    }
+    if (rule == nullptr) {
+      leaveOut(entry, Brenn::FormatString("a %s has no property distributed by location",
+                                          keyword.c_str()));
+      continue;
+    }
+    if (rule->property != nullptr) {
+      distributed.emplace_back(&entry, rule->property);
+      continue;
+    }
+    int option = 0;
+    const auto found = bag.Ints().find(rule->option);
+    if (found != bag.Ints().end()) option = found->second;
+    if (found == bag.Ints().end() || option < 0 ||
+        option >= static_cast<int>(rule->byOption.size()) || rule->byOption[option] == nullptr) {
+      leaveOut(entry, found == bag.Ints().end()
+                          ? Brenn::FormatString("\"%s\", which names the distributed property, "
+                                                "is not given",
+                                                rule->option)
+                          : Brenn::FormatString("\"%s\" %d names no distributed property",
+                                                rule->option, option));
+      continue;
+    }
+    distributed.emplace_back(&entry, rule->byOption[option]);
+  }
+  if (distributed.empty()) return;
+
+  // The table's key: node ids, element ids, or element ids with face or edge
+  // numbers (a whole element then under the number -1).
+  bool kinds[4] = {false, false, false, false};
+  for (const auto& [entry, property] : distributed)
+    for (const SpatialValue& value : entry->values) kinds[value.kind] = true;
+  if ((kinds[0] && (kinds[1] || kinds[2] || kinds[3])) || (kinds[2] && kinds[3])) {
+    for (const auto& [entry, property] : distributed)
+      leaveOut(*entry, "its locations mix nodes with elements, or faces with edges, which one "
+                       "distribution cannot hold");
+    return;
+  }
+  const int keyKind = kinds[0] ? 0 : kinds[2] ? 2 : kinds[3] ? 3 : 1;
+
+  // One column per property; the rows in the order of their first location.
+  std::vector<std::string> columns;
+  std::map<std::pair<int, int>, std::size_t> rowOf;
+  std::vector<std::pair<int, int>> keys;
+  std::vector<std::vector<double>> rows;
+  int conflicts = 0;
+  for (const auto& [entry, property] : distributed) {
+    std::size_t column = 0;
+    while (column < columns.size() && columns[column] != property) ++column;
+    if (column == columns.size()) {
+      columns.push_back(property);
+      for (std::vector<double>& row : rows) row.push_back(kNoValue);
+    }
+    for (const SpatialValue& value : entry->values) {
+      const std::pair<int, int> key(value.id, keyKind >= 2 ? (value.kind == 1 ? -1 : value.sub) : 0);
+      const auto placed = rowOf.emplace(key, rows.size());
+      if (placed.second) {
+        keys.push_back(key);
+        rows.emplace_back(columns.size(), kNoValue);
+      }
+      double& cell = rows[placed.first->second][column];
+      if (cell != kNoValue && cell != value.value) {
+        // A location in two target sets is walked twice; with two values, the
+        // first holds.
+        if (++conflicts == 1)
+          BRENN_XML_LOG("Warning: line %d: %s: \"SelectionData\" step %d gives %s %d two values "
+                        "(%g and %g); the first is kept\n",
+                        entry->line, currentObject_.c_str(), entry->step, kItemWords[value.kind],
+                        value.id, cell, value.value);
+        continue;
+      }
+      cell = value.value;
+    }
+  }
+  if (conflicts > 1)
+    BRENN_XML_LOG("Warning: %s: %d locations in all are given two values; the first of each is "
+                  "kept\n",
+                  currentObject_.c_str(), conflicts);
+  if (conflicts > 0) leftOut_["selected value"] += conflicts;
+
+  const int id = NextTableId();
+  if (id < 0) {
+    for (const auto& [entry, property] : distributed) leaveOut(*entry, "no table id is left");
+    return;
+  }
+  TableRecord table(id, Brenn::FormatString("Table%d", id));
+  std::vector<std::string> names;
+  if (keyKind == 0) {
+    names.push_back("Node ID");
+  } else {
+    names.push_back("Element ID");
+    if (keyKind == 2) names.push_back("Face ID");
+    if (keyKind == 3) names.push_back("Edge ID");
+  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    table.AddIndependentQuantity(TableRecord::kNoQuantity);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    table.AddDependentQuantity(TableRecord::kNoQuantity);
+    names.push_back(columns[i]);
+  }
+  table.SetVariableNames(names);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<double> key{static_cast<double>(keys[r].first)};
+    if (keyKind >= 2) key.push_back(keys[r].second);
+    table.AddIndependentValues(key);
+    table.AddDependentValues(rows[r]);
+  }
+  model_->tables.insert(std::move(table));
+  bag.SetReference("DistributionField", id, PropertyBag::kTableRef);
+  bag.SetInt("distributionType", kSpatialDistribution);
+}
+
+}  // namespace BrennVorn
