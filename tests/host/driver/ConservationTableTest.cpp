@@ -112,6 +112,82 @@ const Optics kFoil = {0.3, 0.15, 0.4, 0.25};
 
 std::string Number(double value);
 
+// A material of the solver solution file whose specific heat and
+// conductivity are tables over temperature (degrees Celsius, SI values).
+struct Point {
+  double celsius;
+  double si;
+};
+struct TabledMaterial {
+  const char* name;
+  double density;
+  std::vector<Point> specificHeat;
+  std::vector<Point> conductivity;
+};
+const TabledMaterial kTabled = {
+    "tab", 1000, {{-50, 800}, {20, 900}, {100, 1000}}, {{-50, 100}, {20, 120}, {100, 150}}};
+
+// The loads and constraints of the solver solution file, SI values on
+// element 1: their list and item elements, names, the value's name and its
+// dimension (exponents of length, mass and temperature step; a temperature,
+// which has a zero of its own, is marked apart).
+struct LoadValue {
+  const char* list;
+  const char* item;
+  const char* type;
+  const char* valueName;
+  double si;
+  int length;
+  int mass;
+  int temperature;
+  bool isTemperature;
+};
+const LoadValue kLoads[] = {
+    {"Loads/ThermalLoadList", "ThermalLoad", "Heat Load", "Heat Load", 25, 2, 1, 0, false},
+    {"Loads/ThermalLoadList", "ThermalLoad", "Heat Flux", "Heat Flux", 100, 0, 1, 0, false},
+    {"Constraints/ConvectionList", "Convection", "Convection", "Convection Coefficient", 12, 0, 1,
+     -1, false},
+    {"Constraints/ConvectionList", "Convection", "Convection", "Environment Temperature", 35, 0,
+     0, 0, true},
+    {"Constraints/TemperatureList", "Temperature", "Temperature", "Temperature", 30, 0, 0, 0,
+     true},
+};
+
+std::string XmlLoads() {
+  const auto value = [](const char* name, const std::string& text) {
+    return std::string("<Property name=\"") + name + "\"><Value>" + text + "</Value></Property>\n";
+  };
+  const LoadValue& heat = kLoads[0];
+  const LoadValue& flux = kLoads[1];
+  const LoadValue& coefficient = kLoads[2];
+  const LoadValue& environment = kLoads[3];
+  const LoadValue& temperature = kLoads[4];
+  const std::string selection = "<Selection step=\"1\"><el>1</el></Selection>\n";
+  return "<Loads>\n<ThermalLoadList>\n<ThermalLoad uid=\"11\" uname=\"Heat Load\" "
+         "type=\"Heat Load\">\n" +
+         value(heat.valueName, Number(heat.si)) + value("Control Heater", "0") +
+         value("Thermostat", "-1") + selection +
+         "</ThermalLoad>\n<ThermalLoad uid=\"12\" uname=\"Heat Flux\" type=\"Heat Flux\">\n" +
+         value(flux.valueName, Number(flux.si)) + selection +
+         "</ThermalLoad>\n</ThermalLoadList>\n</Loads>\n<Constraints>\n<TemperatureList>\n"
+         "<Temperature uid=\"13\" uname=\"Temperature\" type=\"Temperature\">\n" +
+         value("Option", "1") + value(temperature.valueName, Number(temperature.si)) + selection +
+         "</Temperature>\n</TemperatureList>\n<ConvectionList>\n"
+         "<Convection uid=\"14\" uname=\"Convection\" type=\"Convection\">\n" +
+         value("Specify", "0") + value(coefficient.valueName, Number(coefficient.si)) +
+         value("Convection Parameter", "0") + value("Exponent", "0") +
+         value("Environment Temperature Type", "0") +
+         value(environment.valueName, Number(environment.si)) + selection +
+         "</Convection>\n</ConvectionList>\n</Constraints>\n";
+}
+
+std::string XmlTable(const char* name, const std::vector<Point>& points) {
+  std::string text = std::string("<Property name=\"") + name +
+                     "\" type=\"XYTable\" x=\"Temperature\">\n";
+  for (const Point& p : points) text += "<_>" + Number(p.celsius) + " " + Number(p.si) + "</_>\n";
+  return text + "</Property>\n";
+}
+
 // A solver solution file in metres: two shells of a 1 m square, one of
 // aluminium and one of an orthotropic laminate, painted on top; the foil is
 // the underside of both.
@@ -144,6 +220,10 @@ std::string XmlDocument() {
          property("Thermal Conductivity X", o.si[kConductivity]) +
          property("Thermal Conductivity Y", o.si[kConductivityY]) +
          property("Thermal Conductivity Z", o.si[kConductivityZ]) +
+         "</Material>\n<Material uid=\"3\" uname=\"" +
+         kTabled.name + "\" type=\"ISO\">\n" + property("Mass Density", kTabled.density) +
+         XmlTable("Specific Heat", kTabled.specificHeat) +
+         XmlTable("Thermal Conductivity", kTabled.conductivity) +
          "</Material>\n</MaterialList>\n"
          "<PhysicalPropertyTableList>\n"
          "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">\n"
@@ -172,8 +252,11 @@ std::string XmlDocument() {
          "<Set elementType=\"QUAD4 Thin Shell\" material=\"2\" physicalProperty=\"1\" "
          "topOpticalProperty=\"3\" bottomOpticalProperty=\"4\">\n"
          "<E>2 5 6 7 8</E>\n</Set>\n"
+         "<Set elementType=\"QUAD4 Thin Shell\" material=\"3\" physicalProperty=\"1\" "
+         "topOpticalProperty=\"3\" bottomOpticalProperty=\"4\">\n"
+         "<E>3 1 2 6 5</E>\n</Set>\n"
          "</ElementList>\n<NodeList>\n" +
-         nodes + "</NodeList>\n</SolutionFile>\n";
+         nodes + "</NodeList>\n" + XmlLoads() + "</SolutionFile>\n";
 }
 
 std::string Number(double value) {
@@ -605,6 +688,102 @@ void ExpectSurfaces(Source source, const std::vector<Optics>& written,
       << "the thickness " << ThicknessOf(source) * metresToFile << " is not written";
 }
 
+// The value of a table at a temperature (degrees Celsius) between its points.
+double At(const std::vector<Point>& points, double celsius) {
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (celsius <= points[i].celsius)
+      return points[i - 1].si + (celsius - points[i - 1].celsius) *
+                                    (points[i].si - points[i - 1].si) /
+                                    (points[i].celsius - points[i - 1].celsius);
+  return points.back().si;
+}
+
+// The pairs of numbers that follow the three texts of a TSS table line.
+std::vector<double> TssTablePoints(const std::string& record, const std::string& key) {
+  const std::size_t at = record.find("   " + key + " = ");
+  if (at == std::string::npos) return {};
+  std::string line = record.substr(at, record.find('\n', at) - at);
+  // Past the table's name and its two texts, each between double quotes.
+  std::size_t from = 0;
+  for (int quote = 0; quote < 6 && from != std::string::npos; ++quote)
+    from = line.find('"', from + (quote == 0 ? 0 : 1));
+  return from == std::string::npos ? std::vector<double>() : NumbersIn(line.substr(from + 1));
+}
+
+// The tabled material: the solver input file carries its tables, TSS its
+// own table form, ESARAD the value at the reference temperature of 20 deg
+// Celsius (named), Thermica no material (named).
+void ExpectTabled(int target, const std::string& written, const std::string& log,
+                  const System* system) {
+  const TabledMaterial& m = kTabled;
+  const std::string name = m.name;
+  SCOPED_TRACE("the tabled material");
+  if (target == kTssTarget) {
+    const auto values = TssValues(written, "material");
+    ASSERT_EQ(1u, values.count(name)) << written;
+    ASSERT_EQ(1u, values.at(name).count("density"));
+    EXPECT_TRUE(Near(m.density, values.at(name).at("density"), 5e-6));
+    const std::string record = written.substr(written.find("material " + name + "\n"));
+    const std::pair<const char*, const std::vector<Point>*> tables[] = {
+        {"spec_heat_table", &m.specificHeat}, {"table_ctemp", &m.conductivity}};
+    for (const auto& [key, points] : tables) {
+      SCOPED_TRACE(key);
+      const std::vector<double> pairs = TssTablePoints(record.substr(0, record.find("\n\n")), key);
+      ASSERT_EQ(points->size() * 2, pairs.size()) << record;
+      for (std::size_t i = 0; i < points->size(); ++i) {
+        EXPECT_NEAR((*points)[i].celsius, pairs[2 * i], 5e-5 * 100);
+        EXPECT_TRUE(Near((*points)[i].si, pairs[2 * i + 1], 5e-6)) << pairs[2 * i + 1];
+      }
+    }
+    EXPECT_THAT(record.substr(0, record.find("\n\n")), HasSubstr("beta_ctemp = \"k1\""));
+    for (const char* value : {"SpecificHeat", "ThermalConductivity"})
+      EXPECT_THAT(log, HasSubstr("material tab: its " + std::string(value) +
+                                 ", given as a table, is written in TSS's table form"));
+    return;
+  }
+  if (target == kEsaradTarget) {
+    const auto bulks = EsaradBulks(written);
+    ASSERT_EQ(1u, bulks.count(name)) << written;
+    const std::vector<double>& bulk = bulks.at(name);
+    ASSERT_EQ(3u, bulk.size());
+    EXPECT_TRUE(Near(m.density, bulk[0], 5e-6));
+    EXPECT_TRUE(Near(At(m.specificHeat, 20), bulk[1], 5e-6)) << bulk[1];
+    EXPECT_TRUE(Near(At(m.conductivity, 20), bulk[2], 5e-6)) << bulk[2];
+    for (const char* value : {"SpecificHeat", "ThermalConductivity"})
+      EXPECT_THAT(log, HasSubstr("material tab: ESARAD does not carry a " + std::string(value) +
+                                 " given as a table; written as "));
+    return;
+  }
+  if (target == kThermicaTarget) {
+    EXPECT_THAT(log, HasSubstr("material tab: Thermica does not carry"));
+    return;
+  }
+  const solver_xml_values::Values values = solver_xml_values::ValuesOf(written);
+  const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(system->id);
+  const std::string material = "MaterialList/Material[" + name + "]/Property[";
+  double density = 0;
+  ASSERT_TRUE(values.count(material + "Mass Density]/Value") &&
+              solver_xml_values::AsNumber(values.at(material + "Mass Density]/Value"), density));
+  EXPECT_TRUE(Near(InSystem(kDensity, m.density, *system), density, 1e-7)) << density;
+  const std::pair<Kind, const std::vector<Point>*> tables[] = {
+      {kSpecificHeat, &m.specificHeat}, {kConductivity, &m.conductivity}};
+  for (const auto& [kind, points] : tables) {
+    SCOPED_TRACE(kKindInfo[kind].xmlName);
+    const std::string path = material + kKindInfo[kind].xmlName + "]";
+    ASSERT_EQ("XYTable", values.count(path + "@type") ? values.at(path + "@type") : "");
+    for (std::size_t i = 0; i < points->size(); ++i) {
+      const std::string row = path + "/_" + (i == 0 ? std::string() : "#" + std::to_string(i + 1));
+      ASSERT_EQ(1u, values.count(row)) << row;
+      const std::vector<double> pair = NumbersIn(values.at(row));
+      ASSERT_EQ(2u, pair.size()) << values.at(row);
+      // Temperatures on the system's relative scale.
+      const double temperature = u.temperatureZero + (*points)[i].celsius * u.temperatureScale;
+      EXPECT_NEAR(temperature, pair[0], 1e-7 * std::max(1.0, std::fabs(temperature)));
+      EXPECT_TRUE(Near(InSystem(kind, (*points)[i].si, *system), pair[1], 1e-7)) << pair[1];
+    }
+  }
+}
+
 TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
   const Row& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(Import(row));
@@ -630,6 +809,7 @@ TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
             << values.at(m.name).at(keys[k]);
       }
     }
+    if (row.source == kXml) ExpectTabled(kTssTarget, ReadFile(dir_.File("out.mat")), outcome.out, nullptr);
     ExpectSurfaces(row.source, TssOptics(ReadFile(dir_.File("out.opt"))),
                    WrittenThicknesses(kTssTarget, ReadFile(dir_.File("out.tss"))), 1, outcome.out,
                    5e-6);
@@ -655,6 +835,7 @@ TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
         EXPECT_THAT(outcome.out, HasSubstr("material " + m.name)) << outcome.out;
       }
     }
+    if (row.source == kXml) ExpectTabled(kEsaradTarget, text, outcome.out, nullptr);
     ExpectSurfaces(row.source, EsaradOptics(text), WrittenThicknesses(kEsaradTarget, text), 1,
                    outcome.out, 5e-6);
     return;
@@ -668,6 +849,7 @@ TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
     // A Thermica file carries no materials: the export names each.
     for (const Material& m : materials)
       EXPECT_THAT(outcome.out, HasSubstr("material " + m.name + ": Thermica does not carry"));
+    if (row.source == kXml) ExpectTabled(kThermicaTarget, "", outcome.out, nullptr);
     const std::string text = ReadFile(dir_.File("out.thm"));
     ExpectSurfaces(row.source, ThermicaOptics(text), WrittenThicknesses(kThermicaTarget, text), 1,
                    outcome.out, 5e-6);
@@ -675,13 +857,19 @@ TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
   }
 
   // The solver input file in the row's solve unit system, for a solution that
-  // takes every optical value.
+  // takes every optical value: the solution file's own, which holds its loads,
+  // or one the host makes for a radiation model.
   const System& system = kSystems[row.target];
-  const Outcome solution =
-      Run(row, {"--state", dir_.File("state.xml"), "--save", dir_.File("solved.xml"), "solution",
-                "--type", "advanced_thermal_neutral"});
-  ASSERT_EQ(0, solution.status) << solution.out << solution.err;
+  if (row.source == kXml) {
+    std::ofstream(dir_.File("solved.xml"), std::ios::binary) << ReadFile(dir_.File("state.xml"));
+  } else {
+    const Outcome solution =
+        Run(row, {"--state", dir_.File("state.xml"), "--save", dir_.File("solved.xml"),
+                  "solution", "--type", "advanced_thermal_neutral"});
+    ASSERT_EQ(0, solution.status) << solution.out << solution.err;
+  }
   std::string state = ReadFile(dir_.File("solved.xml"));
+  ASSERT_NE(std::string::npos, state.find("<property name=\"Solve-Time Units\""));
   const std::string key = "<property name=\"Solve-Time Units\"";
   for (std::size_t at = state.find(key); at != std::string::npos; at = state.find(key, at + 1)) {
     const std::size_t from = state.find("value=\"", at) + 7;
@@ -709,6 +897,7 @@ TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
           << written << " for " << InSystem(static_cast<Kind>(k), m.si[k], system);
     }
   }
+  if (row.source == kXml) ExpectTabled(row.target, ReadFile(dir_.File("out.xml")), exported.out, &system);
   std::vector<double> thicknesses;
   for (const auto& [path, text] : values) {
     double number = 0;
@@ -719,6 +908,26 @@ TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
   }
   ExpectSurfaces(row.source, XmlOptics(values), thicknesses, InSystem(1, 0, 0, 1, system),
                  exported.out, 1e-7);
+  // The loads and constraints, in the system's units.
+  if (row.source == kXml) {
+    const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(system.id);
+    for (const LoadValue& load : kLoads) {
+      SCOPED_TRACE(std::string(load.type) + " " + load.valueName);
+      const std::string path = std::string(load.list) + "/" + load.item + "[" + load.type +
+                               "]/Property[" + load.valueName + "]/Value";
+      double written = 0;
+      if (!values.count(path) || !solver_xml_values::AsNumber(values.at(path), written)) {
+        std::string held;
+        for (const auto& [where, text] : values)
+          if (where.rfind(load.list, 0) == 0) held += where + " = " + text + "\n";
+        FAIL() << path << " is not written; the list holds:\n" << held << exported.out;
+      }
+      const double want =
+          load.isTemperature ? u.temperatureZero + load.si * u.temperatureScale
+                             : InSystem(load.length, load.mass, load.temperature, load.si, system);
+      EXPECT_TRUE(Near(want, written, 1e-7)) << written << " for " << want;
+    }
+  }
   // The nodes of a mesh arrive at their places, in the system's length unit.
   if (row.source == kXml) {
     for (int n = 0; n < 8; ++n) {
