@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -199,6 +200,11 @@ std::string XmlDocument() {
          << "</Value></Property>\n";
     return text.str();
   };
+  // The four values of a surface under the names of its kind of object.
+  const auto optics = [&property](const std::array<const char*, 4>& names, const Optics& o) {
+    return property(names[0], o.emissivity) + property(names[1], o.infraredTransmissivity) +
+           property(names[2], o.absorptivity) + property(names[3], o.solarTransmissivity);
+  };
   const Material& a = kAluminium;
   const Material& o = kLaminate;
   std::string nodes;
@@ -230,20 +236,18 @@ std::string XmlDocument() {
          "<Property name=\"Thickness\"><Value>0.002</Value></Property>\n"
          "</PhysicalPropertyTable>\n</PhysicalPropertyTableList>\n"
          "<OpticalPropertyList>\n<OpticalProperty uid=\"3\" uname=\"paint\">\n" +
-         property("Emissivity", kPaint.emissivity) +
-         property("General Infrared Transmissivity", kPaint.infraredTransmissivity) +
-         property("General Solar Absorptivity", kPaint.absorptivity) +
-         property("General Solar Transmissivity", kPaint.solarTransmissivity) +
+         optics({"Emissivity", "General Infrared Transmissivity", "General Solar Absorptivity",
+                 "General Solar Transmissivity"},
+                kPaint) +
          "</OpticalProperty>\n</OpticalPropertyList>\n"
          "<AdvancedOpticalPropertyList>\n<AdvancedOpticalProperty uid=\"4\" uname=\"foil\">\n"
          "<Property name=\"Type\"><Value>0</Value></Property>\n"
          "<Property name=\"Infrared Specify Method\"><Value>0</Value></Property>\n"
          "<Property name=\"Define Solar Properties\"><Value>1</Value></Property>\n"
          "<Property name=\"Solar Specify Method\"><Value>0</Value></Property>\n" +
-         property("Infrared Emissivity", kFoil.emissivity) +
-         property("Infrared Transparency", kFoil.infraredTransmissivity) +
-         property("Solar Absorptivity", kFoil.absorptivity) +
-         property("Solar Transparency", kFoil.solarTransmissivity) +
+         optics({"Infrared Emissivity", "Infrared Transparency", "Solar Absorptivity",
+                 "Solar Transparency"},
+                kFoil) +
          "</AdvancedOpticalProperty>\n</AdvancedOpticalPropertyList>\n"
          "<ElementList>\n"
          "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\" "
