@@ -249,6 +249,20 @@ bool MaterialNumber(const MaterialIterator& it, const char* name, const char* fo
   return true;
 }
 
+std::vector<TablePoint> MaterialTableInCelsius(const MaterialIterator& it, const char* name) {
+  if (!it.PropExists(name) || it.GetPropertyKind(name) != 2) return {};
+  std::vector<TablePoint> points = it.GetMaterialTable(name);
+  std::stable_sort(points.begin(), points.end(),
+                   [](const TablePoint& a, const TablePoint& b) { return a.x < b.x; });
+  constexpr int kTemperatureQuantity = 3;
+  const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
+  const int host = units.GetSourceSystem();
+  if (host >= 0)
+    for (TablePoint& point : points)
+      point.x = units.ConvertBetween(kTemperatureQuantity, point.x, host, 0);
+  return points;
+}
+
 TargetSystemScope::TargetSystemScope(int system)
     : saved_(Brenn::UnitsConverter::Get().GetTargetSystem()) {
   if (system >= 0) Brenn::UnitsConverter::Get().SetTargetSystem(system);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/access/values/Table.h"
 #include "foundation/geometry/Transform3x4.h"
 #include "foundation/geometry/Vector.h"
 
@@ -160,6 +161,12 @@ class MaterialIterator;
 // temperature and the number written.
 bool MaterialNumber(const MaterialIterator& it, const char* name, const char* format,
                     double& value);
+
+// The points of a material value given as a table, in the order of their
+// temperatures: the temperatures on the Celsius scale, the values in the
+// converter's target system, as a format's own table form carries them. Empty
+// for a value the material does not give as a table.
+std::vector<TablePoint> MaterialTableInCelsius(const MaterialIterator& it, const char* name);
 
 // Sets the units converter's target system for a scope (a negative system
 // leaves it) and restores the one before at its end.

@@ -61,6 +61,31 @@ const FullFormValue kFullForm[] = {
     {801, 5},            // "Index of Refraction"
 };
 
+// The further values a plain optical object holds beside its emissivity, in
+// the names of the file's general and diffuse surface properties: string-table
+// id and type code. Each is written where the object holds it, so that what
+// the object says of the solar band and the transmissivities comes back from
+// the file.
+struct HeldValue {
+  int textId;
+  int typeCode;
+};
+const HeldValue kPlainHeldValues[] = {
+    {1090, 1},  // "Surface Properties"
+    {1091, 5},  // "General Infrared Emissivity"
+    {1092, 5},  // "General Infrared Specular Reflectivity"
+    {1093, 5},  // "General Infrared Transmissivity"
+    {1094, 5},  // "General Infrared Diffuse Reflectivity"
+    {1096, 4},  // "General Define Solar Properties"
+    {1097, 5},  // "General Solar Absorptivity"
+    {1098, 5},  // "General Solar Specular Reflectivity"
+    {1099, 5},  // "General Solar Transmissivity"
+    {1100, 5},  // "General Solar Diffuse Reflectivity"
+    {1101, 5},  // "Index of Refraction"
+    {1095, 4},  // "Diffuse Define Solar Properties"
+    {105, 5},   // "Diffuse Solar Absorptivity"
+};
+
 // The fixed values of the basic form after the infrared emissivity: string-table
 // id, whether the value is an integer, value.
 struct FixedValue {
@@ -131,6 +156,10 @@ Brenn::XmlElement ScxFemOpticalWriter::WriteOpticalProperty(const SsmoIterator& 
   Brenn::XmlElement item = NewItem(stSF::Get(kOpticalItemText), it);
   WriteProperty(item, stSF::Get(kEmissivityKeyText), stSF::Get(kEmissivityNameText), it, kTableCode,
                 -1);
+  for (const HeldValue& value : kPlainHeldValues) {
+    const std::string& text = stSF::Get(value.textId);
+    if (it.PropExists(text.c_str())) WriteProperty(item, text, text, it, value.typeCode, -1);
+  }
   return item;
 }
 
@@ -150,6 +179,10 @@ Brenn::XmlElement ScxFemOpticalWriter::WriteAdvancedOpticalProperty(const SsmoIt
        {kTypeText, kInfraredMethodText, kInfraredEmissivityText, kNonGrayEmissivityText}) {
     if (!it.PropExists(stSF::Get(textId).c_str())) return item;
   }
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, advanced optical property " +
+                              it.Name() +
+                              ": the solution takes its basic form, the infrared emissivity with "
+                              "fixed values for the rest\n");
   WriteIntProperty(item, stSF::Get(kTypeText), 0);
   WriteIntProperty(item, stSF::Get(kInfraredMethodText), 0);
   WriteBasicInfraredEmissivity(item, it);

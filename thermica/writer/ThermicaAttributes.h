@@ -74,6 +74,8 @@ constexpr int kShellProperty = 1808;
 constexpr int kElementThickness = 1782;
 constexpr int kOpticalProperties = 1750;
 constexpr int kAdvancedOpticalProperties = 1816;
+// A plain object's emissivity, the one the solver and the other formats take.
+constexpr int kPlainEmissivity = 1780;
 constexpr int kGeneralInfraredEmissivity = 1091;
 constexpr int kGeneralInfraredSpecular = 1092;
 constexpr int kGeneralInfraredTransmissivity = 1093;

@@ -107,24 +107,33 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
   SsmoIterator object = FindOptical(model, objectId, found);
   if (!found) return side;
   const int* names = nullptr;
+  int plainEmissivity = 0;
   static const int kPlain[6] = {kGeneralSolarAbsorptivity,   kGeneralInfraredEmissivity,
                                 kGeneralSolarTransmissivity, kGeneralInfraredTransmissivity,
                                 kGeneralSolarSpecular,       kGeneralInfraredSpecular};
   static const int kAdvanced[6] = {kSolarAbsorptivity,    kInfraredEmissivity, kSolarTransparency,
                                    kInfraredTransparency, kSolarSpecular,      kInfraredSpecular};
   if (object.TypeName() == Name(kOpticalProperties)) {
+    // A plain object's emissivity is its "emissivity", which the solver input
+    // file and the other formats write; the general one stands in only for an
+    // object made without it.
+    const int emissivity = object.PropExists(Name(kPlainEmissivity)) ? kPlainEmissivity
+                                                                     : kGeneralInfraredEmissivity;
     if (emissivityOnlyForPlain) {
-      side.e = object.GetD(Name(kGeneralInfraredEmissivity), kUnset);
+      side.e = object.GetD(Name(emissivity), kUnset);
       return side;
     }
     names = kPlain;
+    plainEmissivity = emissivity;
   } else if (object.TypeName() == Name(kAdvancedOpticalProperties)) {
     names = kAdvanced;
   } else {
     return side;
   }
   double* values[6] = {&side.a, &side.e, &side.ta, &side.te, &side.sa, &side.se};
-  for (int i = 0; i < 6; ++i) *values[i] = object.GetD(Name(names[i]), kUnset);
+  for (int i = 0; i < 6; ++i)
+    *values[i] = object.GetD(Name(i == 1 && plainEmissivity != 0 ? plainEmissivity : names[i]),
+                             kUnset);
   side.ta = InUnitRange(side.ta);
   side.te = InUnitRange(side.te);
   return side;
@@ -226,12 +235,13 @@ void CThermicaExporter::NoteMaterials(FeModel& model) {
   }
 }
 
-void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& element) {
+void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& element,
+                                   const char* kind) {
   const int ids[2] = {element.GetI(Name(kTopOptical)), element.GetI(Name(kBottomOptical))};
   const SideOptics top = ReadSideOptics(model, ids[0], false);
   const SideOptics bottom = ReadSideOptics(model, ids[1], false);
   if (bottom.ta != top.ta || bottom.te != top.te) {
-    LogNotCarried("Thermica", "primitive", element.CollectorName(),
+    LogNotCarried("Thermica", kind, element.CollectorName(),
                   "a bottom transmissivity apart from the top's: the bottom takes the top's");
   }
   for (int id : ids) {

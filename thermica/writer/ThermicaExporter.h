@@ -127,7 +127,9 @@ class CThermicaExporter {
   // Names in the log what of a primitive's optical values the file cannot
   // carry: a bottom transmissivity apart from the top's, and (once per
   // optical object) an index of refraction and diffuse reflectivities.
-  void NoteOptics(FeModel& model, const ElementIteratorColl& element);
+  // kind names the object in the log: "primitive", or "collector" for mesh elements.
+  void NoteOptics(FeModel& model, const ElementIteratorColl& element,
+                  const char* kind = "primitive");
 
   // The materials the collectors refer to, with the first collector of each.
   std::map<int, std::string> materialUsers_;

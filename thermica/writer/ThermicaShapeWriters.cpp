@@ -544,6 +544,7 @@ void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
                                           "         P4= ("};
   // The mesh and optical lines come from the collector's attributes: the same
   // text for every element.
+  NoteOptics(model, element, "collector");
   std::ostringstream tailStream;
   WriteMesh(tailStream, element, false);
   WriteThermal(tailStream, model, element);

@@ -195,7 +195,26 @@ int OpticalTableFlag(int code) {
 
 const std::vector<RecordEntry>& xmlobjects::OpticalEntries() {
   using C = XMLConverter;
-  static const std::vector<RecordEntry> kEntries = {{"Emissivity", "emissivity", C::kField}};
+  // Beside its emissivity, a plain optical property keeps the general and
+  // diffuse surface values the writer gives it, under their own names.
+  static const std::vector<RecordEntry> kEntries = {
+      {"Emissivity", "emissivity", C::kField},
+      {"Surface Properties", "Surface Properties", C::kInteger},
+      {"General Infrared Emissivity", "General Infrared Emissivity", C::kDouble},
+      {"General Infrared Specular Reflectivity", "General Infrared Specular Reflectivity",
+       C::kDouble},
+      {"General Infrared Transmissivity", "General Infrared Transmissivity", C::kDouble},
+      {"General Infrared Diffuse Reflectivity", "General Infrared Diffuse Reflectivity",
+       C::kDouble},
+      {"General Define Solar Properties", "General Define Solar Properties", C::kBool},
+      {"General Solar Absorptivity", "General Solar Absorptivity", C::kDouble},
+      {"General Solar Specular Reflectivity", "General Solar Specular Reflectivity", C::kDouble},
+      {"General Solar Transmissivity", "General Solar Transmissivity", C::kDouble},
+      {"General Solar Diffuse Reflectivity", "General Solar Diffuse Reflectivity", C::kDouble},
+      {"Index of Refraction", "Index of Refraction", C::kDouble},
+      {"Diffuse Define Solar Properties", "Diffuse Define Solar Properties", C::kBool},
+      {"Diffuse Solar Absorptivity", "Diffuse Solar Absorptivity", C::kDouble},
+  };
   return kEntries;
 }
 

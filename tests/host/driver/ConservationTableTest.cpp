@@ -1,21 +1,27 @@
-// The conservation table of material values: a model written by hand in each
-// format that carries materials (solver XML, TSS, ESARAD, Thermica) is
-// imported through vornhost into a fresh metric and a fresh English host and
-// exported to each format that carries them (the solver input file in every
-// solve unit system, TSS, ESARAD); every value arrives equal to its SI value
-// converted into the written file's units, within the digits the format
-// prints, or the export names it. The expected values are computed from the
-// SI values and the unit systems' factors, never written by hand.
+// The conservation table: a model written by hand in each format that
+// carries materials, thicknesses and optical values (solver XML, TSS, ESARAD,
+// Thermica) is imported through vornhost into a fresh metric and a fresh
+// English host and exported to each format that carries them (the solver
+// input file in every solve unit system, TSS, ESARAD, Thermica); every value
+// arrives equal to its SI value converted into the written file's units,
+// within the digits the format prints, or the export names it. The expected
+// values are computed from the SI values and the host's unit-system table,
+// never written by hand.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/units/UnitSystemTable.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
 
@@ -55,34 +61,38 @@ struct Material {
 };
 const double kNone = std::nan("");
 
-// The solve unit systems of the solver input file: their names and units per
-// SI unit (length, mass, temperature step), those of the unit-systems table.
+// The solve unit systems of the solver input file: their ids in the host's
+// unit-system table and the names the file gives them.
 struct System {
   int id;
   const char* name;
-  double length;
-  double mass;
-  double temperature;
 };
-const double kSlinch = 1 / (39.370078740157474 * 4.448222);
 const System kSystems[] = {
-    {0, "Meters", 1, 1, 1},
-    {1, "Foot Pound", 3.280839895013123, 0.06852175993014736, 1.8},
-    {2, "Meters Kilograms", 1, 1 / 9.80665, 1},
-    {3, "Foot Poundal", 3.280839895013123, 2.2046225, 1.8},
-    {4, "Millimeters", 1000, 1, 1},
-    {5, "Centimeters", 100, 1, 1},
-    {6, "Inches", 39.370078740157474, kSlinch, 1.8},
-    {7, "Millimeters Kilograms", 1000, 1 / 9806.65, 1},
-    {8, "Millimeters Newtons", 1000, 0.001, 1},
+    {0, "Meters"},      {1, "Foot Pound"},  {2, "Meters Kilograms"},
+    {3, "Foot Poundal"}, {4, "Millimeters"}, {5, "Centimeters"},
+    {6, "Inches"},      {7, "Millimeters Kilograms"}, {8, "Millimeters Newtons"},
 };
 
-// The SI value of the kind in the system's units.
+// The SI value of a quantity of those exponents (length, mass, temperature
+// step) in the system's units, by the host's unit-system table.
+double InSystem(int length, int mass, int temperature, double si, const System& s) {
+  const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(s.id);
+  return si * std::pow(u.length, length) * std::pow(u.mass, mass) *
+         std::pow(u.temperatureScale, temperature);
+}
 double InSystem(Kind kind, double si, const System& s) {
   const KindInfo& k = kKindInfo[kind];
-  return si * std::pow(s.length, k.length) * std::pow(s.mass, k.mass) *
-         std::pow(s.temperature, k.temperature);
+  return InSystem(k.length, k.mass, k.temperature, si, s);
 }
+
+// The optical values of a surface: infrared emissivity and transmissivity,
+// solar absorptivity and transmissivity.
+struct Optics {
+  double emissivity;
+  double infraredTransmissivity;
+  double absorptivity;
+  double solarTransmissivity;
+};
 
 // ---- the source files, written from the formats' descriptions ----
 
@@ -92,8 +102,96 @@ const char* const kSourceNames[] = {"solver XML", "TSS", "ESARAD", "Thermica"};
 const Material kAluminium = {"al", {2700, 896, 167, kNone, kNone}, false};
 const Material kLaminate = {"ortho", {1600, 1100, 50, 20, 5}, true};
 
+// The nodes of the solver solution file, in metres: two unit squares, one
+// above the other.
+const double kNodes[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                             {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+
+// The optical values of the sources: a paint and a foil.
+const Optics kPaint = {0.85, 0.05, 0.2, 0.1};
+const Optics kFoil = {0.3, 0.15, 0.4, 0.25};
+
+std::string Number(double value);
+
+// A material of the solver solution file whose specific heat and
+// conductivity are tables over temperature (degrees Celsius, SI values).
+struct Point {
+  double celsius;
+  double si;
+};
+struct TabledMaterial {
+  const char* name;
+  double density;
+  std::vector<Point> specificHeat;
+  std::vector<Point> conductivity;
+};
+const TabledMaterial kTabled = {
+    "tab", 1000, {{-50, 800}, {20, 900}, {100, 1000}}, {{-50, 100}, {20, 120}, {100, 150}}};
+
+// The loads and constraints of the solver solution file, SI values on
+// element 1: their list and item elements, names, the value's name and its
+// dimension (exponents of length, mass and temperature step; a temperature,
+// which has a zero of its own, is marked apart).
+struct LoadValue {
+  const char* list;
+  const char* item;
+  const char* type;
+  const char* valueName;
+  double si;
+  int length;
+  int mass;
+  int temperature;
+  bool isTemperature;
+};
+const LoadValue kLoads[] = {
+    {"Loads/ThermalLoadList", "ThermalLoad", "Heat Load", "Heat Load", 25, 2, 1, 0, false},
+    {"Loads/ThermalLoadList", "ThermalLoad", "Heat Flux", "Heat Flux", 100, 0, 1, 0, false},
+    {"Constraints/ConvectionList", "Convection", "Convection", "Convection Coefficient", 12, 0, 1,
+     -1, false},
+    {"Constraints/ConvectionList", "Convection", "Convection", "Environment Temperature", 35, 0,
+     0, 0, true},
+    {"Constraints/TemperatureList", "Temperature", "Temperature", "Temperature", 30, 0, 0, 0,
+     true},
+};
+
+std::string XmlLoads() {
+  const auto value = [](const char* name, const std::string& text) {
+    return std::string("<Property name=\"") + name + "\"><Value>" + text + "</Value></Property>\n";
+  };
+  const LoadValue& heat = kLoads[0];
+  const LoadValue& flux = kLoads[1];
+  const LoadValue& coefficient = kLoads[2];
+  const LoadValue& environment = kLoads[3];
+  const LoadValue& temperature = kLoads[4];
+  const std::string selection = "<Selection step=\"1\"><el>1</el></Selection>\n";
+  return "<Loads>\n<ThermalLoadList>\n<ThermalLoad uid=\"11\" uname=\"Heat Load\" "
+         "type=\"Heat Load\">\n" +
+         value(heat.valueName, Number(heat.si)) + value("Control Heater", "0") +
+         value("Thermostat", "-1") + selection +
+         "</ThermalLoad>\n<ThermalLoad uid=\"12\" uname=\"Heat Flux\" type=\"Heat Flux\">\n" +
+         value(flux.valueName, Number(flux.si)) + selection +
+         "</ThermalLoad>\n</ThermalLoadList>\n</Loads>\n<Constraints>\n<TemperatureList>\n"
+         "<Temperature uid=\"13\" uname=\"Temperature\" type=\"Temperature\">\n" +
+         value("Option", "1") + value(temperature.valueName, Number(temperature.si)) + selection +
+         "</Temperature>\n</TemperatureList>\n<ConvectionList>\n"
+         "<Convection uid=\"14\" uname=\"Convection\" type=\"Convection\">\n" +
+         value("Specify", "0") + value(coefficient.valueName, Number(coefficient.si)) +
+         value("Convection Parameter", "0") + value("Exponent", "0") +
+         value("Environment Temperature Type", "0") +
+         value(environment.valueName, Number(environment.si)) + selection +
+         "</Convection>\n</ConvectionList>\n</Constraints>\n";
+}
+
+std::string XmlTable(const char* name, const std::vector<Point>& points) {
+  std::string text = std::string("<Property name=\"") + name +
+                     "\" type=\"XYTable\" x=\"Temperature\">\n";
+  for (const Point& p : points) text += "<_>" + Number(p.celsius) + " " + Number(p.si) + "</_>\n";
+  return text + "</Property>\n";
+}
+
 // A solver solution file in metres: two shells of a 1 m square, one of
-// aluminium and one of an orthotropic laminate.
+// aluminium and one of an orthotropic laminate, painted on top; the foil is
+// the underside of both.
 std::string XmlDocument() {
   const auto property = [](const char* name, double value) {
     std::ostringstream text;
@@ -102,8 +200,17 @@ std::string XmlDocument() {
          << "</Value></Property>\n";
     return text.str();
   };
+  // The four values of a surface under the names of its kind of object.
+  const auto optics = [&property](const std::array<const char*, 4>& names, const Optics& o) {
+    return property(names[0], o.emissivity) + property(names[1], o.infraredTransmissivity) +
+           property(names[2], o.absorptivity) + property(names[3], o.solarTransmissivity);
+  };
   const Material& a = kAluminium;
   const Material& o = kLaminate;
+  std::string nodes;
+  for (int n = 0; n < 8; ++n)
+    nodes += "<N>" + std::to_string(n + 1) + " " + Number(kNodes[n][0]) + " " +
+             Number(kNodes[n][1]) + " " + Number(kNodes[n][2]) + "</N>\n";
   return std::string(
              "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / "
              "FLOW\" class=\"Coupled Thermal-Flow\" solution=\"Advanced Thermal-Flow\">\n"
@@ -119,20 +226,41 @@ std::string XmlDocument() {
          property("Thermal Conductivity X", o.si[kConductivity]) +
          property("Thermal Conductivity Y", o.si[kConductivityY]) +
          property("Thermal Conductivity Z", o.si[kConductivityZ]) +
+         "</Material>\n<Material uid=\"3\" uname=\"" +
+         kTabled.name + "\" type=\"ISO\">\n" + property("Mass Density", kTabled.density) +
+         XmlTable("Specific Heat", kTabled.specificHeat) +
+         XmlTable("Thermal Conductivity", kTabled.conductivity) +
          "</Material>\n</MaterialList>\n"
          "<PhysicalPropertyTableList>\n"
          "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">\n"
          "<Property name=\"Thickness\"><Value>0.002</Value></Property>\n"
          "</PhysicalPropertyTable>\n</PhysicalPropertyTableList>\n"
+         "<OpticalPropertyList>\n<OpticalProperty uid=\"3\" uname=\"paint\">\n" +
+         optics({"Emissivity", "General Infrared Transmissivity", "General Solar Absorptivity",
+                 "General Solar Transmissivity"},
+                kPaint) +
+         "</OpticalProperty>\n</OpticalPropertyList>\n"
+         "<AdvancedOpticalPropertyList>\n<AdvancedOpticalProperty uid=\"4\" uname=\"foil\">\n"
+         "<Property name=\"Type\"><Value>0</Value></Property>\n"
+         "<Property name=\"Infrared Specify Method\"><Value>0</Value></Property>\n"
+         "<Property name=\"Define Solar Properties\"><Value>1</Value></Property>\n"
+         "<Property name=\"Solar Specify Method\"><Value>0</Value></Property>\n" +
+         optics({"Infrared Emissivity", "Infrared Transparency", "Solar Absorptivity",
+                 "Solar Transparency"},
+                kFoil) +
+         "</AdvancedOpticalProperty>\n</AdvancedOpticalPropertyList>\n"
          "<ElementList>\n"
-         "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\">\n"
+         "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\" "
+         "topOpticalProperty=\"3\" bottomOpticalProperty=\"4\">\n"
          "<E>1 1 2 3 4</E>\n</Set>\n"
-         "<Set elementType=\"QUAD4 Thin Shell\" material=\"2\" physicalProperty=\"1\">\n"
+         "<Set elementType=\"QUAD4 Thin Shell\" material=\"2\" physicalProperty=\"1\" "
+         "topOpticalProperty=\"3\" bottomOpticalProperty=\"4\">\n"
          "<E>2 5 6 7 8</E>\n</Set>\n"
-         "</ElementList>\n<NodeList>\n"
-         "<N>1 0 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 1 0</N>\n<N>4 0 1 0</N>\n"
-         "<N>5 0 0 1</N>\n<N>6 1 0 1</N>\n<N>7 1 1 1</N>\n<N>8 0 1 1</N>\n"
-         "</NodeList>\n</SolutionFile>\n";
+         "<Set elementType=\"QUAD4 Thin Shell\" material=\"3\" physicalProperty=\"1\" "
+         "topOpticalProperty=\"3\" bottomOpticalProperty=\"4\">\n"
+         "<E>3 1 2 6 5</E>\n</Set>\n"
+         "</ElementList>\n<NodeList>\n" +
+         nodes + "</NodeList>\n" + XmlLoads() + "</SolutionFile>\n";
 }
 
 std::string Number(double value) {
@@ -146,9 +274,18 @@ std::string Number(double value) {
 // units (the material writers' "units = spec-heat" spelling among them).
 std::string TssGeometry() {
   return "rectangle plate\nunits= meters\nparam= 0, 0, 1, 0, 1\nthickness= 0.002\n"
-         "material= \"al\"\n"
+         "material= \"al\"\noptics= \"paint\", \"foil\"\n"
          "rectangle board\nunits= meters\nparam= 0, 0, 1, 0, 1\nthickness= 0.002\n"
-         "material= \"ortho\"\n";
+         "material= \"ortho\"\noptics= \"foil\", \"foil\"\n";
+}
+std::string TssOpticals() {
+  std::string text;
+  for (const auto& [name, o] : {std::make_pair("paint", kPaint), std::make_pair("foil", kFoil)})
+    text += std::string("property ") + name + "\n   ir_eps = \"" + Number(o.emissivity) +
+            "\"\n   ir_trans = \"" + Number(o.infraredTransmissivity) + "\"\n   sol_eps = \"" +
+            Number(o.absorptivity) + "\"\n   sol_trans = \"" + Number(o.solarTransmissivity) +
+            "\"\n\n";
+  return text;
 }
 std::string TssMaterials() {
   const Material& a = kAluminium;
@@ -183,7 +320,10 @@ std::string EsaradModel() {
          Number(a.si[kConductivity]) +
          "];\n"
          "REAL t1mm = 0.001;\n"
-         "OPTICAL white = [0.85, 0, 0, 0.2, 0, 0, 0, 0];\n\n"
+         "OPTICAL white = [" +
+         Number(kPaint.emissivity) + ", 0, " + Number(kPaint.infraredTransmissivity) + ", " +
+         Number(kPaint.absorptivity) + ", 0, " + Number(kPaint.solarTransmissivity) +
+         ", 0, 0];\n\n"
          "SHELL plate;\n"
          "plate = SHELL_SCS_BOX(\n\txmax = 1,\n\txmin = 0,\n\tymax = 0.5,\n\tymin = 0,\n"
          "\theight = 0.2,\n\tnodes1 = 2,\n\tnodes2 = 2,\n\tnodes3 = 1,\n\topt1 = white,\n"
@@ -197,7 +337,7 @@ std::string ThermicaGeometry() {
   return "$DATA\nUNITS = METER\nSPACE = 1.0\n$D_PROPERTY\nD_NAME = alu\n"
          "<1> Panel\n"
          "$TSHAPE RECTANGLE / top P1=(0,0,0) P2=(1,0,0) P3=(0,0.5,0)\n"
-         "$THERMAL ALPHA=(0.3,0.4) EPSILON=0.85 THICK=0.002\n"
+         "$THERMAL ALPHA=(0.3,0.4) EPSILON=0.85 TAUA=0.1 TAUE=0.05 THICK=0.002\n"
          "$C_PROPERTY C_MATERIAL = ALU\n$END\n";
 }
 std::string ThermicaMaterials() {
@@ -228,23 +368,42 @@ std::vector<Material> MaterialsOf(Source source) {
   return {};
 }
 
+// The surfaces each source gives the host: each side's optical values.
+std::vector<Optics> OpticsOf(Source source) {
+  switch (source) {
+    case kXml:
+    case kTss:
+      return {kPaint, kFoil};
+    case kEsarad:
+      return {kPaint};
+    case kThermica:
+      return {{0.85, 0.05, 0.3, 0.1}, {0.85, 0.05, 0.4, 0.1}};
+  }
+  return {};
+}
+
+// The shell thickness each source gives, in metres.
+double ThicknessOf(Source source) { return source == kEsarad ? 0.001 : 0.002; }
+
 // ---- the targets ----
 
 // The solver input file in a solve unit system, or a radiation format.
 constexpr int kTssTarget = 100;
 constexpr int kEsaradTarget = 101;
+constexpr int kThermicaTarget = 102;
 
 struct Row {
   Source source;
   bool english;
-  int target;  // a system id, kTssTarget or kEsaradTarget
+  int target;  // a system id, or one of the radiation targets
 };
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   const Row& r = info.param;
-  std::string target = r.target == kTssTarget      ? "Tss"
-                       : r.target == kEsaradTarget ? "Esarad"
-                                                   : "SolverXmlSystem" + std::to_string(r.target);
+  std::string target = r.target == kTssTarget        ? "Tss"
+                       : r.target == kEsaradTarget   ? "Esarad"
+                       : r.target == kThermicaTarget ? "Thermica"
+                                                     : "SolverXmlSystem" + std::to_string(r.target);
   const char* const sources[] = {"SolverXml", "Tss", "Esarad", "Thermica"};
   return std::string(sources[r.source]) + (r.english ? "English" : "Metric") + "To" + target;
 }
@@ -256,18 +415,21 @@ std::vector<Row> Rows() {
       for (const System& s : kSystems) rows.push_back({source, english, s.id});
       rows.push_back({source, english, kTssTarget});
       rows.push_back({source, english, kEsaradTarget});
+      rows.push_back({source, english, kThermicaTarget});
     }
   return rows;
 }
 
-// The value of `key = "V"` lines of a TSS material record, by record and key.
-std::map<std::string, std::map<std::string, double>> TssValues(const std::string& text) {
+// The value of `key = "V"` lines of the records of a TSS material or optical
+// file (header "material" or "property"), by record and key.
+std::map<std::string, std::map<std::string, double>> TssValues(const std::string& text,
+                                                               const std::string& header) {
   std::map<std::string, std::map<std::string, double>> values;
   std::istringstream in(text);
   std::string record;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("material ", 0) == 0) {
-      record = line.substr(9);
+    if (line.rfind(header + " ", 0) == 0) {
+      record = line.substr(header.size() + 1);
       continue;
     }
     const std::size_t equals = line.find(" = \"");
@@ -301,6 +463,167 @@ bool Near(double want, double got, double tolerance) {
   return std::fabs(got - want) <= tolerance * std::fabs(want);
 }
 
+// The numbers of a text, whatever separates them.
+std::vector<double> NumbersIn(const std::string& text) {
+  std::vector<double> numbers;
+  const char* at = text.c_str();
+  while (*at != '\0') {
+    char* end = nullptr;
+    const double value = std::strtod(at, &end);
+    if (end == at) {
+      ++at;
+      continue;
+    }
+    numbers.push_back(value);
+    at = end;
+  }
+  return numbers;
+}
+
+// Whether one of the written surfaces carries all four values of want, each
+// within the tolerance (absolute: the values lie between 0 and 1).
+bool Carried(const Optics& want, const std::vector<Optics>& written, double tolerance) {
+  for (const Optics& o : written) {
+    if (std::fabs(o.emissivity - want.emissivity) <= tolerance &&
+        std::fabs(o.infraredTransmissivity - want.infraredTransmissivity) <= tolerance &&
+        std::fabs(o.absorptivity - want.absorptivity) <= tolerance &&
+        std::fabs(o.solarTransmissivity - want.solarTransmissivity) <= tolerance)
+      return true;
+  }
+  return false;
+}
+
+// The optical objects of a solver input file, plain and advanced.
+std::vector<Optics> XmlOptics(const solver_xml_values::Values& values) {
+  std::map<std::string, std::map<std::string, double>> objects;
+  for (const auto& [path, text] : values) {
+    const bool plain = path.rfind("OpticalPropertyList/", 0) == 0;
+    if (!plain && path.rfind("AdvancedOpticalPropertyList/", 0) != 0) continue;
+    const std::size_t property = path.find("/Property[");
+    if (property == std::string::npos || path.size() < 6 ||
+        path.compare(path.size() - 6, 6, "/Value") != 0)
+      continue;
+    const std::string name = path.substr(property + 10, path.find(']', property) - property - 10);
+    double number = 0;
+    if (solver_xml_values::AsNumber(text, number))
+      objects[path.substr(0, property)][name] = number;
+  }
+  std::vector<Optics> optics;
+  for (auto& [object, v] : objects) {
+    if (object.rfind("OpticalPropertyList/", 0) == 0)
+      optics.push_back({v["Emissivity"], v["General Infrared Transmissivity"],
+                        v["General Solar Absorptivity"], v["General Solar Transmissivity"]});
+    else
+      optics.push_back({v["Infrared Emissivity"], v["Infrared Transparency"],
+                        v["Solar Absorptivity"], v["Solar Transparency"]});
+  }
+  return optics;
+}
+
+std::vector<Optics> TssOptics(const std::string& text) {
+  std::vector<Optics> optics;
+  for (auto& [record, v] : TssValues(text, "property"))
+    optics.push_back({v["ir_eps"], v["ir_trans"], v["sol_eps"], v["sol_trans"]});
+  return optics;
+}
+
+// The eight numbers of each "OPTICAL name = [...]": infrared emissivity,
+// diffuse reflectivity and transmissivity, the same in the solar band, then
+// the two specular reflectivities.
+std::vector<Optics> EsaradOptics(const std::string& text) {
+  std::vector<Optics> optics;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("OPTICAL ", 0) != 0) continue;
+    const std::vector<double> v = NumbersIn(line.substr(line.find('[')));
+    if (v.size() == 8) optics.push_back({v[0], v[2], v[3], v[5]});
+  }
+  return optics;
+}
+
+// The two sides of each $THERMAL block of a Thermica file; a side has its
+// own emissivity and absorptivity, the transmissivities are the top's.
+std::vector<Optics> ThermicaOptics(const std::string& text) {
+  std::vector<Optics> optics;
+  std::istringstream in(text);
+  std::map<std::string, std::vector<double>> block;
+  const auto flush = [&]() {
+    if (block.empty()) return;
+    const auto side = [&](const char* key, int s) {
+      const std::vector<double>& v = block[key];
+      return v.empty() ? 0.0 : v[std::min<std::size_t>(s, v.size() - 1)];
+    };
+    for (int s = 0; s < 2; ++s)
+      optics.push_back({side("EPSILON", s), side("TAUE", 0), side("ALPHA", s), side("TAUA", 0)});
+    block.clear();
+  };
+  bool inThermal = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("$THERMAL") != std::string::npos) {
+      flush();
+      inThermal = true;
+      continue;
+    }
+    if (line.find_first_not_of(" \t\r") == std::string::npos || line.find('$') != std::string::npos ||
+        line.find('<') != std::string::npos) {
+      inThermal = false;
+      continue;
+    }
+    if (!inThermal) continue;
+    for (const char* key : {"ALPHA", "EPSILON", "TAUA", "TAUE"}) {
+      const std::size_t at = line.find(std::string(key) + "=");
+      if (at == std::string::npos) continue;
+      std::string value = line.substr(at + std::string(key).size() + 1);
+      value = value.substr(0, value[0] == '(' ? value.find(')') + 1 : value.find(' '));
+      block[key] = NumbersIn(value);
+    }
+  }
+  flush();
+  return optics;
+}
+
+// The metres of a TSS or Thermica units word.
+double MetresPer(std::string word) {
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (word.rfind("feet", 0) == 0 || word.rfind("ft", 0) == 0) return 0.3048;
+  if (word.rfind("inch", 0) == 0 || word.rfind("in", 0) == 0) return 0.0254;
+  if (word.rfind("cm", 0) == 0) return 0.01;
+  if (word.rfind("mm", 0) == 0) return 0.001;
+  return 1;
+}
+
+// The shell thicknesses a radiation file writes, in metres.
+std::vector<double> WrittenThicknesses(int target, const std::string& text) {
+  std::vector<double> thicknesses;
+  std::istringstream in(text);
+  double unit = 1;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    line = line.substr(first);
+    if (target == kTssTarget) {
+      if (line.rfind("units=", 0) == 0) unit = MetresPer(line.substr(line.find_first_not_of(" ", 6)));
+      if (line.rfind("thickness=", 0) == 0)
+        for (double v : NumbersIn(line.substr(10))) thicknesses.push_back(v * unit);
+    } else if (target == kEsaradTarget) {
+      if (line.rfind("REAL ", 0) == 0)
+        for (double v : NumbersIn(line.substr(line.find('=') + 1))) thicknesses.push_back(v);
+    } else {
+      const std::size_t units = line.find("UNITS=");
+      if (units != std::string::npos) unit = MetresPer(line.substr(units + 6));
+      const std::size_t thick = line.find("THICK=");
+      if (thick != std::string::npos) thicknesses.push_back(NumbersIn(line.substr(thick + 6))[0] * unit);
+    }
+  }
+  return thicknesses;
+}
+
+bool HasNear(const std::vector<double>& values, double want, double tolerance) {
+  for (double v : values)
+    if (Near(want, v, tolerance)) return true;
+  return false;
+}
+
 class ConservationTableTest : public ::testing::TestWithParam<Row> {
  protected:
   Outcome Run(const Row& row, std::vector<std::string> words) {
@@ -319,8 +642,10 @@ class ConservationTableTest : public ::testing::TestWithParam<Row> {
       case kTss:
         std::ofstream(dir_.File("model.tss"), std::ios::binary) << TssGeometry();
         std::ofstream(dir_.File("model.mat"), std::ios::binary) << TssMaterials();
+        std::ofstream(dir_.File("model.opt"), std::ios::binary) << TssOpticals();
         words.insert(words.end(), {"6", "--rad-type", "TSS", "--file", dir_.File("model.tss"),
-                                   "--mat", dir_.File("model.mat")});
+                                   "--mat", dir_.File("model.mat"), "--opt",
+                                   dir_.File("model.opt")});
         break;
       case kEsarad:
         std::ofstream(dir_.File("model.esa"), std::ios::binary) << EsaradModel();
@@ -341,7 +666,129 @@ class ConservationTableTest : public ::testing::TestWithParam<Row> {
   ScratchDirectory dir_;
 };
 
-TEST_P(ConservationTableTest, MaterialValuesArriveEqualOrAreNamed) {
+// The surfaces of the source arrive with their optical values, and the
+// shells with their thickness (in metres times metresToFile); a value the
+// target leaves out is named in the export's log.
+void ExpectSurfaces(Source source, const std::vector<Optics>& written,
+                    const std::vector<double>& thicknesses, double metresToFile,
+                    const std::string& log, double tolerance) {
+  for (const Optics& o : OpticsOf(source)) {
+    SCOPED_TRACE(::testing::Message() << "optics " << o.emissivity << " " << o.infraredTransmissivity
+                                      << " " << o.absorptivity << " " << o.solarTransmissivity);
+    if (Carried(o, written, tolerance)) continue;
+    // A file with one transmissivity per surface names a bottom's own.
+    std::vector<Optics> sidesAlone;
+    for (Optics w : written) {
+      w.infraredTransmissivity = o.infraredTransmissivity;
+      w.solarTransmissivity = o.solarTransmissivity;
+      sidesAlone.push_back(w);
+    }
+    EXPECT_TRUE(Carried(o, sidesAlone, tolerance) &&
+                log.find("a bottom transmissivity apart from the top's") != std::string::npos)
+        << "not written, and not named:\n"
+        << log;
+  }
+  EXPECT_TRUE(HasNear(thicknesses, ThicknessOf(source) * metresToFile, tolerance))
+      << "the thickness " << ThicknessOf(source) * metresToFile << " is not written";
+}
+
+// The value of a table at a temperature (degrees Celsius) between its points.
+double At(const std::vector<Point>& points, double celsius) {
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (celsius <= points[i].celsius)
+      return points[i - 1].si + (celsius - points[i - 1].celsius) *
+                                    (points[i].si - points[i - 1].si) /
+                                    (points[i].celsius - points[i - 1].celsius);
+  return points.back().si;
+}
+
+// The pairs of numbers that follow the three texts of a TSS table line.
+std::vector<double> TssTablePoints(const std::string& record, const std::string& key) {
+  const std::size_t at = record.find("   " + key + " = ");
+  if (at == std::string::npos) return {};
+  std::string line = record.substr(at, record.find('\n', at) - at);
+  // Past the table's name and its two texts, each between double quotes.
+  std::size_t from = 0;
+  for (int quote = 0; quote < 6 && from != std::string::npos; ++quote)
+    from = line.find('"', from + (quote == 0 ? 0 : 1));
+  return from == std::string::npos ? std::vector<double>() : NumbersIn(line.substr(from + 1));
+}
+
+// The tabled material: the solver input file carries its tables, TSS its
+// own table form, ESARAD the value at the reference temperature of 20 deg
+// Celsius (named), Thermica no material (named).
+void ExpectTabled(int target, const std::string& written, const std::string& log,
+                  const System* system) {
+  const TabledMaterial& m = kTabled;
+  const std::string name = m.name;
+  SCOPED_TRACE("the tabled material");
+  if (target == kTssTarget) {
+    const auto values = TssValues(written, "material");
+    ASSERT_EQ(1u, values.count(name)) << written;
+    ASSERT_EQ(1u, values.at(name).count("density"));
+    EXPECT_TRUE(Near(m.density, values.at(name).at("density"), 5e-6));
+    const std::string record = written.substr(written.find("material " + name + "\n"));
+    const std::pair<const char*, const std::vector<Point>*> tables[] = {
+        {"spec_heat_table", &m.specificHeat}, {"table_ctemp", &m.conductivity}};
+    for (const auto& [key, points] : tables) {
+      SCOPED_TRACE(key);
+      const std::vector<double> pairs = TssTablePoints(record.substr(0, record.find("\n\n")), key);
+      ASSERT_EQ(points->size() * 2, pairs.size()) << record;
+      for (std::size_t i = 0; i < points->size(); ++i) {
+        EXPECT_NEAR((*points)[i].celsius, pairs[2 * i], 5e-5 * 100);
+        EXPECT_TRUE(Near((*points)[i].si, pairs[2 * i + 1], 5e-6)) << pairs[2 * i + 1];
+      }
+    }
+    EXPECT_THAT(record.substr(0, record.find("\n\n")), HasSubstr("beta_ctemp = \"k1\""));
+    for (const char* value : {"SpecificHeat", "ThermalConductivity"})
+      EXPECT_THAT(log, HasSubstr("material tab: its " + std::string(value) +
+                                 ", given as a table, is written in TSS's table form"));
+    return;
+  }
+  if (target == kEsaradTarget) {
+    const auto bulks = EsaradBulks(written);
+    ASSERT_EQ(1u, bulks.count(name)) << written;
+    const std::vector<double>& bulk = bulks.at(name);
+    ASSERT_EQ(3u, bulk.size());
+    EXPECT_TRUE(Near(m.density, bulk[0], 5e-6));
+    EXPECT_TRUE(Near(At(m.specificHeat, 20), bulk[1], 5e-6)) << bulk[1];
+    EXPECT_TRUE(Near(At(m.conductivity, 20), bulk[2], 5e-6)) << bulk[2];
+    for (const char* value : {"SpecificHeat", "ThermalConductivity"})
+      EXPECT_THAT(log, HasSubstr("material tab: ESARAD does not carry a " + std::string(value) +
+                                 " given as a table; written as "));
+    return;
+  }
+  if (target == kThermicaTarget) {
+    EXPECT_THAT(log, HasSubstr("material tab: Thermica does not carry"));
+    return;
+  }
+  const solver_xml_values::Values values = solver_xml_values::ValuesOf(written);
+  const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(system->id);
+  const std::string material = "MaterialList/Material[" + name + "]/Property[";
+  double density = 0;
+  ASSERT_TRUE(values.count(material + "Mass Density]/Value") &&
+              solver_xml_values::AsNumber(values.at(material + "Mass Density]/Value"), density));
+  EXPECT_TRUE(Near(InSystem(kDensity, m.density, *system), density, 1e-7)) << density;
+  const std::pair<Kind, const std::vector<Point>*> tables[] = {
+      {kSpecificHeat, &m.specificHeat}, {kConductivity, &m.conductivity}};
+  for (const auto& [kind, points] : tables) {
+    SCOPED_TRACE(kKindInfo[kind].xmlName);
+    const std::string path = material + kKindInfo[kind].xmlName + "]";
+    ASSERT_EQ("XYTable", values.count(path + "@type") ? values.at(path + "@type") : "");
+    for (std::size_t i = 0; i < points->size(); ++i) {
+      const std::string row = path + "/_" + (i == 0 ? std::string() : "#" + std::to_string(i + 1));
+      ASSERT_EQ(1u, values.count(row)) << row;
+      const std::vector<double> pair = NumbersIn(values.at(row));
+      ASSERT_EQ(2u, pair.size()) << values.at(row);
+      // Temperatures on the system's relative scale.
+      const double temperature = u.temperatureZero + (*points)[i].celsius * u.temperatureScale;
+      EXPECT_NEAR(temperature, pair[0], 1e-7 * std::max(1.0, std::fabs(temperature)));
+      EXPECT_TRUE(Near(InSystem(kind, (*points)[i].si, *system), pair[1], 1e-7)) << pair[1];
+    }
+  }
+}
+
+TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
   const Row& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(Import(row));
   const std::vector<Material> materials = MaterialsOf(row.source);
@@ -350,9 +797,9 @@ TEST_P(ConservationTableTest, MaterialValuesArriveEqualOrAreNamed) {
     const Outcome outcome =
         Run(row, {"--state", dir_.File("state.xml"), "export", "--type", "Radiation Model",
                   "--rad-type", "TSS", "--target", dir_.File("out.tss"), "--mat",
-                  dir_.File("out.mat")});
+                  dir_.File("out.mat"), "--opt", dir_.File("out.opt")});
     ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
-    const auto values = TssValues(ReadFile(dir_.File("out.mat")));
+    const auto values = TssValues(ReadFile(dir_.File("out.mat")), "material");
     const char* const keys[kKinds] = {"density", "spec_heat", "beta_cond", "gamma_cond",
                                       "theta_cond"};
     for (const Material& m : materials) {
@@ -366,6 +813,10 @@ TEST_P(ConservationTableTest, MaterialValuesArriveEqualOrAreNamed) {
             << values.at(m.name).at(keys[k]);
       }
     }
+    if (row.source == kXml) ExpectTabled(kTssTarget, ReadFile(dir_.File("out.mat")), outcome.out, nullptr);
+    ExpectSurfaces(row.source, TssOptics(ReadFile(dir_.File("out.opt"))),
+                   WrittenThicknesses(kTssTarget, ReadFile(dir_.File("out.tss"))), 1, outcome.out,
+                   5e-6);
     return;
   }
 
@@ -374,10 +825,11 @@ TEST_P(ConservationTableTest, MaterialValuesArriveEqualOrAreNamed) {
         Run(row, {"--state", dir_.File("state.xml"), "export", "--type", "Radiation Model",
                   "--rad-type", "ESARAD", "--target", dir_.File("out.esa")});
     ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
-    const auto bulks = EsaradBulks(ReadFile(dir_.File("out.esa")));
+    const std::string text = ReadFile(dir_.File("out.esa"));
+    const auto bulks = EsaradBulks(text);
     for (const Material& m : materials) {
       SCOPED_TRACE(m.name);
-      ASSERT_EQ(1u, bulks.count(m.name)) << ReadFile(dir_.File("out.esa"));
+      ASSERT_EQ(1u, bulks.count(m.name)) << text;
       const std::vector<double>& bulk = bulks.at(m.name);
       ASSERT_EQ(3u, bulk.size());
       for (int k = 0; k < 3; ++k)
@@ -387,16 +839,41 @@ TEST_P(ConservationTableTest, MaterialValuesArriveEqualOrAreNamed) {
         EXPECT_THAT(outcome.out, HasSubstr("material " + m.name)) << outcome.out;
       }
     }
+    if (row.source == kXml) ExpectTabled(kEsaradTarget, text, outcome.out, nullptr);
+    ExpectSurfaces(row.source, EsaradOptics(text), WrittenThicknesses(kEsaradTarget, text), 1,
+                   outcome.out, 5e-6);
     return;
   }
 
-  // The solver input file in the row's solve unit system.
+  if (row.target == kThermicaTarget) {
+    const Outcome outcome =
+        Run(row, {"--state", dir_.File("state.xml"), "export", "--type", "Radiation Model",
+                  "--rad-type", "Thermica", "--target", dir_.File("out.thm")});
+    ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
+    // A Thermica file carries no materials: the export names each.
+    for (const Material& m : materials)
+      EXPECT_THAT(outcome.out, HasSubstr("material " + m.name + ": Thermica does not carry"));
+    if (row.source == kXml) ExpectTabled(kThermicaTarget, "", outcome.out, nullptr);
+    const std::string text = ReadFile(dir_.File("out.thm"));
+    ExpectSurfaces(row.source, ThermicaOptics(text), WrittenThicknesses(kThermicaTarget, text), 1,
+                   outcome.out, 5e-6);
+    return;
+  }
+
+  // The solver input file in the row's solve unit system, for a solution that
+  // takes every optical value: the solution file's own, which holds its loads,
+  // or one the host makes for a radiation model.
   const System& system = kSystems[row.target];
-  const Outcome solution =
-      Run(row, {"--state", dir_.File("state.xml"), "--save", dir_.File("solved.xml"), "solution",
-                "--type", "thermal_neutral"});
-  ASSERT_EQ(0, solution.status) << solution.out << solution.err;
+  if (row.source == kXml) {
+    std::ofstream(dir_.File("solved.xml"), std::ios::binary) << ReadFile(dir_.File("state.xml"));
+  } else {
+    const Outcome solution =
+        Run(row, {"--state", dir_.File("state.xml"), "--save", dir_.File("solved.xml"),
+                  "solution", "--type", "advanced_thermal_neutral"});
+    ASSERT_EQ(0, solution.status) << solution.out << solution.err;
+  }
   std::string state = ReadFile(dir_.File("solved.xml"));
+  ASSERT_NE(std::string::npos, state.find("<property name=\"Solve-Time Units\""));
   const std::string key = "<property name=\"Solve-Time Units\"";
   for (std::size_t at = state.find(key); at != std::string::npos; at = state.find(key, at + 1)) {
     const std::size_t from = state.find("value=\"", at) + 7;
@@ -422,6 +899,51 @@ TEST_P(ConservationTableTest, MaterialValuesArriveEqualOrAreNamed) {
       // Eight significant digits.
       EXPECT_TRUE(Near(InSystem(static_cast<Kind>(k), m.si[k], system), written, 1e-7))
           << written << " for " << InSystem(static_cast<Kind>(k), m.si[k], system);
+    }
+  }
+  if (row.source == kXml) ExpectTabled(row.target, ReadFile(dir_.File("out.xml")), exported.out, &system);
+  std::vector<double> thicknesses;
+  for (const auto& [path, text] : values) {
+    double number = 0;
+    if (path.rfind("PhysicalPropertyTableList/", 0) == 0 &&
+        path.find("/Property[Thickness]/Value") != std::string::npos &&
+        solver_xml_values::AsNumber(text, number))
+      thicknesses.push_back(number);
+  }
+  ExpectSurfaces(row.source, XmlOptics(values), thicknesses, InSystem(1, 0, 0, 1, system),
+                 exported.out, 1e-7);
+  // The loads and constraints, in the system's units.
+  if (row.source == kXml) {
+    const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(system.id);
+    for (const LoadValue& load : kLoads) {
+      SCOPED_TRACE(std::string(load.type) + " " + load.valueName);
+      const std::string path = std::string(load.list) + "/" + load.item + "[" + load.type +
+                               "]/Property[" + load.valueName + "]/Value";
+      double written = 0;
+      if (!values.count(path) || !solver_xml_values::AsNumber(values.at(path), written)) {
+        std::string held;
+        for (const auto& [where, text] : values)
+          if (where.rfind(load.list, 0) == 0) held += where + " = " + text + "\n";
+        FAIL() << path << " is not written; the list holds:\n" << held << exported.out;
+      }
+      const double want =
+          load.isTemperature ? u.temperatureZero + load.si * u.temperatureScale
+                             : InSystem(load.length, load.mass, load.temperature, load.si, system);
+      EXPECT_TRUE(Near(want, written, 1e-7)) << written << " for " << want;
+    }
+  }
+  // The nodes of a mesh arrive at their places, in the system's length unit.
+  if (row.source == kXml) {
+    for (int n = 0; n < 8; ++n) {
+      const std::string path = "NodeList/N" + (n == 0 ? std::string() : "#" + std::to_string(n + 1));
+      ASSERT_EQ(1u, values.count(path)) << path;
+      const std::vector<double> written = NumbersIn(values.at(path));
+      ASSERT_EQ(4u, written.size()) << values.at(path);
+      for (int axis = 0; axis < 3; ++axis) {
+        const double want = InSystem(1, 0, 0, kNodes[n][axis], system);
+        EXPECT_NEAR(want, written[axis + 1], 1e-7 * std::max(1.0, std::fabs(want)))
+            << "node " << n + 1 << " axis " << axis;
+      }
     }
   }
 }

@@ -2,8 +2,9 @@
 // value the format has no place for in that form, as a user meets it through
 // vornhost in a metric and an English host: a conductivity given as a table
 // (in the bundled sample, and after the main job's own solver input file is
-// imported again) is written at the reference temperature and said so; a
-// plain optical property's solar absorptivity reaches the files; the mesh
+// imported again) is written at the reference temperature and said so, or in
+// TSS's own table form; a plain optical property's solar absorptivity reaches
+// the files, also through the main job's file; the mesh
 // elements an export leaves out are named with their count; a box with a
 // negative side is written as its format's reader takes it; and the exports
 // of every radiation fixture read back without an error.
@@ -170,9 +171,10 @@ double NamedReference(const std::string& log) {
 
 // A conductivity table and the paint's solar absorptivity, from the sample and
 // from the main job's own solver input file imported again, are written to
-// ESARAD and TSS as the table's value at the reference temperature (said in
-// the log, with the temperature) and as the paint's value; both files read
-// back clean with the same values.
+// ESARAD as the table's value at the reference temperature (said in the log,
+// with the temperature) and to TSS in its table form (said in the log), and
+// to both as the paint's value; both files read back with the values written,
+// the TSS import naming the table it does not carry into the host.
 TEST_P(RadiationExportValuesTest, TableConductivityAndPaintReachEsaradAndTss) {
   const std::string sample = kData + "/host/sample.xml";
   const std::string sampleText = ReadFile(sample);
@@ -211,35 +213,63 @@ TEST_P(RadiationExportValuesTest, TableConductivityAndPaintReachEsaradAndTss) {
     for (int f = 0; f < 2; ++f) {
       SCOPED_TRACE(f == 0 ? "ESARAD" : "TSS");
       const Written& w = byFormat[f];
-      // The log names the material, the temperature and what was written.
-      const double reference = NamedReference(logs[f]);
-      EXPECT_EQ(English() ? 68.0 : 20.0, reference) << logs[f];
       // The written values are in the file's units: the steel's constant
       // gives the factor from the host's.
       ASSERT_GT(w.steel, 0);
       const double factor = w.steel / steel[0];
-      ExpectNear(Interpolate(table, reference) * factor, w.aluminium, 1e-5);
-      if (fromSample) {
-        writtenFromSample = w.aluminium;
-        EXPECT_EQ(paint[0], w.absorptivity);
-        EXPECT_THAT(logs[f], Not(HasSubstr("General Solar Absorptivity")));
+      if (f == 1) {
+        // TSS has a table form: the table is written whole, its
+        // temperatures in degrees Celsius, in place of one number.
+        EXPECT_THAT(logs[f], HasSubstr("Aluminum_6061: its ThermalConductivity, given as a table, "
+                                       "is written in TSS's table form (beta_ctemp k1, 3 points"));
+        const std::string record =
+            Between(ReadFile(File("model.mat")), "material Aluminum_6061\n", "\n\n");
+        EXPECT_THAT(record, Not(HasSubstr("beta_cond")));
+        EXPECT_THAT(record + "\n", HasSubstr("   beta_ctemp = \"k1\"\n"));
+        const std::vector<double> written =
+            ListOf(Between(record, "table_ctemp = \"k1\" \"c\" \"w-m/(m^2-c)\"", "\n"));
+        ASSERT_EQ(table.size(), written.size()) << record;
+        for (std::size_t i = 0; i < table.size(); i += 2) {
+          ExpectNear(English() ? (table[i] - 32) / 1.8 : table[i], written[i], 1e-5);
+          ExpectNear(table[i + 1] * factor, written[i + 1], 1e-5);
+        }
       } else {
-        // The same table gives the same number, whichever way it came.
-        ExpectNear(writtenFromSample, w.aluminium, 1e-9);
+        // The log names the material, the temperature and what was written.
+        const double reference = NamedReference(logs[f]);
+        EXPECT_EQ(English() ? 68.0 : 20.0, reference) << logs[f];
+        ExpectNear(Interpolate(table, reference) * factor, w.aluminium, 1e-5);
+        if (fromSample) {
+          writtenFromSample = w.aluminium;
+        } else {
+          // The same table gives the same number, whichever way it came.
+          ExpectNear(writtenFromSample, w.aluminium, 1e-9);
+        }
       }
+      // The paint's solar absorptivity, from the sample and through the
+      // main job's file alike.
+      EXPECT_EQ(paint[0], w.absorptivity);
+      EXPECT_THAT(logs[f], Not(HasSubstr("General Solar Absorptivity")));
       EXPECT_EQ(0.85, w.emissivity);
       EXPECT_THAT(logs[f], Not(HasSubstr("holds 0")));
     }
-    // What was written reads back clean, with the values written.
+    // What was written reads back with the values written: clean from
+    // ESARAD; from TSS, whose import does not carry tables into the host,
+    // with the table named.
     for (const char* format : {"ESARAD", "TSS"}) {
       SCOPED_TRACE(format);
+      const bool tss = std::string(format) == "TSS";
       const Outcome back = ImportBack(format, "model", File("back.xml"));
-      EXPECT_EQ(0, back.status) << back.out << back.err;
-      EXPECT_THAT(back.out, HasSubstr(kClean));
+      if (tss) {
+        EXPECT_THAT(back.out, HasSubstr("material Aluminum_6061: its tables (beta_ctemp k1) are "
+                                        "not imported"));
+      } else {
+        EXPECT_EQ(0, back.status) << back.out << back.err;
+        EXPECT_THAT(back.out, HasSubstr(kClean));
+      }
       // The formats hold SI values: the steel's constant gives the factor
       // back into the host's units.
-      const Written& w = byFormat[std::string(format) == "TSS"];
-      const double expected = w.aluminium * steel[0] / w.steel;
+      const Written& w = byFormat[tss];
+      const double expected = (tss ? w.steel : w.aluminium) * steel[0] / w.steel;
       const std::string state2 = ReadFile(File("back.xml"));
       bool conductivity = false;
       std::istringstream lines(state2);
@@ -250,6 +280,8 @@ TEST_P(RadiationExportValuesTest, TableConductivityAndPaintReachEsaradAndTss) {
           conductivity = true;
       }
       EXPECT_TRUE(conductivity) << "no material came back with the conductivity " << expected;
+      // The main job's file keeps no optical property on the plate, which
+      // does not radiate: the paint is written, but no surface refers to it.
       if (fromSample) {
         bool found = false;
         std::istringstream in(state2);

@@ -164,6 +164,44 @@ TEST_F(ScxFemOpticalWriterTest, UnsetNonGrayEmissivityIsWrittenAsZeroWithAWarnin
                                             "written as 0\n"));
 }
 
+// Beside its emissivity, a plain item carries the general and diffuse surface
+// values its object holds (the solar absorptivity of a paint among them), and
+// only those.
+TEST_F(ScxFemOpticalWriterTest, OpticalItemsCarryTheSurfaceValuesTheObjectHolds) {
+  sim_.Ssmo(1, "Paint", "Optical Properties")
+      .MultiText("description", {})
+      .Double("emissivity", 0.85)
+      .Double("General Solar Absorptivity", 0.2)
+      .Double("General Infrared Transmissivity", 0.05)
+      .Int("Surface Properties", 1)
+      .Bool("General Define Solar Properties", true);
+  auto list = Plain(1, 2);
+  ASSERT_EQ(1u, list->children.size());
+  const XmlNode& item = *list->children[0];
+  EXPECT_EQ((std::vector<std::string>{"Emissivity", "Surface Properties",
+                                      "General Infrared Transmissivity",
+                                      "General Define Solar Properties",
+                                      "General Solar Absorptivity"}),
+            item.PropertyNames());
+  EXPECT_EQ(0.2, std::stod(ValueOf(item, "General Solar Absorptivity")));
+  EXPECT_EQ(0.05, std::stod(ValueOf(item, "General Infrared Transmissivity")));
+  EXPECT_EQ("1", ValueOf(item, "Surface Properties"));
+  EXPECT_EQ("", Log());
+}
+
+// The basic form keeps the infrared emissivity alone: the log names each
+// object written so.
+TEST_F(ScxFemOpticalWriterTest, BasicFormIsNamedInTheLog) {
+  AdvancedObject(1, 0, 0).Double("Solar Absorptivity", 0.3);
+  auto list = Advanced(1, 1);
+  ASSERT_EQ(1u, list->children.size());
+  EXPECT_EQ("1.0000000E+000", ValueOf(*list->children[0], "Solar Absorptivity"));
+  EXPECT_NE(std::string::npos,
+            Log().find("Warning, advanced optical property Paint 1: the solution takes its basic "
+                       "form, the infrared emissivity with fixed values for the rest\n"))
+      << Log();
+}
+
 TEST_F(ScxFemOpticalWriterTest, BasicFormWithoutTheNeededPropertiesKeepsOnlyItsIdentity) {
   sim_.Ssmo(1, "Odd", "Advanced Optical Properties")
       .MultiText("description", {"partial"})

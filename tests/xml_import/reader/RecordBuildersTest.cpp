@@ -184,8 +184,11 @@ TEST_F(XmlConvertTest, OpticalPropertiesByVersion) {
   ASSERT_EQ(model.opticals.size(), 1u);
   EXPECT_TRUE(model.advancedOpticals.empty());
   const PropertyBag& plain = model.opticals.begin()->Properties();
-  EXPECT_EQ(plain.Doubles().at("emissivity"), 0.9);
-  EXPECT_EQ(plain.Doubles().size(), 1u);
+  // Beside the emissivity, the general and diffuse surface values the writer
+  // gives a plain optical property, under their own names.
+  EXPECT_EQ(plain.Doubles(), (std::map<std::string, double>{{"emissivity", 0.9},
+                                                             {"General Solar Absorptivity", 0.3},
+                                                             {"Diffuse Solar Absorptivity", 0.4}}));
   EXPECT_EQ(model.opticals.begin()->GetNeutralName(), "Optical Properties");
 
   model.opticals.clear();
