@@ -133,6 +133,7 @@ std::map<std::string, RowFigures>& Earlier() {
 void BM_RadiationCost(benchmark::State& state) {
   const Format& format = kFormats[state.range(0)];
   const int n = static_cast<int>(state.range(1));
+  state.SetLabel(format.name);
   const std::string stem = std::string(format.extension) + "_" + std::to_string(n);
   const std::string model = Files().Path(stem + "." + format.extension);
   const std::string saved = Files().Path(stem + ".xml");
@@ -157,16 +158,16 @@ void BM_RadiationCost(benchmark::State& state) {
       host, "--state", saved, "export", "--type", "Radiation Model", "--rad-type", format.name,
       "--target", written};
   const std::string quiet = "/dev/null";
-  if (!RunOnce(import, quiet).ok || !RunOnce(reference, quiet).ok ||
-      !RunOnce(exportRun, quiet).ok) {
+  if (!RunOnce(import, quiet, quiet).ok || !RunOnce(reference, quiet, quiet).ok ||
+      !RunOnce(exportRun, quiet, quiet).ok) {
     state.SkipWithError("a first run failed");
     return;
   }
   std::vector<ProcessRun> ref, imp, exp;
   for (auto _ : state) {
-    ref.push_back(RunOnce(reference, quiet));
-    imp.push_back(RunOnce(import, quiet));
-    exp.push_back(RunOnce(exportRun, quiet));
+    ref.push_back(RunOnce(reference, quiet, quiet));
+    imp.push_back(RunOnce(import, quiet, quiet));
+    exp.push_back(RunOnce(exportRun, quiet, quiet));
     state.SetIterationTime(CpuSeconds(imp.back()) + CpuSeconds(exp.back()));
   }
   for (const std::vector<ProcessRun>* runs : {&ref, &imp, &exp})

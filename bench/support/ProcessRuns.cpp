@@ -37,7 +37,8 @@ VmCounts ReadVmCounts() {
 
 }  // namespace
 
-ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& output) {
+ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& output,
+                   const std::string& errors) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -49,6 +50,9 @@ ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& outp
   posix_spawn_file_actions_init(&actions);
   if (!output.empty())
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!errors.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
