@@ -151,12 +151,12 @@ void BM_RadiationCost(benchmark::State& state) {
     return;
   }
   const std::string host = Vornhost();
-  const std::vector<std::string> import = {host, "--save", saved, "import", "--type", "6",
-                                           "--rad-type", format.name, "--file", model};
+  const std::vector<std::string> import = {host, "--save",     saved,       "import", "--type",
+                                           "6",  "--rad-type", format.name, "--file", model};
   const std::vector<std::string> reference = {host, "--state", saved, "version"};
   const std::vector<std::string> exportRun = {
-      host, "--state", saved, "export", "--type", "Radiation Model", "--rad-type", format.name,
-      "--target", written};
+      host,         "--state",   saved,      "export", "--type", "Radiation Model",
+      "--rad-type", format.name, "--target", written};
   const std::string quiet = "/dev/null";
   if (!RunOnce(import, quiet, quiet).ok || !RunOnce(reference, quiet, quiet).ok ||
       !RunOnce(exportRun, quiet, quiet).ok) {

@@ -75,7 +75,6 @@ ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& outp
   return run;
 }
 
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();

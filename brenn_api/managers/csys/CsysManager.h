@@ -99,9 +99,7 @@ class CsysManager : public CsysLink {
   struct Cell {
     int type = 0;
     std::array<double, 12> cells{};
-    bool operator==(const Cell& other) const {
-      return type == other.type && cells == other.cells;
-    }
+    bool operator==(const Cell& other) const { return type == other.type && cells == other.cells; }
   };
   struct CellHash {
     std::size_t operator()(const Cell& cell) const;

@@ -102,9 +102,20 @@ TEST(CsysManagerTest, EqualityIsGeometricWithinTheTolerance) {
 TEST(CsysManagerTest, FindEqualAgreesWithASearchOfEveryRecord) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double bases[] = {0.0,       -0.0,        1.0,        -1.0,      0.5,   1.0 / 3.0,
-                          1000.25,   std::ldexp(1.0, -15), 3 * std::ldexp(1.0, -15),
-                          std::ldexp(1.0, -9) * 5.5, 1e300, -1.7e308, inf,  nan};
+  const double bases[] = {0.0,
+                          -0.0,
+                          1.0,
+                          -1.0,
+                          0.5,
+                          1.0 / 3.0,
+                          1000.25,
+                          std::ldexp(1.0, -15),
+                          3 * std::ldexp(1.0, -15),
+                          std::ldexp(1.0, -9) * 5.5,
+                          1e300,
+                          -1.7e308,
+                          inf,
+                          nan};
   const double tol = Csys::kTolerance;
   const double offsets[] = {0.0, 0.5 * tol, -0.5 * tol, tol, -tol, 1.01 * tol, -1.01 * tol};
   std::mt19937 random(66);
