@@ -67,78 +67,16 @@
 #include <vector>
 
 #include "bench/support/BenchFiles.h"
+#include "bench/support/ProcessRuns.h"
 
 extern char** environ;
 
 namespace {
 
-// The kernel's figures of one finished process.
-struct ProcessRun {
-  double wallS = 0.0;
-  double userS = 0.0;
-  double sysS = 0.0;
-  double rssMb = 0.0;
-  double minorFaults = 0.0;
-  // The machine's huge-page faults and compaction stalls during the run (the
-  // kernel counts them for every process: other work shows here as well).
-  double hugeFaults = 0.0;
-  double compactStalls = 0.0;
-  bool ok = false;
-};
-
-// The kernel's count of huge pages faulted in and of allocations that waited
-// for memory to be compacted, machine-wide since boot.
-struct VmCounts {
-  double hugeFaults = 0.0;
-  double compactStalls = 0.0;
-};
-
-VmCounts ReadVmCounts() {
-  VmCounts counts;
-  std::ifstream in("/proc/vmstat");
-  std::string name;
-  double value = 0.0;
-  while (in >> name >> value) {
-    if (name == "thp_fault_alloc") counts.hugeFaults = value;
-    if (name == "compact_stall") counts.compactStalls = value;
-  }
-  return counts;
-}
-
-// Runs args to its end; with output, the process's standard output goes to that file.
-ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& output = "") {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  ProcessRun run;
-  const VmCounts before = ReadVmCounts();
-  const auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!output.empty())
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return run;
-  run.wallS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  run.userS = seconds(usage.ru_utime);
-  run.sysS = seconds(usage.ru_stime);
-  run.rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  run.minorFaults = static_cast<double>(usage.ru_minflt);
-  const VmCounts after = ReadVmCounts();
-  run.hugeFaults = after.hugeFaults - before.hugeFaults;
-  run.compactStalls = after.compactStalls - before.compactStalls;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return run;
-}
+using bench_support::Median;
+using bench_support::ProcessRun;
+using bench_support::RunOnce;
+using bench_support::Spread;
 
 std::vector<std::string> Once(const std::string& mode, const std::string& path) {
   return {BRENN_IMPORT_ONCE, mode, path};
@@ -163,19 +101,6 @@ std::string File(const std::string& kind, int hexahedra) {
 double PageBytes() {
   const long bytes = ::sysconf(_SC_PAGESIZE);
   return bytes > 0 ? static_cast<double>(bytes) : 4096.0;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-// Min, median and max of one figure of the runs, as name, name_min and name_max.
-void Spread(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
-  state.counters[name] = Median(values);
-  state.counters[name + "_min"] = *std::min_element(values.begin(), values.end());
-  state.counters[name + "_max"] = *std::max_element(values.begin(), values.end());
 }
 
 // Ends a row that cannot run.

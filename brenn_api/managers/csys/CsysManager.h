@@ -7,12 +7,14 @@
 // free id. Importers add records with explicit geometry (Add, AddNext). Records
 // are never removed, and new ids are one above the largest id present.
 //
-// Lookups by id go through an index (an import can give every element set its
-// own system, tens of thousands of them); lookups by label and by geometry search
-// linearly. References returned by Get and GetByLabel stay valid until the next record is
-// added.
+// Lookups by id, by label and by geometry go through indexes (an import can give
+// every element set its own system, and an export meets one per primitive, tens
+// of thousands of them), so that each costs the same however many records there
+// are. References returned by Get and GetByLabel stay valid until the next record
+// is added.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -88,11 +90,37 @@ class CsysManager : public CsysLink {
   void Append(Csys record);
   // Rebuilds the id index and the largest id from the records.
   void Reindex();
+  // The position of the first record with that label (not 0), or npos.
+  std::size_t FindLabel(int label);
+
+  // Where a record lies in the geometry index: its kind and, per component of
+  // origin and axes, the cell of width kCell around it. Equal records (every
+  // component within Csys::kTolerance) lie in the same or in neighbouring cells.
+  struct Cell {
+    int type = 0;
+    std::array<double, 12> cells{};
+    bool operator==(const Cell& other) const { return type == other.type && cells == other.cells; }
+  };
+  struct CellHash {
+    std::size_t operator()(const Cell& cell) const;
+  };
+  // The cells a record equal to csys can lie in, as the lowest and the highest
+  // per component; false when csys has no geometry of finite numbers, which only
+  // a search of every record answers.
+  static bool CellRange(const Csys& csys, Cell& low, Cell& high);
+  void IndexGeometry(std::size_t position);
 
   std::vector<Csys> records_;
   // The position of the first record of each id, and the largest id held.
   std::unordered_map<int, std::size_t> positionOfId_;
   int maxId_ = 0;
+  // The positions of the records of each cell, ascending; and of the records
+  // that have no geometry of finite numbers (searched for every lookup).
+  std::unordered_map<Cell, std::vector<std::size_t>, CellHash> positionsOfCell_;
+  std::vector<std::size_t> outsideCells_;
+  // The position of the first record of each label; rebuilt when labels change.
+  std::unordered_map<int, std::size_t> positionOfLabel_;
+  bool labelsChanged_ = false;
   Trel::Caeapi::CPtr<Trel::Caeapi::ICsysManager> vornManager_;
 };
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Trel/Caeapi/Caeapi.h"
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -88,6 +92,66 @@ TEST(CsysManagerTest, EqualityIsGeometricWithinTheTolerance) {
   EXPECT_EQ(manager.FindEqual(Csys(0, {1, 2, 3}, {1, 1e-6, 0}, kY, kZ)), -1);
   EXPECT_EQ(manager.FindEqual(Csys(1, {1, 2, 3}, kX, kY, kZ)), -1);
   // An undefined record has no geometry and equals no defined one.
+  EXPECT_EQ(manager.FindEqual(Csys()), -1);
+}
+
+// The lookup by geometry gives what a search of every record in order gives:
+// the id of the first equal record, also where equal components lie on either
+// side of a power-of-two boundary, at the very limit of the tolerance, among
+// records of other kinds, and where a component is not a finite number.
+TEST(CsysManagerTest, FindEqualAgreesWithASearchOfEveryRecord) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double bases[] = {0.0,
+                          -0.0,
+                          1.0,
+                          -1.0,
+                          0.5,
+                          1.0 / 3.0,
+                          1000.25,
+                          std::ldexp(1.0, -15),
+                          3 * std::ldexp(1.0, -15),
+                          std::ldexp(1.0, -9) * 5.5,
+                          1e300,
+                          -1.7e308,
+                          inf,
+                          nan};
+  const double tol = Csys::kTolerance;
+  const double offsets[] = {0.0, 0.5 * tol, -0.5 * tol, tol, -tol, 1.01 * tol, -1.01 * tol};
+  std::mt19937 random(66);
+  const auto component = [&](bool regular) {
+    const std::size_t count = sizeof bases / sizeof bases[0] - (regular ? 5 : 0);
+    const double base = bases[random() % count];
+    return base + offsets[random() % (sizeof offsets / sizeof offsets[0])];
+  };
+  const auto record = [&] {
+    // Mostly records whose components are ordinary numbers.
+    const bool regular = random() % 8 != 0;
+    Triple parts[4];
+    for (Triple& part : parts)
+      for (double& value : part) value = component(regular);
+    return Csys(static_cast<int>(random() % 2), parts[0], parts[1], parts[2], parts[3]);
+  };
+
+  CsysManager manager;
+  std::vector<Csys> all = {manager.Get(0)};
+  for (int i = 0; i < 4000; ++i) {
+    Csys added = record();
+    const int id = manager.AssignId(added);
+    added.SetId(id);
+    all.push_back(added);
+    // Every so often a query against what is held so far.
+    if (i % 4 != 0) continue;
+    const Csys query = random() % 2 == 0 ? record() : Csys(all[random() % all.size()]);
+    int expected = -1;
+    for (const Csys& held : all) {
+      if (held == query) {
+        expected = held.Id();
+        break;
+      }
+    }
+    ASSERT_EQ(manager.FindEqual(query), expected) << "after " << i << " records";
+  }
   EXPECT_EQ(manager.FindEqual(Csys()), -1);
 }
 

@@ -1,0 +1,220 @@
+// The import and the export of generated radiation models of 5,000 and 50,000
+// primitives in each of TSS, ESARAD and Thermica, as a user runs them: vornhost
+// in a process of its own, with the kernel's accounting of each finished run.
+//
+// The reference beside them is the host's own state: vornhost loading the
+// state that the import saved and doing nothing else with it (the command
+// "version"). An export runs over that same state, so its time and peak above
+// the reference are the export's own; an import starts from an empty host and
+// ends holding that model.
+//
+// Every primitive lies in a coordinate system of its own (the TSS and
+// Thermica placements turn each by its own angle; the ESARAD rectangles lean
+// each by its own slope), so that whatever the writers look up per primitive
+// meets as many systems as primitives.
+//
+// Each row is one format at one size; each iteration runs the reference, the
+// import and the export once, in turn (one uncounted round first). Counters,
+// medians of the runs:
+//   ref_s, imp_s, exp_s        CPU time (user and system) of the reference,
+//                              the import and the export
+//   ref_MB, imp_MB, exp_MB     peak resident size
+//   exp_KiB_per_prim           the export's peak above the reference's, per
+//                              primitive (pair by pair)
+//   imp_KiB_per_prim           the import's peak above the reference's
+//   *_x_vs_tenth               at 50,000: the time over that of the row at
+//                              5,000 run before it (10 when the cost is linear);
+//                              exp_own_x_vs_tenth for the export's time above
+//                              the reference
+// Measure on an idle machine (check `uptime`). BRENN_BENCH_VORNHOST names
+// another vornhost to measure (the plug-in beside it is the one it opens).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchFiles.h"
+#include "bench/support/ProcessRuns.h"
+
+namespace {
+
+using bench_support::Median;
+using bench_support::ProcessRun;
+using bench_support::RunOnce;
+
+struct Format {
+  const char* name;       // --rad-type
+  const char* extension;  // of the generated file
+  void (*write)(std::ostream&, int);
+};
+
+// Assemblies of 100 primitives, each primitive placed and turned on its own.
+void WriteTss(std::ostream& out, int primitives) {
+  for (int i = 0; i < primitives; ++i) {
+    if (i % 100 == 0) out << "assembly group" << i / 100 << "\nunits= meters\ntx= 1\n";
+    const double size = 1.0 + (i % 977) * 0.001;
+    switch (i % 3) {
+      case 0:
+        out << "rectangle rc" << i << "\nparam= 0.5, 0, " << size << ", 0, 1\n";
+        break;
+      case 1:
+        out << "triangle tg" << i << "\np1= 0, 0, 0\np2= 1, 0, 0\np3= 0, 1, " << size << "\n";
+        break;
+      default:
+        out << "cylinder cy" << i << "\nparam= 0.4, 0.5, " << size << ", 10, 350\n";
+        break;
+    }
+    out << "nbeta= 2\nngamma= 2\nactive= both\nthickness= 0.002\ntx= " << i * 0.01
+        << "\nty= 2\ntz= 0.25\nrot1= z, " << (i % 3600) * 0.1 << "\n";
+    if (i % 100 == 99 || i + 1 == primitives) out << "end\n";
+  }
+}
+
+// Rectangles, in unions of 100 that the model unites.
+void WriteEsarad(std::ostream& out, int primitives) {
+  out << "BEGIN_MODEL m\nOPTICAL White = [0.85, 0, 0, 0.2, 0, 0, 0, 0];\n";
+  for (int i = 0; i < primitives; ++i)
+    out << "SHELL P" << i << " = SHELL_RECTANGLE(point1 = [" << i << ", 0, 0], point2 = [" << i
+        << ".5, 0, " << (i % 997) * 0.001 << "], point4 = [" << i
+        << ", 2, 0], nodes1 = 2, nodes2 = 1, opt1 = White, side1 = \"ACTIVE\", "
+           "side2 = \"ACTIVE\");\n";
+  std::string model = "m = ";
+  for (int g = 0; g < primitives; g += 100) {
+    out << "SHELL G" << g << " = P" << g;
+    for (int i = g + 1; i < primitives && i < g + 100; ++i) out << " + P" << i;
+    out << ";\n";
+    model += (g == 0 ? "G" : " + G") + std::to_string(g);
+  }
+  out << model << ";\nEND_MODEL\n";
+}
+
+// One object per rectangle, each with its own placement.
+void WriteThermica(std::ostream& out, int primitives) {
+  out << "$DATA\nUNITS = mm\nSPACE = 1.0\n";
+  for (int i = 0; i < primitives; ++i)
+    out << "<" << i + 1 << "> Panel" << i << "\n$AXIS TRAX = " << i * 0.5
+        << " ROTZ = " << (i % 3600) * 0.1 << "\n$TSHAPE RECTANGLE / r" << i
+        << " P1=(0,0,0) P2=(100,0,0) P3=(0," << 50 + (i % 97) * 0.1
+        << ",0)\n  TMESH NODE=(2,2) SIDE=BOTH\n$THERMAL ALPHA=(0.3,0.4) EPSILON=0.85 THICK=2\n";
+  out << "$END\n";
+}
+
+const Format kFormats[] = {
+    {"TSS", "tss", WriteTss}, {"ESARAD", "esa", WriteEsarad}, {"Thermica", "thm", WriteThermica}};
+
+std::string Vornhost() {
+  const char* other = std::getenv("BRENN_BENCH_VORNHOST");
+  return other != nullptr && *other != '\0' ? other : BRENN_VORNHOST;
+}
+
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("radiation_cost");
+  return files;
+}
+
+double CpuSeconds(const ProcessRun& run) { return run.userS + run.sysS; }
+
+// The medians of a row, kept for the row ten times larger.
+struct RowFigures {
+  double ref = 0.0;
+  double imp = 0.0;
+  double exp = 0.0;
+};
+std::map<std::string, RowFigures>& Earlier() {
+  static std::map<std::string, RowFigures> figures;
+  return figures;
+}
+
+void BM_RadiationCost(benchmark::State& state) {
+  const Format& format = kFormats[state.range(0)];
+  const int n = static_cast<int>(state.range(1));
+  state.SetLabel(format.name);
+  const std::string stem = std::string(format.extension) + "_" + std::to_string(n);
+  const std::string model = Files().Path(stem + "." + format.extension);
+  const std::string saved = Files().Path(stem + ".xml");
+  const std::string written = Files().Path(stem + "_out." + format.extension);
+  {
+    std::ofstream out(model, std::ios::binary);
+    format.write(out, n);
+  }
+  // vornhost writes its logs in the working folder: that of the generated files.
+  const std::string folder = model.substr(0, model.rfind('/'));
+  Files().Path("jeximport.log");
+  Files().Path("jexexport.log");
+  if (chdir(folder.c_str()) != 0) {
+    state.SkipWithError("cannot enter the folder of the generated files");
+    return;
+  }
+  const std::string host = Vornhost();
+  const std::vector<std::string> import = {host, "--save",     saved,       "import", "--type",
+                                           "6",  "--rad-type", format.name, "--file", model};
+  const std::vector<std::string> reference = {host, "--state", saved, "version"};
+  const std::vector<std::string> exportRun = {
+      host,         "--state",   saved,      "export", "--type", "Radiation Model",
+      "--rad-type", format.name, "--target", written};
+  const std::string quiet = "/dev/null";
+  if (!RunOnce(import, quiet, quiet).ok || !RunOnce(reference, quiet, quiet).ok ||
+      !RunOnce(exportRun, quiet, quiet).ok) {
+    state.SkipWithError("a first run failed");
+    return;
+  }
+  std::vector<ProcessRun> ref, imp, exp;
+  for (auto _ : state) {
+    ref.push_back(RunOnce(reference, quiet, quiet));
+    imp.push_back(RunOnce(import, quiet, quiet));
+    exp.push_back(RunOnce(exportRun, quiet, quiet));
+    state.SetIterationTime(CpuSeconds(imp.back()) + CpuSeconds(exp.back()));
+  }
+  for (const std::vector<ProcessRun>* runs : {&ref, &imp, &exp})
+    for (const ProcessRun& run : *runs)
+      if (!run.ok) {
+        state.SkipWithError("a run failed");
+        return;
+      }
+  const auto median = [](const std::vector<ProcessRun>& runs, auto figure) {
+    std::vector<double> values;
+    for (const ProcessRun& run : runs) values.push_back(figure(run));
+    return Median(values);
+  };
+  const auto rss = [](const ProcessRun& run) { return run.rssMb; };
+  RowFigures figures{median(ref, CpuSeconds), median(imp, CpuSeconds), median(exp, CpuSeconds)};
+  state.counters["ref_s"] = figures.ref;
+  state.counters["imp_s"] = figures.imp;
+  state.counters["exp_s"] = figures.exp;
+  state.counters["ref_MB"] = median(ref, rss);
+  state.counters["imp_MB"] = median(imp, rss);
+  state.counters["exp_MB"] = median(exp, rss);
+  std::vector<double> expAbove, impAbove;
+  for (std::size_t i = 0; i < ref.size(); ++i) {
+    expAbove.push_back((exp[i].rssMb - ref[i].rssMb) * 1024.0 / n);
+    impAbove.push_back((imp[i].rssMb - ref[i].rssMb) * 1024.0 / n);
+  }
+  state.counters["exp_KiB_per_prim"] = Median(expAbove);
+  state.counters["imp_KiB_per_prim"] = Median(impAbove);
+  const auto tenth = Earlier().find(std::string(format.name) + std::to_string(n / 10));
+  if (tenth != Earlier().end()) {
+    const RowFigures& small = tenth->second;
+    state.counters["ref_x_vs_tenth"] = figures.ref / small.ref;
+    state.counters["imp_x_vs_tenth"] = figures.imp / small.imp;
+    state.counters["exp_x_vs_tenth"] = figures.exp / small.exp;
+    state.counters["exp_own_x_vs_tenth"] = (figures.exp - figures.ref) / (small.exp - small.ref);
+  }
+  Earlier()[std::string(format.name) + std::to_string(n)] = figures;
+  std::remove(model.c_str());
+  std::remove(saved.c_str());
+  std::remove(written.c_str());
+}
+
+BENCHMARK(BM_RadiationCost)
+    ->ArgsProduct({{0, 1, 2}, {5000, 50000}})
+    ->ArgNames({"format", "primitives"})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
