@@ -66,8 +66,11 @@ const std::string* FindAttribute(const Brenn::CXMLParent& element, const char* n
 // Logs that the value of the property is not of the type its reader expects.
 void ReportTypeMismatch(const std::string& name, const char* typeName);
 
-// Writes the message built by FormatHostMessage to the process-wide log file.
+// Writes the message built by FormatHostMessage to the process-wide log file:
+// a note, an error or a warning.
 #define BRENN_XML_LOG(...) ::Brenn::WriteLog(::FormatHostMessage(__VA_ARGS__))
+#define BRENN_XML_ERROR(...) ::Brenn::LogError(::FormatHostMessage(__VA_ARGS__))
+#define BRENN_XML_WARNING(...) ::Brenn::LogWarning(::FormatHostMessage(__VA_ARGS__))
 
 }  // namespace xmlimport
 }  // namespace BrennVorn

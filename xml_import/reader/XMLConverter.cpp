@@ -205,7 +205,7 @@ void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBa
 int XMLConverter::Convert(const std::string& fileName, HostModel& model) {
   Brenn::InputFile in(fileName);
   if (!in) {
-    BRENN_XML_LOG("Error:  cannot open file %s\n", in.Failure().c_str());
+    BRENN_XML_ERROR("Error:  cannot open file %s\n", in.Failure().c_str());
     return 1;
   }
   fileName_ = fileName;
@@ -258,13 +258,13 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
     if (status == 0 && !CheckUnitSystem(file)) status = 1;
   } catch (const std::bad_alloc&) {
     // What was read stays in the model; the caller sends nothing of it.
-    BRENN_XML_LOG("Error: out of memory reading %s at line %d\n", file.c_str(),
-                  Parser().CurrentLine());
+    BRENN_XML_ERROR("Error: out of memory reading %s at line %d\n", file.c_str(),
+                    Parser().CurrentLine());
     status = 1;
   }
   ReportUnhandled();
   if (status != 0 && !ErrorMessage().empty())
-    BRENN_XML_LOG("Error reading %s: %s\n", file.c_str(), ErrorMessage().c_str());
+    BRENN_XML_ERROR("Error reading %s: %s\n", file.c_str(), ErrorMessage().c_str());
   // A set left open by a truncated document does not reach the model.
   DropOpenSet();
   elementIdPages_.clear();
@@ -391,7 +391,7 @@ void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBa
 }  // namespace
 
 void XMLConverter::LeaveOut(const std::string& kind, const std::string& message) {
-  Brenn::WriteLog(message);
+  Brenn::LogWarning(message);
   ++leftOut_[kind];
 }
 
@@ -409,11 +409,11 @@ void XMLConverter::LeaveOutCurrent(const std::string& kind) {
 
 void XMLConverter::ReportLeftOut(const std::string& file) {
   if (elementsWithExtra_ > 0) {
-    BRENN_XML_LOG("Warning: %zu element%s of %s held %zu number%s after their node ids, which "
-                  "%s ignored\n",
-                  elementsWithExtra_, elementsWithExtra_ == 1 ? "" : "s", file.c_str(),
-                  extraNumbers_, extraNumbers_ == 1 ? "" : "s",
-                  extraNumbers_ == 1 ? "was" : "were");
+    BRENN_XML_WARNING(
+        "Warning: %zu element%s of %s held %zu number%s after their node ids, which "
+        "%s ignored\n",
+        elementsWithExtra_, elementsWithExtra_ == 1 ? "" : "s", file.c_str(), extraNumbers_,
+        extraNumbers_ == 1 ? "" : "s", extraNumbers_ == 1 ? "was" : "were");
     model_->leftOut += static_cast<int>(std::min<std::size_t>(elementsWithExtra_, INT_MAX / 2));
   }
   if (leftOut_.empty()) return;
@@ -423,8 +423,9 @@ void XMLConverter::ReportLeftOut(const std::string& file) {
     total += count;
     kinds += Brenn::FormatString("%s%d %s", kinds.empty() ? "" : ", ", count, kind.c_str());
   }
-  BRENN_XML_LOG("Warning: %lld record%s of %s %s not imported (each named above): %s\n", total,
-                total == 1 ? "" : "s", file.c_str(), total == 1 ? "was" : "were", kinds.c_str());
+  BRENN_XML_WARNING("Warning: %lld record%s of %s %s not imported (each named above): %s\n", total,
+                    total == 1 ? "" : "s", file.c_str(), total == 1 ? "was" : "were",
+                    kinds.c_str());
   model_->leftOut += static_cast<int>(std::min<long long>(total, INT_MAX / 2));
 }
 
@@ -570,9 +571,10 @@ void XMLConverter::CheckSelections() {
       const int before = dropped;
       const auto drop = [&](const auto& what) {
         if (++dropped <= kListed)
-          BRENN_XML_LOG("Error: line %d: %s: selection step %d names %s, which the document does "
-                        "not define; it is left out of the selection\n",
-                        owner.line, owner.name.c_str(), step, what().c_str());
+          BRENN_XML_ERROR(
+              "Error: line %d: %s: selection step %d names %s, which the document does "
+              "not define; it is left out of the selection\n",
+              owner.line, owner.name.c_str(), step, what().c_str());
       };
       std::vector<int> elements, nodes;
       for (const int id : selection.GetIds(3)) {
@@ -629,9 +631,10 @@ void XMLConverter::CheckSelections() {
     }
   }
   if (dropped > kListed)
-    BRENN_XML_LOG("Error: %d more selected items in all name elements, nodes, faces or edges the "
-                  "document does not define; they are left out of their selections\n",
-                  dropped - kListed);
+    BRENN_XML_ERROR(
+        "Error: %d more selected items in all name elements, nodes, faces or edges the "
+        "document does not define; they are left out of their selections\n",
+        dropped - kListed);
 }
 
 bool XMLConverter::NoteElementId(int id) {
@@ -654,7 +657,7 @@ void XMLConverter::CheckReferences() {
   for (const SetMaterialRef& set : setMaterials_) {
     if (model_->materials.count(MaterialRecord(set.material)) != 0) continue;
     if (++missingMaterials <= kListed)
-      BRENN_XML_LOG(
+      BRENN_XML_ERROR(
           "Error: element set \"%s\" at line %d names material %d, which is not "
           "defined; its elements are imported without a material\n",
           set.elementType.c_str(), set.line, set.material);
@@ -669,13 +672,14 @@ void XMLConverter::CheckReferences() {
   for (const ModelingObjectRef& ref : modelingObjectRefs_) {
     if (HoldsModelingObject(*model_, ref.id)) continue;
     if (++missingObjects <= kListed)
-      BRENN_XML_LOG("Error: line %d: property %s names modeling object %d, which is not "
-                    "defined; the reference is not imported\n",
-                    ref.line, ref.property.c_str(), ref.id);
+      BRENN_XML_ERROR(
+          "Error: line %d: property %s names modeling object %d, which is not "
+          "defined; the reference is not imported\n",
+          ref.line, ref.property.c_str(), ref.id);
   }
   if (missingObjects > kListed)
-    BRENN_XML_LOG("Error: %d properties in all name modeling objects that are not defined\n",
-                  missingObjects);
+    BRENN_XML_ERROR("Error: %d properties in all name modeling objects that are not defined\n",
+                    missingObjects);
   if (missingObjects > 0) leftOut_["modeling object reference"] += missingObjects;
   std::sort(skippedNodes_.begin(), skippedNodes_.end());
   const auto skipped = [this](int node) {
@@ -693,23 +697,25 @@ void XMLConverter::CheckReferences() {
         if (defined.Contains(node)) continue;
         if (skipped(node)) {
           if (++namingSkipped <= kListed)
-            BRENN_XML_LOG("Error: element %d names node %d, which was not imported; the element "
-                          "is not imported\n",
-                          element.id, node);
+            BRENN_XML_ERROR(
+                "Error: element %d names node %d, which was not imported; the element "
+                "is not imported\n",
+                element.id, node);
         } else if (++missingNodes <= kListed) {
-          BRENN_XML_LOG("Error: element %d names node %d, which is not defined; the element is "
-                        "not imported\n",
-                        element.id, node);
+          BRENN_XML_ERROR(
+              "Error: element %d names node %d, which is not defined; the element is "
+              "not imported\n",
+              element.id, node);
         }
         break;
       }
   if (missingMaterials > kListed)
-    BRENN_XML_LOG("Error: %d element sets in all name materials that are not defined\n",
-                  missingMaterials);
+    BRENN_XML_ERROR("Error: %d element sets in all name materials that are not defined\n",
+                    missingMaterials);
   if (missingNodes > kListed)
-    BRENN_XML_LOG("Error: %d elements in all name nodes that are not defined\n", missingNodes);
+    BRENN_XML_ERROR("Error: %d elements in all name nodes that are not defined\n", missingNodes);
   if (namingSkipped > kListed)
-    BRENN_XML_LOG("Error: %d elements in all name nodes that were not imported\n", namingSkipped);
+    BRENN_XML_ERROR("Error: %d elements in all name nodes that were not imported\n", namingSkipped);
   if (namingSkipped + missingNodes > 0) {
     leftOut_["element"] += namingSkipped + missingNodes;
     LeaveOutElementsNamingMissingNodes(model_->elements, defined);
@@ -889,8 +895,8 @@ void XMLConverter::OnUnits(const CXMLData& data) {
         (unitSystemName_ != firstUnitSystemName_ || absoluteTemperatureShift_ != firstShift_))
       conflictingUnitsLine_ = Parser().CurrentLine();
     else
-      BRENN_XML_LOG("Warning: line %d: a second \"Units\" block repeats the units of line %d\n",
-                    Parser().CurrentLine(), unitsLine_);
+      BRENN_XML_WARNING("Warning: line %d: a second \"Units\" block repeats the units of line %d\n",
+                        Parser().CurrentLine(), unitsLine_);
     secondUnitSystemName_ = unitSystemName_;
     unitSystemName_ = firstUnitSystemName_;
     absoluteTemperatureShift_ = firstShift_;
@@ -911,25 +917,25 @@ void XMLConverter::EnsureSolution(const CXMLData& data) {
 bool XMLConverter::CheckUnitSystem(const std::string& file) {
   const std::string known = xmlvocabulary::Listed(xmlvocabulary::Context::kUnitSystem);
   if (!unitsRefusal_.empty()) {
-    BRENN_XML_LOG("Error: %s; nothing is imported\n", unitsRefusal_.c_str());
+    BRENN_XML_ERROR("Error: %s; nothing is imported\n", unitsRefusal_.c_str());
     return false;
   }
   if (unitsBlocks_ == 0) {
-    BRENN_XML_LOG(
+    BRENN_XML_ERROR(
         "Error: %s has no \"Units\" block: the unit system of its numbers is not "
         "known (the unit systems known: %s); nothing is imported\n",
         file.c_str(), known.c_str());
     return false;
   }
   if (unitSystemIndex_ < 0) {
-    BRENN_XML_LOG(
+    BRENN_XML_ERROR(
         "Error: line %d: the unit system \"%s\" is not known (the unit systems "
         "known: %s); nothing is imported\n",
         unitsLine_, firstUnitSystemName_.c_str(), known.c_str());
     return false;
   }
   if (conflictingUnitsLine_ != 0) {
-    BRENN_XML_LOG(
+    BRENN_XML_ERROR(
         "Error: line %d: a second \"Units\" block (\"%s\") differs from the one of "
         "line %d (\"%s\"): the unit system of the numbers is not known; nothing is "
         "imported\n",
@@ -999,11 +1005,11 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
   // cooling solvers one solution text, and nothing else in the file tells them
   // apart: the type chosen is named.
   if (analysisClass == "Mapping" && solutionText == "Thermal-Flow" && solver != kSkarnSolver)
-    BRENN_XML_LOG("Warning: line %d: the mapping solution (class \"%s\", solution \"%s\") is "
-                  "imported as a %s: the file does not tell a thermal mapping from a coupled "
-                  "one\n",
-                  Parser().CurrentLine(), analysisClass.c_str(), solutionText.c_str(),
-                  type.c_str());
+    BRENN_XML_WARNING(
+        "Warning: line %d: the mapping solution (class \"%s\", solution \"%s\") is "
+        "imported as a %s: the file does not tell a thermal mapping from a coupled "
+        "one\n",
+        Parser().CurrentLine(), analysisClass.c_str(), solutionText.c_str(), type.c_str());
   solution_ = std::make_unique<SolutionRecord>(id, Brenn::FormatString("Solution_%d", id), solver,
                                                type, neutral, analysisClass);
 }
@@ -1184,7 +1190,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
   const auto scan = [&](std::size_t count, const char* message) {
     std::vector<double> values;
     if (!NumberScanner(entry.text).Doubles(values, count)) {
-      BRENN_XML_LOG(message, name.c_str());
+      BRENN_XML_ERROR(message, name.c_str());
       return std::vector<double>();
     }
     if (!FiniteValues(name, entry.text, values, entry.line)) return std::vector<double>();
@@ -1289,7 +1295,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
         if (complete)
           bag.SetDateTime(name, parts);
         else
-          BRENN_XML_LOG("Error getting date time for prop %s\n", name.c_str());
+          BRENN_XML_ERROR("Error getting date time for prop %s\n", name.c_str());
       }
       break;
     case kMultiString:
@@ -1297,10 +1303,10 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
       if (requireConstant()) bag.SetString(name, entry.text);
       break;
     case kSection:
-      BRENN_XML_LOG("Error: type section not yet implemented, prop= %s\n", name.c_str());
+      BRENN_XML_ERROR("Error: type section not yet implemented, prop= %s\n", name.c_str());
       break;
     case kPpt:
-      BRENN_XML_LOG("Error: type ppt not yet implemented, prop= %s\n", name.c_str());
+      BRENN_XML_ERROR("Error: type ppt not yet implemented, prop= %s\n", name.c_str());
       break;
     case kOrthoField:
     case kField:
@@ -1320,7 +1326,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
       }
       break;
     default:
-      BRENN_XML_LOG("Error: Undefined type for prop %s", name.c_str());
+      BRENN_XML_ERROR("Error: Undefined type for prop %s", name.c_str());
       break;
   }
 }
@@ -1400,7 +1406,7 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
                                       const PendingProperty& entry, int unitKind, int tableFlag) {
   const int id = NextTableId();
   if (id < 0) {
-    BRENN_XML_LOG("Error, no table id left for property %s\n", name.c_str());
+    BRENN_XML_ERROR("Error, no table id left for property %s\n", name.c_str());
     return -1;
   }
   TableRecord table(id, Brenn::FormatString("Table%d", id));
@@ -1458,9 +1464,9 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
       width = std::max<std::size_t>(entry.rows.empty() ? 2 : entry.rows.front().size(), 2);
       exactWidth = true;
       for (std::size_t i = 1; i < width; ++i) table.AddDependentQuantity(dependentQuantity);
-      BRENN_XML_LOG("Warning: line %d: table %s has %d value columns, not %d; read as written\n",
-                    entry.line, name.c_str(), static_cast<int>(width - 1),
-                    static_cast<int>(expected));
+      BRENN_XML_WARNING(
+          "Warning: line %d: table %s has %d value columns, not %d; read as written\n", entry.line,
+          name.c_str(), static_cast<int>(width - 1), static_cast<int>(expected));
     }
     for (const std::vector<double>& row : entry.rows) {
       if (!fits(row)) {
@@ -1685,7 +1691,7 @@ void XMLConverter::AddSelection(int step) {
     const Brenn::CJEXSelection& before = selections_[index];
     std::string owner = OuterOwner();
     if (owner.size() > 2) owner.resize(owner.size() - 2);
-    BRENN_XML_LOG(
+    BRENN_XML_WARNING(
         "Warning: line %d: %s gives selection step %d a second time; the step selects "
         "what both selections do\n",
         Parser().CurrentLine(), owner.empty() ? "an object" : owner.c_str(), step);
@@ -1716,7 +1722,7 @@ void XMLConverter::ApplySelections(HostEntity* object) {
 
 int XMLConverter::CreateRegion(const Brenn::CJEXSelection& selection) {
   if (!model_->regions.empty() && model_->regions.rbegin()->GetId() == INT_MAX) {
-    BRENN_XML_LOG("Error, no region id left\n");
+    BRENN_XML_ERROR("Error, no region id left\n");
     return -1;
   }
   const int id = NextRecordId(model_->regions);
@@ -1743,7 +1749,7 @@ int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
         record.SetYDir({values[3], values[4], values[5]});
       }
     } else {
-      BRENN_XML_LOG("Error getting coord system x & y dir for prop %s\n", propertyName.c_str());
+      BRENN_XML_ERROR("Error getting coord system x & y dir for prop %s\n", propertyName.c_str());
     }
   }
   if (originEntry) {
@@ -1753,7 +1759,7 @@ int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
       if (FiniteValues(propertyName, originEntry->text, values, originEntry->line))
         record.SetOrigin(values);
     } else {
-      BRENN_XML_LOG("Error getting coord system origin for prop %s\n", propertyName.c_str());
+      BRENN_XML_ERROR("Error getting coord system origin for prop %s\n", propertyName.c_str());
     }
   }
   return AddCoordSystem(std::move(record));
