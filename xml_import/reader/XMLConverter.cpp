@@ -10,6 +10,7 @@
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/InputFile.h"
+#include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
 #include "xml_import/reader/ConverterText.h"
@@ -558,19 +559,18 @@ void XMLConverter::CheckSelections() {
 
   // Past this many in the document, the items left out of the selections are
   // counted, not listed.
-  constexpr int kListed = 20;
-  int dropped = 0;
+  ListedItems dropped;
   for (const SelectionOwner& owner : selectionOwners_) {
     const Held held = heldBy(owner);
-    const int droppedBefore = dropped;
+    const long long droppedBefore = dropped.Total();
     // The steps that lost items, with what they keep.
     std::vector<std::pair<std::size_t, Brenn::CJEXSelection>> changed;
     for (std::size_t i = 0; i < held.count; ++i) {
       const Brenn::CJEXSelection& selection = held.first[i];
       const int step = static_cast<int>(i) + 1;
-      const int before = dropped;
+      const long long before = dropped.Total();
       const auto drop = [&](const auto& what) {
-        if (++dropped <= kListed)
+        if (dropped.Count())
           BRENN_XML_ERROR(
               "Error: line %d: %s: selection step %d names %s, which the document does "
               "not define; it is left out of the selection\n",
@@ -611,11 +611,11 @@ void XMLConverter::CheckSelections() {
             });
           }
         }
-      if (dropped != before)
+      if (dropped.Total() != before)
         changed.emplace_back(i, MakeSelection(elements, nodes, lists[0], lists[1]));
     }
     if (changed.empty()) continue;
-    leftOut_["selected item"] += dropped - droppedBefore;
+    leftOut_["selected item"] += static_cast<int>(dropped.Total() - droppedBefore);
     // The record keeps its place (its address is the solution's reference to
     // it); only its selections change.
     std::vector<Brenn::CJEXSelection> selections(held.first, held.first + held.count);
@@ -630,11 +630,11 @@ void XMLConverter::CheckSelections() {
       owner.set->insert(std::move(node));
     }
   }
-  if (dropped > kListed)
+  if (dropped.Rest() > 0)
     BRENN_XML_ERROR(
         "Error: %d more selected items in all name elements, nodes, faces or edges the "
         "document does not define; they are left out of their selections\n",
-        dropped - kListed);
+        static_cast<int>(dropped.Rest()));
 }
 
 bool XMLConverter::NoteElementId(int id) {
@@ -649,38 +649,38 @@ bool XMLConverter::NoteElementId(int id) {
 }
 
 void XMLConverter::CheckReferences() {
-  // Past this many, the failures of one kind are counted, not listed.
-  constexpr int kListed = 20;
+  // Past the first, the failures of one kind are counted, not listed.
   // A set naming a material the document does not define keeps its elements,
   // without that material (the model check then names them).
-  int missingMaterials = 0;
+  ListedItems missingMaterials;
   for (const SetMaterialRef& set : setMaterials_) {
     if (model_->materials.count(MaterialRecord(set.material)) != 0) continue;
-    if (++missingMaterials <= kListed)
+    if (missingMaterials.Count())
       BRENN_XML_ERROR(
           "Error: element set \"%s\" at line %d names material %d, which is not "
           "defined; its elements are imported without a material\n",
           set.elementType.c_str(), set.line, set.material);
   }
-  if (missingMaterials > 0) {
-    leftOut_["material reference"] += missingMaterials;
+  if (!missingMaterials.Empty()) {
+    leftOut_["material reference"] += static_cast<int>(missingMaterials.Total());
     LeaveOutUndefinedMaterials(model_->elements, model_->materials);
   }
   // A reference to a modeling object the document does not define reaches no
   // object: it is named and counted.
-  int missingObjects = 0;
+  ListedItems missingObjects;
   for (const ModelingObjectRef& ref : modelingObjectRefs_) {
     if (HoldsModelingObject(*model_, ref.id)) continue;
-    if (++missingObjects <= kListed)
+    if (missingObjects.Count())
       BRENN_XML_ERROR(
           "Error: line %d: property %s names modeling object %d, which is not "
           "defined; the reference is not imported\n",
           ref.line, ref.property.c_str(), ref.id);
   }
-  if (missingObjects > kListed)
+  if (missingObjects.Rest() > 0)
     BRENN_XML_ERROR("Error: %d properties in all name modeling objects that are not defined\n",
-                    missingObjects);
-  if (missingObjects > 0) leftOut_["modeling object reference"] += missingObjects;
+                    static_cast<int>(missingObjects.Total()));
+  if (!missingObjects.Empty())
+    leftOut_["modeling object reference"] += static_cast<int>(missingObjects.Total());
   std::sort(skippedNodes_.begin(), skippedNodes_.end());
   const auto skipped = [this](int node) {
     return std::binary_search(skippedNodes_.begin(), skippedNodes_.end(), node);
@@ -688,20 +688,20 @@ void XMLConverter::CheckReferences() {
   // An element naming a node that was left out, or that the file never
   // defines, cannot be imported: it is named, counted and left out with the rest
   // of the document going on.
-  int missingNodes = 0;
-  int namingSkipped = 0;
+  ListedItems missingNodes;
+  ListedItems namingSkipped;
   const NodeIdIndex defined(model_->nodes);
   for (const ElementCollector& collector : model_->elements.Collectors())
     for (const ElementView element : collector.Elements())
       for (const int node : element.nodeIds) {
         if (defined.Contains(node)) continue;
         if (skipped(node)) {
-          if (++namingSkipped <= kListed)
+          if (namingSkipped.Count())
             BRENN_XML_ERROR(
                 "Error: element %d names node %d, which was not imported; the element "
                 "is not imported\n",
                 element.id, node);
-        } else if (++missingNodes <= kListed) {
+        } else if (missingNodes.Count()) {
           BRENN_XML_ERROR(
               "Error: element %d names node %d, which is not defined; the element is "
               "not imported\n",
@@ -709,15 +709,17 @@ void XMLConverter::CheckReferences() {
         }
         break;
       }
-  if (missingMaterials > kListed)
+  if (missingMaterials.Rest() > 0)
     BRENN_XML_ERROR("Error: %d element sets in all name materials that are not defined\n",
-                    missingMaterials);
-  if (missingNodes > kListed)
-    BRENN_XML_ERROR("Error: %d elements in all name nodes that are not defined\n", missingNodes);
-  if (namingSkipped > kListed)
-    BRENN_XML_ERROR("Error: %d elements in all name nodes that were not imported\n", namingSkipped);
-  if (namingSkipped + missingNodes > 0) {
-    leftOut_["element"] += namingSkipped + missingNodes;
+                    static_cast<int>(missingMaterials.Total()));
+  if (missingNodes.Rest() > 0)
+    BRENN_XML_ERROR("Error: %d elements in all name nodes that are not defined\n",
+                    static_cast<int>(missingNodes.Total()));
+  if (namingSkipped.Rest() > 0)
+    BRENN_XML_ERROR("Error: %d elements in all name nodes that were not imported\n",
+                    static_cast<int>(namingSkipped.Total()));
+  if (!namingSkipped.Empty() || !missingNodes.Empty()) {
+    leftOut_["element"] += static_cast<int>(namingSkipped.Total() + missingNodes.Total());
     LeaveOutElementsNamingMissingNodes(model_->elements, defined);
   }
 }
