@@ -177,16 +177,15 @@ void ExportThroughKit(EntryServices& services, FeModel& model, bool inpf,
   MessageList::Get().Clear();
   Brenn::OutputFile delivered(target);
   if (!delivered.IsOpen()) {
-    Brenn::WriteLog(
-        FormatHostMessage("Error: cannot write %s\n", delivered.Failure().c_str()));
-    Brenn::WriteLog(FormatHostMessage(failed));
+    Brenn::LogError(FormatHostMessage("Error: cannot write %s\n", delivered.Failure().c_str()));
+    Brenn::LogError(FormatHostMessage(failed));
     return;
   }
   const Brenn::PrivateFolder work("brenn-export-");
   if (!work.IsOpen()) {
-    Brenn::WriteLog(FormatHostMessage("Error: no folder for the solver input file: %s\n",
+    Brenn::LogError(FormatHostMessage("Error: no folder for the solver input file: %s\n",
                                       work.Error().c_str()));
-    Brenn::WriteLog(FormatHostMessage(failed));
+    Brenn::LogError(FormatHostMessage(failed));
     return;
   }
   const std::string input = work.File(kSolverInputFileName);
@@ -200,11 +199,14 @@ void ExportThroughKit(EntryServices& services, FeModel& model, bool inpf,
               : ConvertResultsToCgns(product, input.c_str());
   std::string failure;
   if (rc == 0 && !Brenn::CopyFileInto(product, delivered, failure)) {
-    Brenn::WriteLog(FormatHostMessage("Error: cannot write %s\n", failure.c_str()));
+    Brenn::LogError(FormatHostMessage("Error: cannot write %s\n", failure.c_str()));
     rc = 1;
   }
   if (rc == 0) Brenn::WriteLog(FormatHostMessage("File written: %s\n", target.c_str()));
-  Brenn::WriteLog(FormatHostMessage(rc != 0 ? failed : "Done\n"));
+  if (rc != 0)
+    Brenn::LogError(FormatHostMessage(failed));
+  else
+    Brenn::WriteLog(FormatHostMessage("Done\n"));
 }
 
 // The export of mode 0 once its log is open.

@@ -64,12 +64,12 @@ int RunKitProgram(const std::string& program, const std::vector<std::string>& ar
                   const std::string& output) {
   const FileStamp before = StampOf(output);
   if (!RunHostCommand(program, arguments, 1)) {
-    Brenn::WriteLog(::FormatHostMessage("Error running command %s\n", program.c_str()));
+    Brenn::LogError(::FormatHostMessage("Error running command %s\n", program.c_str()));
     return 1;
   }
   const FileStamp after = StampOf(output);
   if (!after.exists || (before.exists && after.time == before.time)) {
-    Brenn::WriteLog(
+    Brenn::LogError(
         ::FormatHostMessage("Error: %s did not write %s\n", program.c_str(), output.c_str()));
     return 1;
   }
@@ -102,7 +102,7 @@ int ExportModel(FeModel& model, const std::string& radType, const std::string& t
     written = exporter.Export(model, target);
   }
   if (written >= 0) {
-    if (written != 0) Brenn::WriteLog(kExportFailedLine);
+    if (written != 0) Brenn::LogError(kExportFailedLine);
     return 0;
   }
   if (radType == "TRASYS") {
@@ -157,12 +157,12 @@ int TranslateModel(const std::string& exportType, const std::string& outputFile,
     const std::string text = ::FormatHostMessage(
         "Error translating model, files INPF and MODLCF not found in run dir %s\n", run.c_str());
     ShowTranslationMessage(text);
-    Brenn::WriteLog(text);
+    Brenn::LogError(text);
     return 1;
   }
   std::string monitor;
   if (!SolverExecutablePath(KitProgramRelativePath(KitProgram::kSolverMonitor), monitor)) {
-    Brenn::WriteLog(::FormatHostMessage("Error exporting file\n"));
+    Brenn::LogError(::FormatHostMessage("Error exporting file\n"));
     return 1;
   }
   std::vector<std::string> arguments = {"-rd", run, "-translate"};

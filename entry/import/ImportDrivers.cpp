@@ -76,7 +76,8 @@ int ImportConverted(FeModel& model, const std::string& path, const Conversion& c
   // The converter's own words on a file it cannot open are not the user's to
   // read: such a file is named here, with the reason, and not converted.
   if (!Brenn::IsFileReadable(path)) {
-    Log(FormatHostMessage("Error opening file %s\n", Brenn::FileAndOpenFailure(path).c_str()));
+    Brenn::LogError(
+        FormatHostMessage("Error opening file %s\n", Brenn::FileAndOpenFailure(path).c_str()));
     return 1;
   }
   std::string directory;
@@ -87,7 +88,7 @@ int ImportConverted(FeModel& model, const std::string& path, const Conversion& c
 
   DirectoryChange change(directory);
   if (!change.Changed()) {
-    Log(FormatHostMessage("Cannot change to the directory %s\n", directory.c_str()));
+    Brenn::LogError(FormatHostMessage("Cannot change to the directory %s\n", directory.c_str()));
     return 1;
   }
   if (inpf) std::remove(kInpfOutput);
@@ -98,12 +99,12 @@ int ImportConverted(FeModel& model, const std::string& path, const Conversion& c
   std::vector<std::string> arguments = {"-i", fileName, "-o", unvName};
   if (!inpf) arguments.push_back("-from_plot3d");
   if (!RunHostCommand(converter, arguments, kBackground)) {
-    Log(FormatHostMessage("Error running command %s\n", converter.c_str()));
+    Brenn::LogError(FormatHostMessage("Error running command %s\n", converter.c_str()));
     return 1;
   }
   Log(FormatHostMessage("%s", conversion.converted));
   if (inpf && !Brenn::FileExists(kInpfOutput)) {
-    Log(FormatHostMessage("Error importing INPF\n"));
+    Brenn::LogError(FormatHostMessage("Error importing INPF\n"));
     return 1;
   }
   UnvConverter reader;
@@ -145,20 +146,23 @@ int ImportRadiationPrimitives(FeModel& model, const std::string& radType, const 
     readStatus = reader.Import(path, imported);
   } else {
     // No reader: an import that read nothing is no success.
-    Log(FormatHostMessage("Error: unknown radiation primitive type \"%s\"; %s was not read\n",
+    Brenn::LogError(
+        FormatHostMessage("Error: unknown radiation primitive type \"%s\"; %s was not read\n",
                           radType.c_str(), path.c_str()));
     return 1;
   }
   if (readStatus != 0 && imported.primitives.empty()) {
     // A file that gave no primitive (empty, not text, or refused as a whole)
     // leaves the host as it was: no part is made for it.
-    Log(FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
+    Brenn::LogError(
+        FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
     return 1;
   }
   if (readStatus != 0) {
     // What was read is sent; the reader's errors above name what it could
     // not carry, and its count line the objects missing from the host.
-    Log(FormatHostMessage("Warning: %s was not read whole; the errors above say what of it is "
+    Brenn::LogWarning(
+        FormatHostMessage("Warning: %s was not read whole; the errors above say what of it is "
                           "not imported.\n",
                           path.c_str()));
   }
@@ -180,7 +184,8 @@ int ImportSolutionFileXml(FeModel& model, const std::string& path) {
   PrintModelSummary(imported);
   if (readStatus != 0 && readStatus != kImportPartial) {
     // A document the reader refused would be sent as a half model.
-    Log(FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
+    Brenn::LogError(
+        FormatHostMessage("\nError reading file %s: nothing was sent to Vorn\n", path.c_str()));
     return 1;
   }
   return SendWhatWasRead(model, imported, readStatus == kImportPartial,

@@ -142,7 +142,8 @@ void LogPartsLeft(Trel::Caeapi::IMaster& master, const WorkParts& before) {
 // reports success from the sender all the same.
 int CheckSolutionSent(FeModel& model, int status) {
   if (status != 0 || model.GetCaeSim() == nullptr || model.HasActiveSolution()) return status;
-  Log(FormatHostMessage("\nError: the imported solution could not be created in Vorn\n"));
+  Brenn::LogError(
+      FormatHostMessage("\nError: the imported solution could not be created in Vorn\n"));
   return 1;
 }
 
@@ -156,8 +157,8 @@ bool AllRegularFiles(const std::vector<std::string>& paths) {
     const int fd = Brenn::OpenRegularFile(path, notRegular);
     if (fd >= 0) ::close(fd);
     if (notRegular.empty()) continue;
-    Log(FormatHostMessage("Error: %s is %s; nothing was imported\n", path.c_str(),
-                          notRegular.c_str()));
+    Brenn::LogError(FormatHostMessage("Error: %s is %s; nothing was imported\n", path.c_str(),
+                                      notRegular.c_str()));
     regular = false;
   }
   return regular;
@@ -288,11 +289,11 @@ bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
   if (status == 0) {
     // The closing line follows from every line before it: an import that
     // logged an error has found one, and one that logged warnings says so.
-    const std::size_t warnings = Brenn::LogWarningLines();
+    const std::size_t warnings = Brenn::LoggedWarnings();
     if (partial)
       Log(FormatHostMessage("Import complete.  Some records read were not imported (see the "
                             "warnings above).\n"));
-    else if (Brenn::LogErrorLines() != 0)
+    else if (Brenn::LoggedErrors() != 0)
       Log(FormatHostMessage("Import complete.  Errors were found (see the messages above).\n"));
     else if (warnings == 1)
       Log(FormatHostMessage("Import complete.  No errors found.  1 warning (see above).\n"));
@@ -303,7 +304,7 @@ bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
       Log(FormatHostMessage("Import complete.  No errors found.\n"));
   } else {
     const std::string text = FormatHostMessage(kImportError);
-    Log(text);
+    Brenn::LogError(text);
     services.SetStatus(text);
   }
   return true;
@@ -361,22 +362,22 @@ int RunImport(Trel::Caeapi::IMaster* master, const char* solverNameText) {
       return 1;
     }
   } catch (const Exception& exception) {
-    Log(FormatHostMessage("Exception importing JEX file\n"));
+    Brenn::LogError(FormatHostMessage("Exception importing JEX file\n"));
     // The object, when known, follows the value: the report names what failed.
     const std::string object = exception.Object().empty() ? "" : " of " + exception.Object();
     if (exception.HasValue()) {
-      Log(exception.Message() + " : " + exception.ValueText() + object);
+      Brenn::LogError(exception.Message() + " : " + exception.ValueText() + object);
       logger.WriteValue(exception.Message() + " : %1" + object, exception.Value());
     } else {
-      Log(exception.Message() + object);
+      Brenn::LogError(exception.Message() + object);
     }
   } catch (const Brenn::Invariant&) {
-    Log(FormatHostMessage("Assertion failed importing JEX model"));
+    Brenn::LogError(FormatHostMessage("Assertion failed importing JEX model"));
   } catch (const std::bad_alloc&) {
-    Log(FormatHostMessage("Memory exception importing JEX model\n"));
+    Brenn::LogError(FormatHostMessage("Memory exception importing JEX model\n"));
   } catch (...) {
     const std::string text = FormatHostMessage("Unexpected error importing JEX model");
-    Log(text);
+    Brenn::LogError(text);
     services.SetStatus(text);
   }
 

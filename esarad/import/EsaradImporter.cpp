@@ -56,16 +56,15 @@ int32_t CEsaradImporter::Import(const std::string& path, HostModel& model) {
   const int imported = static_cast<int>(model.primitives.size() - before);
   const int dropped = static_cast<int>(Brenn::CEsaradModel::Global().Size()) - imported;
   if (dropped > 0)
-    Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported%s%s\n",
-                                        dropped, imported + dropped, path.c_str(),
-                                        notImported_.empty() ? "" : ": ",
-                                        NotImportedNames(notImported_).c_str()));
+    Brenn::LogError(::FormatHostMessage(
+        "Error: %d of %d primitives of %s were not imported%s%s\n", dropped, imported + dropped,
+        path.c_str(), notImported_.empty() ? "" : ": ", NotImportedNames(notImported_).c_str()));
   // A file that yields nothing is no model: text the reader skipped, or a
   // file of another kind.
   if (readStatus == 0 && imported + dropped == 0)
     diagnostics.Error("Error: no primitives were read\n");
   if (withoutBulk_ > 0)
-    Brenn::WriteLog(::FormatHostMessage(
+    Brenn::LogWarning(::FormatHostMessage(
         "Warning: %d primitives of %s (the first %s) have no bulk and are imported without a "
         "material\n",
         withoutBulk_, path.c_str(), firstWithoutBulk_.c_str()));

@@ -95,7 +95,7 @@ void CEsaradExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIter
     it.NodeIds(ids);
     if (static_cast<int>(ids.size()) < corners ||
         std::find(ids.begin(), ids.begin() + corners, 0) != ids.begin() + corners) {
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: element %d has fewer than %d nodes and is not exported\n", id, corners));
       continue;
     }
@@ -121,7 +121,7 @@ double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
     const SectionOffsetValue offset = it.GetSectionOffset(Text(kSectionOffset));
     const SectionRefValue section = it.GetSection(0, reference, orientation, offset);
     if (section.IsTapered()) {
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: Tapered beams not yet supported.  They will be exported as normal beams\n"));
     }
     const SectionIterator fore = fe.GetSectionManager()->Get(section.ForeSectionId());
@@ -149,7 +149,7 @@ double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
     }
   }
   if (radius != kUnset) return radius;
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogWarning(FormatHostMessage(
       "Warning: Unable to get BS radius for elem collector %s.  Using default radius of "
       "0.001\n",
       it.FamilyName().c_str()));

@@ -154,7 +154,7 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
   Brenn::WriteLog(FormatHostMessage("Exporting Esarad file %s\n", path.c_str()));
   Brenn::OutputFile file(path);
   if (!file.IsOpen()) {
-    Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing: %s\n", path.c_str(),
+    Brenn::LogError(FormatHostMessage("Error: cannot open %s for writing: %s\n", path.c_str(),
                                       file.Error().c_str()));
     return 1;
   }
@@ -176,7 +176,7 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
       out.Flush();
     }
     if (!file.Commit()) {
-      Brenn::WriteLog(
+      Brenn::LogError(
           FormatHostMessage("Error: writing %s failed: %s\n", path.c_str(), file.Error().c_str()));
       return 1;
     }
@@ -225,7 +225,7 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
     }
     out << "];\n";
     if (!missing.empty()) {
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: material %s has no value of %s; its bulk %s holds 0 in its place\n",
           it.Name().c_str(), missing.c_str(), name.c_str()));
     }
@@ -253,7 +253,7 @@ void CEsaradExporter::WriteThicknesses(TextSink& out, FeModel& fe) {
     if (it.TypeName() != stSF::Get(kShellProperty)) continue;
     place_.Set("shell property", it.Name());
     if (!it.PropExists(Text(kElementThickness))) {
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: shell property %s has no element thickness and is not exported\n",
           it.Name().c_str()));
       continue;

@@ -217,12 +217,12 @@ bool CEsaradExporter::CanWritePrimitive(ElementIteratorColl& it) const {
   const std::string& type = it.MeshCollectorName();
   const int typeId = PrimitiveTypeId(type);
   if (typeId > kLastPrimitiveType) {
-    Brenn::WriteLog(FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
-                                      it.CollectorName().c_str(), type.c_str()));
+    Brenn::LogWarning(FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
+                                        it.CollectorName().c_str(), type.c_str()));
     return false;
   }
   if (ShapeOf(typeId) != nullptr || typeId == kPolygonType) return true;
-  Brenn::WriteLog(
+  Brenn::LogWarning(
       FormatHostMessage("Warning: primitive %s is not written: ESARAD has no shell for a %s\n",
                         it.CollectorName().c_str(), type.c_str()));
   return false;

@@ -109,12 +109,12 @@ std::string WrittenName(const std::string& name, const char* format, const char*
   const std::string cleaned = CleanName(name, "");
   if (cleaned == name) return cleaned;
   if (cleaned.empty()) {
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: the %s name \"%s\" holds nothing a %s name can; written as %s\n", kind,
         name.c_str(), format, fallback.c_str()));
     return fallback;
   }
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogWarning(FormatHostMessage(
       "Warning: the %s name \"%s\" is written as %s (a %s name holds at most %d letters, digits "
       "and '_', and no digit first)\n",
       kind, name.c_str(), cleaned.c_str(), format, static_cast<int>(kCleanNameLimit)));
@@ -145,8 +145,9 @@ std::string UniqueNames::Claim(const std::string& wanted, const char* kind, bool
     ++next;
   }
   if (warn && given != wanted) {
-    Brenn::WriteLog(FormatHostMessage("Warning: the %s name %s is already in use; written as %s\n",
-                                      kind, wanted.c_str(), given.c_str()));
+    Brenn::LogWarning(
+        FormatHostMessage("Warning: the %s name %s is already in use; written as %s\n", kind,
+                          wanted.c_str(), given.c_str()));
   }
   taken_.insert(Key(given));
   return given;
@@ -163,14 +164,14 @@ int RunWriter(const char* format, const ExportPlace& place, const std::function<
   } catch (const Exception& error) {
     const std::string failure = FormatHostMessage("the %s export failed while writing %s: %s",
                                                   format, place.Text().c_str(), error.what());
-    Brenn::WriteLog("Error: " + failure + "\n");
+    Brenn::LogError("Error: " + failure + "\n");
     throw Exception(failure);
   }
 }
 
 void LogPrimitivesNotWritten(int notWritten, int primitives) {
   if (notWritten <= 0) return;
-  Brenn::WriteLog(
+  Brenn::LogWarning(
       FormatHostMessage("Warning: %d of %d primitives were not written\n", notWritten, primitives));
 }
 
@@ -181,7 +182,7 @@ long long NameElementsLeftOut(ElementIteratorColl& it, const char* format) {
   for (; !it.Done(); ++it, ++count)
     if (labels.size() < 20) labels.push_back(it.Id());
   if (count == 0) return 0;
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogWarning(FormatHostMessage(
       "Warning: %lld %s element%s of collector %s %s not written: %s has no record for this "
       "element type (thin-shell and beam elements are written): %s\n",
       count, family.c_str(), count == 1 ? "" : "s", it.CollectorName().c_str(),
@@ -191,13 +192,13 @@ long long NameElementsLeftOut(ElementIteratorColl& it, const char* format) {
 
 void LogElementsNotWritten(long long notWritten) {
   if (notWritten <= 0) return;
-  Brenn::WriteLog(FormatHostMessage("Warning: %lld element%s of the mesh %s not written\n",
-                                    notWritten, notWritten == 1 ? "" : "s",
-                                    notWritten == 1 ? "was" : "were"));
+  Brenn::LogWarning(FormatHostMessage("Warning: %lld element%s of the mesh %s not written\n",
+                                      notWritten, notWritten == 1 ? "" : "s",
+                                      notWritten == 1 ? "was" : "were"));
 }
 
 void LogNothingToWrite(const char* format) {
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogError(FormatHostMessage(
       "Error: the model holds nothing %s can write (no radiation primitive, thin-shell or beam "
       "element); no file is written\n",
       format));
@@ -205,8 +206,8 @@ void LogNothingToWrite(const char* format) {
 
 void LogNotCarried(const char* format, const char* kind, const std::string& name,
                    const std::string& what) {
-  Brenn::WriteLog(FormatHostMessage("Warning: %s %s: %s does not carry %s\n",
-                                    kind, name.c_str(), format, what.c_str()));
+  Brenn::LogWarning(FormatHostMessage("Warning: %s %s: %s does not carry %s\n", kind, name.c_str(),
+                                      format, what.c_str()));
 }
 
 bool MaterialNumber(const MaterialIterator& it, const char* name, const char* format,
@@ -222,7 +223,7 @@ bool MaterialNumber(const MaterialIterator& it, const char* name, const char* fo
   std::stable_sort(points.begin(), points.end(),
                    [](const TablePoint& a, const TablePoint& b) { return a.x < b.x; });
   if (points.empty()) {
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: material %s: its %s is a table without points; %s is written without it\n",
         it.Name().c_str(), name, format));
     return false;
@@ -242,7 +243,7 @@ bool MaterialNumber(const MaterialIterator& it, const char* name, const char* fo
   *FormatG(written, value, 6) = '\0';
   char at[48];
   *FormatG(at, reference, 6) = '\0';
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogWarning(FormatHostMessage(
       "Warning: material %s: %s does not carry a %s given as a table; written as %s, its value "
       "at the reference temperature %s %s\n",
       it.Name().c_str(), format, name, written, at, scale != nullptr ? scale : ""));
@@ -294,7 +295,7 @@ int PolygonPointCount(const ElementIteratorColl& it) {
   const int triangles = it.GetI(stSF::Get(kNTrianglesText).c_str());
   if (triangles < 1) return 3;
   if (triangles > kMaxPolygonPoints - 3) {
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: primitive %s is not written: the polygon has %lld points, more than the %d a "
         "primitive holds\n",
         it.CollectorName().c_str(), static_cast<long long>(triangles) + 3, kMaxPolygonPoints));
@@ -346,7 +347,7 @@ bool BeamEnds(FeModel& fe, const ElementIteratorColl& it, double factor, std::ve
               double a[3], double b[3]) {
   it.NodeIds(ids);
   if (ids.size() < 2 || ids[0] == 0 || ids[1] == 0) {
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: element %d has fewer than 2 nodes and is not exported\n", it.Id()));
     return false;
   }

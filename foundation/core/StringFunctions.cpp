@@ -80,12 +80,9 @@ std::FILE* logStream = nullptr;
 // could.
 std::string logFailure;
 
-// The lines written to the log since it was opened that report an error and a
-// warning: those that begin, after blanks and asterisks, with one of the words.
-std::size_t logErrorLines = 0;
-std::size_t logWarningLines = 0;
-std::string logLineHead;  // the start of the line being written
-bool logLineCounted = false;
+// The errors and warnings written to the log since it was opened.
+std::size_t loggedErrors = 0;
+std::size_t loggedWarnings = 0;
 
 void CloseLog() {
   if (logFile == nullptr) return;
@@ -104,44 +101,19 @@ bool OpenLog(const std::string& path) {
     return false;
   }
   logStream = logFile->File();
-  logErrorLines = logWarningLines = 0;
-  logLineHead.clear();
-  logLineCounted = false;
+  loggedErrors = loggedWarnings = 0;
   return true;
 }
 
-void NoteLogText(const std::string& text) {
-  constexpr std::size_t kLongestWord = 7;
-  for (const char c : text) {
-    if (c == '\n' || c == '\r') {
-      logLineHead.clear();
-      logLineCounted = false;
-      continue;
-    }
-    if (logLineCounted || logLineHead.size() >= kLongestWord) continue;
-    if (logLineHead.empty() && (c == ' ' || c == '\t' || c == '*')) continue;
-    logLineHead += c;
-    for (const char* word : {"Error", "error", "ERROR"})
-      if (logLineHead == word) {
-        ++logErrorLines;
-        logLineCounted = true;
-      }
-    for (const char* word : {"Warning", "warning", "WARNING"})
-      if (logLineHead == word) {
-        ++logWarningLines;
-        logLineCounted = true;
-      }
-  }
-}
-
-void WriteToLog(const std::string& text) {
+void WriteToLog(LogSeverity severity, const std::string& text) {
   if (logStream == nullptr || text.empty()) return;
   std::fwrite(text.data(), 1, text.size(), logStream);
-  NoteLogText(text);
+  if (severity == LogSeverity::kError) ++loggedErrors;
+  if (severity == LogSeverity::kWarning) ++loggedWarnings;
 }
 
 void PrintToLog(const char* format, va_list args) {
-  if (logStream != nullptr) WriteToLog(FormatStringV(format, args));
+  if (logStream != nullptr) WriteToLog(LogSeverity::kNote, FormatStringV(format, args));
 }
 
 }  // namespace
@@ -453,7 +425,7 @@ void LogFile::Open(const std::string& path) {
 
 bool LogFile::IsOpen() const { return logStream != nullptr; }
 
-void LogFile::Write(const std::string& text) { WriteToLog(text); }
+void LogFile::Write(const std::string& text) { WriteToLog(LogSeverity::kNote, text); }
 
 void LogFile::Printf(const char* format, ...) {
   va_list args;
@@ -473,11 +445,17 @@ bool CloseLogFile(std::string& failure) {
   return failure.empty();
 }
 
-void WriteLog(const std::string& text) { WriteToLog(text); }
+void WriteLog(const std::string& text) { WriteToLog(LogSeverity::kNote, text); }
 
-std::size_t LogErrorLines() { return logErrorLines; }
+void WriteLog(LogSeverity severity, const std::string& text) { WriteToLog(severity, text); }
 
-std::size_t LogWarningLines() { return logWarningLines; }
+void LogError(const std::string& text) { WriteToLog(LogSeverity::kError, text); }
+
+void LogWarning(const std::string& text) { WriteToLog(LogSeverity::kWarning, text); }
+
+std::size_t LoggedErrors() { return loggedErrors; }
+
+std::size_t LoggedWarnings() { return loggedWarnings; }
 
 void PrintLog(const char* format, ...) {
   va_list args;

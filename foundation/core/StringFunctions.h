@@ -121,14 +121,22 @@ bool OpenLogFile(const std::string& path);
 // not reach the file (a full disk). A writer whose log is its report calls this
 // to learn that the report was lost.
 bool CloseLogFile(std::string& failure);
+// How grave a text written to the log is. The writer says so itself: the words
+// a text starts with may be translated, or may be a file's name.
+enum class LogSeverity { kNote, kWarning, kError };
+
 // Writes text unchanged to the log (a percent sign has no special meaning).
+// Without a severity the text is a note.
 void WriteLog(const std::string& text);
-// Formats by the rules of printf and writes the whole result to the log.
+void WriteLog(LogSeverity severity, const std::string& text);
+// Writes one error or one warning, unchanged, to the log.
+void LogError(const std::string& text);
+void LogWarning(const std::string& text);
+// Formats by the rules of printf and writes the whole result to the log as a note.
 void PrintLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// How many lines written to the log since it was last opened report an error
-// and a warning: they begin (after blanks and asterisks) with "Error" or
-// "Warning", in capitals, lower case or with a capital first letter.
-std::size_t LogErrorLines();
-std::size_t LogWarningLines();
+// How many errors and warnings were written to the log since it was last
+// opened: one for each text written with that severity, while the log was open.
+std::size_t LoggedErrors();
+std::size_t LoggedWarnings();
 
 }  // namespace Brenn

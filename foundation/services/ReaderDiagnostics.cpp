@@ -22,37 +22,38 @@ ReaderDiagnostics* ReaderDiagnostics::Current() { return gCurrent; }
 
 void ReaderDiagnostics::Error(const std::string& text) {
   ++errors_;
-  Write(text);
+  Write(LogSeverity::kError, text);
 }
 
 void ReaderDiagnostics::Warning(const std::string& text) {
   ++warnings_;
-  Write(text);
+  Write(LogSeverity::kWarning, text);
 }
 
-void ReaderDiagnostics::Write(const std::string& text) const {
+void ReaderDiagnostics::Write(LogSeverity severity, const std::string& text) const {
   std::string where = file_;
   if (line_ > 0) where += ":" + std::to_string(line_);
   if (where.empty()) {
-    WriteLog(Terminated(text));
+    WriteLog(severity, Terminated(text));
     return;
   }
   const std::size_t start = text.find_first_not_of(' ');
-  WriteLog(where + ": " + Terminated(start == std::string::npos ? text : text.substr(start)));
+  WriteLog(severity,
+           where + ": " + Terminated(start == std::string::npos ? text : text.substr(start)));
 }
 
 void ReportReaderError(const std::string& text) {
   if (gCurrent)
     gCurrent->Error(text);
   else
-    WriteLog(Terminated(text));
+    LogError(Terminated(text));
 }
 
 void ReportReaderWarning(const std::string& text) {
   if (gCurrent)
     gCurrent->Warning(text);
   else
-    WriteLog(Terminated(text));
+    LogWarning(Terminated(text));
 }
 
 void SetReaderLine(int line) {

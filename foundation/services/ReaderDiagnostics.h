@@ -5,10 +5,13 @@
 // and the line they are at, and report through ReportReaderError and
 // ReportReaderWarning. With diagnostics open a message goes to the log as
 // "<file>:<line>: <text>" and is counted; without, it goes to the log as it is.
+// Either way the log counts it by its severity, whatever words it begins with.
 // Diagnostics nest: the innermost open one is current (one per thread).
 #pragma once
 
 #include <string>
+
+#include "foundation/core/StringFunctions.h"
 
 namespace Brenn {
 
@@ -36,7 +39,7 @@ class ReaderDiagnostics {
   void Warning(const std::string& text);
 
  private:
-  void Write(const std::string& text) const;
+  void Write(LogSeverity severity, const std::string& text) const;
 
   std::string file_;
   int line_ = 0;

@@ -464,7 +464,8 @@ Global options:
   --english-units            the host works in English units; refused over
                              a state that declares metric units, whose
                              numbers it would misread
-  --translations FILE        tab-separated "from<TAB>to" lines
+  --translations FILE        tab-separated "from<TAB>to" lines; \n, \t and
+                             \\ stand for a line end, a tab and a backslash
   --customer-default NAME=0|1
   --attr NAME=TEXT, --attr-int NAME=N, --attr-bool NAME=0|1
                              attributes of the command

@@ -15,6 +15,28 @@ void LoadTranslations(ServicesState& state, const std::string& file) {
   for (auto& [from, to] : ReadTranslations(in, file)) state.translations[from] = to;
 }
 
+namespace {
+
+// The text of one side of a translation line: "\n", "\t" and "\\" stand for a
+// line end, a tab and a backslash, so that texts holding them (most messages end
+// in a line end) can be given on one line. Any other backslash is itself.
+std::string Unescaped(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == '\\' && (next == 'n' || next == 't' || next == '\\')) {
+      result += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+      ++i;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> ReadTranslations(std::istream& in,
                                                                   const std::string& source) {
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -29,7 +51,7 @@ std::vector<std::pair<std::string, std::string>> ReadTranslations(std::istream& 
       throw std::runtime_error(source + ":" + std::to_string(lineNumber) +
                                ": expected \"text<TAB>translation\", found a line without a tab");
     }
-    pairs.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    pairs.emplace_back(Unescaped(line.substr(0, tab)), Unescaped(line.substr(tab + 1)));
   }
   if (in.bad()) throw std::runtime_error(source + ": read error");
   return pairs;

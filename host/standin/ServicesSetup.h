@@ -18,7 +18,8 @@ struct ServicesState {
   std::map<std::string, bool> customerDefaults;
 };
 
-// Reads "from<TAB>to" lines (CR LF accepted, empty lines skipped) into pairs.
+// Reads "from<TAB>to" lines (CR LF accepted, empty lines skipped) into pairs; in
+// either text "\n", "\t" and "\\" stand for a line end, a tab and a backslash.
 // Throws std::runtime_error naming `source` and the line for a line without a tab.
 std::vector<std::pair<std::string, std::string>> ReadTranslations(std::istream& in,
                                                                   const std::string& source);

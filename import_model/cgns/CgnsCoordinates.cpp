@@ -65,7 +65,7 @@ namespace {
 void Log(const std::string& text) { CgnsLog(text); }
 
 bool Fail(const std::string& message) {
-  Log(message);
+  Brenn::LogError(message);
   return false;
 }
 
@@ -90,12 +90,12 @@ int CgnsCoordinates::FinishFile() {
   const int unitSystem = chosen ? CgnsUnitSystemOfLength(importUnit_) : 4;
   LogUnits(chosen ? CgnsLengthUnitText(importUnit_) : unhandledUnit_, unitSystem);
   if (chosen && !unhandledUnit_.empty() && logUnits_)
-    Log(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: CGNS file %s: %s declares the length unit %s, which gives no length the import "
         "can convert: its lengths are read as they stand, in %s\n",
         path_.c_str(), unhandledWhere_.c_str(), unhandledUnit_.c_str(), UnitText(unitSystem)));
   if (unknownScale_.zones > 0 && logUnits_)
-    Log(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: CGNS file %s: the coordinates of %d zone%s (the first zone %s of base %s) are "
         "normalized by a length the file does not give (data class "
         "NormalizedByUnknownDimensional): they are read as they stand, in %s\n",
@@ -120,7 +120,7 @@ void CgnsCoordinates::LogUnits(const std::string& declared, int unitSystem) cons
     Log(FormatHostMessage("CGNS file %s declares no units: its lengths are read in %s\n",
                           path_.c_str(), unit));
   else if (CgnsUnitSystemOfLength(CGNS_ENUMV(Millimeter)) == unitSystem && declared != "Millimeter")
-    Log(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: CGNS file %s declares the length unit %s (the first at %s), which gives no "
         "length the import can convert: its lengths are read as they stand, in %s\n",
         path_.c_str(), declared.c_str(), unhandledWhere_.c_str(), unit));
@@ -205,7 +205,7 @@ bool CgnsCoordinates::ConversionOf(CgnsCoordinateSource& source, int b, int z, c
         path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, factors[0], factors[1]));
   if (!normalized && dataClass == CGNS_ENUMV(Dimensional)) {
     if (logUnits_)
-      Log(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: CGNS file %s: coordinate %s of zone %s of base %s is of data class "
           "Dimensional: its conversion scale %g and offset %g are not applied\n",
           path_.c_str(), name, zoneName_.c_str(), baseName_.c_str(), factors[0], factors[1]));
@@ -245,7 +245,7 @@ bool CgnsCoordinates::KeepsApart(const char* name, std::vector<double>& raw,
     const std::size_t b = order[k];
     if (!apart(raw[a], raw[b], 4 * stored)) continue;
     if (apart(converted[a], converted[b], held)) continue;
-    Log(FormatHostMessage(
+    Brenn::LogError(FormatHostMessage(
         "Error reading CGNS file %s: zone %s of base %s: the conversion of coordinate %s by the "
         "scale %g and the offset %g makes values the file keeps apart one (%.17g and %.17g both "
         "become %.17g), and the grid would lose its shape; the grid is not imported\n",

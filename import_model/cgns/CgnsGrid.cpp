@@ -265,9 +265,9 @@ class GridReader : public CgnsJoinReport {
   // Logs one warning per kind of what was passed over; the number of kinds.
   int LogLeftOut() const {
     for (const auto& entry : leftOut_)
-      Log(FormatHostMessage("Warning: %lld %s in CGNS file %s were not imported\n",
-                            static_cast<long long>(entry.second), entry.first.c_str(),
-                            path_.c_str()));
+      Brenn::LogWarning(FormatHostMessage("Warning: %lld %s in CGNS file %s were not imported\n",
+                                          static_cast<long long>(entry.second), entry.first.c_str(),
+                                          path_.c_str()));
     return static_cast<int>(leftOut_.size()) + doubtful_;
   }
 
@@ -297,7 +297,7 @@ class GridReader : public CgnsJoinReport {
   // not end as a clean one).
   void Doubt(const std::string& warning) override {
     ++doubtful_;
-    if (logUnits_) Log(warning);
+    if (logUnits_) Brenn::LogWarning(warning);
   }
 
   // The join rules' report (CgnsJoinRules.h).
@@ -336,20 +336,21 @@ class GridReader : public CgnsJoinReport {
       return false;
     }
     if (reason.empty() || reason == lastText_) reason = "the CGNS library gives no reason";
-    Log(FormatHostMessage("Error reading CGNS file %s: %s of %s: %s\n", path_.c_str(), what,
-                          place.c_str(), reason.c_str()));
+    Brenn::LogError(FormatHostMessage("Error reading CGNS file %s: %s of %s: %s\n", path_.c_str(),
+                                      what, place.c_str(), reason.c_str()));
     return false;
   }
 
   // True for CG_OK from the library's own element-type table; otherwise logs its text.
   bool LibraryOk(int status) {
     if (status == CG_OK) return true;
-    Log(FormatHostMessage("Error reading CGNS file %s: %s\n", path_.c_str(), cg_get_error()));
+    Brenn::LogError(
+        FormatHostMessage("Error reading CGNS file %s: %s\n", path_.c_str(), cg_get_error()));
     return false;
   }
 
   bool Fail(const std::string& message) {
-    Log(message);
+    Brenn::LogError(message);
     return false;
   }
 
@@ -372,7 +373,7 @@ class GridReader : public CgnsJoinReport {
   // Takes count numbers from counter; false when they cannot all be numbered.
   bool Reserve(int& counter, std::int64_t count, const char* what) {
     if (count < 0 || count > static_cast<std::int64_t>(INT_MAX) - counter) {
-      Log(FormatHostMessage("Error, too many %s in CGNS file\n", what));
+      Brenn::LogError(FormatHostMessage("Error, too many %s in CGNS file\n", what));
       return false;
     }
     return true;
@@ -699,7 +700,7 @@ class GridReader : public CgnsJoinReport {
                                 : ranges_.end();
     if (overlaps && !overlapSaid_ && logUnits_) {
       overlapSaid_ = true;
-      Log(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: CGNS file %s: the element range %lld to %lld of section %s of zone %s runs "
           "into that of its section %s (and the file may hold more such ranges); every element "
           "is imported with a number of its own\n",
@@ -1027,11 +1028,12 @@ int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem, b
     DroppingSink dropped;
     int ignored = 4;
     if (GridReader(dropped, false).Read(path, ignored, false))
-      Log(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(),
-                            walkedFailure.c_str()));
+      Brenn::LogError(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(),
+                                        walkedFailure.c_str()));
     return 1;
   } catch (const std::bad_alloc&) {
-    Log(FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
+    Brenn::LogError(
+        FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
     return 1;
   }
 }

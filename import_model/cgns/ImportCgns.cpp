@@ -156,10 +156,10 @@ int ImportCgns(FeModel& fe, const std::string& path, CgnsReading reading) {
   // A grid of nodes whose cells cannot be made into elements (or that has none)
   // arrives as its nodes; a file of no node at all holds nothing for the host.
   if (nodes == 0) {
-    Brenn::WriteLog(FormatHostMessage(leftOut > 0
-                                          ? "Error: nothing of CGNS file %s can be imported into Vorn\n"
-                                          : "Error: CGNS file %s holds no grid to import\n",
-                                      path.c_str()));
+    Brenn::LogError(
+        FormatHostMessage(leftOut > 0 ? "Error: nothing of CGNS file %s can be imported into Vorn\n"
+                                      : "Error: CGNS file %s holds no grid to import\n",
+                          path.c_str()));
     return 1;
   }
   fe.SetMode(FeModel::kModeCreateFem);

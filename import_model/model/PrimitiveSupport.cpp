@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/core/StringTable.h"
+#include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "import_model/model/ModelRecords.h"
@@ -97,12 +98,9 @@ int NameOpticalLimits(const std::string& what, const std::vector<OpticalValue>& 
 }
 
 std::string NotImportedNames(const std::vector<std::string>& names) {
-  constexpr std::size_t kNamed = 20;
-  std::string text;
-  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
-    text += (i > 0 ? ", " : "") + names[i];
-  if (names.size() > kNamed) text += " and " + std::to_string(names.size() - kNamed) + " more";
-  return text;
+  ListedItems listed;
+  for (const std::string& name : names) listed.Add(name);
+  return listed.Text();
 }
 
 }  // namespace BrennVorn

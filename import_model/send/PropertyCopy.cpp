@@ -88,7 +88,7 @@ void CopyReference(const PropertyBag& bag, const std::string& name,
 }
 
 // Writes a finished warning unchanged, so that a "%" of a name stays as it is.
-void Warn(const std::string& text) { Brenn::PrintLog("%s", text.c_str()); }
+void Warn(const std::string& text) { Brenn::LogWarning(text); }
 
 }  // namespace
 

@@ -122,7 +122,7 @@ bool BeamSectionsDefined(HostModel& model, const ElementCollector& collector) {
   // One section for the whole beam: the beams come without it, and the check
   // then reports the mesh without a beam section.
   const std::string file = ImportedFile();
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogWarning(FormatHostMessage(
       "Warning: %s%s%s names the beam section %d, which is not defined; its %zu beams are "
       "imported without a section\n",
       file.c_str(), file.empty() ? "" : ": ", CollectorText(collector).c_str(), fore,
@@ -185,7 +185,7 @@ int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
   }
   if (!keep) model.elements.RemoveCollectors();
   if (dropped > 0)
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: Model contains axisymmetric elements.  All other element types will be "
         "ignored\n"));
   return 0;
@@ -239,7 +239,7 @@ void CheckDensity(const MaterialRecord& material, Attributes& attributes) {
     if (attributes.GetDouble(name) > 0 || material.Properties().HasReference(name)) return;
     attributes.SetD(name, 1.0);
   }
-  Brenn::WriteLog(
+  Brenn::LogWarning(
       FormatHostMessage("Warning: Material %s has been assigned a default density of 1\n",
                         material.GetName().c_str()));
 }
@@ -257,8 +257,8 @@ int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
     CopyXYTables(material.Properties(), xyTables);
     const std::string hostClass = MaterialClass(material.GetType());
     if (hostClass.empty()) {
-      Brenn::WriteLog(FormatHostMessage("\nWarning: Material %s has unknown type\n",
-                                        material.GetName().c_str()));
+      Brenn::LogWarning(FormatHostMessage("\nWarning: Material %s has unknown type\n",
+                                          material.GetName().c_str()));
       continue;
     }
     if (xyTables.Size() > 0)
@@ -270,7 +270,7 @@ int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
     const std::string sent = MaterialManager::FittedName(material.GetName(), material.GetId());
     if (sent != material.GetName()) {
       const std::string file = ImportedFile();
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: %s%smaterial %d \"%s\" is imported as \"%s\": a material name may have "
           "at most 30 characters\n",
           file.c_str(), file.empty() ? "" : ": ", material.GetId(), material.GetName().c_str(),

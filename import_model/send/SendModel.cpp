@@ -12,6 +12,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/ImportLimits.h"
+#include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
 #include "import_model/send/PropertyCopy.h"
@@ -50,9 +51,9 @@ void UpdateLinkedModelingObjects(FeModel& fe, const HostModel& model) {
 void LogSendError(const std::string& what) {
   const std::string file = ImportedFile();
   if (file.empty())
-    Brenn::WriteLog(FormatHostMessage("\nError sending model to Vorn%s\n\n", what.c_str()));
+    Brenn::LogError(FormatHostMessage("\nError sending model to Vorn%s\n\n", what.c_str()));
   else
-    Brenn::WriteLog(
+    Brenn::LogError(
         FormatHostMessage("\nError sending %s to Vorn%s\n\n", file.c_str(), what.c_str()));
 }
 
@@ -81,18 +82,19 @@ int CommitAndUpdate(FeModel& fe, HostModel& model) {
 void NameDroppedNodes(HostModel& model) {
   const std::vector<int>& dropped = model.nodes.DroppedDuplicates();
   if (dropped.empty()) return;
-  // Past this many, the nodes are counted, not listed.
-  constexpr std::size_t kListed = 20;
   const std::string file = ImportedFile();
   const std::string where = file.empty() ? std::string() : file + ": ";
-  for (std::size_t i = 0; i < dropped.size() && i < kListed; ++i)
-    Brenn::WriteLog(FormatHostMessage(
-        "Error: %snode %d is given twice; the first definition is kept, the later one is not "
-        "imported\n",
-        where.c_str(), dropped[i]));
-  if (dropped.size() > kListed)
-    Brenn::WriteLog(FormatHostMessage("Error: %s%zu more nodes are given twice and not imported\n",
-                                      where.c_str(), dropped.size() - kListed));
+  // Past the first, the nodes are counted, not listed.
+  ListedItems listed;
+  for (const int node : dropped)
+    if (listed.Count())
+      Brenn::LogError(FormatHostMessage(
+          "Error: %snode %d is given twice; the first definition is kept, the later one is not "
+          "imported\n",
+          where.c_str(), node));
+  if (listed.Rest() > 0)
+    Brenn::LogError(FormatHostMessage("Error: %s%lld more nodes are given twice and not imported\n",
+                                      where.c_str(), listed.Rest()));
   model.leftOut += static_cast<int>(std::min<std::size_t>(dropped.size(), INT_MAX / 2));
   model.nodes.ClearDroppedDuplicates();
 }
@@ -104,7 +106,7 @@ int SendModel(FeModel& fe, HostModel& model) {
   // Each primitive becomes a mesh and a collector of its own in the host, each with
   // its attribute tables: a model of more is refused before anything is sent.
   if (model.primitives.size() > Brenn::kMaxImportPrimitives) {
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogError(FormatHostMessage(
         "\nError: the model holds %zu radiation primitives, more than the %zu that one import may "
         "send to Vorn; nothing was sent\n\n",
         model.primitives.size(), Brenn::kMaxImportPrimitives));

@@ -187,7 +187,7 @@ void MakeModelingObjectIdsDistinct(HostModel& model) {
       const int id = object.GetId();
       object.SetId(++largest);
       used.insert(largest);
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: modeling object %s has id %d, which another modeling object holds; it is "
           "sent with id %d\n",
           object.GetName().c_str(), id, largest));
@@ -252,7 +252,7 @@ void SendLbc(const HostEntity& object, LbcManager& lbcs, HostModel& model, Polic
     // The host refuses a target set that names nothing it knows: the selection is
     // left out, named with its object, and the rest of the object goes.
     if (!set.IsDefined()) {
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: %s \"%s\": a selection (kind %d%s%s) names nothing that can be sent to "
           "Vorn and was left out\n",
           object.GetNeutralName().c_str(), name.c_str(), selection.GetKind(),

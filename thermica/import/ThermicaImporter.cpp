@@ -179,12 +179,12 @@ int32_t CThermicaImporter::Import(const std::string& path, HostModel& model) {
   // Only the primitives that reached the model count as read.
   Brenn::WriteLog(::FormatHostMessage("Number of primitives read= %d\n", imported));
   if (repeated > 0)
-    Brenn::WriteLog(::FormatHostMessage(
+    Brenn::LogError(::FormatHostMessage(
         "Error: %d objects of %s were not imported: an object of the same id was read before "
         "each\n",
         repeated, path.c_str()));
   if (dropped > 0)
-    Brenn::WriteLog(::FormatHostMessage("Error: %d primitives of %s were not imported: %s\n",
+    Brenn::LogError(::FormatHostMessage("Error: %d primitives of %s were not imported: %s\n",
                                         static_cast<int>(dropped), path.c_str(),
                                         NotImportedNames(notImported_).c_str()));
   if (readStatus == 0 && dropped == 0 && repeated == 0 && diagnostics.Errors() == 0) return 0;

@@ -67,7 +67,7 @@ void MaterialsProblem(const std::string& text) {
   if (ReaderDiagnostics::Current() != nullptr)
     ReportReaderError(text);
   else
-    WriteLog(text);
+    LogError(text);
 }
 
 }  // namespace

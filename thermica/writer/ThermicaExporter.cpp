@@ -185,7 +185,7 @@ int CThermicaExporter::Export(FeModel& model, const std::string& path) {
   Brenn::WriteLog(::FormatHostMessage("Exporting Thermica file %s\n", path.c_str()));
   Brenn::OutputFile file(path);
   if (!file.IsOpen()) {
-    Brenn::WriteLog(::FormatHostMessage("Error: cannot create Thermica file %s: %s\n", path.c_str(),
+    Brenn::LogError(::FormatHostMessage("Error: cannot create Thermica file %s: %s\n", path.c_str(),
                                         file.Error().c_str()));
     return 1;
   }
@@ -196,7 +196,7 @@ int CThermicaExporter::Export(FeModel& model, const std::string& path) {
       return 1;
     }
     if (!file.Commit()) {
-      Brenn::WriteLog(::FormatHostMessage("Error: cannot write Thermica file %s: %s\n",
+      Brenn::LogError(::FormatHostMessage("Error: cannot write Thermica file %s: %s\n",
                                           path.c_str(), file.Error().c_str()));
       return 1;
     }
@@ -325,8 +325,9 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
       }
     }
     if (found == nullptr) {
-      Brenn::WriteLog(::FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
-                                          element.CollectorName().c_str(), kind.c_str()));
+      Brenn::LogWarning(
+          ::FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
+                              element.CollectorName().c_str(), kind.c_str()));
       ++notWritten_;
       continue;
     }
@@ -344,7 +345,7 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
     } else if (found->writer != nullptr) {
       (this->*found->writer)(out, element, transform);
     } else {
-      Brenn::WriteLog(::FormatHostMessage(
+      Brenn::LogWarning(::FormatHostMessage(
           "Warning: primitive %s is not written: Thermica has no shape for a %s (its object %d "
           "carries its optical values only)\n",
           element.CollectorName().c_str(), kind.c_str(), objectId_));

@@ -45,7 +45,7 @@ std::string ThermicaNames::Clean(const std::string& name) {
 std::string ThermicaNames::Unique(const std::string& name) {
   const std::string cleaned = Clean(name);
   if (cleaned != name) {
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: the object name \"%s\" is written as %s (a Thermica name is words of letters, "
         "digits and '_', none of them a number or a keyword)\n",
         name.c_str(), cleaned.c_str()));

@@ -208,7 +208,7 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
   const int imported = static_cast<int>(model.primitives.size() - before);
   const int dropped = static_cast<int>(tss.PrimitiveCount()) - imported + tss.Dropped();
   if (dropped > 0)
-    Brenn::WriteLog(::FormatHostMessage("Error: %d of %d primitives of %s were not imported%s%s\n",
+    Brenn::LogError(::FormatHostMessage("Error: %d of %d primitives of %s were not imported%s%s\n",
                                         dropped, imported + dropped, geometry.c_str(),
                                         notImported_.empty() ? "" : ": ",
                                         NotImportedNames(notImported_).c_str()));

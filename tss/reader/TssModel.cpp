@@ -164,8 +164,8 @@ int32_t NextAssemblyId() {
   return ++counter;
 }
 
-void LogError(const char* format, const std::string& path) {
-  WriteLog(FormatHostMessage(format, path.c_str()));
+void LogOpenError(const char* format, const std::string& path) {
+  LogError(FormatHostMessage(format, path.c_str()));
 }
 
 // Hands a record to onRecord with the file lines of its body lines
@@ -279,7 +279,7 @@ bool Opened(const Brenn::InputFile& in, const char* path, const char* message) {
   if (ReaderDiagnostics* diagnostics = ReaderDiagnostics::Current())
     diagnostics->SetFile(path != nullptr ? path : "");
   if (in) return true;
-  LogError(message, in.Failure());
+  LogOpenError(message, in.Failure());
   return false;
 }
 
@@ -415,7 +415,7 @@ int32_t tssModel::ReadGeometryFile(const char* path, Brenn::InputFile& in) {
   if (!Opened(in, path, "Error opening file %s\n")) return 1;
   const int32_t result = ReadGeometry(in);
   if (result != 0)
-    WriteLog(FormatHostMessage("Error reading file %s: assemblies nested deeper than %d levels\n",
+    LogError(FormatHostMessage("Error reading file %s: assemblies nested deeper than %d levels\n",
                                path, static_cast<int>(kMaxAssemblyDepth)));
   return result;
 }

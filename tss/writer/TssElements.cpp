@@ -72,7 +72,7 @@ void tssExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIterator
     it.NodeIds(ids);
     if (static_cast<int>(ids.size()) < corners ||
         std::find(ids.begin(), ids.begin() + corners, 0) != ids.begin() + corners) {
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: element %d has fewer than %d nodes and is not exported\n", id, corners));
       continue;
     }

@@ -107,7 +107,7 @@ void LogNotCarried(const char* kind, const std::string& name,
   if (values.empty()) return;
   std::string list;
   for (const std::string& v : values) list += (list.empty() ? "\"" : ", \"") + v + "\"";
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogWarning(FormatHostMessage(
       "Warning: %s %s: TSS has no place for %s; the record is written without %s\n", kind,
       name.c_str(), list.c_str(), values.size() == 1 ? "it" : "them"));
 }
@@ -168,7 +168,7 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
     if (k < 2 && paths[k].empty()) continue;
     files[k] = std::make_unique<Brenn::OutputFile>(paths[k]);
     if (!files[k]->IsOpen()) {
-      Brenn::WriteLog(FormatHostMessage("Error: cannot open %s for writing: %s\n", paths[k].c_str(),
+      Brenn::LogError(FormatHostMessage("Error: cannot open %s for writing: %s\n", paths[k].c_str(),
                                         files[k]->Error().c_str()));
       return 1;
     }
@@ -183,7 +183,7 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
     }
     for (const auto& file : files) {
       if (file && !file->Commit()) {
-        Brenn::WriteLog(FormatHostMessage("Error: writing %s failed: %s\n", file->Target().c_str(),
+        Brenn::LogError(FormatHostMessage("Error: writing %s failed: %s\n", file->Target().c_str(),
                                           file->Error().c_str()));
         return 1;
       }
@@ -199,7 +199,7 @@ namespace {
 
 int Finish(TextSink& out, const std::string& path) {
   if (out.Flush()) return 0;
-  Brenn::WriteLog(FormatHostMessage("Error: writing %s failed\n", path.c_str()));
+  Brenn::LogError(FormatHostMessage("Error: writing %s failed\n", path.c_str()));
   return 1;
 }
 
@@ -255,8 +255,8 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
     int typeId = kFirstPrimitiveType;
     while (typeId <= kLastPrimitiveType && stSF::Get(typeId) != type) ++typeId;
     if (typeId > kLastPrimitiveType) {
-      Brenn::WriteLog(FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
-                                        it.CollectorName().c_str(), type.c_str()));
+      Brenn::LogWarning(FormatHostMessage("Warning: primitive %s is not written: unknown type %s\n",
+                                          it.CollectorName().c_str(), type.c_str()));
       ++notWritten_;
       continue;
     }
@@ -272,7 +272,7 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
     if (WritePrimitive(out, fe, it, typeId, primitiveNames_.Claim(name, "primitive"), placement)) {
       ++records_;
     } else {
-      Brenn::WriteLog(
+      Brenn::LogWarning(
           FormatHostMessage("Warning: primitive %s is not written: TSS has no record for a %s\n",
                             it.CollectorName().c_str(), type.c_str()));
       ++notWritten_;
@@ -360,7 +360,7 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
   for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
     const bool isotropic = it.TypeName() == stSF::Get(kIsotropic);
     if (!isotropic && it.TypeName() != stSF::Get(kOrthotropic)) {
-      Brenn::WriteLog(
+      Brenn::LogWarning(
           FormatHostMessage("Warning: material %s is not written: TSS has no record for a %s\n",
                             it.Name().c_str(), it.TypeName().c_str()));
       continue;

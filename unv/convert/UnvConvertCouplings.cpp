@@ -119,7 +119,7 @@ void UnvConverter::ConvertCouplingsAndSurfaces(const UnvModel& unv, HostModel& m
       }
       finish(coupling, model.advancedCouplings, true);
     } else if (k == 8 || k == 9) {
-      Brenn::WriteLog(
+      Brenn::LogError(
           FormatHostMessage("Error mapping thermal coupling %s to Vorn\n", name.c_str()));
       leftOut_ = true;
     }

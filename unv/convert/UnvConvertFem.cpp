@@ -61,7 +61,7 @@ int RadiationTypeCode(int front, int back) {
   return back > 0 ? 2 : 3;
 }
 
-void Warn(const std::string& text) { Brenn::WriteLog(text); }
+void Warn(const std::string& text) { Brenn::LogWarning(text); }
 
 // Makes the host table for a file table once: id and name from the file table,
 // one row per point.
@@ -200,7 +200,7 @@ int UnvConverter::ConvertFem(const UnvModel& unv, HostModel& model) {
   // nodes and the groups that keep a member; without a node, nothing of it can be
   // imported.
   if (!unv.elements.empty() && model.elements.NumElements() == 0 && model.nodes.empty()) {
-    Warn(
+    Brenn::LogError(
         FormatHostMessage("Error: none of the %d elements read from %s can be imported into Vorn\n",
                           static_cast<int>(unv.elements.size()), fileName_.c_str()));
     return 1;

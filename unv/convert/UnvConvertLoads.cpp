@@ -365,7 +365,7 @@ void UnvConverter::ConvertFreeConvections(const UnvModel& unv, HostModel& model)
       continue;
     }
     if (k < 1 || k > 9) {
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: Unable to convert free convection %s to Vorn, type not supported\n",
           name.c_str()));
       leftOut_ = true;

@@ -65,7 +65,7 @@ void UnvConverter::ConvertRadiation(const UnvModel& unv, HostModel& model, LoadS
     PropertyBag& bag = radiation.GetProperties();
     const int type = i(0);
     if (type == 2 || type == 4) {
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: Radiation Request of types 'Group to Group' and 'Group to All' aren't "
           "supported\n"));
       leftOut_ = true;
@@ -106,7 +106,7 @@ void UnvConverter::ConvertRadiation(const UnvModel& unv, HostModel& model, LoadS
     Register(model.radiations, radiation, Brenn::CJEXRadiationRequest::kType, record.GetId());
   }
   if (unknownTypes > 0)
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: %d radiation request(s) of an unknown type were not converted\n", unknownTypes));
   if (unknownTypes > 0) leftOut_ = true;
 
@@ -343,7 +343,7 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
     Register(model.orbitalHeatings, heating, Brenn::CJEXOrbit::kType, record.GetId());
   }
   if (orbitsWithLists > 0)
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: the lists of sun-planet vectors or orbit angles of %d orbit(s) were not "
         "converted\n",
         orbitsWithLists));

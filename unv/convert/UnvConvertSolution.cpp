@@ -307,7 +307,7 @@ int UnvConverter::ConvertSolution(const UnvModel& unv, HostModel& model,
           break;
         case 3:
           steps = 100;
-          Brenn::WriteLog(FormatHostMessage(
+          Brenn::LogWarning(FormatHostMessage(
               "Warning: Transient Time has Integration Time Step Control set to \"Time constant "
               "multiplier\"\n.  Option not supported in Vorn.  Setting number of time steps to "
               "100\n"));

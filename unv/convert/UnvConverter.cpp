@@ -128,7 +128,7 @@ int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemP
   fileName_ = path;
   // The reader has written its error to the log already.
   if (reader.Read(path, unv, firstFemPos, fileStartPos, fileEndPos) != 0) {
-    Brenn::WriteLog(FormatHostMessage("\nError reading file\n"));
+    Brenn::LogError(FormatHostMessage("\nError reading file\n"));
     return 1;
   }
   Brenn::WriteLog(FormatHostMessage("\nInput file successfully read.\n"));
@@ -165,7 +165,7 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   // Merge and elimination sets have no place in the host: they are left out.
   if (!unv.mergeSets.empty() || !unv.eliminationSets.empty()) leftOut_ = true;
   if (!unv.reverseSides.empty() || !unv.mergeSets.empty() || !unv.eliminationSets.empty()) {
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: Merge sets, elimination sets, locked element set and reverse sides are not yet "
         "supported.\n"));
   }
@@ -195,7 +195,7 @@ int UnvConverter::ConvertUnits(const Brenn::UnvModel& unv, HostModel& model) {
                                 "from them",
                                 other)
             : FormatHostMessage("its length factor is not a positive number");
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogError(FormatHostMessage(
         "Error: %s: the file's %s match no unit system of the host, and %s: the file is not "
         "imported\n",
         fileName_.c_str(), units.c_str(), why.c_str()));

@@ -12,7 +12,7 @@ using namespace UnvRead;
 namespace UnvRead {
 
 void WarnWithName(const char* format, const std::string& name) {
-  WriteLog(FormatHostMessage(format, name.c_str()));
+  LogWarning(FormatHostMessage(format, name.c_str()));
 }
 
 }  // namespace UnvRead

@@ -255,7 +255,7 @@ void UnvReader::Reset() {
   skippedDatasets_.clear();
   nodeRuns_.clear();
   lateNodes_.clear();
-  leftOutRecords_ = 0;
+  leftOutRecords_ = ListedItems(kNamedLeftOut);
   leftOutRests_ = 0;
   leftOutNodes_.clear();
   leftOutElements_.clear();
@@ -287,7 +287,7 @@ int UnvReader::ReadDatasets(const std::string& path, UnvModel& model, int firstF
     errorText_ = FormatHostMessage("%s: %s: %s\n", path.c_str(),
                                    FormatHostMessage("File cannot be opened").c_str(),
                                    in.Error().c_str());
-    WriteLog(errorText_);
+    LogError(errorText_);
     return 1;
   }
   fileName_ = std::filesystem::path(path).filename().string();
@@ -302,7 +302,7 @@ int UnvReader::ReadDatasets(const std::string& path, UnvModel& model, int firstF
         "%s: the read window (first FEM position %d, start %d, end %d) lies outside the file "
         "of %lld bytes\n",
         fileName_.c_str(), firstFemPos, fileStartPos, fileEndPos, bytes);
-    WriteLog(errorText_);
+    LogError(errorText_);
     return 1;
   }
   return ReadDatasets(in, model, firstFemPos, fileStartPos, fileEndPos);
@@ -355,9 +355,9 @@ int UnvReader::Dispatch(std::istream& in, UnvModel& model, int dataset, bool& li
 void UnvReader::LeaveOut(UnvModel& model, long long line, const std::string& record,
                          const char* what, const std::string& consequence) {
   model.leftOut = true;
-  if (++leftOutRecords_ > kNamedLeftOut) return;
-  WriteLog(FormatHostMessage("Warning: %s:%lld: %s: %s; %s\n", fileName_.c_str(), line,
-                             record.c_str(), what, consequence.c_str()));
+  if (!leftOutRecords_.Count()) return;
+  LogWarning(FormatHostMessage("Warning: %s:%lld: %s: %s; %s\n", fileName_.c_str(), line,
+                               record.c_str(), what, consequence.c_str()));
 }
 
 void UnvReader::LeaveOutRest(std::istream& in, UnvModel& model, int dataset,
@@ -381,8 +381,8 @@ void UnvReader::LeaveOutRest(std::istream& in, UnvModel& model, int dataset,
                : FormatHostMessage("the rest of dataset %d, to the end of the file, is left out",
                                    dataset);
   }
-  if (++leftOutRecords_ > kNamedLeftOut) return;
-  WriteLog(FormatHostMessage("Warning: %s; %s\n", where.c_str(), rest.c_str()));
+  if (!leftOutRecords_.Count()) return;
+  LogWarning(FormatHostMessage("Warning: %s; %s\n", where.c_str(), rest.c_str()));
 }
 
 void UnvReader::NoteStrayLine(const std::string& line) {
@@ -435,8 +435,8 @@ void UnvReader::EndStrayText(UnvModel& model) {
                : FormatHostMessage("%lld %s records in it are not imported", records, kind);
     meshLeftOut_ = true;
   }
-  WriteLog(FormatHostMessage("Warning: %s:%s: text outside any dataset%s: %s\n", fileName_.c_str(),
-                             lines.c_str(), after.c_str(), what.c_str()));
+  LogWarning(FormatHostMessage("Warning: %s:%s: text outside any dataset%s: %s\n",
+                               fileName_.c_str(), lines.c_str(), after.c_str(), what.c_str()));
   // Text that holds no record loses nothing of the model: it is named, not counted.
   if (records != 0) model.leftOut = true;
   strayRecords_ += static_cast<std::size_t>(records);
@@ -466,8 +466,8 @@ void UnvReader::LeaveOutDamagedDataset(std::istream& in, UnvModel& model,
   const std::string rest =
       closed ? FormatHostMessage("the dataset, to its end at line %lld, is left out", CurrentLine())
              : FormatHostMessage("the dataset, to the end of the file, is left out");
-  WriteLog(FormatHostMessage("Warning: %s:%lld: dataset number \"%s\" cannot be read; %s\n",
-                             fileName_.c_str(), at, text.c_str(), rest.c_str()));
+  LogWarning(FormatHostMessage("Warning: %s:%lld: dataset number \"%s\" cannot be read; %s\n",
+                               fileName_.c_str(), at, text.c_str(), rest.c_str()));
 }
 
 int UnvReader::PassOver(std::istream& in, long long count, std::string& line) {
@@ -572,18 +572,18 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
   // Text that holds no dataset the reader knows (an empty file, another format, a
   // window outside the datasets) is no model, whatever it holds.
   if (status == 0 && damagedDatasets_ != 0)
-    WriteLog(FormatHostMessage(
-        "Warning: %s: %d datasets whose number cannot be read were left out\n", fileName_.c_str(),
-        static_cast<int>(damagedDatasets_)));
+    LogWarning(
+        FormatHostMessage("Warning: %s: %d datasets whose number cannot be read were left out\n",
+                          fileName_.c_str(), static_cast<int>(damagedDatasets_)));
   if (status == 0 && datasetsRead_ == 0) {
     errorText_ = FormatHostMessage(
         "%s:%lld: the file holds no dataset of a universal-file model that can be read\n",
         fileName_.c_str(), std::max(1LL, CurrentLine()));
     status = 1;
   }
-  if (status == 0 && leftOutRecords_ + strayRecords_ != 0) {
+  if (status == 0 && leftOutRecords_.Total() + strayRecords_ != 0) {
     std::string named;
-    if (leftOutRecords_ > kNamedLeftOut)
+    if (leftOutRecords_.Rest() > 0)
       named = FormatHostMessage(" (the first %d are named above)", static_cast<int>(kNamedLeftOut));
     std::string rests;
     if (leftOutRests_ != 0)
@@ -592,13 +592,12 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
     if (strayRecords_ != 0)
       rests += FormatHostMessage("; %d of them in text outside any dataset",
                                  static_cast<int>(strayRecords_));
-    WriteLog(FormatHostMessage("Warning: %s: %d records that cannot be read were left out%s%s\n",
-                               fileName_.c_str(),
-                               static_cast<int>(leftOutRecords_ + strayRecords_), named.c_str(),
-                               rests.c_str()));
+    LogWarning(FormatHostMessage(
+        "Warning: %s: %d records that cannot be read were left out%s%s\n", fileName_.c_str(),
+        static_cast<int>(leftOutRecords_.Total() + strayRecords_), named.c_str(), rests.c_str()));
   }
   if (status != 0)
-    WriteLog(errorText_);
+    LogError(errorText_);
   else
     PrintSummary(model);
   return status;

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/services/ListedLabels.h"
 #include "foundation/units/UnitFactors.h"
 #include "unv/reader/UnvModel.h"
 
@@ -209,9 +210,9 @@ class UnvReader {
   int datasetsRead_ = 0;
   // How often each dataset number the reader does not read was passed over.
   std::map<int, int> skippedDatasets_;
-  // Records left out as unreadable, and how many of them took the rest of their
-  // dataset with them.
-  std::size_t leftOutRecords_ = 0;
+  // Records left out as unreadable (the first named), and how many of them took
+  // the rest of their dataset with them.
+  ListedItems leftOutRecords_;
   std::size_t leftOutRests_ = 0;
   // Records in text outside any dataset, counted apart as they are named by runs.
   std::size_t strayRecords_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
+#include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
 #include "unv/reader/UnvReader.h"
 
@@ -62,13 +63,12 @@ CJEXSelection Filtered(const CJEXSelection& group, const std::vector<int>& nodes
 
 void UnvReader::WarnRepeats(const char* kind, const FemRepeats& repeats, UnvModel& model) const {
   if (repeats.empty()) return;
-  std::string list;
+  std::vector<std::string> shown;
   for (const auto& [line, label] : repeats.shown)
-    list +=
-        (list.empty() ? "" : ", ") + std::to_string(label) + " (line " + std::to_string(line) + ")";
-  if (repeats.count > repeats.shown.size())
-    list += " and " + std::to_string(repeats.count - repeats.shown.size()) + " more";
-  WriteLog(FormatHostMessage(
+    shown.push_back(std::to_string(label) + " (line " + std::to_string(line) + ")");
+  const std::string list =
+      ListedText(shown, static_cast<long long>(repeats.count - repeats.shown.size()));
+  LogWarning(FormatHostMessage(
       "Warning: %s: %d %ss repeat a label given before; the first %s of each label is kept, "
       "these are left out: %s\n",
       fileName_.c_str(), static_cast<int>(repeats.count), kind, kind, list.c_str()));
@@ -97,26 +97,22 @@ int UnvReader::PostRead(UnvModel& model) {
   // Elements naming a node the file does not define are left out: one warning
   // names the first few, with their lines, and counts them all.
   std::vector<int> unplaced;  // their labels, in increasing order
-  std::string named;
+  ListedItems named(kNamedElements);
   for (const FemElementRef element : model.elements) {
     for (const int node : element.GetNodes()) {
       if (node != 0 && !hasNode(node)) {
-        if (unplaced.size() < kNamedElements)
-          named +=
-              FormatHostMessage("%selement %d (line %lld) names node %d", named.empty() ? "" : ", ",
-                                element.GetId(), element.GetLine(), node);
+        if (named.Count())
+          named.Name(FormatHostMessage("element %d (line %lld) names node %d", element.GetId(),
+                                       element.GetLine(), node));
         unplaced.push_back(element.GetId());
         break;
       }
     }
   }
   if (!unplaced.empty()) {
-    if (unplaced.size() > kNamedElements)
-      named +=
-          FormatHostMessage(" and %d more", static_cast<int>(unplaced.size() - kNamedElements));
-    WriteLog(FormatHostMessage(
+    LogWarning(FormatHostMessage(
         "Warning: %s: %d elements name a node the file does not define and are left out: %s\n",
-        fileName_.c_str(), static_cast<int>(unplaced.size()), named.c_str()));
+        fileName_.c_str(), static_cast<int>(unplaced.size()), named.Text().c_str()));
     model.elements.EraseIf([&unplaced](int label) {
       return std::binary_search(unplaced.begin(), unplaced.end(), label);
     });
@@ -127,7 +123,7 @@ int UnvReader::PostRead(UnvModel& model) {
     errorText_ = FormatHostMessage(
         "%s: nothing of the file can be imported: no node and no element of it is left\n",
         fileName_.c_str());
-    WriteLog(errorText_);
+    LogError(errorText_);
     return 1;
   }
   // The elements left out, here or as records that could not be read, and the nodes
@@ -182,8 +178,8 @@ int UnvReader::PostRead(UnvModel& model) {
     }
     if (nodes.empty() && elements.empty() && pairs.empty())
       lists += FormatHostMessage("; no member is left, so the group is not imported");
-    WriteLog(FormatHostMessage("Warning: group %d \"%s\":%s\n", group->GetId(),
-                               group->GetName().c_str(), lists.c_str()));
+    LogWarning(FormatHostMessage("Warning: group %d \"%s\":%s\n", group->GetId(),
+                                 group->GetName().c_str(), lists.c_str()));
     model.leftOut = true;
     replaced.push_back(std::move(kept));
     group = model.groups.erase(group);
@@ -191,7 +187,7 @@ int UnvReader::PostRead(UnvModel& model) {
   for (CJEXSelection& group : replaced) model.groups.insert(std::move(group));
 
   if (!model.unitsRead)
-    WriteLog(FormatHostMessage(
+    LogWarning(FormatHostMessage(
         "Warning: %s has no units dataset; values are read in metres (SI units)\n",
         fileName_.c_str()));
   return 0;

@@ -201,7 +201,7 @@ void UnvReader::ReadHeader(std::istream& in) {
   if (Line(in, line)) {
     const int version = HeaderVersion(line);
     if (version >= 1 && version <= 8)
-      WriteLog(FormatHostMessage(
+      LogWarning(FormatHostMessage(
           "Warning: This file is Pre-PL9, some datasets (including material, physical and lbcs) "
           "may not be read\n\n"));
   }
@@ -456,7 +456,7 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
     if (next == 2) return 1;
   }
   if (undefinedMaterial)
-    WriteLog(FormatHostMessage(
+    LogWarning(FormatHostMessage(
         "Warning: Some elements reference undefined material -1.\nPlease make sure that the unv "
         "is exported without the part.\n"));
   return 0;

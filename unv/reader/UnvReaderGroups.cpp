@@ -394,7 +394,7 @@ void UnvReader::CutNameAtNul(UnvModel& model, long long line, const std::string&
   name.erase(nul);
   std::string kept = name;
   TrimLine(kept);
-  WriteLog(FormatHostMessage(
+  LogWarning(FormatHostMessage(
       "Warning: %s:%lld: %s: its name holds a NUL byte (column %d), which a name cannot hold; "
       "the name is cut there, to \"%s\"\n",
       fileName_.c_str(), line, record.c_str(), static_cast<int>(nul + 1), kept.c_str()));
@@ -417,12 +417,12 @@ void UnvReader::StoreGroup(UnvModel& model, int number, const std::string& name,
   }
   if (unsupported) model.leftOut = true;
   if (unsupported)
-    WriteLog(FormatHostMessage(
+    LogWarning(FormatHostMessage(
         "Warning: Group %s contains unsupported selection types which will be ignored\n",
         name.c_str()));
   if (unsupported && nodes.empty() && elements.empty()) {
     // Nothing of it is left for the host to hold.
-    WriteLog(FormatHostMessage(
+    LogWarning(FormatHostMessage(
         "Warning: group %d \"%s\" was not imported: none of its members is a node or an "
         "element\n",
         number, name.c_str()));
@@ -436,7 +436,7 @@ void UnvReader::StoreGroup(UnvModel& model, int number, const std::string& name,
   // takes the next free number, as the host knows groups by their names.
   int id = number;
   if (model.groups.count(CJEXSelection(0, id)) != 0 && !NextGroupId(model, id)) {
-    WriteLog(FormatHostMessage(
+    LogWarning(FormatHostMessage(
         "Warning: group %d \"%s\" was not imported: its number is taken and none is left\n", number,
         name.c_str()));
     model.leftOut = true;

@@ -183,7 +183,7 @@ int UnvReader::ReadMaterialTable(std::istream& in, FemMaterial& material, int sl
   if (!LineInts(in, 1, n)) return 1;
   if (n[0] <= 0) return 0;
   if (n[0] >= 2) {
-    WriteLog(FormatHostMessage("\nError, material tables with 2 variables not supported yet\n"));
+    LogError(FormatHostMessage("\nError, material tables with 2 variables not supported yet\n"));
     blockConsumed_ = true;
     return SkipPastDashes(in) ? 0 : 1;
   }
@@ -196,7 +196,7 @@ int UnvReader::ReadMaterialTable(std::istream& in, FemMaterial& material, int sl
     const long long skip = ((points - 1) / 3) * 2 + 3;
     return SkipLines(in, std::max(0LL, skip)) ? 0 : 1;
   }
-  if (points > kMaxTablePoints) PrintLog("Error, nb of points greater than 100\n");
+  if (points > kMaxTablePoints) LogError("Error, nb of points greater than 100\n");
   std::vector<double> x;
   std::vector<double> y;
   if (!ReadValueLines(in, points, x) || !SkipLines(in, 1) || !ReadValueLines(in, points, y))
@@ -220,7 +220,7 @@ int UnvReader::ReadMaterialFunction(std::istream& in, FemMaterial& material, int
   if (!LineInts(in, 1, n)) return 1;
   if (n[0] <= 0) return 0;
   if (n[0] >= 2) {
-    WriteLog(FormatHostMessage(
+    LogWarning(FormatHostMessage(
         "\nWarning: Material properties defined as functions with multiple variables are not "
         "supported yet\n"));
     return 1;
@@ -287,7 +287,7 @@ int UnvReader::ReadMaterialProperty(std::istream& in, FemMaterial& material, int
     if (ReadMaterialFunction(in, material, slot, model, unitName) != 0) {
       if (!SkipPastDashes(in)) return 1;
       blockConsumed_ = true;
-      WriteLog(FormatHostMessage(
+      LogWarning(FormatHostMessage(
           "Warning: Material %s has a function-defined %s which is not yet supported.\n",
           material.GetName().c_str(), nameLine.c_str()));
     }

@@ -100,7 +100,7 @@ int UnvReader::ReadUnits(std::istream& in, UnvModel& model) {
   if (UnvUnitCodeName(unitCode) == nullptr) {
     // The factors may be the code's own or not: the reader cannot tell.
     model.leftOut = true;
-    WriteLog(FormatHostMessage(
+    LogWarning(FormatHostMessage(
         "Warning: %s:%lld: units code %d is not one the format defines; the values are read by "
         "the factors the dataset gives (length %.17g, force %.17g)\n",
         fileName_.c_str(), unitsLine, unitCode, lft[0], lft[1]));

@@ -135,7 +135,7 @@ int ReadUnvSelectedResults(std::istream& in, std::set<CJEXSelectedResults>& reco
     bool geometryOnly = false;
     const int kind = FlowSelectionKind(t, g, nativeDatasets, 0, false, geometryOnly);
     if (geometryOnly)
-      PrintLog(
+      LogWarning(
           "Warning: selected result's selection is geometry based.  The imported selection will "
           "be empty\n");
     return ReadSelectionSlot(s, r, 0, kind);

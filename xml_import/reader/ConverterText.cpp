@@ -147,7 +147,7 @@ const std::string* FindAttribute(const Brenn::CXMLParent& element, const char* n
 }
 
 void ReportTypeMismatch(const std::string& name, const char* typeName) {
-  BRENN_XML_LOG("Error, expecting value of type %s for property %s\n", typeName, name.c_str());
+  BRENN_XML_ERROR("Error, expecting value of type %s for property %s\n", typeName, name.c_str());
 }
 
 }  // namespace xmlimport

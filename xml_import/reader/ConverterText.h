@@ -71,8 +71,11 @@ extern const char* const kDatePartDefaults[7];
 // Logs that the value of the property is not of the type its reader expects.
 void ReportTypeMismatch(const std::string& name, const char* typeName);
 
-// Writes the message built by FormatHostMessage to the process-wide log file.
+// Writes the message built by FormatHostMessage to the process-wide log file:
+// a note, an error or a warning.
 #define BRENN_XML_LOG(...) ::Brenn::WriteLog(::FormatHostMessage(__VA_ARGS__))
+#define BRENN_XML_ERROR(...) ::Brenn::LogError(::FormatHostMessage(__VA_ARGS__))
+#define BRENN_XML_WARNING(...) ::Brenn::LogWarning(::FormatHostMessage(__VA_ARGS__))
 
 }  // namespace xmlimport
 }  // namespace BrennVorn

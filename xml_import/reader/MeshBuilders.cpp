@@ -357,7 +357,7 @@ void XMLConverter::CreateThinShellCollector(int type, const AttributeMap& attrib
         thicknessTableIds_[uid] = tableId;
         model_->tables.insert(TableRecord(tableId, Brenn::FormatString("Table%d", tableId)));
       } else {
-        BRENN_XML_LOG("Error, no table id left for thickness table %d\n", uid);
+        BRENN_XML_ERROR("Error, no table id left for thickness table %d\n", uid);
       }
     }
     if (tableId > 0) thickness.SetReference("thickness field", tableId, PropertyBag::kTableRef);
@@ -466,10 +466,11 @@ void XMLConverter::CreateElement(const std::string& text) {
     // Past this many, the elements are counted, not listed.
     constexpr std::size_t kListed = 20;
     if (++elementsWithExtra_ <= kListed)
-      BRENN_XML_LOG("Warning: element %d at line %d: a %s has %d node ids; the %d number%s after "
-                    "them %s ignored\n",
-                    values[0], lineOf(), layout->word, static_cast<int>(count - 1),
-                    static_cast<int>(extra), extra == 1 ? "" : "s", extra == 1 ? "is" : "are");
+      BRENN_XML_WARNING(
+          "Warning: element %d at line %d: a %s has %d node ids; the %d number%s after "
+          "them %s ignored\n",
+          values[0], lineOf(), layout->word, static_cast<int>(count - 1), static_cast<int>(extra),
+          extra == 1 ? "" : "s", extra == 1 ? "is" : "are");
     extraNumbers_ += extra;
   }
   setElementIds_.push_back(values[0]);
@@ -538,7 +539,7 @@ void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name
   }
   std::vector<double> values;
   if (!NumberScanner(entry.text).Doubles(values, 3)) {
-    BRENN_XML_LOG("Error getting vector for prop %s\n", name.c_str());
+    BRENN_XML_ERROR("Error getting vector for prop %s\n", name.c_str());
     return;
   }
   if (!FiniteValues(name, entry.text, values, entry.line)) return;
@@ -555,7 +556,7 @@ void XMLConverter::ReadThickness(const std::string& text, int count) {
   int id = 0;
   std::vector<double> values;
   if (!scanner.Int(id) || !scanner.Doubles(values, static_cast<std::size_t>(count))) {
-    BRENN_XML_LOG("Error reading EAD thickness: %s\n", text.c_str());
+    BRENN_XML_ERROR("Error reading EAD thickness: %s\n", text.c_str());
     return;
   }
   values.resize(4, 0.0);
@@ -570,7 +571,7 @@ void XMLConverter::ReadOrientationVector(const std::string& text) {
   int id = 0;
   std::vector<double> axes;
   if (!scanner.Int(id) || !scanner.Doubles(axes, 6)) {
-    BRENN_XML_LOG("Error reading EAD MOV: %s\n", text.c_str());
+    BRENN_XML_ERROR("Error reading EAD MOV: %s\n", text.c_str());
     return;
   }
   if (!FiniteValues("material orientation vector", text, axes, Parser().CurrentLine())) return;
@@ -595,7 +596,7 @@ void XMLConverter::ReadOrientationAngle(const std::string& text) {
   int id = 0;
   double angle = 0;
   if (!scanner.Int(id) || !scanner.Double(angle)) {
-    BRENN_XML_LOG("Error reading EAD MOA: %s\n", text.c_str());
+    BRENN_XML_ERROR("Error reading EAD MOA: %s\n", text.c_str());
     return;
   }
   model_->elementData[id].SetDouble("material orientation angle EAD",

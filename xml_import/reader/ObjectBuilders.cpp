@@ -103,8 +103,8 @@ bool XMLConverter::InsideReadElement(const std::string& path) const {
 void XMLConverter::ReportUnhandled() {
   for (const auto& [path, unread] : unhandled_) {
     if (!unread.content) continue;
-    BRENN_XML_LOG("Warning: %zu element%s \"%s\" not read\n", unread.count,
-                  unread.count == 1 ? "" : "s", path.c_str());
+    BRENN_XML_WARNING("Warning: %zu element%s \"%s\" not read\n", unread.count,
+                      unread.count == 1 ? "" : "s", path.c_str());
     if (path == "VornBaseModelUnits") continue;
     leftOut_["unread " + path] +=
         static_cast<int>(std::min<std::size_t>(unread.count, INT_MAX / 2));
@@ -129,7 +129,7 @@ void XMLConverter::OnObject(const CXMLData& data, int category) {
     static const char* const kUnknown[] = {
         "Error, unknown load type %s\n", "Error, unknown constraint type %s\n",
         "Unknown simulation type %s\n", "Error, unknown modeling object type %s\n"};
-    BRENN_XML_LOG(kUnknown[category], elementName.c_str());
+    BRENN_XML_WARNING(kUnknown[category], elementName.c_str());
     LeaveOutCurrent(elementName);
     currentObject_.clear();
     ClearPendingProperties();
@@ -162,7 +162,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   for (const Step& step : spec.common) RunObjectStep(object, step);
   StoreDescription(object.GetProperties());
   if (!known) {
-    BRENN_XML_LOG(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
+    BRENN_XML_WARNING(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
     LeaveOutCurrent(spec.element ? spec.element : "object");
     ClearPendingProperties();
     ClearSelections();
@@ -291,7 +291,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
           int read = 0;
           while (read < 3 && scanner.Double(value))
             values[static_cast<std::size_t>(read++)] = value;
-          if (read < 3) BRENN_XML_LOG("Error getting vector for prop %s\n", step.name);
+          if (read < 3) BRENN_XML_ERROR("Error getting vector for prop %s\n", step.name);
           for (double& component : values) component /= divisor;
           bag.SetDoubleArray(step.name, values, PropertyBag::kVectorField);
         } else {

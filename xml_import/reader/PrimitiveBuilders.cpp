@@ -173,8 +173,8 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
                        rows > 3 * row + 2 ? v[3 * row + 2] : transform.Rotation(row, 2));
     transform.SetTranslation(rows > 9 ? v[9] : 0, rows > 10 ? v[10] : 0, rows > 11 ? v[11] : 0);
     if (rows < 12)
-      BRENN_XML_LOG("Warning: %s, line %d: \"Transform\" holds %d of 12 numbers\n",
-                    currentObject_.c_str(), entry->line, rows);
+      BRENN_XML_WARNING("Warning: %s, line %d: \"Transform\" holds %d of 12 numbers\n",
+                        currentObject_.c_str(), entry->line, rows);
     if (rows == 12 && !transform.IsIdentity() && inputBy == 1) {
       CoordSysRecord system(NextCoordSystemId(*model_));
       const auto column = [&](double x, double y, double z) {

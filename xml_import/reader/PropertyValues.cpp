@@ -209,7 +209,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
   const auto scan = [&](std::size_t count, const char* message) {
     std::vector<double> values;
     if (!NumberScanner(entry.text).Doubles(values, count)) {
-      BRENN_XML_LOG(message, name.c_str());
+      BRENN_XML_ERROR(message, name.c_str());
       return std::vector<double>();
     }
     if (!FiniteValues(name, entry.text, values, entry.line)) return std::vector<double>();
@@ -314,7 +314,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
         if (complete)
           bag.SetDateTime(name, parts);
         else
-          BRENN_XML_LOG("Error getting date time for prop %s\n", name.c_str());
+          BRENN_XML_ERROR("Error getting date time for prop %s\n", name.c_str());
       }
       break;
     case kMultiString:
@@ -322,10 +322,10 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
       if (requireConstant()) bag.SetString(name, entry.text);
       break;
     case kSection:
-      BRENN_XML_LOG("Error: type section not yet implemented, prop= %s\n", name.c_str());
+      BRENN_XML_ERROR("Error: type section not yet implemented, prop= %s\n", name.c_str());
       break;
     case kPpt:
-      BRENN_XML_LOG("Error: type ppt not yet implemented, prop= %s\n", name.c_str());
+      BRENN_XML_ERROR("Error: type ppt not yet implemented, prop= %s\n", name.c_str());
       break;
     case kOrthoField:
     case kField:
@@ -345,7 +345,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
       }
       break;
     default:
-      BRENN_XML_LOG("Error: Undefined type for prop %s", name.c_str());
+      BRENN_XML_ERROR("Error: Undefined type for prop %s", name.c_str());
       break;
   }
 }
@@ -425,7 +425,7 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
                                       const PendingProperty& entry, int unitKind, int tableFlag) {
   const int id = NextTableId();
   if (id < 0) {
-    BRENN_XML_LOG("Error, no table id left for property %s\n", name.c_str());
+    BRENN_XML_ERROR("Error, no table id left for property %s\n", name.c_str());
     return -1;
   }
   TableRecord table(id, Brenn::FormatString("Table%d", id));
@@ -483,9 +483,9 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
       width = std::max<std::size_t>(entry.rows.empty() ? 2 : entry.rows.front().size(), 2);
       exactWidth = true;
       for (std::size_t i = 1; i < width; ++i) table.AddDependentQuantity(dependentQuantity);
-      BRENN_XML_LOG("Warning: line %d: table %s has %d value columns, not %d; read as written\n",
-                    entry.line, name.c_str(), static_cast<int>(width - 1),
-                    static_cast<int>(expected));
+      BRENN_XML_WARNING(
+          "Warning: line %d: table %s has %d value columns, not %d; read as written\n", entry.line,
+          name.c_str(), static_cast<int>(width - 1), static_cast<int>(expected));
     }
     for (const std::vector<double>& row : entry.rows) {
       if (!fits(row)) {

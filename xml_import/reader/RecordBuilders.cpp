@@ -65,8 +65,8 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   } else if (fluid) {
     material.SetType(MaterialRecord::kFluid);
   } else {
-    BRENN_XML_LOG("Error parsing material %s, unrecognized type %s\n", cleanName.c_str(),
-                  type.c_str());
+    BRENN_XML_ERROR("Error parsing material %s, unrecognized type %s\n", cleanName.c_str(),
+                    type.c_str());
     LeaveOutCurrent("Material");
     ClearPendingProperties();
     return;
@@ -178,7 +178,7 @@ void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
     DropUnreadProperties();
     return;
   }
-  BRENN_XML_LOG("Error parsing ppt %s, unrecognized type %s\n", name.c_str(), type.c_str());
+  BRENN_XML_ERROR("Error parsing ppt %s, unrecognized type %s\n", name.c_str(), type.c_str());
   LeaveOutCurrent("PhysicalPropertyTable");
   ClearPendingProperties();
 }
@@ -426,10 +426,11 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
     }
   }
   if (!shape) {
-    BRENN_XML_LOG("Error, %s has unknown beam cross section type %s\n", name.c_str(), type.c_str());
+    BRENN_XML_ERROR("Error, %s has unknown beam cross section type %s\n", name.c_str(),
+                    type.c_str());
     LeaveOutCurrent("BeamCrossSection");
   } else if (shape->dimensions == SectionDimensions::kNotImported) {
-    BRENN_XML_LOG("Warning, Unable to import beam section %s\n", name.c_str());
+    BRENN_XML_WARNING("Warning, Unable to import beam section %s\n", name.c_str());
     LeaveOutCurrent("BeamCrossSection");
   } else {
     SectionRecord section(id, name);

@@ -157,22 +157,22 @@ void XMLConverter::CheckSelections() {
 
   // Past this many in the document, the items left out of the selections are
   // counted, not listed.
-  constexpr int kListed = 20;
-  int dropped = 0;
+  ListedItems dropped;
   for (const SelectionOwner& owner : selectionOwners_) {
     const Held held = heldBy(owner);
-    const int droppedBefore = dropped;
+    const long long droppedBefore = dropped.Total();
     // The steps that lost items, with what they keep.
     std::vector<std::pair<std::size_t, Brenn::CJEXSelection>> changed;
     for (std::size_t i = 0; i < held.count; ++i) {
       const Brenn::CJEXSelection& selection = held.first[i];
       const int step = static_cast<int>(i) + 1;
-      const int before = dropped;
+      const long long before = dropped.Total();
       const auto drop = [&](const auto& what) {
-        if (++dropped <= kListed)
-          BRENN_XML_LOG("Error: line %d: %s: selection step %d names %s, which the document does "
-                        "not define; it is left out of the selection\n",
-                        owner.line, owner.name.c_str(), step, what().c_str());
+        if (dropped.Count())
+          BRENN_XML_ERROR(
+              "Error: line %d: %s: selection step %d names %s, which the document does "
+              "not define; it is left out of the selection\n",
+              owner.line, owner.name.c_str(), step, what().c_str());
       };
       std::vector<int> elements, nodes;
       for (const int id : selection.GetIds(3)) {
@@ -209,11 +209,11 @@ void XMLConverter::CheckSelections() {
             });
           }
         }
-      if (dropped != before)
+      if (dropped.Total() != before)
         changed.emplace_back(i, MakeSelection(elements, nodes, lists[0], lists[1]));
     }
     if (changed.empty()) continue;
-    leftOut_["selected item"] += dropped - droppedBefore;
+    leftOut_["selected item"] += static_cast<int>(dropped.Total() - droppedBefore);
     // The record keeps its place (its address is the solution's reference to
     // it); only its selections change.
     std::vector<Brenn::CJEXSelection> selections(held.first, held.first + held.count);
@@ -228,10 +228,11 @@ void XMLConverter::CheckSelections() {
       owner.set->insert(std::move(node));
     }
   }
-  if (dropped > kListed)
-    BRENN_XML_LOG("Error: %d more selected items in all name elements, nodes, faces or edges the "
-                  "document does not define; they are left out of their selections\n",
-                  dropped - kListed);
+  if (dropped.Rest() > 0)
+    BRENN_XML_ERROR(
+        "Error: %d more selected items in all name elements, nodes, faces or edges the "
+        "document does not define; they are left out of their selections\n",
+        static_cast<int>(dropped.Rest()));
 }
 
 // ---------------------------------------------------------------------------
@@ -346,7 +347,7 @@ void XMLConverter::AddSelection(int step) {
     const Brenn::CJEXSelection& before = selections_[index];
     std::string owner = OuterOwner();
     if (owner.size() > 2) owner.resize(owner.size() - 2);
-    BRENN_XML_LOG(
+    BRENN_XML_WARNING(
         "Warning: line %d: %s gives selection step %d a second time; the step selects "
         "what both selections do\n",
         Parser().CurrentLine(), owner.empty() ? "an object" : owner.c_str(), step);
@@ -377,7 +378,7 @@ void XMLConverter::ApplySelections(HostEntity* object) {
 
 int XMLConverter::CreateRegion(const Brenn::CJEXSelection& selection) {
   if (!model_->regions.empty() && model_->regions.rbegin()->GetId() == INT_MAX) {
-    BRENN_XML_LOG("Error, no region id left\n");
+    BRENN_XML_ERROR("Error, no region id left\n");
     return -1;
   }
   const int id = NextRecordId(model_->regions);
@@ -404,7 +405,7 @@ int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
         record.SetYDir({values[3], values[4], values[5]});
       }
     } else {
-      BRENN_XML_LOG("Error getting coord system x & y dir for prop %s\n", propertyName.c_str());
+      BRENN_XML_ERROR("Error getting coord system x & y dir for prop %s\n", propertyName.c_str());
     }
   }
   if (originEntry) {
@@ -414,7 +415,7 @@ int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
       if (FiniteValues(propertyName, originEntry->text, values, originEntry->line))
         record.SetOrigin(values);
     } else {
-      BRENN_XML_LOG("Error getting coord system origin for prop %s\n", propertyName.c_str());
+      BRENN_XML_ERROR("Error getting coord system origin for prop %s\n", propertyName.c_str());
     }
   }
   return AddCoordSystem(std::move(record));

@@ -100,8 +100,8 @@ void XMLConverter::OnUnits(const CXMLData& data) {
         (unitSystemName_ != firstUnitSystemName_ || absoluteTemperatureShift_ != firstShift_))
       conflictingUnitsLine_ = Parser().CurrentLine();
     else
-      BRENN_XML_LOG("Warning: line %d: a second \"Units\" block repeats the units of line %d\n",
-                    Parser().CurrentLine(), unitsLine_);
+      BRENN_XML_WARNING("Warning: line %d: a second \"Units\" block repeats the units of line %d\n",
+                        Parser().CurrentLine(), unitsLine_);
     secondUnitSystemName_ = unitSystemName_;
     unitSystemName_ = firstUnitSystemName_;
     absoluteTemperatureShift_ = firstShift_;
@@ -122,25 +122,25 @@ void XMLConverter::EnsureSolution(const CXMLData& data) {
 bool XMLConverter::CheckUnitSystem(const std::string& file) {
   const std::string known = xmlvocabulary::Listed(xmlvocabulary::Context::kUnitSystem);
   if (!unitsRefusal_.empty()) {
-    BRENN_XML_LOG("Error: %s; nothing is imported\n", unitsRefusal_.c_str());
+    BRENN_XML_ERROR("Error: %s; nothing is imported\n", unitsRefusal_.c_str());
     return false;
   }
   if (unitsBlocks_ == 0) {
-    BRENN_XML_LOG(
+    BRENN_XML_ERROR(
         "Error: %s has no \"Units\" block: the unit system of its numbers is not "
         "known (the unit systems known: %s); nothing is imported\n",
         file.c_str(), known.c_str());
     return false;
   }
   if (unitSystemIndex_ < 0) {
-    BRENN_XML_LOG(
+    BRENN_XML_ERROR(
         "Error: line %d: the unit system \"%s\" is not known (the unit systems "
         "known: %s); nothing is imported\n",
         unitsLine_, firstUnitSystemName_.c_str(), known.c_str());
     return false;
   }
   if (conflictingUnitsLine_ != 0) {
-    BRENN_XML_LOG(
+    BRENN_XML_ERROR(
         "Error: line %d: a second \"Units\" block (\"%s\") differs from the one of "
         "line %d (\"%s\"): the unit system of the numbers is not known; nothing is "
         "imported\n",
@@ -210,11 +210,11 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
   // cooling solvers one solution text, and nothing else in the file tells them
   // apart: the type chosen is named.
   if (analysisClass == "Mapping" && solutionText == "Thermal-Flow" && solver != kSkarnSolver)
-    BRENN_XML_LOG("Warning: line %d: the mapping solution (class \"%s\", solution \"%s\") is "
-                  "imported as a %s: the file does not tell a thermal mapping from a coupled "
-                  "one\n",
-                  Parser().CurrentLine(), analysisClass.c_str(), solutionText.c_str(),
-                  type.c_str());
+    BRENN_XML_WARNING(
+        "Warning: line %d: the mapping solution (class \"%s\", solution \"%s\") is "
+        "imported as a %s: the file does not tell a thermal mapping from a coupled "
+        "one\n",
+        Parser().CurrentLine(), analysisClass.c_str(), solutionText.c_str(), type.c_str());
   solution_ = std::make_unique<SolutionRecord>(id, Brenn::FormatString("Solution_%d", id), solver,
                                                type, neutral, analysisClass);
 }

@@ -237,7 +237,7 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
         // A location in two target sets is walked twice; with two values, the
         // first holds.
         if (++conflicts == 1)
-          BRENN_XML_LOG("Warning: line %d: %s: \"SelectionData\" step %d gives %s %d two values "
+          BRENN_XML_WARNING("Warning: line %d: %s: \"SelectionData\" step %d gives %s %d two values "
                         "(%g and %g); the first is kept\n",
                         entry->line, currentObject_.c_str(), entry->step, kItemWords[value.kind],
                         value.id, cell, value.value);
@@ -247,7 +247,7 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
     }
   }
   if (conflicts > 1)
-    BRENN_XML_LOG("Warning: %s: %d locations in all are given two values; the first of each is "
+    BRENN_XML_WARNING("Warning: %s: %d locations in all are given two values; the first of each is "
                   "kept\n",
                   currentObject_.c_str(), conflicts);
   if (conflicts > 0) leftOut_["selected value"] += conflicts;

@@ -98,7 +98,7 @@ void XMLConverter::ResolveUnitsBlock() {
               Excerpt(other->text).c_str(), other->line);
         return true;
       }
-    BRENN_XML_LOG(
+    BRENN_XML_WARNING(
         "Warning: line %d: the \"Units\" block gives \"%s\" %zu times (\"%s\"); it is "
         "read once\n",
         values[1]->line, first.name.c_str(), values.size(), Excerpt(first.text).c_str());
@@ -117,7 +117,7 @@ void XMLConverter::ResolveUnitsBlock() {
   absoluteTemperatureShift_ = systemShift;
   if (shifts.empty()) {
     if (index >= 0)
-      BRENN_XML_LOG(
+      BRENN_XML_WARNING(
           "Warning: line %d: the \"Units\" block gives no \"AbsoluteTemperatureShift\": "
           "temperatures are read in %s, the relative scale of \"%s\" (shift %g)\n",
           blockLine, scale, unitSystemName_.c_str(), systemShift);
@@ -136,7 +136,7 @@ void XMLConverter::ResolveUnitsBlock() {
     // Temperatures are absolute (shift 0) or on the system's relative scale;
     // any other shift is taken for that scale.
     if (absoluteTemperatureShift_ != 0 && index >= 0 && absoluteTemperatureShift_ != systemShift)
-      BRENN_XML_LOG(
+      BRENN_XML_WARNING(
           "Warning: line %d: \"AbsoluteTemperatureShift\" %g is neither 0 (absolute "
           "temperatures) nor the shift of \"%s\" (%g): temperatures are read in %s\n",
           shifts.front()->line, absoluteTemperatureShift_, unitSystemName_.c_str(), systemShift,
@@ -151,7 +151,7 @@ void XMLConverter::ResolveUnitsBlock() {
     repeated(found->second);
     const UnitsValue& factor = *found->second.front();
     if (!IsWholeNumber(factor.text, false))
-      BRENN_XML_LOG(
+      BRENN_XML_WARNING(
           "Warning: line %d: \"%s\" is not a number: \"%s\"; the factors of \"%s\" "
           "hold\n",
           factor.line, name, Excerpt(factor.text).c_str(), unitSystemName_.c_str());

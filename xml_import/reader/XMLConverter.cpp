@@ -10,6 +10,7 @@
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/InputFile.h"
+#include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/ObjectTables.h"
@@ -87,7 +88,7 @@ void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBa
 int XMLConverter::Convert(const std::string& fileName, HostModel& model) {
   Brenn::InputFile in(fileName);
   if (!in) {
-    BRENN_XML_LOG("Error:  cannot open file %s\n", in.Failure().c_str());
+    BRENN_XML_ERROR("Error:  cannot open file %s\n", in.Failure().c_str());
     return 1;
   }
   fileName_ = fileName;
@@ -140,14 +141,14 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
     if (status == 0 && !CheckUnitSystem(file)) status = 1;
   } catch (const std::bad_alloc&) {
     // What was read stays in the model; the caller sends nothing of it.
-    BRENN_XML_LOG("Error: out of memory reading %s at line %d\n", file.c_str(),
-                  Parser().CurrentLine());
+    BRENN_XML_ERROR("Error: out of memory reading %s at line %d\n", file.c_str(),
+                    Parser().CurrentLine());
     status = 1;
   }
   ReportUnhandled();
   ReportUnheldTexts(file);
   if (status != 0 && !ErrorMessage().empty())
-    BRENN_XML_LOG("Error reading %s: %s\n", file.c_str(), ErrorMessage().c_str());
+    BRENN_XML_ERROR("Error reading %s: %s\n", file.c_str(), ErrorMessage().c_str());
   // A set left open by a truncated document does not reach the model.
   DropOpenSet();
   elementIdPages_.clear();
@@ -274,7 +275,7 @@ void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBa
 }  // namespace
 
 void XMLConverter::LeaveOut(const std::string& kind, const std::string& message) {
-  Brenn::WriteLog(message);
+  Brenn::LogWarning(message);
   ++leftOut_[kind];
 }
 
@@ -309,7 +310,7 @@ void XMLConverter::ReportUnheldTexts(const std::string& file) {
   }
   const std::size_t more = parser.UnheldCount() - parser.Unheld().size();
   if (more == 0) return;
-  BRENN_XML_LOG("Warning: %s: %zu more names or texts hold characters the host's texts cannot "
+  BRENN_XML_WARNING("Warning: %s: %zu more names or texts hold characters the host's texts cannot "
                 "hold; each such character is read as \"?\"\n",
                 file.c_str(), more);
   leftOut_[kind] += static_cast<int>(std::min<std::size_t>(more, INT_MAX / 2));
@@ -317,11 +318,11 @@ void XMLConverter::ReportUnheldTexts(const std::string& file) {
 
 void XMLConverter::ReportLeftOut(const std::string& file) {
   if (elementsWithExtra_ > 0) {
-    BRENN_XML_LOG("Warning: %zu element%s of %s held %zu number%s after their node ids, which "
-                  "%s ignored\n",
-                  elementsWithExtra_, elementsWithExtra_ == 1 ? "" : "s", file.c_str(),
-                  extraNumbers_, extraNumbers_ == 1 ? "" : "s",
-                  extraNumbers_ == 1 ? "was" : "were");
+    BRENN_XML_WARNING(
+        "Warning: %zu element%s of %s held %zu number%s after their node ids, which "
+        "%s ignored\n",
+        elementsWithExtra_, elementsWithExtra_ == 1 ? "" : "s", file.c_str(), extraNumbers_,
+        extraNumbers_ == 1 ? "" : "s", extraNumbers_ == 1 ? "was" : "were");
     model_->leftOut += static_cast<int>(std::min<std::size_t>(elementsWithExtra_, INT_MAX / 2));
   }
   if (leftOut_.empty()) return;
@@ -331,8 +332,9 @@ void XMLConverter::ReportLeftOut(const std::string& file) {
     total += count;
     kinds += Brenn::FormatString("%s%d %s", kinds.empty() ? "" : ", ", count, kind.c_str());
   }
-  BRENN_XML_LOG("Warning: %lld record%s of %s %s not imported (each named above): %s\n", total,
-                total == 1 ? "" : "s", file.c_str(), total == 1 ? "was" : "were", kinds.c_str());
+  BRENN_XML_WARNING("Warning: %lld record%s of %s %s not imported (each named above): %s\n", total,
+                    total == 1 ? "" : "s", file.c_str(), total == 1 ? "was" : "were",
+                    kinds.c_str());
   model_->leftOut += static_cast<int>(std::min<long long>(total, INT_MAX / 2));
 }
 
@@ -349,37 +351,38 @@ bool XMLConverter::NoteElementId(int id) {
 }
 
 void XMLConverter::CheckReferences() {
-  // Past this many, the failures of one kind are counted, not listed.
-  constexpr int kListed = 20;
+  // Past the first, the failures of one kind are counted, not listed.
   // A set naming a material the document does not define keeps its elements,
   // without that material (the model check then names them).
-  int missingMaterials = 0;
+  ListedItems missingMaterials;
   for (const SetMaterialRef& set : setMaterials_) {
     if (model_->materials.count(MaterialRecord(set.material)) != 0) continue;
-    if (++missingMaterials <= kListed)
-      BRENN_XML_LOG(
+    if (missingMaterials.Count())
+      BRENN_XML_ERROR(
           "Error: element set \"%s\" at line %d names material %d, which is not "
           "defined; its elements are imported without a material\n",
           set.elementType.c_str(), set.line, set.material);
   }
-  if (missingMaterials > 0) {
-    leftOut_["material reference"] += missingMaterials;
+  if (!missingMaterials.Empty()) {
+    leftOut_["material reference"] += static_cast<int>(missingMaterials.Total());
     LeaveOutUndefinedMaterials(model_->elements, model_->materials);
   }
   // A reference to a modeling object the document does not define reaches no
   // object: it is named and counted.
-  int missingObjects = 0;
+  ListedItems missingObjects;
   for (const ModelingObjectRef& ref : modelingObjectRefs_) {
     if (HoldsModelingObject(*model_, ref.id)) continue;
-    if (++missingObjects <= kListed)
-      BRENN_XML_LOG("Error: line %d: property %s names modeling object %d, which is not "
-                    "defined; the reference is not imported\n",
-                    ref.line, ref.property.c_str(), ref.id);
+    if (missingObjects.Count())
+      BRENN_XML_ERROR(
+          "Error: line %d: property %s names modeling object %d, which is not "
+          "defined; the reference is not imported\n",
+          ref.line, ref.property.c_str(), ref.id);
   }
-  if (missingObjects > kListed)
-    BRENN_XML_LOG("Error: %d properties in all name modeling objects that are not defined\n",
-                  missingObjects);
-  if (missingObjects > 0) leftOut_["modeling object reference"] += missingObjects;
+  if (missingObjects.Rest() > 0)
+    BRENN_XML_ERROR("Error: %d properties in all name modeling objects that are not defined\n",
+                    static_cast<int>(missingObjects.Total()));
+  if (!missingObjects.Empty())
+    leftOut_["modeling object reference"] += static_cast<int>(missingObjects.Total());
   std::sort(skippedNodes_.begin(), skippedNodes_.end());
   const auto skipped = [this](int node) {
     return std::binary_search(skippedNodes_.begin(), skippedNodes_.end(), node);
@@ -387,34 +390,38 @@ void XMLConverter::CheckReferences() {
   // An element naming a node that was left out, or that the file never
   // defines, cannot be imported: it is named, counted and left out with the rest
   // of the document going on.
-  int missingNodes = 0;
-  int namingSkipped = 0;
+  ListedItems missingNodes;
+  ListedItems namingSkipped;
   const NodeIdIndex defined(model_->nodes);
   for (const ElementCollector& collector : model_->elements.Collectors())
     for (const ElementView element : collector.Elements())
       for (const int node : element.nodeIds) {
         if (defined.Contains(node)) continue;
         if (skipped(node)) {
-          if (++namingSkipped <= kListed)
-            BRENN_XML_LOG("Error: element %d names node %d, which was not imported; the element "
-                          "is not imported\n",
-                          element.id, node);
-        } else if (++missingNodes <= kListed) {
-          BRENN_XML_LOG("Error: element %d names node %d, which is not defined; the element is "
-                        "not imported\n",
-                        element.id, node);
+          if (namingSkipped.Count())
+            BRENN_XML_ERROR(
+                "Error: element %d names node %d, which was not imported; the element "
+                "is not imported\n",
+                element.id, node);
+        } else if (missingNodes.Count()) {
+          BRENN_XML_ERROR(
+              "Error: element %d names node %d, which is not defined; the element is "
+              "not imported\n",
+              element.id, node);
         }
         break;
       }
-  if (missingMaterials > kListed)
-    BRENN_XML_LOG("Error: %d element sets in all name materials that are not defined\n",
-                  missingMaterials);
-  if (missingNodes > kListed)
-    BRENN_XML_LOG("Error: %d elements in all name nodes that are not defined\n", missingNodes);
-  if (namingSkipped > kListed)
-    BRENN_XML_LOG("Error: %d elements in all name nodes that were not imported\n", namingSkipped);
-  if (namingSkipped + missingNodes > 0) {
-    leftOut_["element"] += namingSkipped + missingNodes;
+  if (missingMaterials.Rest() > 0)
+    BRENN_XML_ERROR("Error: %d element sets in all name materials that are not defined\n",
+                    static_cast<int>(missingMaterials.Total()));
+  if (missingNodes.Rest() > 0)
+    BRENN_XML_ERROR("Error: %d elements in all name nodes that are not defined\n",
+                    static_cast<int>(missingNodes.Total()));
+  if (namingSkipped.Rest() > 0)
+    BRENN_XML_ERROR("Error: %d elements in all name nodes that were not imported\n",
+                    static_cast<int>(namingSkipped.Total()));
+  if (!namingSkipped.Empty() || !missingNodes.Empty()) {
+    leftOut_["element"] += static_cast<int>(namingSkipped.Total() + missingNodes.Total());
     LeaveOutElementsNamingMissingNodes(model_->elements, defined);
   }
 }

@@ -10,11 +10,11 @@ void LostValues::Add(const char* typeName, const std::string& name, bool noPrope
   const std::string type = typeName != nullptr ? typeName : "";
   if (!reported_.emplace(type, name).second) return;
   if (noProperty)
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: Vorn's \"%s\" has no property \"%s\"; its value was not imported\n", type.c_str(),
         name.c_str()));
   else
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogWarning(FormatHostMessage(
         "Warning: Vorn's \"%s\" property \"%s\" takes no value; its value was not imported\n",
         type.c_str(), name.c_str()));
 }
@@ -26,7 +26,7 @@ void LostValues::AddNotFinite(const char* typeName, const std::string& object,
   const std::string type = typeName != nullptr ? typeName : "";
   const std::string whose = object.empty() ? "Vorn's \"" + type + "\""
                                            : "\"" + object + "\" (Vorn's \"" + type + "\")";
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogError(FormatHostMessage(
       "Error: the value %g of property \"%s\" of %s lies beyond the range of the numbers Vorn "
       "holds in its units; it was not sent\n",
       given, name.c_str(), whose.c_str()));
@@ -34,7 +34,7 @@ void LostValues::AddNotFinite(const char* typeName, const std::string& object,
 
 void LostValues::AddSelection(const std::string& type, const std::string& name, int position) {
   ++count_;
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogWarning(FormatHostMessage(
       "Warning: Vorn's \"%s\" has no target set for selection %d of %s; the selection was not "
       "imported\n",
       type.c_str(), position + 1, name.c_str()));

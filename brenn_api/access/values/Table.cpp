@@ -185,7 +185,7 @@ int Table::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fie
     std::string given;
     for (const Row* row : {&independentRows_[r], &dependentRows_[r]})
       for (const double value : *row) given += (given.empty() ? "" : " ") + FormatHostMessage("%g", value);
-    Brenn::WriteLog(FormatHostMessage(
+    Brenn::LogError(FormatHostMessage(
         "Error: row %d (%s) of table \"%s\" lies beyond the range of the numbers Vorn holds in "
         "its units; it was not sent\n",
         static_cast<int>(r + 1), given.c_str(), name_.c_str()));

@@ -14,6 +14,7 @@
 #include "foundation/core/ScopeExit.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/TextUtils.h"
+#include "foundation/services/ListedLabels.h"
 #include "foundation/services/Logger.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
@@ -297,10 +298,9 @@ int NodeManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IMeshManager>&
 bool NodeManager::CoordinatesFitHost() const {
   // The readers take only finite numbers, but 1e306 m is no number of mm: the host
   // would hold such a node at infinity.
-  constexpr int kNamed = 10;
+  ListedItems beyond(10);
   const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
   std::array<double, 3 * kSendBlock> converted;
-  int beyond = 0;
   for (const NodeCollectorData& group : groups_) {
     if (!group.HoldsCoords()) continue;
     const NodeCollectorData::NodeEntries& entries = group.Nodes();
@@ -315,9 +315,9 @@ bool NodeManager::CoordinatesFitHost() const {
         if (entry.id == -1 ||
             (std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2])))
           continue;
-        if (++beyond <= kNamed) {
+        if (beyond.Count()) {
           const double* given = held + 3 * (first + i);
-          Brenn::WriteLog(FormatHostMessage(
+          Brenn::LogError(FormatHostMessage(
               "Error: node %d at (%g, %g, %g) lies beyond the range of the numbers Vorn holds "
               "in its length unit\n",
               entry.id, given[0], given[1], given[2]));
@@ -325,11 +325,11 @@ bool NodeManager::CoordinatesFitHost() const {
       }
     }
   }
-  if (beyond == 0) return true;
-  Brenn::WriteLog(FormatHostMessage(
-      "Error: %d nodes lie beyond the range of the numbers Vorn holds in its length unit; "
+  if (beyond.Empty()) return true;
+  Brenn::LogError(FormatHostMessage(
+      "Error: %lld nodes lie beyond the range of the numbers Vorn holds in its length unit; "
       "nothing was sent\n",
-      beyond));
+      beyond.Total()));
   return false;
 }
 

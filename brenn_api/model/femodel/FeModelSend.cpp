@@ -117,12 +117,12 @@ int FeModel::SendToVorn(::Logger* logger, bool releaseMesh) {
     const int notFinite = notFiniteSoFar() - notFiniteBefore;
     m.valuesLostInSend = count;
     if (count != notFinite)
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: %d value%s not imported: Vorn has no place for %s (named above)\n",
           count - notFinite, count - notFinite == 1 ? " was" : "s were",
           count - notFinite == 1 ? "it" : "them"));
     if (notFinite != 0)
-      Brenn::WriteLog(FormatHostMessage(
+      Brenn::LogWarning(FormatHostMessage(
           "Warning: %d value%s not imported: %s beyond the range of the numbers Vorn holds in "
           "its units (named above)\n",
           notFinite, notFinite == 1 ? " was" : "s were", notFinite == 1 ? "it lies" : "they lie"));
