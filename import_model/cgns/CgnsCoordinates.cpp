@@ -65,15 +65,15 @@ namespace {
 void Log(const std::string& text) { CgnsLog(text); }
 
 bool Fail(const std::string& message) {
-  Brenn::LogError(message);
+  CgnsLog(Brenn::LogSeverity::kError, message);
   return false;
 }
 
 }  // namespace
 
-CgnsCoordinates::CgnsCoordinates(bool logUnits, const std::string& path, const std::string& baseName,
-                                 const std::string& zoneName, std::string& lastText,
-                                 const bool& quiet)
+CgnsCoordinates::CgnsCoordinates(bool logUnits, const std::string& path,
+                                 const std::string& baseName, const std::string& zoneName,
+                                 std::string& lastText, const bool& quiet)
     : logUnits_(logUnits),
       path_(path),
       baseName_(baseName),
@@ -90,17 +90,21 @@ int CgnsCoordinates::FinishFile() {
   const int unitSystem = chosen ? CgnsUnitSystemOfLength(importUnit_) : 4;
   LogUnits(chosen ? CgnsLengthUnitText(importUnit_) : unhandledUnit_, unitSystem);
   if (chosen && !unhandledUnit_.empty() && logUnits_)
-    Brenn::LogWarning(FormatHostMessage(
-        "Warning: CGNS file %s: %s declares the length unit %s, which gives no length the import "
-        "can convert: its lengths are read as they stand, in %s\n",
-        path_.c_str(), unhandledWhere_.c_str(), unhandledUnit_.c_str(), UnitText(unitSystem)));
+    CgnsLog(Brenn::LogSeverity::kWarning,
+            FormatHostMessage("Warning: CGNS file %s: %s declares the length unit %s, which gives "
+                              "no length the import "
+                              "can convert: its lengths are read as they stand, in %s\n",
+                              path_.c_str(), unhandledWhere_.c_str(), unhandledUnit_.c_str(),
+                              UnitText(unitSystem)));
   if (unknownScale_.zones > 0 && logUnits_)
-    Brenn::LogWarning(FormatHostMessage(
-        "Warning: CGNS file %s: the coordinates of %d zone%s (the first zone %s of base %s) are "
-        "normalized by a length the file does not give (data class "
-        "NormalizedByUnknownDimensional): they are read as they stand, in %s\n",
-        path_.c_str(), unknownScale_.zones, unknownScale_.zones == 1 ? "" : "s",
-        unknownScale_.zone.c_str(), unknownScale_.base.c_str(), UnitText(unitSystem)));
+    CgnsLog(Brenn::LogSeverity::kWarning,
+            FormatHostMessage(
+                "Warning: CGNS file %s: the coordinates of %d zone%s (the first zone %s of base "
+                "%s) are "
+                "normalized by a length the file does not give (data class "
+                "NormalizedByUnknownDimensional): they are read as they stand, in %s\n",
+                path_.c_str(), unknownScale_.zones, unknownScale_.zones == 1 ? "" : "s",
+                unknownScale_.zone.c_str(), unknownScale_.base.c_str(), UnitText(unitSystem)));
   return unitSystem;
 }
 
@@ -120,10 +124,12 @@ void CgnsCoordinates::LogUnits(const std::string& declared, int unitSystem) cons
     Log(FormatHostMessage("CGNS file %s declares no units: its lengths are read in %s\n",
                           path_.c_str(), unit));
   else if (CgnsUnitSystemOfLength(CGNS_ENUMV(Millimeter)) == unitSystem && declared != "Millimeter")
-    Brenn::LogWarning(FormatHostMessage(
-        "Warning: CGNS file %s declares the length unit %s (the first at %s), which gives no "
-        "length the import can convert: its lengths are read as they stand, in %s\n",
-        path_.c_str(), declared.c_str(), unhandledWhere_.c_str(), unit));
+    CgnsLog(
+        Brenn::LogSeverity::kWarning,
+        FormatHostMessage(
+            "Warning: CGNS file %s declares the length unit %s (the first at %s), which gives no "
+            "length the import can convert: its lengths are read as they stand, in %s\n",
+            path_.c_str(), declared.c_str(), unhandledWhere_.c_str(), unit));
   else
     Log(FormatHostMessage("CGNS file %s declares its units: its lengths are read in %s\n",
                           path_.c_str(), unit));
@@ -173,12 +179,12 @@ bool CgnsCoordinates::ConversionOf(CgnsCoordinateSource& source, int b, int z, c
   }
   if (!quiet_) lastText_ = cg_get_error();
   const int value = static_cast<int>(dataClass);
-  const std::string className = value >= 0 && value < NofValidDataClass
-                                    ? cg_DataClassName(dataClass)
-                                    : FormatHostMessage("%d, which is not a CGNS data class", value);
+  const std::string className =
+      value >= 0 && value < NofValidDataClass
+          ? cg_DataClassName(dataClass)
+          : FormatHostMessage("%d, which is not a CGNS data class", value);
   const bool normalized = dataClass == CGNS_ENUMV(NormalizedByDimensional);
-  if (!normalized && dataClass != CGNS_ENUMV(DataClassNull) &&
-      dataClass != CGNS_ENUMV(Dimensional))
+  if (!normalized && dataClass != CGNS_ENUMV(DataClassNull) && dataClass != CGNS_ENUMV(Dimensional))
     return Fail(FormatHostMessage(
         "Error reading CGNS file %s: zone %s of base %s: coordinate %s is of data class %s: its "
         "values are no lengths in a unit the import can know, and the grid is not imported\n",
@@ -205,10 +211,12 @@ bool CgnsCoordinates::ConversionOf(CgnsCoordinateSource& source, int b, int z, c
         path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, factors[0], factors[1]));
   if (!normalized && dataClass == CGNS_ENUMV(Dimensional)) {
     if (logUnits_)
-      Brenn::LogWarning(FormatHostMessage(
-          "Warning: CGNS file %s: coordinate %s of zone %s of base %s is of data class "
-          "Dimensional: its conversion scale %g and offset %g are not applied\n",
-          path_.c_str(), name, zoneName_.c_str(), baseName_.c_str(), factors[0], factors[1]));
+      CgnsLog(
+          Brenn::LogSeverity::kWarning,
+          FormatHostMessage(
+              "Warning: CGNS file %s: coordinate %s of zone %s of base %s is of data class "
+              "Dimensional: its conversion scale %g and offset %g are not applied\n",
+              path_.c_str(), name, zoneName_.c_str(), baseName_.c_str(), factors[0], factors[1]));
     return true;
   }
   factor = factors[0];
@@ -218,8 +226,8 @@ bool CgnsCoordinates::ConversionOf(CgnsCoordinateSource& source, int b, int z, c
         "CGNS file %s: coordinate %s of zone %s of base %s is %s: its values are converted to "
         "lengths as value x %g + %g\n",
         path_.c_str(), name, zoneName_.c_str(), baseName_.c_str(),
-        normalized ? "normalized by dimensional quantities" : "of no declared data class",
-        factor, offset));
+        normalized ? "normalized by dimensional quantities" : "of no declared data class", factor,
+        offset));
   return true;
 }
 
@@ -245,12 +253,15 @@ bool CgnsCoordinates::KeepsApart(const char* name, std::vector<double>& raw,
     const std::size_t b = order[k];
     if (!apart(raw[a], raw[b], 4 * stored)) continue;
     if (apart(converted[a], converted[b], held)) continue;
-    Brenn::LogError(FormatHostMessage(
-        "Error reading CGNS file %s: zone %s of base %s: the conversion of coordinate %s by the "
-        "scale %g and the offset %g makes values the file keeps apart one (%.17g and %.17g both "
-        "become %.17g), and the grid would lose its shape; the grid is not imported\n",
-        path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, factor, offset, raw[a], raw[b],
-        converted[a]));
+    CgnsLog(Brenn::LogSeverity::kError,
+            FormatHostMessage(
+                "Error reading CGNS file %s: zone %s of base %s: the conversion of coordinate %s "
+                "by the "
+                "scale %g and the offset %g makes values the file keeps apart one (%.17g and %.17g "
+                "both "
+                "become %.17g), and the grid would lose its shape; the grid is not imported\n",
+                path_.c_str(), zoneName_.c_str(), baseName_.c_str(), name, factor, offset, raw[a],
+                raw[b], converted[a]));
     return false;
   }
   return true;
@@ -266,8 +277,8 @@ double CgnsCoordinates::Scale(CgnsCoordinateSource& source, int b, int z, const 
   if (!quiet_) lastText_ = cg_get_error();
   const double metres = CgnsMetresOf(unit);
   if (first)
-    baseUnits_.emplace_back(zoneName_,
-                            unit == CGNS_ENUMV(LengthUnitsNull) ? "none" : CgnsLengthUnitText(unit));
+    baseUnits_.emplace_back(
+        zoneName_, unit == CGNS_ENUMV(LengthUnitsNull) ? "none" : CgnsLengthUnitText(unit));
   if (unit != CGNS_ENUMV(LengthUnitsNull) && metres == 0 && unhandledUnit_.empty()) {
     unhandledUnit_ = CgnsLengthUnitText(unit);
     unhandledWhere_ = FormatHostMessage("coordinate %s of zone %s of base %s", name,
@@ -305,8 +316,8 @@ void CgnsCoordinates::LogDifferentUnits(
   if (!differ || !logUnits_) return;
   std::string list;
   for (const auto& entry : parts)
-    list += (list.empty() ? "" : ", ") + std::string(part) + " " + entry.first + ": " +
-            entry.second;
+    list +=
+        (list.empty() ? "" : ", ") + std::string(part) + " " + entry.first + ": " + entry.second;
   Log(FormatHostMessage(
       "CGNS file %s: %s declare different length units (%s); each %s's lengths are converted "
       "to the file's first declared unit, %s, and those of a %s declaring none are read in it\n",

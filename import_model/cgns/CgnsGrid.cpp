@@ -189,8 +189,7 @@ class GridReader : public CgnsJoinReport {
       for (const CgnsLibraryName::Found& found : name.FoundFiles())
         Log(found.linking.empty()
                 ? FormatHostMessage("CGNS file %s links to the file %s: it is read from %s\n",
-                                    path.c_str(), found.linkFile.c_str(),
-                                    found.readFrom.c_str())
+                                    path.c_str(), found.linkFile.c_str(), found.readFrom.c_str())
                 : FormatHostMessage(
                       "CGNS file %s, through %s, links to the file %s: it is read from %s\n",
                       path.c_str(), found.linking.c_str(), found.linkFile.c_str(),
@@ -256,18 +255,20 @@ class GridReader : public CgnsJoinReport {
     // read may not be the one it read.
     const std::string moved = name.MovedLinked();
     if (!moved.empty())
-      return Fail(FormatHostMessage("Error reading CGNS file %s: the linked file %s was removed, "
-                                    "or another was put in its place, while it was being read\n",
-                                    path_.c_str(), moved.c_str()));
+      return Fail(
+          FormatHostMessage("Error reading CGNS file %s: the linked file %s was removed, "
+                            "or another was put in its place, while it was being read\n",
+                            path_.c_str(), moved.c_str()));
     return true;
   }
 
   // Logs one warning per kind of what was passed over; the number of kinds.
   int LogLeftOut() const {
     for (const auto& entry : leftOut_)
-      Brenn::LogWarning(FormatHostMessage("Warning: %lld %s in CGNS file %s were not imported\n",
-                                          static_cast<long long>(entry.second), entry.first.c_str(),
-                                          path_.c_str()));
+      CgnsLog(Brenn::LogSeverity::kWarning,
+              FormatHostMessage("Warning: %lld %s in CGNS file %s were not imported\n",
+                                static_cast<long long>(entry.second), entry.first.c_str(),
+                                path_.c_str()));
     return static_cast<int>(leftOut_.size()) + doubtful_;
   }
 
@@ -289,15 +290,13 @@ class GridReader : public CgnsJoinReport {
   }
 
   // Counts what the read passes over, by what it is.
-  void LeaveOut(const std::string& what, std::int64_t count) override {
-    leftOut_[what] += count;
-  }
+  void LeaveOut(const std::string& what, std::int64_t count) override { leftOut_[what] += count; }
 
   // Warns of what arrives other than the file may mean it (the import then does
   // not end as a clean one).
   void Doubt(const std::string& warning) override {
     ++doubtful_;
-    if (logUnits_) Brenn::LogWarning(warning);
+    if (logUnits_) CgnsLog(Brenn::LogSeverity::kWarning, warning);
   }
 
   // The join rules' report (CgnsJoinRules.h).
@@ -336,21 +335,22 @@ class GridReader : public CgnsJoinReport {
       return false;
     }
     if (reason.empty() || reason == lastText_) reason = "the CGNS library gives no reason";
-    Brenn::LogError(FormatHostMessage("Error reading CGNS file %s: %s of %s: %s\n", path_.c_str(),
-                                      what, place.c_str(), reason.c_str()));
+    CgnsLog(Brenn::LogSeverity::kError,
+            FormatHostMessage("Error reading CGNS file %s: %s of %s: %s\n", path_.c_str(), what,
+                              place.c_str(), reason.c_str()));
     return false;
   }
 
   // True for CG_OK from the library's own element-type table; otherwise logs its text.
   bool LibraryOk(int status) {
     if (status == CG_OK) return true;
-    Brenn::LogError(
-        FormatHostMessage("Error reading CGNS file %s: %s\n", path_.c_str(), cg_get_error()));
+    CgnsLog(Brenn::LogSeverity::kError,
+            FormatHostMessage("Error reading CGNS file %s: %s\n", path_.c_str(), cg_get_error()));
     return false;
   }
 
   bool Fail(const std::string& message) {
-    Brenn::LogError(message);
+    CgnsLog(Brenn::LogSeverity::kError, message);
     return false;
   }
 
@@ -373,7 +373,8 @@ class GridReader : public CgnsJoinReport {
   // Takes count numbers from counter; false when they cannot all be numbered.
   bool Reserve(int& counter, std::int64_t count, const char* what) {
     if (count < 0 || count > static_cast<std::int64_t>(INT_MAX) - counter) {
-      Brenn::LogError(FormatHostMessage("Error, too many %s in CGNS file\n", what));
+      CgnsLog(Brenn::LogSeverity::kError,
+              FormatHostMessage("Error, too many %s in CGNS file\n", what));
       return false;
     }
     return true;
@@ -454,8 +455,7 @@ class GridReader : public CgnsJoinReport {
       count *= size[d];
       if (!Reserve(nodeCounter_, count + join_.Vertices(), "nodes")) return false;
     }
-    if (joining_)
-      join_.AddZone(zoneName, true, cellDim == 3, n, static_cast<int>(count));
+    if (joining_) join_.AddZone(zoneName, true, cellDim == 3, n, static_cast<int>(count));
     cgsize_t rangeMin[3] = {1, 1, 1};
     cgsize_t rangeMax[3] = {size[0], size[1], size[2]};
     if (!ReadZoneNodes(b, z, static_cast<int>(count), rangeMin, rangeMax)) return false;
@@ -491,7 +491,8 @@ class GridReader : public CgnsJoinReport {
       elementCounter_ += static_cast<int>(std::max<std::int64_t>(0, cells));
       return true;
     }
-    MakeHexahedra(zoneName, n, elementCounter_, [&](std::int64_t v) { return NodeOf(static_cast<int>(v + 1)); });
+    MakeHexahedra(zoneName, n, elementCounter_,
+                  [&](std::int64_t v) { return NodeOf(static_cast<int>(v + 1)); });
     elementCounter_ += static_cast<int>(std::max<std::int64_t>(0, cells));
     return true;
   }
@@ -502,9 +503,9 @@ class GridReader : public CgnsJoinReport {
   void MakeHexahedra(const std::string& zoneName, const std::int64_t* n, int first,
                      NodeOfVertex node) {
     const std::int64_t ni = n[0], nj = n[1], nk = n[2];
-    const std::int64_t cells =
-        std::max<std::int64_t>(0, (ni - 1)) * std::max<std::int64_t>(0, nj - 1) *
-        std::max<std::int64_t>(0, nk - 1);
+    const std::int64_t cells = std::max<std::int64_t>(0, (ni - 1)) *
+                               std::max<std::int64_t>(0, nj - 1) *
+                               std::max<std::int64_t>(0, nk - 1);
     auto v = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
       return node(i + ni * (j + nj * k));
     };
@@ -696,16 +697,19 @@ class GridReader : public CgnsJoinReport {
     bool overlaps = after != ranges_.end() && after->first <= end;
     const auto before = after == ranges_.begin() ? ranges_.end() : std::prev(after);
     if (before != ranges_.end() && before->second.first >= start) overlaps = true;
-    const auto other = overlaps ? (before != ranges_.end() && before->second.first >= start ? before : after)
-                                : ranges_.end();
+    const auto other =
+        overlaps ? (before != ranges_.end() && before->second.first >= start ? before : after)
+                 : ranges_.end();
     if (overlaps && !overlapSaid_ && logUnits_) {
       overlapSaid_ = true;
-      Brenn::LogWarning(FormatHostMessage(
-          "Warning: CGNS file %s: the element range %lld to %lld of section %s of zone %s runs "
-          "into that of its section %s (and the file may hold more such ranges); every element "
-          "is imported with a number of its own\n",
-          path_.c_str(), static_cast<long long>(start), static_cast<long long>(end), name,
-          zoneName_.c_str(), other->second.second.c_str()));
+      CgnsLog(
+          Brenn::LogSeverity::kWarning,
+          FormatHostMessage(
+              "Warning: CGNS file %s: the element range %lld to %lld of section %s of zone %s runs "
+              "into that of its section %s (and the file may hold more such ranges); every element "
+              "is imported with a number of its own\n",
+              path_.c_str(), static_cast<long long>(start), static_cast<long long>(end), name,
+              zoneName_.c_str(), other->second.second.c_str()));
     }
     // Only the sections whose ranges are kept apart need be remembered.
     if (!overlapSaid_) ranges_.emplace(start, std::make_pair(end, std::string(name)));
@@ -940,8 +944,8 @@ class GridReader : public CgnsJoinReport {
       const std::int64_t elements = static_cast<std::int64_t>(count);
       join.fileRuns.push_back({join.Zones() - 1, reader_.sectionNumber_, element, elements});
       reader_.sectionNumber_ += elements;
-      reader_.held_.push_back({join.Zones() - 1, collector, code, firstId, nodesPerElement, from,
-                               count});
+      reader_.held_.push_back(
+          {join.Zones() - 1, collector, code, firstId, nodesPerElement, from, count});
     }
 
    private:
@@ -1028,12 +1032,12 @@ int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem, b
     DroppingSink dropped;
     int ignored = 4;
     if (GridReader(dropped, false).Read(path, ignored, false))
-      Brenn::LogError(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(),
-                                        walkedFailure.c_str()));
+      CgnsLog(Brenn::LogSeverity::kError, FormatHostMessage("Error reading CGNS file %s: %s\n",
+                                                            path.c_str(), walkedFailure.c_str()));
     return 1;
   } catch (const std::bad_alloc&) {
-    Brenn::LogError(
-        FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
+    CgnsLog(Brenn::LogSeverity::kError,
+            FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
     return 1;
   }
 }

@@ -27,7 +27,7 @@ namespace BrennVorn {
 namespace {
 
 // Where CgnsLog sends a line; the log file when not set.
-void (*logTarget)(const std::string&) = nullptr;
+void (*logTarget)(Brenn::LogSeverity, const std::string&) = nullptr;
 
 // A record is a tag, the length of what follows (8 bytes) and that many bytes.
 enum Tag : char {
@@ -143,7 +143,10 @@ class PipeSink : public CgnsGridSink {
 
 const Writer* childWriter = nullptr;
 
-void LogToParent(const std::string& text) { childWriter->Put(kLog, text); }
+// A log line travels as its severity's byte followed by its text.
+void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
+  childWriter->Put(kLog, std::string(1, static_cast<char>(severity)) + text);
+}
 
 // The child: reads the file, hands everything back and ends without running what
 // the importing process would at its exit.
@@ -161,7 +164,8 @@ void LogToParent(const std::string& text) { childWriter->Put(kLog, text); }
     PipeSink sink(writer);
     result = ReadCgnsGrid(path, sink, unitSystem, false, &leftOut);
   } catch (const std::exception& error) {
-    LogToParent(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), error.what()));
+    LogToParent(Brenn::LogSeverity::kError,
+                FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), error.what()));
   }
   std::string payload;
   Append(payload, result);
@@ -270,9 +274,15 @@ bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<
   std::uint64_t count = 0;
   int id = 0, code = 0, width = 0;
   switch (tag) {
-    case kLog:
-      CgnsLog(bytes);
+    case kLog: {
+      if (bytes.empty()) return false;
+      const auto severity = static_cast<Brenn::LogSeverity>(bytes[0]);
+      if (severity != Brenn::LogSeverity::kNote && severity != Brenn::LogSeverity::kWarning &&
+          severity != Brenn::LogSeverity::kError)
+        return false;
+      CgnsLog(severity, bytes.substr(1));
       return true;
+    }
     case kNode: {
       double x = 0, y = 0, z = 0;
       if (!payload.Get(id) || !payload.Get(x) || !payload.Get(y) || !payload.Get(z)) return false;
@@ -338,19 +348,19 @@ std::string CurrentFolder() {
 
 }  // namespace
 
-void CgnsLog(const std::string& text) {
+void CgnsLog(Brenn::LogSeverity severity, const std::string& text) {
   if (logTarget != nullptr)
-    logTarget(text);
+    logTarget(severity, text);
   else
-    Brenn::WriteLog(text);
+    Brenn::WriteLog(severity, text);
 }
 
-int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSystem,
-                      int* leftOut) {
+int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSystem, int* leftOut) {
   unitSystem = 4;
   if (leftOut != nullptr) *leftOut = 0;
   const auto fail = [&path](const std::string& why) {
-    CgnsLog(FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), why.c_str()));
+    CgnsLog(Brenn::LogSeverity::kError,
+            FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), why.c_str()));
     return 1;
   };
   int ends[2] = {-1, -1};
@@ -391,8 +401,8 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
       if (tag == kResult) {
         Payload payload(bytes);
         int units = 4, kinds = 0;
-        finished = payload.Get(result) && payload.Get(units) && payload.Get(kinds) &&
-                   payload.Done();
+        finished =
+            payload.Get(result) && payload.Get(units) && payload.Get(kinds) && payload.Done();
         damaged = !finished;
         unitSystem = units;
         if (leftOut != nullptr) *leftOut = kinds;
@@ -407,7 +417,8 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
     ::close(ends[0]);
     EndChild(child, true);
     RemoveStaleCgnsFolders();
-    CgnsLog(FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
+    CgnsLog(Brenn::LogSeverity::kError,
+            FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
     return 1;
   }
   ::close(ends[0]);

@@ -14,13 +14,16 @@
 
 #include <string>
 
+#include "foundation/core/StringFunctions.h"
+
 namespace BrennVorn {
 
 class CgnsGridSink;
 
-// Writes a line of the CGNS reader's log: to the log file, or, in a reading apart,
-// back to the importing process.
-void CgnsLog(const std::string& text);
+// Writes a line of the CGNS reader's log with its severity: to the log file, or, in
+// a reading apart, back to the importing process, which logs it with that severity.
+void CgnsLog(Brenn::LogSeverity severity, const std::string& text);
+inline void CgnsLog(const std::string& text) { CgnsLog(Brenn::LogSeverity::kNote, text); }
 
 // ReadCgnsGrid (CgnsGrid.h) of the file at path, run in a child process: the sink
 // receives the same runs, the log the same lines and the result is the same, unless

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/core/FormatString.h"
+#include "foundation/services/ListedLabels.h"
 #include "xml_import/reader/ConverterText.h"
 
 namespace BrennVorn {
