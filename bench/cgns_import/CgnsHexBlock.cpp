@@ -9,7 +9,7 @@
 
 #include "bench/support/FreshHost.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "import_model/cgns/ImportCgns.h"
+#include "cgns/import/ImportCgns.h"
 
 namespace cgns_bench {
 

@@ -72,7 +72,7 @@
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
 #include "host/standin/Host.h"
-#include "import_model/cgns/ImportCgns.h"
+#include "cgns/import/ImportCgns.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "bench/cgns_import/CgnsHexBlock.h"
 #include "bench/cgns_import/CgnsWakeGrid.h"
 #include "bench/support/BenchSupport.h"
-#include "import_model/cgns/CgnsGrid.h"
+#include "cgns/reader/CgnsGrid.h"
 
 namespace {
 

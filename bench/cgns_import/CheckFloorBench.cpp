@@ -21,7 +21,7 @@
 #include <string>
 
 #include "foundation/core/StringFunctions.h"
-#include "import_model/cgns/CgnsStorageCheck.h"
+#include "cgns/reader/CgnsStorageCheck.h"
 
 namespace {
 

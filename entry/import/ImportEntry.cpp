@@ -30,7 +30,7 @@
 #include "foundation/services/VornSysLogDest.h"
 #include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
-#include "import_model/cgns/ImportCgns.h"
+#include "cgns/import/ImportCgns.h"
 #include "import_model/send/SendModel.h"
 #include "unv/convert/UnvConverter.h"
 

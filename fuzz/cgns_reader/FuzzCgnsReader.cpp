@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/TempInput.h"
-#include "import_model/cgns/CgnsGrid.h"
+#include "cgns/reader/CgnsGrid.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/cgns_reader/CgnsRewriters.h"
-#include "import_model/cgns/CgnsDamage.h"
+#include "cgns/CgnsDamage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/whole_path/WholePath.h"
-#include "import_model/cgns/ImportCgns.h"
+#include "cgns/import/ImportCgns.h"
 #include "import_model/send/SendModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -15,7 +15,7 @@
 #include "host/driver/CaseNames.h"
 #include "host/driver/CgnsHosts.h"
 #include "host/driver/VornhostRunner.h"
-#include "import_model/cgns/CgnsFixtures.h"
+#include "cgns/CgnsFixtures.h"
 
 namespace {
 

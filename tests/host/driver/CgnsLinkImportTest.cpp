@@ -17,8 +17,8 @@
 
 #include "host/driver/CgnsHosts.h"
 #include "host/driver/VornhostRunner.h"
-#include "import_model/cgns/CgnsDamage.h"
-#include "import_model/cgns/CgnsFixtures.h"
+#include "cgns/CgnsDamage.h"
+#include "cgns/CgnsFixtures.h"
 
 namespace {
 

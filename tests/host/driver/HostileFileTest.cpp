@@ -18,7 +18,7 @@
 
 #include "host/driver/CaseNames.h"
 #include "host/driver/VornhostRunner.h"
-#include "import_model/cgns/CgnsDamage.h"
+#include "cgns/CgnsDamage.h"
 
 namespace {
 

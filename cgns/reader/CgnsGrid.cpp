@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsGrid.h"
+#include "cgns/reader/CgnsGrid.h"
 
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -25,14 +25,14 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
-#include "import_model/cgns/CgnsBaseRepeats.h"
-#include "import_model/cgns/CgnsCoordinates.h"
-#include "import_model/cgns/CgnsGridSource.h"
-#include "import_model/cgns/CgnsJoin.h"
-#include "import_model/cgns/CgnsJoinRules.h"
-#include "import_model/cgns/CgnsLinks.h"
-#include "import_model/cgns/CgnsReaderProcess.h"
-#include "import_model/cgns/CgnsStorageCheck.h"
+#include "cgns/reader/CgnsBaseRepeats.h"
+#include "cgns/reader/CgnsCoordinates.h"
+#include "cgns/reader/CgnsGridSource.h"
+#include "cgns/reader/CgnsJoin.h"
+#include "cgns/reader/CgnsJoinRules.h"
+#include "cgns/reader/CgnsLinks.h"
+#include "cgns/reader/CgnsReaderProcess.h"
+#include "cgns/reader/CgnsStorageCheck.h"
 #include "import_model/model/ElementStore.h"
 
 namespace BrennVorn {

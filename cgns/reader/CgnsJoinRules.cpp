@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsJoinRules.h"
+#include "cgns/reader/CgnsJoinRules.h"
 
 #include <cgnslib.h>
 

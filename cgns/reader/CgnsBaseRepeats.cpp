@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsBaseRepeats.h"
+#include "cgns/reader/CgnsBaseRepeats.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "import_model/cgns/CgnsCoordinates.h"
+#include "cgns/reader/CgnsCoordinates.h"
 
 namespace BrennVorn {
 

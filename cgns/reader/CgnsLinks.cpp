@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsLinks.h"
+#include "cgns/reader/CgnsLinks.h"
 
 #include <cgns_io.h>
 #include <cgnslib.h>

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "import_model/cgns/CgnsGridSource.h"
-#include "import_model/cgns/CgnsJoin.h"
+#include "cgns/reader/CgnsGridSource.h"
+#include "cgns/reader/CgnsJoin.h"
 
 namespace BrennVorn {
 

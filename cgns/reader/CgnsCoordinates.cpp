@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsCoordinates.h"
+#include "cgns/reader/CgnsCoordinates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
-#include "import_model/cgns/CgnsReaderProcess.h"
+#include "cgns/reader/CgnsReaderProcess.h"
 
 namespace BrennVorn {
 

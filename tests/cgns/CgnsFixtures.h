@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "import_model/cgns/CgnsGrid.h"
+#include "cgns/reader/CgnsGrid.h"
 
 namespace cgnsfixture {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "import_model/cgns/CgnsGrid.h"
+#include "cgns/reader/CgnsGrid.h"
 
 namespace BrennVorn {
 

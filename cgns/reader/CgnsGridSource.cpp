@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsGridSource.h"
+#include "cgns/reader/CgnsGridSource.h"
 
 #include <cgns_io.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "import_model/cgns/CgnsStorageCheck.h"
+#include "cgns/reader/CgnsStorageCheck.h"
 
 namespace BrennVorn {
 

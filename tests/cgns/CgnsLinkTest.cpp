@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "import_model/LogCapture.h"
-#include "import_model/cgns/CgnsFixtures.h"
-#include "import_model/cgns/CgnsGrid.h"
-#include "import_model/cgns/CgnsStorageCheck.h"
+#include "cgns/CgnsFixtures.h"
+#include "cgns/reader/CgnsGrid.h"
+#include "cgns/reader/CgnsStorageCheck.h"
 
 namespace BrennVorn {
 namespace {

@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsStorageParts.h"
+#include "cgns/reader/CgnsStorageParts.h"
 
 #include <cgns_io.h>
 #include <cgnslib.h>

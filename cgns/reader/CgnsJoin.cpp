@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsJoin.h"
+#include "cgns/reader/CgnsJoin.h"
 
 #include <algorithm>
 #include <cfloat>

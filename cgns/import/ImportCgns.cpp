@@ -1,4 +1,4 @@
-#include "import_model/cgns/ImportCgns.h"
+#include "cgns/import/ImportCgns.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,8 +13,8 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
-#include "import_model/cgns/CgnsGrid.h"
-#include "import_model/cgns/CgnsReaderProcess.h"
+#include "cgns/reader/CgnsGrid.h"
+#include "cgns/reader/CgnsReaderProcess.h"
 #include "import_model/model/ElementStore.h"
 #include "import_model/model/HostModel.h"
 #include "import_model/send/SendModel.h"

@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsStorageCheck.h"
+#include "cgns/reader/CgnsStorageCheck.h"
 
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -26,8 +26,8 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
-#include "import_model/cgns/CgnsLinks.h"
-#include "import_model/cgns/CgnsStorageParts.h"
+#include "cgns/reader/CgnsLinks.h"
+#include "cgns/reader/CgnsStorageParts.h"
 
 namespace BrennVorn {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "import_model/LogCapture.h"
-#include "import_model/cgns/CgnsFixtures.h"
-#include "import_model/cgns/CgnsGrid.h"
+#include "cgns/CgnsFixtures.h"
+#include "cgns/reader/CgnsGrid.h"
 #include "import_model/model/ElementStore.h"
 
 namespace BrennVorn {

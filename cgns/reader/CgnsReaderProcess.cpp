@@ -1,4 +1,4 @@
-#include "import_model/cgns/CgnsReaderProcess.h"
+#include "cgns/reader/CgnsReaderProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,8 +19,8 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
-#include "import_model/cgns/CgnsGrid.h"
-#include "import_model/cgns/CgnsLinks.h"
+#include "cgns/reader/CgnsGrid.h"
+#include "cgns/reader/CgnsLinks.h"
 
 namespace BrennVorn {
 
