@@ -21,10 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/core/LargeBlockAllocator.h"
-#include "foundation/core/StringFunctions.h"
-#include "foundation/files/FileHandler.h"
-#include "foundation/services/MessageList.h"
 #include "cgns/reader/CgnsBaseRepeats.h"
 #include "cgns/reader/CgnsCoordinates.h"
 #include "cgns/reader/CgnsGridSource.h"
@@ -33,6 +29,10 @@
 #include "cgns/reader/CgnsLinks.h"
 #include "cgns/reader/CgnsReaderProcess.h"
 #include "cgns/reader/CgnsStorageCheck.h"
+#include "foundation/core/LargeBlockAllocator.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/files/FileHandler.h"
+#include "foundation/services/MessageList.h"
 #include "import_model/model/ElementStore.h"
 
 namespace BrennVorn {
@@ -243,11 +243,13 @@ class GridReader : public CgnsJoinReport {
       // Every cell of a repeating base arrives as the file gives it: the repeat is
       // named, but nothing was left out.
       if (const std::int64_t cells = repeats_.EndBase(repeated); cells > 0 && logUnits_)
-        Log(FormatHostMessage(
-            "Warning: CGNS file %s: %lld cells of base %s repeat cells of base %s (they lie on "
-            "the same points); they are imported as the file gives them, with nodes of their "
-            "own\n",
-            path_.c_str(), static_cast<long long>(cells), baseName_.c_str(), repeated.c_str()));
+        CgnsLog(
+            Brenn::LogSeverity::kWarning,
+            FormatHostMessage(
+                "Warning: CGNS file %s: %lld cells of base %s repeat cells of base %s (they lie on "
+                "the same points); they are imported as the file gives them, with nodes of their "
+                "own\n",
+                path_.c_str(), static_cast<long long>(cells), baseName_.c_str(), repeated.c_str()));
     }
     unitSystem = coordinates_.FinishFile();
     if (coordinates_.ReadsUnhandledUnit()) ++doubtful_;

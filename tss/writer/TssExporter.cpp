@@ -93,7 +93,7 @@ bool WriteTableForm(TextSink& out, const MaterialIterator& it, int id, const cha
   }
   out << "\n";
   if (slot != nullptr) out << "   " << slot << " = \"" << name << "\"\n";
-  Brenn::WriteLog(FormatHostMessage(
+  Brenn::LogWarning(FormatHostMessage(
       "Warning: material %s: its %s, given as a table, is written in TSS's table form (%s %s, %d "
       "points, temperatures in deg C) in place of one number\n",
       it.Name().c_str(), Text(id), slot != nullptr ? slot : key, name,
@@ -389,9 +389,10 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
       given[axis] = Constant(it, kConductivities[axis], k[axis]);
       k[axis] *= kFactor;
     }
-    const bool directional = (table[0] || table[1] || table[2])
-                                 ? !isotropic
-                                 : given[0] && given[1] && given[2] && (k[0] != k[1] || k[0] != k[2]);
+    const bool directional =
+        (table[0] || table[1] || table[2])
+            ? !isotropic
+            : given[0] && given[1] && given[2] && (k[0] != k[1] || k[0] != k[2]);
     out << "   variable_conductivity = " << (directional ? "directional\n" : "uniform\n");
     double value = 0;
     if (Constant(it, kMassDensity, value)) out << "   density = \"" << value << "\"\n";
