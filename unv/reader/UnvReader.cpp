@@ -56,9 +56,6 @@ bool IsMeshDataset(int dataset) {
   }
 }
 
-// The records left out that the log names one by one; the others are counted.
-constexpr std::size_t kNamedLeftOut = 10;
-
 // Reads one control dataset into the current study's record of its kind: the
 // study's earlier record (if any) is copied, updated by the parser and put in its
 // place; on failure the earlier record stays as it was.

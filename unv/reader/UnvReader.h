@@ -212,7 +212,9 @@ class UnvReader {
   std::map<int, int> skippedDatasets_;
   // Records left out as unreadable (the first named), and how many of them took
   // the rest of their dataset with them.
-  ListedItems leftOutRecords_;
+  // The records left out that the log names one by one; the others are counted.
+  static constexpr std::size_t kNamedLeftOut = 10;
+  ListedItems leftOutRecords_{kNamedLeftOut};
   std::size_t leftOutRests_ = 0;
   // Records in text outside any dataset, counted apart as they are named by runs.
   std::size_t strayRecords_ = 0;
