@@ -1,12 +1,14 @@
 // The open and open64 of a library preloaded into vornhost by a test. The file that
 // includes this defines Open(path, flags, mode), which does its part and calls
-// RealOpen for the system's own.
+// RealOpen for the system's own. SameFileName tells whether a name opened is the
+// file a test watches.
 #pragma once
 
 #include <dlfcn.h>
 #include <fcntl.h>
 
 #include <cstdarg>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +19,15 @@ using OpenFunction = int (*)(const char*, int, ...);
 int RealOpen(const char* path, int flags, mode_t mode) {
   const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, "open"));
   return real(path, flags, mode);
+}
+
+// Whether path ends in the file name of watched.
+inline bool SameFileName(const char* path, const char* watched) {
+  const char* name = std::strrchr(watched, '/');
+  name = name != nullptr ? name + 1 : watched;
+  const std::size_t length = std::strlen(path), nameLength = std::strlen(name);
+  return length >= nameLength && std::strcmp(path + length - nameLength, name) == 0 &&
+         (length == nameLength || path[length - nameLength - 1] == '/');
 }
 
 mode_t ModeOf(int flags, va_list arguments) {

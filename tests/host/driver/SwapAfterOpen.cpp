@@ -17,15 +17,6 @@ namespace {
 
 int opens = 0;
 
-// Whether path ends in the file name of watched.
-bool SameFileName(const char* path, const char* watched) {
-  const char* name = std::strrchr(watched, '/');
-  name = name != nullptr ? name + 1 : watched;
-  const std::size_t length = std::strlen(path), nameLength = std::strlen(name);
-  return length >= nameLength && std::strcmp(path + length - nameLength, name) == 0 &&
-         (length == nameLength || path[length - nameLength - 1] == '/');
-}
-
 int Open(const char* path, int flags, mode_t mode) {
   const int fd = RealOpen(path, flags, mode);
   const char* watched = std::getenv("SWAP_PATH");

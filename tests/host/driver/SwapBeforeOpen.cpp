@@ -18,15 +18,6 @@ namespace {
 
 int opens = 0;
 
-// Whether path ends in the file name of watched.
-bool SameFileName(const char* path, const char* watched) {
-  const char* name = std::strrchr(watched, '/');
-  name = name != nullptr ? name + 1 : watched;
-  const std::size_t length = std::strlen(path), nameLength = std::strlen(name);
-  return length >= nameLength && std::strcmp(path + length - nameLength, name) == 0 &&
-         (length == nameLength || path[length - nameLength - 1] == '/');
-}
-
 void BeforeOpen(const char* path) {
   const char* watched = std::getenv("SWAP_PATH");
   if (path == nullptr || watched == nullptr || !SameFileName(path, watched)) return;
