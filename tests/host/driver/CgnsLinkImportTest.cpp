@@ -6,9 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "host/driver/CgnsHosts.h"
+#include "host/driver/CgnsLinkFiles.h"
 #include "host/driver/VornhostRunner.h"
 #include "cgns/CgnsDamage.h"
 #include "cgns/CgnsFixtures.h"
@@ -26,26 +25,14 @@ using cgnshosts::Host;
 using cgnshosts::ImportIn;
 using cgnshosts::kHosts;
 using cgnshosts::NodeAt;
+using cgnslinks::WaitAtMost;
+using cgnslinks::WriteLinkingFile;
 using ::testing::HasSubstr;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Count;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
-
-// Writes at path a file in metres whose base holds, in place of a zone, a link named
-// "block" to the node nodePath of the file linkFile.
-void WriteLinkingFile(const std::string& path, int fileType, const std::string& linkFile,
-                      const char* nodePath) {
-  cgnsfixture::Writer file("linking.cgns", fileType);
-  const int b = file.Base(3);
-  file.Units(b, CGNS_ENUMV(Meter));
-  ASSERT_EQ(cg_goto(file.File(), b, "end"), CG_OK) << cg_get_error();
-  ASSERT_EQ(cg_link_write("block", linkFile.c_str(), nodePath), CG_OK) << cg_get_error();
-  file.Close();
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::copy_file(file.Path(), path, std::filesystem::copy_options::overwrite_existing);
-}
 
 // Writes at path a file whose base "Base" holds the structured zone "block" over the
 // grid of the axes' values.
@@ -109,25 +96,6 @@ TEST(CgnsLinkImportTest, ARelativeLinkIsReadBesideTheLinkingFile) {
         }
       }
     }
-}
-
-// Waits for a vornhost started with a limit: one that hangs is ended and reported.
-Outcome WaitAtMost(const ScratchDirectory::Running& running, int seconds, bool& hung) {
-  hung = false;
-  for (int tenth = 0; tenth < seconds * 10; ++tenth) {
-    int status = 0;
-    if (::waitpid(running.pid, &status, WNOHANG) == running.pid) {
-      Outcome outcome;
-      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      outcome.out = ReadFile(running.outFile);
-      outcome.err = ReadFile(running.errFile);
-      return outcome;
-    }
-    ::usleep(100000);
-  }
-  hung = true;
-  ::kill(running.pid, SIGKILL);
-  return ScratchDirectory::Wait(running);
 }
 
 // Once the import has opened a linked file, a damaged file or a FIFO renamed over it

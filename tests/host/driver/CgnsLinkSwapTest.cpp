@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/driver/CgnsHosts.h"
+#include "host/driver/CgnsLinkFiles.h"
 #include "host/driver/VornhostRunner.h"
 #include "cgns/CgnsDamage.h"
 #include "cgns/CgnsFixtures.h"
@@ -26,6 +27,8 @@
 namespace {
 
 using cgnshosts::NodeAt;
+using cgnslinks::WaitAtMost;
+using cgnslinks::WriteLinkingFile;
 using ::testing::HasSubstr;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Count;
@@ -89,38 +92,6 @@ std::string CaseName(const ::testing::TestParamInfo<SwapCase>& info) { return Na
 
 void PrintTo(const SwapCase& c, std::ostream* out) { *out << Named(c); }
 
-// Writes at path a file in metres whose base links, in place of a zone, to the
-// node "/Base/Zone 1" of the file linkFile.
-void WriteLinkingFile(const std::string& path, int fileType, const std::string& linkFile) {
-  cgnsfixture::Writer file("linking.cgns", fileType);
-  const int b = file.Base(3);
-  file.Units(b, CGNS_ENUMV(Meter));
-  ASSERT_EQ(cg_goto(file.File(), b, "end"), CG_OK) << cg_get_error();
-  ASSERT_EQ(cg_link_write("block", linkFile.c_str(), "/Base/Zone 1"), CG_OK) << cg_get_error();
-  file.Close();
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::copy_file(file.Path(), path, std::filesystem::copy_options::overwrite_existing);
-}
-
-// Waits for a vornhost started with a limit: one that hangs is ended and reported.
-Outcome WaitAtMost(const ScratchDirectory::Running& running, int seconds, bool& hung) {
-  hung = false;
-  for (int tenth = 0; tenth < seconds * 10; ++tenth) {
-    int status = 0;
-    if (::waitpid(running.pid, &status, WNOHANG) == running.pid) {
-      Outcome outcome;
-      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      outcome.out = ReadFile(running.outFile);
-      outcome.err = ReadFile(running.errFile);
-      return outcome;
-    }
-    ::usleep(100000);
-  }
-  hung = true;
-  ::kill(running.pid, SIGKILL);
-  return ScratchDirectory::Wait(running);
-}
-
 class CgnsLinkSwapTest : public ::testing::TestWithParam<SwapCase> {};
 
 TEST_P(CgnsLinkSwapTest, TheHostLivesAndReadsOnlyACheckedFile) {
@@ -128,7 +99,7 @@ TEST_P(CgnsLinkSwapTest, TheHostLivesAndReadsOnlyACheckedFile) {
   ScratchDirectory dir;
   const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
   const std::string from = dir.File("other"), trace = dir.File("opens.txt");
-  WriteLinkingFile(linking, c.fileType, c.absolute ? linked : "B.cgns");
+  WriteLinkingFile(linking, c.fileType, c.absolute ? linked : "B.cgns", "/Base/Zone 1");
   // The linked zone's first vertex lies at x 0 m; in the good and the damaged file
   // at 100 m.
   ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, c.fileType));
@@ -217,7 +188,7 @@ TEST(CgnsPrivateFolderTest, AKilledImportsFolderGoesAtTheNextImport) {
   // absolute name), killed while it waits.
   const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
   const std::string fifo = dir.File("other");
-  WriteLinkingFile(linking, CG_FILE_ADF, linked);
+  WriteLinkingFile(linking, CG_FILE_ADF, linked, "/Base/Zone 1");
   ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, CG_FILE_ADF));
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<std::string> before = PrivateFolders(tmp);
