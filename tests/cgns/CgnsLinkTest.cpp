@@ -100,6 +100,19 @@ void WriteZoneWithRanges(Writer& file) {
   Ok(cg_array_write("NumberOfZones", CGNS_ENUMV(Integer), 1, &two, zones));
 }
 
+// Reads the file as an import does, expecting it refused: the log says why, and
+// nothing of it arrives.
+void ExpectRefused(const std::string& path, const std::string& why, const std::string& trace) {
+  LogCapture log;
+  RecordingSink sink;
+  int units = -1;
+  EXPECT_EQ(ReadCgnsGrid(path, sink, units), 1) << trace;
+  EXPECT_NE(log.Text().find("Error reading CGNS file " + path + ": " + why), std::string::npos)
+      << trace << "\n"
+      << log.Text();
+  EXPECT_TRUE(sink.nodes.empty()) << trace;
+}
+
 // A file whose base holds one link, named "block", to the node at nodePath of the
 // file target (a name beside the linking file).
 struct LinkingFile {
@@ -165,18 +178,10 @@ TEST(CgnsLinkTest, RulesOfAPlaceApplyToWhatALinkThereReaches) {
         linking.Close();
         const std::string file = sameFile ? "" : BaseName(store.Path());
         LinkInPlace(linking.Path(), c.parent, c.old, c.name, file, c.target);
-        LogCapture log;
-        RecordingSink sink;
-        int units = -1;
-        const std::string trace = std::to_string(fileType) + " " + c.name + " " + file;
-        EXPECT_EQ(ReadCgnsGrid(linking.Path(), sink, units), 1) << trace;
         const std::string through = sameFile ? c.target : file + ":" + c.target;
-        EXPECT_NE(log.Text().find("Error reading CGNS file " + linking.Path() + ": " + c.message +
-                                  " (read through the link to " + through + ")"),
-                  std::string::npos)
-            << trace << "\n"
-            << log.Text();
-        EXPECT_TRUE(sink.nodes.empty());
+        ExpectRefused(linking.Path(),
+                      std::string(c.message) + " (read through the link to " + through + ")",
+                      std::to_string(fileType) + " " + c.name + " " + file);
       }
 }
 
@@ -219,14 +224,7 @@ TEST(CgnsLinkTest, ZoneOfTheLinkDecidesTheIndexDimension) {
       const std::size_t colon = c.first.find(':');
       LinkInPlace(linking.Path(), "/Base/blk", "ZoneBC", "ZoneBC", c.first.substr(0, colon),
                   c.first.substr(colon + 1).c_str());
-      LogCapture log;
-      RecordingSink sink;
-      int units = -1;
-      EXPECT_EQ(ReadCgnsGrid(linking.Path(), sink, units), 1) << c.first;
-      EXPECT_NE(log.Text().find("Error reading CGNS file " + linking.Path() + ": " + c.second),
-                std::string::npos)
-          << c.first << "\n"
-          << log.Text();
+      ExpectRefused(linking.Path(), c.second, c.first);
     }
     // The unstructured file itself is sound.
     LogCapture log;
@@ -329,16 +327,15 @@ TEST(CgnsLinkTest, LinkLoopTheLibraryFollowsIsRefused) {
       const bool throughOther = c.target[0] == '\0';
       LinkInPlace(linking.Path(), user.c_str(), nullptr, "L",
                   throughOther ? BaseName(other.Path()) : "", throughOther ? "/Base/V" : c.target);
-      LogCapture log;
-      RecordingSink sink;
-      int units = -1;
       const std::string trace = std::to_string(fileType) + " " + user;
       if (!c.refused) {
+        LogCapture log;
+        RecordingSink sink;
+        int units = -1;
         EXPECT_EQ(ReadCgnsGrid(linking.Path(), sink, units), 0) << trace << "\n" << log.Text();
         EXPECT_EQ(sink.nodes.size(), 27u) << trace;
         continue;
       }
-      EXPECT_EQ(ReadCgnsGrid(linking.Path(), sink, units), 1) << trace;
       // On ADF the link back into the first file is refused before it is followed.
       const std::string message =
           !throughOther ? "the target of the link " + user + "/L to " + c.target + kLoopsBack
@@ -346,11 +343,7 @@ TEST(CgnsLinkTest, LinkLoopTheLibraryFollowsIsRefused) {
               ? "the link " + user + "/L/M to " + BaseName(linking.Path()) + ":" + user + kFileBack
               : "the target of the link " + user + "/L to " + BaseName(other.Path()) + ":/Base/V" +
                     kLoopsBack;
-      EXPECT_NE(log.Text().find("Error reading CGNS file " + linking.Path() + ": " + message),
-                std::string::npos)
-          << trace << "\n"
-          << log.Text();
-      EXPECT_TRUE(sink.nodes.empty());
+      ExpectRefused(linking.Path(), message, trace);
     }
 }
 
@@ -381,20 +374,17 @@ TEST(CgnsLinkTest, LinkBackIntoALinkingFileIsRefusedOnAdf) {
       linking.Close();
       LinkInPlace(linking.Path(), "/Base", nullptr, "other", BaseName(zone.Path()), "/Base/blk");
       LinkInPlace(zone.Path(), c.parent, nullptr, "back", BaseName(linking.Path()), c.target);
+      const std::string trace = std::to_string(fileType) + " " + c.parent;
+      if (fileType == CG_FILE_ADF) {
+        ExpectRefused(linking.Path(),
+                      std::string(c.link) + " to " + BaseName(linking.Path()) + ":" + c.target +
+                          kFileBack,
+                      trace);
+        continue;
+      }
       LogCapture log;
       RecordingSink sink;
       int units = -1;
-      const std::string trace = std::to_string(fileType) + " " + c.parent;
-      if (fileType == CG_FILE_ADF) {
-        EXPECT_EQ(ReadCgnsGrid(linking.Path(), sink, units), 1) << trace;
-        EXPECT_NE(log.Text().find("Error reading CGNS file " + linking.Path() + ": " + c.link +
-                                  " to " + BaseName(linking.Path()) + ":" + c.target + kFileBack),
-                  std::string::npos)
-            << trace << "\n"
-            << log.Text();
-        EXPECT_TRUE(sink.nodes.empty());
-        continue;
-      }
       EXPECT_EQ(ReadCgnsGrid(linking.Path(), sink, units), 0) << trace << "\n" << log.Text();
       EXPECT_EQ(sink.nodes.size(), 2 * 27u) << trace;
     }
@@ -463,15 +453,10 @@ TEST(CgnsLinkTest, LinkToAnOpenDescriptorOfTheProcessIsRefused) {
        {"/proc/" + pid + "/fd/" + number, "/proc/" + pid + "/task/" + pid + "/fd/" + number,
         "/proc/self/./fd/" + number}) {
     LinkingFile linking("descriptor-linking.cgns", spelling, "/Base/block");
-    LogCapture log;
-    RecordingSink sink;
-    int units = -1;
-    EXPECT_EQ(ReadCgnsGrid(linking.path, sink, units), 1) << spelling;
-    EXPECT_NE(log.Text().find("a node links to the file " + spelling +
-                              ", which names a file descriptor the program holds open"),
-              std::string::npos)
-        << log.Text();
-    EXPECT_TRUE(sink.nodes.empty()) << spelling;
+    ExpectRefused(linking.path,
+                  "a node links to the file " + spelling +
+                      ", which names a file descriptor the program holds open",
+                  spelling);
   }
   ::close(fd);
 }
@@ -534,14 +519,7 @@ TEST(CgnsLinkTest, DamagedOrMissingLinkedFileIsRefusedBeforeTheLibraryReadsIt) {
   };
   for (const auto& c : cases) {
     LinkingFile linking("linking-bad.cgns", c.first, "/Base/block");
-    LogCapture log;
-    RecordingSink sink;
-    int units = -1;
-    EXPECT_EQ(ReadCgnsGrid(linking.path, sink, units), 1) << c.first;
-    EXPECT_NE(log.Text().find("Error reading CGNS file " + linking.path + ": " + c.second),
-              std::string::npos)
-        << log.Text();
-    EXPECT_TRUE(sink.nodes.empty());
+    ExpectRefused(linking.path, c.second, c.first);
   }
   std::remove(damaged.c_str());
 }
