@@ -92,14 +92,10 @@ Kind KindOf(int fd) {
     return Kind::kAdf;
   struct stat info {};
   if (::fstat(fd, &info) != 0) return Kind::kNone;
-  static const char kSignature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
-  for (off_t offset = 0; offset + 8 <= info.st_size; offset = offset == 0 ? 512 : offset * 2) {
-    char signature[8] = {};
-    if (::pread(fd, signature, sizeof signature, offset) != static_cast<ssize_t>(sizeof signature))
-      return Kind::kNone;
-    if (std::memcmp(signature, kSignature, sizeof signature) == 0) return Kind::kHdf5;
-  }
-  return Kind::kNone;
+  const bool hdf5 = CgnsHasHdf5Signature(info.st_size, [fd](std::int64_t offset, char* into) {
+    return ::pread(fd, into, 8, static_cast<off_t>(offset)) == 8;
+  });
+  return hdf5 ? Kind::kHdf5 : Kind::kNone;
 }
 
 // The working folder the process had before the reading moved into its private
@@ -349,6 +345,17 @@ bool IsDescriptorFolder(const std::string& folder) {
 // /dev/stdin, /proc/1234/fd/3, or a link to one of them): the folder of each name
 // the open would go through is resolved, and the last name's links are read, one
 // by one, as the open follows them. Nothing is opened.
+bool CgnsHasHdf5Signature(std::int64_t size,
+                          const std::function<bool(std::int64_t offset, char* into)>& read) {
+  static const char kSignature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
+  for (std::int64_t offset = 0; offset + 8 <= size; offset = offset == 0 ? 512 : offset * 2) {
+    char signature[8] = {};
+    if (!read(offset, signature)) return false;
+    if (std::memcmp(signature, kSignature, sizeof signature) == 0) return true;
+  }
+  return false;
+}
+
 bool CgnsNamesDescriptor(const std::string& path) {
   std::string current = path;
   // The system follows no more links than this in one open.

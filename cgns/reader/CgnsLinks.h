@@ -2,6 +2,8 @@
 // node links to are found.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -126,5 +128,11 @@ std::string CgnsCanonicalPath(const std::string& path);
 // a folder, however it is spelt (/proc/self/fd/3, /proc/self/./fd/3, /dev/fd/3,
 // /dev/stdin, /proc/1234/fd/3, or a link to one of them). Nothing is opened.
 bool CgnsNamesDescriptor(const std::string& path);
+
+// Whether a file of size bytes carries the HDF5 signature where the HDF5 library
+// looks for it: at the start or at a power of two from 512. read(offset, into) reads
+// the eight bytes at offset into into; false when it cannot.
+bool CgnsHasHdf5Signature(std::int64_t size,
+                          const std::function<bool(std::int64_t offset, char* into)>& read);
 
 }  // namespace BrennVorn

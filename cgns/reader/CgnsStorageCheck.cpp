@@ -948,7 +948,11 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
   if (adf) {
     const std::string headerError = CheckAdfHeader(in, fileSize);
     if (!headerError.empty()) return headerError;
-  } else if (!HasHdf5Signature(in, fileSize)) {
+  } else if (!CgnsHasHdf5Signature(fileSize, [&in](std::int64_t offset, char* into) {
+               in.clear();
+               in.seekg(offset);
+               return static_cast<bool>(in.read(into, 8));
+             })) {
     return "the file is neither an ADF nor an HDF5 file";
   } else {
     KeepHdf5CacheBlocks();

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -274,18 +273,6 @@ std::string CheckHdf5Header(hid_t file, bool version) {
     if (!error.empty()) break;
   }
   return error;
-}
-
-bool HasHdf5Signature(std::ifstream& in, std::int64_t fileSize) {
-  static const char kSignature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
-  for (std::int64_t offset = 0; offset + 8 <= fileSize; offset = offset == 0 ? 512 : offset * 2) {
-    char signature[8] = {};
-    in.clear();
-    in.seekg(offset);
-    if (!in.read(signature, sizeof signature)) return false;
-    if (std::memcmp(signature, kSignature, sizeof signature) == 0) return true;
-  }
-  return false;
 }
 
 }  // namespace cgns_storage

@@ -42,8 +42,6 @@ std::string CheckHdf5NodeTexts(hid_t node);
 // Why the root of the HDF5 file may not be read (its version and format datasets);
 // empty when it may. With version, a file of a newer library is refused too.
 std::string CheckHdf5Header(hid_t file, bool version);
-// Whether the file carries the HDF5 signature where the HDF5 library looks for it.
-bool HasHdf5Signature(std::ifstream& in, std::int64_t fileSize);
 
 // --- What the library reads where (CgnsStorageRules.cpp) ---------------------------
 
