@@ -151,8 +151,9 @@ CgnsLibraryName::~CgnsLibraryName() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void CgnsLibraryName::ReadInPrivateFolders(const std::string& startingFolder) {
-  StartingFolder() = startingFolder;
+void CgnsLibraryName::ReadInPrivateFolders() {
+  StartingFolder().clear();
+  StartingFolder() = WorkingFolder();
 }
 
 bool CgnsLibraryName::ImportedUnnamed() const { return Unnamed(fd_); }

@@ -66,8 +66,8 @@ class CgnsLibraryName {
   // For a process that does nothing but read CGNS files: from now on each object
   // works in its private folder while it lives (so that a name the library tries in
   // the working folder finds nothing there), and the files links name are looked for
-  // in startingFolder in the working folder's place.
-  static void ReadInPrivateFolders(const std::string& startingFolder);
+  // in the working folder the process has now.
+  static void ReadInPrivateFolders();
 
   // The file a node of the file named from (this Name(), or a name Linked gave)
   // links to by linkFile, opened and held: name receives the name to read it by.

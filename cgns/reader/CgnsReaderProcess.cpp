@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -150,15 +149,14 @@ void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
 
 // The child: reads the file, hands everything back and ends without running what
 // the importing process would at its exit.
-[[noreturn]] void RunChild(int fd, pid_t parent, const std::string& path,
-                           const std::string& startingFolder) {
+[[noreturn]] void RunChild(int fd, pid_t parent, const std::string& path) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(1);
   ::signal(SIGPIPE, SIG_DFL);
   const Writer writer(fd);
   childWriter = &writer;
   logTarget = LogToParent;
-  CgnsLibraryName::ReadInPrivateFolders(startingFolder);
+  CgnsLibraryName::ReadInPrivateFolders();
   int unitSystem = 4, leftOut = 0, result = 1;
   try {
     PipeSink sink(writer);
@@ -340,12 +338,6 @@ int EndChild(pid_t child, bool kill) {
   return status;
 }
 
-// The working folder, to find in it what the search looks for there.
-std::string CurrentFolder() {
-  std::vector<char> text(static_cast<std::size_t>(PATH_MAX) + 1);
-  return ::getcwd(text.data(), text.size()) != nullptr ? std::string(text.data()) : std::string();
-}
-
 }  // namespace
 
 void CgnsLog(Brenn::LogSeverity severity, const std::string& text) {
@@ -366,7 +358,6 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   int ends[2] = {-1, -1};
   if (::pipe2(ends, O_CLOEXEC) != 0)
     return fail(std::string("no process could be started to read it: ") + std::strerror(errno));
-  const std::string startingFolder = CurrentFolder();
   const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   if (child < 0) {
@@ -377,7 +368,7 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   }
   if (child == 0) {
     ::close(ends[0]);
-    RunChild(ends[1], parent, path, startingFolder);
+    RunChild(ends[1], parent, path);
   }
   ::close(ends[1]);
   Reader reader(ends[0], child);
