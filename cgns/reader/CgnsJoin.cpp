@@ -288,8 +288,20 @@ int CgnsBaseJoin::ZoneOf(int v) const {
 template <class F>
 void CgnsBaseJoin::ForNeighbours(int v, bool edgesOnly, F f) const {
   const ZoneShape& zone = zones_[static_cast<std::size_t>(ZoneOf(v))];
+  if (zone.structured && edgesOnly) {
+    // The vertices next to it along the grid lines, straight from its indices.
+    std::int64_t rest = v - zone.offset, stride = 1;
+    for (int d = 0; d < 3; ++d) {
+      const std::int64_t index = rest % zone.n[d];
+      rest /= zone.n[d];
+      if (index > 0) f(static_cast<int>(v - stride));
+      if (index + 1 < zone.n[d]) f(static_cast<int>(v + stride));
+      stride *= zone.n[d];
+    }
+    return;
+  }
   if (zone.structured) {
-    if (!edgesOnly && !zone.cells) return;
+    if (!zone.cells) return;
     const std::int64_t local = v - zone.offset;
     const std::int64_t ni = zone.n[0], nj = zone.n[1];
     const std::int64_t at3[3] = {local % ni, (local / ni) % nj, local / (ni * nj)};
@@ -298,8 +310,7 @@ void CgnsBaseJoin::ForNeighbours(int v, bool edgesOnly, F f) const {
       for (std::int64_t dj = -1; dj <= 1; ++dj)
         for (std::int64_t di = -1; di <= 1; ++di) {
           const std::int64_t step[3] = {di, dj, dk};
-          const int moved = (di != 0) + (dj != 0) + (dk != 0);
-          if (moved == 0 || (edgesOnly && moved != 1)) continue;
+          if (di == 0 && dj == 0 && dk == 0) continue;
           std::int64_t offset = 0;
           bool inside = true;
           for (int d = 0; d < 3; ++d) {
@@ -353,19 +364,7 @@ CgnsBaseJoin::Reach CgnsBaseJoin::Measure(int v) const {
     const double length = Square(x[o] - x[at3]) + Square(y[o] - y[at3]) + Square(z[o] - z[at3]);
     if (length > 0 && (shortest == 0 || length < shortest)) shortest = length;
   };
-  if (zone.structured) {
-    // The vertices next to it along the grid lines, straight from its indices.
-    std::int64_t rest = v - zone.offset, stride = 1;
-    for (int d = 0; d < 3; ++d) {
-      const std::int64_t index = rest % zone.n[d];
-      rest /= zone.n[d];
-      if (index > 0) consider(static_cast<int>(v - stride));
-      if (index + 1 < zone.n[d]) consider(static_cast<int>(v + stride));
-      stride *= zone.n[d];
-    }
-  } else {
-    ForNeighbours(v, true, consider);
-  }
+  ForNeighbours(v, true, consider);
   // Never below a few steps of the numbers the coordinates were stored in (nor, for
   // double precision, of the rounding of the conversions they went through), but
   // never past the reach.
