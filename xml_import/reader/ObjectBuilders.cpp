@@ -156,6 +156,18 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
       break;
     }
   const bool known = kind || spec.kinds.empty();
+  EntitySet& set = model_->*(kind && kind->set ? kind->set : spec.set);
+  // An object whose id an earlier one has is left out before any of it (a
+  // coordinate system, a region, the table of its values per location) becomes
+  // a record of the model.
+  if (known && set.count(HostEntity(uid, std::string())) != 0) {
+    LeaveOut(spec.element ? spec.element : "object",
+             FormatHostMessage("Error: line %d: %s: the id is given twice\n",
+                               Parser().CurrentLine(), currentObject_.c_str()));
+    ClearPendingProperties();
+    ClearSelections();
+    return;
+  }
 
   HostEntity object = (kind && kind->make ? kind->make : spec.make)(uid, uname);
   if (spec.keyword) object.SetNeutralName(spec.keyword);
@@ -175,15 +187,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   ApplySpatialData(object, object.GetNeutralName());
 
   ApplySelections(spec.modeling ? nullptr : &object);
-  EntitySet& set = model_->*(kind && kind->set ? kind->set : spec.set);
   const auto filed = set.insert(std::move(object));
-  if (!filed.second) {
-    LeaveOut(spec.element ? spec.element : "object",
-             FormatHostMessage("Error: line %d: %s: the id is given twice\n",
-                               Parser().CurrentLine(), currentObject_.c_str()));
-    ClearPendingProperties();
-    return;
-  }
   if (solution_ && !spec.modeling) solution_->AddLoadId(&*filed.first);
   if (!filed.first->Selections().empty())
     selectionOwners_.push_back(

@@ -130,4 +130,38 @@ TEST(SpatialLoadTrip, ValuesThatCannotBeHeldAreNamed) {
   }
 }
 
+// How many field tables the host holds after the document's import.
+int FieldTablesAfterImport(const ScratchDirectory& dir, const std::string& document) {
+  std::ofstream(dir.File("document.xml"), std::ios::binary) << document;
+  dir.Run({"--save", "after.xml", "import", "--type", "3", "--file", "document.xml"},
+          CleanEnvironment({}));
+  const std::string state = ReadFile(dir.File("after.xml"));
+  int count = 0;
+  for (std::size_t at = state.find("<field-table "); at != std::string::npos;
+       at = state.find("<field-table ", at + 1))
+    ++count;
+  return count;
+}
+
+// A load left out because an earlier load has its id leaves nothing of itself
+// in the host: no table of its values per location.
+TEST(SpatialLoadTrip, ALoadGivenTwiceLeavesNoTableBehind) {
+  ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string first = FirstExport(dir);
+  const std::vector<std::string> loads = Blocks(first, "ThermalLoad");
+  ASSERT_EQ(loads.size(), 3u) << first;
+  const std::string uid3 = "uid=\"3\" uname=\"Corner Loads\"";
+  std::string twice = loads[2];
+  ASSERT_NE(twice.find(uid3), std::string::npos) << twice;
+  twice.replace(twice.find(uid3), uid3.size(), "uid=\"1\" uname=\"Other Loads\"");
+  std::string document = first;
+  const std::size_t end = document.find(loads[2]) + loads[2].size();
+  document.insert(end, "\n" + twice);
+
+  const int tables = FieldTablesAfterImport(dir, first);
+  ASSERT_GT(tables, 0);
+  EXPECT_EQ(FieldTablesAfterImport(dir, document), tables);
+}
+
 }  // namespace
