@@ -210,6 +210,19 @@ void LogNotCarried(const char* format, const char* kind, const std::string& name
                                       format, what.c_str()));
 }
 
+namespace {
+
+// The points of a material value given as a table, in the order of their
+// temperatures.
+std::vector<TablePoint> SortedMaterialTable(const MaterialIterator& it, const char* name) {
+  std::vector<TablePoint> points = it.GetMaterialTable(name);
+  std::stable_sort(points.begin(), points.end(),
+                   [](const TablePoint& a, const TablePoint& b) { return a.x < b.x; });
+  return points;
+}
+
+}  // namespace
+
 bool MaterialNumber(const MaterialIterator& it, const char* name, const char* format,
                     double& value) {
   if (!it.PropExists(name)) return false;
@@ -219,9 +232,7 @@ bool MaterialNumber(const MaterialIterator& it, const char* name, const char* fo
     return true;
   }
   if (kind != 2) return false;
-  std::vector<TablePoint> points = it.GetMaterialTable(name);
-  std::stable_sort(points.begin(), points.end(),
-                   [](const TablePoint& a, const TablePoint& b) { return a.x < b.x; });
+  const std::vector<TablePoint> points = SortedMaterialTable(it, name);
   if (points.empty()) {
     Brenn::LogWarning(FormatHostMessage(
         "Warning: material %s: its %s is a table without points; %s is written without it\n",
@@ -252,9 +263,7 @@ bool MaterialNumber(const MaterialIterator& it, const char* name, const char* fo
 
 std::vector<TablePoint> MaterialTableInCelsius(const MaterialIterator& it, const char* name) {
   if (!it.PropExists(name) || it.GetPropertyKind(name) != 2) return {};
-  std::vector<TablePoint> points = it.GetMaterialTable(name);
-  std::stable_sort(points.begin(), points.end(),
-                   [](const TablePoint& a, const TablePoint& b) { return a.x < b.x; });
+  std::vector<TablePoint> points = SortedMaterialTable(it, name);
   constexpr int kTemperatureQuantity = 3;
   const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
   const int host = units.GetSourceSystem();

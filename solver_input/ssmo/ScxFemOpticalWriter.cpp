@@ -32,15 +32,18 @@ constexpr int kTableCode = ScxProperty::kDoubleOrTable;
 constexpr int kTemperatureQuantity = 3;
 constexpr int kAngleQuantity = 47;
 
-// The full form: string-table id (key and XML name) and type code, in order.
-// The diffuse reflectivities are written where the object holds them: objects
-// saved before the host had them hold none, and lose nothing.
-struct FullFormValue {
+// A value an item is written with: string-table id (key and XML name), type
+// code, and whether it is written only where the object holds it.
+struct ItemValue {
   int textId;
   int typeCode;
   bool whenHeld = false;
 };
-const FullFormValue kFullForm[] = {
+
+// The full form, in order. The diffuse reflectivities are written where the
+// object holds them: objects saved before the host had them hold none, and lose
+// nothing.
+const ItemValue kFullForm[] = {
     {1456, 1},           // "Type"
     {1457, 1},           // "Infrared Specify Method"
     {792, kTableCode},   // "Infrared Emissivity"
@@ -62,28 +65,23 @@ const FullFormValue kFullForm[] = {
 };
 
 // The further values a plain optical object holds beside its emissivity, in
-// the names of the file's general and diffuse surface properties: string-table
-// id and type code. Each is written where the object holds it, so that what
-// the object says of the solar band and the transmissivities comes back from
-// the file.
-struct HeldValue {
-  int textId;
-  int typeCode;
-};
-const HeldValue kPlainHeldValues[] = {
-    {1090, 1},  // "Surface Properties"
-    {1091, 5},  // "General Infrared Emissivity"
-    {1092, 5},  // "General Infrared Specular Reflectivity"
-    {1093, 5},  // "General Infrared Transmissivity"
-    {1094, 5},  // "General Infrared Diffuse Reflectivity"
-    {1096, 4},  // "General Define Solar Properties"
-    {1097, 5},  // "General Solar Absorptivity"
-    {1098, 5},  // "General Solar Specular Reflectivity"
-    {1099, 5},  // "General Solar Transmissivity"
-    {1100, 5},  // "General Solar Diffuse Reflectivity"
-    {1101, 5},  // "Index of Refraction"
-    {1095, 4},  // "Diffuse Define Solar Properties"
-    {105, 5},   // "Diffuse Solar Absorptivity"
+// the names of the file's general and diffuse surface properties. Each is
+// written where the object holds it, so that what the object says of the solar
+// band and the transmissivities comes back from the file.
+const ItemValue kPlainHeldValues[] = {
+    {1090, 1, true},  // "Surface Properties"
+    {1091, 5, true},  // "General Infrared Emissivity"
+    {1092, 5, true},  // "General Infrared Specular Reflectivity"
+    {1093, 5, true},  // "General Infrared Transmissivity"
+    {1094, 5, true},  // "General Infrared Diffuse Reflectivity"
+    {1096, 4, true},  // "General Define Solar Properties"
+    {1097, 5, true},  // "General Solar Absorptivity"
+    {1098, 5, true},  // "General Solar Specular Reflectivity"
+    {1099, 5, true},  // "General Solar Transmissivity"
+    {1100, 5, true},  // "General Solar Diffuse Reflectivity"
+    {1101, 5, true},  // "Index of Refraction"
+    {1095, 4, true},  // "Diffuse Define Solar Properties"
+    {105, 5, true},   // "Diffuse Solar Absorptivity"
 };
 
 // The fixed values of the basic form after the infrared emissivity: string-table
@@ -108,6 +106,17 @@ const FixedValue kBasicForm[] = {
     {1463, false, 0.0},  // "Non Gray Transparency"
     {801, false, 1.0},   // "Index of Refraction"
 };
+
+// Writes the values of the list into item, in order, each under its own name.
+template <std::size_t N>
+void WriteValues(const ScxFemOpticalWriter& writer, Brenn::XmlElement& item,
+                 const SsmoIterator& it, const ItemValue (&values)[N]) {
+  for (const ItemValue& value : values) {
+    const std::string& text = stSF::Get(value.textId);
+    if (value.whenHeld && !it.PropExists(text.c_str())) continue;
+    writer.WriteProperty(item, text, text, it, value.typeCode, -1);
+  }
+}
 
 // The mean of the first dependent value of the rows; 1 for a table without rows.
 double MeanOfFirstDependent(const Table& table) {
@@ -156,10 +165,7 @@ Brenn::XmlElement ScxFemOpticalWriter::WriteOpticalProperty(const SsmoIterator& 
   Brenn::XmlElement item = NewItem(stSF::Get(kOpticalItemText), it);
   WriteProperty(item, stSF::Get(kEmissivityKeyText), stSF::Get(kEmissivityNameText), it, kTableCode,
                 -1);
-  for (const HeldValue& value : kPlainHeldValues) {
-    const std::string& text = stSF::Get(value.textId);
-    if (it.PropExists(text.c_str())) WriteProperty(item, text, text, it, value.typeCode, -1);
-  }
+  WriteValues(*this, item, it, kPlainHeldValues);
   return item;
 }
 
@@ -167,11 +173,7 @@ Brenn::XmlElement ScxFemOpticalWriter::WriteAdvancedOpticalProperty(const SsmoIt
                                                                     bool fullForm) const {
   Brenn::XmlElement item = NewItem(stSF::Get(kAdvancedItemText), it);
   if (fullForm) {
-    for (const FullFormValue& value : kFullForm) {
-      const std::string& text = stSF::Get(value.textId);
-      if (value.whenHeld && !it.PropExists(text.c_str())) continue;
-      WriteProperty(item, text, text, it, value.typeCode, -1);
-    }
+    WriteValues(*this, item, it, kFullForm);
     return item;
   }
   // The basic form needs the four properties the emissivity is derived from.

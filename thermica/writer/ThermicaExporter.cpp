@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -106,8 +107,8 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
   bool found = false;
   SsmoIterator object = FindOptical(model, objectId, found);
   if (!found) return side;
-  const int* names = nullptr;
-  int plainEmissivity = 0;
+  // The names of the values, in the order of SideOptics' a, e, ta, te, sa, se.
+  int names[6];
   static const int kPlain[6] = {kGeneralSolarAbsorptivity,   kGeneralInfraredEmissivity,
                                 kGeneralSolarTransmissivity, kGeneralInfraredTransmissivity,
                                 kGeneralSolarSpecular,       kGeneralInfraredSpecular};
@@ -123,17 +124,15 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
       side.e = object.GetD(Name(emissivity), kUnset);
       return side;
     }
-    names = kPlain;
-    plainEmissivity = emissivity;
+    std::copy(std::begin(kPlain), std::end(kPlain), names);
+    names[1] = emissivity;
   } else if (object.TypeName() == Name(kAdvancedOpticalProperties)) {
-    names = kAdvanced;
+    std::copy(std::begin(kAdvanced), std::end(kAdvanced), names);
   } else {
     return side;
   }
   double* values[6] = {&side.a, &side.e, &side.ta, &side.te, &side.sa, &side.se};
-  for (int i = 0; i < 6; ++i)
-    *values[i] = object.GetD(Name(i == 1 && plainEmissivity != 0 ? plainEmissivity : names[i]),
-                             kUnset);
+  for (int i = 0; i < 6; ++i) *values[i] = object.GetD(Name(names[i]), kUnset);
   side.ta = InUnitRange(side.ta);
   side.te = InUnitRange(side.te);
   return side;

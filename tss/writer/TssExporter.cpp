@@ -77,13 +77,14 @@ bool Constant(const MaterialIterator& it, int id, double& value) {
 }
 
 // A material value given as a table, in TSS's own table form: a table
-// definition of the key (table_ctemp or spec_heat_table) named name, its
-// temperatures in degrees Celsius and its values times factor, then the
-// slot line that binds it (none for spec_heat_table, which names its table
-// itself). False, with nothing written, for a value not given as a table.
-bool WriteTableForm(TextSink& out, const MaterialIterator& it, int id, const char* key,
-                    const char* slot, const char* name, const char* unit, double factor) {
-  const std::vector<TablePoint> points = MaterialTableInCelsius(it, Text(id));
+// definition of the key (table_ctemp or spec_heat_table) named name, its points
+// (temperatures in degrees Celsius, see MaterialTableInCelsius) with the values
+// times factor, then the slot line that binds it (none for spec_heat_table,
+// which names its table itself). False, with nothing written, for a value not
+// given as a table (no points).
+bool WriteTableForm(TextSink& out, const MaterialIterator& it, int id,
+                    const std::vector<TablePoint>& points, const char* key, const char* slot,
+                    const char* name, const char* unit, double factor) {
   if (points.empty()) return false;
   out << "   " << key << " = \"" << name << "\" \"c\" \"" << unit << "\"";
   const char* separator = " ";
@@ -376,7 +377,7 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
     bool given[3] = {false, false, false};
     // A conductivity or specific heat given as a table has TSS's table form;
     // the density has none, and is written at the reference temperature.
-    bool table[3] = {false, false, false};
+    std::vector<TablePoint> table[3];
     // The values are read in SI, the units the lines name: a thermal value
     // that an English host holds in its own energy unit is multiplied by the
     // factor of its unit kind.
@@ -384,28 +385,28 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
     const double kFactor = scale.Factor(Brenn::kConductivityUnitKind);
     const double cpFactor = scale.Factor(Brenn::kSpecificHeatUnitKind);
     for (int axis = 0; axis < (isotropic ? 1 : 3); ++axis) {
-      table[axis] = !MaterialTableInCelsius(it, Text(kConductivities[axis])).empty();
-      if (table[axis]) continue;
+      table[axis] = MaterialTableInCelsius(it, Text(kConductivities[axis]));
+      if (!table[axis].empty()) continue;
       given[axis] = Constant(it, kConductivities[axis], k[axis]);
       k[axis] *= kFactor;
     }
     const bool directional =
-        (table[0] || table[1] || table[2])
+        (!table[0].empty() || !table[1].empty() || !table[2].empty())
             ? !isotropic
             : given[0] && given[1] && given[2] && (k[0] != k[1] || k[0] != k[2]);
     out << "   variable_conductivity = " << (directional ? "directional\n" : "uniform\n");
     double value = 0;
     if (Constant(it, kMassDensity, value)) out << "   density = \"" << value << "\"\n";
-    if (!WriteTableForm(out, it, kSpecificHeat, "spec_heat_table", nullptr, "cp", "j/(kg-c)",
-                        cpFactor) &&
+    if (!WriteTableForm(out, it, kSpecificHeat, MaterialTableInCelsius(it, Text(kSpecificHeat)),
+                        "spec_heat_table", nullptr, "cp", "j/(kg-c)", cpFactor) &&
         Constant(it, kSpecificHeat, value))
       out << "   spec_heat = \"" << value * cpFactor << "\"\n";
     static const char* const kKeys[] = {"beta_cond", "gamma_cond", "theta_cond"};
     static const char* const kSlots[] = {"beta_ctemp", "gamma_ctemp", "theta_ctemp"};
     static const char* const kTableNames[] = {"k1", "k2", "k3"};
     for (int axis = 0; axis < 3; ++axis) {
-      if (table[axis])
-        WriteTableForm(out, it, kConductivities[axis], "table_ctemp", kSlots[axis],
+      if (!table[axis].empty())
+        WriteTableForm(out, it, kConductivities[axis], table[axis], "table_ctemp", kSlots[axis],
                        kTableNames[axis], "w-m/(m^2-c)", kFactor);
       else if (given[axis])
         out << "   " << kKeys[axis] << " = \"" << k[axis] << "\"\n";

@@ -210,9 +210,9 @@ class UnvReader {
   int datasetsRead_ = 0;
   // How often each dataset number the reader does not read was passed over.
   std::map<int, int> skippedDatasets_;
-  // Records left out as unreadable (the first named), and how many of them took
-  // the rest of their dataset with them.
-  // The records left out that the log names one by one; the others are counted.
+  // Records left out as unreadable, the first kNamedLeftOut named one by one in
+  // the log and the others counted, and how many of them took the rest of their
+  // dataset with them.
   static constexpr std::size_t kNamedLeftOut = 10;
   ListedItems leftOutRecords_{kNamedLeftOut};
   std::size_t leftOutRests_ = 0;

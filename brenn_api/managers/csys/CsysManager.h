@@ -90,11 +90,12 @@ class CsysManager : public CsysLink {
   void Append(Csys record);
   // Rebuilds the id index and the largest id from the records.
   void Reindex();
-  // The position of the first record with that label (not 0), or npos.
+  // The position of the first record with that label (not 0), or records_.size()
+  // when none has it.
   std::size_t FindLabel(int label);
 
   // Where a record lies in the geometry index: its kind and, per component of
-  // origin and axes, the cell of width kCell around it. Equal records (every
+  // origin and axes, the cell (1 / kCellsPerUnit wide) around it. Equal records (every
   // component within Csys::kTolerance) lie in the same or in neighbouring cells.
   struct Cell {
     int type = 0;
