@@ -36,6 +36,7 @@
 #include "bench/import_send/SendSupport.h"
 #include "bench/support/BenchFiles.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/EsaradRectangles.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "esarad/import/EsaradImporter.h"
 #include "foundation/services/HostServices.h"
@@ -60,20 +61,7 @@ bench_support::BenchFiles& Files() {
 std::string WriteModel(int count) {
   const std::string path = Files().Path(std::to_string(count) + ".esa");
   std::ofstream out(path);
-  out << "BEGIN_MODEL m\nOPTICAL White = [0.85, 0, 0, 0.2, 0, 0, 0, 0];\n";
-  for (int i = 0; i < count; ++i)
-    out << "SHELL P" << i << " = SHELL_RECTANGLE(point1 = [" << i << ", 0, 0], point2 = [" << i
-        << ".5, 0, 0], point4 = [" << i
-        << ", 2, 0], nodes1 = 2, nodes2 = 1, opt1 = White, side1 = \"ACTIVE\", "
-           "side2 = \"ACTIVE\");\n";
-  std::string model = "m = ";
-  for (int g = 0; g < count; g += 100) {
-    out << "SHELL G" << g << " = P" << g;
-    for (int i = g + 1; i < count && i < g + 100; ++i) out << " + P" << i;
-    out << ";\n";
-    model += (g == 0 ? "G" : " + G") + std::to_string(g);
-  }
-  out << model << ";\nEND_MODEL\n";
+  bench_support::WriteEsaradRectangles(out, count);
   return path;
 }
 

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "bench/support/BenchFiles.h"
+#include "bench/support/EsaradRectangles.h"
 #include "bench/support/ProcessRuns.h"
 
 namespace {
@@ -75,22 +76,10 @@ void WriteTss(std::ostream& out, int primitives) {
   }
 }
 
-// Rectangles, in unions of 100 that the model unites.
+// Rectangles, in unions of 100 that the model unites, each leaning by its own
+// slope.
 void WriteEsarad(std::ostream& out, int primitives) {
-  out << "BEGIN_MODEL m\nOPTICAL White = [0.85, 0, 0, 0.2, 0, 0, 0, 0];\n";
-  for (int i = 0; i < primitives; ++i)
-    out << "SHELL P" << i << " = SHELL_RECTANGLE(point1 = [" << i << ", 0, 0], point2 = [" << i
-        << ".5, 0, " << (i % 997) * 0.001 << "], point4 = [" << i
-        << ", 2, 0], nodes1 = 2, nodes2 = 1, opt1 = White, side1 = \"ACTIVE\", "
-           "side2 = \"ACTIVE\");\n";
-  std::string model = "m = ";
-  for (int g = 0; g < primitives; g += 100) {
-    out << "SHELL G" << g << " = P" << g;
-    for (int i = g + 1; i < primitives && i < g + 100; ++i) out << " + P" << i;
-    out << ";\n";
-    model += (g == 0 ? "G" : " + G") + std::to_string(g);
-  }
-  out << model << ";\nEND_MODEL\n";
+  bench_support::WriteEsaradRectangles(out, primitives, 0.001);
 }
 
 // One object per rectangle, each with its own placement.

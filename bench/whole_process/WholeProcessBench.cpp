@@ -51,14 +51,9 @@
 // fault and zeroing of 4 KiB pages against 2 MiB ones, with no import in it. The
 // row's label gives the kernel's transparent-huge-page setting.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -68,8 +63,6 @@
 
 #include "bench/support/BenchFiles.h"
 #include "bench/support/ProcessRuns.h"
-
-extern char** environ;
 
 namespace {
 

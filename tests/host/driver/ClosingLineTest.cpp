@@ -124,7 +124,7 @@ Outcome Import(const Case& c, const ScratchDirectory& dir, bool english, bool tr
   }
   words.push_back("import");
   for (const std::string& word : c.import) words.push_back(Here(word, dir));
-  return dir.Run(english ? InEnglishHost(words) : words, CleanEnvironment({}));
+  return dir.Run(english ? InEnglishHost(words, dir.Path()) : words, CleanEnvironment({}));
 }
 
 // In every import format, an import that wrote an error or a warning ends by

@@ -612,7 +612,9 @@ std::vector<double> WrittenThicknesses(int target, const std::string& text) {
       const std::size_t units = line.find("UNITS=");
       if (units != std::string::npos) unit = MetresPer(line.substr(units + 6));
       const std::size_t thick = line.find("THICK=");
-      if (thick != std::string::npos) thicknesses.push_back(NumbersIn(line.substr(thick + 6))[0] * unit);
+      if (thick == std::string::npos) continue;
+      const std::vector<double> value = NumbersIn(line.substr(thick + 6));
+      if (!value.empty()) thicknesses.push_back(value.front() * unit);
     }
   }
   return thicknesses;

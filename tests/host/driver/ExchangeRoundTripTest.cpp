@@ -398,7 +398,7 @@ std::vector<std::string> PointDifferences(const State& left, const Primitive& se
 class ExchangeRoundTripTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> arguments, bool inches = false) {
-    return dir_.Run(inches ? vornhost_test::InEnglishHost(arguments) : arguments,
+    return dir_.Run(inches ? vornhost_test::InEnglishHost(arguments, dir_.Path()) : arguments,
                     CleanEnvironment({}));
   }
   Outcome Export(const std::string& state, const std::string& format, const std::string& target,

@@ -34,7 +34,7 @@ const std::string kData = BRENN_TEST_DATA;
 class RadiationDropsTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> words, bool inches) {
-    if (inches) words = vornhost_test::InEnglishHost(words);
+    if (inches) words = vornhost_test::InEnglishHost(words, dir_.Path());
     return dir_.Run(words, CleanEnvironment({}));
   }
   // Imports the file (with a TSS material and optical file when given) and

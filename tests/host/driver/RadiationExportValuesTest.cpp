@@ -94,7 +94,7 @@ class RadiationExportValuesTest : public ::testing::TestWithParam<int> {
   bool English() const { return GetParam() % 2 != 0; }
   int FixtureIndex() const { return GetParam() / 2; }
   Outcome Run(std::vector<std::string> words) {
-    if (English()) words = vornhost_test::InEnglishHost(words);
+    if (English()) words = vornhost_test::InEnglishHost(words, dir_.Path());
     return dir_.Run(words, CleanEnvironment({}));
   }
   // Exports the state to the format; a TSS export writes its material and

@@ -30,7 +30,7 @@ inline double Number(const Primitive& p, const std::string& name, std::size_t i 
 class RadiationImportTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> words, bool inches) {
-    if (inches) words = vornhost_test::InEnglishHost(words);
+    if (inches) words = vornhost_test::InEnglishHost(words, dir_.Path());
     return dir_.Run(words, CleanEnvironment({}));
   }
   // An import of the file, its state saved to Saved(); companions are further

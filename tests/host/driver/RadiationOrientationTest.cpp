@@ -736,7 +736,7 @@ std::vector<const Primitive*> CameBack(const Format& format, const State& back,
 class RadiationOrientationTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> words, bool inches) {
-    if (inches) words = vornhost_test::InEnglishHost(words);
+    if (inches) words = vornhost_test::InEnglishHost(words, dir_.Path());
     return dir_.Run(words, CleanEnvironment({}));
   }
   std::string File(const std::string& name) const { return dir_.File(name); }

@@ -111,7 +111,7 @@ bool Near(double want, double got) {
 class RadiationValuesTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> words, bool inches) {
-    if (inches) words = vornhost_test::InEnglishHost(words);
+    if (inches) words = vornhost_test::InEnglishHost(words, dir_.Path());
     return dir_.Run(words, CleanEnvironment({}));
   }
   Outcome Import(const std::string& format, const std::string& file, const std::string& saved,

@@ -39,8 +39,11 @@ inline std::string Saved(const standin::Host& host) {
 
 // The words of a run in an English host: "--english-units" first, and a state
 // the words name replaced by a copy that declares English units, so that the
-// host holds the state's numbers in inches as the test means them.
-inline std::vector<std::string> InEnglishHost(std::vector<std::string> words) {
+// host holds the state's numbers in inches as the test means them. The copy
+// goes into folder (the test's own), never beside a state of the checkout's
+// data, which tests running at the same time share.
+inline std::vector<std::string> InEnglishHost(std::vector<std::string> words,
+                                              const std::string& folder) {
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     if (words[i] != "--state") continue;
     std::ifstream in(words[i + 1], std::ios::binary);
@@ -49,7 +52,8 @@ inline std::vector<std::string> InEnglishHost(std::vector<std::string> words) {
     const std::size_t at = text.find(metric);
     if (at == std::string::npos) continue;
     text.replace(at, metric.size(), "english-units=\"1\"");
-    words[i + 1] += ".english.xml";
+    const std::string& state = words[i + 1];
+    words[i + 1] = folder + "/" + state.substr(state.rfind('/') + 1) + ".english.xml";
     std::ofstream(words[i + 1], std::ios::binary) << text;
   }
   words.insert(words.begin(), "--english-units");

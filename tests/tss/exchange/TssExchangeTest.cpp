@@ -132,7 +132,7 @@ double Value(const Object& object, const std::string& name, std::size_t i = 0) {
 class TssExchangeTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> words, bool inches) {
-    if (inches) words = vornhost_test::InEnglishHost(words);
+    if (inches) words = vornhost_test::InEnglishHost(words, dir_.Path());
     return dir_.Run(words, CleanEnvironment({}));
   }
   // Imports the geometry file (with the material and optical files when not
