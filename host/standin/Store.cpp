@@ -520,17 +520,20 @@ int Store::AddLbc(int simKey, const std::string& name, const std::string& keywor
 
 namespace {
 
-// The spatial field of an LBC: its "DistributionField" table when the table is
-// keyed by location ("Node ID"; "Element ID", with "Face ID" or "Edge ID" for
-// faces and edges) and names the properties it distributes by its dependent
-// variables. Each location's value of such a property is the property's own
-// value times the field's value there; a location the field does not hold, or
-// holds the unset marker for, keeps the property's own value.
+// The spatial field of an LBC: its "DistributionField" table ("Distribution
+// Field" on a temperature) when the table is keyed by location ("Node ID";
+// "Element ID", with "Face ID" or "Edge ID" for faces and edges) and names the
+// properties it distributes by its dependent variables. Each location's value of
+// such a property is the property's own value times the field's value there; a
+// location the field holds the unset marker for has no value, and one the field
+// does not hold keeps the property's own value.
 class LocationField {
  public:
   LocationField(const Store& store, const PropertySetData& properties) {
     for (const auto& property : properties.properties) {
-      if (property->name != "DistributionField" || property->tableKey == 0) continue;
+      if ((property->name != "DistributionField" && property->name != "Distribution Field") ||
+          property->tableKey == 0)
+        continue;
       const auto table = store.fieldTables.find(property->tableKey);
       if (table == store.fieldTables.end()) return;
       Read(store, table->second);
@@ -539,7 +542,7 @@ class LocationField {
   }
 
   // The factor of the property (by name) at the location; 1 where the field
-  // says nothing.
+  // says nothing, the unset marker where it holds no value.
   double Factor(const std::string& property, int type, int id, int subId) const {
     const auto column = columns_.find(property);
     if (column == columns_.end()) return 1.0;
@@ -557,8 +560,7 @@ class LocationField {
     }
     const auto row = rows_.find({id, sub});
     if (row == rows_.end()) return 1.0;
-    const double value = row->second[column->second];
-    return value == -777777.0 ? 1.0 : value;
+    return row->second[column->second];
   }
 
  private:
@@ -630,10 +632,12 @@ void Store::ComputeLbcDistribution(int lbcKey) {
       location.id = members.ids[i];
       location.subId = i < members.second.size() ? members.second[i] : 0;
       location.values = values;
-      for (std::size_t p = 0; p < values.size(); ++p)
-        if (values[p] != -777777.0)
-          location.values[p] *= field.Factor(distribution.propertyNames[p], location.type,
-                                             location.id, location.subId);
+      for (std::size_t p = 0; p < values.size(); ++p) {
+        if (values[p] == -777777.0) continue;
+        const double factor =
+            field.Factor(distribution.propertyNames[p], location.type, location.id, location.subId);
+        location.values[p] = factor == -777777.0 ? factor : values[p] * factor;
+      }
       location.tableKeys = tables;
       location.targetSetIndex = static_cast<int>(set) + 1;
       distribution.locations.push_back(std::move(location));

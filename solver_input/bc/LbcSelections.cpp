@@ -302,10 +302,11 @@ int ScxBoundaryConditionsWriter::WriteSelection(Brenn::XmlElement& entry,
       if (location.IsTable(property)) {
         value = location.ScaleFactor(property) / scale;
       } else {
+        // A location without a value keeps the unset marker, over the scale
+        // as every value is, so that a reader can tell it from a number.
         const double raw = location.GetValue(property, ScxProperty::kUnsetDouble);
-        // A location without a value: written as 0, as an unset double is.
         if (raw == ScxProperty::kUnsetDouble) ++unset;
-        value = raw == ScxProperty::kUnsetDouble ? 0.0 : raw / scale;
+        value = raw / scale;
       }
     }
     AddLocationEntity(selection, location.Type(), location.Id(), location.SubId(), radiation, false,
@@ -313,8 +314,9 @@ int ScxBoundaryConditionsWriter::WriteSelection(Brenn::XmlElement& entry,
   }
   if (!collected) return 0;
   if (unset > 0) {
-    bc_entry::LogLbcWarning(
-        it, std::to_string(unset) + " locations have no " + property + " value; written as 0");
+    bc_entry::LogLbcWarning(it, std::to_string(unset) + " locations have no " + property +
+                                    " value; written as the unset value -777777 over the scale, " +
+                                    Brenn::FormatString("%.7E", ScxProperty::kUnsetDouble / scale));
   }
   entry.AddChild(std::move(selection));
   return 0;

@@ -25,9 +25,11 @@
 //   warning "Vorn Thermal/Flow exporter: Warning, property NAME not found".
 // - WriteSelection writes a `Selection` (one target set) or `SelectionData` (all
 //   target sets, each entity with its value of a distributed property).
-// The unset marker is never written: an unset value (a double, an integer, an
-// entry of a vector or an array) is written as 0 and an unset scale as 1, each
-// with a warning in the host log naming the LBC.
+// The unset marker is never written as a property: an unset value (a double, an
+// integer, an entry of a vector or an array) is written as 0 and an unset scale
+// as 1, each with a warning in the host log naming the LBC. In a `SelectionData`
+// a location without a value is written as the marker over the scale, as the
+// solver file means it, with a warning.
 #pragma once
 
 #include <iosfwd>

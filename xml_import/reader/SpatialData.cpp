@@ -2,12 +2,16 @@
 // read with the object, then held by a table keyed by location that the object
 // references as its distribution field.
 #include <climits>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/core/FormatString.h"
+#include "foundation/units/QuantityTable.h"
+#include "foundation/units/UnitSystemTable.h"
+#include "foundation/units/UnitsConverter.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/XMLConverter.h"
 
@@ -22,6 +26,9 @@ namespace {
 constexpr int kSpatialDistribution = 18;
 // A location a distributed property has no value at.
 constexpr double kNoValue = -777777.0;
+// How far a value per location, times the scale, may lie from the unset marker
+// and still be read as no value: the file prints 8 digits of either number.
+constexpr double kNoValueTolerance = 777777.0 * 1e-6;
 
 // Which property of an object its "SelectionData" distributes, by the object's
 // host keyword: a fixed one, or the one an integer option names (its value is
@@ -40,6 +47,7 @@ const std::vector<SpatialRule>& SpatialRules() {
       {"Heat Load", "Heat Load", nullptr, {}},
       {"Heat Flux", "Heat Flux", nullptr, {}},
       {"Heat Generation", "Heat Generation", nullptr, {}},
+      {"Temperature", "Temperature", nullptr, {}},
       {"Override Thermal Conductivity", "Thermal Conductivity", nullptr, {}},
       {"Override Thermal Specific Heat", "Specific Heat", nullptr, {}},
       {"Override Thermal Electrical Resistivity", "Electrical Resistivity", nullptr, {}},
@@ -97,6 +105,39 @@ const ConvectionField kConvectionFields[] = {
 
 const char* const kItemWords[] = {"node", "element", "face", "edge"};
 
+// The scale a writer divides the values per location of a property by: the
+// property's own value (1 where it is 0 or not a number of the object).
+double ScaleOf(const PropertyBag& bag, const std::string& property) {
+  const auto found = bag.Doubles().find(property);
+  if (found == bag.Doubles().end() || found->second == 0.0) return 1.0;
+  return found->second;
+}
+
+// A temperature's value per location as a factor of the temperature the host
+// will hold: the host may count temperatures from another zero than the file
+// (degrees against kelvin), so the factor is taken between the two values as
+// the host holds them (the file's units are converted as the sender converts
+// them). `ratio` is the file's value over `divisor`, `held` the temperature the
+// object holds.
+double HostTemperatureFactor(double ratio, double divisor, double held, int fileSystem,
+                             bool relative) {
+  Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
+  const int hostSystem = converter.GetTargetSystem();
+  if (fileSystem < 0 || hostSystem < 0) return ratio;
+  const int quantity = Brenn::QuantityTable::FindByName("Temperature");
+  const bool was = Brenn::UnitSystemTable::IsRelativeTemperature(fileSystem);
+  Brenn::UnitSystemTable::SetRelativeTemperature(fileSystem, relative);
+  const double host = converter.ConvertBetween(quantity, held, fileSystem, hostSystem);
+  const double value = converter.ConvertBetween(quantity, ratio * divisor, fileSystem, hostSystem);
+  Brenn::UnitSystemTable::SetRelativeTemperature(fileSystem, was);
+  return host == 0.0 ? ratio : value / host;
+}
+
+// The property that references an object's table of values per location.
+const char* FieldReference(const std::string& keyword) {
+  return keyword == "Temperature" ? "Distribution Field" : "DistributionField";
+}
+
 }  // namespace
 
 void XMLConverter::OnSelectionData(const CXMLData& data) {
@@ -114,24 +155,23 @@ void XMLConverter::OnSelectionData(const CXMLData& data) {
       whole = xmlimport::IsWholeNumber(pieces[i], i + 1 < numbers);
     if (!whole) {
       LeaveOut("selected value",
-               FormatHostMessage("Error: %sline %d: the item \"%s\" of a \"SelectionData\" holds "
-                                 "\"%s\", not %s; the item is not imported\n",
-                                 owner.c_str(), value.line, name.c_str(),
-                                 xmlimport::Excerpt(value.text).c_str(),
-                                 kind >= 2 ? "an element id, a number and a value"
-                                           : "an id and a value"));
+               FormatHostMessage(
+                   "Error: %sline %d: the item \"%s\" of a \"SelectionData\" holds "
+                   "\"%s\", not %s; the item is not imported\n",
+                   owner.c_str(), value.line, name.c_str(), xmlimport::Excerpt(value.text).c_str(),
+                   kind >= 2 ? "an element id, a number and a value" : "an id and a value"));
       continue;
     }
     const int id = xmlimport::AsInt(pieces[0]);
     const int number = kind >= 2 ? xmlimport::AsInt(pieces[1]) : 0;
     // Faces and edges are numbered from 1 in the file, from 0 in the model.
     if (kind >= 2 && (number < 1 || number == INT_MAX)) {
-      LeaveOut("selected value",
-               FormatHostMessage("Error: %sline %d: the item \"%s\" of a \"SelectionData\" names "
-                                 "%s %d of element %d, which no element has; the item is not "
-                                 "imported\n",
-                                 owner.c_str(), value.line, name.c_str(), kItemWords[kind], number,
-                                 id));
+      LeaveOut(
+          "selected value",
+          FormatHostMessage("Error: %sline %d: the item \"%s\" of a \"SelectionData\" names "
+                            "%s %d of element %d, which no element has; the item is not "
+                            "imported\n",
+                            owner.c_str(), value.line, name.c_str(), kItemWords[kind], number, id));
       continue;
     }
     read.values.push_back(
@@ -206,8 +246,9 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
     for (const SpatialValue& value : entry->values) kinds[value.kind] = true;
   if ((kinds[0] && (kinds[1] || kinds[2] || kinds[3])) || (kinds[2] && kinds[3])) {
     for (const auto& [entry, property] : distributed)
-      leaveOut(*entry, "its locations mix nodes with elements, or faces with edges, which one "
-                       "distribution cannot hold");
+      leaveOut(*entry,
+               "its locations mix nodes with elements, or faces with edges, which one "
+               "distribution cannot hold");
     return;
   }
   const int keyKind = kinds[0] ? 0 : kinds[2] ? 2 : kinds[3] ? 3 : 1;
@@ -218,7 +259,12 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
   std::vector<std::pair<int, int>> keys;
   std::vector<std::vector<double>> rows;
   int conflicts = 0;
+  int unsetValues = 0;
   for (const auto& [entry, property] : distributed) {
+    // A location without a value is written as the unset marker over the scale.
+    const double scale = ScaleOf(bag, property);
+    const bool temperature = keyword == "Temperature";
+    const auto held = bag.Doubles().find(property);
     std::size_t column = 0;
     while (column < columns.size() && columns[column] != property) ++column;
     if (column == columns.size()) {
@@ -226,31 +272,45 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
       for (std::vector<double>& row : rows) row.push_back(kNoValue);
     }
     for (const SpatialValue& value : entry->values) {
-      const std::pair<int, int> key(value.id, keyKind >= 2 ? (value.kind == 1 ? -1 : value.sub) : 0);
+      const std::pair<int, int> key(value.id,
+                                    keyKind >= 2 ? (value.kind == 1 ? -1 : value.sub) : 0);
       const auto placed = rowOf.emplace(key, rows.size());
       if (placed.second) {
         keys.push_back(key);
         rows.emplace_back(columns.size(), kNoValue);
       }
+      const bool unset = std::fabs(value.value * scale - kNoValue) <= kNoValueTolerance;
+      if (unset) ++unsetValues;
+      double read = unset ? kNoValue : value.value;
+      if (!unset && temperature && held != bag.Doubles().end())
+        read = HostTemperatureFactor(read, scale, held->second, model_->unitSystem,
+                                     model_->absoluteTemperature == 0);
       double& cell = rows[placed.first->second][column];
-      if (cell != kNoValue && cell != value.value) {
+      if (cell != kNoValue && cell != read) {
         // A location in two target sets is walked twice; with two values, the
         // first holds.
         if (++conflicts == 1)
-          BRENN_XML_WARNING("Warning: line %d: %s: \"SelectionData\" step %d gives %s %d two values "
-                        "(%g and %g); the first is kept\n",
-                        entry->line, currentObject_.c_str(), entry->step, kItemWords[value.kind],
-                        value.id, cell, value.value);
+          BRENN_XML_WARNING(
+              "Warning: line %d: %s: \"SelectionData\" step %d gives %s %d two values "
+              "(%g and %g); the first is kept\n",
+              entry->line, currentObject_.c_str(), entry->step, kItemWords[value.kind], value.id,
+              cell, read);
         continue;
       }
-      cell = value.value;
+      cell = read;
     }
   }
   if (conflicts > 1)
-    BRENN_XML_WARNING("Warning: %s: %d locations in all are given two values; the first of each is "
-                  "kept\n",
-                  currentObject_.c_str(), conflicts);
+    BRENN_XML_WARNING(
+        "Warning: %s: %d locations in all are given two values; the first of each is "
+        "kept\n",
+        currentObject_.c_str(), conflicts);
   if (conflicts > 0) leftOut_["selected value"] += conflicts;
+  if (unsetValues > 0)
+    BRENN_XML_LOG(
+        "%s: %d locations have no value (the unset value over the scale); they are "
+        "held without one\n",
+        currentObject_.c_str(), unsetValues);
 
   const int id = NextTableId();
   if (id < 0) {
@@ -280,7 +340,7 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
     table.AddDependentValues(rows[r]);
   }
   model_->tables.insert(std::move(table));
-  bag.SetReference("DistributionField", id, PropertyBag::kTableRef);
+  bag.SetReference(FieldReference(keyword), id, PropertyBag::kTableRef);
   bag.SetInt("distributionType", kSpatialDistribution);
 }
 

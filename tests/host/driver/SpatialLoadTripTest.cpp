@@ -2,7 +2,8 @@
 // input file: exported from a fixture state (per element, per solid face and per
 // node), imported into a fresh millimetre host and a fresh inch host, and
 // exported again, every value per location comes back, with the import ending
-// "No errors found". What the reader cannot hold of such values is named.
+// "No errors found"; so do temperatures per location, and locations without a
+// value. What the reader cannot hold of such values is named.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,54 @@ TEST(SpatialLoadTrip, EveryValuePerLocationComesBack) {
     for (std::size_t i = 0; i < before.size(); ++i)
       for (const char* name : {"Heat Load", "Heat Flux"})
         EXPECT_EQ(PropertyIn(after[i], name), PropertyIn(before[i], name)) << name;
+  }
+}
+
+// Temperatures per location, one constraint per kind of location, travel the
+// same way; a location without a value is written as the unset value over the
+// constraint's temperature and comes back without one, in either host.
+TEST(SpatialLoadTrip, TemperaturesPerLocationComeBackWithTheirGaps) {
+  ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string state = std::string(BRENN_TEST_DATA) + "/host/spatial_temperatures.xml";
+  const Outcome exported =
+      dir.Run({"--state", state, "export", "--file", "first.xml"}, CleanEnvironment({}));
+  const std::string first = ReadFile(dir.File("first.xml"));
+  // The fixture's kelvins over each constraint's own: nodes 310, 290 and none
+  // of 300; elements 330 and none of 320; solid faces 280 and 400 of 350; shell
+  // edges 305 and none of 273.15.
+  struct Kind {
+    const char* what;
+    std::vector<const char*> items;
+  };
+  const Kind kinds[] = {
+      {"nodes",
+       {"<no>1    1.0333333E+000</no>", "<no>2    9.6666667E-001</no>",
+        "<no>4   -2.5925900E+003</no>"}},
+      {"elements", {"<el>1    1.0312500E+000</el>", "<el>2   -2.4305531E+003</el>"}},
+      {"faces", {"<fa>3   1    8.0000000E-001</fa>", "<fa>3   5    1.1428571E+000</fa>"}},
+      {"edges", {"<ed>1   1    1.1166026E+000</ed>", "<ed>2   3   -2.8474355E+003</ed>"}},
+  };
+  const std::vector<std::string> data = Blocks(first, "SelectionData");
+  ASSERT_EQ(data.size(), 4u) << first;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    SCOPED_TRACE(kinds[i].what);
+    for (const char* item : kinds[i].items) EXPECT_THAT(data[i], HasSubstr(item));
+  }
+  EXPECT_THAT(exported.err, HasSubstr("Plate Temperatures: 1 locations have no Temperature "
+                                      "value; written as the unset value -777777 over the scale"));
+
+  const std::vector<std::string> before = Blocks(first, "Temperature");
+  ASSERT_EQ(before.size(), 4u) << first;
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "inch host" : "millimetre host");
+    const Trip trip = Travel(dir, first, english);
+    EXPECT_THAT(trip.run.out, HasSubstr("Import complete.  No errors found.")) << trip.run.out;
+    EXPECT_EQ(Blocks(trip.second, "SelectionData"), data) << trip.second;
+    const std::vector<std::string> after = Blocks(trip.second, "Temperature");
+    ASSERT_EQ(after.size(), before.size()) << trip.second;
+    for (std::size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(PropertyIn(after[i], "Temperature"), PropertyIn(before[i], "Temperature"));
   }
 }
 
