@@ -107,10 +107,19 @@ const char* const kItemWords[] = {"node", "element", "face", "edge"};
 
 // The scale a writer divides the values per location of a property by: the
 // property's own value (1 where it is 0 or not a number of the object).
-double ScaleOf(const PropertyBag& bag, const std::string& property) {
-  const auto found = bag.Doubles().find(property);
-  if (found == bag.Doubles().end() || found->second == 0.0) return 1.0;
+double ScaleOf(const std::map<std::string, double>& values, const std::string& property) {
+  const auto found = values.find(property);
+  if (found == values.end() || found->second == 0.0) return 1.0;
   return found->second;
+}
+
+// Whether a value per location is the unset marker over the scale. The writer's
+// scale is the value its model held: the one this reader holds when both count
+// thermal values alike, else the file's own number (a metric file's).
+bool IsNoValue(double value, double held, double written) {
+  for (const double scale : {held, written})
+    if (std::fabs(value * scale - kNoValue) <= kNoValueTolerance) return true;
+  return false;
 }
 
 // A temperature's value per location as a factor of the temperature the host
@@ -142,7 +151,7 @@ const char* FieldReference(const std::string& keyword) {
 
 void XMLConverter::OnSelectionData(const CXMLData& data) {
   const std::string* stepText = FindAttribute(data.Current(), "step");
-  SpatialData read{stepText ? xmlimport::AsInt(*stepText) : 1, Parser().CurrentLine(), {}};
+  SpatialData read{stepText ? xmlimport::AsInt(*stepText) : 1, Parser().CurrentLine(), {}, {}};
   const std::string owner = currentObject_.empty() ? OuterOwner() : currentObject_ + ", ";
   for (const auto& [name, value] : subValues_) {
     const int kind = name == "no" ? 0 : name == "el" ? 1 : name == "fa" ? 2 : name == "ed" ? 3 : -1;
@@ -179,6 +188,9 @@ void XMLConverter::OnSelectionData(const CXMLData& data) {
   }
   subValues_.clear();
   valueSplit_ = false;
+  for (const auto& [name, entry] : pending_)
+    if (entry.kind == PendingProperty::kConstant && xmlimport::IsWholeNumber(entry.text, false))
+      read.written.emplace(name, xmlimport::AsDouble(entry.text));
   spatialData_.push_back(std::move(read));
 }
 
@@ -262,7 +274,8 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
   int unsetValues = 0;
   for (const auto& [entry, property] : distributed) {
     // A location without a value is written as the unset marker over the scale.
-    const double scale = ScaleOf(bag, property);
+    const double scale = ScaleOf(bag.Doubles(), property);
+    const double written = ScaleOf(entry->written, property);
     const bool temperature = keyword == "Temperature";
     const auto held = bag.Doubles().find(property);
     std::size_t column = 0;
@@ -279,7 +292,7 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
         keys.push_back(key);
         rows.emplace_back(columns.size(), kNoValue);
       }
-      const bool unset = std::fabs(value.value * scale - kNoValue) <= kNoValueTolerance;
+      const bool unset = IsNoValue(value.value, scale, written);
       if (unset) ++unsetValues;
       double read = unset ? kNoValue : value.value;
       if (!unset && temperature && held != bag.Doubles().end())

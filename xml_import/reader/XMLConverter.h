@@ -431,6 +431,9 @@ class XMLConverter : public Brenn::CXMLFile {
     int step;
     int line;
     std::vector<SpatialValue> values;
+    // The object's single numbers as the file writes them, before any unit
+    // factor: the scale its values per location may be taken over.
+    std::map<std::string, double> written;
   };
   std::vector<SpatialData> spatialData_;
   std::unique_ptr<SolutionRecord> solution_;

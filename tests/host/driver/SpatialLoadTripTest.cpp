@@ -69,6 +69,18 @@ Trip Travel(const ScratchDirectory& dir, const std::string& document, bool engli
   return trip;
 }
 
+// The host state after the document's import into a fresh host.
+std::string StateAfterImport(const ScratchDirectory& dir, const std::string& document,
+                             bool english) {
+  std::ofstream(dir.File("document.xml"), std::ios::binary) << document;
+  std::vector<std::string> words = {"--save", "after.xml", "import",      "--type",
+                                    "3",      "--file",    "document.xml"};
+  if (english) words.insert(words.begin(), "--english-units");
+  const Outcome run = dir.Run(words, CleanEnvironment({}));
+  EXPECT_THAT(run.out, HasSubstr("Import complete.  No errors found.")) << run.out;
+  return ReadFile(dir.File("after.xml"));
+}
+
 TEST(SpatialLoadTrip, EveryValuePerLocationComesBack) {
   ScratchDirectory dir;
   ASSERT_FALSE(dir.Path().empty());
@@ -135,6 +147,10 @@ TEST(SpatialLoadTrip, TemperaturesPerLocationComeBackWithTheirGaps) {
   ASSERT_EQ(before.size(), 4u) << first;
   for (const bool english : {false, true}) {
     SCOPED_TRACE(english ? "inch host" : "millimetre host");
+    const std::string held = StateAfterImport(dir, first, english);
+    for (const char* gap :
+         {"<row>4 -777777</row>", "<row>2 -777777</row>", "<row>2 2 -777777</row>"})
+      EXPECT_THAT(held, HasSubstr(gap));
     const Trip trip = Travel(dir, first, english);
     EXPECT_THAT(trip.run.out, HasSubstr("Import complete.  No errors found.")) << trip.run.out;
     EXPECT_EQ(Blocks(trip.second, "SelectionData"), data) << trip.second;
@@ -142,6 +158,25 @@ TEST(SpatialLoadTrip, TemperaturesPerLocationComeBackWithTheirGaps) {
     ASSERT_EQ(after.size(), before.size()) << trip.second;
     for (std::size_t i = 0; i < before.size(); ++i)
       EXPECT_EQ(PropertyIn(after[i], "Temperature"), PropertyIn(before[i], "Temperature"));
+  }
+}
+
+// A value per location that is the unset value over the load's own (10) is a
+// location without a value: the host holds none there, in either host, and the
+// next export writes the unset value over the scale that host holds.
+TEST(SpatialLoadTrip, TheUnsetValueOverTheScaleIsALocationWithoutAValue) {
+  ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  std::string document = FirstExport(dir);
+  const std::string item = "<el>2    3.5000000E+000</el>";
+  ASSERT_NE(document.find(item), std::string::npos);
+  document.replace(document.find(item), item.size(), "<el>2   -7.7777700E+004</el>");
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "inch host" : "millimetre host");
+    const std::string state = StateAfterImport(dir, document, english);
+    EXPECT_THAT(state, HasSubstr("<row>2 -777777</row>"));
+    const Trip trip = Travel(dir, document, english);
+    EXPECT_THAT(trip.run.err, HasSubstr("Plate Heaters: 1 locations have no Heat Load value"));
   }
 }
 

@@ -439,7 +439,7 @@ TEST_F(BoundaryConditionsTest, TemperatureWithSpatialDistribution) {
       << text;
 }
 
-TEST_F(BoundaryConditionsTest, UnsetLocationValueIsWrittenAsZeroWithAWarning) {
+TEST_F(BoundaryConditionsTest, UnsetLocationValueIsWrittenAsTheUnsetValueOverTheScale) {
   auto solution = Thermal();
   solution.Lbc(kLoads, "Flux", "Heat Flux")
       .Double("Heat Flux", 2.0)
@@ -450,12 +450,12 @@ TEST_F(BoundaryConditionsTest, UnsetLocationValueIsWrittenAsZeroWithAWarning) {
   const std::string text = Block(0, 1, 1);
   EXPECT_NE(text.find("        <SelectionData step=\"1\">\n"
                       "          <fa>40   1    2.0000000E+000</fa>\n"
-                      "          <fa>40   2    0.0000000E+000</fa>\n"
+                      "          <fa>40   2   -3.8888850E+005</fa>\n"
                       "        </SelectionData>\n"),
             std::string::npos)
       << text;
-  EXPECT_EQ(text.find("777777"), std::string::npos);
-  EXPECT_NE(Log().find("Warning, Heat Flux Flux: 1 locations have no Heat Flux value"),
+  EXPECT_NE(Log().find("Warning, Heat Flux Flux: 1 locations have no Heat Flux value; written as "
+                       "the unset value -777777 over the scale"),
             std::string::npos)
       << Log();
 }
