@@ -164,23 +164,24 @@ void XMLConverter::OnSelectionData(const CXMLData& data) {
       whole = xmlimport::IsWholeNumber(pieces[i], i + 1 < numbers);
     if (!whole) {
       LeaveOut("selected value",
-               FormatHostMessage(
-                   "Error: %sline %d: the item \"%s\" of a \"SelectionData\" holds "
-                   "\"%s\", not %s; the item is not imported\n",
-                   owner.c_str(), value.line, name.c_str(), xmlimport::Excerpt(value.text).c_str(),
-                   kind >= 2 ? "an element id, a number and a value" : "an id and a value"));
+               FormatHostMessage("Error: %sline %d: the item \"%s\" of a \"SelectionData\" holds "
+                                 "\"%s\", not %s; the item is not imported\n",
+                                 owner.c_str(), value.line, name.c_str(),
+                                 xmlimport::Excerpt(value.text).c_str(),
+                                 kind >= 2 ? "an element id, a number and a value"
+                                           : "an id and a value"));
       continue;
     }
     const int id = xmlimport::AsInt(pieces[0]);
     const int number = kind >= 2 ? xmlimport::AsInt(pieces[1]) : 0;
     // Faces and edges are numbered from 1 in the file, from 0 in the model.
     if (kind >= 2 && (number < 1 || number == INT_MAX)) {
-      LeaveOut(
-          "selected value",
-          FormatHostMessage("Error: %sline %d: the item \"%s\" of a \"SelectionData\" names "
-                            "%s %d of element %d, which no element has; the item is not "
-                            "imported\n",
-                            owner.c_str(), value.line, name.c_str(), kItemWords[kind], number, id));
+      LeaveOut("selected value",
+               FormatHostMessage("Error: %sline %d: the item \"%s\" of a \"SelectionData\" names "
+                                 "%s %d of element %d, which no element has; the item is not "
+                                 "imported\n",
+                                 owner.c_str(), value.line, name.c_str(), kItemWords[kind], number,
+                                 id));
       continue;
     }
     read.values.push_back(
@@ -258,9 +259,8 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
     for (const SpatialValue& value : entry->values) kinds[value.kind] = true;
   if ((kinds[0] && (kinds[1] || kinds[2] || kinds[3])) || (kinds[2] && kinds[3])) {
     for (const auto& [entry, property] : distributed)
-      leaveOut(*entry,
-               "its locations mix nodes with elements, or faces with edges, which one "
-               "distribution cannot hold");
+      leaveOut(*entry, "its locations mix nodes with elements, or faces with edges, which one "
+                       "distribution cannot hold");
     return;
   }
   const int keyKind = kinds[0] ? 0 : kinds[2] ? 2 : kinds[3] ? 3 : 1;
@@ -285,8 +285,7 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
       for (std::vector<double>& row : rows) row.push_back(kNoValue);
     }
     for (const SpatialValue& value : entry->values) {
-      const std::pair<int, int> key(value.id,
-                                    keyKind >= 2 ? (value.kind == 1 ? -1 : value.sub) : 0);
+      const std::pair<int, int> key(value.id, keyKind >= 2 ? (value.kind == 1 ? -1 : value.sub) : 0);
       const auto placed = rowOf.emplace(key, rows.size());
       if (placed.second) {
         keys.push_back(key);
@@ -303,21 +302,19 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
         // A location in two target sets is walked twice; with two values, the
         // first holds.
         if (++conflicts == 1)
-          BRENN_XML_WARNING(
-              "Warning: line %d: %s: \"SelectionData\" step %d gives %s %d two values "
-              "(%g and %g); the first is kept\n",
-              entry->line, currentObject_.c_str(), entry->step, kItemWords[value.kind], value.id,
-              cell, read);
+          BRENN_XML_WARNING("Warning: line %d: %s: \"SelectionData\" step %d gives %s %d two values "
+                        "(%g and %g); the first is kept\n",
+                        entry->line, currentObject_.c_str(), entry->step, kItemWords[value.kind],
+                        value.id, cell, read);
         continue;
       }
       cell = read;
     }
   }
   if (conflicts > 1)
-    BRENN_XML_WARNING(
-        "Warning: %s: %d locations in all are given two values; the first of each is "
-        "kept\n",
-        currentObject_.c_str(), conflicts);
+    BRENN_XML_WARNING("Warning: %s: %d locations in all are given two values; the first of each is "
+                  "kept\n",
+                  currentObject_.c_str(), conflicts);
   if (conflicts > 0) leftOut_["selected value"] += conflicts;
   if (unsetValues > 0)
     BRENN_XML_LOG(
