@@ -53,7 +53,10 @@ function(brenn_test name)
     BRENN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BRENN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   brenn_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Value-parameterized tests are named by their case names alone, not by a
+  # printout of the value (which may hold addresses): a test's name is then the
+  # same in every build, so that CTest finds its cost and starts long tests first.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 # brenn_fuzz(NAME SOURCES ... [LIBS ...])
@@ -66,7 +69,12 @@ function(brenn_fuzz name)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   else()
-    add_executable(fuzz_${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    # The replay driver is the same for every target: compiled once.
+    if(NOT TARGET brenn_fuzz_replay_main)
+      add_library(brenn_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+      brenn_warnings(brenn_fuzz_replay_main)
+    endif()
+    add_executable(fuzz_${name} ${F_SOURCES} $<TARGET_OBJECTS:brenn_fuzz_replay_main>)
     if(BRENN_TESTS)
       add_test(NAME fuzz_replay.${name}
                COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}

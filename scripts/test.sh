@@ -29,4 +29,14 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+# The time each test took when last measured (cmake/ctest-costs.txt), where this
+# build folder has no times of its own yet: CTest starts the long tests first, so
+# that the run does not end waiting on one started last.
+if [[ ! -s Testing/Temporary/CTestCostData.txt ]]; then
+  mkdir -p Testing/Temporary
+  cp "$root/cmake/ctest-costs.txt" Testing/Temporary/CTestCostData.txt
+fi
+# A quarter more tests than cores: some tests spend seconds waiting on a process
+# that waits (a reader stalled on a FIFO until the host gives it up, a solver
+# stand-in that stays), and the others then use the cores they leave idle.
+ctest --output-on-failure -j "$((jobs + (jobs + 3) / 4))" "$@"

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -31,22 +36,29 @@ inline void WriteLinkingFile(const std::string& path, int fileType, const std::s
 }
 
 // Waits for a vornhost started with a limit: one that hangs is ended and reported.
+// The wait ends as the process does (its process descriptor turns readable), not at
+// the next step of a timer.
 inline vornhost_test::Outcome WaitAtMost(const vornhost_test::ScratchDirectory::Running& running,
                                          int seconds, bool& hung) {
   hung = false;
-  for (int tenth = 0; tenth < seconds * 10; ++tenth) {
-    int status = 0;
-    if (::waitpid(running.pid, &status, WNOHANG) == running.pid) {
-      vornhost_test::Outcome outcome;
-      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      outcome.out = vornhost_test::ReadFile(running.outFile);
-      outcome.err = vornhost_test::ReadFile(running.errFile);
-      return outcome;
-    }
-    ::usleep(100000);
+  if (running.pid < 0) return vornhost_test::ScratchDirectory::Wait(running);
+  // Through syscall: the C library's header of pidfd_open does not declare it for C++.
+  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, running.pid, 0));
+  EXPECT_GE(ended, 0) << "pidfd_open: " << std::strerror(errno);
+  if (ended < 0) return vornhost_test::ScratchDirectory::Wait(running);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int ready = 0;
+  do {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd wait{ended, POLLIN, 0};
+    ready = ::poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+  } while (ready < 0 && errno == EINTR);
+  ::close(ended);
+  if (ready <= 0) {
+    hung = true;
+    ::kill(running.pid, SIGKILL);
   }
-  hung = true;
-  ::kill(running.pid, SIGKILL);
   return vornhost_test::ScratchDirectory::Wait(running);
 }
 
