@@ -23,8 +23,9 @@ constexpr std::size_t kMostBoxes = 16;
 
 double Square(double value) { return value * value; }
 
-// The hashed cells of one size: cells of 4^level (a power of two above the reach of
-// the vertices filed there, at most four times it).
+// The hashed cells of one size: cells of 4^level (a power of two above twice the
+// reach of the vertices filed there, at most eight times it, so that a lookup
+// within that reach meets at most two cells along each axis).
 std::uint64_t CellKey(int level, std::int64_t i, std::int64_t j, std::int64_t k) {
   std::uint64_t key = static_cast<std::uint64_t>(level) * 0x9E3779B97F4A7C15ull;
   key ^= static_cast<std::uint64_t>(i) * 0xC2B2AE3D27D4EB4Full + (key << 6) + (key >> 2);
