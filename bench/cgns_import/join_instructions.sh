@@ -7,7 +7,12 @@
 #   the real files that declare theirs, when ../shared/real-files is there;
 # - the whole import of a structured grid of 100,000 and 1,000,000 hexahedra in
 #   100 zones against the same grid in one zone, with the shares of the library's
-#   open, the storage check and the joining.
+#   open, the storage check and the joining;
+# - the reading of those grids alone, in one process (the import reads in a
+#   process of its own, whose instructions the import's count leaves out), with the
+#   same shares;
+# - the reading apart: the importing process's share of the import of the grid of
+#   1,000,000 hexahedra in one zone (receiving the runs the reader sends).
 #
 #   bench/cgns_import/join_instructions.sh [path/to/bench_cgns_join_passes]
 #
@@ -53,28 +58,36 @@ for file in "$@"; do
 done
 
 echo
-echo "The whole import: 100 zones against one"
-printf "%-12s %15s %7s %7s %7s %7s %9s %9s %11s\n" grid instructions open check join x1zone \
-  cpu_ms wall_ms peak_rss_kb
+echo "The whole import (importing process) and the reading (one process): 100 zones against one"
+printf "%-12s %-6s %15s %7s %7s %7s %7s %9s %9s %11s\n" grid pass instructions open check join \
+  x1zone cpu_ms wall_ms peak_rss_kb
 for cells in 100 1000; do
   for zones in 1 100; do
     name="hexa$((cells * 1000))_z$zones"
     "$bench" blocks "$out/$name.cgns" "$cells" "$zones"
-    counted "$name" "$out/$name.cgns" import
-    all=$(total "$out/$name")
-    open=$(inclusive "$out/$name" ":cg_open ")
-    check=$(inclusive "$out/$name" "CheckCgnsStorage")
-    rules=$(inclusive "$out/$name" "ApplyCgnsJoinRules")
-    index=$(inclusive "$out/$name" "CgnsBaseJoin::Index")
-    number=$(inclusive "$out/$name" "CgnsBaseJoin::Number")
-    join=$((rules + index + number))
-    [ "$zones" = 1 ] && one=$all
-    "$bench" import "$out/$name.cgns" >"$out/$name.plain"
-    printf "%-12s %15d %6.1f%% %6.1f%% %6.1f%% %7.2f %9s %9s %11s\n" "$name" "$all" \
-      "$(echo "100 * $open / $all" | bc -l)" "$(echo "100 * $check / $all" | bc -l)" \
-      "$(echo "100 * $join / $all" | bc -l)" "$(echo "$all / $one" | bc -l)" \
-      "$(sed -n 's/^cpu_ms //p' "$out/$name.plain")" "$(sed -n 's/^wall_ms //p' "$out/$name.plain")" \
-      "$(sed -n 's/^peak_rss_kb //p' "$out/$name.plain")"
-    rm -f "$out/$name.cgns" "$out/$name".[0-9]*
+    for pass in import read; do
+      counted "$name" "$out/$name.cgns" "$pass"
+      all=$(total "$out/$name")
+      open=$(inclusive "$out/$name" ":cg_open ")
+      check=$(inclusive "$out/$name" "CheckCgnsStorage")
+      rules=$(inclusive "$out/$name" "ApplyCgnsJoinRules")
+      index=$(inclusive "$out/$name" "CgnsBaseJoin::Index")
+      number=$(inclusive "$out/$name" "CgnsBaseJoin::Number")
+      join=$((rules + index + number))
+      [ "$zones" = 1 ] && eval "one_$pass=$all"
+      eval "one=\$one_$pass"
+      "$bench" "$pass" "$out/$name.cgns" >"$out/$name.plain"
+      printf "%-12s %-6s %15d %6.1f%% %6.1f%% %6.1f%% %7.2f %9s %9s %11s\n" "$name" "$pass" "$all" \
+        "$(echo "100 * $open / $all" | bc -l)" "$(echo "100 * $check / $all" | bc -l)" \
+        "$(echo "100 * $join / $all" | bc -l)" "$(echo "$all / $one" | bc -l)" \
+        "$(sed -n 's/^cpu_ms //p' "$out/$name.plain")" "$(sed -n 's/^wall_ms //p' "$out/$name.plain")" \
+        "$(sed -n 's/^peak_rss_kb //p' "$out/$name.plain")"
+      if [ "$pass" = import ] && [ "$cells" = 1000 ] && [ "$zones" = 1 ]; then
+        receive=$(inclusive "$out/$name" "ReadCgnsGridApart")
+        printf "%-12s %-6s %15d   (receiving the reader's runs)\n" "$name" apart "$receive"
+      fi
+      rm -f "$out/$name".[0-9]* "$out/$name"
+    done
+    rm -f "$out/$name.cgns"
   done
 done

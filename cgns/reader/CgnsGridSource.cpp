@@ -144,11 +144,13 @@ class LibrarySource : public GridSource {
 
 // The grid of a file whose tree the storage check walked and found plain: HDF5, no
 // links, children listed whole, a library version of 3.0 to 3.4, and bases of
-// nothing but unstructured zones (numbered in the order of their names, as the
-// library does), each with its zone type, one GridCoordinates node of three double
-// arrays of the zone's vertex count, and sections of one fixed-size element type,
-// each holding only its element range and connectivity (4-byte integers, one node
-// list per element). For such a file the library's calls give what the walk
+// nothing but zones (numbered in the order of their names, as the library does),
+// each with its zone type and one GridCoordinates node of three double arrays of
+// the zone's vertices: an unstructured zone also with sections of one fixed-size
+// element type, each holding only its element range and connectivity (4-byte
+// integers, one node list per element); a structured zone with nothing else, its
+// index dimension the base's cell dimension, a cell fewer than vertices along each
+// index and no boundary vertices. For such a file the library's calls give what the walk
 // recorded, so the grid is read with the low-level interface on the file the check
 // opened, without the library opening and reading the whole tree once more (with
 // many sections, most of the read). Any other file is read through the library.
@@ -209,19 +211,21 @@ class WalkedSource : public GridSource {
     *count = static_cast<int>(bases_[static_cast<std::size_t>(b - 1)].zones.size());
     return CG_OK;
   }
-  int ZoneType(int, int, CGNS_ENUMT(ZoneType_t) * type) override {
-    *type = CGNS_ENUMV(Unstructured);
+  int ZoneType(int b, int z, CGNS_ENUMT(ZoneType_t) * type) override {
+    *type = ZoneAt(b, z).indexDim > 0 ? CGNS_ENUMV(Structured) : CGNS_ENUMV(Unstructured);
     return CG_OK;
   }
-  int IndexDim(int, int, int* indexDim) override {
-    *indexDim = 1;
+  int IndexDim(int b, int z, int* indexDim) override {
+    *indexDim = std::max(1, ZoneAt(b, z).indexDim);
     return CG_OK;
   }
   int ZoneRead(int b, int z, char* name, cgsize_t* size) override {
     const Zone& zone = ZoneAt(b, z);
     const CgnsWalkedNode& node = Node(zone.node);
     CopyName(node.name, name);
-    for (std::size_t i = 0; i < 3; ++i) size[i] = static_cast<cgsize_t>(node.values[i]);
+    const int count = 3 * std::max(1, zone.indexDim);
+    for (int i = 0; i < count; ++i)
+      size[i] = static_cast<cgsize_t>(node.values[static_cast<std::size_t>(i)]);
     return CG_OK;
   }
   int NCoords(int, int, int* count) override {
@@ -235,8 +239,9 @@ class WalkedSource : public GridSource {
   }
   int CoordRead(int b, int z, int c, const char*, const cgsize_t* rangeMin,
                 const cgsize_t* rangeMax, double* values) override {
-    const CgnsWalkedNode& node = Node(ZoneAt(b, z).coordinates[static_cast<std::size_t>(c - 1)]);
-    return ReadRange(node.id, rangeMin[0], rangeMax[0], values);
+    const Zone& zone = ZoneAt(b, z);
+    const CgnsWalkedNode& node = Node(zone.coordinates[static_cast<std::size_t>(c - 1)]);
+    return ReadRange(node.id, std::max(1, zone.indexDim), rangeMin, rangeMax, values);
   }
   int NSections(int b, int z, int* count) override {
     *count = static_cast<int>(ZoneAt(b, z).sections.size());
@@ -264,7 +269,7 @@ class WalkedSource : public GridSource {
     const cgsize_t from = (first - section.start) * section.npe + 1;
     const cgsize_t to = (last - section.start + 1) * section.npe;
     const ConnectivityId id(*this, b, z, s);
-    return id.Opened() ? ReadRange(id.Id(), from, to, connectivity) : CG_ERROR;
+    return id.Opened() ? ReadRange(id.Id(), 1, &from, &to, connectivity) : CG_ERROR;
   }
   int ElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
     const ConnectivityId id(*this, b, z, s);
@@ -301,6 +306,7 @@ class WalkedSource : public GridSource {
   };
   struct Zone {
     int node = 0;
+    int indexDim = 0;  // of a structured zone; 0: unstructured
     std::vector<int> coordinates;
     std::vector<Section> sections;
   };
@@ -330,9 +336,10 @@ class WalkedSource : public GridSource {
   }
   // held: the walk holds the array's id (coordinates do; a file of many sections
   // would hold an open node per section, so connectivity is opened as it is read).
-  static bool IsArray(const CgnsWalkedNode& node, const char* type, bool held = true) {
-    return node.label == "DataArray_t" && node.dataType == type && node.dimensionCount == 1 &&
-           (node.id != 0 || !held);
+  static bool IsArray(const CgnsWalkedNode& node, const char* type, bool held = true,
+                      int dimensions = 1) {
+    return node.label == "DataArray_t" && node.dataType == type &&
+           node.dimensionCount == std::max(1, dimensions) && (node.id != 0 || !held);
   }
 
   // The connectivity array of section s of zone z of base b, opened by its path
@@ -382,47 +389,78 @@ class WalkedSource : public GridSource {
     for (const int child : zones) {
       if (Node(child).label != "Zone_t") return false;
       base.zones.emplace_back();
-      if (!IndexZone(child, base.zones.back())) return false;
+      if (!IndexZone(child, base.cellDim, base.zones.back())) return false;
     }
     bases_.push_back(std::move(base));
     return true;
   }
 
-  bool IndexZone(int index, Zone& zone) {
+  bool IndexZone(int index, int cellDim, Zone& zone) {
     const CgnsWalkedNode& node = Node(index);
-    // One index dimension: vertex, cell and boundary vertex counts.
-    if (node.valueCount != 3 || node.dimensionCount != 2 || node.dimensions[0] != 1 ||
-        node.dimensions[1] != 3)
+    // The zone type comes first: it decides the shape of the sizes.
+    int zoneTypes = 0;
+    bool structured = false;
+    for (const int child : Children(index)) {
+      const CgnsWalkedNode& part = Node(child);
+      if (part.label != "ZoneType_t") continue;
+      if (part.name != "ZoneType" || !Children(child).empty() ||
+          (part.text != "Unstructured" && part.text != "Structured"))
+        return false;
+      structured = part.text == "Structured";
+      ++zoneTypes;
+    }
+    if (zoneTypes != 1) return false;
+    // Per index dimension (one unstructured, the base's cell dimension structured):
+    // vertex, cell and boundary vertex counts.
+    const int indexDim = structured ? cellDim : 1;
+    if (node.valueCount != 3 * indexDim || node.dimensionCount != 2 ||
+        node.dimensions[0] != indexDim || node.dimensions[1] != 3)
       return false;
-    const std::int64_t vertices = node.values[0];
-    if (vertices < 1 || node.values[1] < 1 || node.values[2] < 0 || node.values[2] > vertices)
-      return false;
+    std::int64_t vertices = 1;
+    if (structured) {
+      // A structured zone of the plain shape: a cell fewer than vertices along
+      // every index, no boundary vertices.
+      for (int d = 0; d < indexDim; ++d) {
+        const std::size_t at = static_cast<std::size_t>(d);
+        if (node.values[at] < 2 || node.values[at + static_cast<std::size_t>(indexDim)] !=
+                                       node.values[at] - 1 ||
+            node.values[at + 2 * static_cast<std::size_t>(indexDim)] != 0)
+          return false;
+        vertices *= node.values[at];
+      }
+      zone.indexDim = indexDim;
+    } else {
+      vertices = node.values[0];
+      if (vertices < 1 || node.values[1] < 1 || node.values[2] < 0 || node.values[2] > vertices)
+        return false;
+    }
     zone.node = index;
-    int zoneTypes = 0, grids = 0;
+    int grids = 0;
     for (const int child : Children(index)) {
       const CgnsWalkedNode& part = Node(child);
       if (part.label == "ZoneType_t") {
-        if (part.name != "ZoneType" || part.text != "Unstructured" || !Children(child).empty())
-          return false;
-        ++zoneTypes;
+        continue;
       } else if (part.label == "GridCoordinates_t") {
         if (part.name != "GridCoordinates" || part.dataType != "MT" || Children(child).size() != 3)
           return false;
         for (const int array : Children(child)) {
           const CgnsWalkedNode& axis = Node(array);
-          if (!IsArray(axis, "R8") || axis.dimensions[0] != vertices || !Children(array).empty())
-            return false;
+          if (!IsArray(axis, "R8", true, zone.indexDim) || !Children(array).empty()) return false;
+          for (int d = 0; d < std::max(1, zone.indexDim); ++d)
+            if (axis.dimensions[static_cast<std::size_t>(d)] !=
+                (structured ? node.values[static_cast<std::size_t>(d)] : vertices))
+              return false;
           zone.coordinates.push_back(array);
         }
         ++grids;
-      } else if (part.label == "Elements_t") {
+      } else if (part.label == "Elements_t" && !structured) {
         zone.sections.emplace_back();
         if (!IndexSection(child, zone.sections.back())) return false;
       } else {
         return false;
       }
     }
-    return zoneTypes == 1 && grids == 1;
+    return grids == 1;
   }
 
   bool IndexSection(int index, Section& section) {
@@ -460,12 +498,16 @@ class WalkedSource : public GridSource {
            Node(section.connectivity).dimensions[0] == elements * section.npe;
   }
 
-  // Entries from to to (1-based, inclusive) of a one-dimensional array.
+  // The entries from from to to (1-based, inclusive, per dimension) of an array of
+  // that many dimensions, the first index running fastest.
   template <class Value>
-  int ReadRange(double id, cgsize_t from, cgsize_t to, Value* values) {
-    const cgsize_t stride = 1, count = to - from + 1, one = 1;
-    return Status(cgio_read_data(tree_->file, id, &from, &to, &stride, 1, &count, &one, &count,
-                                 &stride, values));
+  int ReadRange(double id, int dimensions, const cgsize_t* from, const cgsize_t* to,
+                Value* values) {
+    const cgsize_t stride[3] = {1, 1, 1}, one = 1;
+    cgsize_t count = 1;
+    for (int d = 0; d < dimensions; ++d) count *= to[d] - from[d] + 1;
+    return Status(cgio_read_data(tree_->file, id, from, to, stride, 1, &count, &one, &count,
+                                 stride, values));
   }
 
   int Status(int status) {

@@ -23,8 +23,9 @@ constexpr std::size_t kMostBoxes = 16;
 
 double Square(double value) { return value * value; }
 
-// The hashed cells of one size: cells of 4^level (a power of two above the reach of
-// the vertices filed there, at most four times it).
+// The hashed cells of one size: cells of 4^level (a power of two above twice the
+// reach of the vertices filed there, at most eight times it, so that a lookup
+// within that reach meets at most two cells along each axis).
 std::uint64_t CellKey(int level, std::int64_t i, std::int64_t j, std::int64_t k) {
   std::uint64_t key = static_cast<std::uint64_t>(level) * 0x9E3779B97F4A7C15ull;
   key ^= static_cast<std::uint64_t>(i) * 0xC2B2AE3D27D4EB4Full + (key << 6) + (key >> 2);
@@ -35,7 +36,7 @@ std::uint64_t CellKey(int level, std::int64_t i, std::int64_t j, std::int64_t k)
 
 int LevelOf(double reach) {
   int exponent = 0;
-  std::frexp(reach, &exponent);  // reach < 2^exponent
+  std::frexp(2 * reach, &exponent);  // 2 reach < 2^exponent
   // The smallest multiple of two at or above the exponent.
   return exponent >= 0 ? (exponent + 1) / 2 : -((-exponent) / 2);
 }
@@ -278,11 +279,17 @@ int CgnsBaseJoin::Find(int v) {
 }
 
 int CgnsBaseJoin::ZoneOf(int v) const {
+  // Most calls ask of the zone the last one found, or of its neighbours.
+  const std::size_t last = static_cast<std::size_t>(lastZone_);
+  if (last < zones_.size() && v >= zones_[last].offset &&
+      v - zones_[last].offset < zones_[last].count)
+    return lastZone_;
   const auto after = std::upper_bound(zones_.begin(), zones_.end(), v,
                                       [](int vertex, const ZoneShape& zone) {
                                         return vertex < zone.offset;
                                       });
-  return static_cast<int>(after - zones_.begin()) - 1;
+  lastZone_ = static_cast<int>(after - zones_.begin()) - 1;
+  return lastZone_;
 }
 
 template <class F>
@@ -499,6 +506,8 @@ int CgnsBaseJoin::RepeatedZone(int z, const std::vector<int>& nearest) {
     for (std::int64_t k = 0; k + 1 < zone.n[2] && repeated < 0; ++k)
       for (std::int64_t j = 0; j + 1 < nj && repeated < 0; ++j)
         for (std::int64_t i = 0; i + 1 < ni && repeated < 0; ++i) {
+          // A cell whose first corner lies at no earlier vertex repeats none.
+          if (nearest[static_cast<std::size_t>(i + ni * (j + nj * k))] < 0) continue;
           own.clear();
           for (int c = 0; c < 8; ++c)
             own.push_back(zone.offset +
@@ -668,17 +677,19 @@ std::vector<CgnsBaseJoin::Box> CgnsBaseJoin::ZoneBoxes() const {
     // reaches further than a tenth of it, nor lies at another further away.
     if (zone.structured) {
       const std::int64_t stride[3] = {1, zone.n[0], zone.n[0] * zone.n[1]};
-      for (int local = 0; local < zone.count; ++local) {
-        const std::size_t v = static_cast<std::size_t>(zone.offset + local);
-        std::int64_t rest = local;
-        for (int d = 0; d < 3; ++d) {
-          const std::int64_t index = rest % zone.n[d];
-          rest /= zone.n[d];
-          if (index + 1 >= zone.n[d]) continue;
-          const std::size_t o = v + static_cast<std::size_t>(stride[d]);
-          longest = std::max(longest, Square(x[o] - x[v]) + Square(y[o] - y[v]) + Square(z[o] - z[v]));
-        }
-      }
+      std::size_t v = static_cast<std::size_t>(zone.offset);
+      const auto edge = [&](std::size_t from, std::int64_t step) {
+        const std::size_t o = from + static_cast<std::size_t>(step);
+        longest = std::max(longest, Square(x[o] - x[from]) + Square(y[o] - y[from]) +
+                                        Square(z[o] - z[from]));
+      };
+      for (std::int64_t k = 0; k < zone.n[2]; ++k)
+        for (std::int64_t j = 0; j < zone.n[1]; ++j)
+          for (std::int64_t i = 0; i < zone.n[0]; ++i, ++v) {
+            if (i + 1 < zone.n[0]) edge(v, stride[0]);
+            if (j + 1 < zone.n[1]) edge(v, stride[1]);
+            if (k + 1 < zone.n[2]) edge(v, stride[2]);
+          }
     } else {
       for (std::int64_t e = zone.firstElement; e < elementsEnd_[zi]; ++e) {
         Box extent;

@@ -191,6 +191,8 @@ class CgnsBaseJoin {
   std::vector<int> top_;
   int joined_[kRules] = {};
   int refused_ = 0;
+  // The zone ZoneOf found last.
+  mutable int lastZone_ = 0;
 };
 
 }  // namespace BrennVorn

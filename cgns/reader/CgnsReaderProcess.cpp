@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,22 +46,44 @@ enum Tag : char {
 constexpr std::uint64_t kLongestRecord = std::uint64_t{1} << 30;
 
 // The child's end of the pipe: records written whole, or the child ends (the
-// importing process no longer reads).
+// importing process no longer reads). A record's fixed fields are gathered in a
+// small head; large arrays go from where they lie, in the same call.
 class Writer {
  public:
   explicit Writer(int fd) : fd_(fd) {}
 
-  void Put(char tag, const std::string& payload) const {
-    std::string record(1, tag);
-    const std::uint64_t length = payload.size();
-    record.append(reinterpret_cast<const char*>(&length), sizeof length);
-    record += payload;
-    std::size_t at = 0;
-    while (at < record.size()) {
-      const ssize_t wrote = ::write(fd_, record.data() + at, record.size() - at);
+  void Put(char tag, const std::string& payload) const { Put(tag, payload, nullptr, 0, 0); }
+
+  // The record of tag whose payload is head followed by count arrays of bytes
+  // bytes each.
+  void Put(char tag, const std::string& head, const void* const* arrays, int count,
+           std::size_t bytes) const {
+    char frame[1 + sizeof(std::uint64_t)];
+    frame[0] = tag;
+    const std::uint64_t length = head.size() + static_cast<std::uint64_t>(count) * bytes;
+    std::memcpy(frame + 1, &length, sizeof length);
+    iovec parts[5];
+    int used = 0;
+    parts[used++] = {frame, sizeof frame};
+    if (!head.empty()) parts[used++] = {const_cast<char*>(head.data()), head.size()};
+    for (int a = 0; a < count && bytes > 0; ++a)
+      parts[used++] = {const_cast<void*>(arrays[a]), bytes};
+    iovec* at = parts;
+    while (used > 0) {
+      const ssize_t wrote = ::writev(fd_, at, used);
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote <= 0) ::_exit(1);
-      at += static_cast<std::size_t>(wrote);
+      // Past what went whole; into what went in part.
+      std::size_t left = static_cast<std::size_t>(wrote);
+      while (used > 0 && left >= at->iov_len) {
+        left -= at->iov_len;
+        ++at;
+        --used;
+      }
+      if (used > 0) {
+        at->iov_base = static_cast<char*>(at->iov_base) + left;
+        at->iov_len -= left;
+      }
     }
   }
 
@@ -108,24 +131,23 @@ class PipeSink : public CgnsGridSink {
   }
   void AddNodes(int firstId, const double* x, const double* y, const double* z,
                 std::size_t count) override {
-    std::string payload;
-    Append(payload, firstId);
-    Append(payload, static_cast<std::uint64_t>(count));
-    AppendAll(payload, x, count);
-    AppendAll(payload, y, count);
-    AppendAll(payload, z, count);
-    writer_.Put(kNodes, payload);
+    std::string head;
+    Append(head, firstId);
+    Append(head, static_cast<std::uint64_t>(count));
+    const void* const axes[3] = {x, y, z};
+    writer_.Put(kNodes, head, axes, 3, count * sizeof(double));
   }
   void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
                    const int* nodeIds, std::size_t count) override {
-    std::string payload;
-    AppendText(payload, collector);
-    Append(payload, code);
-    Append(payload, firstId);
-    Append(payload, nodesPerElement);
-    Append(payload, static_cast<std::uint64_t>(count));
-    AppendAll(payload, nodeIds, count * static_cast<std::size_t>(nodesPerElement));
-    writer_.Put(kElements, payload);
+    std::string head;
+    AppendText(head, collector);
+    Append(head, code);
+    Append(head, firstId);
+    Append(head, nodesPerElement);
+    Append(head, static_cast<std::uint64_t>(count));
+    const void* const numbers[1] = {nodeIds};
+    writer_.Put(kElements, head, numbers, 1,
+                count * static_cast<std::size_t>(nodesPerElement) * sizeof(int));
   }
   void ExpectNodes(std::size_t count) override { Expect(kExpectNodes, count); }
   void ExpectElements(std::size_t count) override { Expect(kExpectElements, count); }
@@ -264,13 +286,13 @@ class Payload {
   std::size_t at_ = 0;
 };
 
-// Hands one record to the sink or the log; false when it does not read as sent.
-bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<double>& coords,
-            std::vector<int>& ids) {
+// Hands one record other than a run to the sink or the log; false when it does not
+// read as sent.
+bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<int>& ids) {
   Payload payload(bytes);
   std::string collector;
   std::uint64_t count = 0;
-  int id = 0, code = 0, width = 0;
+  int id = 0, code = 0;
   switch (tag) {
     case kLog: {
       if (bytes.empty()) return false;
@@ -287,14 +309,6 @@ bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<
       sink.AddNode(id, x, y, z);
       break;
     }
-    case kNodes: {
-      if (!payload.Get(id) || !payload.Get(count) || count > bytes.size() / 24) return false;
-      coords.resize(3 * count);
-      if (!payload.GetAll(coords.data(), 3 * count)) return false;
-      sink.AddNodes(id, coords.data(), coords.data() + count, coords.data() + 2 * count,
-                    static_cast<std::size_t>(count));
-      break;
-    }
     case kElement: {
       if (!payload.GetText(collector) || !payload.Get(code) || !payload.Get(id) ||
           !payload.Get(count) || count > bytes.size() / sizeof(int))
@@ -302,17 +316,6 @@ bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<
       ids.resize(count);
       if (!payload.GetAll(ids.data(), count)) return false;
       sink.AddElement(collector, code, id, ids);
-      break;
-    }
-    case kElements: {
-      if (!payload.GetText(collector) || !payload.Get(code) || !payload.Get(id) ||
-          !payload.Get(width) || !payload.Get(count) || width < 1 ||
-          count > bytes.size() / sizeof(int) / static_cast<std::uint64_t>(width))
-        return false;
-      // The numbers lie after a text of any length: copied to be read in place.
-      ids.resize(count * static_cast<std::uint64_t>(width));
-      if (!payload.GetAll(ids.data(), ids.size())) return false;
-      sink.AddElements(collector, code, id, width, ids.data(), static_cast<std::size_t>(count));
       break;
     }
     case kExpectNodes:
@@ -327,6 +330,70 @@ bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<
       return false;
   }
   return payload.Done();
+}
+
+// The fields of a record read from the pipe in turn, each straight into where it
+// is used; none past the record's length.
+class RecordFields {
+ public:
+  RecordFields(Reader& reader, std::uint64_t length) : reader_(reader), left_(length) {}
+
+  // Reads count values; kEnded at the end of the pipe, kDamaged past the record.
+  enum Status { kRead, kEnded, kDamaged };
+  template <class Value>
+  Status GetAll(Value* values, std::uint64_t count) {
+    if (count > left_ / sizeof(Value)) return kDamaged;
+    const std::uint64_t bytes = count * sizeof(Value);
+    if (bytes > 0 && !reader_.Take(values, static_cast<std::size_t>(bytes))) return kEnded;
+    left_ -= bytes;
+    return kRead;
+  }
+  std::uint64_t Left() const { return left_; }
+
+ private:
+  Reader& reader_;
+  std::uint64_t left_;
+};
+
+// Hands a run of nodes or elements to the sink, its arrays read from the pipe
+// straight into coords or ids.
+RecordFields::Status ReadRun(char tag, RecordFields& fields, CgnsGridSink& sink,
+                             std::vector<double>& coords, std::vector<int>& ids) {
+  using Status = RecordFields::Status;
+  Status status = Status::kRead;
+  // Reads the fields in turn while each is read.
+  const auto get = [&](auto& value) {
+    if (status == Status::kRead) status = fields.GetAll(&value, 1);
+    return status == Status::kRead;
+  };
+  std::uint64_t count = 0;
+  int id = 0;
+  if (tag == kNodes) {
+    if (!get(id) || !get(count)) return status;
+    if (count > fields.Left() / (3 * sizeof(double)) || fields.Left() != 3 * sizeof(double) * count)
+      return Status::kDamaged;
+    coords.resize(3 * count);
+    status = fields.GetAll(coords.data(), 3 * count);
+    if (status == Status::kRead)
+      sink.AddNodes(id, coords.data(), coords.data() + count, coords.data() + 2 * count,
+                    static_cast<std::size_t>(count));
+    return status;
+  }
+  std::uint64_t length = 0;
+  if (!get(length)) return status;
+  if (length > fields.Left()) return Status::kDamaged;
+  std::string collector(static_cast<std::size_t>(length), '\0');
+  if ((status = fields.GetAll(&collector[0], length)) != Status::kRead) return status;
+  int code = 0, width = 0;
+  if (!get(code) || !get(id) || !get(width) || !get(count)) return status;
+  if (width < 1 || count > fields.Left() / sizeof(int) / static_cast<std::uint64_t>(width) ||
+      fields.Left() != count * static_cast<std::uint64_t>(width) * sizeof(int))
+    return Status::kDamaged;
+  ids.resize(count * static_cast<std::uint64_t>(width));
+  status = fields.GetAll(ids.data(), ids.size());
+  if (status == Status::kRead)
+    sink.AddElements(collector, code, id, width, ids.data(), static_cast<std::size_t>(count));
+  return status;
 }
 
 // Ends the child (when it still runs) and waits for it; its wait status.
@@ -387,6 +454,13 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
         damaged = true;
         break;
       }
+      if (tag == kNodes || tag == kElements) {
+        RecordFields fields(reader, length);
+        const RecordFields::Status status = ReadRun(tag, fields, sink, coords, ids);
+        if (status == RecordFields::kRead) continue;
+        damaged = status == RecordFields::kDamaged;
+        break;
+      }
       bytes.resize(length);
       if (length > 0 && !reader.Take(&bytes[0], length)) break;
       if (tag == kResult) {
@@ -399,7 +473,7 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
         if (leftOut != nullptr) *leftOut = kinds;
         break;
       }
-      if (!Replay(tag, bytes, sink, coords, ids)) {
+      if (!Replay(tag, bytes, sink, ids)) {
         damaged = true;
         break;
       }
