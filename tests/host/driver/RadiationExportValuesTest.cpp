@@ -173,8 +173,8 @@ double NamedReference(const std::string& log) {
 // from the main job's own solver input file imported again, are written to
 // ESARAD as the table's value at the reference temperature (said in the log,
 // with the temperature) and to TSS in its table form (said in the log), and
-// to both as the paint's value; both files read back with the values written,
-// the TSS import naming the table it does not carry into the host.
+// to both as the paint's value; both files read back clean with the values
+// written, the TSS table as a table.
 TEST_P(RadiationExportValuesTest, TableConductivityAndPaintReachEsaradAndTss) {
   const std::string sample = kData + "/host/sample.xml";
   const std::string sampleText = ReadFile(sample);
@@ -252,19 +252,19 @@ TEST_P(RadiationExportValuesTest, TableConductivityAndPaintReachEsaradAndTss) {
       EXPECT_EQ(0.85, w.emissivity);
       EXPECT_THAT(logs[f], Not(HasSubstr("holds 0")));
     }
-    // What was written reads back with the values written: clean from
-    // ESARAD; from TSS, whose import does not carry tables into the host,
-    // with the table named.
+    // What was written reads back clean with the values written: TSS's table
+    // as the host's table of the conductivity, every point of it.
     for (const char* format : {"ESARAD", "TSS"}) {
       SCOPED_TRACE(format);
       const bool tss = std::string(format) == "TSS";
       const Outcome back = ImportBack(format, "model", File("back.xml"));
+      EXPECT_EQ(0, back.status) << back.out << back.err;
+      EXPECT_THAT(back.out, HasSubstr(kClean));
       if (tss) {
-        EXPECT_THAT(back.out, HasSubstr("material Aluminum_6061: its tables (beta_ctemp k1) are "
-                                        "not imported"));
-      } else {
-        EXPECT_EQ(0, back.status) << back.out << back.err;
-        EXPECT_THAT(back.out, HasSubstr(kClean));
+        const std::vector<double> rows = vornhost_test::PropertyTable(
+            ReadFile(File("back.xml")), "Aluminum_6061", "ThermalConductivity");
+        ASSERT_EQ(table.size(), rows.size()) << back.out;
+        for (std::size_t i = 0; i < rows.size(); ++i) ExpectNear(table[i], rows[i], 1e-5);
       }
       // The formats hold SI values: the steel's constant gives the factor
       // back into the host's units.
@@ -281,8 +281,9 @@ TEST_P(RadiationExportValuesTest, TableConductivityAndPaintReachEsaradAndTss) {
       }
       EXPECT_TRUE(conductivity) << "no material came back with the conductivity " << expected;
       // The main job's file keeps no optical property on the plate, which
-      // does not radiate: the paint is written, but no surface refers to it.
-      if (fromSample) {
+      // does not radiate: the paint is written, and read back, though no
+      // surface refers to it.
+      {
         bool found = false;
         std::istringstream in(state2);
         for (std::string line; std::getline(in, line);)
