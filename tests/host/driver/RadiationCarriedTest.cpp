@@ -46,20 +46,8 @@ void ExpectNear(double expected, double actual, double relative) {
 // state; NaN when there is none.
 double ObjectValue(const std::string& state, const std::string& object,
                    const std::string& property) {
-  std::istringstream in(state);
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0) {
-      inside = Attribute(tag, "name") == object;
-    } else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property) {
-      const std::vector<double> v = Numbers(Attribute(tag, "value"));
-      return v.size() == 1 ? v[0] : std::nan("");
-    }
-  }
-  return std::nan("");
+  const std::vector<double> v = vornhost_test::ObjectProperty(state, object, property);
+  return v.size() == 1 ? v[0] : std::nan("");
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

@@ -30,33 +30,13 @@ using ::testing::Not;
 using vornhost_test::Attribute;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Numbers;
+using vornhost_test::ObjectProperty;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 const std::string kData = BRENN_TEST_DATA;
 const char* const kClean = "No errors found";
-
-// The "value" (or "values") numbers of a property of the named material or
-// optical object of a saved state; empty when there is none.
-std::vector<double> ObjectProperty(const std::string& state, const std::string& object,
-                                   const std::string& property, const char* attribute = "value") {
-  std::istringstream in(state);
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0) {
-      inside = Attribute(tag, "name") == object;
-    } else if (tag.rfind("</material>", 0) == 0 || tag.rfind("</ssmo>", 0) == 0) {
-      inside = false;
-    } else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property) {
-      return Numbers(Attribute(tag, attribute));
-    }
-  }
-  return {};
-}
 
 // The text between the first start and the next end after it; empty when
 // either is missing.

@@ -92,6 +92,27 @@ inline State Parse(const std::string& text) {
   return state;
 }
 
+// The "value" (or "values") numbers of a property of the named material or
+// optical object of a saved state; empty when there is none.
+inline std::vector<double> ObjectProperty(const std::string& state, const std::string& object,
+                                   const std::string& property, const char* attribute = "value") {
+  std::istringstream in(state);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t open = line.find('<');
+    if (open == std::string::npos) continue;
+    const std::string tag = line.substr(open);
+    if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0) {
+      inside = Attribute(tag, "name") == object;
+    } else if (tag.rfind("</material>", 0) == 0 || tag.rfind("</ssmo>", 0) == 0) {
+      inside = false;
+    } else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property) {
+      return Numbers(Attribute(tag, attribute));
+    }
+  }
+  return {};
+}
+
 // The rows (independent, then dependent values) of the field table that a
 // property of the named material or optical object of a saved state refers
 // to, one after another; empty when the property refers to no table.
