@@ -93,7 +93,11 @@ int32_t CEsaradImporter::ReadFile(const std::string& path, Brenn::InputFile& in)
 }
 
 int32_t CEsaradImporter::Translate(HostModel& model) {
-  return Translate(Brenn::CEsaradModel::Global().Primitives(), model);
+  const Brenn::CEsaradModel& esarad = Brenn::CEsaradModel::Global();
+  const int32_t result = Translate(esarad.Primitives(), model);
+  // An optical set is a model's value even where no shell takes it.
+  ImportUnusedOpticals(esarad.DeclaredOpticals(), model);
+  return result;
 }
 
 int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitives,
@@ -173,42 +177,55 @@ void CEsaradImporter::CreateMaterials(const CEsaradPrimitive& primitive, Primiti
   ReferMaterial(record, found->second);
 }
 
-void CEsaradImporter::CreateOpticals(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
-                                     HostModel& model) {
+int CEsaradImporter::OpticalId(const Brenn::EsaOpticalSet& set, const std::string& user,
+                               HostModel& model) {
+  const auto found = opticalIds_.find(set);
+  if (found != opticalIds_.end()) return found->second;
   const std::string& kind = stSF::Get(1816);
   // String-table ids of the properties filled from slots 1 to 8 of a set.
   static const int kSlotNames[8] = {792, 795, 794, 797, 800, 799, 793, 798};
+  const int id = NextRecordId(model.advancedOpticals);
+  AdvancedOpticalProperties optical(id, "Optical_" + std::to_string(id));
+  optical.SetNeutralName(kind);
+  optical.SetCardName(kind);
+  optical.SetSubtype(kind);
+  PropertyBag& bag = optical.GetProperties();
+  for (int slot = 0; slot < 8; ++slot) bag.SetDouble(stSF::Get(kSlotNames[slot]), set[slot]);
+  bag.SetBool(stSF::Get(796), true);
+  // Said once, of the first user of the set.
+  const std::string what = user + " (" + optical.GetName() + ")";
+  NameOpticalLimits(what, {{"ir_emiss", set[0]},
+                           {"ir_refl", set[1]},
+                           {"ir_transm", set[2]},
+                           {"ir_spec_refl", set[6]}});
+  NameOpticalLimits(what, {{"solar_absorb", set[3]},
+                           {"solar_refl", set[4]},
+                           {"solar_transm", set[5]},
+                           {"solar_spec_refl", set[7]}});
+  model.advancedOpticals.insert(optical);
+  opticalIds_.emplace(set, id);
+  return id;
+}
+
+void CEsaradImporter::ImportUnusedOpticals(
+    const std::vector<Brenn::CEsaradModel::NamedOptical>& opticals, HostModel& model) {
+  for (const Brenn::CEsaradModel::NamedOptical& optical : opticals) {
+    if (opticalIds_.count(optical.set) != 0) continue;
+    const int id = OpticalId(optical.set, "Optical set " + optical.name, model);
+    Brenn::WriteLog(::FormatHostMessage(
+        "Optical set %s, which no shell takes, is imported as optical property Optical_%d\n",
+        optical.name.c_str(), id));
+  }
+}
+
+void CEsaradImporter::CreateOpticals(const CEsaradPrimitive& primitive, PrimitiveRecord& record,
+                                     HostModel& model) {
   int ids[2] = {0, 0};
   const Brenn::EsaOpticalSet* sets[2] = {&primitive.GetOpt1(), &primitive.GetOpt2()};
-  for (int side = 0; side < 2; ++side) {
-    auto found = opticalIds_.find(*sets[side]);
-    if (found == opticalIds_.end()) {
-      const int id = NextRecordId(model.advancedOpticals);
-      AdvancedOpticalProperties optical(id, "Optical_" + std::to_string(id));
-      optical.SetNeutralName(kind);
-      optical.SetCardName(kind);
-      optical.SetSubtype(kind);
-      PropertyBag& bag = optical.GetProperties();
-      for (int slot = 0; slot < 8; ++slot)
-        bag.SetDouble(stSF::Get(kSlotNames[slot]), (*sets[side])[slot]);
-      bag.SetBool(stSF::Get(796), true);
-      // Said once, of the first shell that uses the set.
-      const Brenn::EsaOpticalSet& set = *sets[side];
-      const std::string what = "Primitive " + primitive.GetName() + ", side " +
-                               std::to_string(side + 1) + " (" + optical.GetName() + ")";
-      NameOpticalLimits(what, {{"ir_emiss", set[0]},
-                               {"ir_refl", set[1]},
-                               {"ir_transm", set[2]},
-                               {"ir_spec_refl", set[6]}});
-      NameOpticalLimits(what, {{"solar_absorb", set[3]},
-                               {"solar_refl", set[4]},
-                               {"solar_transm", set[5]},
-                               {"solar_spec_refl", set[7]}});
-      model.advancedOpticals.insert(optical);
-      found = opticalIds_.emplace(*sets[side], id).first;
-    }
-    ids[side] = found->second;
-  }
+  for (int side = 0; side < 2; ++side)
+    ids[side] = OpticalId(*sets[side], "Primitive " + primitive.GetName() + ", side " +
+                                           std::to_string(side + 1),
+                          model);
   const bool side1 = primitive.IsSide1Active();
   const bool side2 = primitive.IsSide2Active();
   const int radiationType = side1 && side2 ? 0 : side1 ? 1 : side2 ? 2 : 3;

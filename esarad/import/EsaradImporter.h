@@ -49,6 +49,12 @@ class CEsaradImporter {
                             HostModel& model, const Brenn::Transform3x4& transform);
   void CreateMaterials(const Brenn::CEsaradPrimitive& primitive, PrimitiveRecord& record,
                        HostModel& model);
+  // The id of the advanced optical property of the set, made at its first
+  // user (named in what its messages say) and shared by the others.
+  int OpticalId(const Brenn::EsaOpticalSet& set, const std::string& user, HostModel& model);
+  // Makes the optical properties of the declared sets that no shell took.
+  void ImportUnusedOpticals(const std::vector<Brenn::CEsaradModel::NamedOptical>& opticals,
+                            HostModel& model);
   void CreateOpticals(const Brenn::CEsaradPrimitive& primitive, PrimitiveRecord& record,
                       HostModel& model);
   void CreateThinShell(const Brenn::CEsaradPrimitive& primitive, PrimitiveRecord& record,

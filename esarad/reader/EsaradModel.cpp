@@ -350,6 +350,7 @@ void CEsaradModel::Clear() {
   steps_.Clear();
   bulks_.resize(1);
   opticals_.resize(1);
+  declaredOpticals_.clear();
   lastBulk_ = lastOpt1_ = lastOpt2_ = 0;
   recordNames_.clear();
   names_.clear();
@@ -366,6 +367,17 @@ void BuildEsaradAssemblies(CEsaradModel& model, const CSymbolTable& table) {
   std::vector<EsaAssembly> assemblies;
   table.MakeAssemblies(assemblies);
   model.SetAssemblies(std::move(assemblies));
+}
+
+void CollectEsaradOpticals(CEsaradModel& model, const CSymbolTable& table) {
+  std::vector<CEsaradModel::NamedOptical> opticals;
+  for (const CSymbolTable::Entry* entry : table.EntriesOfType(kEsaOptical)) {
+    CEsaradModel::NamedOptical optical{entry->name, {}};
+    for (std::size_t i = 0; i < optical.set.size() && i < entry->value.size(); ++i)
+      optical.set[i] = entry->value[i].value;
+    opticals.push_back(std::move(optical));
+  }
+  model.SetDeclaredOpticals(std::move(opticals));
 }
 
 void PurgeEsaradModel(CEsaradModel& model, CSymbolTable& table) {
@@ -392,6 +404,7 @@ int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
     return 2;
   }
   BuildEsaradAssemblies(model, table);
+  CollectEsaradOpticals(model, table);
   PurgeEsaradModel(model, table);
   return result;
 }

@@ -356,6 +356,17 @@ class CEsaradModel {
   void SetAssemblies(std::vector<EsaAssembly> assemblies);
   // The assemblies; their member names are made when first asked for.
   const std::vector<EsaAssembly>& GetAssemblies() const;
+  // The optical sets the file declares by name (OPTICAL name = [...] or
+  // DEFINE_OPTICAL), in the order of their declarations, whether a shell
+  // takes them or not.
+  struct NamedOptical {
+    std::string name;
+    EsaOpticalSet set{};
+  };
+  void SetDeclaredOpticals(std::vector<NamedOptical> opticals) {
+    declaredOpticals_ = std::move(opticals);
+  }
+  const std::vector<NamedOptical>& DeclaredOpticals() const { return declaredOpticals_; }
   // Keeps the primitives at the indices, in ascending order; an empty set keeps all.
   void KeepPrimitives(const std::set<int>& indices);
   // The same for indices in ascending order without repeats.
@@ -449,6 +460,7 @@ class CEsaradModel {
   Blocks<EsaStep> steps_;
   std::vector<std::array<double, 3>> bulks_;
   std::vector<EsaOpticalSet> opticals_;
+  std::vector<NamedOptical> declaredOpticals_;
   std::uint32_t lastBulk_ = 0;
   std::uint32_t lastOpt1_ = 0;
   std::uint32_t lastOpt2_ = 0;
@@ -483,6 +495,8 @@ int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
                      EsaradMessages& messages, const EsaradLimits& limits = EsaradLimits());
 
 void BuildEsaradAssemblies(CEsaradModel& model, const CSymbolTable& table);
+// Keeps in the model the optical sets the table declares by name.
+void CollectEsaradOpticals(CEsaradModel& model, const CSymbolTable& table);
 void PurgeEsaradModel(CEsaradModel& model, CSymbolTable& table);
 
 }  // namespace Brenn

@@ -216,6 +216,15 @@ void CSymbolTable::MakeAssemblies(std::vector<EsaAssembly>& assemblies) const {
   }
 }
 
+std::vector<const CSymbolTable::Entry*> CSymbolTable::EntriesOfType(int type) const {
+  std::vector<const Entry*> found;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Stored& stored = entries_[i];
+    if (!stored.removed && stored.type == type && !stored.value.empty()) found.push_back(&stored);
+  }
+  return found;
+}
+
 void CSymbolTable::Print(std::ostream& out) const {
   out << "\nSymbol table\n";
   for (std::size_t i = 0; i < entries_.size(); ++i) {

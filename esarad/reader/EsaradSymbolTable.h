@@ -66,6 +66,8 @@ class CSymbolTable {
   std::vector<int>& Purge(std::vector<int>& indices);
   // Appends one assembly per shell entry of two or more members, in table order.
   void MakeAssemblies(std::vector<EsaAssembly>& assemblies) const;
+  // The live entries of the type that hold a value, in table order.
+  std::vector<const Entry*> EntriesOfType(int type) const;
   // A diagnostic dump.
   void Print(std::ostream& out) const;
   void Clear();

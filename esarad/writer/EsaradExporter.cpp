@@ -182,6 +182,7 @@ int CEsaradExporter::Export(FeModel* fe, const std::string& path) {
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
     LogElementsNotWritten(elementsNotWritten_);
+    NameLoadsLeftOut(*fe, "ESARAD");
     Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
     return 0;
   });

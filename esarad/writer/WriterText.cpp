@@ -9,10 +9,12 @@
 #include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/csys/Csys.h"
 #include "brenn_api/access/values/Table.h"
+#include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "brenn_api/model/solution/Solution.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
@@ -195,6 +197,31 @@ void LogElementsNotWritten(long long notWritten) {
   Brenn::LogWarning(FormatHostMessage("Warning: %lld element%s of the mesh %s not written\n",
                                       notWritten, notWritten == 1 ? "" : "s",
                                       notWritten == 1 ? "was" : "were"));
+}
+
+void NameLoadsLeftOut(FeModel& fe, const char* format) {
+  if (!fe.HasActiveSolution()) return;
+  LbcManager* manager = fe.GetSolution()->GetLbcManager();
+  if (manager == nullptr) return;
+  // By kind and type, in the order of their first entry.
+  std::vector<std::pair<std::pair<int, std::string>, ListedItems>> kinds;
+  for (LbcIterator it(manager); it.Index() < manager->Size(); ++it) {
+    const std::pair<int, std::string> key(it.Kind(), it.cardName());
+    auto found = std::find_if(kinds.begin(), kinds.end(),
+                              [&key](const auto& kind) { return kind.first == key; });
+    if (found == kinds.end()) found = kinds.insert(kinds.end(), {key, ListedItems()});
+    found->second.Add(it.Name());
+  }
+  static const char* const kKindWords[] = {"load", "constraint", "simulation object"};
+  for (const auto& [key, items] : kinds) {
+    const char* word = key.first >= 0 && key.first < 3 ? kKindWords[key.first] : "object";
+    const long long count = items.Total();
+    Brenn::LogWarning(FormatHostMessage(
+        "Warning: %lld %s %s%s of the solution %s not written: %s has no record for loads, "
+        "boundary conditions or temperatures: %s\n",
+        count, key.second.c_str(), word, count == 1 ? "" : "s", count == 1 ? "is" : "are",
+        format, items.Text().c_str()));
+  }
 }
 
 void LogNothingToWrite(const char* format) {

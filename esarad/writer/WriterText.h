@@ -104,6 +104,7 @@ class UniqueNames {
 };
 
 class ElementIteratorColl;
+class FeModel;
 
 // Where a writer is in its walk of the model, for the message of an export
 // that an error of the model access ends: "collector Panel", "material Alu".
@@ -139,6 +140,11 @@ void LogPrimitivesNotWritten(int notWritten, int primitives);
 long long NameElementsLeftOut(ElementIteratorColl& it, const char* format);
 // The log line of the elements left out, when there are.
 void LogElementsNotWritten(long long notWritten);
+// Names, in the log, the loads, constraints (temperatures among them) and
+// simulation objects of the model's active solution, none of which a
+// radiation export of the format carries: one line for each type, with its
+// count and first names.
+void NameLoadsLeftOut(FeModel& fe, const char* format);
 
 // The log line of an export that found nothing to write: a file of no
 // object is no model its reader takes, so none is written.
@@ -186,7 +192,6 @@ class TargetSystemScope {
 bool IsElementRecordName(const std::string& name);
 
 class Csys;
-class FeModel;
 
 // The coordinate system a primitive is given in: false when the collector has
 // no "CSYS" attribute or the attribute names no coordinate system (both mean

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the TSS material and optical readers, and the
-// unit texts they find to the unit conversion.
+// Feeds arbitrary bytes to the TSS material and optical readers, the unit
+// texts they find to the unit conversion, and the materials to the import's
+// step into the host's materials and tables.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "import_model/model/HostModel.h"
+#include "tss/import/TssImporter.h"
 #include "tss/reader/TssModel.h"
 #include "tss/reader/UnitExpression.h"
 
@@ -61,6 +64,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool ok =
             Brenn::ConvertUnitText(code, value->unitText, value->value, converted, problem);
         if (ok ? !std::isfinite(converted) : problem.empty()) std::abort();
+      }
+    }
+    // Every table a material refers to is in the model, of two columns of
+    // finite numbers.
+    BrennVorn::HostModel host;
+    BrennVorn::tssImporter importer;
+    importer.ImportMaterials(model, host);
+    for (const BrennVorn::MaterialRecord& m : host.materials) {
+      for (const auto& entry : m.Properties().References()) {
+        if (entry.second.kind != BrennVorn::PropertyBag::kTableRef) continue;
+        const auto table = host.tables.find(BrennVorn::TableRecord(entry.second.id));
+        if (table == host.tables.end()) std::abort();
+        for (const auto* rows : {&table->IndependentValues(), &table->DependentValues()})
+          for (const std::vector<double>& row : *rows)
+            if (row.size() != 1 || !std::isfinite(row[0])) std::abort();
       }
     }
     id = 0;

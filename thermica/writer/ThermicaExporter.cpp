@@ -201,6 +201,7 @@ int CThermicaExporter::Export(FeModel& model, const std::string& path) {
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
     LogElementsNotWritten(elementsNotWritten_);
+    NameLoadsLeftOut(model, "Thermica");
     Brenn::WriteLog(::FormatHostMessage("File successfully exported\n"));
     return 0;
   });
@@ -217,6 +218,20 @@ void CThermicaExporter::Write(FeModel& model, std::ostream& out) {
   WritePrimitives(out, model);
   out << "$END\n";
   NoteMaterials(model);
+  NoteOpticalsUntaken(model);
+}
+
+void CThermicaExporter::NoteOpticalsUntaken(FeModel& model) {
+  SsmoManager& objects = *model.GetSsmoManager();
+  for (SsmoIterator it(&objects, 0); it.Index() < objects.Size(); ++it) {
+    if (it.TypeName() != Name(kOpticalProperties) &&
+        it.TypeName() != Name(kAdvancedOpticalProperties))
+      continue;
+    if (opticalsWritten_.count(it.Id()) != 0) continue;
+    LogNotCarried("Thermica", "optical property", it.Name(),
+                  "optical properties apart from the surfaces that take them: no surface "
+                  "written takes it, so it is not written");
+  }
 }
 
 void CThermicaExporter::NoteMaterial(const ElementIteratorColl& element) {
@@ -237,6 +252,7 @@ void CThermicaExporter::NoteMaterials(FeModel& model) {
 void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& element,
                                    const char* kind) {
   const int ids[2] = {element.GetI(Name(kTopOptical)), element.GetI(Name(kBottomOptical))};
+  opticalsWritten_.insert(ids, ids + 2);
   const SideOptics top = ReadSideOptics(model, ids[0], false);
   const SideOptics bottom = ReadSideOptics(model, ids[1], false);
   if (bottom.ta != top.ta || bottom.te != top.te) {
@@ -280,6 +296,7 @@ void CThermicaExporter::Clear() {
   place_.Clear();
   materialUsers_.clear();
   refractionNoted_.clear();
+  opticalsWritten_.clear();
   primitives_ = 0;
   notWritten_ = 0;
   elementsNotWritten_ = 0;

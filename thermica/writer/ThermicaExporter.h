@@ -131,10 +131,16 @@ class CThermicaExporter {
   void NoteOptics(FeModel& model, const ElementIteratorColl& element,
                   const char* kind = "primitive");
 
+  // Names in the log the optical objects no surface written takes: the file
+  // holds optical values only with the surfaces that take them.
+  void NoteOpticalsUntaken(FeModel& model);
+
   // The materials the collectors refer to, with the first collector of each.
   std::map<int, std::string> materialUsers_;
   // Optical objects whose values beyond the file's were looked at.
   std::set<int> refractionNoted_;
+  // Optical objects whose values a surface or beam written carries.
+  std::set<int> opticalsWritten_;
   // The placement of each coordinate system used so far, by id.
   std::map<int, Brenn::Transform3x4> csysTransforms;
   // Metres per length unit of the system in force before the export.

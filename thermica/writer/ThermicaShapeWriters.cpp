@@ -575,6 +575,7 @@ void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
   const double radius = BeamCylinderRadius(model, element);
 
   std::ostringstream tailStream;
+  opticalsWritten_.insert(element.GetI(Name(kBeamOptical)));
   WriteBeamThermal(tailStream, model, element);
   const std::string tail = tailStream.str() + "\n";
   NodeManager& nodes = *model.GetNodeManager();

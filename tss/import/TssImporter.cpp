@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/files/InputFile.h"
@@ -14,6 +17,7 @@
 #include "foundation/services/TextFileCheck.h"
 #include "foundation/units/UnitSelector.h"
 #include "import_model/model/PrimitiveSupport.h"
+#include "import_model/model/PropertyTables.h"
 #include "import_model/model/TypedEntities.h"
 #include "import_model/send/SendModel.h"
 #include "tss/reader/UnitExpression.h"
@@ -49,13 +53,18 @@ void Remember(std::map<std::string, int32_t>& ids, const std::string& name, int3
   ids.emplace(Lower(name), id);
 }
 
+// A table slot bound to a table of points.
+bool Tabled(const Brenn::ValueTable& t) { return t.valid && !t.firstColumn.empty(); }
+
 int MaterialType(const Brenn::tssMaterialData& d) {
   if (d.conductivityKind == Brenn::kConductivityUniform) return MaterialRecord::kIsotropic;
-  const bool beta = d.betaCond.set;
-  const bool gamma = d.gammaCond.set;
-  const bool theta = d.thetaCond.set;
+  // A conductivity over temperature gives its direction as a constant does.
+  const bool tabled = Tabled(d.betaCtemp) || Tabled(d.gammaCtemp) || Tabled(d.thetaCtemp);
+  const bool beta = d.betaCond.set || Tabled(d.betaCtemp);
+  const bool gamma = d.gammaCond.set || Tabled(d.gammaCtemp);
+  const bool theta = d.thetaCond.set || Tabled(d.thetaCtemp);
   if (beta && !gamma && !theta) return MaterialRecord::kIsotropic;
-  if (gamma && theta && d.gammaCond.value == d.betaCond.value &&
+  if (!tabled && gamma && theta && d.gammaCond.value == d.betaCond.value &&
       d.thetaCond.value == d.betaCond.value) {
     return MaterialRecord::kIsotropic;
   }
@@ -112,10 +121,12 @@ void ReportNotImported(const std::string& file, const char* kind, const std::str
                  true);
 }
 
-// The tables of a material, which the host's materials do not take from a
-// TSS file: each slot by its keyword, each further definition by its
-// table_ keyword, with the table's name.
-std::string MaterialTables(const Brenn::tssMaterialData& d) {
+// The tables of a material that the host's material does not take: each slot
+// not carried by its keyword, each further definition by its table_ keyword,
+// with the table's name; why a slot was not carried is in problems.
+std::string MaterialTables(const Brenn::tssMaterialData& d,
+                           const std::map<const Brenn::ValueTable*, std::string>& problems,
+                           const std::set<const Brenn::ValueTable*>& carried) {
   const std::pair<const char*, const Brenn::ValueTable*> slots[] = {
       {"spec_heat_table", &d.specHeatTable}, {"beta_ctemp", &d.betaCtemp},
       {"beta_tpress", &d.betaTpress},        {"beta_ptime", &d.betaPtime},
@@ -126,8 +137,12 @@ std::string MaterialTables(const Brenn::tssMaterialData& d) {
   const auto add = [&list](const std::string& keyword, const std::string& name) {
     list += (list.empty() ? "" : ", ") + keyword + " " + name;
   };
-  for (const auto& slot : slots)
-    if (slot.second->valid) add(slot.first, slot.second->name);
+  for (const auto& slot : slots) {
+    if (!slot.second->valid || carried.count(slot.second) != 0) continue;
+    const auto problem = problems.find(slot.second);
+    add(slot.first, slot.second->name +
+                        (problem == problems.end() ? std::string() : ": " + problem->second));
+  }
   for (const Brenn::ValueTable& table : d.definitions) {
     bool slotLine = false;
     for (const auto& slot : slots) {
@@ -137,6 +152,60 @@ std::string MaterialTables(const Brenn::tssMaterialData& d) {
     if (!slotLine) add("table_" + table.kind, table.name);
   }
   return list;
+}
+
+// The quantity code of a temperature in the unit conversion, and of the
+// temperature axis of the host's tables.
+constexpr int kTemperatureCode = 3;
+constexpr int kTemperatureQuantity = 2;
+
+// The points of a table bound to a slot (temperature, value), read with its
+// temperature unit (the second text) and the value's unit (the third text)
+// into SI: false, with the problem in words, for a table whose points cannot
+// be read so.
+bool TablePointsInSI(const Brenn::ValueTable& t, const UnitOfValue& unit, TableRows& rows,
+                     std::string& problem) {
+  if (!Tabled(t)) {
+    // A slot binds only a table defined above it.
+    problem = "no table_ctemp line above it defines it";
+    return false;
+  }
+  if (t.firstColumn.size() != t.secondColumn.size()) {
+    problem = std::to_string(t.firstColumn.size() + t.secondColumn.size()) +
+              " numbers, not pairs of a temperature and a value";
+    return false;
+  }
+  for (std::size_t i = 0; i < t.firstColumn.size(); ++i) {
+    double temperature = 0.0;
+    double value = 0.0;
+    std::string why;
+    if (!Brenn::ConvertUnitText(kTemperatureCode, t.secondText, t.firstColumn[i], temperature,
+                                why) ||
+        !Brenn::ConvertUnitText(unit.code, t.thirdText, t.secondColumn[i], value, why)) {
+      problem = why;
+      return false;
+    }
+    rows.push_back({temperature, value});
+  }
+  return true;
+}
+
+// The value of a TSS table over temperature as the host's table of that value,
+// which the property name of bag refers to; false when the model has no table
+// id left.
+bool SetTemperatureTable(const TableRows& rows, const UnitOfValue& unit, const std::string& name,
+                         PropertyBag& bag, HostModel& model) {
+  const int id = NextTableId(model);
+  if (id < 0) return false;
+  TableRecord table(id, Brenn::FormatString("Table%d", id));
+  table.SetFlag(0);
+  table.AddIndependentQuantity(kTemperatureQuantity);
+  table.AddDependentQuantity(TableRecord::QuantityOfUnitKind(unit.kind));
+  // Every row holds its two numbers: none is left out.
+  AddPropertyRows(table, rows, 1, unit.kind, [](const std::vector<double>&) {});
+  model.tables.insert(std::move(table));
+  bag.SetReference(name, id, PropertyBag::kTableRef);
+  return true;
 }
 
 // The values of an optical record that advanced optical properties have no
@@ -294,14 +363,43 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
         withoutUnits += (withoutUnits.empty() ? "" : ", ") + std::string(keyword) + " (" +
                         unit.si + ")";
     };
+    // A value given over temperature by a table the host takes as its table;
+    // its constant, when the record gives one too, is not carried (named).
+    std::map<const Brenn::ValueTable*, std::string> tableProblems;
+    std::set<const Brenn::ValueTable*> carried;
+    std::string constantsLeft;
+    struct TableValue {
+      std::string name;
+      const UnitOfValue* unit;
+      TableRows rows;
+    };
+    std::vector<TableValue> tables;
+    auto value = [&](const Brenn::PropertyValue& v, const Brenn::ValueTable& t,
+                     const UnitOfValue& unit, const std::string& name, const char* keyword,
+                     bool constant = true) {
+      TableRows rows;
+      std::string problem;
+      if (t.valid && TablePointsInSI(t, unit, rows, problem)) {
+        carried.insert(&t);
+        tables.push_back({name, &unit, std::move(rows)});
+        if (v.set)
+          constantsLeft += (constantsLeft.empty() ? "" : ", ") + std::string(keyword) + " " +
+                           Brenn::FormatString("%g", v.value);
+        return;
+      }
+      if (t.valid) tableProblems[&t] = problem;
+      if (constant) convert(v, unit, name, keyword);
+    };
     convert(d.density, kDensity, stSF::Get(1831), "density");
-    convert(d.specHeat, kSpecificHeat, stSF::Get(1832), "spec_heat");
+    value(d.specHeat, d.specHeatTable, kSpecificHeat, stSF::Get(1832), "spec_heat");
     if (type == MaterialRecord::kIsotropic) {
-      if (d.betaCond.value != 0.0) convert(d.betaCond, kConductivity, stSF::Get(1833), "beta_cond");
+      // A uniform conductivity of 0 is no value.
+      value(d.betaCond, d.betaCtemp, kConductivity, stSF::Get(1833), "beta_cond",
+            d.betaCond.value != 0.0);
     } else if (ortho) {
-      convert(d.betaCond, kConductivity, stSF::Get(1833), "beta_cond");
-      convert(d.gammaCond, kConductivity, stSF::Get(1835), "gamma_cond");
-      convert(d.thetaCond, kConductivity, stSF::Get(1836), "theta_cond");
+      value(d.betaCond, d.betaCtemp, kConductivity, stSF::Get(1833), "beta_cond");
+      value(d.gammaCond, d.gammaCtemp, kConductivity, stSF::Get(1835), "gamma_cond");
+      value(d.thetaCond, d.thetaCtemp, kConductivity, stSF::Get(1836), "theta_cond");
     }
     if (refused.empty() && !withoutUnits.empty())
       ReportOnRecord(materialFile_,
@@ -317,11 +415,26 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
       refusedMaterials_.insert(Lower(material.GetName()));
       continue;
     }
-    const std::string tables = MaterialTables(d);
+    bool tablesSet = true;
+    for (const TableValue& t : tables)
+      tablesSet = SetTemperatureTable(t.rows, *t.unit, t.name, bag, model) && tablesSet;
+    if (!tablesSet) {
+      ReportNotImported(materialFile_, "material", material.GetName(),
+                        "the model has no table id left for its tables; the material is not "
+                        "imported and the primitives that name it have no material");
+      refusedMaterials_.insert(Lower(material.GetName()));
+      continue;
+    }
+    const std::string left = MaterialTables(d, tableProblems, carried);
     ReportNotImported(materialFile_, "material", material.GetName(),
-                      tables.empty() ? tables
-                                     : "its tables (" + tables +
-                                           ") are not imported; it keeps its constant values only");
+                      left.empty() ? left
+                                   : "its tables (" + left +
+                                         ") are not imported; it keeps its constant values only");
+    ReportNotImported(materialFile_, "material", material.GetName(),
+                      constantsLeft.empty()
+                          ? constantsLeft
+                          : "its constants (" + constantsLeft +
+                                ") are not imported: its tables give those values");
     Remember(materialIds_, material.GetName(), material.GetId());
     model.materials.insert(record);
   }

@@ -191,6 +191,7 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
     LogElementsNotWritten(elementsNotWritten_);
+    NameLoadsLeftOut(*fe, "TSS");
     Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
     return 0;
   });

@@ -9,6 +9,7 @@
 
 #include "foundation/core/FormatString.h"
 #include "foundation/units/UnitSelector.h"
+#include "import_model/model/PropertyTables.h"
 #include "xml_import/reader/ConverterText.h"
 
 namespace BrennVorn {
@@ -369,11 +370,7 @@ int XMLConverter::GetAxisUnitKind(const std::string& axisName) {
   return TableRecord::kNoQuantity;
 }
 
-int XMLConverter::NextTableId() const {
-  if (model_->tables.empty()) return 1;
-  const int last = model_->tables.rbegin()->GetId();
-  return last == INT_MAX ? -1 : last + 1;
-}
+int XMLConverter::NextTableId() const { return BrennVorn::NextTableId(*model_); }
 
 namespace {
 
@@ -430,7 +427,6 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
   }
   TableRecord table(id, Brenn::FormatString("Table%d", id));
   table.SetFlag(tableFlag);
-  const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
   const int dependentQuantity = DependentQuantity(name, unitKind);
 
   // A row that does not fit the table is named, counted and left out.
@@ -440,28 +436,9 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
                                entry.line, static_cast<int>(row.size()), name.c_str()));
   };
   // Rows without a value after their independents, or too short for the
-  // layout, are left out. Converted: angle axes to radians, dependents by the
-  // unit kind.
-  const auto addRows = [&](std::size_t independents, std::size_t exactDependents,
-                           bool converted) {
-    const std::size_t minimum = independents + std::max<std::size_t>(exactDependents, 1);
-    for (const std::vector<double>& row : entry.rows) {
-      if (row.size() < minimum) {
-        leaveOutRow(row);
-        continue;
-      }
-      std::vector<double> in(row.begin(), row.begin() + static_cast<long>(independents));
-      const auto dependentEnd =
-          exactDependents == 0 ? row.end() : row.begin() + static_cast<long>(minimum);
-      std::vector<double> out(row.begin() + static_cast<long>(independents), dependentEnd);
-      if (converted) {
-        for (std::size_t j = 0; j < independents && j < entry.axisNames.size(); ++j)
-          if (entry.axisNames[j] == "Angle") in[j] /= Brenn::UnitSelector::Get().Factor(7);
-        for (double& value : out) value /= divisor;
-      }
-      table.AddIndependentValues(in);
-      table.AddDependentValues(out);
-    }
+  // layout, are left out.
+  const auto addRows = [&](std::size_t exactDependents) {
+    AddPropertyRows(table, entry.rows, exactDependents, unitKind, leaveOutRow);
   };
 
   if (const FixedLayout* layout = FindFixedLayout(name)) {
@@ -506,12 +483,12 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
     for (int i = 0; i < 3; ++i) table.AddDependentQuantity(dependentQuantity);
     // The three conductivities are one quantity with the constant form: converted
     // alike.
-    addRows(1, 3, true);
+    addRows(3);
   } else {
     for (const std::string& axis : entry.axisNames)
       table.AddIndependentQuantity(GetAxisUnitKind(axis));
     table.AddDependentQuantity(dependentQuantity);
-    addRows(entry.axisNames.size(), 0, true);
+    addRows(0);
   }
   model_->tables.insert(std::move(table));
   return id;

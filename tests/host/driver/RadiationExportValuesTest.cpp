@@ -30,33 +30,13 @@ using ::testing::Not;
 using vornhost_test::Attribute;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Numbers;
+using vornhost_test::ObjectProperty;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
 const std::string kData = BRENN_TEST_DATA;
 const char* const kClean = "No errors found";
-
-// The "value" (or "values") numbers of a property of the named material or
-// optical object of a saved state; empty when there is none.
-std::vector<double> ObjectProperty(const std::string& state, const std::string& object,
-                                   const std::string& property, const char* attribute = "value") {
-  std::istringstream in(state);
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0) {
-      inside = Attribute(tag, "name") == object;
-    } else if (tag.rfind("</material>", 0) == 0 || tag.rfind("</ssmo>", 0) == 0) {
-      inside = false;
-    } else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property) {
-      return Numbers(Attribute(tag, attribute));
-    }
-  }
-  return {};
-}
 
 // The text between the first start and the next end after it; empty when
 // either is missing.
@@ -173,8 +153,8 @@ double NamedReference(const std::string& log) {
 // from the main job's own solver input file imported again, are written to
 // ESARAD as the table's value at the reference temperature (said in the log,
 // with the temperature) and to TSS in its table form (said in the log), and
-// to both as the paint's value; both files read back with the values written,
-// the TSS import naming the table it does not carry into the host.
+// to both as the paint's value; both files read back clean with the values
+// written, the TSS table as a table.
 TEST_P(RadiationExportValuesTest, TableConductivityAndPaintReachEsaradAndTss) {
   const std::string sample = kData + "/host/sample.xml";
   const std::string sampleText = ReadFile(sample);
@@ -252,19 +232,19 @@ TEST_P(RadiationExportValuesTest, TableConductivityAndPaintReachEsaradAndTss) {
       EXPECT_EQ(0.85, w.emissivity);
       EXPECT_THAT(logs[f], Not(HasSubstr("holds 0")));
     }
-    // What was written reads back with the values written: clean from
-    // ESARAD; from TSS, whose import does not carry tables into the host,
-    // with the table named.
+    // What was written reads back clean with the values written: TSS's table
+    // as the host's table of the conductivity, every point of it.
     for (const char* format : {"ESARAD", "TSS"}) {
       SCOPED_TRACE(format);
       const bool tss = std::string(format) == "TSS";
       const Outcome back = ImportBack(format, "model", File("back.xml"));
+      EXPECT_EQ(0, back.status) << back.out << back.err;
+      EXPECT_THAT(back.out, HasSubstr(kClean));
       if (tss) {
-        EXPECT_THAT(back.out, HasSubstr("material Aluminum_6061: its tables (beta_ctemp k1) are "
-                                        "not imported"));
-      } else {
-        EXPECT_EQ(0, back.status) << back.out << back.err;
-        EXPECT_THAT(back.out, HasSubstr(kClean));
+        const std::vector<double> rows = vornhost_test::PropertyTable(
+            ReadFile(File("back.xml")), "Aluminum_6061", "ThermalConductivity");
+        ASSERT_EQ(table.size(), rows.size()) << back.out;
+        for (std::size_t i = 0; i < rows.size(); ++i) ExpectNear(table[i], rows[i], 1e-5);
       }
       // The formats hold SI values: the steel's constant gives the factor
       // back into the host's units.
@@ -281,8 +261,9 @@ TEST_P(RadiationExportValuesTest, TableConductivityAndPaintReachEsaradAndTss) {
       }
       EXPECT_TRUE(conductivity) << "no material came back with the conductivity " << expected;
       // The main job's file keeps no optical property on the plate, which
-      // does not radiate: the paint is written, but no surface refers to it.
-      if (fromSample) {
+      // does not radiate: the paint is written, and read back, though no
+      // surface refers to it.
+      {
         bool found = false;
         std::istringstream in(state2);
         for (std::string line; std::getline(in, line);)
