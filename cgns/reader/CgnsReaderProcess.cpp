@@ -195,8 +195,11 @@ void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
   ::_exit(0);
 }
 
-// The processor time a process has spent, in clock ticks; -1 when it cannot be read.
-long long ProcessorTicks(pid_t pid) {
+// The processor time a process has spent, in clock ticks; -1 when it cannot be
+// read. runnable receives whether it is running or waits only for a processor: a
+// reader on a loaded machine may get no processor for seconds without being stuck.
+long long ProcessorTicks(pid_t pid, bool& runnable) {
+  runnable = false;
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const std::size_t close = text.rfind(')');
@@ -206,6 +209,7 @@ long long ProcessorTicks(pid_t pid) {
   std::string field;
   long long user = 0, system = 0;
   for (int index = 3; index <= 15 && fields >> field; ++index) {
+    if (index == 3) runnable = field == "R";
     if (index == 14) user = std::atoll(field.c_str());
     if (index == 15) system = std::atoll(field.c_str());
   }
@@ -226,8 +230,9 @@ class Reader {
       if (ready < 0 && errno == EINTR) continue;
       const auto now = std::chrono::steady_clock::now();
       if (ready == 0) {
-        const long long ticks = ProcessorTicks(child_);
-        if (ticks != ticks_) {
+        bool runnable = false;
+        const long long ticks = ProcessorTicks(child_, runnable);
+        if (ticks != ticks_ || runnable) {
           ticks_ = ticks;
           progress_ = now;
         } else if (now - progress_ >= std::chrono::seconds(kCgnsReaderStallSeconds)) {
