@@ -352,9 +352,9 @@ std::string ThermicaMaterials() {
          Number(a.si[kDensity]) + "\n";
 }
 
-// A universal file in millimetres (its units dataset says so): the two squares
-// of the solver solution file as thin quadrilateral shells 2 mm thick, one of
-// the aluminium and one of the laminate. Each material gives its values in the
+// A universal file in millimetres (its units dataset says so): the three
+// squares of the solver solution file as thin quadrilateral shells 2 mm
+// thick, of the aluminium, the laminate and the tabled material. Each material gives its values in the
 // SI units its property blocks name, which the reader converts into the
 // file's, and the optical values of its two sides: the paint in front, the
 // foil's emissivity and absorptivity behind (the file gives a back side no
@@ -381,28 +381,49 @@ std::string UnvProperty(const char* name, const char* unit, double value) {
   return std::string(name) + "\nx\n0\nx\n" + std::string(40, ' ') + unit + "\nCONSTANT\n" +
          Number(value) + "\n--------------------\n";
 }
-std::string UnvMaterial(int id, const Material& m) {
-  std::string blocks = UnvProperty("MASS DENSITY", "KILOGRAM/METER^3", m.si[kDensity]) +
-                       UnvProperty("SPECIFIC HEAT", "J/KG/K", m.si[kSpecificHeat]);
-  if (m.orthotropic) {
-    blocks += UnvProperty("THERMAL CONDUCTIVITY X", "J/M/K/SEC", m.si[kConductivity]) +
-              UnvProperty("THERMAL CONDUCTIVITY Y", "J/M/K/SEC", m.si[kConductivityY]) +
-              UnvProperty("THERMAL CONDUCTIVITY Z", "J/M/K/SEC", m.si[kConductivityZ]);
-  } else {
-    blocks += UnvProperty("THERMAL CONDUCTIVITY", "J/M/K/SEC", m.si[kConductivity]);
+// A property given as a table over temperature (degrees Celsius, the file's
+// temperatures; SI values).
+std::string UnvTable(const char* name, const char* unit, const std::vector<Point>& points) {
+  std::string temperatures, values;
+  for (const Point& p : points) {
+    temperatures += Number(p.celsius) + " ";
+    values += Number(p.si) + " ";
   }
-  blocks += UnvProperty("EMISSIVITY", "UNITLESS", kPaint.emissivity) +
-            UnvProperty("IR TRANSMISSIVITY", "UNITLESS", kPaint.infraredTransmissivity) +
-            UnvProperty("SOLAR ABSORPTIVITY", "UNITLESS", kPaint.absorptivity) +
-            UnvProperty("SOLAR TRANSMISSIVITY", "UNITLESS", kPaint.solarTransmissivity) +
-            UnvProperty("REVERSE SIDE EMISSIVITY", "UNITLESS", kFoil.emissivity) +
-            UnvProperty("REVERSE SIDE SOLAR ABSORPTIVITY", "UNITLESS", kFoil.absorptivity);
-  const int count = m.orthotropic ? 11 : 9;
+  return std::string(name) + "\nx\n0\nx\n" + std::string(40, ' ') + unit + "\nTABLE\n1\n" +
+         "TEMPERATURE\nx\n" + std::to_string(points.size()) + "\n" + temperatures + "\nx\n" +
+         values + "\n--------------------\n";
+}
+// A material record of the given thermal property blocks, with the optical
+// values of the paint in front and the foil behind.
+std::string UnvMaterial(int id, const std::string& name, const std::vector<std::string>& thermal) {
+  std::vector<std::string> blocks = thermal;
+  blocks.insert(blocks.end(),
+                {UnvProperty("EMISSIVITY", "UNITLESS", kPaint.emissivity),
+                 UnvProperty("IR TRANSMISSIVITY", "UNITLESS", kPaint.infraredTransmissivity),
+                 UnvProperty("SOLAR ABSORPTIVITY", "UNITLESS", kPaint.absorptivity),
+                 UnvProperty("SOLAR TRANSMISSIVITY", "UNITLESS", kPaint.solarTransmissivity),
+                 UnvProperty("REVERSE SIDE EMISSIVITY", "UNITLESS", kFoil.emissivity),
+                 UnvProperty("REVERSE SIDE SOLAR ABSORPTIVITY", "UNITLESS", kFoil.absorptivity)});
+  std::string text;
+  for (const std::string& block : blocks) text += block;
   // The record's header lines, five empty counted lists and no colour groups,
   // the property blocks, then its closing lines.
-  return "record\nMATERIAL\nheader\n" + UnvColumns({id}).substr(0, 10) + "  " + m.name +
-         "\n0\n0\n0\n0\n0\nend of lists\n0\nline G\n" + std::to_string(count) + "\nline I\n" +
-         blocks + "no colon\n0\nline M\n";
+  return "record\nMATERIAL\nheader\n" + UnvColumns({id}).substr(0, 10) + "  " + name +
+         "\n0\n0\n0\n0\n0\nend of lists\n0\nline G\n" + std::to_string(blocks.size()) +
+         "\nline I\n" + text + "no colon\n0\nline M\n";
+}
+std::string UnvMaterial(int id, const Material& m) {
+  std::vector<std::string> blocks = {
+      UnvProperty("MASS DENSITY", "KILOGRAM/METER^3", m.si[kDensity]),
+      UnvProperty("SPECIFIC HEAT", "J/KG/K", m.si[kSpecificHeat])};
+  if (m.orthotropic) {
+    blocks.push_back(UnvProperty("THERMAL CONDUCTIVITY X", "J/M/K/SEC", m.si[kConductivity]));
+    blocks.push_back(UnvProperty("THERMAL CONDUCTIVITY Y", "J/M/K/SEC", m.si[kConductivityY]));
+    blocks.push_back(UnvProperty("THERMAL CONDUCTIVITY Z", "J/M/K/SEC", m.si[kConductivityZ]));
+  } else {
+    blocks.push_back(UnvProperty("THERMAL CONDUCTIVITY", "J/M/K/SEC", m.si[kConductivity]));
+  }
+  return UnvMaterial(id, m.name, blocks);
 }
 std::string UnvModel() {
   std::string text =
@@ -413,8 +434,15 @@ std::string UnvModel() {
             UnvReals({kNodes[n][0] * kUnvPerMetre, kNodes[n][1] * kUnvPerMetre,
                       kNodes[n][2] * kUnvPerMetre});
   text += "    -1\n    -1\n  2412\n" + UnvColumns({1, 94, 1, 1, 7, 4}) + UnvColumns({1, 2, 3, 4}) +
-          UnvColumns({2, 94, 1, 2, 7, 4}) + UnvColumns({5, 6, 7, 8}) + "    -1\n";
-  text += "    -1\n  1714\n" + UnvMaterial(1, kAluminium) + UnvMaterial(2, kLaminate) + "    -1\n";
+          UnvColumns({2, 94, 1, 2, 7, 4}) + UnvColumns({5, 6, 7, 8}) +
+          UnvColumns({3, 94, 1, 3, 7, 4}) + UnvColumns({1, 2, 6, 5}) + "    -1\n";
+  const TabledMaterial& t = kTabled;
+  text += "    -1\n  1714\n" + UnvMaterial(1, kAluminium) + UnvMaterial(2, kLaminate) +
+          UnvMaterial(3, t.name,
+                      {UnvProperty("MASS DENSITY", "KILOGRAM/METER^3", t.density),
+                       UnvTable("SPECIFIC HEAT", "J/KG/K", t.specificHeat),
+                       UnvTable("THERMAL CONDUCTIVITY", "J/M/K/SEC", t.conductivity)}) +
+          "    -1\n";
   // The shells' physical property: its thickness entry, four values.
   const double thickness = 0.002 * kUnvPerMetre;
   return text + "    -1\n  2437\n" + UnvColumns({1, 90, 1, 0}) + "Sheet\n" + UnvColumns({1, 2, 4}) +
@@ -493,6 +521,9 @@ double ThicknessOf(Source source) {
 bool GivesNodes(Source source) {
   return source == kXml || source == kUnv || source == kCgns || source == kCgnsInches;
 }
+
+// Whether the source gives the tabled material.
+bool GivesTables(Source source) { return source == kXml || source == kUnv; }
 
 // ---- the targets ----
 
@@ -974,7 +1005,7 @@ void ExpectTss(Source source, const std::string& mat, const std::string& opt,
           << values.at(m.name).at(keys[k]);
     }
   }
-  if (source == kXml) ExpectTabled(kTssTarget, mat, log, nullptr);
+  if (GivesTables(source)) ExpectTabled(kTssTarget, mat, log, nullptr);
   ExpectSurfaces(source, TssOptics(opt), WrittenThicknesses(kTssTarget, geometry), 1, log, 5e-6);
 }
 
@@ -993,7 +1024,7 @@ void ExpectEsarad(Source source, const std::string& text, const std::string& log
       EXPECT_THAT(log, HasSubstr("material " + m.name)) << log;
     }
   }
-  if (source == kXml) ExpectTabled(kEsaradTarget, text, log, nullptr);
+  if (GivesTables(source)) ExpectTabled(kEsaradTarget, text, log, nullptr);
   ExpectSurfaces(source, EsaradOptics(text), WrittenThicknesses(kEsaradTarget, text), 1, log,
                  5e-6);
 }
@@ -1002,7 +1033,7 @@ void ExpectEsarad(Source source, const std::string& text, const std::string& log
 void ExpectThermica(Source source, const std::string& text, const std::string& log) {
   for (const Material& m : MaterialsOf(source))
     EXPECT_THAT(log, HasSubstr("material " + m.name + ": Thermica does not carry"));
-  if (source == kXml) ExpectTabled(kThermicaTarget, "", log, nullptr);
+  if (GivesTables(source)) ExpectTabled(kThermicaTarget, "", log, nullptr);
   ExpectSurfaces(source, ThermicaOptics(text), WrittenThicknesses(kThermicaTarget, text), 1, log,
                  5e-6);
 }
@@ -1028,7 +1059,7 @@ void ExpectSolverXml(Source source, const System& system, const std::string& tex
           << written << " for " << InSystem(static_cast<Kind>(k), m.si[k], system);
     }
   }
-  if (source == kXml) ExpectTabled(system.id, text, log, &system);
+  if (GivesTables(source)) ExpectTabled(system.id, text, log, &system);
   std::vector<double> thicknesses;
   for (const auto& [path, value] : values) {
     double number = 0;
