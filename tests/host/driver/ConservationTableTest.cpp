@@ -352,14 +352,20 @@ std::string ThermicaMaterials() {
          Number(a.si[kDensity]) + "\n";
 }
 
+// The host's unit systems of the files written below: millimetres (the
+// universal file's, and a CGNS file's that declares no units) and inches.
+constexpr int kMillimetres = 4;
+constexpr int kInches = 6;
+double PerMetre(int system) { return Brenn::UnitSystemTable::Get(system).length; }
+
 // A universal file in millimetres (its units dataset says so): the three
 // squares of the solver solution file as thin quadrilateral shells 2 mm
-// thick, of the aluminium, the laminate and the tabled material. Each material gives its values in the
-// SI units its property blocks name, which the reader converts into the
-// file's, and the optical values of its two sides: the paint in front, the
-// foil's emissivity and absorptivity behind (the file gives a back side no
-// transmissivities of its own: it has the surface's).
-constexpr double kUnvPerMetre = 1000;
+// thick, of the aluminium, the laminate and the tabled material. Each
+// material gives its values in the SI units its property blocks name, which
+// the reader converts into the file's, and the optical values of its two
+// sides: the paint in front, the foil's emissivity and absorptivity behind
+// (the file gives a back side no transmissivities of its own: it has the
+// surface's).
 std::string UnvColumns(const std::vector<long>& numbers) {
   std::string line;
   for (long n : numbers) {
@@ -426,13 +432,14 @@ std::string UnvMaterial(int id, const Material& m) {
   return UnvMaterial(id, m.name, blocks);
 }
 std::string UnvModel() {
+  const double perMetre = PerMetre(kMillimetres);
   std::string text =
       "    -1\n   164\n         2MM (milli newton)       2\n" +
-      UnvReals({kUnvPerMetre, kUnvPerMetre, 1}) + UnvReals({273.15}) + "    -1\n    -1\n  2411\n";
+      UnvReals({perMetre, perMetre, 1}) + UnvReals({273.15}) + "    -1\n    -1\n  2411\n";
   for (int n = 0; n < 8; ++n)
     text += UnvColumns({n + 1, 1, 1, 11}) +
-            UnvReals({kNodes[n][0] * kUnvPerMetre, kNodes[n][1] * kUnvPerMetre,
-                      kNodes[n][2] * kUnvPerMetre});
+            UnvReals({kNodes[n][0] * perMetre, kNodes[n][1] * perMetre,
+                      kNodes[n][2] * perMetre});
   text += "    -1\n    -1\n  2412\n" + UnvColumns({1, 94, 1, 1, 7, 4}) + UnvColumns({1, 2, 3, 4}) +
           UnvColumns({2, 94, 1, 2, 7, 4}) + UnvColumns({5, 6, 7, 8}) +
           UnvColumns({3, 94, 1, 3, 7, 4}) + UnvColumns({1, 2, 6, 5}) + "    -1\n";
@@ -444,7 +451,7 @@ std::string UnvModel() {
                        UnvTable("THERMAL CONDUCTIVITY", "J/M/K/SEC", t.conductivity)}) +
           "    -1\n";
   // The shells' physical property: its thickness entry, four values.
-  const double thickness = 0.002 * kUnvPerMetre;
+  const double thickness = 0.002 * perMetre;
   return text + "    -1\n  2437\n" + UnvColumns({1, 90, 1, 0}) + "Sheet\n" + UnvColumns({1, 2, 4}) +
          UnvReals({thickness, thickness, thickness, thickness}) + "    -1\n";
 }
@@ -453,7 +460,7 @@ std::string UnvModel() {
 // nodes, written with the CGNS library: in a file that declares no units (read
 // in millimetres) or one that declares inches, its numbers in that unit.
 void WriteCgns(const std::string& path, bool inches) {
-  const double perMetre = inches ? 1 / 0.0254 : 1000;
+  const double perMetre = PerMetre(inches ? kInches : kMillimetres);
   cgnsfixture::Writer file("conservation.cgns");
   const int b = file.Base(3);
   if (inches) file.Units(b, CGNS_ENUMV(Inch));
@@ -1092,12 +1099,14 @@ void ExpectSolverXml(Source source, const System& system, const std::string& tex
   }
   // The nodes of a mesh arrive at their places, in the system's length unit.
   if (GivesNodes(source)) {
+    // The written nodes, in any order: an importer numbers them its own way.
     std::vector<std::vector<double>> nodes;
-    for (int n = 0; values.count("NodeList/N" + (n == 0 ? std::string() : "#" + std::to_string(n + 1)));
-         ++n) {
-      const std::vector<double> written =
-          NumbersIn(values.at("NodeList/N" + (n == 0 ? std::string() : "#" + std::to_string(n + 1))));
-      ASSERT_EQ(4u, written.size());
+    const auto path = [](int n) {
+      return "NodeList/N" + (n == 0 ? std::string() : "#" + std::to_string(n + 1));
+    };
+    for (int n = 0; values.count(path(n)); ++n) {
+      const std::vector<double> written = NumbersIn(values.at(path(n)));
+      ASSERT_EQ(4u, written.size()) << values.at(path(n));
       nodes.push_back({written[1], written[2], written[3]});
     }
     ASSERT_EQ(8u, nodes.size());
