@@ -64,8 +64,10 @@ int RadiationTypeCode(int front, int back) {
 void Warn(const std::string& text) { Brenn::LogWarning(text); }
 
 // Makes the host table for a file table once: id and name from the file table,
-// one row per point.
-void AddHostTable(HostModel& model, const FemTable& table, int dependentQuantity) {
+// one row per point, each value divided by the divisor of its quantity (as the
+// constant form of the same property is).
+void AddHostTable(HostModel& model, const FemTable& table, int dependentQuantity,
+                  double divisor = 1.0) {
   const int id = table.GetId();
   if (model.tables.count(TableRecord(id))) return;
   TableRecord record(id, Brenn::FormatString("Table_%d", id));
@@ -74,7 +76,7 @@ void AddHostTable(HostModel& model, const FemTable& table, int dependentQuantity
   record.AddDependentQuantity(dependentQuantity);
   for (const Brenn::FemPoint& point : table.GetPoints()) {
     record.AddIndependentValues({point.x});
-    record.AddDependentValues({point.y});
+    record.AddDependentValues({point.y / divisor});
   }
   model.tables.insert(record);
 }
@@ -444,7 +446,7 @@ void UnvConverter::SetMaterialProperty(HostModel& model, PropertyBag& bag, int s
   }
   const FemTable* table = FindTable(tables, material.GetTableId(slot));
   if (!table) return;
-  AddHostTable(model, *table, SlotQuantityCode(slot));
+  AddHostTable(model, *table, SlotQuantityCode(slot), f);
   bag.SetReference(name, table->GetId(), PropertyBag::kTableRef);
 }
 

@@ -174,6 +174,11 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
 
 int UnvConverter::ConvertUnits(const Brenn::UnvModel& unv, HostModel& model) {
   const Brenn::UnitFactors factors = unv.unitRecord.GetFactors();
+  // The file's temperatures are absolute (kelvin, rankine) unless its units
+  // dataset gives their scale a zero of its own (degrees Celsius or
+  // Fahrenheit): table temperatures and every other temperature are then on
+  // that relative scale.
+  model.absoluteTemperature = factors.TemperatureOffset() == 0.0 ? 1 : 0;
   for (int id = 0; id <= kLastImportSystem; ++id) {
     const Brenn::UnitSystem& system = Brenn::UnitSystemTable::Get(id);
     if (FactorsMatch(factors.Length(), system.length) &&

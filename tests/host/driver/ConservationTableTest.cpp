@@ -1,12 +1,14 @@
 // The conservation table: a model written by hand in each format that
 // carries materials, thicknesses and optical values (solver XML, TSS, ESARAD,
-// Thermica) is imported through vornhost into a fresh metric and a fresh
-// English host and exported to each format that carries them (the solver
-// input file in every solve unit system, TSS, ESARAD, Thermica); every value
-// arrives equal to its SI value converted into the written file's units,
-// within the digits the format prints, or the export names it. The expected
-// values are computed from the SI values and the host's unit-system table,
-// never written by hand.
+// Thermica, the universal file) and a CGNS grid, which carries geometry alone
+// (in a file that declares no units and in one that declares inches), is
+// imported through vornhost into a fresh metric and a fresh English host and
+// exported to each format that carries them (the solver input file in every
+// solve unit system, TSS, ESARAD, Thermica); every value arrives equal to its
+// SI value converted into the written file's units, within the digits the
+// format prints, or the export names it. The expected values are computed
+// from the SI values and the host's unit-system table, never written by hand.
+// A case imports its source once and writes a group of targets from it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,12 +17,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cgns/CgnsFixtures.h"
 #include "foundation/units/UnitSystemTable.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
@@ -96,8 +101,7 @@ struct Optics {
 
 // ---- the source files, written from the formats' descriptions ----
 
-enum Source { kXml, kTss, kEsarad, kThermica };
-const char* const kSourceNames[] = {"solver XML", "TSS", "ESARAD", "Thermica"};
+enum Source { kXml, kTss, kEsarad, kThermica, kUnv, kCgns, kCgnsInches };
 
 const Material kAluminium = {"al", {2700, 896, 167, kNone, kNone}, false};
 const Material kLaminate = {"ortho", {1600, 1100, 50, 20, 5}, true};
@@ -348,11 +352,134 @@ std::string ThermicaMaterials() {
          Number(a.si[kDensity]) + "\n";
 }
 
-// The materials each source gives the host, by their names there.
+// The host's unit systems of the files written below: millimetres (the
+// universal file's, and a CGNS file's that declares no units) and inches.
+constexpr int kMillimetres = 4;
+constexpr int kInches = 6;
+double PerMetre(int system) { return Brenn::UnitSystemTable::Get(system).length; }
+
+// A universal file in millimetres (its units dataset says so): the three
+// squares of the solver solution file as thin quadrilateral shells 2 mm
+// thick, of the aluminium, the laminate and the tabled material. Each
+// material gives its values in the SI units its property blocks name, which
+// the reader converts into the file's, and the optical values of its two
+// sides: the paint in front, the foil's emissivity and absorptivity behind
+// (the file gives a back side no transmissivities of its own: it has the
+// surface's).
+std::string UnvColumns(const std::vector<long>& numbers) {
+  std::string line;
+  for (long n : numbers) {
+    const std::string text = std::to_string(n);
+    line += std::string(10 - text.size(), ' ') + text;
+  }
+  return line + "\n";
+}
+std::string UnvReals(const std::vector<double>& numbers) {
+  std::string line;
+  char field[32];
+  for (double v : numbers) {
+    std::snprintf(field, sizeof field, "%25.16E", v);
+    line += field;
+  }
+  return line + "\n";
+}
+std::string UnvProperty(const char* name, const char* unit, double value) {
+  return std::string(name) + "\nx\n0\nx\n" + std::string(40, ' ') + unit + "\nCONSTANT\n" +
+         Number(value) + "\n--------------------\n";
+}
+// A property given as a table over temperature (degrees Celsius, the file's
+// temperatures; SI values).
+std::string UnvTable(const char* name, const char* unit, const std::vector<Point>& points) {
+  std::string temperatures, values;
+  for (const Point& p : points) {
+    temperatures += Number(p.celsius) + " ";
+    values += Number(p.si) + " ";
+  }
+  return std::string(name) + "\nx\n0\nx\n" + std::string(40, ' ') + unit + "\nTABLE\n1\n" +
+         "TEMPERATURE\nx\n" + std::to_string(points.size()) + "\n" + temperatures + "\nx\n" +
+         values + "\n--------------------\n";
+}
+// A material record of the given thermal property blocks, with the optical
+// values of the paint in front and the foil behind.
+std::string UnvMaterial(int id, const std::string& name, const std::vector<std::string>& thermal) {
+  std::vector<std::string> blocks = thermal;
+  blocks.insert(blocks.end(),
+                {UnvProperty("EMISSIVITY", "UNITLESS", kPaint.emissivity),
+                 UnvProperty("IR TRANSMISSIVITY", "UNITLESS", kPaint.infraredTransmissivity),
+                 UnvProperty("SOLAR ABSORPTIVITY", "UNITLESS", kPaint.absorptivity),
+                 UnvProperty("SOLAR TRANSMISSIVITY", "UNITLESS", kPaint.solarTransmissivity),
+                 UnvProperty("REVERSE SIDE EMISSIVITY", "UNITLESS", kFoil.emissivity),
+                 UnvProperty("REVERSE SIDE SOLAR ABSORPTIVITY", "UNITLESS", kFoil.absorptivity)});
+  std::string text;
+  for (const std::string& block : blocks) text += block;
+  // The record's header lines, five empty counted lists and no colour groups,
+  // the property blocks, then its closing lines.
+  return "record\nMATERIAL\nheader\n" + UnvColumns({id}).substr(0, 10) + "  " + name +
+         "\n0\n0\n0\n0\n0\nend of lists\n0\nline G\n" + std::to_string(blocks.size()) +
+         "\nline I\n" + text + "no colon\n0\nline M\n";
+}
+std::string UnvMaterial(int id, const Material& m) {
+  std::vector<std::string> blocks = {
+      UnvProperty("MASS DENSITY", "KILOGRAM/METER^3", m.si[kDensity]),
+      UnvProperty("SPECIFIC HEAT", "J/KG/K", m.si[kSpecificHeat])};
+  if (m.orthotropic) {
+    blocks.push_back(UnvProperty("THERMAL CONDUCTIVITY X", "J/M/K/SEC", m.si[kConductivity]));
+    blocks.push_back(UnvProperty("THERMAL CONDUCTIVITY Y", "J/M/K/SEC", m.si[kConductivityY]));
+    blocks.push_back(UnvProperty("THERMAL CONDUCTIVITY Z", "J/M/K/SEC", m.si[kConductivityZ]));
+  } else {
+    blocks.push_back(UnvProperty("THERMAL CONDUCTIVITY", "J/M/K/SEC", m.si[kConductivity]));
+  }
+  return UnvMaterial(id, m.name, blocks);
+}
+std::string UnvModel() {
+  const double perMetre = PerMetre(kMillimetres);
+  std::string text =
+      "    -1\n   164\n         2MM (milli newton)       2\n" +
+      UnvReals({perMetre, perMetre, 1}) + UnvReals({273.15}) + "    -1\n    -1\n  2411\n";
+  for (int n = 0; n < 8; ++n)
+    text += UnvColumns({n + 1, 1, 1, 11}) +
+            UnvReals({kNodes[n][0] * perMetre, kNodes[n][1] * perMetre,
+                      kNodes[n][2] * perMetre});
+  text += "    -1\n    -1\n  2412\n" + UnvColumns({1, 94, 1, 1, 7, 4}) + UnvColumns({1, 2, 3, 4}) +
+          UnvColumns({2, 94, 1, 2, 7, 4}) + UnvColumns({5, 6, 7, 8}) +
+          UnvColumns({3, 94, 1, 3, 7, 4}) + UnvColumns({1, 2, 6, 5}) + "    -1\n";
+  const TabledMaterial& t = kTabled;
+  text += "    -1\n  1714\n" + UnvMaterial(1, kAluminium) + UnvMaterial(2, kLaminate) +
+          UnvMaterial(3, t.name,
+                      {UnvProperty("MASS DENSITY", "KILOGRAM/METER^3", t.density),
+                       UnvTable("SPECIFIC HEAT", "J/KG/K", t.specificHeat),
+                       UnvTable("THERMAL CONDUCTIVITY", "J/M/K/SEC", t.conductivity)}) +
+          "    -1\n";
+  // The shells' physical property: its thickness entry, four values.
+  const double thickness = 0.002 * perMetre;
+  return text + "    -1\n  2437\n" + UnvColumns({1, 90, 1, 0}) + "Sheet\n" + UnvColumns({1, 2, 4}) +
+         UnvReals({thickness, thickness, thickness, thickness}) + "    -1\n";
+}
+
+// A CGNS grid of one hexahedron, the unit cube of the solver solution file's
+// nodes, written with the CGNS library: in a file that declares no units (read
+// in millimetres) or one that declares inches, its numbers in that unit.
+void WriteCgns(const std::string& path, bool inches) {
+  const double perMetre = PerMetre(inches ? kInches : kMillimetres);
+  cgnsfixture::Writer file("conservation.cgns");
+  const int b = file.Base(3);
+  if (inches) file.Units(b, CGNS_ENUMV(Inch));
+  std::vector<double> xyz[3];
+  for (int n = 0; n < 8; ++n)
+    for (int axis = 0; axis < 3; ++axis) xyz[axis].push_back(kNodes[n][axis] * perMetre);
+  const int z = file.Unstructured(b, xyz, 1, "cube");
+  file.Section(b, z, "Volume", CGNS_ENUMV(HEXA_8), 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+  file.Close();
+  std::filesystem::copy_file(file.Path(), path, std::filesystem::copy_options::overwrite_existing);
+}
+
+// The materials each source gives the host, by their names there (a source of
+// geometry alone gives none).
 std::vector<Material> MaterialsOf(Source source) {
   switch (source) {
     case kXml:
     case kTss:
+    case kUnv:
       return {kAluminium, kLaminate};
     case kEsarad: {
       Material m = kAluminium;
@@ -364,6 +491,9 @@ std::vector<Material> MaterialsOf(Source source) {
       m.name = "ALU";
       return {m};
     }
+    case kCgns:
+    case kCgnsInches:
+      return {};
   }
   return {};
 }
@@ -378,12 +508,29 @@ std::vector<Optics> OpticsOf(Source source) {
       return {kPaint};
     case kThermica:
       return {{0.85, 0.05, 0.3, 0.1}, {0.85, 0.05, 0.4, 0.1}};
+    case kUnv:
+      // A back side has the surface's transmissivities.
+      return {kPaint, {kFoil.emissivity, kPaint.infraredTransmissivity, kFoil.absorptivity,
+                       kPaint.solarTransmissivity}};
+    case kCgns:
+    case kCgnsInches:
+      return {};
   }
   return {};
 }
 
-// The shell thickness each source gives, in metres.
-double ThicknessOf(Source source) { return source == kEsarad ? 0.001 : 0.002; }
+// The shell thickness each source gives, in metres (0: it gives no shells).
+double ThicknessOf(Source source) {
+  return source == kEsarad ? 0.001 : source == kCgns || source == kCgnsInches ? 0 : 0.002;
+}
+
+// Whether the source gives the nodes of a mesh (kNodes, in metres).
+bool GivesNodes(Source source) {
+  return source == kXml || source == kUnv || source == kCgns || source == kCgnsInches;
+}
+
+// Whether the source gives the tabled material.
+bool GivesTables(Source source) { return source == kXml || source == kUnv; }
 
 // ---- the targets ----
 
@@ -392,30 +539,39 @@ constexpr int kTssTarget = 100;
 constexpr int kEsaradTarget = 101;
 constexpr int kThermicaTarget = 102;
 
+// A case imports its source once and writes it to a group of targets: the
+// solver input file in three solve unit systems (groups 0 to 2), or the three
+// radiation formats.
+constexpr int kSystemsPerGroup = 3;
+constexpr int kRadiationGroup = 3;
+
 struct Row {
   Source source;
   bool english;
-  int target;  // a system id, or one of the radiation targets
+  int group;
 };
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   const Row& r = info.param;
-  std::string target = r.target == kTssTarget        ? "Tss"
-                       : r.target == kEsaradTarget   ? "Esarad"
-                       : r.target == kThermicaTarget ? "Thermica"
-                                                     : "SolverXmlSystem" + std::to_string(r.target);
-  const char* const sources[] = {"SolverXml", "Tss", "Esarad", "Thermica"};
-  return std::string(sources[r.source]) + (r.english ? "English" : "Metric") + "To" + target;
+  const char* const sources[] = {"SolverXml", "Tss",  "Esarad",     "Thermica",
+                                 "Unv",       "Cgns", "CgnsInches"};
+  const std::string targets =
+      r.group == kRadiationGroup
+          ? "RadiationFormats"
+          : "SolverXmlSystems" + std::to_string(r.group * kSystemsPerGroup) + "To" +
+                std::to_string(r.group * kSystemsPerGroup + kSystemsPerGroup - 1);
+  return std::string(sources[r.source]) + (r.english ? "English" : "Metric") + "To" + targets;
 }
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (Source source : {kXml, kTss, kEsarad, kThermica})
+  for (Source source : {kXml, kTss, kEsarad, kThermica, kUnv, kCgns, kCgnsInches})
     for (bool english : {false, true}) {
-      for (const System& s : kSystems) rows.push_back({source, english, s.id});
-      rows.push_back({source, english, kTssTarget});
-      rows.push_back({source, english, kEsaradTarget});
-      rows.push_back({source, english, kThermicaTarget});
+      for (int group = 0; group * kSystemsPerGroup < static_cast<int>(std::size(kSystems)); ++group)
+        rows.push_back({source, english, group});
+      // The radiation formats carry no solid: a grid of geometry alone has
+      // nothing for them.
+      if (ThicknessOf(source) > 0) rows.push_back({source, english, kRadiationGroup});
     }
   return rows;
 }
@@ -626,17 +782,57 @@ bool HasNear(const std::vector<double>& values, double want, double tolerance) {
   return false;
 }
 
+// A command line of a run file, each word quoted.
+std::string RunLine(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    line += line.empty() ? "\"" : " \"";
+    for (char c : word) {
+      if (c == '"' || c == '\\') line += '\\';
+      line += c;
+    }
+    line += '"';
+  }
+  return line + "\n";
+}
+
+// The output of each command of a run: each ends with its "result: N" line.
+std::vector<std::string> PerCommand(const std::string& out) {
+  std::vector<std::string> texts(1);
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    texts.back() += line + "\n";
+    if (line.rfind("result: ", 0) == 0) texts.emplace_back();
+  }
+  texts.pop_back();
+  return texts;
+}
+
 class ConservationTableTest : public ::testing::TestWithParam<Row> {
  protected:
-  Outcome Run(const Row& row, std::vector<std::string> words) {
-    if (row.english) words.insert(words.begin(), "--english-units");
+  Outcome Run(std::vector<std::string> words) {
+    if (GetParam().english) words.insert(words.begin(), "--english-units");
     return dir_.Run(words, CleanEnvironment({}));
   }
 
-  // Imports the row's source into a fresh host, saved in state.xml.
-  void Import(const Row& row) {
-    std::vector<std::string> words = {"--save", dir_.File("state.xml"), "import", "--type"};
-    switch (row.source) {
+  // Runs the commands in one vornhost, which saves the host in `save` when
+  // one is given; the output of each command.
+  std::vector<std::string> RunAll(const std::vector<std::vector<std::string>>& commands,
+                                  const std::string& save, Outcome& outcome) {
+    std::string text;
+    for (const std::vector<std::string>& command : commands) text += RunLine(command);
+    std::ofstream(dir_.File("commands.txt"), std::ios::binary) << text;
+    std::vector<std::string> words;
+    if (!save.empty()) words = {"--save", save};
+    words.insert(words.end(), {"run", dir_.File("commands.txt")});
+    outcome = Run(words);
+    return PerCommand(outcome.out);
+  }
+
+  // The import of the row's source into the fresh host, its files written.
+  std::vector<std::string> ImportCommand() {
+    std::vector<std::string> words = {"import", "--type"};
+    switch (GetParam().source) {
       case kXml:
         std::ofstream(dir_.File("model.xml"), std::ios::binary) << XmlDocument();
         words.insert(words.end(), {"3", "--file", dir_.File("model.xml")});
@@ -659,10 +855,17 @@ class ConservationTableTest : public ::testing::TestWithParam<Row> {
         words.insert(words.end(),
                      {"6", "--rad-type", "Thermica", "--file", dir_.File("model.thm")});
         break;
+      case kUnv:
+        std::ofstream(dir_.File("model.unv"), std::ios::binary) << UnvModel();
+        words.insert(words.end(), {"0", "--file", dir_.File("model.unv")});
+        break;
+      case kCgns:
+      case kCgnsInches:
+        WriteCgns(dir_.File("model.cgns"), GetParam().source == kCgnsInches);
+        words.insert(words.end(), {"4", "--file", dir_.File("model.cgns")});
+        break;
     }
-    const Outcome outcome = Run(row, words);
-    ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
-    ASSERT_THAT(outcome.out, HasSubstr("No errors found")) << outcome.out;
+    return words;
   }
 
   ScratchDirectory dir_;
@@ -690,8 +893,10 @@ void ExpectSurfaces(Source source, const std::vector<Optics>& written,
         << "not written, and not named:\n"
         << log;
   }
-  EXPECT_TRUE(HasNear(thicknesses, ThicknessOf(source) * metresToFile, tolerance))
-      << "the thickness " << ThicknessOf(source) * metresToFile << " is not written";
+  if (ThicknessOf(source) > 0) {
+    EXPECT_TRUE(HasNear(thicknesses, ThicknessOf(source) * metresToFile, tolerance))
+        << "the thickness " << ThicknessOf(source) * metresToFile << " is not written";
+  }
 }
 
 // The value of a table at a temperature (degrees Celsius) between its points.
@@ -790,105 +995,64 @@ void ExpectTabled(int target, const std::string& written, const std::string& log
   }
 }
 
-TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
-  const Row& row = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Import(row));
-  const std::vector<Material> materials = MaterialsOf(row.source);
-
-  if (row.target == kTssTarget) {
-    const Outcome outcome =
-        Run(row, {"--state", dir_.File("state.xml"), "export", "--type", "Radiation Model",
-                  "--rad-type", "TSS", "--target", dir_.File("out.tss"), "--mat",
-                  dir_.File("out.mat"), "--opt", dir_.File("out.opt")});
-    ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
-    const auto values = TssValues(ReadFile(dir_.File("out.mat")), "material");
-    const char* const keys[kKinds] = {"density", "spec_heat", "beta_cond", "gamma_cond",
-                                      "theta_cond"};
-    for (const Material& m : materials) {
-      ASSERT_EQ(1u, values.count(m.name)) << ReadFile(dir_.File("out.mat"));
-      for (int k = 0; k < kKinds; ++k) {
-        if (std::isnan(m.si[k])) continue;
-        SCOPED_TRACE(m.name + " " + kKindInfo[k].name);
-        ASSERT_EQ(1u, values.at(m.name).count(keys[k]));
-        // Six significant digits, in the SI units the unit lines name.
-        EXPECT_TRUE(Near(m.si[k], values.at(m.name).at(keys[k]), 5e-6))
-            << values.at(m.name).at(keys[k]);
-      }
+// The TSS files of the source's model: its materials in the SI units the unit
+// lines name, six significant digits; its surfaces and thicknesses.
+void ExpectTss(Source source, const std::string& mat, const std::string& opt,
+               const std::string& geometry, const std::string& log) {
+  const auto values = TssValues(mat, "material");
+  const char* const keys[kKinds] = {"density", "spec_heat", "beta_cond", "gamma_cond",
+                                    "theta_cond"};
+  for (const Material& m : MaterialsOf(source)) {
+    ASSERT_EQ(1u, values.count(m.name)) << mat;
+    for (int k = 0; k < kKinds; ++k) {
+      if (std::isnan(m.si[k])) continue;
+      SCOPED_TRACE(m.name + " " + kKindInfo[k].name);
+      ASSERT_EQ(1u, values.at(m.name).count(keys[k]));
+      EXPECT_TRUE(Near(m.si[k], values.at(m.name).at(keys[k]), 5e-6))
+          << values.at(m.name).at(keys[k]);
     }
-    if (row.source == kXml) ExpectTabled(kTssTarget, ReadFile(dir_.File("out.mat")), outcome.out, nullptr);
-    ExpectSurfaces(row.source, TssOptics(ReadFile(dir_.File("out.opt"))),
-                   WrittenThicknesses(kTssTarget, ReadFile(dir_.File("out.tss"))), 1, outcome.out,
-                   5e-6);
-    return;
   }
+  if (GivesTables(source)) ExpectTabled(kTssTarget, mat, log, nullptr);
+  ExpectSurfaces(source, TssOptics(opt), WrittenThicknesses(kTssTarget, geometry), 1, log, 5e-6);
+}
 
-  if (row.target == kEsaradTarget) {
-    const Outcome outcome =
-        Run(row, {"--state", dir_.File("state.xml"), "export", "--type", "Radiation Model",
-                  "--rad-type", "ESARAD", "--target", dir_.File("out.esa")});
-    ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
-    const std::string text = ReadFile(dir_.File("out.esa"));
-    const auto bulks = EsaradBulks(text);
-    for (const Material& m : materials) {
-      SCOPED_TRACE(m.name);
-      ASSERT_EQ(1u, bulks.count(m.name)) << text;
-      const std::vector<double>& bulk = bulks.at(m.name);
-      ASSERT_EQ(3u, bulk.size());
-      for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(Near(m.si[k], bulk[k], 5e-6)) << kKindInfo[k].name << " " << bulk[k];
-      // A bulk has one conductivity: the export names the others.
-      if (m.orthotropic) {
-        EXPECT_THAT(outcome.out, HasSubstr("material " + m.name)) << outcome.out;
-      }
+// The ESARAD model: a bulk of the three SI values per material, the others a
+// bulk has no room for named.
+void ExpectEsarad(Source source, const std::string& text, const std::string& log) {
+  const auto bulks = EsaradBulks(text);
+  for (const Material& m : MaterialsOf(source)) {
+    SCOPED_TRACE(m.name);
+    ASSERT_EQ(1u, bulks.count(m.name)) << text;
+    const std::vector<double>& bulk = bulks.at(m.name);
+    ASSERT_EQ(3u, bulk.size());
+    for (int k = 0; k < 3; ++k)
+      EXPECT_TRUE(Near(m.si[k], bulk[k], 5e-6)) << kKindInfo[k].name << " " << bulk[k];
+    if (m.orthotropic) {
+      EXPECT_THAT(log, HasSubstr("material " + m.name)) << log;
     }
-    if (row.source == kXml) ExpectTabled(kEsaradTarget, text, outcome.out, nullptr);
-    ExpectSurfaces(row.source, EsaradOptics(text), WrittenThicknesses(kEsaradTarget, text), 1,
-                   outcome.out, 5e-6);
-    return;
   }
+  if (GivesTables(source)) ExpectTabled(kEsaradTarget, text, log, nullptr);
+  ExpectSurfaces(source, EsaradOptics(text), WrittenThicknesses(kEsaradTarget, text), 1, log,
+                 5e-6);
+}
 
-  if (row.target == kThermicaTarget) {
-    const Outcome outcome =
-        Run(row, {"--state", dir_.File("state.xml"), "export", "--type", "Radiation Model",
-                  "--rad-type", "Thermica", "--target", dir_.File("out.thm")});
-    ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
-    // A Thermica file carries no materials: the export names each.
-    for (const Material& m : materials)
-      EXPECT_THAT(outcome.out, HasSubstr("material " + m.name + ": Thermica does not carry"));
-    if (row.source == kXml) ExpectTabled(kThermicaTarget, "", outcome.out, nullptr);
-    const std::string text = ReadFile(dir_.File("out.thm"));
-    ExpectSurfaces(row.source, ThermicaOptics(text), WrittenThicknesses(kThermicaTarget, text), 1,
-                   outcome.out, 5e-6);
-    return;
-  }
+// The Thermica model, which carries no materials: the export names each.
+void ExpectThermica(Source source, const std::string& text, const std::string& log) {
+  for (const Material& m : MaterialsOf(source))
+    EXPECT_THAT(log, HasSubstr("material " + m.name + ": Thermica does not carry"));
+  if (GivesTables(source)) ExpectTabled(kThermicaTarget, "", log, nullptr);
+  ExpectSurfaces(source, ThermicaOptics(text), WrittenThicknesses(kThermicaTarget, text), 1, log,
+                 5e-6);
+}
 
-  // The solver input file in the row's solve unit system, for a solution that
-  // takes every optical value: the solution file's own, which holds its loads,
-  // or one the host makes for a radiation model.
-  const System& system = kSystems[row.target];
-  if (row.source == kXml) {
-    std::ofstream(dir_.File("solved.xml"), std::ios::binary) << ReadFile(dir_.File("state.xml"));
-  } else {
-    const Outcome solution =
-        Run(row, {"--state", dir_.File("state.xml"), "--save", dir_.File("solved.xml"),
-                  "solution", "--type", "advanced_thermal_neutral"});
-    ASSERT_EQ(0, solution.status) << solution.out << solution.err;
-  }
-  std::string state = ReadFile(dir_.File("solved.xml"));
-  ASSERT_NE(std::string::npos, state.find("<property name=\"Solve-Time Units\""));
-  const std::string key = "<property name=\"Solve-Time Units\"";
-  for (std::size_t at = state.find(key); at != std::string::npos; at = state.find(key, at + 1)) {
-    const std::size_t from = state.find("value=\"", at) + 7;
-    state.replace(from, state.find('"', from) - from, std::to_string(system.id));
-  }
-  std::ofstream(dir_.File("solved.xml"), std::ios::binary) << state;
-  const Outcome exported =
-      Run(row, {"--state", dir_.File("solved.xml"), "export", "--file", dir_.File("out.xml")});
-  ASSERT_EQ(0, exported.status) << exported.out << exported.err;
-  const solver_xml_values::Values values = solver_xml_values::ValuesOf(ReadFile(dir_.File("out.xml")));
+// The solver input file in the system: every material, surface, thickness,
+// load and node of the source in the system's units, eight significant digits.
+void ExpectSolverXml(Source source, const System& system, const std::string& text,
+                     const std::string& log) {
+  const solver_xml_values::Values values = solver_xml_values::ValuesOf(text);
   ASSERT_EQ(system.name, values.count("Units/System") ? values.at("Units/System") : "")
       << "the file declares another system";
-  for (const Material& m : materials) {
+  for (const Material& m : MaterialsOf(source)) {
     for (int k = 0; k < kKinds; ++k) {
       if (std::isnan(m.si[k])) continue;
       std::string name = kKindInfo[k].xmlName;
@@ -898,24 +1062,22 @@ TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
       ASSERT_EQ(1u, values.count(path)) << path;
       double written = 0;
       ASSERT_TRUE(solver_xml_values::AsNumber(values.at(path), written)) << values.at(path);
-      // Eight significant digits.
       EXPECT_TRUE(Near(InSystem(static_cast<Kind>(k), m.si[k], system), written, 1e-7))
           << written << " for " << InSystem(static_cast<Kind>(k), m.si[k], system);
     }
   }
-  if (row.source == kXml) ExpectTabled(row.target, ReadFile(dir_.File("out.xml")), exported.out, &system);
+  if (GivesTables(source)) ExpectTabled(system.id, text, log, &system);
   std::vector<double> thicknesses;
-  for (const auto& [path, text] : values) {
+  for (const auto& [path, value] : values) {
     double number = 0;
     if (path.rfind("PhysicalPropertyTableList/", 0) == 0 &&
         path.find("/Property[Thickness]/Value") != std::string::npos &&
-        solver_xml_values::AsNumber(text, number))
+        solver_xml_values::AsNumber(value, number))
       thicknesses.push_back(number);
   }
-  ExpectSurfaces(row.source, XmlOptics(values), thicknesses, InSystem(1, 0, 0, 1, system),
-                 exported.out, 1e-7);
+  ExpectSurfaces(source, XmlOptics(values), thicknesses, InSystem(1, 0, 0, 1, system), log, 1e-7);
   // The loads and constraints, in the system's units.
-  if (row.source == kXml) {
+  if (source == kXml) {
     const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(system.id);
     for (const LoadValue& load : kLoads) {
       SCOPED_TRACE(std::string(load.type) + " " + load.valueName);
@@ -924,9 +1086,10 @@ TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
       double written = 0;
       if (!values.count(path) || !solver_xml_values::AsNumber(values.at(path), written)) {
         std::string held;
-        for (const auto& [where, text] : values)
-          if (where.rfind(load.list, 0) == 0) held += where + " = " + text + "\n";
-        FAIL() << path << " is not written; the list holds:\n" << held << exported.out;
+        for (const auto& [where, value] : values)
+          if (where.rfind(load.list, 0) == 0) held += where + " = " + value + "\n";
+        ADD_FAILURE() << path << " is not written; the list holds:\n" << held << log;
+        continue;
       }
       const double want =
           load.isTemperature ? u.temperatureZero + load.si * u.temperatureScale
@@ -935,18 +1098,99 @@ TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
     }
   }
   // The nodes of a mesh arrive at their places, in the system's length unit.
-  if (row.source == kXml) {
-    for (int n = 0; n < 8; ++n) {
-      const std::string path = "NodeList/N" + (n == 0 ? std::string() : "#" + std::to_string(n + 1));
-      ASSERT_EQ(1u, values.count(path)) << path;
-      const std::vector<double> written = NumbersIn(values.at(path));
-      ASSERT_EQ(4u, written.size()) << values.at(path);
-      for (int axis = 0; axis < 3; ++axis) {
-        const double want = InSystem(1, 0, 0, kNodes[n][axis], system);
-        EXPECT_NEAR(want, written[axis + 1], 1e-7 * std::max(1.0, std::fabs(want)))
-            << "node " << n + 1 << " axis " << axis;
-      }
+  if (GivesNodes(source)) {
+    // The written nodes, in any order: an importer numbers them its own way.
+    std::vector<std::vector<double>> nodes;
+    const auto path = [](int n) {
+      return "NodeList/N" + (n == 0 ? std::string() : "#" + std::to_string(n + 1));
+    };
+    for (int n = 0; values.count(path(n)); ++n) {
+      const std::vector<double> written = NumbersIn(values.at(path(n)));
+      ASSERT_EQ(4u, written.size()) << values.at(path(n));
+      nodes.push_back({written[1], written[2], written[3]});
     }
+    ASSERT_EQ(8u, nodes.size());
+    for (int n = 0; n < 8; ++n) {
+      const auto at = [&](const std::vector<double>& node) {
+        for (int axis = 0; axis < 3; ++axis) {
+          const double want = InSystem(1, 0, 0, kNodes[n][axis], system);
+          if (std::fabs(want - node[axis]) > 1e-7 * std::max(1.0, std::fabs(want))) return false;
+        }
+        return true;
+      };
+      EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), at))
+          << "no node at " << InSystem(1, 0, 0, kNodes[n][0], system) << " "
+          << InSystem(1, 0, 0, kNodes[n][1], system) << " "
+          << InSystem(1, 0, 0, kNodes[n][2], system);
+    }
+  }
+}
+
+// One vornhost imports the source into a fresh host and writes the three
+// radiation formats; or it imports the source (and gives a mesh a solution
+// that takes every optical value, where the source brings none) and the
+// saved host is written in each solve unit system of the group.
+TEST_P(ConservationTableTest, ValuesArriveEqualOrAreNamed) {
+  const Row& row = GetParam();
+  const std::vector<std::string> radiation = {"export", "--type", "Radiation Model",
+                                              "--rad-type"};
+  const auto to = [&radiation](std::vector<std::string> words) {
+    words.insert(words.begin(), radiation.begin(), radiation.end());
+    return words;
+  };
+  std::vector<std::vector<std::string>> commands = {ImportCommand()};
+  if (row.group == kRadiationGroup) {
+    commands.push_back(to({"TSS", "--target", dir_.File("out.tss"), "--mat", dir_.File("out.mat"),
+                           "--opt", dir_.File("out.opt")}));
+    commands.push_back(to({"ESARAD", "--target", dir_.File("out.esa")}));
+    commands.push_back(to({"Thermica", "--target", dir_.File("out.thm")}));
+  } else if (row.source != kXml) {
+    commands.push_back({"solution", "--type", "advanced_thermal_neutral"});
+  }
+  Outcome outcome;
+  const std::string saved = row.group == kRadiationGroup ? "" : dir_.File("solved.xml");
+  const std::vector<std::string> logs = RunAll(commands, saved, outcome);
+  ASSERT_EQ(0, outcome.status) << outcome.out << outcome.err;
+  // Every command but the host's own solution command ends with its result.
+  const std::size_t results = row.group == kRadiationGroup || row.source == kXml
+                                  ? commands.size()
+                                  : commands.size() - 1;
+  ASSERT_EQ(results, logs.size()) << outcome.out;
+  ASSERT_THAT(logs[0], HasSubstr("No errors found"));
+
+  if (row.group == kRadiationGroup) {
+    {
+      SCOPED_TRACE("to TSS");
+      ExpectTss(row.source, ReadFile(dir_.File("out.mat")), ReadFile(dir_.File("out.opt")),
+                ReadFile(dir_.File("out.tss")), logs[1]);
+    }
+    {
+      SCOPED_TRACE("to ESARAD");
+      ExpectEsarad(row.source, ReadFile(dir_.File("out.esa")), logs[2]);
+    }
+    SCOPED_TRACE("to Thermica");
+    ExpectThermica(row.source, ReadFile(dir_.File("out.thm")), logs[3]);
+    return;
+  }
+
+  const std::string state = ReadFile(saved);
+  const std::string key = "<property name=\"Solve-Time Units\"";
+  ASSERT_NE(std::string::npos, state.find(key));
+  for (int i = 0; i < kSystemsPerGroup; ++i) {
+    const System& system = kSystems[row.group * kSystemsPerGroup + i];
+    SCOPED_TRACE(system.name);
+    std::string inSystem = state;
+    for (std::size_t at = inSystem.find(key); at != std::string::npos;
+         at = inSystem.find(key, at + 1)) {
+      const std::size_t from = inSystem.find("value=\"", at) + 7;
+      inSystem.replace(from, inSystem.find('"', from) - from, std::to_string(system.id));
+    }
+    const std::string file = dir_.File("system" + std::to_string(system.id) + ".xml");
+    std::ofstream(file, std::ios::binary) << inSystem;
+    const std::string out = dir_.File("out" + std::to_string(system.id) + ".xml");
+    const Outcome exported = Run({"--state", file, "export", "--file", out});
+    ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+    ExpectSolverXml(row.source, system, ReadFile(out), exported.out);
   }
 }
 

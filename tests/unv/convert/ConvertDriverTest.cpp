@@ -59,6 +59,28 @@ TEST(UnvConvertUnits, DetectsTheSystemByLengthAndMassFactors) {
   }
 }
 
+// A units dataset whose temperatures have a zero of their own (an offset)
+// makes every temperature of the file relative; without one they are
+// absolute, as in a file without units.
+TEST(UnvConvertUnits, TemperaturesAreRelativeWhereTheFileGivesAnOffset) {
+  const struct {
+    double offset;
+    int absolute;
+  } cases[] = {{0.0, 1}, {-273.15, 0}, {-459.67, 0}};
+  for (const auto& c : cases) {
+    Brenn::UnvModel unv;
+    Brenn::UnitFactors factors;
+    factors.Set(1000.0, 1.0, 1000.0, 1.0, c.offset, 1.0, 1.0);
+    unv.unitRecord.SetFactors(factors);
+    HostModel model;
+    UnvConverter converter;
+    UnvTest::LogCapture log;
+    ASSERT_EQ(converter.ConvertUnits(unv, model), 0);
+    EXPECT_EQ(model.unitSystem, 4);
+    EXPECT_EQ(model.absoluteTemperature, c.absolute) << c.offset;
+  }
+}
+
 TEST(UnvConvertIds, NextLabelJumpsPastTheLargestIdWhenTaken) {
   EntitySet empty;
   EXPECT_EQ(UnvConverter::NextLabel(5, empty), 5);

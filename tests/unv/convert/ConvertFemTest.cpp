@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ConvertSupport.h"
+#include "foundation/units/UnitSelector.h"
 #include "tests/unv/reader/UnvTestSupport.h"
 
 using namespace BrennVorn;
@@ -133,6 +134,35 @@ TEST_F(UnvConvertFem, MaterialsGetDensityDefaultsAndTables) {
   const MaterialRecord& d = ById(model_.materials, 4);
   EXPECT_EQ(d.GetType(), MaterialRecord::kFluid);
   EXPECT_DOUBLE_EQ(Double(d.Properties(), "GasConstant"), 287.0);
+}
+
+// A property given as a table takes the factor of its unit as its constant
+// form does: in an English host both are divided by it, and the two forms of
+// one value agree.
+TEST_F(UnvConvertFem, TablesAndConstantsTakeOneUnitFactor) {
+  Brenn::UnitSelector::Get().Set(2);
+  FemMaterial constant = Material(1, FemMaterial::kIsotropic, "constant");
+  SetSlot(constant, 0, 2700.0);
+  SetSlot(constant, 1, 900.0);
+  SetSlot(constant, 2, 120.0);
+  FemMaterial tabled = Material(2, FemMaterial::kIsotropic, "tabled");
+  SetSlot(tabled, 0, 2700.0);
+  SetTableSlot(tabled, 1, 7);
+  SetTableSlot(tabled, 2, 8);
+  unv_.materials = {constant, tabled};
+  Brenn::FemTable specificHeat(7, "c", 1, 7, 3, 0);
+  specificHeat.AddPoint(20.0, 900.0, 0.0);
+  Brenn::FemTable conductivity(8, "k", 1, 26, 3, 0);
+  conductivity.AddPoint(20.0, 120.0, 0.0);
+  unv_.tables = {specificHeat, conductivity};
+  Run();
+  Brenn::UnitSelector::Get().Set(1);
+  const PropertyBag& c = ById(model_.materials, 1).Properties();
+  EXPECT_LT(Double(c, "SpecificHeat"), 900.0);
+  EXPECT_DOUBLE_EQ(ById(model_.tables, 7).DependentValues().at(0).at(0),
+                   Double(c, "SpecificHeat"));
+  EXPECT_DOUBLE_EQ(ById(model_.tables, 8).DependentValues().at(0).at(0),
+                   Double(c, "ThermalConductivity"));
 }
 
 TEST_F(UnvConvertFem, NodesFollowTheModelTransformUnlessNative) {
