@@ -309,7 +309,7 @@ void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {
   out.SetPrecision(8);
   ElementManager& elements = *fe.GetElementManager();
   for (int i = 0; i < elements.NumCollectors(); ++i) {
-    CollectorElementRange range(elements, i);
+    CollectorPassRange range(elements, i);
     ElementIteratorColl& it = range.Iterator();
     place_.Set("collector", it.CollectorName());
     if (it.MeshCollectorName().empty()) {

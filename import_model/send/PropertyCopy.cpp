@@ -94,6 +94,12 @@ void Warn(const std::string& text) { Brenn::LogWarning(text); }
 
 void CopyAttributes(const PropertyBag& bag, Attributes& out, const TableMap* tables,
                     const RegionMap* regions) {
+  // Room for every value at once (some may be left out or replace a record).
+  const std::size_t values = bag.Ints().size() + bag.Doubles().size() + bag.Strings().size() +
+                             bag.Bools().size() + bag.DoubleArrays().size() +
+                             bag.IntArrays().size() + bag.DateTimes().size() +
+                             bag.References().size();
+  out.Reserve(out.Size() + static_cast<int>(values));
   for (const auto& [name, value] : bag.Ints()) out.SetI(name.c_str(), value);
   for (const auto& [name, value] : bag.Doubles()) out.SetD(name.c_str(), value);
   for (const auto& [name, value] : bag.Strings()) out.SetS(name.c_str(), value.c_str());

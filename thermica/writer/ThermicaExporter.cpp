@@ -307,7 +307,7 @@ void CThermicaExporter::Clear() {
 void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
   ElementManager& elements = *model.GetElementManager();
   for (int i = 0; i < elements.NumCollectors(); ++i) {
-    CollectorElementRange range(elements, i);
+    CollectorPassRange range(elements, i);
     ElementIteratorColl& element = range.Iterator();
     place_.Set("collector", element.CollectorName());
     const std::string& kind = element.MeshCollectorName();

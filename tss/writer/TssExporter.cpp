@@ -242,7 +242,7 @@ void tssExporter::WriteUnits(TextSink& out) {
 void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
   ElementManager& elements = *fe.GetElementManager();
   for (int i = 0; i < elements.NumCollectors(); ++i) {
-    CollectorElementRange range(elements, i);
+    CollectorPassRange range(elements, i);
     ElementIteratorColl& it = range.Iterator();
     place_.Set("collector", it.CollectorName());
     const std::string& type = it.MeshCollectorName();

@@ -95,6 +95,13 @@ bool IsIdOrIntegerType(int type) {
   }
 }
 
+const AttributeRecord::RareSlots& AttributeRecord::Rare() const {
+  static const RareSlots kDefaults;
+  return rare_ ? *rare_ : kDefaults;
+}
+
+AttributeRecord::RareSlots& AttributeRecord::MutableRare() { return rare_.Make(); }
+
 bool AttributeRecord::IsUnset() const {
   if (type_ == AttributeType::kDouble) return IsUnsetDouble(double_);
   return IsIdOrIntegerType(type_) && integer_ == kUnsetInteger;
@@ -186,15 +193,15 @@ void AttributeRecord::AssignIntegers(const std::vector<int>& values) {
 }
 
 void AttributeRecord::AssignSectionRef(const SectionRefValue& value) {
-  Write(AttributeType::kSectionRef, sectionRef_, value);
+  Write(AttributeType::kSectionRef, MutableRare().sectionRef, value);
 }
 
 void AttributeRecord::AssignSectionOrientation(const SectionOrientationValue& value) {
-  Write(AttributeType::kSectionOrientation, sectionOrientation_, value);
+  Write(AttributeType::kSectionOrientation, MutableRare().sectionOrientation, value);
 }
 
 void AttributeRecord::AssignSectionOffset(const SectionOffsetValue& value) {
-  Write(AttributeType::kSectionOffset, sectionOffset_, value);
+  Write(AttributeType::kSectionOffset, MutableRare().sectionOffset, value);
 }
 
 void AttributeRecord::AssignTableSlots(const Table* table, bool hasScaleFactors,
@@ -221,11 +228,11 @@ void AttributeRecord::AssignTable(const Table* table, const std::vector<double>&
 }
 
 void AttributeRecord::AssignRowColTable(const RowColTable& value) {
-  Write(AttributeType::kRowColTable, rowColTable_, value);
+  Write(AttributeType::kRowColTable, MutableRare().rowColTable, value);
 }
 
 void AttributeRecord::AssignDateTime(const DateTime& value) {
-  Write(AttributeType::kDateTime, dateTime_, value);
+  Write(AttributeType::kDateTime, MutableRare().dateTime, value);
 }
 
 void AttributeRecord::AssignCsysId(int id, bool assigned) {
@@ -291,9 +298,9 @@ bool AttributeRecord::Identical(const AttributeRecord& other) const {
          regionUid_.Local() == other.regionUid_.Local() &&
          regionUid_.Host() == other.regionUid_.Host() && string_ == other.string_ &&
          strings_ == other.strings_ && integers_ == other.integers_ &&
-         SameBits(doubles_, other.doubles_) && dateTime_ == other.dateTime_ &&
-         sectionRef_ == other.sectionRef_ && sectionOrientation_ == other.sectionOrientation_ &&
-         sectionOffset_ == other.sectionOffset_ && rowColTable_ == other.rowColTable_;
+         SameBits(doubles_, other.doubles_) && Date() == other.Date() &&
+         SectionRef() == other.SectionRef() && SectionOrientation() == other.SectionOrientation() &&
+         SectionOffset() == other.SectionOffset() && RowCol() == other.RowCol();
 }
 
 bool AttributeRecord::operator==(const AttributeRecord& other) const {
@@ -302,7 +309,7 @@ bool AttributeRecord::operator==(const AttributeRecord& other) const {
   if (IsDoubleListType(type_)) return DoublesEqual(doubles_, other.doubles_);
   switch (type_) {
     case AttributeType::kDateTime:
-      return dateTime_ == other.dateTime_;
+      return Date() == other.Date();
     case AttributeType::kIntegerArray:
     case AttributeType::kSsmoArray:
       return integers_ == other.integers_;
@@ -326,11 +333,11 @@ bool AttributeRecord::operator==(const AttributeRecord& other) const {
       return regionUid_.Local() == other.regionUid_.Local() &&
              regionUid_.Host() == other.regionUid_.Host();
     case AttributeType::kSectionRef:
-      return sectionRef_ == other.sectionRef_;
+      return SectionRef() == other.SectionRef();
     case AttributeType::kSectionOrientation:
-      return sectionOrientation_ == other.sectionOrientation_;
+      return SectionOrientation() == other.SectionOrientation();
     case AttributeType::kSectionOffset:
-      return sectionOffset_ == other.sectionOffset_;
+      return SectionOffset() == other.SectionOffset();
     case AttributeType::kTable:
       // Both records must agree on carrying scale factors, so that the comparison
       // gives the same answer whichever record comes first.
@@ -338,7 +345,7 @@ bool AttributeRecord::operator==(const AttributeRecord& other) const {
              hasScaleFactors_ == other.hasScaleFactors_ &&
              (!hasScaleFactors_ || DoublesEqual(doubles_, other.doubles_));
     case AttributeType::kRowColTable:
-      return rowColTable_ == other.rowColTable_;
+      return RowCol() == other.RowCol();
     default:
       return true;
   }
@@ -357,7 +364,7 @@ bool AttributeRecord::operator<(const AttributeRecord& other) const {
   if (IsDoubleListType(type_)) return DoublesLess(doubles_, other.doubles_);
   switch (type_) {
     case AttributeType::kDateTime:
-      return dateTime_ < other.dateTime_;
+      return Date() < other.Date();
     case AttributeType::kIntegerArray:
     case AttributeType::kSsmoArray:
       return std::lexicographical_compare(integers_.begin(), integers_.end(),
@@ -385,11 +392,11 @@ bool AttributeRecord::operator<(const AttributeRecord& other) const {
       }
       return regionUid_.Host() < other.regionUid_.Host();
     case AttributeType::kSectionRef:
-      return sectionRef_ < other.sectionRef_;
+      return SectionRef() < other.SectionRef();
     case AttributeType::kSectionOrientation:
-      return sectionOrientation_ < other.sectionOrientation_;
+      return SectionOrientation() < other.SectionOrientation();
     case AttributeType::kSectionOffset:
-      return sectionOffset_ < other.sectionOffset_;
+      return SectionOffset() < other.SectionOffset();
     case AttributeType::kTable: {
       const std::string a = TableName(table_);
       const std::string b = TableName(other.table_);
@@ -398,7 +405,7 @@ bool AttributeRecord::operator<(const AttributeRecord& other) const {
       return hasScaleFactors_ && DoublesLess(doubles_, other.doubles_);
     }
     case AttributeType::kRowColTable:
-      return rowColTable_.Name() < other.rowColTable_.Name();
+      return RowCol().Name() < other.RowCol().Name();
     default:
       return false;
   }

@@ -22,6 +22,7 @@
 #include "brenn_api/access/values/RowColTable.h"
 #include "brenn_api/access/values/SectionValues.h"
 #include "brenn_api/access/values/Table.h"
+#include "foundation/core/ClonePtr.h"
 #include "foundation/core/Uid.h"
 
 namespace BrennVorn {
@@ -93,13 +94,13 @@ class AttributeRecord {
   double Double() const { return double_; }
   const std::string& String() const { return string_; }
   const std::vector<std::string>& Strings() const { return strings_; }
-  const SectionRefValue& SectionRef() const { return sectionRef_; }
-  const SectionOrientationValue& SectionOrientation() const { return sectionOrientation_; }
-  const SectionOffsetValue& SectionOffset() const { return sectionOffset_; }
-  const DateTime& Date() const { return dateTime_; }
+  const SectionRefValue& SectionRef() const { return Rare().sectionRef; }
+  const SectionOrientationValue& SectionOrientation() const { return Rare().sectionOrientation; }
+  const SectionOffsetValue& SectionOffset() const { return Rare().sectionOffset; }
+  const DateTime& Date() const { return Rare().dateTime; }
   // The table the record refers to; null when none. Not owned.
   const Table* TableRef() const { return table_; }
-  const RowColTable& RowCol() const { return rowColTable_; }
+  const RowColTable& RowCol() const { return Rare().rowColTable; }
   bool HasScaleFactors() const { return hasScaleFactors_; }
   const std::vector<double>& Doubles() const { return doubles_; }
   const std::vector<int>& Integers() const { return integers_; }
@@ -176,6 +177,18 @@ class AttributeRecord {
     type_ = type;
     slot = value;
   }
+  // The slots of the section, date-time and row-column table types: most records
+  // never use them, so they are made on the first write to one of them, and until
+  // then the reads see their default values.
+  struct RareSlots {
+    SectionRefValue sectionRef;
+    SectionOrientationValue sectionOrientation;
+    SectionOffsetValue sectionOffset;
+    DateTime dateTime;
+    RowColTable rowColTable;
+  };
+  const RareSlots& Rare() const;
+  RareSlots& MutableRare();
   void AssignTableSlots(const Table* table, bool hasScaleFactors,
                         const std::vector<double>& scaleFactors,
                         const std::vector<std::string>& componentNames);
@@ -188,16 +201,12 @@ class AttributeRecord {
   double double_ = 0.0;
   std::string string_;
   std::vector<std::string> strings_;
-  SectionRefValue sectionRef_;
-  SectionOrientationValue sectionOrientation_;
-  SectionOffsetValue sectionOffset_;
-  DateTime dateTime_;
   const Table* table_ = nullptr;
-  RowColTable rowColTable_;
   bool specified_ = true;
   bool hasScaleFactors_ = false;
   std::vector<double> doubles_;
   std::vector<int> integers_;
+  Brenn::ClonePtr<RareSlots> rare_;
 };
 
 }  // namespace BrennVorn

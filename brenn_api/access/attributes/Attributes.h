@@ -27,10 +27,19 @@ class Attributes : public AttAccess {
   Attributes() = default;
   Attributes(const Attributes&) = default;
   Attributes& operator=(const Attributes&) = default;
+  // A moved set keeps the room its records grew into: a set that is kept long
+  // gives that back with ShrinkToFit.
+  Attributes(Attributes&&) = default;
+  Attributes& operator=(Attributes&&) = default;
   ~Attributes() = default;
 
   int Size() const { return static_cast<int>(records_.size()); }
   void Clear() { records_.clear(); }
+  // Room for count records in all, so that a set filled with a known number of
+  // records grows once.
+  void Reserve(int count) { records_.reserve(static_cast<std::size_t>(count)); }
+  // Gives back the room beyond the records the set holds.
+  void ShrinkToFit() { records_.shrink_to_fit(); }
   // Removes the record at index; an index outside the set is ignored.
   void Erase(int index);
 

@@ -289,4 +289,9 @@ CollectorElementRange::CollectorElementRange(ElementManager& manager, int collec
   }
 }
 
+CollectorPassRange::CollectorPassRange(ElementManager& manager, int collectorIndex)
+    : CollectorElementRange(manager, collectorIndex), manager_(manager), index_(collectorIndex) {}
+
+CollectorPassRange::~CollectorPassRange() { manager_.ReleaseHostCache(index_); }
+
 }  // namespace BrennVorn

@@ -182,4 +182,19 @@ class CollectorElementRange {
   std::shared_ptr<ElementIteratorColl> iterator_;
 };
 
+// The walk of a writer that reads each collector once: when it ends, the
+// collector's cached host values go back (ElementManager::ReleaseHostCache), so
+// that the cache of a large model never holds every collector's values at once.
+class CollectorPassRange : public CollectorElementRange {
+ public:
+  CollectorPassRange(ElementManager& manager, int collectorIndex);
+  CollectorPassRange(const CollectorPassRange&) = delete;
+  CollectorPassRange& operator=(const CollectorPassRange&) = delete;
+  ~CollectorPassRange();
+
+ private:
+  ElementManager& manager_;
+  int index_;
+};
+
 }  // namespace BrennVorn

@@ -125,6 +125,10 @@ int ElementManager::MaxElementId() {
   return ElementIdOf(pairs_.back());
 }
 
+void ElementManager::ReleaseHostCache(int collectorIndex) {
+  if (collectorMap_.count(collectorIndex) != 0) Collector(collectorIndex).Attribs() = Attributes();
+}
+
 ElementManager::HostPosition ElementManager::HostPositionOf(int collectorIndex) const {
   auto it = collectorMap_.find(collectorIndex);
   return it == collectorMap_.end() ? HostPosition(-1, -1) : it->second;

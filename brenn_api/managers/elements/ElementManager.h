@@ -114,6 +114,10 @@ class ElementManager : public AttAccessNthVorn<ElementManager>, public ElementCo
   // Cache 0 the collector's attributes, 1 its container's. Another number throws
   // "Invalid cacheNum in ElementManager::cache" carrying it.
   Attributes& cache(int collectorIndex, int cacheNumber);
+  // Gives back cache 0 of a collector read from the host: what it held is read
+  // from the host again when asked. A collector made here keeps its set, which
+  // is its only copy.
+  void ReleaseHostCache(int collectorIndex);
   VornValue vornpt(const char* name, int collectorIndex) {
     return GetProperty(collectorIndex, name);
   }

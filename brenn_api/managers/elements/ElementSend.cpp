@@ -101,6 +101,7 @@ std::shared_ptr<const Attributes> ElementManager::Shared(Attributes attributes) 
     if (set->Identical(attributes)) return set;
     ++it;
   }
+  attributes.ShrinkToFit();
   std::shared_ptr<const Attributes> set = std::make_shared<Attributes>(std::move(attributes));
   sets.push_back(set);
   return set;
@@ -119,6 +120,7 @@ void ElementManager::AddCollector(const std::string& containerName,
   collector->Name() = collectorName;
   collector->FamilyName() = familyName;
   collector->MeshCollectorName() = referenceName;
+  collectorAttributes.ShrinkToFit();
   collector->Attribs() = std::move(collectorAttributes);
   collector->SetMeshAttribs(Shared(std::move(referenceAttributes)));
 }

@@ -320,6 +320,34 @@ TEST(Attributes, CopyIsDeepButSharesTheTable) {
   EXPECT_TRUE(c == b);
 }
 
+// The section, date-time and row-column slots are made on first use: copies and
+// moves keep them, and a record that changes type keeps them as raw slots.
+TEST(Attributes, CopiesAndMovesKeepTheSlotsMadeOnFirstUse) {
+  BrennVorn::DateTime first;
+  first.Set(2009, 3, 7, 14, 5, 9, 42);
+  BrennVorn::SectionOffsetValue offset;
+  offset.SetForeOffset({1.0, 2.0, 3.0});
+  Attributes a;
+  a.SetDateTime("When", first);
+  a.SetSectionOffset("Offset", offset);
+  a.SetI("Count", 4);
+  Attributes b(a);
+  BrennVorn::DateTime later;
+  later.Set(2010, 1, 1, 0, 0, 0, 0);
+  a.SetDateTime("When", later);
+  EXPECT_EQ(b.GetDateTime("When"), first);
+  const Attributes c(std::move(b));
+  EXPECT_EQ(c.GetDateTime("When"), first);
+  EXPECT_EQ(c.GetSectionOffset("Offset").ForeOffset(), (std::vector<double>{1.0, 2.0, 3.0}));
+  EXPECT_EQ(c[2].Date(), BrennVorn::DateTime());
+  EXPECT_TRUE(c[2].SectionOffset().ForeOffset().empty());
+  a.SetI("When", 5);
+  EXPECT_EQ(a[0].Date(), later);
+  Attributes d;
+  d = c;
+  EXPECT_TRUE(d == c);
+}
+
 // Record comparisons through one-record sets, so that set equality, which looks
 // records up by name, compares exactly the two records.
 struct RecordPair {

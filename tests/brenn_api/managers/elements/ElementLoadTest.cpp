@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "brenn_api/managers/elements/ElementIterator.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
 #include "foundation/services/Logger.h"
 #include "tests/brenn_api/managers/elements/ElementHostFixture.h"
@@ -189,6 +190,21 @@ TEST_F(ElementLoadTest, LookupsCachesAndSorting) {
   EXPECT_EQ("beam", it.CollectorName());
   EXPECT_EQ(21, it.ElementTypeId());
   EXPECT_EQ(118, manager_.GetGlobalIter(40).ElementTypeId());
+}
+
+// A writer's pass gives back the values it cached of a collector read from the
+// host; a collector made here keeps its set, its only copy.
+TEST_F(ElementLoadTest, PassGivesBackHostValuesAndKeepsSetsMadeHere) {
+  Load();
+  manager_.cache(0, 0).SetD("thickness", 2.0);
+  { CollectorPassRange pass(manager_, 0); }
+  EXPECT_EQ(0, manager_.cache(0, 0).Size());
+  Attributes own;
+  own.SetD("thickness", 3.0);
+  manager_.AddCollector("made", "made", "Shell", "", own, Attributes(), Attributes());
+  const int made = manager_.NumCollectors() - 1;
+  { CollectorPassRange pass(manager_, made); }
+  EXPECT_TRUE(manager_.cache(made, 0) == own);
 }
 
 // The host lists the elements of a node followed by a 0: 64 elements fit the
