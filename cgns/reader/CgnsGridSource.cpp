@@ -416,7 +416,9 @@ class WalkedSource : public GridSource {
     if (node.valueCount != 3 * indexDim || node.dimensionCount != 2 ||
         node.dimensions[0] != indexDim || node.dimensions[1] != 3)
       return false;
-    std::int64_t vertices = 1;
+    // An unstructured zone's vertex count; a structured zone's arrays are
+    // checked against its sizes per index, so no product of them is formed.
+    std::int64_t vertices = 0;
     if (structured) {
       // A structured zone of the plain shape: a cell fewer than vertices along
       // every index, no boundary vertices.
@@ -426,7 +428,6 @@ class WalkedSource : public GridSource {
                                        node.values[at] - 1 ||
             node.values[at + 2 * static_cast<std::size_t>(indexDim)] != 0)
           return false;
-        vertices *= node.values[at];
       }
       zone.indexDim = indexDim;
     } else {
