@@ -57,10 +57,14 @@ void XMLConverter::RegisterObjectHandlers() {
     parser.AddEndHandler(object.path + ".Description", &ObjectHandlers::Description);
     RegisterPropertyHandlers(object.path + ".Property");
   }
-  // The model information only describes the document; nothing in it is read.
-  parser.AddStartHandler("ModelInformation", [](const CXMLData&) -> Brenn::XMLEndHandler {
-    return [](const CXMLData&) {};
-  });
+  // The model information only describes the document, and the base model
+  // units are the writing host's own fixed constants (the numbers of the file
+  // are in the "Units" block, and the importing host holds the model in its
+  // own units): nothing of the model is in either.
+  for (const char* path : {"ModelInformation", "VornBaseModelUnits"})
+    parser.AddStartHandler(path, [](const CXMLData&) -> Brenn::XMLEndHandler {
+      return [](const CXMLData&) {};
+    });
   parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
   RegisterPropertyHandlers("PrimitiveList.Primitive.Property");
 }
@@ -96,16 +100,12 @@ bool XMLConverter::InsideReadElement(const std::string& path) const {
 }
 
 // What the reader does not read is lost to the import: each such element is
-// named, and counted with the records not imported. The base model units are
-// the writing host's fixed constants, not the model's: a host writes its own
-// in their place, so they are named (a later export may hold others) but no
-// record is lost.
+// named, and counted with the records not imported.
 void XMLConverter::ReportUnhandled() {
   for (const auto& [path, unread] : unhandled_) {
     if (!unread.content) continue;
     BRENN_XML_WARNING("Warning: %zu element%s \"%s\" not read\n", unread.count,
                       unread.count == 1 ? "" : "s", path.c_str());
-    if (path == "VornBaseModelUnits") continue;
     leftOut_["unread " + path] +=
         static_cast<int>(std::min<std::size_t>(unread.count, INT_MAX / 2));
   }

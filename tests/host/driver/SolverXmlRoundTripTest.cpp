@@ -44,6 +44,13 @@ using namespace solver_xml_values;
 const std::string kRoot = std::string(BRENN_TEST_DATA) + "/";
 const std::string kData = kRoot + "host/";
 
+// The base model units are those of the host that writes a file (fixed
+// constants of that host), not values of the model.
+void DropBaseModelUnits(Values& values) {
+  for (auto it = values.begin(); it != values.end();)
+    it = it->first.rfind("VornBaseModelUnits", 0) == 0 ? values.erase(it) : std::next(it);
+}
+
 // ---- the fixture states ----
 
 // The state with only the solution of the given position (from 0) active, made a
@@ -167,6 +174,8 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportKeepsEveryValue) {
   if (notImported == std::string::npos) {
     ASSERT_EQ(0, second.status) << second.out << second.err;
     EXPECT_THAT(second.out, HasSubstr("Import complete.  No errors found.")) << second.out;
+    // Our own file holds no element the reader passes over.
+    EXPECT_THAT(second.out, Not(HasSubstr(" not read"))) << second.out;
   } else {
     EXPECT_EQ(1, second.status) << second.out << second.err;
     EXPECT_THAT(second.out, HasSubstr(vornhost_test::kPartialLine)) << second.out;
@@ -198,8 +207,14 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportKeepsEveryValue) {
   const std::string secondFile = ReadFile(dir.File("second.xml"));
   ASSERT_FALSE(secondFile.empty()) << second.out;
 
-  const std::vector<std::string> losses = Losses(ValuesOf(firstFile), ValuesOf(secondFile),
-                                                 kFilePrecision, NamedAsNotRead(second.out));
+  // The base model units are those of the host that writes the file: the
+  // importing host's own, whatever the first file said.
+  Values before = ValuesOf(firstFile);
+  Values after = ValuesOf(secondFile);
+  EXPECT_EQ(variant.english ? "Inches" : "Millimeters", after["VornBaseModelUnits/System"]);
+  for (Values* values : {&before, &after}) DropBaseModelUnits(*values);
+  const std::vector<std::string> losses =
+      Losses(before, after, kFilePrecision, NamedAsNotRead(second.out));
   EXPECT_TRUE(losses.empty()) << losses.size() << " values lost:\n" << Listed(losses);
 }
 
@@ -376,9 +391,7 @@ TEST(SolverXmlUnitsTest, MetricAndEnglishHostsWriteTheSameValues) {
     }
     Values fromMetric = ValuesOf(ReadFile(dir.File("metric_out.xml")));
     Values fromEnglish = ValuesOf(ReadFile(dir.File("english_out.xml")));
-    for (Values* values : {&fromMetric, &fromEnglish})
-      for (auto it = values->begin(); it != values->end();)
-        it = it->first.rfind("VornBaseModelUnits", 0) == 0 ? values->erase(it) : std::next(it);
+    for (Values* values : {&fromMetric, &fromEnglish}) DropBaseModelUnits(*values);
     EXPECT_FALSE(fromMetric.empty());
     // Conversions through the two hosts' units differ in the last digits.
     const std::vector<std::string> losses = Losses(fromMetric, fromEnglish, 1e-5);
