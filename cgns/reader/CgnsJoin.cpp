@@ -543,24 +543,21 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident(
   std::vector<int> nearest, near;
   // The zone's vertices looked up that a later zone may reach too, measured once.
   std::vector<Filed> measured;
-  // Whether each vertex of the zone lies within the bounds of a later zone, tested
-  // once for the lookup and the filing.
-  std::vector<char> reached;
+  // Whether each vertex of the zone lies within the bounds of an earlier zone (it
+  // is looked up), and of a later zone (it is filed).
+  std::vector<char> reaches, reached;
   for (std::size_t zi = 0; zi < zones_.size(); ++zi) {
     const ZoneShape& zone = zones_[zi];
     nearest.assign(static_cast<std::size_t>(zone.count), -1);
     near.assign(static_cast<std::size_t>(zone.count), -1);
     measured.clear();
-    reached.assign(static_cast<std::size_t>(zone.count), 0);
-    if (!later[zi].empty())
-      for (int local = 0; local < zone.count; ++local)
-        reached[static_cast<std::size_t>(local)] =
-            InAny(boxes, later[zi], static_cast<std::size_t>(zone.offset + local));
+    InAny(boxes, earlier[zi], static_cast<int>(zi), reaches);
+    InAny(boxes, later[zi], static_cast<int>(zi), reached);
     int matched = 0;
     for (int local = 0; local < zone.count; ++local) {
       const int v = zone.offset + local;
       const std::size_t vs = static_cast<std::size_t>(v);
-      if (earlier[zi].empty() || !InAny(boxes, earlier[zi], vs)) continue;
+      if (!reaches[static_cast<std::size_t>(local)]) continue;
       const Reach own = Measure(v);
       if (reached[static_cast<std::size_t>(local)]) measured.push_back({v, own});
       int best = -1, closest = -1;
@@ -760,17 +757,22 @@ void CgnsBaseJoin::OverlappingZones(const std::vector<Box>& boxes,
   }
 }
 
-bool CgnsBaseJoin::InAny(const std::vector<Box>& boxes, const std::vector<int>& zones,
-                         std::size_t v) const {
-  if (zones.size() > kMostBoxes) return true;
-  const double at[3] = {x[v], y[v], z[v]};
+void CgnsBaseJoin::InAny(const std::vector<Box>& boxes, const std::vector<int>& zones,
+                         int within, std::vector<char>& in) const {
+  const ZoneShape& zone = zones_[static_cast<std::size_t>(within)];
+  const std::size_t count = static_cast<std::size_t>(zone.count);
+  in.assign(count, zones.size() > kMostBoxes ? 1 : 0);
+  if (zones.empty() || zones.size() > kMostBoxes) return;
+  const double* const px = x.data() + zone.offset;
+  const double* const py = y.data() + zone.offset;
+  const double* const pz = z.data() + zone.offset;
   for (const int zi : zones) {
     const Box& box = boxes[static_cast<std::size_t>(zi)];
-    if (at[0] >= box.low[0] && at[0] <= box.high[0] && at[1] >= box.low[1] &&
-        at[1] <= box.high[1] && at[2] >= box.low[2] && at[2] <= box.high[2])
-      return true;
+    for (std::size_t v = 0; v < count; ++v)
+      in[v] |= static_cast<char>(px[v] >= box.low[0] && px[v] <= box.high[0] &&
+                                 py[v] >= box.low[1] && py[v] <= box.high[1] &&
+                                 pz[v] >= box.low[2] && pz[v] <= box.high[2]);
   }
-  return false;
 }
 
 void CgnsBaseJoin::Number(int first, Brenn::LargeVector<int>& node,
