@@ -867,10 +867,6 @@ class TreeWalk {
     const bool held = kind == "DataArray_t" && parent >= 0 &&
                       tree_->nodes[static_cast<std::size_t>(parent)].label == "GridCoordinates_t";
     if (held) node.id = id;
-    if (held && data_ >= 0) {
-      node.data = data_;
-      data_ = -1;
-    }
     tree_->nodes.push_back(std::move(node));
     return held;
   }
@@ -984,12 +980,9 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
 }  // namespace
 
 void CgnsWalkedTree::Close() {
-  static_assert(sizeof(hid_t) == sizeof(std::int64_t), "a walked node holds an HDF5 handle");
   if (file >= 0) {
-    for (const CgnsWalkedNode& node : nodes) {
-      if (node.data >= 0) H5Dclose(static_cast<hid_t>(node.data));
+    for (const CgnsWalkedNode& node : nodes)
       if (node.id != 0) cgio_release_id(file, node.id);
-    }
     cgio_close_file(file);
   }
   file = -1;

@@ -67,9 +67,6 @@ struct CgnsWalkedNode {
   // The low-level id of a coordinate array, held for reading its
   // data; 0 when not held.
   double id = 0;
-  // The HDF5 data set of a held array, left open by the walk that read its shape,
-  // for reading its data from; -1 when none is held.
-  std::int64_t data = -1;
 };
 
 // The walk's record of an HDF5 file's tree, with the file still open in the
