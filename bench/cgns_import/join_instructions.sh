@@ -7,7 +7,8 @@
 #   the real files that declare theirs, when ../shared/real-files is there;
 # - the whole import of a structured grid of 100,000 and 1,000,000 hexahedra in
 #   100 zones against the same grid in one zone, with the shares of the library's
-#   open, the storage check and the joining;
+#   open, the storage check and the joining, and the storage check's instructions
+#   per zone;
 # - the reading of those grids alone, in one process (the import reads in a
 #   process of its own, whose instructions the import's count leaves out), with the
 #   same shares;
@@ -59,8 +60,8 @@ done
 
 echo
 echo "The whole import (importing process) and the reading (one process): 100 zones against one"
-printf "%-12s %-6s %15s %7s %7s %7s %7s %9s %9s %11s\n" grid pass instructions open check join \
-  x1zone cpu_ms wall_ms peak_rss_kb
+printf "%-12s %-6s %15s %7s %7s %7s %11s %7s %9s %9s %11s\n" grid pass instructions open check join \
+  check/zone x1zone cpu_ms wall_ms peak_rss_kb
 for cells in 100 1000; do
   for zones in 1 100; do
     name="hexa$((cells * 1000))_z$zones"
@@ -77,9 +78,9 @@ for cells in 100 1000; do
       [ "$zones" = 1 ] && eval "one_$pass=$all"
       eval "one=\$one_$pass"
       "$bench" "$pass" "$out/$name.cgns" >"$out/$name.plain"
-      printf "%-12s %-6s %15d %6.1f%% %6.1f%% %6.1f%% %7.2f %9s %9s %11s\n" "$name" "$pass" "$all" \
-        "$(echo "100 * $open / $all" | bc -l)" "$(echo "100 * $check / $all" | bc -l)" \
-        "$(echo "100 * $join / $all" | bc -l)" "$(echo "$all / $one" | bc -l)" \
+      printf "%-12s %-6s %15d %6.1f%% %6.1f%% %6.1f%% %11d %7.2f %9s %9s %11s\n" "$name" "$pass" \
+        "$all" "$(echo "100 * $open / $all" | bc -l)" "$(echo "100 * $check / $all" | bc -l)" \
+        "$(echo "100 * $join / $all" | bc -l)" "$((check / zones))" "$(echo "$all / $one" | bc -l)" \
         "$(sed -n 's/^cpu_ms //p' "$out/$name.plain")" "$(sed -n 's/^wall_ms //p' "$out/$name.plain")" \
         "$(sed -n 's/^peak_rss_kb //p' "$out/$name.plain")"
       if [ "$pass" = import ] && [ "$cells" = 1000 ] && [ "$zones" = 1 ]; then

@@ -1,6 +1,7 @@
 #include "cgns/reader/CgnsGridSource.h"
 
 #include <cgns_io.h>
+#include <hdf5.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "cgns/reader/CgnsStorageCheck.h"
+#include "cgns/reader/CgnsStorageParts.h"
 
 namespace BrennVorn {
 
@@ -241,7 +243,7 @@ class WalkedSource : public GridSource {
                 const cgsize_t* rangeMax, double* values) override {
     const Zone& zone = ZoneAt(b, z);
     const CgnsWalkedNode& node = Node(zone.coordinates[static_cast<std::size_t>(c - 1)]);
-    return ReadRange(node.id, std::max(1, zone.indexDim), rangeMin, rangeMax, values);
+    return ReadHeldRange(node, std::max(1, zone.indexDim), rangeMin, rangeMax, values);
   }
   int NSections(int b, int z, int* count) override {
     *count = static_cast<int>(ZoneAt(b, z).sections.size());
@@ -509,6 +511,40 @@ class WalkedSource : public GridSource {
     for (int d = 0; d < dimensions; ++d) count *= to[d] - from[d] + 1;
     return Status(cgio_read_data(tree_->file, id, from, to, stride, 1, &count, &one, &count,
                                  stride, values));
+  }
+
+  // The same for a double array the walk holds, read straight from the data set
+  // of its HDF5 group in the order the low-level interface reads it (the data
+  // set's dimensions are the node's reversed), without the interface's own lookups
+  // around the read. A range outside the node's dimensions is left to the
+  // low-level interface, which says so. The data set is opened for the read alone:
+  // held open, each would keep some 16 KiB for the whole reading.
+  int ReadHeldRange(const CgnsWalkedNode& node, int dimensions, const cgsize_t* from,
+                    const cgsize_t* to, double* values) {
+    hsize_t start[3] = {}, count[3] = {};
+    hsize_t total = 1;
+    bool inside = dimensions <= 3 && node.dimensionCount == dimensions;
+    for (int d = 0; inside && d < dimensions; ++d) {
+      inside = from[d] >= 1 && to[d] >= from[d] &&
+               to[d] <= node.dimensions[static_cast<std::size_t>(d)];
+      start[dimensions - 1 - d] = static_cast<hsize_t>(from[d] - 1);
+      count[dimensions - 1 - d] = static_cast<hsize_t>(to[d] - from[d] + 1);
+      total *= count[dimensions - 1 - d];
+    }
+    if (!inside) return ReadRange(node.id, dimensions, from, to, values);
+    const hid_t set = H5Dopen2(cgns_storage::Hdf5Handle(node.id), " data", H5P_DEFAULT);
+    const hid_t space = set >= 0 ? H5Dget_space(set) : -1;
+    const hid_t memory = H5Screate_simple(1, &total, nullptr);
+    const bool read =
+        space >= 0 && memory >= 0 && H5Sget_simple_extent_ndims(space) == dimensions &&
+        H5Sselect_hyperslab(space, H5S_SELECT_SET, start, nullptr, count, nullptr) >= 0 &&
+        H5Dread(set, H5T_NATIVE_DOUBLE, memory, space, H5P_DEFAULT, values) >= 0;
+    if (memory >= 0) H5Sclose(memory);
+    if (space >= 0) H5Sclose(space);
+    if (set >= 0) H5Dclose(set);
+    if (read) return CG_OK;
+    error_ = "the data of a coordinate array cannot be read";
+    return CG_ERROR;
   }
 
   int Status(int status) {

@@ -312,21 +312,18 @@ void CgnsBaseJoin::ForNeighbours(int v, bool edgesOnly, F f) const {
     const std::int64_t local = v - zone.offset;
     const std::int64_t ni = zone.n[0], nj = zone.n[1];
     const std::int64_t at3[3] = {local % ni, (local / ni) % nj, local / (ni * nj)};
-    const std::int64_t stride[3] = {1, ni, ni * nj};
-    for (std::int64_t dk = -1; dk <= 1; ++dk)
-      for (std::int64_t dj = -1; dj <= 1; ++dj)
-        for (std::int64_t di = -1; di <= 1; ++di) {
-          const std::int64_t step[3] = {di, dj, dk};
-          if (di == 0 && dj == 0 && dk == 0) continue;
-          std::int64_t offset = 0;
-          bool inside = true;
-          for (int d = 0; d < 3; ++d) {
-            const std::int64_t to = at3[d] + step[d];
-            inside = inside && to >= 0 && to < zone.n[d];
-            offset += step[d] * stride[d];
-          }
-          if (inside) f(static_cast<int>(v + offset));
-        }
+    // The steps along each index that stay inside the zone.
+    std::int64_t from[3], to[3];
+    for (int d = 0; d < 3; ++d) {
+      from[d] = at3[d] > 0 ? -1 : 0;
+      to[d] = at3[d] + 1 < zone.n[d] ? 1 : 0;
+    }
+    for (std::int64_t dk = from[2]; dk <= to[2]; ++dk)
+      for (std::int64_t dj = from[1]; dj <= to[1]; ++dj) {
+        const std::int64_t row = v + ni * (dj + nj * dk);
+        for (std::int64_t di = from[0]; di <= to[0]; ++di)
+          if (di != 0 || dj != 0 || dk != 0) f(static_cast<int>(row + di));
+      }
     return;
   }
   if (incidenceAt_.empty()) return;  // the base holds no elements
@@ -503,17 +500,20 @@ int CgnsBaseJoin::RepeatedZone(int z, const std::vector<int>& nearest) {
   };
   if (zone.structured) {
     const std::int64_t ni = zone.n[0], nj = zone.n[1];
-    for (std::int64_t k = 0; k + 1 < zone.n[2] && repeated < 0; ++k)
-      for (std::int64_t j = 0; j + 1 < nj && repeated < 0; ++j)
-        for (std::int64_t i = 0; i + 1 < ni && repeated < 0; ++i) {
-          // A cell whose first corner lies at no earlier vertex repeats none.
-          if (nearest[static_cast<std::size_t>(i + ni * (j + nj * k))] < 0) continue;
-          own.clear();
-          for (int c = 0; c < 8; ++c)
-            own.push_back(zone.offset +
-                          static_cast<int>(i + (c & 1) + ni * (j + ((c >> 1) & 1) + nj * (k + (c >> 2)))));
-          check(own);
-        }
+    // The cells in the order of their first corners, those whose first corner lies
+    // at no earlier vertex passed over (they repeat none).
+    const std::int64_t corners = std::min<std::int64_t>(ni * nj * zone.n[2],
+                                                        static_cast<std::int64_t>(nearest.size()));
+    for (std::int64_t first = 0; first < corners && repeated < 0; ++first) {
+      if (nearest[static_cast<std::size_t>(first)] < 0) continue;
+      const std::int64_t i = first % ni, j = (first / ni) % nj, k = first / (ni * nj);
+      if (i + 1 >= ni || j + 1 >= nj || k + 1 >= zone.n[2]) continue;
+      own.clear();
+      for (int c = 0; c < 8; ++c)
+        own.push_back(zone.offset +
+                      static_cast<int>(i + (c & 1) + ni * (j + ((c >> 1) & 1) + nj * (k + (c >> 2)))));
+      check(own);
+    }
     return repeated;
   }
   for (std::int64_t e = zone.firstElement; e < elementsEnd_[zi] && repeated < 0; ++e) {
@@ -543,18 +543,23 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident(
   std::vector<int> nearest, near;
   // The zone's vertices looked up that a later zone may reach too, measured once.
   std::vector<Filed> measured;
+  // Whether each vertex of the zone lies within the bounds of an earlier zone (it
+  // is looked up), and of a later zone (it is filed).
+  std::vector<char> reaches, reached;
   for (std::size_t zi = 0; zi < zones_.size(); ++zi) {
     const ZoneShape& zone = zones_[zi];
     nearest.assign(static_cast<std::size_t>(zone.count), -1);
     near.assign(static_cast<std::size_t>(zone.count), -1);
     measured.clear();
+    InAny(boxes, earlier[zi], static_cast<int>(zi), reaches);
+    InAny(boxes, later[zi], static_cast<int>(zi), reached);
     int matched = 0;
     for (int local = 0; local < zone.count; ++local) {
       const int v = zone.offset + local;
       const std::size_t vs = static_cast<std::size_t>(v);
-      if (!InAny(boxes, earlier[zi], vs)) continue;
+      if (!reaches[static_cast<std::size_t>(local)]) continue;
       const Reach own = Measure(v);
-      if (InAny(boxes, later[zi], vs)) measured.push_back({v, own});
+      if (reached[static_cast<std::size_t>(local)]) measured.push_back({v, own});
       int best = -1, closest = -1;
       double bestDistance = 0, closestDistance = 0;
       const double at3[3] = {x[vs], y[vs], z[vs]};
@@ -619,7 +624,7 @@ std::vector<CgnsBaseJoin::Coincident> CgnsBaseJoin::JoinCoincident(
     for (int local = 0; local < zone.count; ++local) {
       const int v = zone.offset + local;
       const std::size_t vs = static_cast<std::size_t>(v);
-      if (!InAny(boxes, later[zi], vs)) continue;
+      if (!reached[static_cast<std::size_t>(local)]) continue;
       const bool was = known < measured.size() && measured[known].vertex == v;
       filed.push_back({v, was ? measured[known++].reach : Measure(v)});
       const Reach& reach = filed.back().reach;
@@ -664,32 +669,37 @@ std::vector<CgnsBaseJoin::Box> CgnsBaseJoin::ZoneBoxes() const {
     const ZoneShape& zone = zones_[zi];
     Box& box = boxes[zi];
     double magnitude = 0, longest = 0;
+    const double* const px = x.data() + zone.offset;
+    const double* const py = y.data() + zone.offset;
+    const double* const pz = z.data() + zone.offset;
     for (int local = 0; local < zone.count; ++local) {
-      const std::size_t v = static_cast<std::size_t>(zone.offset + local);
-      const double at3[3] = {x[v], y[v], z[v]};
-      for (int d = 0; d < 3; ++d) {
-        box.low[d] = std::min(box.low[d], at3[d]);
-        box.high[d] = std::max(box.high[d], at3[d]);
-        magnitude = std::max(magnitude, std::fabs(at3[d]));
-      }
+      box.low[0] = std::min(box.low[0], px[local]), box.high[0] = std::max(box.high[0], px[local]);
+      box.low[1] = std::min(box.low[1], py[local]), box.high[1] = std::max(box.high[1], py[local]);
+      box.low[2] = std::min(box.low[2], pz[local]), box.high[2] = std::max(box.high[2], pz[local]);
     }
+    for (int d = 0; d < 3; ++d)
+      if (box.low[d] <= box.high[d])
+        magnitude = std::max({magnitude, std::fabs(box.low[d]), std::fabs(box.high[d])});
     // The longest edge (or, in an unstructured zone, element extent): no vertex
     // reaches further than a tenth of it, nor lies at another further away.
     if (zone.structured) {
+      // Along each index in turn: the edges from every vertex to the one a stride on,
+      // the vertices of the last line, row or layer left out.
       const std::int64_t stride[3] = {1, zone.n[0], zone.n[0] * zone.n[1]};
-      std::size_t v = static_cast<std::size_t>(zone.offset);
-      const auto edge = [&](std::size_t from, std::int64_t step) {
-        const std::size_t o = from + static_cast<std::size_t>(step);
-        longest = std::max(longest, Square(x[o] - x[from]) + Square(y[o] - y[from]) +
-                                        Square(z[o] - z[from]));
-      };
-      for (std::int64_t k = 0; k < zone.n[2]; ++k)
-        for (std::int64_t j = 0; j < zone.n[1]; ++j)
-          for (std::int64_t i = 0; i < zone.n[0]; ++i, ++v) {
-            if (i + 1 < zone.n[0]) edge(v, stride[0]);
-            if (j + 1 < zone.n[1]) edge(v, stride[1]);
-            if (k + 1 < zone.n[2]) edge(v, stride[2]);
+      const std::int64_t total = stride[2] * zone.n[2];
+      for (int d = 0; d < 3; ++d) {
+        if (zone.n[d] < 2) continue;
+        const std::int64_t step = stride[d], line = stride[d] * zone.n[d];
+        for (std::int64_t start = 0; start < total; start += line) {
+          // Vertices start .. start + line - step - 1 have a neighbour a step on.
+          const std::int64_t end = start + line - step;
+          for (std::int64_t v = start; v < end; ++v) {
+            const double dx = px[v + step] - px[v], dy = py[v + step] - py[v],
+                         dz = pz[v + step] - pz[v];
+            longest = std::max(longest, dx * dx + dy * dy + dz * dz);
           }
+        }
+      }
     } else {
       for (std::int64_t e = zone.firstElement; e < elementsEnd_[zi]; ++e) {
         Box extent;
@@ -747,17 +757,22 @@ void CgnsBaseJoin::OverlappingZones(const std::vector<Box>& boxes,
   }
 }
 
-bool CgnsBaseJoin::InAny(const std::vector<Box>& boxes, const std::vector<int>& zones,
-                         std::size_t v) const {
-  if (zones.size() > kMostBoxes) return true;
-  const double at[3] = {x[v], y[v], z[v]};
+void CgnsBaseJoin::InAny(const std::vector<Box>& boxes, const std::vector<int>& zones,
+                         int within, std::vector<char>& in) const {
+  const ZoneShape& zone = zones_[static_cast<std::size_t>(within)];
+  const std::size_t count = static_cast<std::size_t>(zone.count);
+  in.assign(count, zones.size() > kMostBoxes ? 1 : 0);
+  if (zones.empty() || zones.size() > kMostBoxes) return;
+  const double* const px = x.data() + zone.offset;
+  const double* const py = y.data() + zone.offset;
+  const double* const pz = z.data() + zone.offset;
   for (const int zi : zones) {
     const Box& box = boxes[static_cast<std::size_t>(zi)];
-    if (at[0] >= box.low[0] && at[0] <= box.high[0] && at[1] >= box.low[1] &&
-        at[1] <= box.high[1] && at[2] >= box.low[2] && at[2] <= box.high[2])
-      return true;
+    for (std::size_t v = 0; v < count; ++v)
+      in[v] |= static_cast<char>(px[v] >= box.low[0] && px[v] <= box.high[0] &&
+                                 py[v] >= box.low[1] && py[v] <= box.high[1] &&
+                                 pz[v] >= box.low[2] && pz[v] <= box.high[2]);
   }
-  return false;
 }
 
 void CgnsBaseJoin::Number(int first, Brenn::LargeVector<int>& node,

@@ -174,9 +174,10 @@ class CgnsBaseJoin {
   static void OverlappingZones(const std::vector<Box>& boxes,
                                std::vector<std::vector<int>>& earlier,
                                std::vector<std::vector<int>>& later);
-  // Whether vertex v lies within the bounds of one of the zones (or may: past a
-  // few zones, the bounds are not tested).
-  bool InAny(const std::vector<Box>& boxes, const std::vector<int>& zones, std::size_t v) const;
+  // Whether each vertex of zone within lies within the bounds of one of the zones
+  // (or may: past a few zones, the bounds are not tested), one flag per vertex in in.
+  void InAny(const std::vector<Box>& boxes, const std::vector<int>& zones, int within,
+             std::vector<char>& in) const;
 
   std::vector<ZoneShape> zones_;
   std::unordered_map<std::string, int> named_;

@@ -228,13 +228,22 @@ class TreeWalk {
     int linkLength = 0;
     // An HDF5 node is a link when its type says so; any other is read straight with
     // the HDF5 library, as the low-level interface reads it.
+    // The texts are read once: a node that passes holds each whole, as the reads of
+    // its type, name and label below would find them.
     if (hdf5_) {
-      const std::string textError = CheckHdf5NodeTexts(Hdf5Handle(id));
+      cgns_storage::Hdf5NodeTexts texts;
+      const std::string textError = CheckHdf5NodeTexts(Hdf5Handle(id), &texts);
       if (!textError.empty()) return textError;
-      std::memset(type_, 0, sizeof type_);
-      const AttributeText read = ReadAttributeText(Hdf5Handle(id), "type", type_, sizeof type_);
-      if (read == AttributeText::kOverrun) return TextOverrun("type", sizeof type_);
-      direct_ = read == AttributeText::kRead && std::strcmp(type_, "LK") != 0;
+      static_assert(sizeof texts.type == sizeof type_ && sizeof texts.name == sizeof name_ &&
+                        sizeof texts.label == sizeof label_,
+                    "the texts are read into the room the walk keeps");
+      std::memcpy(type_, texts.type, sizeof type_);
+      direct_ = std::strcmp(type_, "LK") != 0;
+      if (direct_) {
+        std::memcpy(name_, texts.name, sizeof name_);
+        std::memcpy(label_, texts.label, sizeof label_);
+        nameRead_ = labelRead_ = true;
+      }
     }
     if (!direct_ && cgio_is_link(cgio_, id, &linkLength) != CG_OK) return LibraryError();
     if (linkLength > 0) {
@@ -373,10 +382,11 @@ class TreeWalk {
   }
 
   // The same for an HDF5 node whose type was read straight: the dimensions of its
-  // data set, opened once for them and for the data read below. Nodes without data
-  // have none. False when the shape is left to the low-level interface: data sets
-  // of other than one dimension (whose order the interface may reverse) or that
-  // cannot be read here.
+  // data set, opened once for them and for the data read below, in the order the
+  // low-level interface gives them (the reverse of the data set's). Nodes without
+  // data have none. False when the shape is left to the low-level interface: data
+  // sets of no dimension or more than the interface keeps, or that cannot be read
+  // here.
   bool ReadDirectShape(double id) {
     ndims_ = 0;
     std::fill(std::begin(dims_), std::end(dims_), 0);
@@ -385,14 +395,16 @@ class TreeWalk {
     if (data_ < 0) return false;
     const hid_t space = H5Dget_space(data_);
     if (space < 0) return false;
-    hsize_t size = 0;
-    const bool line = H5Sget_simple_extent_ndims(space) == 1 &&
-                      H5Sget_simple_extent_dims(space, &size, nullptr) == 1 &&
-                      size <= static_cast<hsize_t>(std::numeric_limits<cgsize_t>::max());
+    hsize_t sizes[CGIO_MAX_DIMENSIONS] = {};
+    const int rank = H5Sget_simple_extent_ndims(space);
+    bool read = rank >= 1 && rank <= CGIO_MAX_DIMENSIONS &&
+                H5Sget_simple_extent_dims(space, sizes, nullptr) == rank;
     H5Sclose(space);
-    if (!line) return false;
-    ndims_ = 1;
-    dims_[0] = static_cast<cgsize_t>(size);
+    for (int d = 0; read && d < rank; ++d)
+      read = sizes[d] <= static_cast<hsize_t>(std::numeric_limits<cgsize_t>::max());
+    if (!read) return false;
+    ndims_ = rank;
+    for (int d = 0; d < rank; ++d) dims_[d] = static_cast<cgsize_t>(sizes[rank - 1 - d]);
     return true;
   }
 

@@ -120,18 +120,20 @@ std::string Hdf5NodePath(hid_t node) {
 // each whole, at its stored size, and copies it on to its end; an attribute it cannot
 // read as text is read into that room all the same, or copied from room it never
 // filled.
-std::string CheckHdf5NodeTexts(hid_t node) {
+std::string CheckHdf5NodeTexts(hid_t node, Hdf5NodeTexts* texts) {
   struct Room {
     const char* name;
     std::size_t size;
+    char* into;
   };
-  static const Room kAttributes[] = {{"name", CGIO_MAX_NAME_LENGTH + 1},
-                                     {"label", CGIO_MAX_LABEL_LENGTH + 1},
-                                     {"type", CGIO_MAX_DATATYPE_LENGTH + 1}};
-  char text[CGIO_MAX_NAME_LENGTH + 1] = {};
-  char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+  Hdf5NodeTexts own;
+  Hdf5NodeTexts& found = texts != nullptr ? *texts : own;
+  const Room kAttributes[] = {{"name", sizeof found.name, found.name},
+                              {"label", sizeof found.label, found.label},
+                              {"type", sizeof found.type, found.type}};
+  const char* const type = found.type;
   for (const Room& room : kAttributes) {
-    char* into = std::strcmp(room.name, "type") == 0 ? type : text;
+    char* into = room.into;
     std::memset(into, 0, room.size);
     const AttributeText read = ReadAttributeText(node, room.name, into, room.size);
     if (read == AttributeText::kOverrun)
@@ -145,8 +147,8 @@ std::string CheckHdf5NodeTexts(hid_t node) {
           Hdf5NodePath(node).c_str(), room.name);
   }
   if (std::strcmp(type, "LK") != 0) return {};
-  static const Room kLinkSets[] = {{" path", CGIO_MAX_LINK_LENGTH + 1},
-                                   {" file", CGIO_MAX_FILE_LENGTH + 1}};
+  static const Room kLinkSets[] = {{" path", CGIO_MAX_LINK_LENGTH + 1, nullptr},
+                                   {" file", CGIO_MAX_FILE_LENGTH + 1, nullptr}};
   for (const Room& room : kLinkSets) {
     // A link names the file only when it leads into another.
     const bool needed = std::strcmp(room.name, " path") == 0;

@@ -3,6 +3,7 @@
 // library reads where.
 #pragma once
 
+#include <cgns_io.h>
 #include <hdf5.h>
 
 #include <cstddef>
@@ -36,9 +37,17 @@ float AdfLibraryVersion(int cg, double root);
 enum class AttributeText { kRead, kOther, kOverrun };
 
 AttributeText ReadAttributeText(hid_t node, const char* name, char* text, std::size_t room);
+// The name, label and data type of an HDF5 node, as the library reads them.
+struct Hdf5NodeTexts {
+  char name[CGIO_MAX_NAME_LENGTH + 1];
+  char label[CGIO_MAX_LABEL_LENGTH + 1];
+  char type[CGIO_MAX_DATATYPE_LENGTH + 1];
+};
 // Why a text of the HDF5 node (its name, label and data type, a link's file name and
 // node path) does not fit the room the library reads it into; empty when each does.
-std::string CheckHdf5NodeTexts(hid_t node);
+// With texts, the node's name, label and data type go there as read (each whole when
+// the node passes).
+std::string CheckHdf5NodeTexts(hid_t node, Hdf5NodeTexts* texts = nullptr);
 // Why the root of the HDF5 file may not be read (its version and format datasets);
 // empty when it may. With version, a file of a newer library is refused too.
 std::string CheckHdf5Header(hid_t file, bool version);
