@@ -7,9 +7,12 @@
 // changed fixture computes it afresh.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,9 +77,10 @@ inline bool GetText(std::istream& in, std::string& text) {
 // The outcome of `import()` for the input described by `key` (which must name
 // everything the outcome depends on besides the built programs: the input's
 // bytes, the host's words), from the cache when an earlier process computed it.
-// `import` fills a CachedImport. An entry is written whole under a temporary
-// name and then renamed, so that processes running at once never read half a
-// one; when two compute the same entry, the last rename wins.
+// `import` fills a CachedImport. The cases that need one entry mostly start
+// together: the first computes it while the others wait on its lock. An entry
+// is written whole under a temporary name and then renamed, so that it is
+// never read half written.
 template <typename Import>
 CachedImport ImportOnce(const std::string& key, Import import) {
   namespace ic = import_cache;
@@ -87,6 +91,21 @@ CachedImport ImportOnce(const std::string& key, Import import) {
   const std::filesystem::path folder =
       std::filesystem::path(BRENN_BINARY_DIR) / "Testing" / "import-cache";
   const std::filesystem::path entry = folder / name;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  // Held until this function returns (closing the descriptor releases it);
+  // without a lock the entry is computed all the same.
+  struct Lock {
+    int fd;
+    ~Lock() {
+      if (fd >= 0) ::close(fd);
+    }
+  } lock{::open((folder / (std::string(name) + ".lock")).c_str(),
+                O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
+  if (lock.fd >= 0) {
+    while (::flock(lock.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
   {
     std::ifstream in(entry, std::ios::binary);
     std::string storedIdentity;
@@ -98,8 +117,6 @@ CachedImport ImportOnce(const std::string& key, Import import) {
     }
   }
   CachedImport computed = import();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
   const std::filesystem::path part =
       folder / (std::string(name) + "." + std::to_string(::getpid()) + ".part");
   {
