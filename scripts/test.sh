@@ -6,7 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRENN_TEST_BUILD:-$root/build/test}
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
-config=(-DCMAKE_BUILD_TYPE=Debug -DBRENN_SANITIZE=ON -DBRENN_WERROR=ON -DCMAKE_CXX_FLAGS="-O1"
+# The benchmarks are built in Release on their own (README): the tests need none.
+config=(-DCMAKE_BUILD_TYPE=Debug -DBRENN_SANITIZE=ON -DBRENN_WERROR=ON -DBRENN_BENCH=OFF
+        -DCMAKE_CXX_FLAGS="-O1"
         # Line tables only: sanitizer reports still name file and line, while
         # compiling and linking skip most of the debug information's cost.
         -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
@@ -25,7 +27,10 @@ fi
 config+=(-DCMAKE_EXE_LINKER_FLAGS="$linker" -DCMAKE_SHARED_LINKER_FLAGS="$linker"
          -DCMAKE_MODULE_LINKER_FLAGS="$linker")
 cmake -S "$root" -B "$build" "${config[@]}" >/dev/null
-cmake --build "$build" -j "$jobs"
+# The compiler's temporary files in the build folder, on the disk the build is
+# given, rather than in a /tmp that may be smaller.
+mkdir -p "$build/tmp"
+TMPDIR="$build/tmp" cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"

@@ -16,6 +16,7 @@
 
 #include "fuzz/cgns_reader/CgnsRewriters.h"
 #include "host/driver/CgnsHosts.h"
+#include "host/driver/ImportCache.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -63,11 +64,19 @@ class CgnsRewriteTest : public ::testing::TestWithParam<std::tuple<std::string, 
 TEST_P(CgnsRewriteTest, RewritesKeepTheModelOrAreNamed) {
   const std::string fixture = std::get<0>(GetParam());
   const cgnsrewrite::Rewriter& rewriter = cgnsrewrite::Rewriters()[std::get<1>(GetParam())];
-  ScratchDirectory dir;
+  const std::string bytes = vornhost_test::ReadFile(kCgns + fixture);
   for (const Host& host : kHosts) {
     SCOPED_TRACE(host.name);
-    Outcome base;
-    const std::string baseState = ImportIn(dir, host, kCgns + fixture, base);
+    // The fixture as it is, imported once for all of its rewrites.
+    const vornhost_test::CachedImport imported = vornhost_test::ImportOnce(
+        std::string("CGNS file ") + fixture + " in a " + host.name + " host\n" + bytes, [&] {
+          ScratchDirectory dir;
+          vornhost_test::CachedImport fresh;
+          fresh.state = ImportIn(dir, host, kCgns + fixture, fresh.outcome);
+          return fresh;
+        });
+    const Outcome& base = imported.outcome;
+    const std::string& baseState = imported.state;
     if (base.status != 0) GTEST_SKIP() << "the fixture does not import";
     // Under the fixture's own name, so that the logs name the same file.
     ScratchDirectory other;

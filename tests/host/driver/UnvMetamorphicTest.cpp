@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/import_unv/UnvRewriters.h"
+#include "host/driver/ImportCache.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -45,10 +46,7 @@ std::string ClosingLine(const std::string& out) {
   return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
 }
 
-struct Imported {
-  Outcome outcome;
-  std::string state;
-};
+using Imported = vornhost_test::CachedImport;
 
 // Imports text, written under the fixture's own name, into a fresh host.
 Imported Import(const std::string& fixture, const std::string& text, bool english) {
@@ -82,9 +80,11 @@ TEST_P(UnvMetamorphicTest, RewritesKeepTheModelOrAreNamed) {
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     std::ofstream(std::string(seeds) + "/" + name, std::ios::binary) << rewritten;
   }
-  const Imported base = Import(fixture, text, false);
   const Imported again = Import(fixture, rewritten, false);
   if (rewriter.keeps) {
+    // The fixture as it is, imported once for all of its rewrites.
+    const Imported base = vornhost_test::ImportOnce(
+        "universal file " + fixture + "\n" + text, [&] { return Import(fixture, text, false); });
     EXPECT_EQ(again.state, base.state) << again.outcome.out;
     EXPECT_EQ(ClosingLine(again.outcome.out), ClosingLine(base.outcome.out)) << again.outcome.out;
     EXPECT_EQ(again.outcome.status, base.outcome.status) << again.outcome.out;
