@@ -183,9 +183,10 @@ void PropertyData::SetFactor(int i, double factor) {
 
 std::shared_ptr<PropertyData> PropertySetData::Own(std::size_t i) const {
   // The list is the set's own; only the entries still shared change, each into
-  // a copy equal to what it replaces.
+  // a copy equal to what it replaces. An entry is looked for in the whole shared
+  // list, since taking a property out of the set moves the ones after it.
   auto& list = const_cast<std::vector<std::shared_ptr<PropertyData>>&>(properties);
-  if (shared && i < shared->size() && list[i] == (*shared)[i])
+  if (shared && std::find(shared->begin(), shared->end(), list[i]) != shared->end())
     list[i] = std::make_shared<PropertyData>(*list[i]);
   return list[i];
 }
