@@ -15,6 +15,7 @@
 #include "Trel/Caeapi/Caeapi.h"
 #include "host/HostFixture.h"
 #include "host/standin/StateFile.h"
+#include "host/standin/views/PropertyTableView.h"
 
 namespace {
 
@@ -337,6 +338,20 @@ TEST_F(StateFileTest, ObjectsLoadedAlikeKeepValuesOfTheirOwn) {
   EXPECT_EQ(conductivity("M3"), 0.2);
   EXPECT_FALSE(std::signbit(set("M1")->Find("Density")->number));
   EXPECT_TRUE(std::signbit(set("M3")->Find("Density")->number));
+
+  // A value read through the host reads what is written after it was taken,
+  // and reading makes no copy.
+  const Ptr<IPropertyTable> third =
+      standin::MakePropertyTableView(loaded.StorePtr(), loaded.Query().Material("M3")->key);
+  const auto read =
+      dynamic_pointer_cast<const IDoubleValue>(third->Property("ThermalConductivity"));
+  ASSERT_TRUE(read);
+  const auto before = set("M3")->properties;
+  EXPECT_EQ(read->Value(), 0.2);
+  EXPECT_EQ(set("M3")->properties, before);
+  dynamic_pointer_cast<IDoubleValue>(third->PropertyForWrite("ThermalConductivity"))->SetValue(3);
+  EXPECT_EQ(read->Value(), 3);
+  EXPECT_EQ(conductivity("M1"), 5);
 }
 
 TEST_F(StateFileTest, LoadReplacesTheWholeModel) {
