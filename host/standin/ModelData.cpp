@@ -183,27 +183,38 @@ void PropertyData::SetFactor(int i, double factor) {
 
 std::shared_ptr<PropertyData> PropertySetData::Own(std::size_t i) const {
   // The list is the set's own; only the entries still shared change, each into
-  // a copy equal to what it replaces.
+  // a copy equal to what it replaces. An entry is looked for in the whole shared
+  // list, since taking a property out of the set moves the ones after it.
   auto& list = const_cast<std::vector<std::shared_ptr<PropertyData>>&>(properties);
-  if (shared && i < shared->size() && list[i] == (*shared)[i])
+  if (shared && std::find(shared->begin(), shared->end(), list[i]) != shared->end())
     list[i] = std::make_shared<PropertyData>(*list[i]);
   return list[i];
 }
 
-std::shared_ptr<PropertyData> PropertySetData::Find(const std::string& name) const {
+std::size_t PropertySetData::Place(const std::string& name) const {
   for (std::size_t i = 0; i < properties.size(); ++i) {
-    if (properties[i]->name == name) return Own(i);
+    if (properties[i]->name == name) return i;
   }
-  return nullptr;
+  return kNowhere;
+}
+
+std::size_t PropertySetData::PlaceByNeutralName(const std::string& neutral) const {
+  // A property without a neutral name is found by none.
+  if (neutral.empty()) return kNowhere;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (properties[i]->neutralName == neutral) return i;
+  }
+  return kNowhere;
+}
+
+std::shared_ptr<PropertyData> PropertySetData::Find(const std::string& name) const {
+  const std::size_t place = Place(name);
+  return place == kNowhere ? nullptr : Own(place);
 }
 
 std::shared_ptr<PropertyData> PropertySetData::FindByNeutralName(const std::string& neutral) const {
-  // A property without a neutral name is found by none.
-  if (neutral.empty()) return nullptr;
-  for (std::size_t i = 0; i < properties.size(); ++i) {
-    if (properties[i]->neutralName == neutral) return Own(i);
-  }
-  return nullptr;
+  const std::size_t place = PlaceByNeutralName(neutral);
+  return place == kNowhere ? nullptr : Own(place);
 }
 
 }  // namespace standin

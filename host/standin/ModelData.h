@@ -234,6 +234,11 @@ struct PropertySetData {
   // The property of that display name, or null.
   std::shared_ptr<PropertyData> Find(const std::string& name) const;
   std::shared_ptr<PropertyData> FindByNeutralName(const std::string& neutral) const;
+  // The place in the list of the property of that display or neutral name, or
+  // kNowhere; the property there is read as it stands, shared or not.
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+  std::size_t Place(const std::string& name) const;
+  std::size_t PlaceByNeutralName(const std::string& neutral) const;
 
  private:
   // The property at `i`, made the set's own first if it is still shared.

@@ -1,5 +1,6 @@
 #include "host/standin/Recorder.h"
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -41,19 +42,55 @@ const char* ChannelName(Channel channel) {
   return "?";
 }
 
+std::size_t CreatedKindHash::operator()(const CreatedKind& kind) const {
+  const std::hash<std::string> hash;
+  return hash(kind.operation) ^ (hash(kind.family) * 31) ^ (hash(kind.typeKeyword) * 961);
+}
+
 StoredEvent::StoredEvent(Event event) : full_(std::make_unique<Event>(std::move(event))) {}
 
 Event StoredEvent::Expand() const {
   if (full_) return *full_;
   Event event;
-  event.channel = Channel::Write;
+  event.channel = channel_;
   event.key = key_;
-  event.property = *property_;
-  event.value = value_;
+  if (created_) {
+    event.operation = created_->operation;
+    event.family = created_->family;
+    event.typeKeyword = created_->typeKeyword;
+    event.name = value_;
+  } else {
+    event.property = *property_;
+    event.value = value_;
+  }
   return event;
 }
 
+namespace {
+
+// Whether a creation holds nothing besides what StoredEvent keeps of one.
+bool IsPlainCreation(const Event& event) {
+  const CommandRun& run = event.command;
+  return event.channel == Channel::Created && event.reason.empty() && event.title.empty() &&
+         event.text.empty() && event.property.empty() && event.value.empty() &&
+         event.phase == ProgressPhase::Begin && event.min == 0 && event.max == 0 &&
+         event.current == 0 && event.answer == 0 && run.program.empty() &&
+         run.resolved.empty() && run.arguments.empty() && run.argv.empty() && !run.background &&
+         run.handle == 0 && !run.started && run.exitStatus == 0 && run.failure.empty();
+}
+
+}  // namespace
+
 void Recorder::Record(Event event) {
+  if (IsPlainCreation(event)) {
+    const CreatedKind& kind =
+        *createdKinds_
+             .insert(CreatedKind{std::move(event.operation), std::move(event.family),
+                                 std::move(event.typeKeyword)})
+             .first;
+    events_.emplace_back(event.key, &kind, std::move(event.name));
+    return;
+  }
   if (event.channel != Channel::Write) {
     events_.emplace_back(std::move(event));
     return;
@@ -119,9 +156,9 @@ std::vector<CommandRun> Recorder::Commands() const {
 std::vector<Event> Recorder::Created(const std::string& family) const {
   std::vector<Event> found;
   for (const StoredEvent& stored : events_) {
-    const Event* event = stored.Full();
-    if (event && event->channel == Channel::Created && event->family == family)
-      found.push_back(*event);
+    if (stored.channel() != Channel::Created) continue;
+    Event event = stored.Expand();
+    if (event.family == family) found.push_back(std::move(event));
   }
   return found;
 }

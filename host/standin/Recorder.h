@@ -70,22 +70,41 @@ struct Event {
 // A property write is the one event a large model records per value, so it
 // is kept as its owner's key, its property's name (one copy per name) and the
 // value's text; every other event is kept whole.
+// A creation, one per object a large import makes, is kept as its key, its
+// name and its operation, family and type (one copy of each combination).
+struct CreatedKind {
+  std::string operation;
+  std::string family;
+  std::string typeKeyword;
+  bool operator==(const CreatedKind& other) const {
+    return operation == other.operation && family == other.family &&
+           typeKeyword == other.typeKeyword;
+  }
+};
+struct CreatedKindHash {
+  std::size_t operator()(const CreatedKind& kind) const;
+};
+
 class StoredEvent {
  public:
   explicit StoredEvent(Event event);
   StoredEvent(int key, const std::string* property, std::string value)
       : key_(key), property_(property), value_(std::move(value)) {}
+  StoredEvent(int key, const CreatedKind* created, std::string name)
+      : key_(key), channel_(Channel::Created), value_(std::move(name)), created_(created) {}
 
-  Channel channel() const { return full_ ? full_->channel : Channel::Write; }
+  Channel channel() const { return full_ ? full_->channel : channel_; }
   Event Expand() const;
-  // The whole event, null for a property write.
+  // The whole event, null for a property write or a creation.
   const Event* Full() const { return full_.get(); }
 
  private:
   int key_ = 0;
+  Channel channel_ = Channel::Write;
   const std::string* property_ = nullptr;
   std::string value_;
   std::unique_ptr<Event> full_;
+  const CreatedKind* created_ = nullptr;
 };
 
 // The recorded events in call order; an element is an Event made on access.
@@ -157,6 +176,7 @@ class Recorder {
  private:
   std::vector<StoredEvent> events_;
   std::unordered_set<std::string> propertyNames_;
+  std::unordered_set<CreatedKind, CreatedKindHash> createdKinds_;
   bool traceCalls_ = false;
 };
 

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -200,12 +202,17 @@ struct ElementBuffer {
   bool hasSubset = false;
 };
 
+using SharedProperties = std::shared_ptr<std::vector<std::shared_ptr<PropertyData>>>;
+
 struct Frame {
   Ctx ctx = Ctx::Document;
   std::string name;
   Position at;
   int key = 0;
   PropertySetData* set = nullptr;  // where <property> children go
+  // The properties read so far that sets of this set's type share (see
+  // Reader::Share), looked up at the set's first property.
+  SharedProperties* shared = nullptr;
   PropertyData* property = nullptr;
   PdmEntry* pdm = nullptr;
   std::vector<PlyData>* plies = nullptr;
@@ -796,6 +803,7 @@ class Reader {
         return Row(f);
     }
     if (f.ctx == Ctx::ElementCollector) LayOutElements(f);
+    if (f.ctx == Ctx::Property) Share(stack_.back());
   }
 
   // ---- the document and the store's own data ----
@@ -969,6 +977,58 @@ class Reader {
       p.MutableCellUnits().push_back(DimsOf(&cellDims[i]));
     f.property = &p;
     parent.set->properties.push_back(std::move(property));
+  }
+
+  // Most objects of a type hold the properties of their type unchanged and in
+  // the same order. A property read equal to one that an earlier set of the
+  // same type held in the same place becomes that one, shared as the
+  // properties a set made from a template share (copied on the first lookup by
+  // name), so that a large state is not held once per object.
+  void Share(Frame& parent) {
+    PropertySetData& set = *parent.set;
+    std::shared_ptr<PropertyData>& property = set.properties.back();
+    if (!Shareable(*property)) return;
+    if (!parent.shared) {
+      SharedProperties& list = shared_[{set.typeName, set.neutralName}];
+      if (!list) list = std::make_shared<std::vector<std::shared_ptr<PropertyData>>>();
+      parent.shared = &list;
+      set.shared = list;
+    }
+    std::vector<std::shared_ptr<PropertyData>>& list = **parent.shared;
+    const std::size_t place = set.properties.size() - 1;
+    if (list.size() <= place) list.resize(place + 1);
+    if (!list[place]) {
+      list[place] = property;
+    } else if (SameValues(*list[place], *property)) {
+      property = list[place];
+    }
+  }
+  // Only a property whose values all stand in its plain fields and that names
+  // no entity is shared: a reference is resolved into the property read.
+  static bool Shareable(const PropertyData& p) {
+    if (p.HoldsRareValues() || p.tableKey != 0) return false;
+    for (const EntityRef& ref : p.refs)
+      if (ref.key != 0) return false;
+    return true;
+  }
+  // Numbers compare by their bits, so that a shared value writes as it was read.
+  static bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  static bool SameValues(const PropertyData& a, const PropertyData& b) {
+    const auto flags = [](const PropertyData& p) {
+      return std::make_tuple(p.kind, p.unset, p.atDefault, p.specified, p.expression, p.flag,
+                             p.flag2, p.integer, p.orientationKind, p.rows, p.columns);
+    };
+    const Trel::Caeapi::UnitDimensions& ua = a.Unit(0);
+    const Trel::Caeapi::UnitDimensions& ub = b.Unit(0);
+    if (flags(a) != flags(b) || a.name != b.name || a.neutralName != b.neutralName ||
+        !SameBits(a.number, b.number) || !SameBits(a.Factor(0), b.Factor(0)) ||
+        a.numbers.size() != b.numbers.size() || !(a.refs == b.refs) ||
+        std::memcmp(&ua, &ub, sizeof ua) != 0) {
+      return false;
+    }
+    for (std::size_t i = 0; i < a.numbers.size(); ++i)
+      if (!SameBits(a.numbers[i], b.numbers[i])) return false;
+    return true;
   }
 
   void Inherited(Frame& parent, Frame& f, Attrs& a) {
@@ -1635,6 +1695,8 @@ class Reader {
   std::unordered_map<int, Family> families_;
   std::vector<PendingRef> refs_;
   std::vector<PendingColumn> columns_;
+  // The properties that sets share, by the type and neutral name of the set.
+  std::map<std::pair<std::string, std::string>, SharedProperties> shared_;
   int maxKey_ = 0;
   bool hasNextKey_ = false;
   int nextKey_ = 0;

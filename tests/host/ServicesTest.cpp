@@ -1,6 +1,8 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "Trel/Caeapi/Caeapi.h"
 #include "host/HostFixture.h"
@@ -110,6 +112,48 @@ TEST_F(ServicesTest, ServicesEventsAreRecordedInOrder) {
   EXPECT_EQ(step.max, 10);
   EXPECT_EQ(step.current, 3);
   EXPECT_EQ(step.answer, 0);
+}
+
+// Creations and writes, which a large model records once per object and value,
+// read back as they were recorded, among the other events and in their order.
+TEST(RecorderTest, CreationsAndWritesReadBackWhole) {
+  using C = standin::Channel;
+  const auto created = [](const char* family, const char* type, const char* name, int key) {
+    standin::Event event;
+    event.channel = C::Created;
+    event.operation = "IMeshManager::CreateMeshCollector";
+    event.family = family;
+    event.typeKeyword = type;
+    event.name = name;
+    event.key = key;
+    return event;
+  };
+  standin::Event write;
+  write.channel = C::Write;
+  write.key = 3;
+  write.property = "thickness";
+  write.value = "2";
+  standin::Event noted = created("csys", "", "", 9);
+  noted.text = "a creation with more to say";
+  const std::vector<standin::Event> recorded = {
+      created("mesh-collector", "Shell", "Shell_1", 3), write,
+      created("mesh-collector", "Shell", "Shell_2", 5), noted,
+      created("element-collector", "Quad4", "rc0", 6)};
+  standin::Recorder recorder;
+  for (const standin::Event& event : recorded) recorder.Record(event);
+
+  const auto fields = [](const standin::Event& e) {
+    return std::make_tuple(e.channel, e.operation, e.family, e.typeKeyword, e.name, e.key,
+                           e.property, e.value, e.text);
+  };
+  ASSERT_EQ(recorder.Events().size(), recorded.size());
+  for (std::size_t i = 0; i < recorded.size(); ++i)
+    EXPECT_EQ(fields(recorder.Events()[i]), fields(recorded[i])) << i;
+  const std::vector<standin::Event> shells = recorder.Created("mesh-collector");
+  ASSERT_EQ(shells.size(), 2u);
+  EXPECT_EQ(shells[1].name, "Shell_2");
+  EXPECT_EQ(recorder.Created("csys").at(0).text, "a creation with more to say");
+  EXPECT_EQ(recorder.Of(C::Created).size(), 4u);
 }
 
 TEST_F(ServicesTest, CommandAttributesAndProductData) {

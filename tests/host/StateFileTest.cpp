@@ -15,6 +15,7 @@
 #include "Trel/Caeapi/Caeapi.h"
 #include "host/HostFixture.h"
 #include "host/standin/StateFile.h"
+#include "host/standin/views/PropertyTableView.h"
 
 namespace {
 
@@ -303,6 +304,54 @@ TEST_F(StateFileTest, KeysGoOnAfterALoadAsBeforeTheSave) {
   }
   EXPECT_EQ(Save(loaded), Save(host_));
   EXPECT_EQ(loaded.Query().Material("New")->key, host_.Query().Material("New")->key);
+}
+
+// Objects of one type that a state holds alike keep values of their own: a
+// value written in one after the load, also once a property before it was
+// taken out of its table, leaves the others as they were; a negative zero
+// stays negative.
+TEST_F(StateFileTest, ObjectsLoadedAlikeKeepValuesOfTheirOwn) {
+  auto fem = host_.Build().Fem("/w/alike.fem");
+  for (int label : {1, 2, 3}) {
+    fem.Material(label, "M" + std::to_string(label), "IsotropicMaterial")
+        .Double("Density", label == 3 ? -0.0 : 0.0, dims::Density())
+        .Double("ThermalConductivity", 0.2, dims::Conductivity());
+  }
+  const std::string saved = Save(host_);
+  standin::Host loaded;
+  Load(loaded, saved);
+  EXPECT_EQ(Save(loaded), saved);
+
+  standin::Store& store = *loaded.StorePtr();
+  const auto set = [&](const char* name) {
+    return store.FindPropertySet(loaded.Query().Material(name)->key);
+  };
+  const auto conductivity = [&](const char* name) {
+    return set(name)->Find("ThermalConductivity")->number;
+  };
+  set("M1")->Find("ThermalConductivity")->number = 5;
+  auto& second = set("M2")->properties;
+  second.erase(second.begin());
+  set("M2")->Find("ThermalConductivity")->number = 7;
+  EXPECT_EQ(conductivity("M1"), 5);
+  EXPECT_EQ(conductivity("M2"), 7);
+  EXPECT_EQ(conductivity("M3"), 0.2);
+  EXPECT_FALSE(std::signbit(set("M1")->Find("Density")->number));
+  EXPECT_TRUE(std::signbit(set("M3")->Find("Density")->number));
+
+  // A value read through the host reads what is written after it was taken,
+  // and reading makes no copy.
+  const Ptr<IPropertyTable> third =
+      standin::MakePropertyTableView(loaded.StorePtr(), loaded.Query().Material("M3")->key);
+  const auto read =
+      dynamic_pointer_cast<const IDoubleValue>(third->Property("ThermalConductivity"));
+  ASSERT_TRUE(read);
+  const auto before = set("M3")->properties;
+  EXPECT_EQ(read->Value(), 0.2);
+  EXPECT_EQ(set("M3")->properties, before);
+  dynamic_pointer_cast<IDoubleValue>(third->PropertyForWrite("ThermalConductivity"))->SetValue(3);
+  EXPECT_EQ(read->Value(), 3);
+  EXPECT_EQ(conductivity("M1"), 5);
 }
 
 TEST_F(StateFileTest, LoadReplacesTheWholeModel) {

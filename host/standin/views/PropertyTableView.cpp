@@ -20,11 +20,12 @@ CPtr<IPropertyTable> MakeOverriddenPropertyTableView(const std::shared_ptr<Store
 }
 
 template <class Find>
-Ptr<IPropertyValue> PropertyTableView::Overriding(Find find) const {
+CPtr<IPropertyValue> PropertyTableView::Overriding(Find find) const {
   if (overridingSetKey_ == 0) return nullptr;
-  std::shared_ptr<PropertyData> data = find(*store_->propertySets.at(overridingSetKey_));
-  if (!data || !data->specified) return nullptr;
-  return MakeValueView(store_, overridingSetKey_, std::move(data));
+  const std::shared_ptr<PropertySetData>& set = store_->propertySets.at(overridingSetKey_);
+  const std::size_t place = find(*set);
+  if (place == PropertySetData::kNowhere || !set->properties[place]->specified) return nullptr;
+  return MakeReadValueView(store_, overridingSetKey_, set, place);
 }
 
 const char* PropertyTableView::TypeName() const {
@@ -42,13 +43,18 @@ Ptr<IPropertyValue> PropertyTableView::Value(std::shared_ptr<PropertyData> data)
   return MakeValueView(store_, key_, std::move(data));
 }
 
+CPtr<IPropertyValue> PropertyTableView::Read(std::size_t place) const {
+  if (place == PropertySetData::kNowhere) return nullptr;
+  return MakeReadValueView(store_, key_, store_->propertySets.at(key_), place);
+}
+
 CPtr<IPropertyValue> PropertyTableView::Property(const char* name) const {
   const char* operation = "IPropertyTable::Property";
   if (Enter(operation).absent || IsNullText(operation, name)) return nullptr;
-  if (Ptr<IPropertyValue> value =
-          Overriding([name](const PropertySetData& set) { return set.Find(name); }))
+  if (CPtr<IPropertyValue> value =
+          Overriding([name](const PropertySetData& set) { return set.Place(name); }))
     return value;
-  return Value(Set().Find(name));
+  return Read(Set().Place(name));
 }
 
 Ptr<IPropertyValue> PropertyTableView::PropertyForWrite(const char* name) {
@@ -69,10 +75,10 @@ Ptr<IPropertyValue> PropertyTableView::PropertyForWrite(const char* name) {
 CPtr<IPropertyValue> PropertyTableView::PropertyByNeutralName(const char* neutralName) const {
   const char* operation = "IPropertyTable::PropertyByNeutralName";
   if (Enter(operation).absent || IsNullText(operation, neutralName)) return nullptr;
-  if (Ptr<IPropertyValue> value = Overriding(
-          [neutralName](const PropertySetData& set) { return set.FindByNeutralName(neutralName); }))
+  if (CPtr<IPropertyValue> value = Overriding(
+          [neutralName](const PropertySetData& set) { return set.PlaceByNeutralName(neutralName); }))
     return value;
-  return Value(Set().FindByNeutralName(neutralName));
+  return Read(Set().PlaceByNeutralName(neutralName));
 }
 
 void PropertyTableView::Close() {

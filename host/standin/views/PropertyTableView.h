@@ -28,9 +28,12 @@ class PropertyTableView : public Trel::Caeapi::IPropertyTable, private ViewBase 
   const PropertySetData& Set() const { return *store_->propertySets.at(key_); }
   // A new value of the found property, or null.
   Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> Value(std::shared_ptr<PropertyData> data) const;
-  // The overriding set's specified property found by `find`, as a value, or null.
+  // A new value to read of the property at `place` in the set, or null.
+  Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyValue> Read(std::size_t place) const;
+  // The overriding set's specified property at the place `find` answers, as a
+  // value to read, or null.
   template <class Find>
-  Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> Overriding(Find find) const;
+  Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyValue> Overriding(Find find) const;
 
   int overridingSetKey_ = 0;
 };

@@ -24,6 +24,11 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
             const char* interfaceName)
       : ViewBase(std::move(store), setKey), data_(std::move(data)), interface_(interfaceName) {}
 
+  // A value read where it stands follows its place in the set: once the set
+  // holds a copy of its own there (written through another value), it reads
+  // that copy.
+  void Follow(ReadPlace place) { place_ = std::move(place); }
+
   const char* Name() const override {
     In("Name");
     return Keep("Name", data_->name);
@@ -39,6 +44,7 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
 
  protected:
   Interception In(const char* method) const {
+    Refresh();
     if (!store_->recorder.IsTracingCalls() && !store_->injector.HasRules()) return Interception{};
     return Enter(Operation(method).c_str());
   }
@@ -55,7 +61,10 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
     return IsOutOfRange(Operation(method).c_str(), i, count);
   }
 
-  PropertyData& D() const { return *data_; }
+  PropertyData& D() const {
+    Refresh();
+    return *data_;
+  }
   // Records the Write event of a typed write.
   void Wrote() const {
     Event event;
@@ -120,8 +129,17 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
   }
 
  private:
-  std::shared_ptr<PropertyData> data_;
+  void Refresh() const {
+    if (!place_.set) return;
+    const auto& list = place_.set->properties;
+    if (place_.place < list.size() && list[place_.place] != data_ &&
+        list[place_.place]->name == data_->name)
+      data_ = list[place_.place];
+  }
+
+  mutable std::shared_ptr<PropertyData> data_;
   const char* interface_;
+  ReadPlace place_;
 };
 
 class BoolView final : public IBoolValue, public virtual ValueBase {
@@ -845,78 +863,93 @@ class MaterialPropertyView final : public IMaterialPropertyValue, public virtual
 
 template <class View>
 Ptr<IPropertyValue> Make(const std::shared_ptr<Store>& store, int setKey,
-                         std::shared_ptr<PropertyData> data, const char* interfaceName) {
-  return Trel::Caeapi::make_shared<View>(store, setKey, std::move(data), interfaceName);
+                         std::shared_ptr<PropertyData> data, const char* interfaceName,
+                         ReadPlace& place) {
+  auto view = Trel::Caeapi::make_shared<View>(store, setKey, std::move(data), interfaceName);
+  view->Follow(std::move(place));
+  return view;
+}
+
+Ptr<IPropertyValue> MakeView(const std::shared_ptr<Store>& store, int setKey,
+                             std::shared_ptr<PropertyData> data, ReadPlace place) {
+  auto d = std::move(data);
+  switch (d->kind) {
+    case ValueKind::Bool:
+      return Make<BoolView>(store, setKey, d, "IBoolValue", place);
+    case ValueKind::Int:
+      return Make<IntView>(store, setKey, d, "IIntegerValue", place);
+    case ValueKind::Double:
+      return Make<NumberView<IDoubleValue>>(store, setKey, d, "IDoubleValue", place);
+    case ValueKind::ScalarField:
+      return Make<NumberView<IScalarFieldValue>>(store, setKey, d, "IScalarFieldValue", place);
+    case ValueKind::DoubleField:
+      return Make<NumberView<IDoubleValue, IScalarFieldValue>>(store, setKey, d, "IDoubleValue", place);
+    case ValueKind::VectorField:
+      return Make<VectorFieldView>(store, setKey, d, "IVectorFieldValue", place);
+    case ValueKind::Field:
+      return Make<FieldView>(store, setKey, d, "IFieldValue", place);
+    case ValueKind::Text:
+      return Make<TextView<IStringValue>>(store, setKey, d, "IStringValue", place);
+    case ValueKind::Menu:
+      return Make<TextView<IExtMenuValue>>(store, setKey, d, "IExtMenuValue", place);
+    case ValueKind::MenuText:
+      return Make<TextView<IExtMenuValue, IStringValue>>(store, setKey, d, "IExtMenuValue", place);
+    case ValueKind::MultiText:
+      return Make<MultiTextView>(store, setKey, d, "IMultiStringValue", place);
+    case ValueKind::DateTime:
+      return Make<DateTimeView>(store, setKey, d, "IDateTimeValue", place);
+    case ValueKind::Vector:
+      return Make<VectorView>(store, setKey, d, "IVectorValue", place);
+    case ValueKind::Point:
+      return Make<PointView>(store, setKey, d, "IPointValue", place);
+    case ValueKind::Axis:
+      return Make<AxisView>(store, setKey, d, "IAxisValue", place);
+    case ValueKind::DoubleArray:
+      return Make<DoubleArrayView>(store, setKey, d, "IDoubleArrayValue", place);
+    case ValueKind::IntArray:
+      return Make<IntArrayView>(store, setKey, d, "IIntegerArrayValue", place);
+    case ValueKind::Material:
+      return Make<MaterialView>(store, setKey, d, "IMaterialValue", place);
+    case ValueKind::Physical:
+      return Make<PhysicalView>(store, setKey, d, "IPhysicalValue", place);
+    case ValueKind::Csys:
+      return Make<CsysValueView>(store, setKey, d, "ICsysValue", place);
+    case ValueKind::Ssmo:
+      return Make<SsmoView>(store, setKey, d, "ISsmoValue", place);
+    case ValueKind::SsmoArray:
+      return Make<SsmoArrayView>(store, setKey, d, "ISsmoArrayValue", place);
+    case ValueKind::Group:
+      return Make<GroupView>(store, setKey, d, "IGroupValue", place);
+    case ValueKind::DofSet:
+      return Make<DofSetView>(store, setKey, d, "IDOFSetValue", place);
+    case ValueKind::Region:
+      return Make<RegionView>(store, setKey, d, "IRegionValue", place);
+    case ValueKind::RowColTable:
+      return Make<RowColTableView>(store, setKey, d, "IRowColTableValue", place);
+    case ValueKind::Section:
+      return Make<SectionView>(store, setKey, d, "ISectionValue", place);
+    case ValueKind::SectionOrientation:
+      return Make<SectionOrientationView>(store, setKey, d, "ISectionOrientationValue", place);
+    case ValueKind::SectionOffset:
+      return Make<SectionOffsetView>(store, setKey, d, "ISectionOffsetValue", place);
+    case ValueKind::MaterialProperty:
+      return Make<MaterialPropertyView>(store, setKey, d, "IMaterialPropertyValue", place);
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 Ptr<IPropertyValue> MakeValueView(const std::shared_ptr<Store>& store, int setKey,
                                   std::shared_ptr<PropertyData> data) {
-  auto d = std::move(data);
-  switch (d->kind) {
-    case ValueKind::Bool:
-      return Make<BoolView>(store, setKey, d, "IBoolValue");
-    case ValueKind::Int:
-      return Make<IntView>(store, setKey, d, "IIntegerValue");
-    case ValueKind::Double:
-      return Make<NumberView<IDoubleValue>>(store, setKey, d, "IDoubleValue");
-    case ValueKind::ScalarField:
-      return Make<NumberView<IScalarFieldValue>>(store, setKey, d, "IScalarFieldValue");
-    case ValueKind::DoubleField:
-      return Make<NumberView<IDoubleValue, IScalarFieldValue>>(store, setKey, d, "IDoubleValue");
-    case ValueKind::VectorField:
-      return Make<VectorFieldView>(store, setKey, d, "IVectorFieldValue");
-    case ValueKind::Field:
-      return Make<FieldView>(store, setKey, d, "IFieldValue");
-    case ValueKind::Text:
-      return Make<TextView<IStringValue>>(store, setKey, d, "IStringValue");
-    case ValueKind::Menu:
-      return Make<TextView<IExtMenuValue>>(store, setKey, d, "IExtMenuValue");
-    case ValueKind::MenuText:
-      return Make<TextView<IExtMenuValue, IStringValue>>(store, setKey, d, "IExtMenuValue");
-    case ValueKind::MultiText:
-      return Make<MultiTextView>(store, setKey, d, "IMultiStringValue");
-    case ValueKind::DateTime:
-      return Make<DateTimeView>(store, setKey, d, "IDateTimeValue");
-    case ValueKind::Vector:
-      return Make<VectorView>(store, setKey, d, "IVectorValue");
-    case ValueKind::Point:
-      return Make<PointView>(store, setKey, d, "IPointValue");
-    case ValueKind::Axis:
-      return Make<AxisView>(store, setKey, d, "IAxisValue");
-    case ValueKind::DoubleArray:
-      return Make<DoubleArrayView>(store, setKey, d, "IDoubleArrayValue");
-    case ValueKind::IntArray:
-      return Make<IntArrayView>(store, setKey, d, "IIntegerArrayValue");
-    case ValueKind::Material:
-      return Make<MaterialView>(store, setKey, d, "IMaterialValue");
-    case ValueKind::Physical:
-      return Make<PhysicalView>(store, setKey, d, "IPhysicalValue");
-    case ValueKind::Csys:
-      return Make<CsysValueView>(store, setKey, d, "ICsysValue");
-    case ValueKind::Ssmo:
-      return Make<SsmoView>(store, setKey, d, "ISsmoValue");
-    case ValueKind::SsmoArray:
-      return Make<SsmoArrayView>(store, setKey, d, "ISsmoArrayValue");
-    case ValueKind::Group:
-      return Make<GroupView>(store, setKey, d, "IGroupValue");
-    case ValueKind::DofSet:
-      return Make<DofSetView>(store, setKey, d, "IDOFSetValue");
-    case ValueKind::Region:
-      return Make<RegionView>(store, setKey, d, "IRegionValue");
-    case ValueKind::RowColTable:
-      return Make<RowColTableView>(store, setKey, d, "IRowColTableValue");
-    case ValueKind::Section:
-      return Make<SectionView>(store, setKey, d, "ISectionValue");
-    case ValueKind::SectionOrientation:
-      return Make<SectionOrientationView>(store, setKey, d, "ISectionOrientationValue");
-    case ValueKind::SectionOffset:
-      return Make<SectionOffsetView>(store, setKey, d, "ISectionOffsetValue");
-    case ValueKind::MaterialProperty:
-      return Make<MaterialPropertyView>(store, setKey, d, "IMaterialPropertyValue");
-  }
-  return nullptr;
+  return MakeView(store, setKey, std::move(data), ReadPlace());
+}
+
+CPtr<IPropertyValue> MakeReadValueView(const std::shared_ptr<Store>& store, int setKey,
+                                       std::shared_ptr<const PropertySetData> set,
+                                       std::size_t place) {
+  std::shared_ptr<PropertyData> data = set->properties.at(place);
+  return MakeView(store, setKey, std::move(data), ReadPlace{std::move(set), place});
 }
 
 }  // namespace standin

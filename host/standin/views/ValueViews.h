@@ -7,6 +7,7 @@
 // property name, the value as text).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "Trel/Caeapi/Properties.h"
@@ -21,5 +22,16 @@ struct Store;
 Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> MakeValueView(const std::shared_ptr<Store>& store,
                                                               int setKey,
                                                               std::shared_ptr<PropertyData> data);
+
+// A value to read of the property at `place` in the set: a property the set
+// shares (see PropertySetData) is read where it stands, not copied, and the
+// value reads the set's own copy once one is made there.
+struct ReadPlace {
+  std::shared_ptr<const PropertySetData> set;
+  std::size_t place = 0;
+};
+Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyValue> MakeReadValueView(
+    const std::shared_ptr<Store>& store, int setKey, std::shared_ptr<const PropertySetData> set,
+    std::size_t place);
 
 }  // namespace standin
