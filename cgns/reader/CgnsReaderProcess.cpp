@@ -200,8 +200,12 @@ void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
 // reader on a loaded machine may get no processor for seconds without being stuck.
 long long ProcessorTicks(pid_t pid, bool& runnable) {
   runnable = false;
+  // The stream's own read, not an iterator over its buffer: a process that is
+  // ending can fail the read (ESRCH), which the buffer throws and the stream only
+  // records.
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string text;
+  std::getline(stat, text);
   const std::size_t close = text.rfind(')');
   if (close == std::string::npos) return -1;
   std::istringstream fields(text.substr(close + 1));

@@ -69,6 +69,18 @@ bool CopyLines(std::istream& in, std::ostream& out) {
   return !in.bad();
 }
 
+// Everything left in a stream. false when a read fails: the stream's buffer
+// throws a read error at an iterator, which a stream's own reads only record.
+bool ReadRest(std::istream& in, std::string& into) {
+  try {
+    into.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    into.clear();
+    return false;
+  }
+  return !in.bad();
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -215,8 +227,8 @@ bool CFileHandler::IsDirectory(const std::string& path) {
 int CFileHandler::ReadWholeFile(const std::string& path, std::string& content) {
   std::ifstream in;
   if (!OpenForReading(path, in)) return 1;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  std::string bytes;
+  if (!ReadRest(in, bytes)) {
     content.clear();
     return 1;
   }
@@ -257,8 +269,8 @@ bool CFileHandler::AppendFile(const std::string& target, const std::string& sour
   if (sameFile) {
     // Appending a file to itself: take its lines as they are now, or the copy would
     // read its own output without end.
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    std::string content;
+    if (!ReadRest(in, content)) return false;
     std::istringstream snapshot(content);
     if (!CopyLines(snapshot, out)) return false;
   } else if (!CopyLines(in, out)) {

@@ -69,8 +69,10 @@ pid_t ProcessOfFolder(const std::string& name, const std::string& prefix) {
 
 // Whether the process ended and waits only for its parent to take its status.
 bool Ended(pid_t pid) {
+  // The stream's own read: that of a process that is ending can fail (ESRCH).
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string text;
+  std::getline(stat, text);
   const std::size_t close = text.rfind(')');
   return close != std::string::npos && close + 2 < text.size() &&
          (text[close + 2] == 'Z' || text[close + 2] == 'X');

@@ -165,6 +165,11 @@ TEST_F(FileHandlerTest, ReadWholeFileKeepsEveryByte) {
   Write("bytes", bytes);
   EXPECT_EQ(CFileHandler::ReadWholeFile("bytes", content), 0);
   EXPECT_EQ(content, bytes);
+
+  // A file that opens but whose read fails (this one fails at its first byte) is
+  // a failed read, not an exception out of the call.
+  EXPECT_EQ(CFileHandler::ReadWholeFile("/proc/self/mem", content), 1);
+  EXPECT_EQ(content, "");
 }
 
 TEST_F(FileHandlerTest, DeleteCopyAndMove) {
