@@ -13,9 +13,18 @@ config=(-DCMAKE_BUILD_TYPE=Debug -DBRENN_SANITIZE=ON -DBRENN_WERROR=ON -DBRENN_B
         # compiling and linking skip most of the debug information's cost.
         -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
 # Ninja when there is one, for a fresh build folder (one already configured keeps
-# its generator).
+# its generator and its compiler).
 if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then
   config+=(-G Ninja)
+fi
+# Clang when there is one. The sanitizers give every check a record of its file
+# and line; GCC's AddressSanitizer pads and registers each of those records as a
+# global of the program, which made the plug-in's writable data 38 MB that every
+# start of a test process relocates page by page and the leak check scans at its
+# end. Clang leaves its own records alone: the plug-in's data is 2.5 MB, and a
+# test process starts and ends in about half the time.
+if [[ ! -f $build/CMakeCache.txt ]] && command -v clang++ >/dev/null; then
+  export CC=clang CXX=clang++
 fi
 # LLVM's linker links the large sanitized test programs several times faster
 # than the default one; without it the default linker does.
@@ -31,7 +40,12 @@ cmake -S "$root" -B "$build" "${config[@]}" >/dev/null
 # given, rather than in a /tmp that may be smaller.
 mkdir -p "$build/tmp"
 TMPDIR="$build/tmp" cmake --build "$build" -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+# The leak check does not follow thread-local storage handed out by
+# __tls_get_addr: the runtime of this platform's Clang takes the C library's
+# layout of it for that of an older one, and its leak check at a process's end
+# then reads outside it and dies ("Tracer caught signal 11"). Static thread-local
+# storage, stacks, globals and the heap are still scanned.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 # The time each test took when last measured (cmake/ctest-costs.txt), where this

@@ -241,8 +241,8 @@ TEST_F(RadiationDropsTest, WrittenNamesAreSaid) {
   const vornhost_test::RadiationSurface surface = vornhost_test::AddRadiationSurface(fem, true);
   int id = 10;
   const char* const names[] = {"boom tube",
-                               "r\xc3\xa9"
-                               "flecteur_\xce\xb1",
+                               ("r\xc3\xa9"
+                                "flecteur_\xce\xb1"),
                                "3d_printed_bracket",
                                "###",
                                "Panel-2-A-B",

@@ -96,8 +96,8 @@ constexpr double kPower = 1e6;                  // W -> uW
 constexpr double kConductivity = 1e3;           // W/(m K) -> uW/(mm K)
 constexpr double kSpecificHeat = 1e6;           // J/(kg K) -> uJ/(kg K)
 constexpr double kDensity = 1e-9;               // kg/m^3 -> kg/mm^3
-constexpr double kFilmCoefficient = 1.0;        // W/(m^2 K) -> uW/(mm^2 K)
-constexpr double kHeatFlux = 1.0;               // W/m^2 -> uW/mm^2
+// Film coefficients (W/(m^2 K) -> uW/(mm^2 K)) and heat fluxes (W/m^2 -> uW/mm^2)
+// carry over with a factor of 1.
 constexpr double kPressure = 1e-3;              // Pa -> mN/mm^2 (and Pa s -> mN s/mm^2)
 constexpr double kVolumeFlow = 1e9;             // m^3/s -> mm^3/s
 

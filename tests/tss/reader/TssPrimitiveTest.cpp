@@ -201,7 +201,8 @@ TEST(TssPrimitiveTest, CopiesAreDeep) {
   b.SetNbeta(4);
   EXPECT_STREQ(a.GetName(), "p");
   EXPECT_EQ(a.GetNbeta(), 1);
-  a = a;
+  const tssPrimitive& self = a;
+  a = self;
   b = a;
   EXPECT_STREQ(b.GetName(), "p");
 

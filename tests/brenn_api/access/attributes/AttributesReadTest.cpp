@@ -34,7 +34,9 @@ TEST(AttributesRead, BadIndexMessages) {
       {[&](int i) { a.SectionOrientationAt(i); }, "Invalid attribute index for SectionOrientation"},
       {[&](int i) { a.SectionOffsetAt(i); }, "Invalid attribute index for SectionOffset"},
   };
-  for (const auto& [read, message] : reads) {
+  for (const auto& entry : reads) {
+    const auto& read = entry.first;
+    const char* const message = entry.second;
     ExpectException([&] { read(-1); }, message, nullptr);
     ExpectException([&] { read(a.Size()); }, message, nullptr);
     EXPECT_NO_THROW(read(0)) << message;
@@ -68,7 +70,9 @@ TEST(AttributesRead, MissingNameMessagesCarryTheName) {
       {[&](const char* n) { a.GetA(n); }, "Unknow attribute for vector"},
       {[&](const char* n) { a.GetIA(n); }, "Unknow attribute for integer vector"},
   };
-  for (const auto& [read, message] : reads) {
+  for (const auto& entry : reads) {
+    const auto& read = entry.first;
+    const char* const message = entry.second;
     ExpectException([&] { read("mass"); }, message, "mass");
     ExpectException([&] { read(nullptr); }, message, "");
   }
