@@ -5,6 +5,10 @@
 //   bench_cgns_join_passes wake <file>                 writes the wake grid
 //   bench_cgns_join_passes blocks <file> <cells> <zones> writes cells x 100 x 10
 //                                                      hexahedra in that many zones
+//   bench_cgns_join_passes slab <file> <cells> <zones> <under>
+//                                                      the same on a slab of cells x
+//                                                      100 x under hexahedra, one zone
+//                                                      that meets every other
 //   bench_cgns_join_passes read <file>                 reads the grid alone
 //   bench_cgns_join_passes import <file>               imports into a fresh host
 //
@@ -71,8 +75,8 @@ bool CountedPass(const char* name, Pass pass) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_cgns_join_passes wake FILE | blocks FILE CELLS ZONES | read FILE | "
-               "import FILE\n");
+               "usage: bench_cgns_join_passes wake FILE | blocks FILE CELLS ZONES | "
+               "slab FILE CELLS ZONES UNDER | read FILE | import FILE\n");
   return 2;
 }
 
@@ -88,6 +92,11 @@ int main(int argc, char** argv) {
   }
   if (kind == "blocks" && argc == 5)
     return cgns_bench::WriteStructuredBlocks(path, std::atoi(argv[3]), std::atoi(argv[4]), false)
+               ? 0
+               : 1;
+  if (kind == "slab" && argc == 6)
+    return cgns_bench::WriteStructuredBlocks(path, std::atoi(argv[3]), std::atoi(argv[4]), false,
+                                             std::atoi(argv[5]))
                ? 0
                : 1;
   if (kind == "read") {
