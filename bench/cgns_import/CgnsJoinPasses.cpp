@@ -9,6 +9,10 @@
 //                                                      the same on a slab of cells x
 //                                                      100 x under hexahedra, one zone
 //                                                      that meets every other
+//   bench_cgns_join_passes sections <file> <elements> <sections>
+//                                                      writes hexahedra in one
+//                                                      unstructured zone, in that many
+//                                                      sections
 //   bench_cgns_join_passes read <file>                 reads the grid alone
 //   bench_cgns_join_passes import <file>               imports into a fresh host
 //
@@ -76,7 +80,8 @@ bool CountedPass(const char* name, Pass pass) {
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_cgns_join_passes wake FILE | blocks FILE CELLS ZONES | "
-               "slab FILE CELLS ZONES UNDER | read FILE | import FILE\n");
+               "slab FILE CELLS ZONES UNDER | sections FILE ELEMENTS SECTIONS | read FILE | "
+               "import FILE\n");
   return 2;
 }
 
@@ -99,6 +104,8 @@ int main(int argc, char** argv) {
                                              std::atoi(argv[5]))
                ? 0
                : 1;
+  if (kind == "sections" && argc == 5)
+    return cgns_bench::WriteHexBlock(path, std::atoi(argv[3]), std::atoi(argv[4])) ? 0 : 1;
   if (kind == "read") {
     long nodes = 0;
     const bool ok = CountedPass("read", [&] {
