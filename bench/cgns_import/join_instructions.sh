@@ -16,6 +16,9 @@
 # - the reading of a zone that meets every other (the 100-zone grid of 100,000
 #   hexahedra on a slab ten cells thick, read after the blocks), beside the grid
 #   alone;
+# - the reading of one unstructured zone of 10,000 one-element sections, per
+#   section, with the storage check's share and the finding of each section's
+#   connectivity;
 # - the reading apart: the importing process's share of the import of the grid of
 #   1,000,000 hexahedra in one zone (receiving the runs the reader sends).
 #
@@ -114,4 +117,19 @@ all=$(total "$out/$name")
 join=$(inclusive "$out/$name" "CgnsBaseJoin::JoinCoincident")
 "$bench" read "$out/$name.cgns" >"$out/$name.plain"
 printf "%-15s %-6s %15d %15d %9s %11s\n" "$name" read "$all" "$join" \
+  "$(sed -n 's/^cpu_ms //p' "$out/$name.plain")" "$(sed -n 's/^peak_rss_kb //p' "$out/$name.plain")"
+
+echo
+echo "The reading of one zone of 10,000 one-element sections"
+printf "%-15s %-6s %15s %7s %7s %11s %9s %11s\n" grid pass instructions check find per_section \
+  cpu_ms peak_rss_kb
+name=hexa10000_s10000
+"$bench" sections "$out/$name.cgns" 10000 10000
+counted "$name" "$out/$name.cgns" read
+all=$(total "$out/$name")
+check=$(inclusive "$out/$name" "CheckCgnsStorage")
+find=$(inclusive "$out/$name" "cgio_get_node_id")
+"$bench" read "$out/$name.cgns" >"$out/$name.plain"
+printf "%-15s %-6s %15d %6.1f%% %6.1f%% %11d %9s %11s\n" "$name" read "$all" \
+  "$(echo "100 * $check / $all" | bc -l)" "$(echo "100 * $find / $all" | bc -l)" "$((all / 10000))" \
   "$(sed -n 's/^cpu_ms //p' "$out/$name.plain")" "$(sed -n 's/^peak_rss_kb //p' "$out/$name.plain")"
