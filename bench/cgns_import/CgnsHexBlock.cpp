@@ -67,6 +67,11 @@ bool CopySections(const std::string& path, int sections, int per,
 }  // namespace
 
 bool WriteStructuredBlocks(const std::string& path, int cells, int zones, bool declare) {
+  return WriteStructuredBlocks(path, cells, zones, declare, 0);
+}
+
+bool WriteStructuredBlocks(const std::string& path, int cells, int zones, bool declare,
+                           int under) {
   const int nj = 101, nk = 11;
   if (zones < 1 || cells % zones != 0) {
     std::fprintf(stderr, "no grid of %d cells along x in %d zones\n", cells, zones);
@@ -105,6 +110,23 @@ bool WriteStructuredBlocks(const std::string& path, int cells, int zones, bool d
       const cgsize_t range[6] = {1, 1, 1, 1, nj, nk}, donor[6] = {ni, 1, 1, ni, nj, nk};
       ok = cg_1to1_write(fn, b, z, "before", before.c_str(), range, donor, transform, &i) == CG_OK;
     }
+  }
+  if (ok && under > 0) {
+    // The slab: cells + 1 by nj by under + 1 vertices, its top at the blocks' bottom.
+    const cgsize_t size[9] = {cells + 1, nj, under + 1, cells, nj - 1, under, 0, 0, 0};
+    int z = 0, c = 0;
+    ok = cg_zone_write(fn, b, "slab", size, CGNS_ENUMV(Structured), &z) == CG_OK;
+    for (auto& axis : xyz) axis.clear();
+    for (int k = 0; k <= under; ++k)
+      for (int j = 0; j < nj; ++j)
+        for (int i = 0; i <= cells; ++i) {
+          xyz[0].push_back(i);
+          xyz[1].push_back(j);
+          xyz[2].push_back(k - under);
+        }
+    const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    for (int a = 0; a < 3 && ok; ++a)
+      ok = cg_coord_write(fn, b, z, CGNS_ENUMV(RealDouble), names[a], xyz[a].data(), &c) == CG_OK;
   }
   if (cg_close(fn) != CG_OK) ok = false;
   if (!ok) std::fprintf(stderr, "writing %s failed: %s\n", path.c_str(), cg_get_error());

@@ -22,6 +22,10 @@ bool WriteHexBlock(const std::string& path, int elements, int sections);
 // each pair of neighbours is joined by one-to-one interfaces (both ways). False,
 // with a message on stderr, when a call fails.
 bool WriteStructuredBlocks(const std::string& path, int cells, int zones, bool declare);
+// With under, the grid stands on a slab of cells x 100 x under hexahedra, one more
+// structured zone ("slab", read after the blocks) that meets every block.
+bool WriteStructuredBlocks(const std::string& path, int cells, int zones, bool declare,
+                           int under);
 
 // A file opened with the library: its one zone's sizes and section count.
 struct OpenZone {

@@ -5,6 +5,14 @@
 //   bench_cgns_join_passes wake <file>                 writes the wake grid
 //   bench_cgns_join_passes blocks <file> <cells> <zones> writes cells x 100 x 10
 //                                                      hexahedra in that many zones
+//   bench_cgns_join_passes slab <file> <cells> <zones> <under>
+//                                                      the same on a slab of cells x
+//                                                      100 x under hexahedra, one zone
+//                                                      that meets every other
+//   bench_cgns_join_passes sections <file> <elements> <sections>
+//                                                      writes hexahedra in one
+//                                                      unstructured zone, in that many
+//                                                      sections
 //   bench_cgns_join_passes read <file>                 reads the grid alone
 //   bench_cgns_join_passes import <file>               imports into a fresh host
 //
@@ -71,7 +79,8 @@ bool CountedPass(const char* name, Pass pass) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_cgns_join_passes wake FILE | blocks FILE CELLS ZONES | read FILE | "
+               "usage: bench_cgns_join_passes wake FILE | blocks FILE CELLS ZONES | "
+               "slab FILE CELLS ZONES UNDER | sections FILE ELEMENTS SECTIONS | read FILE | "
                "import FILE\n");
   return 2;
 }
@@ -90,6 +99,13 @@ int main(int argc, char** argv) {
     return cgns_bench::WriteStructuredBlocks(path, std::atoi(argv[3]), std::atoi(argv[4]), false)
                ? 0
                : 1;
+  if (kind == "slab" && argc == 6)
+    return cgns_bench::WriteStructuredBlocks(path, std::atoi(argv[3]), std::atoi(argv[4]), false,
+                                             std::atoi(argv[5]))
+               ? 0
+               : 1;
+  if (kind == "sections" && argc == 5)
+    return cgns_bench::WriteHexBlock(path, std::atoi(argv[3]), std::atoi(argv[4])) ? 0 : 1;
   if (kind == "read") {
     long nodes = 0;
     const bool ok = CountedPass("read", [&] {

@@ -11,7 +11,14 @@
 #   per zone;
 # - the reading of those grids alone, in one process (the import reads in a
 #   process of its own, whose instructions the import's count leaves out), with the
-#   same shares;
+#   same shares; and the whole import, both processes (the importing process's
+#   instructions and the reading's), against one zone;
+# - the reading of a zone that meets every other (the 100-zone grid of 100,000
+#   hexahedra on a slab ten cells thick, read after the blocks), beside the grid
+#   alone;
+# - the reading of one unstructured zone of 10,000 one-element sections, per
+#   section, with the storage check's share and the finding of each section's
+#   connectivity;
 # - the reading apart: the importing process's share of the import of the grid of
 #   1,000,000 hexahedra in one zone (receiving the runs the reader sends).
 #
@@ -83,6 +90,13 @@ for cells in 100 1000; do
         "$(echo "100 * $join / $all" | bc -l)" "$((check / zones))" "$(echo "$all / $one" | bc -l)" \
         "$(sed -n 's/^cpu_ms //p' "$out/$name.plain")" "$(sed -n 's/^wall_ms //p' "$out/$name.plain")" \
         "$(sed -n 's/^peak_rss_kb //p' "$out/$name.plain")"
+      eval "all_$pass=$all"
+      if [ "$pass" = read ]; then
+        whole=$((all_import + all_read))
+        [ "$zones" = 1 ] && one_whole=$whole
+        printf "%-12s %-6s %15d %7s %7s %7s %11s %7.2f\n" "$name" whole "$whole" "" "" "" "" \
+          "$(echo "$whole / $one_whole" | bc -l)"
+      fi
       if [ "$pass" = import ] && [ "$cells" = 1000 ] && [ "$zones" = 1 ]; then
         receive=$(inclusive "$out/$name" "ReadCgnsGridApart")
         printf "%-12s %-6s %15d   (receiving the reader's runs)\n" "$name" apart "$receive"
@@ -92,3 +106,30 @@ for cells in 100 1000; do
     rm -f "$out/$name.cgns"
   done
 done
+
+echo
+echo "The reading of a zone that meets every other: 100 zones of 100,000 hexahedra on a slab"
+printf "%-15s %-6s %15s %15s %9s %11s\n" grid pass instructions join cpu_ms peak_rss_kb
+name=hexa100000_slab
+"$bench" slab "$out/$name.cgns" 100 100 10
+counted "$name" "$out/$name.cgns" read
+all=$(total "$out/$name")
+join=$(inclusive "$out/$name" "CgnsBaseJoin::JoinCoincident")
+"$bench" read "$out/$name.cgns" >"$out/$name.plain"
+printf "%-15s %-6s %15d %15d %9s %11s\n" "$name" read "$all" "$join" \
+  "$(sed -n 's/^cpu_ms //p' "$out/$name.plain")" "$(sed -n 's/^peak_rss_kb //p' "$out/$name.plain")"
+
+echo
+echo "The reading of one zone of 10,000 one-element sections"
+printf "%-15s %-6s %15s %7s %7s %11s %9s %11s\n" grid pass instructions check find per_section \
+  cpu_ms peak_rss_kb
+name=hexa10000_s10000
+"$bench" sections "$out/$name.cgns" 10000 10000
+counted "$name" "$out/$name.cgns" read
+all=$(total "$out/$name")
+check=$(inclusive "$out/$name" "CheckCgnsStorage")
+find=$(inclusive "$out/$name" "cgio_get_node_id")
+"$bench" read "$out/$name.cgns" >"$out/$name.plain"
+printf "%-15s %-6s %15d %6.1f%% %6.1f%% %11d %9s %11s\n" "$name" read "$all" \
+  "$(echo "100 * $check / $all" | bc -l)" "$(echo "100 * $find / $all" | bc -l)" "$((all / 10000))" \
+  "$(sed -n 's/^cpu_ms //p' "$out/$name.plain")" "$(sed -n 's/^peak_rss_kb //p' "$out/$name.plain")"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "cgns/reader/CgnsStorageCheck.h"
@@ -344,21 +345,47 @@ class WalkedSource : public GridSource {
            node.dimensionCount == std::max(1, dimensions) && (node.id != 0 || !held);
   }
 
-  // The connectivity array of section s of zone z of base b, opened by its path
-  // for one read and released after it.
+  // The node of zone z of base b, opened by its path once for the reads of its
+  // sections (the last zone's is released); 0 when it cannot be opened.
+  double ZoneNode(int b, int z) {
+    if (zoneNode_.base == b && zoneNode_.zone == z) return zoneNode_.id;
+    zoneNode_.Release();
+    zoneNode_.file = tree_->file;
+    zoneNode_.base = b;
+    zoneNode_.zone = z;
+    const std::string path = "/" + Node(bases_[static_cast<std::size_t>(b - 1)].node).name + "/" +
+                             Node(ZoneAt(b, z).node).name;
+    double root = 0, id = 0;
+    if (Status(cgio_get_root_id(tree_->file, &root)) == CG_OK &&
+        Status(cgio_get_node_id(tree_->file, root, path.c_str(), &id)) == CG_OK)
+      zoneNode_.id = id;
+    return zoneNode_.id;
+  }
+  struct HeldNode {
+    HeldNode() = default;
+    HeldNode(const HeldNode&) = delete;
+    HeldNode& operator=(const HeldNode&) = delete;
+    ~HeldNode() { Release(); }
+    void Release() {
+      if (id != 0) cgio_release_id(file, id);
+      id = 0;
+    }
+    int file = -1, base = 0, zone = 0;
+    double id = 0;
+  };
+
+  // The connectivity array of section s of zone z of base b, opened from its zone's
+  // node for one read and released after it.
   class ConnectivityId {
    public:
     ConnectivityId(WalkedSource& source, int b, int z, int s) : source_(source) {
-      const Zone& zone = source.ZoneAt(b, z);
+      const double zone = source.ZoneNode(b, z);
       const std::string path =
-          "/" + source.Node(source.bases_[static_cast<std::size_t>(b - 1)].node).name + "/" +
-          source.Node(zone.node).name + "/" +
-          source.Node(zone.sections[static_cast<std::size_t>(s - 1)].node).name +
+          source.Node(source.ZoneAt(b, z).sections[static_cast<std::size_t>(s - 1)].node).name +
           "/ElementConnectivity";
-      double root = 0;
-      opened_ =
-          source.Status(cgio_get_root_id(source.tree_->file, &root)) == CG_OK &&
-          source.Status(cgio_get_node_id(source.tree_->file, root, path.c_str(), &id_)) == CG_OK;
+      opened_ = zone != 0 &&
+                source.Status(cgio_get_node_id(source.tree_->file, zone, path.c_str(), &id_)) ==
+                    CG_OK;
     }
     ~ConnectivityId() {
       if (opened_) cgio_release_id(source_.tree_->file, id_);
@@ -559,6 +586,8 @@ class WalkedSource : public GridSource {
   std::vector<std::vector<int>> children_;
   std::vector<Base> bases_;
   std::string error_;
+  // The zone whose sections were read last.
+  HeldNode zoneNode_;
 };
 
 }  // namespace

@@ -17,21 +17,28 @@ constexpr double kNearShare = 0.1;
 // coordinates were stored in.
 constexpr double kSteps = 4;
 
-// Past this many zones whose bounds meet a zone's, its vertices are looked up
-// without first testing the bounds.
-constexpr std::size_t kMostBoxes = 16;
+// Up to this many zones whose bounds meet a zone's, each of its vertices is tested
+// against each of their bounds; past it, against those that cross its block of a
+// grid of at most kMostBlocks blocks along each axis.
+constexpr std::size_t kFewBoxes = 4;
+constexpr std::int64_t kMostBlocks = 32;
 
 double Square(double value) { return value * value; }
 
 // The hashed cells of one size: cells of 4^level (a power of two above twice the
 // reach of the vertices filed there, at most eight times it, so that a lookup
 // within that reach meets at most two cells along each axis).
+// A key is made an index at a time, so that the cells of a lookup share what their
+// first indices give.
+std::uint64_t KeyStart(int level) { return static_cast<std::uint64_t>(level) * 0x9E3779B97F4A7C15ull; }
+std::uint64_t KeyStep(std::uint64_t key, std::int64_t index, std::uint64_t factor) {
+  return key ^ (static_cast<std::uint64_t>(index) * factor + (key << 6) + (key >> 2));
+}
+constexpr std::uint64_t kKeyFactors[3] = {0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                          0x27D4EB2F165667C5ull};
 std::uint64_t CellKey(int level, std::int64_t i, std::int64_t j, std::int64_t k) {
-  std::uint64_t key = static_cast<std::uint64_t>(level) * 0x9E3779B97F4A7C15ull;
-  key ^= static_cast<std::uint64_t>(i) * 0xC2B2AE3D27D4EB4Full + (key << 6) + (key >> 2);
-  key ^= static_cast<std::uint64_t>(j) * 0x165667B19E3779F9ull + (key << 6) + (key >> 2);
-  key ^= static_cast<std::uint64_t>(k) * 0x27D4EB2F165667C5ull + (key << 6) + (key >> 2);
-  return key;
+  return KeyStep(KeyStep(KeyStep(KeyStart(level), i, kKeyFactors[0]), j, kKeyFactors[1]), k,
+                 kKeyFactors[2]);
 }
 
 int LevelOf(double reach) {
@@ -43,14 +50,17 @@ int LevelOf(double reach) {
 
 double CellSize(int level) { return std::ldexp(1.0, 2 * level); }
 
-// The cell along one axis of a value, given the inverse of the level's cell size
-// (a power of two, so that the product is the value scaled exactly).
+// The cell along one axis of a value, given the inverse of the level's cell size.
+// Cells are centred on the multiples of their size (the value scaled exactly,
+// moved by half a cell), so that the points of a grid of round coordinates lie in
+// the middle of their cells and a lookup around them meets one cell along each
+// axis, not the two on either side of a cell's border. Any rounding serves that
+// files and looks up alike: the cell never decreases with the value.
 std::int64_t CellOf(double value, double inverse) {
-  const double scaled = std::max(-1e15, std::min(1e15, value * inverse));
+  const double scaled = std::max(-1e15, std::min(1e15, value * inverse)) + 0.5;
   const std::int64_t index = static_cast<std::int64_t>(scaled);
   return static_cast<double>(index) > scaled ? index - 1 : index;  // rounded down
 }
-
 
 // The step of the numbers a coordinate of that magnitude was stored in.
 double StepAt(double magnitude, bool single) {
@@ -104,12 +114,17 @@ class CellFile {
         low[d] = CellOf(at[d] - r, filed.inverse);
         high[d] = CellOf(at[d] + r, filed.inverse);
       }
-      for (std::int64_t i = low[0]; i <= high[0]; ++i)
-        for (std::int64_t j = low[1]; j <= high[1]; ++j)
+      const std::uint64_t start = KeyStart(filed.level);
+      for (std::int64_t i = low[0]; i <= high[0]; ++i) {
+        const std::uint64_t keyI = KeyStep(start, i, kKeyFactors[0]);
+        for (std::int64_t j = low[1]; j <= high[1]; ++j) {
+          const std::uint64_t keyJ = KeyStep(keyI, j, kKeyFactors[1]);
           for (std::int64_t k = low[2]; k <= high[2]; ++k) {
-            const Slot& slot = SlotOf(CellKey(filed.level, i, j, k));
+            const Slot& slot = SlotOf(KeyStep(keyJ, k, kKeyFactors[2]));
             for (int e = slot.last; e >= 0; e = next_[static_cast<std::size_t>(e)]) f(e);
           }
+        }
+      }
     }
   }
 
@@ -278,12 +293,7 @@ int CgnsBaseJoin::Find(int v) {
   return v;
 }
 
-int CgnsBaseJoin::ZoneOf(int v) const {
-  // Most calls ask of the zone the last one found, or of its neighbours.
-  const std::size_t last = static_cast<std::size_t>(lastZone_);
-  if (last < zones_.size() && v >= zones_[last].offset &&
-      v - zones_[last].offset < zones_[last].count)
-    return lastZone_;
+int CgnsBaseJoin::ZoneFound(int v) const {
   const auto after = std::upper_bound(zones_.begin(), zones_.end(), v,
                                       [](int vertex, const ZoneShape& zone) {
                                         return vertex < zone.offset;
@@ -294,17 +304,23 @@ int CgnsBaseJoin::ZoneOf(int v) const {
 
 template <class F>
 void CgnsBaseJoin::ForNeighbours(int v, bool edgesOnly, F f) const {
-  const ZoneShape& zone = zones_[static_cast<std::size_t>(ZoneOf(v))];
+  ForNeighboursIn(zones_[static_cast<std::size_t>(ZoneOf(v))], v, edgesOnly, f);
+}
+
+template <class F>
+void CgnsBaseJoin::ForNeighboursIn(const ZoneShape& zone, int v, bool edgesOnly, F f) const {
   if (zone.structured && edgesOnly) {
     // The vertices next to it along the grid lines, straight from its indices.
-    std::int64_t rest = v - zone.offset, stride = 1;
-    for (int d = 0; d < 3; ++d) {
-      const std::int64_t index = rest % zone.n[d];
-      rest /= zone.n[d];
-      if (index > 0) f(static_cast<int>(v - stride));
-      if (index + 1 < zone.n[d]) f(static_cast<int>(v + stride));
-      stride *= zone.n[d];
-    }
+    const std::int64_t ni = zone.n[0], nj = zone.n[1], local = v - zone.offset;
+    const std::int64_t row = local / ni, i = local - row * ni;
+    const std::int64_t k = row / nj, j = row - k * nj;
+    const int stepJ = static_cast<int>(ni), stepK = static_cast<int>(ni * nj);
+    if (i > 0) f(v - 1);
+    if (i + 1 < ni) f(v + 1);
+    if (j > 0) f(v - stepJ);
+    if (j + 1 < nj) f(v + stepJ);
+    if (k > 0) f(v - stepK);
+    if (k + 1 < zone.n[2]) f(v + stepK);
     return;
   }
   if (zone.structured) {
@@ -342,16 +358,18 @@ CgnsBaseJoin::Outcome CgnsBaseJoin::Join(int a, int b, Rule rule) {
   if (ra == rb) return kAlready;
   if (size_[static_cast<std::size_t>(ra)] > size_[static_cast<std::size_t>(rb)]) std::swap(ra, rb);
   // No member of the smaller class may share an element with one of the other.
-  int member = ra;
-  do {
-    bool shared = false;
-    ForNeighbours(member, false, [&](int other) { shared = shared || Find(other) == rb; });
-    if (shared) {
-      ++refused_;
-      return kRefused;
-    }
-    member = ring_[static_cast<std::size_t>(member)];
-  } while (member != ra);
+  if (InOneZone(ra, rb)) {
+    int member = ra;
+    do {
+      bool shared = false;
+      ForNeighbours(member, false, [&](int other) { shared = shared || Find(other) == rb; });
+      if (shared) {
+        ++refused_;
+        return kRefused;
+      }
+      member = ring_[static_cast<std::size_t>(member)];
+    } while (member != ra);
+  }
   parent_[static_cast<std::size_t>(ra)] = rb;
   size_[static_cast<std::size_t>(rb)] += size_[static_cast<std::size_t>(ra)];
   std::swap(ring_[static_cast<std::size_t>(ra)], ring_[static_cast<std::size_t>(rb)]);
@@ -359,25 +377,53 @@ CgnsBaseJoin::Outcome CgnsBaseJoin::Join(int a, int b, Rule rule) {
   return kJoined;
 }
 
+bool CgnsBaseJoin::InOneZone(int ra, int rb) const {
+  // Classes of a few members are told apart by their members' zones; larger ones
+  // are taken to meet.
+  constexpr int kFew = 8;
+  const int sizeA = size_[static_cast<std::size_t>(ra)], sizeB = size_[static_cast<std::size_t>(rb)];
+  if (sizeA > kFew || sizeB > kFew) return true;
+  if (sizeA == 1 && sizeB == 1) return ZoneOf(ra) == ZoneOf(rb);
+  int zones[kFew];
+  int count = 0;
+  int member = ra;
+  do {
+    zones[count++] = ZoneOf(member);
+    member = ring_[static_cast<std::size_t>(member)];
+  } while (member != ra && count < kFew);
+  member = rb;
+  do {
+    const int zone = ZoneOf(member);
+    if (std::find(zones, zones + count, zone) != zones + count) return true;
+    member = ring_[static_cast<std::size_t>(member)];
+  } while (member != rb);
+  return false;
+}
+
 CgnsBaseJoin::Reach CgnsBaseJoin::Measure(int v) const {
   const std::size_t at3 = static_cast<std::size_t>(v);
   const ZoneShape& zone = zones_[static_cast<std::size_t>(ZoneOf(v))];
-  double shortest = 0;
+  const double* const px = x.data();
+  const double* const py = y.data();
+  const double* const pz = z.data();
+  const double vx = px[at3], vy = py[at3], vz = pz[at3];
+  // The shortest edge of positive length (DBL_MAX: none).
+  double shortest = DBL_MAX;
   auto consider = [&](int other) {
     const std::size_t o = static_cast<std::size_t>(other);
-    const double length = Square(x[o] - x[at3]) + Square(y[o] - y[at3]) + Square(z[o] - z[at3]);
-    if (length > 0 && (shortest == 0 || length < shortest)) shortest = length;
+    const double length = Square(px[o] - vx) + Square(py[o] - vy) + Square(pz[o] - vz);
+    if (length > 0 && length < shortest) shortest = length;
   };
-  ForNeighbours(v, true, consider);
+  ForNeighboursIn(zone, v, true, consider);
   // Never below a few steps of the numbers the coordinates were stored in (nor, for
   // double precision, of the rounding of the conversions they went through), but
   // never past the reach.
-  const double magnitude = std::max({std::fabs(x[at3]), std::fabs(y[at3]), std::fabs(z[at3])});
-  const bool single = zone.single;
-  const double precision = std::max(kSteps * StepAt(magnitude, single), 8 * DBL_EPSILON * magnitude);
-  const double edge = std::sqrt(shortest);
+  const double magnitude = std::max(std::max(std::fabs(vx), std::fabs(vy)), std::fabs(vz));
+  const double precision =
+      std::max(kSteps * StepAt(magnitude, zone.single), 8 * DBL_EPSILON * magnitude);
+  const double edge = shortest < DBL_MAX ? std::sqrt(shortest) : 0;
   const double reach = edge > 0 ? kNearShare * edge : std::max(precision, DBL_MIN);
-  return {std::max({kEdgeShare * edge, std::min(precision, reach), DBL_MIN}), reach};
+  return {std::max(std::max(kEdgeShare * edge, std::min(precision, reach)), DBL_MIN), reach};
 }
 
 bool CgnsBaseJoin::Coincide(int a, int b) const {
@@ -504,14 +550,24 @@ int CgnsBaseJoin::RepeatedZone(int z, const std::vector<int>& nearest) {
     // at no earlier vertex passed over (they repeat none).
     const std::int64_t corners = std::min<std::int64_t>(ni * nj * zone.n[2],
                                                         static_cast<std::int64_t>(nearest.size()));
+    // A cell one of whose corners lies at no earlier vertex repeats none either.
+    auto atEarlier = [&](std::int64_t local) {
+      return local < static_cast<std::int64_t>(nearest.size()) &&
+             nearest[static_cast<std::size_t>(local)] >= 0;
+    };
     for (std::int64_t first = 0; first < corners && repeated < 0; ++first) {
       if (nearest[static_cast<std::size_t>(first)] < 0) continue;
       const std::int64_t i = first % ni, j = (first / ni) % nj, k = first / (ni * nj);
       if (i + 1 >= ni || j + 1 >= nj || k + 1 >= zone.n[2]) continue;
+      std::int64_t corner[8];
+      bool all = true;
+      for (int c = 0; c < 8 && all; ++c) {
+        corner[c] = i + (c & 1) + ni * (j + ((c >> 1) & 1) + nj * (k + (c >> 2)));
+        all = atEarlier(corner[c]);
+      }
+      if (!all) continue;
       own.clear();
-      for (int c = 0; c < 8; ++c)
-        own.push_back(zone.offset +
-                      static_cast<int>(i + (c & 1) + ni * (j + ((c >> 1) & 1) + nj * (k + (c >> 2)))));
+      for (const std::int64_t local : corner) own.push_back(zone.offset + static_cast<int>(local));
       check(own);
     }
     return repeated;
@@ -748,11 +804,8 @@ void CgnsBaseJoin::OverlappingZones(const std::vector<Box>& boxes,
           a.low[2] > b.high[2])
         continue;
       const int first = std::min(order[i], order[j]), second = std::max(order[i], order[j]);
-      // Past kMostBoxes a list is not tested (InAny): it need not grow further.
-      std::vector<int>& before = earlier[static_cast<std::size_t>(second)];
-      std::vector<int>& after = later[static_cast<std::size_t>(first)];
-      if (before.size() <= kMostBoxes) before.push_back(first);
-      if (after.size() <= kMostBoxes) after.push_back(second);
+      earlier[static_cast<std::size_t>(second)].push_back(first);
+      later[static_cast<std::size_t>(first)].push_back(second);
     }
   }
 }
@@ -761,17 +814,77 @@ void CgnsBaseJoin::InAny(const std::vector<Box>& boxes, const std::vector<int>& 
                          int within, std::vector<char>& in) const {
   const ZoneShape& zone = zones_[static_cast<std::size_t>(within)];
   const std::size_t count = static_cast<std::size_t>(zone.count);
-  in.assign(count, zones.size() > kMostBoxes ? 1 : 0);
-  if (zones.empty() || zones.size() > kMostBoxes) return;
+  in.assign(count, 0);
+  if (zones.empty() || count == 0) return;
   const double* const px = x.data() + zone.offset;
   const double* const py = y.data() + zone.offset;
   const double* const pz = z.data() + zone.offset;
+  auto inside = [&](const Box& box, std::size_t v) {
+    return px[v] >= box.low[0] && px[v] <= box.high[0] && py[v] >= box.low[1] &&
+           py[v] <= box.high[1] && pz[v] >= box.low[2] && pz[v] <= box.high[2];
+  };
+  if (zones.size() <= kFewBoxes) {
+    for (const int zi : zones) {
+      const Box& box = boxes[static_cast<std::size_t>(zi)];
+      for (std::size_t v = 0; v < count; ++v) in[v] |= static_cast<char>(inside(box, v));
+    }
+    return;
+  }
+  // More bounds are sorted into the blocks of a coarse grid over the zone's own
+  // bounds: a vertex is tested only against the bounds whose border crosses its
+  // block, and is in at once where its block lies inside bounds whole. A block is
+  // inside bounds whole where the bounds reach past it on either side along each
+  // axis: a vertex of that block lies between their ends, since no value lies in
+  // a block before that of a smaller one.
+  const Box& own = boxes[static_cast<std::size_t>(within)];
+  const std::int64_t side = std::max<std::int64_t>(
+      1, std::min<std::int64_t>(kMostBlocks, static_cast<std::int64_t>(std::cbrt(count / 8.0))));
+  double inverse[3];
+  for (int d = 0; d < 3; ++d) {
+    const double extent = own.high[d] - own.low[d];
+    inverse[d] = extent > 0 ? static_cast<double>(side) / extent : 0;
+  }
+  auto blockOf = [&](int d, double value) {
+    const double scaled = std::max(0.0, std::min(static_cast<double>(side - 1),
+                                                 (value - own.low[d]) * inverse[d]));
+    return static_cast<std::int64_t>(scaled);
+  };
+  const std::size_t blocks = static_cast<std::size_t>(side * side * side);
+  std::vector<char> whole(blocks, 0);
+  std::vector<std::vector<int>> crossing(blocks);
   for (const int zi : zones) {
     const Box& box = boxes[static_cast<std::size_t>(zi)];
-    for (std::size_t v = 0; v < count; ++v)
-      in[v] |= static_cast<char>(px[v] >= box.low[0] && px[v] <= box.high[0] &&
-                                 py[v] >= box.low[1] && py[v] <= box.high[1] &&
-                                 pz[v] >= box.low[2] && pz[v] <= box.high[2]);
+    std::int64_t low[3], high[3];
+    bool meets = true;
+    for (int d = 0; d < 3; ++d) {
+      meets = meets && box.low[d] <= own.high[d] && box.high[d] >= own.low[d];
+      low[d] = blockOf(d, box.low[d]);
+      high[d] = blockOf(d, box.high[d]);
+    }
+    if (!meets) continue;
+    for (std::int64_t k = low[2]; k <= high[2]; ++k)
+      for (std::int64_t j = low[1]; j <= high[1]; ++j)
+        for (std::int64_t i = low[0]; i <= high[0]; ++i) {
+          const std::size_t block = static_cast<std::size_t>(i + side * (j + side * k));
+          if (whole[block]) continue;
+          if (i > low[0] && i < high[0] && j > low[1] && j < high[1] && k > low[2] && k < high[2])
+            whole[block] = 1;
+          else
+            crossing[block].push_back(zi);
+        }
+  }
+  for (std::size_t v = 0; v < count; ++v) {
+    const std::size_t block = static_cast<std::size_t>(
+        blockOf(0, px[v]) + side * (blockOf(1, py[v]) + side * blockOf(2, pz[v])));
+    if (whole[block]) {
+      in[v] = 1;
+      continue;
+    }
+    for (const int zi : crossing[block])
+      if (inside(boxes[static_cast<std::size_t>(zi)], v)) {
+        in[v] = 1;
+        break;
+      }
   }
 }
 

@@ -139,11 +139,35 @@ class CgnsBaseJoin {
   int Find(int v);
   // Gives back the classes of joined vertices and the vertices' elements.
   void ReleaseJoining();
-  int ZoneOf(int v) const;
+  int ZoneOf(int v) const {
+    // Most calls ask of the zone the last one found, or of a zone next to it (a
+    // vertex and the vertex of the zone before it it lies at, in turn). The zones'
+    // vertices follow one another.
+    const std::size_t last = static_cast<std::size_t>(lastZone_);
+    if (last < zones_.size()) {
+      const ZoneShape& zone = zones_[last];
+      if (v >= zone.offset) {
+        if (v - zone.offset < zone.count) return lastZone_;
+        if (last + 1 < zones_.size() && v - zones_[last + 1].offset < zones_[last + 1].count)
+          return ++lastZone_;
+      } else if (last > 0 && v >= zones_[last - 1].offset) {
+        return --lastZone_;
+      }
+    }
+    return ZoneFound(v);
+  }
+  // The zone of v, searched among all.
+  int ZoneFound(int v) const;
   // Calls f with every vertex that shares an element with v (edges only: with the
   // vertices next to it along the grid lines, for a structured zone).
   template <class F>
   void ForNeighbours(int v, bool edgesOnly, F f) const;
+  // The same, v being a vertex of zone.
+  template <class F>
+  void ForNeighboursIn(const ZoneShape& zone, int v, bool edgesOnly, F f) const;
+  // Whether a member of the class of root ra and one of the class of root rb may
+  // lie in one zone (only then can they share an element).
+  bool InOneZone(int ra, int rb) const;
   // How far from vertex v another vertex lies at its point (tolerance), and lies
   // near it (reach: a tenth of the shortest edge at v).
   struct Reach {
@@ -174,8 +198,8 @@ class CgnsBaseJoin {
   static void OverlappingZones(const std::vector<Box>& boxes,
                                std::vector<std::vector<int>>& earlier,
                                std::vector<std::vector<int>>& later);
-  // Whether each vertex of zone within lies within the bounds of one of the zones
-  // (or may: past a few zones, the bounds are not tested), one flag per vertex in in.
+  // Whether each vertex of zone within lies within the bounds of one of the zones,
+  // one flag per vertex in in.
   void InAny(const std::vector<Box>& boxes, const std::vector<int>& zones, int within,
              std::vector<char>& in) const;
 
