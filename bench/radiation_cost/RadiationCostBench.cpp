@@ -14,11 +14,15 @@
 // meets as many systems as primitives.
 //
 // Each row is one format at one size; each iteration runs the reference, the
-// import and the export once, in turn (one uncounted round first). Counters,
-// medians of the runs:
+// import and the export once, in turn (one uncounted round first): five
+// iterations at 5,000, three at 50,000, so that a run slowed by other work on
+// the machine moves no median. Counters, medians of the runs:
 //   ref_s, imp_s, exp_s        CPU time (user and system) of the reference,
 //                              the import and the export
 //   ref_MB, imp_MB, exp_MB     peak resident size
+//   imp_faults_per_prim        minor page faults of the import above those of
+//                              the reference, per primitive (the fresh memory
+//                              it writes: the system time follows them)
 //   exp_KiB_per_prim           the export's peak above the reference's, per
 //                              primitive (pair by pair)
 //   imp_KiB_per_prim           the import's peak above the reference's
@@ -185,6 +189,10 @@ void BM_RadiationCost(benchmark::State& state) {
   }
   state.counters["exp_KiB_per_prim"] = Median(expAbove);
   state.counters["imp_KiB_per_prim"] = Median(impAbove);
+  std::vector<double> faultsAbove;
+  for (std::size_t i = 0; i < ref.size(); ++i)
+    faultsAbove.push_back((imp[i].minorFaults - ref[i].minorFaults) / n);
+  state.counters["imp_faults_per_prim"] = Median(faultsAbove);
   const auto tenth = Earlier().find(std::string(format.name) + std::to_string(n / 10));
   if (tenth != Earlier().end()) {
     const RowFigures& small = tenth->second;
@@ -199,8 +207,15 @@ void BM_RadiationCost(benchmark::State& state) {
   std::remove(written.c_str());
 }
 
+// Every row at 5,000 before those at 50,000, which compare with them.
 BENCHMARK(BM_RadiationCost)
-    ->ArgsProduct({{0, 1, 2}, {5000, 50000}})
+    ->ArgsProduct({{0, 1, 2}, {5000}})
+    ->ArgNames({"format", "primitives"})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_RadiationCost)
+    ->ArgsProduct({{0, 1, 2}, {50000}})
     ->ArgNames({"format", "primitives"})
     ->Iterations(3)
     ->UseManualTime()
