@@ -29,7 +29,9 @@
 //   *_x_vs_tenth               at 50,000: the time over that of the row at
 //                              5,000 run before it (10 when the cost is linear);
 //                              exp_own_x_vs_tenth for the export's time above
-//                              the reference
+//                              the reference (the median of that of each
+//                              export over the reference run just before it,
+//                              which met the same load)
 // Measure on an idle machine (check `uptime`). BRENN_BENCH_VORNHOST names
 // another vornhost to measure (the plug-in beside it is the one it opens).
 #include <benchmark/benchmark.h>
@@ -117,6 +119,7 @@ struct RowFigures {
   double ref = 0.0;
   double imp = 0.0;
   double exp = 0.0;
+  double expOwn = 0.0;
 };
 std::map<std::string, RowFigures>& Earlier() {
   static std::map<std::string, RowFigures> figures;
@@ -175,7 +178,11 @@ void BM_RadiationCost(benchmark::State& state) {
     return Median(values);
   };
   const auto rss = [](const ProcessRun& run) { return run.rssMb; };
-  RowFigures figures{median(ref, CpuSeconds), median(imp, CpuSeconds), median(exp, CpuSeconds)};
+  std::vector<double> expOwn;
+  for (std::size_t i = 0; i < ref.size(); ++i)
+    expOwn.push_back(CpuSeconds(exp[i]) - CpuSeconds(ref[i]));
+  RowFigures figures{median(ref, CpuSeconds), median(imp, CpuSeconds), median(exp, CpuSeconds),
+                     Median(expOwn)};
   state.counters["ref_s"] = figures.ref;
   state.counters["imp_s"] = figures.imp;
   state.counters["exp_s"] = figures.exp;
@@ -199,7 +206,7 @@ void BM_RadiationCost(benchmark::State& state) {
     state.counters["ref_x_vs_tenth"] = figures.ref / small.ref;
     state.counters["imp_x_vs_tenth"] = figures.imp / small.imp;
     state.counters["exp_x_vs_tenth"] = figures.exp / small.exp;
-    state.counters["exp_own_x_vs_tenth"] = (figures.exp - figures.ref) / (small.exp - small.ref);
+    state.counters["exp_own_x_vs_tenth"] = figures.expOwn / small.expOwn;
   }
   Earlier()[std::string(format.name) + std::to_string(n)] = figures;
   std::remove(model.c_str());
