@@ -14,18 +14,27 @@
 // meets as many systems as primitives.
 //
 // Each row is one format at one size; each iteration runs the reference, the
-// import and the export once, in turn (one uncounted round first). Counters,
-// medians of the runs:
+// import and the export once, in turn (one uncounted round first): five
+// iterations at 5,000, three at 50,000, so that a run slowed by other work on
+// the machine moves no median. Counters, medians of the runs:
 //   ref_s, imp_s, exp_s        CPU time (user and system) of the reference,
 //                              the import and the export
 //   ref_MB, imp_MB, exp_MB     peak resident size
+//   imp_faults_per_prim        minor page faults of the import above those of
+//                              the reference, per primitive (the fresh memory
+//                              it writes: the system time follows them)
 //   exp_KiB_per_prim           the export's peak above the reference's, per
 //                              primitive (pair by pair)
 //   imp_KiB_per_prim           the import's peak above the reference's
+//   *_x_paired                 at 50,000: the median over the iterations of
+//                              the time over that of the 5,000 run just before
+//                              (the same load met both)
 //   *_x_vs_tenth               at 50,000: the time over that of the row at
 //                              5,000 run before it (10 when the cost is linear);
 //                              exp_own_x_vs_tenth for the export's time above
-//                              the reference
+//                              the reference (the median of that of each
+//                              export over the reference run just before it,
+//                              which met the same load)
 // Measure on an idle machine (check `uptime`). BRENN_BENCH_VORNHOST names
 // another vornhost to measure (the plug-in beside it is the one it opens).
 #include <benchmark/benchmark.h>
@@ -113,51 +122,103 @@ struct RowFigures {
   double ref = 0.0;
   double imp = 0.0;
   double exp = 0.0;
+  double expOwn = 0.0;
 };
 std::map<std::string, RowFigures>& Earlier() {
   static std::map<std::string, RowFigures> figures;
   return figures;
 }
 
+// The generated model of one size and the runs over it.
+struct Runs {
+  std::string model, saved, written;
+  std::vector<std::string> import, reference, exportRun;
+};
+
+Runs Prepare(const Format& format, int n) {
+  Runs runs;
+  const std::string stem = std::string(format.extension) + "_" + std::to_string(n);
+  runs.model = Files().Path(stem + "." + format.extension);
+  runs.saved = Files().Path(stem + ".xml");
+  runs.written = Files().Path(stem + "_out." + format.extension);
+  {
+    std::ofstream out(runs.model, std::ios::binary);
+    format.write(out, n);
+  }
+  const std::string host = Vornhost();
+  runs.import = {host,         "--save",    runs.saved, "import", "--type", "6",
+                 "--rad-type", format.name, "--file",   runs.model};
+  runs.reference = {host, "--state", runs.saved, "version"};
+  runs.exportRun = {host,         "--state",   runs.saved, "export",    "--type",
+                    "Radiation Model", "--rad-type", format.name, "--target", runs.written};
+  return runs;
+}
+
+bool RunAll(const Runs& runs) {
+  const std::string quiet = "/dev/null";
+  return RunOnce(runs.import, quiet, quiet).ok && RunOnce(runs.reference, quiet, quiet).ok &&
+         RunOnce(runs.exportRun, quiet, quiet).ok;
+}
+
+void Remove(const Runs& runs) {
+  std::remove(runs.model.c_str());
+  std::remove(runs.saved.c_str());
+  std::remove(runs.written.c_str());
+}
+
 void BM_RadiationCost(benchmark::State& state) {
   const Format& format = kFormats[state.range(0)];
   const int n = static_cast<int>(state.range(1));
   state.SetLabel(format.name);
-  const std::string stem = std::string(format.extension) + "_" + std::to_string(n);
-  const std::string model = Files().Path(stem + "." + format.extension);
-  const std::string saved = Files().Path(stem + ".xml");
-  const std::string written = Files().Path(stem + "_out." + format.extension);
-  {
-    std::ofstream out(model, std::ios::binary);
-    format.write(out, n);
-  }
+  const Runs runs = Prepare(format, n);
+  // At 50,000 each iteration also runs the model of 5,000 just before, so that
+  // the two sizes meet the same load: *_x_paired are the medians of the
+  // ratios of such pairs.
+  const bool paired = n >= 50000;
+  const Runs small = paired ? Prepare(format, n / 10) : Runs();
   // vornhost writes its logs in the working folder: that of the generated files.
-  const std::string folder = model.substr(0, model.rfind('/'));
+  const std::string folder = runs.model.substr(0, runs.model.rfind('/'));
   Files().Path("jeximport.log");
   Files().Path("jexexport.log");
   if (chdir(folder.c_str()) != 0) {
     state.SkipWithError("cannot enter the folder of the generated files");
     return;
   }
-  const std::string host = Vornhost();
-  const std::vector<std::string> import = {host, "--save",     saved,       "import", "--type",
-                                           "6",  "--rad-type", format.name, "--file", model};
-  const std::vector<std::string> reference = {host, "--state", saved, "version"};
-  const std::vector<std::string> exportRun = {
-      host,         "--state",   saved,      "export", "--type", "Radiation Model",
-      "--rad-type", format.name, "--target", written};
   const std::string quiet = "/dev/null";
-  if (!RunOnce(import, quiet, quiet).ok || !RunOnce(reference, quiet, quiet).ok ||
-      !RunOnce(exportRun, quiet, quiet).ok) {
+  if (!RunAll(runs) || (paired && !RunAll(small))) {
     state.SkipWithError("a first run failed");
     return;
   }
-  std::vector<ProcessRun> ref, imp, exp;
+  std::vector<ProcessRun> ref, imp, exp, smallRef, smallImp, smallExp;
   for (auto _ : state) {
-    ref.push_back(RunOnce(reference, quiet, quiet));
-    imp.push_back(RunOnce(import, quiet, quiet));
-    exp.push_back(RunOnce(exportRun, quiet, quiet));
+    if (paired) {
+      smallRef.push_back(RunOnce(small.reference, quiet, quiet));
+      smallImp.push_back(RunOnce(small.import, quiet, quiet));
+      smallExp.push_back(RunOnce(small.exportRun, quiet, quiet));
+    }
+    ref.push_back(RunOnce(runs.reference, quiet, quiet));
+    imp.push_back(RunOnce(runs.import, quiet, quiet));
+    exp.push_back(RunOnce(runs.exportRun, quiet, quiet));
     state.SetIterationTime(CpuSeconds(imp.back()) + CpuSeconds(exp.back()));
+  }
+  for (const std::vector<ProcessRun>* list : {&smallRef, &smallImp, &smallExp})
+    for (const ProcessRun& run : *list)
+      if (!run.ok) {
+        state.SkipWithError("a run failed");
+        return;
+      }
+  if (paired) {
+    std::vector<double> impX, expX, ownX;
+    for (std::size_t i = 0; i < ref.size(); ++i) {
+      impX.push_back(CpuSeconds(imp[i]) / CpuSeconds(smallImp[i]));
+      expX.push_back(CpuSeconds(exp[i]) / CpuSeconds(smallExp[i]));
+      ownX.push_back((CpuSeconds(exp[i]) - CpuSeconds(ref[i])) /
+                     (CpuSeconds(smallExp[i]) - CpuSeconds(smallRef[i])));
+    }
+    state.counters["imp_x_paired"] = Median(impX);
+    state.counters["exp_x_paired"] = Median(expX);
+    state.counters["exp_own_x_paired"] = Median(ownX);
+    Remove(small);
   }
   for (const std::vector<ProcessRun>* runs : {&ref, &imp, &exp})
     for (const ProcessRun& run : *runs)
@@ -171,7 +232,11 @@ void BM_RadiationCost(benchmark::State& state) {
     return Median(values);
   };
   const auto rss = [](const ProcessRun& run) { return run.rssMb; };
-  RowFigures figures{median(ref, CpuSeconds), median(imp, CpuSeconds), median(exp, CpuSeconds)};
+  std::vector<double> expOwn;
+  for (std::size_t i = 0; i < ref.size(); ++i)
+    expOwn.push_back(CpuSeconds(exp[i]) - CpuSeconds(ref[i]));
+  RowFigures figures{median(ref, CpuSeconds), median(imp, CpuSeconds), median(exp, CpuSeconds),
+                     Median(expOwn)};
   state.counters["ref_s"] = figures.ref;
   state.counters["imp_s"] = figures.imp;
   state.counters["exp_s"] = figures.exp;
@@ -185,22 +250,31 @@ void BM_RadiationCost(benchmark::State& state) {
   }
   state.counters["exp_KiB_per_prim"] = Median(expAbove);
   state.counters["imp_KiB_per_prim"] = Median(impAbove);
+  std::vector<double> faultsAbove;
+  for (std::size_t i = 0; i < ref.size(); ++i)
+    faultsAbove.push_back((imp[i].minorFaults - ref[i].minorFaults) / n);
+  state.counters["imp_faults_per_prim"] = Median(faultsAbove);
   const auto tenth = Earlier().find(std::string(format.name) + std::to_string(n / 10));
   if (tenth != Earlier().end()) {
     const RowFigures& small = tenth->second;
     state.counters["ref_x_vs_tenth"] = figures.ref / small.ref;
     state.counters["imp_x_vs_tenth"] = figures.imp / small.imp;
     state.counters["exp_x_vs_tenth"] = figures.exp / small.exp;
-    state.counters["exp_own_x_vs_tenth"] = (figures.exp - figures.ref) / (small.exp - small.ref);
+    state.counters["exp_own_x_vs_tenth"] = figures.expOwn / small.expOwn;
   }
   Earlier()[std::string(format.name) + std::to_string(n)] = figures;
-  std::remove(model.c_str());
-  std::remove(saved.c_str());
-  std::remove(written.c_str());
+  Remove(runs);
 }
 
+// Every row at 5,000 before those at 50,000, which compare with them.
 BENCHMARK(BM_RadiationCost)
-    ->ArgsProduct({{0, 1, 2}, {5000, 50000}})
+    ->ArgsProduct({{0, 1, 2}, {5000}})
+    ->ArgNames({"format", "primitives"})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_RadiationCost)
+    ->ArgsProduct({{0, 1, 2}, {50000}})
     ->ArgNames({"format", "primitives"})
     ->Iterations(3)
     ->UseManualTime()

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <tuple>
 
 namespace standin {
 
@@ -181,13 +184,58 @@ void PropertyData::SetFactor(int i, double factor) {
   MutableRare().factors[i - 1] = factor;
 }
 
+namespace {
+
+// Numbers compare by their bits, so that a value stands for the other in a
+// saved state.
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+bool SameUnit(const Trel::Caeapi::UnitDimensions& a, const Trel::Caeapi::UnitDimensions& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+bool SameValues(const PropertyData& a, const PropertyData& b) {
+  const auto plain = [](const PropertyData& p) {
+    return std::make_tuple(p.kind, p.unset, p.atDefault, p.specified, p.expression, p.flag,
+                           p.flag2, p.integer, p.orientationKind, p.tableKey, p.rows, p.columns);
+  };
+  if (plain(a) != plain(b) || a.name != b.name || a.neutralName != b.neutralName ||
+      !SameBits(a.number, b.number) || !SameBits(a.factor_, b.factor_) ||
+      !SameUnit(a.unit_, b.unit_) || !SameBits(a.numbers, b.numbers) || !(a.refs == b.refs))
+    return false;
+  if (!a.rare_ && !b.rare_) return true;
+  const PropertyData::RareValues& ra = a.Rare();
+  const PropertyData::RareValues& rb = b.Rare();
+  const auto sameUnits = [](const auto& x, const auto& y) {
+    return std::equal(std::begin(x), std::end(x), std::begin(y), std::end(y), SameUnit);
+  };
+  const auto sameInherited = [](const InheritedMaterial& x, const InheritedMaterial& y) {
+    return x.materialKey == y.materialKey && x.csysKey == y.csysKey &&
+           x.materialFlag == y.materialFlag && x.csysFlag == y.csysFlag;
+  };
+  return ra.text == rb.text && ra.strings == rb.strings && ra.integers == rb.integers &&
+         std::equal(ra.date, ra.date + 3, rb.date) && std::equal(ra.time, ra.time + 4, rb.time) &&
+         SameBits(ra.cells, rb.cells) && sameUnits(ra.cellUnits, rb.cellUnits) &&
+         std::equal(ra.inherited.begin(), ra.inherited.end(), rb.inherited.begin(),
+                    rb.inherited.end(),
+                    [&](const auto& x, const auto& y) {
+                      return x.first == y.first && sameInherited(x.second, y.second);
+                    }) &&
+         sameUnits(ra.units, rb.units) && SameBits(ra.factors[0], rb.factors[0]) &&
+         SameBits(ra.factors[1], rb.factors[1]);
+}
+
 std::shared_ptr<PropertyData> PropertySetData::Own(std::size_t i) const {
-  // The list is the set's own; only the entries still shared change, each into
-  // a copy equal to what it replaces. An entry is looked for in the whole shared
-  // list, since taking a property out of the set moves the ones after it.
+  // The list is the set's own; only an entry still shared changes, into a copy
+  // equal to what it replaces.
   auto& list = const_cast<std::vector<std::shared_ptr<PropertyData>>&>(properties);
-  if (shared && std::find(shared->begin(), shared->end(), list[i]) != shared->end())
-    list[i] = std::make_shared<PropertyData>(*list[i]);
+  if (list[i]->IsShared()) list[i] = std::make_shared<PropertyData>(*list[i]);
   return list[i];
 }
 

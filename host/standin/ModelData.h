@@ -143,6 +143,18 @@ struct PropertyData {
   bool expression = false;  // a scalar field the caller cannot use
   bool flag = false;
   bool flag2 = false;
+
+ private:
+  // Where a flag takes no room of its own (see IsShared).
+  struct SharedMark {
+    bool on = false;
+    SharedMark() = default;
+    SharedMark(const SharedMark&) {}
+    SharedMark& operator=(const SharedMark&) { return *this; }
+  };
+  SharedMark shared_;
+
+ public:
   int integer = 0;
   int orientationKind = 0;
   int tableKey = 0;
@@ -193,7 +205,15 @@ struct PropertyData {
   // Whether the part for rare values has been made (by a write to one of them).
   bool HoldsRareValues() const { return static_cast<bool>(rare_); }
 
+  // Whether several sets may hold this very property (a template's unwritten
+  // one, one a state file holds alike in many objects, a value written alike
+  // into many objects): it is never changed in place, a set that changes it
+  // changes a copy of its own. A copy is never marked.
+  bool IsShared() const { return shared_.on; }
+  void MarkShared() { shared_.on = true; }
+
  private:
+
   struct RareValues {
     std::string text;
     std::vector<std::string> strings;
@@ -212,7 +232,14 @@ struct PropertyData {
   Trel::Caeapi::UnitDimensions unit_;
   double factor_ = 1;
   Brenn::ClonePtr<RareValues> rare_;
+
+  friend bool SameValues(const PropertyData& a, const PropertyData& b);
 };
+
+// Whether two properties hold the same name and values, numbers bit for bit
+// (so that one stands for the other in a saved state); the shared mark does
+// not count.
+bool SameValues(const PropertyData& a, const PropertyData& b);
 
 // The properties of one host object (or of a dialog or result object). Its key
 // is the owner's key for an object's main table and a key of its own for second
@@ -224,12 +251,11 @@ struct PropertySetData {
   std::string neutralName;
   // Every object of a type starts with its template's properties, and most are
   // never written. A set made from a template therefore starts by sharing the
-  // template's unwritten properties (`shared`, in the same order) and takes a
-  // copy of one when it is looked up by name, which is how a value is reached
-  // for writing. Walking the list reads the shared ones as they stand, which is
-  // what a copy would hold.
+  // template's unwritten properties (each marked shared, in the same order) and
+  // takes a copy of one when it is looked up by name through Find, or when a
+  // value view writes something else into it. Walking the list reads the shared
+  // ones as they stand, which is what a copy would hold.
   std::vector<std::shared_ptr<PropertyData>> properties;
-  std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> shared;
 
   // The property of that display name, or null.
   std::shared_ptr<PropertyData> Find(const std::string& name) const;

@@ -54,13 +54,13 @@ Event StoredEvent::Expand() const {
   Event event;
   event.channel = channel_;
   event.key = key_;
-  if (created_) {
-    event.operation = created_->operation;
-    event.family = created_->family;
-    event.typeKeyword = created_->typeKeyword;
+  if (channel_ == Channel::Created) {
+    event.operation = kept_.created->operation;
+    event.family = kept_.created->family;
+    event.typeKeyword = kept_.created->typeKeyword;
     event.name = value_;
   } else {
-    event.property = *property_;
+    event.property = *kept_.property;
     event.value = value_;
   }
   return event;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -89,9 +90,13 @@ class StoredEvent {
  public:
   explicit StoredEvent(Event event);
   StoredEvent(int key, const std::string* property, std::string value)
-      : key_(key), property_(property), value_(std::move(value)) {}
+      : key_(key), value_(std::move(value)) {
+    kept_.property = property;
+  }
   StoredEvent(int key, const CreatedKind* created, std::string name)
-      : key_(key), channel_(Channel::Created), value_(std::move(name)), created_(created) {}
+      : key_(key), channel_(Channel::Created), value_(std::move(name)) {
+    kept_.created = created;
+  }
 
   Channel channel() const { return full_ ? full_->channel : channel_; }
   Event Expand() const;
@@ -101,10 +106,13 @@ class StoredEvent {
  private:
   int key_ = 0;
   Channel channel_ = Channel::Write;
-  const std::string* property_ = nullptr;
+  // The property of a write, the kind of a creation (as channel_ says).
+  union {
+    const std::string* property;
+    const CreatedKind* created;
+  } kept_{};
   std::string value_;
   std::unique_ptr<Event> full_;
-  const CreatedKind* created_ = nullptr;
 };
 
 // The recorded events in call order; an element is an Event made on access.
@@ -117,7 +125,7 @@ class EventList {
     using difference_type = std::ptrdiff_t;
     using pointer = void;
     using reference = Event;
-    explicit Iterator(const StoredEvent* at) : at_(at) {}
+    explicit Iterator(std::deque<StoredEvent>::const_iterator at) : at_(at) {}
     Event operator*() const { return at_->Expand(); }
     Iterator& operator++() {
       ++at_;
@@ -127,19 +135,19 @@ class EventList {
     bool operator!=(const Iterator& other) const { return at_ != other.at_; }
 
    private:
-    const StoredEvent* at_;
+    std::deque<StoredEvent>::const_iterator at_;
   };
 
-  explicit EventList(const std::vector<StoredEvent>& events) : events_(&events) {}
+  explicit EventList(const std::deque<StoredEvent>& events) : events_(&events) {}
   std::size_t size() const { return events_->size(); }
   bool empty() const { return events_->empty(); }
   Event operator[](std::size_t i) const { return (*events_)[i].Expand(); }
   Event back() const { return events_->back().Expand(); }
-  Iterator begin() const { return Iterator(events_->data()); }
-  Iterator end() const { return Iterator(events_->data() + events_->size()); }
+  Iterator begin() const { return Iterator(events_->begin()); }
+  Iterator end() const { return Iterator(events_->end()); }
 
  private:
-  const std::vector<StoredEvent>* events_;
+  const std::deque<StoredEvent>* events_;
 };
 
 class Recorder {
@@ -174,7 +182,8 @@ class Recorder {
   void Clear() { events_.clear(); }
 
  private:
-  std::vector<StoredEvent> events_;
+  // Grown a block at a time: a long list is never moved to a larger one.
+  std::deque<StoredEvent> events_;
   std::unordered_set<std::string> propertyNames_;
   std::unordered_set<CreatedKind, CreatedKindHash> createdKinds_;
   bool traceCalls_ = false;

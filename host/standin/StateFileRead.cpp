@@ -992,13 +992,13 @@ class Reader {
       SharedProperties& list = shared_[{set.typeName, set.neutralName}];
       if (!list) list = std::make_shared<std::vector<std::shared_ptr<PropertyData>>>();
       parent.shared = &list;
-      set.shared = list;
     }
     std::vector<std::shared_ptr<PropertyData>>& list = **parent.shared;
     const std::size_t place = set.properties.size() - 1;
     if (list.size() <= place) list.resize(place + 1);
     if (!list[place]) {
       list[place] = property;
+      property->MarkShared();
     } else if (SameValues(*list[place], *property)) {
       property = list[place];
     }
@@ -1009,25 +1009,6 @@ class Reader {
     if (p.HoldsRareValues() || p.tableKey != 0) return false;
     for (const EntityRef& ref : p.refs)
       if (ref.key != 0) return false;
-    return true;
-  }
-  // Numbers compare by their bits, so that a shared value writes as it was read.
-  static bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-  static bool SameValues(const PropertyData& a, const PropertyData& b) {
-    const auto flags = [](const PropertyData& p) {
-      return std::make_tuple(p.kind, p.unset, p.atDefault, p.specified, p.expression, p.flag,
-                             p.flag2, p.integer, p.orientationKind, p.rows, p.columns);
-    };
-    const Trel::Caeapi::UnitDimensions& ua = a.Unit(0);
-    const Trel::Caeapi::UnitDimensions& ub = b.Unit(0);
-    if (flags(a) != flags(b) || a.name != b.name || a.neutralName != b.neutralName ||
-        !SameBits(a.number, b.number) || !SameBits(a.Factor(0), b.Factor(0)) ||
-        a.numbers.size() != b.numbers.size() || !(a.refs == b.refs) ||
-        std::memcmp(&ua, &ub, sizeof ua) != 0) {
-      return false;
-    }
-    for (std::size_t i = 0; i < a.numbers.size(); ++i)
-      if (!SameBits(a.numbers[i], b.numbers[i])) return false;
     return true;
   }
 

@@ -1,5 +1,10 @@
 #include "host/standin/Store.h"
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iterator>
+
 namespace standin {
 
 Store::Store() : injector(*this), runner(std::make_unique<SpawnRunner>()) {}
@@ -43,7 +48,6 @@ PropertySetData& Store::NewPropertySetFrom(int key, int ownerKey, const std::str
     if (const auto blank = BlankProperties(templateKey->second)) {
       PropertySetData& set = NewPropertySet(key, ownerKey, typeName, neutralName);
       set.properties = *blank;
-      set.shared = blank;
       return set;
     }
   }
@@ -72,10 +76,62 @@ std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> Store::BlankPr
   if (!blank) {
     const PropertySetData* source = FindPropertySet(templateSetKey);
     if (!source) return nullptr;
-    blank = std::make_shared<const std::vector<std::shared_ptr<PropertyData>>>(
-        UnspecifiedCopies(*source));
+    std::vector<std::shared_ptr<PropertyData>> copies = UnspecifiedCopies(*source);
+    for (const std::shared_ptr<PropertyData>& copy : copies) copy->MarkShared();
+    blank = std::make_shared<const std::vector<std::shared_ptr<PropertyData>>>(std::move(copies));
   }
   return blank;
+}
+
+namespace {
+
+// A hash of what SameValues compares of a property without rare values.
+std::size_t ValueHash(const PropertyData& p) {
+  std::size_t hash = std::hash<std::string>()(p.name);
+  const auto mix = [&hash](std::size_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+  };
+  const auto bits = [](double value) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    return static_cast<std::size_t>(word);
+  };
+  mix(static_cast<std::size_t>(p.kind));
+  mix(static_cast<std::size_t>(p.unset) | static_cast<std::size_t>(p.atDefault) << 1 |
+      static_cast<std::size_t>(p.specified) << 2 | static_cast<std::size_t>(p.expression) << 3 |
+      static_cast<std::size_t>(p.flag) << 4 | static_cast<std::size_t>(p.flag2) << 5);
+  mix(static_cast<std::size_t>(p.integer));
+  mix(static_cast<std::size_t>(p.tableKey));
+  mix(bits(p.number));
+  for (const double number : p.numbers) mix(bits(number));
+  for (const EntityRef& ref : p.refs) mix(static_cast<std::size_t>(ref.key));
+  return hash;
+}
+
+}  // namespace
+
+std::shared_ptr<PropertyData> Store::SharedValue(std::shared_ptr<PropertyData> written) {
+  if (sharedValues_.size() >= sweepAt_) {
+    for (auto entry = sharedValues_.begin(); entry != sharedValues_.end();)
+      entry = entry->second.expired() ? sharedValues_.erase(entry) : std::next(entry);
+    sweepAt_ = std::max<std::size_t>(1024, 2 * sharedValues_.size());
+  }
+  const std::size_t hash = ValueHash(*written);
+  auto [entry, last] = sharedValues_.equal_range(hash);
+  while (entry != last) {
+    std::shared_ptr<PropertyData> held = entry->second.lock();
+    if (!held) {
+      // A value written on the way to another (a property marked specified
+      // before its value is written) is held by no set once that one is.
+      entry = sharedValues_.erase(entry);
+      continue;
+    }
+    if (SameValues(*held, *written)) return held;
+    ++entry;
+  }
+  written->MarkShared();
+  sharedValues_.emplace(hash, written);
+  return written;
 }
 
 namespace {
@@ -698,6 +754,8 @@ void Store::SwapModel(Store& other) {
   swap(lbcTypes, other.lbcTypes);
   swap(firstOfType_, other.firstOfType_);
   swap(blankProperties_, other.blankProperties_);
+  swap(sharedValues_, other.sharedValues_);
+  swap(sweepAt_, other.sweepAt_);
   swap(nextKey_, other.nextKey_);
 }
 

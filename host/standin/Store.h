@@ -159,6 +159,11 @@ struct Store {
   // is a template whose properties change: later objects take them as they are.
   void TemplateChanged(int setKey) { blankProperties_.erase(setKey); }
 
+  // A value written alike into many objects is held once: the shared property
+  // that holds what `written` holds, or `written` itself, marked shared, when
+  // no property held by a set holds that yet.
+  std::shared_ptr<PropertyData> SharedValue(std::shared_ptr<PropertyData> written);
+
   // The FEM or SIM that the entity of `key` belongs to (0 = none).
   int PartKeyOf(int key) const;
 
@@ -281,6 +286,11 @@ struct Store {
       blankProperties_;
   std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> BlankProperties(
       int templateSetKey);
+  // The properties SharedValue gave, by a hash of their values; one no set
+  // holds any more is forgotten when the list has doubled since it was last
+  // swept.
+  std::unordered_multimap<std::size_t, std::weak_ptr<PropertyData>> sharedValues_;
+  std::size_t sweepAt_ = 1024;
   static std::vector<std::shared_ptr<PropertyData>> UnspecifiedCopies(
       const PropertySetData& source);
   // Marks one of a FEM's mesh lookups built.

@@ -180,6 +180,11 @@ class ElementCollectorData {
   const int* Nodes(int elementIndex, int* nodeCount = nullptr);
   // Frees the element ids and the stored node ids.
   void ReleaseElements();
+  // Empties both attribute sets, giving back their room.
+  void ReleaseAttributes() {
+    attributes_ = Attributes();
+    meshAttributes_ = SharedAttributes();
+  }
 
   // Thickness maps: the collector holds one map, for the kind last asked.
   // The map of the kind, built from the collector's host element collector when

@@ -348,6 +348,9 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
       if (auto table = host->PropertyTableForWrite()) {
         if (agent_) agent_->SendToVorn(collector.Attribs(), table, name);
       }
+      // What the host holds now is read from the host: the room of the
+      // collector's values serves the collectors the host makes next.
+      if (release) collector.ReleaseAttributes();
     }
   }
   return refused;

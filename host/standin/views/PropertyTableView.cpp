@@ -38,11 +38,6 @@ const char* PropertyTableView::NeutralName() const {
   return Keep("NeutralName", Set().neutralName);
 }
 
-Ptr<IPropertyValue> PropertyTableView::Value(std::shared_ptr<PropertyData> data) const {
-  if (!data) return nullptr;
-  return MakeValueView(store_, key_, std::move(data));
-}
-
 CPtr<IPropertyValue> PropertyTableView::Read(std::size_t place) const {
   if (place == PropertySetData::kNowhere) return nullptr;
   return MakeReadValueView(store_, key_, store_->propertySets.at(key_), place);
@@ -60,7 +55,12 @@ CPtr<IPropertyValue> PropertyTableView::Property(const char* name) const {
 Ptr<IPropertyValue> PropertyTableView::PropertyForWrite(const char* name) {
   const char* operation = "IPropertyTable::PropertyForWrite";
   if (Enter(operation).absent || IsNullText(operation, name)) return nullptr;
-  Ptr<IPropertyValue> value = Value(Set().Find(name));
+  // The value is written where it stands: a property the set shares is copied
+  // only by a write that changes it.
+  const std::shared_ptr<PropertySetData>& set = store_->propertySets.at(key_);
+  const std::size_t place = set->Place(name);
+  Ptr<IPropertyValue> value =
+      place == PropertySetData::kNowhere ? nullptr : MakeValueView(store_, key_, set, place);
   if (!value) {
     Event event;
     event.channel = Channel::SkippedWrite;

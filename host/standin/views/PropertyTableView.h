@@ -26,8 +26,6 @@ class PropertyTableView : public Trel::Caeapi::IPropertyTable, private ViewBase 
 
  private:
   const PropertySetData& Set() const { return *store_->propertySets.at(key_); }
-  // A new value of the found property, or null.
-  Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> Value(std::shared_ptr<PropertyData> data) const;
   // A new value to read of the property at `place` in the set, or null.
   Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyValue> Read(std::size_t place) const;
   // The overriding set's specified property at the place `find` answers, as a

@@ -35,7 +35,8 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
   }
   void SetSpecified(bool specified) override {
     In("SetSpecified");
-    data_->specified = specified;
+    W().specified = specified;
+    Settle();
   }
   bool IsSpecified() const override {
     In("IsSpecified");
@@ -61,12 +62,42 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
     return IsOutOfRange(Operation(method).c_str(), i, count);
   }
 
-  PropertyData& D() const {
+  const PropertyData& D() const {
     Refresh();
     return *data_;
   }
+  // The property to write: a property the set shares with others is first
+  // replaced in the set by a copy of its own, which Settle then keeps, gives
+  // back or shares.
+  PropertyData& W() {
+    Refresh();
+    if (data_->IsShared() && place_.set) {
+      shared_ = data_;
+      // Made apart from its count, so that once shared and then held by no set
+      // it gives its room back at once.
+      data_ = std::shared_ptr<PropertyData>(new PropertyData(*shared_));
+      Replace(shared_, data_);
+    }
+    return *data_;
+  }
+  // After a write: a copy that holds what the shared property it replaced held
+  // gives way to that one again, so that a write of the same value copies
+  // nothing; one that holds what another object's shared property holds (a
+  // value written alike into many objects) gives way to that one; any other
+  // is the first of its value, shared from now on. A property with texts,
+  // lists or dates stays the set's own.
+  void Settle() {
+    if (!shared_) return;
+    std::shared_ptr<PropertyData> kept = SameValues(*data_, *shared_) ? shared_
+                                         : data_->HoldsRareValues() ? data_
+                                                                    : store_->SharedValue(data_);
+    if (kept != data_) Replace(data_, kept);
+    data_ = std::move(kept);
+    shared_.reset();
+  }
   // Records the Write event of a typed write.
-  void Wrote() const {
+  void Wrote() {
+    Settle();
     Event event;
     event.channel = Channel::Write;
     event.key = key_;
@@ -86,8 +117,9 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
   bool CopyIn(const char* method, std::size_t from, const double* values) {
     In(method);
     if (NullOut(method, values)) return false;
-    if (data_->numbers.size() < from + 3) data_->numbers.resize(from + 3, 0.0);
-    std::copy(values, values + 3, data_->numbers.begin() + static_cast<std::ptrdiff_t>(from));
+    std::vector<double>& numbers = W().numbers;
+    if (numbers.size() < from + 3) numbers.resize(from + 3, 0.0);
+    std::copy(values, values + 3, numbers.begin() + static_cast<std::ptrdiff_t>(from));
     return true;
   }
 
@@ -104,10 +136,11 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
     In(method);
     const int key = TableKeyOf(method, table);
     if (key < 0) return;
-    data_->tableKey = key;
-    for (int i = 0; i < 3; ++i) data_->SetFactor(i, i < nFactors ? factors[i] : 1.0);
-    data_->unset = false;
-    data_->atDefault = false;
+    PropertyData& data = W();
+    data.tableKey = key;
+    for (int i = 0; i < 3; ++i) data.SetFactor(i, i < nFactors ? factors[i] : 1.0);
+    data.unset = false;
+    data.atDefault = false;
     Wrote();
   }
 
@@ -124,7 +157,7 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
   void SetRef(const char* method, const EntityRef& ref, Family family) {
     In(method);
     if (!CheckRef(method, ref, family)) return;
-    data_->refs = {ref.IsNone() ? EntityRef() : ref};
+    W().refs = {ref.IsNone() ? EntityRef() : ref};
     Wrote();
   }
 
@@ -133,11 +166,26 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
     if (!place_.set) return;
     const auto& list = place_.set->properties;
     if (place_.place < list.size() && list[place_.place] != data_ &&
-        list[place_.place]->name == data_->name)
+        list[place_.place]->name == data_->name) {
       data_ = list[place_.place];
+      shared_.reset();
+    }
+  }
+  // Puts `by` in the set where `was` stands (at the place followed, else
+  // wherever it is: taking a property out of the set moves the ones after it).
+  void Replace(const std::shared_ptr<PropertyData>& was, std::shared_ptr<PropertyData> by) {
+    auto& list = place_.set->properties;
+    if (place_.place < list.size() && list[place_.place] == was) {
+      list[place_.place] = std::move(by);
+      return;
+    }
+    const auto at = std::find(list.begin(), list.end(), was);
+    if (at != list.end()) *at = std::move(by);
   }
 
   mutable std::shared_ptr<PropertyData> data_;
+  // While a write is under way, the shared property that data_ replaced.
+  mutable std::shared_ptr<PropertyData> shared_;
   const char* interface_;
   ReadPlace place_;
 };
@@ -151,7 +199,7 @@ class BoolView final : public IBoolValue, public virtual ValueBase {
   }
   void SetValue(bool value) override {
     In("SetValue");
-    D().flag = value;
+    W().flag = value;
     Wrote();
   }
 };
@@ -173,9 +221,9 @@ class IntView final : public IIntegerValue, public virtual ValueBase {
   }
   void SetValue(int value) override {
     In("SetValue");
-    D().integer = value;
-    D().unset = false;
-    D().atDefault = false;
+    W().integer = value;
+    W().unset = false;
+    W().atDefault = false;
     Wrote();
   }
 };
@@ -221,11 +269,11 @@ class NumberView final : public Interfaces..., public virtual ValueBase {
   }
   void SetValue(double value) {
     In("SetValue");
-    D().number = value;
-    D().unset = false;
-    D().atDefault = false;
-    D().expression = false;
-    D().tableKey = 0;
+    W().number = value;
+    W().unset = false;
+    W().atDefault = false;
+    W().expression = false;
+    W().tableKey = 0;
     Wrote();
   }
   void SetTable(CPtr<ITable> table) { SetTableKey("SetTable", table, nullptr, 0); }
@@ -260,7 +308,7 @@ class VectorFieldView final : public IVectorFieldValue, public virtual ValueBase
   }
   void SetComponents(const double components[3]) override {
     if (!CopyIn("SetComponents", 0, components)) return;
-    D().tableKey = 0;
+    W().tableKey = 0;
     Wrote();
   }
   void SetTable(CPtr<ITable> table) override { SetTableKey("SetTable", table, nullptr, 0); }
@@ -301,7 +349,7 @@ class TextView final : public Interfaces..., public virtual ValueBase {
   void SetText(const char* text) {
     In("SetText");
     if (IsNullText(Operation("SetText").c_str(), text)) return;
-    D().MutableText() = text;
+    W().MutableText() = text;
     Wrote();
   }
   int ItemCount() const {
@@ -323,7 +371,7 @@ class TextView final : public Interfaces..., public virtual ValueBase {
       ValueMisuse("SetItemCount", "negative count " + std::to_string(count));
       return;
     }
-    D().MutableStrings().resize(count);
+    W().MutableStrings().resize(count);
     Wrote();
   }
   void SetItem(int i, const char* text) {
@@ -332,7 +380,7 @@ class TextView final : public Interfaces..., public virtual ValueBase {
         IsNullText(Operation("SetItem").c_str(), text)) {
       return;
     }
-    D().MutableStrings()[i] = text;
+    W().MutableStrings()[i] = text;
     Wrote();
   }
   // Selects an item by its text; "" selects nothing.
@@ -344,7 +392,7 @@ class TextView final : public Interfaces..., public virtual ValueBase {
       ValueMisuse("Select", std::string("\"") + text + "\" is no item of the menu");
       return;
     }
-    D().MutableText() = text;
+    W().MutableText() = text;
     Wrote();
   }
 };
@@ -364,7 +412,7 @@ class MultiTextView final : public IMultiStringValue, public virtual ValueBase {
   void AddString(const char* text) override {
     In("AddString");
     if (IsNullText(Operation("AddString").c_str(), text)) return;
-    D().MutableStrings().push_back(text);
+    W().MutableStrings().push_back(text);
     Wrote();
   }
 };
@@ -387,17 +435,17 @@ class DateTimeView final : public IDateTimeValue, public virtual ValueBase {
   }
   void SetDate(int year, int month, int day) override {
     In("SetDate");
-    D().MutableDate()[0] = year;
-    D().MutableDate()[1] = month;
-    D().MutableDate()[2] = day;
+    W().MutableDate()[0] = year;
+    W().MutableDate()[1] = month;
+    W().MutableDate()[2] = day;
     Wrote();
   }
   void SetTime(int hour, int minute, int second, int millisecond) override {
     In("SetTime");
-    D().MutableTime()[0] = hour;
-    D().MutableTime()[1] = minute;
-    D().MutableTime()[2] = second;
-    D().MutableTime()[3] = millisecond;
+    W().MutableTime()[0] = hour;
+    W().MutableTime()[1] = minute;
+    W().MutableTime()[2] = second;
+    W().MutableTime()[3] = millisecond;
     Wrote();
   }
 };
@@ -450,7 +498,7 @@ class AxisView final : public IAxisValue, public virtual ValueBase {
   }
   void SetAxis(const double origin[3], const double direction[3]) override {
     if (!CopyIn("SetAxis", 0, origin) || !CopyIn("SetAxis", 3, direction)) return;
-    D().unset = false;
+    W().unset = false;
     Wrote();
   }
 };
@@ -478,7 +526,7 @@ class DoubleArrayView final : public IDoubleArrayValue, public virtual ValueBase
                   std::to_string(count) + " values from a null array or a negative count");
       return;
     }
-    D().numbers.assign(values, values + count);
+    W().numbers.assign(values, values + count);
     Wrote();
   }
 };
@@ -502,7 +550,7 @@ class IntArrayView final : public IIntegerArrayValue, public virtual ValueBase {
                   std::to_string(count) + " values from a null array or a negative count");
       return;
     }
-    D().MutableIntegers().assign(values, values + count);
+    W().MutableIntegers().assign(values, values + count);
     Wrote();
   }
 };
@@ -535,8 +583,8 @@ class MaterialView final : public IMaterialValue, public virtual ValueBase {
     In("SetMaterial");
     const EntityRef ref = RefOf(*store_, material);
     if (!CheckRef("SetMaterial", ref, Family::Material)) return;
-    D().refs = {ref};
-    D().flag = false;
+    W().refs = {ref};
+    W().flag = false;
     Wrote();
   }
 };
@@ -591,7 +639,7 @@ class SsmoArrayView final : public ISsmoArrayValue, public virtual ValueBase {
       ValueMisuse("SetCount", "negative count " + std::to_string(count));
       return;
     }
-    D().refs.resize(count);
+    W().refs.resize(count);
     Wrote();
   }
   void SetSsmo(int i, CPtr<ISsmo> ssmo) override {
@@ -600,7 +648,7 @@ class SsmoArrayView final : public ISsmoArrayValue, public virtual ValueBase {
     if (OutOfRange("SetSsmo", i, D().refs.size()) || !CheckRef("SetSsmo", ref, Family::Ssmo)) {
       return;
     }
-    D().refs[i] = ref;
+    W().refs[i] = ref;
     Wrote();
   }
 };
@@ -665,7 +713,7 @@ class RowColTableView final : public IRowColTableValue, public virtual ValueBase
   // New rows hold zeros in the units of the first row.
   bool SetNumRows(int count) override {
     if (In("SetNumRows").refused || count < 0) return false;
-    PropertyData& data = D();
+    PropertyData& data = W();
     const std::size_t cells = static_cast<std::size_t>(count) * data.columns;
     std::vector<double>& values = data.MutableCells();
     std::vector<UnitDimensions>& units = data.MutableCellUnits();
@@ -684,7 +732,7 @@ class RowColTableView final : public IRowColTableValue, public virtual ValueBase
   bool SetCell(int row, int column, double value) override {
     if (In("SetCell").refused) return false;
     if (row < 0 || row >= D().rows || column < 0 || column >= D().columns) return false;
-    D().MutableCells()[static_cast<std::size_t>(row) * D().columns + column] = value;
+    W().MutableCells()[static_cast<std::size_t>(row) * D().columns + column] = value;
     Wrote();
     return true;
   }
@@ -761,8 +809,8 @@ class SectionView final : public ISectionValue, public virtual ValueBase {
     In("SetSection");
     const EntityRef ref = RefOf(*store_, section);
     if (!CheckRef("SetSection", ref, Family::Section)) return;
-    D().flag = false;
-    D().refs = {ref, EntityRef()};
+    W().flag = false;
+    W().refs = {ref, EntityRef()};
     Wrote();
   }
   void SetSections(CPtr<ISection> fore, CPtr<ISection> aft) override {
@@ -773,8 +821,8 @@ class SectionView final : public ISectionValue, public virtual ValueBase {
         !CheckRef("SetSections", aftRef, Family::Section)) {
       return;
     }
-    D().flag = true;
-    D().refs = {foreRef, aftRef};
+    W().flag = true;
+    W().refs = {foreRef, aftRef};
     Wrote();
   }
 };
@@ -793,13 +841,13 @@ class SectionOrientationView final : public ISectionOrientationValue, public vir
   }
   void SetReference(int reference) override {
     In("SetReference");
-    D().integer = reference;
+    W().integer = reference;
     Wrote();
   }
   void SetVector(int kind, const double vector[3]) override {
     if (!CopyIn("SetVector", 0, vector)) return;
-    D().orientationKind = kind;
-    D().integer = 0;
+    W().orientationKind = kind;
+    W().integer = 0;
     Wrote();
   }
 };
@@ -819,7 +867,7 @@ class SectionOffsetView final : public ISectionOffsetValue, public virtual Value
   void GetAftOffset(double offset[3]) const override { CopyOut("GetAftOffset", 3, offset); }
   void SetFlag(bool flag) override {
     In("SetFlag");
-    D().flag = flag;
+    W().flag = flag;
     Wrote();
   }
   void SetForeOffset(const double offset[3]) override {
@@ -941,13 +989,7 @@ Ptr<IPropertyValue> MakeView(const std::shared_ptr<Store>& store, int setKey,
 }  // namespace
 
 Ptr<IPropertyValue> MakeValueView(const std::shared_ptr<Store>& store, int setKey,
-                                  std::shared_ptr<PropertyData> data) {
-  return MakeView(store, setKey, std::move(data), ReadPlace());
-}
-
-CPtr<IPropertyValue> MakeReadValueView(const std::shared_ptr<Store>& store, int setKey,
-                                       std::shared_ptr<const PropertySetData> set,
-                                       std::size_t place) {
+                                  std::shared_ptr<PropertySetData> set, std::size_t place) {
   std::shared_ptr<PropertyData> data = set->properties.at(place);
   return MakeView(store, setKey, std::move(data), ReadPlace{std::move(set), place});
 }

@@ -17,21 +17,23 @@ namespace standin {
 
 struct Store;
 
-// A new value object of the property's kind; setKey names the owning property
-// set in recorded events.
-Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> MakeValueView(const std::shared_ptr<Store>& store,
-                                                              int setKey,
-                                                              std::shared_ptr<PropertyData> data);
-
-// A value to read of the property at `place` in the set: a property the set
-// shares (see PropertySetData) is read where it stands, not copied, and the
-// value reads the set's own copy once one is made there.
+// A value of the property at `place` in the set; setKey names the owning
+// property set in recorded events. The value follows its place: a property the
+// set shares with others (see PropertySetData) is read where it stands, not
+// copied, and the value reads what the set holds there once another value
+// wrote it. A write into a shared property changes the set's own copy (see
+// Settle in ValueViews.cpp), never what others see.
 struct ReadPlace {
-  std::shared_ptr<const PropertySetData> set;
+  std::shared_ptr<PropertySetData> set;
   std::size_t place = 0;
 };
-Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyValue> MakeReadValueView(
-    const std::shared_ptr<Store>& store, int setKey, std::shared_ptr<const PropertySetData> set,
+Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> MakeValueView(
+    const std::shared_ptr<Store>& store, int setKey, std::shared_ptr<PropertySetData> set,
     std::size_t place);
+inline Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyValue> MakeReadValueView(
+    const std::shared_ptr<Store>& store, int setKey, std::shared_ptr<PropertySetData> set,
+    std::size_t place) {
+  return MakeValueView(store, setKey, std::move(set), place);
+}
 
 }  // namespace standin
