@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -33,6 +34,8 @@ class WriterTest : public HostTest {
 
   void TearDown() override {
     model_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchFolder(), ignored);
     HostTest::TearDown();
     Brenn::UnitsConverter::Release();
     HostServices::Release();
@@ -163,15 +166,21 @@ class WriterTest : public HostTest {
     return text.str();
   }
 
-  // A path in a folder of the test's own: CTest runs tests side by side.
+  // A path in a folder of the test's own (CTest runs tests side by side), removed
+  // with what it holds when the test ends.
   static std::string TempPath(const std::string& name) {
+    const std::string dir = ScratchFolder();
+    ::mkdir(dir.c_str(), 0700);
+    return dir + "/" + name;
+  }
+
+  static std::string ScratchFolder() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string dir = ::testing::TempDir() + "writer_" + std::to_string(::getpid()) + "_" +
                       test->test_suite_name() + "_" + test->name();
     for (char& c : dir)
       if (c == '/' && &c > dir.data() + ::testing::TempDir().size() - 1) c = '_';
-    ::mkdir(dir.c_str(), 0700);
-    return dir + "/" + name;
+    return dir;
   }
 
   standin::FemBuilder fem_;
