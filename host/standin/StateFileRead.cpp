@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -50,7 +51,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Splits on XML white space.
 template <class Each>
-void ForEachToken(const std::string& text, Each each) {
+void ForEachToken(std::string_view text, Each each) {
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && IsBlank(text[i])) ++i;
@@ -70,15 +71,24 @@ bool ParseDouble(const char* first, const char* last, double& value) {
   const auto result = std::from_chars(first, last, value);
   return first != last && result.ec == std::errc() && result.ptr == last;
 }
+bool ParseNumber(const char* first, const char* last, int& value) {
+  return ParseInt(first, last, value);
+}
+bool ParseNumber(const char* first, const char* last, double& value) {
+  return ParseDouble(first, last, value);
+}
 
-bool ParseValueKind(const std::string& word, ValueKind& kind) {
-  for (int i = 0; i <= static_cast<int>(ValueKind::MaterialProperty); ++i) {
-    if (word == ValueKindName(static_cast<ValueKind>(i))) {
-      kind = static_cast<ValueKind>(i);
-      return true;
-    }
-  }
-  return false;
+bool ParseValueKind(std::string_view word, ValueKind& kind) {
+  static const std::unordered_map<std::string_view, ValueKind> kinds = [] {
+    std::unordered_map<std::string_view, ValueKind> byName;
+    for (int i = 0; i <= static_cast<int>(ValueKind::MaterialProperty); ++i)
+      byName.emplace(ValueKindName(static_cast<ValueKind>(i)), static_cast<ValueKind>(i));
+    return byName;
+  }();
+  const auto found = kinds.find(word);
+  if (found == kinds.end()) return false;
+  kind = found->second;
+  return true;
 }
 
 UnitDimensions DimsOf(const int* e) {
@@ -244,16 +254,22 @@ class Reader;
 // nothing looked up is an error (a misspelt attribute is no silent default).
 class Attrs {
  public:
-  Attrs(Reader& reader, const std::string& element, const XML_Char** atts)
-      : reader_(reader), element_(element) {
-    for (int i = 0; atts[i]; i += 2) pairs_.push_back({atts[i], atts[i + 1]});
-    used_.assign(pairs_.size(), false);
+  using Pairs = std::vector<std::pair<const char*, const char*>>;
+
+  // `pairs` and `used` are the reader's, reused from tag to tag.
+  Attrs(Reader& reader, const std::string& element, const XML_Char** atts, Pairs& pairs,
+        std::vector<char>& used)
+      : reader_(reader), element_(element), pairs_(pairs), used_(used) {
+    pairs_.clear();
+    for (int i = 0; atts[i]; i += 2) pairs_.emplace_back(atts[i], atts[i + 1]);
+    used_.assign(pairs_.size(), 0);
   }
 
   const char* Find(const char* name) {
     for (std::size_t i = 0; i < pairs_.size(); ++i) {
-      if (std::strcmp(pairs_[i].first, name) == 0) {
-        used_[i] = true;
+      const char* candidate = pairs_[i].first;
+      if (candidate[0] == name[0] && std::strcmp(candidate, name) == 0) {
+        used_[i] = 1;
         return pairs_[i].second;
       }
     }
@@ -264,6 +280,12 @@ class Attrs {
   std::string Text(const char* name, const std::string& fallback = std::string()) {
     const char* value = Find(name);
     return value ? HostTextOf(value) : fallback;
+  }
+  // The same into `out`, keeping its room; empty when the attribute is not there.
+  void TextInto(const char* name, std::string& out) {
+    const char* value = Find(name);
+    out.assign(value ? value : "");
+    if (!IsPlainText(out)) out = HostTextOf(std::move(out));
   }
   std::string RequiredText(const char* name) {
     const char* value = Find(name);
@@ -315,18 +337,24 @@ class Attrs {
     });
     return values;
   }
+  // The list of numbers into `out`, keeping its room; empty when the
+  // attribute is not there.
+  void DoublesInto(const char* name, std::vector<double>& out) {
+    out.clear();
+    const char* text = Find(name);
+    if (!text) return;
+    ForEachToken(text, [&](const char* first, const char* last) {
+      double value = 0;
+      if (!ParseDouble(first, last, value)) Bad(name, "a list of numbers", text);
+      out.push_back(value);
+    });
+  }
   // Exactly `count` numbers into `out` when the attribute is there.
   void Fixed(const char* name, double* out, std::size_t count) {
-    if (!Has(name)) return;
-    const std::vector<double> values = Doubles(name);
-    if (values.size() != count) Bad(name, std::to_string(count) + " numbers", Find(name));
-    std::copy(values.begin(), values.end(), out);
+    FixedInto(name, out, count, " numbers", "a list of numbers");
   }
   void Fixed(const char* name, int* out, std::size_t count) {
-    if (!Has(name)) return;
-    const std::vector<int> values = Ints(name);
-    if (values.size() != count) Bad(name, std::to_string(count) + " integers", Find(name));
-    std::copy(values.begin(), values.end(), out);
+    FixedInto(name, out, count, " integers", "a list of integers");
   }
   UnitDimensions Dims(const char* name) {
     int exponents[7] = {0, 0, 0, 0, 0, 0, 0};
@@ -346,11 +374,30 @@ class Attrs {
     if (!ParseInt(value, value + std::strlen(value), number)) Bad(name, "an integer", value);
     return number;
   }
+  template <class Number>
+  void FixedInto(const char* name, Number* out, std::size_t count, const char* unit,
+                 const char* list) {
+    const char* text = Find(name);
+    if (!text) return;
+    std::size_t got = 0;
+    ForEachToken(text, [&](const char* first, const char* last) {
+      Number value = 0;
+      if (!ParseNumber(first, last, value)) Bad(name, list, text);
+      if (got < count) out[got] = value;
+      ++got;
+    });
+    if (got != count) Bad(name, std::to_string(count) + unit, text);
+  }
+  static bool IsPlainText(const std::string& text) {
+    for (const char c : text)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+  }
 
   Reader& reader_;
   const std::string& element_;
-  std::vector<std::pair<const char*, const char*>> pairs_;
-  std::vector<bool> used_;
+  Pairs& pairs_;
+  std::vector<char>& used_;
 };
 
 // A key read from the file that must name an entity (of `expected`, or of any
@@ -480,7 +527,7 @@ class Reader {
 
   void Start(const XML_Char* name, const XML_Char** atts) {
     element_ = name;
-    Attrs a(*this, element_, atts);
+    Attrs a(*this, element_, atts, attrPairs_, attrUsed_);
     Frame frame;
     frame.name = element_;
     frame.at = Here();
@@ -567,6 +614,9 @@ class Reader {
 
   void Open(Frame& parent, Frame& f, Attrs& a) {
     const std::string& n = f.name;
+    // <property> goes in every element that holds a set (and is most of a
+    // large state).
+    if (parent.set && parent.ctx != Ctx::Property && n == "property") return Property(parent, f, a);
     switch (parent.ctx) {
       case Ctx::Document:
         if (n == "host-state") return HostState(f, a);
@@ -783,8 +833,6 @@ class Reader {
       case Ctx::Text:
         break;
     }
-    // <property> goes in every element that holds a set.
-    if (n == "property" && parent.set && parent.ctx != Ctx::Property) return Property(parent, f, a);
     Unexpected(parent, n);
   }
 
@@ -911,12 +959,14 @@ class Reader {
 
   void Property(Frame& parent, Frame& f, Attrs& a) {
     f.ctx = Ctx::Property;
-    auto property = std::make_shared<PropertyData>();
+    std::shared_ptr<PropertyData> property = FreshProperty();
     PropertyData& p = *property;
-    p.name = a.RequiredText("name");
-    const std::string kind = a.RequiredText("kind");
-    if (!ParseValueKind(kind, p.kind)) a.Bad("kind", "a value kind", kind.c_str());
-    p.neutralName = a.Text("neutral");
+    if (!a.Has("name")) a.Missing("name");
+    a.TextInto("name", p.name);
+    const char* kind = a.Find("kind");
+    if (!kind) a.Missing("kind");
+    if (!ParseValueKind(kind, p.kind)) a.Bad("kind", "a value kind", kind);
+    a.TextInto("neutral", p.neutralName);
     p.unset = a.Flag("unset");
     p.atDefault = a.Flag("at-default");
     p.specified = a.Flag("specified");
@@ -952,18 +1002,19 @@ class Reader {
     p.number = a.Double("number", p.number);
     // The values only some kinds have are set only when given.
     if (a.Has("text")) p.SetText(a.Text("text"));
-    p.numbers = a.Doubles("values");
+    a.DoublesInto("values", p.numbers);
     if (a.Has("ints")) p.SetIntegers(a.Ints("ints"));
-    std::vector<int> refs = a.Ints("refs");
     if (a.Has("ref")) {
-      if (!refs.empty()) Fail("expected ref or refs on <property>, found both");
-      refs = {a.Int("ref")};
+      if (a.Has("refs") && !a.Ints("refs").empty())
+        Fail("expected ref or refs on <property>, found both");
+      p.refs.resize(1);
+      p.refs[0].key = a.Int("ref");
+    } else if (a.Has("refs")) {
+      const std::vector<int> refs = a.Ints("refs");
+      p.refs.resize(refs.size());
+      for (std::size_t i = 0; i < refs.size(); ++i) p.refs[i].key = refs[i];
     }
-    p.refs.resize(refs.size());
-    for (std::size_t i = 0; i < refs.size(); ++i) {
-      p.refs[i].key = refs[i];
-      Refer(refs[i], Family::None, "ref", &p.refs[i]);
-    }
+    for (EntityRef& ref : p.refs) Refer(ref.key, Family::None, "ref", &ref);
     if (a.Has("date")) a.Fixed("date", p.MutableDate(), 3);
     if (a.Has("time")) a.Fixed("time", p.MutableTime(), 4);
     p.rows = a.Int("rows");
@@ -987,7 +1038,7 @@ class Reader {
   void Share(Frame& parent) {
     PropertySetData& set = *parent.set;
     std::shared_ptr<PropertyData>& property = set.properties.back();
-    if (!Shareable(*property)) return;
+    if (!Shareable(*property)) return Trim(*property);
     if (!parent.shared) {
       SharedProperties& list = shared_[{set.typeName, set.neutralName}];
       if (!list) list = std::make_shared<std::vector<std::shared_ptr<PropertyData>>>();
@@ -1000,8 +1051,38 @@ class Reader {
       list[place] = property;
       property->MarkShared();
     } else if (SameValues(*list[place], *property)) {
-      property = list[place];
+      // The one read serves the next property read.
+      spare_ = std::exchange(property, list[place]);
+      return;
     }
+    Trim(*property);
+  }
+  // A property kept holds no more room than its values need (it may have
+  // been read into one that held longer ones).
+  static void Trim(PropertyData& p) {
+    if (p.name.capacity() > p.name.size()) p.name.shrink_to_fit();
+    if (p.neutralName.capacity() > p.neutralName.size()) p.neutralName.shrink_to_fit();
+    if (p.numbers.capacity() > p.numbers.size()) p.numbers.shrink_to_fit();
+    if (p.refs.capacity() > p.refs.size()) p.refs.shrink_to_fit();
+  }
+  // A property to read into: the last one read that gave way to an equal
+  // one, emptied but keeping the room of its texts and lists, or a new one.
+  std::shared_ptr<PropertyData> FreshProperty() {
+    if (!spare_ || spare_.use_count() != 1) return std::make_shared<PropertyData>();
+    std::shared_ptr<PropertyData> property = std::move(spare_);
+    PropertyData& p = *property;
+    std::string name = std::move(p.name);
+    std::string neutralName = std::move(p.neutralName);
+    std::vector<double> numbers = std::move(p.numbers);
+    std::vector<EntityRef> refs = std::move(p.refs);
+    p = PropertyData();
+    p.name = std::move(name);
+    p.neutralName = std::move(neutralName);
+    p.numbers = std::move(numbers);
+    p.numbers.clear();
+    p.refs = std::move(refs);
+    p.refs.clear();
+    return property;
   }
   // Only a property whose values all stand in its plain fields and that names
   // no entity is shared: a reference is resolved into the property read.
@@ -1673,6 +1754,9 @@ class Reader {
   std::uint64_t events_ = 0;
   std::string element_;
   std::vector<Frame> stack_;
+  std::shared_ptr<PropertyData> spare_;
+  Attrs::Pairs attrPairs_;
+  std::vector<char> attrUsed_;
   std::unordered_map<int, Family> families_;
   std::vector<PendingRef> refs_;
   std::vector<PendingColumn> columns_;

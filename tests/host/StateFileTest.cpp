@@ -354,6 +354,53 @@ TEST_F(StateFileTest, ObjectsLoadedAlikeKeepValuesOfTheirOwn) {
   EXPECT_EQ(conductivity("M1"), 5);
 }
 
+// Properties read alike in many objects are held once, and the one read for
+// that serves the next property read: nothing of an earlier property (a
+// neutral name, numbers, a reference) stays in a later one, and each keeps
+// its own values.
+TEST_F(StateFileTest, PropertiesReadAfterSharedOnesKeepOnlyTheirOwnValues) {
+  const std::string text =
+      "<host-state version=\"1\" next-key=\"4\">\n"
+      "  <services english-units=\"0\" version=\"Vorn 75007\"/>\n"
+      "  <table key=\"1\" type=\"T\" neutral=\"T\">\n"
+      "    <property name=\"a\" neutral=\"alpha\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+      "value=\"2\"/>\n"
+      "    <property name=\"b\" kind=\"point\" values=\"1 2 3\"/>\n"
+      "    <property name=\"c\" kind=\"material\" ref=\"1\"/>\n"
+      "  </table>\n"
+      "  <table key=\"2\" type=\"T\" neutral=\"T\">\n"
+      "    <property name=\"a\" neutral=\"alpha\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+      "value=\"2\"/>\n"
+      "    <property name=\"b\" kind=\"point\" values=\"1 2 4\"/>\n"
+      "    <property name=\"c\" kind=\"material\" ref=\"0\"/>\n"
+      "  </table>\n"
+      "  <table key=\"3\" type=\"T\" neutral=\"T\">\n"
+      "    <property name=\"a\" kind=\"double\" value=\"2\"/>\n"
+      "    <property name=\"b\" kind=\"point\" values=\"1 2 3\"/>\n"
+      "    <property name=\"c\" kind=\"material\" ref=\"0\"/>\n"
+      "  </table>\n"
+      "</host-state>\n";
+  standin::Host loaded;
+  Load(loaded, text);
+  const standin::Store& store = *loaded.StorePtr();
+  // As held, without the copy a lookup by name makes of a property held once.
+  const auto property = [&](int key, const char* name) {
+    const standin::PropertySetData& set = *store.FindPropertySet(key);
+    return set.properties.at(set.Place(name)).get();
+  };
+  EXPECT_EQ(property(1, "a"), property(2, "a"));  // held once
+  EXPECT_EQ(property(2, "b")->neutralName, "");
+  EXPECT_EQ(property(2, "b")->numbers, (std::vector<double>{1, 2, 4}));
+  EXPECT_EQ(property(2, "c")->refs.size(), 1u);
+  EXPECT_EQ(property(2, "c")->refs[0].key, 0);
+  EXPECT_EQ(property(1, "c")->refs[0].key, 1);
+  EXPECT_EQ(property(3, "a")->neutralName, "");
+  EXPECT_NE(property(3, "a"), property(1, "a"));
+  EXPECT_EQ(property(3, "a")->number, 2);
+  EXPECT_EQ(property(3, "b"), property(1, "b"));
+  EXPECT_EQ(Save(loaded), text);
+}
+
 TEST_F(StateFileTest, LoadReplacesTheWholeModel) {
   BuildRichModel(host_);
   standin::Host small;
@@ -457,6 +504,23 @@ const BrokenCase kBroken[] = {
      "kind=\"colour\"/>"
      "</table></host-state>",
      "bad.xml:2:1: expected a value kind in attribute \"kind\" of <property>, found \"colour\""},
+    {"property without a name",
+     "<host-state version=\"1\"><table key=\"1\" type=\"T\">\n<property kind=\"int\"/>"
+     "</table></host-state>",
+     "bad.xml:2:1: expected attribute \"name\" on <property>, found none"},
+    {"both ref and refs",
+     "<host-state version=\"1\"><table key=\"1\" type=\"T\">\n<property name=\"m\" "
+     "kind=\"material\" ref=\"1\" refs=\"1\"/></table></host-state>",
+     "bad.xml:2:1: expected ref or refs on <property>, found both"},
+    {"wrong count of exponents",
+     "<host-state version=\"1\"><table key=\"1\" type=\"T\">\n<property name=\"d\" "
+     "kind=\"double\" dims=\"0 1\"/></table></host-state>",
+     "bad.xml:2:1: expected 7 integers in attribute \"dims\" of <property>, found \"0 1\""},
+    {"unknown attribute after a property held once",
+     "<host-state version=\"1\"><table key=\"1\" type=\"T\"><property name=\"d\" "
+     "kind=\"int\"/></table>\n<table key=\"2\" type=\"T\"><property name=\"d\" "
+     "kind=\"int\"/>\n<property name=\"e\" kind=\"int\" colour=\"red\"/></table></host-state>",
+     "bad.xml:3:1: expected no attribute \"colour\" on <property>"},
     {"dangling ref",
      "<host-state version=\"1\">\n<table key=\"1\" type=\"T\">\n"
      "  <property name=\"m\" kind=\"material\" ref=\"99\"/>\n</table>\n</host-state>",
