@@ -29,6 +29,9 @@
 //   *_x_paired                 at 50,000: the median over the iterations of
 //                              the time over that of the 5,000 run just before
 //                              (the same load met both)
+//   *_x_fastest                at 50,000: the fastest run over the fastest
+//                              of the runs at 5,000 paired with them (the
+//                              runs other work on the machine slowed least)
 //   *_x_vs_tenth               at 50,000: the time over that of the row at
 //                              5,000 run before it (10 when the cost is linear);
 //                              exp_own_x_vs_tenth for the export's time above
@@ -40,6 +43,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -218,6 +222,14 @@ void BM_RadiationCost(benchmark::State& state) {
     state.counters["imp_x_paired"] = Median(impX);
     state.counters["exp_x_paired"] = Median(expX);
     state.counters["exp_own_x_paired"] = Median(ownX);
+    const auto fastest = [](const std::vector<ProcessRun>& runs) {
+      double seconds = CpuSeconds(runs.front());
+      for (const ProcessRun& run : runs) seconds = std::min(seconds, CpuSeconds(run));
+      return seconds;
+    };
+    state.counters["ref_x_fastest"] = fastest(ref) / fastest(smallRef);
+    state.counters["imp_x_fastest"] = fastest(imp) / fastest(smallImp);
+    state.counters["exp_x_fastest"] = fastest(exp) / fastest(smallExp);
     Remove(small);
   }
   for (const std::vector<ProcessRun>* runs : {&ref, &imp, &exp})
