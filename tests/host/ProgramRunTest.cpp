@@ -41,6 +41,8 @@ class ProgramRunTest : public HostTest {
     unsetenv("KIT_STANDIN_LOG");
     unsetenv("KIT_STANDIN_EXIT");
     HostTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
 
   // Starts `program` with `arguments`; answers StartCommand's answer and

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -78,6 +79,7 @@ TEST_F(ServicesTest, TranslationsFileAcceptsCrLfAndRejectsALineWithoutTab) {
               bad + ":2: expected \"text<TAB>translation\", found a line without a tab");
   }
   EXPECT_THROW(host_.Inject().Translations(bad + ".missing"), std::runtime_error);
+  std::remove(bad.c_str());
 }
 
 TEST_F(ServicesTest, ServicesEventsAreRecordedInOrder) {

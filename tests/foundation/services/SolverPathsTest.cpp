@@ -212,6 +212,13 @@ class SpawnedProgramTest : public SolverPathsTest {
     ::setenv("ZOPH_JEX_DIR", BRENN_BINARY_DIR "/testkit", 1);
   }
 
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove(log_, ignored);
+    std::filesystem::remove(log_.string() + ".xml", ignored);
+    SolverPathsTest::TearDown();
+  }
+
   std::vector<std::string> CallLog() const {
     std::ifstream in(log_);
     std::vector<std::string> lines;

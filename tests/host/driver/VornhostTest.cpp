@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,20 +46,18 @@ std::string ReadFile(const std::string& path) {
 class VornhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vornhost_test.XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    std::string pattern = testing::TempDir() + "vornhost_test.XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
     dir_ = pattern;
   }
+  // Also what the runs wrote beside the files a test made (logs, maps).
   void TearDown() override {
-    for (const std::string& file : created_) std::remove(file.c_str());
-    std::remove((dir_ + "/out").c_str());
-    std::remove((dir_ + "/err").c_str());
-    ::rmdir(dir_.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
 
   std::string Path(const std::string& name) {
-    created_.push_back(dir_ + "/" + name);
-    return created_.back();
+    return dir_ + "/" + name;
   }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = Path(name);
@@ -109,7 +108,6 @@ class VornhostTest : public ::testing::Test {
   }
 
   std::string dir_;
-  std::vector<std::string> created_;
 };
 
 // This process's environment without the kit's and the host's variables that

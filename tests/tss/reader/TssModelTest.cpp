@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -195,6 +196,7 @@ TEST(TssGeometryTest, TooDeepNestingRefusesTheFile) {
   EXPECT_EQ(fromFile.ReadGeometryFile(path.c_str()), 2);
   EXPECT_EQ(log.Text(),
             "Error reading file " + path + ": assemblies nested deeper than 100 levels\n");
+  std::remove(path.c_str());
 
   std::string deepest;
   for (std::size_t i = 0; i < tssModel::kMaxAssemblyDepth; ++i) deepest += "assembly a\n";
