@@ -205,7 +205,7 @@ void BM_RadiationCost(benchmark::State& state) {
     exp.push_back(RunOnce(runs.exportRun, quiet, quiet));
     state.SetIterationTime(CpuSeconds(imp.back()) + CpuSeconds(exp.back()));
   }
-  for (const std::vector<ProcessRun>* list : {&smallRef, &smallImp, &smallExp})
+  for (const std::vector<ProcessRun>* list : {&ref, &imp, &exp, &smallRef, &smallImp, &smallExp})
     for (const ProcessRun& run : *list)
       if (!run.ok) {
         state.SkipWithError("a run failed");
@@ -232,12 +232,6 @@ void BM_RadiationCost(benchmark::State& state) {
     state.counters["exp_x_fastest"] = fastest(exp) / fastest(smallExp);
     Remove(small);
   }
-  for (const std::vector<ProcessRun>* runs : {&ref, &imp, &exp})
-    for (const ProcessRun& run : *runs)
-      if (!run.ok) {
-        state.SkipWithError("a run failed");
-        return;
-      }
   const auto median = [](const std::vector<ProcessRun>& runs, auto figure) {
     std::vector<double> values;
     for (const ProcessRun& run : runs) values.push_back(figure(run));

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <sstream>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "foundation/services/MessageList.h"
 #include "cgns/reader/CgnsGrid.h"
 #include "cgns/reader/CgnsLinks.h"
+#include "foundation/files/PrivateFolder.h"
 
 namespace BrennVorn {
 
@@ -200,16 +200,10 @@ void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
 // reader on a loaded machine may get no processor for seconds without being stuck.
 long long ProcessorTicks(pid_t pid, bool& runnable) {
   runnable = false;
-  // The stream's own read, not an iterator over its buffer: a process that is
-  // ending can fail the read (ESRCH), which the buffer throws and the stream only
-  // records.
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  std::getline(stat, text);
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 1));
-  // After the name: state (field 3) ... user time (14), system time (15).
+  const std::string status = Brenn::ProcessStatus(pid);
+  if (status.empty()) return -1;
+  std::istringstream fields(status);
+  // State (field 3) ... user time (14), system time (15).
   std::string field;
   long long user = 0, system = 0;
   for (int index = 3; index <= 15 && fields >> field; ++index) {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -69,16 +68,24 @@ pid_t ProcessOfFolder(const std::string& name, const std::string& prefix) {
 
 // Whether the process ended and waits only for its parent to take its status.
 bool Ended(pid_t pid) {
-  // The stream's own read: that of a process that is ending can fail (ESRCH).
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  std::getline(stat, text);
-  const std::size_t close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() &&
-         (text[close + 2] == 'Z' || text[close + 2] == 'X');
+  const std::string status = ProcessStatus(pid);
+  return !status.empty() && (status[0] == 'Z' || status[0] == 'X');
 }
 
 }  // namespace
+
+std::string ProcessStatus(pid_t pid) {
+  // The stream's own read, not an iterator over its buffer: the read of a process
+  // that is ending can fail (ESRCH), which the buffer throws and the stream only
+  // records.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  // The name, in parentheses, may hold any character, a ")" too.
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos || close + 2 >= text.size()) return std::string();
+  return text.substr(close + 2);
+}
 
 void RemoveStaleFolders(const std::string& parent, const std::string& prefix) {
   DIR* folder = ::opendir(parent.c_str());

@@ -12,6 +12,8 @@
 // is recognised under every name it will have.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace Brenn {
@@ -52,6 +54,11 @@ std::string MakeProcessFolder(const std::string& parent, const std::string& pref
 // another user, one whose process still runs, and whatever only looks like one (a
 // link, a file, a name of another shape).
 void RemoveStaleFolders(const std::string& parent, const std::string& prefix);
+
+// What the system says of process pid after its name (/proc/PID/stat): its state
+// (field 3) first, then the later fields, separated by blanks; "" when that cannot
+// be read (no such process, or one whose end failed the read).
+std::string ProcessStatus(pid_t pid);
 
 // Copies the regular file `source` into `target` and commits it, so that the
 // target appears whole or not at all. False, with `failure` naming the file

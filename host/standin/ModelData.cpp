@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <tuple>
 
@@ -229,6 +231,28 @@ bool SameValues(const PropertyData& a, const PropertyData& b) {
                     }) &&
          sameUnits(ra.units, rb.units) && SameBits(ra.factors[0], rb.factors[0]) &&
          SameBits(ra.factors[1], rb.factors[1]);
+}
+
+std::size_t ValueHash(const PropertyData& p) {
+  std::size_t hash = std::hash<std::string>()(p.name);
+  const auto mix = [&hash](std::size_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+  };
+  const auto bits = [](double value) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    return static_cast<std::size_t>(word);
+  };
+  mix(static_cast<std::size_t>(p.kind));
+  mix(static_cast<std::size_t>(p.unset) | static_cast<std::size_t>(p.atDefault) << 1 |
+      static_cast<std::size_t>(p.specified) << 2 | static_cast<std::size_t>(p.expression) << 3 |
+      static_cast<std::size_t>(p.flag) << 4 | static_cast<std::size_t>(p.flag2) << 5);
+  mix(static_cast<std::size_t>(p.integer));
+  mix(static_cast<std::size_t>(p.tableKey));
+  mix(bits(p.number));
+  for (const double number : p.numbers) mix(bits(number));
+  for (const EntityRef& ref : p.refs) mix(static_cast<std::size_t>(ref.key));
+  return hash;
 }
 
 std::shared_ptr<PropertyData> PropertySetData::Own(std::size_t i) const {

@@ -240,6 +240,9 @@ struct PropertyData {
 // (so that one stands for the other in a saved state); the shared mark does
 // not count.
 bool SameValues(const PropertyData& a, const PropertyData& b);
+// A hash of what SameValues compares of a property without rare values (equal
+// ones hash alike).
+std::size_t ValueHash(const PropertyData& p);
 
 // The properties of one host object (or of a dialog or result object). Its key
 // is the owner's key for an object's main table and a key of its own for second

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -62,20 +63,11 @@ void ForEachToken(std::string_view text, Each each) {
   }
 }
 
-bool ParseInt(const char* first, const char* last, int& value) {
+// The whole of [first, last) as one number (an int or a double).
+template <class Number>
+bool ParseNumber(const char* first, const char* last, Number& value) {
   const auto result = std::from_chars(first, last, value);
   return first != last && result.ec == std::errc() && result.ptr == last;
-}
-
-bool ParseDouble(const char* first, const char* last, double& value) {
-  const auto result = std::from_chars(first, last, value);
-  return first != last && result.ec == std::errc() && result.ptr == last;
-}
-bool ParseNumber(const char* first, const char* last, int& value) {
-  return ParseInt(first, last, value);
-}
-bool ParseNumber(const char* first, const char* last, double& value) {
-  return ParseDouble(first, last, value);
 }
 
 bool ParseValueKind(std::string_view word, ValueKind& kind) {
@@ -285,7 +277,7 @@ class Attrs {
   void TextInto(const char* name, std::string& out) {
     const char* value = Find(name);
     out.assign(value ? value : "");
-    if (!IsPlainText(out)) out = HostTextOf(std::move(out));
+    out = HostTextOf(std::move(out));  // a plain text passes through as it is
   }
   std::string RequiredText(const char* name) {
     const char* value = Find(name);
@@ -305,7 +297,7 @@ class Attrs {
     const char* value = Find(name);
     if (!value) return fallback;
     double number = 0;
-    if (!ParseDouble(value, value + std::strlen(value), number)) Bad(name, "a number", value);
+    if (!ParseNumber(value, value + std::strlen(value), number)) Bad(name, "a number", value);
     return number;
   }
   bool Flag(const char* name, bool fallback = false) {
@@ -317,44 +309,32 @@ class Attrs {
   }
   std::vector<int> Ints(const char* name) {
     std::vector<int> values;
-    const char* text = Find(name);
-    if (!text) return values;
-    ForEachToken(text, [&](const char* first, const char* last) {
-      int value = 0;
-      if (!ParseInt(first, last, value)) Bad(name, "a list of integers", text);
-      values.push_back(value);
-    });
+    EachNumber<int>(name, [&](int value) { values.push_back(value); });
     return values;
   }
   std::vector<double> Doubles(const char* name) {
     std::vector<double> values;
-    const char* text = Find(name);
-    if (!text) return values;
-    ForEachToken(text, [&](const char* first, const char* last) {
-      double value = 0;
-      if (!ParseDouble(first, last, value)) Bad(name, "a list of numbers", text);
-      values.push_back(value);
-    });
+    DoublesInto(name, values);
     return values;
   }
   // The list of numbers into `out`, keeping its room; empty when the
   // attribute is not there.
   void DoublesInto(const char* name, std::vector<double>& out) {
     out.clear();
-    const char* text = Find(name);
-    if (!text) return;
-    ForEachToken(text, [&](const char* first, const char* last) {
-      double value = 0;
-      if (!ParseDouble(first, last, value)) Bad(name, "a list of numbers", text);
-      out.push_back(value);
-    });
+    EachNumber<double>(name, [&](double value) { out.push_back(value); });
   }
   // Exactly `count` numbers into `out` when the attribute is there.
-  void Fixed(const char* name, double* out, std::size_t count) {
-    FixedInto(name, out, count, " numbers", "a list of numbers");
-  }
-  void Fixed(const char* name, int* out, std::size_t count) {
-    FixedInto(name, out, count, " integers", "a list of integers");
+  template <class Number>
+  void Fixed(const char* name, Number* out, std::size_t count) {
+    std::size_t got = 0;
+    if (!EachNumber<Number>(name, [&](Number value) {
+          if (got < count) out[got] = value;
+          ++got;
+        }))
+      return;
+    if (got != count)
+      Bad(name, std::to_string(count) + (std::is_same<Number, int>() ? " integers" : " numbers"),
+          Find(name));
   }
   UnitDimensions Dims(const char* name) {
     int exponents[7] = {0, 0, 0, 0, 0, 0, 0};
@@ -371,26 +351,21 @@ class Attrs {
  private:
   int ToInt(const char* name, const char* value) {
     int number = 0;
-    if (!ParseInt(value, value + std::strlen(value), number)) Bad(name, "an integer", value);
+    if (!ParseNumber(value, value + std::strlen(value), number)) Bad(name, "an integer", value);
     return number;
   }
-  template <class Number>
-  void FixedInto(const char* name, Number* out, std::size_t count, const char* unit,
-                 const char* list) {
+  // Each number of the attribute's list, in turn; false when the attribute is
+  // not there.
+  template <class Number, class Each>
+  bool EachNumber(const char* name, Each each) {
     const char* text = Find(name);
-    if (!text) return;
-    std::size_t got = 0;
+    if (!text) return false;
     ForEachToken(text, [&](const char* first, const char* last) {
       Number value = 0;
-      if (!ParseNumber(first, last, value)) Bad(name, list, text);
-      if (got < count) out[got] = value;
-      ++got;
+      if (!ParseNumber(first, last, value))
+        Bad(name, std::is_same<Number, int>() ? "a list of integers" : "a list of numbers", text);
+      each(value);
     });
-    if (got != count) Bad(name, std::to_string(count) + unit, text);
-  }
-  static bool IsPlainText(const std::string& text) {
-    for (const char c : text)
-      if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
   }
 
@@ -1220,7 +1195,7 @@ class Reader {
     const std::size_t before = t.values.size();
     ForEachToken(f.text, [&](const char* first, const char* last) {
       double value = 0;
-      if (!ParseDouble(first, last, value)) {
+      if (!ParseNumber(first, last, value)) {
         FailAt(f.at, "expected a number in <row>, found \"" + std::string(first, last) + "\"");
       }
       t.values.push_back(value);

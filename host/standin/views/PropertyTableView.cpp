@@ -25,7 +25,7 @@ CPtr<IPropertyValue> PropertyTableView::Overriding(Find find) const {
   const std::shared_ptr<PropertySetData>& set = store_->propertySets.at(overridingSetKey_);
   const std::size_t place = find(*set);
   if (place == PropertySetData::kNowhere || !set->properties[place]->specified) return nullptr;
-  return MakeReadValueView(store_, overridingSetKey_, set, place);
+  return MakeValueView(store_, overridingSetKey_, set, place);
 }
 
 const char* PropertyTableView::TypeName() const {
@@ -38,9 +38,9 @@ const char* PropertyTableView::NeutralName() const {
   return Keep("NeutralName", Set().neutralName);
 }
 
-CPtr<IPropertyValue> PropertyTableView::Read(std::size_t place) const {
+Ptr<IPropertyValue> PropertyTableView::ValueAt(std::size_t place) const {
   if (place == PropertySetData::kNowhere) return nullptr;
-  return MakeReadValueView(store_, key_, store_->propertySets.at(key_), place);
+  return MakeValueView(store_, key_, store_->propertySets.at(key_), place);
 }
 
 CPtr<IPropertyValue> PropertyTableView::Property(const char* name) const {
@@ -49,7 +49,7 @@ CPtr<IPropertyValue> PropertyTableView::Property(const char* name) const {
   if (CPtr<IPropertyValue> value =
           Overriding([name](const PropertySetData& set) { return set.Place(name); }))
     return value;
-  return Read(Set().Place(name));
+  return ValueAt(Set().Place(name));
 }
 
 Ptr<IPropertyValue> PropertyTableView::PropertyForWrite(const char* name) {
@@ -57,10 +57,7 @@ Ptr<IPropertyValue> PropertyTableView::PropertyForWrite(const char* name) {
   if (Enter(operation).absent || IsNullText(operation, name)) return nullptr;
   // The value is written where it stands: a property the set shares is copied
   // only by a write that changes it.
-  const std::shared_ptr<PropertySetData>& set = store_->propertySets.at(key_);
-  const std::size_t place = set->Place(name);
-  Ptr<IPropertyValue> value =
-      place == PropertySetData::kNowhere ? nullptr : MakeValueView(store_, key_, set, place);
+  Ptr<IPropertyValue> value = ValueAt(Set().Place(name));
   if (!value) {
     Event event;
     event.channel = Channel::SkippedWrite;
@@ -78,7 +75,7 @@ CPtr<IPropertyValue> PropertyTableView::PropertyByNeutralName(const char* neutra
   if (CPtr<IPropertyValue> value = Overriding(
           [neutralName](const PropertySetData& set) { return set.PlaceByNeutralName(neutralName); }))
     return value;
-  return Read(Set().PlaceByNeutralName(neutralName));
+  return ValueAt(Set().PlaceByNeutralName(neutralName));
 }
 
 void PropertyTableView::Close() {

@@ -26,8 +26,9 @@ class PropertyTableView : public Trel::Caeapi::IPropertyTable, private ViewBase 
 
  private:
   const PropertySetData& Set() const { return *store_->propertySets.at(key_); }
-  // A new value to read of the property at `place` in the set, or null.
-  Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyValue> Read(std::size_t place) const;
+  // A new value of the property at `place` in the set (read where it stands,
+  // written into the set's own copy), or null for kNowhere.
+  Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> ValueAt(std::size_t place) const;
   // The overriding set's specified property at the place `find` answers, as a
   // value to read, or null.
   template <class Find>

@@ -30,10 +30,5 @@ struct ReadPlace {
 Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> MakeValueView(
     const std::shared_ptr<Store>& store, int setKey, std::shared_ptr<PropertySetData> set,
     std::size_t place);
-inline Trel::Caeapi::CPtr<Trel::Caeapi::IPropertyValue> MakeReadValueView(
-    const std::shared_ptr<Store>& store, int setKey, std::shared_ptr<PropertySetData> set,
-    std::size_t place) {
-  return MakeValueView(store, setKey, std::move(set), place);
-}
 
 }  // namespace standin
