@@ -1,0 +1,103 @@
+// References, marks and values of a solution file that are easy to lose: documents
+// written here from the file's description go through vornhost into fresh metric
+// and English hosts (and out again through the export), and each reference must
+// reach the object its id names, each "no value" mark stay no value, and each
+// value or object that is missing be named with its object and id.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/driver/SolverXmlTrip.h"
+#include "host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using solver_xml_values::Travel;
+using solver_xml_values::Trip;
+using vornhost_test::kPartialLine;
+
+const char* const kNoErrors = "Import complete.  No errors found.";
+
+std::string Document(const std::string& body) {
+  return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
+         "class=\"Thermal\" solution=\"Thermal\">\n"
+         "<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift>"
+         "</Units>\n" +
+         body + "</SolutionFile>\n";
+}
+
+std::string Material(int uid, const std::string& name, const std::string& density,
+                     const std::string& specificHeat = "900") {
+  std::string text = "<Material uid=\"" + std::to_string(uid) + "\" uname=\"" + name +
+                     "\" type=\"ISO\">\n<Property name=\"Mass Density\"><Value>" + density +
+                     "</Value></Property>\n";
+  if (!specificHeat.empty())
+    text += "<Property name=\"Specific Heat\"><Value>" + specificHeat + "</Value></Property>\n";
+  return text + "<Property name=\"Thermal Conductivity\"><Value>200</Value></Property>\n"
+                "</Material>\n";
+}
+
+// Two unit cubes stacked along z (elements 1 and 2), with their twelve nodes.
+const char* const kNodes =
+    "<NodeList>\n"
+    "<N>1 0 0 0</N><N>2 1 0 0</N><N>3 1 1 0</N><N>4 0 1 0</N>\n"
+    "<N>5 0 0 1</N><N>6 1 0 1</N><N>7 1 1 1</N><N>8 0 1 1</N>\n"
+    "<N>9 0 0 2</N><N>10 1 0 2</N><N>11 1 1 2</N><N>12 0 1 2</N>\n"
+    "</NodeList>\n";
+
+std::string Cubes(int firstMaterial, int secondMaterial) {
+  return "<ElementList>\n<Set elementType=\"HEXA8\" material=\"" + std::to_string(firstMaterial) +
+         "\">\n<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n<Set elementType=\"HEXA8\" material=\"" +
+         std::to_string(secondMaterial) + "\">\n<E>2 5 6 7 8 9 10 11 12</E>\n</Set>\n"
+         "</ElementList>\n" + kNodes;
+}
+
+// Every element named tag in the text, start tag to end tag, in order.
+std::vector<std::string> Blocks(const std::string& text, const std::string& tag) {
+  std::vector<std::string> blocks;
+  const std::string open = "<" + tag + " ";
+  const std::string close = "</" + tag + ">";
+  for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+    const std::size_t end = text.find(close, at);
+    if (end == std::string::npos) break;
+    blocks.push_back(text.substr(at, end + close.size() - at));
+  }
+  return blocks;
+}
+
+// ---- two materials of one name ----
+
+TEST(SolverXmlReferences, TwoMaterialsOfOneNameStayApart) {
+  const std::string document =
+      Document("<MaterialList>\n" + Material(1, "Al", "2700") + Material(2, "Al", "7850") +
+               "</MaterialList>\n" + Cubes(1, 2));
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    const Trip trip = Travel(document, english);
+    EXPECT_THAT(trip.import.out, HasSubstr(kNoErrors)) << trip.import.out;
+    const std::vector<std::string> materials = Blocks(trip.own, "Material");
+    ASSERT_EQ(materials.size(), 2u) << trip.own;
+    EXPECT_THAT(materials[0], HasSubstr("uid=\"1\" uname=\"Al\""));
+    EXPECT_THAT(materials[0], HasSubstr("2.7000000E+003"));
+    EXPECT_THAT(materials[1], HasSubstr("uid=\"2\" uname=\"Al\""));
+    EXPECT_THAT(materials[1], HasSubstr("7.8500000E+003"));
+    // Each set keeps its own material.
+    const std::vector<std::string> sets = Blocks(trip.own, "Set");
+    std::vector<std::string> setMaterials;
+    for (const std::string& set : sets)
+      if (set.find("<E>") != std::string::npos)
+        setMaterials.push_back(set.substr(0, set.find('>')) + " " +
+                               set.substr(set.find("<E>") + 3, 1));
+    ASSERT_EQ(setMaterials.size(), 2u) << trip.own;
+    EXPECT_THAT(setMaterials[0], HasSubstr("material=\"1\""));
+    EXPECT_THAT(setMaterials[0], testing::EndsWith(" 1"));
+    EXPECT_THAT(setMaterials[1], HasSubstr("material=\"2\""));
+    EXPECT_THAT(setMaterials[1], testing::EndsWith(" 2"));
+  }
+}
+
+}  // namespace
