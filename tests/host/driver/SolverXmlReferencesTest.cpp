@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,39 @@ TEST(SolverXmlReferences, TwoMaterialsOfOneNameStayApart) {
     EXPECT_THAT(setMaterials[0], testing::EndsWith(" 1"));
     EXPECT_THAT(setMaterials[1], HasSubstr("material=\"2\""));
     EXPECT_THAT(setMaterials[1], testing::EndsWith(" 2"));
+  }
+}
+
+// ---- the "no value" mark ----
+
+// The state a document leaves in a fresh host.
+std::string StateAfterImport(const std::string& document, bool english) {
+  vornhost_test::ScratchDirectory dir;
+  if (dir.Path().empty()) return std::string();
+  std::ofstream(dir.File("document.xml"), std::ios::binary) << document;
+  std::vector<std::string> words = {"--save", "after.xml", "import", "--type", "3",
+                                    "--file", "document.xml"};
+  if (english) words.insert(words.begin(), "--english-units");
+  dir.Run(words, vornhost_test::CleanEnvironment({}));
+  return vornhost_test::ReadFile(dir.File("after.xml"));
+}
+
+// The mark a writer puts for a location without a value, written as it is
+// rather than over the constraint's temperature, is no value in either host:
+// never a temperature factor converted between the file's and the host's units.
+TEST(SolverXmlReferences, TheNoValueMarkPerLocationIsNeverAValue) {
+  vornhost_test::ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  dir.Run({"--state", std::string(BRENN_TEST_DATA) + "/host/spatial_temperatures.xml", "export",
+           "--file", "first.xml"},
+          vornhost_test::CleanEnvironment({}));
+  std::string document = vornhost_test::ReadFile(dir.File("first.xml"));
+  const std::string over = "<no>4   -2.5925900E+003</no>";
+  ASSERT_NE(document.find(over), std::string::npos) << document;
+  document.replace(document.find(over), over.size(), "<no>4   -777777</no>");
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    EXPECT_THAT(StateAfterImport(document, english), HasSubstr("<row>4 -777777</row>"));
   }
 }
 
