@@ -246,20 +246,23 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
       if (requireConstant()) bag.SetInt(name, AsInt(entry.text));
       break;
     case kMaterialId:
-      if (requireConstant()) bag.SetReference(name, AsInt(entry.text), PropertyBag::kMaterialRef);
-      break;
     case kElementSetId:
-      if (requireConstant()) bag.SetReference(name, AsInt(entry.text), PropertyBag::kElementSetRef);
-      break;
     case kModelingObjectId:
       if (requireConstant()) {
         const int id = AsInt(entry.text);
-        bag.SetReference(name, id, PropertyBag::kModelingObjectRef);
-        // 0 and below name no object.
+        const int kind = code == kMaterialId     ? PropertyBag::kMaterialRef
+                         : code == kElementSetId ? PropertyBag::kElementSetRef
+                                                 : PropertyBag::kModelingObjectRef;
+        bag.SetReference(name, id, kind);
+        // 0 and below name no object; the others are checked when the document
+        // is read.
         if (id > 0)
           modelingObjectRefs_.push_back(
               {"\"" + name + "\"" + (currentObject_.empty() ? "" : " of " + currentObject_),
-               entry.line, id});
+               entry.line, id,
+               code == kMaterialId     ? kMaterialRef
+               : code == kElementSetId ? kGroupRef
+                                       : kModelingObjectRef});
       }
       break;
     case kBool:
@@ -512,6 +515,7 @@ void XMLConverter::OnThicknessTable(const CXMLData& data) {
   // A pending property of the same name filed earlier would win over these rows.
   pending_.erase("thickness field");
   AddTableProperty("thickness field", axes);
+  thicknessTablesRead_.insert(AsInt(*uid));
   CreateThicknessTable(AsInt(*uid));
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/units/UnitSystemTable.h"
 #include "foundation/units/UnitsConverter.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/ObjectTables.h"
 #include "xml_import/reader/XMLConverter.h"
 
 namespace BrennVorn {
@@ -150,6 +151,12 @@ const char* FieldReference(const std::string& keyword) {
 }
 
 }  // namespace
+
+const char* xmlobjects::ValueProperty(const std::string& keyword) {
+  for (const SpatialRule& rule : SpatialRules())
+    if (keyword == rule.keyword) return rule.property;
+  return nullptr;
+}
 
 void XMLConverter::OnSelectionData(const CXMLData& data) {
   const std::string* stepText = FindAttribute(data.Current(), "step");

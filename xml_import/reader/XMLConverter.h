@@ -486,13 +486,20 @@ class XMLConverter : public Brenn::CXMLFile {
     int material;
   };
   std::vector<SetMaterialRef> setMaterials_;
-  // The modeling objects that properties name, checked once the document is read.
+  // The modeling objects, materials and groups that properties name, checked once
+  // the document is read.
+  enum RefKind : int { kModelingObjectRef = 0, kMaterialRef = 1, kGroupRef = 2, kPhysicalRef = 3 };
   struct ModelingObjectRef {
     std::string property;  // the property and the object it belongs to
     int line;
     int id;
+    int kind = kModelingObjectRef;
   };
   std::vector<ModelingObjectRef> modelingObjectRefs_;
+  // The thickness tables that element sets name (by the file's uid), and the
+  // uids of those the document defines.
+  std::vector<ModelingObjectRef> thicknessTableRefs_;
+  std::set<int> thicknessTablesRead_;
 };
 
 // Removes every tab, line feed, ":" and ";" from text.

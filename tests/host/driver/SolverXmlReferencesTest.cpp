@@ -134,4 +134,63 @@ TEST(SolverXmlReferences, TheNoValueMarkPerLocationIsNeverAValue) {
   }
 }
 
+// ---- missing values and references to missing objects ----
+
+TEST(SolverXmlReferences, MissingValuesAndObjectsAreNamedWithTheirObjectAndId) {
+  struct Case {
+    const char* name;
+    std::string document;
+    std::vector<std::string> named;
+  };
+  const std::string shellNodes =
+      "<NodeList>\n<N>1 0 0 0</N><N>2 1 0 0</N><N>3 1 1 0</N><N>4 0 1 0</N>\n</NodeList>\n";
+  const std::vector<Case> cases = {
+      {"a material without its specific heat and a load without its value",
+       Document("<MaterialList>\n" + Material(1, "Al", "2700") + Material(2, "Bare", "7850", "") +
+                "</MaterialList>\n" + Cubes(1, 2) +
+                "<Loads><ThermalLoadList>\n"
+                "<ThermalLoad uid=\"4\" uname=\"Heater\" type=\"Heat Load\">\n"
+                "<Selection step=\"1\"><el>1</el></Selection>\n"
+                "</ThermalLoad>\n</ThermalLoadList></Loads>\n"),
+       {"Material 2 \"Bare\" has no Specific Heat; it is imported without one",
+        "ThermalLoad 4 \"Heater\" has no \"Heat Load\"; it is imported without one"}},
+      {"a sensor, a layer's material and a group's members",
+       Document("<MaterialList>\n" + Material(1, "Al", "2700") + "</MaterialList>\n" +
+                Cubes(1, 1) +
+                "<SetList><Set uid=\"5\" uname=\"Sensors\">"
+                "<Selection class=\"Elements\"><_>1</_><_>99</_></Selection>"
+                "<Selection class=\"Nodes\"><_>98</_></Selection></Set></SetList>\n"
+                "<ThermostatList><Thermostat uid=\"1\" uname=\"T\" type=\"Thermostat\">\n"
+                "<Property name=\"Sensor\"><Value>7</Value></Property>\n"
+                "</Thermostat></ThermostatList>\n"
+                "<LayerList><Layer uid=\"3\" uname=\"L\" type=\"Layer\">\n"
+                "<Property name=\"Material\"><Value>9</Value></Property>\n"
+                "<Property name=\"Thickness\"><Value>0.001</Value></Property>\n"
+                "</Layer></LayerList>\n"),
+       {"property \"Sensor\" of Thermostat 1 \"T\" names group 7, which is not defined",
+        "property \"Material\" of Layer 3 \"L\" names material 9, which is not defined",
+        "group 5 \"Sensors\" names element 99, which is not defined",
+        "group 5 \"Sensors\" names node 98, which is not defined"}},
+      {"a thin shell's physical property and thickness table",
+       Document("<MaterialList>\n" + Material(1, "Al", "2700") + "</MaterialList>\n" +
+                "<ElementList>\n<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" "
+                "physicalProperty=\"9\" thicknessTable=\"4\">\n<E>3 1 2 3 4</E>\n</Set>\n"
+                "</ElementList>\n" +
+                shellNodes),
+       {"of element set \"QUAD4 Thin Shell\" names physical property 9, which is not defined",
+        "\"thicknessTable\" of element set \"QUAD4 Thin Shell\" names thickness table 4, which "
+        "is not defined"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(english ? "English host" : "metric host");
+      const Trip trip = Travel(c.document, english);
+      for (const std::string& named : c.named) EXPECT_THAT(trip.import.out, HasSubstr(named));
+      EXPECT_THAT(trip.import.out, Not(HasSubstr(std::string(kNoErrors) + "\n")))
+          << trip.import.out;
+    }
+  }
+}
+
 }  // namespace
