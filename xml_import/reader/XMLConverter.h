@@ -137,6 +137,10 @@ class XMLConverter : public Brenn::CXMLFile {
   int CreatePropertyTable(const std::string& name, int code, const PendingProperty& entry,
                           int unitKind, int tableFlag);
   static int GetAxisUnitKind(const std::string& axisName);
+  // The quantity of an axis word of the table of name read at line: a word the
+  // reader does not know is named (and counted), one of another case read as
+  // the word it spells, said.
+  int TableAxisQuantity(const std::string& axis, const std::string& table, int line);
 
   // Selections of the object element being read: step i lands in entry i-1.
   void AddSelection(int step);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/SolverXmlImported.h"
 #include "host/driver/SolverXmlTrip.h"
 #include "host/driver/VornhostRunner.h"
 
@@ -189,6 +190,58 @@ TEST(SolverXmlReferences, MissingValuesAndObjectsAreNamedWithTheirObjectAndId) {
       for (const std::string& named : c.named) EXPECT_THAT(trip.import.out, HasSubstr(named));
       EXPECT_THAT(trip.import.out, Not(HasSubstr(std::string(kNoErrors) + "\n")))
           << trip.import.out;
+    }
+  }
+}
+
+// ---- table axes ----
+
+// The rows of the host's tables in a saved state, in order.
+std::vector<std::string> Rows(const std::string& state) {
+  std::vector<std::string> rows;
+  for (std::size_t at = state.find("<row>"); at != std::string::npos;
+       at = state.find("<row>", at + 1))
+    rows.push_back(state.substr(at, state.find("</row>", at) - at));
+  return rows;
+}
+
+std::string TabularMaterial(const std::string& axis) {
+  return Document("<MaterialList>\n<Material uid=\"1\" uname=\"Al\" type=\"ISO\">\n"
+                  "<Property name=\"Mass Density\"><Value>2700</Value></Property>\n"
+                  "<Property name=\"Specific Heat\"><Value>900</Value></Property>\n"
+                  "<Property name=\"Thermal Conductivity\" type=\"XYTable\" x=\"" +
+                  axis +
+                  "\"><_>300 200</_><_>400 210</_></Property>\n"
+                  "</Material>\n</MaterialList>\n" +
+                  Cubes(1, 1));
+}
+
+// An axis word of another case is the word it spells, said; one the reader
+// does not know is named and the import is partial: its numbers are never
+// taken as numbers without a unit under "No errors found".
+TEST(SolverXmlReferences, TableAxesTheReaderDoesNotKnowAreNamed) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    const solver_xml_values::Imported plain =
+        solver_xml_values::Import(TabularMaterial("Temperature"), english);
+    ASSERT_THAT(plain.log, HasSubstr(kNoErrors)) << plain.log;
+    for (const char* axis : {"temperature", "TEMPERATURE"}) {
+      SCOPED_TRACE(axis);
+      const solver_xml_values::Imported read =
+          solver_xml_values::Import(TabularMaterial(axis), english);
+      EXPECT_THAT(read.log, HasSubstr("the axis \"" + std::string(axis) +
+                                      "\" is read as \"Temperature\""));
+      EXPECT_EQ(Rows(read.state), Rows(plain.state));
+    }
+    for (const char* axis : {"Temperature (F)", "Frequency", ""}) {
+      SCOPED_TRACE(axis);
+      const solver_xml_values::Imported read =
+          solver_xml_values::Import(TabularMaterial(axis), english);
+      EXPECT_THAT(read.log, HasSubstr("Material 1 \"Al\", table ThermalConductivity: the axis \"" +
+                                      std::string(axis) +
+                                      "\" is no quantity the reader knows"))
+          << read.log;
+      EXPECT_THAT(read.log, HasSubstr(kPartialLine));
     }
   }
 }
