@@ -70,7 +70,7 @@ const char* const kBeamDimensions[] = {
 
 XMLConverter* XMLConverter::Running() { return gCurrent; }
 
-void StripSeparators(std::string& text) { Brenn::RemoveCharsOf(text, "\t\n:;"); }
+void StripSeparators(std::string& text) { Brenn::RemoveCharsOf(text, "\t\n\r:;"); }
 
 // ---------------------------------------------------------------------------
 // Lifecycle

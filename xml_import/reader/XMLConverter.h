@@ -506,7 +506,7 @@ class XMLConverter : public Brenn::CXMLFile {
   std::set<int> thicknessTablesRead_;
 };
 
-// Removes every tab, line feed, ":" and ";" from text.
+// Removes every tab, line feed, carriage return, ":" and ";" from text.
 void StripSeparators(std::string& text);
 
 }  // namespace BrennVorn

@@ -246,4 +246,53 @@ TEST(SolverXmlReferences, TableAxesTheReaderDoesNotKnowAreNamed) {
   }
 }
 
+// ---- smaller marks: a step 0, a uid past the range of ids, a carriage return ----
+
+TEST(SolverXmlReferences, StepsIdsAndNamesOutsideTheirRangeAreNamedOrCleaned) {
+  const std::string heater =
+      "<Loads><ThermalLoadList>\n"
+      "<ThermalLoad uid=\"4\" uname=\"Heater\" type=\"Heat Load\">\n"
+      "<Property name=\"Heat Load\"><Value>10</Value></Property>\n"
+      "<Selection step=\"STEP\"><el>1</el></Selection>\n"
+      "</ThermalLoad>\n</ThermalLoadList></Loads>\n";
+  const auto withStep = [&](const std::string& step) {
+    std::string text = heater;
+    text.replace(text.find("STEP"), 4, step);
+    return Document("<MaterialList>\n" + Material(1, "Al", "2700") + "</MaterialList>\n" +
+                    Cubes(1, 1) + text);
+  };
+  struct Case {
+    const char* name;
+    std::string document;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {"step 0", withStep("0"), "selection step \"0\" is no step (steps count from 1)"},
+      {"step -2", withStep("-2"), "selection step \"-2\" is no step (steps count from 1)"},
+      {"a uid past the range of ids",
+       Document("<MaterialList>\n" + Material(1, "Al", "2700") + Material(1, "Big", "7850")
+                                                                       .replace(15, 1, "3000000000") +
+                "</MaterialList>\n" + Cubes(1, 1)),
+       "Material \"Big\" has the uid \"3000000000\", which is no integer from -2147483648 to "
+       "2147483647; not imported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(english ? "English host" : "metric host");
+      const solver_xml_values::Imported read = solver_xml_values::Import(c.document, english);
+      EXPECT_THAT(read.log, HasSubstr(c.named)) << read.log;
+      EXPECT_THAT(read.log, HasSubstr(kPartialLine));
+    }
+  }
+  // A carriage return in a name is a line end, not a character of the name.
+  const solver_xml_values::Imported cleaned = solver_xml_values::Import(
+      Document("<MaterialList>\n" + Material(1, "Al&#13;", "2700") + "</MaterialList>\n" +
+               Cubes(1, 1)),
+      false);
+  EXPECT_THAT(cleaned.state, HasSubstr("name=\"Al\""));
+  EXPECT_THAT(cleaned.state, Not(HasSubstr("&#13;")));
+  EXPECT_THAT(cleaned.state, Not(HasSubstr("&#xD;")));
+}
+
 }  // namespace
