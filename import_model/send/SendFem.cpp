@@ -244,6 +244,19 @@ void CheckDensity(const MaterialRecord& material, Attributes& attributes) {
                         material.GetName().c_str()));
 }
 
+// A material without a specific heat arrives without one, which is said as a
+// missing density is: no export can write a value the model does not hold.
+void CheckSpecificHeat(const MaterialRecord& material) {
+  const PropertyBag& bag = material.Properties();
+  for (const std::string name : {"SpecificHeat", "Specific Heat"})
+    if (bag.Doubles().count(name) != 0 || bag.References().count(name) != 0 ||
+        bag.XYTables().count(name) != 0)
+      return;
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: Material %d \"%s\" has no Specific Heat; it is imported without one\n",
+      material.GetId(), material.GetName().c_str()));
+}
+
 }  // namespace
 
 int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
@@ -254,6 +267,7 @@ int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
     MaterialTableAttributes xyTables;
     CopyAttributes(material.Properties(), attributes, &tables, nullptr);
     CheckDensity(material, attributes);
+    CheckSpecificHeat(material);
     CopyXYTables(material.Properties(), xyTables);
     const std::string hostClass = MaterialClass(material.GetType());
     if (hostClass.empty()) {

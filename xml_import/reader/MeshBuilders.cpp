@@ -143,10 +143,18 @@ void XMLConverter::OnElementSetStart(const CXMLData& data) {
   if (collector_)
     for (const PropertyBag* bag : {&collector_->Properties(), &collector_->Properties2()})
       for (const auto& [name, ref] : bag->References())
-        if (ref.kind == PropertyBag::kModelingObjectRef && ref.id > 0)
+        if ((ref.kind == PropertyBag::kModelingObjectRef ||
+             ref.kind == PropertyBag::kPhysicalRef) &&
+            ref.id > 0)
           modelingObjectRefs_.push_back(
               {"\"" + name + "\" of element set \"" + *elementType + "\"", Parser().CurrentLine(),
-               ref.id});
+               ref.id,
+               ref.kind == PropertyBag::kPhysicalRef ? kPhysicalRef : kModelingObjectRef});
+  // So must the thickness table it names.
+  if (collector_ && attributes.count("thicknessTable") != 0)
+    thicknessTableRefs_.push_back(
+        {"\"thicknessTable\" of element set \"" + *elementType + "\"", Parser().CurrentLine(),
+         IntAttribute(attributes, "thicknessTable")});
 }
 
 // The set's elements, kept in flat lists while the set is read, go to the store

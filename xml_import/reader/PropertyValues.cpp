@@ -3,6 +3,7 @@
 #include "xml_import/reader/XMLConverter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -246,20 +247,23 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
       if (requireConstant()) bag.SetInt(name, AsInt(entry.text));
       break;
     case kMaterialId:
-      if (requireConstant()) bag.SetReference(name, AsInt(entry.text), PropertyBag::kMaterialRef);
-      break;
     case kElementSetId:
-      if (requireConstant()) bag.SetReference(name, AsInt(entry.text), PropertyBag::kElementSetRef);
-      break;
     case kModelingObjectId:
       if (requireConstant()) {
         const int id = AsInt(entry.text);
-        bag.SetReference(name, id, PropertyBag::kModelingObjectRef);
-        // 0 and below name no object.
+        const int kind = code == kMaterialId     ? PropertyBag::kMaterialRef
+                         : code == kElementSetId ? PropertyBag::kElementSetRef
+                                                 : PropertyBag::kModelingObjectRef;
+        bag.SetReference(name, id, kind);
+        // 0 and below name no object; the others are checked when the document
+        // is read.
         if (id > 0)
           modelingObjectRefs_.push_back(
               {"\"" + name + "\"" + (currentObject_.empty() ? "" : " of " + currentObject_),
-               entry.line, id});
+               entry.line, id,
+               code == kMaterialId     ? kMaterialRef
+               : code == kElementSetId ? kGroupRef
+                                       : kModelingObjectRef});
       }
       break;
     case kBool:
@@ -354,17 +358,60 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
 // ---------------------------------------------------------------------------
 // Tables
 
-int XMLConverter::GetAxisUnitKind(const std::string& axisName) {
-  static const TypeName kAxes[] = {
-      {46, "Angle"},
-      {16, "Time"},
-      {2, "Temperature"},
-      {29, "Length"},
-      {40, "Temperature Difference"},
-      {13, "Velocity"},
-      {15, "Volume Flow Rate"},
-      {8, "Mass Flow Rate"},
+namespace {
+
+// The axis words of tables, with the quantities of their numbers.
+const TypeName kAxes[] = {
+    {46, "Angle"},
+    {16, "Time"},
+    {2, "Temperature"},
+    {29, "Length"},
+    {40, "Temperature Difference"},
+    {13, "Velocity"},
+    {15, "Volume Flow Rate"},
+    {8, "Mass Flow Rate"},
+};
+// The axis word of numbers without a unit.
+const char* const kUnitlessAxis = "Unitless";
+
+// The axis word whose spelling differs from name only in the case of its
+// letters; null when none does.
+const TypeName* AxisOfOtherCase(const std::string& name) {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
   };
+  const std::string wanted = lower(name);
+  for (const TypeName& axis : kAxes)
+    if (lower(axis.name) == wanted) return &axis;
+  return nullptr;
+}
+
+}  // namespace
+
+int XMLConverter::TableAxisQuantity(const std::string& axis, const std::string& table, int line) {
+  const int quantity = GetAxisUnitKind(axis);
+  if (quantity != TableRecord::kNoQuantity || axis == kUnitlessAxis) return quantity;
+  const std::string owner = currentObject_.empty() ? TableOwner() : currentObject_ + ", ";
+  // A word of another case is the word it spells, said; any other word is
+  // named and counted, and the axis's numbers are held as written.
+  if (const TypeName* spelt = AxisOfOtherCase(axis)) {
+    BRENN_XML_WARNING("Warning: line %d: %stable %s: the axis \"%s\" is read as \"%s\"\n", line,
+                      owner.c_str(), table.c_str(), xmlimport::Excerpt(axis).c_str(), spelt->name);
+    return spelt->code;
+  }
+  LeaveOut("table axis",
+           FormatHostMessage("Warning: line %d: %stable %s: the axis \"%s\" is no quantity the "
+                             "reader knows (it knows \"Angle\", \"Time\", \"Temperature\", "
+                             "\"Length\", \"Temperature Difference\", \"Velocity\", \"Volume "
+                             "Flow Rate\", \"Mass Flow Rate\" and \"Unitless\"); its numbers are "
+                             "held as written, without a unit\n",
+                             line, owner.c_str(), table.c_str(),
+                             xmlimport::Excerpt(axis).c_str()));
+  return TableRecord::kNoQuantity;
+}
+
+int XMLConverter::GetAxisUnitKind(const std::string& axisName) {
   for (const TypeName& axis : kAxes)
     if (axisName == axis.name) return axis.code;
   return TableRecord::kNoQuantity;
@@ -478,15 +525,16 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
       table.AddDependentValues(values);
     }
   } else if (name == "OverrideThermalConductivityOrtho") {
-    table.AddIndependentQuantity(entry.axisNames.empty() ? TableRecord::kNoQuantity
-                                                         : GetAxisUnitKind(entry.axisNames[0]));
+    table.AddIndependentQuantity(entry.axisNames.empty()
+                                     ? TableRecord::kNoQuantity
+                                     : TableAxisQuantity(entry.axisNames[0], name, entry.line));
     for (int i = 0; i < 3; ++i) table.AddDependentQuantity(dependentQuantity);
     // The three conductivities are one quantity with the constant form: converted
     // alike.
     addRows(3);
   } else {
     for (const std::string& axis : entry.axisNames)
-      table.AddIndependentQuantity(GetAxisUnitKind(axis));
+      table.AddIndependentQuantity(TableAxisQuantity(axis, name, entry.line));
     table.AddDependentQuantity(dependentQuantity);
     addRows(0);
   }
@@ -512,6 +560,7 @@ void XMLConverter::OnThicknessTable(const CXMLData& data) {
   // A pending property of the same name filed earlier would win over these rows.
   pending_.erase("thickness field");
   AddTableProperty("thickness field", axes);
+  thicknessTablesRead_.insert(AsInt(*uid));
   CreateThicknessTable(AsInt(*uid));
 }
 

@@ -3,7 +3,9 @@
 #include "xml_import/reader/XMLConverter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -239,6 +241,17 @@ void XMLConverter::CheckSelections() {
 // ---------------------------------------------------------------------------
 // Object identity, selections, regions and coordinate systems
 
+namespace {
+
+// Whether the integer text lies in the range of ids (an int's).
+bool UidInRange(const std::string& text) {
+  errno = 0;
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
+}
+
+}  // namespace
+
 bool XMLConverter::ReadObjectIdentity(const CXMLData& data, std::string& elementName, int& uid,
                                       std::string& uname, std::string& type) {
   if (data.Stack().empty()) return false;
@@ -248,8 +261,8 @@ bool XMLConverter::ReadObjectIdentity(const CXMLData& data, std::string& element
   if (!uidText || !unameText) return false;
   const std::string* typeText = FindAttribute(element, "type");
   elementName = element.Name();
-  // A uid that is no integer identifies nothing.
-  if (!xmlimport::IsWholeNumber(*uidText, true)) return false;
+  // A uid that is no integer, or one past the range of ids, identifies nothing.
+  if (!xmlimport::IsWholeNumber(*uidText, true) || !UidInRange(*uidText)) return false;
   uid = AsInt(*uidText);
   uname = *unameText;
   type = typeText ? *typeText : std::string();
@@ -276,10 +289,13 @@ void XMLConverter::ReportNoIdentity(const CXMLData& data) {
     if (uid && FindAttribute(element, "uname"))
       LeaveOut(element.Name(),
                FormatHostMessage("Warning: line %d: %s \"%s\" has the uid \"%s\", which is no "
-                                 "integer; not imported\n",
+                                 "integer%s; not imported\n",
                                  line, element.Name().c_str(),
                                  FindAttribute(element, "uname")->c_str(),
-                                 xmlimport::Excerpt(*uid).c_str()));
+                                 xmlimport::Excerpt(*uid).c_str(),
+                                 xmlimport::IsWholeNumber(*uid, true)
+                                     ? Brenn::FormatString(" from %d to %d", INT_MIN, INT_MAX).c_str()
+                                     : ""));
     else
       LeaveOut(element.Name(),
                FormatHostMessage("Warning: line %d: %s without uid or uname; not imported\n", line,
@@ -291,6 +307,17 @@ void XMLConverter::ReportNoIdentity(const CXMLData& data) {
 
 void XMLConverter::OnSelection(const CXMLData& data) {
   const std::string* step = FindAttribute(data.Current(), "step");
+  // Steps count from 1: a step given as anything else names no target set.
+  if (step && !(xmlimport::IsWholeNumber(*step, true) && AsInt(*step) >= 1)) {
+    subValues_.clear();
+    valueSplit_ = false;
+    LeaveOut("selection",
+             FormatHostMessage("Warning: %sline %d: selection step \"%s\" is no step (steps "
+                               "count from 1); the selection is not imported\n",
+                               OuterOwner().c_str(), Parser().CurrentLine(),
+                               xmlimport::Excerpt(*step).c_str()));
+    return;
+  }
   AddSelection(step ? AsInt(*step) : 0);
 }
 

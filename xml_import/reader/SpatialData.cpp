@@ -13,6 +13,7 @@
 #include "foundation/units/UnitSystemTable.h"
 #include "foundation/units/UnitsConverter.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/ObjectTables.h"
 #include "xml_import/reader/XMLConverter.h"
 
 namespace BrennVorn {
@@ -115,9 +116,11 @@ double ScaleOf(const std::map<std::string, double>& values, const std::string& p
 
 // Whether a value per location is the unset marker over the scale. The writer's
 // scale is the value its model held: the one this reader holds when both count
-// thermal values alike, else the file's own number (a metric file's).
+// thermal values alike, else the file's own number (a metric file's). The marker
+// itself, as a writer that does not divide it puts it, is no value whatever the
+// scale: it is never taken for a factor.
 bool IsNoValue(double value, double held, double written) {
-  for (const double scale : {held, written})
+  for (const double scale : {1.0, held, written})
     if (std::fabs(value * scale - kNoValue) <= kNoValueTolerance) return true;
   return false;
 }
@@ -148,6 +151,12 @@ const char* FieldReference(const std::string& keyword) {
 }
 
 }  // namespace
+
+const char* xmlobjects::ValueProperty(const std::string& keyword) {
+  for (const SpatialRule& rule : SpatialRules())
+    if (keyword == rule.keyword) return rule.property;
+  return nullptr;
+}
 
 void XMLConverter::OnSelectionData(const CXMLData& data) {
   const std::string* stepText = FindAttribute(data.Current(), "step");

@@ -70,7 +70,7 @@ const char* const kBeamDimensions[] = {
 
 XMLConverter* XMLConverter::Running() { return gCurrent; }
 
-void StripSeparators(std::string& text) { Brenn::RemoveCharsOf(text, "\t\n:;"); }
+void StripSeparators(std::string& text) { Brenn::RemoveCharsOf(text, "\t\n\r:;"); }
 
 // ---------------------------------------------------------------------------
 // Lifecycle
@@ -121,6 +121,8 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   currentObject_.clear();
   setMaterials_.clear();
   modelingObjectRefs_.clear();
+  thicknessTableRefs_.clear();
+  thicknessTablesRead_.clear();
   unhandled_.clear();
   nodeRefs_ = nodesReserved_ = 0;
   nodesSeen_ = false;
@@ -350,6 +352,56 @@ bool XMLConverter::NoteElementId(int id) {
   return true;
 }
 
+namespace {
+
+// The ids of the store's elements, in order.
+std::vector<int> SortedElementIds(const ElementStore& store) {
+  std::vector<int> ids;
+  for (const ElementCollector& collector : store.Collectors())
+    ids.insert(ids.end(), collector.Elements().Ids().begin(), collector.Elements().Ids().end());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// A group's elements and nodes that the document does not define are named and
+// left out of the group; the rest of it goes. How many were left out.
+int LeaveOutUndefinedGroupMembers(HostModel& model, const NodeIdIndex& nodes) {
+  if (model.groups.empty()) return 0;
+  const std::vector<int> elements = SortedElementIds(model.elements);
+  ListedItems missing;
+  std::set<GroupRecord> groups;
+  for (const GroupRecord& group : model.groups) {
+    const auto keepDefined = [&](const std::vector<int>& ids, bool areNodes) {
+      std::vector<int> kept;
+      kept.reserve(ids.size());
+      for (const int id : ids) {
+        if (areNodes ? nodes.Contains(id)
+                     : std::binary_search(elements.begin(), elements.end(), id)) {
+          kept.push_back(id);
+          continue;
+        }
+        if (missing.Count())
+          BRENN_XML_ERROR("Error: group %d \"%s\" names %s %d, which is not defined; it is left "
+                          "out of the group\n",
+                          group.GetId(), group.GetName().c_str(), areNodes ? "node" : "element",
+                          id);
+      }
+      return kept;
+    };
+    GroupRecord kept = group;
+    kept.SetElementIds(keepDefined(group.ElementIds(), false));
+    kept.SetNodeIds(keepDefined(group.NodeIds(), true));
+    groups.insert(std::move(kept));
+  }
+  if (missing.Rest() > 0)
+    BRENN_XML_ERROR("Error: %d group members in all are not defined\n",
+                    static_cast<int>(missing.Total()));
+  if (!missing.Empty()) model.groups.swap(groups);
+  return static_cast<int>(missing.Total());
+}
+
+}  // namespace
+
 void XMLConverter::CheckReferences() {
   // Past the first, the failures of one kind are counted, not listed.
   // A set naming a material the document does not define keeps its elements,
@@ -367,22 +419,48 @@ void XMLConverter::CheckReferences() {
     leftOut_["material reference"] += static_cast<int>(missingMaterials.Total());
     LeaveOutUndefinedMaterials(model_->elements, model_->materials);
   }
-  // A reference to a modeling object the document does not define reaches no
-  // object: it is named and counted.
-  ListedItems missingObjects;
+  // A reference to a modeling object, a material or a group the document does
+  // not define reaches no object: it is named and counted.
+  struct RefWords {
+    const char* one;
+    const char* many;
+  };
+  const RefWords words[] = {{"modeling object", "modeling objects"},
+                            {"material", "materials"},
+                            {"group", "groups"},
+                            {"physical property", "physical properties"}};
+  ListedItems missingRefs[4];
   for (const ModelingObjectRef& ref : modelingObjectRefs_) {
-    if (HoldsModelingObject(*model_, ref.id)) continue;
-    if (missingObjects.Count())
+    const bool held = ref.kind == kMaterialRef ? model_->materials.count(MaterialRecord(ref.id)) != 0
+                      : ref.kind == kGroupRef
+                          ? model_->groups.count(GroupRecord(ref.id, std::string())) != 0
+                      : ref.kind == kPhysicalRef
+                          ? model_->physicals.count(PhysicalRecord(ref.id)) != 0
+                          : HoldsModelingObject(*model_, ref.id);
+    if (held) continue;
+    if (missingRefs[ref.kind].Count())
       BRENN_XML_ERROR(
-          "Error: line %d: property %s names modeling object %d, which is not "
+          "Error: line %d: property %s names %s %d, which is not "
           "defined; the reference is not imported\n",
-          ref.line, ref.property.c_str(), ref.id);
+          ref.line, ref.property.c_str(), words[ref.kind].one, ref.id);
   }
-  if (missingObjects.Rest() > 0)
-    BRENN_XML_ERROR("Error: %d properties in all name modeling objects that are not defined\n",
-                    static_cast<int>(missingObjects.Total()));
-  if (!missingObjects.Empty())
-    leftOut_["modeling object reference"] += static_cast<int>(missingObjects.Total());
+  for (int kind = 0; kind < 4; ++kind) {
+    const ListedItems& missing = missingRefs[kind];
+    if (missing.Rest() > 0)
+      BRENN_XML_ERROR("Error: %d properties in all name %s that are not defined\n",
+                      static_cast<int>(missing.Total()), words[kind].many);
+    if (!missing.Empty())
+      leftOut_[std::string(words[kind].one) + " reference"] += static_cast<int>(missing.Total());
+  }
+  // A thickness table the document does not define leaves its shells with an
+  // empty one.
+  for (const ModelingObjectRef& ref : thicknessTableRefs_) {
+    if (thicknessTablesRead_.count(ref.id) != 0) continue;
+    LeaveOut("thickness table reference",
+             FormatHostMessage("Error: line %d: %s names thickness table %d, which is not "
+                               "defined; its shells are imported without it\n",
+                               ref.line, ref.property.c_str(), ref.id));
+  }
   std::sort(skippedNodes_.begin(), skippedNodes_.end());
   const auto skipped = [this](int node) {
     return std::binary_search(skippedNodes_.begin(), skippedNodes_.end(), node);
@@ -393,6 +471,8 @@ void XMLConverter::CheckReferences() {
   ListedItems missingNodes;
   ListedItems namingSkipped;
   const NodeIdIndex defined(model_->nodes);
+  if (const int members = LeaveOutUndefinedGroupMembers(*model_, defined))
+    leftOut_["group member"] += members;
   for (const ElementCollector& collector : model_->elements.Collectors())
     for (const ElementView element : collector.Elements())
       for (const int node : element.nodeIds) {

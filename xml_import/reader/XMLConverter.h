@@ -137,6 +137,10 @@ class XMLConverter : public Brenn::CXMLFile {
   int CreatePropertyTable(const std::string& name, int code, const PendingProperty& entry,
                           int unitKind, int tableFlag);
   static int GetAxisUnitKind(const std::string& axisName);
+  // The quantity of an axis word of the table of name read at line: a word the
+  // reader does not know is named (and counted), one of another case read as
+  // the word it spells, said.
+  int TableAxisQuantity(const std::string& axis, const std::string& table, int line);
 
   // Selections of the object element being read: step i lands in entry i-1.
   void AddSelection(int step);
@@ -486,16 +490,23 @@ class XMLConverter : public Brenn::CXMLFile {
     int material;
   };
   std::vector<SetMaterialRef> setMaterials_;
-  // The modeling objects that properties name, checked once the document is read.
+  // The modeling objects, materials and groups that properties name, checked once
+  // the document is read.
+  enum RefKind : int { kModelingObjectRef = 0, kMaterialRef = 1, kGroupRef = 2, kPhysicalRef = 3 };
   struct ModelingObjectRef {
     std::string property;  // the property and the object it belongs to
     int line;
     int id;
+    int kind = kModelingObjectRef;
   };
   std::vector<ModelingObjectRef> modelingObjectRefs_;
+  // The thickness tables that element sets name (by the file's uid), and the
+  // uids of those the document defines.
+  std::vector<ModelingObjectRef> thicknessTableRefs_;
+  std::set<int> thicknessTablesRead_;
 };
 
-// Removes every tab, line feed, ":" and ";" from text.
+// Removes every tab, line feed, carriage return, ":" and ";" from text.
 void StripSeparators(std::string& text);
 
 }  // namespace BrennVorn

@@ -168,6 +168,9 @@ class AttVornAgent::RecordSender {
     const std::optional<int> id = record_.ValueAsInteger();
     if (!id) return;
     if (*id == 0) return value.SetMaterial(nullptr);
+    // The host material made for that id: two materials of one name stay apart.
+    // Only one not in the host yet is looked up by its name.
+    if (const auto held = materials.HostMaterialOf(*id)) return value.SetMaterial(held);
     const std::string name = materials.NameOf(*id);
     if (name.empty()) return;
     if (const auto material = vornMaterials.FindMaterial(name.c_str())) value.SetMaterial(material);

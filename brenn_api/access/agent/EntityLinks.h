@@ -41,6 +41,9 @@ class MaterialLink {
   virtual int FindByHostMaterial(const Trel::Caeapi::CPtr<Trel::Caeapi::IMaterial>& material) = 0;
   // The name of the material with that id; empty when there is none.
   virtual std::string NameOf(int id) = 0;
+  // The host material of the material with that id; null when there is none or it
+  // has none yet. Materials of one name stay apart by it.
+  virtual Trel::Caeapi::CPtr<Trel::Caeapi::IMaterial> HostMaterialOf(int id) = 0;
 };
 
 class RegionLink {

@@ -118,6 +118,11 @@ std::string MaterialManager::NameOf(int id) {
   return index < 0 ? std::string() : records_[static_cast<size_t>(index)].Name();
 }
 
+Trel::Caeapi::CPtr<Trel::Caeapi::IMaterial> MaterialManager::HostMaterialOf(int id) {
+  const int index = IndexOfId(id);
+  return index < 0 ? nullptr : records_[static_cast<size_t>(index)].HostMaterial();
+}
+
 int MaterialManager::MaxId() const { return RecordIds::MaxId(records_, sorted_); }
 
 void MaterialManager::IndexHostLabels() const {

@@ -140,6 +140,7 @@ class MaterialManager : public AttAccessNthVorn<MaterialManager>, public Materia
   MaterialIterator Get(int id);
   // The name of the material of that id; empty when there is none.
   std::string NameOf(int id) override;
+  Trel::Caeapi::CPtr<Trel::Caeapi::IMaterial> HostMaterialOf(int id) override;
   // The largest id; 0 without records.
   int MaxId() const;
   bool IsSorted() const { return sorted_; }

@@ -42,7 +42,8 @@ std::string Document(const std::string& units = kUnits) {
              "FLOW\" class=\"Thermal\" solution=\"Thermal\">\n") +
          units +
          "<MaterialList><Material uid=\"1\" uname=\"Plate\" type=\"ISO\">\n"
-         "<Property name=\"Mass Density\"><Value>2700</Value></Property>\n"
+         "<Property name=\"Mass Density\"><Value>2700</Value></Property>"
+         "<Property name=\"Specific Heat\"><Value>900</Value></Property>\n"
          "<Property name=\"Thermal Conductivity\"><Value>150</Value></Property>\n"
          "</Material></MaterialList>\n"
          "<PhysicalPropertyTableList>\n"

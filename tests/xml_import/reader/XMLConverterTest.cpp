@@ -692,7 +692,12 @@ TEST_F(XmlConvertTest, GroupsTakeNodeAndElementSelections) {
                "<Set uid=\"3\" uname=\"Top\"><Selection class=\"Nodes\"><_>1</_></Selection>"
                "<Selection class=\"Nodes\"><_>2</_></Selection>"
                "<Selection class=\"Elements\"><_>9</_></Selection>"
-               "<Selection><_>8</_></Selection></Set></SetList>"));
+               "<Selection><_>8</_></Selection></Set></SetList>"
+               // The members the groups name.
+               "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>4 2 0 0</N><N>5 3 0 0</N>"
+               "<N>6 4 0 0</N></NodeList>"
+               "<ElementList><Set elementType=\"LUMP\"><E>8 1</E><E>9 2</E></Set>"
+               "</ElementList>"));
   ASSERT_EQ(model.groups.size(), 2u);
   const GroupRecord& first = *model.groups.begin();
   EXPECT_EQ(first.GetId(), 1);

@@ -65,6 +65,7 @@ class HeldEntities : public BrennVorn::MaterialLink,
     const auto material = materials.At(id);
     return material ? material->Name() : "";
   }
+  CPtr<caeapi::IMaterial> HostMaterialOf(int id) override { return materials.At(id); }
   CPtr<caeapi::IRegion> VornRegionOf(const Uid& uid) override {
     for (int id = 1; regions.At(id); ++id) {
       if (regions.At(id)->Label() == uid.Host()) return regions.At(id);

@@ -1,0 +1,298 @@
+// References, marks and values of a solution file that are easy to lose: documents
+// written here from the file's description go through vornhost into fresh metric
+// and English hosts (and out again through the export), and each reference must
+// reach the object its id names, each "no value" mark stay no value, and each
+// value or object that is missing be named with its object and id.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/driver/SolverXmlImported.h"
+#include "host/driver/SolverXmlTrip.h"
+#include "host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using solver_xml_values::Travel;
+using solver_xml_values::Trip;
+using vornhost_test::kPartialLine;
+
+const char* const kNoErrors = "Import complete.  No errors found.";
+
+std::string Document(const std::string& body) {
+  return "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
+         "class=\"Thermal\" solution=\"Thermal\">\n"
+         "<Units><System>Meters</System><AbsoluteTemperatureShift>0</AbsoluteTemperatureShift>"
+         "</Units>\n" +
+         body + "</SolutionFile>\n";
+}
+
+std::string Material(int uid, const std::string& name, const std::string& density,
+                     const std::string& specificHeat = "900") {
+  std::string text = "<Material uid=\"" + std::to_string(uid) + "\" uname=\"" + name +
+                     "\" type=\"ISO\">\n<Property name=\"Mass Density\"><Value>" + density +
+                     "</Value></Property>\n";
+  if (!specificHeat.empty())
+    text += "<Property name=\"Specific Heat\"><Value>" + specificHeat + "</Value></Property>\n";
+  return text + "<Property name=\"Thermal Conductivity\"><Value>200</Value></Property>\n"
+                "</Material>\n";
+}
+
+// Two unit cubes stacked along z (elements 1 and 2), with their twelve nodes.
+const char* const kNodes =
+    "<NodeList>\n"
+    "<N>1 0 0 0</N><N>2 1 0 0</N><N>3 1 1 0</N><N>4 0 1 0</N>\n"
+    "<N>5 0 0 1</N><N>6 1 0 1</N><N>7 1 1 1</N><N>8 0 1 1</N>\n"
+    "<N>9 0 0 2</N><N>10 1 0 2</N><N>11 1 1 2</N><N>12 0 1 2</N>\n"
+    "</NodeList>\n";
+
+std::string Cubes(int firstMaterial, int secondMaterial) {
+  return "<ElementList>\n<Set elementType=\"HEXA8\" material=\"" + std::to_string(firstMaterial) +
+         "\">\n<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n<Set elementType=\"HEXA8\" material=\"" +
+         std::to_string(secondMaterial) + "\">\n<E>2 5 6 7 8 9 10 11 12</E>\n</Set>\n"
+         "</ElementList>\n" + kNodes;
+}
+
+// Every element named tag in the text, start tag to end tag, in order.
+std::vector<std::string> Blocks(const std::string& text, const std::string& tag) {
+  std::vector<std::string> blocks;
+  const std::string open = "<" + tag + " ";
+  const std::string close = "</" + tag + ">";
+  for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+    const std::size_t end = text.find(close, at);
+    if (end == std::string::npos) break;
+    blocks.push_back(text.substr(at, end + close.size() - at));
+  }
+  return blocks;
+}
+
+// ---- two materials of one name ----
+
+TEST(SolverXmlReferences, TwoMaterialsOfOneNameStayApart) {
+  const std::string document =
+      Document("<MaterialList>\n" + Material(1, "Al", "2700") + Material(2, "Al", "7850") +
+               "</MaterialList>\n" + Cubes(1, 2));
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    const Trip trip = Travel(document, english);
+    EXPECT_THAT(trip.import.out, HasSubstr(kNoErrors)) << trip.import.out;
+    const std::vector<std::string> materials = Blocks(trip.own, "Material");
+    ASSERT_EQ(materials.size(), 2u) << trip.own;
+    EXPECT_THAT(materials[0], HasSubstr("uid=\"1\" uname=\"Al\""));
+    EXPECT_THAT(materials[0], HasSubstr("2.7000000E+003"));
+    EXPECT_THAT(materials[1], HasSubstr("uid=\"2\" uname=\"Al\""));
+    EXPECT_THAT(materials[1], HasSubstr("7.8500000E+003"));
+    // Each set keeps its own material.
+    const std::vector<std::string> sets = Blocks(trip.own, "Set");
+    std::vector<std::string> setMaterials;
+    for (const std::string& set : sets)
+      if (set.find("<E>") != std::string::npos)
+        setMaterials.push_back(set.substr(0, set.find('>')) + " " +
+                               set.substr(set.find("<E>") + 3, 1));
+    ASSERT_EQ(setMaterials.size(), 2u) << trip.own;
+    EXPECT_THAT(setMaterials[0], HasSubstr("material=\"1\""));
+    EXPECT_THAT(setMaterials[0], testing::EndsWith(" 1"));
+    EXPECT_THAT(setMaterials[1], HasSubstr("material=\"2\""));
+    EXPECT_THAT(setMaterials[1], testing::EndsWith(" 2"));
+  }
+}
+
+// ---- the "no value" mark ----
+
+// The state a document leaves in a fresh host.
+std::string StateAfterImport(const std::string& document, bool english) {
+  vornhost_test::ScratchDirectory dir;
+  if (dir.Path().empty()) return std::string();
+  std::ofstream(dir.File("document.xml"), std::ios::binary) << document;
+  std::vector<std::string> words = {"--save", "after.xml", "import", "--type", "3",
+                                    "--file", "document.xml"};
+  if (english) words.insert(words.begin(), "--english-units");
+  dir.Run(words, vornhost_test::CleanEnvironment({}));
+  return vornhost_test::ReadFile(dir.File("after.xml"));
+}
+
+// The mark a writer puts for a location without a value, written as it is
+// rather than over the constraint's temperature, is no value in either host:
+// never a temperature factor converted between the file's and the host's units.
+TEST(SolverXmlReferences, TheNoValueMarkPerLocationIsNeverAValue) {
+  vornhost_test::ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  dir.Run({"--state", std::string(BRENN_TEST_DATA) + "/host/spatial_temperatures.xml", "export",
+           "--file", "first.xml"},
+          vornhost_test::CleanEnvironment({}));
+  std::string document = vornhost_test::ReadFile(dir.File("first.xml"));
+  const std::string over = "<no>4   -2.5925900E+003</no>";
+  ASSERT_NE(document.find(over), std::string::npos) << document;
+  document.replace(document.find(over), over.size(), "<no>4   -777777</no>");
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    EXPECT_THAT(StateAfterImport(document, english), HasSubstr("<row>4 -777777</row>"));
+  }
+}
+
+// ---- missing values and references to missing objects ----
+
+TEST(SolverXmlReferences, MissingValuesAndObjectsAreNamedWithTheirObjectAndId) {
+  struct Case {
+    const char* name;
+    std::string document;
+    std::vector<std::string> named;
+  };
+  const std::string shellNodes =
+      "<NodeList>\n<N>1 0 0 0</N><N>2 1 0 0</N><N>3 1 1 0</N><N>4 0 1 0</N>\n</NodeList>\n";
+  const std::vector<Case> cases = {
+      {"a material without its specific heat and a load without its value",
+       Document("<MaterialList>\n" + Material(1, "Al", "2700") + Material(2, "Bare", "7850", "") +
+                "</MaterialList>\n" + Cubes(1, 2) +
+                "<Loads><ThermalLoadList>\n"
+                "<ThermalLoad uid=\"4\" uname=\"Heater\" type=\"Heat Load\">\n"
+                "<Selection step=\"1\"><el>1</el></Selection>\n"
+                "</ThermalLoad>\n</ThermalLoadList></Loads>\n"),
+       {"Material 2 \"Bare\" has no Specific Heat; it is imported without one",
+        "ThermalLoad 4 \"Heater\" has no \"Heat Load\"; it is imported without one"}},
+      {"a sensor, a layer's material and a group's members",
+       Document("<MaterialList>\n" + Material(1, "Al", "2700") + "</MaterialList>\n" +
+                Cubes(1, 1) +
+                "<SetList><Set uid=\"5\" uname=\"Sensors\">"
+                "<Selection class=\"Elements\"><_>1</_><_>99</_></Selection>"
+                "<Selection class=\"Nodes\"><_>98</_></Selection></Set></SetList>\n"
+                "<ThermostatList><Thermostat uid=\"1\" uname=\"T\" type=\"Thermostat\">\n"
+                "<Property name=\"Sensor\"><Value>7</Value></Property>\n"
+                "</Thermostat></ThermostatList>\n"
+                "<LayerList><Layer uid=\"3\" uname=\"L\" type=\"Layer\">\n"
+                "<Property name=\"Material\"><Value>9</Value></Property>\n"
+                "<Property name=\"Thickness\"><Value>0.001</Value></Property>\n"
+                "</Layer></LayerList>\n"),
+       {"property \"Sensor\" of Thermostat 1 \"T\" names group 7, which is not defined",
+        "property \"Material\" of Layer 3 \"L\" names material 9, which is not defined",
+        "group 5 \"Sensors\" names element 99, which is not defined",
+        "group 5 \"Sensors\" names node 98, which is not defined"}},
+      {"a thin shell's physical property and thickness table",
+       Document("<MaterialList>\n" + Material(1, "Al", "2700") + "</MaterialList>\n" +
+                "<ElementList>\n<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" "
+                "physicalProperty=\"9\" thicknessTable=\"4\">\n<E>3 1 2 3 4</E>\n</Set>\n"
+                "</ElementList>\n" +
+                shellNodes),
+       {"of element set \"QUAD4 Thin Shell\" names physical property 9, which is not defined",
+        "\"thicknessTable\" of element set \"QUAD4 Thin Shell\" names thickness table 4, which "
+        "is not defined"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(english ? "English host" : "metric host");
+      const Trip trip = Travel(c.document, english);
+      for (const std::string& named : c.named) EXPECT_THAT(trip.import.out, HasSubstr(named));
+      EXPECT_THAT(trip.import.out, Not(HasSubstr(std::string(kNoErrors) + "\n")))
+          << trip.import.out;
+    }
+  }
+}
+
+// ---- table axes ----
+
+// The rows of the host's tables in a saved state, in order.
+std::vector<std::string> Rows(const std::string& state) {
+  std::vector<std::string> rows;
+  for (std::size_t at = state.find("<row>"); at != std::string::npos;
+       at = state.find("<row>", at + 1))
+    rows.push_back(state.substr(at, state.find("</row>", at) - at));
+  return rows;
+}
+
+std::string TabularMaterial(const std::string& axis) {
+  return Document("<MaterialList>\n<Material uid=\"1\" uname=\"Al\" type=\"ISO\">\n"
+                  "<Property name=\"Mass Density\"><Value>2700</Value></Property>\n"
+                  "<Property name=\"Specific Heat\"><Value>900</Value></Property>\n"
+                  "<Property name=\"Thermal Conductivity\" type=\"XYTable\" x=\"" +
+                  axis +
+                  "\"><_>300 200</_><_>400 210</_></Property>\n"
+                  "</Material>\n</MaterialList>\n" +
+                  Cubes(1, 1));
+}
+
+// An axis word of another case is the word it spells, said; one the reader
+// does not know is named and the import is partial: its numbers are never
+// taken as numbers without a unit under "No errors found".
+TEST(SolverXmlReferences, TableAxesTheReaderDoesNotKnowAreNamed) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    const solver_xml_values::Imported plain =
+        solver_xml_values::Import(TabularMaterial("Temperature"), english);
+    ASSERT_THAT(plain.log, HasSubstr(kNoErrors)) << plain.log;
+    for (const char* axis : {"temperature", "TEMPERATURE"}) {
+      SCOPED_TRACE(axis);
+      const solver_xml_values::Imported read =
+          solver_xml_values::Import(TabularMaterial(axis), english);
+      EXPECT_THAT(read.log, HasSubstr("the axis \"" + std::string(axis) +
+                                      "\" is read as \"Temperature\""));
+      EXPECT_EQ(Rows(read.state), Rows(plain.state));
+    }
+    for (const char* axis : {"Temperature (F)", "Frequency", ""}) {
+      SCOPED_TRACE(axis);
+      const solver_xml_values::Imported read =
+          solver_xml_values::Import(TabularMaterial(axis), english);
+      EXPECT_THAT(read.log, HasSubstr("Material 1 \"Al\", table ThermalConductivity: the axis \"" +
+                                      std::string(axis) +
+                                      "\" is no quantity the reader knows"))
+          << read.log;
+      EXPECT_THAT(read.log, HasSubstr(kPartialLine));
+    }
+  }
+}
+
+// ---- smaller marks: a step 0, a uid past the range of ids, a carriage return ----
+
+TEST(SolverXmlReferences, StepsIdsAndNamesOutsideTheirRangeAreNamedOrCleaned) {
+  const std::string heater =
+      "<Loads><ThermalLoadList>\n"
+      "<ThermalLoad uid=\"4\" uname=\"Heater\" type=\"Heat Load\">\n"
+      "<Property name=\"Heat Load\"><Value>10</Value></Property>\n"
+      "<Selection step=\"STEP\"><el>1</el></Selection>\n"
+      "</ThermalLoad>\n</ThermalLoadList></Loads>\n";
+  const auto withStep = [&](const std::string& step) {
+    std::string text = heater;
+    text.replace(text.find("STEP"), 4, step);
+    return Document("<MaterialList>\n" + Material(1, "Al", "2700") + "</MaterialList>\n" +
+                    Cubes(1, 1) + text);
+  };
+  struct Case {
+    const char* name;
+    std::string document;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {"step 0", withStep("0"), "selection step \"0\" is no step (steps count from 1)"},
+      {"step -2", withStep("-2"), "selection step \"-2\" is no step (steps count from 1)"},
+      {"a uid past the range of ids",
+       Document("<MaterialList>\n" + Material(1, "Al", "2700") + Material(1, "Big", "7850")
+                                                                       .replace(15, 1, "3000000000") +
+                "</MaterialList>\n" + Cubes(1, 1)),
+       "Material \"Big\" has the uid \"3000000000\", which is no integer from -2147483648 to "
+       "2147483647; not imported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(english ? "English host" : "metric host");
+      const solver_xml_values::Imported read = solver_xml_values::Import(c.document, english);
+      EXPECT_THAT(read.log, HasSubstr(c.named)) << read.log;
+      EXPECT_THAT(read.log, HasSubstr(kPartialLine));
+    }
+  }
+  // A carriage return in a name is a line end, not a character of the name.
+  const solver_xml_values::Imported cleaned = solver_xml_values::Import(
+      Document("<MaterialList>\n" + Material(1, "Al&#13;", "2700") + "</MaterialList>\n" +
+               Cubes(1, 1)),
+      false);
+  EXPECT_THAT(cleaned.state, HasSubstr("name=\"Al\""));
+  EXPECT_THAT(cleaned.state, Not(HasSubstr("&#13;")));
+  EXPECT_THAT(cleaned.state, Not(HasSubstr("&#xD;")));
+}
+
+}  // namespace
