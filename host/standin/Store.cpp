@@ -522,13 +522,8 @@ std::vector<TargetSetData>* Store::TargetSetsOf(int ownerKey) {
 }
 
 int Store::AddLbc(int simKey, const std::string& name, const std::string& keyword) {
-  int example = 0;
-  for (const auto& [key, existing] : lbcs) {
-    if (existing.neutralName == keyword) {
-      example = key;
-      break;
-    }
-  }
+  const int example = FirstOfType(firstOfType_, "lbc", lbcs, keyword,
+                                  [](const LbcData& d) { return d.neutralName; });
   LbcData lbc;
   lbc.key = NewKey();
   lbc.simKey = simKey;
@@ -688,6 +683,8 @@ namespace standin {
 
 void Store::SwapModel(Store& other) {
   using std::swap;
+  ForgetListTables();
+  other.ForgetListTables();
   swap(services, other.services);
   swap(pdm, other.pdm);
   swap(commandAttributes, other.commandAttributes);
@@ -730,7 +727,39 @@ void Store::SwapModel(Store& other) {
   swap(nextKey_, other.nextKey_);
 }
 
+void Store::Renamed(const std::vector<int>& keys, int key, const std::string& was,
+                    const std::string& now) const {
+  const auto table = nameTables_.find(&keys);
+  if (table == nameTables_.end()) return;
+  const auto position = table->second.positionOf.find(key);
+  // Not counted yet: it is filed under the name it has when it is.
+  if (position == table->second.positionOf.end()) return;
+  auto& positions = table->second.positions;
+  const auto old = positions.find(was);
+  if (old != positions.end()) {
+    old->second.erase(position->second);
+    if (old->second.empty()) positions.erase(old);
+  }
+  positions[now].insert(position->second);
+}
+
+void Store::LabelChanged(const std::vector<int>& keys, int was, int now) const {
+  const auto count = labelCounts_.find(&keys);
+  if (count == labelCounts_.end()) return;
+  LabelCount& kept = count->second;
+  if (now >= kept.largest)
+    kept.largest = now;
+  else if (was >= kept.largest)
+    kept = LabelCount();
+}
+
+void Store::ForgetListTables() {
+  labelCounts_.clear();
+  nameTables_.clear();
+}
+
 void Store::Reindex() {
+  ForgetListTables();
   materialByKey.clear();
   physicalByKey.clear();
   for (auto& [key, material] : materials) Index(materialByKey, key, &material);

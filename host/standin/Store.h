@@ -216,13 +216,41 @@ struct Store {
   void ComputeLbcDistribution(int lbcKey);
   // The LBC groups of a solution or step for host kind 1-3, or null.
   std::vector<int>* LbcGroupOf(int ownerKey, int kind);
-  // The next free label among the keys of one family's map.
+  // The next free label among the keys of one family's map. The largest label
+  // of each list is kept and brought up to date with the keys appended since,
+  // so that creating many objects one by one costs each the same.
   template <class Data>
   int NextLabel(const std::vector<int>& keys, const std::map<int, Data>& entities) const {
-    int label = 0;
-    for (int key : keys) label = std::max(label, entities.at(key).label);
-    return label + 1;
+    LabelCount& count = labelCounts_[&keys];
+    if (count.counted > keys.size()) count = LabelCount();
+    for (; count.counted < keys.size(); ++count.counted)
+      count.largest = std::max(count.largest, entities.at(keys[count.counted]).label);
+    return count.largest + 1;
   }
+  // An entity of the list keys changed its label in place from was to now: a
+  // larger one raises the list's largest label, the largest one lowered starts
+  // its count again.
+  void LabelChanged(const std::vector<int>& keys, int was, int now) const;
+  // The first of the keys (a part's list, in its order) whose entity has the
+  // name; 0 when none has. The names of each list are looked up in a table
+  // built on first use and brought up to date with the keys appended since;
+  // an entity of a list renamed in place must be told (Renamed).
+  template <class Data>
+  int FirstNamed(const std::vector<int>& keys, const std::map<int, Data>& entities,
+                 const std::string& name) const {
+    const NameTable& table = TableOf(keys, entities);
+    const auto found = table.positions.find(name);
+    if (found == table.positions.end() || found->second.empty()) return 0;
+    return keys[static_cast<std::size_t>(*found->second.begin())];
+  }
+  // Whether the list holds the key, by the same table.
+  template <class Data>
+  bool Lists(const std::vector<int>& keys, const std::map<int, Data>& entities, int key) const {
+    return TableOf(keys, entities).positionOf.count(key) != 0;
+  }
+  // The entity of key in the list keys was renamed from `was` to `now`.
+  void Renamed(const std::vector<int>& keys, int key, const std::string& was,
+               const std::string& now) const;
   // The mesh. Mesh collectors get their properties from the template
   // ("mesh-collector", kind) or the schema of the first one of that kind;
   // element collectors from ("element-collector", family keyword) or the
@@ -277,6 +305,34 @@ struct Store {
     table[static_cast<std::size_t>(key)] = entry;
   }
   int nextKey_ = 1;
+  // The running largest label of each list of keys (NextLabel).
+  struct LabelCount {
+    std::size_t counted = 0;
+    int largest = 0;
+  };
+  mutable std::unordered_map<const std::vector<int>*, LabelCount> labelCounts_;
+  // The positions of each name in a list of keys (FirstNamed).
+  struct NameTable {
+    std::size_t counted = 0;
+    std::unordered_map<std::string, std::set<int>> positions;
+    std::unordered_map<int, int> positionOf;
+  };
+  mutable std::unordered_map<const std::vector<int>*, NameTable> nameTables_;
+  template <class Data>
+  const NameTable& TableOf(const std::vector<int>& keys,
+                           const std::map<int, Data>& entities) const {
+    NameTable& table = nameTables_[&keys];
+    if (table.counted > keys.size()) table = NameTable();
+    for (; table.counted < keys.size(); ++table.counted) {
+      const int key = keys[table.counted];
+      const int position = static_cast<int>(table.counted);
+      table.positions[entities.at(key).name].insert(position);
+      table.positionOf.emplace(key, position);
+    }
+    return table;
+  }
+  // Forgets the tables above, whose lists a change of the whole model replaces.
+  void ForgetListTables();
   // The first entity of each family and type asked for (see FirstOfType in
   // Store.cpp).
   mutable std::map<std::pair<std::string, std::string>, int> firstOfType_;

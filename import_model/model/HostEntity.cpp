@@ -14,6 +14,7 @@ struct HostEntity::Body {
   std::string subtype;
   PropertyBag properties;
   std::vector<Brenn::CJEXSelection> selections;
+  int sourceLine = 0;
 };
 
 HostEntity::HostEntity(int id, const std::string& name) {
@@ -33,6 +34,9 @@ std::string HostEntity::GetCardName() const { return pimpl_->cardName; }
 void HostEntity::SetCardName(const std::string& name) { pimpl_->cardName = name; }
 std::string HostEntity::GetSubtype() const { return pimpl_->subtype; }
 void HostEntity::SetSubtype(const std::string& subtype) { pimpl_->subtype = subtype; }
+
+int HostEntity::SourceLine() const { return pimpl_->sourceLine; }
+void HostEntity::SetSourceLine(int line) { pimpl_->sourceLine = line; }
 
 PropertyBag& HostEntity::GetProperties() { return pimpl_->properties; }
 const PropertyBag& HostEntity::Properties() const { return pimpl_->properties; }

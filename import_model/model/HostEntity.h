@@ -39,6 +39,10 @@ class HostEntity {
   std::string GetSubtype() const;
   void SetSubtype(const std::string& subtype);
 
+  // The line of the imported file the object was read at; 0 when not known.
+  int SourceLine() const;
+  void SetSourceLine(int line);
+
   PropertyBag& GetProperties();
   const PropertyBag& Properties() const;
 

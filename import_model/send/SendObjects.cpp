@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brenn_api/lbc/manager/LbcManager.h"
+#include "brenn_api/lbc/manager/LbcRegistry.h"
 #include "brenn_api/managers/ssmo/Ssmo.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
@@ -14,6 +15,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
+#include "import_model/send/SendModel.h"
 
 namespace BrennVorn {
 
@@ -269,8 +271,33 @@ void SendLbc(const HostEntity& object, LbcManager& lbcs, HostModel& model, Polic
     lbcs.SetImportPolicy(keyword, eSAME_ATTRIBUTES, eIGNORE_DUPLICATES);
     policies.insert(keyword);
   }
-  model.lbcIds[&object] = lbcs.Add(name, keyword, cardName, object.GetSubtype(), object.GetId(),
-                                   kImportedLbcKind, attributes, targetSets);
+  const std::string sentName = NameOfItsOwn(object, cardName);
+  model.lbcIds[&object] = lbcs.Add(sentName, keyword, cardName, object.GetSubtype(),
+                                   object.GetId(), kImportedLbcKind, attributes, targetSets);
+}
+
+std::string NameOfItsOwn(const HostEntity& object, const std::string& typeName) {
+  const std::string name = object.GetName();
+  const std::string subtype = object.GetSubtype();
+  const LbcRegistry& registry = LbcRegistry::Instance();
+  if (name.empty() || !registry.Exists(name, typeName, subtype)) return name;
+  // As the names the registry makes: the stem, "_" and a number (here the
+  // object's id, which tells the copy from the first), one more "_" while taken.
+  const std::string number = std::to_string(object.GetId());
+  std::string separator = "_";
+  std::string candidate = name + separator + number;
+  while (registry.Exists(candidate, typeName, subtype)) {
+    separator += "_";
+    candidate = name + separator + number;
+  }
+  const std::string file = ImportedFile();
+  std::string where = file.empty() ? std::string() : file + ": ";
+  if (object.SourceLine() > 0) where += "line " + std::to_string(object.SourceLine()) + ": ";
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: %s%s %d \"%s\" has the name of an earlier %s; it is imported as \"%s\"\n",
+      where.c_str(), object.GetNeutralName().c_str(), object.GetId(), name.c_str(),
+      object.GetNeutralName().c_str(), candidate.c_str()));
+  return candidate;
 }
 
 int SendSolutions(FeModel& fe, HostModel& model, const TableMap& tables, bool axisymmetric) {

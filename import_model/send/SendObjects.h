@@ -49,6 +49,12 @@ void SendLbcSet(const EntitySet& objects, LbcManager& lbcs, HostModel& model, Po
 void SendLbc(const HostEntity& object, LbcManager& lbcs, HostModel& model, PolicySet& policies,
              const TableMap& tables, const RegionMap& regions);
 
+// The name under which SendLbc adds the object: its own, unless an LBC of that
+// name and type texts is known already (a copy of a load whose id alone was
+// changed), when it is "<name>_<id>" (one more "_" while that is taken too),
+// said in the log with the file and line of the object.
+std::string NameOfItsOwn(const HostEntity& object, const std::string& typeName);
+
 // Sets up the FeModel's solution: from the first selected solution record (the
 // options "allSolutions", "solutionCount" and "sol%d"), adopting the LBCs it
 // lists; without records, a default "Solution 1" that adopts every LBC, typed by

@@ -195,6 +195,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   }
 
   ApplySelections(spec.modeling ? nullptr : &object);
+  object.SetSourceLine(Parser().CurrentLine());
   const auto filed = set.insert(std::move(object));
   if (solution_ && !spec.modeling) solution_->AddLoadId(&*filed.first);
   if (!filed.first->Selections().empty())

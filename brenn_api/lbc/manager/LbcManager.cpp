@@ -33,19 +33,28 @@ const LbcEntry& LbcManager::Entry(int index) const {
 LbcEntry& LbcManager::MutableEntry(int index) { return const_cast<LbcEntry&>(Entry(index)); }
 
 LbcEntry* LbcManager::FindEntry(int id) {
-  for (LbcEntry& entry : entries_) {
-    if (entry.id == id) return &entry;
-  }
-  return nullptr;
+  const auto found = firstOfId_.find(id);
+  return found == firstOfId_.end() ? nullptr : &entries_[static_cast<std::size_t>(found->second)];
 }
 
 LbcIterator LbcManager::Find(int id) {
-  int index = 0;
-  for (const LbcEntry& entry : entries_) {
-    if (entry.id == id) break;
-    ++index;
-  }
-  return LbcIterator(this, index);
+  const auto found = firstOfId_.find(id);
+  return LbcIterator(this, found == firstOfId_.end() ? Size() : found->second);
+}
+
+LbcEntry& LbcManager::Append(LbcEntry entry) {
+  const int index = Size();
+  const int id = entry.id;
+  const std::pair<int, int> kindSid(entry.kind, entry.sid);
+  entries_.push_back(std::move(entry));
+  firstOfId_.emplace(id, index);
+  byKindSid_[kindSid].push_back(index);
+  return entries_.back();
+}
+
+const std::vector<int>* LbcManager::EntriesOf(int kind, int sid) const {
+  const auto found = byKindSid_.find({kind, sid});
+  return found == byKindSid_.end() ? nullptr : &found->second;
 }
 
 LbcManager::VornLbc LbcManager::VornLbcOf(int id) const {
@@ -158,8 +167,7 @@ int LbcManager::InitializeWithVornLbcs(const Ptr<ILbcGroup>& group, int kind) {
     entry.location.assign(xyz, xyz + 3);
     entry.hasVornLbc = true;
     entry.id = LbcRegistry::Instance().GetId(entry.name, entry.typeName, entry.neutralName, kind);
-    entries_.push_back(std::move(entry));
-    AddVornLbc(entries_.back().id, lbc);
+    AddVornLbc(Append(std::move(entry)).id, lbc);
   }
   return 0;
 }
@@ -170,7 +178,7 @@ void LbcManager::Adopt(const LbcIterator& other) {
   Brenn::CheckInvariant(source != nullptr);
   const LbcEntry& entry = source->Entry(other.Index());
   const VornLbc lbc = source->VornLbcOf(entry.id);
-  entries_.push_back(entry);
+  Append(entry);
   if (lbc) AddVornLbc(entry.id, lbc);
 }
 

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -175,6 +176,11 @@ class LbcManager : public AttAccessNthVorn<LbcManager> {
   LbcEntry& MutableEntry(int index);
   // The first entry with the id, or null.
   LbcEntry* FindEntry(int id);
+  // Appends an entry and files it in the lookups below.
+  LbcEntry& Append(LbcEntry entry);
+  // The indexes, in table order, of the entries of that kind and sid: the only
+  // ones that the duplicate and merge searches of Add can accept.
+  const std::vector<int>* EntriesOf(int kind, int sid) const;
   void AddVornLbc(int id, const VornLbc& lbc);
   int AddWithPolicy(const std::string& name, const std::string& cardName,
                     const std::string& typeName, const std::string& neutralName, int sid, int kind,
@@ -189,6 +195,12 @@ class LbcManager : public AttAccessNthVorn<LbcManager> {
   std::shared_ptr<NodalConstraintCreator> nodalConstraintCreator_;
   std::map<std::string, ImportPolicy> policies_;
   std::deque<LbcEntry> entries_;
+  // Lookups of the table, so that adding and finding cost the same whatever its
+  // size: the index of the first entry of each id, and the indexes of the
+  // entries of each (kind, sid) in table order. An entry's id, kind and sid never
+  // change once it is in the table.
+  std::unordered_map<int, int> firstOfId_;
+  std::map<std::pair<int, int>, std::vector<int>> byKindSid_;
   std::map<int, VornLbc> vornLbcs_;
   AttVornAgentPtr agent_;
   GeometryFaceMap geometryFaceMap_;

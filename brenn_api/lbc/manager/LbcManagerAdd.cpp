@@ -1,4 +1,5 @@
 // Adding imported LBCs under the import policy of their type keyword.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,7 @@ int LbcManager::AddNew(std::string name, std::string cardName, std::string typeN
   entry.location = {0.0, 0.0, 0.0};
   entry.targetSets.assign(targetSets, targetSets + count);
   entry.sid = sid;
-  entries_.push_back(std::move(entry));
-  return entries_.back().id;
+  return Append(std::move(entry)).id;
 }
 
 int LbcManager::AddNew(std::string name, std::string cardName, std::string typeName,
@@ -181,12 +181,16 @@ int LbcManager::AddWithPolicy(const std::string& name, const std::string& cardNa
     throw Exception(
         "LbcManager::Add, eKEEP_DUPLICATES should only be used with a single target set");
   }
+  // Only entries of the same kind and sid can be duplicates or matches.
   if (policy.duplicateRule == eREJECT_DUPLICATES && policy.matchRule != ADDITIVE) {
     const DuplicateLbcFinder duplicate(kind, sid, targetSets, count);
-    for (const LbcEntry& entry : entries_) {
-      if (!duplicate(entry)) continue;
-      throw Exception("Duplicate " + typeName + OnWhat(targetSets, count),
-                      duplicate.FirstDuplicate(entry).first);
+    if (const std::vector<int>* candidates = EntriesOf(kind, sid)) {
+      for (const int index : *candidates) {
+        const LbcEntry& entry = entries_[static_cast<std::size_t>(index)];
+        if (!duplicate(entry)) continue;
+        throw Exception("Duplicate " + typeName + OnWhat(targetSets, count),
+                        duplicate.FirstDuplicate(entry).first);
+      }
     }
   }
   if (policy.matchRule == eALWAYS_NEW) {
@@ -200,10 +204,13 @@ int LbcManager::AddWithPolicy(const std::string& name, const std::string& cardNa
 
   const SameLbcFinder same(typeName, neutralName, sid, kind, attributes, policy, targetSets, count);
   LbcEntry* match = nullptr;
-  for (LbcEntry& entry : entries_) {
-    if (same(entry)) {
-      match = &entry;
-      break;
+  if (const std::vector<int>* candidates = EntriesOf(kind, sid)) {
+    for (const int index : *candidates) {
+      LbcEntry& entry = entries_[static_cast<std::size_t>(index)];
+      if (same(entry)) {
+        match = &entry;
+        break;
+      }
     }
   }
   if (match == nullptr) {
@@ -234,12 +241,20 @@ void LbcManager::AdditiveSplit(const ImportPolicy& policy, const std::string& na
                                const Attributes& attributes, TargetSet* targetSets, int count) {
   const DuplicateLbcFinder duplicate(kind, sid, targetSets, count);
   const SameLbcFinder same(typeName, neutralName, sid, kind, attributes, policy, targetSets, count);
+  // The walk goes over the entries of this kind and sid in table order, the
+  // only ones the duplicate test accepts; entries the split appends on the way
+  // join the end of that list and are walked too. Positions, not iterators: the
+  // list grows while it is walked.
+  const auto bucket = byKindSid_.find({kind, sid});
+  if (bucket == byKindSid_.end()) return;
+  const std::vector<int>& candidates = bucket->second;
   std::size_t cursor = 0;
-  while (cursor < entries_.size()) {
+  while (cursor < candidates.size()) {
     LbcEntry* overlapping = nullptr;
-    for (; cursor < entries_.size(); ++cursor) {
-      if (duplicate(entries_[cursor])) {
-        overlapping = &entries_[cursor];
+    for (; cursor < candidates.size(); ++cursor) {
+      LbcEntry& entry = entries_[static_cast<std::size_t>(candidates[cursor])];
+      if (duplicate(entry)) {
+        overlapping = &entry;
         break;
       }
     }
@@ -275,9 +290,10 @@ void LbcManager::AdditiveSplit(const ImportPolicy& policy, const std::string& na
     sets.insert(sets.end(), targetSets + 1, targetSets + count);
     const int overlappingId = overlapping->id;
     AddWithPolicy("", cardName, typeName, neutralName, sid, kind, summed, sets.data(), count);
-    for (cursor = 0; cursor < entries_.size() && entries_[cursor].id != overlappingId; ++cursor) {
-    }
-    ++cursor;
+    // On past the first entry of the overlapping entry's id.
+    const int first = firstOfId_.at(overlappingId);
+    cursor = static_cast<std::size_t>(
+        std::upper_bound(candidates.begin(), candidates.end(), first) - candidates.begin());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "brenn_api/lbc/manager/LbcRegistry.h"
 
 #include <memory>
+#include <tuple>
 
 namespace BrennVorn {
 
@@ -24,8 +25,9 @@ void LbcRegistry::Release() { Slot().reset(); }
 int LbcRegistry::Append(const std::string& name, const std::string& typeName,
                         const std::string& neutralName) {
   const int id = NumRecords() + 1;
-  byName_[name].push_back(NumRecords());
   records_.push_back(Record{id, name, typeName, neutralName});
+  firstByTexts_.emplace(std::make_tuple(name, typeName, neutralName), id);
+  ++byName_[name];
   return id;
 }
 
@@ -34,26 +36,15 @@ int LbcRegistry::GetId(const std::string& name, const std::string& typeName,
   // Constraints are never shared: two constraint cards of equal texts are two
   // constraints.
   if (kind == 0 || kind == 2) {
-    const auto found = byName_.find(name);
-    if (found != byName_.end()) {
-      for (int position : found->second) {
-        const Record& record = records_[position];
-        if (record.typeName == typeName && record.neutralName == neutralName) return record.id;
-      }
-    }
+    const auto found = firstByTexts_.find(std::make_tuple(name, typeName, neutralName));
+    if (found != firstByTexts_.end()) return found->second;
   }
   return Append(name, typeName, neutralName);
 }
 
 bool LbcRegistry::Exists(const std::string& name, const std::string& typeName,
                          const std::string& neutralName) const {
-  const auto found = byName_.find(name);
-  if (found == byName_.end()) return false;
-  for (int position : found->second) {
-    const Record& record = records_[position];
-    if (record.typeName == typeName && record.neutralName == neutralName) return true;
-  }
-  return false;
+  return firstByTexts_.count(std::make_tuple(name, typeName, neutralName)) != 0;
 }
 
 int LbcRegistry::MakeUniqueName(const std::string& typeName, const std::string& neutralName,

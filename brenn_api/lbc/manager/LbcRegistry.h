@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace BrennVorn {
@@ -48,8 +49,10 @@ class LbcRegistry {
   int Append(const std::string& name, const std::string& typeName, const std::string& neutralName);
 
   std::vector<Record> records_;
-  // Name -> positions of the records of that name, in creation order.
-  std::map<std::string, std::vector<int>> byName_;
+  // (name, typeName, neutralName) -> the first record's id of those texts; and
+  // the names held, so that a look-up costs the same however many records there are.
+  std::map<std::tuple<std::string, std::string, std::string>, int> firstByTexts_;
+  std::map<std::string, int> byName_;
 };
 
 }  // namespace BrennVorn

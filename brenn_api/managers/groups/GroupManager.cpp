@@ -1,6 +1,7 @@
 #include "brenn_api/managers/groups/GroupManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/core/Exception.h"
 
@@ -43,7 +44,7 @@ int GroupManager::InitializeFromVorn(const Trel::Caeapi::CPtr<Trel::Caeapi::IFem
       group.SetId(next);
     }
     vornGroups_[group.Id()] = vornGroup;
-    groups_.push_back(group);
+    Append(group);
   }
   loaded_ = true;
   return 0;
@@ -67,18 +68,21 @@ int GroupManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFem>& fem) {
 
 void GroupManager::Add(int id, const std::string& name, const std::vector<int>& nodeIds,
                        const std::vector<int>& elementIds) {
-  if (!Has(id)) groups_.emplace_back(id, name, nodeIds, elementIds);
+  if (!Has(id)) Append(GroupData(id, name, nodeIds, elementIds));
 }
 
 void GroupManager::Add(const GroupData& group) {
-  if (!Has(group.Id())) groups_.push_back(group);
+  if (!Has(group.Id())) Append(group);
+}
+
+void GroupManager::Append(GroupData group) {
+  positionOfId_.emplace(group.Id(), static_cast<int>(groups_.size()));
+  groups_.push_back(std::move(group));
 }
 
 int GroupManager::PositionOf(int id) const {
-  for (std::size_t i = 0; i < groups_.size(); ++i) {
-    if (groups_[i].Id() == id) return static_cast<int>(i);
-  }
-  return -1;
+  const auto found = positionOfId_.find(id);
+  return found == positionOfId_.end() ? -1 : found->second;
 }
 
 const GroupData& GroupManager::Get(int id) const {

@@ -86,9 +86,14 @@ class GroupManager : public GroupLink {
 
  private:
   int PositionOf(int id) const;
+  // Appends a record and files its id.
+  void Append(GroupData group);
 
   bool loaded_ = false;
   std::vector<GroupData> groups_;
+  // The position of each id's record, so that adding and finding cost the same
+  // however many groups there are. A record's id never changes once held.
+  std::map<int, int> positionOfId_;
   std::map<int, GroupData::VornHandle> vornGroups_;
   Trel::Caeapi::CPtr<VornManager> vornGroupManager_;
 };

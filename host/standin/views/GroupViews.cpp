@@ -207,14 +207,12 @@ class GroupManagerView : public IGroupManager, private ArrayChecks {
     const EntityRef ref = RefOf(*store_, group);
     const std::vector<int>& keys = Keys();
     if (ref.key > 0) {
-      const bool ours = std::find(keys.begin(), keys.end(), ref.key) != keys.end();
+      const bool ours = store_->Lists(keys, store_->groups, ref.key);
       return ours ? MakeGroupView(store_, ref.key, operation) : nullptr;
     }
     const char* name = group->Name();
-    for (int key : keys) {
-      if (name && store_->groups.at(key).name == name) return MakeGroupView(store_, key, operation);
-    }
-    return nullptr;
+    const int key = name ? store_->FirstNamed(keys, store_->groups, name) : 0;
+    return key != 0 ? MakeGroupView(store_, key, operation) : nullptr;
   }
   Ptr<IGroup> CreateGroup(const char* name, int nNodes, const int* nodeIds, int nElements,
                           const int* elementIds) override {

@@ -95,14 +95,20 @@ class MaterialView : public EntityViewBase<IMaterial, Family::Material> {
   bool IsSame(const IMaterial& other) const override { return Same("IMaterial::IsSame", other); }
   void SetLabel(int label) override {
     Enter("IMaterial::SetLabel");
+    const int was = data_->label;
     data_->label = label;
+    store_->LabelChanged(PartList(*store_, data_->partKey, &FemData::materials, &SimData::materials),
+                         was, label);
     RecordEffect("IMaterial::SetLabel", std::to_string(label));
   }
   void SetName(const char* name) override {
     const char* operation = "IMaterial::SetName";
     Enter(operation);
     if (IsNullText(operation, name)) return;
+    std::string was = std::move(data_->name);
     data_->name = name;
+    store_->Renamed(PartList(*store_, data_->partKey, &FemData::materials, &SimData::materials),
+                    data_->key, was, data_->name);
     RecordEffect(operation, name);
   }
   // The write table is the material's own set: writes land where reads look.
@@ -134,10 +140,9 @@ class MaterialManagerView : public IMaterialManager, private ViewBase {
   CPtr<IMaterial> FindMaterial(const char* name) const override {
     const char* operation = "IMaterialManager::FindMaterial";
     if (Enter(operation).absent || IsNullText(operation, name)) return nullptr;
-    for (int key : Keys()) {
-      if (store_->materials.at(key).name == name) return MakeMaterialView(store_, key, operation);
-    }
-    return nullptr;
+    // By name in a table, as a host finds it: the first of the part's order.
+    const int key = store_->FirstNamed(Keys(), store_->materials, name);
+    return key != 0 ? MakeMaterialView(store_, key, operation) : nullptr;
   }
   Ptr<IMaterial> CreateMaterial(const char* className) override {
     const char* operation = "IMaterialManager::CreateMaterial";
@@ -305,7 +310,10 @@ class PhysicalViewT : public Interface, public EntityView, protected LaminatePar
   }
   void SetLabel(int label) override {
     Enter("IPhysical::SetLabel");
+    const int was = data_->label;
     data_->label = label;
+    store_->LabelChanged(PartList(*store_, data_->partKey, &FemData::physicals, &SimData::physicals),
+                         was, label);
     RecordEffect("IPhysical::SetLabel", std::to_string(label));
   }
   Ptr<IPropertyTable> PropertyTableForWrite() override {
@@ -538,7 +546,11 @@ class SsmoView : public EntityViewBase<ISsmo, Family::Ssmo> {
   }
   void SetLabel(int label) override {
     Enter("ISsmo::SetLabel");
-    store_->ssmos.at(key_).label = label;
+    SsmoData& data = store_->ssmos.at(key_);
+    const int was = data.label;
+    data.label = label;
+    store_->LabelChanged(PartList(*store_, data.partKey, &FemData::ssmos, &SimData::ssmos), was,
+                         label);
     RecordEffect("ISsmo::SetLabel", std::to_string(label));
   }
   Ptr<IPropertyTable> PropertyTableForWrite() override {

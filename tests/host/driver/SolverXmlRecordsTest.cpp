@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/driver/CaseNames.h"
@@ -439,6 +440,69 @@ TEST(SolverXmlRecords, ARefusedValueIsNotFollowedByNoErrorsFound) {
     EXPECT_THAT(out, Not(HasSubstr("No errors found")));
     EXPECT_THAT(out, HasSubstr("Import complete.  Errors were found (see the messages above)."));
     EXPECT_NE(0, trip.import.status);
+  }
+}
+
+// ---- a copied load: two of one kind with one name ----
+
+// Each ThermalLoad of a written file: its name and its "Heat Load" value.
+std::vector<std::pair<std::string, double>> HeatLoads(const std::string& file) {
+  std::vector<std::pair<std::string, double>> loads;
+  for (std::size_t at = file.find("<ThermalLoad "); at != std::string::npos;
+       at = file.find("<ThermalLoad ", at + 1)) {
+    const std::size_t end = file.find("</ThermalLoad>", at);
+    const std::string load = file.substr(at, end - at);
+    const std::size_t name = load.find("uname=\"") + 7;
+    const std::string value = ElementText(load.substr(load.find("name=\"Heat Load\"")), "Value");
+    loads.emplace_back(load.substr(name, load.find('"', name) - name), std::stod(value));
+  }
+  return loads;
+}
+
+TEST(SolverXmlRecords, ACopiedLoadIsImportedUnderANameOfItsOwn) {
+  const auto load = [](int uid, const std::string& name, int watts) {
+    return "<ThermalLoad uid=\"" + std::to_string(uid) + "\" uname=\"" + name +
+           "\" type=\"Heat Load\">\n<Property name=\"Heat Load\"><Value>" +
+           std::to_string(watts) + "</Value></Property>\n"
+           "<Selection step=\"1\"><el>1</el></Selection>\n</ThermalLoad>\n";
+  };
+  struct Case {
+    const char* name;
+    std::string loads;
+    std::vector<std::pair<std::string, double>> expected;
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"OneCopy",
+       load(11, "Heater", 25) + load(12, "Heater", 40),
+       {{"Heater", 25}, {"Heater_12", 40}},
+       {"Heat Load 12 \"Heater\" has the name of an earlier Heat Load; it is imported as "
+        "\"Heater_12\""}},
+      // The name made for the copy is taken too: one more "_".
+      {"MadeNameTaken",
+       load(11, "Heater", 25) + load(12, "Heater_13", 30) + load(13, "Heater", 40),
+       {{"Heater", 25}, {"Heater_13", 30}, {"Heater__13", 40}},
+       {"Heat Load 13 \"Heater\" has the name of an earlier Heat Load; it is imported as "
+        "\"Heater__13\""}},
+  };
+  for (const Case& c : cases) {
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (english ? " English host" : " metric host"));
+      const Trip trip = Travel(Document(kMaterials + kCube + kCubeNodes +
+                                        "<Loads>\n<ThermalLoadList>\n" + c.loads +
+                                        "</ThermalLoadList>\n</Loads>\n"),
+                               english);
+      const std::string& out = trip.import.out;
+      EXPECT_EQ(0, trip.import.status) << out;
+      EXPECT_THAT(out, Not(HasSubstr("Adding Lbc with existing name")));
+      EXPECT_THAT(out, HasSubstr("Import complete.  No errors found.")) << out;
+      for (const std::string& said : c.said) {
+        // With the file and the line of the copy.
+        EXPECT_THAT(out, HasSubstr("document.xml: line ")) << out;
+        EXPECT_THAT(out, HasSubstr(said)) << out;
+      }
+      EXPECT_EQ(c.expected, HeatLoads(trip.own)) << trip.own;
+    }
   }
 }
 

@@ -1,0 +1,287 @@
+// Importing a solution file of many objects of one kind (heat loads, materials
+// or groups) into a fresh stand-in host, as the import entry runs it: the
+// reader fills the import model, and the model is sent and committed. The mesh
+// is one hexahedron; every load and group holds it, the element set uses the
+// first material. What the import costs per object must not grow with their
+// number: each kind at 10,000 and 100,000 objects (1x and 10x), with
+// x_vs_tenth, the warm cost at 10x over that at 1x, which stays near 10.
+//
+// The reference is a bare Expat parse of the same file in the same iteration
+// (ReaderVsReference.h: CPU time, cold and warm, heap peaks of both). The
+// instructions are counted too (perf_event, when the kernel allows it), so that
+// the growth can be read on a shared machine: insn_x_vs_tenth.
+//
+// BM_SaveAndLoadState: the stand-in's state file of the host after the import of each
+// kind read (what vornhost --state reads) and written again (what --save
+// writes), against a bare parse of the state file, at both sizes.
+#include <benchmark/benchmark.h>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "bench/support/BenchSupport.h"
+#include "bench/support/ReaderVsReference.h"
+#include "bench/xml_import/XmlHexBlock.h"
+#include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/HostServices.h"
+#include "foundation/units/UnitsConverter.h"
+#include "host/standin/Host.h"
+#include "host/standin/StateFile.h"
+#include "import_model/model/HostModel.h"
+#include "import_model/send/SendModel.h"
+#include "xml_import/reader/XMLConverter.h"
+
+namespace {
+
+using namespace BrennVorn;
+
+enum Kind { kLoads = 0, kMaterials = 1, kGroups = 2 };
+const char* const kKindNames[] = {"loads", "materials", "groups"};
+
+bench_support::BenchFiles& Files() {
+  static bench_support::BenchFiles files("import_objects");
+  return files;
+}
+
+// The solution file of `count` objects of the kind, written once.
+const std::string& SolutionFile(Kind kind, int count) {
+  static std::map<std::pair<int, int>, std::string> paths;
+  std::string& path = paths[{kind, count}];
+  if (!path.empty()) return path;
+  path = Files().Path(std::string(kKindNames[kind]) + "_" + std::to_string(count) + ".xml");
+  std::ofstream out(path, std::ios::binary);
+  out << "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
+         "class=\"Thermal\" solution=\"Thermal\">\n<Units><System>Meters</System>"
+         "<AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></Units>\n<MaterialList>\n";
+  const int materials = kind == kMaterials ? count : 1;
+  for (int i = 1; i <= materials; ++i)
+    out << "<Material uid=\"" << i << "\" uname=\"Material " << i << "\" type=\"ISO\">\n"
+        << "<Property name=\"Mass Density\"><Value>" << 1000 + i << "</Value></Property>\n"
+        << "<Property name=\"Specific Heat\"><Value>500</Value></Property>\n"
+        << "<Property name=\"Thermal Conductivity\"><Value>40</Value></Property>\n"
+        << "</Material>\n";
+  out << "</MaterialList>\n<NodeList>\n<N>1 0 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 1 0</N>\n"
+         "<N>4 0 1 0</N>\n<N>5 0 0 1</N>\n<N>6 1 0 1</N>\n<N>7 1 1 1</N>\n<N>8 0 1 1</N>\n"
+         "</NodeList>\n<ElementList>\n<Set elementType=\"HEXA8\" material=\"1\">\n"
+         "<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n</ElementList>\n";
+  if (kind == kGroups) {
+    out << "<SetList>\n";
+    for (int i = 1; i <= count; ++i)
+      out << "<Set uid=\"" << i << "\" uname=\"Group " << i << "\">\n"
+          << "<Selection step=\"1\" class=\"Elements\"><_>1</_></Selection>\n</Set>\n";
+    out << "</SetList>\n";
+  }
+  if (kind == kLoads) {
+    out << "<Loads>\n<ThermalLoadList>\n";
+    for (int i = 1; i <= count; ++i)
+      out << "<ThermalLoad uid=\"" << i << "\" uname=\"Heat Load " << i
+          << "\" type=\"Heat Load\">\n<Property name=\"Heat Load\"><Value>" << i
+          << "</Value></Property>\n<Selection step=\"1\"><el>1</el></Selection>\n"
+          << "</ThermalLoad>\n";
+    out << "</ThermalLoadList>\n</Loads>\n";
+  }
+  out << "</SolutionFile>\n";
+  if (!out) path.clear();
+  return path;
+}
+
+// The objects of the kind the import model holds.
+std::size_t Held(const HostModel& model, Kind kind) {
+  switch (kind) {
+    case kLoads:
+      return model.heatLoads.size();
+    case kMaterials:
+      return model.materials.size();
+    case kGroups:
+      return model.groups.size();
+  }
+  return 0;
+}
+
+// A fresh stand-in host and a model over it that creates a new FEM and SIM, as
+// the import entry point makes them; the process-wide services go with it.
+struct FreshHost {
+  FreshHost()
+      : fe(std::make_unique<FeModel>(host.Master(), nullptr, FeModel::kModeCreate,
+                                     "VORN THERMAL / FLOW", "Thermal", "", "", "/w/new.fem",
+                                     "/w/new.sim", nullptr, 9, true, 0)) {
+    fe->SetCreateFlag(false);
+  }
+  ~FreshHost() {
+    fe.reset();
+    Brenn::UnitsConverter::Release();
+    ::HostServices::Release();
+  }
+  standin::Host host;
+  std::unique_ptr<FeModel> fe;
+};
+
+bool Save(const standin::Store& store, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  standin::SaveState(store, out);
+  return static_cast<bool>(out.flush());
+}
+
+// Read, summary, send, as the import driver runs them; true when every object
+// was read and the model committed. With `save`, the host's state file is
+// written there after the commit.
+bool Import(const std::string& path, Kind kind, int count, const std::string& save = "") {
+  FreshHost fresh;
+  HostModel model;
+  {
+    XMLConverter reader;
+    if (reader.Convert(path, model) != 0) return false;
+  }
+  if (Held(model, kind) != static_cast<std::size_t>(count)) return false;
+  PrintModelSummary(model);
+  if (SendModel(*fresh.fe, model) != 0) return false;
+  if (!save.empty()) return Save(*fresh.host.StorePtr(), save);
+  return true;
+}
+
+// The instructions the calling thread retires, counted by the kernel; -1 when
+// it does not allow it.
+class Instructions {
+ public:
+  Instructions() {
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof(attr);
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+  }
+  ~Instructions() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Instructions(const Instructions&) = delete;
+  Instructions& operator=(const Instructions&) = delete;
+  double Now() const {
+    std::uint64_t count = 0;
+    if (fd_ < 0 || ::read(fd_, &count, sizeof(count)) != static_cast<ssize_t>(sizeof(count)))
+      return -1.0;
+    return static_cast<double>(count);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The least instruction count of our passes, per family and size, for the
+// growth from the size ten times smaller.
+void CountInstructions(benchmark::State& state, const std::string& family, long objects,
+                       double least) {
+  static std::map<std::pair<std::string, long>, double> counts;
+  if (least <= 0) return;
+  state.counters["insn_M"] = least / 1e6;
+  counts[{family, objects}] = least;
+  const auto tenth = counts.find({family, objects / 10});
+  if (objects % 10 == 0 && tenth != counts.end())
+    state.counters["insn_x_vs_tenth"] = least / tenth->second;
+}
+
+void Quiet() {
+  static const bool opened = (Brenn::OpenLogFile("/dev/null"), true);
+  static_cast<void>(opened);
+}
+
+void BM_Import(benchmark::State& state) {
+  Quiet();
+  const Kind kind = static_cast<Kind>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const std::string& path = SolutionFile(kind, count);
+  if (path.empty()) {
+    state.SkipWithError("the file could not be written");
+    return;
+  }
+  state.SetLabel(kKindNames[kind]);
+  Instructions instructions;
+  double least = -1;
+  bench_support::CompareWithReference(
+      state, kKindNames[kind], count,
+      [&] { benchmark::DoNotOptimize(xml_bench::ParseBareExpat(path)); },
+      [&] {
+        const double start = instructions.Now();
+        const bool whole = Import(path, kind, count);
+        const double used = instructions.Now() - start;
+        if (start >= 0 && (least < 0 || used < least)) least = used;
+        return whole;
+      });
+  CountInstructions(state, kKindNames[kind], count, least);
+}
+
+// The state file written after the import of the kind, once per size.
+const std::string& StateFile(Kind kind, int count) {
+  static std::map<std::pair<int, int>, std::string> paths;
+  std::string& path = paths[{kind, count}];
+  if (!path.empty()) return path;
+  path = Files().Path(std::string("state_") + kKindNames[kind] + "_" + std::to_string(count) +
+                      ".xml");
+  if (!Import(SolutionFile(kind, count), kind, count, path)) path.clear();
+  return path;
+}
+
+void BM_SaveAndLoadState(benchmark::State& state) {
+  Quiet();
+  const Kind kind = static_cast<Kind>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const std::string& path = StateFile(kind, count);
+  if (path.empty()) {
+    state.SkipWithError("the state could not be written");
+    return;
+  }
+  state.SetLabel(kKindNames[kind]);
+  const std::string family = std::string("state_") + kKindNames[kind];
+  const std::string copy = Files().Path(family + "_copy_" + std::to_string(count) + ".xml");
+  Instructions instructions;
+  double least = -1;
+  bench_support::CompareWithReference(
+      state, family, count, [&] { benchmark::DoNotOptimize(xml_bench::ParseBareExpat(path)); },
+      [&] {
+        const double start = instructions.Now();
+        standin::Host host;
+        std::ifstream in(path, std::ios::binary);
+        standin::LoadState(in, *host.StorePtr(), path);
+        const bool whole = Save(*host.StorePtr(), copy);
+        const double used = instructions.Now() - start;
+        if (start >= 0 && (least < 0 || used < least)) least = used;
+        return whole;
+      });
+  CountInstructions(state, family, count, least);
+}
+
+BENCHMARK(BM_Import)
+    ->ArgNames({"kind", "objects"})
+    ->Args({kLoads, 10000})
+    ->Args({kLoads, 100000})
+    ->Args({kMaterials, 10000})
+    ->Args({kMaterials, 100000})
+    ->Args({kGroups, 10000})
+    ->Args({kGroups, 100000})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_SaveAndLoadState)
+    ->ArgNames({"kind", "objects"})
+    ->Args({kLoads, 10000})
+    ->Args({kLoads, 100000})
+    ->Args({kMaterials, 10000})
+    ->Args({kMaterials, 100000})
+    ->Args({kGroups, 10000})
+    ->Args({kGroups, 100000})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
