@@ -187,6 +187,11 @@ class GridReader : public CgnsJoinReport {
     if (!refused.empty()) return Fail(Refused(refused));
     const bool newer = tree.newer;
     if (!walking && !newer) tree.Close();
+    if (logUnits_) {
+      const std::string folderNote = CgnsTemporaryFolderNote();
+      if (!folderNote.empty())
+        Log(FormatHostMessage("CGNS file %s: %s\n", path.c_str(), folderNote.c_str()));
+    }
     // Where the files the links name are read from.
     if (logUnits_)
       for (const CgnsLibraryName::Found& found : name.FoundFiles())

@@ -118,6 +118,38 @@ TEST(CgnsImportTest, NewerFilesAreReadOrRefusedFromLongPathsAndPathsWithBlanks) 
   }
 }
 
+// A folder for temporary files whose name is longer than the reader can use, or
+// not absolute, is named in the log, with where the reader works instead; the
+// file arrives whole either way.
+TEST(CgnsImportTest, ATemporaryFolderTheReaderCannotUseIsNamed) {
+  ScratchDirectory dir;
+  cgnsfixture::Writer file("tmpdir.cgns");
+  file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
+  file.Close();
+  const std::string longer = dir.File(std::string(60, 't'));
+  std::filesystem::create_directories(longer);
+  struct Case {
+    std::string tmpdir;
+    const char* why;
+  };
+  const Case cases[] = {
+      {longer, "is longer than the 48 characters the CGNS library's texts leave room for"},
+      {"relative/folder", "is not an absolute path"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tmpdir);
+    const std::string saved = dir.File("saved.xml");
+    const Outcome outcome =
+        dir.Run({"--save", saved, "import", "--type", "4", "--file", file.Path()},
+                CleanEnvironment({"TMPDIR=" + c.tmpdir}));
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out,
+                HasSubstr("CGNS file " + file.Path() +
+                          ": the folder for temporary files TMPDIR names (" + c.tmpdir + ") " +
+                          c.why + ", so the CGNS reader works in a folder of its own under /tmp\n"));
+    EXPECT_EQ(Count(ReadFile(saved), "<node "), 8);
+  }
+}
+
 // Blocks of one base that touch share the nodes of their common face, so that the
 // model conducts across it; the log says how many nodes were merged, between
 // which zones. The file sits at a long path with blanks, which reads as any other.
