@@ -181,9 +181,17 @@ class GridReader : public CgnsJoinReport {
     }
     CgnsWalkedTree tree;
     CgnsLibraryName& names = *libraryName_;
-    const std::string refused =
-        CheckCgnsStorage(name.Name(), fileSize_, walking ? &tree : nullptr, &names);
+    // The tree is recorded also for a read through the library: a file of a newer
+    // library, which the library cannot open, is read from it all the same.
+    const std::string refused = CheckCgnsStorage(name.Name(), fileSize_, &tree, &names);
     if (!refused.empty()) return Fail(Refused(refused));
+    const bool newer = tree.newer;
+    if (!walking && !newer) tree.Close();
+    if (logUnits_) {
+      const std::string folderNote = CgnsTemporaryFolderNote();
+      if (!folderNote.empty())
+        Log(FormatHostMessage("CGNS file %s: %s\n", path.c_str(), folderNote.c_str()));
+    }
     // Where the files the links name are read from.
     if (logUnits_)
       for (const CgnsLibraryName::Found& found : name.FoundFiles())
@@ -194,11 +202,25 @@ class GridReader : public CgnsJoinReport {
                       "CGNS file %s, through %s, links to the file %s: it is read from %s\n",
                       path.c_str(), found.linking.c_str(), found.linkFile.c_str(),
                       found.readFrom.c_str()));
-    std::unique_ptr<GridSource> walked = walking ? CgnsWalkedSource(tree) : nullptr;
+    std::string unread;
+    std::map<std::string, std::int64_t> passedOver;
+    std::unique_ptr<GridSource> walked =
+        walking || newer ? CgnsWalkedSource(tree, &unread, &passedOver) : nullptr;
     std::unique_ptr<GridSource> library;
+    if (newer && !walked) {
+      // The library cannot open the file: what its tree holds that the walk's read
+      // does not take is named.
+      return Fail(Refused(FormatHostMessage(
+          "it was written by version %.2f of the CGNS library, whose files this import reads "
+          "without the library, and %s",
+          static_cast<double>(tree.version), unread.c_str())));
+    }
     if (walked) {
       source_ = walked.get();
-      quiet_ = true;
+      // A failing read of a newer library's file is named as it is: the library
+      // cannot read the file to say more.
+      quiet_ = !newer;
+      for (const auto& entry : passedOver) LeaveOut(entry.first, entry.second);
     } else {
       tree.Close();
       // A file of a newer library was refused by the check.

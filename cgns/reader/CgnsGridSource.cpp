@@ -4,6 +4,8 @@
 #include <hdf5.h>
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "cgns/reader/CgnsStorageCheck.h"
 #include "cgns/reader/CgnsStorageParts.h"
+#include "foundation/services/MessageList.h"
 
 namespace BrennVorn {
 
@@ -165,6 +168,7 @@ class WalkedSource : public GridSource {
   // Indexes the tree; false when it is not of the plain shape.
   bool Index(const CgnsWalkedTree& tree) {
     tree_ = &tree;
+    newer_ = tree.newer;
     const auto& nodes = tree.nodes;
     if (!tree.complete || tree.file < 0 || nodes.empty() || nodes[0].parent != -1) return false;
     children_.assign(nodes.size(), {});
@@ -186,18 +190,25 @@ class WalkedSource : public GridSource {
         // The library keeps the version in thousandths (compared before the
         // conversion: a version past the range of int has none).
         const double thousandths = 1000 * node.real + 0.5;
+        const double upTo = newer_ ? (CGNS_VERSION / 1000 + 2) * 1000 : CGNS_VERSION + 1;
         if (node.name != "CGNSLibraryVersion" || node.valueCount != 1 ||
-            !(thousandths >= 3000 && thousandths < CGNS_VERSION + 1))
-          return false;
+            !(thousandths >= 3000 && thousandths < upTo))
+          return Unread("its CGNSLibraryVersion node does not hold one version number");
         ++versions;
       } else if (node.label == "CGNSBase_t") {
         if (!IndexBase(child)) return false;
-      } else {
+      } else if (!newer_) {
         return false;
       }
     }
-    return versions == 1;
+    return versions == 1 || Unread("it holds no single CGNSLibraryVersion node");
   }
+
+  // Why the tree of a newer library's file cannot be read; empty when it can.
+  const std::string& Why() const { return why_; }
+  // What of a newer library's file the grid's read passes over although the
+  // library's read of an older file takes it, by what it is.
+  const std::map<std::string, std::int64_t>& PassedOver() const { return passedOver_; }
 
   int NBases(int* count) override {
     *count = static_cast<int>(bases_.size());
@@ -231,13 +242,14 @@ class WalkedSource : public GridSource {
       size[i] = static_cast<cgsize_t>(node.values[static_cast<std::size_t>(i)]);
     return CG_OK;
   }
-  int NCoords(int, int, int* count) override {
-    *count = 3;
+  int NCoords(int b, int z, int* count) override {
+    *count = static_cast<int>(ZoneAt(b, z).coordinates.size());
     return CG_OK;
   }
   int CoordInfo(int b, int z, int c, CGNS_ENUMT(DataType_t) * type, char* name) override {
-    *type = CGNS_ENUMV(RealDouble);
-    CopyName(Node(ZoneAt(b, z).coordinates[static_cast<std::size_t>(c - 1)]).name, name);
+    const CgnsWalkedNode& node = Node(ZoneAt(b, z).coordinates[static_cast<std::size_t>(c - 1)]);
+    *type = node.dataType == "R4" ? CGNS_ENUMV(RealSingle) : CGNS_ENUMV(RealDouble);
+    CopyName(node.name, name);
     return CG_OK;
   }
   int CoordRead(int b, int z, int c, const char*, const cgsize_t* rangeMin,
@@ -272,25 +284,106 @@ class WalkedSource : public GridSource {
     const cgsize_t from = (first - section.start) * section.npe + 1;
     const cgsize_t to = (last - section.start + 1) * section.npe;
     const ConnectivityId id(*this, b, z, s);
-    return id.Opened() ? ReadRange(id.Id(), 1, &from, &to, connectivity) : CG_ERROR;
+    if (!id.Opened()) return CG_ERROR;
+    if (newer_)
+      return ReadIntegers(id.Id(), static_cast<hsize_t>(from - 1),
+                          static_cast<hsize_t>(to - from + 1), connectivity);
+    return ReadRange(id.Id(), 1, &from, &to, connectivity);
   }
   int ElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
     const ConnectivityId id(*this, b, z, s);
-    return id.Opened() ? Status(cgio_read_all_data(tree_->file, id.Id(), connectivity)) : CG_ERROR;
+    if (!id.Opened()) return CG_ERROR;
+    if (newer_)
+      return ReadIntegers(id.Id(), 0,
+                          static_cast<hsize_t>(Node(SectionAt(b, z, s).connectivity).dimensions[0]),
+                          connectivity);
+    return Status(cgio_read_all_data(tree_->file, id.Id(), connectivity));
   }
-  int MixedElementsRead(int, int, int, cgsize_t*) override {
-    error_ = "not a mixed section";
-    return CG_ERROR;
+  // A mixed section of a newer library's file: each element's type and nodes, as
+  // an older file holds them, beside the offsets where each element starts, which
+  // must agree with them.
+  int MixedElementsRead(int b, int z, int s, cgsize_t* connectivity) override {
+    const Section& section = SectionAt(b, z, s);
+    if (!newer_ || section.offsets == 0) {
+      error_ = "the mixed section has no ElementStartOffset array";
+      return CG_ERROR;
+    }
+    const std::int64_t size = Node(section.connectivity).dimensions[0];
+    if (ElementsRead(b, z, s, connectivity) != CG_OK) return CG_ERROR;
+    const std::int64_t elements = static_cast<std::int64_t>(section.end) - section.start + 1;
+    std::vector<cgsize_t> offsets(static_cast<std::size_t>(elements + 1));
+    {
+      const ConnectivityId id(*this, b, z, s, "ElementStartOffset");
+      if (!id.Opened() ||
+          ReadIntegers(id.Id(), 0, offsets.size(), offsets.data()) != CG_OK)
+        return CG_ERROR;
+    }
+    std::int64_t at = 0;
+    for (std::int64_t e = 0; e < elements; ++e) {
+      int npe = 0;
+      const std::int64_t next = offsets[static_cast<std::size_t>(e + 1)];
+      const bool known =
+          at < size && cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(connectivity[at]), &npe) ==
+                           CG_OK;
+      // An element of a type the import does not know is named by the reader.
+      if (!known || npe < 1) break;
+      if (offsets[static_cast<std::size_t>(e)] != at || next != at + 1 + npe) {
+        error_ = FormatHostMessage(
+            "the ElementStartOffset array of the mixed section gives element %lld (of type %s) "
+            "%lld entries, not the %d of its type",
+            static_cast<long long>(section.start + e),
+            cg_ElementTypeName(static_cast<CGNS_ENUMT(ElementType_t)>(connectivity[at])),
+            static_cast<long long>(next - offsets[static_cast<std::size_t>(e)]), 1 + npe);
+        return CG_ERROR;
+      }
+      at = next;
+    }
+    return CG_OK;
   }
   // A tree of the plain shape declares no units, data classes, conversion factors
-  // and connectivity.
-  CGNS_ENUMT(LengthUnits_t) LengthUnit(int, int, const char*) override {
+  // and connectivity; a newer library's file may declare units, data classes and
+  // conversion factors, read from the record, nearest place first as the library
+  // looks for them.
+  CGNS_ENUMT(LengthUnits_t) LengthUnit(int b, int z, const char* name) override {
+    for (int place = 0; place < 4; ++place) {
+      const int units = ChildOf(Place(b, z, name, place), "DimensionalUnits_t");
+      if (units < 0) continue;
+      const std::string& text = Node(units).text;
+      if (text.size() < 64) continue;
+      std::string length = text.substr(32, 32);
+      length.erase(length.find_last_not_of(std::string(" \0", 2)) + 1);
+      for (int u = 0; u < NofValidLengthUnits; ++u)
+        if (length == LengthUnitsName[u]) {
+          if (u != CGNS_ENUMV(LengthUnitsNull)) return static_cast<CGNS_ENUMT(LengthUnits_t)>(u);
+          length.clear();
+        }
+      if (!length.empty()) return CGNS_ENUMV(LengthUnitsUserDefined);
+    }
     return CGNS_ENUMV(LengthUnitsNull);
   }
-  CGNS_ENUMT(DataClass_t) DataClass(int, int, const char*) override {
+  CGNS_ENUMT(DataClass_t) DataClass(int b, int z, const char* name) override {
+    for (int place = 0; place < 4; ++place) {
+      const int found = ChildOf(Place(b, z, name, place), "DataClass_t");
+      if (found < 0) continue;
+      std::string text = Node(found).text;
+      text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
+      for (int c = 1; c < NofValidDataClass; ++c)
+        if (text == DataClassName[c]) return static_cast<CGNS_ENUMT(DataClass_t)>(c);
+    }
     return CGNS_ENUMV(DataClassNull);
   }
-  int Conversion(int, int, const char*, double*) override { return CG_NODE_NOT_FOUND; }
+  int Conversion(int b, int z, const char* name, double* factors) override {
+    const int found = ChildOf(Place(b, z, name, 0), "DataConversion_t");
+    if (found < 0) return CG_NODE_NOT_FOUND;
+    const CgnsWalkedNode& node = Node(found);
+    if (node.valueCount != 2) {
+      error_ = "they are of data type " + node.dataType + ", not two real numbers";
+      return CG_ERROR;
+    }
+    factors[0] = node.real;
+    factors[1] = node.second;
+    return CG_OK;
+  }
   int NOneToOne(int, int, int* count) override {
     *count = 0;
     return CG_OK;
@@ -304,11 +397,13 @@ class WalkedSource : public GridSource {
  private:
   struct Section {
     int node = 0, connectivity = 0;
+    int offsets = 0;  // the ElementStartOffset array of a newer library's file; 0: none
     cgsize_t start = 0, end = 0;
     int npe = 0;
   };
   struct Zone {
     int node = 0;
+    int grid = -1;  // its GridCoordinates node
     int indexDim = 0;  // of a structured zone; 0: unstructured
     std::vector<int> coordinates;
     std::vector<Section> sections;
@@ -344,6 +439,37 @@ class WalkedSource : public GridSource {
     return node.label == "DataArray_t" && node.dataType == type &&
            node.dimensionCount == std::max(1, dimensions) && (node.id != 0 || !held);
   }
+  // An integer array of a newer library's file: 4- or 8-byte integers.
+  static bool IsIntegers(const CgnsWalkedNode& node) {
+    return IsArray(node, "I4", false) || IsArray(node, "I8", false);
+  }
+
+  // Records why a newer library's file cannot be read; false.
+  bool Unread(const std::string& why) {
+    if (why_.empty()) why_ = why;
+    return false;
+  }
+  void PassOver(const std::string& what) { ++passedOver_[what]; }
+
+  // The node of place 0 (the coordinate array name of zone z), 1 (its
+  // GridCoordinates), 2 (the zone) or 3 (the base); -1 when there is none.
+  int Place(int b, int z, const char* name, int place) const {
+    const Base& base = bases_[static_cast<std::size_t>(b - 1)];
+    if (place == 3) return base.node;
+    const Zone& zone = base.zones[static_cast<std::size_t>(z - 1)];
+    if (place == 2) return zone.node;
+    if (place == 1) return zone.grid;
+    for (const int array : zone.coordinates)
+      if (Node(array).name == name) return array;
+    return -1;
+  }
+  // The first child of node of that label; -1 when there is none.
+  int ChildOf(int node, const char* label) const {
+    if (node < 0) return -1;
+    for (const int child : Children(node))
+      if (Node(child).label == label) return child;
+    return -1;
+  }
 
   // The node of zone z of base b, opened by its path once for the reads of its
   // sections (the last zone's is released); 0 when it cannot be opened.
@@ -378,11 +504,13 @@ class WalkedSource : public GridSource {
   // node for one read and released after it.
   class ConnectivityId {
    public:
-    ConnectivityId(WalkedSource& source, int b, int z, int s) : source_(source) {
+    ConnectivityId(WalkedSource& source, int b, int z, int s,
+                   const char* array = "ElementConnectivity")
+        : source_(source) {
       const double zone = source.ZoneNode(b, z);
       const std::string path =
           source.Node(source.ZoneAt(b, z).sections[static_cast<std::size_t>(s - 1)].node).name +
-          "/ElementConnectivity";
+          "/" + array;
       opened_ = zone != 0 &&
                 source.Status(cgio_get_node_id(source.tree_->file, zone, path.c_str(), &id_)) ==
                     CG_OK;
@@ -403,20 +531,30 @@ class WalkedSource : public GridSource {
 
   bool IndexBase(int index) {
     const CgnsWalkedNode& node = Node(index);
-    if (node.valueCount != 2) return false;
+    if (node.valueCount != 2)
+      return Unread("base " + node.name + " does not hold its cell and physical dimensions");
     Base base;
     base.node = index;
     base.cellDim = static_cast<int>(node.values[0]);
     const std::int64_t physDim = node.values[1];
-    if (base.cellDim < 1 || base.cellDim > 3 || physDim < base.cellDim || physDim > 3) return false;
+    if (base.cellDim < 1 || base.cellDim > 3 || physDim < base.cellDim || physDim > 3)
+      return Unread("base " + node.name + " declares dimensions this import does not read");
     base.physDim = static_cast<int>(physDim);
-    // The library numbers a base's zones in the order of their names.
-    std::vector<int> zones = Children(index);
+    // The library numbers a base's zones in the order of their names. A newer
+    // library's file keeps what else the base holds (families, reference states,
+    // descriptions) for the units' lookups, or passes it over as the library's
+    // read of an older file does.
+    std::vector<int> zones;
+    for (const int child : Children(index)) {
+      if (Node(child).label == "Zone_t")
+        zones.push_back(child);
+      else if (!newer_)
+        return false;
+    }
     std::sort(zones.begin(), zones.end(), [&](int left, int right) {
       return std::strcmp(Node(left).name.c_str(), Node(right).name.c_str()) < 0;
     });
     for (const int child : zones) {
-      if (Node(child).label != "Zone_t") return false;
       base.zones.emplace_back();
       if (!IndexZone(child, base.cellDim, base.zones.back())) return false;
     }
@@ -426,6 +564,7 @@ class WalkedSource : public GridSource {
 
   bool IndexZone(int index, int cellDim, Zone& zone) {
     const CgnsWalkedNode& node = Node(index);
+    const std::string where = "zone " + node.name;
     // The zone type comes first: it decides the shape of the sizes.
     int zoneTypes = 0;
     bool structured = false;
@@ -434,17 +573,20 @@ class WalkedSource : public GridSource {
       if (part.label != "ZoneType_t") continue;
       if (part.name != "ZoneType" || !Children(child).empty() ||
           (part.text != "Unstructured" && part.text != "Structured"))
-        return false;
+        return Unread(where + " is of a zone type this import does not read");
       structured = part.text == "Structured";
       ++zoneTypes;
     }
-    if (zoneTypes != 1) return false;
+    if (zoneTypes != 1) return Unread(where + " does not declare one zone type");
     // Per index dimension (one unstructured, the base's cell dimension structured):
     // vertex, cell and boundary vertex counts.
     const int indexDim = structured ? cellDim : 1;
     if (node.valueCount != 3 * indexDim || node.dimensionCount != 2 ||
         node.dimensions[0] != indexDim || node.dimensions[1] != 3)
-      return false;
+      return Unread(where + " does not hold the sizes of its index dimensions");
+    for (int i = 0; i < 3 * indexDim; ++i)
+      if (node.values[static_cast<std::size_t>(i)] > INT_MAX)
+        return Unread(where + " is larger than this import reads");
     // An unstructured zone's vertex count; a structured zone's arrays are
     // checked against its sizes per index, so no product of them is formed.
     std::int64_t vertices = 0;
@@ -456,13 +598,13 @@ class WalkedSource : public GridSource {
         if (node.values[at] < 2 || node.values[at + static_cast<std::size_t>(indexDim)] !=
                                        node.values[at] - 1 ||
             node.values[at + 2 * static_cast<std::size_t>(indexDim)] != 0)
-          return false;
+          return Unread(where + " declares sizes this import does not read");
       }
       zone.indexDim = indexDim;
     } else {
       vertices = node.values[0];
       if (vertices < 1 || node.values[1] < 1 || node.values[2] < 0 || node.values[2] > vertices)
-        return false;
+        return Unread(where + " declares sizes this import does not read");
     }
     zone.node = index;
     int grids = 0;
@@ -470,62 +612,128 @@ class WalkedSource : public GridSource {
       const CgnsWalkedNode& part = Node(child);
       if (part.label == "ZoneType_t") {
         continue;
-      } else if (part.label == "GridCoordinates_t") {
-        if (part.name != "GridCoordinates" || part.dataType != "MT" || Children(child).size() != 3)
+      } else if (part.label == "GridCoordinates_t" && (!newer_ || part.name == "GridCoordinates")) {
+        if (part.name != "GridCoordinates" || part.dataType != "MT" ||
+            (!newer_ && Children(child).size() != 3))
           return false;
         for (const int array : Children(child)) {
           const CgnsWalkedNode& axis = Node(array);
-          if (!IsArray(axis, "R8", true, zone.indexDim) || !Children(array).empty()) return false;
+          // A newer library's file may also declare units and data classes there.
+          if (newer_ && axis.label != "DataArray_t") continue;
+          if (!(IsArray(axis, "R8", true, zone.indexDim) ||
+                (newer_ && IsArray(axis, "R4", true, zone.indexDim))) ||
+              (!newer_ && !Children(array).empty()))
+            return Unread("coordinate " + axis.name + " of " + where +
+                          " is not an array of real numbers");
           for (int d = 0; d < std::max(1, zone.indexDim); ++d)
             if (axis.dimensions[static_cast<std::size_t>(d)] !=
                 (structured ? node.values[static_cast<std::size_t>(d)] : vertices))
-              return false;
+              return Unread("coordinate " + axis.name + " of " + where +
+                            " does not hold a value for each vertex");
           zone.coordinates.push_back(array);
         }
+        zone.grid = child;
         ++grids;
       } else if (part.label == "Elements_t" && !structured) {
         zone.sections.emplace_back();
         if (!IndexSection(child, zone.sections.back())) return false;
-      } else {
+      } else if (!newer_) {
         return false;
+      } else if (part.label == "ZoneGridConnectivity_t") {
+        // The connections a newer library's file declares between zones are not
+        // read: the zones of a base are joined where their vertices meet.
+        for (const int connection : Children(child)) {
+          const std::string& label = Node(connection).label;
+          if (label == "GridConnectivity1to1_t" || label == "GridConnectivity_t")
+            PassOver(
+                "connections between zones declared in a file of CGNS library version 4 (not "
+                "read; the zones are joined where their vertices meet)");
+        }
       }
+      // Anything else (boundary conditions, solutions, families, descriptions) is
+      // passed over, as the library's read of an older file passes it over.
     }
-    return grids == 1;
+    return grids == 1 || (newer_ && grids == 0);
   }
 
   bool IndexSection(int index, Section& section) {
     const CgnsWalkedNode& node = Node(index);
-    if (node.valueCount != 2 || node.dimensionCount != 1) return false;
+    const std::string where = "section " + node.name;
+    if (node.valueCount != 2 || node.dimensionCount != 1)
+      return Unread(where + " does not hold its element type");
     const std::int64_t type = node.values[0];
+    const bool poly = newer_ && (type == CGNS_ENUMV(MIXED) || type == CGNS_ENUMV(NGON_n) ||
+                                 type == CGNS_ENUMV(NFACE_n));
     // A type without an element type code is passed over by the reader, but its
     // section must still be of the plain shape.
-    if (type <= CGNS_ENUMV(ElementTypeUserDefined) || type == CGNS_ENUMV(MIXED) ||
-        cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(type), &section.npe) != CG_OK ||
-        section.npe < 1)
-      return false;
+    if (!poly && (type <= CGNS_ENUMV(ElementTypeUserDefined) || type == CGNS_ENUMV(MIXED) ||
+                  type >= NofValidElementTypes ||
+                  cg_npe(static_cast<CGNS_ENUMT(ElementType_t)>(type), &section.npe) != CG_OK ||
+                  section.npe < 1))
+      return Unread(where + " is of an element type this import does not read");
     section.node = index;
-    int ranges = 0, arrays = 0;
+    int ranges = 0, arrays = 0, offsets = 0;
     for (const int child : Children(index)) {
       const CgnsWalkedNode& part = Node(child);
-      if (!Children(child).empty()) return false;
+      if (!newer_ && !Children(child).empty()) return false;
       if (part.label == "IndexRange_t" && part.name == "ElementRange" && part.valueCount == 2 &&
           part.dimensionCount == 1) {
         section.start = static_cast<cgsize_t>(part.values[0]);
         section.end = static_cast<cgsize_t>(part.values[1]);
+        if (part.values[0] > INT_MAX || part.values[1] > INT_MAX || part.values[0] < INT_MIN ||
+            part.values[1] < INT_MIN)
+          return Unread(where + " numbers its elements beyond what this import reads");
         ++ranges;
-      } else if (part.name == "ElementConnectivity" && IsArray(part, "I4", false)) {
+      } else if (part.name == "ElementConnectivity" &&
+                 (newer_ ? IsIntegers(part) : IsArray(part, "I4", false))) {
         section.connectivity = child;
         ++arrays;
-      } else {
+      } else if (newer_ && part.name == "ElementStartOffset" && IsIntegers(part)) {
+        section.offsets = child;
+        ++offsets;
+      } else if (!newer_) {
         return false;
       }
+      // A newer library's file: the parent elements and other data of a section
+      // are passed over, as the library's read of an older file passes them over.
     }
     if (ranges != 1 || arrays != 1 || section.start < 1 || section.end < section.start)
-      return false;
+      return Unread(where + " does not hold one element range and one connectivity array");
     const std::int64_t elements = static_cast<std::int64_t>(section.end) - section.start + 1;
     const std::int64_t nbndry = node.values[1];
-    return nbndry >= 0 && nbndry <= elements &&
-           Node(section.connectivity).dimensions[0] == elements * section.npe;
+    if (nbndry < 0 || nbndry > elements)
+      return Unread(where + " declares more boundary elements than it holds");
+    if (Node(section.connectivity).dimensions[0] > INT_MAX)
+      return Unread(where + " holds more connectivity entries than this import reads");
+    if (poly) {
+      if (offsets != 1 || Node(section.offsets).dimensions[0] != elements + 1)
+        return Unread(where + " of type " +
+                      cg_ElementTypeName(static_cast<CGNS_ENUMT(ElementType_t)>(type)) +
+                      " has no ElementStartOffset array of an offset per element and one more");
+      return true;
+    }
+    return Node(section.connectivity).dimensions[0] == elements * section.npe ||
+           Unread(where + " does not hold the nodes of each of its elements");
+  }
+
+  // Integers count from first (0-based) of a one-dimensional integer array of a
+  // newer library's file (4- or 8-byte), read straight from its HDF5 data set
+  // into 4-byte integers (a value beyond their range is read as the largest or
+  // smallest of them, which no vertex or offset matches).
+  int ReadIntegers(double id, hsize_t first, hsize_t count, cgsize_t* values) {
+    const hid_t set = H5Dopen2(cgns_storage::Hdf5Handle(id), " data", H5P_DEFAULT);
+    const hid_t space = set >= 0 ? H5Dget_space(set) : -1;
+    const hid_t memory = H5Screate_simple(1, &count, nullptr);
+    const bool read = count == 0 ||
+        (space >= 0 && memory >= 0 && H5Sget_simple_extent_ndims(space) == 1 &&
+         H5Sselect_hyperslab(space, H5S_SELECT_SET, &first, nullptr, &count, nullptr) >= 0 &&
+         H5Dread(set, H5T_NATIVE_INT, memory, space, H5P_DEFAULT, values) >= 0);
+    if (memory >= 0) H5Sclose(memory);
+    if (space >= 0) H5Sclose(space);
+    if (set >= 0) H5Dclose(set);
+    if (read) return CG_OK;
+    error_ = "the data of an element array cannot be read";
+    return CG_ERROR;
   }
 
   // The entries from from to to (1-based, inclusive, per dimension) of an array of
@@ -583,6 +791,11 @@ class WalkedSource : public GridSource {
   }
 
   const CgnsWalkedTree* tree_ = nullptr;
+  // Whether the tree is that of a newer library's file, why it cannot be read, and
+  // what its read passes over.
+  bool newer_ = false;
+  std::string why_;
+  std::map<std::string, std::int64_t> passedOver_;
   std::vector<std::vector<int>> children_;
   std::vector<Base> bases_;
   std::string error_;
@@ -596,9 +809,17 @@ std::unique_ptr<GridSource> CgnsLibrarySource(int fn) {
   return std::unique_ptr<GridSource>(new LibrarySource(fn));
 }
 
-std::unique_ptr<GridSource> CgnsWalkedSource(const CgnsWalkedTree& tree) {
+std::unique_ptr<GridSource> CgnsWalkedSource(const CgnsWalkedTree& tree, std::string* why,
+                                             std::map<std::string, std::int64_t>* passedOver) {
   std::unique_ptr<WalkedSource> source(new WalkedSource);
-  if (!source->Index(tree)) return nullptr;
+  if (!source->Index(tree)) {
+    if (why != nullptr)
+      *why = !tree.unreadable.empty() ? tree.unreadable
+             : !source->Why().empty() ? source->Why()
+                                      : std::string("its tree is not of a shape this import reads");
+    return nullptr;
+  }
+  if (passedOver != nullptr) *passedOver = source->PassedOver();
   return std::unique_ptr<GridSource>(source.release());
 }
 

@@ -4,6 +4,8 @@
 
 #include <cgnslib.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -63,6 +65,11 @@ std::unique_ptr<GridSource> CgnsLibrarySource(int fn);
 // The grid of a walked tree read with the low-level interface on the file the
 // check opened (see WalkedSource in CgnsGridSource.cpp); none when the tree is not
 // of the plain shape. The tree outlives the source.
-std::unique_ptr<GridSource> CgnsWalkedSource(const CgnsWalkedTree& tree);
+// With why, says there why a tree is not read; with passedOver, what the read of a
+// newer library's file passes over that the library's read of an older one takes,
+// counted by what it is.
+std::unique_ptr<GridSource> CgnsWalkedSource(const CgnsWalkedTree& tree, std::string* why = nullptr,
+                                             std::map<std::string, std::int64_t>* passedOver =
+                                                 nullptr);
 
 }  // namespace BrennVorn

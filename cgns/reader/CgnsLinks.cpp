@@ -17,6 +17,7 @@
 
 #include "foundation/files/FileHandler.h"
 #include "foundation/files/PrivateFolder.h"
+#include "foundation/services/MessageList.h"
 
 namespace BrennVorn {
 
@@ -73,9 +74,11 @@ bool Beside(const std::string& root, const std::string& folder, const std::strin
 
 // The private folder's parent: the system's folder for temporary files, when its
 // name is short enough for the library's texts.
+constexpr std::size_t kLongestTemporaryFolder = 48;
 std::string TemporaryFolder() {
   const char* given = std::getenv("TMPDIR");
-  if (given != nullptr && given[0] == '/' && std::strlen(given) <= 48) return given;
+  if (given != nullptr && given[0] == '/' && std::strlen(given) <= kLongestTemporaryFolder)
+    return given;
   return "/tmp";
 }
 
@@ -316,6 +319,17 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
   found_.push_back({from == name_ ? std::string() : fromPath, linkFile,
                     CgnsCanonicalPath(opened)});
   return {};
+}
+
+std::string CgnsTemporaryFolderNote() {
+  const char* given = std::getenv("TMPDIR");
+  if (given == nullptr || given[0] == '\0' || TemporaryFolder() == given) return {};
+  return FormatHostMessage(
+      "the folder for temporary files TMPDIR names (%s) %s, so the CGNS reader works in a folder "
+      "of its own under /tmp",
+      given,
+      given[0] != '/' ? "is not an absolute path"
+                      : "is longer than the 48 characters the CGNS library's texts leave room for");
 }
 
 void RemoveStaleCgnsFolders() { Brenn::RemoveStaleFolders(TemporaryFolder(), kFolderPrefix); }

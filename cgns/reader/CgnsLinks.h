@@ -116,6 +116,11 @@ class CgnsLibraryName {
   std::vector<Found> found_;
 };
 
+// Why the private folders of the reading are not made in the folder TMPDIR names
+// (a name longer than the CGNS library's texts leave room for, or not absolute:
+// they are made in /tmp); empty when they are, or TMPDIR is not set.
+std::string CgnsTemporaryFolderNote();
+
 // Removes the private folders of imports that were killed while they read (see
 // Brenn::RemoveStaleFolders).
 void RemoveStaleCgnsFolders();

@@ -1,6 +1,8 @@
 #include "cgns/reader/CgnsReaderProcess.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
@@ -21,6 +24,8 @@
 #include "cgns/reader/CgnsGrid.h"
 #include "cgns/reader/CgnsLinks.h"
 #include "foundation/files/PrivateFolder.h"
+
+extern char** environ;
 
 namespace BrennVorn {
 
@@ -169,11 +174,14 @@ void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
   childWriter->Put(kLog, std::string(1, static_cast<char>(severity)) + text);
 }
 
-// The child: reads the file, hands everything back and ends without running what
-// the importing process would at its exit.
-[[noreturn]] void RunChild(int fd, pid_t parent, const std::string& path) {
+}  // namespace
+
+// The reader program: reads the file, hands everything back and ends.
+[[noreturn]] void RunCgnsReader(int fd, int parent, const std::string& path) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(1);
+  // Nothing the importing process left open reaches the reader beyond its pipe.
+  ::close_range(static_cast<unsigned>(fd) + 1, ~0U, 0);
   ::signal(SIGPIPE, SIG_DFL);
   const Writer writer(fd);
   childWriter = &writer;
@@ -194,6 +202,23 @@ void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
   writer.Put(kResult, payload);
   ::_exit(0);
 }
+
+std::string CgnsReaderProgram() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&CgnsReaderProgram), &info) != 0 &&
+      info.dli_fname != nullptr && info.dli_fname[0] == '/') {
+    std::string beside(info.dli_fname);
+    beside = beside.substr(0, beside.rfind('/') + 1) + "brenn_cgns_reader";
+    if (::access(beside.c_str(), X_OK) == 0) return beside;
+  }
+#ifdef BRENN_CGNS_READER_BUILT
+  return BRENN_CGNS_READER_BUILT;
+#else
+  return {};
+#endif
+}
+
+namespace {
 
 // The processor time a process has spent, in clock ticks; -1 when it cannot be
 // read. runnable receives whether it is running or waits only for a processor: a
@@ -425,22 +450,38 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
             FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), why.c_str()));
     return 1;
   };
+  const std::string program = CgnsReaderProgram();
+  if (program.empty()) return fail("the CGNS reader program brenn_cgns_reader cannot be found");
   int ends[2] = {-1, -1};
   if (::pipe2(ends, O_CLOEXEC) != 0)
     return fail(std::string("no process could be started to read it: ") + std::strerror(errno));
-  const pid_t parent = ::getpid();
-  const pid_t child = ::fork();
-  if (child < 0) {
+  // The reader's end goes to its record descriptor (a copy above it first, so that
+  // the copy onto it drops the close-on-exec mark whatever number it had).
+  const int childEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kCgnsReaderRecordFd + 1);
+  ::close(ends[1]);
+  if (childEnd < 0) {
     const int error = errno;
     ::close(ends[0]);
-    ::close(ends[1]);
     return fail(std::string("no process could be started to read it: ") + std::strerror(error));
   }
-  if (child == 0) {
+  const std::string parentText = std::to_string(::getpid());
+  std::vector<char*> arguments = {const_cast<char*>(program.c_str()),
+                                  const_cast<char*>(parentText.c_str()),
+                                  const_cast<char*>(path.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, childEnd, kCgnsReaderRecordFd);
+  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t child = -1;
+  const int spawned =
+      ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(childEnd);
+  if (spawned != 0) {
     ::close(ends[0]);
-    RunChild(ends[1], parent, path);
+    return fail(FormatHostMessage("the CGNS reader program %s could not be started: %s",
+                                  program.c_str(), std::strerror(spawned)));
   }
-  ::close(ends[1]);
   Reader reader(ends[0], child);
   std::string bytes;
   std::vector<double> coords;

@@ -7,7 +7,9 @@
 // ever. So the import reads the file in a child process that works in the read's
 // private folder (a name tried in the working folder finds nothing there) and hands
 // the grid and its log lines back through a pipe; the importing process reads no
-// CGNS file itself. A child that ends by a signal, ends before it finished, or makes
+// CGNS file itself. The child is a program of its own, started afresh (never a
+// copy of the importing process, whose other threads may hold locks that a copy
+// would wait on for ever). A child that ends by a signal, ends before it finished, or makes
 // no progress for a while (neither hands anything back nor spends processor time)
 // ends the import with an error naming the file, and the host lives on.
 #pragma once
@@ -34,5 +36,16 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
 
 // How long a reading apart may make no progress before it is stopped.
 constexpr int kCgnsReaderStallSeconds = 5;
+
+// The reader program (brenn_cgns_reader, installed beside the plug-in): the
+// descriptor it hands its records back through, and its work: reads the file at
+// path for the process parent (ending at once when that is not its parent, and
+// when its parent ends) and ends without returning.
+constexpr int kCgnsReaderRecordFd = 3;
+[[noreturn]] void RunCgnsReader(int fd, int parent, const std::string& path);
+
+// Where the reader program is: beside the file this code was loaded from (the
+// plug-in, or a program the reader is linked into), else where this build made it.
+std::string CgnsReaderProgram();
 
 }  // namespace BrennVorn

@@ -143,26 +143,29 @@ class TreeWalk {
     adf_ = adf;
     hdf5_ = !adf;
     if (hdf5_) {
-      const std::string headerError = CheckHdf5Header(Hdf5Handle(root), files_.chain.size() == 1);
+      const std::string headerError =
+          CheckHdf5Header(Hdf5Handle(root), files_.chain.size() == 1, &written_);
       if (!headerError.empty()) return headerError;
     }
     // The version of an ADF file handed to the library is checked before anything
     // else (as an HDF5 file's is, before this open): a newer file is refused as such.
     if (adf && files_.chain.size() == 1) {
-      const std::string newer = NewerVersion(AdfLibraryVersion(cgio_, root));
+      const std::string newer = NewerVersion(AdfLibraryVersion(cgio_, root), false);
       if (!newer.empty()) return newer;
     }
     if (tree_ != nullptr) {
       tree_->Close();
       tree_->file = cgio_;
       tree_->complete = !adf;
+      tree_->newer = !adf && IsNewerMajor(written_);
+      tree_->version = written_;
       recording_ = tree_->complete;
       // The library asks for the file's version when it opens it.
       char version[CGIO_MAX_VERSION_LENGTH + 1] = {};
       char created[CGIO_MAX_DATE_LENGTH + 1] = {};
       char modified[CGIO_MAX_DATE_LENGTH + 1] = {};
       if (recording_ && cgio_file_version(cgio_, version, created, modified) != CG_OK)
-        StopRecording();
+        StopRecording("its version cannot be read");
     }
     std::int64_t budget = fileSize_ / 32 + 1;
     pending_ = {root};
@@ -186,7 +189,7 @@ class TreeWalk {
       Scope childScope;
       const std::string error = CheckNode(id, place.scope, children, childScope);
       // The library lists a node's children in one call and refuses fewer.
-      if (!listedAtOnce_) StopRecording();
+      if (!listedAtOnce_) StopRecording("a node lists its children in more than one call");
       const bool held = error.empty() && recording_ && Record(id, place.parent, place.order);
       // The links of the file handed to the library are held for the walk through
       // them once this walk is done.
@@ -247,7 +250,8 @@ class TreeWalk {
     }
     if (!direct_ && cgio_is_link(cgio_, id, &linkLength) != CG_OK) return LibraryError();
     if (linkLength > 0) {
-      StopRecording();
+      StopRecording("it holds links, which this import follows only in files the CGNS library "
+                    "reads");
       linkRead_ = true;
       return CheckLinkedFile(id);
     }
@@ -790,8 +794,13 @@ class TreeWalk {
     return error.empty() ? error : std::string("linked file ") + file + ": " + error;
   }
 
-  void StopRecording() {
-    if (tree_ != nullptr) tree_->complete = false;
+  // why: what kept the record from being whole, kept for a file of a newer library
+  // (which is read from the record alone).
+  void StopRecording(const std::string& why = "a node of it could not be recorded") {
+    if (tree_ != nullptr) {
+      if (tree_->complete && tree_->unreadable.empty()) tree_->unreadable = why;
+      tree_->complete = false;
+    }
     recording_ = false;
   }
 
@@ -803,7 +812,9 @@ class TreeWalk {
     const char* name = Name(id);
     const char* label = Label(id);
     if (name == nullptr || label == nullptr || ndims_ < 0 || ndims_ > 12) {
-      StopRecording();
+      StopRecording(name == nullptr || label == nullptr
+                        ? "the name or label of a node of it cannot be read"
+                        : ("its node " + std::string(name) + " has more dimensions than 12").c_str());
       return false;
     }
     CgnsWalkedNode node;
@@ -828,8 +839,11 @@ class TreeWalk {
     static const char* const kGridLabels[] = {
         "CGNSLibraryVersion_t", "CGNSBase_t",  "Zone_t",     "ZoneType_t",
         "GridCoordinates_t",    "DataArray_t", "Elements_t", "IndexRange_t"};
-    if (parent >= 0 && std::none_of(std::begin(kGridLabels), std::end(kGridLabels),
-                                    [&](const char* grid) { return kind == grid; })) {
+    // A newer library's file is read from the record alone: its nodes of other
+    // labels are kept, for the reader to pass over by name or to read.
+    if (parent >= 0 && !tree_->newer &&
+        std::none_of(std::begin(kGridLabels), std::end(kGridLabels),
+                     [&](const char* grid) { return kind == grid; })) {
       StopRecording();
       return false;
     }
@@ -842,6 +856,13 @@ class TreeWalk {
         for (std::int64_t i = 0; i < count; ++i)
           node.values[static_cast<std::size_t>(i)] = values[i];
         node.valueCount = static_cast<int>(count);
+      } else if (node.dataType == "I8" && tree_->newer && count > 0 && count <= 9) {
+        // A newer library writes sizes and ranges as 8-byte integers.
+        std::int64_t values[9] = {};
+        ok = ReadAllData(id, values);
+        for (std::int64_t i = 0; i < count; ++i)
+          node.values[static_cast<std::size_t>(i)] = values[i];
+        node.valueCount = static_cast<int>(count);
       }
     } else if (kind == "ZoneType_t") {
       if (node.dataType == "C1" && ndims_ == 1 && count > 0 && count <= 32) {
@@ -849,6 +870,33 @@ class TreeWalk {
         ok = ReadAllData(id, text);
         node.text.assign(text, static_cast<std::size_t>(count));
         node.valueCount = static_cast<int>(count);
+      }
+    } else if (tree_->newer && (kind == "DataClass_t" || kind == "DimensionalUnits_t")) {
+      // The texts the units of a newer library's file are read from: a data class,
+      // or five unit names of 32 characters each.
+      const std::int64_t room = kind == "DataClass_t" ? 32 : 160;
+      std::int64_t chars = ndims_ >= 1 && ndims_ <= 2 ? 1 : 0;
+      for (int d = 0; d < ndims_ && d < 2; ++d)
+        chars = dims_[d] <= 0 || dims_[d] > room ? 0 : chars * dims_[d];
+      if (node.dataType == "C1" && chars > 0 && chars <= room) {
+        char text[161] = {};
+        ok = ReadAllData(id, text);
+        node.text.assign(text, static_cast<std::size_t>(chars));
+        node.valueCount = static_cast<int>(chars);
+      }
+    } else if (tree_->newer && kind == "DataConversion_t") {
+      if (node.dataType == "R8" && count == 2) {
+        double values[2] = {};
+        ok = ReadAllData(id, values);
+        node.real = values[0];
+        node.second = values[1];
+        node.valueCount = 2;
+      } else if (node.dataType == "R4" && count == 2) {
+        float values[2] = {};
+        ok = ReadAllData(id, values);
+        node.real = values[0];
+        node.second = values[1];
+        node.valueCount = 2;
       }
     } else if (kind == "CGNSLibraryVersion_t") {
       if (node.dataType == "R4" && count == 1) {
@@ -859,7 +907,7 @@ class TreeWalk {
       }
     }
     if (!ok) {
-      StopRecording();
+      StopRecording(("the data of its node " + node.name + " cannot be read").c_str());
       return false;
     }
     // Connectivity arrays are opened by the reader as it reads them: held, a file of
@@ -911,6 +959,8 @@ class TreeWalk {
   // link) read straight with the HDF5 library, and its data set while open; and a
   // text found that the library would overrun.
   bool hdf5_ = false;
+  // The version the root of an HDF5 file declares (0 when not read).
+  float written_ = 0;
   bool direct_ = false;
   bool listDirect_ = true;
   hid_t data_ = -1;

@@ -63,6 +63,7 @@ struct CgnsWalkedNode {
   int valueCount = -1;
   std::array<std::int64_t, 9> values{};
   double real = 0;
+  double second = 0;  // the second value of a conversion (a DataConversion_t node)
   std::string text;
   // The low-level id of a coordinate array, held for reading its
   // data; 0 when not held.
@@ -84,6 +85,13 @@ class CgnsWalkedTree {
 
   bool complete = false;
   int file = -1;  // the low-level file index; -1 when closed
+  // A file written by a CGNS library of a newer major version than this one (an
+  // HDF5 file of version 4.x): the library cannot open it, so its grid is read
+  // from the record alone. The record then keeps nodes of every label, and
+  // unreadable says why it was dropped.
+  bool newer = false;
+  float version = 0;
+  std::string unreadable;
   std::vector<CgnsWalkedNode> nodes;
 };
 

@@ -19,18 +19,29 @@ namespace cgns_storage {
 // and their end.
 constexpr hssize_t kHdf5FormatRoom = 21;
 
+bool IsNewerMajor(float written) {
+  return written > 0 && written < 1e6f &&
+         static_cast<int>(1000 * written + 0.5f) / 1000 > CGNS_VERSION / 1000;
+}
+
 // Why a file written by a newer CGNS library than this one is refused; empty when
 // it is not (or its version could not be read: the library then decides). The
 // library keeps versions in thousandths and refuses a file of a greater major
 // version, putting the file's name into a message of fixed room as it does; a
-// newer minor version it reads.
-std::string NewerVersion(float written) {
-  if (!(written > 0 && written < 1e6f)) return {};
-  if (static_cast<int>(1000 * written + 0.5f) / 1000 <= CGNS_VERSION / 1000) return {};
-  return FormatHostMessage(
-      "it was written by version %.2f of the CGNS library; this import reads files of versions "
-      "up to %.2f",
-      static_cast<double>(written), CGNS_VERSION / 1000.0);
+// newer minor version it reads. An HDF5 file of the next major version is read
+// from the storage check's walk of its tree, without the library.
+std::string NewerVersion(float written, bool hdf5) {
+  if (!IsNewerMajor(written)) return {};
+  const int major = static_cast<int>(1000 * written + 0.5f) / 1000;
+  if (hdf5 && major == CGNS_VERSION / 1000 + 1) return {};
+  return hdf5 ? FormatHostMessage(
+                    "it was written by version %.2f of the CGNS library; this import reads HDF5 "
+                    "files of versions up to %d.x",
+                    static_cast<double>(written), CGNS_VERSION / 1000 + 1)
+              : FormatHostMessage(
+                    "it was written by version %.2f of the CGNS library; this import reads ADF "
+                    "files of versions up to %.2f",
+                    static_cast<double>(written), CGNS_VERSION / 1000.0);
 }
 
 // The version of the library that wrote an ADF file open as cg, as its
@@ -228,7 +239,7 @@ float Hdf5LibraryVersion(hid_t file) {
 // the root group of the file as the low-level interface opened it, before anything
 // reads them through that interface (its open reads neither).
 // With version, a file of a newer library is refused first, whatever else it holds.
-std::string CheckHdf5Header(hid_t file, bool version) {
+std::string CheckHdf5Header(hid_t file, bool version, float* written) {
   // The HDF5 library prints its errors unless told otherwise; a file that is
   // refused here says why itself.
   struct QuietErrors {
@@ -250,7 +261,9 @@ std::string CheckHdf5Header(hid_t file, bool version) {
   static const Room kRooms[] = {{"/ hdf5version", CGIO_MAX_VERSION_LENGTH + 1, true},
                                 {"/ version", CGIO_MAX_VERSION_LENGTH + 1, true},
                                 {"/ format", kHdf5FormatRoom, false}};
-  std::string error = version ? NewerVersion(Hdf5LibraryVersion(file)) : std::string();
+  const float read = version ? Hdf5LibraryVersion(file) : 0;
+  if (written != nullptr) *written = read;
+  std::string error = version ? NewerVersion(read, true) : std::string();
   for (const Room& room : kRooms) {
     if (!error.empty()) break;
     if (H5Lexists(file, room.name, H5P_DEFAULT) <= 0) continue;

@@ -23,8 +23,11 @@ std::string CheckAdfHeader(std::ifstream& in, std::int64_t fileSize);
 // --- HDF5 files and the versions files declare (CgnsStorageHdf5.cpp) ---------------
 
 // Why a file written by a newer CGNS library than this one is refused; empty when it
-// is not.
-std::string NewerVersion(float written);
+// is not. An HDF5 file of the next major version is read from the check's own walk.
+std::string NewerVersion(float written, bool hdf5);
+// Whether a file of that version is one the library refuses (of a newer major
+// version).
+bool IsNewerMajor(float written);
 // The version of the library that wrote an ADF file open as cg; 0 when it cannot be
 // read.
 float AdfLibraryVersion(int cg, double root);
@@ -49,8 +52,9 @@ struct Hdf5NodeTexts {
 // the node passes).
 std::string CheckHdf5NodeTexts(hid_t node, Hdf5NodeTexts* texts = nullptr);
 // Why the root of the HDF5 file may not be read (its version and format datasets);
-// empty when it may. With version, a file of a newer library is refused too.
-std::string CheckHdf5Header(hid_t file, bool version);
+// empty when it may. With version, a file of a newer library than the walk reads is
+// refused too, and the version read goes to written (0 when not read).
+std::string CheckHdf5Header(hid_t file, bool version, float* written = nullptr);
 
 // --- What the library reads where (CgnsStorageRules.cpp) ---------------------------
 

@@ -170,6 +170,7 @@ hid_t Hdf5Handle(double id) {
 // The memory type the low-level interface reads data of a node data type with.
 hid_t Hdf5MemoryType(const char* type) {
   if (std::strcmp(type, "I4") == 0) return H5T_NATIVE_INT32;
+  if (std::strcmp(type, "I8") == 0) return H5T_NATIVE_INT64;
   if (std::strcmp(type, "R4") == 0) return H5T_NATIVE_FLOAT;
   if (std::strcmp(type, "R8") == 0) return H5T_NATIVE_DOUBLE;
   if (std::strcmp(type, "C1") == 0) return H5T_NATIVE_CHAR;

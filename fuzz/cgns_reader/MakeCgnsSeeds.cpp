@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/cgns_reader/CgnsRewriters.h"
+#include "cgns/Cgns4Files.h"
 #include "cgns/CgnsDamage.h"
 
 namespace {
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   int written = 3;
+  // A file laid out as the CGNS library of version 4 writes it.
+  if (cgns4::WriteSampleFile(folder + "version4.cgns")) ++written;
   const std::vector<std::string> nodes = NodePaths(rich);
   for (std::size_t n = 0; n < nodes.size(); ++n) {
     for (const char* attribute : {"name", "label", "type"}) {

@@ -332,7 +332,7 @@ TEST(CgnsGridTest, RefusalsNameThePlaceAndTheReason) {
     EXPECT_EQ(Read(file.Path(), sink), 1);
     EXPECT_NE(log.Text().find("Error reading CGNS file " + file.Path() +
                               ": it was written by version 4.40 of the CGNS library; this import "
-                              "reads files of versions up to 3.40\n"),
+                              "reads ADF files of versions up to 3.40\n"),
               std::string::npos)
         << log.Text();
   }
@@ -358,15 +358,16 @@ TEST(CgnsGridTest, RefusalsNameThePlaceAndTheReason) {
   }
 }
 
-// A file of a newer library is refused as such, naming both versions, before
-// anything else the check finds in it (here a format text longer than the room the
-// library reads it into), in either storage.
+// An ADF file of a newer library is refused as such, naming both versions, before
+// anything else the check finds in it; an HDF5 file of a major version past the
+// next is refused the same way (here before a format text longer than the room the
+// library reads it into).
 TEST(CgnsGridTest, NewerFilesAreNamedByTheirVersionFirst) {
   for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF}) {
-    Writer file(fileType == CG_FILE_HDF5 ? "newer42.cgns" : "newer42-adf.cgns", fileType);
+    Writer file(fileType == CG_FILE_HDF5 ? "newer52.cgns" : "newer42-adf.cgns", fileType);
     file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
     file.Close();
-    const float version = 4.2f;
+    const float version = fileType == CG_FILE_HDF5 ? 5.2f : 4.2f;
     Overwrite(file.Path(), "CGNSLibraryVersion", &version);
     if (fileType == CG_FILE_HDF5) {
       const hid_t h5 = H5Fopen(file.Path().c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
@@ -386,28 +387,32 @@ TEST(CgnsGridTest, NewerFilesAreNamedByTheirVersionFirst) {
     RecordingSink sink;
     EXPECT_EQ(Read(file.Path(), sink), 1);
     EXPECT_EQ(log.Text(), "Error reading CGNS file " + file.Path() +
-                              ": it was written by version 4.20 of the CGNS library; this import "
-                              "reads files of versions up to 3.40\n");
+                              (fileType == CG_FILE_HDF5
+                                   ? ": it was written by version 5.20 of the CGNS library; this "
+                                     "import reads HDF5 files of versions up to 4.x\n"
+                                   : ": it was written by version 4.20 of the CGNS library; this "
+                                     "import reads ADF files of versions up to 3.40\n"));
   }
 }
 
 // An HDF5 file is left closed however its read ends: read whole (with the walk's
-// record of its tree or through the library alone), or refused as the file of a
-// newer library before its tree is walked. A handle kept too long would keep the
-// file open (and rewritten in place, read as it was).
+// record of its tree or through the library alone; a file of version 4 from the
+// record either way), or refused as the file of a newer library before its tree is
+// walked. A handle kept too long would keep the file open (and rewritten in
+// place, read as it was).
 TEST(CgnsGridTest, Hdf5FilesAreLeftClosedHoweverTheReadEnds) {
   Writer file("closed.cgns", CG_FILE_HDF5);
   file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
   file.Close();
   for (const bool throughLibrary : {false, true}) {
-    for (const float version : {3.4f, 4.4f, 3.4f}) {
+    for (const float version : {3.4f, 4.4f, 5.1f, 3.4f}) {
       Overwrite(file.Path(), "CGNSLibraryVersion", &version);
       LogCapture log;
       RecordingSink sink;
       int units = -1;
-      EXPECT_EQ(ReadCgnsGrid(file.Path(), sink, units, throughLibrary), version < 4 ? 0 : 1)
+      EXPECT_EQ(ReadCgnsGrid(file.Path(), sink, units, throughLibrary), version < 5 ? 0 : 1)
           << log.Text();
-      EXPECT_EQ(sink.elements.size(), version < 4 ? 1u : 0u) << version;
+      EXPECT_EQ(sink.elements.size(), version < 5 ? 1u : 0u) << version;
       EXPECT_EQ(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL), 0) << version << throughLibrary;
     }
   }

@@ -61,14 +61,21 @@ std::vector<std::string> Folders(const ScratchDirectory& dir) {
   return {longer, blanks};
 }
 
-// A newer library's file is refused naming the file and both versions, from a path
-// of more than 200 characters and from one with blanks: the host is left as it
-// was and vornhost fails with status 1 (the library would have written the path
-// past the room of its message and the process would have gone down). The real
-// file of a newer library goes the same way when the shared files are there.
-TEST(CgnsImportTest, NewerFilesAreRefusedFromLongPathsAndPathsWithBlanks) {
+// A newer library's ADF file is refused naming the file and both versions, from a
+// path of more than 200 characters and from one with blanks: the host is left as
+// it was and vornhost fails with status 1 (the library would have written the
+// path past the room of its message and the process would have gone down). A
+// newer library's HDF5 file (of version 4) is read from those paths, without the
+// library; the real file of version 4.4 too, when the shared files are there,
+// with the grid of the real file of version 3.0.
+TEST(CgnsImportTest, NewerFilesAreReadOrRefusedFromLongPathsAndPathsWithBlanks) {
   ScratchDirectory dir;
-  std::vector<std::pair<std::string, std::string>> sources;  // file, its own name
+  struct Source {
+    std::string file, name;
+    int nodes;  // 0: refused
+    int elements;
+  };
+  std::vector<Source> sources;
   cgnsfixture::Writer hdf5("newer-hdf5.cgns");
   cgnsfixture::Writer adf("newer-adf.cgns", CG_FILE_ADF);
   for (cgnsfixture::Writer* file : {&hdf5, &adf}) {
@@ -76,27 +83,70 @@ TEST(CgnsImportTest, NewerFilesAreRefusedFromLongPathsAndPathsWithBlanks) {
     file->Close();
     const float version = 4.4f;
     cgnsfixture::Overwrite(file->Path(), "CGNSLibraryVersion", &version);
-    sources.emplace_back(file->Path(), "newer file.cgns");
+    sources.push_back({file->Path(), "newer file.cgns", file == &hdf5 ? 8 : 0, 1});
   }
   const std::string real = kData + "/../../../shared/real-files/cgnslib_vers-4400.cgns";
-  if (std::filesystem::exists(real)) sources.emplace_back(real, "cgnslib_vers-4400.cgns");
+  if (std::filesystem::exists(real))
+    sources.push_back({real, "cgnslib_vers-4400.cgns", 3213, 3776});
   for (const std::string& folder : Folders(dir)) {
-    for (const auto& source : sources) {
-      const std::string path = folder + "/" + source.second;
-      std::filesystem::copy_file(source.first, path,
+    for (const Source& source : sources) {
+      const std::string path = folder + "/" + source.name;
+      std::filesystem::copy_file(source.file, path,
                                  std::filesystem::copy_options::overwrite_existing);
       SCOPED_TRACE(path);
       const ImportAttempt attempt =
           AttemptImport(dir, kData + "/host/import/mapping.xml", "4", path);
+      if (source.nodes > 0) {
+        EXPECT_EQ(attempt.outcome.status, 0) << attempt.outcome.out << attempt.outcome.err;
+        EXPECT_THAT(attempt.outcome.out,
+                    HasSubstr("Number of nodes read: " + std::to_string(source.nodes) +
+                              "\nNumber of elements read: " + std::to_string(source.elements) +
+                              "\n"));
+        EXPECT_THAT(attempt.outcome.out, HasSubstr("Import complete.  No errors found."));
+        EXPECT_EQ(Count(attempt.after, "<node ") - Count(attempt.before, "<node "), source.nodes);
+        continue;
+      }
       EXPECT_EQ(attempt.outcome.status, 1) << attempt.outcome.err;
       EXPECT_THAT(attempt.outcome.out,
                   HasSubstr("Error reading CGNS file " + path +
                             ": it was written by version 4.40 of the CGNS library; this import "
-                            "reads files of versions up to 3.40\n"));
+                            "reads ADF files of versions up to 3.40\n"));
       EXPECT_THAT(attempt.outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
       ASSERT_FALSE(attempt.before.empty());
       EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
     }
+  }
+}
+
+// A folder for temporary files whose name is longer than the reader can use, or
+// not absolute, is named in the log, with where the reader works instead; the
+// file arrives whole either way.
+TEST(CgnsImportTest, ATemporaryFolderTheReaderCannotUseIsNamed) {
+  ScratchDirectory dir;
+  cgnsfixture::Writer file("tmpdir.cgns");
+  file.Structured(file.Base(3), 3, {2, 2, 2}, "z");
+  file.Close();
+  const std::string longer = dir.File(std::string(60, 't'));
+  std::filesystem::create_directories(longer);
+  struct Case {
+    std::string tmpdir;
+    const char* why;
+  };
+  const Case cases[] = {
+      {longer, "is longer than the 48 characters the CGNS library's texts leave room for"},
+      {"relative/folder", "is not an absolute path"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tmpdir);
+    const std::string saved = dir.File("saved.xml");
+    const Outcome outcome =
+        dir.Run({"--save", saved, "import", "--type", "4", "--file", file.Path()},
+                CleanEnvironment({"TMPDIR=" + c.tmpdir}));
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out,
+                HasSubstr("CGNS file " + file.Path() +
+                          ": the folder for temporary files TMPDIR names (" + c.tmpdir + ") " +
+                          c.why + ", so the CGNS reader works in a folder of its own under /tmp\n"));
+    EXPECT_EQ(Count(ReadFile(saved), "<node "), 8);
   }
 }
 

@@ -229,4 +229,27 @@ TEST(CgnsPrivateFolderTest, AKilledImportsFolderGoesAtTheNextImport) {
   std::filesystem::remove_all(tmp);
 }
 
+// A host whose other thread holds a lock and allocates without end while the file
+// is imported: the reader, a program of its own, never waits on what that thread
+// holds (a copy of the host's process would wait for ever on the lock the CGNS open
+// takes here, and be stopped as stuck). Imported again and again, every import
+// arrives whole.
+TEST(CgnsBusyHostTest, ImportsArriveWholeWhileAnotherThreadHoldsLocks) {
+  ScratchDirectory dir;
+  cgnsfixture::Writer file("busy.cgns");
+  file.Structured(file.Base(3), 3, {3, 3, 3}, "z");
+  file.Close();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const Outcome outcome =
+        dir.Run({"--save", dir.File("saved.xml"), "import", "--type", "4", "--file", file.Path()},
+                CleanEnvironment({"LD_PRELOAD=" BUSY_HOST_PATH,
+                                  vornhost_test::AsanOptionsForPreload()}));
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("Number of nodes read: 27\nNumber of elements read: 8\n"));
+    EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found."));
+    EXPECT_EQ(Count(ReadFile(dir.File("saved.xml")), "<node "), 27);
+  }
+}
+
 }  // namespace

@@ -328,9 +328,18 @@ TEST_P(RealWorldJourneyRealFileTest, RealFilesOfOtherToolsAreImportedOrRefusedWi
     ASSERT_NE(from, std::string::npos);
     total = SumAfterColons(entry.substr(from, entry.find('}', from) - from));
   } else {
+    // A file the reference's own reader could not open gives the elements it is to
+    // be read with, by type, after "is to be read".
     const std::size_t from = entry.find("TOTAL vertices=");
-    ASSERT_NE(from, std::string::npos);
-    total = std::atoi(entry.c_str() + entry.find(" elements=", from) + 10);
+    const std::size_t toBeRead = entry.find("is to be read");
+    ASSERT_TRUE(from != std::string::npos || toBeRead != std::string::npos) << entry;
+    if (from != std::string::npos) {
+      total = std::atoi(entry.c_str() + entry.find(" elements=", from) + 10);
+    } else {
+      const std::string types = entry.substr(toBeRead);
+      for (std::size_t at = types.find('='); at != std::string::npos; at = types.find('=', at + 1))
+        total += std::atoi(types.c_str() + at + 1);
+    }
   }
   const int imported = Count(journey.state, "<element ");
   const int leftOut = ElementsLeftOut(log);
