@@ -854,6 +854,8 @@ int UnvConverter::FluidSection(int sectionId, HostModel& model, FemTables& work)
 void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTables& work) {
   // Elements not imported, by descriptor.
   std::map<int, int> dropped;
+  // Beams of three nodes imported by their two ends, by descriptor.
+  std::map<int, int> shortened;
   const auto drop = [&](int label, int descriptor) {
     ++dropped[descriptor];
     work.droppedLabels.push_back(label);
@@ -937,6 +939,7 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
       nodes.assign({list.front(), list.back()});
       data = nodes.data();
       count = nodes.size();
+      ++shortened[descriptor];
     } else if (!beam && cls.kind != ElementKind::kLump && NodeOrder(descriptor)) {
       HostNodeOrder(element, nodes);
       data = nodes.data();
@@ -971,7 +974,13 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
   for (const auto& entry : dropped)
     Warn(FormatHostMessage("Warning: %d elements of descriptor %d (%s) were not imported\n",
                            entry.second, entry.first, Brenn::UnvDescriptorName(entry.first)));
-  if (!dropped.empty()) leftOut_ = true;
+  // The host's beam has two nodes: a beam's middle nodes are not carried.
+  for (const auto& entry : shortened)
+    Warn(FormatHostMessage(
+        "Warning: %d elements of descriptor %d (%s) were imported as two-node beams between their "
+        "end nodes: their middle nodes were left out\n",
+        entry.second, entry.first, Brenn::UnvDescriptorName(entry.first)));
+  if (!dropped.empty() || !shortened.empty()) leftOut_ = true;
 }
 
 bool UnvConverter::MakeElementProperties(const UnvModel& unv, HostModel& model, FemTables& work,

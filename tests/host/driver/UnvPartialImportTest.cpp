@@ -140,6 +140,17 @@ std::vector<PartialCase> PartialCases() {
         "member is left, so the group is not imported\n"},
        {"Error"},
        true},
+      // A parabolic beam arrives as the host's beam between its end nodes; its
+      // middle node arrives on its own. The loss is counted.
+      {"parabolic_beam.unv",
+       5,
+       3,
+       {},
+       {"Warning: 2 elements of descriptor 24 (parabolic beam) were imported as two-node beams "
+        "between their end nodes: their middle nodes were left out\n"},
+       {"Error"},
+       true,
+       "<element id=\"1\" nodes=\"1 5\"/>"},
   };
 }
 
