@@ -929,13 +929,14 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
       continue;
     }
 
-    // The node list as the host takes it: beams of descriptors 24 and 172 by their
-    // two ends, lumps and beams in the file's order, the others corners first.
+    // The node list as the host takes it: beams by their two ends (the host's beam
+    // has two nodes, so a beam of more, of any beam descriptor, loses its middle
+    // nodes, counted), lumps in the file's order, the others corners first.
     const Brenn::FemNodeList list = element.GetNodes();
     const int* data = list.begin();
     std::size_t count = list.size();
     const bool beam = cls.kind == ElementKind::kBeam || cls.kind == ElementKind::kAxiShellBeam;
-    if (beam && (descriptor == 24 || descriptor == 172) && list.size() > 2) {
+    if (beam && list.size() > 2) {
       nodes.assign({list.front(), list.back()});
       data = nodes.data();
       count = nodes.size();
