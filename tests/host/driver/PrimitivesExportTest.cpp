@@ -122,8 +122,8 @@ TEST(PrimitivesExportTest, APrimitiveBesideAMeshIsNamedAsLeftOut) {
       held.replace(held.find(metric), metric.size(), "english-units=\"1\"");
     }
     std::ofstream(dir.File("mixed.xml"), std::ios::binary) << held;
-    const Outcome exported =
-        RunIn(dir, host, {"--state", dir.File("mixed.xml"), "export", "--file", dir.File("model.xml")});
+    const Outcome exported = RunIn(
+        dir, host, {"--state", dir.File("mixed.xml"), "export", "--file", dir.File("model.xml")});
     EXPECT_EQ(exported.status, 1) << exported.err;
     EXPECT_THAT(exported.out, HasSubstr("1 radiation primitives of the model (panel) are not "
                                         "meshed and are not written\n"));
