@@ -72,9 +72,24 @@ class ManagerSink : public CgnsGridSink {
   }
   void ExpectElements(std::size_t count) override { expectedElements_ = count; }
 
+  // The three-node beams handed over as two-node ones.
+  std::size_t ShortenedBeams() const { return shortenedBeams_; }
+
   void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
                    const int* nodeIds, std::size_t count) override {
     if (count == 0) return;
+    if (code == kBeam && nodesPerElement == 3) {
+      // The host's beam has two nodes: a BAR_3 (its ends first, its middle node
+      // last) arrives as the beam between its ends, counted.
+      std::vector<int> ends(2 * count);
+      for (std::size_t e = 0; e < count; ++e) {
+        ends[2 * e] = nodeIds[3 * e];
+        ends[2 * e + 1] = nodeIds[3 * e + 1];
+      }
+      shortenedBeams_ += count;
+      AddElements(collector, code, firstId, 2, ends.data(), count);
+      return;
+    }
     // What was announced and is not in this run yet.
     const std::size_t announced = expectedElements_;
     expectedElements_ = announced > count ? announced - count : 0;
@@ -137,6 +152,7 @@ class ManagerSink : public CgnsGridSink {
   // Announced nodes and elements not handed over yet.
   std::size_t expectedNodes_ = 0;
   std::size_t expectedElements_ = 0;
+  std::size_t shortenedBeams_ = 0;
 };
 
 }  // namespace
@@ -161,6 +177,13 @@ int ImportCgns(FeModel& fe, const std::string& path, CgnsReading reading) {
                                       : "Error: CGNS file %s holds no grid to import\n",
                           path.c_str()));
     return 1;
+  }
+  if (sink.ShortenedBeams() > 0) {
+    Brenn::LogWarning(FormatHostMessage(
+        "Warning: %lld elements of type BAR_3 in CGNS file %s were imported as two-node beams "
+        "between their end nodes: their middle nodes were left out\n",
+        static_cast<long long>(sink.ShortenedBeams()), path.c_str()));
+    ++leftOut;
   }
   fe.SetMode(FeModel::kModeCreateFem);
   const int sent = SendModel(fe, model);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Trel/Caeapi/Mesh.h"
 #include "brenn_api/access/getters/PropertyAccess.h"
 #include "brenn_api/model/beamdata/BeamDataBuilder.h"
 #include "brenn_api/model/femodel/FeModel.h"
@@ -141,6 +142,44 @@ struct ExportModel {
   FeModel model;
 };
 
+// The radiation primitives of the work FEM that the host has not meshed (an
+// import makes each as a collector of the reference form without elements),
+// and whether the FEM holds any element.
+struct UnmeshedPrimitives {
+  std::vector<std::string> names;
+  bool elements = false;
+};
+
+UnmeshedPrimitives FindUnmeshedPrimitives(Trel::Caeapi::IMaster* master) {
+  UnmeshedPrimitives found;
+  const auto fem = master != nullptr ? master->WorkFem() : nullptr;
+  const auto mesh = fem ? fem->MeshManager(0) : nullptr;
+  if (!mesh) return found;
+  for (int i = 0; i < mesh->NumMeshCollectors(); ++i) {
+    const auto collector = mesh->MeshCollector(i);
+    if (!collector) continue;
+    for (int j = 0; j < collector->NumElementCollectors(); ++j) {
+      const auto elements = collector->ElementCollector(j);
+      if (!elements) continue;
+      if (elements->NumElements() > 0)
+        found.elements = true;
+      else if (elements->ReferenceCollector())
+        found.names.emplace_back(elements->Name() != nullptr ? elements->Name() : "");
+    }
+  }
+  return found;
+}
+
+// The names of the first primitives, for a message.
+std::string FirstNames(const std::vector<std::string>& names) {
+  constexpr std::size_t kShown = 3;
+  std::string text;
+  for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+    text += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > kShown) text += ", ...";
+  return text;
+}
+
 int ExportSolverInputFile(Trel::Caeapi::IMaster* master, EntryServices& services,
                           const char* file) {
   ExportModel entry(master, false);
@@ -148,9 +187,30 @@ int ExportSolverInputFile(Trel::Caeapi::IMaster* master, EntryServices& services
     ShowRefusal("Model Translation", NoActiveSolutionText());
     return 1;
   }
+  // The solver takes elements: radiation primitives reach it only once the host
+  // has meshed them. A model of primitives alone would give a file without a
+  // node or an element.
+  const UnmeshedPrimitives primitives = FindUnmeshedPrimitives(master);
+  if (!primitives.names.empty() && !primitives.elements) {
+    const std::string text = FormatHostMessage(
+        "Error: the model holds %d radiation primitives (%s) and no mesh: the solver input file "
+        "takes elements, which the primitives have only once they are meshed. Mesh them, then "
+        "export again. Nothing was exported.\n",
+        static_cast<int>(primitives.names.size()), FirstNames(primitives.names).c_str());
+    ShowRefusal("Model Translation", text);
+    return 1;
+  }
   SetUpSourceUnits(entry.model);
   SetUpTargetUnits(entry.model, true, false);
-  return WriteSolverInputFile(services, entry.model, file);
+  const int result = WriteSolverInputFile(services, entry.model, file);
+  if (primitives.names.empty() || result == 1) return result;
+  // Beside a mesh, the primitives not meshed are left out, named.
+  const std::string text = FormatHostMessage(
+      "%d radiation primitives of the model (%s) are not meshed and are not written",
+      static_cast<int>(primitives.names.size()), FirstNames(primitives.names).c_str());
+  services.LogLine("Warning: " + text + "\n");
+  MessageList::Get().Add(text);
+  return -1;
 }
 
 // Fails the export when its log, which carries the export's own report of

@@ -63,7 +63,8 @@ locale_t CLocale() {
 }
 
 // Reads one real at pos: a sign, digits with an optional decimal point, and an
-// optional exponent introduced by E, e, D or d, making up the whole field. Only this
+// optional exponent introduced by E, e, D or d (or, after a decimal point, by its
+// sign alone), making up the whole field. Only this
 // decimal form is taken, so "nan", "inf" and hexadecimal reals are refused; so is a
 // value beyond the range of double. A value too small for a double reads as zero.
 bool ReadDouble(const std::string& text, std::string::size_type& pos, double& value) {
@@ -79,6 +80,7 @@ bool ReadDouble(const std::string& text, std::string::size_type& pos, double& va
     end = fracEnd;
   }
   if (!hasDigits) return false;
+  const bool point = end > intEnd;
   std::string number = text.substr(start, end - start);
   if (end < text.size() && std::string("eEdD").find(text[end]) != std::string::npos) {
     std::string::size_type e = end + 1;
@@ -87,6 +89,15 @@ bool ReadDouble(const std::string& text, std::string::size_type& pos, double& va
     if (expEnd > e) {
       number += 'e';
       number.append(text, end + 1, expEnd - end - 1);
+      end = expEnd;
+    }
+  } else if (point && end + 1 < text.size() && (text[end] == '+' || text[end] == '-')) {
+    // A signed exponent straight after the digits: Fortran's E format writes an
+    // exponent of three digits without its letter (1.0000000000000000-100).
+    const std::string::size_type expEnd = SkipDigits(text, end + 1);
+    if (expEnd > end + 1) {
+      number += 'e';
+      number.append(text, end, expEnd - end);
       end = expEnd;
     }
   }

@@ -10,8 +10,9 @@
 //
 // A universal file is read line by line. Lines may end in LF or CR LF: the readers
 // drop the CR. Numbers are read in the C locale whatever the process locale is; reals
-// also accept Fortran "D"/"d" exponents (1.5D+03), and NaN, infinity and values too
-// large for a double are refused.
+// also accept Fortran "D"/"d" exponents (1.5D+03) and the exponent that Fortran
+// writes without its letter after a decimal point (1.5-100, 1.5+100), and NaN,
+// infinity and values too large for a double are refused.
 namespace Brenn {
 
 // The dataset delimiter "    -1" (four blanks, a minus, a one).

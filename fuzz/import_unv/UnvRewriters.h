@@ -60,6 +60,37 @@ inline std::string Exponents(const std::string& text, char letter) {
   return out;
 }
 
+// Writes every exponent of a real with a decimal point (1.5E+03) without its letter
+// and in three digits (1.5+003), as Fortran's E format writes exponents beyond 99;
+// a two-digit exponent keeps the field's width.
+inline std::string LetterlessExponents(const std::string& text) {
+  const auto digit = [&text](std::size_t at) {
+    return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+    if (letter && i > 0 && digit(i - 1) && i + 1 < text.size() &&
+        (text[i + 1] == '+' || text[i + 1] == '-')) {
+      std::size_t digits = 0;
+      while (digit(i + 2 + digits)) ++digits;
+      // The digits before the letter are a fraction's: a point stands before them.
+      std::size_t back = i;
+      while (back > 0 && digit(back - 1)) --back;
+      if (digits >= 1 && digits <= 3 && back > 0 && text[back - 1] == '.') {
+        out += text[i + 1];
+        out += std::string(3 - digits, '0');
+        ++i;  // the sign is written; the digits follow as they are
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
 struct Rewriter {
   const char* name;
   // True: the rewrite keeps the model; false: it changes it, and the import names
@@ -76,6 +107,7 @@ inline const std::vector<Rewriter>& Rewriters() {
        [](const std::string& t) { return Join(Lines(t), "\r\n"); }},
       {"D exponents", true, "", [](const std::string& t) { return Exponents(t, 'D'); }},
       {"d exponents", true, "", [](const std::string& t) { return Exponents(t, 'd'); }},
+      {"exponents without their letter", true, "", LetterlessExponents},
       {"blanks after every line", true, "",
        [](const std::string& t) {
          std::vector<std::string> lines = Lines(t);

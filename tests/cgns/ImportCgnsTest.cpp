@@ -87,9 +87,13 @@ class PerElementSink : public CgnsGridSink {
   void AddNode(int id, double x, double y, double z) override {
     nodes_.AddNode(id, {x, y, z}, none_, false);
   }
+  // A three-node beam goes as the host's beam between its ends, as the import
+  // hands it over.
   void AddElement(const std::string& collector, int code, int id,
                   const std::vector<int>& nodeIds) override {
-    elements_.AddElement(collector, ElementTypeKeyword(code), ElementFamilyName(code), id, nodeIds,
+    const std::vector<int> ends =
+        code == kBeam && nodeIds.size() == 3 ? std::vector<int>{nodeIds[0], nodeIds[1]} : nodeIds;
+    elements_.AddElement(collector, ElementTypeKeyword(code), ElementFamilyName(code), id, ends,
                          none_, none_, nullptr, 7);
   }
 
@@ -122,7 +126,12 @@ TEST_F(ImportCgnsTest, ElementsJoinTheCollectorsTheManagerPicksForEachElement) {
   file.Close();
 
   LogCapture log;
-  ASSERT_EQ(ImportCgns(Model(), file.Path()), 0) << log.Text();
+  ASSERT_EQ(ImportCgns(Model(), file.Path()), kImportPartial) << log.Text();
+  EXPECT_NE(log.Text().find("Warning: 2 elements of type BAR_3 in CGNS file " + file.Path() +
+                            " were imported as two-node beams between their end nodes: their "
+                            "middle nodes were left out\n"),
+            std::string::npos)
+      << log.Text();
   ASSERT_NE(CreatedFem(), nullptr);
   const std::string mesh = host_.Query().MeshText(CreatedFem()->key);
 
@@ -139,12 +148,13 @@ TEST_F(ImportCgnsTest, ElementsJoinTheCollectorsTheManagerPicksForEachElement) {
   }
   ASSERT_NE(other.Query().WorkFem(), nullptr);
   EXPECT_EQ(mesh, other.Query().MeshText(other.Query().WorkFem()->key));
-  // Two-node and three-node beams and the triangle stand in three collectors "mix".
+  // The beams (the three-node ones by their ends) and the triangle stand in two
+  // collectors "mix".
   int mixed = 0;
   for (std::size_t at = mesh.find("element collector \"mix\""); at != std::string::npos;
        at = mesh.find("element collector \"mix\"", at + 1))
     ++mixed;
-  EXPECT_EQ(mixed, 3) << mesh;
+  EXPECT_EQ(mixed, 2) << mesh;
 }
 
 // A grid whose zones give no element arrives as its nodes, and the import ends

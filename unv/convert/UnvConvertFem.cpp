@@ -854,6 +854,8 @@ int UnvConverter::FluidSection(int sectionId, HostModel& model, FemTables& work)
 void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTables& work) {
   // Elements not imported, by descriptor.
   std::map<int, int> dropped;
+  // Beams of three nodes imported by their two ends, by descriptor.
+  std::map<int, int> shortened;
   const auto drop = [&](int label, int descriptor) {
     ++dropped[descriptor];
     work.droppedLabels.push_back(label);
@@ -927,16 +929,18 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
       continue;
     }
 
-    // The node list as the host takes it: beams of descriptors 24 and 172 by their
-    // two ends, lumps and beams in the file's order, the others corners first.
+    // The node list as the host takes it: beams by their two ends (the host's beam
+    // has two nodes, so a beam of more, of any beam descriptor, loses its middle
+    // nodes, counted), lumps in the file's order, the others corners first.
     const Brenn::FemNodeList list = element.GetNodes();
     const int* data = list.begin();
     std::size_t count = list.size();
     const bool beam = cls.kind == ElementKind::kBeam || cls.kind == ElementKind::kAxiShellBeam;
-    if (beam && (descriptor == 24 || descriptor == 172) && list.size() > 2) {
+    if (beam && list.size() > 2) {
       nodes.assign({list.front(), list.back()});
       data = nodes.data();
       count = nodes.size();
+      ++shortened[descriptor];
     } else if (!beam && cls.kind != ElementKind::kLump && NodeOrder(descriptor)) {
       HostNodeOrder(element, nodes);
       data = nodes.data();
@@ -971,7 +975,13 @@ void UnvConverter::ConvertElements(const UnvModel& unv, HostModel& model, FemTab
   for (const auto& entry : dropped)
     Warn(FormatHostMessage("Warning: %d elements of descriptor %d (%s) were not imported\n",
                            entry.second, entry.first, Brenn::UnvDescriptorName(entry.first)));
-  if (!dropped.empty()) leftOut_ = true;
+  // The host's beam has two nodes: a beam's middle nodes are not carried.
+  for (const auto& entry : shortened)
+    Warn(FormatHostMessage(
+        "Warning: %d elements of descriptor %d (%s) were imported as two-node beams between their "
+        "end nodes: their middle nodes were left out\n",
+        entry.second, entry.first, Brenn::UnvDescriptorName(entry.first)));
+  if (!dropped.empty() || !shortened.empty()) leftOut_ = true;
 }
 
 bool UnvConverter::MakeElementProperties(const UnvModel& unv, HostModel& model, FemTables& work,

@@ -60,8 +60,8 @@ bool FieldInt(const char*& p, const char* end, int& value) {
 }
 
 // One whole-field real at p (after blanks), as Doubles reads it: sign, digits with
-// an optional point, an optional exponent after E, e, D or d; NaN, infinity and
-// values beyond a double refused. p moves past it.
+// an optional point, an optional exponent after E, e, D or d (or after a point, its
+// sign alone); NaN, infinity and values beyond a double refused. p moves past it.
 bool FieldDouble(const char*& p, const char* end, double& value) {
   while (p < end && IsBlank(*p)) ++p;
   const char* start = p;
@@ -76,6 +76,7 @@ bool FieldDouble(const char*& p, const char* end, double& value) {
     stop = fracEnd;
   }
   if (!hasDigits) return false;
+  const bool point = stop > intEnd;
   const char* mantissaEnd = stop;
   const char* exponent = nullptr;
   const char* exponentEnd = nullptr;
@@ -85,6 +86,14 @@ bool FieldDouble(const char*& p, const char* end, double& value) {
     const char* expEnd = SkipDigits(e, end);
     if (expEnd > e) {
       exponent = stop + 1;
+      exponentEnd = expEnd;
+      stop = expEnd;
+    }
+  } else if (point && stop < end && (*stop == '+' || *stop == '-')) {
+    // The exponent Fortran writes without its letter (1.0000000000000000-100).
+    const char* expEnd = SkipDigits(stop + 1, end);
+    if (expEnd > stop + 1) {
+      exponent = stop;
       exponentEnd = expEnd;
       stop = expEnd;
     }

@@ -254,7 +254,8 @@ bool IsMemberShaped(const std::string& line) {
 // Whether the line k ahead is a group's header: eight integers with a member count
 // that is not negative, followed by a name line that is not a member line and then
 // by the first of its member lines (of exactly the members it has, two at most) or,
-// for a group without members, by the next header or the dataset's end.
+// for a group without members, by the next header or the dataset's end, with one
+// blank line between them as some writers put it.
 bool StartsGroup(GroupLines& lines, std::size_t k) {
   const std::string* head = lines.Peek(k);
   int values[kGroupHeadFields];
@@ -266,9 +267,11 @@ bool StartsGroup(GroupLines& lines, std::size_t k) {
   if (name == nullptr || IsDelimiter(*name) || IsMemberShaped(*name)) return false;
   const std::string* after = lines.Peek(k + 2);
   if (after == nullptr) return false;
-  if (members == 0)
+  if (members == 0) {
+    if (IsBlankLine(*after) && (after = lines.Peek(k + 3)) == nullptr) return false;
     return IsDelimiter(*after) ||
            ScanAllInts(*after, values, kGroupHeadFields) == kGroupHeadFields;
+  }
   const long long first = std::min<long long>(kMemberLineFields, kMemberFields * members);
   return ScanAllInts(*after, values, kMemberLineFields) == first;
 }
@@ -285,7 +288,8 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
   // the next line that has the shape of a group's header followed by a name line
   // and member lines, or to the dataset's end. Where a record is short of its last
   // member line, the next record's header stands in its place, and the same shape
-  // tells it.
+  // tells it. A blank line where a record's header stands holds nothing (a writer
+  // puts one after the name of a group without members).
   GroupLines lines(in, counter_);
   std::string line;
   if (!lines.Next(line)) return Fail("group", kFileEndsInRecord);
@@ -311,6 +315,7 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
         break;
       }
       lines.Next(line);
+      if (IsBlankLine(line)) continue;
       ++passed;
       lastPassed = lines.Number();
     }
@@ -325,6 +330,10 @@ int UnvReader::ReadGroups(std::istream& in, UnvModel& model) {
   int values[kMemberLineFields];
   std::vector<int> entities;
   while (!IsDelimiter(line)) {
+    if (IsBlankLine(line)) {
+      if (!lines.Next(line)) return Fail("group", kFileEndsInRecord);
+      continue;
+    }
     const long long headLine = lines.Number();
     int next = 0;
     const int fields = ScanAllInts(line, head, kGroupHeadFields);

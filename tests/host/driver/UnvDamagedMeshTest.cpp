@@ -422,6 +422,44 @@ TEST(UnvDamagedMeshTest, OnlyTheDamagedGroupIsLeftOutAndItIsNamed) {
   }
 }
 
+// Groups without members as one writer spells them, their name line followed by a
+// blank line, arrive empty, also right after a group whose damaged header takes its
+// own lines with it: the blank line holds nothing and ends no record.
+TEST(UnvDamagedMeshTest, EmptyGroupsWithABlankLineArriveAfterADamagedGroup) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "after a damaged header" : "undamaged");
+    UnvFile file = MeshFile();
+    // Two empty groups between groups 2 and 3, one at the dataset's end.
+    const std::vector<std::string> pair = {Fields({6, 0, 0, 0, 0, 0, 0, 0}), "First_Empty", "",
+                                           Fields({7, 0, 0, 0, 0, 0, 0, 0}), "Second_Empty", ""};
+    file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(file.group[3]),
+                      pair.begin(), pair.end());
+    file.lines.insert(file.lines.end() - 1, {Fields({8, 0, 0, 0, 0, 0, 0, 0}), "Last_Empty", ""});
+    if (damaged) file.lines[file.group[2]].replace(29, 1, "x");
+    ScratchDirectory dir;
+    Saved saved;
+    const Outcome outcome = Import(dir, file.Text(), saved);
+    std::map<std::string, std::set<std::pair<int, int>>> groups;
+    for (const Group& g : Groups())
+      if (!damaged || g.number != 2) groups[g.name].insert(g.members.begin(), g.members.end());
+    for (const char* name : {"First_Empty", "Second_Empty", "Last_Empty"}) groups[name];
+    EXPECT_EQ(groups, saved.groups) << outcome.out;
+    if (damaged) {
+      EXPECT_EQ(1, outcome.status) << outcome.err;
+      EXPECT_THAT(outcome.out,
+                  HasSubstr("Warning: damaged.unv:" + std::to_string(file.group.at(2) + 1) +
+                            ": group 2: bad group header; the record is left out with its lines "
+                            "up to line " +
+                            std::to_string(file.group.at(2) + 4) + "\n"))
+          << outcome.out;
+      EXPECT_THAT(outcome.out, HasSubstr(" 1 records that cannot be read were left out"));
+    } else {
+      EXPECT_EQ(0, outcome.status) << outcome.err;
+      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n")) << outcome.out;
+    }
+  }
+}
+
 // A delimiter line in place of a record's first line ends its dataset there: the
 // records after it, up to the dataset's own end, stand outside any dataset. That
 // text is named by its lines with the records it holds (the one whose first line

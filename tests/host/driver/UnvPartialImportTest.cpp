@@ -140,6 +140,19 @@ std::vector<PartialCase> PartialCases() {
         "member is left, so the group is not imported\n"},
        {"Error"},
        true},
+      // Parabolic and curved beams of three nodes arrive as the host's beam between
+      // their end nodes; a middle node arrives on its own. The loss is counted.
+      {"parabolic_beam.unv",
+       5,
+       4,
+       {},
+       {"Warning: 2 elements of descriptor 24 (parabolic beam) were imported as two-node beams "
+        "between their end nodes: their middle nodes were left out\n",
+        "Warning: 1 elements of descriptor 23 (curved beam) were imported as two-node beams "
+        "between their end nodes: their middle nodes were left out\n"},
+       {"Error"},
+       true,
+       "<element id=\"1\" nodes=\"1 5\"/>"},
   };
 }
 

@@ -3,8 +3,8 @@
 // with factors of its own) arrive converted, or refuse the file naming the code;
 // an unknown code and a dataset number that cannot be read are named and the
 // import ends partial; what the format allows (an empty group, blank lines
-// between node records, a DOS end-of-file byte, a line of text between datasets)
-// loses nothing.
+// between node records, a DOS end-of-file byte, a line of text between datasets,
+// an exponent without its letter) loses nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -85,6 +85,11 @@ std::vector<FramingCase> FramingCases() {
         "dataset, to its end at line 32, is left out\n"},
        0},
       {"framing/empty_group.unv", {2, 1, 0}, kComplete, {}, 2},
+      // Groups without members as one writer spells them: the name line, then a
+      // blank line.
+      {"framing/salome_empty_groups.unv", {2, 1, 0}, kComplete, {}, 4},
+      // Reals whose exponent of three digits is written without its letter.
+      {"framing/fortran_exponents.unv", {2, 1, 1e-100}, kComplete, {}, 2},
       {"framing/blank_line_in_nodes.unv", {2, 1, 0}, kComplete, {}, 0},
       {"framing/dos_end_of_file.unv", {2, 1, 0}, kComplete, {}, 0},
       {"framing/dos_end_of_file_on_delimiter.unv", {2, 1, 0}, kComplete, {}, 0},

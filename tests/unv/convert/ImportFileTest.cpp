@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "brenn_api/model/femodel/FeModel.h"
+#include "import_model/send/SendModel.h"
 #include "tests/host/HostFixture.h"
 #include "tests/unv/reader/UnvTestSupport.h"
 #include "unv/convert/UnvConverter.h"
@@ -29,10 +30,16 @@ TEST_F(UnvImportFile, AFailedReadSendsNothing) {
   EXPECT_EQ(text.find("Data successfully sent"), std::string::npos);
 }
 
+// Its parabolic beam arrives as a beam between its ends, named: the import is partial.
 TEST_F(UnvImportFile, ASmallModelIsSentToTheHost) {
   UnvTest::LogCapture log;
-  EXPECT_EQ(Import(std::string(BRENN_TEST_DATA) + "/unv/convert/fem_model.unv"), 0);
+  EXPECT_EQ(Import(std::string(BRENN_TEST_DATA) + "/unv/convert/fem_model.unv"), kImportPartial);
   EXPECT_NE(log.Text().find("\nData successfully sent to Vorn\n\n"), std::string::npos);
+  EXPECT_NE(log.Text().find("Warning: 1 elements of descriptor 24 (parabolic beam) were imported "
+                            "as two-node beams between their end nodes: their middle nodes were "
+                            "left out\n"),
+            std::string::npos)
+      << log.Text();
 }
 
 }  // namespace
