@@ -99,6 +99,10 @@ int ImportConverted(FeModel& model, const std::string& path, const Conversion& c
   }
   std::string converter;
   if (!SolverExecutablePath(KitProgramRelativePath(conversion.program), converter)) return 1;
+  // A kit named relative to the working folder is found from the private one.
+  std::error_code kitError;
+  const std::filesystem::path absoluteConverter = std::filesystem::absolute(converter, kitError);
+  if (!kitError) converter = absoluteConverter.string();
   const std::string unv = work.File(unvName);
   {
     DirectoryChange change(work.Path());

@@ -675,20 +675,20 @@ const TemplateRefusal kTemplateRefusals[] = {
      "\"Other Classical Specify Menu2=int:2\""},
     {"All Elements Solar Heating", "Aim and align vectors are parallel.",
      "\"Earth Aim Vector\" and \"Earth Align Vector\" point one way and \"Earth Aim at\" and "
-     "\"Earth Align with\" are one option; give others, e.g. --set \"Earth Aim Vector=vector:1,0,0\" "
-     "--set \"Earth Align with=int:2\""},
+     "\"Earth Align with\" are one option; give others, e.g. --set "
+     "\"Earth Aim Vector=vector:1,0,0\" --set \"Earth Align with=int:2\""},
     {"Selected Elements Solar Heating", "Aim and align vectors are parallel.",
      "\"Earth Aim Vector\" and \"Earth Align Vector\" point one way and \"Earth Aim at\" and "
-     "\"Earth Align with\" are one option; give others, e.g. --set \"Earth Aim Vector=vector:1,0,0\" "
-     "--set \"Earth Align with=int:2\""},
+     "\"Earth Align with\" are one option; give others, e.g. --set "
+     "\"Earth Aim Vector=vector:1,0,0\" --set \"Earth Align with=int:2\""},
     {"All Elements Solar Heating Space", "Aim and align vectors are parallel.",
      "\"Other Aim Vector\" and \"Other Align Vector\" point one way and \"Other Aim at\" and "
-     "\"Other Align with\" are one option; give others, e.g. --set \"Other Aim Vector=vector:1,0,0\" "
-     "--set \"Other Align with=int:2\""},
+     "\"Other Align with\" are one option; give others, e.g. --set "
+     "\"Other Aim Vector=vector:1,0,0\" --set \"Other Align with=int:2\""},
     {"Selected Elements Solar Heating Space", "Aim and align vectors are parallel.",
      "\"Other Aim Vector\" and \"Other Align Vector\" point one way and \"Other Aim at\" and "
-     "\"Other Align with\" are one option; give others, e.g. --set \"Other Aim Vector=vector:1,0,0\" "
-     "--set \"Other Align with=int:2\""},
+     "\"Other Align with\" are one option; give others, e.g. --set "
+     "\"Other Aim Vector=vector:1,0,0\" --set \"Other Align with=int:2\""},
     {"Advanced Parameters", "No advanced parameter selected.",
      "\"Parameter Name\" is empty; name the parameter, e.g. --set \"Parameter Name=text:NAME\""},
     {"Heterogeneous Gas-Liquid Mixture", "Gas and liquid materials should be different.",

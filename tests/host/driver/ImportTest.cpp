@@ -158,8 +158,10 @@ TEST(ImportTest, Plot3dFileIsConvertedInAPrivateFolderAndImported) {
   std::ofstream(input) << ReadFile(kImport + "wing.x.p3d");
   std::ofstream(dir.File("wing.x.unv")) << "the user's own\n";
   const std::string callLog = dir.File("calls.log");
+  // A kit named relative to the working folder, as a user gives it.
+  const std::string kit = std::filesystem::relative(KIT_STANDIN_DIR, dir.Path()).string();
   const Outcome outcome =
-      dir.Run({"--kit", KIT_STANDIN_DIR, "import", "--type", "5", "--file", "wing.x.p3d"},
+      dir.Run({"--kit", kit, "import", "--type", "5", "--file", "wing.x.p3d"},
               CleanEnvironment({"KIT_STANDIN_LOG=" + callLog}));
   EXPECT_EQ(0, outcome.status) << outcome.err;
   const std::string absolute = std::filesystem::absolute(input).string();

@@ -153,7 +153,8 @@ TEST(StopSignalTest, AStateChangedByAnotherProgramDuringTheCommandIsNotSavedOver
                "ZOPH_FEA_FOREGROUND=1", "solve", "--input", "a.xml"},
               CleanEnvironment({"STOP_DIR=" + dir.Path()}));
   EXPECT_EQ(1, outcome.status) << outcome.err;
-  EXPECT_THAT(outcome.err, HasSubstr("state.xml: changed by another program since vornhost read it"));
+  EXPECT_THAT(outcome.err,
+              HasSubstr("state.xml: changed by another program since vornhost read it"));
   EXPECT_EQ(ReadFile(kSample) + "<!-- edited -->\n", ReadFile(dir.File("state.xml")));
   EXPECT_THAT(NamesStarting(dir.Path(), ".state.xml.part"), testing::IsEmpty());
 }
