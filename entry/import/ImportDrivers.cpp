@@ -11,6 +11,7 @@
 #include "foundation/core/LargeBlock.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/PrivateFolder.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/services/SolverPaths.h"
 #include "import_model/model/HostModel.h"
@@ -70,8 +71,10 @@ constexpr Conversion kInpf = {KitProgram::kInpfConverter, "Converting INPF to un
 
 const char* const kInpfOutput = "output.unv";
 
-// Converts the file in its directory and imports the universal file the
-// converter leaves there.
+// Converts the file in a private folder and imports the universal file the
+// converter leaves there. The converter runs in that folder, reading the file
+// by its full path, so that its output never replaces a user's file of that
+// name beside the input, and no file of an earlier run is read.
 int ImportConverted(FeModel& model, const std::string& path, const Conversion& conversion) {
   // The converter's own words on a file it cannot open are not the user's to
   // read: such a file is named here, with the reason, and not converted.
@@ -85,30 +88,44 @@ int ImportConverted(FeModel& model, const std::string& path, const Conversion& c
   Brenn::CFileHandler::SplitPath(path, directory, fileName);
   const bool inpf = conversion.program == KitProgram::kInpfConverter;
   const std::string unvName = inpf ? kInpfOutput : Plot3dUnvName(fileName);
+  std::error_code error;
+  const std::string input = std::filesystem::absolute(path, error).string();
 
-  DirectoryChange change(directory);
-  if (!change.Changed()) {
-    Brenn::LogError(FormatHostMessage("Cannot change to the directory %s\n", directory.c_str()));
+  const Brenn::PrivateFolder work("brenn-import-");
+  if (!work.IsOpen()) {
+    Brenn::LogError(FormatHostMessage("Error: no folder for the converted file: %s\n",
+                                      work.Error().c_str()));
     return 1;
   }
-  if (inpf) std::remove(kInpfOutput);
-
   std::string converter;
   if (!SolverExecutablePath(KitProgramRelativePath(conversion.program), converter)) return 1;
-  Log(FormatHostMessage("%s", conversion.converting));
-  std::vector<std::string> arguments = {"-i", fileName, "-o", unvName};
-  if (!inpf) arguments.push_back("-from_plot3d");
-  if (!RunHostCommand(converter, arguments, kBackground)) {
-    Brenn::LogError(FormatHostMessage("Error running command %s\n", converter.c_str()));
-    return 1;
+  // A kit named relative to the working folder is found from the private one.
+  std::error_code kitError;
+  const std::filesystem::path absoluteConverter = std::filesystem::absolute(converter, kitError);
+  if (!kitError) converter = absoluteConverter.string();
+  const std::string unv = work.File(unvName);
+  {
+    DirectoryChange change(work.Path());
+    if (!change.Changed()) {
+      Brenn::LogError(
+          FormatHostMessage("Cannot change to the directory %s\n", work.Path().c_str()));
+      return 1;
+    }
+    Log(FormatHostMessage("%s", conversion.converting));
+    std::vector<std::string> arguments = {"-i", error ? path : input, "-o", unvName};
+    if (!inpf) arguments.push_back("-from_plot3d");
+    if (!RunHostCommand(converter, arguments, kBackground)) {
+      Brenn::LogError(FormatHostMessage("Error running command %s\n", converter.c_str()));
+      return 1;
+    }
   }
   Log(FormatHostMessage("%s", conversion.converted));
-  if (inpf && !Brenn::FileExists(kInpfOutput)) {
+  if (inpf && !Brenn::FileExists(unv)) {
     Brenn::LogError(FormatHostMessage("Error importing INPF\n"));
     return 1;
   }
   UnvConverter reader;
-  const int result = reader.ImportFile(model, unvName, 0, 0, 2);
+  const int result = reader.ImportFile(model, unv, 0, 0, 2);
   if (result != 1) Log(FormatHostMessage("%s", conversion.imported));
   return result;
 }

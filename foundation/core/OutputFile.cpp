@@ -1,10 +1,13 @@
 #include "foundation/core/OutputFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -239,6 +242,9 @@ bool OutputFile::OpenDescriptor(bool found, const struct stat& existing) {
     Fail(SystemText(errno));
     return false;
   }
+  // Held until the file is closed: a temporary file nobody holds is one a
+  // killed process left.
+  (void)::flock(descriptor_, LOCK_EX | LOCK_NB);
   if (found) {
     // The new file takes the place of the old one with its owner and mode
     // (a private file stays private). An owner the process may not give is
@@ -340,6 +346,77 @@ void OutputFile::Discard() {
   stream_.rdbuf(nullptr);
   if (!inPlace_) ::unlink(temporary_.c_str());
   open_ = false;
+}
+
+int OpenForAppending(const std::string& target, std::string& error) {
+  struct stat existing {};
+  bool found = false;
+  error.clear();
+  const std::string path = FinalPath(target, existing, found, error);
+  if (path.empty()) return -1;
+  const int descriptor = ::open(
+      path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    error = SystemText(errno);
+    return -1;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = "not a regular file";
+  } else if (::fcntl(descriptor, F_SETFL, O_WRONLY | O_APPEND) != 0) {
+    error = SystemText(errno);
+  } else {
+    return descriptor;
+  }
+  ::close(descriptor);
+  return -1;
+}
+
+namespace {
+
+// Whether `entry` has the shape TemporaryName gives beside a file named `name`:
+// ".", a start of the name, the marker and the random part.
+bool IsPartFileOf(const std::string& entry, const std::string& name) {
+  const std::size_t tail = (sizeof kMarker - 1) + kRandomLength;
+  if (entry.size() < 1 + tail || entry[0] != '.') return false;
+  const std::string start = entry.substr(1, entry.size() - 1 - tail);
+  if (start.empty() || name.compare(0, start.size(), start) != 0) return false;
+  if (entry.compare(entry.size() - tail, sizeof kMarker - 1, kMarker) != 0) return false;
+  for (std::size_t at = entry.size() - kRandomLength; at < entry.size(); ++at) {
+    if (std::isalnum(static_cast<unsigned char>(entry[at])) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RemoveStalePartFiles(const std::string& target) {
+  struct stat existing {};
+  bool found = false;
+  std::string error;
+  std::string path = FinalPath(target, existing, found, error);
+  if (path.empty()) path = target;
+  const std::string directory = DirectoryOf(path);
+  const std::string name = NameOf(path);
+  DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (!IsPartFileOf(entry->d_name, name)) continue;
+    const std::string part = directory + entry->d_name;
+    struct stat named {};
+    if (::lstat(part.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != ::geteuid())
+      continue;
+    const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {};
+    // Removed only while this process holds it, and only the file examined.
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(part.c_str());
+    ::close(fd);
+  }
+  ::closedir(folder);
 }
 
 }  // namespace Brenn

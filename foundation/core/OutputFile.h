@@ -69,6 +69,11 @@ class OutputFile {
   // The C stream of the CStream form; null in the other form or once finished.
   std::FILE* File() { return file_; }
   const std::string& Target() const { return target_; }
+  // The temporary file beside the target ("" in place, or before it is
+  // made), for a signal handler that removes it when the process is stopped.
+  // The temporary file is locked (flock) while it is open, so that
+  // RemoveStalePartFiles can tell that its process is gone.
+  const std::string& TemporaryPath() const { return temporary_; }
   // Why the file could not be opened, finished or committed ("not a regular
   // file", the system's text of the error); empty while nothing failed.
   const std::string& Error() const { return error_; }
@@ -135,5 +140,17 @@ class OutputFile {
   bool inPlace_ = false;
   std::string error_;
 };
+
+// Opens the target for appending, creating it when it is not there, under the
+// rule for links and other files of OutputFile: another user's link in a folder
+// that others can write is not followed. The descriptor (close-on-exec), or -1
+// with `error` saying why.
+int OpenForAppending(const std::string& target, std::string& error);
+
+// Removes the temporary files that an OutputFile of `target` left beside the
+// file it replaces when its process was killed: those of this user that no
+// open OutputFile holds. Anything else is left alone (another user's file, a
+// link, a name of another shape).
+void RemoveStalePartFiles(const std::string& target);
 
 }  // namespace Brenn

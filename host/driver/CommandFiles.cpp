@@ -59,19 +59,6 @@ void AddCommandFiles(const Command& command, CommandFiles& files) {
       if (tss && has(option)) files.inputs.push_back(Option(command, option));
     }
     files.outputs.push_back({"jeximport.log", "the import log jeximport.log"});
-    // The converters of INPF and Plot3d files leave a universal file beside
-    // the file they convert.
-    const std::string file = text("--file");
-    if (command.Int("--type", 0) == 2) {
-      const std::string unv = FolderOf(file) + "output.unv";
-      files.outputs.push_back({unv, "the INPF converter's output " + unv});
-    } else if (command.Int("--type", 0) == 5) {
-      const std::string folder = FolderOf(file);
-      const std::string name = file.substr(folder.size());
-      const std::string::size_type dot = name.rfind('.');
-      const std::string unv = folder + name.substr(0, dot) + ".unv";
-      files.outputs.push_back({unv, "the Plot3d converter's output " + unv});
-    }
   } else if (command.name == "solve") {
     files.inputs.push_back(has("--input") ? Option(command, "--input")
                                           : NamedFile{"scxjex.xml", "the solver input file "
@@ -151,6 +138,11 @@ CommandFiles FilesOf(const Invocation& invocation, const Command& command) {
   return files;
 }
 
+namespace {
+// Compares the files of the commands of a run file with each other.
+void CheckRunFileCommands(const Invocation& invocation);
+}  // namespace
+
 void CheckCommandFiles(const Invocation& invocation) {
   for (const Command& command : invocation.commands) {
     const CommandFiles files = FilesOf(invocation, command);
@@ -170,8 +162,53 @@ void CheckCommandFiles(const Invocation& invocation) {
                          "its own");
       }
     }
+  }  CheckRunFileCommands(invocation);
+}
+
+namespace {
+
+// Whether the file is one that every import or export writes anew and shows at
+// once (its log), which later commands may write again.
+bool IsCommandLog(const NamedFile& file) {
+  return file.named == "the export log jexexport.log" ||
+         file.named == "the import log jeximport.log";
+}
+
+// The files a command itself names, the invocation's own and the logs left out.
+CommandFiles OwnFiles(const Command& command) {
+  CommandFiles files;
+  AddCommandFiles(command, files);
+  files.outputs.erase(std::remove_if(files.outputs.begin(), files.outputs.end(), IsCommandLog),
+                      files.outputs.end());
+  return files;
+}
+
+void CheckRunFileCommands(const Invocation& invocation) {
+  const std::vector<Command>& commands = invocation.commands;
+  std::vector<CommandFiles> files;
+  for (const Command& command : commands) files.push_back(OwnFiles(command));
+  for (std::size_t later = 1; later < commands.size(); ++later) {
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      for (const NamedFile& output : files[later].outputs) {
+        for (const NamedFile& written : files[earlier].outputs) {
+          if (!Brenn::SameFile(output.path, written.path)) continue;
+          throw UsageError(Where(commands[later]) + output.named + " names the file that " +
+                           Where(commands[earlier]) + written.named +
+                           " writes: the later command would replace it; give each its own file");
+        }
+        for (const NamedFile& read : files[earlier].inputs) {
+          if (!Brenn::SameFile(output.path, read.path)) continue;
+          throw UsageError(Where(commands[later]) + output.named + " names the file of " +
+                           Where(commands[earlier]) + read.named +
+                           ": the later command would replace what the earlier one reads; give "
+                           "it a file of its own");
+        }
+      }
+    }
   }
 }
+
+}  // namespace
 
 WrittenFiles::WrittenFiles(const Invocation& invocation, const Command& command) {
   const CommandFiles files = FilesOf(invocation, command);

@@ -226,9 +226,18 @@ Setting ParseSetting(const std::string& text, const std::string& where) {
       valid = ParseDouble(value.substr(start, comma - start), d);
       start = comma + 1;
     }
+  } else if (setting.kind == "vector") {
+    int components = 0;
+    for (std::size_t start = 0; valid && start <= value.size(); ++components) {
+      std::size_t comma = value.find(',', start);
+      if (comma == std::string::npos) comma = value.size();
+      valid = ParseDouble(value.substr(start, comma - start), d);
+      start = comma + 1;
+    }
+    valid = valid && components == 3;
   } else if (setting.kind != "text" && setting.kind != "menu") {
-    Fail(where,
-         "--set: '" + setting.kind + "' is not one of bool, int, double, text, menu, doubles");
+    Fail(where, "--set: '" + setting.kind +
+                    "' is not one of bool, int, double, text, menu, doubles, vector");
   }
   if (!valid) Fail(where, "--set: '" + value + "' is not a " + setting.kind + " value");
   return setting;
@@ -507,8 +516,11 @@ Commands:
                                          the properties of T's template when
                                          there is none); --set adds or replaces
                                          a property (KIND: bool, int, double,
-                                         text, menu, doubles; int and double
-                                         also take "unset"); prints the table
+                                         text, menu, doubles, vector X,Y,Z;
+                                         int and double also take "unset");
+                                         prints the table; a refused apply of
+                                         a dialog with its template's values
+                                         names the --set that makes it apply
   import --type N --file P [--solver S] [--fem F] [--sim F]
          [--rad-type R] [--mat F] [--opt F] [--start-pos T] [--end-pos T]
          [--first-fem-pos T] [--solutions all|i,j,...] [--axi]
@@ -574,6 +586,18 @@ Values:
                     mapping_coupled_neutral; any other type reaches no handler
                     (result 0)
 
+"result: N" is the number the plug-in's function answered, as the host gets it;
+whether the command succeeded is judged apart (see below), and its meaning
+depends on the command: for import, -1 means that the import log tells the
+outcome (after a clean import too) and 1 that the import was refused before
+anything was read; for export --type, -1 that the export log tells the
+outcome, 1 refused before anything was written, 0 a TRASYS translation or a
+type the plug-in does not handle; for export, 0 written, -1 written with
+entities left out (listed), 1 not written; for solve, the solver's exit
+status when it ran in the foreground, else the host's handle of the run (1
+for the first, whatever the solver's exit status); for check, 0 clean, 1
+warnings, 2 errors, -1 not run; for the other commands 0 is success.
+
 Output: listing lines and the final "result: N" go to stdout; the host's log,
 status line, progress, message boxes and program runs go to stderr as
 "[log] ...", "[status] ...", "[progress] ...", "[box] title: text" and
@@ -587,8 +611,8 @@ Files: a command whose outputs name one file twice, or name a file it reads,
 is refused (exit status 2) before anything runs, naming both. Outputs: export
 --file (or scxjex.xml) and its mapping data file; export --type --target (or
 --file), --mat and --opt of a TSS model, and the export log jexexport.log;
-the import log jeximport.log and the universal file that an INPF (output.unv)
-or Plot3d import converts to beside its file; --save and --program-output.
+the import log jeximport.log; --save and --program-output. An INPF or Plot3d
+import converts its file into a private folder, which it removes.
 Inputs: --state, --templates, --translations, the run file, import --file,
 --mat and --opt, solve --input. --save may name --state. Files that exist are
 compared by identity (links followed), others by their resolved paths.

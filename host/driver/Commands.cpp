@@ -18,6 +18,7 @@
 #include "host/driver/EventPrinter.h"
 #include "host/driver/HostDefaults.h"
 #include "host/driver/PluginLibrary.h"
+#include "host/driver/StateLock.h"
 #include "host/driver/UnitText.h"
 #include "host/standin/Host.h"
 
@@ -347,6 +348,9 @@ std::string RunExport(Session& session, const Command& command) {
     }
   }
   const std::size_t from = session.host.Recorder().Events().size();
+  std::string lockFailure;
+  const FolderLock lock(session.lockWait, lockFailure);
+  if (!lockFailure.empty()) return lockFailure;
   const LogMark mark = MarkLog(session);
   const int result =
       call.Invoke<ExportFunction>(Master(session), typed ? 0 : 1, command.Text("--file"));
@@ -423,6 +427,9 @@ std::string RunImport(Session& session, const Command& command) {
   if (command.Flag("--axi")) inject.Attr("importAxiModel", true);
   const char* solver = command.Has("--solver") ? command.Text("--solver") : "VORN THERMAL / FLOW";
   const std::size_t from = session.host.Recorder().Events().size();
+  std::string lockFailure;
+  const FolderLock lock(session.lockWait, lockFailure);
+  if (!lockFailure.empty()) return lockFailure;
   const LogMark mark = MarkLog(session);
   const std::set<int> femsBefore = FemKeys(session);
   const int result = call.Invoke<ImportFunction>(Master(session), solver);
@@ -637,10 +644,91 @@ void ApplySetting(Session& session, int tableKey, const Setting& setting) {
       start = comma + 1;
     }
     table.DoubleArray(setting.name, numbers);
+  } else if (setting.kind == "vector") {
+    standin::V3 components{};
+    std::size_t start = 0;
+    for (double& component : components) {
+      const std::size_t comma = std::min(value.find(',', start), value.size());
+      component = std::stod(value.substr(start, comma - start));
+      start = comma + 1;
+    }
+    table.Vector(setting.name, components);
   }
   if (position < properties.size()) {
     std::rotate(properties.begin() + position, properties.end() - 1, properties.end());
   }
+}
+
+// What a dialog refuses with the values of its template, by its type and the
+// reason it gives, and what makes it apply.
+struct TemplateRefusal {
+  const char* type;
+  const char* reason;  // the text of its message box
+  const char* remedy;
+};
+const TemplateRefusal kTemplateRefusals[] = {
+    {"Orbit", "Aim and align vectors are parallel.",
+     "\"Other Aim Vector\" and \"Other Align Vector\" point one way, \"Other Aim at\" and "
+     "\"Other Align with\" are one option, and \"Other Classical Specify Menu1\" and "
+     "\"Other Classical Specify Menu2\" name one quantity; give others, e.g. --set "
+     "\"Other Aim Vector=vector:1,0,0\" --set \"Other Align with=int:2\" --set "
+     "\"Other Classical Specify Menu2=int:2\""},
+    {"All Elements Solar Heating", "Aim and align vectors are parallel.",
+     "\"Earth Aim Vector\" and \"Earth Align Vector\" point one way and \"Earth Aim at\" and "
+     "\"Earth Align with\" are one option; give others, e.g. --set "
+     "\"Earth Aim Vector=vector:1,0,0\" --set \"Earth Align with=int:2\""},
+    {"Selected Elements Solar Heating", "Aim and align vectors are parallel.",
+     "\"Earth Aim Vector\" and \"Earth Align Vector\" point one way and \"Earth Aim at\" and "
+     "\"Earth Align with\" are one option; give others, e.g. --set "
+     "\"Earth Aim Vector=vector:1,0,0\" --set \"Earth Align with=int:2\""},
+    {"All Elements Solar Heating Space", "Aim and align vectors are parallel.",
+     "\"Other Aim Vector\" and \"Other Align Vector\" point one way and \"Other Aim at\" and "
+     "\"Other Align with\" are one option; give others, e.g. --set "
+     "\"Other Aim Vector=vector:1,0,0\" --set \"Other Align with=int:2\""},
+    {"Selected Elements Solar Heating Space", "Aim and align vectors are parallel.",
+     "\"Other Aim Vector\" and \"Other Align Vector\" point one way and \"Other Aim at\" and "
+     "\"Other Align with\" are one option; give others, e.g. --set "
+     "\"Other Aim Vector=vector:1,0,0\" --set \"Other Align with=int:2\""},
+    {"Advanced Parameters", "No advanced parameter selected.",
+     "\"Parameter Name\" is empty; name the parameter, e.g. --set \"Parameter Name=text:NAME\""},
+    {"Heterogeneous Gas-Liquid Mixture", "Gas and liquid materials should be different.",
+     "the materials \"Gas\" and \"Liquid\" are not chosen; they take materials of the state "
+     "(a gas and a liquid), which --set cannot give: give the dialog's table in the state"},
+    {"Initial Water Content", "Both top and bottom water contents are undefined.",
+     "\"Water Content Top\" and \"Water Content Bottom\" are both 0 (undefined); define one, "
+     "e.g. --set \"Water Content Top=int:1\""},
+    {"Association to Thermal Zone", "Thermal zone not selected",
+     "\"Thermal Zone\" is empty; name a thermal zone of the model, e.g. --set "
+     "\"Thermal Zone=text:NAME\""},
+    {"Association to Flow Zone", "Flow zone not selected",
+     "\"Flow Zone\" is empty; name a flow zone of the model, e.g. --set \"Flow Zone=text:NAME\""},
+    {"Porous Blockage", "Head loss or permeability must be defined.",
+     "neither \"Isotropic Inertial Resistance\" nor \"Isotropic Permeability\" is on; turn one "
+     "on, e.g. --set \"Isotropic Permeability=bool:1\""},
+    {"Porous Blockage - Isotropic", "Head loss or permeability must be defined.",
+     "neither \"Isotropic Inertial Resistance\" nor \"Isotropic Permeability\" is on; turn one "
+     "on, e.g. --set \"Isotropic Permeability=bool:1\""},
+    {"Porous Blockage - Orthotropic", "Head loss or permeability must be defined.",
+     "neither \"Orthotropic Inertial Resistance\" nor \"Orthotropic Permeability\" is on; turn "
+     "one on, e.g. --set \"Orthotropic Permeability=bool:1\""},
+    {"Report Lift and Drag", "Lift and drag axes are parallel.",
+     "\"Lift Axis\" and \"Drag Axis\" are one axis (0, X); give another, e.g. --set "
+     "\"Drag Axis=int:1\""},
+};
+
+// What makes the dialog of that type apply, when a message box gave the
+// reason it refuses with its template's values; "" otherwise.
+std::string TemplateRemedy(const std::string& type, const std::vector<std::string>& boxes) {
+  for (const TemplateRefusal& refusal : kTemplateRefusals) {
+    if (type != refusal.type) continue;
+    for (const std::string& box : boxes) {
+      if (box.size() >= std::strlen(refusal.reason) &&
+          box.compare(box.size() - std::strlen(refusal.reason), std::string::npos,
+                      refusal.reason) == 0)
+        return refusal.remedy;
+    }
+  }
+  return "";
 }
 
 std::string RunDialog(Session& session, const Command& command) {
@@ -661,6 +749,7 @@ std::string RunDialog(Session& session, const Command& command) {
     }
   }
   IPropertyTable* dialog = session.host.Table(key);
+  const std::size_t from = session.host.Recorder().Events().size();
   const char* instance = command.Text("--instance");
   const int option = command.Int("--option", 0);
   const int result =
@@ -672,9 +761,12 @@ std::string RunDialog(Session& session, const Command& command) {
   if (!text.empty()) Out(text.back() == '\n' ? text.substr(0, text.size() - 1) : text);
   PrintResult(result);
   if (result == 0) return "";
+  const std::string remedy =
+      event == "apply" ? TemplateRemedy(command.values.at("--type"), SeenSince(session, from).boxes)
+                       : std::string();
   return std::string(event == "apply" ? "the plug-in refused the dialog's values"
                                       : "the plug-in refused the dialog event") +
-         " (result " + std::to_string(result) + ")";
+         " (result " + std::to_string(result) + ")" + (remedy.empty() ? "" : ": " + remedy);
 }
 
 // The solver and analysis of each solution type the host offers for the

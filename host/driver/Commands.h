@@ -35,6 +35,9 @@ struct Session {
   std::vector<StartedProgram> runningOn = {};
   // The file each FEM that an import of this run made was imported from.
   std::map<int, std::string> importedFrom = {};
+  // How long an import or export waits for another vornhost writing its log in
+  // the working folder (--lock-wait).
+  int lockWait = 60;
 };
 
 // Runs one parsed command (not "run"); a command that calls the plug-in ends

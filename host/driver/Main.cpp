@@ -6,8 +6,15 @@
 // services answers and command attributes, and each command calls one
 // exported function. See HelpText() for the commands, the output channels and
 // the exit statuses.
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +31,7 @@
 #include "host/driver/PluginLibrary.h"
 #include "host/driver/StateLock.h"
 #include "host/standin/Host.h"
+#include "host/standin/ProgramRunner.h"
 #include "host/standin/StateFile.h"
 
 extern char** environ;
@@ -218,16 +226,92 @@ HostSetUp SetUpHost(const Invocation& invocation, standin::Host& host,
   return setUp;
 }
 
+// The part file of a save in progress, for the handler of a signal that stops
+// vornhost: prepared before the handler may read it.
+char gPartFile[PATH_MAX];
+volatile std::sig_atomic_t gPartFileSet = 0;
+
+// SIGINT and SIGTERM stop vornhost as they would without a handler, after
+// passing the signal on to the programs it started and waiting for them, and
+// removing the part file of a save in progress. Async-signal-safe.
+void OnStopSignal(int signal) {
+  standin::PassSignalToPrograms(signal);
+  if (gPartFileSet != 0) ::unlink(gPartFile);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);  // delivered once the handler returns
+}
+
+void HandleStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction previous {};
+    // A signal ignored by whoever started vornhost stays ignored.
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+// What is known of a file, enough to tell that another program wrote it.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  bool Same(const FileStamp& other) const {
+    return exists == other.exists &&
+           (!exists || (device == other.device && inode == other.inode && size == other.size &&
+                        modified.tv_sec == other.modified.tv_sec &&
+                        modified.tv_nsec == other.modified.tv_nsec &&
+                        changed.tv_sec == other.changed.tv_sec &&
+                        changed.tv_nsec == other.changed.tv_nsec));
+  }
+};
+
+// The file a save replaces, through its links.
+FileStamp StampOf(const std::string& path) {
+  FileStamp stamp;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = info.st_dev;
+  stamp.inode = info.st_ino;
+  stamp.size = info.st_size;
+  stamp.modified = info.st_mtim;
+  stamp.changed = info.st_ctim;
+  return stamp;
+}
+
 // Writes the state as the plug-in writes its exports: the file appears whole
 // or not at all, so a failed save leaves any earlier file whole, and two
-// saves to one file leave one of them whole.
-void SaveStateFile(const std::string& file, const standin::Store& store) {
+// saves to one file leave one of them whole. A file that another program
+// wrote since vornhost started (`before`) is not saved over.
+void SaveStateFile(const std::string& file, const standin::Store& store, const FileStamp& before) {
   Brenn::OutputFile out(file);
   if (!out.IsOpen()) throw Stop{kFailed, file + ": cannot write the state file: " + out.Error()};
+  const std::string& part = out.TemporaryPath();
+  if (part.size() < sizeof gPartFile) {
+    std::memcpy(gPartFile, part.c_str(), part.size() + 1);
+    gPartFileSet = 1;
+  }
+  struct PartFileForgotten {
+    ~PartFileForgotten() { gPartFileSet = 0; }
+  } forgotten;
   try {
     standin::SaveState(store, out.Stream());
   } catch (const standin::StateFileError& error) {
     throw Stop{kStateFile, file + ": " + error.what()};
+  }
+  if (!out.Finish()) throw Stop{kFailed, file + ": cannot write the state file: " + out.Error()};
+  if (!StampOf(file).Same(before)) {
+    throw Stop{kFailed, file + ": changed by another program since vornhost read it; not saved "
+                               "over (the changes of this run are not saved)"};
   }
   if (!out.Commit()) throw Stop{kFailed, file + ": cannot write the state file: " + out.Error()};
 }
@@ -243,6 +327,7 @@ int Run(const std::vector<std::string>& arguments) {
     return kSucceeded;
   }
   CheckCommandFiles(invocation);
+  HandleStopSignals();
   // A run that saves works on its state alone from before it reads it.
   std::string lockFailure;
   const StateLock lock(invocation.save.empty() ? std::vector<std::string>()
@@ -250,12 +335,17 @@ int Run(const std::vector<std::string>& arguments) {
                                                                           invocation.save},
                        invocation.lockWait, lockFailure);
   if (!lockFailure.empty()) throw Stop{kFailed, lockFailure};
+  // What the state to be saved over is before anything reads it; the part
+  // files that a killed save left beside it go.
+  const FileStamp saveTarget = invocation.save.empty() ? FileStamp() : StampOf(invocation.save);
+  if (!invocation.save.empty()) Brenn::RemoveStalePartFiles(invocation.save);
   standin::Host host;
   ProcessEnvironment process;
   const HostSetUp setUp = SetUpHost(invocation, host, process);
   PluginLibrary plugin(PluginLibrary::Locate(VORNHOST_PLUGIN_NAME, VORNHOST_PLUGIN_DEFAULT));
   EventPrinter printer(host.Recorder());
   Session session{host, plugin, printer, invocation.trace};
+  session.lockWait = invocation.lockWait;
 
   // Each command starts with the attributes of the command line (and those of
   // the state that no command sets) only: what one command of a run file set,
@@ -287,7 +377,7 @@ int Run(const std::vector<std::string>& arguments) {
     process.TakeOut(host.StorePtr()->services);
     setUp.templates.TakeOut(*host.StorePtr());
     host.StorePtr()->commandAttributes = setUp.stateAttributes;
-    SaveStateFile(invocation.save, *host.StorePtr());
+    SaveStateFile(invocation.save, *host.StorePtr(), saveTarget);
     ReportWritten(invocation.save);
   }
   return commandFailed ? kFailed : kSucceeded;

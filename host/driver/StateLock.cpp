@@ -119,4 +119,33 @@ void StateLock::ReleaseAll() {
   held_.clear();
 }
 
+FolderLock::FolderLock(int seconds, std::string& failure) {
+  fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that cannot be opened cannot be shared through its logs either.
+  if (fd_ < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  bool said = false;
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) ||
+        std::chrono::steady_clock::now() >= deadline) {
+      failure = errno != EWOULDBLOCK && errno != EINTR
+                    ? std::string("cannot lock the working folder: ") + std::strerror(errno)
+                    : "another vornhost is still writing its log in the working folder; gave "
+                      "up after " + std::to_string(seconds) + " s (--lock-wait)";
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    if (!said) {
+      Err("vornhost: waiting for another vornhost writing its log in the working folder");
+      said = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 }  // namespace vornhost

@@ -26,4 +26,21 @@ class StateLock {
   std::vector<int> held_;
 };
 
+// Keeps two vornhost processes working in one folder from writing and reading
+// the plug-in's logs there at once: the plug-in writes its import and export
+// logs under fixed names in the working folder, so that one process would read
+// what the other's command wrote. Holds the working folder locked while it
+// lives, waiting up to `seconds` for another process's lock and saying once on
+// stderr that it waits; answers with `failure` when the time is up.
+class FolderLock {
+ public:
+  FolderLock(int seconds, std::string& failure);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace vornhost

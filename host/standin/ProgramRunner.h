@@ -98,6 +98,12 @@ class ScriptedRunner : public ProgramRunner {
   int nextHandle_ = 1;
 };
 
+// Sends `signal` to every program the SpawnRunners of this process started that
+// has not been reaped yet, and waits for each to end. Async-signal-safe: for a
+// handler of a signal that stops the host, so that its programs are not left
+// running on their own.
+void PassSignalToPrograms(int signal);
+
 // The part of a path after its last "/".
 std::string BaseName(const std::string& path);
 

@@ -7,17 +7,39 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "foundation/core/OutputFile.h"
 #include "host/standin/ProgramRunner.h"
 
 extern char** environ;
 
 namespace standin {
 namespace {
+
+// The programs started and not yet reaped, for PassSignalToPrograms: slots a
+// signal handler reads without a lock (0 is a free slot).
+constexpr int kProgramSlots = 256;
+std::atomic<pid_t> gPrograms[kProgramSlots];
+static_assert(std::atomic<pid_t>::is_always_lock_free, "read in a signal handler");
+
+void NoteProgram(pid_t pid) {
+  for (std::atomic<pid_t>& slot : gPrograms) {
+    pid_t free = 0;
+    if (slot.compare_exchange_strong(free, pid)) return;
+  }
+}
+
+void ForgetProgram(pid_t pid) {
+  for (std::atomic<pid_t>& slot : gPrograms) {
+    pid_t held = pid;
+    if (slot.compare_exchange_strong(held, 0)) return;
+  }
+}
 
 // Waits for the child, retrying when a signal interrupts the wait. Answers the
 // exit code, or 128 + the signal that ended it; -1 when the child is not ours.
@@ -28,6 +50,7 @@ int WaitFor(pid_t pid, int options, bool& ended) {
     result = waitpid(pid, &status, options);
   } while (result < 0 && errno == EINTR);
   ended = result == pid || result < 0;
+  if (ended) ForgetProgram(pid);
   if (result != pid) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -45,6 +68,17 @@ struct SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
   posix_spawn_file_actions_t actions;
+};
+
+// The descriptor of a program's output file, closed when the start is done.
+struct OutputDescriptor {
+  OutputDescriptor() = default;
+  ~OutputDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  OutputDescriptor(const OutputDescriptor&) = delete;
+  OutputDescriptor& operator=(const OutputDescriptor&) = delete;
+  int fd = -1;
 };
 
 }  // namespace
@@ -82,10 +116,19 @@ ProgramOutcome SpawnRunner::Start(const ProgramRequest& request) {
 
   SpawnSetup setup;
   posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  // The output file is opened here, under the rule of every file the host
+  // writes: never through another user's link in a shared folder, never a
+  // FIFO or a device.
+  OutputDescriptor output;
   if (!request.outputFile.empty()) {
-    posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, request.outputFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&setup.actions, STDOUT_FILENO, STDERR_FILENO);
+    std::string why;
+    output.fd = Brenn::OpenForAppending(request.outputFile, why);
+    if (output.fd < 0) {
+      outcome.failure = request.outputFile + ": " + why;
+      return outcome;
+    }
+    posix_spawn_file_actions_adddup2(&setup.actions, output.fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&setup.actions, output.fd, STDERR_FILENO);
   }
 
   // posix_spawn does not write through argv; the const_cast only satisfies its
@@ -103,6 +146,7 @@ ProgramOutcome SpawnRunner::Start(const ProgramRequest& request) {
     outcome.failure = Failure(request.resolved, error);
     return outcome;
   }
+  NoteProgram(pid);
   outcome.started = true;
   if (request.background) {
     outcome.handle = nextHandle_++;
@@ -137,6 +181,21 @@ int SpawnRunner::Wait(int handle) {
   const int status = found->second;
   ended_.erase(found);
   return status;
+}
+
+void PassSignalToPrograms(int signal) {
+  for (std::atomic<pid_t>& slot : gPrograms) {
+    const pid_t pid = slot.load();
+    if (pid > 0) ::kill(pid, signal);
+  }
+  for (std::atomic<pid_t>& slot : gPrograms) {
+    const pid_t pid = slot.load();
+    if (pid <= 0) continue;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    slot.store(0);
+  }
 }
 
 }  // namespace standin

@@ -109,6 +109,16 @@ TEST_F(CommandFilesTest, CollidingOutputsAreRefusedNamingBoth) {
   const std::string state = dir_.File("state.xml");
   std::filesystem::copy_file(kData + "host/sample.xml", state);
   Write("job.txt", "version\nexport --type CGNS --target state.xml\n");
+  // Within a run file every command's outputs are compared with every other
+  // command's, before the first runs: two exports to one file, and an export
+  // over the file an earlier import read. The logs each command writes anew
+  // and an output that a later command reads are no collision.
+  Write("twice.txt",
+        "export --type CGNS --target one.cgns\nexport --type INPF --target sub/../one.cgns\n");
+  Write("over.txt", "import --type 3 --file in.xml\nexport --file in.xml\n");
+  Write("chain.txt",
+        "export --type CGNS --target chained.cgns\nexport --type INPF --target c.inp\n"
+        "import --type 4 --file chained.cgns\n");
   const std::string tss[] = {"export", "--type", "Radiation Model", "--rad-type", "TSS"};
   struct Case {
     const char* name;
@@ -145,6 +155,13 @@ TEST_F(CommandFilesTest, CollidingOutputsAreRefusedNamingBoth) {
       {"the target is the state",
        {"--state", state, "run", "job.txt"},
        "job.txt:2: export: --target state.xml names the file of --state " + state},
+      {"two exports of a run file to one file",
+       {"run", "twice.txt"},
+       "twice.txt:2: export: --target sub/../one.cgns names the file that twice.txt:1: export: "
+       "--target one.cgns writes"},
+      {"an export of a run file over the file an earlier command imported",
+       {"run", "over.txt"},
+       "over.txt:2: export: --file in.xml names the file of over.txt:1: import: --file in.xml"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,6 +172,11 @@ TEST_F(CommandFilesTest, CollidingOutputsAreRefusedNamingBoth) {
     EXPECT_EQ("", outcome.out);
     EXPECT_EQ(before, Files(dir_.Path()));
   }
+  // Outputs a later command of the file reads, and the logs, pass the check
+  // (the first export fails for want of a solution: the file ran).
+  const Outcome chain = Run({"run", "chain.txt"});
+  EXPECT_NE(2, chain.status) << chain.err;
+  EXPECT_THAT(chain.err, Not(HasSubstr("would replace")));
   // --save may name the state it was loaded from.
   const Outcome saved = Run({"--state", state, "--save", state, "version"});
   EXPECT_EQ(0, saved.status) << saved.err;

@@ -24,6 +24,13 @@
 
 #include "host/driver/VornhostRunner.h"
 
+// The plug-in the built vornhost opens: a test that keeps imports here names it
+// (target_compile_definitions), so that an entry made by an older plug-in is
+// never taken for one of the current plug-in.
+#ifndef VORNHOST_PLUGIN_PATH
+#error "VORNHOST_PLUGIN_PATH must name the plug-in the cached imports come from"
+#endif
+
 namespace vornhost_test {
 
 struct CachedImport {
@@ -54,9 +61,7 @@ inline std::string Stamp(const std::string& path) {
 inline std::string Programs() {
   const std::filesystem::path host(VORNHOST_PATH);
   std::string stamps = Stamp(host.string()) + Stamp((host.parent_path() / "templates.xml").string());
-#ifdef VORNHOST_PLUGIN_PATH
   stamps += Stamp(VORNHOST_PLUGIN_PATH);
-#endif
   if (const char* plugin = std::getenv("VORNHOST_PLUGIN")) stamps += Stamp(plugin);
   return stamps;
 }

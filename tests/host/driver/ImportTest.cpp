@@ -149,34 +149,52 @@ TEST(ImportTest, TimeSummaryGivesTheImportsDurationInMinutesAndSeconds) {
   EXPECT_THAT(outcome.out, HasSubstr("Total import time: 1min 5sec\n")) << outcome.out;
 }
 
-TEST(ImportTest, Plot3dFileIsConvertedBesideItselfAndImported) {
+// The converters work in a private folder: a user's file of the converted
+// file's name beside the input stays as it was, and no file of an earlier run
+// is read.
+TEST(ImportTest, Plot3dFileIsConvertedInAPrivateFolderAndImported) {
   ScratchDirectory dir;
   const std::string input = dir.File("wing.x.p3d");
   std::ofstream(input) << ReadFile(kImport + "wing.x.p3d");
+  std::ofstream(dir.File("wing.x.unv")) << "the user's own\n";
   const std::string callLog = dir.File("calls.log");
+  // A kit named relative to the working folder, as a user gives it.
+  const std::string kit = std::filesystem::relative(KIT_STANDIN_DIR, dir.Path()).string();
   const Outcome outcome =
-      dir.Run({"--kit", KIT_STANDIN_DIR, "import", "--type", "5", "--file", input},
+      dir.Run({"--kit", kit, "import", "--type", "5", "--file", "wing.x.p3d"},
               CleanEnvironment({"KIT_STANDIN_LOG=" + callLog}));
   EXPECT_EQ(0, outcome.status) << outcome.err;
-  EXPECT_EQ("plot3d2unv\t-i\twing.x.p3d\t-o\twing.x.unv\t-from_plot3d\n", ReadFile(callLog));
-  EXPECT_TRUE(std::filesystem::exists(dir.File("wing.x.unv")));
+  const std::string absolute = std::filesystem::absolute(input).string();
+  EXPECT_EQ("plot3d2unv\t-i\t" + absolute + "\t-o\twing.x.unv\t-from_plot3d\n",
+            ReadFile(callLog));
+  EXPECT_EQ("the user's own\n", ReadFile(dir.File("wing.x.unv")));
+  EXPECT_THAT(outcome.err, Not(HasSubstr("[wrote] wing.x.unv")));
   EXPECT_THAT(outcome.out, HasSubstr("Sucessfully imported Plot3d file.\n"));
   EXPECT_THAT(outcome.out,
               HasSubstr("Import complete.  No errors found.  1 warning (see above).\n"));
 }
 
-TEST(ImportTest, InpfImportWithoutConverterOutputFailsAndLeavesNoStaleFileRead) {
+TEST(ImportTest, InpfImportLeavesTheUsersOutputUnvAndReadsOnlyItsOwn) {
   ScratchDirectory dir;
   const std::string input = dir.File("model.inpf");
   std::ofstream(input) << "INPF\n";
-  std::ofstream(dir.File("output.unv")) << ReadFile(kImport + "block.unv");
-  // The converter fails before writing: the old output.unv must not be read.
-  const Outcome outcome =
+  const std::string users = ReadFile(kImport + "block.unv");
+  std::ofstream(dir.File("output.unv")) << users;
+  // The converter fails before writing: the user's output.unv is neither read
+  // nor removed.
+  Outcome outcome =
       dir.Run({"--kit", KIT_STANDIN_DIR, "import", "--type", "2", "--file", input},
               CleanEnvironment({"KIT_STANDIN_UNV=" + dir.File("missing.unv")}));
   EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
   EXPECT_THAT(outcome.out, Not(HasSubstr("Number of nodes read")));
-  EXPECT_FALSE(std::filesystem::exists(dir.File("output.unv")));
+  EXPECT_EQ(users, ReadFile(dir.File("output.unv")));
+  // A converter that works imports its own file and leaves the user's alone.
+  outcome = dir.Run({"--kit", KIT_STANDIN_DIR, "import", "--type", "2", "--file", input},
+                    CleanEnvironment({}));
+  EXPECT_EQ(0, outcome.status) << outcome.err << outcome.out;
+  EXPECT_THAT(outcome.out, HasSubstr("Sucessfully imported INPF\n"));
+  EXPECT_EQ(users, ReadFile(dir.File("output.unv")));
+  EXPECT_THAT(outcome.err, Not(HasSubstr("[wrote] " + dir.File("output.unv"))));
 }
 
 TEST(ImportTest, MappingDataFileRoundTripsThroughItsReader) {

@@ -250,6 +250,39 @@ TEST(SafeWriteTest, ALinkIsFollowedWhereNoOtherUserCouldHavePlantedIt) {
   EXPECT_FALSE(fs::exists(dir.File("model.out")));
 }
 
+// The outputs of the programs the host starts, in a shared sticky folder where
+// another user planted links: --program-output refuses the link by name and
+// the program is not started; the Plot3d converter writes into a private
+// folder and never reaches the link at its output's name beside the input.
+TEST(SafeWriteTest, ProgramOutputsNeverFollowAnotherUsersLink) {
+  ScratchDirectory dir;
+  const std::string secret = dir.File("secret");
+  std::ofstream(secret) << "secret";
+  const std::string shared = dir.File("shared");
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const std::string output = shared + "/programs.out";
+  const std::string unv = shared + "/wing.unv";
+  if (!PlantLink(secret, output, kOtherUser) || !PlantLink(secret, unv, kOtherUser))
+    GTEST_SKIP() << "links cannot be given away here";
+  std::ofstream(dir.File("a.xml")) << "<SolutionFile/>\n";
+  Outcome outcome = dir.Run({"--state", kData + "sample.xml", "--kit", KIT_STANDIN_DIR,
+                             "--program-output", output, "--env", "ZOPH_FEA_FOREGROUND=1",
+                             "solve", "--input", "a.xml"},
+                            CleanEnvironment({}));
+  EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.err, HasSubstr("the link " + output + " belongs to another"));
+  EXPECT_EQ("secret", ReadFile(secret));
+
+  std::ofstream(shared + "/wing.p3d") << ReadFile(kData + "import/wing.x.p3d");
+  outcome = dir.Run({"--kit", KIT_STANDIN_DIR, "import", "--type", "5", "--file",
+                     shared + "/wing.p3d"},
+                    CleanEnvironment({}));
+  EXPECT_EQ(0, outcome.status) << outcome.out << outcome.err;
+  EXPECT_EQ("secret", ReadFile(secret));
+  EXPECT_TRUE(fs::is_symlink(unv));
+}
+
 // The solver kit finds the mapping-data file by the input file's name with
 // ".map" for its extension: an input name of the longest length without an
 // extension, whose mapping-data name could not exist, is refused up front.
