@@ -580,8 +580,8 @@ class Parser {
   }
 
   // "POINT / name" with one number, or one to three numbers in parentheses;
-  // the point joins the named points.
-  void PointDefinition() {
+  // the point joins the named points, and is returned.
+  CNamedPoint PointDefinition() {
     Expect(kPoint);
     Expect('/');
     const std::string name = ExpectName();
@@ -597,7 +597,9 @@ class Parser {
       }
       Expect(')');
     }
-    AddNamedPoint(CNamedPoint(name, xyz[0], xyz[1], xyz[2]));
+    CNamedPoint point(name, xyz[0], xyz[1], xyz[2]);
+    AddNamedPoint(point);
+    return point;
   }
 
   void ShiftPoint(ThermicaParameterList& list) {
@@ -605,11 +607,25 @@ class Parser {
     const int line = scanner_.Line();
     KeywordAndEquals();
     if (token_ == kPoint) {
-      PointDefinition();
+      // "P1=POINT/Q(1,0,0)" names the point and gives it as P1 too: a shift
+      // that lost it would take the origin in its place.
+      const CNamedPoint point = PointDefinition();
+      char text[3 * 32];
+      char* out = text;
+      const double xyz[3] = {point.X(), point.Y(), point.Z()};
+      for (int k = 0; k < 3; ++k) {
+        if (k > 0) *out++ = ' ';
+        const std::to_chars_result result =
+            std::to_chars(out, text + sizeof text, xyz[k], std::chars_format::general, 6);
+        if (result.ec != std::errc()) throw SyntaxError();
+        out = result.ptr;
+      }
+      Add(list, keyword, std::string_view(text, static_cast<std::size_t>(out - text)),
+          ThermicaParameter::kTuple);
     } else {
       AddTuple(list, keyword);
-      list.back().line = line;
     }
+    list.back().line = line;
   }
 
   void ShapeParameter(ThermicaParameterList& list) {

@@ -149,6 +149,43 @@ TEST_P(RadiationCarriedTest, TssTablesReachTheHostAndComeBack) {
   EXPECT_NE(std::string::npos, again.find("name=\"ortho\" class=\"OrthotropicMaterial\""));
 }
 
+// A conductivity of 0 is a value like any other: it reaches the host, our own
+// TSS export writes it, and it reads back. A specific heat or conductivity
+// below 0 is kept as written and named.
+TEST_P(RadiationCarriedTest, TssZeroAndNegativeValuesAreCarried) {
+  const Outcome in = ImportPlates(kTables + "/signs.mat", File("signs.xml"));
+  ASSERT_EQ(0, in.status) << in.out << in.err;
+  EXPECT_THAT(in.out, HasSubstr("signs.mat: Warning: material ortho has values below 0 "
+                                "(spec_heat -900, gamma_cond -4): they are kept as written\n"));
+  EXPECT_THAT(in.out, Not(HasSubstr("material alu has values")));
+  const std::string state = ReadFile(File("signs.xml"));
+  const double cp = ObjectValue(state, "ref", "SpecificHeat");
+  const double k = ObjectValue(state, "ref", "ThermalConductivity");
+  EXPECT_EQ(std::vector<double>{1}, vornhost_test::ObjectProperty(state, "alu",
+                                                                  "ThermalConductivity",
+                                                                  "specified"));
+  EXPECT_EQ(0, ObjectValue(state, "alu", "ThermalConductivity"));
+  ExpectNear(-900 * cp, ObjectValue(state, "ortho", "SpecificHeat"), 1e-9);
+  ExpectNear(-4 * k, ObjectValue(state, "ortho", "ThermalConductivity2"), 1e-9);
+
+  const Outcome out =
+      Run({"--state", File("signs.xml"), "export", "--type", "Radiation Model", "--rad-type",
+           "TSS", "--target", File("out.tss"), "--mat", File("out.mat"), "--opt", File("out.opt")});
+  ASSERT_EQ(0, out.status) << out.err;
+  EXPECT_THAT(ReadFile(File("out.mat")), HasSubstr("   beta_cond = \"0\"\n"));
+  const Outcome back = Run({"--save", File("back.xml"), "import", "--type", "6", "--rad-type",
+                            "TSS", "--file", File("out.tss"), "--mat", File("out.mat"), "--opt",
+                            File("out.opt")});
+  EXPECT_EQ(0, back.status) << back.out << back.err;
+  const std::string again = ReadFile(File("back.xml"));
+  EXPECT_EQ(std::vector<double>{1}, vornhost_test::ObjectProperty(again, "alu",
+                                                                  "ThermalConductivity",
+                                                                  "specified"));
+  EXPECT_EQ(0, ObjectValue(again, "alu", "ThermalConductivity"));
+  ExpectNear(ObjectValue(state, "ortho", "SpecificHeat"), ObjectValue(again, "ortho",
+                                                                      "SpecificHeat"), 1e-5);
+}
+
 // Rewrites of the aluminium's table lines: those that keep their meaning give
 // the host the very tables of the fixture; those that change it name what is
 // not imported, and the import does not end clean.
