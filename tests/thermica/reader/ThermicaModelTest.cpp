@@ -50,7 +50,7 @@ TEST_F(ThermicaModelTest, ObjectKeyNameKindAndMessages) {
   EXPECT_EQ(panel.GetIdPath(), std::vector<int>({3}));
   EXPECT_EQ(panel.GetShapeParameters(), (Table{{"P1", "0 0 0"}, {"P2", "1 0 0"}, {"P3", "0 1 0"}}));
 
-  EXPECT_EQ(Object("1-2-").GetName(), "Panel 2 RECT - A-1-2-DISC-d1");
+  EXPECT_EQ(Object("1-2-").GetName(), "Panel 2 RECTANGLE - A-1-2-DISC-d1");
   EXPECT_EQ(Object("1-2-").GetKind(), kThermicaDisc);
   EXPECT_EQ(Object("4-").GetName(), "None-4-");
   EXPECT_EQ(Object("4-").GetKind(), kThermicaNone);
@@ -60,7 +60,7 @@ TEST_F(ThermicaModelTest, ObjectKeyNameKindAndMessages) {
   EXPECT_EQ(Messages(),
             "Importing thermica file \"mem.thm\"... \n\n"
             "  object: 3 / Panel\n"
-            "  object: 1 2 / Panel 2 RECT - A\n"
+            "  object: 1 2 / Panel 2 RECTANGLE - A\n"
             "  object: 4 / None\n"
             "Model read successfuly \n\n");
 }
