@@ -1,4 +1,4 @@
-#include "esarad/writer/WriterText.h"
+#include "radiation/writer/WriterText.h"
 
 #include <algorithm>
 #include <charconv>
