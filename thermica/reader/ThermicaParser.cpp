@@ -191,6 +191,7 @@ class Parser {
       if (token_ == kDProperty) ParseMaterialBlock();
       if (token_ != '<') throw SyntaxError();
       while (token_ == '<') ParseObject();
+      if (token_ == kEndOfInput) return MissingEnd();
       Expect(kEnd);
       if (token_ == kEndOfInput) return 0;
     } catch (const SyntaxError&) {
@@ -200,6 +201,14 @@ class Parser {
 
  private:
   struct SyntaxError {};
+
+  // A file whose objects end without "$END": it may have been cut short, so
+  // what it lacks is named; the objects read stay read.
+  int MissingEnd() {
+    ThermicaProblem() << "error: the file ends without \"$END\" after its last object; it may "
+                         "have been cut short\n";
+    return 0;
+  }
 
   // The error handling at file level: report, skip to "<" or "$END", read
   // the error form that starts there; a further error starts over.
@@ -213,6 +222,7 @@ class Parser {
       }
       try {
         while (token_ == '<') ParseObject();
+        if (token_ == kEndOfInput) MissingEnd();
         if (token_ == kEnd) Accept();
         ++warnings_;
         if (token_ == kEndOfInput) return 0;
@@ -279,9 +289,13 @@ class Parser {
     Accept();
     return value;
   }
+  // A name where the grammar expects one; a keyword there ("none", "side")
+  // is a name as written.
+  bool AtName() const { return token_ == kName || IsNamingKeyword(); }
   std::string ExpectName() {
-    if (token_ != kName) throw SyntaxError();
-    std::string text = scanner_.Value().text;
+    if (!AtName()) throw SyntaxError();
+    const std::string_view written = scanner_.TextView();
+    std::string text(written.data(), written.size());
     Accept();
     return text;
   }
@@ -406,7 +420,7 @@ class Parser {
     Push(list, keyword, room, WriteTuple(room), ThermicaParameter::kTuple);
   }
   void AddName(ThermicaParameterList& list, const char* keyword) {
-    if (token_ != kName) throw SyntaxError();
+    if (!AtName()) throw SyntaxError();
     Add(list, keyword, scanner_.TextView(), ThermicaParameter::kName);
     Accept();
   }

@@ -123,6 +123,32 @@ TEST_F(RadiationWordsTest, ThermicaNamesKeepTheirCharactersAndWords) {
   }
 }
 
+// A keyword where the grammar expects a name is that name ("none", the
+// ordinary coating name): its object is read. A file whose objects end
+// without "$END" keeps them and says what it lacks.
+TEST_F(RadiationWordsTest, ThermicaKeywordsAsNamesAndAMissingEnd) {
+  const std::string file = Write("nocoat.thm",
+                                 "$DATA UNITS=METER SPACE=10\n"
+                                 "$D_PROPERTY D_COATING = none\n"
+                                 "<1> Coated\n"
+                                 "   $TSHAPE RECTANGLE/R1 P1= (0, 0, 0) P2= (0.5, 0, 0) P3= (0, 0.2, 0)\n"
+                                 "   $C_PROPERTY C_COATING = none C_BCOATING = Side\n"
+                                 "<2> Last\n"
+                                 "   $TSHAPE RECTANGLE/R2 P1= (0, 0, 0) P2= (0.5, 0, 0) P3= (0, 0.2, 0)\n");
+  for (const bool inches : {false, true}) {
+    SCOPED_TRACE(inches ? "inch host" : "millimetre host");
+    const Outcome outcome = Import("Thermica", file, inches);
+    EXPECT_THAT(outcome.out, Not(HasSubstr("syntax error"))) << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr(file + ":8: error: the file ends without \"$END\" after "
+                                              "its last object; it may have been cut short\n"))
+        << outcome.out;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    const State back = Back();
+    EXPECT_EQ(1u, back.primitives.count("Coated-1-RECT-R1")) << outcome.out;
+    EXPECT_EQ(1u, back.primitives.count("Last-2-RECT-R2")) << outcome.out;
+  }
+}
+
 // ---- TSS ----
 
 // A quoted value is a value; "active= TOP" is the top side; what a primitive
