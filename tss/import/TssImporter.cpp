@@ -333,8 +333,30 @@ int32_t tssImporter::Translate(const tssModel& tss, HostModel& model) {
   return 0;
 }
 
+namespace {
+
+// Whether a primitive of the model names the material.
+bool NamedByAPrimitive(const tssModel& tss, const std::string& material) {
+  static const int32_t kKinds[] = {
+      Brenn::kTssBox,     Brenn::kTssCone,          Brenn::kTssCylinder,      Brenn::kTssDisc,
+      Brenn::kTssParaboloid, Brenn::kTssPolygon,    Brenn::kTssQuadrilateral, Brenn::kTssRectangle,
+      Brenn::kTssSphere,  Brenn::kTssTrapezoid,     Brenn::kTssTriangle,      Brenn::kTssTorus,
+      Brenn::kTssSolidCylinder, Brenn::kTssBrick};
+  const std::string key = Lower(material);
+  for (const int32_t kind : kKinds)
+    for (const tssPrimitive& p : tss.Primitives(kind))
+      if (Lower(p.GetMaterial()) == key) return true;
+  return false;
+}
+
+}  // namespace
+
 void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
   for (const Brenn::tssMaterial& material : tss.Materials()) {
+    // The reader's stand-in material reaches the host only where a primitive
+    // names it: otherwise every import would add it, and every export after
+    // write it.
+    if (material.IsDefault() && !NamedByAPrimitive(tss, material.GetName())) continue;
     const Brenn::tssMaterialData& d = material.Data();
     MaterialRecord record(material.GetId(), material.GetName());
     const int type = MaterialType(d);

@@ -151,7 +151,8 @@ TEST_P(RadiationCarriedTest, TssTablesReachTheHostAndComeBack) {
 
 // A conductivity of 0 is a value like any other: it reaches the host, our own
 // TSS export writes it, and it reads back. A specific heat or conductivity
-// below 0 is kept as written and named.
+// below 0 is kept as written and named. No material the file does not give
+// comes along.
 TEST_P(RadiationCarriedTest, TssZeroAndNegativeValuesAreCarried) {
   const Outcome in = ImportPlates(kTables + "/signs.mat", File("signs.xml"));
   ASSERT_EQ(0, in.status) << in.out << in.err;
@@ -173,6 +174,10 @@ TEST_P(RadiationCarriedTest, TssZeroAndNegativeValuesAreCarried) {
            "TSS", "--target", File("out.tss"), "--mat", File("out.mat"), "--opt", File("out.opt")});
   ASSERT_EQ(0, out.status) << out.err;
   EXPECT_THAT(ReadFile(File("out.mat")), HasSubstr("   beta_cond = \"0\"\n"));
+  // The reader's stand-in material, which no primitive names, is neither
+  // imported nor written.
+  EXPECT_THAT(state, Not(HasSubstr("jex_default_mat")));
+  EXPECT_THAT(ReadFile(File("out.mat")), Not(HasSubstr("jex_default_mat")));
   const Outcome back = Run({"--save", File("back.xml"), "import", "--type", "6", "--rad-type",
                             "TSS", "--file", File("out.tss"), "--mat", File("out.mat"), "--opt",
                             File("out.opt")});
@@ -327,7 +332,7 @@ std::map<std::pair<std::string, std::string>, std::vector<std::string>> Solution
 
 // Each radiation export names the loads and boundary conditions of the
 // model's solution, which none of the formats carries: a line for each type,
-// with its count and the names.
+// with its count and the names; and the solution's initial temperature.
 TEST_P(RadiationCarriedTest, ExportsNameTheLoadsTheyLeaveOut) {
   // The sample, and the sample with a second heat load and convection.
   std::string more = ReadFile(kData + "/host/sample.xml");
@@ -371,6 +376,15 @@ TEST_P(RadiationCarriedTest, ExportsNameTheLoadsTheyLeaveOut) {
                                        "temperatures: " +
                                        list + "\n"));
       }
+      // The solution's initial temperature is named too, in the host's units (the
+      // English host reads the sample's 20 as degrees Fahrenheit).
+      EXPECT_THAT(out.out, HasSubstr(std::string("Warning: the initial temperature of the "
+                                                 "solution (") +
+                                     (English() ? "20 deg Fahrenheit" : "20 deg Celsius") +
+                                     ") is not written: " + format +
+                                     " has no record for loads, boundary conditions or "
+                                     "temperatures\n"))
+          << out.out;
     }
   }
 }
