@@ -189,6 +189,17 @@ TEST_P(RadiationCarriedTest, TssZeroAndNegativeValuesAreCarried) {
   EXPECT_EQ(0, ObjectValue(again, "alu", "ThermalConductivity"));
   ExpectNear(ObjectValue(state, "ortho", "SpecificHeat"), ObjectValue(again, "ortho",
                                                                       "SpecificHeat"), 1e-5);
+
+  // Without a material and an optical file the geometry names neither, and
+  // the export says so; the assembly takes the name of the file written.
+  const Outcome bare = Run({"--state", File("signs.xml"), "export", "--type", "Radiation Model",
+                            "--rad-type", "TSS", "--target", File("bare.tss")});
+  ASSERT_EQ(0, bare.status) << bare.out << bare.err;
+  EXPECT_THAT(bare.out, HasSubstr("Warning: no material file was given: the model's 3 materials "
+                                  "are not written, and the primitives name none\n"));
+  EXPECT_THAT(bare.out, HasSubstr("Warning: no optical file was given: the model's 1 optical "
+                                  "properties are not written, and the primitives name none\n"));
+  EXPECT_EQ(0u, ReadFile(File("bare.tss")).rfind("assembly bare\n", 0));
 }
 
 // Rewrites of the aluminium's table lines: those that keep their meaning give
