@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "esarad/writer/WriterText.h"
 #include "foundation/geometry/Transform3x4.h"
+#include "radiation/writer/WriterText.h"
 
 namespace BrennVorn {
 

@@ -6,7 +6,7 @@
 #   model     the model wrapper, solution, beam data, fluid-domain meshing
 # Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
 set(floors access managers lbc model)
-set(above solver_input check import_model xml_import unv tss thermica esarad entry dialogs)
+set(above solver_input check import_model xml_import unv radiation tss thermica esarad entry dialogs)
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/brenn_api/*.h ${ROOT}/brenn_api/*.cpp
      ${ROOT}/brenn_api/*.inc)
 set(violations "")

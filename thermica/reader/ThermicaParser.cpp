@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaFormat.h"
@@ -124,6 +126,55 @@ bool IsMaterialItem(int t) {
   return t == kDName || t == kDMaterial || t == kDCoating || t == kDBcoating;
 }
 
+// A name as the host's texts hold it: characters of one byte each. A name
+// whose bytes outside ASCII are UTF-8 means the characters they encode; one
+// of Latin-1 becomes its byte, one beyond becomes "?" and is named. Bytes that
+// are no UTF-8 are a one-byte code page's, kept as they are.
+void AsHostText(std::string& name) {
+  std::size_t i = 0;
+  while (i < name.size() && static_cast<unsigned char>(name[i]) < 0x80) ++i;
+  if (i == name.size()) return;
+  std::string held(name, 0, i);
+  std::uint32_t unheld = 0;
+  while (i < name.size()) {
+    const unsigned char lead = static_cast<unsigned char>(name[i]);
+    if (lead < 0x80) {
+      held += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    const int more = lead >= 0xF5   ? -1
+                     : lead >= 0xF0 ? 3
+                     : lead >= 0xE0 ? 2
+                     : lead >= 0xC2 ? 1
+                                    : -1;
+    if (more < 0 || i + static_cast<std::size_t>(more) >= name.size()) return;
+    std::uint32_t code = lead & (0x3Fu >> more);
+    for (int k = 1; k <= more; ++k) {
+      const unsigned char next = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms and surrogates are no UTF-8.
+    if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF))
+      return;
+    if (code <= 0xFF) {
+      held += static_cast<char>(code);
+    } else {
+      held += '?';
+      if (unheld == 0) unheld = code;
+    }
+    i += 1 + static_cast<std::size_t>(more);
+  }
+  if (unheld != 0)
+    ThermicaProblem() << "warning: the name \"" << name << "\" holds the character "
+                      << FormatString("U+%04X", static_cast<unsigned>(unheld))
+                      << ", which the host's texts cannot hold; it is read as \"" << held
+                      << "\"\n";
+  name = std::move(held);
+}
+
 class Parser {
  public:
   Parser(ThermicaScanner& scanner, CThermicaModel& model, int& warnings)
@@ -140,6 +191,7 @@ class Parser {
       if (token_ == kDProperty) ParseMaterialBlock();
       if (token_ != '<') throw SyntaxError();
       while (token_ == '<') ParseObject();
+      if (token_ == kEndOfInput) return MissingEnd();
       Expect(kEnd);
       if (token_ == kEndOfInput) return 0;
     } catch (const SyntaxError&) {
@@ -149,6 +201,14 @@ class Parser {
 
  private:
   struct SyntaxError {};
+
+  // A file whose objects end without "$END": it may have been cut short, so
+  // what it lacks is named; the objects read stay read.
+  int MissingEnd() {
+    ThermicaProblem() << "error: the file ends without \"$END\" after its last object; it may "
+                         "have been cut short\n";
+    return 0;
+  }
 
   // The error handling at file level: report, skip to "<" or "$END", read
   // the error form that starts there; a further error starts over.
@@ -162,6 +222,7 @@ class Parser {
       }
       try {
         while (token_ == '<') ParseObject();
+        if (token_ == kEndOfInput) MissingEnd();
         if (token_ == kEnd) Accept();
         ++warnings_;
         if (token_ == kEndOfInput) return 0;
@@ -228,9 +289,13 @@ class Parser {
     Accept();
     return value;
   }
+  // A name where the grammar expects one; a keyword there ("none", "side")
+  // is a name as written.
+  bool AtName() const { return token_ == kName || IsNamingKeyword(); }
   std::string ExpectName() {
-    if (token_ != kName) throw SyntaxError();
-    std::string text = scanner_.Value().text;
+    if (!AtName()) throw SyntaxError();
+    const std::string_view written = scanner_.TextView();
+    std::string text(written.data(), written.size());
     Accept();
     return text;
   }
@@ -294,15 +359,15 @@ class Parser {
       const bool named = scanner_.Line() == headerLine &&
                          (IsNamingKeyword() || (token_ > 0 && token_ < kNulByte && token_ != '<'));
       if (!IsWord(token_) && !named) break;
+      // Every word as written: a keyword keeps its case ("Cut Cone"), a
+      // number its digits ("Panel 007").
       if (!first) text += ' ';
-      if (IsWord(token_))
-        AppendWordText(text);
-      else
-        text.append(written.data(), written.size());
+      text.append(written.data(), written.size());
       first = false;
       Accept();
     }
     if (first) text = "None";
+    AsHostText(text);
   }
   std::string Words(const char* separator) {
     std::string text;
@@ -355,7 +420,7 @@ class Parser {
     Push(list, keyword, room, WriteTuple(room), ThermicaParameter::kTuple);
   }
   void AddName(ThermicaParameterList& list, const char* keyword) {
-    if (token_ != kName) throw SyntaxError();
+    if (!AtName()) throw SyntaxError();
     Add(list, keyword, scanner_.TextView(), ThermicaParameter::kName);
     Accept();
   }
@@ -580,8 +645,8 @@ class Parser {
   }
 
   // "POINT / name" with one number, or one to three numbers in parentheses;
-  // the point joins the named points.
-  void PointDefinition() {
+  // the point joins the named points, and is returned.
+  CNamedPoint PointDefinition() {
     Expect(kPoint);
     Expect('/');
     const std::string name = ExpectName();
@@ -597,7 +662,9 @@ class Parser {
       }
       Expect(')');
     }
-    AddNamedPoint(CNamedPoint(name, xyz[0], xyz[1], xyz[2]));
+    CNamedPoint point(name, xyz[0], xyz[1], xyz[2]);
+    AddNamedPoint(point);
+    return point;
   }
 
   void ShiftPoint(ThermicaParameterList& list) {
@@ -605,11 +672,25 @@ class Parser {
     const int line = scanner_.Line();
     KeywordAndEquals();
     if (token_ == kPoint) {
-      PointDefinition();
+      // "P1=POINT/Q(1,0,0)" names the point and gives it as P1 too: a shift
+      // that lost it would take the origin in its place.
+      const CNamedPoint point = PointDefinition();
+      char text[3 * 32];
+      char* out = text;
+      const double xyz[3] = {point.X(), point.Y(), point.Z()};
+      for (int k = 0; k < 3; ++k) {
+        if (k > 0) *out++ = ' ';
+        const std::to_chars_result result =
+            std::to_chars(out, text + sizeof text, xyz[k], std::chars_format::general, 6);
+        if (result.ec != std::errc()) throw SyntaxError();
+        out = result.ptr;
+      }
+      Add(list, keyword, std::string_view(text, static_cast<std::size_t>(out - text)),
+          ThermicaParameter::kTuple);
     } else {
       AddTuple(list, keyword);
-      list.back().line = line;
     }
+    list.back().line = line;
   }
 
   void ShapeParameter(ThermicaParameterList& list) {
@@ -653,16 +734,16 @@ class Parser {
       if (token_ == '/') {
         Accept();
         name.clear();
-        if (IsWord(token_)) {
-          AppendWordText(name);
-        } else if (IsNamingKeyword()) {
-          // A name after the slash is a name, whatever keyword it spells.
+        if (IsWord(token_) || IsNamingKeyword()) {
+          // A name after the slash is a name as written, whatever keyword
+          // or number it spells.
           const std::string_view written = scanner_.TextView();
           name.assign(written.data(), written.size());
         } else {
           throw SyntaxError();
         }
         Accept();
+        AsHostText(name);
       }
       // Name and parameters are read into scratch kept for its buffers; the
       // record takes them in one piece of memory, for as long as the model

@@ -289,13 +289,16 @@ namespace {
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// A byte of a character outside ASCII (in UTF-8 or a one-byte code page):
+// a letter of a name, kept as the file has it.
+bool IsWideByte(int c) { return c >= 0x80 && c <= 0xFF; }
 // The bytes that may continue a name, as a table (c is -1 past the end).
 struct NameChars {
   bool table[257] = {};
   NameChars() {
     for (int c = 0; c < 256; ++c)
-      table[c + 1] =
-          IsLetter(c) || IsDigit(c) || c == '_' || c == '"' || c == '+' || c == '-' || c == '.';
+      table[c + 1] = IsLetter(c) || IsWideByte(c) || IsDigit(c) || c == '_' || c == '"' ||
+                     c == '+' || c == '-' || c == '.';
   }
 };
 const NameChars kNameChars;
@@ -323,7 +326,7 @@ struct ByteClasses {
       if (c == '#') kind = kCommentByte;
       if (c == '$') kind = kDollarByte;
       if (c == 0) kind = kZeroByte;
-      if (IsLetter(c) || c == '_') kind = kNameByte;
+      if (IsLetter(c) || IsWideByte(c) || c == '_') kind = kNameByte;
       if (IsDigit(c) || c == '.' || c == '+' || c == '-') kind = kNumberByte;
       table[c] = kind;
     }
@@ -341,8 +344,16 @@ std::uint64_t UpperWord(std::uint64_t w) {
   return w ^ (((fromA & ~pastZ) & (kOnes * 0x80)) >> 2);
 }
 
+// Whether the name bytes [text, text + length) are all ASCII, as every
+// keyword is.
+bool AsciiName(const unsigned char* text, std::size_t length) {
+  unsigned char any = 0;
+  for (std::size_t i = 0; i < length; ++i) any |= text[i];
+  return any < 0x80;
+}
+
 // The word key of the name bytes [text, text + length), length at most 16,
-// with 16 bytes readable from text.
+// with 16 bytes readable from text; every byte below 0x80.
 Thmk::WordKey UpperKey(const unsigned char* text, std::size_t length) {
   Thmk::WordKey key;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -531,7 +542,7 @@ int ThermicaScanner::QuickNameOrKeyword() {
   const std::size_t length = static_cast<std::size_t>(q - first);
   pos_ += length;
   Token(Thmk::kName);
-  if (length <= Thmk::kLongestWordForm) {
+  if (length <= Thmk::kLongestWordForm && AsciiName(first, length)) {
     if (const int token = Thmk::kWordTable.Find(UpperKey(first, length), length)) return token;
   }
   namePending_ = true;
@@ -550,7 +561,7 @@ int ThermicaScanner::QuickDollar() {
   const unsigned char* r = q;
   while (kNameChars.table[*r + 1]) ++r;
   const std::size_t run = static_cast<std::size_t>(r - q);
-  if (run > 0 && run <= Thmk::kLongestDollarForm) {
+  if (run > 0 && run <= Thmk::kLongestDollarForm && AsciiName(q, run)) {
     if (const int token = Thmk::kDollarTable.Find(UpperKey(q, run), run)) {
       pos_ += word + run;
       Token(token);
@@ -726,7 +737,7 @@ int ThermicaScanner::ScanNameOrKeyword() {
   pos_ += length;
   Token(Thmk::kName);
   const unsigned char* text = reinterpret_cast<const unsigned char*>(buffer_.data()) + start_;
-  if (length <= Thmk::kLongestWordForm) {
+  if (length <= Thmk::kLongestWordForm && AsciiName(text, length)) {
     if (const int token = Thmk::kWordTable.Find(UpperKey(text, length), length)) return token;
   }
   namePending_ = true;

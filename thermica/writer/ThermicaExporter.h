@@ -34,8 +34,8 @@
 #include <set>
 #include <string>
 
-#include "esarad/writer/WriterText.h"
 #include "foundation/geometry/Transform3x4.h"
+#include "radiation/writer/WriterText.h"
 #include "thermica/writer/ThermicaText.h"
 
 namespace BrennVorn {

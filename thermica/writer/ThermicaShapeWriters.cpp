@@ -11,12 +11,12 @@
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "esarad/writer/WriterText.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/geometry/Point.h"
 #include "foundation/geometry/Vector.h"
 #include "foundation/services/MessageList.h"
+#include "radiation/writer/WriterText.h"
 #include "thermica/writer/ThermicaAttributes.h"
 #include "thermica/writer/ThermicaExporter.h"
 

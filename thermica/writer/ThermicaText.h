@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "esarad/writer/WriterText.h"
+#include "radiation/writer/WriterText.h"
 
 namespace BrennVorn {
 

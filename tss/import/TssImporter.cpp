@@ -333,8 +333,30 @@ int32_t tssImporter::Translate(const tssModel& tss, HostModel& model) {
   return 0;
 }
 
+namespace {
+
+// Whether a primitive of the model names the material.
+bool NamedByAPrimitive(const tssModel& tss, const std::string& material) {
+  static const int32_t kKinds[] = {
+      Brenn::kTssBox,     Brenn::kTssCone,          Brenn::kTssCylinder,      Brenn::kTssDisc,
+      Brenn::kTssParaboloid, Brenn::kTssPolygon,    Brenn::kTssQuadrilateral, Brenn::kTssRectangle,
+      Brenn::kTssSphere,  Brenn::kTssTrapezoid,     Brenn::kTssTriangle,      Brenn::kTssTorus,
+      Brenn::kTssSolidCylinder, Brenn::kTssBrick};
+  const std::string key = Lower(material);
+  for (const int32_t kind : kKinds)
+    for (const tssPrimitive& p : tss.Primitives(kind))
+      if (Lower(p.GetMaterial()) == key) return true;
+  return false;
+}
+
+}  // namespace
+
 void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
   for (const Brenn::tssMaterial& material : tss.Materials()) {
+    // The reader's stand-in material reaches the host only where a primitive
+    // names it: otherwise every import would add it, and every export after
+    // write it.
+    if (material.IsDefault() && !NamedByAPrimitive(tss, material.GetName())) continue;
     const Brenn::tssMaterialData& d = material.Data();
     MaterialRecord record(material.GetId(), material.GetName());
     const int type = MaterialType(d);
@@ -374,12 +396,21 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
       TableRows rows;
     };
     std::vector<TableValue> tables;
+    // A specific heat or conductivity below 0 is kept as written, and named.
+    std::string negatives;
     auto value = [&](const Brenn::PropertyValue& v, const Brenn::ValueTable& t,
                      const UnitOfValue& unit, const std::string& name, const char* keyword,
                      bool constant = true) {
       TableRows rows;
       std::string problem;
       if (t.valid && TablePointsInSI(t, unit, rows, problem)) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+          if (t.secondColumn[i] < 0) {
+            negatives += (negatives.empty() ? "" : ", ") + std::string(keyword) + " " +
+                         Brenn::FormatString("%g", t.secondColumn[i]) + " in its table " +
+                         t.name;
+            break;
+          }
         carried.insert(&t);
         tables.push_back({name, &unit, std::move(rows)});
         if (v.set)
@@ -388,14 +419,17 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
         return;
       }
       if (t.valid) tableProblems[&t] = problem;
-      if (constant) convert(v, unit, name, keyword);
+      if (!constant) return;
+      if (v.set && v.value < 0)
+        negatives += (negatives.empty() ? "" : ", ") + std::string(keyword) + " " +
+                     Brenn::FormatString("%g", v.value);
+      convert(v, unit, name, keyword);
     };
     convert(d.density, kDensity, stSF::Get(1831), "density");
     value(d.specHeat, d.specHeatTable, kSpecificHeat, stSF::Get(1832), "spec_heat");
     if (type == MaterialRecord::kIsotropic) {
-      // A uniform conductivity of 0 is no value.
-      value(d.betaCond, d.betaCtemp, kConductivity, stSF::Get(1833), "beta_cond",
-            d.betaCond.value != 0.0);
+      // A conductivity of 0, given, is a value like any other.
+      value(d.betaCond, d.betaCtemp, kConductivity, stSF::Get(1833), "beta_cond");
     } else if (ortho) {
       value(d.betaCond, d.betaCtemp, kConductivity, stSF::Get(1833), "beta_cond");
       value(d.gammaCond, d.gammaCtemp, kConductivity, stSF::Get(1835), "gamma_cond");
@@ -406,6 +440,12 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
                      ::FormatHostMessage("Warning: material %s gives no units for %s: read in SI "
                                          "units\n",
                                          material.GetName().c_str(), withoutUnits.c_str()),
+                     false);
+    if (refused.empty() && !negatives.empty())
+      ReportOnRecord(materialFile_,
+                     ::FormatHostMessage("Warning: material %s has values below 0 (%s): they "
+                                         "are kept as written\n",
+                                         material.GetName().c_str(), negatives.c_str()),
                      false);
     if (!refused.empty()) {
       ReportNotImported(materialFile_, "material", material.GetName(),

@@ -191,6 +191,26 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);
     LogElementsNotWritten(elementsNotWritten_);
+    // Without a material or optical file the primitives name none: said
+    // where the model holds some.
+    if (!withMaterials && fe->GetMaterialManager()->Size() > 0)
+      Brenn::LogWarning(FormatHostMessage(
+          "Warning: no material file was given: the model's %d materials are not written, and "
+          "the primitives name none\n",
+          fe->GetMaterialManager()->Size()));
+    if (!withOpticals) {
+      SsmoManager& ssmo = *fe->GetSsmoManager();
+      int opticals = 0;
+      for (SsmoIterator it(&ssmo, 0); it.Index() < ssmo.Size(); ++it)
+        if (it.TypeName() == stSF::Get(kPlainOptical) ||
+            it.TypeName() == stSF::Get(kAdvancedOptical))
+          ++opticals;
+      if (opticals > 0)
+        Brenn::LogWarning(FormatHostMessage(
+            "Warning: no optical file was given: the model's %d optical properties are not "
+            "written, and the primitives name none\n",
+            opticals));
+    }
     NameLoadsLeftOut(*fe, "TSS");
     Brenn::WriteLog(FormatHostMessage("File successfully exported\n"));
     return 0;
@@ -212,6 +232,12 @@ int tssExporter::WriteGeometryFile(FeModel& fe, const std::string& path, std::os
   std::string dir;
   std::string modelName;
   Brenn::CFileHandler::SplitPath(fe.GetFemFileName(), dir, modelName);
+  if (modelName.empty()) {
+    // A model without a file of its own takes the name of the file written.
+    Brenn::CFileHandler::SplitPath(path, dir, modelName);
+    modelName = CleanName(modelName.substr(0, modelName.find('.')), "");
+    if (modelName.empty()) modelName = "model";
+  }
   TextSink out(file, 6);
   out << "assembly " << modelName << "\n";
   WriteUnits(out);

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "esarad/writer/WriterText.h"
 #include "foundation/geometry/Transform3x4.h"
 #include "foundation/geometry/Vector.h"
+#include "radiation/writer/WriterText.h"
 
 namespace BrennVorn {
 

@@ -843,7 +843,8 @@ TEST_F(ExchangeRoundTripTest, AnImportedFileExportsAgainToTheSamePrimitives) {
       static const char* const kSkipped[] = {
           "opt1",        "opt2",     "bulk",   "thick",          "BULK",   "REAL",  "OPTICAL",
           "BEGIN_MODEL", "material", "optics", "ALPHA",          "SPEC",   "THICK", "TAUA",
-          "TAUE",        "$THERMAL", "<",      "assembly kinds", "EPSILON"};
+          "TAUE",        "$THERMAL", "<",      "assembly kinds", "EPSILON",
+          "assembly first", "assembly again"};
       bool skip = false;
       for (const char* prefix : kSkipped) skip = skip || line.rfind(prefix, 0) == 0;
       // The model's own assembly line (named after the file) and Thermica's

@@ -149,6 +149,59 @@ TEST_P(RadiationCarriedTest, TssTablesReachTheHostAndComeBack) {
   EXPECT_NE(std::string::npos, again.find("name=\"ortho\" class=\"OrthotropicMaterial\""));
 }
 
+// A conductivity of 0 is a value like any other: it reaches the host, our own
+// TSS export writes it, and it reads back. A specific heat or conductivity
+// below 0 is kept as written and named. No material the file does not give
+// comes along.
+TEST_P(RadiationCarriedTest, TssZeroAndNegativeValuesAreCarried) {
+  const Outcome in = ImportPlates(kTables + "/signs.mat", File("signs.xml"));
+  ASSERT_EQ(0, in.status) << in.out << in.err;
+  EXPECT_THAT(in.out, HasSubstr("signs.mat: Warning: material ortho has values below 0 "
+                                "(spec_heat -900, gamma_cond -4): they are kept as written\n"));
+  EXPECT_THAT(in.out, Not(HasSubstr("material alu has values")));
+  const std::string state = ReadFile(File("signs.xml"));
+  const double cp = ObjectValue(state, "ref", "SpecificHeat");
+  const double k = ObjectValue(state, "ref", "ThermalConductivity");
+  EXPECT_EQ(std::vector<double>{1}, vornhost_test::ObjectProperty(state, "alu",
+                                                                  "ThermalConductivity",
+                                                                  "specified"));
+  EXPECT_EQ(0, ObjectValue(state, "alu", "ThermalConductivity"));
+  ExpectNear(-900 * cp, ObjectValue(state, "ortho", "SpecificHeat"), 1e-9);
+  ExpectNear(-4 * k, ObjectValue(state, "ortho", "ThermalConductivity2"), 1e-9);
+
+  const Outcome out =
+      Run({"--state", File("signs.xml"), "export", "--type", "Radiation Model", "--rad-type",
+           "TSS", "--target", File("out.tss"), "--mat", File("out.mat"), "--opt", File("out.opt")});
+  ASSERT_EQ(0, out.status) << out.err;
+  EXPECT_THAT(ReadFile(File("out.mat")), HasSubstr("   beta_cond = \"0\"\n"));
+  // The reader's stand-in material, which no primitive names, is neither
+  // imported nor written.
+  EXPECT_THAT(state, Not(HasSubstr("jex_default_mat")));
+  EXPECT_THAT(ReadFile(File("out.mat")), Not(HasSubstr("jex_default_mat")));
+  const Outcome back = Run({"--save", File("back.xml"), "import", "--type", "6", "--rad-type",
+                            "TSS", "--file", File("out.tss"), "--mat", File("out.mat"), "--opt",
+                            File("out.opt")});
+  EXPECT_EQ(0, back.status) << back.out << back.err;
+  const std::string again = ReadFile(File("back.xml"));
+  EXPECT_EQ(std::vector<double>{1}, vornhost_test::ObjectProperty(again, "alu",
+                                                                  "ThermalConductivity",
+                                                                  "specified"));
+  EXPECT_EQ(0, ObjectValue(again, "alu", "ThermalConductivity"));
+  ExpectNear(ObjectValue(state, "ortho", "SpecificHeat"), ObjectValue(again, "ortho",
+                                                                      "SpecificHeat"), 1e-5);
+
+  // Without a material and an optical file the geometry names neither, and
+  // the export says so; the assembly takes the name of the file written.
+  const Outcome bare = Run({"--state", File("signs.xml"), "export", "--type", "Radiation Model",
+                            "--rad-type", "TSS", "--target", File("bare.tss")});
+  ASSERT_EQ(0, bare.status) << bare.out << bare.err;
+  EXPECT_THAT(bare.out, HasSubstr("Warning: no material file was given: the model's 3 materials "
+                                  "are not written, and the primitives name none\n"));
+  EXPECT_THAT(bare.out, HasSubstr("Warning: no optical file was given: the model's 1 optical "
+                                  "properties are not written, and the primitives name none\n"));
+  EXPECT_EQ(0u, ReadFile(File("bare.tss")).rfind("assembly bare\n", 0));
+}
+
 // Rewrites of the aluminium's table lines: those that keep their meaning give
 // the host the very tables of the fixture; those that change it name what is
 // not imported, and the import does not end clean.
@@ -290,7 +343,7 @@ std::map<std::pair<std::string, std::string>, std::vector<std::string>> Solution
 
 // Each radiation export names the loads and boundary conditions of the
 // model's solution, which none of the formats carries: a line for each type,
-// with its count and the names.
+// with its count and the names; and the solution's initial temperature.
 TEST_P(RadiationCarriedTest, ExportsNameTheLoadsTheyLeaveOut) {
   // The sample, and the sample with a second heat load and convection.
   std::string more = ReadFile(kData + "/host/sample.xml");
@@ -334,6 +387,15 @@ TEST_P(RadiationCarriedTest, ExportsNameTheLoadsTheyLeaveOut) {
                                        "temperatures: " +
                                        list + "\n"));
       }
+      // The solution's initial temperature is named too, in the host's units (the
+      // English host reads the sample's 20 as degrees Fahrenheit).
+      EXPECT_THAT(out.out, HasSubstr(std::string("Warning: the initial temperature of the "
+                                                 "solution (") +
+                                     (English() ? "20 deg Fahrenheit" : "20 deg Celsius") +
+                                     ") is not written: " + format +
+                                     " has no record for loads, boundary conditions or "
+                                     "temperatures\n"))
+          << out.out;
     }
   }
 }

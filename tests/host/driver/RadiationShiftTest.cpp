@@ -97,6 +97,7 @@ struct Case {
 };
 
 V ByPivot(const V& p) { return Move(kPivot, p); }
+
 V ByTwoAxes(const V& p) { return Move(kTwoAxes, p); }
 // $AXIS TRAX=5 TRAY=1 ROTZ=90: the turn inside the translation.
 V ByAxis(const V& p) { return V{5, 1, 0} + TurnZ(p, 90); }
@@ -121,6 +122,13 @@ std::vector<Case> Cases() {
        "   $AXIS TRAX= 5 TRAY= 1 ROTZ= 90\n   $TSHAPE\n" + Rectangle(7) + ShiftLine(kPivot) +
            ShiftLine(kTwoAxes),
        {ByPivot, ByTwoAxes, ByAxis}},
+      // The pivot's points given as point definitions: each names its point
+      // and is the shift's point as well.
+      {"pointdefs",
+       "   $TSHAPE\n" + Rectangle(8) +
+           "      SHIFT P1= POINT/Q1 (1, 1, 0) P2= POINT/Q2 (2, 1) P3= (1, 2, 0)\n"
+           "            T1= POINT/Q (3, 0, 1) T2= (3, 1, 1) T3= POINT/R (2, 0, 1)\n",
+       {ByPivot}},
   };
 }
 

@@ -87,6 +87,68 @@ TEST_F(RadiationWordsTest, ThermicaOneValueBothSidesAndNamesAsWritten) {
   }
 }
 
+// Names keep the characters the file means and the words as written: UTF-8
+// bytes are the characters they encode, held as the host's texts hold them
+// (one byte each), a file of another one-byte code page keeps its bytes,
+// keywords and numbers in a name keep their spelling; a character the host's
+// texts cannot hold is read as "?" and named, and the import is not clean.
+TEST_F(RadiationWordsTest, ThermicaNamesKeepTheirCharactersAndWords) {
+  const std::string rectangle = " P1= (0, 0, 0) P2= (0.5, 0, 0) P3= (0, 0.2, 0)\n";
+  const std::string file = Write("names.thm",
+                                 "$DATA UNITS=METER SPACE=10\n\n"
+                                 "<1> C\xC3\xB4t\xC3\xA9 Soleil\n"
+                                 "   $TSHAPE RECTANGLE/d\xC3\xA9j\xC3\xA0" + rectangle +
+                                 "<2> Pi\xE8" "ce\n"
+                                 "   $TSHAPE RECTANGLE/R2" + rectangle +
+                                 "<3> Cut Cone 007\n"
+                                 "   $TSHAPE RECTANGLE/Disc" + rectangle +
+                                 "<4> R\xC3\xA9" "flecteur \xCE\xB1\n"
+                                 "   $TSHAPE RECTANGLE/R4" + rectangle + "$END\n");
+  // The saved state writes the host's one-byte characters as UTF-8.
+  const std::string sun = "C\xC3\xB4t\xC3\xA9 Soleil-1-RECT-d\xC3\xA9j\xC3\xA0";
+  const std::string piece = "Pi\xC3\xA8" "ce-2-RECT-R2";
+  for (const bool inches : {false, true}) {
+    SCOPED_TRACE(inches ? "inch host" : "millimetre host");
+    const Outcome outcome = Import("Thermica", file, inches);
+    EXPECT_THAT(outcome.out, HasSubstr("warning: the name \"R\xC3\xA9" "flecteur \xCE\xB1\" holds "
+                                       "the character U+03B1, which the host's texts cannot "
+                                       "hold; it is read as \"R\xE9" "flecteur ?\"\n"))
+        << outcome.out;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    const State back = Back();
+    EXPECT_EQ(1u, back.primitives.count(sun)) << outcome.out;
+    EXPECT_EQ(1u, back.primitives.count(piece)) << outcome.out;
+    EXPECT_EQ(1u, back.primitives.count("Cut Cone 007-3-RECT-Disc")) << outcome.out;
+    EXPECT_EQ(1u, back.primitives.count("R\xC3\xA9" "flecteur ?-4-RECT-R4")) << outcome.out;
+  }
+}
+
+// A keyword where the grammar expects a name is that name ("none", the
+// ordinary coating name): its object is read. A file whose objects end
+// without "$END" keeps them and says what it lacks.
+TEST_F(RadiationWordsTest, ThermicaKeywordsAsNamesAndAMissingEnd) {
+  const std::string file = Write("nocoat.thm",
+                                 "$DATA UNITS=METER SPACE=10\n"
+                                 "$D_PROPERTY D_COATING = none\n"
+                                 "<1> Coated\n"
+                                 "   $TSHAPE RECTANGLE/R1 P1= (0, 0, 0) P2= (0.5, 0, 0) P3= (0, 0.2, 0)\n"
+                                 "   $C_PROPERTY C_COATING = none C_BCOATING = Side\n"
+                                 "<2> Last\n"
+                                 "   $TSHAPE RECTANGLE/R2 P1= (0, 0, 0) P2= (0.5, 0, 0) P3= (0, 0.2, 0)\n");
+  for (const bool inches : {false, true}) {
+    SCOPED_TRACE(inches ? "inch host" : "millimetre host");
+    const Outcome outcome = Import("Thermica", file, inches);
+    EXPECT_THAT(outcome.out, Not(HasSubstr("syntax error"))) << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr(file + ":8: error: the file ends without \"$END\" after "
+                                              "its last object; it may have been cut short\n"))
+        << outcome.out;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    const State back = Back();
+    EXPECT_EQ(1u, back.primitives.count("Coated-1-RECT-R1")) << outcome.out;
+    EXPECT_EQ(1u, back.primitives.count("Last-2-RECT-R2")) << outcome.out;
+  }
+}
+
 // ---- TSS ----
 
 // A quoted value is a value; "active= TOP" is the top side; what a primitive

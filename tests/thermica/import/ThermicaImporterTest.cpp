@@ -97,7 +97,7 @@ TEST_F(ThermicaImportTest, IdsFollowTheModelsPrimitivesWithoutGaps) {
       "<5> Also $TSHAPE TRIANGLE / t P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n");
   EXPECT_EQ(log,
             "Error: Primitive Bad-1-RECT-r does not have a valid geometry\n"
-            "Error: Primitive PRISM-4-PRISM-p does not have a valid geometry\n");
+            "Error: Primitive Prism-4-PRISM-p does not have a valid geometry\n");
   ASSERT_EQ(model_.primitives.size(), 4u);
   EXPECT_EQ(Primitive(8).GetName(), "Good-3-RECT-r");
   EXPECT_EQ(Primitive(9).GetType(), 10);

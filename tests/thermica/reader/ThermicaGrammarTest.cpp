@@ -107,7 +107,8 @@ TEST_F(ThermicaGrammarTest, MaterialsBlockAndWordsOfNames) {
       "$D_PROPERTY D_MATERIAL = m D_NAME = ../mats/alu D_COATING = c\n"
       "<1> a.b ( 2 ) / DX SIDE black box5 -1.50 : ^\n");
   EXPECT_EQ(Model().GetMaterialsFile(), "../mats/alu");
-  EXPECT_EQ(Object("1-").GetName(), "a.b ( 2 ) / DX SIDE BLACK BOX5 -1.5 : ^-1-");
+  // Every word of the name as written, keywords and numbers too.
+  EXPECT_EQ(Object("1-").GetName(), "a.b ( 2 ) / DX SIDE black box5 -1.50 : ^-1-");
 
   ReadBody("$D_PROPERTY D_NAME =\n<1> A\n");
   EXPECT_EQ(Model().GetMaterialsFile(), "None");

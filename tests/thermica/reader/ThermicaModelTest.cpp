@@ -50,7 +50,7 @@ TEST_F(ThermicaModelTest, ObjectKeyNameKindAndMessages) {
   EXPECT_EQ(panel.GetIdPath(), std::vector<int>({3}));
   EXPECT_EQ(panel.GetShapeParameters(), (Table{{"P1", "0 0 0"}, {"P2", "1 0 0"}, {"P3", "0 1 0"}}));
 
-  EXPECT_EQ(Object("1-2-").GetName(), "Panel 2 RECT - A-1-2-DISC-d1");
+  EXPECT_EQ(Object("1-2-").GetName(), "Panel 2 RECTANGLE - A-1-2-DISC-d1");
   EXPECT_EQ(Object("1-2-").GetKind(), kThermicaDisc);
   EXPECT_EQ(Object("4-").GetName(), "None-4-");
   EXPECT_EQ(Object("4-").GetKind(), kThermicaNone);
@@ -60,7 +60,7 @@ TEST_F(ThermicaModelTest, ObjectKeyNameKindAndMessages) {
   EXPECT_EQ(Messages(),
             "Importing thermica file \"mem.thm\"... \n\n"
             "  object: 3 / Panel\n"
-            "  object: 1 2 / Panel 2 RECT - A\n"
+            "  object: 1 2 / Panel 2 RECTANGLE - A\n"
             "  object: 4 / None\n"
             "Model read successfuly \n\n");
 }
@@ -144,20 +144,35 @@ TEST_F(ThermicaModelTest, CopiesOfObjectsOutliveTheModel) {
   EXPECT_EQ(moved.GetShapeParameters().at("P2"), "1.5 0 0");
 }
 
+// Where an object's SHIFTs take the point p.
+std::vector<double> Shifted(const CThermicaObject& object, double x, double y, double z) {
+  Brenn::CPoint p(x, y, z);
+  object.GetShift().Apply(p, 0.0, 0.0, 0.0);
+  return {p.X(), p.Y(), p.Z()};
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << i;
+}
+
 TEST_F(ThermicaModelTest, NamedPointsInShapeParameters) {
   ReadBody(
       "<1> A $TSHAPE RECTANGLE P1=A P2=B POINT/A(1,2,3) POINT/A(9,9,9) POINT/B 5\n"
       "<2> B $TSHAPE POINT/C(1,2) RECTANGLE P1=C P2=A\n"
-      "<3> C $TSHAPE SHIFT P1=POINT/D(1,2,3) RECTANGLE P1=D\n");
+      "<3> C $TSHAPE SHIFT P1=POINT/D(1,2,3) P2=(2,2,3) P3=(1,3,3) T1=POINT/E 5 T2=(6,0,0)\n"
+      "   T3=(5,1,0) RECTANGLE P1=D P2=E\n");
   // Points defined before or after their use in the object; the first of a
   // name is used; missing coordinates are 0.
   EXPECT_EQ(Object("1-").GetShapeParameters(), (Table{{"P1", "1 2 3 "}, {"P2", "5 0 0 "}}));
   // Object 1's points are gone once object 2's id path is read.
   EXPECT_EQ(Object("2-").GetShapeParameters(), (Table{{"P1", "1 2 0 "}}));
   EXPECT_EQ(Count("error: points \"A\" not found\nerror: point A is used but not defined\n"), 1);
-  // A point defined as a shift point's value is a point, not a shift point.
-  EXPECT_EQ(Object("3-").GetShapeParameters(), (Table{{"P1", "1 2 3 "}}));
-  EXPECT_TRUE(Object("3-").GetInfoParameters().empty());
+  // A point defined as a shift point's value is a named point and that shift
+  // point: the shift takes (1,2,3) onto (5,0,0).
+  EXPECT_EQ(Object("3-").GetShapeParameters(), (Table{{"P1", "1 2 3 "}, {"P2", "5 0 0 "}}));
+  ExpectNear(Shifted(Object("3-"), 1, 2, 3), {5, 0, 0});
+  ExpectNear(Shifted(Object("3-"), 1, 3, 4), {5, 1, 1});
 }
 
 TEST_F(ThermicaModelTest, CopySectionClearsEarlierPointsAndCopiesTheSource) {
@@ -260,18 +275,6 @@ TEST_F(ThermicaModelTest, PlacementStepsComeLastItemFirst) {
   EXPECT_EQ(Steps(object.GetRotations()), (std::vector<std::string>{"0 2 45", "0 1 30"}));
   EXPECT_EQ(Steps(object.GetTranslations()), (std::vector<std::string>{"1 3 2", "1 1 1"}));
   EXPECT_EQ(Count("error: point nowhere is used but not defined\n"), 1);
-}
-
-// Where an object's SHIFTs take the point p.
-std::vector<double> Shifted(const CThermicaObject& object, double x, double y, double z) {
-  Brenn::CPoint p(x, y, z);
-  object.GetShift().Apply(p, 0.0, 0.0, 0.0);
-  return {p.X(), p.Y(), p.Z()};
-}
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << i;
 }
 
 TEST_F(ThermicaModelTest, ShiftsAreRigidMotionsOfTheirOwn) {

@@ -45,9 +45,9 @@ TEST(TssImporterTest, FilesGiveMaterialsOpticalsShellsAndReferences) {
       << text;
   EXPECT_EQ(model.unitSystem, 0);
 
-  // Materials: the default one first, then the file's, each with its own id.
-  ASSERT_EQ(model.materials.size(), 4u);
-  EXPECT_EQ(Material(model, "jex_default_mat").GetType(), MaterialRecord::kIsotropic);
+  // Materials: the file's, each with its own id; the reader's default one,
+  // which no primitive names, is not imported.
+  ASSERT_EQ(model.materials.size(), 3u);
   const MaterialRecord& alu = Material(model, "Alu");
   EXPECT_EQ(alu.GetType(), MaterialRecord::kIsotropic);
   EXPECT_NEAR(Double(alu.Properties(), "MassDensity"), 2700.0, 1e-9);
@@ -141,7 +141,7 @@ TEST(TssImporterTest, MissingFilesLeaveTheOthersTransferred) {
     LogCapture log;
     tssImporter().Import((kData + "absent.tss").c_str(), (kData + "model.mat").c_str(), "", model);
     EXPECT_TRUE(model.primitives.empty());
-    EXPECT_EQ(model.materials.size(), 4u);
+    EXPECT_EQ(model.materials.size(), 3u);
     EXPECT_NE(log.Text().find("Number of primitives read: 0\n"), std::string::npos);
   }
 }

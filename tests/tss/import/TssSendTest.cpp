@@ -34,7 +34,6 @@ TEST_F(TssSendTest, ImportedModelReachesTheHost) {
     EXPECT_NE(mesh.find(collector), std::string::npos) << collector << "\n" << mesh;
   }
   EXPECT_EQ(query.MaterialsText(fem->key),
-            "material label 1 \"jex_default_mat\" IsotropicMaterial category \"\"\n"
             "material label 2 \"Alu\" IsotropicMaterial category \"\"\n"
             "material label 3 \"ortho\" OrthotropicMaterial category \"\"\n"
             "material label 4 \"same\" IsotropicMaterial category \"\"\n");

@@ -1,4 +1,4 @@
-#include "esarad/writer/WriterText.h"
+#include "radiation/writer/WriterText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/csys/Csys.h"
 #include "brenn_api/access/values/Table.h"
@@ -222,6 +223,23 @@ void NameLoadsLeftOut(FeModel& fe, const char* format) {
         count, key.second.c_str(), word, count == 1 ? "" : "s", count == 1 ? "is" : "are",
         format, items.Text().c_str()));
   }
+  // The solution's own initial temperature, held apart from its loads.
+  const Solution& solution = *fe.GetSolution();
+  const char* const kInitial = "Initial Temperature Value";
+  if (!solution.PropExists(kInitial)) return;
+  // Read and said in the host's units, whatever system the writer writes in.
+  const int host = Brenn::UnitsConverter::Get().GetSourceSystem();
+  const TargetSystemScope hostUnits(host);
+  const double initial = solution.GetD(kInitial, kUnsetDouble);
+  if (IsUnsetDouble(initial)) return;
+  const char* scale = Brenn::UnitSystemTable::TemperatureUnit(
+      Brenn::UnitSystemTable::Get(host >= 0 ? host : 0));
+  char value[48];
+  *FormatG(value, initial, 6) = '\0';
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: the initial temperature of the solution (%s %s) is not written: %s has no "
+      "record for loads, boundary conditions or temperatures\n",
+      value, scale != nullptr ? scale : "", format));
 }
 
 void LogNothingToWrite(const char* format) {
