@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +90,14 @@ double InSystem(const char* quantity, double metres, const System& system) {
   const Brenn::QuantityExponents& e =
       Brenn::QuantityTable::Get(Brenn::QuantityTable::FindByName(quantity)).exponents;
   const auto ratio = [](double a, double b, int exponent) { return std::pow(a / b, exponent); };
+  // Electric values are kept as they are, a voltage per temperature converts
+  // as one over a temperature and a resistivity as a length.
+  if (e.charge != 0) {
+    if (e.length == 3) return metres * ratio(s.length, m.length, 1);
+    if (e.temperature != 0)
+      return metres * ratio(s.temperatureScale, m.temperatureScale, e.temperature);
+    return metres;
+  }
   if (e.absolute != 0)
     return s.temperatureZero +
            (metres - m.temperatureZero) * s.temperatureScale / m.temperatureScale;
@@ -99,6 +109,78 @@ double InSystem(const char* quantity, double metres, const System& system) {
 bool Near(double want, double got, double tolerance) {
   return std::fabs(want - got) <= tolerance * std::max(1e-30, std::fabs(want)) ||
          std::fabs(want - got) <= 1e-300;
+}
+
+std::string NumberText(double value) {
+  std::ostringstream text;
+  text.precision(17);
+  text << value;
+  return text.str();
+}
+
+// The state with every load, condition and simulation object given each
+// value its template holds that it does not (the values the state's builder
+// left out), each a number of its own: so every value of every kind is
+// written.
+std::string WithEveryValue(const std::string& state) {
+  const std::string templates =
+      ReadFile(std::filesystem::path(VORNHOST_PATH).parent_path().string() + "/templates.xml");
+  // The value lines of each LBC type's template.
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> values;
+  std::istringstream in(templates);
+  std::string type;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("<template ") != std::string::npos) {
+      const std::size_t at = line.find(" type=\"");
+      type = line.find("family=\"lbc\"") == std::string::npos || at == std::string::npos
+                 ? ""
+                 : line.substr(at + 7, line.find('"', at + 7) - at - 7);
+      continue;
+    }
+    if (type.empty() || line.find("<property ") == std::string::npos) continue;
+    if (line.find(" dims=\"") == std::string::npos ||
+        (line.find("kind=\"double\"") == std::string::npos &&
+         line.find("kind=\"double-field\"") == std::string::npos))
+      continue;
+    const std::size_t name = line.find("name=\"") + 6;
+    const std::string propertyName = line.substr(name, line.find('"', name) - name);
+    // A fan curve is a table of pressures by volume flow: the reader takes no
+    // single number for it.
+    if (propertyName == "Fan Curve") continue;
+    values[type].push_back({propertyName, line});
+  }
+  std::string text;
+  std::istringstream lines(state);
+  std::vector<std::pair<std::string, std::string>> pending;
+  std::string held;
+  double number = 1.25;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<lbc ") != std::string::npos) {
+      const std::size_t at = line.find(" type=\"");
+      const std::string lbcType = line.substr(at + 7, line.find('"', at + 7) - at - 7);
+      pending = values.count(lbcType) ? values.at(lbcType) : decltype(pending)();
+      held.clear();
+    } else if (!pending.empty() && line.find("<property name=\"") != std::string::npos) {
+      const std::size_t name = line.find("name=\"") + 6;
+      held += "|" + line.substr(name, line.find('"', name) - name) + "|";
+    } else if (!pending.empty() && (line.find("<target-set") != std::string::npos ||
+                                    line.find("</lbc>") != std::string::npos)) {
+      for (const auto& [name, templateLine] : pending) {
+        if (held.find("|" + name + "|") != std::string::npos) continue;
+        std::string added = templateLine;
+        const std::size_t unset = added.find(" unset=\"1\"");
+        if (unset != std::string::npos) added.erase(unset, 10);
+        const std::size_t value = added.find(" value=\"");
+        if (value == std::string::npos) continue;
+        added.replace(value + 8, added.find('"', value + 8) - value - 8, NumberText(number));
+        number += 0.25;
+        text += "  " + added + "\n";
+      }
+      pending.clear();
+    }
+    text += line + "\n";
+  }
+  return text;
 }
 
 // The state with its active solution solved in the system (the property
@@ -165,7 +247,7 @@ class ConservationPropertiesTest : public ::testing::TestWithParam<Row> {
   }
   std::string Export(const System& system, std::string& log) {
     const std::string state = dir_.File("state" + std::to_string(system.id) + ".xml");
-    std::ofstream(state, std::ios::binary) << SolvedIn(ReadFile(kState), system.id);
+    std::ofstream(state, std::ios::binary) << SolvedIn(WithEveryValue(ReadFile(kState)), system.id);
     const std::string file = dir_.File("out" + std::to_string(system.id) + ".xml");
     const Outcome exported = dir_.Run({"--state", state, "export", "--file", file},
                                       CleanEnvironment({}));
