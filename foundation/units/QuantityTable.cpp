@@ -14,7 +14,7 @@ struct QuantityRow {
   QuantityExponents exponents;  // length, mass, temperature, absolute, time, angle, charge
 };
 
-// ids 44 and 45 are not in use.
+// id 45 is not in use.
 const QuantityRow kQuantityRows[] = {
     {0, "Unitless", {0, 0, 0, 0, 0, 0, 0}},
     {1, "Convection_Coefficient", {0, 1, -1, 0, -3, 0, 0}},
@@ -60,6 +60,8 @@ const QuantityRow kQuantityRows[] = {
     {41, "Temperature_Difference", {0, 0, 1, 0, 0, 0, 0}},
     {42, "Coefficient_per_Unit_Length", {-1, 0, 0, 0, 0, 0, 0}},
     {43, "Voltage", {2, 1, 0, 0, -2, 0, -1}},
+    // A count per volume (particles injected per volume of fluid).
+    {44, "Number_per_Unit_Volume", {-3, 0, 0, 0, 0, 0, 0}},
     {46, "Length", {1, 0, 0, 0, 0, 0, 0}},
     {47, "Angle", {0, 0, 0, 0, 0, 1, 0}},
     {48, "Length", {1, 0, 0, 0, 0, 0, 0}},

@@ -48,7 +48,7 @@ struct QuantityDimensions {
   int charge = 0;
 };
 
-// The process-wide quantity table: 88 rows with the ids 0 to 43 and 46 to 89.
+// The process-wide quantity table: 89 rows with the ids 0 to 44 and 46 to 89.
 // Several ids share exponents and some share names; every search by exponents or
 // by name returns the lowest matching id.
 class QuantityTable {

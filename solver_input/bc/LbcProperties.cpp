@@ -197,6 +197,11 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
       property.AddAttribute(Attribute(scx_name::kType, "arrayFloat"));
       return;
     default:
+      // The format has no form for a value the model does not hold: the
+      // double-or-zero rule writes 0 for it, which is named.
+      if ((valueType == kLbcDouble || valueType == kLbcDoubleOrTable) && !it.GetB(hostName))
+        bc_entry::LogLbcWarning(it, std::string("property ") + hostName +
+                                        " holds no value; written as 0");
       ScxProperty::WriteTypedPropertyValue(
           property, hostName, ScxProperty::IteratorPropertySource<LbcIterator>(it),
           valueType == kLbcDoubleOrTable ? kLbcDouble : valueType, quantity);

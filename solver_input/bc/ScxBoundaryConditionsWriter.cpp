@@ -364,14 +364,21 @@ namespace {
 struct UnwrittenCards {
   std::set<std::string> written;   // the cards some block writes in some solution
   std::set<std::string> unplaced;  // the deactivation sets this solution's file lacks
+  // The other cards no block writes in this solution (the flow conditions of
+  // a thermal solution): named, not counted as failures.
+  std::set<std::string> elsewhere;
 
   explicit UnwrittenCards(const SolutionFlags& flags) {
+    std::set<std::string> here;
     for (const CardRow& row : kCards)
       for (int id = row.first; id <= row.last; ++id) {
         written.insert(stSF::Get(id));
         if (row.listId == bc_text::kDeactivationSetList && !row.enabled(flags))
           unplaced.insert(stSF::Get(id));
+        if (row.enabled(flags)) here.insert(stSF::Get(id));
       }
+    for (const std::string& card : written)
+      if (here.count(card) == 0 && unplaced.count(card) == 0) elsewhere.insert(card);
   }
 };
 
@@ -414,6 +421,11 @@ int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, i
       AddSkipWarning(it, "%s %s is not written: the solver input file of this solution has no "
                          "place for it");
       ++skipped;
+      continue;
+    }
+    if (mode == kObjectsBlock && unwritten.elsewhere.count(it.cardName()) != 0) {
+      AddSkipWarning(it, "%s %s is not written: the solver input file of this solution has no "
+                         "place for it");
       continue;
     }
     const auto card = cards.find(it.cardName());

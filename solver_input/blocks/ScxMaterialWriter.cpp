@@ -5,6 +5,7 @@
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/Exception.h"
+#include "foundation/services/HostServices.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
@@ -52,6 +53,37 @@ Brenn::XmlElement MaterialElement(const MaterialIterator& material, const char* 
 bool IsGas(const MaterialIterator& material) {
   const char* key = "GasConstant";
   return material.PropExists(key) && material.GetB(key) && material.GetD(key) != 0.0;
+}
+
+// Whether the solver takes the material's value of that key: its density,
+// heat capacity and conductivities always, its phase change values when it has
+// a latent heat. Of the others (scattering, extinction, resistivity, phase
+// values without a latent heat) a value the material does not hold is none,
+// and the 0 written for it means none.
+bool IsNeeded(const MaterialIterator& material, const std::string& key) {
+  static const char* const kAlways[] = {"MassDensity",         "SpecificHeat",
+                                        "ThermalConductivity", "ThermalConductivity2",
+                                        "ThermalConductivity3", "DynamicVisc"};
+  for (const char* always : kAlways)
+    if (key == always) return true;
+  if (key == "PhaseTemp" || key == "PhaseTempRange" || key == "PhaseSpecificHeat") {
+    const char* latent = "LatentHeat";
+    if (!material.PropExists(latent)) return false;
+    if (material.IsMaterialPropertyValue(latent))
+      return material.GetPropertyKind(latent) == Material::kTable ||
+             (material.GetPropertyKind(latent) == Material::kConstant &&
+              material.GetD(latent) != 0.0);
+    return material.GetB(latent) && material.GetD(latent) != 0.0;
+  }
+  return false;
+}
+
+// The double-or-zero rule writes 0 for a value the material does not hold: one
+// the solver takes is named.
+void WarnNoValue(const MaterialIterator& material, const std::string& key) {
+  if (!IsNeeded(material, key)) return;
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, material " + material.Name() +
+                              ": its " + key + " holds no value; written as 0\n");
 }
 
 }  // namespace
@@ -139,6 +171,7 @@ void ScxMaterialWriter::WritePropertyValue(Brenn::XmlElement& property, const st
       ScxProperty::WriteMaterialCurveValues(property, material.GetMaterialTable(name), unitCode);
       return;
     }
+    if (kind != Material::kConstant) WarnNoValue(material, key);
     WriteConstant(property, kind == Material::kConstant ? material.GetD(name) : 0.0, unitCode);
     return;
   }
@@ -147,6 +180,7 @@ void ScxMaterialWriter::WritePropertyValue(Brenn::XmlElement& property, const st
     if (table.IsValid()) ScxProperty::WriteMaterialTableValues(property, table, unitCode);
     return;
   }
+  if (!material.GetB(name)) WarnNoValue(material, key);
   WriteConstant(property, material.GetB(name) ? material.GetD(name) : 0.0, unitCode);
 }
 

@@ -89,19 +89,21 @@ struct SolutionRow {
   const char* axisymmetricZX;
 };
 
+// A solid's cylindrical or spherical orientation carries its main conduction
+// direction as a shell's does (the solution files hold it on solid Sets too).
 const SolutionRow kRows[] = {
-    {1, 1, "A", "AC", "AO", false, "A", nullptr, nullptr},
-    {1, 2, "A", "AC", "AO", false, "A", "AW", nullptr},
-    {1, 3, nullptr, "", "AF", true, nullptr, nullptr, nullptr},
-    {1, 4, nullptr, "", "AFV", true, nullptr, "A", nullptr},
-    {1, 5, "A", "AC", "AFO", true, "A", nullptr, nullptr},
-    {1, 6, "A", "AC", "AFVO", true, "A", "AW", nullptr},
-    {1, 7, "A", "AC", "AFVO", true, "A", "AW", nullptr},
+    {1, 1, "A", "AC", "AOC", false, "A", nullptr, nullptr},
+    {1, 2, "A", "AC", "AOC", false, "A", "AW", nullptr},
+    {1, 3, nullptr, "", "AFC", true, nullptr, nullptr, nullptr},
+    {1, 4, nullptr, "", "AFVC", true, nullptr, "A", nullptr},
+    {1, 5, "A", "AC", "AFOC", true, "A", nullptr, nullptr},
+    {1, 6, "A", "AC", "AFVOC", true, "A", "AW", nullptr},
+    {1, 7, "A", "AC", "AFVOC", true, "A", "AW", nullptr},
     {1, 8, nullptr, nullptr, nullptr, false, nullptr, nullptr, "AC"},
     {1, 9, nullptr, nullptr, nullptr, false, nullptr, nullptr, "AC"},
-    {2, 1, "A", "AC", "AO", false, "A", "AW", nullptr},
-    {3, 5, "A", "AC", "AFO", true, "A", nullptr, nullptr},
-    {3, 6, "A", "AC", "AFVO", true, "A", "AW", nullptr},
+    {2, 1, "A", "AC", "AOC", false, "A", "AW", nullptr},
+    {3, 5, "A", "AC", "AFOC", true, "A", nullptr, nullptr},
+    {3, 6, "A", "AC", "AFVOC", true, "A", "AW", nullptr},
 };
 
 bool In(const std::string& name, std::initializer_list<const char*> names) {

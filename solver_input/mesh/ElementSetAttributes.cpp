@@ -304,6 +304,28 @@ void ScxElementWriter::WarnDroppedPhysical(ElementManager& manager, int collecto
                               ", which the simulation does not hold; written without it\n");
 }
 
+// A cylindrical or spherical orientation's main conduction plane and direction
+// has a place only in the files of the solutions that write it: one that is
+// set (not 0) is named when the file leaves it out.
+void ScxElementWriter::WarnUnwrittenConductionDirection(ElementManager& manager,
+                                                        ElementIteratorColl& it,
+                                                        int collectorIndex, int orientationType) {
+  const int name =
+      orientationType == 2 ? mt::kMainConductionCylindrical : mt::kMainConductionSpherical;
+  int direction = 0;
+  try {
+    direction = it.GetI(mt::CText(name));
+  } catch (const std::exception&) {
+    return;
+  }
+  if (direction == 0 || !data_->conductionDirectionReported.insert(collectorIndex).second) return;
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, element collector " +
+                              manager.Collector(collectorIndex).Name() + ": its " +
+                              mt::Text(name) + " " + std::to_string(direction) +
+                              " is not written: the solver input file of this solution has no "
+                              "place for it\n");
+}
+
 int ScxElementWriter::OpticalKind(int value) {
   if (value == -1) return kOpticalPlain;
   SsmoManager& ssmos = *data_->model.GetSsmoManager();
@@ -469,6 +491,8 @@ void ScxElementWriter::WriteMaterialOrientation(std::ostream& out, ElementManage
     return;
   }
   if (csys == nullptr) return;
+  if (!conductionDirection && (orientationType == 2 || orientationType == 3))
+    WarnUnwrittenConductionDirection(manager, it, collectorIndex, orientationType);
   WriteAttribute(out, mt::kMovType, orientationType - 1);
   if (conductionDirection && orientationType == 2)
     WriteAttribute(out, mt::kMovMatOrient, cylindrical);

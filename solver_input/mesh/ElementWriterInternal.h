@@ -23,6 +23,8 @@ struct ScxElementWriter::Data {
   // The collectors whose dropped physical property was reported: a collector
   // of several Sets is reported once.
   std::set<int> droppedPhysicalReported;
+  // Collectors whose main conduction direction the file has no place for, told once.
+  std::set<int> conductionDirectionReported;
 };
 
 namespace element_writer {

@@ -81,6 +81,8 @@ class ScxElementWriter {
 
   // --- Set attribute writers ---
   void WriteMaterial(std::ostream& out, int materialId);
+  void WarnUnwrittenConductionDirection(ElementManager& manager, ElementIteratorColl& it,
+                                        int collectorIndex, int orientationType);
   void WarnDroppedPhysical(ElementManager& manager, int collectorIndex,
                            const std::string& propertyName);
   void WriteFluidMaterial(std::ostream& out, int materialId);

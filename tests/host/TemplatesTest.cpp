@@ -123,7 +123,10 @@ struct Findings {
       missing.insert(HasTemplate(family, type) ? where : where + ": no template of the type");
       return;
     }
-    if (unitKind >= 0 && !IsAngleKind(unitKind))
+    // The unit kind gives the factor of the file's energy unit, which a
+    // conductance per length shares with the film coefficients of its kind:
+    // its quantity is its own (TemplateDimensionsTest).
+    if (unitKind >= 0 && !IsAngleKind(unitKind) && name != "Conductance per Length")
       dims[unitKind][DimsText(property->Unit(0))].insert(where);
   }
 };

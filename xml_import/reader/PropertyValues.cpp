@@ -433,14 +433,9 @@ struct FixedLayout {
   bool degrees = false;
 };
 
-// The quantity of a table's values: that of the property's unit kind, or, for
-// the intensities by wavelength, which no unit kind names, the length the host
-// holds them in.
-int DependentQuantity(const std::string& name, int unitKind) {
-  constexpr int kLengthQuantity = 29;
-  if (name == "Intensity versus Wavelength") return kLengthQuantity;
-  return TableRecord::QuantityOfUnitKind(unitKind);
-}
+// The quantity of a table's values: that of the property's unit kind (the
+// intensities by wavelength are relative, as their unit kind says: no quantity).
+int DependentQuantity(int unitKind) { return TableRecord::QuantityOfUnitKind(unitKind); }
 
 const FixedLayout* FindFixedLayout(const std::string& name) {
   static const FixedLayout kLayouts[] = {
@@ -474,7 +469,7 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
   }
   TableRecord table(id, Brenn::FormatString("Table%d", id));
   table.SetFlag(tableFlag);
-  const int dependentQuantity = DependentQuantity(name, unitKind);
+  const int dependentQuantity = DependentQuantity(unitKind);
 
   // A row that does not fit the table is named, counted and left out.
   const auto leaveOutRow = [&](const std::vector<double>& row) {

@@ -13,22 +13,22 @@ QuantityExponents Exponents(int length, int mass, int temperature, int absolute,
   return {length, mass, temperature, absolute, time, angle, charge};
 }
 
-TEST(QuantityTable, HoldsIds0To43And46To89) {
+TEST(QuantityTable, HoldsIds0To44And46To89) {
   int present = 0;
   for (int id = -3; id <= 100; ++id) {
     const bool inTable = QuantityTable::GetName(id) != "Unknown";
-    const bool expected = (id >= 0 && id <= 43) || (id >= 46 && id <= 89);
+    const bool expected = (id >= 0 && id <= 44) || (id >= 46 && id <= 89);
     EXPECT_EQ(inTable, expected) << "id " << id;
     if (inTable) {
       EXPECT_EQ(QuantityTable::Get(id).id, id);
       ++present;
     }
   }
-  EXPECT_EQ(present, 88);
+  EXPECT_EQ(present, 89);
 }
 
 TEST(QuantityTable, MissingIdsGiveTheDefaultRow) {
-  for (int id : {44, 45, -1, 90, INT_MIN, INT_MAX}) {
+  for (int id : {45, -1, 90, INT_MIN, INT_MAX}) {
     const PhysicalQuantity& row = QuantityTable::Get(id);
     EXPECT_EQ(row.id, 0) << "id " << id;
     EXPECT_EQ(row.name, "") << "id " << id;
@@ -38,7 +38,7 @@ TEST(QuantityTable, MissingIdsGiveTheDefaultRow) {
   // Id 0 is a real row, not the default one.
   EXPECT_EQ(QuantityTable::Get(0).name, "Unitless");
   EXPECT_EQ(QuantityTable::GetName(0), "Unitless");
-  EXPECT_NE(&QuantityTable::Get(0), &QuantityTable::Get(44));
+  EXPECT_NE(&QuantityTable::Get(0), &QuantityTable::Get(45));
 }
 
 TEST(QuantityTable, RowsKeepTheirNamesAndExponents) {
@@ -131,7 +131,7 @@ TEST(QuantityTable, FindByDimensionsTakesTheLowestId) {
 TEST(QuantityTable, EveryRowIsFoundByItsContent) {
   for (int id = 0; id <= 89; ++id) {
     const PhysicalQuantity& row = QuantityTable::Get(id);
-    if (&row == &QuantityTable::Get(44)) continue;
+    if (&row == &QuantityTable::Get(45)) continue;
     const QuantityExponents& e = row.exponents;
     const int byDimensions = QuantityTable::FindByDimensions(
         {e.time, e.length, e.mass, e.temperature, e.absolute, e.angle, e.charge});

@@ -60,6 +60,7 @@ TEST_F(UnitsConverterTest, ConvertsByQuantity) {
       {0, false, 10, false, 3, 273.15, 491.67},        // Kelvin to Rankine
       {9, true, 0, true, 8, 1, 1000},                  // kg/(mm s2) to Pa
       {0, true, 4, true, 31, 1, 1000000},              // square metre to mm2
+      {0, true, 4, true, 44, 1e9, 1},                  // count per m3 to per mm3
       {0, true, 10, true, 43, 5, 5},                   // voltage is kept
       {0, true, 10, true, 70, 5, 5},                   // current is kept
       {0, true, 10, true, 71, 5, 5},                   // resistance is kept
@@ -67,7 +68,7 @@ TEST_F(UnitsConverterTest, ConvertsByQuantity) {
       {0, true, 10, true, 72, 1, 39.370078740157474},  // resistivity as a length
       {0, true, 10, true, 47, 2, 2},                   // angle: radians in both
       {0, true, 10, true, 0, 123.5, 123.5},            // unitless
-      {0, true, 10, true, 44, 123.5, 123.5},           // no such quantity
+      {0, true, 10, true, 45, 123.5, 123.5},           // no such quantity
       {0, true, 10, true, -5, 123.5, 123.5},
   };
   for (const auto& k : cases) {
@@ -173,7 +174,7 @@ TEST_F(UnitsConverterTest, ConvertValuesInPlaceAndApart) {
   EXPECT_EQ(out[0], 39.370078740157474);
   EXPECT_EQ(out[1], 2 * 39.370078740157474);
   // Quantities that do not convert still fill the output array.
-  for (int quantity : {0, 44, 1000}) {
+  for (int quantity : {0, 45, 1000}) {
     double copy[] = {-5.0, -5.0};
     c.ConvertValues(quantity, 2, in, copy);
     EXPECT_EQ(copy[0], 1.0) << "quantity " << quantity;

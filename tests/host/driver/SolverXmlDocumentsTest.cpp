@@ -331,7 +331,7 @@ std::vector<Case> HandWritten() {
   }
 
   // The material orientation of an orthotropic solid and of an orthotropic
-  // shell, cylindrical, the shell's with its main conduction direction.
+  // shell, cylindrical, each with its main conduction direction.
   {
     Factors f = mesh;
     withOrtho(f);
@@ -344,7 +344,8 @@ std::vector<Case> HandWritten() {
          Document(std::string(kOrthoMaterial) + kShellProperty +
                   "<ElementList>\n"
                   "<Set elementType=\"HEXA8\" material=\"1\" movType=\"1\" "
-                  "movOrigin=\"0.5 0.5 0\" movX=\"0 1 0\" movY=\"-1 0 0\">\n"
+                  "movMatOrient=\"3\" movOrigin=\"0.5 0.5 0\" movX=\"0 1 0\" "
+                  "movY=\"-1 0 0\">\n"
                   "<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n"
                   "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\" "
                   "movType=\"1\" movMatOrient=\"2\" movOrigin=\"0 0 0.25\" movX=\"1 0 0\" "
@@ -394,14 +395,15 @@ std::vector<Case> HandWritten() {
   }
 
   // A fan's curve (pressures by volume flow) and a lamp's intensities by
-  // wavelength (held as lengths), both tables, convert like every other value.
+  // wavelength (relative intensities by a length), both tables, convert like
+  // every other value.
   {
     Factors f = withShells(mesh);
     f["SimulationObjects/FlowBcList/FlowBc[Fan]/Property[Fan Curve]/_"] = {kVolumeFlow,
                                                                            kPressure};
     const std::string lamp = "SimulationObjects/RadiativeHeatingList/RadiativeHeating[Lamp]/";
     f[lamp + "Property[Power Value]"] = {kPower};
-    f[lamp + "Property[Intensity versus Wavelength]/_"] = {kLength};
+    f[lamp + "Property[Intensity versus Wavelength]/_"] = {kLength, 1};
     cases.push_back(
         {"FanCurveAndSpectrumTables",
          Document(mesh3 + "<SimulationObjects><FlowBcList>\n"

@@ -116,7 +116,7 @@ TEST_F(BoundaryConditionsTest, ThermalSolutionWritesEveryListEvenWhenEmpty) {
   EXPECT_EQ(skipped_, 0);
 }
 
-TEST_F(BoundaryConditionsTest, FlowSolutionPassesThermalLoadsOverUncounted) {
+TEST_F(BoundaryConditionsTest, FlowSolutionPassesThermalLoadsOverUncountedAndNamed) {
   auto solution = Thermal("Flow", "Flow");
   auto load = solution.Lbc(kLoads, "Heater", "Heat Load").Double("Heat Load", 5.0);
   OnElement(load, 12);
@@ -142,7 +142,15 @@ TEST_F(BoundaryConditionsTest, FlowSolutionPassesThermalLoadsOverUncounted) {
             "    <DeactivationSetList>\n    </DeactivationSetList>\n"
             "    <ReportList>\n    </ReportList>\n"
             "  </SimulationObjects>\n");
-  EXPECT_TRUE(MessageList::Get().Empty());
+  // Not counted as a failure, but named: the file of a flow solution has no
+  // place for a heat load.
+  EXPECT_EQ(skipped_, 0);
+  EXPECT_EQ(MessageList::Get().Texts(),
+            (std::vector<std::string>{"WARNING", "",
+                                      "Heat Load Heater is not written: the solver input file of "
+                                      "this solution has no place for it",
+                                      "This load or boundary condition is skipped for the solution.",
+                                      ""}));
 }
 
 TEST_F(BoundaryConditionsTest, ListOrderFollowsTheModeAndTheHostOrderWithinAList) {
