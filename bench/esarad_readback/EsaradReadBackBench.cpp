@@ -2,8 +2,9 @@
 // runs it: vornhost imports a generated model of that many rectangles, exports
 // it to ESARAD, and the benchmark then times the import of that exported file
 // (the exporter's own output, which builds the model up fifty members a
-// statement: m = m + ...;) beside the reference, vornhost loading the state the
-// first import saved and doing nothing else with it (the command "version").
+// statement: model = model + ...;) beside the reference, vornhost loading the
+// state the first import saved and doing nothing else with it (the command
+// "version").
 //
 // A row fails (SkipWithError) unless every read-back import ends clean ("No
 // errors found"), reads every primitive the export wrote, and saves as many
@@ -131,7 +132,9 @@ void BM_EsaradReadBack(benchmark::State& state) {
   }
   const std::string file = ReadText(written);
   const int shells = Count(file, "\nSHELL ");
-  const int statements = Count(file, "\nm = m + ");
+  // The model takes the name of the file written.
+  const std::string modelName = stem + "_out";
+  const int statements = Count(file, "\n" + modelName + " = " + modelName + " + ");
   const int held = Count(ReadText(saved), "reference-name=\"Rectangle Primitive\"");
   if (shells != n || held != n || statements == 0) {
     state.SkipWithError("the export did not write every primitive, fifty a statement");
