@@ -164,13 +164,18 @@ void CEsaradImporter::CreateMaterials(const CEsaradPrimitive& primitive, Primiti
     MaterialRecord material(id, "Material_" + std::to_string(id));
     material.SetType(MaterialRecord::kIsotropic);
     PropertyBag& values = material.GetProperties();
-    values.SetDouble(stSF::Get(1831), bulk[0]);
+    // A value a short bulk list left out keeps its mark of a slot not set:
+    // the material does not hold it (the reader named the list).
+    const auto given = [](double value) { return value != Brenn::kEsaBulkNotSet; };
+    if (given(bulk[0])) values.SetDouble(stSF::Get(1831), bulk[0]);
     // A bulk holds SI values; a thermal one is divided by the factor of its
     // unit kind, so that an English host holds it in the energy unit of its
     // other thermal values.
     const Brenn::UnitSelector& scale = Brenn::UnitSelector::Get();
-    values.SetDouble(stSF::Get(1832), bulk[1] / scale.Factor(Brenn::kSpecificHeatUnitKind));
-    values.SetDouble(stSF::Get(1833), bulk[2] / scale.Factor(Brenn::kConductivityUnitKind));
+    if (given(bulk[1]))
+      values.SetDouble(stSF::Get(1832), bulk[1] / scale.Factor(Brenn::kSpecificHeatUnitKind));
+    if (given(bulk[2]))
+      values.SetDouble(stSF::Get(1833), bulk[2] / scale.Factor(Brenn::kConductivityUnitKind));
     model.materials.insert(material);
     found = materialIds_.emplace(bulk, id).first;
   }

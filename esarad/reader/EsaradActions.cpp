@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "esarad/reader/EsaradLimits.h"
 #include "foundation/services/ReaderDiagnostics.h"
@@ -50,7 +51,72 @@ int OpticalSlot(int code) {
   }
 }
 
+// The number of values of a list of the kind, and the file's words for them.
+struct ListKind {
+  const char* name;
+  std::size_t size;
+  const char* values[8];
+  const char* missing;  // what a missing value becomes
+};
+const ListKind* ListKindOf(int kind) {
+  static const ListKind kPoint{"a point", 3, {"x", "y", "z"}, "taken as 0"};
+  static const ListKind kBulk{"a bulk", 3, {"density", "specific heat", "conductivity"}, "not set"};
+  static const ListKind kOptical{"an optical set",
+                                 8,
+                                 {"ir_emiss", "ir_refl", "ir_transm", "solar_absorb", "solar_refl",
+                                  "solar_transm", "ir_spec_refl", "solar_spec_refl"},
+                                 "taken as 0"};
+  switch (kind) {
+    case kEsaPoint:
+      return &kPoint;
+    case kEsaBulk:
+      return &kBulk;
+    case kEsaOptical:
+      return &kOptical;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
+
+void CEsaradActions::NameListFaults(int kind, const EsaValueList& value, const std::string& what,
+                                    bool shell) {
+  const ListKind* list = ListKindOf(kind);
+  if (list == nullptr || value.empty()) return;
+  // A bulk's thermal values below 0 (a density below 0 is named where the
+  // material reaches the host).
+  std::string negative;
+  int negatives = 0;
+  for (std::size_t k = 1; kind == kEsaBulk && k < value.size() && k < 3; ++k) {
+    if (!(value[k].value < 0.0)) continue;
+    ++negatives;
+    std::ostringstream number;
+    number << value[k].value;
+    negative += std::string(negative.empty() ? "" : " and ") + "a negative " + list->values[k] +
+                " (" + number.str() + ")";
+  }
+  const bool isShort = value.size() < list->size;
+  if (!isShort && negative.empty()) return;
+  std::vector<double> key{static_cast<double>(kind)};
+  for (const EsaValue& node : value) key.push_back(node.value);
+  if (!shortLists_.insert(std::move(key)).second && shell) return;
+  if (!negative.empty())
+    messages_.Out("Warning, " + what + " gives " + negative +
+                  (negatives == 1 ? "; the value is kept\n" : "; the values are kept\n"));
+  if (!isShort) return;
+  std::string missing;
+  for (std::size_t k = value.size(); k < list->size; ++k)
+    missing += std::string(k == value.size()     ? ""
+                           : k + 1 == list->size ? " and "
+                                                 : ", ") +
+               list->values[k];
+  const std::size_t n = value.size();
+  messages_.Out("Warning, " + what + " holds " + std::to_string(n) +
+                (n == 1 ? " value" : " values") + " where " + list->name + " holds " +
+                std::to_string(list->size) + ": " + missing +
+                (list->size - n == 1 ? " is " : " are ") + list->missing + "\n");
+}
 
 CEsaradActions::CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradMessages& messages,
                                const EsaradLimits& limits)
@@ -91,7 +157,13 @@ void CEsaradActions::Enter() {
   if (line != declaredLine_) SetReaderLine(line);
 }
 
-void CEsaradActions::TooLarge() { throw EsaradLimitError("model too large"); }
+void CEsaradActions::TooLarge() const {
+  throw EsaradLimitError(
+      "model too large: its statements copy more than " + std::to_string(limits_.maxCopiedItems) +
+      " values from the names they refer to and the shells they copy, the most a read "
+      "copies; refer to large lists fewer times, and build a large union by adding its "
+      "members to one name (u = u + a + b;), which copies nothing");
+}
 
 void CEsaradActions::TooManyPrimitives(std::string_view name) const {
   throw EsaradLimitError(
@@ -99,6 +171,26 @@ void CEsaradActions::TooManyPrimitives(std::string_view name) const {
       (name.empty() ? std::string("the model") : "copying assembly " + std::string(name)) +
       " goes past the " + std::to_string(limits_.maxPrimitives) +
       " primitives an import may create");
+}
+
+bool CEsaradActions::TakeForAppend(EsaValueList& into) {
+  Flush();
+  CSymbolTable::Entry* entry = table_.FindSilently(currentName_.View());
+  if (entry == nullptr || !IsShell(entry->value)) return false;
+  into = std::move(entry->value);
+  entry->value.clear();
+  taken_ = entry;
+  takenSize_ = into.size();
+  return true;
+}
+
+void CEsaradActions::GiveBack(const EsaValueList& value) {
+  if (taken_ == nullptr) return;
+  CSymbolTable::Entry& entry = *taken_;
+  taken_ = nullptr;
+  entry.value.clear();
+  entry.value.insert(entry.value.end(), value.begin(), value.begin() + takenSize_);
+  Charge(takenSize_);
 }
 
 EsaValueList CEsaradActions::Reference(std::string_view name) {
@@ -172,6 +264,10 @@ void CEsaradActions::AssignSymbol(std::string_view name, EsaValueList value, boo
       copies.push_back(EsaValue{
           kEsaShell, 0.0, CopyPrimitiveCharged(value[k].index, name, static_cast<int>(k), number)});
     value = std::move(copies);
+  } else if (!value.empty() && !IsShell(value)) {
+    const CSymbolTable::Entry* entry = table_.FindSilently(name);
+    if (entry != nullptr && (IsNumeric(value) || value.front().type == entry->type))
+      NameListFaults(entry->type, value, entry->name, false);
   }
   table_.Update(name, std::move(value));
 }
@@ -195,6 +291,11 @@ void CEsaradActions::StoreParameter(EsaParamName parameter, const EsaValueList& 
   } else if (value.front().type == kEsaInteger || value.front().type == kEsaReal ||
              value.front().type == kEsaPoint) {
     TakeNumbers(value, values);
+    if (parameter.kind == kEsaPoint)
+      NameListFaults(kEsaPoint, value,
+                     "point" + std::to_string(parameter.code - 27) + " of shell " +
+                         std::string(currentName_.View()),
+                     true);
   } else {
     messages_.Log("Error, trying to store a parameter of unknown type " +
                   std::to_string(value.front().type) + "\n");
@@ -214,12 +315,15 @@ void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {
       break;
     case kEsaBulkAttr:
       TakeNumbers(value, attributes_.bulk);
+      NameListFaults(kEsaBulk, value, "bulk of shell " + std::string(currentName_.View()), true);
       break;
     case kEsaOpt1:
       TakeNumbers(value, attributes_.opt1);
+      NameListFaults(kEsaOptical, value, "opt1 of shell " + std::string(currentName_.View()), true);
       break;
     case kEsaOpt2:
       TakeNumbers(value, attributes_.opt2);
+      NameListFaults(kEsaOptical, value, "opt2 of shell " + std::string(currentName_.View()), true);
       break;
     case kEsaNbase1:
       attributes_.nbase1 = TruncateToInt(first);

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,23 @@ class CEsaradActions {
   // The same value where the table holds it, valid until the table next
   // changes; null for an unknown name.
   const EsaValueList* ReferenceInPlace(std::string_view name);
+  // name = name + ...: the shell list the current name holds, taken out of the
+  // table into into, so that the statement appends to it without copying it;
+  // false (nothing taken) when the name holds no shell list. While it is
+  // taken, the name must not be referred to: GiveBack() first.
+  bool TakeForAppend(EsaValueList& into);
+  // True when a reference to name refers to the current name.
+  bool IsCurrentNameRef(std::string_view name) const {
+    return name.substr(0, kEsaMaxNameLength) == currentName_.View();
+  }
+  // True for a reference to the name whose list is taken.
+  bool IsTaken(std::string_view name) const { return taken_ != nullptr && IsCurrentNameRef(name); }
+  // Puts the list taken back into the table as it was (the members of value
+  // that it held then), charged as a reference to it; nothing when nothing is
+  // taken.
+  void GiveBack(const EsaValueList& value);
+  // The statement has its value: what it took is no longer the table's.
+  void EndAppend() { taken_ = nullptr; }
   // left - right. Of shells: the members of the union left but those that are,
   // or are copies of, the shells of right; a shell of right that left does not
   // hold is named and takes nothing away. Anything else as Substract does.
@@ -149,6 +167,8 @@ class CEsaradActions {
   void StoreParameter(EsaParamName parameter, const EsaValueList& value);
   // The same for a number alone.
   void StoreParameter(EsaParamName parameter, double number) {
+    if (parameter.kind == kEsaPoint)
+      return StoreParameter(parameter, MakeEsaValue(kEsaReal, number));
     attributes_.AddParameter(parameter.kind, parameter.code, number);
   }
   void ProcessSpecialAttr(int code, EsaValueList value);
@@ -197,7 +217,7 @@ class CEsaradActions {
     copied_ += items;
     if (copied_ > limits_.maxCopiedItems) TooLarge();
   }
-  [[noreturn]] static void TooLarge();
+  [[noreturn]] void TooLarge() const;
   // Copies the primitive at index, as the k-th copy named after name, and
   // returns the copy's index (-1 for none): number is the name's number in the
   // model, kNoCopyName until the first copy of that name is made.
@@ -212,6 +232,12 @@ class CEsaradActions {
   }
   [[noreturn]] void TooManyPrimitives(std::string_view name) const;
   void StoreTransform(const std::vector<EsaItem>& items, bool rotation);
+  // Names a list of numbers shorter than its kind (a point, a bulk, an optical
+  // set) given to what (a declared name, or a shell's attribute): which of its
+  // values are missing and what they become; and a bulk's negative specific
+  // heat or conductivity, which is kept as given. A shell's attribute given
+  // the same list as a declared name, or as another shell, is named once.
+  void NameListFaults(int kind, const EsaValueList& value, const std::string& what, bool shell);
 
   CEsaradModel& model_;
   CSymbolTable& table_;
@@ -226,6 +252,12 @@ class CEsaradActions {
   int declaredLine_ = 0;
   EsaShellAttributes attributes_;
   std::size_t copied_ = 0;
+  // The lists named so far: their kind, then their values.
+  std::set<std::vector<double>> shortLists_;
+  // The entry whose list a statement appends to (TakeForAppend), and the
+  // members it held.
+  CSymbolTable::Entry* taken_ = nullptr;
+  std::size_t takenSize_ = 0;
   // The primitive indices of the transform being stored, kept for the next.
   std::vector<int> transformIndices_;
 };

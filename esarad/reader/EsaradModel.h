@@ -154,6 +154,9 @@ class EsaParameterList {
 // solar_transm, ir_spec_refl, solar_spec_refl.
 using EsaOpticalSet = std::array<double, 8>;
 
+// The mark of a bulk value the file did not give.
+constexpr double kEsaBulkNotSet = -10000.0;
+
 // The shell attributes a shell constructor gathers before it adds a primitive.
 struct EsaShellAttributes {
   std::array<double, 3> bulk{{-10000.0, -10000.0, -10000.0}};  // -10000 not set

@@ -552,7 +552,7 @@ void CEsaradParser::Assignment() {
   actions_.SetCurrentName(ExpectName());
   if (IsCharacter('=')) {
     Shift();
-    EsaValueList value = Expression();
+    EsaValueList value = AssignedExpression();
     if (!value.empty()) actions_.AssignSymbol(actions_.CurrentName(), std::move(value), true);
     return;
   }
@@ -692,26 +692,84 @@ EsaValueList CEsaradParser::ExpressionBody() {
   return Sum(Multiplicative(&operand));
 }
 
+EsaValueList CEsaradParser::AssignedExpression() {
+  if (Peek().kind != EsaTokenKind::Name || !actions_.IsCurrentNameRef(scanner_.TextView()))
+    return Expression();
+  Nesting nesting(depth_, actions_.Limits().maxNesting);
+  // The name's text goes with the next token read.
+  const std::string name(scanner_.TextView());
+  Shift();
+  EsaValueList value;
+  if (IsCharacter('+') && actions_.TakeForAppend(value)) {
+    try {
+      AppendedSum(value);
+    } catch (...) {
+      actions_.GiveBack(value);
+      throw;
+    }
+    actions_.EndAppend();
+    return value;
+  }
+  // As ExpressionBody() after its primary.
+  value = actions_.Reference(name);
+  if (!AtOperator()) return value;
+  return Sum(Multiplicative(&value));
+}
+
+void CEsaradParser::AppendedSum(EsaValueList& value) {
+  bool taken = true;
+  while (IsCharacter('+')) {
+    Shift();
+    if (Peek().kind != EsaTokenKind::Name || actions_.IsTaken(scanner_.TextView())) {
+      actions_.GiveBack(value);
+      AddOperand(value);
+      taken = false;
+      break;
+    }
+    const std::string_view name = scanner_.TextView();  // Shift() reads no token
+    Shift();
+    const EsaValueList* operand = actions_.ReferenceInPlace(name);
+    if (operand == nullptr || !IsShell(*operand) || IsCharacter('*') || IsCharacter('/') ||
+        Peek().kind == EsaTokenKind::Power) {
+      actions_.GiveBack(value);
+      AddNamedOperand(value, operand);
+      taken = false;
+      break;
+    }
+    value.insert(value.end(), operand->begin(), operand->end());
+  }
+  if (taken && !IsCharacter('-')) return;
+  actions_.GiveBack(value);
+  value = Sum(std::move(value));
+}
+
+void CEsaradParser::AddOperand(EsaValueList& value) {
+  if (Peek().kind == EsaTokenKind::Name) {
+    // Mostly a member of a union: a name whose value is appended from the
+    // table as it stands there, unless an operator binds the name first.
+    // The name stays in the scanner's buffer: Shift() reads no token.
+    const std::string_view name = scanner_.TextView();
+    Shift();
+    AddNamedOperand(value, actions_.ReferenceInPlace(name));
+    return;
+  }
+  value = Add(std::move(value), Multiplicative(nullptr), actions_.Messages());
+}
+
+void CEsaradParser::AddNamedOperand(EsaValueList& value, const EsaValueList* operand) {
+  if (IsCharacter('*') || IsCharacter('/') || Peek().kind == EsaTokenKind::Power) {
+    EsaValueList first = operand != nullptr ? *operand : EsaValueList{};
+    value = Add(std::move(value), Multiplicative(&first), actions_.Messages());
+  } else {
+    AddTo(value, operand != nullptr ? *operand : kNoValue, actions_.Messages());
+  }
+}
+
 EsaValueList CEsaradParser::Sum(EsaValueList value) {
   for (;;) {
     if (IsCharacter('+')) {
       Shift();
-      if (Peek().kind == EsaTokenKind::Name) {
-        // Mostly a member of a union: a name whose value is appended from the
-        // table as it stands there, unless an operator binds the name first.
-        // The name stays in the scanner's buffer: Shift() reads no token.
-        const std::string_view name = scanner_.TextView();
-        Shift();
-        const EsaValueList* operand = actions_.ReferenceInPlace(name);
-        if (IsCharacter('*') || IsCharacter('/') || Peek().kind == EsaTokenKind::Power) {
-          EsaValueList first = operand != nullptr ? *operand : EsaValueList{};
-          value = Add(std::move(value), Multiplicative(&first), actions_.Messages());
-        } else {
-          AddTo(value, operand != nullptr ? *operand : kNoValue, actions_.Messages());
-        }
-        continue;
-      }
-      value = Add(std::move(value), Multiplicative(nullptr), actions_.Messages());
+      AddOperand(value);
     } else if (IsCharacter('-')) {
       Shift();
       value = actions_.Subtract(std::move(value), Multiplicative(nullptr));

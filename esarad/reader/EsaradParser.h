@@ -103,8 +103,20 @@ class CEsaradParser {
   [[noreturn]] static void TooDeep();
   // The expression at the current nesting level.
   EsaValueList ExpressionBody();
+  // The value of an assignment: as Expression(), but for name = name + ...,
+  // which appends to the list the name holds in place of copying it.
+  EsaValueList AssignedExpression();
+  // The members that + name adds to value, the list taken from the table for
+  // name = name + ...; the rest of the expression, from the first operand that
+  // is not such a member on, as Sum() after the list is given back.
+  void AppendedSum(EsaValueList& value);
   // The + and - level over its first operand, value.
   EsaValueList Sum(EsaValueList value);
+  // The operand after a +, added to value.
+  void AddOperand(EsaValueList& value);
+  // The same for an operand that opens with a name whose value (null for an
+  // unknown name) was just looked up.
+  void AddNamedOperand(EsaValueList& value, const EsaValueList* operand);
   // The levels below; first, when given, is their first operand, already read.
   EsaValueList Multiplicative(EsaValueList* first);
   EsaValueList PowerExpression(EsaValueList* first);

@@ -156,6 +156,10 @@ CSymbolTable::Entry* CSymbolTable::Find(std::string_view name) {
   return found;
 }
 
+CSymbolTable::Entry* CSymbolTable::FindSilently(std::string_view name) {
+  return FindEntry(Key(name));
+}
+
 EsaValueList CSymbolTable::Lookup(std::string_view name) {
   const Entry* entry = Find(name);
   return entry ? entry->value : EsaValueList{};

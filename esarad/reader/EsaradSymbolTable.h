@@ -53,6 +53,8 @@ class CSymbolTable {
   int Update(std::string_view name, EsaValueList value);
   // The entry, or null with a not-found message.
   Entry* Find(std::string_view name);
+  // The entry, or null without a message.
+  Entry* FindSilently(std::string_view name);
   // A copy of the entry's value; empty for a symbol without value, and with a
   // not-found message for an unknown name.
   EsaValueList Lookup(std::string_view name);

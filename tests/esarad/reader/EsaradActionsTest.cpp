@@ -108,6 +108,60 @@ TEST(EsaradActions, ShellAttributes) {
   EXPECT_EQ(r.messages.log, "     Warning: command SET_ATTRIBUTE_RECURSIVE not yet supported\n");
 }
 
+// Every list of numbers shorter than its kind is named with what becomes of
+// the values it leaves out: declared, assigned, or given to a shell (a shell
+// that takes a short list already named is not named again). Lists at their
+// length, and longer ones, are not named.
+TEST(EsaradActions, ListsShorterThanTheirKindAreNamed) {
+  Reader r;
+  ASSERT_EQ(
+      r.Read(Model(std::string("BULK short = [8000], whole = [1, 2, 3];\n"
+                               "OPTICAL two = [0.8, 0.1], full = [1, 2, 3, 4, 5, 6, 7, 8, 9];\n"
+                               "POINT p = [1, 2], q = [1, 2, 3];\nREAL x = 1;\n"
+                               "BULK later;\nlater = [1, 2];\n"
+                               "SHELL a = SHELL_BOX(") +
+                   kBoxPoints + ", bulk = short, opt1 = two, opt2 = [0.5]);\n" +
+                   "SHELL b = SHELL_RECTANGLE(point1 = [0, 0], point2 = 1, point4 = [0, 1, 0], "
+                   "bulk = [9000, 800]);")),
+      0);
+  EXPECT_EQ(r.messages.out,
+            "Warning, short holds 1 value where a bulk holds 3: specific heat and conductivity "
+            "are not set\n"
+            "Warning, two holds 2 values where an optical set holds 8: ir_transm, solar_absorb, "
+            "solar_refl, solar_transm, ir_spec_refl and solar_spec_refl are taken as 0\n"
+            "Warning, p holds 2 values where a point holds 3: z is taken as 0\n"
+            "Warning, later holds 2 values where a bulk holds 3: conductivity is not set\n"
+            "Warning, opt2 of shell a holds 1 value where an optical set holds 8: ir_refl, "
+            "ir_transm, solar_absorb, solar_refl, solar_transm, ir_spec_refl and solar_spec_refl "
+            "are taken as 0\n"
+            "Warning, point1 of shell b holds 2 values where a point holds 3: z is taken as 0\n"
+            "Warning, point2 of shell b holds 1 value where a point holds 3: y and z are taken "
+            "as 0\n"
+            "Warning, bulk of shell b holds 2 values where a bulk holds 3: conductivity is not "
+            "set\n");
+  ASSERT_EQ(r.model.Size(), 2u);
+  EXPECT_EQ(r.model.Primitives()[0].GetBulk(), (std::array<double, 3>{8000, -10000, -10000}));
+  EXPECT_TRUE(r.model.Primitives()[0].HasBulk());
+}
+
+// A bulk's negative specific heat or conductivity is named where it is given
+// (once for shells that take the same list) and kept.
+TEST(EsaradActions, NegativeThermalBulkValuesAreNamed) {
+  Reader r;
+  ASSERT_EQ(r.Read(Model(std::string("BULK odd = [2700, -896, 167], both = [1, -2, -3e-5], "
+                                     "cold = [-5, 1, 1];\nSHELL a = SHELL_BOX(") +
+                         kBoxPoints + ", bulk = odd);\nSHELL b = SHELL_BOX(" + kBoxPoints +
+                         ", bulk = [2700, 896, -0.5]);\nSHELL c = SHELL_BOX(" + kBoxPoints +
+                         ", bulk = [2700, 896, -0.5]);")),
+            0);
+  EXPECT_EQ(r.messages.out,
+            "Warning, odd gives a negative specific heat (-896); the value is kept\n"
+            "Warning, both gives a negative specific heat (-2) and a negative conductivity "
+            "(-3e-05); the values are kept\n"
+            "Warning, bulk of shell b gives a negative conductivity (-0.5); the value is kept\n");
+  EXPECT_EQ(r.model.Primitives()[0].GetBulk(), (std::array<double, 3>{2700, -896, 167}));
+}
+
 TEST(EsaradActions, ParametersOfWrongTypeOrWithoutValueStoreZeros) {
   Reader r;
   ASSERT_EQ(r.Read(Model("SHELL h = SHELL_HALF_SPACE(height = 2);\n"

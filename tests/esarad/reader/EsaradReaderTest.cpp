@@ -60,7 +60,10 @@ TEST(EsaradReader, BracketListsTakeFirstMembersButTheLastWhole) {
   EXPECT_EQ(r.Value("s")[0].type, kEsaPoint);
   // An element without value leaves the whole list without value.
   EXPECT_TRUE(values("u").empty());
-  EXPECT_EQ(r.messages.out, "Error, entry nope not found\n");
+  // q is a point of two values (named), s one of four.
+  EXPECT_EQ(r.messages.out,
+            "Warning, q holds 2 values where a point holds 3: z is taken as 0\n"
+            "Error, entry nope not found\n");
 }
 
 TEST(EsaradReader, ShellAssignmentsCopyExceptIntoTheModelSymbol) {
@@ -90,6 +93,76 @@ TEST(EsaradReader, SumsWithNamedOperandsAddAsTheOperatorDoes) {
   EXPECT_EQ(r.messages.out,
             "Error, entry nope not found\nWarning, trying to add a shell that's NULL\n"
             "Error in Add, incompatible types\n");
+}
+
+// name = name + ... appends to the list the name holds: it means what the
+// same sum means with the name in parentheses (which reads the name's value
+// as a copy), also when the sum refers to the name again, meets an unknown or
+// numeric operand, subtracts, or breaks off at a syntax error; and it costs
+// only what it adds.
+TEST(EsaradReader, AppendingToANameMeansTheSumAndCostsWhatItAdds) {
+  const std::string shells = "SHELL a = " + kBox + ", b = " + kBox + ", c = " + kBox + ";\n";
+  const std::string cases[] = {
+      "m = a;\nm = m + b + c;",
+      "m = a;\nm = m + b + m + c;",
+      "m = a;\nm = m + nope + b;",
+      "m = a + b;\nm = m + c - a;",
+      "m = a;\nm = m + b * 2;",
+      "m = a;\nm = m + (c);",
+      "m = a;\nm = m + b + ;\nm = m + c;",
+      "SHELL u = a;\nu = u + b + c;\nm = u;",
+      "REAL r = 2;\nr = r + 1;\nm = a;",
+      "m = a;\nm = m;\nm = m + " + std::string(40, 'b') + ";",
+  };
+  const auto parenthesized = [](std::string text) {
+    for (const char* name : {"m", "u", "r"}) {
+      const std::string from = std::string("\n") + name + " = " + name + " +";
+      const std::string to = std::string("\n") + name + " = (" + name + ") +";
+      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+        text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  for (const std::string& statements : cases) {
+    SCOPED_TRACE(statements);
+    const std::string text = Model(shells + statements);
+    Reader appended, copied;
+    appended.Read(text);
+    copied.Read(parenthesized(text));
+    ASSERT_NE(parenthesized(text), text);
+    EXPECT_EQ(appended.result, copied.result);
+    EXPECT_EQ(appended.messages.out, copied.messages.out);
+    EXPECT_EQ(Names(appended.model), Names(copied.model));
+    EXPECT_EQ(Ids(appended.model), Ids(copied.model));
+    for (const char* name : {"m", "u", "r"}) {
+      const EsaValueList got = appended.Value(name), expected = copied.Value(name);
+      ASSERT_EQ(got.size(), expected.size()) << name;
+      for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].type, expected[k].type);
+        EXPECT_EQ(got[k].index, expected[k].index);
+        EXPECT_EQ(got[k].value, expected[k].value);
+      }
+    }
+  }
+
+  // A model of 2,000 shells built up one member a statement reads whole
+  // within a budget of copies that one copy of its list a statement would
+  // pass at once.
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "SHELL s" + std::to_string(i) + " = " + kBox + ";\n";
+  text += "m = s0;\n";
+  for (int i = 1; i < 2000; ++i) text += "m = m + s" + std::to_string(i) + ";\n";
+  Reader whole;
+  whole.limits.maxCopiedItems = 10000;
+  EXPECT_EQ(whole.Read(Model(text)), 0) << whole.messages.out;
+  EXPECT_EQ(whole.model.Size(), 2000u);
+  Reader copies;
+  copies.limits.maxCopiedItems = 10000;
+  EXPECT_EQ(copies.Read(parenthesized(Model(text))), 1);
+  EXPECT_NE(copies.messages.out.find("model too large: its statements copy more than 10000 "
+                                     "values"),
+            std::string::npos)
+      << copies.messages.out;
 }
 
 TEST(EsaradReader, ModelWithoutMembersKeepsEveryPrimitive) {
