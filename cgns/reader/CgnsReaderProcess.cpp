@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <new>
 #include <sstream>
 #include <string>
@@ -24,6 +26,7 @@
 #include "cgns/reader/CgnsGrid.h"
 #include "cgns/reader/CgnsLinks.h"
 #include "foundation/files/PrivateFolder.h"
+#include "foundation/services/HostServices.h"
 
 extern char** environ;
 
@@ -44,6 +47,10 @@ enum Tag : char {
   kExpectNodes = 'x',
   kExpectElements = 'y',
   kResult = 'R',
+  // A message text the reader asks the importing process to translate: the
+  // reader has no host, the importing process asks its own. The answer comes
+  // back on the reader's standard input as its length (8 bytes) and its bytes.
+  kTranslate = 'T',
 };
 
 // No record the child sends is longer than this (a run of 2^16 elements of 27 node
@@ -174,6 +181,34 @@ void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
   childWriter->Put(kLog, std::string(1, static_cast<char>(severity)) + text);
 }
 
+// Reads exactly count bytes from descriptor 0; false at its end.
+bool ReadAnswer(void* into, std::size_t count) {
+  auto* at = static_cast<char*>(into);
+  while (count > 0) {
+    const ssize_t got = ::read(0, at, count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The host's translation of a message text, asked of the importing process once
+// per text; the text itself when no answer comes.
+std::string TranslateThroughParent(const std::string& text) {
+  static std::map<std::string, std::string> answers;
+  const auto known = answers.find(text);
+  if (known != answers.end()) return known->second;
+  childWriter->Put(kTranslate, text);
+  std::uint64_t length = 0;
+  std::string answer;
+  if (!ReadAnswer(&length, sizeof length) || length > kLongestRecord) return text;
+  answer.resize(length);
+  if (length > 0 && !ReadAnswer(&answer[0], length)) return text;
+  return answers.emplace(text, answer).first->second;
+}
+
 }  // namespace
 
 // The reader program: reads the file, hands everything back and ends.
@@ -186,6 +221,7 @@ void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
   const Writer writer(fd);
   childWriter = &writer;
   logTarget = LogToParent;
+  HostServices::SetTranslationSource(TranslateThroughParent);
   CgnsLibraryName::ReadInPrivateFolders();
   int unitSystem = 4, leftOut = 0, result = 1;
   try {
@@ -425,6 +461,20 @@ RecordFields::Status ReadRun(char tag, RecordFields& fields, CgnsGridSink& sink,
 }
 
 // Ends the child (when it still runs) and waits for it; its wait status.
+// Sends the answer to a reader's question; a reader that has ended takes none.
+void Answer(int fd, const std::string& text) {
+  std::string frame;
+  Append(frame, static_cast<std::uint64_t>(text.size()));
+  frame += text;
+  std::size_t at = 0;
+  while (at < frame.size()) {
+    const ssize_t sent = ::send(fd, frame.data() + at, frame.size() - at, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return;
+    at += static_cast<std::size_t>(sent);
+  }
+}
+
 int EndChild(pid_t child, bool kill) {
   if (kill) ::kill(child, SIGKILL);
   int status = 0;
@@ -464,6 +514,15 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
     ::close(ends[0]);
     return fail(std::string("no process could be started to read it: ") + std::strerror(error));
   }
+  // The reader's standard input carries the answers to what it asks: a socket,
+  // whose sending end never raises SIGPIPE in the importing process.
+  int answers[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, answers) != 0) {
+    const int error = errno;
+    ::close(ends[0]);
+    ::close(childEnd);
+    return fail(std::string("no process could be started to read it: ") + std::strerror(error));
+  }
   const std::string parentText = std::to_string(::getpid());
   std::vector<char*> arguments = {const_cast<char*>(program.c_str()),
                                   const_cast<char*>(parentText.c_str()),
@@ -471,14 +530,17 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_adddup2(&actions, childEnd, kCgnsReaderRecordFd);
-  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, answers[1], 0);
   pid_t child = -1;
   const int spawned =
       ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
   ::close(childEnd);
+  ::close(answers[1]);
+  const int answerEnd = answers[0];
   if (spawned != 0) {
     ::close(ends[0]);
+    ::close(answerEnd);
     return fail(FormatHostMessage("the CGNS reader program %s could not be started: %s",
                                   program.c_str(), std::strerror(spawned)));
   }
@@ -517,6 +579,10 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
         if (leftOut != nullptr) *leftOut = kinds;
         break;
       }
+      if (tag == kTranslate) {
+        Answer(answerEnd, HostServices::Get().Translate(bytes));
+        continue;
+      }
       if (!Replay(tag, bytes, sink, ids)) {
         damaged = true;
         break;
@@ -524,6 +590,7 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
     }
   } catch (const std::bad_alloc&) {
     ::close(ends[0]);
+    ::close(answerEnd);
     EndChild(child, true);
     RemoveStaleCgnsFolders();
     CgnsLog(Brenn::LogSeverity::kError,
@@ -531,6 +598,7 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
     return 1;
   }
   ::close(ends[0]);
+  ::close(answerEnd);
   const int status = EndChild(child, !finished);
   // The private folder of a child that was ended goes with it.
   RemoveStaleCgnsFolders();

@@ -48,8 +48,16 @@ void HostServices::Set(Trel::Caeapi::Ptr<Trel::Caeapi::IServices> services) {
 
 void HostServices::Release() { ServicesInstance().reset(); }
 
+namespace {
+std::string (*translationSource)(const std::string&) = nullptr;
+}  // namespace
+
+void HostServices::SetTranslationSource(std::string (*source)(const std::string& text)) {
+  translationSource = source;
+}
+
 std::string HostServices::Translate(const std::string& text) {
-  if (!services_) return text;
+  if (!services_) return translationSource != nullptr ? translationSource(text) : text;
   const char* translation = services_->Translate(text.c_str());
   return translation != nullptr ? std::string(translation) : text;
 }

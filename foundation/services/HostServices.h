@@ -36,6 +36,10 @@ class HostServices {
   std::string Translate(const std::string& text);
   // The same as Translate.
   std::string TranslateText(const std::string& text) { return Translate(text); }
+  // Where a process that holds no host (a reader program the plug-in started)
+  // finds the host's translations: the importing process, which asks its host.
+  // Without one, and when it has no text, Translate returns the text itself.
+  static void SetTranslationSource(std::string (*source)(const std::string& text));
 
   void SetStatus(const std::string& text);
   // Appends one line to the host's listing window.

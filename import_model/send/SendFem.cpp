@@ -267,7 +267,6 @@ int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
     MaterialTableAttributes xyTables;
     CopyAttributes(material.Properties(), attributes, &tables, nullptr);
     CheckDensity(material, attributes);
-    CheckSpecificHeat(material);
     CopyXYTables(material.Properties(), xyTables);
     const std::string hostClass = MaterialClass(material.GetType());
     if (hostClass.empty()) {
@@ -275,6 +274,7 @@ int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
                                           material.GetName().c_str()));
       continue;
     }
+    CheckSpecificHeat(material);
     if (xyTables.Size() > 0)
       materials.Add(hostClass, material.GetId(), material.GetName(), attributes, xyTables, false);
     else

@@ -567,8 +567,12 @@ std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (Source source : {kXml, kTss, kEsarad, kThermica, kUnv, kCgns, kCgnsInches})
     for (bool english : {false, true}) {
-      for (int group = 0; group * kSystemsPerGroup < static_cast<int>(std::size(kSystems)); ++group)
-        rows.push_back({source, english, group});
+      // The solver input file takes a mesh: radiation primitives the host has not
+      // meshed are refused there (the primitives' export tests show it).
+      if (GivesNodes(source))
+        for (int group = 0; group * kSystemsPerGroup < static_cast<int>(std::size(kSystems));
+             ++group)
+          rows.push_back({source, english, group});
       // The radiation formats carry no solid: a grid of geometry alone has
       // nothing for them.
       if (ThicknessOf(source) > 0) rows.push_back({source, english, kRadiationGroup});

@@ -297,7 +297,8 @@ TEST(HostJobsTest, EveryDialogTypeIsCreatedAndAppliedOnTheSample) {
                                         1, "vornhost: job.txt:", {}});
     EXPECT_THAT(outcome.err, Not(HasSubstr("[no property]")));
     EXPECT_THAT(outcome.err, Not(HasSubstr("Exception")));
-    // Each refusal follows its own message box; nothing else fails.
+    // Each refusal follows its own message box; nothing else fails. (What each
+    // refusal says to give is compared by the dialog refusal tests.)
     std::string expected;
     int line = 0;
     for (const Dialog& dialog : dialogs) {
@@ -311,7 +312,9 @@ TEST(HostJobsTest, EveryDialogTypeIsCreatedAndAppliedOnTheSample) {
     std::size_t start = 0;
     for (std::size_t end; (end = outcome.err.find('\n', start)) != std::string::npos;
          start = end + 1) {
-      const std::string text = outcome.err.substr(start, end + 1 - start);
+      std::string text = outcome.err.substr(start, end + 1 - start);
+      const std::size_t hint = text.find("(result 1): ");
+      if (hint != std::string::npos) text = text.substr(0, hint) + "(result 1)\n";
       if (text.rfind("[box]", 0) == 0 || text.rfind("vornhost:", 0) == 0) seen += text;
     }
     EXPECT_EQ(expected, seen);

@@ -260,6 +260,9 @@ TEST_F(HostToolTest, AFreshHostKnowsThePropertiesOfWhatAnImportCreates) {
     std::vector<std::string> options;
     // Why the export leaves something out, or "" for a whole export.
     const char* leftOut = "";
+    // The export: the solver input file, or for radiation primitives, which it
+    // takes only once the host has meshed them, their own format.
+    std::string exportLine = "export --file out.xml";
   };
   const std::string tss = kData + "tss/import/";
   const Case cases[] = {
@@ -274,17 +277,24 @@ TEST_F(HostToolTest, AFreshHostKnowsThePropertiesOfWhatAnImportCreates) {
       // names a material and an optical property on purpose that no file holds).
       {"tss/writer/all.tss",
        {"--type", "6", "--rad-type", "TSS", "--mat", tss + "model.mat", "--opt",
-        tss + "model.opt"}},
-      {"esarad/import/model.esa", {"--type", "6", "--rad-type", "ESARAD"}},
+        tss + "model.opt"},
+       "",
+       "export --type \"Radiation Model\" --rad-type TSS --target out.tss"},
+      {"esarad/import/model.esa",
+       {"--type", "6", "--rad-type", "ESARAD"},
+       "",
+       "export --type \"Radiation Model\" --rad-type ESARAD --target out.esa"},
       {"thermica/import/model.thm",
-       {"--type", "6", "--rad-type", "Thermica", "--mat", kData + "thermica/import/mats.sysmat"}},
+       {"--type", "6", "--rad-type", "Thermica", "--mat", kData + "thermica/import/mats.sysmat"},
+       "",
+       "export --type \"Radiation Model\" --rad-type Thermica --target out.thm"},
   };
   for (const Case& c : cases) {
     std::string options;
     for (const std::string& option : c.options) options += " \"" + option + "\"";
     const std::string saved = dir_.File("saved.xml");
     const Outcome outcome =
-        RunLines("import --file \"" + kData + c.file + "\"" + options + "\nexport --file out.xml\n",
+        RunLines("import --file \"" + kData + c.file + "\"" + options + "\n" + c.exportLine + "\n",
                  {"--save", saved});
     EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.")) << c.file;
     EXPECT_THAT(outcome.err, Not(HasSubstr("[refused]"))) << c.file;

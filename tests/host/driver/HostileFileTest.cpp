@@ -262,12 +262,13 @@ TEST(HostileFileTest, AFileRenamedOverTheCheckedOneIsNotRead) {
     ASSERT_TRUE(cgnsdamage::WriteRichFile(damaged, CG_FILE_HDF5));
     ASSERT_TRUE(cgnsdamage::LengthenAttribute(damaged, "/Base/Zone 1/FlowSolution/Pressure",
                                               "label", 200));
-    // The import opens the file twice without waiting: once for what it is, once to
-    // check and read it; the damaged file takes its name after the second.
+    // The import opens the file once for what it is; its reader program opens it
+    // to check and read it, and the damaged file takes its name right after that.
     const Outcome outcome =
         dir.Run({"--state", kState, "import", "--type", "4", "--file", path},
                 CleanEnvironment({"LD_PRELOAD=" SWAP_AFTER_OPEN_PATH, "SWAP_PATH=" + path,
-                                  "SWAP_FROM=" + damaged, "SWAP_AFTER_OPENS=2",
+                                  "SWAP_FROM=" + damaged, "SWAP_IN=brenn_cgns_reader",
+                                  "SWAP_AFTER_OPENS=1",
                                   vornhost_test::AsanOptionsForPreload()}));
     EXPECT_FALSE(std::filesystem::exists(damaged));  // it was renamed over the name
     if (type == CG_FILE_ADF) {

@@ -100,7 +100,9 @@ TEST_P(RadiationEsaradTest, ShortListsAreNamedAndLeaveValuesUnset) {
                                        "taken as 0\n"));
   EXPECT_THAT(in.out, HasSubstr(file + ":15: Warning, point1 of shell strip holds 2 values "
                                        "where a point holds 3: z is taken as 0\n"));
-  EXPECT_THAT(in.out, HasSubstr("3 warnings"));
+  // The material without a specific heat is named again as it reaches the host.
+  EXPECT_THAT(in.out, HasSubstr("has no Specific Heat; it is imported without one"));
+  EXPECT_THAT(in.out, HasSubstr("4 warnings"));
   const std::string state = ReadFile(Saved());
   // Material_1 is the plate's (short), Material_2 the strip's (whole).
   EXPECT_THAT(MaterialProperty(state, "Material_1", "MassDensity"), HasSubstr("specified=\"1\""));

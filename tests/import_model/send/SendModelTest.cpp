@@ -132,6 +132,7 @@ TEST_F(SendFemTest, MaterialsGetADefaultDensityAndUnknownTypesAreSkipped) {
     MaterialRecord material(id, "m" + std::to_string(id));
     material.SetType(type);
     if (densityName) material.GetProperties().SetDouble(densityName, density);
+    material.GetProperties().SetDouble("Specific Heat", 900);
     model_.materials.insert(material);
   };
   add(1, 1, "Mass Density", 0);
@@ -145,12 +146,22 @@ TEST_F(SendFemTest, MaterialsGetADefaultDensityAndUnknownTypesAreSkipped) {
   tabular.GetProperties().SetReference("Mass Density", 1, PropertyBag::kTableRef);
   tabular.GetProperties().SetXYTable("k(T)", {{0, 1}, {100, 2}});
   model_.materials.insert(tabular);
+  // A material of a known type without a specific heat is named; one of an
+  // unknown type, which is not sent, is not.
+  MaterialRecord bare(7, "m7");
+  bare.SetType(1);
+  bare.GetProperties().SetDouble("Mass Density", 2700);
+  model_.materials.insert(bare);
+  MaterialRecord strange(8, "m8");
+  strange.SetType(5);
+  strange.GetProperties().SetDouble("Mass Density", 2700);
+  model_.materials.insert(strange);
 
   FeModel& fe = Model();
   LogCapture log;
   SendMaterials(fe, model_, false, tables_);
   MaterialManager& materials = *fe.GetMaterialManager();
-  ASSERT_EQ(materials.Size(), 5);
+  ASSERT_EQ(materials.Size(), 6);
   EXPECT_EQ(materials.At(0).TypeName(), "IsotropicMaterial");
   EXPECT_EQ(materials.At(0).Attribs().GetD("Mass Density"), 1.0);
   EXPECT_EQ(materials.At(1).Attribs().GetD("Mass Density"), 7800.0);
@@ -162,7 +173,10 @@ TEST_F(SendFemTest, MaterialsGetADefaultDensityAndUnknownTypesAreSkipped) {
             "Warning: Material m1 has been assigned a default density of 1\n"
             "\nWarning: Material m3 has unknown type\n"
             "Warning: Material m4 has been assigned a default density of 1\n"
-            "Warning: Material m5 has been assigned a default density of 1\n");
+            "Warning: Material m5 has been assigned a default density of 1\n"
+            "Warning: Material 6 \"m6\" has no Specific Heat; it is imported without one\n"
+            "Warning: Material 7 \"m7\" has no Specific Heat; it is imported without one\n"
+            "\nWarning: Material m8 has unknown type\n");
 }
 
 TEST_F(SendFemTest, PrimitivesPickMeshKindAndElementTypeByKeyword) {

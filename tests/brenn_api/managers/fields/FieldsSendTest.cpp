@@ -46,7 +46,7 @@ TEST_F(FieldsSendTest, SendsTheOwnersVariablesThenItsTables) {
   const FieldVariable* node = manager.AddIndependentVariable("Node ID", 0, 0, 1);
   const FieldVariable* drop = manager.AddDependentVariable("d", 30, 1, 1);
   const FieldVariable* fem = manager.AddIndependentVariable("X", 30, 0, 0);
-  const FieldVariable* unknown = manager.AddDependentVariable("q", 44, 0, 1);
+  const FieldVariable* unknown = manager.AddDependentVariable("q", 45, 0, 1);
   const Table& fieldTable = manager.AddTable("drop table", {node}, {drop, unknown}, {{1}, {2}},
                                              {{1000, 5}, {-777777, 6}}, 1);
   manager.AddTable("fem table", {fem}, {drop}, {{1}}, {{2}}, 0);
