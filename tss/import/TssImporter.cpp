@@ -611,6 +611,16 @@ void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) {
   SetMaterialRef(p, record);
   bool found = false;
   const int id = OpticalId(p, p.GetOpticsName(0), found);
+  // A solid has one optical property: a second name is said, not dropped.
+  if (p.GetOpticsName(1) != p.GetOpticsName(0)) {
+    const int line = Brenn::CurrentReaderLine();
+    Brenn::SetReaderLine(p.GetLine());
+    Brenn::ReportReaderError(::FormatHostMessage(
+        "Error: primitive \"%s\" is a solid, which has one optical property (%s): its second, "
+        "%s, is not imported\n",
+        p.GetName(), p.GetOpticsName(0).c_str(), p.GetOpticsName(1).c_str()));
+    Brenn::SetReaderLine(line);
+  }
   if (found) {
     PropertyBag& bag = record.GetProperties2();
     bag.SetBool(stSF::Get(1735), true);

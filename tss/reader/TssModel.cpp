@@ -177,17 +177,43 @@ bool OnNumberedRecord(OnRecord& onRecord, int32_t kind, const std::string& name,
   return onRecord(kind, name, lines);
 }
 
+// The kind of a header whose keyword a tab, not a blank, parts from its name
+// (its keyword and name, blank-parted, in text); -1 for any other line.
+template <class HeaderKind>
+int32_t TabBrokenHeaderKind(HeaderKind& headerKind, std::string_view first, const std::string& line,
+                            std::string& text) {
+  const std::size_t tab = first.find('\t');
+  if (tab == std::string_view::npos || tab == 0) return -1;
+  const int32_t kind = headerKind(first.substr(0, tab));
+  if (kind < 0) return -1;
+  std::string blanked = line;
+  for (char& c : blanked)
+    if (c == '\t') c = ' ';
+  TokenCursor words(blanked);
+  const std::string_view keyword = words.Next(kTssWordDelimiterSet);
+  text.assign(keyword);
+  const std::string_view name = HeaderName(blanked, keyword, words);
+  if (!name.empty()) text.append(" ").append(name);
+  return kind;
+}
+
 // Reads a record file line by line. headerKind(word) gives the kind of a
 // header's first word (-1 for any other word). Lines before the first header go
 // to preamble(word, rest), rest a TokenCursor after the word; every later line
 // belongs to the record above it. Each complete record, the last one included,
 // goes to onRecord(kind, name, lines), which returns false to stop the read;
 // onHeader(name) learns each record's name as soon as its header is read.
+// A header whose keyword a tab parts from its name is no header the format
+// knows: it is named at its line, onBroken(kind) learns of it, and its lines up
+// to the next header are skipped, so that they change no other record.
 // The line buffers are reused from record to record.
-template <class HeaderKind, class Preamble, class OnHeader, class OnRecord>
+template <class HeaderKind, class Preamble, class OnHeader, class OnRecord, class OnBroken>
 void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, bool removeBlanks,
-                 bool keepWords, OnHeader onHeader, OnRecord onRecord) {
+                 bool keepWords, OnHeader onHeader, OnRecord onRecord, OnBroken onBroken) {
   bool inRecord = false;
+  // Inside a record whose header is broken: its lines are skipped.
+  bool skipping = false;
+  std::string broken;
   int32_t kind = 0;
   std::string name;
   std::vector<std::string> body;
@@ -209,27 +235,45 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
     TokenCursor words(line);
     const std::string_view first = words.Next(kTssWordDelimiterSet);
     const int32_t lineKind = headerKind(first);
-    if (lineKind >= 0) {
+    const int32_t brokenKind =
+        lineKind < 0 ? TabBrokenHeaderKind(headerKind, first, line, broken) : -1;
+    if (lineKind >= 0 || brokenKind >= 0) {
       // A record's messages name its header line.
       SetReaderLine(recordLine);
-      if (inRecord && !OnNumberedRecord(onRecord, kind, name, lines(), bodyNumbers)) return;
+      if (inRecord && !skipping &&
+          !OnNumberedRecord(onRecord, kind, name, lines(), bodyNumbers))
+        return;
+      bodyLines = 0;
+      if (brokenKind >= 0) {
+        SetReaderLine(lineNumber);
+        ReportReaderError("Error: record \"" + broken +
+                          "\" is not read: a tab, not a blank, follows its keyword" +
+                          (inRecord ? "; its lines up to the next record are skipped" : ""));
+        onBroken(brokenKind);
+        // Before the first record the lines after it are read as before it.
+        if (inRecord) {
+          skipping = true;
+          recordLine = lineNumber;
+        }
+        continue;
+      }
       inRecord = true;
+      skipping = false;
       recordLine = lineNumber;
       kind = lineKind;
       name.assign(HeaderName(line, first, words));
       onHeader(name);
-      bodyLines = 0;
     } else if (!inRecord) {
       SetReaderLine(lineNumber);
       preamble(first, words);
-    } else {
+    } else if (!skipping) {
       if (removeBlanks) RemoveBlankCharacters(line, keepWords);
       if (bodyLines >= bodyNumbers.size()) bodyNumbers.resize(bodyLines + 1);
       bodyNumbers[bodyLines++] = lineNumber;
     }
   }
   SetReaderLine(recordLine);
-  if (inRecord) OnNumberedRecord(onRecord, kind, name, lines(), bodyNumbers);
+  if (inRecord && !skipping) OnNumberedRecord(onRecord, kind, name, lines(), bodyNumbers);
   SetReaderLine(0);
 }
 
@@ -248,7 +292,8 @@ void ReadHeaderRecords(
       [&add](int32_t, const std::string& name, LineRange lines) {
         add(name, std::vector<std::string>(lines.begin(), lines.end()));
         return true;
-      });
+      },
+      [](int32_t) {});
 }
 
 // Numbers the record after the last of the list (1 for an empty list) and
@@ -445,7 +490,11 @@ int32_t tssModel::ReadGeometry(std::istream& in) {
   // The name's place in the set of used names is loaded while the record's
   // body is read.
   auto header = [this](const std::string& name) { usedNames_.Prefetch(name); };
-  ReadRecords(in, KindOf, define, true, true, header, create);
+  // A broken primitive record is a primitive not imported.
+  auto brokenRecord = [this](int32_t kind) {
+    if (ListOf(kind) != nullptr) ++dropped_;
+  };
+  ReadRecords(in, KindOf, define, true, true, header, create, brokenRecord);
   if (!tooDeep_) return 0;
   // A refused file leaves nothing half-read behind.
   for (auto& list : primitives_) list.clear();

@@ -327,18 +327,29 @@ void OnOptics(Impl& r, std::string_view text) {
   if (!AfterEquals(WithoutQuotes(text), v)) return;
   SurfaceNames& names = r.EditNames();
   uint8_t& count = names.opticsCount;
-  if (count >= 2) return;
+  // A record's two sides take two names: the names past them are said, not
+  // dropped in silence.
+  std::string left;
   // The names between commas; empty ones are skipped.
   std::size_t pos = 0;
-  while (pos <= v.size() && count < 2) {
+  while (pos <= v.size()) {
     std::size_t next = v.find(',', pos);
     if (next == std::string_view::npos) next = v.size();
     const std::string_view name = Trimmed(v.substr(pos, next - pos));
-    if (!name.empty()) names.optics[count++].assign(name);
+    if (!name.empty()) {
+      if (count < 2)
+        names.optics[count++].assign(name);
+      else
+        left.append(left.empty() ? "" : ", ").append(name);
+    }
     pos = next + 1;
   }
   // One name serves both sides.
   if (count == 1) names.optics[count++] = names.optics[0];
+  if (!left.empty())
+    ReportReaderError("Error: primitive \"" + r.name + "\" names more optical properties than " +
+                      "its two sides take (top " + names.optics[0] + ", bottom " +
+                      names.optics[1] + "): " + left + " not imported");
 }
 
 void OnMaterial(Impl& r, std::string_view text) {

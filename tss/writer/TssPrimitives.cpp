@@ -148,6 +148,15 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
         xmax = Distance(p1, p2);
         ymax = Distance(p1, p3);
         EdgeFrame(placement, p1, p2, p3);
+        // TSS's rectangle has right angles: a model's rectangle whose sides
+        // are not square is written squared, and said.
+        const double angle = AngleDeg(Minus(p2, p1), Minus(p3, p1));
+        if (xmax > 0 && ymax > 0 && std::fabs(angle - 90.0) > 1e-6)
+          Brenn::LogWarning(FormatHostMessage(
+              "Warning: primitive %s: its sides are at %.10g degrees, not at right angles; TSS's "
+              "rectangle has right angles, so it is written with its second side, of the same "
+              "length, square to its first\n",
+              name.c_str(), angle));
       } else {
         height = a.D(kHeight);
         xmin = a.D(kMinX);

@@ -14,6 +14,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/core/GrowingReserve.h"
 #include "foundation/core/ScopeExit.h"
+#include "foundation/core/StringFunctions.h"
 #include "foundation/core/TextUtils.h"
 
 namespace BrennVorn {
@@ -259,13 +260,18 @@ int ElementManager::SendToVorn(const VornMeshManagerForWrite& meshManager, bool 
   std::unordered_set<std::string> usedNames;
   std::unordered_map<std::string, int> firstFreeNumber;  // by family
   std::map<std::string, int> physPropUses;
-  // A name longer than the host's collector names is cut, and said: the
-  // collector arrives under a name that is not the one it was given.
+  // A name longer than the host's collector names is cut, and said in the
+  // host's log and in the import's own, where it is counted: the collector
+  // arrives under a name that is not the one it was given.
   const auto cut = [this](const std::string& given) {
     std::string made = Cut(given);
-    if (made.size() < given.size())
-      Warn("the name \"" + given + "\" is longer than the " + std::to_string(kNameBuffer - 1) +
-           " characters of a collector's name; it is cut to \"" + made + "\"");
+    if (made.size() < given.size()) {
+      const std::string text = "the name \"" + given + "\" is longer than the " +
+                               std::to_string(kNameBuffer - 1) +
+                               " characters of a collector's name; it is cut to \"" + made + "\"";
+      Warn(text);
+      Brenn::LogWarning("Warning: " + text + "\n");
+    }
     return made;
   };
   for (std::size_t c = 0; c < containers_.size(); ++c) {

@@ -132,20 +132,25 @@ TEST(TssGeometryTest, HeaderWordsAndDefinitions) {
   ReaderLog out;
   tssModel model;
   Read(model,
-       "box\tx\nparam=5\n"  // a tab does not end the keyword: not a header
+       "box\tx\nparam=5\n"  // a tab does not end the keyword: a broken header
        "*define/global v=3\n"
        "box a\nparam=v\n"
        "*define/global u=4\n"  // inside a record: a body line, defines nothing
        "box\tb\n"
+       "tx=7\n"  // the broken record's line: box a does not move
        "box c\nparam=u\n");
   const std::vector<tssPrimitive>& boxes = model.Primitives(kTssBox);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].GetParams(), (std::vector<double>{3}));
+  EXPECT_EQ(boxes[0].GetTranslations()[0].value, 0.0);
   EXPECT_EQ(boxes[1].GetParams(), (std::vector<double>{0}));
-  // The body lines that match no keyword are named.
+  EXPECT_EQ(model.Dropped(), 2);
+  // The body lines that match no keyword and the broken records are named.
   EXPECT_EQ(out.Text(),
+            "Error: record \"box x\" is not read: a tab, not a blank, follows its keyword\n"
             "Error: \"*define/global u=4\" matches no keyword and is not read\n"
-            "Error: \"box b\" matches no keyword and is not read\n"
+            "Error: record \"box b\" is not read: a tab, not a blank, follows its keyword; its "
+            "lines up to the next record are skipped\n"
             " Error: Unknown variable in the value \"u\" at \"u\"\n");
 }
 

@@ -57,10 +57,17 @@ TEST(TssPrimitiveTest, NamesAreUnquotedAndLowerCased) {
   const tssPrimitive one = Process({"optics=white"});
   EXPECT_EQ(one.GetOpticsName(0), "white");
   EXPECT_EQ(one.GetOpticsName(1), "white");
+  ReaderLog out;
   const tssPrimitive three = Process({"optics=\"a\",\"b\",\"c\"", "optics=d"});
   EXPECT_EQ(three.GetOpticsName(0), "a");
   EXPECT_EQ(three.GetOpticsName(1), "b");
   EXPECT_EQ(three.GetOpticsName(2), "");
+  // The names the two sides have no room for are named.
+  EXPECT_EQ(out.Text(),
+            "Error: primitive \"p\" names more optical properties than its two sides take (top "
+            "a, bottom b): c not imported\n"
+            "Error: primitive \"p\" names more optical properties than its two sides take (top "
+            "a, bottom b): d not imported\n");
 }
 
 TEST(TssPrimitiveTest, WordValues) {
