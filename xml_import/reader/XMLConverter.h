@@ -337,6 +337,9 @@ class XMLConverter : public Brenn::CXMLFile {
   // The same for the object element being handled (currentObject_), after the
   // message that tells why: names it with the line of its end.
   void LeaveOutCurrent(const std::string& kind);
+  // Logs that the value of the property, given at the line, is not of the type
+  // its reader expects, naming the object it belongs to; nothing is stored.
+  void ReportTypeMismatch(const std::string& name, const char* typeName, int line);
   // Logs the count of left-out records by kind and adds it to the model's.
   void ReportLeftOut(const std::string& file);
   // The element a table being read belongs to, as its messages name it ("" when

@@ -295,4 +295,31 @@ TEST(SolverXmlReferences, StepsIdsAndNamesOutsideTheirRangeAreNamedOrCleaned) {
   EXPECT_THAT(cleaned.state, Not(HasSubstr("&#xD;")));
 }
 
+// ---- what a value of another form, or the header, says ----
+
+// A value of a form its property does not take is named with its object and
+// line, and the rest of the object arrives.
+TEST(SolverXmlReferences, AValueOfAnotherFormIsNamedWithItsObjectAndLine) {
+  const std::string document = Document(
+      "<MaterialList>\n" + Material(1, "Al", "2700") + "</MaterialList>\n" + Cubes(1, 1) +
+      "<Loads><ThermalLoadList>\n"
+      "<ThermalLoad uid=\"4\" uname=\"Heater\" type=\"Heat Load\">\n"
+      "<Property name=\"Heat Load\" type=\"arrayFloat\"><Value>10</Value><Value>20</Value>"
+      "</Property>\n"
+      "<Selection step=\"1\"><el>1</el></Selection>\n"
+      "</ThermalLoad>\n</ThermalLoadList></Loads>\n");
+  const int propertyLine = 26;
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    const solver_xml_values::Imported read = solver_xml_values::Import(document, english);
+    EXPECT_THAT(read.log, HasSubstr("Error, expecting value of type field for property Heat Load: "
+                                    "ThermalLoad 4 \"Heater\", line " +
+                                    std::to_string(propertyLine) +
+                                    "; the property is not imported\n"))
+        << read.log;
+    EXPECT_THAT(read.log, Not(HasSubstr(kNoErrors)));
+    EXPECT_THAT(read.state, HasSubstr("Heater"));
+  }
+}
+
 }  // namespace
