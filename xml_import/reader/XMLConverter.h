@@ -219,6 +219,9 @@ class XMLConverter : public Brenn::CXMLFile {
   void ReportUnheldTexts(const std::string& file);
   // Whether the element at path sits directly in an element that a handler reads.
   bool InsideReadElement(const std::string& path) const;
+  // Whether path is an element at the top level of a kind the reader neither
+  // reads nor knows our own exports to write.
+  bool UnknownTopLevel(const std::string& path) const;
   struct Unread {
     std::size_t count = 0;
     // Whether any of them carried attributes, text or unread children.
