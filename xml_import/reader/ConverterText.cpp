@@ -146,9 +146,5 @@ const std::string* FindAttribute(const Brenn::CXMLParent& element, const char* n
   return found == element.GetAttributes().end() ? nullptr : &found->Value();
 }
 
-void ReportTypeMismatch(const std::string& name, const char* typeName) {
-  BRENN_XML_ERROR("Error, expecting value of type %s for property %s\n", typeName, name.c_str());
-}
-
 }  // namespace xmlimport
 }  // namespace BrennVorn

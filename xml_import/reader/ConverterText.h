@@ -68,9 +68,6 @@ const std::string* FindAttribute(const Brenn::CXMLParent& element, const char* n
 extern const char* const kDateParts[7];
 extern const char* const kDatePartDefaults[7];
 
-// Logs that the value of the property is not of the type its reader expects.
-void ReportTypeMismatch(const std::string& name, const char* typeName);
-
 // Writes the message built by FormatHostMessage to the process-wide log file:
 // a note, an error or a warning.
 #define BRENN_XML_LOG(...) ::Brenn::WriteLog(::FormatHostMessage(__VA_ARGS__))

@@ -542,7 +542,7 @@ void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name
                                        const PendingProperty& entry,
                                        const Brenn::Transform3x4& transform) {
   if (entry.kind != PendingProperty::kConstant) {
-    xmlimport::ReportTypeMismatch(name, "point");
+    ReportTypeMismatch(name, "point", entry.line);
     return;
   }
   std::vector<double> values;

@@ -87,7 +87,30 @@ void XMLConverter::CountUnhandled(const std::string& path, std::size_t count, bo
   // An empty list element holds nothing that is lost; an empty element inside
   // one that is read (a record, a property) is a word this reader does not
   // know, which may change what that element means.
-  unread.content = unread.content || content || InsideReadElement(path);
+  unread.content = unread.content || content || InsideReadElement(path) || UnknownTopLevel(path);
+}
+
+// An empty list of a kind the reader reads, or of one our own exports write
+// without the reader reading it, holds nothing; any other element at the top
+// level is a word this reader does not know.
+bool XMLConverter::UnknownTopLevel(const std::string& path) const {
+  if (path.find('.') != std::string::npos) return false;
+  static const char* const kWrittenNotRead[] = {
+      "HeterogeneousGasLiquidMixtureList", "HomogeneousGasMixtureList", "TracerFluidList"};
+  for (const char* name : kWrittenNotRead)
+    if (path == name) return false;
+  const std::shared_ptr<Brenn::CXMLParser::HandlerTable> handlers = Parser().Handlers();
+  const auto isUnder = [&path](const std::string& key) {
+    return key.compare(0, path.size(), path) == 0 &&
+           (key.size() == path.size() || key[path.size()] == '/');
+  };
+  const auto holds = [&](const auto& table) {
+    for (auto it = table.lower_bound(path);
+         it != table.end() && it->first.compare(0, path.size(), path) == 0; ++it)
+      if (isUnder(it->first)) return true;
+    return false;
+  };
+  return !holds(handlers->endHandlers) && !holds(handlers->startHandlers);
 }
 
 bool XMLConverter::InsideReadElement(const std::string& path) const {

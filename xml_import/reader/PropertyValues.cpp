@@ -22,7 +22,6 @@ using xmlimport::FindAttribute;
 using xmlimport::kDatePartDefaults;
 using xmlimport::kDateParts;
 using xmlimport::NumberScanner;
-using xmlimport::ReportTypeMismatch;
 
 namespace {
 
@@ -150,6 +149,13 @@ void XMLConverter::AddArrayProperty(const std::string& name) {
   subValues_.clear();
 }
 
+void XMLConverter::ReportTypeMismatch(const std::string& name, const char* typeName, int line) {
+  const std::string owner = currentObject_.empty() ? TableOwner() : currentObject_ + ", ";
+  BRENN_XML_ERROR("Error, expecting value of type %s for property %s: %sline %d; the property is "
+                  "not imported\n",
+                  typeName, name.c_str(), owner.c_str(), line);
+}
+
 std::string XMLConverter::TableOwner() const {
   const std::vector<Brenn::CXMLParent>& stack = Parser().Data().Stack();
   if (stack.empty()) return std::string();
@@ -205,7 +211,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
   const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
   const bool constant = entry.kind == PendingProperty::kConstant;
   const auto requireConstant = [&]() {
-    if (!constant) ReportTypeMismatch(name, CodeTypeName(code));
+    if (!constant) ReportTypeMismatch(name, CodeTypeName(code), entry.line);
     return constant;
   };
   const auto scan = [&](std::size_t count, const char* message) {
@@ -278,7 +284,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
     case kIntArray:
     case kDoubleArray: {
       if (entry.kind != PendingProperty::kArray) {
-        ReportTypeMismatch(name, CodeTypeName(code));
+        ReportTypeMismatch(name, CodeTypeName(code), entry.line);
         break;
       }
       const std::vector<std::string> pieces = xmlimport::SplitAtBlanks(entry.text);
@@ -340,7 +346,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
         const int id = CreatePropertyTable(name, code, entry, unitKind, tableFlag);
         if (id > 0) bag.SetReference(name, id, PropertyBag::kTableRef);
       } else {
-        ReportTypeMismatch(name, CodeTypeName(code));
+        ReportTypeMismatch(name, CodeTypeName(code), entry.line);
       }
       break;
     case kTable:

@@ -120,7 +120,7 @@ void XMLConverter::SetMaterialProperty(PropertyBag& bag, const std::string& stor
       break;
     }
     default:
-      xmlimport::ReportTypeMismatch(storedName, "field");
+      ReportTypeMismatch(storedName, "field", entry.line);
       break;
   }
 }

@@ -20,7 +20,6 @@ using Brenn::CXMLData;
 using xmlimport::AsInt;
 using xmlimport::FindAttribute;
 using xmlimport::NumberScanner;
-using xmlimport::ReportTypeMismatch;
 
 namespace {
 
@@ -426,7 +425,7 @@ int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
   std::vector<double> values;
   if (xyEntry) {
     if (xyEntry->kind != PendingProperty::kConstant) {
-      ReportTypeMismatch(propertyName, "coord system x & y");
+      ReportTypeMismatch(propertyName, "coord system x & y", xyEntry->line);
     } else if (NumberScanner(xyEntry->text).Doubles(values, 6)) {
       if (FiniteValues(propertyName, xyEntry->text, values, xyEntry->line)) {
         record.SetXDir({values[0], values[1], values[2]});
@@ -438,7 +437,7 @@ int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
   }
   if (originEntry) {
     if (originEntry->kind != PendingProperty::kConstant) {
-      ReportTypeMismatch(propertyName, "coord sys origin");
+      ReportTypeMismatch(propertyName, "coord sys origin", originEntry->line);
     } else if (NumberScanner(originEntry->text).Doubles(values, 3)) {
       if (FiniteValues(propertyName, originEntry->text, values, originEntry->line))
         record.SetOrigin(values);

@@ -8,6 +8,8 @@
 
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/units/UnitMath.h"
+#include "foundation/units/UnitSystemTable.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/Vocabulary.h"
 #include "xml_import/reader/XMLConverter.h"
@@ -143,18 +145,43 @@ void XMLConverter::ResolveUnitsBlock() {
           scale);
   }
 
-  // The conversion factors follow from the system; only their form is checked.
-  for (const char* name :
-       {"LengthConversionFactor", "ForceConversionFactor", "TemperatureConversionFactor"}) {
-    const auto found = byName.find(name);
+  // The conversion factors follow from the system: a factor of another system
+  // is named, and the system's own hold.
+  struct Factor {
+    const char* name;
+    const char* per;  // what the factor counts the system's units in
+    double expected;
+  };
+  Factor factors[] = {{"LengthConversionFactor", "a metre", 0},
+                      {"ForceConversionFactor", "a newton", 0},
+                      {"TemperatureConversionFactor", "a kelvin", 0}};
+  if (index >= 0) {
+    const Brenn::UnitSystem& system = Brenn::UnitSystemTable::Get(index);
+    factors[0].expected = system.length;
+    factors[1].expected = Brenn::IntegerPower(system.time, -2) * system.mass * system.length;
+    factors[2].expected = system.temperatureScale;
+  }
+  for (const Factor& expected : factors) {
+    const auto found = byName.find(expected.name);
     if (found == byName.end()) continue;
     repeated(found->second);
     const UnitsValue& factor = *found->second.front();
-    if (!IsWholeNumber(factor.text, false))
+    if (!IsWholeNumber(factor.text, false)) {
       BRENN_XML_WARNING(
           "Warning: line %d: \"%s\" is not a number: \"%s\"; the factors of \"%s\" "
           "hold\n",
-          factor.line, name, Excerpt(factor.text).c_str(), unitSystemName_.c_str());
+          factor.line, expected.name, Excerpt(factor.text).c_str(), unitSystemName_.c_str());
+      continue;
+    }
+    // Written with eight digits, and some writers round further (39.37 inches
+    // to the metre): a factor within a thousandth is the system's.
+    const double value = xmlimport::AsDouble(factor.text);
+    if (index >= 0 && !(std::fabs(value - expected.expected) <= 1e-3 * expected.expected))
+      BRENN_XML_WARNING(
+          "Warning: line %d: \"%s\" %s contradicts \"System\" \"%s\", which has %.7g units "
+          "to %s; the numbers are read in the units of \"%s\"\n",
+          factor.line, expected.name, Excerpt(factor.text).c_str(), unitSystemName_.c_str(),
+          expected.expected, expected.per, unitSystemName_.c_str());
   }
   unitsValues_.clear();
 }

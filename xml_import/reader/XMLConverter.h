@@ -219,6 +219,9 @@ class XMLConverter : public Brenn::CXMLFile {
   void ReportUnheldTexts(const std::string& file);
   // Whether the element at path sits directly in an element that a handler reads.
   bool InsideReadElement(const std::string& path) const;
+  // Whether path is an element at the top level of a kind the reader neither
+  // reads nor knows our own exports to write.
+  bool UnknownTopLevel(const std::string& path) const;
   struct Unread {
     std::size_t count = 0;
     // Whether any of them carried attributes, text or unread children.
@@ -337,6 +340,9 @@ class XMLConverter : public Brenn::CXMLFile {
   // The same for the object element being handled (currentObject_), after the
   // message that tells why: names it with the line of its end.
   void LeaveOutCurrent(const std::string& kind);
+  // Logs that the value of the property, given at the line, is not of the type
+  // its reader expects, naming the object it belongs to; nothing is stored.
+  void ReportTypeMismatch(const std::string& name, const char* typeName, int line);
   // Logs the count of left-out records by kind and adds it to the model's.
   void ReportLeftOut(const std::string& file);
   // The element a table being read belongs to, as its messages name it ("" when

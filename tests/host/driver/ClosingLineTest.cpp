@@ -135,8 +135,9 @@ TEST(ClosingLineTest, TheClosingLineFollowsTheSeverityOfWhatWasLogged) {
       {"solver XML, an error",
        {"--type", "3", "--file", "@cube.xml"},
        {{"cube.xml", SolutionFile("Steel", true)}},
-       {{"Error, expecting value of type %s for property %s\n",
-         "Fehler, ein Wert vom Typ %s fehlt in der Eigenschaft %s\n"}},
+       {{"Error, expecting value of type %s for property %s: %sline %d; the property is not "
+         "imported\n",
+         "Fehler, ein Wert vom Typ %s fehlt in der Eigenschaft %s (%sZeile %d)\n"}},
        "Fehler, ein Wert vom Typ double fehlt in der Eigenschaft",
        kErrors},
       {"solver XML, a warning",

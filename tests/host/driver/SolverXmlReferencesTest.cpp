@@ -295,4 +295,81 @@ TEST(SolverXmlReferences, StepsIdsAndNamesOutsideTheirRangeAreNamedOrCleaned) {
   EXPECT_THAT(cleaned.state, Not(HasSubstr("&#xD;")));
 }
 
+// ---- what a value of another form, or the header, says ----
+
+// A value of a form its property does not take is named with its object and
+// line, and the rest of the object arrives.
+TEST(SolverXmlReferences, AValueOfAnotherFormIsNamedWithItsObjectAndLine) {
+  const std::string document = Document(
+      "<MaterialList>\n" + Material(1, "Al", "2700") + "</MaterialList>\n" + Cubes(1, 1) +
+      "<Loads><ThermalLoadList>\n"
+      "<ThermalLoad uid=\"4\" uname=\"Heater\" type=\"Heat Load\">\n"
+      "<Property name=\"Heat Load\" type=\"arrayFloat\"><Value>10</Value><Value>20</Value>"
+      "</Property>\n"
+      "<Selection step=\"1\"><el>1</el></Selection>\n"
+      "</ThermalLoad>\n</ThermalLoadList></Loads>\n");
+  const int propertyLine = 26;
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    const solver_xml_values::Imported read = solver_xml_values::Import(document, english);
+    EXPECT_THAT(read.log, HasSubstr("Error, expecting value of type field for property Heat Load: "
+                                    "ThermalLoad 4 \"Heater\", line " +
+                                    std::to_string(propertyLine) +
+                                    "; the property is not imported\n"))
+        << read.log;
+    EXPECT_THAT(read.log, Not(HasSubstr(kNoErrors)));
+    EXPECT_THAT(read.state, HasSubstr("Heater"));
+  }
+}
+
+// Conversion factors that contradict the declared system are named with their
+// line; the system's own units hold. Factors as a writer rounds them are the
+// system's.
+TEST(SolverXmlReferences, FactorsThatContradictTheSystemAreNamed) {
+  const auto inInches = [](const std::string& length) {
+    std::string text = Document("<MaterialList>\n" + Material(1, "Al", "2700") +
+                                "</MaterialList>\n" + Cubes(1, 1));
+    text.replace(text.find("<System>Meters</System>"), 23,
+                 "<System>Inches</System>\n<LengthConversionFactor>" + length +
+                     "</LengthConversionFactor>\n<ForceConversionFactor>2.2480894E-001"
+                     "</ForceConversionFactor>\n<TemperatureConversionFactor>1.8"
+                     "</TemperatureConversionFactor>");
+    return text;
+  };
+  const char* const contradiction =
+      "Warning: line 4: \"LengthConversionFactor\" 1.0000000E+003 contradicts \"System\" "
+      "\"Inches\", which has 39.37008 units to a metre; the numbers are read in the units of "
+      "\"Inches\"\n";
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    const solver_xml_values::Imported millimetres =
+        solver_xml_values::Import(inInches("1.0000000E+003"), english);
+    EXPECT_THAT(millimetres.log, HasSubstr(contradiction)) << millimetres.log;
+    EXPECT_THAT(millimetres.log, Not(HasSubstr(std::string(kNoErrors) + "\n")));
+    const solver_xml_values::Imported inches =
+        solver_xml_values::Import(inInches("39.37"), english);
+    EXPECT_THAT(inches.log, Not(HasSubstr("contradicts"))) << inches.log;
+  }
+}
+
+// An empty element at the top level that the reader does not know is named;
+// an empty list of a kind it reads, or one our own exports write, is not.
+TEST(SolverXmlReferences, AnEmptyUnknownElementAtTheTopLevelIsNamed) {
+  const auto with = [](const std::string& extra) {
+    return Document("<MaterialList>\n" + Material(1, "Al", "2700") + "</MaterialList>\n" +
+                    Cubes(1, 1) + extra);
+  };
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    const solver_xml_values::Imported future =
+        solver_xml_values::Import(with("<FutureList/>\n"), english);
+    EXPECT_THAT(future.log, HasSubstr("Warning: 1 element \"FutureList\" not read\n"))
+        << future.log;
+    EXPECT_THAT(future.log, HasSubstr(kPartialLine));
+    const solver_xml_values::Imported known = solver_xml_values::Import(
+        with("<ThermostatList/>\n<TracerFluidList/>\n<SimulationObjects/>\n"), english);
+    EXPECT_THAT(known.log, HasSubstr(std::string(kNoErrors) + "\n")) << known.log;
+  }
+}
+
 }  // namespace

@@ -396,7 +396,8 @@ TEST(XmlTransformedPointTest, PointIsRotatedThenTranslated) {
   EXPECT_EQ(bag.DoubleArrays().size(), 1u);
   EXPECT_EQ(capture.Text(),
             "Error getting vector for prop Short\n"
-            "Error, expecting value of type point for property Array\n");
+            "Error, expecting value of type point for property Array: line 0; the property is "
+            "not imported\n");
 }
 
 }  // namespace

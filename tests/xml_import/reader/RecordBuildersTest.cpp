@@ -112,7 +112,9 @@ TEST_F(XmlMaterialTest, ArrayValueIsReportedAndTheMaterialKept) {
       "ISO", "<Property name=\"Specific Heat\" type=\"arrayFloat\"><Value>1</Value></Property>");
   ASSERT_NE(material, nullptr);
   EXPECT_TRUE(material->Properties().Doubles().empty());
-  EXPECT_EQ(log, "Error, expecting value of type field for property SpecificHeat\n");
+  EXPECT_EQ(log,
+            "Error, expecting value of type field for property SpecificHeat: Material 4 \"M\", "
+            "line 3; the property is not imported\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -368,12 +368,12 @@ TEST_F(XmlPropertyTest, WrongKindsAndShortVectorsAreReportedAndNotStored) {
   EXPECT_TRUE(bag.DoubleArrays().empty());
   EXPECT_TRUE(bag.IntArrays().empty());
   EXPECT_NE(log.find("Error, expecting value of type double for property Ambient Relative "
-                     "Humidity\n"),
+                     "Humidity: AmbientConditions, line 3; the property is not imported\n"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find("Error getting vector for prop Gravity Direction\n"), std::string::npos);
   EXPECT_NE(log.find("Error, expecting value of type int array for property Ambient Scalar "
-                     "List\n"),
+                     "List: AmbientConditions, line 3; the property is not imported\n"),
             std::string::npos);
 }
 
