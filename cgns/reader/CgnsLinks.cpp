@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cgns/reader/CgnsReaderProcess.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/files/PrivateFolder.h"
 #include "foundation/services/MessageList.h"
@@ -271,6 +272,13 @@ int CgnsLibraryName::Find(const std::string& fromPath, const std::string& linkFi
   return -1;
 }
 
+void CgnsLibraryName::HandBack(const Held& held) {
+  struct stat read {};
+  if (::fstat(held.fd, &read) == 0)
+    CgnsHandBackOpenedByName(held.path, held.opened, static_cast<std::uint64_t>(read.st_dev),
+                             static_cast<std::uint64_t>(read.st_ino));
+}
+
 bool CgnsLibraryName::MakeFolders(const std::string& name, std::string& why) {
   for (std::size_t slash = name.find('/', folder_.size() + 1); slash != std::string::npos;
        slash = name.find('/', slash + 1)) {
@@ -324,6 +332,7 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
              ", and no private folder could be made to give it to the CGNS library";
     }
     byName_.push_back({fd, opened, opened, true});
+    HandBack(byName_.back());
     name = opened;
   } else {
     std::string beside;
@@ -350,6 +359,7 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
       }
       made_.push_back(beside);
       held_[beside] = {fd, found, opened, KindOf(fd) == Kind::kHdf5};
+      if (held_[beside].byName) HandBack(held_[beside]);
     }
     name = beside;
   }

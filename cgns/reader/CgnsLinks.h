@@ -35,7 +35,9 @@ namespace BrennVorn {
 //
 // A link by an absolute name is opened by the library by that name: the check reads
 // the file found there, and the library opens it once more. That file is held too,
-// and MovedLinked tells, once the file was read, whether its name still leads to it.
+// and MovedLinked tells, once the file was read, whether its name still leads to it;
+// in a reading apart, the importing process is told of it as it is found (see
+// CgnsHandBackOpenedByName).
 //
 // The private folder is named after the process (see Brenn::MakeProcessFolder), and
 // the folders an import killed while it worked left behind are removed when the next
@@ -92,6 +94,9 @@ class CgnsLibraryName {
     // Whether the library may open it once more by that path (see MovedLinked).
     bool byName;
   };
+  // Hands a file the library opens by a name of its own back to the importing
+  // process, with the file read (see CgnsHandBackOpenedByName).
+  static void HandBack(const Held& held);
   // Makes the folders of name below the private folder; false when one cannot be made.
   bool MakeFolders(const std::string& name, std::string& why);
   // Where the library looks for a file a relative link names: beside the linking
