@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cgns/reader/CgnsReaderProcess.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/files/PrivateFolder.h"
 #include "foundation/services/MessageList.h"
@@ -192,43 +193,71 @@ std::string CgnsLibraryName::MovedLinked() const {
 }
 
 int CgnsLibraryName::Find(const std::string& fromPath, const std::string& linkFile,
-                          std::string& found, std::string& opened, std::string& why) const {
+                          Search search, std::string& found, std::string& opened,
+                          std::string& why) const {
   // As the library searches: an absolute name alone; a relative one beside the
   // linking file, in the working folder, then along the folders of CGNS_LINK_PATH.
-  std::vector<std::string> candidates;
+  // Each candidate with whether the library looks there.
+  std::vector<std::pair<std::string, bool>> candidates;
   if (linkFile[0] == '/') {
-    candidates.push_back(linkFile);
+    candidates.emplace_back(linkFile, true);
   } else {
     const std::size_t slash = fromPath.find_last_of('/');
-    if (slash != std::string::npos) candidates.push_back(fromPath.substr(0, slash + 1) + linkFile);
-    candidates.push_back(linkFile);
+    if (slash != std::string::npos)
+      candidates.emplace_back(fromPath.substr(0, slash + 1) + linkFile, true);
+    candidates.emplace_back(linkFile, search == Search::kEverywhere);
     if (const char* paths = std::getenv("CGNS_LINK_PATH"))
       for (const char* at = paths; *at != '\0';) {
         const char* end = std::strchr(at, ':');
         const std::string folder(at, end != nullptr ? end : at + std::strlen(at));
-        if (!folder.empty()) candidates.push_back(folder + "/" + linkFile);
+        // A folder named relative to the working folder is looked for in the
+        // reader's own folder.
+        if (!folder.empty())
+          candidates.emplace_back(folder + "/" + linkFile,
+                                  search == Search::kEverywhere ||
+                                      (search == Search::kNotInWorkingFolder && folder[0] == '/'));
         at = end != nullptr ? end + 1 : at + folder.size();
       }
   }
   why.clear();
-  for (const std::string& candidate : candidates) {
+  // The first file there that the library would not look for: named when nothing
+  // else is found.
+  std::string passedOver;
+  for (const auto& [candidate, looked] : candidates) {
     if (candidate.size() > CGIO_MAX_FILE_LENGTH) continue;
     // A relative name is taken from the working folder the search started in.
     const std::string at = candidate[0] == '/' || workingFolder_.empty()
                                ? candidate
                                : workingFolder_ + "/" + candidate;
+    if (!looked) {
+      if (passedOver.empty() && Brenn::FileExists(at)) {
+        const bool inWorkingFolder = candidate == linkFile;
+        passedOver = "lies at " + at +
+                     (inWorkingFolder ? ", in the working folder" : ", along CGNS_LINK_PATH") +
+                     (search == Search::kNotInWorkingFolder
+                          ? ": the files that a file linked by its absolute name links to are "
+                            "read only from beside it and along CGNS_LINK_PATH"
+                          : ": the files that an HDF5 file linked by its absolute name links to "
+                            "are read only from beside it");
+      }
+      continue;
+    }
     // A link must not reach the descriptors the process holds open.
     if (CgnsNamesDescriptor(at)) {
       if (why.empty()) why = "names a file descriptor the program holds open";
       continue;
     }
     std::string notRegular;
+    errno = 0;
     const int fd = Brenn::OpenRegularFile(at, notRegular);
     if (fd < 0) {
+      const int error = errno;
       // What the first name that is there holds says why the link cannot be read.
-      if (why.empty() && Brenn::FileExists(at))
+      if (why.empty() && (error == ELOOP || Brenn::FileExists(at)))
         why = "(" + candidate + "): " +
-              (notRegular.empty() ? Brenn::OpenFailureReason(at) : notRegular);
+              (!notRegular.empty() ? notRegular
+               : error == ELOOP    ? std::string("a loop of links (") + std::strerror(ELOOP) + ")"
+                                   : Brenn::OpenFailureReason(at));
       continue;
     }
     if (KindOf(fd) != Kind::kNone) {
@@ -239,7 +268,15 @@ int CgnsLibraryName::Find(const std::string& fromPath, const std::string& linkFi
     ::close(fd);
     if (why.empty()) why = "(" + candidate + "): neither an ADF nor an HDF5 file";
   }
+  if (why.empty()) why = passedOver;
   return -1;
+}
+
+void CgnsLibraryName::HandBack(const Held& held) {
+  struct stat read {};
+  if (::fstat(held.fd, &read) == 0)
+    CgnsHandBackOpenedByName(held.path, held.opened, static_cast<std::uint64_t>(read.st_dev),
+                             static_cast<std::uint64_t>(read.st_ino));
 }
 
 bool CgnsLibraryName::MakeFolders(const std::string& name, std::string& why) {
@@ -269,9 +306,18 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
   const std::string fromPath = linking != held_.end() ? linking->second.path : from;
   // As opening the linking file by its path finds it: beside that file, then in the
   // working folder, then along the library's search paths; each name is opened
-  // without waiting, and the file found is held.
+  // without waiting, and the file found is held. A file the library opens by a name
+  // of its own, while the reading works in its private folder, has no working
+  // folder to search: an ADF file's links are found beside it and along the search
+  // paths, an HDF5 file's (which the HDF5 library follows) beside it alone.
+  Search search = Search::kEverywhere;
+  if (linking == held_.end() && !folder_.empty() && !StartingFolder().empty()) {
+    search = Search::kNotInWorkingFolder;
+    for (const Held& held : byName_)
+      if (held.opened == from && KindOf(held.fd) == Kind::kHdf5) search = Search::kBesideOnly;
+  }
   std::string found, opened, why;
-  const int fd = Find(fromPath, linkFile, found, opened, why);
+  const int fd = Find(fromPath, linkFile, search, found, opened, why);
   if (fd < 0)
     return "a node links to the file " + linkFile +
            (why.empty() ? ", which cannot be found"
@@ -286,6 +332,7 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
              ", and no private folder could be made to give it to the CGNS library";
     }
     byName_.push_back({fd, opened, opened, true});
+    HandBack(byName_.back());
     name = opened;
   } else {
     std::string beside;
@@ -312,6 +359,7 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
       }
       made_.push_back(beside);
       held_[beside] = {fd, found, opened, KindOf(fd) == Kind::kHdf5};
+      if (held_[beside].byName) HandBack(held_[beside]);
     }
     name = beside;
   }
@@ -355,11 +403,6 @@ bool IsDescriptorFolder(const std::string& folder) {
 
 }  // namespace
 
-// Whether a path leads to an open descriptor of a process rather than to a file in
-// a folder, however it is spelt (/proc/self/fd/3, /proc/self/./fd/3, /dev/fd/3,
-// /dev/stdin, /proc/1234/fd/3, or a link to one of them): the folder of each name
-// the open would go through is resolved, and the last name's links are read, one
-// by one, as the open follows them. Nothing is opened.
 bool CgnsHasHdf5Signature(std::int64_t size,
                           const std::function<bool(std::int64_t offset, char* into)>& read) {
   static const char kSignature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
@@ -371,6 +414,11 @@ bool CgnsHasHdf5Signature(std::int64_t size,
   return false;
 }
 
+// Whether a path leads to an open descriptor of a process rather than to a file in
+// a folder, however it is spelt (/proc/self/fd/3, /proc/self/./fd/3, /dev/fd/3,
+// /dev/stdin, /proc/1234/fd/3, or a link to one of them): the folder of each name
+// the open would go through is resolved, and the last name's links are read, one
+// by one, as the open follows them. Nothing is opened.
 bool CgnsNamesDescriptor(const std::string& path) {
   std::string current = path;
   // The system follows no more links than this in one open.
@@ -394,7 +442,8 @@ bool CgnsNamesDescriptor(const std::string& path) {
     const std::string text(target.data(), static_cast<std::size_t>(length));
     current = text[0] == '/' ? text : (real == "/" ? "" : real) + "/" + text;
   }
-  return true;  // a loop of links: refused as the open would be
+  // A loop of links (or a chain longer than an open follows): the open fails on it.
+  return false;
 }
 
 }  // namespace BrennVorn

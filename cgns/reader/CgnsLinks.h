@@ -35,7 +35,9 @@ namespace BrennVorn {
 //
 // A link by an absolute name is opened by the library by that name: the check reads
 // the file found there, and the library opens it once more. That file is held too,
-// and MovedLinked tells, once the file was read, whether its name still leads to it.
+// and MovedLinked tells, once the file was read, whether its name still leads to it;
+// in a reading apart, the importing process is told of it as it is found (see
+// CgnsHandBackOpenedByName).
 //
 // The private folder is named after the process (see Brenn::MakeProcessFolder), and
 // the folders an import killed while it worked left behind are removed when the next
@@ -92,13 +94,22 @@ class CgnsLibraryName {
     // Whether the library may open it once more by that path (see MovedLinked).
     bool byName;
   };
+  // Hands a file the library opens by a name of its own back to the importing
+  // process, with the file read (see CgnsHandBackOpenedByName).
+  static void HandBack(const Held& held);
   // Makes the folders of name below the private folder; false when one cannot be made.
   bool MakeFolders(const std::string& name, std::string& why);
-  // The file linkFile names from the file at fromPath, opened: its descriptor, with
-  // found its path as the search spelt it and opened the path it was opened by; or
-  // -1, with why saying what lies where it was looked for ("" when nothing is there).
-  int Find(const std::string& fromPath, const std::string& linkFile, std::string& found,
-           std::string& opened, std::string& why) const;
+  // Where the library looks for a file a relative link names: beside the linking
+  // file, in the working folder and along CGNS_LINK_PATH; the same but for the
+  // working folder; beside the linking file alone.
+  enum class Search { kEverywhere, kNotInWorkingFolder, kBesideOnly };
+  // The file linkFile names from the file at fromPath, looked for where search says,
+  // opened: its descriptor, with found its path as the search spelt it and opened the
+  // path it was opened by; or -1, with why saying what lies where it was looked for
+  // (or, when nothing is there, where the library does not look; "" when nothing is
+  // there either).
+  int Find(const std::string& fromPath, const std::string& linkFile, Search search,
+           std::string& found, std::string& opened, std::string& why) const;
 
   int fd_ = -1;
   std::string name_;
@@ -131,7 +142,8 @@ std::string CgnsCanonicalPath(const std::string& path);
 
 // Whether a path leads to an open descriptor of a process rather than to a file in
 // a folder, however it is spelt (/proc/self/fd/3, /proc/self/./fd/3, /dev/fd/3,
-// /dev/stdin, /proc/1234/fd/3, or a link to one of them). Nothing is opened.
+// /dev/stdin, /proc/1234/fd/3, or a link to one of them). Nothing is opened. A loop
+// of links names none (opening it fails).
 bool CgnsNamesDescriptor(const std::string& path);
 
 // Whether a file of size bytes carries the HDF5 signature where the HDF5 library

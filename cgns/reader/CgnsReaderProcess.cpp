@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,7 @@ enum Tag : char {
   kExpectNodes = 'x',
   kExpectElements = 'y',
   kResult = 'R',
+  kOpenedByName = 'F',
   // A message text the reader asks the importing process to translate: the
   // reader has no host, the importing process asks its own. The answer comes
   // back on the reader's standard input as its length (8 bytes) and its bytes.
@@ -210,6 +212,17 @@ std::string TranslateThroughParent(const std::string& text) {
 }
 
 }  // namespace
+
+void CgnsHandBackOpenedByName(const std::string& path, const std::string& opened,
+                              std::uint64_t device, std::uint64_t inode) {
+  if (childWriter == nullptr) return;
+  std::string payload;
+  AppendText(payload, path);
+  AppendText(payload, opened);
+  Append(payload, device);
+  Append(payload, inode);
+  childWriter->Put(kOpenedByName, payload);
+}
 
 // The reader program: reads the file, hands everything back and ends.
 [[noreturn]] void RunCgnsReader(int fd, int parent, const std::string& path) {
@@ -460,6 +473,37 @@ RecordFields::Status ReadRun(char tag, RecordFields& fields, CgnsGridSink& sink,
   return status;
 }
 
+// The file the reader's check read, which the library opens by a name of its own.
+struct OpenedByName {
+  std::string path;
+  std::string opened;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+bool TakeOpenedByName(const std::string& bytes, std::vector<OpenedByName>& files) {
+  Payload payload(bytes);
+  OpenedByName file;
+  if (!payload.GetText(file.path) || !payload.GetText(file.opened) || !payload.Get(file.device) ||
+      !payload.Get(file.inode) || !payload.Done())
+    return false;
+  files.push_back(file);
+  return true;
+}
+
+// The path (as found) of the first of the files whose name no longer leads to the
+// file the check read; empty when each still does.
+std::string Replaced(const std::vector<OpenedByName>& files) {
+  for (const OpenedByName& file : files) {
+    struct stat now {};
+    if (::stat(file.opened.c_str(), &now) != 0 ||
+        static_cast<std::uint64_t>(now.st_dev) != file.device ||
+        static_cast<std::uint64_t>(now.st_ino) != file.inode)
+      return file.path;
+  }
+  return {};
+}
+
 // Ends the child (when it still runs) and waits for it; its wait status.
 // Sends the answer to a reader's question; a reader that has ended takes none.
 void Answer(int fd, const std::string& text) {
@@ -550,6 +594,7 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   std::vector<int> ids;
   bool finished = false, damaged = false;
   int result = 1;
+  std::vector<OpenedByName> openedByName;
   try {
     for (;;) {
       char tag = 0;
@@ -583,6 +628,11 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
         Answer(answerEnd, HostServices::Get().Translate(bytes));
         continue;
       }
+      if (tag == kOpenedByName) {
+        if (TakeOpenedByName(bytes, openedByName)) continue;
+        damaged = true;
+        break;
+      }
       if (!Replay(tag, bytes, sink, ids)) {
         damaged = true;
         break;
@@ -603,6 +653,24 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   // The private folder of a child that was ended goes with it.
   RemoveStaleCgnsFolders();
   if (finished) return result;
+  // A file put in place of one the check read may be what ended the reader: the
+  // replacement is what happened, however the reader ended.
+  const std::string replaced = Replaced(openedByName);
+  if (!replaced.empty()) {
+    const std::string ended =
+        reader.Stalled()
+            ? FormatHostMessage("made no progress for %d seconds and was stopped",
+                                kCgnsReaderStallSeconds)
+        : damaged ? std::string("handed back a damaged record")
+        : WIFSIGNALED(status)
+            ? FormatHostMessage("ended with signal %d (%s)", WTERMSIG(status),
+                                ::strsignal(WTERMSIG(status)))
+            : FormatHostMessage("ended with exit status %d before it finished",
+                                WIFEXITED(status) ? WEXITSTATUS(status) : status);
+    return fail("the linked file " + replaced +
+                " was removed, or another was put in its place, while it was being read, and "
+                "the CGNS reader " + ended);
+  }
   if (reader.Stalled())
     return fail(FormatHostMessage(
         "the CGNS reader made no progress for %d seconds (it waited on something other than the "

@@ -14,6 +14,7 @@
 // ends the import with an error naming the file, and the host lives on.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/core/StringFunctions.h"
@@ -26,6 +27,14 @@ class CgnsGridSink;
 // a reading apart, back to the importing process, which logs it with that severity.
 void CgnsLog(Brenn::LogSeverity severity, const std::string& text);
 inline void CgnsLog(const std::string& text) { CgnsLog(Brenn::LogSeverity::kNote, text); }
+
+// In a reading apart, hands back to the importing process a linked file the CGNS
+// library opens by a name of its own (path as found, opened the name it is opened
+// by), with the file read there (device and inode), as soon as it is found: a reader
+// that ends abnormally once that name leads to another file is reported as that
+// replacement, not by how it ended. Does nothing in the importing process.
+void CgnsHandBackOpenedByName(const std::string& path, const std::string& opened,
+                              std::uint64_t device, std::uint64_t inode);
 
 // ReadCgnsGrid (CgnsGrid.h) of the file at path, run in a child process: the sink
 // receives the same runs, the log the same lines and the result is the same, unless

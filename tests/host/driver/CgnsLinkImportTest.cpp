@@ -28,6 +28,7 @@ using cgnshosts::NodeAt;
 using cgnslinks::WaitAtMost;
 using cgnslinks::WriteLinkingFile;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Count;
 using vornhost_test::Outcome;
@@ -96,6 +97,82 @@ TEST(CgnsLinkImportTest, ARelativeLinkIsReadBesideTheLinkingFile) {
         }
       }
     }
+}
+
+// A file linked by its absolute name is opened by the CGNS library by that name, and
+// the files it links to by a relative name are looked for beside it (and, from an
+// ADF file, along CGNS_LINK_PATH), never in the working folder: the reader works in a
+// folder of its own. One found only in the working folder is refused, naming where
+// it lies and where it is looked for, and the log names no read of it; one found
+// along CGNS_LINK_PATH is read from there by ADF, whatever lies in the working folder.
+TEST(CgnsLinkImportTest, AFileLinkedFromAnAbsolutelyLinkedFileIsNotReadFromTheWorkingFolder) {
+  for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF})
+    for (const bool alongPath : {false, true}) {
+      const bool adf = fileType == CG_FILE_ADF;
+      SCOPED_TRACE(std::string(alongPath ? "along CGNS_LINK_PATH" : "working folder only") +
+                   (adf ? ", ADF" : ", HDF5"));
+      ScratchDirectory dir;
+      const std::string linking = dir.File("model/A.cgns"), middle = dir.File("abs/B.cgns");
+      const std::string work = dir.File("work"), inWork = dir.File("work/C.cgns");
+      const std::string onPath = dir.File("path/C.cgns");
+      WriteLinkingFile(linking, fileType, middle, "/Base/block");
+      WriteLinkingFile(middle, fileType, "C.cgns", "/Base/block");
+      WriteBlock(inWork, fileType, {0, 1, 2});
+      if (alongPath) WriteBlock(onPath, fileType, {10, 11});
+      std::vector<std::string> environment;
+      if (alongPath) environment.push_back("CGNS_LINK_PATH=" + dir.File("path"));
+      const Outcome outcome =
+          dir.Run({"--save", dir.File("saved.xml"), "import", "--type", "4", "--file", linking},
+                  CleanEnvironment(environment), work);
+      const std::string state = ReadFile(dir.File("saved.xml"));
+      EXPECT_THAT(outcome.out, Not(HasSubstr("it is read from " + inWork)));
+      if (!alongPath || !adf) {
+        EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+        EXPECT_THAT(
+            outcome.out,
+            HasSubstr("Error reading CGNS file " + linking + ": linked file " + middle +
+                      ": a node links to the file C.cgns, which lies at " + inWork +
+                      ", in the working folder: the files that " +
+                      (adf ? "a file linked by its absolute name links to are read only from "
+                             "beside it and along CGNS_LINK_PATH\n"
+                           : "an HDF5 file linked by its absolute name links to are read only "
+                             "from beside it\n")));
+        EXPECT_EQ(Count(state, "<node "), 0) << state;
+        continue;
+      }
+      EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+      EXPECT_THAT(outcome.out, HasSubstr("CGNS file " + linking + ", through " + middle +
+                                         ", links to the file C.cgns: it is read from " +
+                                         std::filesystem::canonical(onPath).string() + "\n"));
+      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
+      ASSERT_EQ(Count(state, "<node "), 8) << state;
+      const std::vector<double> first = NodeAt(state, 1);
+      ASSERT_EQ(first.size(), 3u) << state;
+      EXPECT_EQ(first[0], 10000);  // millimetres
+    }
+}
+
+// A link to a loop of links is refused as such, naming where the loop lies, by a
+// relative and by an absolute name, and nothing arrives.
+TEST(CgnsLinkImportTest, ALinkToALoopOfLinksIsRefusedAsOne) {
+  for (const bool absolute : {false, true}) {
+    SCOPED_TRACE(absolute ? "absolute" : "relative");
+    ScratchDirectory dir;
+    const std::string linking = dir.File("model/A.cgns"), loop = dir.File("model/B.cgns");
+    const std::string linkFile = absolute ? loop : "B.cgns";
+    WriteLinkingFile(linking, CG_FILE_HDF5, linkFile, "/Base/block");
+    std::filesystem::create_symlink("C.cgns", loop);
+    std::filesystem::create_symlink("B.cgns", dir.File("model/C.cgns"));
+    const Outcome outcome =
+        dir.Run({"--save", dir.File("saved.xml"), "import", "--type", "4", "--file", linking},
+                CleanEnvironment({}));
+    EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + linking +
+                                       ": a node links to the file " + linkFile + " (" + loop +
+                                       "): a loop of links (Too many levels of symbolic links)\n"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("file descriptor")));
+    EXPECT_EQ(Count(ReadFile(dir.File("saved.xml")), "<node "), 0);
+  }
 }
 
 // Once the import has opened a linked file, a damaged file or a FIFO renamed over it

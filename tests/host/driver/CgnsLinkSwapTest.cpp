@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -134,6 +135,14 @@ TEST_P(CgnsLinkSwapTest, TheHostLivesAndReadsOnlyACheckedFile) {
   const std::string state = ReadFile(saved);
   if (outcome.status == 1) {
     EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + linking + ": "));
+    // Once the check has found and opened the file, a refusal names the file put in
+    // its place, however the reader ended (killed by what it read, stopped while it
+    // waited on a FIFO): the first open is the check's own.
+    if (c.beforeOpen > 1)
+      EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + linking + ": the linked file " +
+                                         linked + " was removed, or another was put in its "
+                                         "place, while it was being read"))
+          << "opens:\n" << opens;
     EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
     EXPECT_EQ(Count(state, "<node "), 0) << state;
     EXPECT_TRUE(swapped) << "refused though nothing was put there\n" << outcome.out;
@@ -151,6 +160,46 @@ TEST_P(CgnsLinkSwapTest, TheHostLivesAndReadsOnlyACheckedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOpen, CgnsLinkSwapTest, ::testing::ValuesIn(Cases()), CaseName);
+
+// A reader killed by what it read where a linked file was (the file put in its place
+// just before the library opens it by its name again) is reported as that
+// replacement, naming the file, for HDF5 and ADF files; one killed while the name
+// still leads to the file the check read, by how it ended. Nothing arrives.
+TEST(CgnsLinkSwapKillTest, AReaderKilledAfterASwapIsReportedAsTheSwap) {
+  for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF})
+    for (const bool swap : {true, false}) {
+      SCOPED_TRACE(std::string(swap ? "swapped" : "not swapped") +
+                   (fileType == CG_FILE_ADF ? ", ADF" : ", HDF5"));
+      ScratchDirectory dir;
+      const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
+      const std::string from = dir.File("other");
+      WriteLinkingFile(linking, fileType, linked, "/Base/Zone 1");
+      ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, fileType));
+      if (swap) ASSERT_TRUE(cgnsdamage::WriteRichFile(from, fileType, 100));
+      const std::string saved = dir.File("saved.xml");
+      bool hung = false;
+      // The first open finds the file; the second opens it by its name again.
+      const Outcome outcome = WaitAtMost(
+          dir.Start({"--save", saved, "import", "--type", "4", "--file", linking},
+                    CleanEnvironment({"LD_PRELOAD=" SWAP_BEFORE_OPEN_PATH, "SWAP_PATH=" + linked,
+                                      "SWAP_FROM=" + from, "SWAP_BEFORE_OPEN=2",
+                                      "SWAP_THEN_SIGNAL=" + std::to_string(SIGABRT),
+                                      "SWAP_SKIP_NAMES_WITH=/brenn-cgns-",
+                                      vornhost_test::AsanOptionsForPreload()})),
+          60, hung);
+      ASSERT_FALSE(hung) << outcome.out;
+      EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+      const std::string killed = "the CGNS reader ended with signal " + std::to_string(SIGABRT) +
+                                 " (" + ::strsignal(SIGABRT) + ")\n";
+      EXPECT_THAT(outcome.out,
+                  HasSubstr("Error reading CGNS file " + linking + ": " +
+                            (swap ? "the linked file " + linked +
+                                        " was removed, or another was put in its place, while "
+                                        "it was being read, and " + killed
+                                  : killed)));
+      EXPECT_EQ(Count(ReadFile(saved), "<node "), 0);
+    }
+}
 
 // The private folders under the folder for temporary files whose names start so.
 std::vector<std::string> PrivateFolders(const std::string& under) {

@@ -4,8 +4,10 @@
 // $SWAP_PATH and does not hold $SWAP_SKIP_NAMES_WITH (the names of a program's own
 // private folder, say), $SWAP_FROM is renamed over $SWAP_PATH. With $SWAP_TRACE set, each
 // such open appends its name to the file $SWAP_TRACE, one a line, so that a test can
-// count the opens there are to come before.
+// count the opens there are to come before. With $SWAP_THEN_SIGNAL set, the process
+// that makes that open then ends by that signal, as one killed by what it read there.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -35,7 +37,10 @@ void BeforeOpen(const char* path) {
   }
   const char* from = std::getenv("SWAP_FROM");
   const char* before = std::getenv("SWAP_BEFORE_OPEN");
-  if (from != nullptr && before != nullptr && ++opens == std::atoi(before)) ::rename(from, watched);
+  if (from != nullptr && before != nullptr && ++opens == std::atoi(before)) {
+    ::rename(from, watched);
+    if (const char* signal = std::getenv("SWAP_THEN_SIGNAL")) ::raise(std::atoi(signal));
+  }
 }
 
 int Open(const char* path, int flags, mode_t mode) {
