@@ -28,12 +28,11 @@
 #include <utility>
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/FreshHost.h"
 #include "bench/support/ReaderVsReference.h"
 #include "bench/xml_import/XmlHexBlock.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
-#include "foundation/services/HostServices.h"
-#include "foundation/units/UnitsConverter.h"
 #include "host/standin/Host.h"
 #include "host/standin/StateFile.h"
 #include "import_model/model/HostModel.h"
@@ -107,24 +106,6 @@ std::size_t Held(const HostModel& model, Kind kind) {
   return 0;
 }
 
-// A fresh stand-in host and a model over it that creates a new FEM and SIM, as
-// the import entry point makes them; the process-wide services go with it.
-struct FreshHost {
-  FreshHost()
-      : fe(std::make_unique<FeModel>(host.Master(), nullptr, FeModel::kModeCreate,
-                                     "VORN THERMAL / FLOW", "Thermal", "", "", "/w/new.fem",
-                                     "/w/new.sim", nullptr, 9, true, 0)) {
-    fe->SetCreateFlag(false);
-  }
-  ~FreshHost() {
-    fe.reset();
-    Brenn::UnitsConverter::Release();
-    ::HostServices::Release();
-  }
-  standin::Host host;
-  std::unique_ptr<FeModel> fe;
-};
-
 bool Save(const standin::Store& store, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   standin::SaveState(store, out);
@@ -135,17 +116,21 @@ bool Save(const standin::Store& store, const std::string& path) {
 // was read and the model committed. With `save`, the host's state file is
 // written there after the commit.
 bool Import(const std::string& path, Kind kind, int count, const std::string& save = "") {
-  FreshHost fresh;
-  HostModel model;
-  {
-    XMLConverter reader;
-    if (reader.Convert(path, model) != 0) return false;
-  }
-  if (Held(model, kind) != static_cast<std::size_t>(count)) return false;
-  PrintModelSummary(model);
-  if (SendModel(*fresh.fe, model) != 0) return false;
-  if (!save.empty()) return Save(*fresh.host.StorePtr(), save);
-  return true;
+  bench_support::FreshModel how;
+  how.partsExist = true;
+  return bench_support::ImportIntoFreshHost(
+      how,
+      [&](FeModel& fe) {
+        HostModel model;
+        {
+          XMLConverter reader;
+          if (reader.Convert(path, model) != 0) return 1;
+        }
+        if (Held(model, kind) != static_cast<std::size_t>(count)) return 1;
+        PrintModelSummary(model);
+        return SendModel(fe, model);
+      },
+      [&](standin::Host& host) { return save.empty() || Save(*host.StorePtr(), save); });
 }
 
 // The instructions the calling thread retires, counted by the kernel; -1 when

@@ -11,7 +11,8 @@
 namespace bench_support {
 
 bool ImportIntoFreshHost(const FreshModel& how,
-                         const std::function<int(BrennVorn::FeModel&)>& import) {
+                         const std::function<int(BrennVorn::FeModel&)>& import,
+                         const std::function<bool(standin::Host&)>& after) {
   bool ok = false;
   {
     standin::Host host;
@@ -23,6 +24,7 @@ bool ImportIntoFreshHost(const FreshModel& how,
     if (how.partsExist) model->SetCreateFlag(false);
     ok = import(*model) == 0;
     model.reset();
+    if (ok && after) ok = after(host);
   }
   Brenn::UnitsConverter::Release();
   ::HostServices::Release();

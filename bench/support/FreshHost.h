@@ -7,6 +7,9 @@
 namespace BrennVorn {
 class FeModel;
 }
+namespace standin {
+class Host;
+}
 
 namespace bench_support {
 
@@ -23,9 +26,11 @@ struct FreshModel {
 
 // Runs one import into a fresh stand-in host, through a model that creates a
 // new FEM and SIM, then releases the process-wide services so that every run
-// starts alike. True when the import answered 0.
+// starts alike. True when the import answered 0 and `after`, when given, which
+// sees the host once the model is gone, answered true.
 bool ImportIntoFreshHost(const FreshModel& how,
-                         const std::function<int(BrennVorn::FeModel&)>& import);
+                         const std::function<int(BrennVorn::FeModel&)>& import,
+                         const std::function<bool(standin::Host&)>& after = nullptr);
 
 }  // namespace bench_support
 

@@ -133,12 +133,14 @@ std::string FinalPath(const std::string& target, struct stat& existing, bool& fo
   return "";
 }
 
-// Opens the regular file at `path` for writing in place, truncated, or
-// creates it; never through a link, and never waiting on a FIFO put there
-// since the path was resolved. -1 with `error` set when it cannot.
-int OpenInPlace(const std::string& path, std::string& error) {
+// Opens the regular file at `path` for writing (with `flags` besides, O_APPEND or
+// none), or creates it with `mode`; never through a link, and never waiting on a
+// FIFO put there since the path was resolved; truncated when `truncate`. -1 with
+// `error` set when it cannot.
+int OpenRegularFile(const std::string& path, int flags, mode_t mode, bool truncate,
+                    std::string& error) {
   const int descriptor =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, mode);
   if (descriptor < 0) {
     error = SystemText(errno);
     return -1;
@@ -146,13 +148,20 @@ int OpenInPlace(const std::string& path, std::string& error) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     error = "not a regular file";
-  } else if (::fcntl(descriptor, F_SETFL, O_WRONLY) != 0 || ::ftruncate(descriptor, 0) != 0) {
+  } else if (::fcntl(descriptor, F_SETFL, O_WRONLY | flags) != 0 ||
+             (truncate && ::ftruncate(descriptor, 0) != 0)) {
     error = SystemText(errno);
   } else {
     return descriptor;
   }
   ::close(descriptor);
   return -1;
+}
+
+// Opens the regular file at `path` for writing in place, truncated, or
+// creates it. -1 with `error` set when it cannot.
+int OpenInPlace(const std::string& path, std::string& error) {
+  return OpenRegularFile(path, 0, 0666, true, error);
 }
 
 }  // namespace
@@ -354,22 +363,7 @@ int OpenForAppending(const std::string& target, std::string& error) {
   error.clear();
   const std::string path = FinalPath(target, existing, found, error);
   if (path.empty()) return -1;
-  const int descriptor = ::open(
-      path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (descriptor < 0) {
-    error = SystemText(errno);
-    return -1;
-  }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    error = "not a regular file";
-  } else if (::fcntl(descriptor, F_SETFL, O_WRONLY | O_APPEND) != 0) {
-    error = SystemText(errno);
-  } else {
-    return descriptor;
-  }
-  ::close(descriptor);
-  return -1;
+  return OpenRegularFile(path, O_APPEND, 0644, false, error);
 }
 
 namespace {

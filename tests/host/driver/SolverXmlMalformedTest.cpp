@@ -317,8 +317,8 @@ TEST(SolverXmlMalformedTest, NestedUnknownElementsAreToldByTheirOutermostPath) {
       {"--state", kData + "/host/import/mapping.xml", "import", "--type", "3", "--file", file},
       CleanEnvironment({}));
   EXPECT_THAT(outcome.out, HasSubstr("Warning: 2 elements \"Extra\" not read\n")) << outcome.out;
-  // Empty elements hold nothing that is lost.
-  EXPECT_THAT(outcome.out, Not(HasSubstr("\"Unknown")));
+  // The 200 nested elements, unknown though empty, are one element not read.
+  EXPECT_THAT(outcome.out, HasSubstr("Warning: 1 element \"Unknown\" not read\n"));
 }
 
 }  // namespace

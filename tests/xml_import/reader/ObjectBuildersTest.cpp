@@ -343,7 +343,8 @@ TEST_F(ObjectBuildersTest, ValueWithoutANumberIsLeftOut) {
 }
 
 // What no handler reads is told once per element path with its count, the
-// outermost unread element standing for what it holds.
+// outermost unread element standing for what it holds; an unknown element is
+// told even when it holds nothing.
 TEST_F(ObjectBuildersTest, UnreadElementsAreToldOncePerPath) {
   ASSERT_EQ(
       0,
@@ -357,7 +358,7 @@ TEST_F(ObjectBuildersTest, UnreadElementsAreToldOncePerPath) {
   EXPECT_THAT(log, Not(HasSubstr("Mystery.Inner")));
   EXPECT_THAT(log, HasSubstr("Warning: 2 elements \"Loads.ThermalLoadList.Odd\" not read\n"));
   EXPECT_THAT(log, Not(HasSubstr("Description")));
-  EXPECT_THAT(log, Not(HasSubstr("EmptyList")));
+  EXPECT_THAT(log, HasSubstr("Warning: 1 element \"EmptyList\" not read\n"));
   EXPECT_THAT(log, Not(HasSubstr("Origin")));
   EXPECT_THAT(log, Not(HasSubstr("\"Loads\"")));
   EXPECT_EQ(1u, model.heatLoads.size());
