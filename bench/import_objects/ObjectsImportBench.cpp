@@ -245,28 +245,15 @@ void BM_SaveAndLoadState(benchmark::State& state) {
   CountInstructions(state, family, count, least);
 }
 
-BENCHMARK(BM_Import)
-    ->ArgNames({"kind", "objects"})
-    ->Args({kLoads, 10000})
-    ->Args({kLoads, 100000})
-    ->Args({kMaterials, 10000})
-    ->Args({kMaterials, 100000})
-    ->Args({kGroups, 10000})
-    ->Args({kGroups, 100000})
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Each kind at 10,000 and 100,000 objects, three timed runs each.
+void KindsAtBothSizes(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"kind", "objects"});
+  for (const Kind kind : {kLoads, kMaterials, kGroups})
+    for (const int count : {10000, 100000}) bench->Args({kind, count});
+  bench->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(BM_SaveAndLoadState)
-    ->ArgNames({"kind", "objects"})
-    ->Args({kLoads, 10000})
-    ->Args({kLoads, 100000})
-    ->Args({kMaterials, 10000})
-    ->Args({kMaterials, 100000})
-    ->Args({kGroups, 10000})
-    ->Args({kGroups, 100000})
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Apply(KindsAtBothSizes);
+BENCHMARK(BM_SaveAndLoadState)->Apply(KindsAtBothSizes);
 
 }  // namespace
