@@ -20,6 +20,9 @@ using Brenn::Transform3x4;
 
 namespace {
 
+// "Primitive Label": the first node label of a primitive.
+constexpr int kPrimitiveLabel = 2201;
+
 // True when every point and dimension of the geometry is a finite number: a
 // degenerate shape (an SCS triangle with a zero angle) gives none.
 bool FiniteGeometry(const PropertyBag& geometry) {
@@ -119,6 +122,9 @@ int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitiv
       continue;
     }
     SetAttributes(primitive, record, model, transform);
+    // The base of the shell's node numbers is the first label of its nodes.
+    if (primitive.GetNBase() > 0)
+      record.GetProperties().SetInt(stSF::Get(kPrimitiveLabel), primitive.GetNBase());
     CreateMaterials(primitive, record, model);
     CreateOpticals(primitive, record, model);
     CreateThinShell(primitive, record, model);

@@ -278,11 +278,29 @@ void CEsaradActions::Delete(std::string_view name) {
   table_.Remove(currentName_.View());
 }
 
-void CEsaradActions::WarnRecursiveAttributes() {
-  messages_.Log("     Warning: command SET_ATTRIBUTE_RECURSIVE not yet supported\n");
+void CEsaradActions::WarnRecursiveAttributes(int line) {
+  // A warning of the read, counted, not a line of the log alone; at the
+  // command's first line.
+  Flush();
+  const int now = CurrentReaderLine();
+  if (line > 0 && line != now) SetReaderLine(line);
+  messages_.Out("Warning: command SET_ATTRIBUTE_RECURSIVE not yet supported\n");
+  if (line > 0 && line != now) SetReaderLine(now);
 }
 
-void CEsaradActions::ResetShellAttributes() { attributes_.Reset(); }
+void CEsaradActions::NameNotImported(int line, const std::string& where, const std::string& what,
+                                     const std::string& why) {
+  Flush();
+  const int now = CurrentReaderLine();
+  if (line > 0 && line != now) SetReaderLine(line);
+  messages_.Out("Warning, " + where + ": " + what + " is read but not imported (" + why + ")\n");
+  if (line > 0 && line != now) SetReaderLine(now);
+}
+
+void CEsaradActions::ResetShellAttributes() {
+  attributes_.Reset();
+  nbaseLines_[0] = nbaseLines_[1] = 0;
+}
 
 void CEsaradActions::StoreParameter(EsaParamName parameter, const EsaValueList& value) {
   std::array<double, 3> values{};
@@ -303,7 +321,7 @@ void CEsaradActions::StoreParameter(EsaParamName parameter, const EsaValueList& 
   attributes_.AddParameter(parameter.kind, parameter.code, values);
 }
 
-void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {
+void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value, int line) {
   if (value.empty()) {
     messages_.Log("Error in ProcessSpecialAttr, data is NULL\n");
     return;
@@ -327,16 +345,24 @@ void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value) {
       break;
     case kEsaNbase1:
       attributes_.nbase1 = TruncateToInt(first);
+      nbaseLines_[0] = line;
       break;
     case kEsaNbase2:
       attributes_.nbase2 = TruncateToInt(first);
+      nbaseLines_[1] = line;
       break;
     case kEsaNdelta1:
-      attributes_.ndelta1 = TruncateToInt(first);
+    case kEsaNdelta2: {
+      const bool side1 = code == kEsaNdelta1;
+      int& ndelta = side1 ? attributes_.ndelta1 : attributes_.ndelta2;
+      ndelta = TruncateToInt(first);
+      // The host numbers a shell's nodes one by one: another step is lost.
+      if (line > 0 && ndelta != 1)
+        NameNotImported(line, "shell " + std::string(currentName_.View()),
+                        std::string(side1 ? "ndelta1 " : "ndelta2 ") + std::to_string(ndelta),
+                        "the host holds no node numbering increment");
       break;
-    case kEsaNdelta2:
-      attributes_.ndelta2 = TruncateToInt(first);
-      break;
+    }
     case kEsaSide1:
       attributes_.side1 = first != 0.0;
       break;
@@ -355,6 +381,15 @@ int CEsaradActions::AddEsaradPrimitive(int type, int form, std::string_view name
 }
 
 void CEsaradActions::EndShell(int type, int form) {
+  // The primitive takes side 2's base when side 2 alone is active, else side
+  // 1's (see CEsaradModel::AddPrimitive): a base given for the other side is
+  // lost.
+  const int unused = !attributes_.side1 && attributes_.side2 ? 0 : 1;
+  const int base = unused == 0 ? attributes_.nbase1 : attributes_.nbase2;
+  if (nbaseLines_[unused] > 0 && base != 0)
+    NameNotImported(nbaseLines_[unused], "shell " + std::string(currentName_.View()),
+                    std::string(unused == 0 ? "nbase1 " : "nbase2 ") + std::to_string(base),
+                    "the host holds one node numbering base, that of the shell's active side");
   const int index = AddEsaradPrimitive(type, form, currentName_.View());
   AssignSymbol(currentName_.View(), MakeEsaValue(kEsaShell, 0.0, index), false);
 }

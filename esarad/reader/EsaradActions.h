@@ -160,7 +160,7 @@ class CEsaradActions {
   // copies of its primitives named after name.
   void AssignSymbol(std::string_view name, EsaValueList value, bool copy);
   void Delete(std::string_view name);
-  void WarnRecursiveAttributes();
+  void WarnRecursiveAttributes(int line = 0);
 
   // Shell constructors.
   void ResetShellAttributes();
@@ -171,8 +171,14 @@ class CEsaradActions {
       return StoreParameter(parameter, MakeEsaValue(kEsaReal, number));
     attributes_.AddParameter(parameter.kind, parameter.code, number);
   }
-  void ProcessSpecialAttr(int code, EsaValueList value);
+  // line: the item's line in a shell's list, where what the host has no place
+  // for is named (0 elsewhere: nothing is named).
+  void ProcessSpecialAttr(int code, EsaValueList value, int line = 0);
   void SetColour(int colour) { attributes_.colour = colour; }
+  // Names, as a warning at the line, what the file gives that the host has
+  // no place for: "Warning, <where>: <what> is read but not imported (<why>)".
+  void NameNotImported(int line, const std::string& where, const std::string& what,
+                       const std::string& why);
   int AddEsaradPrimitive(int type, int form, std::string_view name);
   // Adds the primitive and binds it to the current name.
   void EndShell(int type, int form);
@@ -241,6 +247,9 @@ class CEsaradActions {
 
   CEsaradModel& model_;
   CSymbolTable& table_;
+  // The lines of the nbase1 and nbase2 items of the shell being read (0: not
+  // given), so that the one the primitive does not take is named.
+  int nbaseLines_[2] = {0, 0};
   OrderedMessages messages_;
   EsaradLimits limits_;
   EsaShortName currentName_;

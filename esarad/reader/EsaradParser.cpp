@@ -1,6 +1,7 @@
 #include "esarad/reader/EsaradParser.h"
 
 #include <array>
+#include <sstream>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,7 +94,7 @@ constexpr int ParameterCodeOf(EsaKw keyword) {
 }
 
 constexpr std::size_t kKeywordCount = 0
-#define ESA_KEYWORD(id, text) +1
+#define ESA_KEYWORD(id, text, fate) +1
 #include "esarad/reader/EsaradKeywords.inc"
 #undef ESA_KEYWORD
     ;
@@ -534,9 +535,13 @@ void CEsaradParser::Declaration() {
     default:
       Fail();
   }
+  const bool interface = token.keyword == EsaKw::CONDUCTIVE_INTERFACE;
   Shift();
   for (;;) {
     actions_.SetCurrentName(ExpectName());
+    if (interface)
+      actions_.NameNotImported(0, "CONDUCTIVE_INTERFACE " + std::string(actions_.CurrentName()),
+                               "the declaration", "the host holds no conductive interfaces");
     actions_.DeclareCurrentName();
     if (IsCharacter('=')) {
       Shift();
@@ -562,16 +567,25 @@ void CEsaradParser::Assignment() {
     if (Peek().kind != EsaTokenKind::FieldSeparator) Fail();
   }
   if (Peek().kind != EsaTokenKind::FieldSeparator) Fail();
-  // Dotted assignments are evaluated for their effects and assign nothing.
+  // Dotted assignments are evaluated for their effects and assign nothing:
+  // each is named.
   Shift();
-  Field();
+  Peek();
+  const int line = scanner_.Line();
+  const std::string field = Field();
   ExpectAssign();
-  Expression();
+  const std::string value = ValueText(Expression());
+  actions_.NameNotImported(line, std::string(actions_.CurrentName()) + "." + field,
+                           "the value " + value,
+                           field == "SENSE" ? "the host keeps a shell's sense in its points"
+                                            : "the host holds no node numbering per shell list");
 }
 
-void CEsaradParser::Field() {
+std::string CEsaradParser::Field() {
   if (!IsKeyword(EsaKw::NBASE1) && !IsKeyword(EsaKw::NBASE2) && !IsKeyword(EsaKw::SENSE)) Fail();
+  std::string field(scanner_.TextView());
   Shift();
+  return field;
 }
 
 void CEsaradParser::DefineOptical() {
@@ -587,9 +601,13 @@ void CEsaradParser::DefineOptical() {
     } else {
       const int code = OpticalProperty(Peek());
       if (code < 0) Fail();
+      const int line = scanner_.Line();
       Shift();
       ExpectAssign();
       items.push_back(EsaItem{code, Expression()});
+      if (code == kEsaPropEnv)
+        actions_.NameNotImported(line, "DEFINE_OPTICAL", "prop_env " + ValueText(items.back().value),
+                                 "the host holds no property environment");
     }
     if (!IsCharacter(',')) break;
     Shift();
@@ -599,22 +617,30 @@ void CEsaradParser::DefineOptical() {
 }
 
 void CEsaradParser::SetAttributeRecursive() {
+  const int start = scanner_.Line();
   Shift();
   ExpectCharacter('(');
   for (;;) {
+    Peek();
+    const int line = scanner_.Line();
+    const std::string key(scanner_.TextView());
+    std::string value;
     if (IsKeyword(EsaKw::shell_name)) {
       Shift();
       ExpectAssign();
       if (Peek().kind != EsaTokenKind::String) Fail();
+      value = std::string(scanner_.TextView());
       Shift();
-    } else if (!ShellAttribute()) {
+    } else if (!ShellAttribute(false, &value)) {
       Fail();
     }
+    actions_.NameNotImported(line, "SET_ATTRIBUTE_RECURSIVE", key + (value.empty() ? "" : " " + value),
+                             "the command is not supported: each shell takes its own attributes");
     if (!IsCharacter(',')) break;
     Shift();
   }
   ExpectCharacter(')');
-  actions_.WarnRecursiveAttributes();
+  actions_.WarnRecursiveAttributes(start);
 }
 
 void CEsaradParser::DefineConductiveInterface() {
@@ -625,41 +651,67 @@ void CEsaradParser::DefineConductiveInterface() {
         !IsKeyword(EsaKw::shellb) && !IsKeyword(EsaKw::start_point) &&
         !IsKeyword(EsaKw::end_point) && !IsKeyword(EsaKw::connect_type))
       Fail();
+    const int line = scanner_.Line();
+    const std::string key(scanner_.TextView());
     Shift();
     ExpectAssign();
-    LooseValue();
+    const std::string value = LooseValue();
+    actions_.NameNotImported(line, "DEFINE_CONDUCTIVE_INTERFACE",
+                             key + (value.empty() ? "" : " " + value),
+                             "the host holds no conductive interfaces");
     if (!IsCharacter(',')) break;
     Shift();
   }
   ExpectCharacter(')');
 }
 
-bool CEsaradParser::ShellAttribute() {
+bool CEsaradParser::ShellAttribute(bool inShell, std::string* valueText) {
+  Peek();
+  const int line = scanner_.Line();
   if (IsKeyword(EsaKw::colour1)) {
     Shift();
     ExpectAssign();
     if (Peek().kind != EsaTokenKind::Colour) Fail();
     actions_.SetColour(Peek().code);
+    const std::string colour(scanner_.TextView());
+    if (valueText != nullptr) *valueText = colour;
     Shift();
+    if (inShell)
+      actions_.NameNotImported(line, "shell " + std::string(actions_.CurrentName()),
+                               "colour1 " + colour, "the host holds no colour");
     return true;
   }
   const int code = SpecialAttribute(Peek());
   if (code < 0) return false;
   Shift();
   ExpectAssign();
-  actions_.ProcessSpecialAttr(code, Expression());
+  EsaValueList value = Expression();
+  if (valueText != nullptr) *valueText = ValueText(value);
+  actions_.ProcessSpecialAttr(code, std::move(value), inShell ? line : 0);
   return true;
 }
 
-void CEsaradParser::LooseValue() {
+std::string CEsaradParser::LooseValue() {
   const EsaToken& token = Peek();
   if (token.kind == EsaTokenKind::Colour || token.kind == EsaTokenKind::String ||
       IsKeyword(EsaKw::Q_NORMAL) || IsKeyword(EsaKw::Q_CRITICAL) ||
       IsKeyword(EsaKw::Q_NON_CRITICAL)) {
+    std::string text(scanner_.TextView());
     Shift();
-    return;
+    return text;
   }
-  Expression();
+  return ValueText(Expression());
+}
+
+std::string CEsaradParser::ValueText(const EsaValueList& value) {
+  if (value.empty()) return "";
+  if (IsShell(value)) return "(a shell list)";
+  std::ostringstream text;
+  if (value.size() > 1) text << '[';
+  for (std::size_t k = 0; k < value.size() && k < 8; ++k) text << (k > 0 ? ", " : "") << value[k].value;
+  if (value.size() > 8) text << ", ...";
+  if (value.size() > 1) text << ']';
+  return text.str();
 }
 
 EsaValueList CEsaradParser::Expression() {
@@ -929,6 +981,9 @@ EsaValueList CEsaradParser::BracketList() {
 
 void CEsaradParser::ShellConstructor() {
   const ShellForm& form = *FindShellForm(Peek());
+  if (form.type == 0)
+    actions_.NameNotImported(0, "shell " + std::string(actions_.CurrentName()), "SHELL_HALF_SPACE",
+                             "the host has no half-space primitive");
   Shift();
   actions_.ResetShellAttributes();
   ExpectCharacter('(');
@@ -948,10 +1003,15 @@ void CEsaradParser::ShellConstructor() {
         actions_.StoreParameter(ParameterName(code), value);
       }
     } else if (IsIgnoredKey(token)) {
+      const int line = scanner_.Line();
+      const std::string key(scanner_.TextView());
       Shift();
       ExpectAssign();
-      LooseValue();
-    } else if (!ShellAttribute()) {
+      const std::string value = LooseValue();
+      actions_.NameNotImported(line, "shell " + std::string(actions_.CurrentName()),
+                               key + (value.empty() ? "" : " " + value),
+                               "the host has no place for it");
+    } else if (!ShellAttribute(true, nullptr)) {
       Fail();
     }
     if (!IsCharacter(',')) break;

@@ -76,12 +76,18 @@ class CEsaradParser {
   void Statement();
   void Declaration();
   void Assignment();
-  void Field();
+  // The dotted field's keyword text.
+  std::string Field();
   void DefineOptical();
   void SetAttributeRecursive();
   void DefineConductiveInterface();
-  bool ShellAttribute();
-  void LooseValue();
+  // A shell attribute item; in a shell's list (inShell) what the host has no
+  // place for is named. valueText, when given, takes the value as text.
+  bool ShellAttribute(bool inShell, std::string* valueText);
+  // The text of a loose value that is a single word, else of its value.
+  std::string LooseValue();
+  // A value as the messages show it.
+  static std::string ValueText(const EsaValueList& value);
 
   EsaValueList Expression();
   // An expression that is most often a number alone, as shell parameters and

@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kChunk = 8192;
 
 constexpr const char* kKeywordTexts[] = {
-#define ESA_KEYWORD(id, text) text,
+#define ESA_KEYWORD(id, text, fate) text,
 #include "esarad/reader/EsaradKeywords.inc"
 #undef ESA_KEYWORD
 };
@@ -135,44 +135,13 @@ static_assert(KeywordLookup::kMaxLength <= CEsaradScanner::kPadding,
 
 // Quoted colour keywords; keywords of one colour are one token.
 const std::unordered_map<std::string_view, int>& ColourTable() {
-  static const std::unordered_map<std::string_view, int> table = {{"\"BLACK\"", 0},
-                                                                  {"\"GREY_BLACK\"", 0},
-                                                                  {"\"BLUE\"", 1},
-                                                                  {"\"DARK_BLUE\"", 1},
-                                                                  {"\"GRAY_BLUE\"", 2},
-                                                                  {"\"TURQUOISE\"", 2},
-                                                                  {"\"LIGHT_BLUE\"", 3},
-                                                                  {"\"PALE_BLUE\"", 3},
-                                                                  {"\"CYAN\"", 4},
-                                                                  {"\"BLUE_CYAN\"", 4},
-                                                                  {"\"DARK_OLIVE\"", 5},
-                                                                  {"\"DARK_GREEN\"", 6},
-                                                                  {"\"GREEN\"", 7},
-                                                                  {"\"GREY_GREEN\"", 7},
-                                                                  {"\"PALE_GREEN\"", 7},
-                                                                  {"\"YELLOW_GREEN\"", 7},
-                                                                  {"\"YELLOW\"", 8},
-                                                                  {"\"GOLDEN_ORANGE\"", 9},
-                                                                  {"\"ORANGE\"", 10},
-                                                                  {"\"RED\"", 11},
-                                                                  {"\"DARK_RED\"", 11},
-                                                                  {"\"PALE_RED\"", 11},
-                                                                  {"\"REDDISH_BROWN\"", 11},
-                                                                  {"\"MAGENTA\"", 12},
-                                                                  {"\"MAGENTA_GREY\"", 12},
-                                                                  {"\"VIOLET\"", 12},
-                                                                  {"\"PURPLE\"", 13},
-                                                                  {"\"LIGHT_MAGENTA\"", 13},
-                                                                  {"\"PINK\"", 14},
-                                                                  {"\"WHITE\"", 15},
-                                                                  {"\"GREY\"", 15},
-                                                                  {"\"ABSINTH\"", 15},
-                                                                  {"\"DARK_GREY\"", 15},
-                                                                  {"\"LAVENDER\"", 15},
-                                                                  {"\"LIGHT_GREY\"", 15},
-                                                                  {"\"METAL_GREY\"", 15},
-                                                                  {"\"VERY_DARK_GREY\"", 15},
-                                                                  {"\"VERY_LIGHT_GREY\"", 15}};
+  static const std::unordered_map<std::string_view, int> table = {
+#define ESA_KEYWORD(id, text, fate)
+#define ESA_COLOUR(text, code) {text, code},
+#include "esarad/reader/EsaradKeywords.inc"
+#undef ESA_COLOUR
+#undef ESA_KEYWORD
+  };
   return table;
 }
 

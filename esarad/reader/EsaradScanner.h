@@ -26,7 +26,7 @@
 namespace Brenn {
 
 enum class EsaKw : int {
-#define ESA_KEYWORD(id, text) id,
+#define ESA_KEYWORD(id, text, fate) id,
 #include "esarad/reader/EsaradKeywords.inc"
 #undef ESA_KEYWORD
 };

@@ -58,7 +58,7 @@ const char* Text(int id) { return stSF::Get(id).c_str(); }
 // The language's keywords: a name equal to one of them cannot be read back.
 const std::set<std::string>& Keywords() {
   static const std::set<std::string> keywords = {
-#define ESA_KEYWORD(enumerator, text) text,
+#define ESA_KEYWORD(enumerator, text, fate) text,
 #include "esarad/reader/EsaradKeywords.inc"
 #undef ESA_KEYWORD
   };

@@ -29,6 +29,7 @@ constexpr int kBottomOptical = 1740;
 constexpr int kRadiationType = 1736;
 constexpr int kMaterial = 1732;
 constexpr int kShellPropertyRef = 1808;
+constexpr int kPrimitiveLabel = 2201;  // the first label of a shell's nodes
 constexpr int kFirstPrimitiveType = 2147;
 constexpr int kPolygonType = 2158;
 constexpr int kLastPrimitiveType = 2164;
@@ -317,6 +318,12 @@ void CEsaradExporter::WriteShellAttributes(TextSink& out, ElementIteratorColl& i
   if (bulk != bulkNames.end()) out << ",\n\tbulk = " << bulk->second;
   const auto thick = thicknessNames.find(it.GetI(Text(kShellPropertyRef)));
   if (thick != thicknessNames.end()) out << ",\n\tthick = " << thick->second;
+  // The first label of the shell's nodes, as the base of the side the reader
+  // takes it from: side 2's when side 2 alone is active.
+  if (it.PropExists(Text(kPrimitiveLabel))) {
+    const int label = it.GetI(Text(kPrimitiveLabel));
+    if (label > 0) out << (side2 && !side1 ? ",\n\tnbase2 = " : ",\n\tnbase1 = ") << label;
+  }
   out << " ); \n";
 }
 

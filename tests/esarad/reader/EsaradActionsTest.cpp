@@ -105,7 +105,9 @@ TEST(EsaradActions, ShellAttributes) {
   EXPECT_EQ(b.GetNBase(), 2);
   EXPECT_EQ(b.GetThick(), 0.5);
   EXPECT_EQ(b.GetOpt2(), (EsaOpticalSet{1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(r.messages.log, "     Warning: command SET_ATTRIBUTE_RECURSIVE not yet supported\n");
+  // The command is a warning of the read, as is each of its items.
+  EXPECT_NE(r.messages.out.find("Warning: command SET_ATTRIBUTE_RECURSIVE not yet supported\n"),
+            std::string::npos);
 }
 
 // Every list of numbers shorter than its kind is named with what becomes of
@@ -210,7 +212,9 @@ TEST(EsaradActions, TransformsTurnOwnPrimitivesOrCopiesForANewName) {
   EXPECT_EQ(Steps(b), (std::vector<std::vector<double>>{{0, 3, 90}}));
   EXPECT_EQ(Steps(a), (std::vector<std::vector<double>>{{0, 3, 45}, {1, 1, 1}}));
   EXPECT_EQ(r.messages.log, "Unknown parameter in translation\n");
-  EXPECT_EQ(r.messages.out, "");
+  EXPECT_EQ(r.messages.out,
+            "Warning, shell h: SHELL_HALF_SPACE is read but not imported (the host has no "
+            "half-space primitive)\n");
 }
 
 TEST(EsaradActions, CopiesOfCopiesTurnApartAtEveryLevel) {

@@ -291,7 +291,21 @@ TEST(EsaradReader, StatementsAndNames) {
                          "start_point = [0, 0, 0]);")),
             0);
   EXPECT_EQ(r.Value(name31)[0].value, 1.0);
-  EXPECT_EQ(r.messages.out, "Error, entry x not found\n");
+  // What the host has no place for is named, each item with its value.
+  EXPECT_EQ(r.messages.out,
+            "Error, entry x not found\n"
+            "Warning, CONDUCTIVE_INTERFACE ci: the declaration is read but not imported (the host "
+            "holds no conductive interfaces)\n"
+            "Warning, k.NBASE1: the value 9 is read but not imported (the host holds no node "
+            "numbering per shell list)\n"
+            "Warning, k.SENSE: the value 8 is read but not imported (the host keeps a shell's "
+            "sense in its points)\n"
+            "Warning, DEFINE_CONDUCTIVE_INTERFACE: shella \"x\" is read but not imported (the "
+            "host holds no conductive interfaces)\n"
+            "Warning, DEFINE_CONDUCTIVE_INTERFACE: connect_type \"NORMAL\" is read but not "
+            "imported (the host holds no conductive interfaces)\n"
+            "Warning, DEFINE_CONDUCTIVE_INTERFACE: start_point [0, 0, 0] is read but not imported "
+            "(the host holds no conductive interfaces)\n");
   // CONDUCTIVE_INTERFACE keeps the type in force; dotted assignments assign nothing.
   EXPECT_EQ(r.table.Find("ci")->type, kEsaInteger);
   EXPECT_EQ(r.Value("k")[0].value, 3.0);

@@ -1,0 +1,266 @@
+// The ESARAD reader's table of keywords, walked through vornhost in a metric
+// and an English host: every keyword of the table stands in a fixture under
+// tests/data/esarad, and its import does what the table says of it. A
+// keyword the table reads changes the host when its line is taken out; one
+// it names is named at its line; a reserved one is a syntax error at its
+// line; an inert one changes nothing and is not named. Then what the host
+// holds of the node numbering goes back out and in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/driver/RadiationImportFixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using vornhost_test::ModelOf;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+
+const std::string kData = std::string(BRENN_TEST_DATA) + "/esarad";
+
+struct Keyword {
+  std::string text;
+  std::string fate;
+};
+
+// The reader's table, as the reader itself includes it.
+const std::vector<Keyword>& Table() {
+  static const std::vector<Keyword> table = {
+#define ESA_KEYWORD(id, text, fate) {text, #fate},
+#define ESA_COLOUR(text, code) {text, "Named"},
+#include "esarad/reader/EsaradKeywords.inc"
+#undef ESA_COLOUR
+#undef ESA_KEYWORD
+  };
+  return table;
+}
+
+// The text with its comments blanked out, line ends kept.
+std::string WithoutComments(std::string text) {
+  for (std::size_t at = text.find("/*"); at != std::string::npos; at = text.find("/*", at)) {
+    const std::size_t end = text.find("*/", at + 2);
+    if (end == std::string::npos) break;
+    for (std::size_t k = at; k < end + 2; ++k)
+      if (text[k] != '\n') text[k] = ' ';
+  }
+  return text;
+}
+
+bool IsWordCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Where a keyword stands in a fixture: the file and the line (from 1).
+struct Place {
+  std::string file;
+  int line = 0;
+};
+
+// The fixtures, those made for the keywords first.
+std::vector<std::string> Fixtures() {
+  std::vector<std::string> first;
+  std::vector<std::string> rest;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kData)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".esa") continue;
+    const std::string path = entry.path().string();
+    (path.find("/keywords/") != std::string::npos ? first : rest).push_back(path);
+  }
+  std::sort(first.begin(), first.end());
+  std::sort(rest.begin(), rest.end());
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+// The first place of the keyword in the fixtures, as a token of its own (a
+// quoted keyword with its quotes); file empty when there is none.
+Place FirstPlace(const std::string& keyword) {
+  static const std::vector<std::string> fixtures = Fixtures();
+  static std::map<std::string, std::string> texts;
+  for (const std::string& file : fixtures) {
+    auto found = texts.find(file);
+    if (found == texts.end()) found = texts.emplace(file, WithoutComments(ReadFile(file))).first;
+    const std::string& text = found->second;
+    for (std::size_t at = text.find(keyword); at != std::string::npos;
+         at = text.find(keyword, at + 1)) {
+      const std::size_t end = at + keyword.size();
+      if (keyword.front() != '"' && ((at > 0 && IsWordCharacter(text[at - 1])) ||
+                                     (end < text.size() && IsWordCharacter(text[end]))))
+        continue;
+      return {file, 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'))};
+    }
+  }
+  return {};
+}
+
+// The text without its line (from 1).
+std::string WithoutLine(const std::string& text, int line) {
+  std::size_t begin = 0;
+  for (int k = 1; k < line; ++k) begin = text.find('\n', begin) + 1;
+  const std::size_t end = text.find('\n', begin);
+  return text.substr(0, begin) + (end == std::string::npos ? "" : text.substr(end + 1));
+}
+
+// The lines of out that the import gives for a line of file.
+std::vector<std::string> LinesAt(const std::string& out, const std::string& file, int line) {
+  const std::string head = file + ":" + std::to_string(line) + ": ";
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string text; std::getline(in, text);)
+    if (text.rfind(head, 0) == 0) lines.push_back(text);
+  return lines;
+}
+
+std::string ClosingLine(const std::string& out) {
+  const std::size_t at = out.find("Import complete.");
+  return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+class EsaradKeywordsTest : public vornhost_test::RadiationImportTest,
+                           public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Inches() const { return GetParam(); }
+
+  struct Imported {
+    Outcome outcome;
+    std::string model;
+    std::string path;  // where the text was imported from
+  };
+  // Imports of the texts, a few at once, each from a folder of its own.
+  std::vector<Imported> ImportAll(const std::vector<std::string>& texts) {
+    constexpr std::size_t kAtOnce = 4;
+    std::vector<Imported> done(texts.size());
+    for (std::size_t first = 0; first < texts.size(); first += kAtOnce) {
+      const std::size_t last = std::min(texts.size(), first + kAtOnce);
+      std::vector<vornhost_test::ScratchDirectory::Running> running;
+      for (std::size_t i = first; i < last; ++i) {
+        const std::string folder = File("job" + std::to_string(i - first));
+        std::filesystem::create_directories(folder);
+        std::filesystem::remove(folder + "/saved.xml");
+        done[i].path = folder + "/keywords.esa";
+        std::ofstream(done[i].path, std::ios::binary) << texts[i];
+        std::vector<std::string> words = {"--save",     folder + "/saved.xml", "import", "--type",
+                                          "6",          "--rad-type",          "ESARAD", "--file",
+                                          done[i].path};
+        if (Inches()) words = vornhost_test::InEnglishHost(words, dir_.Path());
+        running.push_back(dir_.Start(words, vornhost_test::CleanEnvironment({}),
+                                     std::to_string(i - first), folder));
+      }
+      for (std::size_t i = first; i < last; ++i) {
+        done[i].outcome = vornhost_test::ScratchDirectory::Wait(running[i - first]);
+        done[i].model =
+            ModelOf(ReadFile(File("job" + std::to_string(i - first)) + "/saved.xml"));
+      }
+    }
+    return done;
+  }
+};
+
+TEST_P(EsaradKeywordsTest, EveryKeywordOfTheTableDoesWhatItsFateSays) {
+  ASSERT_GE(Table().size(), 200u);
+  // Where each keyword stands, and the imports to make: each fixture that
+  // holds a first place as it stands, and the text without the line of each
+  // keyword whose fate is judged against it.
+  std::vector<Place> places;
+  std::vector<std::string> texts;
+  std::map<std::string, std::size_t> originals;  // fixture -> its import
+  std::vector<std::size_t> withouts(Table().size(), 0);
+  for (const Keyword& keyword : Table()) {
+    const Place place = FirstPlace(keyword.text);
+    ASSERT_FALSE(place.file.empty()) << keyword.text << ": no fixture holds the keyword";
+    places.push_back(place);
+    if (originals.emplace(place.file, texts.size()).second) texts.push_back(ReadFile(place.file));
+  }
+  for (std::size_t k = 0; k < Table().size(); ++k) {
+    if (Table()[k].fate != "Read" && Table()[k].fate != "Inert") continue;
+    withouts[k] = texts.size();
+    texts.push_back(WithoutLine(ReadFile(places[k].file), places[k].line));
+  }
+  const std::vector<Imported> imports = ImportAll(texts);
+
+  for (std::size_t k = 0; k < Table().size(); ++k) {
+    const Keyword& keyword = Table()[k];
+    const Place& place = places[k];
+    SCOPED_TRACE(keyword.text + " (" + keyword.fate + ") at " + place.file + ":" +
+                 std::to_string(place.line));
+    const Imported& original = imports[originals.at(place.file)];
+    const std::vector<std::string> said = LinesAt(original.outcome.out, original.path, place.line);
+    const auto saysKeyword = [&](const std::string& what) {
+      return std::any_of(said.begin(), said.end(),
+                         [&](const std::string& line) { return line.find(what) != line.npos; });
+    };
+    if (keyword.fate == "Named") {
+      EXPECT_TRUE(saysKeyword(keyword.text) && saysKeyword(": Warning")) << "not named";
+    } else if (keyword.fate == "Refused") {
+      EXPECT_TRUE(saysKeyword("syntax error at \"" + keyword.text + "\"")) << "not refused";
+    } else {
+      const Imported& without = imports[withouts[k]];
+      if (keyword.fate == "Read") {
+        // Either the host holds another model, or the import names what the
+        // file lacks without the line.
+        EXPECT_TRUE(original.model != without.model ||
+                    ClosingLine(original.outcome.out) != ClosingLine(without.outcome.out))
+            << "the import without the line is the same";
+      } else {
+        ASSERT_EQ("Inert", keyword.fate);
+        EXPECT_TRUE(original.model == without.model) << "the host differs without the line";
+        EXPECT_EQ(ClosingLine(original.outcome.out), ClosingLine(without.outcome.out));
+        EXPECT_TRUE(said.empty()) << "named";
+      }
+    }
+  }
+}
+
+// The first label of a shell's nodes (the base of the numbering of its active
+// side) is the host's primitive label, which the export writes back as the
+// base of the side the reader takes it from.
+TEST_P(EsaradKeywordsTest, NodeNumberingBaseGoesOutAndBackIn) {
+  const std::string text =
+      "BEGIN_MODEL m\n"
+      "SHELL front = SHELL_RECTANGLE(point1 = [0, 0, 0], point2 = [1, 0, 0],\n"
+      "  point4 = [0, 1, 0], nbase1 = 100.7, side2 = \"INACTIVE\");\n"
+      "SHELL back = SHELL_RECTANGLE(point1 = [0, 0, 1], point2 = [1, 0, 1],\n"
+      "  point4 = [0, 1, 1], side1 = \"INACTIVE\", nbase2 = 200);\n"
+      "SHELL plain = SHELL_RECTANGLE(point1 = [0, 0, 2], point2 = [1, 0, 2],\n"
+      "  point4 = [0, 1, 2]);\n"
+      "m = front + back + plain;\n"
+      "END_MODEL\n";
+  const Outcome in = Import("ESARAD", Write("in.esa", text), Inches());
+  ASSERT_EQ(0, in.status) << in.out << in.err;
+  EXPECT_THAT(in.out, HasSubstr("No errors found"));
+  const vornhost_test::State state = Back();
+  EXPECT_EQ(100, vornhost_test::Number(state.primitives.at("front"), "Primitive Label"));
+  EXPECT_EQ(200, vornhost_test::Number(state.primitives.at("back"), "Primitive Label"));
+  EXPECT_FALSE(state.primitives.at("plain").properties.at("Primitive Label").specified);
+
+  const std::string saved = File("first.xml");
+  std::filesystem::copy_file(Saved(), saved);
+  const Outcome out = Export(saved, "ESARAD", File("out.esa"), Inches());
+  ASSERT_EQ(0, out.status) << out.out << out.err;
+  const std::string written = ReadFile(File("out.esa"));
+  EXPECT_THAT(written, HasSubstr("\tnbase1 = 100 ); \n"));
+  EXPECT_THAT(written, HasSubstr("\tnbase2 = 200 ); \n"));
+  EXPECT_EQ(2, vornhost_test::Count(written, "nbase"));
+
+  const Outcome back = Import("ESARAD", File("out.esa"), Inches());
+  ASSERT_EQ(0, back.status) << back.out << back.err;
+  EXPECT_THAT(back.out, HasSubstr("No errors found"));
+  const vornhost_test::State again = Back();
+  EXPECT_EQ(100, vornhost_test::Number(again.primitives.at("front"), "Primitive Label"));
+  EXPECT_EQ(200, vornhost_test::Number(again.primitives.at("back"), "Primitive Label"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, EsaradKeywordsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "English" : "Metric");
+                         });
+
+}  // namespace
