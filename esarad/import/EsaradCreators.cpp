@@ -3,6 +3,7 @@
 // geometry. The plain form gives the shape by points (mapped into the model),
 // the SCS form by dimensions in the shape's own coordinate system. The shapes
 // differ only in the data of their table and in the step of their SCS form.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -295,6 +296,40 @@ bool WithinLimits(const Shape& shape, const std::string& name, const Values& v) 
   return true;
 }
 
+// True when the point lies on the line through a and b: its distance from
+// the line is nothing beside the lengths involved.
+bool OnAxis(const CPoint& a, const CPoint& b, const CPoint& p) {
+  const double u[3] = {b.X() - a.X(), b.Y() - a.Y(), b.Z() - a.Z()};
+  const double w[3] = {p.X() - a.X(), p.Y() - a.Y(), p.Z() - a.Z()};
+  const double cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                           u[0] * w[1] - u[1] * w[0]};
+  const double uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+  const double ww = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+  const double cc = cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2];
+  if (!(uu > 0.0)) return false;  // no axis: the geometry check names it
+  // |u x w| / |u| is the distance; compared with |w| and |u|.
+  return cc <= 1e-24 * uu * std::max(uu, ww);
+}
+
+// Refuses, naming the primitive and the point, a shape of revolution given
+// by points whose cut point stands on its axis (through point1 and point2):
+// a g cut there gives no angle to end the sweep at, and a sphere's cuts
+// there no circle to cut at, so that the shape would arrive whole.
+bool CutsOffTheAxis(const Shape& shape, const std::string& name, const Values& v) {
+  for (ShapeCut cut : shape.cuts) {
+    const int number = CutPointNumber(cut);
+    if (!v.given[number - 1]) continue;
+    if (cut != ShapeCut::kG && shape.type != PrimitiveShape::kSphere) continue;
+    if (!OnAxis(v.point[0], v.point[1], v.point[number - 1])) continue;
+    Brenn::ReportReaderError(::FormatHostMessage(
+        "Error: Primitive %s is not imported: its point%d lies on its axis (through point1 and "
+        "point2), where it marks no cut\n",
+        name.c_str(), number));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CEsaradImporter::CreateShape(const CEsaradPrimitive& p, PrimitiveRecord& r, Transform3x4& t) {
@@ -318,6 +353,7 @@ bool CEsaradImporter::CreateShape(const CEsaradPrimitive& p, PrimitiveRecord& r,
     ScsForm(shape->type, p, v, g, t);
     if (shape->forms != Forms::kPoints) return true;
   }
+  if (!CutsOffTheAxis(*shape, p.GetName(), v)) return false;
   for (std::size_t i = 0; i < shape->points.size(); ++i)
     g.Point(static_cast<int>(i) + 1, v.point[shape->points[i] - 1]);
   for (ShapeCut cut : shape->cuts) {

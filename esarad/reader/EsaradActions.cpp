@@ -124,9 +124,21 @@ CEsaradActions::CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradM
 
 void CEsaradActions::SetCurrentName(std::string_view name) {
   if (name.size() > kEsaMaxNameLength) {
-    currentName_.Assign(name.substr(0, kEsaMaxNameLength));
-    messages_.Out("Warning, name " + std::string(name) + " cut to " +
-                  std::string(currentName_.View()) + "\n");
+    const std::string full(name);
+    auto found = longNames_.find(full);
+    if (found == longNames_.end()) {
+      // The first characters, unless another long name has them already:
+      // then fewer, and a number that sets the two apart.
+      std::string given = full.substr(0, kEsaMaxNameLength);
+      for (int k = 2; shortNames_.count(given) != 0; ++k) {
+        const std::string suffix = "_" + std::to_string(k);
+        given = full.substr(0, kEsaMaxNameLength - suffix.size()) + suffix;
+      }
+      shortNames_.insert(given);
+      found = longNames_.emplace(full, given).first;
+      messages_.Out("Warning, name " + full + " cut to " + given + "\n");
+    }
+    currentName_.Assign(found->second);
   } else {
     currentName_.Assign(name);
   }
@@ -202,7 +214,7 @@ EsaValueList CEsaradActions::Reference(std::string_view name) {
 const EsaValueList* CEsaradActions::ReferenceInPlace(std::string_view name) {
   Flush();
   // References are cut like defining names, so that a long name finds its symbol.
-  const CSymbolTable::Entry* entry = table_.Find(name.substr(0, kEsaMaxNameLength));
+  const CSymbolTable::Entry* entry = table_.Find(ShortName(name));
   if (entry == nullptr) return nullptr;
   Charge(entry->value.size());
   return &entry->value;

@@ -23,6 +23,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "esarad/reader/EsaradLimits.h"
@@ -140,8 +142,17 @@ class CEsaradActions {
   // taken, the name must not be referred to: GiveBack() first.
   bool TakeForAppend(EsaValueList& into);
   // True when a reference to name refers to the current name.
-  bool IsCurrentNameRef(std::string_view name) const {
-    return name.substr(0, kEsaMaxNameLength) == currentName_.View();
+  bool IsCurrentNameRef(std::string_view name) const { return ShortName(name) == currentName_.View(); }
+  // The name a name of the file stands for in the table: itself, or for one
+  // longer than kEsaMaxNameLength the short name it was given where it was
+  // first defined (its first characters, or, where those are another long
+  // name's already, fewer of them with a number), so that two long names
+  // that begin alike stay apart; a long name not defined yet is cut.
+  std::string_view ShortName(std::string_view name) const {
+    if (name.size() <= kEsaMaxNameLength) return name;
+    const auto found = longNames_.find(std::string(name));
+    return found != longNames_.end() ? std::string_view(found->second)
+                                     : name.substr(0, kEsaMaxNameLength);
   }
   // True for a reference to the name whose list is taken.
   bool IsTaken(std::string_view name) const { return taken_ != nullptr && IsCurrentNameRef(name); }
@@ -253,6 +264,10 @@ class CEsaradActions {
   OrderedMessages messages_;
   EsaradLimits limits_;
   EsaShortName currentName_;
+  // Long names met in a defining position and the short names they were
+  // given (see ShortName), and those short names.
+  std::unordered_map<std::string, std::string> longNames_;
+  std::unordered_set<std::string> shortNames_;
   int declarationType_ = kEsaNoType;
   // The declared name that waits to be entered, its type and its line.
   bool declared_ = false;

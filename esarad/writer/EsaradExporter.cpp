@@ -71,20 +71,18 @@ bool HasIdentifierStart(const std::string& text) {
   });
 }
 
-// Says in the log that the written name of an object is longer than the
-// reader keeps.
-void NoteLongName(const char* kind, const std::string& name, const std::string& written) {
-  if (written.size() <= kReaderNameLength) return;
-  LogNotCarried("ESARAD", kind, name,
-                "names of more than " + std::to_string(kReaderNameLength) +
-                    " characters: it is read back as " + written.substr(0, kReaderNameLength));
-}
-
-// The cleaned name, or fallback and the id when the name cleans to nothing.
-// A changed name, and one the reader would cut, is said in the log.
+// The cleaned name, or fallback and the id when the name cleans to nothing,
+// at most as long as the reader keeps a name, so that it reads back as
+// written (a claim then keeps it apart from the names before it). A changed
+// name is said in the log.
 std::string CleanOr(const std::string& name, const char* kind, const char* fallback, int id) {
-  const std::string cleaned = WrittenName(name, "ESARAD", kind, fallback + std::to_string(id));
-  NoteLongName(kind, name, cleaned);
+  std::string cleaned = WrittenName(name, "ESARAD", kind, fallback + std::to_string(id));
+  if (cleaned.size() > kReaderNameLength) {
+    cleaned.resize(kReaderNameLength);
+    LogNotCarried("ESARAD", kind, name,
+                  "names of more than " + std::to_string(kReaderNameLength) +
+                      " characters: it is written as " + cleaned);
+  }
   return cleaned;
 }
 
@@ -199,6 +197,8 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
   const Brenn::UnitSelector& scale = Brenn::UnitSelector::Get();
   const double factors[] = {1.0, scale.Factor(Brenn::kSpecificHeatUnitKind),
                             scale.Factor(Brenn::kConductivityUnitKind)};
+  // The units a bulk holds its values in.
+  static const char* const kBulkUnits[] = {"kg/m^3", "J/(kg K)", "W/(m K)"};
   for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
     const bool orthotropic = it.TypeName() == stSF::Get(kOrthotropicMaterial);
     if (!orthotropic && it.TypeName() != stSF::Get(kIsotropicMaterial)) {
@@ -216,7 +216,7 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
     for (int k = 0; k < 3; ++k) {
       const char* property = Text(kProperties[k]);
       double value = 0;
-      if (MaterialNumber(it, property, "ESARAD", value)) {
+      if (MaterialNumber(it, property, "ESARAD", value, factors[k], kBulkUnits[k])) {
         out << value * factors[k];
       } else {
         out << "0.0";
@@ -285,9 +285,20 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
         out << it.GetD(property, kUnset);
         continue;
       }
-      // An object made without one of the values has none to write.
-      const double value = it.PropExists(property) ? it.GetD(property, kUnset) : 0.0;
-      out << (value < 0 ? 0.0 : value);
+      // An object made without one of the values, or with it unset, has none
+      // to write: 0 stands in its place. Any other value, one below 0
+      // included, is written as it stands (the file takes a signed number),
+      // and one below 0 is said in the log.
+      double value = it.PropExists(property) ? it.GetD(property, kUnset) : 0.0;
+      if (value == kUnset) value = 0.0;
+      out << value;
+      if (value < 0) {
+        char text[48];
+        *FormatG(text, value, 6) = '\0';
+        Brenn::LogWarning(FormatHostMessage(
+            "Warning: optical property %s: its %s is %s, below 0; written as it stands\n",
+            it.Name().c_str(), property, text));
+      }
     }
     out << "];\n";
     opticalNames.emplace(it.Id(), name);

@@ -269,7 +269,7 @@ std::vector<TablePoint> SortedMaterialTable(const MaterialIterator& it, const ch
 }  // namespace
 
 bool MaterialNumber(const MaterialIterator& it, const char* name, const char* format,
-                    double& value) {
+                    double& value, double factor, const char* unit) {
   if (!it.PropExists(name)) return false;
   const int kind = it.GetPropertyKind(name);
   if (kind == 1) {
@@ -296,13 +296,18 @@ bool MaterialNumber(const MaterialIterator& it, const char* name, const char* fo
       Brenn::UnitSystemTable::Get(host >= 0 ? host : 0));
   value = Table::Interpolate(points, reference);
   char written[48];
-  *FormatG(written, value, 6) = '\0';
+  *FormatG(written, value * factor, 6) = '\0';
   char at[48];
   *FormatG(at, reference, 6) = '\0';
+  const char* beyond = reference < points.front().x  ? ", extrapolated below its first point"
+                       : reference > points.back().x ? ", extrapolated above its last point"
+                                                     : "";
+  const std::string inUnit = unit != nullptr ? std::string(" ") + unit : std::string();
   Brenn::LogWarning(FormatHostMessage(
-      "Warning: material %s: %s does not carry a %s given as a table; written as %s, its value "
-      "at the reference temperature %s %s\n",
-      it.Name().c_str(), format, name, written, at, scale != nullptr ? scale : ""));
+      "Warning: material %s: %s does not carry a %s given as a table; written as %s%s, its value "
+      "at the reference temperature %s %s%s\n",
+      it.Name().c_str(), format, name, written, inUnit.c_str(), at, scale != nullptr ? scale : "",
+      beyond));
   return true;
 }
 

@@ -165,8 +165,11 @@ class MaterialIterator;
 // Celsius, on the host's temperature scale, where the table's temperatures
 // are), with a warning in the log that names the material, the value, the
 // temperature and the number written.
+// factor and unit: what the file holds of the value (the value times factor)
+// and the unit it holds it in, which the warning says; a reference
+// temperature outside the table's is said to be extrapolated.
 bool MaterialNumber(const MaterialIterator& it, const char* name, const char* format,
-                    double& value);
+                    double& value, double factor = 1.0, const char* unit = nullptr);
 
 // The points of a material value given as a table, in the order of their
 // temperatures: the temperatures on the Celsius scale, the values in the

@@ -39,7 +39,7 @@ TEST_F(EsaradExporterTest, RecordsHeaderAndAssembly) {
   fem_.Ssmo(1, "White", "Optical Properties").Double("emissivity", 0.85);
   fem_.Ssmo(2, "Black paint", "Advanced Optical Properties")
       .Double("Infrared Emissivity", 0.9)
-      .Double("Infrared Diffuse Reflectivity", -1)
+      .Double("Infrared Diffuse Reflectivity", -1)  // written as it stands
       .Double("Infrared Transparency", 0)
       .Double("Solar Absorptivity", 0.123456789)
       .Double("Solar Diffuse Reflectivity", 0)
@@ -60,7 +60,7 @@ TEST_F(EsaradExporterTest, RecordsHeaderAndAssembly) {
             "BULK Al6061T6 = [2700, 900, 104];\n"
             "REAL t1mm = 0.001;\n"
             "OPTICAL White = [0.85, 0, 0, 0, 0, 0, 0, 0];\n"
-            "OPTICAL Blackpaint = [0.9, 0, 0, 0.123457, 0, 0, 0.05, 0.1];\n");
+            "OPTICAL Blackpaint = [0.9, -1, 0, 0.123457, 0, 0, 0.05, 0.1];\n");
   EXPECT_NE(text.find("\n\nsat = T;\n\n\nEND_MODEL\n"), std::string::npos) << text;
 }
 
