@@ -97,13 +97,23 @@ void CEsaradActions::NameListFaults(int kind, const EsaValueList& value, const s
                 " (" + number.str() + ")";
   }
   const bool isShort = value.size() < list->size;
-  if (!isShort && negative.empty()) return;
+  const bool isLong = value.size() > list->size;
+  if (!isShort && !isLong && negative.empty()) return;
   std::vector<double> key{static_cast<double>(kind)};
   for (const EsaValue& node : value) key.push_back(node.value);
   if (!shortLists_.insert(std::move(key)).second && shell) return;
   if (!negative.empty())
     messages_.Out("Warning, " + what + " gives " + negative +
                   (negatives == 1 ? "; the value is kept\n" : "; the values are kept\n"));
+  if (isLong) {
+    // Only the first values are taken: the others are dropped, with a word.
+    const std::size_t extra = value.size() - list->size;
+    messages_.Out("Warning, " + what + " holds " + std::to_string(value.size()) + " values where " +
+                  list->name + " holds " + std::to_string(list->size) + ": the last " +
+                  (extra == 1 ? std::string("value is") : std::to_string(extra) + " values are") +
+                  " dropped\n");
+    return;
+  }
   if (!isShort) return;
   std::string missing;
   for (std::size_t k = value.size(); k < list->size; ++k)

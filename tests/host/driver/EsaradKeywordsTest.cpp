@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/EsaradImports.h"
 #include "tests/host/driver/RadiationImportFixture.h"
 
 namespace {
@@ -119,48 +120,16 @@ std::vector<std::string> LinesAt(const std::string& out, const std::string& file
   return lines;
 }
 
-std::string ClosingLine(const std::string& out) {
-  const std::size_t at = out.find("Import complete.");
-  return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
-}
+std::string ClosingLine(const std::string& out) { return vornhost_test::ClosingLineOf(out); }
 
 class EsaradKeywordsTest : public vornhost_test::RadiationImportTest,
                            public ::testing::WithParamInterface<bool> {
  protected:
   bool Inches() const { return GetParam(); }
 
-  struct Imported {
-    Outcome outcome;
-    std::string model;
-    std::string path;  // where the text was imported from
-  };
-  // Imports of the texts, a few at once, each from a folder of its own.
+  using Imported = vornhost_test::EsaradImport;
   std::vector<Imported> ImportAll(const std::vector<std::string>& texts) {
-    constexpr std::size_t kAtOnce = 4;
-    std::vector<Imported> done(texts.size());
-    for (std::size_t first = 0; first < texts.size(); first += kAtOnce) {
-      const std::size_t last = std::min(texts.size(), first + kAtOnce);
-      std::vector<vornhost_test::ScratchDirectory::Running> running;
-      for (std::size_t i = first; i < last; ++i) {
-        const std::string folder = File("job" + std::to_string(i - first));
-        std::filesystem::create_directories(folder);
-        std::filesystem::remove(folder + "/saved.xml");
-        done[i].path = folder + "/keywords.esa";
-        std::ofstream(done[i].path, std::ios::binary) << texts[i];
-        std::vector<std::string> words = {"--save",     folder + "/saved.xml", "import", "--type",
-                                          "6",          "--rad-type",          "ESARAD", "--file",
-                                          done[i].path};
-        if (Inches()) words = vornhost_test::InEnglishHost(words, dir_.Path());
-        running.push_back(dir_.Start(words, vornhost_test::CleanEnvironment({}),
-                                     std::to_string(i - first), folder));
-      }
-      for (std::size_t i = first; i < last; ++i) {
-        done[i].outcome = vornhost_test::ScratchDirectory::Wait(running[i - first]);
-        done[i].model =
-            ModelOf(ReadFile(File("job" + std::to_string(i - first)) + "/saved.xml"));
-      }
-    }
-    return done;
+    return vornhost_test::ImportEsaradTexts(dir_, texts, Inches());
   }
 };
 

@@ -1,0 +1,377 @@
+// Structural rewrites of every ESARAD fixture under tests/data/esarad (found
+// by walking the folder), imported through vornhost and compared with the
+// fixture's own import, in a metric and an English host. A rewrite that keeps
+// the meaning (every number in another form) gives the same host and the same
+// closing line; every other one (a list shortened, lengthened or without its
+// first value, a declaration made twice, a keyword in the other case) gives
+// the same host or names what it met: never another model with "No errors
+// found".
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/driver/EsaradImports.h"
+#include "tests/host/driver/RadiationImportFixture.h"
+
+namespace {
+
+using vornhost_test::EsaradImport;
+using vornhost_test::ReadFile;
+
+const std::string kData = std::string(BRENN_TEST_DATA) + "/esarad";
+
+// The language's keywords, as the reader's table lists them.
+const std::set<std::string>& Keywords() {
+  static const std::set<std::string> keywords = {
+#define ESA_KEYWORD(id, text, fate) text,
+#define ESA_COLOUR(text, code) text,
+#include "esarad/reader/EsaradKeywords.inc"
+#undef ESA_COLOUR
+#undef ESA_KEYWORD
+  };
+  return keywords;
+}
+
+bool IsColour(const std::string& word) {
+  static const std::set<std::string> colours = {
+#define ESA_KEYWORD(id, text, fate)
+#define ESA_COLOUR(text, code) text,
+#include "esarad/reader/EsaradKeywords.inc"
+#undef ESA_COLOUR
+#undef ESA_KEYWORD
+  };
+  return colours.count(word) != 0;
+}
+
+bool IsReserved(const std::string& word) {
+  static const std::set<std::string> reserved = {
+#define ESA_KEYWORD(id, text, fate) std::string(#fate) == "Refused" ? text : "",
+#include "esarad/reader/EsaradKeywords.inc"
+#undef ESA_KEYWORD
+  };
+  return !word.empty() && reserved.count(word) != 0;
+}
+
+// A token of an ESARAD text, as the rewriters see it: [begin, end) of the text.
+struct Token {
+  enum Kind { kWord, kNumber, kQuoted, kOther } kind;
+  std::size_t begin;
+  std::size_t end;
+};
+
+bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsWordPart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The tokens of a text, its comments left out.
+std::vector<Token> Tokens(const std::string& text) {
+  std::vector<Token> tokens;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (text.compare(i, 2, "/*") == 0) {
+      const std::size_t end = text.find("*/", i + 2);
+      if (end != std::string::npos) {
+        i = end + 2;
+        continue;
+      }
+    }
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+    } else if (c == '"') {
+      std::size_t end = i + 1;
+      while (end < text.size() && text[end] != '"' && text[end] != '\n' && text[end] != '\t')
+        ++end;
+      tokens.push_back({Token::kQuoted, i, std::min(end + 1, text.size())});
+      i = end + 1;
+    } else if (IsWordStart(c)) {
+      std::size_t end = i;
+      while (end < text.size() && IsWordPart(text[end])) ++end;
+      tokens.push_back({Token::kWord, i, end});
+      i = end;
+    } else if (IsDigit(c) || (c == '.' && i + 1 < text.size() && IsDigit(text[i + 1]))) {
+      std::size_t end = i;
+      while (end < text.size() && IsDigit(text[end])) ++end;
+      if (end < text.size() && text[end] == '.') ++end;
+      while (end < text.size() && IsDigit(text[end])) ++end;
+      if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (exponent < text.size() && IsDigit(text[exponent])) {
+          end = exponent;
+          while (end < text.size() && IsDigit(text[end])) ++end;
+        }
+      }
+      tokens.push_back({Token::kNumber, i, end});
+      i = end;
+    } else {
+      tokens.push_back({Token::kOther, i, i + 1});
+      ++i;
+    }
+  }
+  return tokens;
+}
+
+// The same decimal number in another form: its digits and a power of ten
+// (0.85 as 085e-2, 12 as 12e0), which reads as the same double.
+std::string OtherForm(const std::string& number) {
+  std::string digits;
+  int exponent = 0;
+  bool point = false;
+  std::size_t i = 0;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    if (number[i] == '.') {
+      point = true;
+    } else {
+      digits += number[i];
+      if (point) --exponent;
+    }
+  }
+  if (i < number.size()) exponent += std::stoi(number.substr(i + 1));
+  return digits + "e" + std::to_string(exponent);
+}
+
+struct Rewrite {
+  std::string what;
+  std::string text;
+  bool keepsMeaning;
+  // Named even where the host holds the same model: what it adds is dropped.
+  bool alwaysNamed = false;
+};
+
+std::string Replaced(const std::string& text, std::size_t begin, std::size_t end,
+                     const std::string& by) {
+  return text.substr(0, begin) + by + text.substr(end);
+}
+
+// Every number in another form.
+std::vector<Rewrite> NumberForms(const std::string& text) {
+  std::string out = text;
+  const std::vector<Token> tokens = Tokens(text);
+  for (auto t = tokens.rbegin(); t != tokens.rend(); ++t)
+    if (t->kind == Token::kNumber)
+      out = Replaced(out, t->begin, t->end, OtherForm(text.substr(t->begin, t->end - t->begin)));
+  if (out == text) return {};
+  return {{"every number in another form", out, true}};
+}
+
+// The bracketed lists: for each the positions of its brackets and top-level
+// commas, and the word before its "=" (what the list gives).
+struct List {
+  std::string key;
+  std::size_t open;
+  std::vector<std::size_t> commas;
+  std::size_t close;
+};
+
+std::vector<List> Lists(const std::string& text) {
+  const std::vector<Token> tokens = Tokens(text);
+  std::vector<List> lists;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != Token::kOther || text[tokens[k].begin] != '[') continue;
+    List list{"", tokens[k].begin, {}, 0};
+    if (k >= 2 && text[tokens[k - 1].begin] == '=' && tokens[k - 2].kind == Token::kWord)
+      list.key = text.substr(tokens[k - 2].begin, tokens[k - 2].end - tokens[k - 2].begin);
+    int depth = 0;
+    std::size_t j = k + 1;
+    for (; j < tokens.size(); ++j) {
+      const char c = text[tokens[j].begin];
+      if (tokens[j].kind != Token::kOther) continue;
+      if (c == '[' || c == '(') ++depth;
+      if ((c == ']' || c == ')') && depth-- == 0) break;
+      if (c == ',' && depth == 0) list.commas.push_back(tokens[j].begin);
+    }
+    if (j == tokens.size()) continue;
+    list.close = tokens[j].begin;
+    lists.push_back(list);
+  }
+  return lists;
+}
+
+// Each list of a kind not met before (by the name it is given to and its
+// length, over the whole walk) shortened, lengthened and without its first
+// value.
+std::vector<Rewrite> ListRewrites(const std::string& text, std::set<std::string>& met) {
+  std::vector<Rewrite> rewrites;
+  for (const List& list : Lists(text)) {
+    // Lists given to a name of the file (a declaration's) are one kind by
+    // their length.
+    const std::string kind = (Keywords().count(list.key) != 0 ? list.key : std::string("a name")) +
+                             "/" + std::to_string(list.commas.size() + 1);
+    if (!met.insert(kind).second) continue;
+    const std::string where = "the list of " + list.key + " at " + std::to_string(list.open);
+    rewrites.push_back(
+        {where + " lengthened", Replaced(text, list.close, list.close, ", 0"), false, true});
+    if (list.commas.empty()) continue;
+    rewrites.push_back(
+        {where + " shortened", Replaced(text, list.commas.back(), list.close, ""), false});
+    rewrites.push_back({where + " without its first value",
+                        Replaced(text, list.open + 1, list.commas.front() + 1, ""), false});
+  }
+  return rewrites;
+}
+
+// The first declaration of each type (a type keyword that begins a
+// statement, through its ";") made twice.
+std::vector<Rewrite> DoubledDeclarations(const std::string& text) {
+  static const std::set<std::string> kTypes = {"INTEGER", "REAL", "POINT", "BULK", "OPTICAL",
+                                               "SHELL"};
+  const std::vector<Token> tokens = Tokens(text);
+  std::set<std::string> done;
+  std::vector<Rewrite> rewrites;
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    if (tokens[k].kind != Token::kWord || text[tokens[k - 1].begin] != ';') continue;
+    const std::string word = text.substr(tokens[k].begin, tokens[k].end - tokens[k].begin);
+    if (kTypes.count(word) == 0 || !done.insert(word).second) continue;
+    std::size_t j = k;
+    while (j < tokens.size() && text[tokens[j].begin] != ';') ++j;
+    if (j == tokens.size()) continue;
+    const std::string statement = text.substr(tokens[k].begin, tokens[j].end - tokens[k].begin);
+    rewrites.push_back({"a " + word + " declaration made twice",
+                        Replaced(text, tokens[j].end, tokens[j].end, "\n" + statement), false});
+  }
+  return rewrites;
+}
+
+// The first place of each keyword not met before in the walk, in the other
+// case (REAL as real, side1 as SIDE1, "ACTIVE" as "active").
+std::vector<Rewrite> KeywordCases(const std::string& text, std::set<std::string>& met) {
+  std::vector<Rewrite> rewrites;
+  for (const Token& token : Tokens(text)) {
+    if (token.kind != Token::kWord && token.kind != Token::kQuoted) continue;
+    const std::string word = text.substr(token.begin, token.end - token.begin);
+    if (Keywords().count(word) == 0) continue;
+    // The colours are one token of the grammar, and a reserved word is a
+    // name in the other case: one of each stands for all.
+    const std::string kind = token.kind == Token::kQuoted && IsColour(word) ? "colour"
+                             : IsReserved(word)                            ? "reserved"
+                                                                           : word;
+    if (!met.insert(kind).second) continue;
+    const bool hasLower = std::any_of(word.begin(), word.end(), [](char c) {
+      return std::islower(static_cast<unsigned char>(c)) != 0;
+    });
+    std::string other = word;
+    for (char& c : other)
+      c = static_cast<char>(hasLower ? std::toupper(static_cast<unsigned char>(c))
+                                     : std::tolower(static_cast<unsigned char>(c)));
+    if (other == word) continue;
+    rewrites.push_back(
+        {"keyword " + word + " as " + other, Replaced(text, token.begin, token.end, other), false});
+  }
+  return rewrites;
+}
+
+std::vector<std::string> Fixtures() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kData))
+    if (entry.is_regular_file() && entry.path().extension() == ".esa")
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// What an import said of its file, each message without its place, in
+// order, with its closing line.
+std::vector<std::string> Said(const EsaradImport& import) {
+  std::vector<std::string> said;
+  std::istringstream in(import.outcome.out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(import.path + ":", 0) == 0) {
+      const std::size_t text = line.find(": ", import.path.size() + 1);
+      said.push_back(text == std::string::npos ? line : line.substr(text + 2));
+    } else if (line.find(import.path) != std::string::npos) {
+      said.push_back(line.substr(0, line.find(import.path)));  // the file named without a line
+    }
+  }
+  said.push_back(vornhost_test::ClosingLineOf(import.outcome.out));
+  return said;
+}
+
+class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
+                           public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Inches() const { return GetParam(); }
+
+  // Imports every fixture and its rewrites and checks each rewrite against
+  // its fixture's import.
+  void Check(const std::function<std::vector<Rewrite>(const std::string&)>& rewriter) {
+    // The texts to import: each fixture, then its rewrites, each rewrite with
+    // the index of its fixture's text.
+    std::vector<std::string> texts;
+    std::vector<std::string> files;
+    std::vector<Rewrite> rewrites;
+    std::vector<std::size_t> of;     // per text: its fixture's text
+    std::vector<int> rewriteOf;      // per text: its rewrite, -1 for a fixture
+    const std::vector<std::string> fixtures = Fixtures();
+    ASSERT_GE(fixtures.size(), 10u);
+    for (const std::string& file : fixtures) {
+      const std::string text = ReadFile(file);
+      const std::size_t original = texts.size();
+      texts.push_back(text);
+      files.push_back(file);
+      of.push_back(original);
+      rewriteOf.push_back(-1);
+      for (Rewrite& rewrite : rewriter(text)) {
+        texts.push_back(rewrite.text);
+        files.push_back(file);
+        of.push_back(original);
+        rewriteOf.push_back(static_cast<int>(rewrites.size()));
+        rewrites.push_back(std::move(rewrite));
+      }
+    }
+    ASSERT_GT(rewrites.size(), 0u);
+    const std::vector<EsaradImport> imports =
+        vornhost_test::ImportEsaradTexts(dir_, texts, Inches());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      if (rewriteOf[k] < 0) continue;
+      const Rewrite& rewrite = rewrites[static_cast<std::size_t>(rewriteOf[k])];
+      const EsaradImport& original = imports[of[k]];
+      const EsaradImport& rewritten = imports[k];
+      SCOPED_TRACE(files[k] + ": " + rewrite.what);
+      // No crash, no sanitizer report: the import ended and said how.
+      EXPECT_LT(rewritten.outcome.status, 2) << rewritten.outcome.err;
+      const std::string closing = vornhost_test::ClosingLineOf(rewritten.outcome.out);
+      if (rewrite.keepsMeaning) {
+        EXPECT_TRUE(original.model == rewritten.model) << "another model";
+        EXPECT_EQ(vornhost_test::ClosingLineOf(original.outcome.out), closing);
+      } else if (rewrite.alwaysNamed || original.model != rewritten.model) {
+        // Named: the import says something the fixture's does not.
+        EXPECT_TRUE(Said(rewritten) != Said(original))
+            << "another model, and nothing more said:\n"
+            << rewritten.outcome.out;
+      }
+    }
+  }
+};
+
+TEST_P(EsaradRewritesTest, NumbersInAnotherFormKeepTheModel) { Check(NumberForms); }
+
+TEST_P(EsaradRewritesTest, ListsOfAnotherLengthAreNamed) {
+  std::set<std::string> met;
+  Check([&met](const std::string& text) { return ListRewrites(text, met); });
+}
+
+TEST_P(EsaradRewritesTest, DeclarationsMadeTwiceAreNamed) { Check(DoubledDeclarations); }
+
+// What a keyword's case changes does not hang on the host's units: the walk
+// runs in the metric host.
+TEST_P(EsaradRewritesTest, KeywordsInTheOtherCaseAreNamed) {
+  if (Inches()) GTEST_SKIP() << "the case of a keyword is the same in every host";
+  std::set<std::string> met;
+  Check([&met](const std::string& text) { return KeywordCases(text, met); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, EsaradRewritesTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "English" : "Metric");
+                         });
+
+}  // namespace
