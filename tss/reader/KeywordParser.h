@@ -273,6 +273,10 @@ class tssMatParser : public Parser {
 // the keyword list passed to Parser comes from the same table, so both are
 // parallel. A handler that takes std::string_view is given a view into the
 // lower-cased line instead of a copy.
+// What a record does with a keyword's value: reads it into what it imports,
+// or names it at its line as not imported (the host has no place for it).
+enum class KeywordUse { kCarried, kNamed };
+
 template <class Record, class Text = const std::string&>
 struct KeywordHandler {
   std::string keyword;
@@ -281,6 +285,7 @@ struct KeywordHandler {
   // In a record read with whole words, names may hold blanks inside double
   // quotes; every other value is read without its blanks.
   bool keepsBlanks = false;
+  KeywordUse use = KeywordUse::kCarried;
 };
 
 // The keywords of a handler table, in table order.

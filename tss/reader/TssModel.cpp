@@ -380,7 +380,8 @@ struct tssAssembly::Access {
   static const std::vector<KeywordHandler<tssAssembly>>& Table() {
     static const std::vector<KeywordHandler<tssAssembly>> table = {
         {"tx", OnTranslation}, {"ty", OnTranslation}, {"tz", OnTranslation}, {"rot1", OnRotation},
-        {"rot2", OnRotation},  {"rot3", OnRotation},  {"units", OnUnits},    {"mirror", OnMirror},
+        {"rot2", OnRotation},  {"rot3", OnRotation},  {"units", OnUnits},
+        {"mirror", OnMirror, false, KeywordUse::kNamed},
     };
     return table;
   }
@@ -392,6 +393,12 @@ struct tssAssembly::Access {
 };
 
 tssAssembly::tssAssembly(const std::string& name) : id_(NextAssemblyId()), name_(name) {}
+
+std::vector<std::pair<std::string, KeywordUse>> tssAssembly::Keywords() {
+  std::vector<std::pair<std::string, KeywordUse>> keywords;
+  for (const auto& entry : Access::Table()) keywords.emplace_back(entry.keyword, entry.use);
+  return keywords;
+}
 
 void tssAssembly::SetParent(int32_t, const std::string&, int32_t unitsCode) {
   parentUnits_ = unitsCode;
