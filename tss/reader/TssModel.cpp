@@ -516,6 +516,12 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name,
 void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange lines) {
   std::string unique = name;
   MakeUniqueName(unique, nextPrimitiveId_);
+  // A name given twice is made unique: the host holds the record under a
+  // name the file does not give, which is said (an end record's name is not
+  // read).
+  if (unique != name && kind != kTssEnd)
+    ReportReaderWarning("Warning: the name \"" + name + "\" is given to an earlier record; " +
+                        "this one is imported as \"" + unique + "\"");
   if (kind == kTssUnsupported) {
     ++dropped_;
     ReportReaderWarning(
