@@ -128,6 +128,9 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 // The text after the first '=' of text; false when there is none.
 bool ValueAfterEquals(const std::string& text, std::string& value);
 bool ValueAfterEquals(std::string_view text, std::string_view& value);
+// Names at the reader's line a keyword's part that gives more values than the
+// keyword takes (expected): the values after those are not read.
+void NameExtraValues(std::string_view text, std::size_t expected);
 
 // Lower-cased copy of text from position on (only ASCII letters change).
 std::string LowerFrom(const std::string& text, std::size_t position);

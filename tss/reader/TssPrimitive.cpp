@@ -412,6 +412,7 @@ void OnThickness(Impl& r, std::string_view text) {
   if (!AfterEquals(text, v)) return;
   r.thicknessGiven = true;
   r.data.thickness = EvalRealToken(v, kTssValueDelimiterSet);
+  NameExtraValues(text, 1);
 }
 
 // A submodel gathers records for the thermal network: the host's primitives
@@ -468,6 +469,7 @@ void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& cou
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   const int32_t n = EvalIntToken(v, kTssValueDelimiterSet);
+  NameExtraValues(text, 1);
   if (n > kTssMaxMeshCount) {
     // A count no host can mesh: refused like a count below 1.
     ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" > " +

@@ -20,6 +20,12 @@ struct Rewrite {
   std::string name;  // what was done, and where
   std::string text;  // the rewritten file
   bool keepsMeaning = false;
+  // It restates what the file gives another way (a line that gives a
+  // default, a second optical name equal to the first): the same model,
+  // though the log may say more.
+  bool restates = false;
+  std::size_t line = 0;    // the line rewritten (from 1)
+  std::size_t record = 0;  // the header line of its record; 0 before the first
 };
 
 // A file's lines, each with its line end (a carriage return stays with its
@@ -82,6 +88,23 @@ inline std::vector<Piece> Values(const std::string& content) {
   return pieces;
 }
 
+// The line folded for comparison: lower case, without blanks and quotes.
+inline std::string Folded(const std::string& content) {
+  std::string folded;
+  for (const char c : content)
+    if (c != ' ' && c != '"' && c != '\t')
+      folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+// Lines that give what a record has without them.
+inline bool GivesDefault(const std::string& content) {
+  const std::string folded = Folded(content);
+  for (const char* line : {"units=meters", "units=m", "active=both", "sides=single"})
+    if (folded == line) return true;
+  return false;
+}
+
 // Other spellings of the same number.
 inline std::vector<std::string> NumberForms(const std::string& number) {
   std::vector<std::string> forms;
@@ -108,16 +131,29 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
     changed.body[i] = line;
     return changed.Join();
   };
+  std::size_t record = 0;
   static const std::regex number(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
   for (std::size_t i = 0; i < n; ++i) {
     const std::string& line = lines.body[i];
     const std::string content = Content(line);
     if (Blank(content)) continue;
     const std::string where = " at line " + std::to_string(i + 1);
+    if (Header(content)) record = i + 1;
+    // Each rewrite of this line learns where it is.
+    struct Stamp {
+      std::vector<Rewrite>& out;
+      std::size_t from, line, record;
+      ~Stamp() {
+        for (std::size_t k = from; k < out.size(); ++k) {
+          out[k].line = line;
+          out[k].record = record;
+        }
+      }
+    } stamp{out, out.size(), i + 1, record};
     {
       Lines changed = lines;
       changed.body.erase(changed.body.begin() + static_cast<long>(i));
-      out.push_back({"line deleted" + where, changed.Join(), false});
+      out.push_back({"line deleted" + where, changed.Join(), false, GivesDefault(content)});
     }
     if (Header(content)) {
       // The keyword in capitals.
@@ -155,8 +191,13 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
         const std::size_t to = k == 0 ? pieces[1].begin : pieces[k].end;
         std::string shorter = line;
         shorter.erase(from, to - from);
+        // One optical name serves both sides.
+        const bool sameOptics =
+            Folded(content).rfind("optics=", 0) == 0 && pieces.size() == 2 &&
+            Folded(content.substr(pieces[0].begin, pieces[0].end - pieces[0].begin)) ==
+                Folded(content.substr(pieces[1].begin, pieces[1].end - pieces[1].begin));
         out.push_back({"value " + std::to_string(k + 1) + " deleted" + where, with(i, shorter),
-                       false});
+                       false, sameOptics});
       }
       std::string longer = line;
       const Piece& tail = pieces.back();

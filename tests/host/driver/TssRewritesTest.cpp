@@ -217,6 +217,10 @@ std::vector<std::size_t> Sampled(std::size_t total, const Case& c) {
   return chosen;
 }
 
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.file << " shard " << c.shard << (c.english ? " English" : " Metric");
+}
+
 class TssRewriteTest : public TssImports, public ::testing::TestWithParam<Case> {};
 
 TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
@@ -225,6 +229,7 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
   const std::vector<tss_rewrite::Rewrite> rewrites = tss_rewrite::RewritesOf(text);
   ASSERT_FALSE(rewrites.empty());
   const Imported base = Import(text, c.file, c.english);
+  const tss_rewrite::Lines lines = tss_rewrite::Split(text);
   for (const std::size_t i : Sampled(rewrites.size(), c)) {
     const tss_rewrite::Rewrite& rewrite = rewrites[i];
     SCOPED_TRACE(rewrite.name);
@@ -237,7 +242,22 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
       EXPECT_EQ(ClosingLine(base.outcome.out), ClosingLine(in.outcome.out)) << in.outcome.out;
       continue;
     }
-    const bool named = Reports(in.outcome.out) > Reports(base.outcome.out);
+    if (rewrite.restates) {
+      EXPECT_EQ(base.model, in.model) << in.outcome.out;
+      continue;
+    }
+    // Named: the rewrite's import reports more, or the record (or line) it
+    // touches was named already (a record that is not imported).
+    const auto namedAt = [&base](std::size_t line) {
+      return line != 0 &&
+             base.outcome.out.find(":" + std::to_string(line) + ": ") != std::string::npos;
+    };
+    bool named = Reports(in.outcome.out) > Reports(base.outcome.out) || namedAt(rewrite.line);
+    for (std::size_t line = rewrite.record; line != 0 && line <= lines.body.size(); ++line) {
+      if (line > rewrite.record && tss_rewrite::Header(tss_rewrite::Content(lines.body[line - 1])))
+        break;
+      named = named || namedAt(line);
+    }
     EXPECT_TRUE(in.model != base.model || named) << "lost without a word\n" << in.outcome.out;
   }
 }
