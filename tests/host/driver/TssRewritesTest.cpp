@@ -3,6 +3,8 @@
 // - every keyword of the reader's tables (primitive and assembly records) is
 //   held by the keyword fixture, and deleting its line either changes the
 //   host's model or the import names that keyword at that line;
+// - a box's mesh counts reach the host, graded boundaries are named, and an
+//   assembly whose header a tab breaks keeps the nesting of what follows;
 // - structural rewrites of every TSS fixture found under the test data (a
 //   line or a list value deleted, a list lengthened, a record copied under its
 //   own name, a keyword's case or a number's spelling changed) arrive as the
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/RadiationState.h"
 #include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/TssRewriters.h"
 #include "tests/host/driver/VornhostRunner.h"
@@ -173,6 +177,94 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordTableTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "English" : "Metric");
+                         });
+
+// ---------------------------------------------------------------------------
+// What the keywords carry
+
+class TssKeywordsCarriedTest : public TssImports, public ::testing::TestWithParam<bool> {
+ protected:
+  vornhost_test::State Imports(const std::string& name, Outcome& outcome) {
+    const std::string geometry = kKeywords + "/" + name;
+    const Imported in = Import(ReadFile(geometry), geometry, GetParam());
+    outcome = in.outcome;
+    return vornhost_test::Parse(ReadFile(dir_.File("saved.xml")));
+  }
+  // The first number of a primitive's property; NaN when there is none.
+  static double Value(const vornhost_test::State& state, const std::string& primitive,
+                      const std::string& property) {
+    const auto p = state.primitives.find(primitive);
+    if (p == state.primitives.end()) return std::nan("");
+    const auto v = p->second.properties.find(property);
+    return v == p->second.properties.end() || v->second.numbers.empty() ? std::nan("")
+                                                                       : v->second.numbers[0];
+  }
+  double Length(double metres) const { return GetParam() ? metres / 0.0254 : metres * 1000; }
+};
+
+// A box's three mesh counts reach the host; values the host has no place for
+// are named at their line, the closing line is not plain success, and a count
+// in a direction a rectangle is not meshed in is named.
+TEST_P(TssKeywordsCarriedTest, BoxCountsArriveAndTheRestIsNamed) {
+  Outcome out;
+  const vornhost_test::State state = Imports("keywords.tss", out);
+  EXPECT_EQ(2, Value(state, "lid", "N1"));
+  EXPECT_EQ(3, Value(state, "lid", "N2"));
+  EXPECT_EQ(4, Value(state, "lid", "N3"));
+  // The brick's boundary lists, each extended by its _add line.
+  EXPECT_EQ(3, Value(state, "block", "N2"));
+  EXPECT_EQ(2, Value(state, "block", "N1"));
+  EXPECT_EQ(2, Value(state, "block", "N3"));
+  for (const char* named :
+       {"keywords.tss:26: Error: primitive \"plate\": sides=double is not imported",
+        "keywords.tss:27: Error: primitive \"plate\": color=red is not imported",
+        "keywords.tss:28: Error: primitive \"plate\": initial_temp=20,kelvin is not imported",
+        "keywords.tss:29: Error: primitive \"plate\": iconductor=4 is not imported",
+        "keywords.tss:31: Error: primitive \"plate\": node_ids=1,2,3 is not imported",
+        "keywords.tss:36: Error: primitive \"plate\": ntheta = 2 is not imported"})
+    EXPECT_THAT(out.out, ::testing::HasSubstr(named));
+  EXPECT_THAT(out.out, ::testing::Not(::testing::HasSubstr("No errors found")));
+  EXPECT_EQ(1, out.status);
+}
+
+// Graded boundaries arrive as their count of even divisions, named; even
+// ones arrive silently.
+TEST_P(TssKeywordsCarriedTest, GradedBoundariesAreNamed) {
+  Outcome out;
+  const vornhost_test::State state = Imports("graded.tss", out);
+  EXPECT_EQ(2, Value(state, "graded", "N1"));
+  EXPECT_EQ(2, Value(state, "graded", "N2"));
+  EXPECT_THAT(out.out, ::testing::HasSubstr("graded.tss:4: Error: primitive \"graded\": "
+                                            "beta_boundaries (0, 0.5, 2) are graded"));
+  EXPECT_THAT(out.out, ::testing::Not(::testing::HasSubstr("gamma_boundaries (")));
+}
+
+// An assembly whose header a tab breaks still holds what is up to its end:
+// its box is named and not imported, and the records after its end keep
+// their place (one inside the outer assembly, one outside).
+TEST_P(TssKeywordsCarriedTest, TabBrokenAssemblyKeepsTheNesting) {
+  Outcome out;
+  const vornhost_test::State state = Imports("tab_broken.tss", out);
+  EXPECT_EQ(0u, state.primitives.count("inside"));
+  EXPECT_THAT(out.out, ::testing::HasSubstr(
+                           "tab_broken.tss:7: Error: primitive \"inside\" is not imported: the "
+                           "header of its assembly"));
+  const auto csys = [&state](const std::string& name) {
+    const double key = Value(state, name, "CSYS");
+    const auto found = state.csys.find(static_cast<int>(key));
+    return found == state.csys.end() ? std::vector<double>() : found->second;
+  };
+  const std::vector<double> after = csys("after");
+  ASSERT_GE(after.size(), 3u) << out.out;
+  EXPECT_NEAR(Length(10), after[0], 1e-6 * Length(10));
+  const std::vector<double> top = csys("top");
+  EXPECT_TRUE(top.empty() || (top[0] == 0 && top[1] == 0 && top[2] == 0)) << top[0];
+  EXPECT_EQ(1u, state.primitives.count("top"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordsCarriedTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "English" : "Metric");
                          });
