@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/TssRewriters.h"
 #include "tests/host/driver/VornhostRunner.h"
+#include "tss/reader/TssMaterials.h"
 #include "tss/reader/TssModel.h"
 #include "tss/reader/TssPrimitive.h"
 
@@ -173,6 +175,49 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
     for (const auto& entry : all)
       if (entry.first == keyword && entry.second == Brenn::KeywordUse::kNamed)
         EXPECT_TRUE(named) << whole.outcome.out;
+  }
+}
+
+// The optical file's keywords the same way: each at its first line of the
+// keyword fixture's optical file, whose import without that line differs, or
+// whose whole import names it (the optical file's messages name the record).
+TEST_P(TssKeywordTableTest, EveryOpticalKeywordReachesTheHostOrIsNamed) {
+  const bool english = GetParam();
+  const std::string geometry = kKeywords + "/keywords.tss";
+  const std::string optics = kKeywords + "/keywords.opt";
+  const tss_rewrite::Lines lines = tss_rewrite::Split(ReadFile(optics));
+  const auto import = [this, &geometry, english](const std::string& opticalText) {
+    const std::string file = dir_.File("keywords.opt");
+    std::ofstream(file, std::ios::binary) << opticalText;
+    std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import", "--type", "6",
+                                      "--rad-type", "TSS", "--file", geometry,
+                                      "--mat", kKeywords + "/keywords.mat", "--opt", file};
+    if (english) words = vornhost_test::InEnglishHost(words, dir_.Path());
+    Imported in;
+    in.outcome = dir_.Run(words, CleanEnvironment({}));
+    in.model = ModelOf(ReadFile(dir_.File("saved.xml")));
+    return in;
+  };
+  const Imported whole = import(tss_rewrite::Split(ReadFile(optics)).Join());
+  ASSERT_FALSE(whole.model.empty()) << whole.outcome.out;
+  std::set<std::string> held;
+  for (const std::string& line : lines.body) held.insert(LineKeyword(line));
+  for (const auto& entry : Brenn::tssOptical::Keywords()) {
+    const std::string& keyword = entry.first;
+    SCOPED_TRACE(keyword);
+    ASSERT_EQ(1u, held.count(keyword)) << "no line of the optical fixture holds it";
+    std::size_t i = 0;
+    while (LineKeyword(lines.body[i]) != keyword) ++i;
+    bool named = false;
+    std::istringstream log(whole.outcome.out);
+    for (std::string message; std::getline(log, message);)
+      named = named || (message.find("keywords.opt") != std::string::npos &&
+                        message.find(keyword) != std::string::npos);
+    tss_rewrite::Lines without = lines;
+    without.body.erase(without.body.begin() + static_cast<long>(i));
+    const Imported less = import(without.Join());
+    EXPECT_TRUE(less.model != whole.model || named) << "neither carried nor named";
+    if (entry.second == Brenn::KeywordUse::kNamed) EXPECT_TRUE(named) << whole.outcome.out;
   }
 }
 
