@@ -67,25 +67,25 @@ inline bool Header(const std::string& content) {
   return !Blank(content) && content.find('=') == std::string::npos;
 }
 
-// The values of a keyword line: the comma-separated pieces after its first
+// The values of a keyword line: the comma-separated spans after its first
 // equals sign, as positions in the line.
-struct Piece {
+struct ValueSpan {
   std::size_t begin, end;
 };
 
-inline std::vector<Piece> Values(const std::string& content) {
-  std::vector<Piece> pieces;
+inline std::vector<ValueSpan> Values(const std::string& content) {
+  std::vector<ValueSpan> spans;
   const std::size_t equals = content.find('=');
-  if (equals == std::string::npos) return pieces;
+  if (equals == std::string::npos) return spans;
   std::size_t begin = equals + 1;
   for (;;) {
     const std::size_t comma = content.find(',', begin);
     const std::size_t end = comma == std::string::npos ? content.size() : comma;
-    pieces.push_back({begin, end});
+    spans.push_back({begin, end});
     if (comma == std::string::npos) break;
     begin = comma + 1;
   }
-  return pieces;
+  return spans;
 }
 
 // The line folded for comparison: lower case, without blanks and quotes.
@@ -183,24 +183,24 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
     if (upper != line) out.push_back({"keyword in capitals" + where, with(i, upper), true});
     if (title != line && title != upper)
       out.push_back({"keyword capitalised" + where, with(i, title), true});
-    const std::vector<Piece> pieces = Values(content);
-    if (pieces.size() >= 2) {
-      for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const std::vector<ValueSpan> spans = Values(content);
+    if (spans.size() >= 2) {
+      for (std::size_t k = 0; k < spans.size(); ++k) {
         // The value and the comma before it (after it, for the first).
-        const std::size_t from = k == 0 ? pieces[0].begin : pieces[k - 1].end;
-        const std::size_t to = k == 0 ? pieces[1].begin : pieces[k].end;
+        const std::size_t from = k == 0 ? spans[0].begin : spans[k - 1].end;
+        const std::size_t to = k == 0 ? spans[1].begin : spans[k].end;
         std::string shorter = line;
         shorter.erase(from, to - from);
         // One optical name serves both sides.
         const bool sameOptics =
-            Folded(content).rfind("optics=", 0) == 0 && pieces.size() == 2 &&
-            Folded(content.substr(pieces[0].begin, pieces[0].end - pieces[0].begin)) ==
-                Folded(content.substr(pieces[1].begin, pieces[1].end - pieces[1].begin));
+            Folded(content).rfind("optics=", 0) == 0 && spans.size() == 2 &&
+            Folded(content.substr(spans[0].begin, spans[0].end - spans[0].begin)) ==
+                Folded(content.substr(spans[1].begin, spans[1].end - spans[1].begin));
         out.push_back({"value " + std::to_string(k + 1) + " deleted" + where, with(i, shorter),
                        false, sameOptics});
       }
       std::string longer = line;
-      const Piece& tail = pieces.back();
+      const ValueSpan& tail = spans.back();
       longer.insert(tail.end, "," + content.substr(tail.begin, tail.end - tail.begin));
       out.push_back({"list lengthened" + where, with(i, longer), false});
     }
@@ -210,7 +210,7 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
          it != std::sregex_iterator(); ++it) {
       const std::size_t at = equals + 1 + static_cast<std::size_t>(it->position());
       const std::string found = it->str();
-      // A whole token only: not a piece of a name.
+      // A whole token only: not a part of a name.
       const auto delimiter = [](char c) { return c == ' ' || c == ',' || c == '"' || c == '='; };
       if (at > 0 && !delimiter(content[at - 1])) continue;
       if (at + found.size() < content.size() && !delimiter(content[at + found.size()])) continue;
