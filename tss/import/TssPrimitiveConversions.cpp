@@ -50,10 +50,26 @@ int SweepDivisions(double span) {
   return static_cast<int>(std::ceil(rounded));
 }
 
+// A mesh count in a direction the kind does not mesh (a third direction of a
+// shell, any direction of a polygon) is named at the line that gave it.
+void NameUnusedCounts(const tssPrimitive& p, std::size_t directions) {
+  static const char* const kCounts[] = {"nbeta", "ngamma", "ntheta"};
+  const int32_t counts[] = {p.GetNbeta(), p.GetNgamma(), p.GetNtheta()};
+  for (std::size_t i = directions; i < 3; ++i) {
+    if (counts[i] <= 1) continue;
+    Brenn::SetReaderLine(p.GetCountLine(i) != 0 ? p.GetCountLine(i) : p.GetLine());
+    Brenn::ReportReaderError("Error: primitive \"" + std::string(p.GetName()) + "\": " +
+                             kCounts[i] + " = " + std::to_string(counts[i]) +
+                             " is not imported: the primitive is meshed in " +
+                             std::to_string(directions) + " directions only");
+  }
+}
+
 }  // namespace
 
 void tssImporter::FinishPlacedShell(const tssPrimitive& p, PrimitiveRecord& record,
                                     HostModel& model, const Transform3x4& transform) {
+  NameUnusedCounts(p, p.GetType() == Brenn::kTssBox ? 3 : 2);
   PlacePrimitive(model, transform, record);
   NameMissingLines(p, true);
   CreateThinShell(p, record, model);
@@ -64,6 +80,7 @@ void tssImporter::FinishPlacedShell(const tssPrimitive& p, PrimitiveRecord& reco
 
 void tssImporter::FinishPointShell(const tssPrimitive& p, PrimitiveRecord& record,
                                    HostModel& model) {
+  NameUnusedCounts(p, p.GetType() == Brenn::kTssPolygon ? 0 : 2);
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   const double f = p.GetUnitsFactor();
@@ -108,7 +125,9 @@ void tssImporter::ImportBox(const tssPrimitive& p, HostModel& model) {
   Transform3x4 transform;
   BuildTssTransform(p, transform);
   PrimitiveGeometry g(record);
-  g.Counts({1, 1, 1});
+  // The box's x, y and z directions, as the rectangle's x and y take nbeta
+  // and ngamma.
+  g.Counts({p.GetNbeta(), p.GetNgamma(), p.GetNtheta()});
   g.InputBy(1);
   g.Dimensions(BoxDimensions{{0.0, v[1] * f}, {0.0, v[2] * f}, v[3] * f});
   FinishPlacedShell(p, record, model, transform);

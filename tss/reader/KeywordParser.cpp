@@ -16,6 +16,22 @@ namespace Brenn {
 
 void MoveReaderLine(int line) { SetReaderLine(line); }
 
+void NameExtraValues(std::string_view text, std::size_t expected) {
+  std::string_view value;
+  if (!ValueAfterEquals(text, value)) return;
+  TokenCursor tokens(value);
+  std::size_t count = 0;
+  std::string extra;
+  for (std::string_view token = tokens.Next(kTssValueDelimiterSet); !token.empty();
+       token = tokens.Next(kTssValueDelimiterSet)) {
+    if (++count > expected) extra.append(extra.empty() ? "" : ", ").append(token);
+  }
+  if (extra.empty()) return;
+  ReportReaderError("Error: \"" + std::string(text) + "\" gives " + std::to_string(count) +
+                    " values where its keyword takes " + std::to_string(expected) + "; " + extra +
+                    " not read");
+}
+
 void ReportUnread(std::string_view line, std::size_t end) {
   ReportReaderError("Error: \"" + std::string(line.substr(0, end)) +
                     "\" matches no keyword and is not read");

@@ -128,6 +128,9 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 // The text after the first '=' of text; false when there is none.
 bool ValueAfterEquals(const std::string& text, std::string& value);
 bool ValueAfterEquals(std::string_view text, std::string_view& value);
+// Names at the reader's line a keyword's part that gives more values than the
+// keyword takes (expected): the values after those are not read.
+void NameExtraValues(std::string_view text, std::size_t expected);
 
 // Lower-cased copy of text from position on (only ASCII letters change).
 std::string LowerFrom(const std::string& text, std::size_t position);
@@ -273,6 +276,10 @@ class tssMatParser : public Parser {
 // the keyword list passed to Parser comes from the same table, so both are
 // parallel. A handler that takes std::string_view is given a view into the
 // lower-cased line instead of a copy.
+// What a record does with a keyword's value: reads it into what it imports,
+// or names it at its line as not imported (the host has no place for it).
+enum class KeywordUse { kCarried, kNamed };
+
 template <class Record, class Text = const std::string&>
 struct KeywordHandler {
   std::string keyword;
@@ -281,6 +288,7 @@ struct KeywordHandler {
   // In a record read with whole words, names may hold blanks inside double
   // quotes; every other value is read without its blanks.
   bool keepsBlanks = false;
+  KeywordUse use = KeywordUse::kCarried;
 };
 
 // The keywords of a handler table, in table order.

@@ -26,6 +26,7 @@ void ReadTranslation(std::string_view text, PlacementSlots& slots) {
   std::string_view value;
   const double v =
       ValueAfterEquals(text, value) ? EvalRealToken(value, kTssValueDelimiterSet) : 0.0;
+  NameExtraValues(text, 1);
   // The keyword is "tx", "ty" or "tz": its second letter names the axis.
   const int32_t axis = text[1] - 'x' + 1;
   slots[static_cast<std::size_t>(axis - 1)] = PlacementStep{kStepTranslation, axis, v, 0};
@@ -65,6 +66,7 @@ bool ReadUnitsWord(std::string_view text, int32_t& code, std::string& word) {
     word.clear();
     return false;
   }
+  NameExtraValues(text, 1);
   TokenCursor tokens(value);
   const std::string_view first = tokens.Next(kTssValueDelimiterSet);
   for (const UnitsWord& u : kUnitsWordTable) {
@@ -88,6 +90,7 @@ bool ReadRotationAxis(std::string_view text, PlacementStep& step) {
   step.axis = axisText[0] - 'x' + 1;
   step.value = EvalRealToken(text.substr(comma + 1), kTssValueDelimiterSet);
   step.level = 0;
+  NameExtraValues(text, 2);
   return true;
 }
 

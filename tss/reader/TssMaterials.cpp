@@ -252,15 +252,38 @@ TSS_OPTICAL_TABLE(OnVirTrans, virTrans)
 #undef TSS_OPTICAL_TABLE
 
 const std::vector<OpticalHandler>& OpticalTable() {
+  // The advanced optical properties have no place for specular
+  // transmissivities, the infrared index of refraction or tabulated values:
+  // the importer names them.
+  constexpr KeywordUse kNamed = KeywordUse::kNamed;
   static const std::vector<OpticalHandler> table = {
-      {"ir_eps", OnIrEps},           {"ir_trans", OnIrTrans},     {"ir_spec", OnIrSpec},
-      {"ir_tspec", OnIrTspec},       {"ir_refract", OnIrRefract}, {"sol_eps", OnSolEps},
-      {"sol_trans", OnSolTrans},     {"sol_spec", OnSolSpec},     {"sol_tspec", OnSolTspec},
-      {"sol_refract", OnSolRefract}, {"vsol_eps", OnVsolEps},     {"vsol_trans", OnVsolTrans},
-      {"vir_eps", OnVirEps},         {"vir_trans", OnVirTrans},
+      {"ir_eps", OnIrEps},
+      {"ir_trans", OnIrTrans},
+      {"ir_spec", OnIrSpec},
+      {"ir_tspec", OnIrTspec, false, kNamed},
+      {"ir_refract", OnIrRefract, false, kNamed},
+      {"sol_eps", OnSolEps},
+      {"sol_trans", OnSolTrans},
+      {"sol_spec", OnSolSpec},
+      {"sol_tspec", OnSolTspec, false, kNamed},
+      {"sol_refract", OnSolRefract},
+      {"vsol_eps", OnVsolEps, false, kNamed},
+      {"vsol_trans", OnVsolTrans, false, kNamed},
+      {"vir_eps", OnVirEps, false, kNamed},
+      {"vir_trans", OnVirTrans, false, kNamed},
   };
   return table;
 }
+
+}  // namespace
+
+std::vector<std::pair<std::string, KeywordUse>> tssOptical::Keywords() {
+  std::vector<std::pair<std::string, KeywordUse>> keywords;
+  for (const auto& entry : OpticalTable()) keywords.emplace_back(entry.keyword, entry.use);
+  return keywords;
+}
+
+namespace {
 
 const tssMatParser& OpticalParser() {
   static const tssMatParser parser(KeywordsOf(OpticalTable()));

@@ -10,7 +10,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tss/reader/KeywordParser.h"
 
 namespace Brenn {
 
@@ -105,6 +108,10 @@ class tssOptical {
   int32_t GetId() const { return id_; }
   const std::string& GetName() const { return name_; }
   const tssOpticalData& Data() const { return data_; }
+
+  // Every keyword of an optical record, in table order, with what the import
+  // does with its value.
+  static std::vector<std::pair<std::string, KeywordUse>> Keywords();
 
  private:
   int32_t id_;

@@ -204,7 +204,7 @@ int32_t TabBrokenHeaderKind(HeaderKind& headerKind, std::string_view first, cons
 // goes to onRecord(kind, name, lines), which returns false to stop the read;
 // onHeader(name) learns each record's name as soon as its header is read.
 // A header whose keyword a tab parts from its name is no header the format
-// knows: it is named at its line, onBroken(kind) learns of it, and its lines up
+// knows: it is named at its line, onBroken(kind, text) learns of it, and its lines up
 // to the next header are skipped, so that they change no other record.
 // The line buffers are reused from record to record.
 template <class HeaderKind, class Preamble, class OnHeader, class OnRecord, class OnBroken>
@@ -249,7 +249,7 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
         ReportReaderError("Error: record \"" + broken +
                           "\" is not read: a tab, not a blank, follows its keyword" +
                           (inRecord ? "; its lines up to the next record are skipped" : ""));
-        onBroken(brokenKind);
+        onBroken(brokenKind, broken);
         // Before the first record the lines after it are read as before it.
         if (inRecord) {
           skipping = true;
@@ -293,7 +293,7 @@ void ReadHeaderRecords(
         add(name, std::vector<std::string>(lines.begin(), lines.end()));
         return true;
       },
-      [](int32_t) {});
+      [](int32_t, const std::string&) {});
 }
 
 // Numbers the record after the last of the list (1 for an empty list) and
@@ -380,7 +380,8 @@ struct tssAssembly::Access {
   static const std::vector<KeywordHandler<tssAssembly>>& Table() {
     static const std::vector<KeywordHandler<tssAssembly>> table = {
         {"tx", OnTranslation}, {"ty", OnTranslation}, {"tz", OnTranslation}, {"rot1", OnRotation},
-        {"rot2", OnRotation},  {"rot3", OnRotation},  {"units", OnUnits},    {"mirror", OnMirror},
+        {"rot2", OnRotation},  {"rot3", OnRotation},  {"units", OnUnits},
+        {"mirror", OnMirror, false, KeywordUse::kNamed},
     };
     return table;
   }
@@ -392,6 +393,12 @@ struct tssAssembly::Access {
 };
 
 tssAssembly::tssAssembly(const std::string& name) : id_(NextAssemblyId()), name_(name) {}
+
+std::vector<std::pair<std::string, KeywordUse>> tssAssembly::Keywords() {
+  std::vector<std::pair<std::string, KeywordUse>> keywords;
+  for (const auto& entry : Access::Table()) keywords.emplace_back(entry.keyword, entry.use);
+  return keywords;
+}
 
 void tssAssembly::SetParent(int32_t, const std::string&, int32_t unitsCode) {
   parentUnits_ = unitsCode;
@@ -472,8 +479,16 @@ int32_t tssModel::ReadGeometry(std::istream& in) {
   tooDeep_ = false;
   ExprEvaluator& evaluator = ExprEvaluator::Instance();
   auto define = [&evaluator](std::string_view first, TokenCursor& words) {
-    if (first != "*define/global") return;
     std::string definition(words.Next("\r\n"));
+    if (first != "*define/global") {
+      // Only a definition means something before the first record (the
+      // keyword compared with its case).
+      ReportReaderWarning("Warning: \"" + std::string(first) +
+                          (definition.empty() ? "" : " " + definition) +
+                          "\" stands before the first record and is no *define/global line; "
+                          "it is not read");
+      return;
+    }
     RemoveCharsOf(definition, " \t\"");
     double value = 0.0;
     int assigned = 0;
@@ -491,10 +506,37 @@ int32_t tssModel::ReadGeometry(std::istream& in) {
   // body is read.
   auto header = [this](const std::string& name) { usedNames_.Prefetch(name); };
   // A broken primitive record is a primitive not imported.
-  auto brokenRecord = [this](int32_t kind) {
+  // A broken assembly or end record still opens or closes its assembly, so
+  // that the records after it keep their nesting: those inside a broken
+  // assembly are not imported (each is named), since its placement is not
+  // read.
+  auto brokenRecord = [this](int32_t kind, const std::string& text) {
     if (ListOf(kind) != nullptr) ++dropped_;
+    if (kind == kTssEnd && open_ != nullptr) {
+      open_ = open_->outer;
+      --depth_;
+    }
+    if (kind != kTssAssembly) return;
+    if (depth_ >= kMaxAssemblyDepth) {
+      tooDeep_ = true;
+      return;
+    }
+    const AssemblyContext* outer = open_ != nullptr ? open_->context.get() : nullptr;
+    auto context = std::make_shared<AssemblyContext>();
+    context->name = text;
+    context->unitsCode = outer != nullptr ? outer->unitsCode : 0;
+    context->refused = outer != nullptr && !outer->refused.empty()
+                           ? outer->refused
+                           : "the header of its assembly \"" + text + "\" is broken by a tab";
+    context->innermost = outer != nullptr ? outer->innermost : nullptr;
+    open_ = std::make_shared<OpenAssembly>(OpenAssembly{std::move(context), open_});
+    ++depth_;
   };
   ReadRecords(in, KindOf, define, true, true, header, create, brokenRecord);
+  // An assembly the file leaves open holds every record after it.
+  if (!tooDeep_ && open_ != nullptr)
+    ReportReaderWarning("Warning: assembly \"" + open_->context->name +
+                        "\" is not closed by an end record; it holds every record after it");
   if (!tooDeep_) return 0;
   // A refused file leaves nothing half-read behind.
   for (auto& list : primitives_) list.clear();
@@ -509,6 +551,12 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name,
 void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange lines) {
   std::string unique = name;
   MakeUniqueName(unique, nextPrimitiveId_);
+  // A name given twice is made unique: the host holds the record under a
+  // name the file does not give, which is said (an end record's name is not
+  // read).
+  if (unique != name && ListOf(kind) != nullptr)
+    ReportReaderWarning("Warning: the name \"" + name + "\" is given to an earlier record; " +
+                        "this one is imported as \"" + unique + "\"");
   if (kind == kTssUnsupported) {
     ++dropped_;
     ReportReaderWarning(
@@ -545,7 +593,10 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
     return;
   }
   if (kind == kTssEnd) {
-    if (open_ == nullptr) return;
+    if (open_ == nullptr) {
+      ReportReaderWarning("Warning: an end record closes no assembly; it is not read");
+      return;
+    }
     open_ = open_->outer;
     --depth_;
     return;

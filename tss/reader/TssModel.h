@@ -74,6 +74,10 @@ class tssAssembly {
   const PlacementSlots& GetRotations() const { return rotations_; }
   const PlacementSlots& GetTranslations() const { return translations_; }
 
+  // Every keyword of an assembly record, in table order, with what the
+  // reader does with its value.
+  static std::vector<std::pair<std::string, KeywordUse>> Keywords();
+
   struct Access;
 
  private:

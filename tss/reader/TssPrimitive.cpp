@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -50,6 +52,12 @@ struct Extras {
   int32_t iconductor = 0;
   int32_t initialId = 0;
   InitialTemperature initialTemperature;
+  // The line of each boundary list's first keyword (beta, gamma, theta).
+  int32_t boundaryLines[3] = {0, 0, 0};
+  // A polygon's count of points as its "n=" line gives it (-1 without one),
+  // and that line.
+  int32_t declaredPoints = -1;
+  int32_t declaredPointsLine = 0;
 };
 
 const Extras& NoExtras() {
@@ -139,6 +147,8 @@ struct tssPrimitive::Impl {
     int32_t nbeta = 1;
     int32_t ngamma = 1;
     int32_t ntheta = 1;
+    // The line that gave each count (nbeta, ngamma, ntheta); 0 when none did.
+    int32_t countLines[3] = {0, 0, 0};
     int32_t active = kActiveBoth;
     int32_t sides = kSidesSingle;
     int32_t units = kUnitsMeters;
@@ -281,15 +291,48 @@ void OnActive(Impl& r, std::string_view text) {
                     "stay active");
 }
 
+// A value that the host's primitives have no place for: named at its line,
+// and the primitive imported without it.
+void NameNotCarried(const Impl& r, std::string_view text, const char* what) {
+  ReportReaderError("Error: primitive \"" + r.name + "\": " + std::string(Trimmed(text)) +
+                    " is not imported: the host's primitives have no place for " + what);
+}
+
 void OnSides(Impl& r, std::string_view text) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
-  if (StartsWith(v, "single")) r.data.sides = kSidesSingle;
+  if (StartsWith(v, "single")) {
+    r.data.sides = kSidesSingle;
+    return;
+  }
   // Only three letters are compared: "double" and "doubtful" alike.
-  if (StartsWith(v, "dou")) r.data.sides = kSidesDouble;
+  if (StartsWith(v, "dou")) {
+    r.data.sides = kSidesDouble;
+    // The host's primitive is one surface: nodes on its two sides are not
+    // held apart.
+    NameNotCarried(r, text, "nodes on both sides of a surface");
+    return;
+  }
+  ReportReaderError("Error: primitive \"" + r.name + "\": " + std::string(Trimmed(text)) +
+                    " names no side count (single or double); it is read as single");
 }
 
-void OnIgnored(Impl&, std::string_view) {}
+// A polygon's count of points, which its points give: checked against them
+// once the record is read.
+void OnPointCount(Impl& r, std::string_view text) {
+  std::string_view v;
+  if (!AfterEquals(text, v)) return;
+  Extras& extras = r.More();
+  extras.declaredPoints = EvalIntToken(v, kTssValueDelimiterSet);
+  extras.declaredPointsLine = CurrentReaderLine();
+}
+
+// The height of a record is no dimension of any kind: each takes its
+// dimensions from its param line.
+void OnHeight(Impl& r, std::string_view text) {
+  ReadReal(text, r.data.height);
+  NameNotCarried(r, text, "a height beside the dimensions of its param line");
+}
 
 // An include names another file whose records belong here; the reader reads
 // one geometry file, so what it holds is missing: said, with the line.
@@ -299,13 +342,20 @@ void OnInclude(Impl& r, std::string_view text) {
                     "is not imported");
 }
 
-void OnInitialId(Impl& r, std::string_view text) { ReadInt(text, r.More().initialId); }
+void OnInitialId(Impl& r, std::string_view text) {
+  ReadInt(text, r.More().initialId);
+  NameNotCarried(r, text, "node numbers");
+}
 
 void OnNodeIds(Impl& r, std::string_view text) {
   ForEachValue(text, [&r](std::string_view t) { r.More().nodeIds.push_back(EvalInt(t)); });
+  NameNotCarried(r, text, "node numbers");
 }
 
-void OnIconductor(Impl& r, std::string_view text) { ReadInt(text, r.More().iconductor); }
+void OnIconductor(Impl& r, std::string_view text) {
+  ReadInt(text, r.More().iconductor);
+  NameNotCarried(r, text, "conductor numbers");
+}
 
 void OnTranslation(Impl& r, std::string_view text) {
   PlacementSlots slots = r.data.translations.Unpack();
@@ -362,6 +412,7 @@ void OnThickness(Impl& r, std::string_view text) {
   if (!AfterEquals(text, v)) return;
   r.thicknessGiven = true;
   r.data.thickness = EvalRealToken(v, kTssValueDelimiterSet);
+  NameExtraValues(text, 1);
 }
 
 // A submodel gathers records for the thermal network: the host's primitives
@@ -386,9 +437,17 @@ void OnInitialTemp(Impl& r, std::string_view text) {
     if (unit == kUnits[code]) temperature.unitCode = code;
 }
 
+// An initial temperature belongs to the thermal model, not to the host's
+// primitives.
+void OnInitialTempNamed(Impl& r, std::string_view text) {
+  OnInitialTemp(r, text);
+  NameNotCarried(r, text, "an initial temperature");
+}
+
 void OnColor(Impl& r, std::string_view text) {
   std::string_view v;
   if (AfterEquals(text, v)) r.More().color.assign(v);
+  NameNotCarried(r, text, "a color");
 }
 
 void OnUnits(Impl& r, std::string_view text) {
@@ -410,6 +469,7 @@ void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& cou
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   const int32_t n = EvalIntToken(v, kTssValueDelimiterSet);
+  NameExtraValues(text, 1);
   if (n > kTssMaxMeshCount) {
     // A count no host can mesh: refused like a count below 1.
     ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" > " +
@@ -419,6 +479,7 @@ void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& cou
   }
   if (n > 0) {
     count = n;
+    r.data.countLines[&count - &r.data.nbeta] = CurrentReaderLine();
     return;
   }
   // The record keeps its count (1 unless an earlier keyword gave another).
@@ -429,7 +490,6 @@ void OnNbeta(Impl& r, std::string_view text) { ReadCount(r, text, "nbeta", r.dat
 void OnNgamma(Impl& r, std::string_view text) { ReadCount(r, text, "ngamma", r.data.ngamma); }
 void OnNtheta(Impl& r, std::string_view text) { ReadCount(r, text, "ntheta", r.data.ntheta); }
 
-void OnHeight(Impl& r, std::string_view text) { ReadReal(text, r.data.height); }
 
 void OnPoint(Impl& r, std::string_view text) {
   std::string_view v;
@@ -471,24 +531,66 @@ void OnParam(Impl& r, std::string_view text) {
   d.paramsMoved = true;
 }
 
+// The line of a boundary list is that of its first keyword.
+void NoteBoundaryLine(Impl& r, std::size_t direction) {
+  int32_t& line = r.More().boundaryLines[direction];
+  if (line == 0) line = CurrentReaderLine();
+}
+
 void OnBetaBoundaries(Impl& r, std::string_view text) {
   r.noBoundaries = false;
+  NoteBoundaryLine(r, 0);
   AppendReals(text, r.More().betaBoundaries);
 }
 
 void OnGammaBoundaries(Impl& r, std::string_view text) {
   r.noBoundaries = false;
+  NoteBoundaryLine(r, 1);
   AppendReals(text, r.More().gammaBoundaries);
 }
 
-void OnGammaAdd(Impl& r, std::string_view text) { AppendReals(text, r.More().gammaBoundaries); }
+void OnGammaAdd(Impl& r, std::string_view text) {
+  NoteBoundaryLine(r, 1);
+  AppendReals(text, r.More().gammaBoundaries);
+}
 
 void OnThetaBoundaries(Impl& r, std::string_view text) {
+  NoteBoundaryLine(r, 2);
   AppendReals(text, r.More().thetaBoundaries);
 }
 
-void CountFromBoundaries(const std::vector<double>& boundaries, int32_t& count) {
-  if (boundaries.size() >= 2) count = static_cast<int32_t>(boundaries.size() - 1);
+// Whether the boundaries divide their span in equal steps (to the printed
+// precision of a file's numbers).
+bool EvenlySpaced(const std::vector<double>& b) {
+  const double step = (b.back() - b.front()) / static_cast<double>(b.size() - 1);
+  const double tolerance = 1e-6 * std::max(std::fabs(step), 1e-300);
+  for (std::size_t i = 1; i < b.size(); ++i)
+    if (std::fabs((b[i] - b[i - 1]) - step) > tolerance) return false;
+  return true;
+}
+
+// A list of two boundaries or more gives its direction's count of divisions.
+// The host meshes a primitive in even divisions: a graded list is named at
+// its line and arrives as that many even divisions.
+void CountFromBoundaries(const Impl& r, const std::vector<double>& boundaries, const char* keyword,
+                         int32_t line, int32_t& count, int32_t& countLine) {
+  if (boundaries.size() < 2) return;
+  count = static_cast<int32_t>(boundaries.size() - 1);
+  countLine = line;
+  if (EvenlySpaced(boundaries)) return;
+  std::string values;
+  for (const double b : boundaries) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", b);
+    values.append(values.empty() ? "" : ", ").append(number);
+  }
+  const int before = CurrentReaderLine();
+  SetReaderLine(line);
+  ReportReaderError("Error: primitive \"" + r.name + "\": " + keyword + " (" + values +
+                    ") are graded; the host's primitives are meshed in even divisions, so it "
+                    "is imported with " +
+                    std::to_string(count) + " even divisions");
+  SetReaderLine(before);
 }
 
 }  // namespace
@@ -497,17 +599,20 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
   static const std::vector<KeywordHandler<Impl, std::string_view>> table = [] {
     std::vector<KeywordHandler<Impl, std::string_view>> t = {
         {"active", OnActive},        {"sides", OnSides},
-        {"submodel", OnSubmodel},    {"include", OnInclude},
-        {"initial_id", OnInitialId}, {"node_ids", OnNodeIds},
-        {"node_add", OnNodeIds},     {"iconductor", OnIconductor},
+        {"submodel", OnSubmodel, false, KeywordUse::kNamed},
+        {"include", OnInclude, false, KeywordUse::kNamed},
+        {"initial_id", OnInitialId, false, KeywordUse::kNamed},
+        {"node_ids", OnNodeIds, false, KeywordUse::kNamed},
+        {"node_add", OnNodeIds, false, KeywordUse::kNamed},
+        {"iconductor", OnIconductor, false, KeywordUse::kNamed},
         {"tx", OnTranslation},       {"ty", OnTranslation},
         {"tz", OnTranslation},       {"rot1", OnRotation},
         {"rot2", OnRotation},        {"rot3", OnRotation},
         {"optics", OnOptics, true},  {"material", OnMaterial, true},
-        {"thickness", OnThickness},  {"initial_temp", OnInitialTemp},
-        {"color", OnColor, true},    {"units", OnUnits},
+        {"thickness", OnThickness},  {"initial_temp", OnInitialTempNamed, false, KeywordUse::kNamed},
+        {"color", OnColor, true, KeywordUse::kNamed},    {"units", OnUnits},
         {"nbeta", OnNbeta},          {"ngamma", OnNgamma},
-        {"ntheta", OnNtheta},        {"height", OnHeight},
+        {"ntheta", OnNtheta},        {"height", OnHeight, false, KeywordUse::kNamed},
     };
     for (int i = 1; i <= 20; ++i) t.push_back({"p" + std::to_string(i), OnPoint});
     const std::vector<KeywordHandler<Impl, std::string_view>> tail = {
@@ -519,12 +624,22 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
         {"theta_boundaries", OnThetaBoundaries},
         {"theta_add", OnThetaBoundaries},
         // A polygon's count of points ("n= 5"), which its points give.
-        {"n=", OnIgnored},
+        {"n=", OnPointCount},
     };
     t.insert(t.end(), tail.begin(), tail.end());
     return t;
   }();
   return table;
+}
+
+std::vector<std::pair<std::string, KeywordUse>> tssPrimitive::Keywords() {
+  std::vector<std::pair<std::string, KeywordUse>> keywords;
+  for (const auto& entry : Impl::Table()) keywords.emplace_back(entry.keyword, entry.use);
+  return keywords;
+}
+
+int32_t tssPrimitive::GetCountLine(std::size_t direction) const {
+  return direction < 3 ? pimpl_->data.countLines[direction] : 0;
 }
 
 const Parser& Impl::LineParser() {
@@ -578,11 +693,28 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
   // it, for its dimensions and points as for its placement.
   if (!r.unitsGiven) r.unitsFactor = TssUnitsCodeFactor(r.Assembly().unitsCode);
   r.data.translations.Pack(translations);
-  if (!r.noBoundaries) {
+  const Extras& more = r.extras.Get();
+  if (more.declaredPoints >= 0 && r.type != 0 &&
+      static_cast<std::size_t>(more.declaredPoints) != r.data.points.size()) {
+    const int before = CurrentReaderLine();
+    SetReaderLine(more.declaredPointsLine);
+    ReportReaderError("Error: primitive \"" + r.name + "\": n= " +
+                      std::to_string(more.declaredPoints) + " but it gives " +
+                      std::to_string(r.data.points.size()) + " points; its points are imported");
+    SetReaderLine(before);
+  }
+  // Every list gives its count, also a theta list or a gamma_add without a
+  // beta or gamma_boundaries keyword: a list read and left unused would be
+  // lost without a word.
+  if (r.extras.Present() && r.type != 0) {
     const Extras& extras = r.extras.Get();
-    CountFromBoundaries(extras.betaBoundaries, r.data.nbeta);
-    CountFromBoundaries(extras.gammaBoundaries, r.data.ngamma);
-    CountFromBoundaries(extras.thetaBoundaries, r.data.ntheta);
+    Impl::Data& d = r.data;
+    CountFromBoundaries(r, extras.betaBoundaries, "beta_boundaries", extras.boundaryLines[0],
+                        d.nbeta, d.countLines[0]);
+    CountFromBoundaries(r, extras.gammaBoundaries, "gamma_boundaries", extras.boundaryLines[1],
+                        d.ngamma, d.countLines[1]);
+    CountFromBoundaries(r, extras.thetaBoundaries, "theta_boundaries", extras.boundaryLines[2],
+                        d.ntheta, d.countLines[2]);
   }
   // A record whose mesh cannot be made or whose units are not known is
   // dropped (its error is reported).

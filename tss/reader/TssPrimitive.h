@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/geometry/Point.h"
@@ -140,6 +141,13 @@ class tssPrimitive {
   const std::vector<double>& GetGammaBoundaries() const;
   const std::vector<double>& GetThetaBoundaries() const;
   bool HasNoBoundaries() const;
+  // The line of the keyword that gave the count of direction 0 (beta), 1
+  // (gamma) or 2 (theta); 0 when the count is the default.
+  int32_t GetCountLine(std::size_t direction) const;
+
+  // Every keyword of a primitive record, in the order its handlers are
+  // offered a part, with what the record does with its value.
+  static std::vector<std::pair<std::string, KeywordUse>> Keywords();
   void AddOpticsId(int32_t id);
   // Precondition: exactly two ids were added and index is 0 or 1; throws
   // Brenn::Invariant otherwise.

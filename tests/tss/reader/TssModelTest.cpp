@@ -125,7 +125,13 @@ TEST(TssGeometryTest, NamesAreMadeUnique) {
   EXPECT_EQ(Names(model.Primitives(kTssBox)),
             (std::vector<std::string>{"a1_1", "b1", "b1_3", "B1", "q"}));
   EXPECT_EQ(model.Primitives(kTssBox)[0].GetId(), 1);
-  EXPECT_EQ(log.Text(), " Warning: primitive a1 is currently not supported\n");
+  // Primitives whose names change say so.
+  EXPECT_EQ(log.Text(),
+            " Warning: primitive a1 is currently not supported\n"
+            "Warning: the name \"a1\" is given to an earlier record; this one is imported as "
+            "\"a1_1\"\n"
+            "Warning: the name \"b1\" is given to an earlier record; this one is imported as "
+            "\"b1_3\"\n");
 }
 
 TEST(TssGeometryTest, HeaderWordsAndDefinitions) {
@@ -148,6 +154,8 @@ TEST(TssGeometryTest, HeaderWordsAndDefinitions) {
   // The body lines that match no keyword and the broken records are named.
   EXPECT_EQ(out.Text(),
             "Error: record \"box x\" is not read: a tab, not a blank, follows its keyword\n"
+            "Warning: \"param=5\" stands before the first record and is no *define/global "
+            "line; it is not read\n"
             "Error: \"*define/global u=4\" matches no keyword and is not read\n"
             "Error: record \"box b\" is not read: a tab, not a blank, follows its keyword; its "
             "lines up to the next record are skipped\n"

@@ -178,9 +178,9 @@ TEST(TssPrimitiveTest, MeshCountsAndBoundaries) {
     EXPECT_NE(out.Text().find(" Error : "), std::string::npos) << out.Text();
   }
 
-  // Only beta and gamma lists clear the no-boundaries flag.
+  // Every list gives its count, a theta list alone too.
   const tssPrimitive theta = Process({"ntheta=4", "theta_boundaries=0,1,2"});
-  EXPECT_EQ(theta.GetNtheta(), 4);
+  EXPECT_EQ(theta.GetNtheta(), 2);
   const tssPrimitive both = Process({"theta_add=0,1,2", "gamma_boundaries=0,5"});
   EXPECT_EQ(both.GetNtheta(), 2);
   EXPECT_EQ(both.GetNgamma(), 1);

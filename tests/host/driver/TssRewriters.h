@@ -1,0 +1,237 @@
+// Structural rewrites of a TSS geometry file, for the tests that import every
+// rewrite of every fixture through vornhost: each keyword line deleted, each
+// value of a list deleted, each list lengthened by its last value, each record
+// copied under its own name, each keyword's case changed and each number
+// written in other forms. Rewrites that keep the file's meaning say so.
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tss_rewrite {
+
+struct Rewrite {
+  std::string name;  // what was done, and where
+  std::string text;  // the rewritten file
+  bool keepsMeaning = false;
+  // It restates what the file gives another way (a line that gives a
+  // default, a second optical name equal to the first): the same model,
+  // though the log may say more.
+  bool restates = false;
+  std::size_t line = 0;    // the line rewritten (from 1)
+  std::size_t record = 0;  // the header line of its record; 0 before the first
+};
+
+// A file's lines, each with its line end (a carriage return stays with its
+// line).
+struct Lines {
+  std::vector<std::string> body;  // without the line feed
+  std::string Join() const {
+    std::string text;
+    for (const std::string& line : body) text += line + "\n";
+    return text;
+  }
+};
+
+inline Lines Split(const std::string& text) {
+  Lines lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.body.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The line without its comment and its carriage return.
+inline std::string Content(const std::string& line) {
+  std::string content = line.substr(0, line.find('#'));
+  if (!content.empty() && content.back() == '\r') content.pop_back();
+  return content;
+}
+
+inline bool Blank(const std::string& content) {
+  return content.find_first_not_of(" \t") == std::string::npos;
+}
+
+// A record header: a line of words without an equals sign.
+inline bool Header(const std::string& content) {
+  return !Blank(content) && content.find('=') == std::string::npos;
+}
+
+// The values of a keyword line: the comma-separated spans after its first
+// equals sign, as positions in the line.
+struct ValueSpan {
+  std::size_t begin, end;
+};
+
+inline std::vector<ValueSpan> Values(const std::string& content) {
+  std::vector<ValueSpan> spans;
+  const std::size_t equals = content.find('=');
+  if (equals == std::string::npos) return spans;
+  std::size_t begin = equals + 1;
+  for (;;) {
+    const std::size_t comma = content.find(',', begin);
+    const std::size_t end = comma == std::string::npos ? content.size() : comma;
+    spans.push_back({begin, end});
+    if (comma == std::string::npos) break;
+    begin = comma + 1;
+  }
+  return spans;
+}
+
+// The line folded for comparison: lower case, without blanks and quotes.
+inline std::string Folded(const std::string& content) {
+  std::string folded;
+  for (const char c : content)
+    if (c != ' ' && c != '"' && c != '\t')
+      folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+// Lines that give what a record has without them.
+inline bool GivesDefault(const std::string& content) {
+  const std::string folded = Folded(content);
+  for (const char* line : {"units=meters", "units=m", "active=both", "sides=single"})
+    if (folded == line) return true;
+  return false;
+}
+
+// Other spellings of the same number.
+inline std::vector<std::string> NumberForms(const std::string& number) {
+  std::vector<std::string> forms;
+  const bool fraction = number.find_first_of(".eE") != std::string::npos;
+  if (!fraction) {
+    forms.push_back(number + ".0");
+    forms.push_back(number + "e0");
+  } else if (number.find_first_of("eE") == std::string::npos) {
+    forms.push_back(number + "0");
+  }
+  char exact[40];
+  std::snprintf(exact, sizeof exact, "%.17e", std::strtod(number.c_str(), nullptr));
+  if (exact != number) forms.push_back(exact);
+  if (number[0] != '-' && number[0] != '+') forms.push_back("+" + number);
+  return forms;
+}
+
+inline std::vector<Rewrite> RewritesOf(const std::string& text) {
+  const Lines lines = Split(text);
+  const std::size_t n = lines.body.size();
+  std::vector<Rewrite> out;
+  const auto with = [&lines](std::size_t i, const std::string& line) {
+    Lines changed = lines;
+    changed.body[i] = line;
+    return changed.Join();
+  };
+  std::size_t record = 0;
+  static const std::regex number(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& line = lines.body[i];
+    const std::string content = Content(line);
+    if (Blank(content)) continue;
+    const std::string where = " at line " + std::to_string(i + 1);
+    if (Header(content)) record = i + 1;
+    // Each rewrite of this line learns where it is.
+    struct Stamp {
+      std::vector<Rewrite>& out;
+      std::size_t from, line, record;
+      ~Stamp() {
+        for (std::size_t k = from; k < out.size(); ++k) {
+          out[k].line = line;
+          out[k].record = record;
+        }
+      }
+    } stamp{out, out.size(), i + 1, record};
+    {
+      Lines changed = lines;
+      changed.body.erase(changed.body.begin() + static_cast<long>(i));
+      out.push_back({"line deleted" + where, changed.Join(), false, GivesDefault(content)});
+    }
+    if (Header(content)) {
+      // The keyword in capitals.
+      const std::size_t first = content.find_first_not_of(" ");
+      const std::size_t last = content.find_first_of(" \t", first);
+      std::string upper = line;
+      for (std::size_t k = first; k < (last == std::string::npos ? content.size() : last); ++k)
+        upper[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[k])));
+      if (upper != line) out.push_back({"header keyword in capitals" + where, with(i, upper), true});
+      // The record copied under its own name, right after it.
+      std::size_t next = i + 1;
+      while (next < n && !Header(Content(lines.body[next]))) ++next;
+      Lines changed = lines;
+      changed.body.insert(changed.body.begin() + static_cast<long>(next),
+                          lines.body.begin() + static_cast<long>(i),
+                          lines.body.begin() + static_cast<long>(next));
+      out.push_back({"record copied under its name" + where, changed.Join(), false});
+      continue;
+    }
+    const std::size_t equals = content.find('=');
+    // The keyword in capitals and with its first letter alone in capitals.
+    std::string upper = line, title = line;
+    for (std::size_t k = 0; k < equals; ++k) {
+      upper[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[k])));
+      if (k == content.find_first_not_of(' ')) title[k] = upper[k];
+    }
+    if (upper != line) out.push_back({"keyword in capitals" + where, with(i, upper), true});
+    if (title != line && title != upper)
+      out.push_back({"keyword capitalised" + where, with(i, title), true});
+    const std::vector<ValueSpan> spans = Values(content);
+    if (spans.size() >= 2) {
+      for (std::size_t k = 0; k < spans.size(); ++k) {
+        // The value and the comma before it (after it, for the first).
+        const std::size_t from = k == 0 ? spans[0].begin : spans[k - 1].end;
+        const std::size_t to = k == 0 ? spans[1].begin : spans[k].end;
+        std::string shorter = line;
+        shorter.erase(from, to - from);
+        // One optical name serves both sides.
+        const bool sameOptics =
+            Folded(content).rfind("optics=", 0) == 0 && spans.size() == 2 &&
+            Folded(content.substr(spans[0].begin, spans[0].end - spans[0].begin)) ==
+                Folded(content.substr(spans[1].begin, spans[1].end - spans[1].begin));
+        out.push_back({"value " + std::to_string(k + 1) + " deleted" + where, with(i, shorter),
+                       false, sameOptics});
+      }
+      std::string longer = line;
+      const ValueSpan& tail = spans.back();
+      longer.insert(tail.end, "," + content.substr(tail.begin, tail.end - tail.begin));
+      out.push_back({"list lengthened" + where, with(i, longer), false});
+    }
+    // Each number in its other forms.
+    const std::string values = content.substr(equals + 1);
+    for (auto it = std::sregex_iterator(values.begin(), values.end(), number);
+         it != std::sregex_iterator(); ++it) {
+      const std::size_t at = equals + 1 + static_cast<std::size_t>(it->position());
+      const std::string found = it->str();
+      // A whole token only: not a part of a name.
+      const auto delimiter = [](char c) { return c == ' ' || c == ',' || c == '"' || c == '='; };
+      if (at > 0 && !delimiter(content[at - 1])) continue;
+      if (at + found.size() < content.size() && !delimiter(content[at + found.size()])) continue;
+      for (const std::string& form : NumberForms(found)) {
+        std::string spelled = line;
+        spelled.replace(at, found.size(), form);
+        out.push_back({"number " + found + " as " + form + where, with(i, spelled), true});
+      }
+    }
+  }
+  return out;
+}
+
+// Every TSS geometry file under the folder, in a fixed order.
+inline std::vector<std::string> GeometryFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == ".tss")
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace tss_rewrite

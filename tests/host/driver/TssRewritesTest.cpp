@@ -1,0 +1,412 @@
+// TSS geometry files as a user meets them through vornhost, in a metric and
+// an English host:
+// - every keyword of the reader's tables (primitive and assembly records) is
+//   held by the keyword fixture, and deleting its line either changes the
+//   host's model or the import names that keyword at that line;
+// - a box's mesh counts reach the host, graded boundaries are named, and an
+//   assembly whose header a tab breaks keeps the nesting of what follows;
+// - structural rewrites of every TSS fixture found under the test data (a
+//   line or a list value deleted, a list lengthened, a record copied under its
+//   own name, a keyword's case or a number's spelling changed) arrive as the
+//   rewrite means: a rewrite that keeps the meaning gives the same model with
+//   the same closing line, and one that changes it changes the model or is
+//   named in the log.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/driver/RadiationState.h"
+#include "tests/host/driver/SavedStateText.h"
+#include "tests/host/driver/TssRewriters.h"
+#include "tests/host/driver/VornhostRunner.h"
+#include "tss/reader/TssMaterials.h"
+#include "tss/reader/TssModel.h"
+#include "tss/reader/TssPrimitive.h"
+
+namespace {
+
+using vornhost_test::CleanEnvironment;
+using vornhost_test::ModelOf;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+const std::string kData = BRENN_TEST_DATA;
+const std::string kKeywords = kData + "/tss/keywords";
+
+struct Imported {
+  Outcome outcome;
+  std::string model;
+};
+
+// The lines of the output that report something.
+int Reports(const std::string& out) {
+  int count = 0;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(start, end - start);
+    if (line.find("Error") != std::string::npos || line.find("Warning") != std::string::npos)
+      ++count;
+    start = end + 1;
+  }
+  return count;
+}
+
+std::string ClosingLine(const std::string& out) {
+  const std::size_t at = out.find("Import complete.");
+  return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+// The material and optical files beside a geometry file, by its stem.
+std::vector<std::string> Companions(const std::string& geometry) {
+  std::vector<std::string> words;
+  const std::filesystem::path path(geometry);
+  for (const char* kind : {"mat", "opt"}) {
+    std::filesystem::path companion = path;
+    companion.replace_extension(std::string(".") + kind);
+    if (std::filesystem::exists(companion))
+      words.insert(words.end(), {std::string("--") + kind, companion.string()});
+  }
+  return words;
+}
+
+class TssImports {
+ protected:
+  // Imports the text, written under the geometry file's own name, with the
+  // files beside the geometry file, into a fresh host.
+  Imported Import(const std::string& text, const std::string& geometry, bool english) {
+    const std::string name = std::filesystem::path(geometry).filename().string();
+    const std::string file = dir_.File(name);
+    std::ofstream(file, std::ios::binary) << text;
+    const std::string saved = dir_.File("saved.xml");
+    std::filesystem::remove(saved);
+    std::vector<std::string> words = {"--save", saved, "import", "--type", "6", "--rad-type",
+                                      "TSS",    "--file", file};
+    const std::vector<std::string> companions = Companions(geometry);
+    words.insert(words.end(), companions.begin(), companions.end());
+    if (english) words = vornhost_test::InEnglishHost(words, dir_.Path());
+    Imported in;
+    in.outcome = dir_.Run(words, CleanEnvironment({}));
+    in.model = ModelOf(ReadFile(saved));
+    return in;
+  }
+
+  ScratchDirectory dir_;
+};
+
+// ---------------------------------------------------------------------------
+// The keyword tables
+
+// The keyword that begins a line of the fixture (lower case), or empty.
+std::string LineKeyword(const std::string& line) {
+  const std::string content = tss_rewrite::Content(line);
+  const std::size_t equals = content.find('=');
+  if (equals == std::string::npos) return std::string();
+  std::string keyword = content.substr(0, equals);
+  keyword.erase(keyword.find_last_not_of(' ') + 1);
+  for (char& c : keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return keyword;
+}
+
+class TssKeywordTableTest : public TssImports, public ::testing::TestWithParam<bool> {};
+
+TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
+  const bool english = GetParam();
+  const std::string geometry = kKeywords + "/keywords.tss";
+  const std::string text = ReadFile(geometry);
+  const tss_rewrite::Lines lines = tss_rewrite::Split(text);
+  // The tables' keywords; "n=" is the polygon's count of points, whose
+  // keyword holds its equals sign.
+  std::set<std::string> table;
+  std::vector<std::pair<std::string, Brenn::KeywordUse>> all = Brenn::tssPrimitive::Keywords();
+  for (const auto& entry : Brenn::tssAssembly::Keywords()) all.push_back(entry);
+  for (const auto& entry : all) {
+    std::string keyword = entry.first;
+    if (!keyword.empty() && keyword.back() == '=') keyword.pop_back();
+    table.insert(keyword);
+  }
+  // Every keyword line of the fixture is one of the tables' keywords: a
+  // keyword dropped from a table is found here.
+  std::set<std::string> held;
+  for (const std::string& line : lines.body) {
+    const std::string keyword = LineKeyword(line);
+    if (keyword.empty()) continue;
+    EXPECT_EQ(1u, table.count(keyword)) << keyword << " is in no keyword table";
+    held.insert(keyword);
+  }
+  for (const std::string& keyword : table) EXPECT_EQ(1u, held.count(keyword)) << keyword;
+
+  const Imported whole = Import(text, geometry, english);
+  ASSERT_FALSE(whole.model.empty()) << whole.outcome.out << whole.outcome.err;
+  // Each keyword at its first line.
+  std::set<std::string> tried;
+  for (std::size_t i = 0; i < lines.body.size(); ++i) {
+    const std::string keyword = LineKeyword(lines.body[i]);
+    if (keyword.empty() || !tried.insert(keyword).second) continue;
+    SCOPED_TRACE(keyword + " at line " + std::to_string(i + 1));
+    // Named: a message of the whole file's import at that line names it.
+    const std::string at = "keywords.tss:" + std::to_string(i + 1) + ": ";
+    bool named = false;
+    for (std::size_t found = whole.outcome.out.find(at); found != std::string::npos;
+         found = whole.outcome.out.find(at, found + 1)) {
+      const std::string message =
+          whole.outcome.out.substr(found, whole.outcome.out.find('\n', found) - found);
+      named = named || (message.find(keyword) != std::string::npos &&
+                        message.find("matches no keyword") == std::string::npos);
+    }
+    tss_rewrite::Lines without = lines;
+    without.body.erase(without.body.begin() + static_cast<long>(i));
+    const Imported less = Import(without.Join(), geometry, english);
+    const bool changed = less.model != whole.model;
+    EXPECT_TRUE(changed || named) << "neither carried nor named";
+    // A keyword the table marks as not carried is named.
+    for (const auto& entry : all)
+      if (entry.first == keyword && entry.second == Brenn::KeywordUse::kNamed)
+        EXPECT_TRUE(named) << whole.outcome.out;
+  }
+}
+
+// The optical file's keywords the same way: each at its first line of the
+// keyword fixture's optical file, whose import without that line differs, or
+// whose whole import names it (the optical file's messages name the record).
+TEST_P(TssKeywordTableTest, EveryOpticalKeywordReachesTheHostOrIsNamed) {
+  const bool english = GetParam();
+  const std::string geometry = kKeywords + "/keywords.tss";
+  const std::string optics = kKeywords + "/keywords.opt";
+  const tss_rewrite::Lines lines = tss_rewrite::Split(ReadFile(optics));
+  const auto import = [this, &geometry, english](const std::string& opticalText) {
+    const std::string file = dir_.File("keywords.opt");
+    std::ofstream(file, std::ios::binary) << opticalText;
+    std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import", "--type", "6",
+                                      "--rad-type", "TSS", "--file", geometry,
+                                      "--mat", kKeywords + "/keywords.mat", "--opt", file};
+    if (english) words = vornhost_test::InEnglishHost(words, dir_.Path());
+    Imported in;
+    in.outcome = dir_.Run(words, CleanEnvironment({}));
+    in.model = ModelOf(ReadFile(dir_.File("saved.xml")));
+    return in;
+  };
+  const Imported whole = import(tss_rewrite::Split(ReadFile(optics)).Join());
+  ASSERT_FALSE(whole.model.empty()) << whole.outcome.out;
+  std::set<std::string> held;
+  for (const std::string& line : lines.body) held.insert(LineKeyword(line));
+  for (const auto& entry : Brenn::tssOptical::Keywords()) {
+    const std::string& keyword = entry.first;
+    SCOPED_TRACE(keyword);
+    ASSERT_EQ(1u, held.count(keyword)) << "no line of the optical fixture holds it";
+    std::size_t i = 0;
+    while (LineKeyword(lines.body[i]) != keyword) ++i;
+    bool named = false;
+    std::istringstream log(whole.outcome.out);
+    for (std::string message; std::getline(log, message);)
+      named = named || (message.find("keywords.opt") != std::string::npos &&
+                        message.find(keyword) != std::string::npos);
+    tss_rewrite::Lines without = lines;
+    without.body.erase(without.body.begin() + static_cast<long>(i));
+    const Imported less = import(without.Join());
+    EXPECT_TRUE(less.model != whole.model || named) << "neither carried nor named";
+    if (entry.second == Brenn::KeywordUse::kNamed) EXPECT_TRUE(named) << whole.outcome.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordTableTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "English" : "Metric");
+                         });
+
+// ---------------------------------------------------------------------------
+// What the keywords carry
+
+class TssKeywordsCarriedTest : public TssImports, public ::testing::TestWithParam<bool> {
+ protected:
+  vornhost_test::State Imports(const std::string& name, Outcome& outcome) {
+    const std::string geometry = kKeywords + "/" + name;
+    const Imported in = Import(ReadFile(geometry), geometry, GetParam());
+    outcome = in.outcome;
+    return vornhost_test::Parse(ReadFile(dir_.File("saved.xml")));
+  }
+  // The first number of a primitive's property; NaN when there is none.
+  static double Value(const vornhost_test::State& state, const std::string& primitive,
+                      const std::string& property) {
+    const auto p = state.primitives.find(primitive);
+    if (p == state.primitives.end()) return std::nan("");
+    const auto v = p->second.properties.find(property);
+    return v == p->second.properties.end() || v->second.numbers.empty() ? std::nan("")
+                                                                       : v->second.numbers[0];
+  }
+  double Length(double metres) const { return GetParam() ? metres / 0.0254 : metres * 1000; }
+};
+
+// A box's three mesh counts reach the host; values the host has no place for
+// are named at their line, the closing line is not plain success, and a count
+// in a direction a rectangle is not meshed in is named.
+TEST_P(TssKeywordsCarriedTest, BoxCountsArriveAndTheRestIsNamed) {
+  Outcome out;
+  const vornhost_test::State state = Imports("keywords.tss", out);
+  EXPECT_EQ(2, Value(state, "lid", "N1"));
+  EXPECT_EQ(3, Value(state, "lid", "N2"));
+  EXPECT_EQ(4, Value(state, "lid", "N3"));
+  // The brick's boundary lists, each extended by its _add line.
+  EXPECT_EQ(3, Value(state, "block", "N2"));
+  EXPECT_EQ(2, Value(state, "block", "N1"));
+  EXPECT_EQ(2, Value(state, "block", "N3"));
+  for (const char* named :
+       {"keywords.tss:26: Error: primitive \"plate\": sides=double is not imported",
+        "keywords.tss:27: Error: primitive \"plate\": color=red is not imported",
+        "keywords.tss:28: Error: primitive \"plate\": initial_temp=20,kelvin is not imported",
+        "keywords.tss:29: Error: primitive \"plate\": iconductor=4 is not imported",
+        "keywords.tss:31: Error: primitive \"plate\": node_ids=1,2,3 is not imported",
+        "keywords.tss:36: Error: primitive \"plate\": ntheta = 2 is not imported"})
+    EXPECT_THAT(out.out, ::testing::HasSubstr(named));
+  EXPECT_THAT(out.out, ::testing::Not(::testing::HasSubstr("No errors found")));
+  EXPECT_EQ(1, out.status);
+}
+
+// Graded boundaries arrive as their count of even divisions, named; even
+// ones arrive silently.
+TEST_P(TssKeywordsCarriedTest, GradedBoundariesAreNamed) {
+  Outcome out;
+  const vornhost_test::State state = Imports("graded.tss", out);
+  EXPECT_EQ(2, Value(state, "graded", "N1"));
+  EXPECT_EQ(2, Value(state, "graded", "N2"));
+  EXPECT_THAT(out.out, ::testing::HasSubstr("graded.tss:4: Error: primitive \"graded\": "
+                                            "beta_boundaries (0, 0.5, 2) are graded"));
+  EXPECT_THAT(out.out, ::testing::Not(::testing::HasSubstr("gamma_boundaries (")));
+}
+
+// An assembly whose header a tab breaks still holds what is up to its end:
+// its box is named and not imported, and the records after its end keep
+// their place (one inside the outer assembly, one outside).
+TEST_P(TssKeywordsCarriedTest, TabBrokenAssemblyKeepsTheNesting) {
+  Outcome out;
+  const vornhost_test::State state = Imports("tab_broken.tss", out);
+  EXPECT_EQ(0u, state.primitives.count("inside"));
+  EXPECT_THAT(out.out, ::testing::HasSubstr(
+                           "tab_broken.tss:7: Error: primitive \"inside\" is not imported: the "
+                           "header of its assembly"));
+  const auto csys = [&state](const std::string& name) {
+    const double key = Value(state, name, "CSYS");
+    const auto found = state.csys.find(static_cast<int>(key));
+    return found == state.csys.end() ? std::vector<double>() : found->second;
+  };
+  const std::vector<double> after = csys("after");
+  ASSERT_GE(after.size(), 3u) << out.out;
+  EXPECT_NEAR(Length(10), after[0], 1e-6 * Length(10));
+  const std::vector<double> top = csys("top");
+  EXPECT_TRUE(top.empty() || (top[0] == 0 && top[1] == 0 && top[2] == 0)) << top[0];
+  EXPECT_EQ(1u, state.primitives.count("top"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordsCarriedTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "English" : "Metric");
+                         });
+
+// ---------------------------------------------------------------------------
+// Structural rewrites of every fixture
+
+// Each fixture's rewrites are spread over shards run apart, in both hosts.
+// Under the sanitizers an import takes about a second, so each shard imports
+// an even sample of the rewrites (kSample per fixture and host, the two hosts
+// taking different ones); TSS_REWRITES_ALL=1 in the environment imports all.
+constexpr int kShards = 2;
+constexpr std::size_t kSample = 24;
+
+struct Case {
+  std::string file;
+  int shard;
+  bool english;
+};
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const std::string& file : tss_rewrite::GeometryFiles(kData))
+    for (int shard = 0; shard < kShards; ++shard)
+      for (bool english : {false, true}) cases.push_back({file, shard, english});
+  return cases;
+}
+
+// The rewrites a shard imports.
+std::vector<std::size_t> Sampled(std::size_t total, const Case& c) {
+  std::vector<std::size_t> chosen;
+  const bool all = std::getenv("TSS_REWRITES_ALL") != nullptr;
+  const std::size_t count = all ? total : std::min(total, kSample);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (static_cast<int>(k % kShards) != c.shard) continue;
+    // Evenly over the list, the English host half a step on.
+    const double step = static_cast<double>(total) / static_cast<double>(count);
+    const std::size_t index =
+        static_cast<std::size_t>(step * (static_cast<double>(k) + (c.english ? 0.5 : 0.0)));
+    chosen.push_back(std::min(index, total - 1));
+  }
+  return chosen;
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.file << " shard " << c.shard << (c.english ? " English" : " Metric");
+}
+
+class TssRewriteTest : public TssImports, public ::testing::TestWithParam<Case> {};
+
+TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
+  const Case& c = GetParam();
+  const std::string text = ReadFile(c.file);
+  const std::vector<tss_rewrite::Rewrite> rewrites = tss_rewrite::RewritesOf(text);
+  ASSERT_FALSE(rewrites.empty());
+  const Imported base = Import(text, c.file, c.english);
+  const tss_rewrite::Lines lines = tss_rewrite::Split(text);
+  for (const std::size_t i : Sampled(rewrites.size(), c)) {
+    const tss_rewrite::Rewrite& rewrite = rewrites[i];
+    SCOPED_TRACE(rewrite.name);
+    const Imported in = Import(rewrite.text, c.file, c.english);
+    EXPECT_TRUE(in.outcome.status == 0 || in.outcome.status == 1)
+        << in.outcome.status << in.outcome.err;
+    if (rewrite.keepsMeaning) {
+      EXPECT_EQ(base.model, in.model) << in.outcome.out;
+      EXPECT_EQ(base.outcome.status, in.outcome.status) << in.outcome.out;
+      EXPECT_EQ(ClosingLine(base.outcome.out), ClosingLine(in.outcome.out)) << in.outcome.out;
+      continue;
+    }
+    if (rewrite.restates) {
+      EXPECT_EQ(base.model, in.model) << in.outcome.out;
+      continue;
+    }
+    // Named: the rewrite's import reports more, or the record (or line) it
+    // touches was named already (a record that is not imported).
+    const auto namedAt = [&base](std::size_t line) {
+      return line != 0 &&
+             base.outcome.out.find(":" + std::to_string(line) + ": ") != std::string::npos;
+    };
+    bool named = Reports(in.outcome.out) > Reports(base.outcome.out) || namedAt(rewrite.line);
+    for (std::size_t line = rewrite.record; line != 0 && line <= lines.body.size(); ++line) {
+      if (line > rewrite.record && tss_rewrite::Header(tss_rewrite::Content(lines.body[line - 1])))
+        break;
+      named = named || namedAt(line);
+    }
+    EXPECT_TRUE(in.model != base.model || named) << "lost without a word\n" << in.outcome.out;
+  }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = std::filesystem::relative(info.param.file, kData).string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name + "_" + std::to_string(info.param.shard) +
+         (info.param.english ? "English" : "Metric");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, TssRewriteTest, ::testing::ValuesIn(Cases()), CaseName);
+
+}  // namespace
