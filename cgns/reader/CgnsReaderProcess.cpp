@@ -232,22 +232,19 @@ class PipeSink : public CgnsGridSink {
     AppendAll(payload, nodeIds.data(), nodeIds.size());
     writer_.Put(kElement, payload);
   }
+  // A zone's nodes come as one run: they are handed over in runs of at most
+  // kNodeRun, announced first (unless the reader announced them), so that the
+  // memory both processes share stays small.
   void AddNodes(int firstId, const double* x, const double* y, const double* z,
                 std::size_t count) override {
-    const std::size_t axis = count * sizeof(double);
-    // Every run takes its turn in the slots, an empty one too: each is answered.
-    std::uint64_t offset = 0;
-    char* at = runs_.Place(3 * axis, offset);
-    if (count > 0) {
-      std::memcpy(at, x, axis);
-      std::memcpy(at + axis, y, axis);
-      std::memcpy(at + 2 * axis, z, axis);
-    }
-    std::string head;
-    Append(head, firstId);
-    Append(head, static_cast<std::uint64_t>(count));
-    Append(head, offset);
-    writer_.Put(kNodes, head);
+    if (count > kNodeRun && announcedNodes_ < count) ExpectNodes(count);
+    std::size_t from = 0;
+    do {
+      const std::size_t size = std::min(count - from, kNodeRun);
+      AddNodeRun(firstId + static_cast<int>(from), x + from, y + from, z + from, size);
+      announcedNodes_ -= std::min(announcedNodes_, size);
+      from += size;
+    } while (from < count);
   }
   void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
                    const int* nodeIds, std::size_t count) override {
@@ -264,10 +261,34 @@ class PipeSink : public CgnsGridSink {
     Append(head, offset);
     writer_.Put(kElements, head);
   }
-  void ExpectNodes(std::size_t count) override { Expect(kExpectNodes, count); }
+  void ExpectNodes(std::size_t count) override {
+    announcedNodes_ = count;
+    Expect(kExpectNodes, count);
+  }
   void ExpectElements(std::size_t count) override { Expect(kExpectElements, count); }
 
  private:
+  // Nodes in a run of the grid file at most (6 MiB).
+  static constexpr std::size_t kNodeRun = std::size_t{1} << 18;
+
+  void AddNodeRun(int firstId, const double* x, const double* y, const double* z,
+                  std::size_t count) {
+    const std::size_t axis = count * sizeof(double);
+    // Every run takes its turn in the slots, an empty one too: each is answered.
+    std::uint64_t offset = 0;
+    char* at = runs_.Place(3 * axis, offset);
+    if (count > 0) {
+      std::memcpy(at, x, axis);
+      std::memcpy(at + axis, y, axis);
+      std::memcpy(at + 2 * axis, z, axis);
+    }
+    std::string head;
+    Append(head, firstId);
+    Append(head, static_cast<std::uint64_t>(count));
+    Append(head, offset);
+    writer_.Put(kNodes, head);
+  }
+
   void Expect(char tag, std::size_t count) const {
     std::string payload;
     Append(payload, static_cast<std::uint64_t>(count));
@@ -276,6 +297,8 @@ class PipeSink : public CgnsGridSink {
 
   const Writer& writer_;
   SharedRuns& runs_;
+  // Announced nodes not handed over yet.
+  std::size_t announcedNodes_ = 0;
 };
 
 const Writer* childWriter = nullptr;

@@ -122,14 +122,14 @@ TEST(CgnsReadPathsTest, StructuredGridsReadFromTheWalkAsTheLibraryReadsThem) {
   for (const auto& file : StructuredFiles()) ExpectSame(file->Path(), Walked, ThroughLibrary);
 }
 
-// Runs larger than the pipe holds (nodes and elements of 70,000 vertices, in
+// Runs larger than the pipe holds (nodes and elements of 300,000 vertices, in
 // several runs, after small ones: the room they are handed over in grows), joined
 // structured zones, and a file the reader refuses arrive from the reading apart as
 // from the reading here, log and result alike.
 TEST(CgnsReadPathsTest, AReadingApartHandsOverWhatTheReadingHereDoes) {
   std::vector<std::unique_ptr<Writer>> files = StructuredFiles();
   {
-    const int n = 70000;
+    const int n = 300000;
     std::vector<double> line[3];
     std::vector<cgsize_t> bars;
     for (int i = 0; i < n; ++i) {
