@@ -10,6 +10,16 @@
 // share of the processor time (apart_reader_cpu_ms), and the importing process's
 // system time (*_importer_sys_ms); ratio_wall and ratio_cpu are apart over
 // in-process.
+//
+// BM_CgnsImportsApart: what each import pays for its reader process, on small
+// files (about 1,000 and 10,000 nodes, in one layer of hexahedra): one fresh process
+// imports the file again and again, in turns read in this process and apart, each
+// into a fresh host, and each import's processor time is taken from the kernel's
+// accounting of the importing process and its finished readers. Reported: the
+// medians per import (apart_cpu_ms, inproc_cpu_ms), the reader's share apart
+// (apart_reader_cpu_ms), ratio_cpu (apart over in-process), and the peak resident
+// size of the importing process (importer_MB) and of its largest reader
+// (reader_MB).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +29,8 @@
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "foundation/core/StringFunctions.h"
 
 #include "bench/cgns_import/CgnsHexBlock.h"
 #include "bench/support/BenchFiles.h"
@@ -125,8 +137,95 @@ void BM_CgnsReadApart(benchmark::State& state) {
   state.counters["inproc_importer_MB"] = median(inProcess, &Run::importerMb);
 }
 
+// Processor time of this process and of its finished children so far, in
+// milliseconds.
+double CpuSoFar(double& children) {
+  rusage self {}, reader {};
+  ::getrusage(RUSAGE_SELF, &self);
+  ::getrusage(RUSAGE_CHILDREN, &reader);
+  children = Milliseconds(reader.ru_utime) + Milliseconds(reader.ru_stime);
+  return Milliseconds(self.ru_utime) + Milliseconds(self.ru_stime) + children;
+}
+
+// Arguments: hexahedra in one layer (100 x hexahedra / 100), imports of each side.
+void BM_CgnsImportsApart(benchmark::State& state) {
+  const int elements = static_cast<int>(state.range(0));
+  const int imports = static_cast<int>(state.range(1));
+  bench_support::BenchFiles files("cgns_imports_apart");
+  const std::string path = files.Path("layer_" + std::to_string(elements) + ".cgns");
+  if (!cgns_bench::WriteHexBlock(path, elements, 1)) {
+    state.SkipWithError("the layer could not be written");
+    return;
+  }
+  struct Report {
+    bool ok;
+    double apartMs, inProcessMs, readerMs;
+    long importerKb, readerKb;
+  };
+  Report report{};
+  for (auto _ : state) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(channel[0]);
+      Brenn::OpenLogFile("/dev/null");
+      Report mine{};
+      // One of each first, uncounted: the programs and the file in memory.
+      mine.ok = cgns_bench::ImportWhole(path, true) && cgns_bench::ImportWhole(path, false);
+      std::vector<double> apart, inProcess, reader;
+      for (int run = 0; run < imports && mine.ok; ++run) {
+        double childrenBefore = 0, childrenAfter = 0;
+        double before = CpuSoFar(childrenBefore);
+        mine.ok = cgns_bench::ImportWhole(path, true);
+        double after = CpuSoFar(childrenAfter);
+        inProcess.push_back(after - before);
+        before = after;
+        childrenBefore = childrenAfter;
+        mine.ok = mine.ok && cgns_bench::ImportWhole(path, false);
+        after = CpuSoFar(childrenAfter);
+        apart.push_back(after - before);
+        reader.push_back(childrenAfter - childrenBefore);
+      }
+      mine.apartMs = Median(apart);
+      mine.inProcessMs = Median(inProcess);
+      mine.readerMs = Median(reader);
+      rusage self {}, readers {};
+      ::getrusage(RUSAGE_SELF, &self);
+      ::getrusage(RUSAGE_CHILDREN, &readers);
+      mine.importerKb = self.ru_maxrss;
+      mine.readerKb = readers.ru_maxrss;
+      const ssize_t wrote = ::write(channel[1], &mine, sizeof mine);
+      ::_exit(wrote == sizeof mine ? 0 : 1);
+    }
+    ::close(channel[1]);
+    const bool got = child > 0 && ::read(channel[0], &report, sizeof report) == sizeof report;
+    ::close(channel[0]);
+    int status = 0;
+    if (child > 0) ::waitpid(child, &status, 0);
+    if (!got || !report.ok) {
+      state.SkipWithError("an import failed");
+      return;
+    }
+  }
+  state.counters["apart_cpu_ms"] = report.apartMs;
+  state.counters["inproc_cpu_ms"] = report.inProcessMs;
+  state.counters["apart_reader_cpu_ms"] = report.readerMs;
+  state.counters["ratio_cpu"] = report.apartMs / report.inProcessMs;
+  state.counters["importer_MB"] = report.importerKb / 1024.0;
+  state.counters["reader_MB"] = report.readerKb / 1024.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_CgnsImportsApart)
+    ->Args({400, 41})
+    ->Args({4900, 41})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgnsReadApart)
     ->Args({1000000, 5})
     ->Args({10000000, 3})

@@ -25,6 +25,9 @@
 //   bench_import_once xml-import-pages PATH       the same for the solution-file import
 //   bench_import_once cgns-library PATH           the CGNS library's plain read
 //   bench_import_once cgns-import PATH            the whole CGNS import
+//   bench_import_once cgns-import-here PATH       the same with the file read in this
+//                                                 process (the reference of the reading
+//                                                 apart)
 //   bench_import_once cgns-blocks PATH            the whole CGNS import; prints the
 //                                                 most bytes it held in large blocks
 //   bench_import_once touch-pages BYTES           maps BYTES and writes every page of
@@ -154,6 +157,8 @@ int main(int argc, char** argv) {
     ok = cgns_bench::LibraryRead(path);
   } else if (mode == "cgns-import") {
     ok = cgns_bench::ImportWhole(path);
+  } else if (mode == "cgns-import-here") {
+    ok = cgns_bench::ImportWhole(path, true);
   } else if (mode == "cgns-blocks") {
     Brenn::SetLargeBlockObserver(NoteBlocks);
     ok = cgns_bench::ImportWhole(path);

@@ -74,20 +74,27 @@ class ManagerSink : public CgnsGridSink {
 
   // The three-node beams handed over as two-node ones.
   std::size_t ShortenedBeams() const { return shortenedBeams_; }
+  // The fourteen-node pyramids handed over as thirteen-node ones.
+  std::size_t ShortenedPyramids() const { return shortenedPyramids_; }
 
   void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
                    const int* nodeIds, std::size_t count) override {
     if (count == 0) return;
-    if (code == kBeam && nodesPerElement == 3) {
-      // The host's beam has two nodes: a BAR_3 (its ends first, its middle node
-      // last) arrives as the beam between its ends, counted.
-      std::vector<int> ends(2 * count);
-      for (std::size_t e = 0; e < count; ++e) {
-        ends[2 * e] = nodeIds[3 * e];
-        ends[2 * e + 1] = nodeIds[3 * e + 1];
-      }
-      shortenedBeams_ += count;
-      AddElements(collector, code, firstId, 2, ends.data(), count);
+    // The host's beam has two nodes and its quadratic pyramid thirteen: a BAR_3
+    // (its ends first, its middle node last) arrives as the beam between its ends,
+    // a PYRA_14 (its corners and edge nodes first, the centre of its base last) as
+    // the pyramid of its first thirteen nodes; each counted.
+    const int kept = code == kBeam && nodesPerElement == 3      ? 2
+                     : code == kPyra13 && nodesPerElement == 14 ? 13
+                                                                : nodesPerElement;
+    if (kept != nodesPerElement) {
+      const std::size_t from = static_cast<std::size_t>(nodesPerElement);
+      const std::size_t to = static_cast<std::size_t>(kept);
+      std::vector<int> shortened(to * count);
+      for (std::size_t e = 0; e < count; ++e)
+        std::copy(nodeIds + from * e, nodeIds + from * e + to, shortened.begin() + to * e);
+      (code == kBeam ? shortenedBeams_ : shortenedPyramids_) += count;
+      AddElements(collector, code, firstId, kept, shortened.data(), count);
       return;
     }
     // What was announced and is not in this run yet.
@@ -153,6 +160,7 @@ class ManagerSink : public CgnsGridSink {
   std::size_t expectedNodes_ = 0;
   std::size_t expectedElements_ = 0;
   std::size_t shortenedBeams_ = 0;
+  std::size_t shortenedPyramids_ = 0;
 };
 
 }  // namespace
@@ -183,6 +191,13 @@ int ImportCgns(FeModel& fe, const std::string& path, CgnsReading reading) {
         "Warning: %lld elements of type BAR_3 in CGNS file %s were imported as two-node beams "
         "between their end nodes: their middle nodes were left out\n",
         static_cast<long long>(sink.ShortenedBeams()), path.c_str()));
+    ++leftOut;
+  }
+  if (sink.ShortenedPyramids() > 0) {
+    Brenn::LogWarning(FormatHostMessage(
+        "Warning: %lld elements of type PYRA_14 in CGNS file %s were imported as 13-node "
+        "pyramids: the nodes at the centres of their bases were left out\n",
+        static_cast<long long>(sink.ShortenedPyramids()), path.c_str()));
     ++leftOut;
   }
   fe.SetMode(FeModel::kModeCreateFem);

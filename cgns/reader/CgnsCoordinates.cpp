@@ -6,7 +6,7 @@
 
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
-#include "cgns/reader/CgnsReaderProcess.h"
+#include "cgns/reader/CgnsLog.h"
 
 namespace BrennVorn {
 

@@ -27,7 +27,7 @@
 #include "cgns/reader/CgnsJoin.h"
 #include "cgns/reader/CgnsJoinRules.h"
 #include "cgns/reader/CgnsLinks.h"
-#include "cgns/reader/CgnsReaderProcess.h"
+#include "cgns/reader/CgnsLog.h"
 #include "cgns/reader/CgnsStorageCheck.h"
 #include "foundation/core/LargeBlockAllocator.h"
 #include "foundation/core/StringFunctions.h"

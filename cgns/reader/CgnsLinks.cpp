@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cgns/reader/CgnsReaderProcess.h"
+#include "cgns/reader/CgnsLog.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/files/PrivateFolder.h"
 #include "foundation/services/MessageList.h"

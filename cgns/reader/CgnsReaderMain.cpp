@@ -1,5 +1,5 @@
 // The CGNS reader program: reads one CGNS file for the import that started it and
-// hands the grid and its log lines back through descriptor 3 (see
+// hands the grid and its log lines back through descriptors 3 and 4 (see
 // CgnsReaderProcess.h). Started as: brenn_cgns_reader PARENT-PID FILE.
 #include <cerrno>
 #include <cstdio>
@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brenn_cgns_reader: %s is not a process id\n", argv[1]);
     return 2;
   }
-  BrennVorn::RunCgnsReader(BrennVorn::kCgnsReaderRecordFd, static_cast<int>(parent), argv[2]);
+  BrennVorn::RunCgnsReader(BrennVorn::kCgnsReaderRecordFd, BrennVorn::kCgnsReaderGridFd,
+                           static_cast<int>(parent), argv[2]);
 }

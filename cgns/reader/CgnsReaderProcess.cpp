@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -35,10 +37,9 @@ namespace BrennVorn {
 
 namespace {
 
-// Where CgnsLog sends a line; the log file when not set.
-void (*logTarget)(Brenn::LogSeverity, const std::string&) = nullptr;
-
 // A record is a tag, the length of what follows (8 bytes) and that many bytes.
+// The arrays of a run of nodes or elements do not travel in the pipe: the reader
+// writes them into the shared grid file (SharedRuns) and the record says where.
 enum Tag : char {
   kLog = 'L',
   kNode = 'n',
@@ -51,38 +52,39 @@ enum Tag : char {
   kOpenedByName = 'F',
   // A message text the reader asks the importing process to translate: the
   // reader has no host, the importing process asks its own. The answer comes
-  // back on the reader's standard input as its length (8 bytes) and its bytes.
+  // back on the reader's standard input (kAnswer).
   kTranslate = 'T',
 };
 
-// No record the child sends is longer than this (a run of 2^16 elements of 27 node
-// numbers is under 7 MiB).
+// What the importing process sends on the reader's standard input: a byte saying
+// which, then for an answer its length (8 bytes) and its bytes.
+enum Reply : char {
+  kAnswer = 'A',
+  // The run last placed in a slot of the grid file was taken: the slot is free.
+  kTaken = 't',
+};
+
+// Where a run's arrays lie in the grid file: a multiple of this.
+constexpr std::uint64_t kSlotAlignment = 1 << 16;
+
+// No record the child sends is longer than this, nor any run it places in the grid
+// file (a run of 2^16 elements of 27 node numbers is under 7 MiB).
 constexpr std::uint64_t kLongestRecord = std::uint64_t{1} << 30;
 
 // The child's end of the pipe: records written whole, or the child ends (the
-// importing process no longer reads). A record's fixed fields are gathered in a
-// small head; large arrays go from where they lie, in the same call.
+// importing process no longer reads).
 class Writer {
  public:
   explicit Writer(int fd) : fd_(fd) {}
 
-  void Put(char tag, const std::string& payload) const { Put(tag, payload, nullptr, 0, 0); }
-
-  // The record of tag whose payload is head followed by count arrays of bytes
-  // bytes each.
-  void Put(char tag, const std::string& head, const void* const* arrays, int count,
-           std::size_t bytes) const {
+  void Put(char tag, const std::string& payload) const {
     char frame[1 + sizeof(std::uint64_t)];
     frame[0] = tag;
-    const std::uint64_t length = head.size() + static_cast<std::uint64_t>(count) * bytes;
+    const std::uint64_t length = payload.size();
     std::memcpy(frame + 1, &length, sizeof length);
-    iovec parts[5];
-    int used = 0;
-    parts[used++] = {frame, sizeof frame};
-    if (!head.empty()) parts[used++] = {const_cast<char*>(head.data()), head.size()};
-    for (int a = 0; a < count && bytes > 0; ++a)
-      parts[used++] = {const_cast<void*>(arrays[a]), bytes};
+    iovec parts[2] = {{frame, sizeof frame}, {const_cast<char*>(payload.data()), payload.size()}};
     iovec* at = parts;
+    int used = payload.empty() ? 1 : 2;
     while (used > 0) {
       const ssize_t wrote = ::writev(fd_, at, used);
       if (wrote < 0 && errno == EINTR) continue;
@@ -120,10 +122,97 @@ void AppendText(std::string& to, const std::string& text) {
   to += text;
 }
 
+// Reads exactly count bytes from descriptor 0; false at its end.
+bool ReadReply(void* into, std::size_t count) {
+  auto* at = static_cast<char*>(into);
+  while (count > 0) {
+    const ssize_t got = ::read(0, at, count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// Runs taken by the importing process so far, as it said on descriptor 0.
+std::uint64_t runsTaken = 0;
+
+// Reads what the importing process sends until an answer comes (true, its text in
+// answer) or, with answer null, until one more run was taken; false at the end of
+// descriptor 0 or on anything else.
+bool ReadReplies(std::string* answer) {
+  for (;;) {
+    char kind = 0;
+    if (!ReadReply(&kind, 1)) return false;
+    if (kind == kTaken) {
+      ++runsTaken;
+      if (answer == nullptr) return true;
+      continue;
+    }
+    if (kind != kAnswer || answer == nullptr) return false;
+    std::uint64_t length = 0;
+    if (!ReadReply(&length, sizeof length) || length > kLongestRecord) return false;
+    answer->resize(length);
+    return length == 0 || ReadReply(&(*answer)[0], length);
+  }
+}
+
+// The reader's side of the grid file: a memory file the importing process made,
+// which no one can shrink (so that its mappings never lose their pages). Runs are
+// written into two slots in turn, so that the reader fills one while the importing
+// process takes the other: a slot is written again only once the importing process
+// said it took the run placed there before. A slot too small for a run is given up
+// (its pages freed) for a new one of the run's size at the file's end.
+class SharedRuns {
+ public:
+  explicit SharedRuns(int fd) : fd_(fd) {}
+  SharedRuns(const SharedRuns&) = delete;
+  SharedRuns& operator=(const SharedRuns&) = delete;
+
+  // Where the next run of bytes bytes is to be written, its offset in the file
+  // in offset. The reader ends when no such room can be made.
+  char* Place(std::size_t bytes, std::uint64_t& offset) {
+    Slot& slot = slots_[placed_ % 2];
+    while (placed_ - runsTaken >= 2)
+      if (!ReadReplies(nullptr)) ::_exit(1);
+    if (slot.size < bytes) {
+      if (slot.at != nullptr) {
+        ::munmap(slot.at, slot.size);
+        ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
+                    static_cast<off_t>(slot.offset), static_cast<off_t>(slot.size));
+        slot.at = nullptr;
+      }
+      const std::size_t size =
+          (bytes + kSlotAlignment - 1) / kSlotAlignment * kSlotAlignment;
+      if (::ftruncate(fd_, static_cast<off_t>(end_ + size)) != 0) ::_exit(1);
+      void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
+                            static_cast<off_t>(end_));
+      if (mapped == MAP_FAILED) ::_exit(1);
+      slot = Slot{end_, size, static_cast<char*>(mapped)};
+      end_ += size;
+    }
+    ++placed_;
+    offset = slot.offset;
+    return slot.at;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+    char* at = nullptr;
+  };
+  int fd_;
+  Slot slots_[2];
+  std::uint64_t end_ = 0;
+  std::uint64_t placed_ = 0;
+};
+
 // The sink of the child: every call becomes a record.
 class PipeSink : public CgnsGridSink {
  public:
-  explicit PipeSink(const Writer& writer) : writer_(writer) {}
+  PipeSink(const Writer& writer, SharedRuns& runs) : writer_(writer), runs_(runs) {}
 
   void AddNode(int id, double x, double y, double z) override {
     std::string payload;
@@ -143,30 +232,63 @@ class PipeSink : public CgnsGridSink {
     AppendAll(payload, nodeIds.data(), nodeIds.size());
     writer_.Put(kElement, payload);
   }
+  // A zone's nodes come as one run: they are handed over in runs of at most
+  // kNodeRun, announced first (unless the reader announced them), so that the
+  // memory both processes share stays small.
   void AddNodes(int firstId, const double* x, const double* y, const double* z,
                 std::size_t count) override {
-    std::string head;
-    Append(head, firstId);
-    Append(head, static_cast<std::uint64_t>(count));
-    const void* const axes[3] = {x, y, z};
-    writer_.Put(kNodes, head, axes, 3, count * sizeof(double));
+    if (count > kNodeRun && announcedNodes_ < count) ExpectNodes(count);
+    std::size_t from = 0;
+    do {
+      const std::size_t size = std::min(count - from, kNodeRun);
+      AddNodeRun(firstId + static_cast<int>(from), x + from, y + from, z + from, size);
+      announcedNodes_ -= std::min(announcedNodes_, size);
+      from += size;
+    } while (from < count);
   }
   void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
                    const int* nodeIds, std::size_t count) override {
+    const std::size_t bytes = count * static_cast<std::size_t>(nodesPerElement) * sizeof(int);
+    std::uint64_t offset = 0;
+    char* at = runs_.Place(bytes, offset);
+    if (bytes > 0) std::memcpy(at, nodeIds, bytes);
     std::string head;
     AppendText(head, collector);
     Append(head, code);
     Append(head, firstId);
     Append(head, nodesPerElement);
     Append(head, static_cast<std::uint64_t>(count));
-    const void* const numbers[1] = {nodeIds};
-    writer_.Put(kElements, head, numbers, 1,
-                count * static_cast<std::size_t>(nodesPerElement) * sizeof(int));
+    Append(head, offset);
+    writer_.Put(kElements, head);
   }
-  void ExpectNodes(std::size_t count) override { Expect(kExpectNodes, count); }
+  void ExpectNodes(std::size_t count) override {
+    announcedNodes_ = count;
+    Expect(kExpectNodes, count);
+  }
   void ExpectElements(std::size_t count) override { Expect(kExpectElements, count); }
 
  private:
+  // Nodes in a run of the grid file at most (6 MiB).
+  static constexpr std::size_t kNodeRun = std::size_t{1} << 18;
+
+  void AddNodeRun(int firstId, const double* x, const double* y, const double* z,
+                  std::size_t count) {
+    const std::size_t axis = count * sizeof(double);
+    // Every run takes its turn in the slots, an empty one too: each is answered.
+    std::uint64_t offset = 0;
+    char* at = runs_.Place(3 * axis, offset);
+    if (count > 0) {
+      std::memcpy(at, x, axis);
+      std::memcpy(at + axis, y, axis);
+      std::memcpy(at + 2 * axis, z, axis);
+    }
+    std::string head;
+    Append(head, firstId);
+    Append(head, static_cast<std::uint64_t>(count));
+    Append(head, offset);
+    writer_.Put(kNodes, head);
+  }
+
   void Expect(char tag, std::size_t count) const {
     std::string payload;
     Append(payload, static_cast<std::uint64_t>(count));
@@ -174,6 +296,9 @@ class PipeSink : public CgnsGridSink {
   }
 
   const Writer& writer_;
+  SharedRuns& runs_;
+  // Announced nodes not handed over yet.
+  std::size_t announcedNodes_ = 0;
 };
 
 const Writer* childWriter = nullptr;
@@ -183,19 +308,6 @@ void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
   childWriter->Put(kLog, std::string(1, static_cast<char>(severity)) + text);
 }
 
-// Reads exactly count bytes from descriptor 0; false at its end.
-bool ReadAnswer(void* into, std::size_t count) {
-  auto* at = static_cast<char*>(into);
-  while (count > 0) {
-    const ssize_t got = ::read(0, at, count);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    at += got;
-    count -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 // The host's translation of a message text, asked of the importing process once
 // per text; the text itself when no answer comes.
 std::string TranslateThroughParent(const std::string& text) {
@@ -203,19 +315,13 @@ std::string TranslateThroughParent(const std::string& text) {
   const auto known = answers.find(text);
   if (known != answers.end()) return known->second;
   childWriter->Put(kTranslate, text);
-  std::uint64_t length = 0;
   std::string answer;
-  if (!ReadAnswer(&length, sizeof length) || length > kLongestRecord) return text;
-  answer.resize(length);
-  if (length > 0 && !ReadAnswer(&answer[0], length)) return text;
+  if (!ReadReplies(&answer)) return text;
   return answers.emplace(text, answer).first->second;
 }
 
-}  // namespace
-
-void CgnsHandBackOpenedByName(const std::string& path, const std::string& opened,
-                              std::uint64_t device, std::uint64_t inode) {
-  if (childWriter == nullptr) return;
+void HandBackToParent(const std::string& path, const std::string& opened, std::uint64_t device,
+                      std::uint64_t inode) {
   std::string payload;
   AppendText(payload, path);
   AppendText(payload, opened);
@@ -224,21 +330,28 @@ void CgnsHandBackOpenedByName(const std::string& path, const std::string& opened
   childWriter->Put(kOpenedByName, payload);
 }
 
+}  // namespace
+
 // The reader program: reads the file, hands everything back and ends.
-[[noreturn]] void RunCgnsReader(int fd, int parent, const std::string& path) {
+[[noreturn]] void RunCgnsReader(int fd, int gridFd, int parent, const std::string& path) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(1);
-  // Nothing the importing process left open reaches the reader beyond its pipe.
-  ::close_range(static_cast<unsigned>(fd) + 1, ~0U, 0);
+  // Nothing the importing process left open reaches the reader beyond its pipe and
+  // its grid file; and that is the memory file the importing process made, never
+  // a file of its that happens to be open at that number.
+  ::close_range(static_cast<unsigned>(std::max(fd, gridFd)) + 1, ~0U, 0);
+  const int seals = ::fcntl(gridFd, F_GET_SEALS);
+  if (seals < 0 || (seals & F_SEAL_SHRINK) == 0) ::_exit(1);
   ::signal(SIGPIPE, SIG_DFL);
+  SharedRuns runs(gridFd);
   const Writer writer(fd);
   childWriter = &writer;
-  logTarget = LogToParent;
+  SetCgnsReaderTargets(LogToParent, HandBackToParent);
   HostServices::SetTranslationSource(TranslateThroughParent);
   CgnsLibraryName::ReadInPrivateFolders();
   int unitSystem = 4, leftOut = 0, result = 1;
   try {
-    PipeSink sink(writer);
+    PipeSink sink(writer, runs);
     result = ReadCgnsGrid(path, sink, unitSystem, false, &leftOut);
   } catch (const std::exception& error) {
     LogToParent(Brenn::LogSeverity::kError,
@@ -409,68 +522,76 @@ bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<
   return payload.Done();
 }
 
-// The fields of a record read from the pipe in turn, each straight into where it
-// is used; none past the record's length.
-class RecordFields {
+// The importing process's side of the grid file: the bytes of one run at a time,
+// mapped for reading in place. The file cannot shrink, so that what lies within its
+// size when mapped stays there.
+class GridFile {
  public:
-  RecordFields(Reader& reader, std::uint64_t length) : reader_(reader), left_(length) {}
+  explicit GridFile(int fd) : fd_(fd) {}
+  GridFile(const GridFile&) = delete;
+  GridFile& operator=(const GridFile&) = delete;
+  ~GridFile() { Unmap(); }
 
-  // Reads count values; kEnded at the end of the pipe, kDamaged past the record.
-  enum Status { kRead, kEnded, kDamaged };
-  template <class Value>
-  Status GetAll(Value* values, std::uint64_t count) {
-    if (count > left_ / sizeof(Value)) return kDamaged;
-    const std::uint64_t bytes = count * sizeof(Value);
-    if (bytes > 0 && !reader_.Take(values, static_cast<std::size_t>(bytes))) return kEnded;
-    left_ -= bytes;
-    return kRead;
+  // The bytes bytes at offset (where the reader places runs); null when they do
+  // not lie there or cannot be mapped.
+  const char* Map(std::uint64_t offset, std::uint64_t bytes) {
+    Unmap();
+    struct stat file {};
+    if (offset % kSlotAlignment != 0 || bytes == 0 || bytes > kLongestRecord ||
+        ::fstat(fd_, &file) != 0 || file.st_size < 0 ||
+        offset > static_cast<std::uint64_t>(file.st_size) ||
+        bytes > static_cast<std::uint64_t>(file.st_size) - offset)
+      return nullptr;
+    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ,
+                          MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(offset));
+    if (mapped == MAP_FAILED) return nullptr;
+    at_ = mapped;
+    size_ = static_cast<std::size_t>(bytes);
+    return static_cast<const char*>(mapped);
   }
-  std::uint64_t Left() const { return left_; }
+
+  void Unmap() {
+    if (at_ != nullptr) ::munmap(at_, size_);
+    at_ = nullptr;
+  }
 
  private:
-  Reader& reader_;
-  std::uint64_t left_;
+  int fd_;
+  void* at_ = nullptr;
+  std::size_t size_ = 0;
 };
 
-// Hands a run of nodes or elements to the sink, its arrays read from the pipe
-// straight into coords or ids.
-RecordFields::Status ReadRun(char tag, RecordFields& fields, CgnsGridSink& sink,
-                             std::vector<double>& coords, std::vector<int>& ids) {
-  using Status = RecordFields::Status;
-  Status status = Status::kRead;
-  // Reads the fields in turn while each is read.
-  const auto get = [&](auto& value) {
-    if (status == Status::kRead) status = fields.GetAll(&value, 1);
-    return status == Status::kRead;
-  };
-  std::uint64_t count = 0;
+// Hands a run of nodes or elements to the sink, its arrays read in place from the
+// grid file; false when its record does not read as sent.
+bool TakeRun(char tag, const std::string& bytes, CgnsGridSink& sink, GridFile& grid) {
+  Payload payload(bytes);
+  std::uint64_t count = 0, offset = 0;
   int id = 0;
   if (tag == kNodes) {
-    if (!get(id) || !get(count)) return status;
-    if (count > fields.Left() / (3 * sizeof(double)) || fields.Left() != 3 * sizeof(double) * count)
-      return Status::kDamaged;
-    coords.resize(3 * count);
-    status = fields.GetAll(coords.data(), 3 * count);
-    if (status == Status::kRead)
-      sink.AddNodes(id, coords.data(), coords.data() + count, coords.data() + 2 * count,
-                    static_cast<std::size_t>(count));
-    return status;
+    if (!payload.Get(id) || !payload.Get(count) || !payload.Get(offset) || !payload.Done() ||
+        count > kLongestRecord / (3 * sizeof(double)))
+      return false;
+    const char* at = count == 0 ? nullptr : grid.Map(offset, 3 * sizeof(double) * count);
+    if (at == nullptr && count > 0) return false;
+    const auto* x = reinterpret_cast<const double*>(at);
+    sink.AddNodes(id, x, x == nullptr ? x : x + count, x == nullptr ? x : x + 2 * count,
+                  static_cast<std::size_t>(count));
+    grid.Unmap();
+    return true;
   }
-  std::uint64_t length = 0;
-  if (!get(length)) return status;
-  if (length > fields.Left()) return Status::kDamaged;
-  std::string collector(static_cast<std::size_t>(length), '\0');
-  if ((status = fields.GetAll(&collector[0], length)) != Status::kRead) return status;
+  std::string collector;
   int code = 0, width = 0;
-  if (!get(code) || !get(id) || !get(width) || !get(count)) return status;
-  if (width < 1 || count > fields.Left() / sizeof(int) / static_cast<std::uint64_t>(width) ||
-      fields.Left() != count * static_cast<std::uint64_t>(width) * sizeof(int))
-    return Status::kDamaged;
-  ids.resize(count * static_cast<std::uint64_t>(width));
-  status = fields.GetAll(ids.data(), ids.size());
-  if (status == Status::kRead)
-    sink.AddElements(collector, code, id, width, ids.data(), static_cast<std::size_t>(count));
-  return status;
+  if (!payload.GetText(collector) || !payload.Get(code) || !payload.Get(id) ||
+      !payload.Get(width) || !payload.Get(count) || !payload.Get(offset) || !payload.Done() ||
+      width < 1 || count > kLongestRecord / sizeof(int) / static_cast<std::uint64_t>(width))
+    return false;
+  const char* at =
+      count == 0 ? nullptr : grid.Map(offset, count * static_cast<std::uint64_t>(width) * sizeof(int));
+  if (at == nullptr && count > 0) return false;
+  sink.AddElements(collector, code, id, width, reinterpret_cast<const int*>(at),
+                   static_cast<std::size_t>(count));
+  grid.Unmap();
+  return true;
 }
 
 // The file the reader's check read, which the library opens by a name of its own.
@@ -504,12 +625,14 @@ std::string Replaced(const std::vector<OpenedByName>& files) {
   return {};
 }
 
-// Ends the child (when it still runs) and waits for it; its wait status.
-// Sends the answer to a reader's question; a reader that has ended takes none.
-void Answer(int fd, const std::string& text) {
-  std::string frame;
-  Append(frame, static_cast<std::uint64_t>(text.size()));
-  frame += text;
+// Sends a reply to the reader (a reader that has ended takes none): a run taken,
+// or the answer to its question.
+void Reply(int fd, char kind, const std::string* answer = nullptr) {
+  std::string frame(1, kind);
+  if (answer != nullptr) {
+    Append(frame, static_cast<std::uint64_t>(answer->size()));
+    frame += *answer;
+  }
   std::size_t at = 0;
   while (at < frame.size()) {
     const ssize_t sent = ::send(fd, frame.data() + at, frame.size() - at, MSG_NOSIGNAL);
@@ -519,6 +642,7 @@ void Answer(int fd, const std::string& text) {
   }
 }
 
+// Ends the child (when it still runs) and waits for it; its wait status.
 int EndChild(pid_t child, bool kill) {
   if (kill) ::kill(child, SIGKILL);
   int status = 0;
@@ -528,13 +652,6 @@ int EndChild(pid_t child, bool kill) {
 }
 
 }  // namespace
-
-void CgnsLog(Brenn::LogSeverity severity, const std::string& text) {
-  if (logTarget != nullptr)
-    logTarget(severity, text);
-  else
-    Brenn::WriteLog(severity, text);
-}
 
 int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSystem, int* leftOut) {
   unitSystem = 4;
@@ -567,6 +684,24 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
     ::close(childEnd);
     return fail(std::string("no process could be started to read it: ") + std::strerror(error));
   }
+  // The grid file: a memory file no one can shrink, so that no part of it this
+  // process maps can vanish under it (above the reader's descriptors, like the pipe
+  // end).
+  int gridFd = ::memfd_create("brenn-cgns-grid", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (gridFd >= 0) {
+    const int above = ::fcntl(gridFd, F_DUPFD_CLOEXEC, kCgnsReaderGridFd + 1);
+    ::close(gridFd);
+    gridFd = above;
+  }
+  if (gridFd < 0 || ::fcntl(gridFd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL) != 0) {
+    const int error = errno;
+    if (gridFd >= 0) ::close(gridFd);
+    ::close(ends[0]);
+    ::close(childEnd);
+    ::close(answers[0]);
+    ::close(answers[1]);
+    return fail(std::string("no process could be started to read it: ") + std::strerror(error));
+  }
   const std::string parentText = std::to_string(::getpid());
   std::vector<char*> arguments = {const_cast<char*>(program.c_str()),
                                   const_cast<char*>(parentText.c_str()),
@@ -575,6 +710,7 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_adddup2(&actions, childEnd, kCgnsReaderRecordFd);
   ::posix_spawn_file_actions_adddup2(&actions, answers[1], 0);
+  ::posix_spawn_file_actions_adddup2(&actions, gridFd, kCgnsReaderGridFd);
   pid_t child = -1;
   const int spawned =
       ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ);
@@ -585,12 +721,13 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   if (spawned != 0) {
     ::close(ends[0]);
     ::close(answerEnd);
+    ::close(gridFd);
     return fail(FormatHostMessage("the CGNS reader program %s could not be started: %s",
                                   program.c_str(), std::strerror(spawned)));
   }
   Reader reader(ends[0], child);
+  GridFile grid(gridFd);
   std::string bytes;
-  std::vector<double> coords;
   std::vector<int> ids;
   bool finished = false, damaged = false;
   int result = 1;
@@ -605,15 +742,16 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
         damaged = true;
         break;
       }
-      if (tag == kNodes || tag == kElements) {
-        RecordFields fields(reader, length);
-        const RecordFields::Status status = ReadRun(tag, fields, sink, coords, ids);
-        if (status == RecordFields::kRead) continue;
-        damaged = status == RecordFields::kDamaged;
-        break;
-      }
       bytes.resize(length);
       if (length > 0 && !reader.Take(&bytes[0], length)) break;
+      if (tag == kNodes || tag == kElements) {
+        if (!TakeRun(tag, bytes, sink, grid)) {
+          damaged = true;
+          break;
+        }
+        Reply(answerEnd, kTaken);
+        continue;
+      }
       if (tag == kResult) {
         Payload payload(bytes);
         int units = 4, kinds = 0;
@@ -625,7 +763,8 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
         break;
       }
       if (tag == kTranslate) {
-        Answer(answerEnd, HostServices::Get().Translate(bytes));
+        const std::string answer = HostServices::Get().Translate(bytes);
+        Reply(answerEnd, kAnswer, &answer);
         continue;
       }
       if (tag == kOpenedByName) {
@@ -639,8 +778,10 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
       }
     }
   } catch (const std::bad_alloc&) {
+    grid.Unmap();
     ::close(ends[0]);
     ::close(answerEnd);
+    ::close(gridFd);
     EndChild(child, true);
     RemoveStaleCgnsFolders();
     CgnsLog(Brenn::LogSeverity::kError,
@@ -649,13 +790,21 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   }
   ::close(ends[0]);
   ::close(answerEnd);
+  ::close(gridFd);
   const int status = EndChild(child, !finished);
   // The private folder of a child that was ended goes with it.
   RemoveStaleCgnsFolders();
-  if (finished) return result;
-  // A file put in place of one the check read may be what ended the reader: the
-  // replacement is what happened, however the reader ended.
-  const std::string replaced = Replaced(openedByName);
+  // A file put in place of one the check read may be what ended the reader, or
+  // what made the library fail: the replacement is what happened, however the
+  // reader ended.
+  const std::string replaced = finished && result == 0 ? std::string() : Replaced(openedByName);
+  if (finished) {
+    if (!replaced.empty())
+      fail("the linked file " + replaced +
+           " was removed, or another was put in its place, while it was being read, and the "
+           "CGNS library failed on what it found there");
+    return result;
+  }
   if (!replaced.empty()) {
     const std::string ended =
         reader.Stalled()

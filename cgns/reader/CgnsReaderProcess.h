@@ -6,35 +6,23 @@
 // then reaches the library, which trusts it: it may end the process or wait for
 // ever. So the import reads the file in a child process that works in the read's
 // private folder (a name tried in the working folder finds nothing there) and hands
-// the grid and its log lines back through a pipe; the importing process reads no
-// CGNS file itself. The child is a program of its own, started afresh (never a
-// copy of the importing process, whose other threads may hold locks that a copy
-// would wait on for ever). A child that ends by a signal, ends before it finished, or makes
-// no progress for a while (neither hands anything back nor spends processor time)
-// ends the import with an error naming the file, and the host lives on.
+// the grid and its log lines back: its records through a pipe, the arrays of the
+// grid through a memory file the importing process maps and reads in place. The
+// importing process reads no CGNS file itself. The child is a program of its own,
+// started afresh (never a copy of the importing process, whose other threads may
+// hold locks that a copy would wait on for ever). A child that ends by a signal,
+// ends before it finished, or makes no progress for a while (neither hands
+// anything back nor spends processor time) ends the import with an error naming
+// the file, and the host lives on.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "foundation/core/StringFunctions.h"
+#include "cgns/reader/CgnsLog.h"
 
 namespace BrennVorn {
 
 class CgnsGridSink;
-
-// Writes a line of the CGNS reader's log with its severity: to the log file, or, in
-// a reading apart, back to the importing process, which logs it with that severity.
-void CgnsLog(Brenn::LogSeverity severity, const std::string& text);
-inline void CgnsLog(const std::string& text) { CgnsLog(Brenn::LogSeverity::kNote, text); }
-
-// In a reading apart, hands back to the importing process a linked file the CGNS
-// library opens by a name of its own (path as found, opened the name it is opened
-// by), with the file read there (device and inode), as soon as it is found: a reader
-// that ends abnormally once that name leads to another file is reported as that
-// replacement, not by how it ended. Does nothing in the importing process.
-void CgnsHandBackOpenedByName(const std::string& path, const std::string& opened,
-                              std::uint64_t device, std::uint64_t inode);
 
 // ReadCgnsGrid (CgnsGrid.h) of the file at path, run in a child process: the sink
 // receives the same runs, the log the same lines and the result is the same, unless
@@ -47,11 +35,13 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
 constexpr int kCgnsReaderStallSeconds = 5;
 
 // The reader program (brenn_cgns_reader, installed beside the plug-in): the
-// descriptor it hands its records back through, and its work: reads the file at
-// path for the process parent (ending at once when that is not its parent, and
-// when its parent ends) and ends without returning.
+// descriptor it hands its records back through, the descriptor of the memory file
+// it writes the grid's arrays into, and its work: reads the file at path for the
+// process parent (ending at once when that is not its parent, and when its parent
+// ends) and ends without returning.
 constexpr int kCgnsReaderRecordFd = 3;
-[[noreturn]] void RunCgnsReader(int fd, int parent, const std::string& path);
+constexpr int kCgnsReaderGridFd = 4;
+[[noreturn]] void RunCgnsReader(int fd, int gridFd, int parent, const std::string& path);
 
 // Where the reader program is: beside the file this code was loaded from (the
 // plug-in, or a program the reader is linked into), else where this build made it.

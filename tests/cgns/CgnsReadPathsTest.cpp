@@ -122,13 +122,14 @@ TEST(CgnsReadPathsTest, StructuredGridsReadFromTheWalkAsTheLibraryReadsThem) {
   for (const auto& file : StructuredFiles()) ExpectSame(file->Path(), Walked, ThroughLibrary);
 }
 
-// Runs larger than the pipe holds (nodes and elements of 70,000 vertices, in
-// several runs), joined structured zones, and a file the reader refuses arrive
-// from the reading apart as from the reading here, log and result alike.
+// Runs larger than the pipe holds (nodes and elements of 300,000 vertices, in
+// several runs, after small ones: the room they are handed over in grows), joined
+// structured zones, and a file the reader refuses arrive from the reading apart as
+// from the reading here, log and result alike.
 TEST(CgnsReadPathsTest, AReadingApartHandsOverWhatTheReadingHereDoes) {
   std::vector<std::unique_ptr<Writer>> files = StructuredFiles();
   {
-    const int n = 70000;
+    const int n = 300000;
     std::vector<double> line[3];
     std::vector<cgsize_t> bars;
     for (int i = 0; i < n; ++i) {
@@ -142,6 +143,11 @@ TEST(CgnsReadPathsTest, AReadingApartHandsOverWhatTheReadingHereDoes) {
     }
     files.push_back(std::make_unique<Writer>("long_runs"));
     Writer& file = *files.back();
+    const std::vector<double> cube[3] = {
+        {0, 1, 1, 0, 0, 1, 1, 0}, {0, 0, 1, 1, 0, 0, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1}};
+    const int small = file.Base(3, "Small");
+    file.Section(small, file.Unstructured(small, cube, 1, "u"), "hexa", CGNS_ENUMV(HEXA_8), 1, 1,
+                 {1, 2, 3, 4, 5, 6, 7, 8});
     const int b = file.Base(3);
     const int z = file.Unstructured(b, line, n - 1, "line");
     file.Section(b, z, "bars", CGNS_ENUMV(BAR_2), 1, n - 1, bars);

@@ -201,6 +201,44 @@ TEST(CgnsLinkSwapKillTest, AReaderKilledAfterASwapIsReportedAsTheSwap) {
     }
 }
 
+// A file put in place of a linked one that the CGNS library fails on (a CGNS file
+// without the node the link names), just before the library opens it by its name
+// again, is reported as the replacement, after the library's own word; nothing
+// arrives.
+TEST(CgnsLinkSwapKillTest, ALibraryFailureAfterASwapIsReportedAsTheSwap) {
+  for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF}) {
+    SCOPED_TRACE(fileType == CG_FILE_ADF ? "ADF" : "HDF5");
+    ScratchDirectory dir;
+    const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
+    const std::string from = dir.File("other");
+    WriteLinkingFile(linking, fileType, linked, "/Base/Zone 1");
+    ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, fileType));
+    ASSERT_EQ(cg_set_file_type(fileType), CG_OK);
+    int fn = 0, b = 0;
+    ASSERT_EQ(cg_open(from.c_str(), CG_MODE_WRITE, &fn), CG_OK) << cg_get_error();
+    ASSERT_EQ(cg_base_write(fn, "Elsewhere", 3, 3, &b), CG_OK) << cg_get_error();
+    ASSERT_EQ(cg_close(fn), CG_OK);
+    const std::string saved = dir.File("saved.xml");
+    bool hung = false;
+    const Outcome outcome = WaitAtMost(
+        dir.Start({"--save", saved, "import", "--type", "4", "--file", linking},
+                  CleanEnvironment({"LD_PRELOAD=" SWAP_BEFORE_OPEN_PATH, "SWAP_PATH=" + linked,
+                                    "SWAP_FROM=" + from, "SWAP_BEFORE_OPEN=2",
+                                    "SWAP_SKIP_NAMES_WITH=/brenn-cgns-",
+                                    vornhost_test::AsanOptionsForPreload()})),
+        60, hung);
+    ASSERT_FALSE(hung) << outcome.out;
+    EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(from)) << "nothing was put in place\n" << outcome.out;
+    EXPECT_THAT(outcome.out,
+                HasSubstr("Error reading CGNS file " + linking + ": the linked file " + linked +
+                          " was removed, or another was put in its place, while it was being "
+                          "read, and the CGNS library failed on what it found there\n"))
+        << outcome.out;
+    EXPECT_EQ(Count(ReadFile(saved), "<node "), 0);
+  }
+}
+
 // The private folders under the folder for temporary files whose names start so.
 std::vector<std::string> PrivateFolders(const std::string& under) {
   std::vector<std::string> names;
