@@ -12,6 +12,8 @@
 
 namespace BrennVorn {
 
+using xmlimport::ReferenceResolver;
+
 using Brenn::CXMLData;
 using xmlimport::NumberScanner;
 
@@ -137,7 +139,7 @@ void XMLConverter::OnElementSetStart(const CXMLData& data) {
   ReadElementSet(*elementType, attributes);
   const int material = IntAttribute(attributes, "material");
   if (collector_ && material > 0)
-    setMaterials_.push_back({*elementType, Parser().CurrentLine(), material});
+    resolver_.AddSetMaterial({*elementType, Parser().CurrentLine(), material});
   // The set's optical properties must be defined by the document, as the
   // objects' references to modeling objects must.
   if (collector_)
@@ -146,13 +148,14 @@ void XMLConverter::OnElementSetStart(const CXMLData& data) {
         if ((ref.kind == PropertyBag::kModelingObjectRef ||
              ref.kind == PropertyBag::kPhysicalRef) &&
             ref.id > 0)
-          modelingObjectRefs_.push_back(
+          resolver_.AddReference(
               {"\"" + name + "\" of element set \"" + *elementType + "\"", Parser().CurrentLine(),
                ref.id,
-               ref.kind == PropertyBag::kPhysicalRef ? kPhysicalRef : kModelingObjectRef});
+               ref.kind == PropertyBag::kPhysicalRef ? ReferenceResolver::kPhysicalRef
+                                                   : ReferenceResolver::kModelingObjectRef});
   // So must the thickness table it names.
   if (collector_ && attributes.count("thicknessTable") != 0)
-    thicknessTableRefs_.push_back(
+    resolver_.AddThicknessTableRef(
         {"\"thicknessTable\" of element set \"" + *elementType + "\"", Parser().CurrentLine(),
          IntAttribute(attributes, "thicknessTable")});
 }
@@ -356,13 +359,13 @@ void XMLConverter::CreateThinShellCollector(int type, const AttributeMap& attrib
   if (attributes.count("thicknessTable") != 0) {
     const int uid = IntAttribute(attributes, "thicknessTable");
     int tableId = -1;
-    const auto mapped = thicknessTableIds_.find(uid);
-    if (mapped != thicknessTableIds_.end()) {
+    const auto mapped = resolver_.ThicknessTableIds().find(uid);
+    if (mapped != resolver_.ThicknessTableIds().end()) {
       tableId = mapped->second;
     } else {
-      tableId = NextTableId();
+      tableId = properties_.NextTableId();
       if (tableId > 0) {
-        thicknessTableIds_[uid] = tableId;
+        resolver_.ThicknessTableIds()[uid] = tableId;
         model_->tables.insert(TableRecord(tableId, Brenn::FormatString("Table%d", tableId)));
       } else {
         BRENN_XML_ERROR("Error, no table id left for thickness table %d\n", uid);
@@ -465,7 +468,7 @@ void XMLConverter::CreateElement(const std::string& text) {
       return;
     }
   }
-  if (!NoteElementId(values[0])) {
+  if (!resolver_.NoteElementId(values[0])) {
     LeaveOut("element",
              FormatHostMessage("Error: element %d at line %d is given twice\n", values[0], lineOf()));
     return;
@@ -519,7 +522,7 @@ void XMLConverter::OnNode(const std::string& text) {
   if (!read || !scanner.AtEnd()) {
     LeaveOut("node", FormatHostMessage("Error reading node: %s at line %d\n",
                                        xmlimport::Excerpt(text).c_str(), lineOf()));
-    if (idRead) skippedNodes_.push_back(id);
+    if (idRead) resolver_.SkipNode(id);
     return;
   }
   if (id < 0) {
@@ -531,29 +534,11 @@ void XMLConverter::OnNode(const std::string& text) {
       LeaveOut("node", FormatHostMessage("Error: node %d at line %d: coordinate %s is not a "
                                          "finite number\n",
                                          id, lineOf(), xmlimport::Excerpt(text).c_str()));
-      skippedNodes_.push_back(id);
+      resolver_.SkipNode(id);
       return;
     }
   if (!model_->nodes.emplace(id, xyz[0], xyz[1], xyz[2]).second)
     LeaveOut("node", FormatHostMessage("Error: node %d at line %d is given twice\n", id, lineOf()));
-}
-
-void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name,
-                                       const PendingProperty& entry,
-                                       const Brenn::Transform3x4& transform) {
-  if (entry.kind != PendingProperty::kConstant) {
-    ReportTypeMismatch(name, "point", entry.line);
-    return;
-  }
-  std::vector<double> values;
-  if (!NumberScanner(entry.text).Doubles(values, 3)) {
-    BRENN_XML_ERROR("Error getting vector for prop %s\n", name.c_str());
-    return;
-  }
-  if (!FiniteValues(name, entry.text, values, entry.line)) return;
-  Brenn::CPoint point(values[0], values[1], values[2]);
-  transform.Apply(point, 0, 0, 0);
-  bag.SetDoubleArray(name, {point.X(), point.Y(), point.Z()}, PropertyBag::kPoint);
 }
 
 // ---------------------------------------------------------------------------

@@ -29,7 +29,7 @@ struct XMLConverter::ObjectHandlers {
   static void Selection(const CXMLData& data) { Running()->OnSelection(data); }
   static void SelectionData(const CXMLData& data) { Running()->OnSelectionData(data); }
   static void Description(const CXMLData& data) {
-    Running()->AddPendingValue(kDescription, data.Text());
+    Running()->properties_.AddPendingValue(xmlimport::PropertyStore::kDescription, data.Text());
   }
   static void Primitive(const CXMLData& data) { Running()->OnPrimitive(data); }
 };
@@ -195,7 +195,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   HostEntity object = (kind && kind->make ? kind->make : spec.make)(uid, uname);
   if (spec.keyword) object.SetNeutralName(spec.keyword);
   for (const Step& step : spec.common) RunObjectStep(object, step);
-  StoreDescription(object.GetProperties());
+  properties_.StoreDescription(object.GetProperties());
   if (!known) {
     BRENN_XML_WARNING(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
     LeaveOutCurrent(spec.element ? spec.element : "object");
@@ -240,13 +240,13 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
   const auto read = [&](const char* name, int code, int unit) {
     if (const PendingProperty* entry = find(name)) {
       const PendingProperty copy = *entry;
-      SetTypedProperty(bag, name, code, copy, unit, 1);
+      properties_.SetTypedProperty(bag, name, code, copy, unit, 1);
     }
   };
   // A converted setting is read as an integer; false (the value left out, with
   // its message) when its text is no integer.
   const auto convertedInt = [&](const char* name, const PendingProperty& entry, int& value) {
-    if (!CheckNumbers(name, entry, true)) return false;
+    if (!properties_.CheckNumbers(name, entry, true)) return false;
     value = PendingInt(entry);
     return true;
   };
@@ -333,7 +333,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
         } else {
           const PendingProperty copy = *entry;
           const int id =
-              CreatePropertyTable("OverrideThermalConductivityOrtho", kTable, copy, step.unit, 1);
+              properties_.CreatePropertyTable("OverrideThermalConductivityOrtho", kTable, copy, step.unit, 1);
           if (id > 0) bag.SetReference(step.name, id, PropertyBag::kTableRef);
         }
       }
@@ -361,7 +361,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
           kViscosityPressureQuantity, 1.0, kSiSystem, model_->unitSystem);
       const auto number = [&](const char* name, double& value) {
         const PendingProperty* entry = find(name);
-        if (!entry || !CheckNumbers(name, *entry, false)) return false;
+        if (!entry || !properties_.CheckNumbers(name, *entry, false)) return false;
         value = xmlimport::AsDouble(entry->text);
         return true;
       };
@@ -376,7 +376,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
         const double divisor = Brenn::UnitSelector::Get().Factor(step.unit);
         std::vector<double> angles;
         if (entry->kind == PendingProperty::kConstant) {
-          if (!CheckNumbers(step.name, *entry, false)) break;
+          if (!properties_.CheckNumbers(step.name, *entry, false)) break;
           angles.push_back(xmlimport::AsDouble(entry->text) / divisor);
         } else if (entry->kind == PendingProperty::kTable) {
           for (const std::vector<double>& row : entry->rows)

@@ -442,12 +442,12 @@ void XMLConverter::ApplyParameterGroup(const std::string& path) {
 
 void XMLConverter::SetSolverParameter(const std::string& name, int code,
                                       const PendingProperty& entry, int unitKind) {
-  if (solution_) SetTypedProperty(solution_->GetProperties2(), name, code, entry, unitKind, 1);
+  if (solution_) properties_.SetTypedProperty(solution_->GetProperties2(), name, code, entry, unitKind, 1);
 }
 
 void XMLConverter::SetSolutionParameter(const std::string& name, int code,
                                         const PendingProperty& entry, int unitKind) {
-  if (solution_) SetTypedProperty(solution_->GetProperties(), name, code, entry, unitKind, 1);
+  if (solution_) properties_.SetTypedProperty(solution_->GetProperties(), name, code, entry, unitKind, 1);
 }
 
 void XMLConverter::ApplyLegacyParameter(const std::string& name, const PendingProperty& entry) {

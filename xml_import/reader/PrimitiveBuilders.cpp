@@ -148,7 +148,7 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
   int integerValue = 0;
   const auto integer = [&](const char* name) -> const int* {
     const PendingProperty* entry = find(name);
-    if (!entry || !CheckNumbers(name, *entry, true)) return nullptr;
+    if (!entry || !properties_.CheckNumbers(name, *entry, true)) return nullptr;
     integerValue = AsInt(entry->text);
     return &integerValue;
   };
@@ -211,19 +211,19 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
     if (!entry) return;
     switch (what.read) {
       case kPointRead:
-        SetTransformedPoint(geometry, what.name, *entry, transform);
+        properties_.SetTransformedPoint(geometry, what.name, *entry, transform);
         break;
       case kDoubleRead:
-        StoreTyped(geometry, what.name, kDouble, *entry, -1, 1);
+        properties_.StoreTyped(geometry, what.name, kDouble, *entry, -1, 1);
         break;
       case kBoolRead:
-        StoreTyped(geometry, what.name, kBool, *entry, -1, 1);
+        properties_.StoreTyped(geometry, what.name, kBool, *entry, -1, 1);
         break;
       case kIntRead:
-        StoreTyped(geometry, what.name, kInteger, *entry, -1, 1);
+        properties_.StoreTyped(geometry, what.name, kInteger, *entry, -1, 1);
         break;
       case kAngleRead:
-        if (CheckNumbers(what.name, *entry, false))
+        if (properties_.CheckNumbers(what.name, *entry, false))
           geometry.SetDouble(what.name, Brenn::DegToRad(AsDouble(entry->text)));
         break;
     }

@@ -74,7 +74,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
 
   PropertyBag& bag = material.GetProperties();
   // The description is text: it goes with the record, never among the values.
-  StoreDescription(bag);
+  properties_.StoreDescription(bag);
   for (const xmlobjects::MaterialEntry& entry : xmlobjects::MaterialEntries()) {
     if ((entry.only == 1 && !ortho) || (entry.only == 2 && !fluid)) continue;
     const auto found = pending_.find(entry.fileName);
@@ -87,7 +87,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
       }
     }
     if (found->second.kind == PendingProperty::kConstant &&
-        !CheckNumbers(entry.fileName, found->second, false)) {
+        !properties_.CheckNumbers(entry.fileName, found->second, false)) {
       pending_.erase(found);
       continue;
     }
@@ -100,7 +100,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
     const auto first = pending_.begin();
     const std::string restName = first->first;
     if (first->second.kind != PendingProperty::kConstant ||
-        CheckNumbers(restName, first->second, false))
+        properties_.CheckNumbers(restName, first->second, false))
       SetMaterialProperty(bag, restName, kField, first->second, -1);
     pending_.erase(restName);
   }
@@ -115,7 +115,7 @@ void XMLConverter::SetMaterialProperty(PropertyBag& bag, const std::string& stor
       bag.SetDouble(storedName, AsDouble(entry.text) / Brenn::UnitSelector::Get().Factor(unitKind));
       break;
     case PendingProperty::kTable: {
-      const int tableId = CreatePropertyTable(storedName, code, entry, unitKind, 0);
+      const int tableId = properties_.CreatePropertyTable(storedName, code, entry, unitKind, 0);
       if (tableId > 0) bag.SetReference(storedName, tableId, PropertyBag::kTableRef);
       break;
     }
@@ -127,19 +127,6 @@ void XMLConverter::SetMaterialProperty(PropertyBag& bag, const std::string& stor
 
 // ---------------------------------------------------------------------------
 // Physical and optical properties
-
-void XMLConverter::StorePending(PropertyBag& bag, const std::string& name,
-                                const std::string& storedName, int code, int unitKind,
-                                int tableFlag) {
-  const auto found = pending_.find(name);
-  if (found == pending_.end()) return;
-  StoreTyped(bag, storedName, code, found->second, unitKind, tableFlag);
-  pending_.erase(found);
-}
-
-void XMLConverter::StoreDescription(PropertyBag& bag) {
-  StorePending(bag, kDescription, kDescription, kMultiString, -1, 1);
-}
 
 const std::vector<xmlobjects::PhysicalKind>& xmlobjects::PhysicalKinds() {
   using C = XMLConverter;
@@ -170,9 +157,9 @@ void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
     if (type != kind.type) continue;
     PhysicalRecord record(id, name);
     record.SetKind(kind.kind);
-    StoreDescription(record.GetProperties());
+    properties_.StoreDescription(record.GetProperties());
     for (const RecordEntry& entry : kind.entries)
-      StorePending(record.GetProperties(), entry.fileName, entry.stored, entry.code, -1, 1);
+      properties_.StorePending(record.GetProperties(), entry.fileName, entry.stored, entry.code, -1, 1);
     if (!model_->physicals.insert(std::move(record)).second)
       LeaveOutTwice("PhysicalPropertyTable", "physical property", id, name);
     DropUnreadProperties();
@@ -277,9 +264,9 @@ void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
     return;
   }
   OpticalProperties optical(id, name);
-  StoreDescription(optical.GetProperties());
+  properties_.StoreDescription(optical.GetProperties());
   for (const RecordEntry& entry : xmlobjects::OpticalEntries())
-    StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
+    properties_.StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
                  OpticalTableFlag(entry.code));
   if (!model_->opticals.insert(std::move(optical)).second)
     LeaveOutTwice("OpticalProperty", "optical property", id, name);
@@ -288,12 +275,12 @@ void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
 
 void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) {
   AdvancedOpticalProperties optical(id, name);
-  StoreDescription(optical.GetProperties());
+  properties_.StoreDescription(optical.GetProperties());
   const PendingProperty* surface = FindPending("Surface Properties");
   const bool general = surface && xmlimport::AsInt(surface->text) != 0;
   const auto store = [&](const auto& entries) {
     for (const RecordEntry& entry : entries)
-      StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
+      properties_.StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
                    OpticalTableFlag(entry.code));
   };
   if (general)
@@ -308,9 +295,9 @@ void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) 
 void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name,
                                                  const std::string& /*type*/) {
   AdvancedOpticalProperties optical(id, name);
-  StoreDescription(optical.GetProperties());
+  properties_.StoreDescription(optical.GetProperties());
   for (const RecordEntry& entry : xmlobjects::AdvancedOpticalEntries())
-    StorePending(optical.GetProperties(), entry.fileName, entry.fileName, entry.code, -1,
+    properties_.StorePending(optical.GetProperties(), entry.fileName, entry.fileName, entry.code, -1,
                  OpticalTableFlag(entry.code));
   if (!model_->advancedOpticals.insert(std::move(optical)).second)
     LeaveOutTwice("AdvancedOpticalProperty", "advanced optical property", id, name);
@@ -436,7 +423,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
     SectionRecord section(id, name);
     section.SetShape(shape->shape);
     PropertyBag& bag = section.GetProperties();
-    StorePending(bag, "CrossSectionalArea", "Area", kDouble, -1, 1);
+    properties_.StorePending(bag, "CrossSectionalArea", "Area", kDouble, -1, 1);
     // An input of the computed dimensions that is absent counts as 0; one whose
     // text is no number is left out (told once), and so is what it computes.
     std::map<std::string, bool> inputRead;
@@ -445,7 +432,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
       const PendingProperty* found = FindPending(dimension);
       if (!found) return true;
       const auto checked = inputRead.emplace(dimension, false);
-      if (checked.second) checked.first->second = CheckNumbers(dimension, *found, false);
+      if (checked.second) checked.first->second = properties_.CheckNumbers(dimension, *found, false);
       value = AsDouble(found->text);
       return checked.first->second;
     };
@@ -470,7 +457,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
         break;
       default:
         for (const auto& [dimension, key] : shape->copied)
-          StorePending(bag, dimension, key, kDouble, -1, 1);
+          properties_.StorePending(bag, dimension, key, kDouble, -1, 1);
         break;
     }
     // The file gives every dimension of a section; those its shape does not

@@ -91,64 +91,15 @@ bool IsWritableSolution(const std::string& solver, const std::string& analysis,
 // Root header and unit system
 
 void XMLConverter::OnUnits(const CXMLData& data) {
-  ResolveUnitsBlock();
+  units_.ResolveUnitsBlock();
   EnsureSolution(data);
-  if (++unitsBlocks_ > 1) {
-    // The first block holds; a second one that says otherwise leaves the
-    // document's units unknown (CheckUnitSystem).
-    if (conflictingUnitsLine_ == 0 &&
-        (unitSystemName_ != firstUnitSystemName_ || absoluteTemperatureShift_ != firstShift_))
-      conflictingUnitsLine_ = Parser().CurrentLine();
-    else
-      BRENN_XML_WARNING("Warning: line %d: a second \"Units\" block repeats the units of line %d\n",
-                        Parser().CurrentLine(), unitsLine_);
-    secondUnitSystemName_ = unitSystemName_;
-    unitSystemName_ = firstUnitSystemName_;
-    absoluteTemperatureShift_ = firstShift_;
-    return;
-  }
-  unitsLine_ = Parser().CurrentLine();
-  firstUnitSystemName_ = unitSystemName_;
-  firstShift_ = absoluteTemperatureShift_;
-  SetUnitSystem();
+  if (units_.CloseBlock()) SetUnitSystem();
 }
 
 void XMLConverter::EnsureSolution(const CXMLData& data) {
   if (headerRead_) return;
   headerRead_ = true;
   ReadSolutionHeader(data);
-}
-
-bool XMLConverter::CheckUnitSystem(const std::string& file) {
-  const std::string known = xmlvocabulary::Listed(xmlvocabulary::Context::kUnitSystem);
-  if (!unitsRefusal_.empty()) {
-    BRENN_XML_ERROR("Error: %s; nothing is imported\n", unitsRefusal_.c_str());
-    return false;
-  }
-  if (unitsBlocks_ == 0) {
-    BRENN_XML_ERROR(
-        "Error: %s has no \"Units\" block: the unit system of its numbers is not "
-        "known (the unit systems known: %s); nothing is imported\n",
-        file.c_str(), known.c_str());
-    return false;
-  }
-  if (unitSystemIndex_ < 0) {
-    BRENN_XML_ERROR(
-        "Error: line %d: the unit system \"%s\" is not known (the unit systems "
-        "known: %s); nothing is imported\n",
-        unitsLine_, firstUnitSystemName_.c_str(), known.c_str());
-    return false;
-  }
-  if (conflictingUnitsLine_ != 0) {
-    BRENN_XML_ERROR(
-        "Error: line %d: a second \"Units\" block (\"%s\") differs from the one of "
-        "line %d (\"%s\"): the unit system of the numbers is not known; nothing is "
-        "imported\n",
-        conflictingUnitsLine_, secondUnitSystemName_.c_str(), unitsLine_,
-        firstUnitSystemName_.c_str());
-    return false;
-  }
-  return true;
 }
 
 void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
@@ -220,12 +171,8 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
 }
 
 void XMLConverter::SetUnitSystem() {
-  const int index = xmlvocabulary::UnitSystemIndex(unitSystemName_);
-  unitSystemIndex_ = index;
-  if (index >= 0) model_->unitSystem = index;
-  // A file in absolute temperatures carries a shift of 0 (the writer's rule); a
-  // non-zero shift means its temperatures are on a relative scale.
-  model_->absoluteTemperature = absoluteTemperatureShift_ == 0 ? 1 : 0;
+  const int index = units_.SetModelUnits();
+  const double absoluteTemperatureShift = units_.AbsoluteTemperatureShift();
   if (!solution_ || index < 0) return;
   PropertyBag& properties = solution_->GetProperties();
   properties.SetInt("Solve-Time Units", index);
@@ -238,9 +185,9 @@ void XMLConverter::SetUnitSystem() {
         "Inch (pound f)", "mm (kilogram f)",   "mm (newton)"};
     properties.SetString("Source Model Solution Units",
                          std::string(kSourceUnits[index]) +
-                             (absoluteTemperatureShift_ == 0 ? " - Absolute" : ""));
+                             (absoluteTemperatureShift == 0 ? " - Absolute" : ""));
   }
-  if (absoluteTemperatureShift_ != 0) return;
+  if (absoluteTemperatureShift != 0) return;
   properties.SetInt(xmlvocabulary::IsEnglishSystem(index) ? "Temperature IN" : "Temperature SI", 1);
 }
 

@@ -331,7 +331,7 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
         "held without one\n",
         currentObject_.c_str(), unsetValues);
 
-  const int id = NextTableId();
+  const int id = properties_.NextTableId();
   if (id < 0) {
     for (const auto& [entry, property] : distributed) leaveOut(*entry, "no table id is left");
     return;
