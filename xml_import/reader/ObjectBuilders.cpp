@@ -139,7 +139,7 @@ void XMLConverter::ReportUnhandled() {
 // Dispatch
 
 void XMLConverter::OnObject(const CXMLData& data, int category) {
-  if (category != kModelingObject) EnsureSolution(data);
+  if (category != kModelingObject) header_.EnsureSolution(data);
   std::string elementName, uname, type;
   int uid = 0;
   if (!ReadObjectIdentity(data, elementName, uid, uname, type)) {
@@ -220,7 +220,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   ApplySelections(spec.modeling ? nullptr : &object);
   object.SetSourceLine(Parser().CurrentLine());
   const auto filed = set.insert(std::move(object));
-  if (solution_ && !spec.modeling) solution_->AddLoadId(&*filed.first);
+  if (header_.Solution() && !spec.modeling) header_.Solution()->AddLoadId(&*filed.first);
   if (!filed.first->Selections().empty())
     selectionOwners_.push_back(
         {&set, filed.first->GetId(), Parser().CurrentLine(), currentObject_});
@@ -255,7 +255,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
     case kRoughness: {
       const PendingProperty* entry = find(step.name);
       if (!entry) break;
-      if (version_ != "5") {
+      if (header_.Version() != "5") {
         read(step.name, kInteger, -1);
         break;
       }

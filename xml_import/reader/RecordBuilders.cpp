@@ -259,7 +259,7 @@ const std::vector<RecordEntry>& xmlobjects::AdvancedOpticalEntries() {
 
 void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
                                          const std::string& /*type*/) {
-  if (version_ == "5") {
+  if (header_.Version() == "5") {
     CreateLegacyOpticalProperty(id, name);
     return;
   }

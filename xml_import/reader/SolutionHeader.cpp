@@ -1,5 +1,5 @@
 // The root header of a solution file: its solution and its unit system.
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/SolutionReader.h"
 
 #include <initializer_list>
 #include <string>
@@ -9,6 +9,8 @@
 #include "xml_import/reader/Vocabulary.h"
 
 namespace BrennVorn {
+
+using xmlimport::SolutionReader;
 
 using Brenn::CXMLData;
 using xmlimport::FindAttribute;
@@ -90,19 +92,31 @@ bool IsWritableSolution(const std::string& solver, const std::string& analysis,
 // ---------------------------------------------------------------------------
 // Root header and unit system
 
-void XMLConverter::OnUnits(const CXMLData& data) {
+void SolutionReader::OnUnits(const CXMLData& data) {
   units_.ResolveUnitsBlock();
   EnsureSolution(data);
   if (units_.CloseBlock()) SetUnitSystem();
 }
 
-void XMLConverter::EnsureSolution(const CXMLData& data) {
+void SolutionReader::Start() {
+  solution_.reset();
+  solutionRefused_ = false;
+  version_ = "-1";
+  headerRead_ = false;
+}
+
+void SolutionReader::FileSolution(HostModel& model) {
+  if (solution_) model.solutions.insert(*solution_);
+  solution_.reset();
+}
+
+void SolutionReader::EnsureSolution(const CXMLData& data) {
   if (headerRead_) return;
   headerRead_ = true;
   ReadSolutionHeader(data);
 }
 
-void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
+void SolutionReader::ReadSolutionHeader(const CXMLData& data) {
   const Brenn::CXMLParent& root = data.Root();
   const std::string* version = FindAttribute(root, "version");
   version_ = version ? *version : "-1";
@@ -124,7 +138,7 @@ void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
   CreateSolution(solver ? *solver : kThermalFlowSolver, *analysisClass, solutionText);
 }
 
-void XMLConverter::CreateSolution(const std::string& solver, const std::string& analysisClass,
+void SolutionReader::CreateSolution(const std::string& solver, const std::string& analysisClass,
                                   const std::string& solutionText) {
   const int id = NextRecordId(model_->solutions);
   std::string type = solutionText;
@@ -170,7 +184,7 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
                                                type, neutral, analysisClass);
 }
 
-void XMLConverter::SetUnitSystem() {
+void SolutionReader::SetUnitSystem() {
   const int index = units_.SetModelUnits();
   const double absoluteTemperatureShift = units_.AbsoluteTemperatureShift();
   if (!solution_ || index < 0) return;

@@ -99,12 +99,9 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   context.Start(model);
   units_.Start();
   resolver_.Start();
-  solution_.reset();
-  solutionRefused_ = false;
+  header_.Start();
   DropOpenSet();
   group_.reset();
-  version_ = "-1";
-  headerRead_ = false;
   coordSystemsByAxes_.clear();
   setCoordSystems_.clear();
   unhandled_.clear();
@@ -142,8 +139,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   xmlimport::MarkElementDataOverride(model.elements, model.elementData);
   ReportLeftOut(file);
 
-  if (solution_) model.solutions.insert(*solution_);
-  solution_.reset();
+  header_.FileSolution(model);
   gCurrent = nullptr;
   return status;
 }
@@ -224,11 +220,11 @@ struct XMLConverter::Handlers {
   static void Ignore(const CXMLData&) {}
   // The end of a parameter group, known by its element path below the root.
   static void ParameterGroup(const CXMLData& data) {
-    Current().EnsureSolution(data);
+    Current().header_.EnsureSolution(data);
     std::string path;
     for (std::size_t i = 1; i < data.Stack().size(); ++i)
       path += (i == 1 ? "" : ".") + data.Stack()[i].Name();
-    Current().ApplyParameterGroup(path);
+    Current().header_.ApplyParameterGroup(path);
   }
   // The element's text filed under the element's own name.
   static void SubValue(const CXMLData& data) {
@@ -246,6 +242,7 @@ struct XMLConverter::Handlers {
   static void Value(const CXMLData& data) {
     if (!Current().SplitValue(data)) Current().properties_.AddSubValue("Value", data.Text());
   }
+  static void Units(const CXMLData& data) { Current().header_.OnUnits(data); }
   static void Property(const CXMLData& data) { Current().properties_.OnProperty(data); }
   static void ThicknessTable(const CXMLData& data) {
     Current().properties_.OnThicknessTable(data);
@@ -299,7 +296,7 @@ void XMLConverter::RegisterAllHandlers() {
   Brenn::CXMLParser& parser = Parser();
   using H = Handlers;
 
-  parser.AddEndHandler("Units", &H::CallWithData<&XMLConverter::OnUnits>);
+  parser.AddEndHandler("Units", &H::Units);
   for (const char* child : {"System", "LengthConversionFactor", "ForceConversionFactor",
                             "TemperatureConversionFactor", "AbsoluteTemperatureShift"})
     parser.AddEndHandler(std::string("Units.") + child, &H::UnitsValue);

@@ -37,6 +37,7 @@
 #include "xml_import/reader/PropertyStore.h"
 #include "xml_import/reader/ReadContext.h"
 #include "xml_import/reader/ReferenceResolver.h"
+#include "xml_import/reader/SolutionReader.h"
 #include "xml_import/reader/UnitTable.h"
 
 namespace BrennVorn {
@@ -211,29 +212,8 @@ class XMLConverter : public Brenn::CXMLFile,
   bool ReadItemIds(const std::string& item, const std::string& text, int line,
                    std::vector<int>& ids);
 
-  // Root header and unit system.
-  // Builds the document's solution from the root's header the first time an
-  // element needs it: the "Units" block, a parameter group or an object, in
-  // whatever order the document gives them.
-  void EnsureSolution(const Brenn::CXMLData& data);
-  void ReadSolutionHeader(const Brenn::CXMLData& data);
-  void CreateSolution(const std::string& solver, const std::string& analysisClass,
-                      const std::string& solutionText);
-  void SetUnitSystem();
-
-  // Solver and solution parameter groups.
-  // Stores the properties of the group at path (see xmlobjects::ParameterGroups).
-  void ApplyParameterGroup(const std::string& path);
-  void ApplyLegacyParameter(const std::string& name, const PendingProperty& entry);
-  void SetSolverParameter(const std::string& name, int code, const PendingProperty& entry,
-                          int unitKind);
-  void SetSolutionParameter(const std::string& name, int code, const PendingProperty& entry,
-                            int unitKind);
-
   // Logs the count of left-out records by kind and adds it to the model's.
   void ReportLeftOut(const std::string& file);
-  // Marks an element id as read; false when the document gave it before.
-  bool NoteElementId(int id);
 
   // Takes out of the objects' selections (and the regions made from them) every
   // element, node, face and edge the document's mesh does not have, each named
@@ -302,14 +282,10 @@ class XMLConverter : public Brenn::CXMLFile,
   xmlimport::ReferenceResolver resolver_{context};
   // The properties collected and stored.
   xmlimport::PropertyStore properties_{context, units_, resolver_};
-  std::unique_ptr<SolutionRecord> solution_;
-  // The document's solution was refused (its parameters go with it, unnamed).
-  bool solutionRefused_ = false;
+  // The root's header, the solution and its parameter groups.
+  xmlimport::SolutionReader header_{context, units_, properties_};
   std::unique_ptr<ElementCollector> collector_;
   std::unique_ptr<GroupRecord> group_;
-  std::string version_ = "-1";
-  // Whether the root's header has been read (the solution built or refused).
-  bool headerRead_ = false;
   // x and y directions of the model's coordinate systems -> the largest id having them.
   std::map<std::array<double, 6>, int> coordSystemsByAxes_;
   // Origin, x and y directions and type of the element sets' coordinate systems ->
