@@ -280,7 +280,7 @@ int XMLConverter::CreateSetCoordSystem(const AttributeMap& attributes) {
   record.SetXDir(x);
   record.SetYDir(y);
   record.SetType(type);
-  const int id = AddCoordSystem(std::move(record));
+  const int id = coordSystems_.AddCoordSystem(std::move(record));
   std::array<double, 10> key;
   if (!SetCoordSystemKey(origin, x, y, type, key)) return id;
   return setCoordSystems_.emplace(key, id).first->second;
@@ -571,14 +571,14 @@ void XMLConverter::ReadOrientationVector(const std::string& text) {
   std::array<double, 6> key;
   int coordSysId = -1;
   if (xmlimport::AxesKey(axes.data(), key)) {
-    const auto found = coordSystemsByAxes_.find(key);
-    if (found != coordSystemsByAxes_.end()) coordSysId = found->second;
+    const auto found = coordSystems_.ByAxes().find(key);
+    if (found != coordSystems_.ByAxes().end()) coordSysId = found->second;
   }
   if (coordSysId < 0) {
     CoordSysRecord record(NextCoordSystemId(*model_));
     record.SetXDir({axes[0], axes[1], axes[2]});
     record.SetYDir({axes[3], axes[4], axes[5]});
-    coordSysId = AddCoordSystem(std::move(record));
+    coordSysId = coordSystems_.AddCoordSystem(std::move(record));
   }
   model_->elementData[id].SetReference("material orientation CS EAD", coordSysId,
                                        PropertyBag::kCoordSysRef);

@@ -26,8 +26,8 @@ struct XMLConverter::ObjectHandlers {
   static void End(const CXMLData& data) {
     Running()->OnObject(data, Category);
   }
-  static void Selection(const CXMLData& data) { Running()->OnSelection(data); }
-  static void SelectionData(const CXMLData& data) { Running()->OnSelectionData(data); }
+  static void Selection(const CXMLData& data) { Running()->selections_.OnSelection(data); }
+  static void SelectionData(const CXMLData& data) { Running()->selections_.OnSelectionData(data); }
   static void Description(const CXMLData& data) {
     Running()->properties_.AddPendingValue(xmlimport::PropertyStore::kDescription, data.Text());
   }
@@ -156,7 +156,7 @@ void XMLConverter::OnObject(const CXMLData& data, int category) {
     LeaveOutCurrent(elementName);
     currentObject_.clear();
     ClearPendingProperties();
-    ClearSelections();
+    selections_.ClearSelections();
     return;
   }
   // Solar heating on another planet is told by its planet properties.
@@ -188,7 +188,7 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
              FormatHostMessage("Error: line %d: %s: the id is given twice\n",
                                Parser().CurrentLine(), currentObject_.c_str()));
     ClearPendingProperties();
-    ClearSelections();
+    selections_.ClearSelections();
     return;
   }
 
@@ -200,14 +200,14 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
     BRENN_XML_WARNING(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
     LeaveOutCurrent(spec.element ? spec.element : "object");
     ClearPendingProperties();
-    ClearSelections();
+    selections_.ClearSelections();
     return;
   }
   if (kind) {
     if (kind->keyword) object.SetNeutralName(kind->keyword);
     for (const Step& step : kind->steps) RunObjectStep(object, step);
   }
-  ApplySpatialData(object, object.GetNeutralName());
+  selections_.ApplySpatialData(object, object.GetNeutralName());
   // An object without its value arrives without one: said, as the export
   // cannot write what the model does not hold.
   if (const char* value = xmlobjects::ValueProperty(object.GetNeutralName())) {
@@ -217,12 +217,12 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
                         Parser().CurrentLine(), currentObject_.c_str(), value);
   }
 
-  ApplySelections(spec.modeling ? nullptr : &object);
+  selections_.ApplySelections(spec.modeling ? nullptr : &object);
   object.SetSourceLine(Parser().CurrentLine());
   const auto filed = set.insert(std::move(object));
   if (header_.Solution() && !spec.modeling) header_.Solution()->AddLoadId(&*filed.first);
   if (!filed.first->Selections().empty())
-    selectionOwners_.push_back(
+    selections_.AddOwner(
         {&set, filed.first->GetId(), Parser().CurrentLine(), currentObject_});
   DropUnreadProperties();
 }
@@ -270,7 +270,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       const PendingProperty* axes = find(step.name);
       if (!axes) break;
       const PendingProperty* origin = step.aux ? find(step.aux) : nullptr;
-      const int id = SetCoordSystemProperties(step.name, axes, origin, step.unit);
+      const int id = coordSystems_.SetCoordSystemProperties(step.name, axes, origin, step.unit);
       bag.SetReference(step.name, id, PropertyBag::kCoordSysRef);
       break;
     }
@@ -282,7 +282,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       break;
     }
     case kDropSelections:
-      ClearSelections();
+      selections_.ClearSelections();
       break;
     case kTurbulenceOptions:
       if (const PendingProperty* entry = find("Turbulence Characteristics")) {
@@ -347,7 +347,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       break;
     case kMaterialOrientation:
       if (const PendingProperty* entry = find(step.name)) {
-        const int id = SetCoordSystemProperties(step.name, entry, nullptr, 0);
+        const int id = coordSystems_.SetCoordSystemProperties(step.name, entry, nullptr, 0);
         bag.SetReference("material orientation", id, PropertyBag::kCoordSysRef);
       }
       break;
@@ -387,15 +387,15 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       break;
     case kContactRegions: {
       bool first = true;
-      for (const Brenn::CJEXSelection& selection : selections_) {
-        const int id = CreateRegion(selection);
+      for (const Brenn::CJEXSelection& selection : selections_.Selections()) {
+        const int id = selections_.CreateRegion(selection);
         if (id > 0)
           bag.SetReference(first ? "Source Region" : "Target Region", id, PropertyBag::kRegionRef);
         first = false;
       }
       // The selections stay the contact's own as well: the host's contact and
       // the solver input file written from it name its elements through them.
-      ApplySelections(&object);
+      selections_.ApplySelections(&object);
       break;
     }
     default:

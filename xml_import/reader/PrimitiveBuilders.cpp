@@ -185,7 +185,7 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
       system.SetYDir(column(0, 1, 0));
       system.SetZDir(column(0, 0, 1));
       system.SetOrigin({v[9], v[10], v[11]});
-      const int id = AddCoordSystem(std::move(system));
+      const int id = coordSystems_.AddCoordSystem(std::move(system));
       geometry.SetReference("CSYS", id, PropertyBag::kCoordSysRef);
     }
   }

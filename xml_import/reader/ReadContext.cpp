@@ -35,6 +35,18 @@ std::string OwnerOf(const std::vector<Brenn::CXMLParent>& stack) {
   return owner.empty() ? property + ", " : property + " of " + owner + ", ";
 }
 
+// The pieces of text between white space.
+std::vector<std::string> Pieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
+    const std::size_t end = std::min(text.find_first_of(" \t\r\n", at), text.size());
+    pieces.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return pieces;
+}
+
 }  // namespace
 
 void ReadContext::Start(HostModel& model) {
@@ -138,6 +150,24 @@ void ReadContext::DropUnreadProperties() {
                                            entry.line, name.c_str(), owner.c_str()));
   }
   ClearPendingProperties();
+}
+
+bool ReadContext::ReadItemIds(const std::string& item, const std::string& text, int line,
+                               std::vector<int>& ids) {
+  const std::vector<std::string> pieces = Pieces(text);
+  for (const std::string& piece : pieces) {
+    if (!IsWholeNumber(piece, true)) break;
+    ids.push_back(xmlimport::AsInt(piece));
+  }
+  if (!pieces.empty() && ids.size() == pieces.size()) return true;
+  ids.clear();
+  const std::string owner = currentObject_.empty() ? OuterOwner() : currentObject_ + ", ";
+  LeaveOut("selected item",
+           FormatHostMessage("Error: %sline %d: selection item \"%s\" holds \"%s\", which is %s; "
+                             "the item is not imported\n",
+                             owner.c_str(), line, item.c_str(), Excerpt(text).c_str(),
+                             pieces.empty() ? "no id" : "not a list of whole numbers"));
+  return false;
 }
 
 }  // namespace xmlimport

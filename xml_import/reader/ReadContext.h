@@ -101,6 +101,12 @@ class ReadContext {
   bool FiniteValues(const std::string& name, const std::string& text,
                     const std::vector<double>& values, int line);
 
+  // The ids of one selection item ("el", "no", a group's "_"): every whole
+  // number of its text. False (the item named and left out) when the text holds
+  // anything else or no number.
+  bool ReadItemIds(const std::string& item, const std::string& text, int line,
+                   std::vector<int>& ids);
+
   // Drops the pending properties (those of an object that is left out as a whole).
   void ClearPendingProperties() {
     pending_.clear();
@@ -170,6 +176,10 @@ class ReaderPart {
   bool FiniteValues(const std::string& name, const std::string& text,
                     const std::vector<double>& values, int line) {
     return context_.FiniteValues(name, text, values, line);
+  }
+  bool ReadItemIds(const std::string& item, const std::string& text, int line,
+                   std::vector<int>& ids) {
+    return context_.ReadItemIds(item, text, line, ids);
   }
   void ClearPendingProperties() { context_.ClearPendingProperties(); }
   void DropUnreadProperties() { context_.DropUnreadProperties(); }

@@ -100,16 +100,15 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   units_.Start();
   resolver_.Start();
   header_.Start();
+  coordSystems_.Start(model);
+  selections_.Start();
+  groups_.Start();
   DropOpenSet();
-  group_.reset();
-  coordSystemsByAxes_.clear();
   setCoordSystems_.clear();
   unhandled_.clear();
   nodeRefs_ = nodesReserved_ = 0;
   nodesSeen_ = false;
-  selectionOwners_.clear();
   elementsWithExtra_ = extraNumbers_ = 0;
-  for (const CoordSysRecord& record : model.coordSystems) IndexCoordSystem(record);
 
   const std::string file =
       context.fileName_.empty() ? std::string("the document") : context.fileName_;
@@ -134,8 +133,8 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   DropOpenSet();
   resolver_.ForgetElementIds();
   if (status == 0) resolver_.CheckReferences();
-  if (status == 0) CheckSelections();
-  selectionOwners_.clear();
+  if (status == 0) selections_.CheckSelections();
+  selections_.ForgetOwners();
   xmlimport::MarkElementDataOverride(model.elements, model.elementData);
   ReportLeftOut(file);
 
@@ -195,6 +194,73 @@ void XMLConverter::ReportLeftOut(const std::string& file) {
 
 
 // ---------------------------------------------------------------------------
+// Object identity
+
+namespace {
+
+// Whether the integer text lies in the range of ids (an int's).
+bool UidInRange(const std::string& text) {
+  errno = 0;
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
+}
+
+}  // namespace
+
+bool XMLConverter::ReadObjectIdentity(const CXMLData& data, std::string& elementName, int& uid,
+                                      std::string& uname, std::string& type) {
+  if (data.Stack().empty()) return false;
+  const Brenn::CXMLParent& element = data.Current();
+  const std::string* uidText = FindAttribute(element, "uid");
+  const std::string* unameText = FindAttribute(element, "uname");
+  if (!uidText || !unameText) return false;
+  const std::string* typeText = FindAttribute(element, "type");
+  elementName = element.Name();
+  // A uid that is no integer, or one past the range of ids, identifies nothing.
+  if (!xmlimport::IsWholeNumber(*uidText, true) || !UidInRange(*uidText)) return false;
+  uid = AsInt(*uidText);
+  uname = *unameText;
+  type = typeText ? *typeText : std::string();
+  return true;
+}
+
+void XMLConverter::OnRecord(const CXMLData& data, RecordBuilder builder) {
+  std::string elementName, uname, type;
+  int uid = 0;
+  if (ReadObjectIdentity(data, elementName, uid, uname, type)) {
+    currentObject_ = Brenn::FormatString("%s %d \"%s\"", elementName.c_str(), uid, uname.c_str());
+    (this->*builder)(uid, uname, type);
+    currentObject_.clear();
+  } else {
+    ReportNoIdentity(data);
+  }
+}
+
+void XMLConverter::ReportNoIdentity(const CXMLData& data) {
+  if (!data.Stack().empty()) {
+    const Brenn::CXMLParent& element = data.Current();
+    const std::string* uid = FindAttribute(element, "uid");
+    const int line = Parser().CurrentLine();
+    if (uid && FindAttribute(element, "uname"))
+      LeaveOut(element.Name(),
+               FormatHostMessage("Warning: line %d: %s \"%s\" has the uid \"%s\", which is no "
+                                 "integer%s; not imported\n",
+                                 line, element.Name().c_str(),
+                                 FindAttribute(element, "uname")->c_str(),
+                                 xmlimport::Excerpt(*uid).c_str(),
+                                 xmlimport::IsWholeNumber(*uid, true)
+                                     ? Brenn::FormatString(" from %d to %d", INT_MIN, INT_MAX).c_str()
+                                     : ""));
+    else
+      LeaveOut(element.Name(),
+               FormatHostMessage("Warning: line %d: %s without uid or uname; not imported\n", line,
+                                 element.Name().c_str()));
+  }
+  ClearPendingProperties();
+  selections_.ClearSelections();
+}
+
+// ---------------------------------------------------------------------------
 // Registration
 
 // The plain functions that the parser calls; each forwards to the running converter.
@@ -242,6 +308,8 @@ struct XMLConverter::Handlers {
   static void Value(const CXMLData& data) {
     if (!Current().SplitValue(data)) Current().properties_.AddSubValue("Value", data.Text());
   }
+  static void SetSelection(const CXMLData& data) { Current().groups_.OnSetSelection(data); }
+  static void SetEnd(const CXMLData&) { Current().groups_.OnSetEnd(); }
   static void Units(const CXMLData& data) { Current().header_.OnUnits(data); }
   static void Property(const CXMLData& data) { Current().properties_.OnProperty(data); }
   static void ThicknessTable(const CXMLData& data) {
@@ -251,7 +319,7 @@ struct XMLConverter::Handlers {
   // layout, not part of it.
   static void UnitsValue(const CXMLData& data) { Current().units_.OnUnitsValue(data); }
   static Brenn::XMLEndHandler SetStart(const CXMLData& data) {
-    Current().OnSetStart(data);
+    Current().groups_.OnSetStart(data);
     return nullptr;
   }
   static Brenn::XMLEndHandler ElementSetStart(const CXMLData& data) {
@@ -354,8 +422,8 @@ void XMLConverter::RegisterAllHandlers() {
   parser.AddEndHandler("NodeList.N", &H::CallWithText<&XMLConverter::OnNode>);
 
   parser.AddStartHandler("SetList.Set", &H::SetStart);
-  parser.AddEndHandler("SetList.Set", &H::Call<&XMLConverter::OnSetEnd>);
-  parser.AddEndHandler("SetList.Set.Selection", &H::CallWithData<&XMLConverter::OnSetSelection>);
+  parser.AddEndHandler("SetList.Set", &H::SetEnd);
+  parser.AddEndHandler("SetList.Set.Selection", &H::SetSelection);
   parser.AddEndHandler("SetList.Set.Selection._", &H::Row);
 
   RegisterObjectHandlers();

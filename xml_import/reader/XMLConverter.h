@@ -34,9 +34,12 @@
 #include "foundation/jexutl/CJEXSelection.h"
 #include "foundation/xml/XmlFile.h"
 #include "import_model/model/HostModel.h"
+#include "xml_import/reader/CoordSystems.h"
+#include "xml_import/reader/GroupReader.h"
 #include "xml_import/reader/PropertyStore.h"
 #include "xml_import/reader/ReadContext.h"
 #include "xml_import/reader/ReferenceResolver.h"
+#include "xml_import/reader/SelectionReader.h"
 #include "xml_import/reader/SolutionReader.h"
 #include "xml_import/reader/UnitTable.h"
 
@@ -78,26 +81,12 @@ class XMLConverter : public Brenn::CXMLFile,
 
   // The collaborators, for a caller that drives one step of the read.
   xmlimport::PropertyStore& Properties() { return properties_; }
+  xmlimport::SelectionReader& ObjectSelections() { return selections_; }
+  xmlimport::CoordSystems& CoordinateSystems() { return coordSystems_; }
 
 
 
 
-  // Selections of the object element being read: step i lands in entry i-1.
-  void AddSelection(int step);
-  // Appends every collected selection to object (when given), then drops them.
-  void ApplySelections(HostEntity* object);
-  void ClearSelections() {
-    selections_.clear();
-    spatialData_.clear();
-  }
-  const std::vector<Brenn::CJEXSelection>& Selections() const { return selections_; }
-  // A new region of the model holding the selection; its id, or -1 when the model
-  // has no region id left (logged).
-  int CreateRegion(const Brenn::CJEXSelection& selection);
-  // A new coordinate system of the given type, with the x and y directions and the
-  // origin read from the entries that are given; its id.
-  int SetCoordSystemProperties(const std::string& propertyName, const PendingProperty* xyEntry,
-                               const PendingProperty* originEntry, int type);
 
   // Builders of the model records, called when their element ends.
   void CreateMaterial(int id, const std::string& name, const std::string& type);
@@ -105,7 +94,6 @@ class XMLConverter : public Brenn::CXMLFile,
   void CreateOpticalProperty(int id, const std::string& name, const std::string& type);
   void CreateAdvancedOpticalProperty(int id, const std::string& name, const std::string& type);
   void CreateBeamSection(int id, const std::string& name, const std::string& type);
-  void CreateThicknessTable(int uid);
   // Builds the radiation primitive of a "Primitive" element; its id is the next
   // free one, its type from the type text (an unknown type is logged and dropped).
   void CreatePrimitive(const std::string& uname, const std::string& type);
@@ -120,7 +108,6 @@ class XMLConverter : public Brenn::CXMLFile,
   // The mesh.
   void ReadElementSet(const std::string& elementType, const AttributeMap& attributes);
   void CreateElement(const std::string& text);
-  void CreateGroup(int id, const std::string& name);
   void ReadThickness3(const std::string& text);
   void ReadThickness4(const std::string& text);
   void ReadOrientationVector(const std::string& text);
@@ -171,11 +158,7 @@ class XMLConverter : public Brenn::CXMLFile,
   void RegisterSelectionHandlers(const std::string& prefix);
 
   // Handlers' member operations.
-  void OnProperty(const Brenn::CXMLData& data);
   void OnUnits(const Brenn::CXMLData& data);
-  void OnSetStart(const Brenn::CXMLData& data);
-  void OnSetSelection(const Brenn::CXMLData& data);
-  void OnSetEnd();
   void OnElementSetStart(const Brenn::CXMLData& data);
   void OnElementSetEnd();
   // Closes the open element set without handing anything to the model.
@@ -187,16 +170,6 @@ class XMLConverter : public Brenn::CXMLFile,
   // did not fill to half.
   void ReserveNodes();
   void TrimNodes();
-  void OnThicknessTable(const Brenn::CXMLData& data);
-  void OnSelection(const Brenn::CXMLData& data);
-  // A "SelectionData": the locations of the object's target sets, each with its
-  // value of the distributed property, kept until the object is built.
-  void OnSelectionData(const Brenn::CXMLData& data);
-  // Gives the object built under the host keyword the values of its
-  // "SelectionData" elements: a spatial distribution of the property they
-  // belong to, held by a table keyed by location. Each one that cannot be held
-  // is named and counted.
-  void ApplySpatialData(HostEntity& object, const std::string& keyword);
   void OnPrimitive(const Brenn::CXMLData& data);
   using RecordBuilder = void (XMLConverter::*)(int, const std::string&, const std::string&);
   void OnRecord(const Brenn::CXMLData& data, RecordBuilder builder);
@@ -206,19 +179,10 @@ class XMLConverter : public Brenn::CXMLFile,
   static bool ReadObjectIdentity(const Brenn::CXMLData& data, std::string& elementName, int& uid,
                                  std::string& uname, std::string& type);
 
-  // The ids of one selection item ("el", "no", a group's "_"): every whole
-  // number of its text. False (the item named and left out) when the text holds
-  // anything else or no number.
-  bool ReadItemIds(const std::string& item, const std::string& text, int line,
-                   std::vector<int>& ids);
 
   // Logs the count of left-out records by kind and adds it to the model's.
   void ReportLeftOut(const std::string& file);
 
-  // Takes out of the objects' selections (and the regions made from them) every
-  // element, node, face and edge the document's mesh does not have, each named
-  // and counted.
-  void CheckSelections();
 
   // Builders' helpers.
   void SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
@@ -240,42 +204,11 @@ class XMLConverter : public Brenn::CXMLFile,
   void CreateAxisymmetricCollector(int type, const AttributeMap& attributes, int coordSysId);
   void ReadThickness(const std::string& text, int count);
 
-  // Coordinate systems: every one this reader adds goes through AddCoordSystem, which
-  // keeps the index of directions that element orientations are matched against.
-  int AddCoordSystem(CoordSysRecord record);
-  void IndexCoordSystem(const CoordSysRecord& record);
 
-  // The objects that received selections, and the regions made from
-  // selections, to be checked against the mesh once the document is read.
-  struct SelectionOwner {
-    EntitySet* set;  // null for a region
-    int id;
-    int line;
-    std::string name;
-  };
-  std::vector<SelectionOwner> selectionOwners_;
   // Extra numbers after the node ids of elements that were kept: how many
   // elements, how many numbers.
   std::size_t elementsWithExtra_ = 0;
   std::size_t extraNumbers_ = 0;
-  std::vector<Brenn::CJEXSelection> selections_;
-  // One location of a "SelectionData": its kind (0 node, 1 element, 2 face, 3
-  // edge), id, face or edge number (from 0; 0 for nodes and elements) and value.
-  struct SpatialValue {
-    int kind;
-    int id;
-    int sub;
-    double value;
-  };
-  struct SpatialData {
-    int step;
-    int line;
-    std::vector<SpatialValue> values;
-    // The object's single numbers as the file writes them, before any unit
-    // factor: the scale its values per location may be taken over.
-    std::map<std::string, double> written;
-  };
-  std::vector<SpatialData> spatialData_;
   // The document's units and the axis words of its tables.
   xmlimport::UnitTable units_{context};
   // The references by id, checked once the document is read.
@@ -284,10 +217,13 @@ class XMLConverter : public Brenn::CXMLFile,
   xmlimport::PropertyStore properties_{context, units_, resolver_};
   // The root's header, the solution and its parameter groups.
   xmlimport::SolutionReader header_{context, units_, properties_};
+  // The model's coordinate systems and those the document adds.
+  xmlimport::CoordSystems coordSystems_{context};
+  // The selections of the objects and their values per location.
+  xmlimport::SelectionReader selections_{context, properties_};
+  // The groups.
+  xmlimport::GroupReader groups_{context};
   std::unique_ptr<ElementCollector> collector_;
-  std::unique_ptr<GroupRecord> group_;
-  // x and y directions of the model's coordinate systems -> the largest id having them.
-  std::map<std::array<double, 6>, int> coordSystemsByAxes_;
   // Origin, x and y directions and type of the element sets' coordinate systems ->
   // the first set system having them.
   std::map<std::array<double, 10>, int> setCoordSystems_;

@@ -611,55 +611,55 @@ TEST_F(XmlSelectionTest, IdsAreSortedAndKindFollowsTheContent) {
   converter.Properties().AddSubValue("el", "5");
   converter.Properties().AddSubValue("el", "3");
   converter.Properties().AddSubValue("el", "5");
-  converter.AddSelection(1);
-  ASSERT_EQ(converter.Selections().size(), 1u);
-  EXPECT_EQ(converter.Selections()[0].GetKind(), 3);
-  EXPECT_EQ(converter.Selections()[0].GetIds(3), (std::vector<int>{3, 5}));
+  converter.ObjectSelections().AddSelection(1);
+  ASSERT_EQ(converter.ObjectSelections().Selections().size(), 1u);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetKind(), 3);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetIds(3), (std::vector<int>{3, 5}));
 
   converter.Properties().AddSubValue("fa", "12 2");
-  converter.AddSelection(2);
-  EXPECT_EQ(converter.Selections()[1].GetKind(), 11);
-  EXPECT_EQ(converter.Selections()[1].GetList(11), (Brenn::IdPairList{{12, 1}}));
-  EXPECT_TRUE(converter.Selections()[1].GetIds(3).empty());
+  converter.ObjectSelections().AddSelection(2);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[1].GetKind(), 11);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[1].GetList(11), (Brenn::IdPairList{{12, 1}}));
+  EXPECT_TRUE(converter.ObjectSelections().Selections()[1].GetIds(3).empty());
 
   converter.Properties().AddSubValue("fa", "12 2");
   converter.Properties().AddSubValue("no", "4");
   converter.Properties().AddSubValue("ed", "6 1");
-  converter.AddSelection(3);
-  EXPECT_EQ(converter.Selections()[2].GetKind(), 15);
-  EXPECT_EQ(converter.Selections()[2].GetList(12), (Brenn::IdPairList{{6, 0}}));
+  converter.ObjectSelections().AddSelection(3);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[2].GetKind(), 15);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[2].GetList(12), (Brenn::IdPairList{{6, 0}}));
 
   // A second selection of a step selects what both do; an item may hold
   // several ids.
   converter.Properties().AddSubValue("el", "7 1");
-  converter.AddSelection(1);
-  EXPECT_EQ(converter.Selections()[0].GetIds(3), (std::vector<int>{1, 3, 5, 7}));
-  EXPECT_EQ(converter.Selections()[0].GetKind(), 3);
+  converter.ObjectSelections().AddSelection(1);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetIds(3), (std::vector<int>{1, 3, 5, 7}));
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetKind(), 3);
 }
 
 TEST_F(XmlSelectionTest, StepsFillGapsAndGoToTheObject) {
   converter.Properties().AddSubValue("no", "1");
-  converter.AddSelection(2);
-  ASSERT_EQ(converter.Selections().size(), 2u);
+  converter.ObjectSelections().AddSelection(2);
+  ASSERT_EQ(converter.ObjectSelections().Selections().size(), 2u);
   // The step the document leaves out is an empty set of elements.
-  EXPECT_EQ(converter.Selections()[0].GetKind(), 3);
-  EXPECT_TRUE(converter.Selections()[0].GetIds(3).empty());
-  EXPECT_EQ(converter.Selections()[1].GetKind(), 2);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetKind(), 3);
+  EXPECT_TRUE(converter.ObjectSelections().Selections()[0].GetIds(3).empty());
+  EXPECT_EQ(converter.ObjectSelections().Selections()[1].GetKind(), 2);
 
   HostEntity object(1, "load");
-  converter.ApplySelections(&object);
+  converter.ObjectSelections().ApplySelections(&object);
   EXPECT_EQ(object.Selections().size(), 2u);
-  EXPECT_TRUE(converter.Selections().empty());
+  EXPECT_TRUE(converter.ObjectSelections().Selections().empty());
 }
 
 TEST_F(XmlSelectionTest, StepBeyondTheLimitIsRefusedWithoutAllocating) {
   LogCapture capture;
   converter.Properties().AddSubValue("el", "1");
-  converter.AddSelection(2000000000);
+  converter.ObjectSelections().AddSelection(2000000000);
   converter.Properties().AddSubValue("el", "2");
-  converter.AddSelection(0);
-  ASSERT_EQ(converter.Selections().size(), 1u);
-  EXPECT_EQ(converter.Selections()[0].GetIds(3), std::vector<int>{2});
+  converter.ObjectSelections().AddSelection(0);
+  ASSERT_EQ(converter.ObjectSelections().Selections().size(), 1u);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetIds(3), std::vector<int>{2});
   EXPECT_NE(capture.Text().find("selection step 2000000000 is past the largest step taken "
                                 "(256); the selection is not imported\n"),
             std::string::npos)
@@ -668,13 +668,13 @@ TEST_F(XmlSelectionTest, StepBeyondTheLimitIsRefusedWithoutAllocating) {
 
 TEST_F(XmlSelectionTest, RegionsAndCoordinateSystemsTakeTheNextIds) {
   Brenn::CJEXSelection selection(3, 0);
-  EXPECT_EQ(converter.CreateRegion(selection), 1);
+  EXPECT_EQ(converter.ObjectSelections().CreateRegion(selection), 1);
   EXPECT_EQ(model.regions.begin()->GetName(), "Region_1");
-  EXPECT_EQ(converter.CreateRegion(selection), 2);
+  EXPECT_EQ(converter.ObjectSelections().CreateRegion(selection), 2);
 
   LogCapture capture;
   const PendingProperty axes("1 0 0 0 1 0", 0), origin("1 2", 0);
-  EXPECT_EQ(converter.SetCoordSystemProperties("Axis", &axes, &origin, 1), 1);
+  EXPECT_EQ(converter.CoordinateSystems().SetCoordSystemProperties("Axis", &axes, &origin, 1), 1);
   const CoordSysRecord& record = *model.coordSystems.begin();
   EXPECT_EQ(record.GetType(), 1);
   EXPECT_EQ(record.YDir(), (std::vector<double>{0, 1, 0}));
