@@ -21,6 +21,7 @@ namespace BrennVorn {
 
 using Brenn::CXMLData;
 using xmlimport::AsInt;
+using xmlimport::MeshReader;
 using xmlimport::FindAttribute;
 using xmlimport::kDateParts;
 
@@ -103,19 +104,15 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   coordSystems_.Start(model);
   selections_.Start();
   groups_.Start();
-  DropOpenSet();
-  setCoordSystems_.clear();
+  mesh_.Start();
   unhandled_.clear();
-  nodeRefs_ = nodesReserved_ = 0;
-  nodesSeen_ = false;
-  elementsWithExtra_ = extraNumbers_ = 0;
 
   const std::string file =
       context.fileName_.empty() ? std::string("the document") : context.fileName_;
   int status = 0;
   try {
     status = Read(in);
-    TrimNodes();
+    mesh_.TrimNodes();
     // Every number of the document is in its unit system: without one the
     // reader can name, none of them can be read.
     if (status == 0 && !units_.CheckUnitSystem(file)) status = 1;
@@ -130,7 +127,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   if (status != 0 && !ErrorMessage().empty())
     BRENN_XML_ERROR("Error reading %s: %s\n", file.c_str(), ErrorMessage().c_str());
   // A set left open by a truncated document does not reach the model.
-  DropOpenSet();
+  mesh_.DropOpenSet();
   resolver_.ForgetElementIds();
   if (status == 0) resolver_.CheckReferences();
   if (status == 0) selections_.CheckSelections();
@@ -169,14 +166,7 @@ void XMLConverter::ReportUnheldTexts(const std::string& file) {
 }
 
 void XMLConverter::ReportLeftOut(const std::string& file) {
-  if (elementsWithExtra_ > 0) {
-    BRENN_XML_WARNING(
-        "Warning: %zu element%s of %s held %zu number%s after their node ids, which "
-        "%s ignored\n",
-        elementsWithExtra_, elementsWithExtra_ == 1 ? "" : "s", file.c_str(), extraNumbers_,
-        extraNumbers_ == 1 ? "" : "s", extraNumbers_ == 1 ? "was" : "were");
-    model_->leftOut += static_cast<int>(std::min<std::size_t>(elementsWithExtra_, INT_MAX / 2));
-  }
+  mesh_.ReportExtraNumbers(file);
   if (leftOut_.empty()) return;
   long long total = 0;
   std::string kinds;
@@ -279,9 +269,9 @@ struct XMLConverter::Handlers {
   static void Record(const CXMLData& data) {
     Current().OnRecord(data, Builder);
   }
-  template <void (XMLConverter::*Operation)(const std::string&)>
-  static void CallWithText(const CXMLData& data) {
-    if (!Current().SplitValue(data)) (Current().*Operation)(data.Text());
+  template <void (MeshReader::*Operation)(const std::string&)>
+  static void MeshText(const CXMLData& data) {
+    if (!Current().SplitValue(data)) (Current().mesh_.*Operation)(data.Text());
   }
   static void Ignore(const CXMLData&) {}
   // The end of a parameter group, known by its element path below the root.
@@ -310,6 +300,7 @@ struct XMLConverter::Handlers {
   }
   static void SetSelection(const CXMLData& data) { Current().groups_.OnSetSelection(data); }
   static void SetEnd(const CXMLData&) { Current().groups_.OnSetEnd(); }
+  static void ElementSetEnd(const CXMLData&) { Current().mesh_.OnElementSetEnd(); }
   static void Units(const CXMLData& data) { Current().header_.OnUnits(data); }
   static void Property(const CXMLData& data) { Current().properties_.OnProperty(data); }
   static void ThicknessTable(const CXMLData& data) {
@@ -323,7 +314,7 @@ struct XMLConverter::Handlers {
     return nullptr;
   }
   static Brenn::XMLEndHandler ElementSetStart(const CXMLData& data) {
-    Current().OnElementSetStart(data);
+    Current().mesh_.OnElementSetStart(data);
     return nullptr;
   }
 };
@@ -407,19 +398,19 @@ void XMLConverter::RegisterAllHandlers() {
   parser.AddEndHandler("ThicknessTableList.ThicknessTable._", &H::Row);
 
   parser.AddStartHandler("ElementList.Set", &H::ElementSetStart);
-  parser.AddEndHandler("ElementList.Set", &H::Call<&XMLConverter::OnElementSetEnd>);
-  parser.AddEndHandler("ElementList.Set.E", &H::CallWithText<&XMLConverter::CreateElement>);
+  parser.AddEndHandler("ElementList.Set", &H::ElementSetEnd);
+  parser.AddEndHandler("ElementList.Set.E", &H::MeshText<&MeshReader::CreateElement>);
   const std::string ead = "ElementAssociatedDataList.";
   parser.AddEndHandler(ead + "Thickness2D", &H::Ignore);
-  parser.AddEndHandler(ead + "Thickness2D.E3", &H::CallWithText<&XMLConverter::ReadThickness3>);
-  parser.AddEndHandler(ead + "Thickness2D.E4", &H::CallWithText<&XMLConverter::ReadThickness4>);
+  parser.AddEndHandler(ead + "Thickness2D.E3", &H::MeshText<&MeshReader::ReadThickness3>);
+  parser.AddEndHandler(ead + "Thickness2D.E4", &H::MeshText<&MeshReader::ReadThickness4>);
   parser.AddEndHandler(ead + "MaterialOrientationVector2D", &H::Ignore);
   parser.AddEndHandler(ead + "MaterialOrientationVector2D.E",
-                       &H::CallWithText<&XMLConverter::ReadOrientationVector>);
+                       &H::MeshText<&MeshReader::ReadOrientationVector>);
   parser.AddEndHandler(ead + "MaterialOrientationAngle2D", &H::Ignore);
   parser.AddEndHandler(ead + "MaterialOrientationAngle2D.E",
-                       &H::CallWithText<&XMLConverter::ReadOrientationAngle>);
-  parser.AddEndHandler("NodeList.N", &H::CallWithText<&XMLConverter::OnNode>);
+                       &H::MeshText<&MeshReader::ReadOrientationAngle>);
+  parser.AddEndHandler("NodeList.N", &H::MeshText<&MeshReader::OnNode>);
 
   parser.AddStartHandler("SetList.Set", &H::SetStart);
   parser.AddEndHandler("SetList.Set", &H::SetEnd);

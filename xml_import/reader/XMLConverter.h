@@ -36,6 +36,7 @@
 #include "import_model/model/HostModel.h"
 #include "xml_import/reader/CoordSystems.h"
 #include "xml_import/reader/GroupReader.h"
+#include "xml_import/reader/MeshReader.h"
 #include "xml_import/reader/PropertyStore.h"
 #include "xml_import/reader/ReadContext.h"
 #include "xml_import/reader/ReferenceResolver.h"
@@ -105,13 +106,6 @@ class XMLConverter : public Brenn::CXMLFile,
   void BuildObject(const xmlobjects::ObjectSpec& spec, int uid, const std::string& uname,
                    const std::string& type);
 
-  // The mesh.
-  void ReadElementSet(const std::string& elementType, const AttributeMap& attributes);
-  void CreateElement(const std::string& text);
-  void ReadThickness3(const std::string& text);
-  void ReadThickness4(const std::string& text);
-  void ReadOrientationVector(const std::string& text);
-  void ReadOrientationAngle(const std::string& text);
 
  protected:
   void RegisterHandlers() override;
@@ -159,17 +153,6 @@ class XMLConverter : public Brenn::CXMLFile,
 
   // Handlers' member operations.
   void OnUnits(const Brenn::CXMLData& data);
-  void OnElementSetStart(const Brenn::CXMLData& data);
-  void OnElementSetEnd();
-  // Closes the open element set without handing anything to the model.
-  void DropOpenSet();
-  void OnNode(const std::string& text);
-  // Before the first node: reserves the node table for the range of node ids the
-  // elements name, when that range is no wider than their references (numbering
-  // about dense). After the document: gives back a reservation that the nodes
-  // did not fill to half.
-  void ReserveNodes();
-  void TrimNodes();
   void OnPrimitive(const Brenn::CXMLData& data);
   using RecordBuilder = void (XMLConverter::*)(int, const std::string&, const std::string&);
   void OnRecord(const Brenn::CXMLData& data, RecordBuilder builder);
@@ -189,26 +172,8 @@ class XMLConverter : public Brenn::CXMLFile,
                            const PendingProperty& entry, int unitKind);
   void CreateLegacyOpticalProperty(int id, const std::string& name);
 
-  // Element sets. CreateSetCoordSystem adds the set's coordinate system and returns
-  // the id of the first set system equal to it (its own when none is), or -1.
-  int CreateSetCoordSystem(const AttributeMap& attributes);
-  void SetMaterialOrientation(int coordSysId, const AttributeMap& attributes, PropertyBag& bag);
-  void OpenCollector(int type, const PropertyBag& properties, const PropertyBag& properties2,
-                     int foreSection, int aftSection);
-  void CreateLumpCollector(const AttributeMap& attributes);
-  void CreateBeamCollector(const AttributeMap& attributes);
-  void CreateDuctCollector(const AttributeMap& attributes);
-  void CreateThinShellCollector(int type, const AttributeMap& attributes, int coordSysId);
-  void CreateNullShellCollector(int type, const AttributeMap& attributes);
-  void CreateSolidCollector(int type, const AttributeMap& attributes, int coordSysId);
-  void CreateAxisymmetricCollector(int type, const AttributeMap& attributes, int coordSysId);
-  void ReadThickness(const std::string& text, int count);
 
 
-  // Extra numbers after the node ids of elements that were kept: how many
-  // elements, how many numbers.
-  std::size_t elementsWithExtra_ = 0;
-  std::size_t extraNumbers_ = 0;
   // The document's units and the axis words of its tables.
   xmlimport::UnitTable units_{context};
   // The references by id, checked once the document is read.
@@ -223,25 +188,8 @@ class XMLConverter : public Brenn::CXMLFile,
   xmlimport::SelectionReader selections_{context, properties_};
   // The groups.
   xmlimport::GroupReader groups_{context};
-  std::unique_ptr<ElementCollector> collector_;
-  // Origin, x and y directions and type of the element sets' coordinate systems ->
-  // the first set system having them.
-  std::map<std::array<double, 10>, int> setCoordSystems_;
-  // The elements of the open set: ids, and their node lists one after another.
-  std::vector<int> setElementIds_;
-  std::vector<int> setNodeIds_;
-  // The node ids the document's elements name so far: the smallest, the largest
-  // and how many references; the node table is reserved from them when the first
-  // node is read (ReserveNodes).
-  int nodeRefMin_ = 0;
-  int nodeRefMax_ = 0;
-  std::size_t nodeRefs_ = 0;
-  // The node count the table was reserved for (0 when nothing was reserved), and
-  // whether the document's first node has been read.
-  std::size_t nodesReserved_ = 0;
-  bool nodesSeen_ = false;
-  // The element being added to a collector of the reader's own.
-  ElementEntry elementScratch_{0, {}};
+  // The element sets, the elements, the nodes and the shells' element data.
+  xmlimport::MeshReader mesh_{context, properties_, resolver_, coordSystems_};
 };
 
 // Removes every tab, line feed, carriage return, ":" and ";" from text.
