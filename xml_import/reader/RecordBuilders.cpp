@@ -7,9 +7,13 @@
 #include "import_model/model/TypedEntities.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/ObjectTables.h"
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/RecordReader.h"
 
 namespace BrennVorn {
+
+using xmlimport::RecordReader;
+
+void StripSeparators(std::string& text) { Brenn::RemoveCharsOf(text, "\t\n\r:;"); }
 
 using xmlimport::AsDouble;
 
@@ -45,7 +49,7 @@ const std::vector<xmlobjects::MaterialEntry>& xmlobjects::MaterialEntries() {
 // ---------------------------------------------------------------------------
 // Materials
 
-void XMLConverter::CreateMaterial(int id, const std::string& name, const std::string& type) {
+void RecordReader::CreateMaterial(int id, const std::string& name, const std::string& type) {
   std::string cleanName = name;
   StripSeparators(cleanName);
   if (model_->materials.count(MaterialRecord(id)) != 0) {
@@ -108,7 +112,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   ClearPendingProperties();
 }
 
-void XMLConverter::SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
+void RecordReader::SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
                                        const PendingProperty& entry, int unitKind) {
   switch (entry.kind) {
     case PendingProperty::kConstant:
@@ -129,7 +133,7 @@ void XMLConverter::SetMaterialProperty(PropertyBag& bag, const std::string& stor
 // Physical and optical properties
 
 const std::vector<xmlobjects::PhysicalKind>& xmlobjects::PhysicalKinds() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   static const std::vector<PhysicalKind> kKinds = {
       {"Concentrated Mass",
        1,
@@ -151,7 +155,7 @@ const std::vector<xmlobjects::PhysicalKind>& xmlobjects::PhysicalKinds() {
   return kKinds;
 }
 
-void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
+void RecordReader::CreatePhysicalProperty(int id, const std::string& name,
                                           const std::string& type) {
   for (const xmlobjects::PhysicalKind& kind : xmlobjects::PhysicalKinds()) {
     if (type != kind.type) continue;
@@ -175,13 +179,13 @@ namespace {
 // Tables of optical properties are handed over with flag 0, every other value
 // with flag 1.
 int OpticalTableFlag(int code) {
-  return code == XMLConverter::kField || code == XMLConverter::kTable ? 0 : 1;
+  return code == xmlimport::ValueCodes::kField || code == xmlimport::ValueCodes::kTable ? 0 : 1;
 }
 
 }  // namespace
 
 const std::vector<RecordEntry>& xmlobjects::OpticalEntries() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   // Beside its emissivity, a plain optical property keeps the general and
   // diffuse surface values the writer gives it, under their own names.
   static const std::vector<RecordEntry> kEntries = {
@@ -206,7 +210,7 @@ const std::vector<RecordEntry>& xmlobjects::OpticalEntries() {
 }
 
 const std::vector<RecordEntry>& xmlobjects::LegacyGeneralOpticalEntries() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   static const std::vector<RecordEntry> kEntries = {
       {"General Infrared Emissivity", "Infrared Emissivity", C::kField},
       {"General Infrared Specular Reflectivity", "Infrared Specular Reflectivity", C::kDouble},
@@ -223,7 +227,7 @@ const std::vector<RecordEntry>& xmlobjects::LegacyGeneralOpticalEntries() {
 }
 
 const std::vector<RecordEntry>& xmlobjects::LegacyDiffuseOpticalEntries() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   static const std::vector<RecordEntry> kEntries = {
       {"Emissivity", "Infrared Emissivity", C::kField},
       {"Diffuse Define Solar Properties", "Define Solar Properties", C::kBool},
@@ -233,7 +237,7 @@ const std::vector<RecordEntry>& xmlobjects::LegacyDiffuseOpticalEntries() {
 }
 
 const std::vector<RecordEntry>& xmlobjects::AdvancedOpticalEntries() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   static const std::vector<RecordEntry> kEntries = {
       {"Infrared Emissivity", nullptr, C::kField},
       {"Infrared Specular Reflectivity", nullptr, C::kField},
@@ -257,7 +261,7 @@ const std::vector<RecordEntry>& xmlobjects::AdvancedOpticalEntries() {
   return kEntries;
 }
 
-void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
+void RecordReader::CreateOpticalProperty(int id, const std::string& name,
                                          const std::string& /*type*/) {
   if (header_.Version() == "5") {
     CreateLegacyOpticalProperty(id, name);
@@ -273,7 +277,7 @@ void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
   DropUnreadProperties();
 }
 
-void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) {
+void RecordReader::CreateLegacyOpticalProperty(int id, const std::string& name) {
   AdvancedOpticalProperties optical(id, name);
   properties_.StoreDescription(optical.GetProperties());
   const PendingProperty* surface = FindPending("Surface Properties");
@@ -292,7 +296,7 @@ void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) 
   DropUnreadProperties();
 }
 
-void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name,
+void RecordReader::CreateAdvancedOpticalProperty(int id, const std::string& name,
                                                  const std::string& /*type*/) {
   AdvancedOpticalProperties optical(id, name);
   properties_.StoreDescription(optical.GetProperties());
@@ -403,7 +407,7 @@ const std::vector<xmlobjects::SectionShape>& xmlobjects::SectionShapes() {
   return kShapes;
 }
 
-void XMLConverter::CreateBeamSection(int id, const std::string& name, const std::string& type) {
+void RecordReader::CreateBeamSection(int id, const std::string& name, const std::string& type) {
   using xmlobjects::SectionDimensions;
   const xmlobjects::SectionShape* shape = nullptr;
   for (const xmlobjects::SectionShape& candidate : xmlobjects::SectionShapes()) {

@@ -22,6 +22,7 @@ namespace BrennVorn {
 using Brenn::CXMLData;
 using xmlimport::AsInt;
 using xmlimport::MeshReader;
+using xmlimport::RecordReader;
 using xmlimport::FindAttribute;
 using xmlimport::kDateParts;
 
@@ -71,8 +72,6 @@ const char* const kBeamDimensions[] = {
 }  // namespace
 
 XMLConverter* XMLConverter::Running() { return gCurrent; }
-
-void StripSeparators(std::string& text) { Brenn::RemoveCharsOf(text, "\t\n\r:;"); }
 
 // ---------------------------------------------------------------------------
 // Lifecycle
@@ -219,7 +218,7 @@ void XMLConverter::OnRecord(const CXMLData& data, RecordBuilder builder) {
   int uid = 0;
   if (ReadObjectIdentity(data, elementName, uid, uname, type)) {
     currentObject_ = Brenn::FormatString("%s %d \"%s\"", elementName.c_str(), uid, uname.c_str());
-    (this->*builder)(uid, uname, type);
+    (records_.*builder)(uid, uname, type);
     currentObject_.clear();
   } else {
     ReportNoIdentity(data);
@@ -372,11 +371,11 @@ void XMLConverter::RegisterAllHandlers() {
 
   const Group records[] = {
       {"PhysicalPropertyTableList.PhysicalPropertyTable",
-       &H::Record<&XMLConverter::CreatePhysicalProperty>},
-      {"MaterialList.Material", &H::Record<&XMLConverter::CreateMaterial>},
-      {"OpticalPropertyList.OpticalProperty", &H::Record<&XMLConverter::CreateOpticalProperty>},
+       &H::Record<&RecordReader::CreatePhysicalProperty>},
+      {"MaterialList.Material", &H::Record<&RecordReader::CreateMaterial>},
+      {"OpticalPropertyList.OpticalProperty", &H::Record<&RecordReader::CreateOpticalProperty>},
       {"AdvancedOpticalPropertyList.AdvancedOpticalProperty",
-       &H::Record<&XMLConverter::CreateAdvancedOpticalProperty>},
+       &H::Record<&RecordReader::CreateAdvancedOpticalProperty>},
   };
   for (const Group& record : records) {
     parser.AddEndHandler(record.path, record.handler);
@@ -384,7 +383,7 @@ void XMLConverter::RegisterAllHandlers() {
     RegisterPropertyHandlers(std::string(record.path) + ".Property");
   }
   const std::string section = "BeamCrossSectionList.BeamCrossSection";
-  parser.AddEndHandler(section, &H::Record<&XMLConverter::CreateBeamSection>);
+  parser.AddEndHandler(section, &H::Record<&RecordReader::CreateBeamSection>);
   // The perimeters and the flow area follow from the dimensions, and are
   // written from them.
   for (const char* name :

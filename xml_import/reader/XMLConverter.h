@@ -38,6 +38,7 @@
 #include "xml_import/reader/GroupReader.h"
 #include "xml_import/reader/MeshReader.h"
 #include "xml_import/reader/PropertyStore.h"
+#include "xml_import/reader/RecordReader.h"
 #include "xml_import/reader/ReadContext.h"
 #include "xml_import/reader/ReferenceResolver.h"
 #include "xml_import/reader/SelectionReader.h"
@@ -89,12 +90,6 @@ class XMLConverter : public Brenn::CXMLFile,
 
 
 
-  // Builders of the model records, called when their element ends.
-  void CreateMaterial(int id, const std::string& name, const std::string& type);
-  void CreatePhysicalProperty(int id, const std::string& name, const std::string& type);
-  void CreateOpticalProperty(int id, const std::string& name, const std::string& type);
-  void CreateAdvancedOpticalProperty(int id, const std::string& name, const std::string& type);
-  void CreateBeamSection(int id, const std::string& name, const std::string& type);
   // Builds the radiation primitive of a "Primitive" element; its id is the next
   // free one, its type from the type text (an unknown type is logged and dropped).
   void CreatePrimitive(const std::string& uname, const std::string& type);
@@ -154,7 +149,8 @@ class XMLConverter : public Brenn::CXMLFile,
   // Handlers' member operations.
   void OnUnits(const Brenn::CXMLData& data);
   void OnPrimitive(const Brenn::CXMLData& data);
-  using RecordBuilder = void (XMLConverter::*)(int, const std::string&, const std::string&);
+  using RecordBuilder = void (xmlimport::RecordReader::*)(int, const std::string&,
+                                                         const std::string&);
   void OnRecord(const Brenn::CXMLData& data, RecordBuilder builder);
   // Leaves out the object element being handled, which has no identity, with its
   // pending properties and selections.
@@ -168,9 +164,6 @@ class XMLConverter : public Brenn::CXMLFile,
 
 
   // Builders' helpers.
-  void SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
-                           const PendingProperty& entry, int unitKind);
-  void CreateLegacyOpticalProperty(int id, const std::string& name);
 
 
 
@@ -188,11 +181,10 @@ class XMLConverter : public Brenn::CXMLFile,
   xmlimport::SelectionReader selections_{context, properties_};
   // The groups.
   xmlimport::GroupReader groups_{context};
+  // Materials, physical and optical properties and beam sections.
+  xmlimport::RecordReader records_{context, properties_, header_};
   // The element sets, the elements, the nodes and the shells' element data.
   xmlimport::MeshReader mesh_{context, properties_, resolver_, coordSystems_};
 };
-
-// Removes every tab, line feed, carriage return, ":" and ";" from text.
-void StripSeparators(std::string& text);
 
 }  // namespace BrennVorn
