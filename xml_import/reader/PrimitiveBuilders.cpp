@@ -6,9 +6,11 @@
 #include "foundation/core/FormatString.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "xml_import/reader/ConverterText.h"
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/PrimitiveReader.h"
 
 namespace BrennVorn {
+
+using xmlimport::PrimitiveReader;
 
 using Brenn::CXMLData;
 using xmlimport::AsDouble;
@@ -121,7 +123,7 @@ const PrimitiveRead kCommonGeometry[] = {{"Point 1", kPointRead},
 
 }  // namespace
 
-void XMLConverter::OnPrimitive(const CXMLData& data) {
+void PrimitiveReader::OnPrimitive(const CXMLData& data) {
   const std::string* uname =
       data.Stack().empty() ? nullptr : FindAttribute(data.Current(), "uname");
   const std::string* type = data.Stack().empty() ? nullptr : FindAttribute(data.Current(), "type");
@@ -137,7 +139,7 @@ void XMLConverter::OnPrimitive(const CXMLData& data) {
   currentObject_.clear();
 }
 
-void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& type) {
+void PrimitiveReader::CreatePrimitive(const std::string& uname, const std::string& type) {
   PrimitiveRecord primitive(NextRecordId(model_->primitives), uname);
   PropertyBag& geometry = primitive.GetProperties();
   PropertyBag& surface = primitive.GetProperties2();

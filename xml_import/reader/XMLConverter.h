@@ -37,6 +37,8 @@
 #include "xml_import/reader/CoordSystems.h"
 #include "xml_import/reader/GroupReader.h"
 #include "xml_import/reader/MeshReader.h"
+#include "xml_import/reader/ObjectReader.h"
+#include "xml_import/reader/PrimitiveReader.h"
 #include "xml_import/reader/PropertyStore.h"
 #include "xml_import/reader/RecordReader.h"
 #include "xml_import/reader/ReadContext.h"
@@ -90,16 +92,7 @@ class XMLConverter : public Brenn::CXMLFile,
 
 
 
-  // Builds the radiation primitive of a "Primitive" element; its id is the next
-  // free one, its type from the type text (an unknown type is logged and dropped).
-  void CreatePrimitive(const std::string& uname, const std::string& type);
 
-  // Builds one load, constraint or simulation object from its table: the kind by
-  // the type text, the reads in order, the selections, the filing in its model set
-  // and in the solution. An unknown type is logged by the table's message and the
-  // element is dropped.
-  void BuildObject(const xmlobjects::ObjectSpec& spec, int uid, const std::string& uname,
-                   const std::string& type);
 
 
  protected:
@@ -120,7 +113,6 @@ class XMLConverter : public Brenn::CXMLFile,
   // Loads, constraints and simulation objects.
   void RegisterObjectHandlers();
   void OnObject(const Brenn::CXMLData& data, int category);
-  void RunObjectStep(HostEntity& object, const xmlobjects::Step& step);
   // The outermost elements that no handler reads, by path, with their counts;
   // reported once per path when the document ends.
   void CountUnhandled(const std::string& path, std::size_t count, bool content);
@@ -148,7 +140,6 @@ class XMLConverter : public Brenn::CXMLFile,
 
   // Handlers' member operations.
   void OnUnits(const Brenn::CXMLData& data);
-  void OnPrimitive(const Brenn::CXMLData& data);
   using RecordBuilder = void (xmlimport::RecordReader::*)(int, const std::string&,
                                                          const std::string&);
   void OnRecord(const Brenn::CXMLData& data, RecordBuilder builder);
@@ -183,6 +174,10 @@ class XMLConverter : public Brenn::CXMLFile,
   xmlimport::GroupReader groups_{context};
   // Materials, physical and optical properties and beam sections.
   xmlimport::RecordReader records_{context, properties_, header_};
+  // Loads, constraints, simulation and modeling objects.
+  xmlimport::ObjectReader objects_{context, properties_, selections_, coordSystems_, header_};
+  // Radiation primitives.
+  xmlimport::PrimitiveReader primitives_{context, properties_, coordSystems_};
   // The element sets, the elements, the nodes and the shells' element data.
   xmlimport::MeshReader mesh_{context, properties_, resolver_, coordSystems_};
 };
