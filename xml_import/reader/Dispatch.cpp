@@ -63,9 +63,8 @@ void XMLConverter::RegisterObjectHandlers() {
   // are in the "Units" block, and the importing host holds the model in its
   // own units): nothing of the model is in either.
   for (const char* path : {"ModelInformation", "VornBaseModelUnits"})
-    parser.AddStartHandler(path, [](const CXMLData&) -> Brenn::XMLEndHandler {
-      return [](const CXMLData&) {};
-    });
+    parser.AddStartHandler(
+        path, [](const CXMLData&) -> Brenn::XMLEndHandler { return [](const CXMLData&) {}; });
   parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
   RegisterPropertyHandlers("PrimitiveList.Primitive.Property");
 }
@@ -96,8 +95,8 @@ void XMLConverter::CountUnhandled(const std::string& path, std::size_t count, bo
 // level is a word this reader does not know.
 bool XMLConverter::UnknownTopLevel(const std::string& path) const {
   if (path.find('.') != std::string::npos) return false;
-  static const char* const kWrittenNotRead[] = {
-      "HeterogeneousGasLiquidMixtureList", "HomogeneousGasMixtureList", "TracerFluidList"};
+  static const char* const kWrittenNotRead[] = {"HeterogeneousGasLiquidMixtureList",
+                                                "HomogeneousGasMixtureList", "TracerFluidList"};
   for (const char* name : kWrittenNotRead)
     if (path == name) return false;
   const std::shared_ptr<Brenn::CXMLParser::HandlerTable> handlers = Parser().Handlers();

@@ -1,9 +1,8 @@
-#include "xml_import/reader/GroupReader.h"
-
 #include <vector>
 
 #include "foundation/core/FormatString.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/GroupReader.h"
 
 namespace BrennVorn {
 namespace xmlimport {

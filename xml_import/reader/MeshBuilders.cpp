@@ -150,16 +150,16 @@ void MeshReader::OnElementSetStart(const CXMLData& data) {
         if ((ref.kind == PropertyBag::kModelingObjectRef ||
              ref.kind == PropertyBag::kPhysicalRef) &&
             ref.id > 0)
-          resolver_.AddReference(
-              {"\"" + name + "\" of element set \"" + *elementType + "\"", Parser().CurrentLine(),
-               ref.id,
-               ref.kind == PropertyBag::kPhysicalRef ? ReferenceResolver::kPhysicalRef
-                                                   : ReferenceResolver::kModelingObjectRef});
+          resolver_.AddReference({"\"" + name + "\" of element set \"" + *elementType + "\"",
+                                  Parser().CurrentLine(), ref.id,
+                                  ref.kind == PropertyBag::kPhysicalRef
+                                      ? ReferenceResolver::kPhysicalRef
+                                      : ReferenceResolver::kModelingObjectRef});
   // So must the thickness table it names.
   if (collector_ && attributes.count("thicknessTable") != 0)
-    resolver_.AddThicknessTableRef(
-        {"\"thicknessTable\" of element set \"" + *elementType + "\"", Parser().CurrentLine(),
-         IntAttribute(attributes, "thicknessTable")});
+    resolver_.AddThicknessTableRef({"\"thicknessTable\" of element set \"" + *elementType + "\"",
+                                    Parser().CurrentLine(),
+                                    IntAttribute(attributes, "thicknessTable")});
 }
 
 // The set's elements, kept in flat lists while the set is read, go to the store
@@ -289,7 +289,7 @@ int MeshReader::CreateSetCoordSystem(const AttributeMap& attributes) {
 }
 
 void MeshReader::SetMaterialOrientation(int coordSysId, const AttributeMap& attributes,
-                                          PropertyBag& bag) {
+                                        PropertyBag& bag) {
   if (coordSysId < 1) return;
   const auto found = model_->coordSystems.find(CoordSysRecord(coordSysId));
   if (found == model_->coordSystems.end()) return;
@@ -309,7 +309,7 @@ void MeshReader::SetMaterialOrientation(int coordSysId, const AttributeMap& attr
 }
 
 void MeshReader::OpenCollector(int type, const PropertyBag& properties,
-                                 const PropertyBag& properties2, int foreSection, int aftSection) {
+                               const PropertyBag& properties2, int foreSection, int aftSection) {
   DropOpenSet();
   collector_ = std::make_unique<ElementCollector>(type, properties, properties2, std::string(),
                                                   foreSection, aftSection);
@@ -354,7 +354,7 @@ void MeshReader::CreateNullShellCollector(int type, const AttributeMap& attribut
 }
 
 void MeshReader::CreateThinShellCollector(int type, const AttributeMap& attributes,
-                                            int coordSysId) {
+                                          int coordSysId) {
   PropertyBag thickness;
   if (IntAttribute(attributes, "variableThickness") == 1)
     thickness.SetInt("thickness definition", 2);
@@ -413,7 +413,7 @@ void MeshReader::CreateSolidCollector(int type, const AttributeMap& attributes, 
 }
 
 void MeshReader::CreateAxisymmetricCollector(int type, const AttributeMap& attributes,
-                                               int coordSysId) {
+                                             int coordSysId) {
   PropertyBag bag;
   SetMaterial(bag, attributes, "material");
   SetOptical(bag, attributes);

@@ -9,8 +9,8 @@
 #include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
 #include "xml_import/reader/ConverterText.h"
-#include "xml_import/reader/ObjectTables.h"
 #include "xml_import/reader/ObjectReader.h"
+#include "xml_import/reader/ObjectTables.h"
 
 namespace BrennVorn {
 
@@ -71,8 +71,7 @@ void ObjectReader::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   const auto filed = set.insert(std::move(object));
   if (header_.Solution() && !spec.modeling) header_.Solution()->AddLoadId(&*filed.first);
   if (!filed.first->Selections().empty())
-    selections_.AddOwner(
-        {&set, filed.first->GetId(), Parser().CurrentLine(), currentObject_});
+    selections_.AddOwner({&set, filed.first->GetId(), Parser().CurrentLine(), currentObject_});
   DropUnreadProperties();
 }
 
@@ -181,8 +180,8 @@ void ObjectReader::RunObjectStep(HostEntity& object, const Step& step) {
           bag.SetDoubleArray(step.name, values, PropertyBag::kVectorField);
         } else {
           const PendingProperty copy = *entry;
-          const int id =
-              properties_.CreatePropertyTable("OverrideThermalConductivityOrtho", kTable, copy, step.unit, 1);
+          const int id = properties_.CreatePropertyTable("OverrideThermalConductivityOrtho", kTable,
+                                                         copy, step.unit, 1);
           if (id > 0) bag.SetReference(step.name, id, PropertyBag::kTableRef);
         }
       }

@@ -443,13 +443,15 @@ void SolutionReader::ApplyParameterGroup(const std::string& path) {
 }
 
 void SolutionReader::SetSolverParameter(const std::string& name, int code,
-                                      const PendingProperty& entry, int unitKind) {
-  if (solution_) properties_.SetTypedProperty(solution_->GetProperties2(), name, code, entry, unitKind, 1);
+                                        const PendingProperty& entry, int unitKind) {
+  if (solution_)
+    properties_.SetTypedProperty(solution_->GetProperties2(), name, code, entry, unitKind, 1);
 }
 
 void SolutionReader::SetSolutionParameter(const std::string& name, int code,
-                                        const PendingProperty& entry, int unitKind) {
-  if (solution_) properties_.SetTypedProperty(solution_->GetProperties(), name, code, entry, unitKind, 1);
+                                          const PendingProperty& entry, int unitKind) {
+  if (solution_)
+    properties_.SetTypedProperty(solution_->GetProperties(), name, code, entry, unitKind, 1);
 }
 
 void SolutionReader::ApplyLegacyParameter(const std::string& name, const PendingProperty& entry) {

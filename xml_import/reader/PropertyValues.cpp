@@ -1,7 +1,5 @@
 // The values of a solution file's properties: pending values collected from
 // the elements, their store as typed host properties, and their tables.
-#include "xml_import/reader/PropertyStore.h"
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -12,6 +10,7 @@
 #include "foundation/units/UnitSelector.h"
 #include "import_model/model/PropertyTables.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/PropertyStore.h"
 #include "xml_import/reader/Vocabulary.h"
 
 namespace BrennVorn {
@@ -138,7 +137,7 @@ void PropertyStore::AddArrayProperty(const std::string& name) {
 }
 
 void PropertyStore::AddTableProperty(const std::string& name,
-                                    const std::vector<std::string>& axisNames) {
+                                     const std::vector<std::string>& axisNames) {
   std::vector<std::vector<double>> rows;
   const auto entries = subValues_.equal_range("_");
   for (auto it = entries.first; it != entries.second; ++it) {
@@ -168,13 +167,13 @@ void PropertyStore::AddTableProperty(const std::string& name,
 // Typed store
 
 void PropertyStore::SetTypedProperty(PropertyBag& bag, const std::string& name, int code,
-                                    const PendingProperty& entry, int unitKind, int tableFlag) {
+                                     const PendingProperty& entry, int unitKind, int tableFlag) {
   StoreTyped(bag, name, code, entry, unitKind, tableFlag);
   pending_.erase(name);
 }
 
 void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int code,
-                              const PendingProperty& entry, int unitKind, int tableFlag) {
+                               const PendingProperty& entry, int unitKind, int tableFlag) {
   const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
   const bool constant = entry.kind == PendingProperty::kConstant;
   const auto requireConstant = [&]() {
@@ -375,7 +374,7 @@ const FixedLayout* FindFixedLayout(const std::string& name) {
 }  // namespace
 
 int PropertyStore::CreatePropertyTable(const std::string& name, int /*code*/,
-                                      const PendingProperty& entry, int unitKind, int tableFlag) {
+                                       const PendingProperty& entry, int unitKind, int tableFlag) {
   const int id = NextTableId();
   if (id < 0) {
     BRENN_XML_ERROR("Error, no table id left for property %s\n", name.c_str());
@@ -434,9 +433,9 @@ int PropertyStore::CreatePropertyTable(const std::string& name, int /*code*/,
       table.AddDependentValues(values);
     }
   } else if (name == "OverrideThermalConductivityOrtho") {
-    table.AddIndependentQuantity(entry.axisNames.empty()
-                                     ? TableRecord::kNoQuantity
-                                     : units_.TableAxisQuantity(entry.axisNames[0], name, entry.line));
+    table.AddIndependentQuantity(
+        entry.axisNames.empty() ? TableRecord::kNoQuantity
+                                : units_.TableAxisQuantity(entry.axisNames[0], name, entry.line));
     for (int i = 0; i < 3; ++i) table.AddDependentQuantity(dependentQuantity);
     // The three conductivities are one quantity with the constant form: converted
     // alike.
@@ -503,7 +502,7 @@ void PropertyStore::BuildThicknessTable(int uid, const PendingProperty& entry) {
 }
 
 bool PropertyStore::CheckNumbers(const std::string& name, const PendingProperty& entry,
-                                bool integers) {
+                                 bool integers) {
   bool numbers = true;
   const bool empty = entry.kind != PendingProperty::kArray &&
                      entry.text.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -599,8 +598,8 @@ void PropertyStore::FilePending(const std::string& name, PendingProperty entry) 
 }
 
 void PropertyStore::StorePending(PropertyBag& bag, const std::string& name,
-                                const std::string& storedName, int code, int unitKind,
-                                int tableFlag) {
+                                 const std::string& storedName, int code, int unitKind,
+                                 int tableFlag) {
   const auto found = pending_.find(name);
   if (found == pending_.end()) return;
   StoreTyped(bag, storedName, code, found->second, unitKind, tableFlag);
@@ -612,8 +611,8 @@ void PropertyStore::StoreDescription(PropertyBag& bag) {
 }
 
 void PropertyStore::SetTransformedPoint(PropertyBag& bag, const std::string& name,
-                                       const PendingProperty& entry,
-                                       const Brenn::Transform3x4& transform) {
+                                        const PendingProperty& entry,
+                                        const Brenn::Transform3x4& transform) {
   if (entry.kind != PendingProperty::kConstant) {
     ReportTypeMismatch(name, "point", entry.line);
     return;

@@ -63,7 +63,7 @@ void ReadContext::LeaveOut(const std::string& kind, const std::string& message) 
 }
 
 void ReadContext::LeaveOutTwice(const std::string& kind, const char* word, int id,
-                                 const std::string& name) {
+                                const std::string& name) {
   LeaveOut(kind, FormatHostMessage("Error: %s %d \"%s\" at line %d: the id is given twice; the "
                                    "first definition is kept\n",
                                    word, id, name.c_str(), Parser().CurrentLine()));
@@ -97,7 +97,7 @@ bool ReadContext::SplitValue(const CXMLData& data) {
 }
 
 bool ReadContext::FiniteValues(const std::string& name, const std::string& text,
-                                const std::vector<double>& values, int line) {
+                               const std::vector<double>& values, int line) {
   if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }))
     return true;
   const std::string owner =
@@ -117,8 +117,9 @@ std::string ReadContext::TableOwner() const {
   const std::vector<Brenn::CXMLParent>& stack = Parser().Data().Stack();
   if (stack.empty()) return std::string();
   // The element around a "Property", or the table element itself.
-  const Brenn::CXMLParent& owner =
-      stack.size() >= 2 && stack.back().Name() == "Property" ? stack[stack.size() - 2] : stack.back();
+  const Brenn::CXMLParent& owner = stack.size() >= 2 && stack.back().Name() == "Property"
+                                       ? stack[stack.size() - 2]
+                                       : stack.back();
   const std::string* uid = FindAttribute(owner, "uid");
   const std::string* uname = FindAttribute(owner, "uname");
   std::string text = owner.Name();
@@ -129,9 +130,10 @@ std::string ReadContext::TableOwner() const {
 
 void ReadContext::ReportTypeMismatch(const std::string& name, const char* typeName, int line) {
   const std::string owner = currentObject_.empty() ? TableOwner() : currentObject_ + ", ";
-  BRENN_XML_ERROR("Error, expecting value of type %s for property %s: %sline %d; the property is "
-                  "not imported\n",
-                  typeName, name.c_str(), owner.c_str(), line);
+  BRENN_XML_ERROR(
+      "Error, expecting value of type %s for property %s: %sline %d; the property is "
+      "not imported\n",
+      typeName, name.c_str(), owner.c_str(), line);
 }
 
 const PendingProperty* ReadContext::FindPending(const std::string& name) {
@@ -153,7 +155,7 @@ void ReadContext::DropUnreadProperties() {
 }
 
 bool ReadContext::ReadItemIds(const std::string& item, const std::string& text, int line,
-                               std::vector<int>& ids) {
+                              std::vector<int>& ids) {
   const std::vector<std::string> pieces = Pieces(text);
   for (const std::string& piece : pieces) {
     if (!IsWholeNumber(piece, true)) break;

@@ -183,9 +183,7 @@ class ReaderPart {
   }
   void ClearPendingProperties() { context_.ClearPendingProperties(); }
   void DropUnreadProperties() { context_.DropUnreadProperties(); }
-  const PendingProperty* FindPending(const std::string& name) {
-    return context_.FindPending(name);
-  }
+  const PendingProperty* FindPending(const std::string& name) { return context_.FindPending(name); }
 
   ReadContext& context_;
   HostModel*& model_;

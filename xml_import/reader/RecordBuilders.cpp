@@ -163,7 +163,8 @@ void RecordReader::CreatePhysicalProperty(int id, const std::string& name,
     record.SetKind(kind.kind);
     properties_.StoreDescription(record.GetProperties());
     for (const RecordEntry& entry : kind.entries)
-      properties_.StorePending(record.GetProperties(), entry.fileName, entry.stored, entry.code, -1, 1);
+      properties_.StorePending(record.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
+                               1);
     if (!model_->physicals.insert(std::move(record)).second)
       LeaveOutTwice("PhysicalPropertyTable", "physical property", id, name);
     DropUnreadProperties();
@@ -271,7 +272,7 @@ void RecordReader::CreateOpticalProperty(int id, const std::string& name,
   properties_.StoreDescription(optical.GetProperties());
   for (const RecordEntry& entry : xmlobjects::OpticalEntries())
     properties_.StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
-                 OpticalTableFlag(entry.code));
+                             OpticalTableFlag(entry.code));
   if (!model_->opticals.insert(std::move(optical)).second)
     LeaveOutTwice("OpticalProperty", "optical property", id, name);
   DropUnreadProperties();
@@ -284,8 +285,8 @@ void RecordReader::CreateLegacyOpticalProperty(int id, const std::string& name) 
   const bool general = surface && xmlimport::AsInt(surface->text) != 0;
   const auto store = [&](const auto& entries) {
     for (const RecordEntry& entry : entries)
-      properties_.StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
-                   OpticalTableFlag(entry.code));
+      properties_.StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code,
+                               -1, OpticalTableFlag(entry.code));
   };
   if (general)
     store(xmlobjects::LegacyGeneralOpticalEntries());
@@ -301,8 +302,8 @@ void RecordReader::CreateAdvancedOpticalProperty(int id, const std::string& name
   AdvancedOpticalProperties optical(id, name);
   properties_.StoreDescription(optical.GetProperties());
   for (const RecordEntry& entry : xmlobjects::AdvancedOpticalEntries())
-    properties_.StorePending(optical.GetProperties(), entry.fileName, entry.fileName, entry.code, -1,
-                 OpticalTableFlag(entry.code));
+    properties_.StorePending(optical.GetProperties(), entry.fileName, entry.fileName, entry.code,
+                             -1, OpticalTableFlag(entry.code));
   if (!model_->advancedOpticals.insert(std::move(optical)).second)
     LeaveOutTwice("AdvancedOpticalProperty", "advanced optical property", id, name);
   DropUnreadProperties();
@@ -436,7 +437,8 @@ void RecordReader::CreateBeamSection(int id, const std::string& name, const std:
       const PendingProperty* found = FindPending(dimension);
       if (!found) return true;
       const auto checked = inputRead.emplace(dimension, false);
-      if (checked.second) checked.first->second = properties_.CheckNumbers(dimension, *found, false);
+      if (checked.second)
+        checked.first->second = properties_.CheckNumbers(dimension, *found, false);
       value = AsDouble(found->text);
       return checked.first->second;
     };

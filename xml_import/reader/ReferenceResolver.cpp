@@ -106,8 +106,7 @@ void MarkElementDataOverride(ElementStore& store, const std::map<int, PropertyBa
       if (data.count(element.id) != 0) return true;
     return false;
   };
-  if (data.empty() ||
-      std::none_of(store.Collectors().begin(), store.Collectors().end(), holdsData))
+  if (data.empty() || std::none_of(store.Collectors().begin(), store.Collectors().end(), holdsData))
     return;
   RebuildCollectors(
       store,
@@ -167,10 +166,10 @@ int LeaveOutUndefinedGroupMembers(HostModel& model, const NodeIdIndex& nodes) {
           continue;
         }
         if (missing.Count())
-          BRENN_XML_ERROR("Error: group %d \"%s\" names %s %d, which is not defined; it is left "
-                          "out of the group\n",
-                          group.GetId(), group.GetName().c_str(), areNodes ? "node" : "element",
-                          id);
+          BRENN_XML_ERROR(
+              "Error: group %d \"%s\" names %s %d, which is not defined; it is left "
+              "out of the group\n",
+              group.GetId(), group.GetName().c_str(), areNodes ? "node" : "element", id);
       }
       return kept;
     };
@@ -217,12 +216,11 @@ void ReferenceResolver::CheckReferences() {
                             {"physical property", "physical properties"}};
   ListedItems missingRefs[4];
   for (const ModelingObjectRef& ref : modelingObjectRefs_) {
-    const bool held = ref.kind == kMaterialRef ? model_->materials.count(MaterialRecord(ref.id)) != 0
-                      : ref.kind == kGroupRef
-                          ? model_->groups.count(GroupRecord(ref.id, std::string())) != 0
-                      : ref.kind == kPhysicalRef
-                          ? model_->physicals.count(PhysicalRecord(ref.id)) != 0
-                          : HoldsModelingObject(*model_, ref.id);
+    const bool held =
+        ref.kind == kMaterialRef   ? model_->materials.count(MaterialRecord(ref.id)) != 0
+        : ref.kind == kGroupRef    ? model_->groups.count(GroupRecord(ref.id, std::string())) != 0
+        : ref.kind == kPhysicalRef ? model_->physicals.count(PhysicalRecord(ref.id)) != 0
+                                   : HoldsModelingObject(*model_, ref.id);
     if (held) continue;
     if (missingRefs[ref.kind].Count())
       BRENN_XML_ERROR(

@@ -1,7 +1,5 @@
 // Object identity, the selections of loads and objects (and their check once
 // the mesh is read), regions, coordinate systems and groups.
-#include "xml_import/reader/SelectionReader.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -13,6 +11,7 @@
 #include "foundation/core/FormatString.h"
 #include "foundation/services/ListedLabels.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/SelectionReader.h"
 
 namespace BrennVorn {
 

@@ -1,11 +1,10 @@
 // The root header of a solution file: its solution and its unit system.
-#include "xml_import/reader/SolutionReader.h"
-
 #include <initializer_list>
 #include <string>
 
 #include "foundation/core/FormatString.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/SolutionReader.h"
 #include "xml_import/reader/Vocabulary.h"
 
 namespace BrennVorn {
@@ -139,7 +138,7 @@ void SolutionReader::ReadSolutionHeader(const CXMLData& data) {
 }
 
 void SolutionReader::CreateSolution(const std::string& solver, const std::string& analysisClass,
-                                  const std::string& solutionText) {
+                                    const std::string& solutionText) {
   const int id = NextRecordId(model_->solutions);
   std::string type = solutionText;
   std::string neutral;
@@ -197,9 +196,9 @@ void SolutionReader::SetUnitSystem() {
         "Meter (Newton)", "Foot (pound f)",    "Meter (kilogram f)",
         "Foot (poundal)", "mm (milli newton)", "cm (centi newton)",
         "Inch (pound f)", "mm (kilogram f)",   "mm (newton)"};
-    properties.SetString("Source Model Solution Units",
-                         std::string(kSourceUnits[index]) +
-                             (absoluteTemperatureShift == 0 ? " - Absolute" : ""));
+    properties.SetString(
+        "Source Model Solution Units",
+        std::string(kSourceUnits[index]) + (absoluteTemperatureShift == 0 ? " - Absolute" : ""));
   }
   if (absoluteTemperatureShift != 0) return;
   properties.SetInt(xmlvocabulary::IsEnglishSystem(index) ? "Temperature IN" : "Temperature SI", 1);

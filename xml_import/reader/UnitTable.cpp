@@ -232,8 +232,7 @@ int UnitTable::TableAxisQuantity(const std::string& axis, const std::string& tab
                              "\"Length\", \"Temperature Difference\", \"Velocity\", \"Volume "
                              "Flow Rate\", \"Mass Flow Rate\" and \"Unitless\"); its numbers are "
                              "held as written, without a unit\n",
-                             line, owner.c_str(), table.c_str(),
-                             xmlimport::Excerpt(axis).c_str()));
+                             line, owner.c_str(), table.c_str(), xmlimport::Excerpt(axis).c_str()));
   return TableRecord::kNoQuantity;
 }
 
@@ -263,7 +262,6 @@ bool UnitTable::CloseBlock() {
   firstShift_ = absoluteTemperatureShift_;
   return true;
 }
-
 
 int UnitTable::SetModelUnits() {
   const int index = xmlvocabulary::UnitSystemIndex(unitSystemName_);

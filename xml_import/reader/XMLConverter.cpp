@@ -21,10 +21,10 @@ namespace BrennVorn {
 
 using Brenn::CXMLData;
 using xmlimport::AsInt;
-using xmlimport::MeshReader;
-using xmlimport::RecordReader;
 using xmlimport::FindAttribute;
 using xmlimport::kDateParts;
+using xmlimport::MeshReader;
+using xmlimport::RecordReader;
 
 namespace {
 
@@ -179,9 +179,6 @@ void XMLConverter::ReportLeftOut(const std::string& file) {
   model_->leftOut += static_cast<int>(std::min<long long>(total, INT_MAX / 2));
 }
 
-
-
-
 // ---------------------------------------------------------------------------
 // Object identity
 
@@ -231,15 +228,15 @@ void XMLConverter::ReportNoIdentity(const CXMLData& data) {
     const std::string* uid = FindAttribute(element, "uid");
     const int line = Parser().CurrentLine();
     if (uid && FindAttribute(element, "uname"))
-      LeaveOut(element.Name(),
-               FormatHostMessage("Warning: line %d: %s \"%s\" has the uid \"%s\", which is no "
-                                 "integer%s; not imported\n",
-                                 line, element.Name().c_str(),
-                                 FindAttribute(element, "uname")->c_str(),
-                                 xmlimport::Excerpt(*uid).c_str(),
-                                 xmlimport::IsWholeNumber(*uid, true)
-                                     ? Brenn::FormatString(" from %d to %d", INT_MIN, INT_MAX).c_str()
-                                     : ""));
+      LeaveOut(
+          element.Name(),
+          FormatHostMessage("Warning: line %d: %s \"%s\" has the uid \"%s\", which is no "
+                            "integer%s; not imported\n",
+                            line, element.Name().c_str(), FindAttribute(element, "uname")->c_str(),
+                            xmlimport::Excerpt(*uid).c_str(),
+                            xmlimport::IsWholeNumber(*uid, true)
+                                ? Brenn::FormatString(" from %d to %d", INT_MIN, INT_MAX).c_str()
+                                : ""));
     else
       LeaveOut(element.Name(),
                FormatHostMessage("Warning: line %d: %s without uid or uname; not imported\n", line,
@@ -283,10 +280,12 @@ struct XMLConverter::Handlers {
   }
   // The element's text filed under the element's own name.
   static void SubValue(const CXMLData& data) {
-    if (!Current().SplitValue(data)) Current().properties_.AddSubValue(data.Current().Name(), data.Text());
+    if (!Current().SplitValue(data))
+      Current().properties_.AddSubValue(data.Current().Name(), data.Text());
   }
   static void PendingValue(const CXMLData& data) {
-    if (!Current().SplitValue(data)) Current().properties_.AddPendingValue(data.Current().Name(), data.Text());
+    if (!Current().SplitValue(data))
+      Current().properties_.AddPendingValue(data.Current().Name(), data.Text());
   }
   static void Description(const CXMLData& data) {
     Current().properties_.AddPendingValue(xmlimport::PropertyStore::kDescription, data.Text());
@@ -302,9 +301,7 @@ struct XMLConverter::Handlers {
   static void ElementSetEnd(const CXMLData&) { Current().mesh_.OnElementSetEnd(); }
   static void Units(const CXMLData& data) { Current().header_.OnUnits(data); }
   static void Property(const CXMLData& data) { Current().properties_.OnProperty(data); }
-  static void ThicknessTable(const CXMLData& data) {
-    Current().properties_.OnThicknessTable(data);
-  }
+  static void ThicknessTable(const CXMLData& data) { Current().properties_.OnThicknessTable(data); }
   // A child of the "Units" block; blanks and line ends around its text are
   // layout, not part of it.
   static void UnitsValue(const CXMLData& data) { Current().units_.OnUnitsValue(data); }
@@ -392,8 +389,7 @@ void XMLConverter::RegisterAllHandlers() {
   for (const char* name : kBeamDimensions)
     parser.AddEndHandler(section + ".Dimensions." + name, &H::PendingValue);
 
-  parser.AddEndHandler("ThicknessTableList.ThicknessTable",
-                       &H::ThicknessTable);
+  parser.AddEndHandler("ThicknessTableList.ThicknessTable", &H::ThicknessTable);
   parser.AddEndHandler("ThicknessTableList.ThicknessTable._", &H::Row);
 
   parser.AddStartHandler("ElementList.Set", &H::ElementSetStart);

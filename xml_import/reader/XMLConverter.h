@@ -16,22 +16,21 @@
 // not well-formed keeps what was read before the error; Convert reports that with
 // a non-zero result and a line in the log.
 //
+// The converter owns the read context and the readers that share it, one a concern
+// (the units and axis words, the references by id, the property store, the root
+// header with the solution, the coordinate systems, the object selections, the
+// groups, the records, the objects, the primitives and the mesh), and hands each
+// element to the reader of its kind.
+//
 // Only one conversion runs at a time: the parser calls plain functions, which reach
 // the running converter through one process-wide pointer.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "foundation/geometry/Transform3x4.h"
-#include "foundation/jexutl/CJEXSelection.h"
 #include "foundation/xml/XmlFile.h"
 #include "import_model/model/HostModel.h"
 #include "xml_import/reader/CoordSystems.h"
@@ -40,19 +39,14 @@
 #include "xml_import/reader/ObjectReader.h"
 #include "xml_import/reader/PrimitiveReader.h"
 #include "xml_import/reader/PropertyStore.h"
-#include "xml_import/reader/RecordReader.h"
 #include "xml_import/reader/ReadContext.h"
+#include "xml_import/reader/RecordReader.h"
 #include "xml_import/reader/ReferenceResolver.h"
 #include "xml_import/reader/SelectionReader.h"
 #include "xml_import/reader/SolutionReader.h"
 #include "xml_import/reader/UnitTable.h"
 
 namespace BrennVorn {
-
-namespace xmlobjects {
-struct ObjectSpec;
-struct Step;
-}  // namespace xmlobjects
 
 namespace xmlimport {
 // The read context, built before the readers that share it.
@@ -70,8 +64,6 @@ class XMLConverter : public Brenn::CXMLFile,
   // The deepest nesting of elements a document may have (the root is level 1).
   static constexpr std::size_t kMaxDepth = 256;
 
-  using AttributeMap = std::map<std::string, std::string>;
-
   XMLConverter();
   ~XMLConverter() override;
 
@@ -87,13 +79,6 @@ class XMLConverter : public Brenn::CXMLFile,
   xmlimport::PropertyStore& Properties() { return properties_; }
   xmlimport::SelectionReader& ObjectSelections() { return selections_; }
   xmlimport::CoordSystems& CoordinateSystems() { return coordSystems_; }
-
-
-
-
-
-
-
 
  protected:
   void RegisterHandlers() override;
@@ -139,9 +124,8 @@ class XMLConverter : public Brenn::CXMLFile,
   void RegisterSelectionHandlers(const std::string& prefix);
 
   // Handlers' member operations.
-  void OnUnits(const Brenn::CXMLData& data);
   using RecordBuilder = void (xmlimport::RecordReader::*)(int, const std::string&,
-                                                         const std::string&);
+                                                          const std::string&);
   void OnRecord(const Brenn::CXMLData& data, RecordBuilder builder);
   // Leaves out the object element being handled, which has no identity, with its
   // pending properties and selections.
@@ -149,14 +133,8 @@ class XMLConverter : public Brenn::CXMLFile,
   static bool ReadObjectIdentity(const Brenn::CXMLData& data, std::string& elementName, int& uid,
                                  std::string& uname, std::string& type);
 
-
   // Logs the count of left-out records by kind and adds it to the model's.
   void ReportLeftOut(const std::string& file);
-
-
-  // Builders' helpers.
-
-
 
   // The document's units and the axis words of its tables.
   xmlimport::UnitTable units_{context};

@@ -437,12 +437,12 @@ TEST_F(XmlPropertyTest, DateTextFromPartsAndTypedDateStore) {
   converter.Properties().SetTypedProperty(bag, "Start", XMLConverter::kDateTime, entry, -1, 1);
   EXPECT_EQ(bag.DateTimes().at("Start"), (std::vector<int>{2009, 11, 1, 0, 0, 0, 0}));
   EXPECT_TRUE(converter.Properties().Pending().empty());
-  converter.Properties().SetTypedProperty(bag, "Short", XMLConverter::kDateTime, PendingProperty("2009 1", 0),
-                             -1, 1);
+  converter.Properties().SetTypedProperty(bag, "Short", XMLConverter::kDateTime,
+                                          PendingProperty("2009 1", 0), -1, 1);
   converter.Properties().SetTypedProperty(bag, "Odd", 15, PendingProperty("1", 0), -1, 1);
   // A multi-line text is kept as its lines in one text.
   converter.Properties().SetTypedProperty(bag, "Names", XMLConverter::kMultiString,
-                             PendingProperty("a\nb\n", 0), -1, 1);
+                                          PendingProperty("a\nb\n", 0), -1, 1);
   EXPECT_EQ(bag.DateTimes().size(), 1u);
   EXPECT_EQ(bag.Strings().at("Names"), "a\nb\n");
   EXPECT_EQ(capture.Text(),
@@ -492,8 +492,8 @@ TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
   std::istringstream empty("<SolutionFile/>");
   converter.Convert(empty, model);
   const PendingProperty entry({}, {{0, 1, 2, 3, 4, 5, 6}, {1, 2}});
-  const int spherical =
-      converter.Properties().CreatePropertyTable("Earth Sun Planet Vectors Spherical", 14, entry, -1, 1);
+  const int spherical = converter.Properties().CreatePropertyTable(
+      "Earth Sun Planet Vectors Spherical", 14, entry, -1, 1);
   const TableRecord& table = TableWithId(model, spherical);
   EXPECT_EQ(table.IndependentQuantities(), std::vector<int>{16});
   EXPECT_EQ(table.DependentQuantities(), (std::vector<int>{46, 46, 46, 46, 29}));
@@ -507,8 +507,8 @@ TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
   // A row of the layout's width is taken whole; a row of another width would
   // make a table the host refuses, and is left out with a warning.
   const PendingProperty fitting({}, {{0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7, 8, 9}});
-  const int cartesian =
-      converter.Properties().CreatePropertyTable("Other Sun Planet Vectors Cartesian", 14, fitting, -1, 1);
+  const int cartesian = converter.Properties().CreatePropertyTable(
+      "Other Sun Planet Vectors Cartesian", 14, fitting, -1, 1);
   EXPECT_EQ(TableWithId(model, cartesian).DependentQuantities(), std::vector<int>(7, 29));
   EXPECT_EQ(TableWithId(model, cartesian).DependentValues(),
             (std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6, 7}}));
@@ -516,9 +516,9 @@ TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
   // A table none of whose rows has the layout's width keeps the value columns
   // it was written with (those of its first row).
   LogCapture capture;
-  const int written =
-      converter.Properties().CreatePropertyTable("Earth Solar Planet Vectors Cartesian Field", 16,
-                                    PendingProperty({"Time"}, {{0, 1}, {3600, 2}, {7200}}), -1, 1);
+  const int written = converter.Properties().CreatePropertyTable(
+      "Earth Solar Planet Vectors Cartesian Field", 16,
+      PendingProperty({"Time"}, {{0, 1}, {3600, 2}, {7200}}), -1, 1);
   const TableRecord& asWritten = TableWithId(model, written);
   EXPECT_EQ(asWritten.IndependentQuantities(), std::vector<int>{16});
   EXPECT_EQ(asWritten.DependentQuantities(), std::vector<int>{88});
