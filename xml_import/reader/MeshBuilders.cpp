@@ -2,15 +2,19 @@
 // and the values that belong to single elements.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <new>
 
 #include "foundation/core/FormatString.h"
 #include "foundation/units/UnitSelector.h"
 #include "xml_import/reader/ConverterText.h"
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/MeshReader.h"
 
 namespace BrennVorn {
+
+using xmlimport::MeshReader;
+using xmlimport::ReferenceResolver;
 
 using Brenn::CXMLData;
 using xmlimport::NumberScanner;
@@ -54,13 +58,13 @@ const SetType kSetTypes[] = {
 };
 
 // The integer of an attribute: 0 when absent or no number.
-int IntAttribute(const XMLConverter::AttributeMap& attributes, const char* name) {
+int IntAttribute(const MeshReader::AttributeMap& attributes, const char* name) {
   const auto found = attributes.find(name);
   return found == attributes.end() ? 0 : xmlimport::AsInt(found->second);
 }
 
 // The first attribute, else the second when the first is absent.
-int IntAttributeElse(const XMLConverter::AttributeMap& attributes, const char* first,
+int IntAttributeElse(const MeshReader::AttributeMap& attributes, const char* first,
                      const char* second) {
   return IntAttribute(attributes, attributes.count(first) != 0 ? first : second);
 }
@@ -73,14 +77,14 @@ int RadiationType(int top, int bottom) {
 
 // Optical properties of a non-shell set: the reference when given, and whether the
 // elements radiate.
-void SetOptical(PropertyBag& bag, const XMLConverter::AttributeMap& attributes) {
+void SetOptical(PropertyBag& bag, const MeshReader::AttributeMap& attributes) {
   const int optical = IntAttributeElse(attributes, "opticalProperty", "advOpticalProperty");
   if (optical != 0)
     bag.SetReference("optical properties", optical, PropertyBag::kModelingObjectRef);
   bag.SetBool("radiation", optical != 0);
 }
 
-void SetMaterial(PropertyBag& bag, const XMLConverter::AttributeMap& attributes, const char* name) {
+void SetMaterial(PropertyBag& bag, const MeshReader::AttributeMap& attributes, const char* name) {
   const int material = IntAttribute(attributes, "material");
   if (material > 0) bag.SetReference(name, material, PropertyBag::kMaterialRef);
 }
@@ -127,7 +131,7 @@ const ElementLayout* LayoutOf(int code) {
 // ---------------------------------------------------------------------------
 // Element sets
 
-void XMLConverter::OnElementSetStart(const CXMLData& data) {
+void MeshReader::OnElementSetStart(const CXMLData& data) {
   const Brenn::CXMLParent& element = data.Current();
   const std::string* elementType = xmlimport::FindAttribute(element, "elementType");
   if (!elementType) return;
@@ -137,7 +141,7 @@ void XMLConverter::OnElementSetStart(const CXMLData& data) {
   ReadElementSet(*elementType, attributes);
   const int material = IntAttribute(attributes, "material");
   if (collector_ && material > 0)
-    setMaterials_.push_back({*elementType, Parser().CurrentLine(), material});
+    resolver_.AddSetMaterial({*elementType, Parser().CurrentLine(), material});
   // The set's optical properties must be defined by the document, as the
   // objects' references to modeling objects must.
   if (collector_)
@@ -146,21 +150,22 @@ void XMLConverter::OnElementSetStart(const CXMLData& data) {
         if ((ref.kind == PropertyBag::kModelingObjectRef ||
              ref.kind == PropertyBag::kPhysicalRef) &&
             ref.id > 0)
-          modelingObjectRefs_.push_back(
-              {"\"" + name + "\" of element set \"" + *elementType + "\"", Parser().CurrentLine(),
-               ref.id,
-               ref.kind == PropertyBag::kPhysicalRef ? kPhysicalRef : kModelingObjectRef});
+          resolver_.AddReference({"\"" + name + "\" of element set \"" + *elementType + "\"",
+                                  Parser().CurrentLine(), ref.id,
+                                  ref.kind == PropertyBag::kPhysicalRef
+                                      ? ReferenceResolver::kPhysicalRef
+                                      : ReferenceResolver::kModelingObjectRef});
   // So must the thickness table it names.
   if (collector_ && attributes.count("thicknessTable") != 0)
-    thicknessTableRefs_.push_back(
-        {"\"thicknessTable\" of element set \"" + *elementType + "\"", Parser().CurrentLine(),
-         IntAttribute(attributes, "thicknessTable")});
+    resolver_.AddThicknessTableRef({"\"thicknessTable\" of element set \"" + *elementType + "\"",
+                                    Parser().CurrentLine(),
+                                    IntAttribute(attributes, "thicknessTable")});
 }
 
 // The set's elements, kept in flat lists while the set is read, go to the store
 // when the set ends: into the first collector equal to the set's, or a new one
 // at the end. A set left open by a truncated document never reaches the store.
-void XMLConverter::OnElementSetEnd() {
+void MeshReader::OnElementSetEnd() {
   if (!collector_) return;
   if (!setNodeIds_.empty()) {
     const auto [low, high] = std::minmax_element(setNodeIds_.begin(), setNodeIds_.end());
@@ -198,13 +203,13 @@ void XMLConverter::OnElementSetEnd() {
   DropOpenSet();
 }
 
-void XMLConverter::DropOpenSet() {
+void MeshReader::DropOpenSet() {
   collector_.reset();
   setElementIds_.clear();
   setNodeIds_.clear();
 }
 
-void XMLConverter::ReadElementSet(const std::string& elementType, const AttributeMap& attributes) {
+void MeshReader::ReadElementSet(const std::string& elementType, const AttributeMap& attributes) {
   const int coordSysId = CreateSetCoordSystem(attributes);
   for (const SetType& type : kSetTypes) {
     if (elementType != type.elementType) continue;
@@ -259,7 +264,7 @@ bool SetCoordSystemKey(const std::vector<double>& origin, const std::vector<doub
 // Every set adds its own coordinate system to the model; the set's elements are
 // oriented by the first set system of the document that equals it, so that sets
 // of one material and orientation have equal bags and share one collector.
-int XMLConverter::CreateSetCoordSystem(const AttributeMap& attributes) {
+int MeshReader::CreateSetCoordSystem(const AttributeMap& attributes) {
   std::vector<double> x(3, 0.0), y(3, 0.0), origin(3, 0.0);
   int type = 0;
   const auto read = [&](const char* name, std::vector<double>& out) {
@@ -277,14 +282,14 @@ int XMLConverter::CreateSetCoordSystem(const AttributeMap& attributes) {
   record.SetXDir(x);
   record.SetYDir(y);
   record.SetType(type);
-  const int id = AddCoordSystem(std::move(record));
+  const int id = coordSystems_.AddCoordSystem(std::move(record));
   std::array<double, 10> key;
   if (!SetCoordSystemKey(origin, x, y, type, key)) return id;
   return setCoordSystems_.emplace(key, id).first->second;
 }
 
-void XMLConverter::SetMaterialOrientation(int coordSysId, const AttributeMap& attributes,
-                                          PropertyBag& bag) {
+void MeshReader::SetMaterialOrientation(int coordSysId, const AttributeMap& attributes,
+                                        PropertyBag& bag) {
   if (coordSysId < 1) return;
   const auto found = model_->coordSystems.find(CoordSysRecord(coordSysId));
   if (found == model_->coordSystems.end()) return;
@@ -303,14 +308,14 @@ void XMLConverter::SetMaterialOrientation(int coordSysId, const AttributeMap& at
     bag.SetInt("material orientation type", found->GetType() + 1);
 }
 
-void XMLConverter::OpenCollector(int type, const PropertyBag& properties,
-                                 const PropertyBag& properties2, int foreSection, int aftSection) {
+void MeshReader::OpenCollector(int type, const PropertyBag& properties,
+                               const PropertyBag& properties2, int foreSection, int aftSection) {
   DropOpenSet();
   collector_ = std::make_unique<ElementCollector>(type, properties, properties2, std::string(),
                                                   foreSection, aftSection);
 }
 
-void XMLConverter::CreateLumpCollector(const AttributeMap& attributes) {
+void MeshReader::CreateLumpCollector(const AttributeMap& attributes) {
   PropertyBag bag;
   SetMaterial(bag, attributes, "material");
   const int physical = IntAttribute(attributes, "physicalProperty");
@@ -319,7 +324,7 @@ void XMLConverter::CreateLumpCollector(const AttributeMap& attributes) {
   OpenCollector(kLump, bag, PropertyBag(), 0, 0);
 }
 
-void XMLConverter::CreateBeamCollector(const AttributeMap& attributes) {
+void MeshReader::CreateBeamCollector(const AttributeMap& attributes) {
   PropertyBag bag;
   SetMaterial(bag, attributes, "material");
   const int physical = IntAttribute(attributes, "physicalProperty");
@@ -329,14 +334,14 @@ void XMLConverter::CreateBeamCollector(const AttributeMap& attributes) {
                 IntAttribute(attributes, "aftendSection"));
 }
 
-void XMLConverter::CreateDuctCollector(const AttributeMap& attributes) {
+void MeshReader::CreateDuctCollector(const AttributeMap& attributes) {
   PropertyBag bag;
   SetMaterial(bag, attributes, "fluid material");
   OpenCollector(kDuct, bag, PropertyBag(), IntAttribute(attributes, "forendSection"),
                 IntAttribute(attributes, "aftendSection"));
 }
 
-void XMLConverter::CreateNullShellCollector(int type, const AttributeMap& attributes) {
+void MeshReader::CreateNullShellCollector(int type, const AttributeMap& attributes) {
   const int top = IntAttributeElse(attributes, "topOpticalProperty", "advTopOpticalProperty");
   const int bottom =
       IntAttributeElse(attributes, "bottomOpticalProperty", "advBottomOpticalProperty");
@@ -348,21 +353,21 @@ void XMLConverter::CreateNullShellCollector(int type, const AttributeMap& attrib
   OpenCollector(type, bag, PropertyBag(), 0, 0);
 }
 
-void XMLConverter::CreateThinShellCollector(int type, const AttributeMap& attributes,
-                                            int coordSysId) {
+void MeshReader::CreateThinShellCollector(int type, const AttributeMap& attributes,
+                                          int coordSysId) {
   PropertyBag thickness;
   if (IntAttribute(attributes, "variableThickness") == 1)
     thickness.SetInt("thickness definition", 2);
   if (attributes.count("thicknessTable") != 0) {
     const int uid = IntAttribute(attributes, "thicknessTable");
     int tableId = -1;
-    const auto mapped = thicknessTableIds_.find(uid);
-    if (mapped != thicknessTableIds_.end()) {
+    const auto mapped = resolver_.ThicknessTableIds().find(uid);
+    if (mapped != resolver_.ThicknessTableIds().end()) {
       tableId = mapped->second;
     } else {
-      tableId = NextTableId();
+      tableId = properties_.NextTableId();
       if (tableId > 0) {
-        thicknessTableIds_[uid] = tableId;
+        resolver_.ThicknessTableIds()[uid] = tableId;
         model_->tables.insert(TableRecord(tableId, Brenn::FormatString("Table%d", tableId)));
       } else {
         BRENN_XML_ERROR("Error, no table id left for thickness table %d\n", uid);
@@ -399,7 +404,7 @@ void XMLConverter::CreateThinShellCollector(int type, const AttributeMap& attrib
   OpenCollector(type, bag, thickness, 0, 0);
 }
 
-void XMLConverter::CreateSolidCollector(int type, const AttributeMap& attributes, int coordSysId) {
+void MeshReader::CreateSolidCollector(int type, const AttributeMap& attributes, int coordSysId) {
   PropertyBag bag;
   SetMaterial(bag, attributes, "material");
   SetOptical(bag, attributes);
@@ -407,8 +412,8 @@ void XMLConverter::CreateSolidCollector(int type, const AttributeMap& attributes
   OpenCollector(type, bag, PropertyBag(), 0, 0);
 }
 
-void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& attributes,
-                                               int coordSysId) {
+void MeshReader::CreateAxisymmetricCollector(int type, const AttributeMap& attributes,
+                                             int coordSysId) {
   PropertyBag bag;
   SetMaterial(bag, attributes, "material");
   SetOptical(bag, attributes);
@@ -420,7 +425,7 @@ void XMLConverter::CreateAxisymmetricCollector(int type, const AttributeMap& att
 // ---------------------------------------------------------------------------
 // Elements and nodes
 
-void XMLConverter::CreateElement(const std::string& text) {
+void MeshReader::CreateElement(const std::string& text) {
   // The line and the excerpt of the record are found only for a message: the
   // parser counts the lines up to the record each time it is asked.
   const auto shown = [&text] { return xmlimport::Excerpt(text); };
@@ -465,7 +470,7 @@ void XMLConverter::CreateElement(const std::string& text) {
       return;
     }
   }
-  if (!NoteElementId(values[0])) {
+  if (!resolver_.NoteElementId(values[0])) {
     LeaveOut("element",
              FormatHostMessage("Error: element %d at line %d is given twice\n", values[0], lineOf()));
     return;
@@ -485,7 +490,7 @@ void XMLConverter::CreateElement(const std::string& text) {
   for (int position : layout->order) setNodeIds_.push_back(values[position]);
 }
 
-void XMLConverter::ReserveNodes() {
+void MeshReader::ReserveNodes() {
   nodesSeen_ = true;
   if (nodeRefs_ == 0) return;
   const long long range = static_cast<long long>(nodeRefMax_) - nodeRefMin_ + 1;
@@ -498,7 +503,7 @@ void XMLConverter::ReserveNodes() {
   }
 }
 
-void XMLConverter::TrimNodes() {
+void MeshReader::TrimNodes() {
   if (model_->nodes.size() >= nodesReserved_ / 2) return;
   NodeTable trimmed;
   trimmed.reserve(model_->nodes.size());
@@ -506,7 +511,7 @@ void XMLConverter::TrimNodes() {
   model_->nodes = std::move(trimmed);
 }
 
-void XMLConverter::OnNode(const std::string& text) {
+void MeshReader::OnNode(const std::string& text) {
   if (!nodesSeen_) ReserveNodes();
   // Found only for a message (the parser counts the lines each time).
   const auto lineOf = [this] { return Parser().CurrentLine(); };
@@ -519,7 +524,7 @@ void XMLConverter::OnNode(const std::string& text) {
   if (!read || !scanner.AtEnd()) {
     LeaveOut("node", FormatHostMessage("Error reading node: %s at line %d\n",
                                        xmlimport::Excerpt(text).c_str(), lineOf()));
-    if (idRead) skippedNodes_.push_back(id);
+    if (idRead) resolver_.SkipNode(id);
     return;
   }
   if (id < 0) {
@@ -531,35 +536,17 @@ void XMLConverter::OnNode(const std::string& text) {
       LeaveOut("node", FormatHostMessage("Error: node %d at line %d: coordinate %s is not a "
                                          "finite number\n",
                                          id, lineOf(), xmlimport::Excerpt(text).c_str()));
-      skippedNodes_.push_back(id);
+      resolver_.SkipNode(id);
       return;
     }
   if (!model_->nodes.emplace(id, xyz[0], xyz[1], xyz[2]).second)
     LeaveOut("node", FormatHostMessage("Error: node %d at line %d is given twice\n", id, lineOf()));
 }
 
-void XMLConverter::SetTransformedPoint(PropertyBag& bag, const std::string& name,
-                                       const PendingProperty& entry,
-                                       const Brenn::Transform3x4& transform) {
-  if (entry.kind != PendingProperty::kConstant) {
-    ReportTypeMismatch(name, "point", entry.line);
-    return;
-  }
-  std::vector<double> values;
-  if (!NumberScanner(entry.text).Doubles(values, 3)) {
-    BRENN_XML_ERROR("Error getting vector for prop %s\n", name.c_str());
-    return;
-  }
-  if (!FiniteValues(name, entry.text, values, entry.line)) return;
-  Brenn::CPoint point(values[0], values[1], values[2]);
-  transform.Apply(point, 0, 0, 0);
-  bag.SetDoubleArray(name, {point.X(), point.Y(), point.Z()}, PropertyBag::kPoint);
-}
-
 // ---------------------------------------------------------------------------
 // Element-associated data
 
-void XMLConverter::ReadThickness(const std::string& text, int count) {
+void MeshReader::ReadThickness(const std::string& text, int count) {
   NumberScanner scanner(text);
   int id = 0;
   std::vector<double> values;
@@ -571,10 +558,10 @@ void XMLConverter::ReadThickness(const std::string& text, int count) {
   model_->elementData[id].SetDoubleArray("thicknesses EAD", values, PropertyBag::kPlainArray);
 }
 
-void XMLConverter::ReadThickness3(const std::string& text) { ReadThickness(text, 3); }
-void XMLConverter::ReadThickness4(const std::string& text) { ReadThickness(text, 4); }
+void MeshReader::ReadThickness3(const std::string& text) { ReadThickness(text, 3); }
+void MeshReader::ReadThickness4(const std::string& text) { ReadThickness(text, 4); }
 
-void XMLConverter::ReadOrientationVector(const std::string& text) {
+void MeshReader::ReadOrientationVector(const std::string& text) {
   NumberScanner scanner(text);
   int id = 0;
   std::vector<double> axes;
@@ -586,20 +573,20 @@ void XMLConverter::ReadOrientationVector(const std::string& text) {
   std::array<double, 6> key;
   int coordSysId = -1;
   if (xmlimport::AxesKey(axes.data(), key)) {
-    const auto found = coordSystemsByAxes_.find(key);
-    if (found != coordSystemsByAxes_.end()) coordSysId = found->second;
+    const auto found = coordSystems_.ByAxes().find(key);
+    if (found != coordSystems_.ByAxes().end()) coordSysId = found->second;
   }
   if (coordSysId < 0) {
     CoordSysRecord record(NextCoordSystemId(*model_));
     record.SetXDir({axes[0], axes[1], axes[2]});
     record.SetYDir({axes[3], axes[4], axes[5]});
-    coordSysId = AddCoordSystem(std::move(record));
+    coordSysId = coordSystems_.AddCoordSystem(std::move(record));
   }
   model_->elementData[id].SetReference("material orientation CS EAD", coordSysId,
                                        PropertyBag::kCoordSysRef);
 }
 
-void XMLConverter::ReadOrientationAngle(const std::string& text) {
+void MeshReader::ReadOrientationAngle(const std::string& text) {
   NumberScanner scanner(text);
   int id = 0;
   double angle = 0;
@@ -609,6 +596,25 @@ void XMLConverter::ReadOrientationAngle(const std::string& text) {
   }
   model_->elementData[id].SetDouble("material orientation angle EAD",
                                     angle / Brenn::UnitSelector::Get().Factor(7));
+}
+
+void MeshReader::Start() {
+  DropOpenSet();
+  setCoordSystems_.clear();
+  nodeRefs_ = nodesReserved_ = 0;
+  nodesSeen_ = false;
+  elementsWithExtra_ = extraNumbers_ = 0;
+}
+
+void MeshReader::ReportExtraNumbers(const std::string& file) {
+  if (elementsWithExtra_ > 0) {
+    BRENN_XML_WARNING(
+        "Warning: %zu element%s of %s held %zu number%s after their node ids, which "
+        "%s ignored\n",
+        elementsWithExtra_, elementsWithExtra_ == 1 ? "" : "s", file.c_str(), extraNumbers_,
+        extraNumbers_ == 1 ? "" : "s", extraNumbers_ == 1 ? "was" : "were");
+    model_->leftOut += static_cast<int>(std::min<std::size_t>(elementsWithExtra_, INT_MAX / 2));
+  }
 }
 
 }  // namespace BrennVorn

@@ -1,6 +1,5 @@
 // The generic builder of loads, constraints and simulation objects, driven by the
-// tables of ObjectTables.cpp, with the registration of their element paths and
-// the count of the parts of a document that no handler reads.
+// tables of ObjectTables.cpp.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -10,167 +9,17 @@
 #include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/ObjectReader.h"
 #include "xml_import/reader/ObjectTables.h"
-#include "xml_import/reader/XMLConverter.h"
 
 namespace BrennVorn {
 
 using Brenn::CXMLData;
 using xmlimport::AsInt;
 using namespace xmlobjects;
+using xmlimport::ObjectReader;
 
-// The plain functions that the parser calls for objects; each forwards to the
-// running converter.
-struct XMLConverter::ObjectHandlers {
-  template <int Category>
-  static void End(const CXMLData& data) {
-    Running()->OnObject(data, Category);
-  }
-  static void Selection(const CXMLData& data) { Running()->OnSelection(data); }
-  static void SelectionData(const CXMLData& data) { Running()->OnSelectionData(data); }
-  static void Description(const CXMLData& data) {
-    Running()->AddPendingValue(kDescription, data.Text());
-  }
-  static void Primitive(const CXMLData& data) { Running()->OnPrimitive(data); }
-};
-
-void XMLConverter::RegisterObjectHandlers() {
-  Brenn::CXMLParser& parser = Parser();
-  const auto add = [&](const std::string& path, Brenn::XMLEndHandler handler) {
-    parser.AddEndHandler(path, handler);
-    parser.AddEndHandler(path + ".Description", &ObjectHandlers::Description);
-    RegisterPropertyHandlers(path + ".Property");
-    parser.AddEndHandler(path + ".Selection", &ObjectHandlers::Selection);
-    RegisterSelectionHandlers(path + ".Selection");
-    parser.AddEndHandler(path + ".SelectionData", &ObjectHandlers::SelectionData);
-    RegisterSelectionHandlers(path + ".SelectionData");
-  };
-  static const Brenn::XMLEndHandler kEnds[] = {
-      &ObjectHandlers::End<kLoad>, &ObjectHandlers::End<kConstraint>,
-      &ObjectHandlers::End<kSimulationObject>, &ObjectHandlers::End<kModelingObject>};
-  for (const ObjectPath& object : ObjectPaths()) {
-    if (object.category != kModelingObject) {
-      add(object.path, kEnds[object.category]);
-      continue;
-    }
-    parser.AddEndHandler(object.path, kEnds[object.category]);
-    parser.AddEndHandler(object.path + ".Description", &ObjectHandlers::Description);
-    RegisterPropertyHandlers(object.path + ".Property");
-  }
-  // The model information only describes the document, and the base model
-  // units are the writing host's own fixed constants (the numbers of the file
-  // are in the "Units" block, and the importing host holds the model in its
-  // own units): nothing of the model is in either.
-  for (const char* path : {"ModelInformation", "VornBaseModelUnits"})
-    parser.AddStartHandler(path, [](const CXMLData&) -> Brenn::XMLEndHandler {
-      return [](const CXMLData&) {};
-    });
-  parser.AddEndHandler("PrimitiveList.Primitive", &ObjectHandlers::Primitive);
-  RegisterPropertyHandlers("PrimitiveList.Primitive.Property");
-}
-
-// ---------------------------------------------------------------------------
-// Unread parts of the document
-
-void XMLConverter::CountUnread(const std::string& path, std::size_t count, bool content) {
-  Running()->CountUnhandled(path, count, content);
-}
-
-// The parser tells only the outermost unread elements, each name once per
-// element they sit in; the same path in several places adds up here.
-void XMLConverter::CountUnhandled(const std::string& path, std::size_t count, bool content) {
-  // The element inside a value that was split is named with the value.
-  const std::size_t dot = path.rfind('.');
-  if (dot != std::string::npos && splitPaths_.count(path.substr(0, dot)) != 0) return;
-  Unread& unread = unhandled_[path];
-  unread.count += count;
-  // An empty list element holds nothing that is lost; an empty element inside
-  // one that is read (a record, a property) is a word this reader does not
-  // know, which may change what that element means.
-  unread.content = unread.content || content || InsideReadElement(path) || UnknownTopLevel(path);
-}
-
-// An empty list of a kind the reader reads, or of one our own exports write
-// without the reader reading it, holds nothing; any other element at the top
-// level is a word this reader does not know.
-bool XMLConverter::UnknownTopLevel(const std::string& path) const {
-  if (path.find('.') != std::string::npos) return false;
-  static const char* const kWrittenNotRead[] = {
-      "HeterogeneousGasLiquidMixtureList", "HomogeneousGasMixtureList", "TracerFluidList"};
-  for (const char* name : kWrittenNotRead)
-    if (path == name) return false;
-  const std::shared_ptr<Brenn::CXMLParser::HandlerTable> handlers = Parser().Handlers();
-  const auto isUnder = [&path](const std::string& key) {
-    return key.compare(0, path.size(), path) == 0 &&
-           (key.size() == path.size() || key[path.size()] == '/');
-  };
-  const auto holds = [&](const auto& table) {
-    for (auto it = table.lower_bound(path);
-         it != table.end() && it->first.compare(0, path.size(), path) == 0; ++it)
-      if (isUnder(it->first)) return true;
-    return false;
-  };
-  return !holds(handlers->endHandlers) && !holds(handlers->startHandlers);
-}
-
-bool XMLConverter::InsideReadElement(const std::string& path) const {
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string parent = path.substr(0, dot);
-  std::replace(parent.begin(), parent.end(), '.', '/');
-  const std::shared_ptr<Brenn::CXMLParser::HandlerTable> handlers = Parser().Handlers();
-  return handlers->endHandlers.count(parent) != 0 || handlers->startHandlers.count(parent) != 0;
-}
-
-// What the reader does not read is lost to the import: each such element is
-// named, and counted with the records not imported.
-void XMLConverter::ReportUnhandled() {
-  for (const auto& [path, unread] : unhandled_) {
-    if (!unread.content) continue;
-    BRENN_XML_WARNING("Warning: %zu element%s \"%s\" not read\n", unread.count,
-                      unread.count == 1 ? "" : "s", path.c_str());
-    leftOut_["unread " + path] +=
-        static_cast<int>(std::min<std::size_t>(unread.count, INT_MAX / 2));
-  }
-  unhandled_.clear();
-}
-
-// ---------------------------------------------------------------------------
-// Dispatch
-
-void XMLConverter::OnObject(const CXMLData& data, int category) {
-  if (category != kModelingObject) EnsureSolution(data);
-  std::string elementName, uname, type;
-  int uid = 0;
-  if (!ReadObjectIdentity(data, elementName, uid, uname, type)) {
-    ReportNoIdentity(data);
-    return;
-  }
-  currentObject_ = Brenn::FormatString("%s %d \"%s\"", elementName.c_str(), uid, uname.c_str());
-  const ObjectSpec* spec = FindObjectSpec(category, elementName);
-  if (!spec) {
-    static const char* const kUnknown[] = {
-        "Error, unknown load type %s\n", "Error, unknown constraint type %s\n",
-        "Unknown simulation type %s\n", "Error, unknown modeling object type %s\n"};
-    BRENN_XML_WARNING(kUnknown[category], elementName.c_str());
-    LeaveOutCurrent(elementName);
-    currentObject_.clear();
-    ClearPendingProperties();
-    ClearSelections();
-    return;
-  }
-  // Solar heating on another planet is told by its planet properties.
-  if (category == kSimulationObject && elementName == "SolarHeating")
-    for (const Step& step : PlanetSteps())
-      if (pending_.count(step.name) != 0) {
-        spec = &SolarHeatingSpaceSpec();
-        break;
-      }
-  BuildObject(*spec, uid, uname, type);
-  currentObject_.clear();
-}
-
-void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::string& uname,
+void ObjectReader::BuildObject(const ObjectSpec& spec, int uid, const std::string& uname,
                                const std::string& type) {
   const Kind* kind = nullptr;
   for (const Kind& candidate : spec.kinds)
@@ -188,26 +37,26 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
              FormatHostMessage("Error: line %d: %s: the id is given twice\n",
                                Parser().CurrentLine(), currentObject_.c_str()));
     ClearPendingProperties();
-    ClearSelections();
+    selections_.ClearSelections();
     return;
   }
 
   HostEntity object = (kind && kind->make ? kind->make : spec.make)(uid, uname);
   if (spec.keyword) object.SetNeutralName(spec.keyword);
   for (const Step& step : spec.common) RunObjectStep(object, step);
-  StoreDescription(object.GetProperties());
+  properties_.StoreDescription(object.GetProperties());
   if (!known) {
     BRENN_XML_WARNING(spec.unknown ? spec.unknown : "", uname.c_str(), type.c_str());
     LeaveOutCurrent(spec.element ? spec.element : "object");
     ClearPendingProperties();
-    ClearSelections();
+    selections_.ClearSelections();
     return;
   }
   if (kind) {
     if (kind->keyword) object.SetNeutralName(kind->keyword);
     for (const Step& step : kind->steps) RunObjectStep(object, step);
   }
-  ApplySpatialData(object, object.GetNeutralName());
+  selections_.ApplySpatialData(object, object.GetNeutralName());
   // An object without its value arrives without one: said, as the export
   // cannot write what the model does not hold.
   if (const char* value = xmlobjects::ValueProperty(object.GetNeutralName())) {
@@ -217,13 +66,12 @@ void XMLConverter::BuildObject(const ObjectSpec& spec, int uid, const std::strin
                         Parser().CurrentLine(), currentObject_.c_str(), value);
   }
 
-  ApplySelections(spec.modeling ? nullptr : &object);
+  selections_.ApplySelections(spec.modeling ? nullptr : &object);
   object.SetSourceLine(Parser().CurrentLine());
   const auto filed = set.insert(std::move(object));
-  if (solution_ && !spec.modeling) solution_->AddLoadId(&*filed.first);
+  if (header_.Solution() && !spec.modeling) header_.Solution()->AddLoadId(&*filed.first);
   if (!filed.first->Selections().empty())
-    selectionOwners_.push_back(
-        {&set, filed.first->GetId(), Parser().CurrentLine(), currentObject_});
+    selections_.AddOwner({&set, filed.first->GetId(), Parser().CurrentLine(), currentObject_});
   DropUnreadProperties();
 }
 
@@ -234,19 +82,19 @@ int PendingInt(const PendingProperty& entry) { return AsInt(entry.text); }
 
 }  // namespace
 
-void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
+void ObjectReader::RunObjectStep(HostEntity& object, const Step& step) {
   PropertyBag& bag = object.GetProperties();
   const auto find = [&](const char* name) { return FindPending(name); };
   const auto read = [&](const char* name, int code, int unit) {
     if (const PendingProperty* entry = find(name)) {
       const PendingProperty copy = *entry;
-      SetTypedProperty(bag, name, code, copy, unit, 1);
+      properties_.SetTypedProperty(bag, name, code, copy, unit, 1);
     }
   };
   // A converted setting is read as an integer; false (the value left out, with
   // its message) when its text is no integer.
   const auto convertedInt = [&](const char* name, const PendingProperty& entry, int& value) {
-    if (!CheckNumbers(name, entry, true)) return false;
+    if (!properties_.CheckNumbers(name, entry, true)) return false;
     value = PendingInt(entry);
     return true;
   };
@@ -255,7 +103,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
     case kRoughness: {
       const PendingProperty* entry = find(step.name);
       if (!entry) break;
-      if (version_ != "5") {
+      if (header_.Version() != "5") {
         read(step.name, kInteger, -1);
         break;
       }
@@ -270,7 +118,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       const PendingProperty* axes = find(step.name);
       if (!axes) break;
       const PendingProperty* origin = step.aux ? find(step.aux) : nullptr;
-      const int id = SetCoordSystemProperties(step.name, axes, origin, step.unit);
+      const int id = coordSystems_.SetCoordSystemProperties(step.name, axes, origin, step.unit);
       bag.SetReference(step.name, id, PropertyBag::kCoordSysRef);
       break;
     }
@@ -282,7 +130,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       break;
     }
     case kDropSelections:
-      ClearSelections();
+      selections_.ClearSelections();
       break;
     case kTurbulenceOptions:
       if (const PendingProperty* entry = find("Turbulence Characteristics")) {
@@ -332,8 +180,8 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
           bag.SetDoubleArray(step.name, values, PropertyBag::kVectorField);
         } else {
           const PendingProperty copy = *entry;
-          const int id =
-              CreatePropertyTable("OverrideThermalConductivityOrtho", kTable, copy, step.unit, 1);
+          const int id = properties_.CreatePropertyTable("OverrideThermalConductivityOrtho", kTable,
+                                                         copy, step.unit, 1);
           if (id > 0) bag.SetReference(step.name, id, PropertyBag::kTableRef);
         }
       }
@@ -347,7 +195,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       break;
     case kMaterialOrientation:
       if (const PendingProperty* entry = find(step.name)) {
-        const int id = SetCoordSystemProperties(step.name, entry, nullptr, 0);
+        const int id = coordSystems_.SetCoordSystemProperties(step.name, entry, nullptr, 0);
         bag.SetReference("material orientation", id, PropertyBag::kCoordSysRef);
       }
       break;
@@ -361,7 +209,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
           kViscosityPressureQuantity, 1.0, kSiSystem, model_->unitSystem);
       const auto number = [&](const char* name, double& value) {
         const PendingProperty* entry = find(name);
-        if (!entry || !CheckNumbers(name, *entry, false)) return false;
+        if (!entry || !properties_.CheckNumbers(name, *entry, false)) return false;
         value = xmlimport::AsDouble(entry->text);
         return true;
       };
@@ -376,7 +224,7 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
         const double divisor = Brenn::UnitSelector::Get().Factor(step.unit);
         std::vector<double> angles;
         if (entry->kind == PendingProperty::kConstant) {
-          if (!CheckNumbers(step.name, *entry, false)) break;
+          if (!properties_.CheckNumbers(step.name, *entry, false)) break;
           angles.push_back(xmlimport::AsDouble(entry->text) / divisor);
         } else if (entry->kind == PendingProperty::kTable) {
           for (const std::vector<double>& row : entry->rows)
@@ -387,15 +235,15 @@ void XMLConverter::RunObjectStep(HostEntity& object, const Step& step) {
       break;
     case kContactRegions: {
       bool first = true;
-      for (const Brenn::CJEXSelection& selection : selections_) {
-        const int id = CreateRegion(selection);
+      for (const Brenn::CJEXSelection& selection : selections_.Selections()) {
+        const int id = selections_.CreateRegion(selection);
         if (id > 0)
           bag.SetReference(first ? "Source Region" : "Target Region", id, PropertyBag::kRegionRef);
         first = false;
       }
       // The selections stay the contact's own as well: the host's contact and
       // the solver input file written from it name its elements through them.
-      ApplySelections(&object);
+      selections_.ApplySelections(&object);
       break;
     }
     default:

@@ -1,7 +1,7 @@
 #include "xml_import/reader/ObjectTables.h"
 
 #include "import_model/model/TypedEntities.h"
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/ReadContext.h"
 
 namespace BrennVorn {
 namespace xmlobjects {
@@ -14,18 +14,18 @@ HostEntity Make(int id, const std::string& name) {
 }
 
 // Value-type codes.
-constexpr int I = XMLConverter::kInteger;
-constexpr int B = XMLConverter::kBool;
-constexpr int D = XMLConverter::kDouble;
-constexpr int F = XMLConverter::kField;
-constexpr int V = XMLConverter::kVector;
-constexpr int A = XMLConverter::kAxis;
-constexpr int T = XMLConverter::kTable;
-constexpr int IA = XMLConverter::kIntArray;
-constexpr int DA = XMLConverter::kDoubleArray;
-constexpr int M = XMLConverter::kMaterialId;
-constexpr int MO = XMLConverter::kModelingObjectId;
-constexpr int DT19 = XMLConverter::kDateTime;
+constexpr int I = xmlimport::ValueCodes::kInteger;
+constexpr int B = xmlimport::ValueCodes::kBool;
+constexpr int D = xmlimport::ValueCodes::kDouble;
+constexpr int F = xmlimport::ValueCodes::kField;
+constexpr int V = xmlimport::ValueCodes::kVector;
+constexpr int A = xmlimport::ValueCodes::kAxis;
+constexpr int T = xmlimport::ValueCodes::kTable;
+constexpr int IA = xmlimport::ValueCodes::kIntArray;
+constexpr int DA = xmlimport::ValueCodes::kDoubleArray;
+constexpr int M = xmlimport::ValueCodes::kMaterialId;
+constexpr int MO = xmlimport::ValueCodes::kModelingObjectId;
+constexpr int DT19 = xmlimport::ValueCodes::kDateTime;
 constexpr int DT20 = 20;
 
 using Steps = std::vector<Step>;
@@ -124,8 +124,8 @@ const ObjectSpec kConstraints[] = {
      nullptr,
      {{"Option", I},
       {"Temperature", F, kTemperatureUnit},
-      {"Temperature File", XMLConverter::kString},
-      {"Results Directory", XMLConverter::kString},
+      {"Temperature File", xmlimport::ValueCodes::kString},
+      {"Results Directory", xmlimport::ValueCodes::kString},
       {"Specify Layer to Apply to", B},
       {"Apply to", I},
       {"Layer Number", I}},
@@ -1026,8 +1026,8 @@ const ObjectSpec kSharedSimulationObjects[] = {
 // ---------------------------------------------------------------------------
 // Modeling objects
 
-constexpr int S = XMLConverter::kString;
-constexpr int ES = XMLConverter::kElementSetId;
+constexpr int S = xmlimport::ValueCodes::kString;
+constexpr int ES = xmlimport::ValueCodes::kElementSetId;
 
 const Steps kGenericNumbered = {
     {"Real 1", D},    {"Real 2", D},    {"Real 3", D},    {"Real 4", D},

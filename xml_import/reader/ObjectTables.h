@@ -2,7 +2,7 @@
 // each object element the typed object it becomes, the model set it is filed in,
 // its kinds by type text and, per kind, the properties it reads in order with
 // their value-type codes and unit kinds. One generic builder
-// (XMLConverter::BuildObject) runs every table.
+// (xmlimport::ObjectReader::BuildObject) runs every table.
 #pragma once
 
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "import_model/model/TypedEntities.h"
 #include "xml_import/reader/ObjectTables.h"
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/ReadContext.h"
 
 namespace BrennVorn {
 namespace xmlobjects {
@@ -70,14 +70,14 @@ Steps OrbitSteps() {
        "Other Classical Angles Referenced from",
        "Other Angular Interval Method",
        "Other Number of Intervals"},
-      XMLConverter::kInteger);
+      xmlimport::ValueCodes::kInteger);
   Add(steps,
       {"Earth Rotation", "Earth Spinning", "Other Rotation", "Other Spinning", "Account for Planet",
        "Earth Match Start Time with End of a Parent Orbit",
        "Earth Classical Match Start Time with End of a Parent Orbit",
        "Other Match Start Time with End of a Parent Orbit",
        "Other Classical Match Start Time with End of a Parent Orbit"},
-      XMLConverter::kBool);
+      xmlimport::ValueCodes::kBool);
   Add(steps,
       {"Planet Period",
        "Mean Radius",
@@ -122,7 +122,7 @@ Steps OrbitSteps() {
        "Other Orbit Period",
        "Other Start Time",
        "Other Classical Start Time"},
-      XMLConverter::kDouble);
+      xmlimport::ValueCodes::kDouble);
   Add(steps,
       {"Earth Aim Star Right Ascension",
        "Earth Aim Declination",
@@ -168,27 +168,27 @@ Steps OrbitSteps() {
        "Other Classical Angle from Reference",
        "Other Classical Start Angle",
        "Other Classical End Angle"},
-      XMLConverter::kDouble, kAngle);
+      xmlimport::ValueCodes::kDouble, kAngle);
   Add(steps, {"Sunlight IR Flux", "Dark IR Flux", "Earth Solar Flux", "Other Solar Flux"},
-      XMLConverter::kDouble, kFlux);
+      xmlimport::ValueCodes::kDouble, kFlux);
   Add(steps, {"Earth Aim Vector", "Earth Align Vector", "Other Aim Vector", "Other Align Vector"},
-      XMLConverter::kVector);
+      xmlimport::ValueCodes::kVector);
   Add(steps,
       {"Earth Rotation Axis", "Earth Spinning Axis", "Other Rotation Axis", "Other Spinning Axis"},
-      XMLConverter::kAxis);
-  Add(steps, {"Earth Rotation Rate", "Other Rotation Rate"}, XMLConverter::kField, kAngle);
-  Add(steps, {"Albedo"}, XMLConverter::kField);
+      xmlimport::ValueCodes::kAxis);
+  Add(steps, {"Earth Rotation Rate", "Other Rotation Rate"}, xmlimport::ValueCodes::kField, kAngle);
+  Add(steps, {"Albedo"}, xmlimport::ValueCodes::kField);
   Add(steps,
       {"Earth Sun Planet Vectors Cartesian", "Earth Sun Planet Vectors Spherical",
        "Other Sun Planet Vectors Cartesian", "Other Sun Planet Vectors Spherical"},
-      XMLConverter::kTable);
+      xmlimport::ValueCodes::kTable);
   Add(steps, {"Earth Beta GMT Date", "Earth Geostationary GMT Date", "Earth Classical GMT Date"},
       21);
   Add(steps, {"Earth Classical Local Time", "Earth GMT Classical Local Time"}, 20);
   Add(steps,
       {"Earth Parent Orbit", "Earth Classical Parent Orbit", "Other Parent Orbit",
        "Other Classical Parent Orbit"},
-      XMLConverter::kModelingObjectId);
+      xmlimport::ValueCodes::kModelingObjectId);
   // The positions property gives the list; a list given as such replaces it.
   for (const char* prefix : {"Earth", "Other"}) {
     const bool earth = prefix[0] == 'E';
@@ -197,7 +197,7 @@ Steps OrbitSteps() {
     const char* list = earth ? "Earth Angular Positions from Start Angle List"
                              : "Other Angular Positions from Start Angle List";
     steps.push_back({positions, kAngularPositions, kAngle, list});
-    steps.push_back({list, XMLConverter::kDoubleArray, kAngle});
+    steps.push_back({list, xmlimport::ValueCodes::kDoubleArray, kAngle});
   }
   return steps;
 }

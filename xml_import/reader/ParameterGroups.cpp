@@ -8,9 +8,11 @@
 #include "foundation/services/MessageList.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/ObjectTables.h"
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/SolutionReader.h"
 
 namespace BrennVorn {
+
+using xmlimport::SolutionReader;
 
 namespace {
 
@@ -29,15 +31,15 @@ std::vector<Entry> Walk(std::initializer_list<Run> runs) {
   return entries;
 }
 
-constexpr int kI = XMLConverter::kInteger;
-constexpr int kIA = XMLConverter::kIntArray;
-constexpr int kB = XMLConverter::kBool;
-constexpr int kD = XMLConverter::kDouble;
-constexpr int kDA = XMLConverter::kDoubleArray;
-constexpr int kS = XMLConverter::kString;
-constexpr int kV = XMLConverter::kVector;
-constexpr int kMS = XMLConverter::kMultiString;
-constexpr int kF = XMLConverter::kField;
+constexpr int kI = SolutionReader::kInteger;
+constexpr int kIA = SolutionReader::kIntArray;
+constexpr int kB = SolutionReader::kBool;
+constexpr int kD = SolutionReader::kDouble;
+constexpr int kDA = SolutionReader::kDoubleArray;
+constexpr int kS = SolutionReader::kString;
+constexpr int kV = SolutionReader::kVector;
+constexpr int kMS = SolutionReader::kMultiString;
+constexpr int kF = SolutionReader::kField;
 
 }  // namespace
 
@@ -392,7 +394,7 @@ const char* GroupElement(const xmlobjects::ParameterGroup& group) {
 
 }  // namespace
 
-void XMLConverter::ApplyParameterGroup(const std::string& path) {
+void SolutionReader::ApplyParameterGroup(const std::string& path) {
   const xmlobjects::ParameterGroup* group = nullptr;
   for (const xmlobjects::ParameterGroup& candidate : xmlobjects::ParameterGroups())
     if (path == candidate.path) group = &candidate;
@@ -440,17 +442,19 @@ void XMLConverter::ApplyParameterGroup(const std::string& path) {
   DropUnreadProperties();
 }
 
-void XMLConverter::SetSolverParameter(const std::string& name, int code,
-                                      const PendingProperty& entry, int unitKind) {
-  if (solution_) SetTypedProperty(solution_->GetProperties2(), name, code, entry, unitKind, 1);
-}
-
-void XMLConverter::SetSolutionParameter(const std::string& name, int code,
+void SolutionReader::SetSolverParameter(const std::string& name, int code,
                                         const PendingProperty& entry, int unitKind) {
-  if (solution_) SetTypedProperty(solution_->GetProperties(), name, code, entry, unitKind, 1);
+  if (solution_)
+    properties_.SetTypedProperty(solution_->GetProperties2(), name, code, entry, unitKind, 1);
 }
 
-void XMLConverter::ApplyLegacyParameter(const std::string& name, const PendingProperty& entry) {
+void SolutionReader::SetSolutionParameter(const std::string& name, int code,
+                                          const PendingProperty& entry, int unitKind) {
+  if (solution_)
+    properties_.SetTypedProperty(solution_->GetProperties(), name, code, entry, unitKind, 1);
+}
+
+void SolutionReader::ApplyLegacyParameter(const std::string& name, const PendingProperty& entry) {
   if (name == "Default Wall Friction" && version_ != "5") {
     SetSolutionParameter(name, kInteger, entry, -1);
     return;

@@ -6,9 +6,11 @@
 #include "foundation/core/FormatString.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "xml_import/reader/ConverterText.h"
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/PrimitiveReader.h"
 
 namespace BrennVorn {
+
+using xmlimport::PrimitiveReader;
 
 using Brenn::CXMLData;
 using xmlimport::AsDouble;
@@ -121,7 +123,7 @@ const PrimitiveRead kCommonGeometry[] = {{"Point 1", kPointRead},
 
 }  // namespace
 
-void XMLConverter::OnPrimitive(const CXMLData& data) {
+void PrimitiveReader::OnPrimitive(const CXMLData& data) {
   const std::string* uname =
       data.Stack().empty() ? nullptr : FindAttribute(data.Current(), "uname");
   const std::string* type = data.Stack().empty() ? nullptr : FindAttribute(data.Current(), "type");
@@ -137,7 +139,7 @@ void XMLConverter::OnPrimitive(const CXMLData& data) {
   currentObject_.clear();
 }
 
-void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& type) {
+void PrimitiveReader::CreatePrimitive(const std::string& uname, const std::string& type) {
   PrimitiveRecord primitive(NextRecordId(model_->primitives), uname);
   PropertyBag& geometry = primitive.GetProperties();
   PropertyBag& surface = primitive.GetProperties2();
@@ -148,7 +150,7 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
   int integerValue = 0;
   const auto integer = [&](const char* name) -> const int* {
     const PendingProperty* entry = find(name);
-    if (!entry || !CheckNumbers(name, *entry, true)) return nullptr;
+    if (!entry || !properties_.CheckNumbers(name, *entry, true)) return nullptr;
     integerValue = AsInt(entry->text);
     return &integerValue;
   };
@@ -185,7 +187,7 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
       system.SetYDir(column(0, 1, 0));
       system.SetZDir(column(0, 0, 1));
       system.SetOrigin({v[9], v[10], v[11]});
-      const int id = AddCoordSystem(std::move(system));
+      const int id = coordSystems_.AddCoordSystem(std::move(system));
       geometry.SetReference("CSYS", id, PropertyBag::kCoordSysRef);
     }
   }
@@ -211,19 +213,19 @@ void XMLConverter::CreatePrimitive(const std::string& uname, const std::string& 
     if (!entry) return;
     switch (what.read) {
       case kPointRead:
-        SetTransformedPoint(geometry, what.name, *entry, transform);
+        properties_.SetTransformedPoint(geometry, what.name, *entry, transform);
         break;
       case kDoubleRead:
-        StoreTyped(geometry, what.name, kDouble, *entry, -1, 1);
+        properties_.StoreTyped(geometry, what.name, kDouble, *entry, -1, 1);
         break;
       case kBoolRead:
-        StoreTyped(geometry, what.name, kBool, *entry, -1, 1);
+        properties_.StoreTyped(geometry, what.name, kBool, *entry, -1, 1);
         break;
       case kIntRead:
-        StoreTyped(geometry, what.name, kInteger, *entry, -1, 1);
+        properties_.StoreTyped(geometry, what.name, kInteger, *entry, -1, 1);
         break;
       case kAngleRead:
-        if (CheckNumbers(what.name, *entry, false))
+        if (properties_.CheckNumbers(what.name, *entry, false))
           geometry.SetDouble(what.name, Brenn::DegToRad(AsDouble(entry->text)));
         break;
     }

@@ -1,7 +1,5 @@
 // The values of a solution file's properties: pending values collected from
 // the elements, their store as typed host properties, and their tables.
-#include "xml_import/reader/XMLConverter.h"
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -12,16 +10,23 @@
 #include "foundation/units/UnitSelector.h"
 #include "import_model/model/PropertyTables.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/PropertyStore.h"
+#include "xml_import/reader/Vocabulary.h"
 
 namespace BrennVorn {
 
 using Brenn::CXMLData;
 using xmlimport::AsDouble;
 using xmlimport::AsInt;
+using xmlimport::Excerpt;
 using xmlimport::FindAttribute;
 using xmlimport::kDatePartDefaults;
 using xmlimport::kDateParts;
 using xmlimport::NumberScanner;
+using xmlimport::PropertyStore;
+using xmlimport::ReferenceResolver;
+using xmlimport::ValueCodes;
+namespace vocabulary = xmlvocabulary;
 
 namespace {
 
@@ -33,24 +38,24 @@ struct TypeName {
 // Names of the value types in the mismatch message.
 const char* CodeTypeName(int code) {
   static const TypeName kNames[] = {
-      {XMLConverter::kInteger, "integer"},
-      {XMLConverter::kMaterialId, "material_id"},
-      {XMLConverter::kIntArray, "int array"},
-      {XMLConverter::kBool, "bool"},
-      {XMLConverter::kDouble, "double"},
-      {XMLConverter::kDoubleArray, "double array"},
-      {XMLConverter::kString, "string"},
-      {XMLConverter::kVector, "vector"},
-      {XMLConverter::kAxis, "axis"},
-      {XMLConverter::kPoint, "point"},
-      {XMLConverter::kOrthoField, "field"},
-      {XMLConverter::kField, "field"},
-      {XMLConverter::kTable, "table"},
-      {XMLConverter::kElementSetId, "element_set_id"},
-      {XMLConverter::kDateTime, "date time"},
+      {ValueCodes::kInteger, "integer"},
+      {ValueCodes::kMaterialId, "material_id"},
+      {ValueCodes::kIntArray, "int array"},
+      {ValueCodes::kBool, "bool"},
+      {ValueCodes::kDouble, "double"},
+      {ValueCodes::kDoubleArray, "double array"},
+      {ValueCodes::kString, "string"},
+      {ValueCodes::kVector, "vector"},
+      {ValueCodes::kAxis, "axis"},
+      {ValueCodes::kPoint, "point"},
+      {ValueCodes::kOrthoField, "field"},
+      {ValueCodes::kField, "field"},
+      {ValueCodes::kTable, "table"},
+      {ValueCodes::kElementSetId, "element_set_id"},
+      {ValueCodes::kDateTime, "date time"},
       {20, "date time"},
       {21, "date time"},
-      {XMLConverter::kModelingObjectId, "modeling_object_id"},
+      {ValueCodes::kModelingObjectId, "modeling_object_id"},
   };
   for (const TypeName& entry : kNames)
     if (entry.code == code) return entry.name;
@@ -62,16 +67,16 @@ const char* CodeTypeName(int code) {
 // ---------------------------------------------------------------------------
 // Pending properties
 
-void XMLConverter::AddSubValue(const std::string& name, const std::string& value) {
+void PropertyStore::AddSubValue(const std::string& name, const std::string& value) {
   subValues_.emplace(name, PendingProperty(value, PendingProperty::kConstant))->second.line =
       Parser().CurrentLine();
 }
 
-void XMLConverter::AddPendingValue(const std::string& name, const std::string& value) {
+void PropertyStore::AddPendingValue(const std::string& name, const std::string& value) {
   FilePending(name, PendingProperty(value, PendingProperty::kConstant));
 }
 
-void XMLConverter::OnProperty(const CXMLData& data) {
+void PropertyStore::OnProperty(const CXMLData& data) {
   const Brenn::CXMLParent& element = data.Current();
   const std::string* name = FindAttribute(element, "name");
   if (!name) {
@@ -102,25 +107,7 @@ void XMLConverter::OnProperty(const CXMLData& data) {
   }
 }
 
-const PendingProperty* XMLConverter::FindPending(const std::string& name) {
-  const auto found = pending_.find(name);
-  if (found == pending_.end()) return nullptr;
-  consulted_.insert(name);
-  return &found->second;
-}
-
-void XMLConverter::DropUnreadProperties() {
-  const std::string owner = currentObject_.empty() ? std::string() : " of " + currentObject_;
-  for (const auto& [name, entry] : pending_) {
-    if (consulted_.count(name) != 0) continue;
-    LeaveOut("property", FormatHostMessage("Warning: line %d: property \"%s\"%s is not a "
-                                           "property this reader knows; not imported\n",
-                                           entry.line, name.c_str(), owner.c_str()));
-  }
-  ClearPendingProperties();
-}
-
-void XMLConverter::AddConstantProperty(const std::string& name) {
+void PropertyStore::AddConstantProperty(const std::string& name) {
   if (subValues_.empty()) {
     // A property without a value is filed with an empty one: its reader names
     // it where it needs a number, rather than it vanishing here.
@@ -139,7 +126,7 @@ void XMLConverter::AddConstantProperty(const std::string& name) {
   subValues_.clear();
 }
 
-void XMLConverter::AddArrayProperty(const std::string& name) {
+void PropertyStore::AddArrayProperty(const std::string& name) {
   if (!subValues_.empty()) {
     std::string text;
     const auto values = subValues_.equal_range("Value");
@@ -149,29 +136,8 @@ void XMLConverter::AddArrayProperty(const std::string& name) {
   subValues_.clear();
 }
 
-void XMLConverter::ReportTypeMismatch(const std::string& name, const char* typeName, int line) {
-  const std::string owner = currentObject_.empty() ? TableOwner() : currentObject_ + ", ";
-  BRENN_XML_ERROR("Error, expecting value of type %s for property %s: %sline %d; the property is "
-                  "not imported\n",
-                  typeName, name.c_str(), owner.c_str(), line);
-}
-
-std::string XMLConverter::TableOwner() const {
-  const std::vector<Brenn::CXMLParent>& stack = Parser().Data().Stack();
-  if (stack.empty()) return std::string();
-  // The element around a "Property", or the table element itself.
-  const Brenn::CXMLParent& owner =
-      stack.size() >= 2 && stack.back().Name() == "Property" ? stack[stack.size() - 2] : stack.back();
-  const std::string* uid = FindAttribute(owner, "uid");
-  const std::string* uname = FindAttribute(owner, "uname");
-  std::string text = owner.Name();
-  if (uid) text += " " + xmlimport::Excerpt(*uid);
-  if (uname) text += " \"" + xmlimport::Excerpt(*uname) + "\"";
-  return text + ", ";
-}
-
-void XMLConverter::AddTableProperty(const std::string& name,
-                                    const std::vector<std::string>& axisNames) {
+void PropertyStore::AddTableProperty(const std::string& name,
+                                     const std::vector<std::string>& axisNames) {
   std::vector<std::vector<double>> rows;
   const auto entries = subValues_.equal_range("_");
   for (auto it = entries.first; it != entries.second; ++it) {
@@ -200,14 +166,14 @@ void XMLConverter::AddTableProperty(const std::string& name,
 // ---------------------------------------------------------------------------
 // Typed store
 
-void XMLConverter::SetTypedProperty(PropertyBag& bag, const std::string& name, int code,
-                                    const PendingProperty& entry, int unitKind, int tableFlag) {
+void PropertyStore::SetTypedProperty(PropertyBag& bag, const std::string& name, int code,
+                                     const PendingProperty& entry, int unitKind, int tableFlag) {
   StoreTyped(bag, name, code, entry, unitKind, tableFlag);
   pending_.erase(name);
 }
 
-void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int code,
-                              const PendingProperty& entry, int unitKind, int tableFlag) {
+void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int code,
+                               const PendingProperty& entry, int unitKind, int tableFlag) {
   const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
   const bool constant = entry.kind == PendingProperty::kConstant;
   const auto requireConstant = [&]() {
@@ -264,12 +230,12 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
         // 0 and below name no object; the others are checked when the document
         // is read.
         if (id > 0)
-          modelingObjectRefs_.push_back(
+          resolver_.AddReference(
               {"\"" + name + "\"" + (currentObject_.empty() ? "" : " of " + currentObject_),
                entry.line, id,
-               code == kMaterialId     ? kMaterialRef
-               : code == kElementSetId ? kGroupRef
-                                       : kModelingObjectRef});
+               code == kMaterialId     ? ReferenceResolver::kMaterialRef
+               : code == kElementSetId ? ReferenceResolver::kGroupRef
+                                       : ReferenceResolver::kModelingObjectRef});
       }
       break;
     case kBool:
@@ -364,66 +330,7 @@ void XMLConverter::StoreTyped(PropertyBag& bag, const std::string& name, int cod
 // ---------------------------------------------------------------------------
 // Tables
 
-namespace {
-
-// The axis words of tables, with the quantities of their numbers.
-const TypeName kAxes[] = {
-    {46, "Angle"},
-    {16, "Time"},
-    {2, "Temperature"},
-    {29, "Length"},
-    {40, "Temperature Difference"},
-    {13, "Velocity"},
-    {15, "Volume Flow Rate"},
-    {8, "Mass Flow Rate"},
-};
-// The axis word of numbers without a unit.
-const char* const kUnitlessAxis = "Unitless";
-
-// The axis word whose spelling differs from name only in the case of its
-// letters; null when none does.
-const TypeName* AxisOfOtherCase(const std::string& name) {
-  const auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  };
-  const std::string wanted = lower(name);
-  for (const TypeName& axis : kAxes)
-    if (lower(axis.name) == wanted) return &axis;
-  return nullptr;
-}
-
-}  // namespace
-
-int XMLConverter::TableAxisQuantity(const std::string& axis, const std::string& table, int line) {
-  const int quantity = GetAxisUnitKind(axis);
-  if (quantity != TableRecord::kNoQuantity || axis == kUnitlessAxis) return quantity;
-  const std::string owner = currentObject_.empty() ? TableOwner() : currentObject_ + ", ";
-  // A word of another case is the word it spells, said; any other word is
-  // named and counted, and the axis's numbers are held as written.
-  if (const TypeName* spelt = AxisOfOtherCase(axis)) {
-    BRENN_XML_WARNING("Warning: line %d: %stable %s: the axis \"%s\" is read as \"%s\"\n", line,
-                      owner.c_str(), table.c_str(), xmlimport::Excerpt(axis).c_str(), spelt->name);
-    return spelt->code;
-  }
-  LeaveOut("table axis",
-           FormatHostMessage("Warning: line %d: %stable %s: the axis \"%s\" is no quantity the "
-                             "reader knows (it knows \"Angle\", \"Time\", \"Temperature\", "
-                             "\"Length\", \"Temperature Difference\", \"Velocity\", \"Volume "
-                             "Flow Rate\", \"Mass Flow Rate\" and \"Unitless\"); its numbers are "
-                             "held as written, without a unit\n",
-                             line, owner.c_str(), table.c_str(),
-                             xmlimport::Excerpt(axis).c_str()));
-  return TableRecord::kNoQuantity;
-}
-
-int XMLConverter::GetAxisUnitKind(const std::string& axisName) {
-  for (const TypeName& axis : kAxes)
-    if (axisName == axis.name) return axis.code;
-  return TableRecord::kNoQuantity;
-}
-
-int XMLConverter::NextTableId() const { return BrennVorn::NextTableId(*model_); }
+int PropertyStore::NextTableId() const { return BrennVorn::NextTableId(*model_); }
 
 namespace {
 
@@ -466,8 +373,8 @@ const FixedLayout* FindFixedLayout(const std::string& name) {
 
 }  // namespace
 
-int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
-                                      const PendingProperty& entry, int unitKind, int tableFlag) {
+int PropertyStore::CreatePropertyTable(const std::string& name, int /*code*/,
+                                       const PendingProperty& entry, int unitKind, int tableFlag) {
   const int id = NextTableId();
   if (id < 0) {
     BRENN_XML_ERROR("Error, no table id left for property %s\n", name.c_str());
@@ -526,16 +433,16 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
       table.AddDependentValues(values);
     }
   } else if (name == "OverrideThermalConductivityOrtho") {
-    table.AddIndependentQuantity(entry.axisNames.empty()
-                                     ? TableRecord::kNoQuantity
-                                     : TableAxisQuantity(entry.axisNames[0], name, entry.line));
+    table.AddIndependentQuantity(
+        entry.axisNames.empty() ? TableRecord::kNoQuantity
+                                : units_.TableAxisQuantity(entry.axisNames[0], name, entry.line));
     for (int i = 0; i < 3; ++i) table.AddDependentQuantity(dependentQuantity);
     // The three conductivities are one quantity with the constant form: converted
     // alike.
     addRows(3);
   } else {
     for (const std::string& axis : entry.axisNames)
-      table.AddIndependentQuantity(TableAxisQuantity(axis, name, entry.line));
+      table.AddIndependentQuantity(units_.TableAxisQuantity(axis, name, entry.line));
     table.AddDependentQuantity(dependentQuantity);
     addRows(0);
   }
@@ -543,7 +450,7 @@ int XMLConverter::CreatePropertyTable(const std::string& name, int /*code*/,
   return id;
 }
 
-void XMLConverter::OnThicknessTable(const CXMLData& data) {
+void PropertyStore::OnThicknessTable(const CXMLData& data) {
   const Brenn::CXMLParent& element = data.Current();
   const std::string* uid = FindAttribute(element, "uid");
   const std::string* type = FindAttribute(element, "type");
@@ -561,23 +468,23 @@ void XMLConverter::OnThicknessTable(const CXMLData& data) {
   // A pending property of the same name filed earlier would win over these rows.
   pending_.erase("thickness field");
   AddTableProperty("thickness field", axes);
-  thicknessTablesRead_.insert(AsInt(*uid));
+  resolver_.ThicknessTableRead(AsInt(*uid));
   CreateThicknessTable(AsInt(*uid));
 }
 
-void XMLConverter::CreateThicknessTable(int uid) {
+void PropertyStore::CreateThicknessTable(int uid) {
   const auto entry = pending_.find("thickness field");
   if (entry != pending_.end()) BuildThicknessTable(uid, entry->second);
 }
 
-void XMLConverter::BuildThicknessTable(int uid, const PendingProperty& entry) {
+void PropertyStore::BuildThicknessTable(int uid, const PendingProperty& entry) {
   int id = uid;
-  const auto mapped = thicknessTableIds_.find(uid);
-  if (mapped != thicknessTableIds_.end()) {
+  const auto mapped = resolver_.ThicknessTableIds().find(uid);
+  if (mapped != resolver_.ThicknessTableIds().end()) {
     id = mapped->second;
     model_->tables.erase(TableRecord(id));
   } else {
-    thicknessTableIds_[uid] = uid;
+    resolver_.ThicknessTableIds()[uid] = uid;
   }
   TableRecord table(id, Brenn::FormatString("Table%d", id));
   table.SetFlag(0);
@@ -594,8 +501,8 @@ void XMLConverter::BuildThicknessTable(int uid, const PendingProperty& entry) {
   pending_.erase("thickness field");
 }
 
-bool XMLConverter::CheckNumbers(const std::string& name, const PendingProperty& entry,
-                                bool integers) {
+bool PropertyStore::CheckNumbers(const std::string& name, const PendingProperty& entry,
+                                 bool integers) {
   bool numbers = true;
   const bool empty = entry.kind != PendingProperty::kArray &&
                      entry.text.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -623,6 +530,102 @@ bool XMLConverter::CheckNumbers(const std::string& name, const PendingProperty& 
                                  : (integers ? "an integer" : "a number"),
                              xmlimport::Excerpt(entry.text).c_str()));
   return false;
+}
+
+bool PropertyStore::CheckPropertyShape(const Brenn::CXMLParent& element, const std::string& name) {
+  const std::string* type = FindAttribute(element, "type");
+  const std::string typeText = type ? *type : std::string("Constant");
+  vocabulary::Quantity shape = vocabulary::Quantity::kConstant;
+  std::string problem;
+  if (const vocabulary::Word* word =
+          vocabulary::Find(vocabulary::Context::kPropertyType, typeText)) {
+    shape = word->quantity;
+  } else if (const vocabulary::Word* other =
+                 vocabulary::FindOtherCase(vocabulary::Context::kPropertyType, typeText)) {
+    problem = Brenn::FormatString(
+        "has the type \"%s\", which this reader does not know (the "
+        "types are spelt %s; \"%s\" is one)",
+        Excerpt(typeText).c_str(), vocabulary::Listed(vocabulary::Context::kPropertyType).c_str(),
+        other->name);
+  }
+  // A type text outside the table (the type of the modeling object a
+  // property names) holds one value.
+  const std::size_t values = subValues_.count("Value");
+  const std::size_t rows = subValues_.count("_");
+  if (problem.empty()) {
+    if (shape == vocabulary::Quantity::kTable && values > 0)
+      problem = Brenn::FormatString(
+          "holds %s, which a table (type \"%s\") does not hold: its "
+          "values stand in rows (\"_\")",
+          values == 1 ? "a \"Value\"" : "\"Value\" elements", Excerpt(typeText).c_str());
+    else if (shape != vocabulary::Quantity::kTable && rows > 0)
+      problem = Brenn::FormatString(
+          "holds table rows (\"_\"), which a property of type \"%s\" "
+          "does not hold",
+          Excerpt(typeText).c_str());
+    else if (shape == vocabulary::Quantity::kConstant && values > 1)
+      problem = Brenn::FormatString(
+          "holds %zu \"Value\" elements, where a property of type "
+          "\"%s\" holds one",
+          values, Excerpt(typeText).c_str());
+  }
+  for (auto it = subValues_.begin(); problem.empty() && it != subValues_.end();
+       it = subValues_.upper_bound(it->first)) {
+    const vocabulary::Word* word = vocabulary::Find(vocabulary::Context::kPropertyChild, it->first);
+    if (word && !word->repeats && it->first != "Value" && subValues_.count(it->first) > 1)
+      problem = Brenn::FormatString("gives \"%s\" %zu times", it->first.c_str(),
+                                    subValues_.count(it->first));
+  }
+  if (problem.empty()) return true;
+  subValues_.clear();
+  LeaveOut("property", FormatHostMessage("Error: %sline %d: property \"%s\" %s; it is not "
+                                         "imported\n",
+                                         OuterOwner().c_str(), Parser().CurrentLine(),
+                                         Excerpt(name).c_str(), problem.c_str()));
+  return false;
+}
+
+void PropertyStore::FilePending(const std::string& name, PendingProperty entry) {
+  const int line = Parser().CurrentLine();
+  entry.line = line;
+  const auto added = pending_.emplace(name, std::move(entry));
+  if (added.second) return;
+  const std::string owner = OuterOwner();
+  LeaveOut("property",
+           FormatHostMessage("Error: %sline %d: property \"%s\" is given a second time (first at "
+                             "line %d); the first is kept\n",
+                             owner.c_str(), line, Excerpt(name).c_str(), added.first->second.line));
+}
+
+void PropertyStore::StorePending(PropertyBag& bag, const std::string& name,
+                                 const std::string& storedName, int code, int unitKind,
+                                 int tableFlag) {
+  const auto found = pending_.find(name);
+  if (found == pending_.end()) return;
+  StoreTyped(bag, storedName, code, found->second, unitKind, tableFlag);
+  pending_.erase(found);
+}
+
+void PropertyStore::StoreDescription(PropertyBag& bag) {
+  StorePending(bag, kDescription, kDescription, kMultiString, -1, 1);
+}
+
+void PropertyStore::SetTransformedPoint(PropertyBag& bag, const std::string& name,
+                                        const PendingProperty& entry,
+                                        const Brenn::Transform3x4& transform) {
+  if (entry.kind != PendingProperty::kConstant) {
+    ReportTypeMismatch(name, "point", entry.line);
+    return;
+  }
+  std::vector<double> values;
+  if (!NumberScanner(entry.text).Doubles(values, 3)) {
+    BRENN_XML_ERROR("Error getting vector for prop %s\n", name.c_str());
+    return;
+  }
+  if (!FiniteValues(name, entry.text, values, entry.line)) return;
+  Brenn::CPoint point(values[0], values[1], values[2]);
+  transform.Apply(point, 0, 0, 0);
+  bag.SetDoubleArray(name, {point.X(), point.Y(), point.Z()}, PropertyBag::kPoint);
 }
 
 }  // namespace BrennVorn

@@ -7,9 +7,13 @@
 #include "import_model/model/TypedEntities.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/ObjectTables.h"
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/RecordReader.h"
 
 namespace BrennVorn {
+
+using xmlimport::RecordReader;
+
+void StripSeparators(std::string& text) { Brenn::RemoveCharsOf(text, "\t\n\r:;"); }
 
 using xmlimport::AsDouble;
 
@@ -45,7 +49,7 @@ const std::vector<xmlobjects::MaterialEntry>& xmlobjects::MaterialEntries() {
 // ---------------------------------------------------------------------------
 // Materials
 
-void XMLConverter::CreateMaterial(int id, const std::string& name, const std::string& type) {
+void RecordReader::CreateMaterial(int id, const std::string& name, const std::string& type) {
   std::string cleanName = name;
   StripSeparators(cleanName);
   if (model_->materials.count(MaterialRecord(id)) != 0) {
@@ -74,7 +78,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
 
   PropertyBag& bag = material.GetProperties();
   // The description is text: it goes with the record, never among the values.
-  StoreDescription(bag);
+  properties_.StoreDescription(bag);
   for (const xmlobjects::MaterialEntry& entry : xmlobjects::MaterialEntries()) {
     if ((entry.only == 1 && !ortho) || (entry.only == 2 && !fluid)) continue;
     const auto found = pending_.find(entry.fileName);
@@ -87,7 +91,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
       }
     }
     if (found->second.kind == PendingProperty::kConstant &&
-        !CheckNumbers(entry.fileName, found->second, false)) {
+        !properties_.CheckNumbers(entry.fileName, found->second, false)) {
       pending_.erase(found);
       continue;
     }
@@ -100,7 +104,7 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
     const auto first = pending_.begin();
     const std::string restName = first->first;
     if (first->second.kind != PendingProperty::kConstant ||
-        CheckNumbers(restName, first->second, false))
+        properties_.CheckNumbers(restName, first->second, false))
       SetMaterialProperty(bag, restName, kField, first->second, -1);
     pending_.erase(restName);
   }
@@ -108,14 +112,14 @@ void XMLConverter::CreateMaterial(int id, const std::string& name, const std::st
   ClearPendingProperties();
 }
 
-void XMLConverter::SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
+void RecordReader::SetMaterialProperty(PropertyBag& bag, const std::string& storedName, int code,
                                        const PendingProperty& entry, int unitKind) {
   switch (entry.kind) {
     case PendingProperty::kConstant:
       bag.SetDouble(storedName, AsDouble(entry.text) / Brenn::UnitSelector::Get().Factor(unitKind));
       break;
     case PendingProperty::kTable: {
-      const int tableId = CreatePropertyTable(storedName, code, entry, unitKind, 0);
+      const int tableId = properties_.CreatePropertyTable(storedName, code, entry, unitKind, 0);
       if (tableId > 0) bag.SetReference(storedName, tableId, PropertyBag::kTableRef);
       break;
     }
@@ -128,21 +132,8 @@ void XMLConverter::SetMaterialProperty(PropertyBag& bag, const std::string& stor
 // ---------------------------------------------------------------------------
 // Physical and optical properties
 
-void XMLConverter::StorePending(PropertyBag& bag, const std::string& name,
-                                const std::string& storedName, int code, int unitKind,
-                                int tableFlag) {
-  const auto found = pending_.find(name);
-  if (found == pending_.end()) return;
-  StoreTyped(bag, storedName, code, found->second, unitKind, tableFlag);
-  pending_.erase(found);
-}
-
-void XMLConverter::StoreDescription(PropertyBag& bag) {
-  StorePending(bag, kDescription, kDescription, kMultiString, -1, 1);
-}
-
 const std::vector<xmlobjects::PhysicalKind>& xmlobjects::PhysicalKinds() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   static const std::vector<PhysicalKind> kKinds = {
       {"Concentrated Mass",
        1,
@@ -164,15 +155,16 @@ const std::vector<xmlobjects::PhysicalKind>& xmlobjects::PhysicalKinds() {
   return kKinds;
 }
 
-void XMLConverter::CreatePhysicalProperty(int id, const std::string& name,
+void RecordReader::CreatePhysicalProperty(int id, const std::string& name,
                                           const std::string& type) {
   for (const xmlobjects::PhysicalKind& kind : xmlobjects::PhysicalKinds()) {
     if (type != kind.type) continue;
     PhysicalRecord record(id, name);
     record.SetKind(kind.kind);
-    StoreDescription(record.GetProperties());
+    properties_.StoreDescription(record.GetProperties());
     for (const RecordEntry& entry : kind.entries)
-      StorePending(record.GetProperties(), entry.fileName, entry.stored, entry.code, -1, 1);
+      properties_.StorePending(record.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
+                               1);
     if (!model_->physicals.insert(std::move(record)).second)
       LeaveOutTwice("PhysicalPropertyTable", "physical property", id, name);
     DropUnreadProperties();
@@ -188,13 +180,13 @@ namespace {
 // Tables of optical properties are handed over with flag 0, every other value
 // with flag 1.
 int OpticalTableFlag(int code) {
-  return code == XMLConverter::kField || code == XMLConverter::kTable ? 0 : 1;
+  return code == xmlimport::ValueCodes::kField || code == xmlimport::ValueCodes::kTable ? 0 : 1;
 }
 
 }  // namespace
 
 const std::vector<RecordEntry>& xmlobjects::OpticalEntries() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   // Beside its emissivity, a plain optical property keeps the general and
   // diffuse surface values the writer gives it, under their own names.
   static const std::vector<RecordEntry> kEntries = {
@@ -219,7 +211,7 @@ const std::vector<RecordEntry>& xmlobjects::OpticalEntries() {
 }
 
 const std::vector<RecordEntry>& xmlobjects::LegacyGeneralOpticalEntries() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   static const std::vector<RecordEntry> kEntries = {
       {"General Infrared Emissivity", "Infrared Emissivity", C::kField},
       {"General Infrared Specular Reflectivity", "Infrared Specular Reflectivity", C::kDouble},
@@ -236,7 +228,7 @@ const std::vector<RecordEntry>& xmlobjects::LegacyGeneralOpticalEntries() {
 }
 
 const std::vector<RecordEntry>& xmlobjects::LegacyDiffuseOpticalEntries() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   static const std::vector<RecordEntry> kEntries = {
       {"Emissivity", "Infrared Emissivity", C::kField},
       {"Diffuse Define Solar Properties", "Define Solar Properties", C::kBool},
@@ -246,7 +238,7 @@ const std::vector<RecordEntry>& xmlobjects::LegacyDiffuseOpticalEntries() {
 }
 
 const std::vector<RecordEntry>& xmlobjects::AdvancedOpticalEntries() {
-  using C = XMLConverter;
+  using C = xmlimport::ValueCodes;
   static const std::vector<RecordEntry> kEntries = {
       {"Infrared Emissivity", nullptr, C::kField},
       {"Infrared Specular Reflectivity", nullptr, C::kField},
@@ -270,31 +262,31 @@ const std::vector<RecordEntry>& xmlobjects::AdvancedOpticalEntries() {
   return kEntries;
 }
 
-void XMLConverter::CreateOpticalProperty(int id, const std::string& name,
+void RecordReader::CreateOpticalProperty(int id, const std::string& name,
                                          const std::string& /*type*/) {
-  if (version_ == "5") {
+  if (header_.Version() == "5") {
     CreateLegacyOpticalProperty(id, name);
     return;
   }
   OpticalProperties optical(id, name);
-  StoreDescription(optical.GetProperties());
+  properties_.StoreDescription(optical.GetProperties());
   for (const RecordEntry& entry : xmlobjects::OpticalEntries())
-    StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
-                 OpticalTableFlag(entry.code));
+    properties_.StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
+                             OpticalTableFlag(entry.code));
   if (!model_->opticals.insert(std::move(optical)).second)
     LeaveOutTwice("OpticalProperty", "optical property", id, name);
   DropUnreadProperties();
 }
 
-void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) {
+void RecordReader::CreateLegacyOpticalProperty(int id, const std::string& name) {
   AdvancedOpticalProperties optical(id, name);
-  StoreDescription(optical.GetProperties());
+  properties_.StoreDescription(optical.GetProperties());
   const PendingProperty* surface = FindPending("Surface Properties");
   const bool general = surface && xmlimport::AsInt(surface->text) != 0;
   const auto store = [&](const auto& entries) {
     for (const RecordEntry& entry : entries)
-      StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code, -1,
-                   OpticalTableFlag(entry.code));
+      properties_.StorePending(optical.GetProperties(), entry.fileName, entry.stored, entry.code,
+                               -1, OpticalTableFlag(entry.code));
   };
   if (general)
     store(xmlobjects::LegacyGeneralOpticalEntries());
@@ -305,13 +297,13 @@ void XMLConverter::CreateLegacyOpticalProperty(int id, const std::string& name) 
   DropUnreadProperties();
 }
 
-void XMLConverter::CreateAdvancedOpticalProperty(int id, const std::string& name,
+void RecordReader::CreateAdvancedOpticalProperty(int id, const std::string& name,
                                                  const std::string& /*type*/) {
   AdvancedOpticalProperties optical(id, name);
-  StoreDescription(optical.GetProperties());
+  properties_.StoreDescription(optical.GetProperties());
   for (const RecordEntry& entry : xmlobjects::AdvancedOpticalEntries())
-    StorePending(optical.GetProperties(), entry.fileName, entry.fileName, entry.code, -1,
-                 OpticalTableFlag(entry.code));
+    properties_.StorePending(optical.GetProperties(), entry.fileName, entry.fileName, entry.code,
+                             -1, OpticalTableFlag(entry.code));
   if (!model_->advancedOpticals.insert(std::move(optical)).second)
     LeaveOutTwice("AdvancedOpticalProperty", "advanced optical property", id, name);
   DropUnreadProperties();
@@ -416,7 +408,7 @@ const std::vector<xmlobjects::SectionShape>& xmlobjects::SectionShapes() {
   return kShapes;
 }
 
-void XMLConverter::CreateBeamSection(int id, const std::string& name, const std::string& type) {
+void RecordReader::CreateBeamSection(int id, const std::string& name, const std::string& type) {
   using xmlobjects::SectionDimensions;
   const xmlobjects::SectionShape* shape = nullptr;
   for (const xmlobjects::SectionShape& candidate : xmlobjects::SectionShapes()) {
@@ -436,7 +428,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
     SectionRecord section(id, name);
     section.SetShape(shape->shape);
     PropertyBag& bag = section.GetProperties();
-    StorePending(bag, "CrossSectionalArea", "Area", kDouble, -1, 1);
+    properties_.StorePending(bag, "CrossSectionalArea", "Area", kDouble, -1, 1);
     // An input of the computed dimensions that is absent counts as 0; one whose
     // text is no number is left out (told once), and so is what it computes.
     std::map<std::string, bool> inputRead;
@@ -445,7 +437,8 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
       const PendingProperty* found = FindPending(dimension);
       if (!found) return true;
       const auto checked = inputRead.emplace(dimension, false);
-      if (checked.second) checked.first->second = CheckNumbers(dimension, *found, false);
+      if (checked.second)
+        checked.first->second = properties_.CheckNumbers(dimension, *found, false);
       value = AsDouble(found->text);
       return checked.first->second;
     };
@@ -470,7 +463,7 @@ void XMLConverter::CreateBeamSection(int id, const std::string& name, const std:
         break;
       default:
         for (const auto& [dimension, key] : shape->copied)
-          StorePending(bag, dimension, key, kDouble, -1, 1);
+          properties_.StorePending(bag, dimension, key, kDouble, -1, 1);
         break;
     }
     // The file gives every dimension of a section; those its shape does not

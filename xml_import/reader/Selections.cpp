@@ -1,7 +1,5 @@
 // Object identity, the selections of loads and objects (and their check once
 // the mesh is read), regions, coordinate systems and groups.
-#include "xml_import/reader/XMLConverter.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -13,8 +11,11 @@
 #include "foundation/core/FormatString.h"
 #include "foundation/services/ListedLabels.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/SelectionReader.h"
 
 namespace BrennVorn {
+
+using xmlimport::SelectionReader;
 
 using Brenn::CXMLData;
 using xmlimport::AsInt;
@@ -120,7 +121,7 @@ Brenn::CJEXSelection MakeSelection(const std::vector<int>& elements, const std::
 
 }  // namespace
 
-void XMLConverter::CheckSelections() {
+void SelectionReader::CheckSelections() {
   if (selectionOwners_.empty()) return;
   // The selections of an owner as the model holds them; none when its record
   // is gone.
@@ -238,73 +239,9 @@ void XMLConverter::CheckSelections() {
 }
 
 // ---------------------------------------------------------------------------
-// Object identity, selections, regions and coordinate systems
+// Selections and regions
 
-namespace {
-
-// Whether the integer text lies in the range of ids (an int's).
-bool UidInRange(const std::string& text) {
-  errno = 0;
-  const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  return errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
-}
-
-}  // namespace
-
-bool XMLConverter::ReadObjectIdentity(const CXMLData& data, std::string& elementName, int& uid,
-                                      std::string& uname, std::string& type) {
-  if (data.Stack().empty()) return false;
-  const Brenn::CXMLParent& element = data.Current();
-  const std::string* uidText = FindAttribute(element, "uid");
-  const std::string* unameText = FindAttribute(element, "uname");
-  if (!uidText || !unameText) return false;
-  const std::string* typeText = FindAttribute(element, "type");
-  elementName = element.Name();
-  // A uid that is no integer, or one past the range of ids, identifies nothing.
-  if (!xmlimport::IsWholeNumber(*uidText, true) || !UidInRange(*uidText)) return false;
-  uid = AsInt(*uidText);
-  uname = *unameText;
-  type = typeText ? *typeText : std::string();
-  return true;
-}
-
-void XMLConverter::OnRecord(const CXMLData& data, RecordBuilder builder) {
-  std::string elementName, uname, type;
-  int uid = 0;
-  if (ReadObjectIdentity(data, elementName, uid, uname, type)) {
-    currentObject_ = Brenn::FormatString("%s %d \"%s\"", elementName.c_str(), uid, uname.c_str());
-    (this->*builder)(uid, uname, type);
-    currentObject_.clear();
-  } else {
-    ReportNoIdentity(data);
-  }
-}
-
-void XMLConverter::ReportNoIdentity(const CXMLData& data) {
-  if (!data.Stack().empty()) {
-    const Brenn::CXMLParent& element = data.Current();
-    const std::string* uid = FindAttribute(element, "uid");
-    const int line = Parser().CurrentLine();
-    if (uid && FindAttribute(element, "uname"))
-      LeaveOut(element.Name(),
-               FormatHostMessage("Warning: line %d: %s \"%s\" has the uid \"%s\", which is no "
-                                 "integer%s; not imported\n",
-                                 line, element.Name().c_str(),
-                                 FindAttribute(element, "uname")->c_str(),
-                                 xmlimport::Excerpt(*uid).c_str(),
-                                 xmlimport::IsWholeNumber(*uid, true)
-                                     ? Brenn::FormatString(" from %d to %d", INT_MIN, INT_MAX).c_str()
-                                     : ""));
-    else
-      LeaveOut(element.Name(),
-               FormatHostMessage("Warning: line %d: %s without uid or uname; not imported\n", line,
-                                 element.Name().c_str()));
-  }
-  ClearPendingProperties();
-  ClearSelections();
-}
-
-void XMLConverter::OnSelection(const CXMLData& data) {
+void SelectionReader::OnSelection(const CXMLData& data) {
   const std::string* step = FindAttribute(data.Current(), "step");
   // Steps count from 1: a step given as anything else names no target set.
   if (step && !(xmlimport::IsWholeNumber(*step, true) && AsInt(*step) >= 1)) {
@@ -320,7 +257,7 @@ void XMLConverter::OnSelection(const CXMLData& data) {
   AddSelection(step ? AsInt(*step) : 0);
 }
 
-void XMLConverter::AddSelection(int step) {
+void SelectionReader::AddSelection(int step) {
   std::vector<int> elements, nodes;
   Brenn::IdPairList faces, edges;
   // An item may hold several ids, each selected; a face or edge item holds its
@@ -397,13 +334,13 @@ void XMLConverter::AddSelection(int step) {
   }
 }
 
-void XMLConverter::ApplySelections(HostEntity* object) {
+void SelectionReader::ApplySelections(HostEntity* object) {
   if (object)
     for (const Brenn::CJEXSelection& selection : selections_) object->AddSelection(selection);
   selections_.clear();
 }
 
-int XMLConverter::CreateRegion(const Brenn::CJEXSelection& selection) {
+int SelectionReader::CreateRegion(const Brenn::CJEXSelection& selection) {
   if (!model_->regions.empty() && model_->regions.rbegin()->GetId() == INT_MAX) {
     BRENN_XML_ERROR("Error, no region id left\n");
     return -1;
@@ -415,99 +352,6 @@ int XMLConverter::CreateRegion(const Brenn::CJEXSelection& selection) {
   selectionOwners_.push_back({nullptr, id, Parser().CurrentLine(),
                               Brenn::FormatString("region %d of %s", id, currentObject_.c_str())});
   return id;
-}
-
-int XMLConverter::SetCoordSystemProperties(const std::string& propertyName,
-                                           const PendingProperty* xyEntry,
-                                           const PendingProperty* originEntry, int type) {
-  CoordSysRecord record(NextCoordSystemId(*model_));
-  record.SetType(type);
-  std::vector<double> values;
-  if (xyEntry) {
-    if (xyEntry->kind != PendingProperty::kConstant) {
-      ReportTypeMismatch(propertyName, "coord system x & y", xyEntry->line);
-    } else if (NumberScanner(xyEntry->text).Doubles(values, 6)) {
-      if (FiniteValues(propertyName, xyEntry->text, values, xyEntry->line)) {
-        record.SetXDir({values[0], values[1], values[2]});
-        record.SetYDir({values[3], values[4], values[5]});
-      }
-    } else {
-      BRENN_XML_ERROR("Error getting coord system x & y dir for prop %s\n", propertyName.c_str());
-    }
-  }
-  if (originEntry) {
-    if (originEntry->kind != PendingProperty::kConstant) {
-      ReportTypeMismatch(propertyName, "coord sys origin", originEntry->line);
-    } else if (NumberScanner(originEntry->text).Doubles(values, 3)) {
-      if (FiniteValues(propertyName, originEntry->text, values, originEntry->line))
-        record.SetOrigin(values);
-    } else {
-      BRENN_XML_ERROR("Error getting coord system origin for prop %s\n", propertyName.c_str());
-    }
-  }
-  return AddCoordSystem(std::move(record));
-}
-
-int XMLConverter::AddCoordSystem(CoordSysRecord record) {
-  const int id = record.GetId();
-  IndexCoordSystem(record);
-  model_->coordSystems.insert(std::move(record));
-  return id;
-}
-
-void XMLConverter::IndexCoordSystem(const CoordSysRecord& record) {
-  const std::vector<double>& x = record.XDir();
-  const std::vector<double>& y = record.YDir();
-  if (x.size() != 3 || y.size() != 3) return;
-  const double axes[6] = {x[0], x[1], x[2], y[0], y[1], y[2]};
-  std::array<double, 6> key;
-  if (!xmlimport::AxesKey(axes, key)) return;
-  int& id = coordSystemsByAxes_[key];
-  id = std::max(id, record.GetId());
-}
-
-// ---------------------------------------------------------------------------
-// Groups
-
-void XMLConverter::OnSetStart(const CXMLData& data) {
-  const std::string* uid = FindAttribute(data.Current(), "uid");
-  const std::string* uname = FindAttribute(data.Current(), "uname");
-  CreateGroup(uid ? AsInt(*uid) : 1, uname ? *uname : "Group");
-}
-
-void XMLConverter::CreateGroup(int id, const std::string& name) {
-  group_ = std::make_unique<GroupRecord>(id, name);
-}
-
-void XMLConverter::OnSetSelection(const CXMLData& data) {
-  const std::string* groupClass = FindAttribute(data.Current(), "class");
-  valueSplit_ = false;
-  if (group_) {
-    // A group's selections of one class add up: a second list of its elements
-    // (or nodes) joins the first.
-    const bool nodes = groupClass && *groupClass == "Nodes";
-    std::vector<int> ids = nodes ? group_->NodeIds() : group_->ElementIds();
-    const auto values = subValues_.equal_range("_");
-    std::vector<int> itemIds;
-    for (auto it = values.first; it != values.second; ++it) {
-      itemIds.clear();
-      if (ReadItemIds("_", it->second.text, it->second.line, itemIds))
-        ids.insert(ids.end(), itemIds.begin(), itemIds.end());
-    }
-    if (nodes)
-      group_->SetNodeIds(ids);
-    else
-      group_->SetElementIds(ids);
-  }
-  subValues_.clear();
-}
-
-// A group whose id an earlier group has is named and left out, as every other
-// record given twice is: its members do not join the first group's.
-void XMLConverter::OnSetEnd() {
-  if (group_ && !model_->groups.insert(*group_).second)
-    LeaveOutTwice("group", "group", group_->GetId(), group_->GetName());
-  ClearPendingProperties();
 }
 
 }  // namespace BrennVorn

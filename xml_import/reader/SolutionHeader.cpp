@@ -1,14 +1,15 @@
 // The root header of a solution file: its solution and its unit system.
-#include "xml_import/reader/XMLConverter.h"
-
 #include <initializer_list>
 #include <string>
 
 #include "foundation/core/FormatString.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/SolutionReader.h"
 #include "xml_import/reader/Vocabulary.h"
 
 namespace BrennVorn {
+
+using xmlimport::SolutionReader;
 
 using Brenn::CXMLData;
 using xmlimport::FindAttribute;
@@ -90,68 +91,31 @@ bool IsWritableSolution(const std::string& solver, const std::string& analysis,
 // ---------------------------------------------------------------------------
 // Root header and unit system
 
-void XMLConverter::OnUnits(const CXMLData& data) {
-  ResolveUnitsBlock();
+void SolutionReader::OnUnits(const CXMLData& data) {
+  units_.ResolveUnitsBlock();
   EnsureSolution(data);
-  if (++unitsBlocks_ > 1) {
-    // The first block holds; a second one that says otherwise leaves the
-    // document's units unknown (CheckUnitSystem).
-    if (conflictingUnitsLine_ == 0 &&
-        (unitSystemName_ != firstUnitSystemName_ || absoluteTemperatureShift_ != firstShift_))
-      conflictingUnitsLine_ = Parser().CurrentLine();
-    else
-      BRENN_XML_WARNING("Warning: line %d: a second \"Units\" block repeats the units of line %d\n",
-                        Parser().CurrentLine(), unitsLine_);
-    secondUnitSystemName_ = unitSystemName_;
-    unitSystemName_ = firstUnitSystemName_;
-    absoluteTemperatureShift_ = firstShift_;
-    return;
-  }
-  unitsLine_ = Parser().CurrentLine();
-  firstUnitSystemName_ = unitSystemName_;
-  firstShift_ = absoluteTemperatureShift_;
-  SetUnitSystem();
+  if (units_.CloseBlock()) SetUnitSystem();
 }
 
-void XMLConverter::EnsureSolution(const CXMLData& data) {
+void SolutionReader::Start() {
+  solution_.reset();
+  solutionRefused_ = false;
+  version_ = "-1";
+  headerRead_ = false;
+}
+
+void SolutionReader::FileSolution(HostModel& model) {
+  if (solution_) model.solutions.insert(*solution_);
+  solution_.reset();
+}
+
+void SolutionReader::EnsureSolution(const CXMLData& data) {
   if (headerRead_) return;
   headerRead_ = true;
   ReadSolutionHeader(data);
 }
 
-bool XMLConverter::CheckUnitSystem(const std::string& file) {
-  const std::string known = xmlvocabulary::Listed(xmlvocabulary::Context::kUnitSystem);
-  if (!unitsRefusal_.empty()) {
-    BRENN_XML_ERROR("Error: %s; nothing is imported\n", unitsRefusal_.c_str());
-    return false;
-  }
-  if (unitsBlocks_ == 0) {
-    BRENN_XML_ERROR(
-        "Error: %s has no \"Units\" block: the unit system of its numbers is not "
-        "known (the unit systems known: %s); nothing is imported\n",
-        file.c_str(), known.c_str());
-    return false;
-  }
-  if (unitSystemIndex_ < 0) {
-    BRENN_XML_ERROR(
-        "Error: line %d: the unit system \"%s\" is not known (the unit systems "
-        "known: %s); nothing is imported\n",
-        unitsLine_, firstUnitSystemName_.c_str(), known.c_str());
-    return false;
-  }
-  if (conflictingUnitsLine_ != 0) {
-    BRENN_XML_ERROR(
-        "Error: line %d: a second \"Units\" block (\"%s\") differs from the one of "
-        "line %d (\"%s\"): the unit system of the numbers is not known; nothing is "
-        "imported\n",
-        conflictingUnitsLine_, secondUnitSystemName_.c_str(), unitsLine_,
-        firstUnitSystemName_.c_str());
-    return false;
-  }
-  return true;
-}
-
-void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
+void SolutionReader::ReadSolutionHeader(const CXMLData& data) {
   const Brenn::CXMLParent& root = data.Root();
   const std::string* version = FindAttribute(root, "version");
   version_ = version ? *version : "-1";
@@ -173,8 +137,8 @@ void XMLConverter::ReadSolutionHeader(const CXMLData& data) {
   CreateSolution(solver ? *solver : kThermalFlowSolver, *analysisClass, solutionText);
 }
 
-void XMLConverter::CreateSolution(const std::string& solver, const std::string& analysisClass,
-                                  const std::string& solutionText) {
+void SolutionReader::CreateSolution(const std::string& solver, const std::string& analysisClass,
+                                    const std::string& solutionText) {
   const int id = NextRecordId(model_->solutions);
   std::string type = solutionText;
   std::string neutral;
@@ -219,13 +183,9 @@ void XMLConverter::CreateSolution(const std::string& solver, const std::string& 
                                                type, neutral, analysisClass);
 }
 
-void XMLConverter::SetUnitSystem() {
-  const int index = xmlvocabulary::UnitSystemIndex(unitSystemName_);
-  unitSystemIndex_ = index;
-  if (index >= 0) model_->unitSystem = index;
-  // A file in absolute temperatures carries a shift of 0 (the writer's rule); a
-  // non-zero shift means its temperatures are on a relative scale.
-  model_->absoluteTemperature = absoluteTemperatureShift_ == 0 ? 1 : 0;
+void SolutionReader::SetUnitSystem() {
+  const int index = units_.SetModelUnits();
+  const double absoluteTemperatureShift = units_.AbsoluteTemperatureShift();
   if (!solution_ || index < 0) return;
   PropertyBag& properties = solution_->GetProperties();
   properties.SetInt("Solve-Time Units", index);
@@ -236,11 +196,11 @@ void XMLConverter::SetUnitSystem() {
         "Meter (Newton)", "Foot (pound f)",    "Meter (kilogram f)",
         "Foot (poundal)", "mm (milli newton)", "cm (centi newton)",
         "Inch (pound f)", "mm (kilogram f)",   "mm (newton)"};
-    properties.SetString("Source Model Solution Units",
-                         std::string(kSourceUnits[index]) +
-                             (absoluteTemperatureShift_ == 0 ? " - Absolute" : ""));
+    properties.SetString(
+        "Source Model Solution Units",
+        std::string(kSourceUnits[index]) + (absoluteTemperatureShift == 0 ? " - Absolute" : ""));
   }
-  if (absoluteTemperatureShift_ != 0) return;
+  if (absoluteTemperatureShift != 0) return;
   properties.SetInt(xmlvocabulary::IsEnglishSystem(index) ? "Temperature IN" : "Temperature SI", 1);
 }
 

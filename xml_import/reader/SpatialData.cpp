@@ -14,9 +14,11 @@
 #include "foundation/units/UnitsConverter.h"
 #include "xml_import/reader/ConverterText.h"
 #include "xml_import/reader/ObjectTables.h"
-#include "xml_import/reader/XMLConverter.h"
+#include "xml_import/reader/SelectionReader.h"
 
 namespace BrennVorn {
+
+using xmlimport::SelectionReader;
 
 using Brenn::CXMLData;
 using xmlimport::FindAttribute;
@@ -158,7 +160,7 @@ const char* xmlobjects::ValueProperty(const std::string& keyword) {
   return nullptr;
 }
 
-void XMLConverter::OnSelectionData(const CXMLData& data) {
+void SelectionReader::OnSelectionData(const CXMLData& data) {
   const std::string* stepText = FindAttribute(data.Current(), "step");
   SpatialData read{stepText ? xmlimport::AsInt(*stepText) : 1, Parser().CurrentLine(), {}, {}};
   const std::string owner = currentObject_.empty() ? OuterOwner() : currentObject_ + ", ";
@@ -204,7 +206,7 @@ void XMLConverter::OnSelectionData(const CXMLData& data) {
   spatialData_.push_back(std::move(read));
 }
 
-void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keyword) {
+void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& keyword) {
   if (spatialData_.empty()) return;
   std::vector<SpatialData> data;
   data.swap(spatialData_);
@@ -331,7 +333,7 @@ void XMLConverter::ApplySpatialData(HostEntity& object, const std::string& keywo
         "held without one\n",
         currentObject_.c_str(), unsetValues);
 
-  const int id = NextTableId();
+  const int id = properties_.NextTableId();
   if (id < 0) {
     for (const auto& [entry, property] : distributed) leaveOut(*entry, "no table id is left");
     return;

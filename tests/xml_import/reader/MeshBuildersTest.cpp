@@ -384,9 +384,9 @@ TEST(XmlTransformedPointTest, PointIsRotatedThenTranslated) {
   XMLConverter converter;
   PropertyBag bag;
   LogCapture capture;
-  converter.SetTransformedPoint(bag, "Origin", PendingProperty("1 2 3", 0), transform);
-  converter.SetTransformedPoint(bag, "Short", PendingProperty("1 2", 0), transform);
-  converter.SetTransformedPoint(bag, "Array", PendingProperty("1 2 3", 1), transform);
+  converter.Properties().SetTransformedPoint(bag, "Origin", PendingProperty("1 2 3", 0), transform);
+  converter.Properties().SetTransformedPoint(bag, "Short", PendingProperty("1 2", 0), transform);
+  converter.Properties().SetTransformedPoint(bag, "Array", PendingProperty("1 2 3", 1), transform);
   const PropertyBag::DoubleArray& point = bag.DoubleArrays().at("Origin");
   EXPECT_EQ(point.kind, PropertyBag::kPoint);
   ASSERT_EQ(point.values.size(), 3u);

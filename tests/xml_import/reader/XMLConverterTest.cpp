@@ -425,24 +425,24 @@ TEST_F(XmlPropertyTest, TableTypeStoresAReferenceOnlyForRows) {
 
 TEST_F(XmlPropertyTest, DateTextFromPartsAndTypedDateStore) {
   XMLConverter converter;
-  converter.AddSubValue("Year", "2009");
-  converter.AddSubValue("Month", "11");
-  converter.AddConstantProperty("Start");
-  ASSERT_EQ(converter.Pending().count("Start"), 1u);
-  const PendingProperty entry = converter.Pending().at("Start");
+  converter.Properties().AddSubValue("Year", "2009");
+  converter.Properties().AddSubValue("Month", "11");
+  converter.Properties().AddConstantProperty("Start");
+  ASSERT_EQ(converter.Properties().Pending().count("Start"), 1u);
+  const PendingProperty entry = converter.Properties().Pending().at("Start");
   EXPECT_EQ(entry.text, "2009 11 1 0 0 0 0");
 
   LogCapture capture;
   PropertyBag bag;
-  converter.SetTypedProperty(bag, "Start", XMLConverter::kDateTime, entry, -1, 1);
+  converter.Properties().SetTypedProperty(bag, "Start", XMLConverter::kDateTime, entry, -1, 1);
   EXPECT_EQ(bag.DateTimes().at("Start"), (std::vector<int>{2009, 11, 1, 0, 0, 0, 0}));
-  EXPECT_TRUE(converter.Pending().empty());
-  converter.SetTypedProperty(bag, "Short", XMLConverter::kDateTime, PendingProperty("2009 1", 0),
-                             -1, 1);
-  converter.SetTypedProperty(bag, "Odd", 15, PendingProperty("1", 0), -1, 1);
+  EXPECT_TRUE(converter.Properties().Pending().empty());
+  converter.Properties().SetTypedProperty(bag, "Short", XMLConverter::kDateTime,
+                                          PendingProperty("2009 1", 0), -1, 1);
+  converter.Properties().SetTypedProperty(bag, "Odd", 15, PendingProperty("1", 0), -1, 1);
   // A multi-line text is kept as its lines in one text.
-  converter.SetTypedProperty(bag, "Names", XMLConverter::kMultiString,
-                             PendingProperty("a\nb\n", 0), -1, 1);
+  converter.Properties().SetTypedProperty(bag, "Names", XMLConverter::kMultiString,
+                                          PendingProperty("a\nb\n", 0), -1, 1);
   EXPECT_EQ(bag.DateTimes().size(), 1u);
   EXPECT_EQ(bag.Strings().at("Names"), "a\nb\n");
   EXPECT_EQ(capture.Text(),
@@ -452,14 +452,14 @@ TEST_F(XmlPropertyTest, DateTextFromPartsAndTypedDateStore) {
 
 TEST_F(XmlPropertyTest, ArrayDividesByTheUnitKindsFactor) {
   XMLConverter converter;
-  converter.AddSubValue("Value", "1");
-  converter.AddSubValue("Value", "2");
-  converter.AddSubValue("Value", "3");
-  converter.AddArrayProperty("Angles");
-  const PendingProperty entry = converter.Pending().at("Angles");
+  converter.Properties().AddSubValue("Value", "1");
+  converter.Properties().AddSubValue("Value", "2");
+  converter.Properties().AddSubValue("Value", "3");
+  converter.Properties().AddArrayProperty("Angles");
+  const PendingProperty entry = converter.Properties().Pending().at("Angles");
   EXPECT_EQ(entry.text, "1 2 3 ");
   PropertyBag bag;
-  converter.SetTypedProperty(bag, "Angles", XMLConverter::kDoubleArray, entry, 7, 1);
+  converter.Properties().SetTypedProperty(bag, "Angles", XMLConverter::kDoubleArray, entry, 7, 1);
   EXPECT_EQ(
       bag.DoubleArrays().at("Angles").values,
       (std::vector<double>{1 / kDegreesPerRadian, 2 / kDegreesPerRadian, 3 / kDegreesPerRadian}));
@@ -492,8 +492,8 @@ TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
   std::istringstream empty("<SolutionFile/>");
   converter.Convert(empty, model);
   const PendingProperty entry({}, {{0, 1, 2, 3, 4, 5, 6}, {1, 2}});
-  const int spherical =
-      converter.CreatePropertyTable("Earth Sun Planet Vectors Spherical", 14, entry, -1, 1);
+  const int spherical = converter.Properties().CreatePropertyTable(
+      "Earth Sun Planet Vectors Spherical", 14, entry, -1, 1);
   const TableRecord& table = TableWithId(model, spherical);
   EXPECT_EQ(table.IndependentQuantities(), std::vector<int>{16});
   EXPECT_EQ(table.DependentQuantities(), (std::vector<int>{46, 46, 46, 46, 29}));
@@ -507,8 +507,8 @@ TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
   // A row of the layout's width is taken whole; a row of another width would
   // make a table the host refuses, and is left out with a warning.
   const PendingProperty fitting({}, {{0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7, 8, 9}});
-  const int cartesian =
-      converter.CreatePropertyTable("Other Sun Planet Vectors Cartesian", 14, fitting, -1, 1);
+  const int cartesian = converter.Properties().CreatePropertyTable(
+      "Other Sun Planet Vectors Cartesian", 14, fitting, -1, 1);
   EXPECT_EQ(TableWithId(model, cartesian).DependentQuantities(), std::vector<int>(7, 29));
   EXPECT_EQ(TableWithId(model, cartesian).DependentValues(),
             (std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6, 7}}));
@@ -516,9 +516,9 @@ TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
   // A table none of whose rows has the layout's width keeps the value columns
   // it was written with (those of its first row).
   LogCapture capture;
-  const int written =
-      converter.CreatePropertyTable("Earth Solar Planet Vectors Cartesian Field", 16,
-                                    PendingProperty({"Time"}, {{0, 1}, {3600, 2}, {7200}}), -1, 1);
+  const int written = converter.Properties().CreatePropertyTable(
+      "Earth Solar Planet Vectors Cartesian Field", 16,
+      PendingProperty({"Time"}, {{0, 1}, {3600, 2}, {7200}}), -1, 1);
   const TableRecord& asWritten = TableWithId(model, written);
   EXPECT_EQ(asWritten.IndependentQuantities(), std::vector<int>{16});
   EXPECT_EQ(asWritten.DependentQuantities(), std::vector<int>{88});
@@ -608,58 +608,58 @@ class XmlSelectionTest : public XmlConvertTest {
 };
 
 TEST_F(XmlSelectionTest, IdsAreSortedAndKindFollowsTheContent) {
-  converter.AddSubValue("el", "5");
-  converter.AddSubValue("el", "3");
-  converter.AddSubValue("el", "5");
-  converter.AddSelection(1);
-  ASSERT_EQ(converter.Selections().size(), 1u);
-  EXPECT_EQ(converter.Selections()[0].GetKind(), 3);
-  EXPECT_EQ(converter.Selections()[0].GetIds(3), (std::vector<int>{3, 5}));
+  converter.Properties().AddSubValue("el", "5");
+  converter.Properties().AddSubValue("el", "3");
+  converter.Properties().AddSubValue("el", "5");
+  converter.ObjectSelections().AddSelection(1);
+  ASSERT_EQ(converter.ObjectSelections().Selections().size(), 1u);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetKind(), 3);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetIds(3), (std::vector<int>{3, 5}));
 
-  converter.AddSubValue("fa", "12 2");
-  converter.AddSelection(2);
-  EXPECT_EQ(converter.Selections()[1].GetKind(), 11);
-  EXPECT_EQ(converter.Selections()[1].GetList(11), (Brenn::IdPairList{{12, 1}}));
-  EXPECT_TRUE(converter.Selections()[1].GetIds(3).empty());
+  converter.Properties().AddSubValue("fa", "12 2");
+  converter.ObjectSelections().AddSelection(2);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[1].GetKind(), 11);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[1].GetList(11), (Brenn::IdPairList{{12, 1}}));
+  EXPECT_TRUE(converter.ObjectSelections().Selections()[1].GetIds(3).empty());
 
-  converter.AddSubValue("fa", "12 2");
-  converter.AddSubValue("no", "4");
-  converter.AddSubValue("ed", "6 1");
-  converter.AddSelection(3);
-  EXPECT_EQ(converter.Selections()[2].GetKind(), 15);
-  EXPECT_EQ(converter.Selections()[2].GetList(12), (Brenn::IdPairList{{6, 0}}));
+  converter.Properties().AddSubValue("fa", "12 2");
+  converter.Properties().AddSubValue("no", "4");
+  converter.Properties().AddSubValue("ed", "6 1");
+  converter.ObjectSelections().AddSelection(3);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[2].GetKind(), 15);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[2].GetList(12), (Brenn::IdPairList{{6, 0}}));
 
   // A second selection of a step selects what both do; an item may hold
   // several ids.
-  converter.AddSubValue("el", "7 1");
-  converter.AddSelection(1);
-  EXPECT_EQ(converter.Selections()[0].GetIds(3), (std::vector<int>{1, 3, 5, 7}));
-  EXPECT_EQ(converter.Selections()[0].GetKind(), 3);
+  converter.Properties().AddSubValue("el", "7 1");
+  converter.ObjectSelections().AddSelection(1);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetIds(3), (std::vector<int>{1, 3, 5, 7}));
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetKind(), 3);
 }
 
 TEST_F(XmlSelectionTest, StepsFillGapsAndGoToTheObject) {
-  converter.AddSubValue("no", "1");
-  converter.AddSelection(2);
-  ASSERT_EQ(converter.Selections().size(), 2u);
+  converter.Properties().AddSubValue("no", "1");
+  converter.ObjectSelections().AddSelection(2);
+  ASSERT_EQ(converter.ObjectSelections().Selections().size(), 2u);
   // The step the document leaves out is an empty set of elements.
-  EXPECT_EQ(converter.Selections()[0].GetKind(), 3);
-  EXPECT_TRUE(converter.Selections()[0].GetIds(3).empty());
-  EXPECT_EQ(converter.Selections()[1].GetKind(), 2);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetKind(), 3);
+  EXPECT_TRUE(converter.ObjectSelections().Selections()[0].GetIds(3).empty());
+  EXPECT_EQ(converter.ObjectSelections().Selections()[1].GetKind(), 2);
 
   HostEntity object(1, "load");
-  converter.ApplySelections(&object);
+  converter.ObjectSelections().ApplySelections(&object);
   EXPECT_EQ(object.Selections().size(), 2u);
-  EXPECT_TRUE(converter.Selections().empty());
+  EXPECT_TRUE(converter.ObjectSelections().Selections().empty());
 }
 
 TEST_F(XmlSelectionTest, StepBeyondTheLimitIsRefusedWithoutAllocating) {
   LogCapture capture;
-  converter.AddSubValue("el", "1");
-  converter.AddSelection(2000000000);
-  converter.AddSubValue("el", "2");
-  converter.AddSelection(0);
-  ASSERT_EQ(converter.Selections().size(), 1u);
-  EXPECT_EQ(converter.Selections()[0].GetIds(3), std::vector<int>{2});
+  converter.Properties().AddSubValue("el", "1");
+  converter.ObjectSelections().AddSelection(2000000000);
+  converter.Properties().AddSubValue("el", "2");
+  converter.ObjectSelections().AddSelection(0);
+  ASSERT_EQ(converter.ObjectSelections().Selections().size(), 1u);
+  EXPECT_EQ(converter.ObjectSelections().Selections()[0].GetIds(3), std::vector<int>{2});
   EXPECT_NE(capture.Text().find("selection step 2000000000 is past the largest step taken "
                                 "(256); the selection is not imported\n"),
             std::string::npos)
@@ -668,13 +668,13 @@ TEST_F(XmlSelectionTest, StepBeyondTheLimitIsRefusedWithoutAllocating) {
 
 TEST_F(XmlSelectionTest, RegionsAndCoordinateSystemsTakeTheNextIds) {
   Brenn::CJEXSelection selection(3, 0);
-  EXPECT_EQ(converter.CreateRegion(selection), 1);
+  EXPECT_EQ(converter.ObjectSelections().CreateRegion(selection), 1);
   EXPECT_EQ(model.regions.begin()->GetName(), "Region_1");
-  EXPECT_EQ(converter.CreateRegion(selection), 2);
+  EXPECT_EQ(converter.ObjectSelections().CreateRegion(selection), 2);
 
   LogCapture capture;
   const PendingProperty axes("1 0 0 0 1 0", 0), origin("1 2", 0);
-  EXPECT_EQ(converter.SetCoordSystemProperties("Axis", &axes, &origin, 1), 1);
+  EXPECT_EQ(converter.CoordinateSystems().SetCoordSystemProperties("Axis", &axes, &origin, 1), 1);
   const CoordSysRecord& record = *model.coordSystems.begin();
   EXPECT_EQ(record.GetType(), 1);
   EXPECT_EQ(record.YDir(), (std::vector<double>{0, 1, 0}));
