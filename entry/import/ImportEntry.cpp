@@ -263,6 +263,7 @@ bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
   Brenn::UnitSelector::Get().Set(inch ? 2 : 1);
   model.SetCreateFlag(false);
 
+  Brenn::OptionMap::Instance().SetInt(kTextsChangedOption, 0);
   int status = 0;
   try {
     status = Dispatch(model, request);
@@ -289,10 +290,30 @@ bool RunImportSteps(Trel::Caeapi::IMaster* master, EntryServices& services,
   if (status == 0) {
     // The closing line follows from every line before it: an import that
     // logged an error has found one, and one that logged warnings says so.
+    // Names and texts imported with characters changed were imported: they are
+    // told apart from the records left out.
     const std::size_t warnings = Brenn::LoggedWarnings();
-    if (partial)
+    int changed = 0;
+    Brenn::OptionMap::Instance().GetInt(kTextsChangedOption, changed);
+    if (partial && changed == 1)
+      Log(FormatHostMessage("Import complete.  Some records read were not imported, and 1 name "
+                            "or text was imported with characters changed (see the warnings "
+                            "above).\n"));
+    else if (partial && changed > 1)
+      Log(FormatHostMessage("Import complete.  Some records read were not imported, and %d "
+                            "names or texts were imported with characters changed (see the "
+                            "warnings above).\n",
+                            changed));
+    else if (partial)
       Log(FormatHostMessage("Import complete.  Some records read were not imported (see the "
                             "warnings above).\n"));
+    else if (changed == 1 && Brenn::LoggedErrors() == 0)
+      Log(FormatHostMessage("Import complete.  All records read were imported, 1 name or text "
+                            "with characters changed (see the warnings above).\n"));
+    else if (changed > 1 && Brenn::LoggedErrors() == 0)
+      Log(FormatHostMessage("Import complete.  All records read were imported, %d names or "
+                            "texts with characters changed (see the warnings above).\n",
+                            changed));
     else if (Brenn::LoggedErrors() != 0)
       Log(FormatHostMessage("Import complete.  Errors were found (see the messages above).\n"));
     else if (warnings == 1)
@@ -353,7 +374,10 @@ int RunImport(Trel::Caeapi::IMaster* master, const char* solverNameText) {
   options.Remove("feEndT");
   // The file being imported is named to the sender for this import only: a
   // later send outside an import must not name it.
-  const Brenn::ScopeExit forget([] { Brenn::OptionMap::Instance().Remove(kImportFileOption); });
+  const Brenn::ScopeExit forget([] {
+    Brenn::OptionMap::Instance().Remove(kImportFileOption);
+    Brenn::OptionMap::Instance().Remove(kTextsChangedOption);
+  });
 
   ImportRequest request;
   try {

@@ -42,6 +42,10 @@ struct HostModel {
   int absoluteTemperature = 1;
   // What the send left out of what was read (each said in the log).
   int leftOut = 0;
+  // Names and texts that were imported with characters changed (a character the
+  // host's texts cannot hold read as "?"; each said in the log): imported, not
+  // left out.
+  int textsChanged = 0;
 
   NodeTable nodes;
   ElementStore elements;

@@ -43,6 +43,7 @@ struct TableRecord::Body {
   std::vector<std::vector<double>> independentValues;
   std::vector<std::vector<double>> dependentValues;
   std::vector<std::string> variableNames;
+  int sourceLine = 0;
 };
 BRENN_RECORD_VALUE_DEFINITIONS(TableRecord)
 TableRecord::TableRecord(int id, const std::string& name) {
@@ -82,6 +83,8 @@ const std::vector<std::string>& TableRecord::VariableNames() const {
   return pimpl_->variableNames;
 }
 
+int TableRecord::SourceLine() const { return pimpl_->sourceLine; }
+void TableRecord::SetSourceLine(int line) { pimpl_->sourceLine = line; }
 int TableRecord::QuantityOfUnitKind(int unitKind) {
   static const std::map<int, int> quantities = {
       {4, 82},  {6, 16},  {7, 46},  {8, 13},  {12, 52}, {18, 2},  {19, 17}, {20, 0},  {21, 22},

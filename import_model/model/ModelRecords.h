@@ -86,6 +86,9 @@ class TableRecord {
   // named by the table's id and their place.
   void SetVariableNames(const std::vector<std::string>& names);
   const std::vector<std::string>& VariableNames() const;
+  // The line of the file the table was read at; 0 (the default) when unknown.
+  int SourceLine() const;
+  void SetSourceLine(int line);
 
   // The quantity code of a dependent variable from the unit kind of its property;
   // kNoQuantity for a unit kind without one.

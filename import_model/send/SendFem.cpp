@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "brenn_api/managers/csys/CsysManager.h"
@@ -20,6 +23,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
 #include "import_model/send/SendModel.h"
+#include "import_model/send/SendObjects.h"
 
 namespace BrennVorn {
 
@@ -47,11 +51,122 @@ int QuantityToVornVariableType(int code) {
   return 0;
 }
 
+namespace {
+
+// The collector in messages: its name, or its family and the range of its
+// element labels when the file gave it none.
+std::string CollectorText(const ElementCollector& collector) {
+  const std::string name = collector.GetName();
+  if (!name.empty()) return ObjectName("element collector", name);
+  const auto& ids = collector.Elements().Ids();
+  if (ids.empty()) return "the element collector of " + collector.FamilyName() + " elements";
+  return Brenn::FormatString("the element collector of %s elements %d to %d",
+                             collector.FamilyName().c_str(), ids.front(), ids.back());
+}
+
+}  // namespace
+
+namespace {
+
+// Why the host cannot make the table, or empty when it can: the host reads the
+// rows at the width of the table's variables, so every row must hold one number
+// for each axis and each value.
+std::string TableFault(const TableRecord& table) {
+  const std::size_t axes = table.IndependentQuantities().size();
+  const std::size_t values = table.DependentQuantities().size();
+  const auto& axisRows = table.IndependentValues();
+  const auto& valueRows = table.DependentValues();
+  if (axisRows.size() != valueRows.size())
+    return Brenn::FormatString("it holds %zu rows of axes and %zu of values", axisRows.size(),
+                               valueRows.size());
+  for (std::size_t r = 0; r < valueRows.size(); ++r)
+    if (axisRows[r].size() != axes || valueRows[r].size() != values)
+      return Brenn::FormatString(
+          "its row %zu holds %zu numbers, not the %zu of its axes (%zu) and values (%zu)", r + 1,
+          axisRows[r].size() + valueRows[r].size(), axes + values, axes, values);
+  return std::string();
+}
+
+// What refers to a table through one of its properties: each named with the
+// property when the table is left out.
+struct TableUser {
+  std::string object;
+  const PropertyBag* bag;
+};
+
+std::vector<TableUser> TableUsers(const HostModel& model) {
+  std::vector<TableUser> users;
+  for (const MaterialRecord& material : model.materials)
+    users.push_back({Brenn::FormatString("material %d \"%s\"", material.GetId(),
+                                         material.GetName().c_str()),
+                     &material.Properties()});
+  for (const PhysicalRecord& physical : model.physicals)
+    users.push_back({Brenn::FormatString("physical property %d \"%s\"", physical.GetId(),
+                                         physical.GetName().c_str()),
+                     &physical.Properties()});
+  for (const ElementCollector& collector : model.elements.Collectors()) {
+    users.push_back({CollectorText(collector), &collector.Properties()});
+    users.push_back({CollectorText(collector), &collector.Properties2()});
+  }
+  std::vector<EntitySet HostModel::*> sets = ModelingObjectSets();
+  const std::vector<EntitySet HostModel::*> lbcs = LbcSets();
+  sets.insert(sets.end(), lbcs.begin(), lbcs.end());
+  for (EntitySet HostModel::*member : sets)
+    for (const HostEntity& object : model.*member)
+      users.push_back({Brenn::FormatString("%s %d \"%s\"", object.GetNeutralName().c_str(),
+                                           object.GetId(), object.GetName().c_str()),
+                       &object.Properties()});
+  for (const SolutionRecord& solution : model.solutions) {
+    const std::string name = "solution \"" + solution.GetName() + "\"";
+    users.push_back({name, &solution.Properties()});
+    users.push_back({name, &solution.Properties2()});
+  }
+  return users;
+}
+
+// A table the host cannot make would refuse the whole model: it is left out with
+// every property that refers to it, each named and counted, and the rest goes.
+// The ids of the tables left out.
+std::set<int> LeaveOutUnmadeTables(HostModel& model) {
+  std::set<int> leftOut;
+  std::vector<TableUser> users;
+  const std::string file = ImportedFile();
+  for (const TableRecord& table : model.tables) {
+    const std::string fault = TableFault(table);
+    if (fault.empty()) continue;
+    if (leftOut.empty()) users = TableUsers(model);
+    leftOut.insert(table.GetId());
+    std::string where = file.empty() ? std::string() : file + ": ";
+    if (table.SourceLine() > 0) where += Brenn::FormatString("line %d: ", table.SourceLine());
+    Brenn::LogWarning(FormatHostMessage(
+        "Warning: %stable \"%s\" cannot be made: %s; it is not imported\n", where.c_str(),
+        table.GetName().c_str(), fault.c_str()));
+    ++model.leftOut;
+    for (const TableUser& user : users)
+      for (const auto& [name, ref] : user.bag->References()) {
+        if (ref.kind != PropertyBag::kTableRef || ref.id != table.GetId()) continue;
+        Brenn::LogWarning(FormatHostMessage(
+            "Warning: %s%s: property \"%s\" is the table \"%s\", which is not imported; the "
+            "property is not imported\n",
+            file.empty() ? "" : (file + ": ").c_str(), user.object.c_str(), name.c_str(),
+            table.GetName().c_str()));
+        ++model.leftOut;
+      }
+  }
+  return leftOut;
+}
+
+}  // namespace
+
 int SendFields(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
   if (model.tables.empty()) return 0;
+  const std::set<int> unmade = LeaveOutUnmadeTables(model);
   FieldsManager& fields = *fe.GetFieldsManager();
   int variableNumber = 1;
   for (const TableRecord& table : model.tables) {
+    // A table left out makes no variables either; the property referring to it
+    // finds no table and is not copied.
+    if (unmade.count(table.GetId()) != 0) continue;
     const int flag = table.GetFlag();
     // The table's own names where it gives them; the running number goes on
     // either way, so that tables without names keep theirs.
@@ -90,20 +205,6 @@ int SendNodes(FeModel& fe, HostModel& model, bool keep) {
   return 0;
 }
 
-namespace {
-
-// The collector in messages: its name, or its family and the range of its
-// element labels when the file gave it none.
-std::string CollectorText(const ElementCollector& collector) {
-  const std::string name = collector.GetName();
-  if (!name.empty()) return ObjectName("element collector", name);
-  const auto& ids = collector.Elements().Ids();
-  if (ids.empty()) return "the element collector of " + collector.FamilyName() + " elements";
-  return Brenn::FormatString("the element collector of %s elements %d to %d",
-                             collector.FamilyName().c_str(), ids.front(), ids.back());
-}
-
-}  // namespace
 
 bool BeamSectionsDefined(HostModel& model, const ElementCollector& collector) {
   const int fore = collector.GetForeSectionId();

@@ -103,6 +103,8 @@ void NameDroppedNodes(HostModel& model) {
 
 int SendModel(FeModel& fe, HostModel& model) {
   NameDroppedNodes(model);
+  // Told to the closing line whatever the send's outcome.
+  Brenn::OptionMap::Instance().SetInt(kTextsChangedOption, model.textsChanged);
   // Each primitive becomes a mesh and a collector of its own in the host, each with
   // its attribute tables: a model of more is refused before anything is sent.
   if (model.primitives.size() > Brenn::kMaxImportPrimitives) {

@@ -19,6 +19,10 @@ constexpr int kImportPartial = 2;
 // for the sender's messages.
 constexpr const char* kImportFileOption = "importFile";
 
+// The option (an integer) through which the send tells the import how many names
+// or texts it holds with characters changed (HostModel::textsChanged).
+constexpr const char* kTextsChangedOption = "importTextsChanged";
+
 // The file being imported, as the import named it through kImportFileOption;
 // empty when none was named.
 std::string ImportedFile();

@@ -1,6 +1,7 @@
 #include "import_model/send/SendObjects.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -215,6 +216,13 @@ int SendModelingObjects(FeModel& fe, HostModel& model, bool keep, const TableMap
     if (!keep && EmptiedAfterSend(member)) objects.clear();
   }
   return 0;
+}
+
+std::vector<EntitySet HostModel::*> LbcSets() {
+  std::vector<EntitySet HostModel::*> sets(std::begin(kLoadsAndConstraints),
+                                            std::end(kLoadsAndConstraints));
+  sets.insert(sets.end(), std::begin(kSimulationObjects), std::end(kSimulationObjects));
+  return sets;
 }
 
 int SendLoadsAndConstraints(FeModel& fe, HostModel& model, PolicySet& policies,

@@ -12,6 +12,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "import_model/model/HostModel.h"
 #include "import_model/send/PropertyCopy.h"
@@ -28,6 +29,10 @@ using PolicySet = std::set<std::string>;
 // emptied after it was sent, except orbits, articulation joints and orbital
 // trackers, which the update after the commit needs. Returns 0.
 int SendModelingObjects(FeModel& fe, HostModel& model, bool keep, const TableMap& tables);
+
+// The load and constraint collections, then the simulation-object ones, each in
+// the order in which they are sent.
+std::vector<EntitySet HostModel::*> LbcSets();
 
 // The loads and constraints, in their fixed order. Returns 0.
 int SendLoadsAndConstraints(FeModel& fe, HostModel& model, PolicySet& policies,

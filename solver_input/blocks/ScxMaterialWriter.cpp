@@ -78,6 +78,24 @@ bool IsNeeded(const MaterialIterator& material, const std::string& key) {
   return false;
 }
 
+// Whether the material holds a value of that key: a constant or a table.
+bool HoldsValue(const MaterialIterator& material, const std::string& key) {
+  const char* name = key.c_str();
+  if (material.IsMaterialPropertyValue(name)) {
+    const int kind = material.GetPropertyKind(name);
+    return kind == Material::kConstant || kind == Material::kTable;
+  }
+  return material.IsTable(name) || material.GetB(name);
+}
+
+// A phase temperature is counted from the zero of the file's temperature scale,
+// so a 0 written for none would read back as a temperature held (0 degF, 0 K):
+// one the material does not hold and the solver does not take (no latent heat)
+// is left out of the file, which reads back as none.
+bool LeftOutUnheld(const MaterialIterator& material, const std::string& key) {
+  return key == "PhaseTemp" && !HoldsValue(material, key) && !IsNeeded(material, key);
+}
+
 // The double-or-zero rule writes 0 for a value the material does not hold: one
 // the solver takes is named.
 void WarnNoValue(const MaterialIterator& material, const std::string& key) {
@@ -155,6 +173,7 @@ Brenn::XmlElement& ScxMaterialWriter::WriteFluidMaterial(Brenn::XmlElement& out,
 void ScxMaterialWriter::WriteProperty(Brenn::XmlElement& parent, const std::string& name,
                                       const std::string& key, const MaterialIterator& material,
                                       int unitCode) const {
+  if (material.PropExists(key.c_str()) && LeftOutUnheld(material, key)) return;
   ScxProperty::WritePropertyIf(
       material.PropExists(key.c_str()), parent, key, name, "material ",
       [&](Brenn::XmlElement& property) { WritePropertyValue(property, key, material, unitCode); });

@@ -59,8 +59,8 @@ void ObjectReader::BuildObject(const ObjectSpec& spec, int uid, const std::strin
   selections_.ApplySpatialData(object, object.GetNeutralName());
   // An object without its value arrives without one: said, as the export
   // cannot write what the model does not hold.
-  if (const char* value = xmlobjects::ValueProperty(object.GetNeutralName())) {
-    const PropertyBag& bag = object.GetProperties();
+  const PropertyBag& bag = object.GetProperties();
+  if (const char* value = xmlobjects::ValueProperty(object.GetNeutralName(), bag)) {
     if (bag.Doubles().count(value) == 0 && bag.References().count(value) == 0)
       BRENN_XML_WARNING("Warning: line %d: %s has no \"%s\"; it is imported without one\n",
                         Parser().CurrentLine(), currentObject_.c_str(), value);

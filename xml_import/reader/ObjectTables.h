@@ -130,9 +130,10 @@ struct MaterialEntry {
 const std::vector<MaterialEntry>& MaterialEntries();
 
 // The property that holds the value of an object of the host keyword (the one its
-// values per location are factors of); null for a keyword whose value is chosen
-// by an option, or that has none.
-const char* ValueProperty(const std::string& keyword);
+// values per location are factors of): for a keyword whose value is chosen by an
+// option, the one the option in bag chooses; null when the bag gives no option,
+// or the keyword has no value.
+const char* ValueProperty(const std::string& keyword, const PropertyBag& bag);
 
 // A value of a property record (physical property, optical property): its name
 // in the file, the name it is stored under (null: the file's) and its value-type

@@ -382,6 +382,7 @@ int PropertyStore::CreatePropertyTable(const std::string& name, int /*code*/,
   }
   TableRecord table(id, Brenn::FormatString("Table%d", id));
   table.SetFlag(tableFlag);
+  table.SetSourceLine(entry.line);
   const int dependentQuantity = DependentQuantity(unitKind);
 
   // A row that does not fit the table is named, counted and left out.

@@ -154,9 +154,16 @@ const char* FieldReference(const std::string& keyword) {
 
 }  // namespace
 
-const char* xmlobjects::ValueProperty(const std::string& keyword) {
-  for (const SpatialRule& rule : SpatialRules())
-    if (keyword == rule.keyword) return rule.property;
+const char* xmlobjects::ValueProperty(const std::string& keyword, const PropertyBag& bag) {
+  for (const SpatialRule& rule : SpatialRules()) {
+    if (keyword != rule.keyword) continue;
+    if (rule.property || !rule.option) return rule.property;
+    const auto found = bag.Ints().find(rule.option);
+    if (found == bag.Ints().end() || found->second < 0 ||
+        found->second >= static_cast<int>(rule.byOption.size()))
+      return nullptr;
+    return rule.byOption[static_cast<std::size_t>(found->second)];
+  }
   return nullptr;
 }
 

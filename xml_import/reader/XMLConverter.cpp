@@ -141,7 +141,6 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
 
 void XMLConverter::ReportUnheldTexts(const std::string& file) {
   const Brenn::CXMLParser& parser = Parser();
-  const std::string kind = "text the host cannot hold";
   for (const Brenn::CXMLParser::UnheldText& unheld : parser.Unheld()) {
     std::string what;
     if (!unheld.attribute.empty())
@@ -151,17 +150,19 @@ void XMLConverter::ReportUnheldTexts(const std::string& file) {
       what = "the element name";
     else
       what = Brenn::FormatString("the text of \"%s\"", unheld.element.c_str());
-    LeaveOut(kind, FormatHostMessage("Warning: %s, line %d: %s holds the character U+%04X, which "
-                                     "the host's texts cannot hold; it is read as \"%s\"\n",
-                                     file.c_str(), unheld.line, what.c_str(), unheld.code,
-                                     xmlimport::Excerpt(unheld.text).c_str()));
+    // Imported with the character changed, not left out: counted apart.
+    Brenn::LogWarning(FormatHostMessage("Warning: %s, line %d: %s holds the character U+%04X, "
+                                        "which the host's texts cannot hold; it is read as \"%s\"\n",
+                                        file.c_str(), unheld.line, what.c_str(), unheld.code,
+                                        xmlimport::Excerpt(unheld.text).c_str()));
+    ++model_->textsChanged;
   }
   const std::size_t more = parser.UnheldCount() - parser.Unheld().size();
   if (more == 0) return;
   BRENN_XML_WARNING("Warning: %s: %zu more names or texts hold characters the host's texts cannot "
                 "hold; each such character is read as \"?\"\n",
                 file.c_str(), more);
-  leftOut_[kind] += static_cast<int>(std::min<std::size_t>(more, INT_MAX / 2));
+  model_->textsChanged += static_cast<int>(std::min<std::size_t>(more, INT_MAX / 2));
 }
 
 void XMLConverter::ReportLeftOut(const std::string& file) {
