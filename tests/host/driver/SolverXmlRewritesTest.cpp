@@ -591,12 +591,19 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
+  std::size_t place = 0;
   for (const std::string& fixture : Fixtures()) {
     const std::string text = FixtureText(fixture);
+    // The rewriters that keep the meaning run in both hosts over the fixtures
+    // that are no variants of another (those outside xml_import/partial); the
+    // partial imports, near copies of one document, take one host each in turn.
+    const bool variant = fixture.rfind("xml_import/partial/", 0) == 0;
+    const bool variantHost = place++ % 2 == 1;
     for (const Family family : {Family::kRewriters, Family::kProperties, Family::kObjects,
                                 Family::kReferences, Family::kWords, Family::kNumbers}) {
       const std::size_t all = family == Family::kRewriters ? 1 : RewritesOf(family, text).size();
       for (const bool english : {false, true}) {
+        if (family == Family::kRewriters && variant && english != variantHost) continue;
         const std::size_t count = !Alternates(family) ? all : english ? all / 2 : all - all / 2;
         if (count == 0) continue;
         const std::size_t shards = (count + kImportsPerShard - 1) / kImportsPerShard;
