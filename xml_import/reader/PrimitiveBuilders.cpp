@@ -233,13 +233,27 @@ void PrimitiveReader::CreatePrimitive(const std::string& uname, const std::strin
   for (const PrimitiveRead& what : shape->reads) read(what);
   for (const PrimitiveRead& what : kCommonGeometry) read(what);
 
-  if (const int* value = integer("material"))
+  // The objects the surface names must be defined by the document, as those
+  // of element sets must: checked once it is read.
+  const auto checkReference = [&](const char* name, int id, RefKind kind) {
+    if (id > 0)
+      modelingObjectRefs_.push_back(
+          {"\"" + std::string(name) + "\" of " + currentObject_, find(name)->line, id, kind});
+  };
+  if (const int* value = integer("material")) {
     surface.SetReference("material", *value, PropertyBag::kMaterialRef);
+    checkReference("material", *value, kMaterialRef);
+  }
   if (const int* value = integer("radiation type")) surface.SetInt("radiation type", *value);
   for (const char* name : {"top optical properties", "bottom optical properties"})
-    if (const int* value = integer(name))
+    if (const int* value = integer(name)) {
       surface.SetReference(name, *value, PropertyBag::kModelingObjectRef);
-  if (const int* value = integer("Shell Property")) surface.SetInt("Shell Property", *value);
+      checkReference(name, *value, kModelingObjectRef);
+    }
+  if (const int* value = integer("Shell Property")) {
+    surface.SetInt("Shell Property", *value);
+    checkReference("Shell Property", *value, kPhysicalRef);
+  }
 
   model_->primitives.insert(std::move(primitive));
   DropUnreadProperties();

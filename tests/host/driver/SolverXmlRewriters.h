@@ -149,7 +149,12 @@ inline const std::vector<Rewriter>& Rewriters() {
            }
            out.append(d, at, open - at);
            const std::size_t end = d.find("</Value>", open);
-           out += "<Value>\n  " + d.substr(open + 7, end - open - 7) + " \t</Value>";
+           // Blanks around numbers only: a text value holds its blanks.
+           const std::string text = d.substr(open + 7, end - open - 7);
+           const bool numbers = !text.empty() &&
+                                text.find_first_not_of("0123456789+-.eE \t\r\n") ==
+                                    std::string::npos;
+           out += numbers ? "<Value>\n  " + text + " \t</Value>" : "<Value>" + text + "</Value>";
            at = end + 8;
          }
          return Changed(d, out);

@@ -1,32 +1,88 @@
-// Every fixture of the solution-file reader, rewritten by each rewriter of
-// SolverXmlRewriters.h and imported through vornhost into a fresh metric and a
-// fresh English host: a rewrite that keeps the meaning gives the host what
-// the fixture gives it and closes the import alike; one that changes it is
-// named in the log and the import does not end "No errors found".
+// Every fixture under tests/data that holds a solution file (found by its root
+// element, not listed), rewritten and imported through vornhost into a fresh
+// metric and a fresh English host:
+// - by each rewriter of SolverXmlRewriters.h: a rewrite that keeps the meaning
+//   gives the host what the fixture gives it and closes the import alike; one
+//   that changes it is named in the log and the import does not end "No
+//   errors found";
+// - by the structural rewrites of SolverXmlRewritesStructure.h (each property,
+//   reference and object deleted, each object copied under a new id, each
+//   axis and unit word replaced by an unknown one, the numbers in other
+//   forms): the host gets what the rewrite means, or the log names something
+//   the original's log does not. Never a changed model and nothing named.
 //
-// With BRENN_WRITE_SEEDS set to a folder, every rewritten fixture is also
-// written there: the seeds of the reader's fuzz targets.
+// The cases run in shards (fixture x host x family x shard), which CTest runs
+// in parallel; the original import of a fixture is computed once per build
+// (ImportCache.h). Deletions of properties are sampled in the large fixtures:
+// of the objects of one kind (one element path) only the first has each of
+// its properties deleted, the others are rewritten by the other families.
+//
+// With BRENN_WRITE_SEEDS set to a folder, every document of the rewriters of
+// SolverXmlRewriters.h is also written there: the seeds of the reader's fuzz
+// targets.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/driver/SolverXmlImported.h"
+#include "host/driver/CaseNames.h"
+#include "host/driver/ImportCache.h"
 #include "host/driver/SolverXmlRewriters.h"
+#include "host/driver/SolverXmlRewritesStructure.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
 
+namespace rw = solver_xml_rewrites;
 using solver_xml_rewriters::Rewriter;
 using solver_xml_rewriters::Rewriters;
-using solver_xml_values::Import;
-using solver_xml_values::Imported;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::ReadFile;
+
+struct Imported {
+  std::string log;
+  std::string state;
+};
+
+Imported Import(const std::string& document, bool english) {
+  Imported imported;
+  vornhost_test::ScratchDirectory dir;
+  if (dir.Path().empty()) return imported;
+  std::ofstream(dir.File("document.xml"), std::ios::binary) << document;
+  std::ofstream(dir.File("job.txt")) << "import --type 3 --file document.xml\nshowlog --kind 2\n";
+  std::vector<std::string> arguments = {"--save", "after.xml", "run", "job.txt"};
+  if (english) arguments.insert(arguments.begin(), "--english-units");
+  imported.log = dir.Run(arguments, vornhost_test::CleanEnvironment({})).out;
+  imported.state = vornhost_test::ModelOf(ReadFile(dir.File("after.xml")));
+  return imported;
+}
+
+// The import of a fixture as it is, once per build.
+Imported ImportOriginal(const std::string& document, bool english) {
+  const vornhost_test::CachedImport cached = vornhost_test::ImportOnce(
+      std::string("solver xml rewrites original\n") + (english ? "english\n" : "metric\n") +
+          document,
+      [&] {
+        const Imported imported = Import(document, english);
+        vornhost_test::CachedImport made;
+        made.outcome.status = 0;
+        made.outcome.out = imported.log;
+        made.state = imported.state;
+        return made;
+      });
+  return {cached.outcome.out, cached.state};
+}
 
 // The import's closing line.
 std::string ClosingLine(const std::string& log) {
@@ -35,30 +91,392 @@ std::string ClosingLine(const std::string& log) {
   return log.substr(at, log.find('\n', at) - at);
 }
 
-// The fixtures, below tests/data.
-const char* const kFixtures[] = {
-    "xml/crlf.xml",
-    "xml/rectangular_beam.xml",
-    "xml_import/small_crlf.xml",
-    "xml_import/partial/good.xml",
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of a log that say something of the file (not the summary's
+// counts, the timings or the closing line), with their line numbers left
+// out: a rewrite moves what follows it.
+std::set<std::string> Messages(const std::string& log) {
+  std::set<std::string> messages;
+  for (std::string line : Lines(log)) {
+    if (line.empty() || line.rfind("Nb ", 0) == 0 || line.rfind("Time ", 0) == 0 ||
+        line.rfind("Total import time", 0) == 0 || line.rfind("result:", 0) == 0 ||
+        line.rfind("Import complete", 0) == 0 || line.rfind("Data successfully", 0) == 0 ||
+        line.rfind("Summary of data", 0) == 0 || line.rfind("---", 0) == 0 ||
+        line.rfind("===", 0) == 0 || line.back() == ':')
+      continue;
+    for (std::size_t at = line.find("line "); at != std::string::npos;
+         at = line.find("line ", at + 1)) {
+      std::size_t digits = at + 5;
+      while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+        ++digits;
+      line.replace(at + 5, digits - at - 5, "#");
+    }
+    messages.insert(line);
+  }
+  return messages;
+}
+
+// What the log of a rewrite says that the original's does not.
+std::vector<std::string> NewMessages(const std::string& original, const std::string& rewritten) {
+  const std::set<std::string> before = Messages(original);
+  std::vector<std::string> added;
+  for (const std::string& message : Messages(rewritten))
+    if (before.count(message) == 0) added.push_back(message);
+  return added;
+}
+
+// ---- the host's model, by objects
+
+std::string AttributeOf(const std::string& line, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return std::string();
+  const std::size_t begin = at + key.size();
+  return line.substr(begin, line.find('"', begin) - begin);
+}
+
+std::string WithoutAttribute(std::string line, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return line;
+  return line.erase(at, line.find('"', at + key.size()) + 1 - at);
+}
+
+// The objects the host names by their kind and their place ("Shell_3",
+// "Var2_4", "Table10", "Region_1"): mesh collectors, and the variables,
+// tables and regions made for the values and selections of other objects.
+bool Generated(const std::string& line) {
+  const std::size_t indent = line.find_first_not_of(' ');
+  if (indent == std::string::npos) return false;
+  for (const char* tag : {"<mesh-collector ", "<variable ", "<field-table ", "<region "})
+    if (line.compare(indent, std::strlen(tag), tag) == 0) return true;
+  return false;
+}
+
+// A generated name without its place: "Shell_#".
+std::string Numberless(const std::string& name) {
+  const std::size_t cut = name.find_last_not_of("0123456789_");
+  return (cut == std::string::npos ? std::string() : name.substr(0, cut + 1)) + "#";
+}
+
+struct Block {
+  std::string identity;  // its tag and name
+  std::string text;
 };
 
-struct Case {
-  const char* fixture;
-  bool english;
+// The objects of a saved host (the children of its FEM and its simulation),
+// each as its text with the host's keys replaced by the identities of what
+// they stand for: keys are numbered in the order of creation, which one
+// object less or more moves. Lists of objects (a solution's loads) are held
+// without the objects named `forget`: those one rewrite deletes or copies.
+std::vector<Block> Blocks(const std::string& state, const std::string& forget = std::string()) {
+  const std::vector<std::string> lines = Lines(state);
+  std::map<std::string, std::string> identities;
+  const auto identityOf = [](const std::string& line) {
+    const std::string trimmed = line.substr(line.find_first_not_of(' '));
+    const std::string tag = trimmed.substr(1, trimmed.find_first_of(" >/") - 1);
+    std::string name = AttributeOf(trimmed, "name");
+    if (Generated(trimmed)) name = Numberless(name);
+    if (name.empty()) name = "#" + AttributeOf(trimmed, "label");
+    // Coordinate systems are numbered as they are made (a placed object makes
+    // one): they are told apart by their values, not their numbers.
+    if (tag == "csys") name = "#";
+    return tag + " " + name;
+  };
+  for (const std::string& line : lines) {
+    const std::string key = AttributeOf(line, "key");
+    if (!key.empty()) identities[key] = identityOf(line);
+  }
+  std::vector<Block> blocks;
+  for (std::string line : lines) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos || indent < 4) continue;
+    line = WithoutAttribute(WithoutAttribute(line, "key"), "next-key");
+    bool emptied = false;
+    for (const char* name : {"ref", "dcs", "rcs", "default-displacement", "default-reference",
+                             "fem", "table", "lbcs", "refs"}) {
+      const std::string keys = AttributeOf(line, name);
+      if (keys.empty()) continue;
+      std::vector<std::string> named;
+      std::istringstream words(keys);
+      for (std::string key; words >> key;) {
+        const auto found = identities.find(key);
+        const std::string identity = found == identities.end() ? key : found->second;
+        if (forget.empty() || identity.size() <= forget.size() ||
+            identity.compare(identity.size() - forget.size() - 1, std::string::npos,
+                             " " + forget) != 0)
+          named.push_back(identity);
+      }
+      // A list of nothing but forgotten objects is no list.
+      if (named.empty()) emptied = true;
+      std::sort(named.begin(), named.end());
+      std::string replaced;
+      for (const std::string& identity : named) replaced += (replaced.empty() ? "" : ",") + identity;
+      const std::string text = std::string(" ") + name + "=\"" + keys + "\"";
+      const std::size_t at = line.find(text);
+      line.replace(at, text.size(), std::string(" ") + name + "=\"" + replaced + "\"");
+    }
+    if (emptied) continue;
+    if (Generated(line)) {
+      const std::string name = AttributeOf(line, "name");
+      const std::size_t at = line.find(" name=\"" + name + "\"");
+      line.replace(at, name.size() + 8, " name=\"" + Numberless(name) + "\"");
+    }
+    if (indent == 4 && line[4] != '<') continue;
+    if (indent == 4 && line.compare(4, 2, "</") != 0) {
+      blocks.push_back({identityOf(line), std::string()});
+    }
+    if (!blocks.empty()) blocks.back().text += line + "\n";
+  }
+  return blocks;
+}
+
+// The objects of one host that the other does not hold alike.
+std::vector<Block> Missing(const std::vector<Block>& from, const std::vector<Block>& in) {
+  std::multiset<std::string> texts;
+  for (const Block& block : in) texts.insert(block.text);
+  std::vector<Block> missing;
+  for (const Block& block : from) {
+    const auto found = texts.find(block.text);
+    if (found == texts.end())
+      missing.push_back(block);
+    else
+      texts.erase(found);
+  }
+  return missing;
+}
+
+std::string Identities(const std::vector<Block>& blocks) {
+  std::string text;
+  for (const Block& block : blocks) text += "  " + block.identity + "\n";
+  return text;
+}
+
+// A block's text without its host label and name: what a copy shares with
+// its original.
+std::string Values(const Block& block) {
+  const std::size_t first = block.text.find('\n');
+  return WithoutAttribute(WithoutAttribute(block.text.substr(0, first), "label"), "name") +
+         block.text.substr(first);
+}
+
+// ---- the fixtures
+
+// Below tests/data, every file that holds a solution file: its root element
+// is the one the reader takes.
+const std::vector<std::string>& Fixtures() {
+  static const std::vector<std::string> kFixtures = [] {
+    std::vector<std::string> found;
+    const std::filesystem::path root(BRENN_TEST_DATA);
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (!it->is_regular_file(error) || it->path().extension() != ".xml") continue;
+      std::ifstream in(it->path(), std::ios::binary);
+      std::string head(4096, '\0');
+      in.read(&head[0], static_cast<std::streamsize>(head.size()));
+      head.resize(static_cast<std::size_t>(in.gcount()));
+      if (rw::RootName(head) == "SolutionFile")
+        found.push_back(std::filesystem::relative(it->path(), root).generic_string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }();
+  return kFixtures;
+}
+
+std::string FixtureText(const std::string& fixture) {
+  return ReadFile(std::string(BRENN_TEST_DATA) + "/" + fixture);
+}
+
+// ---- the families of rewrites
+
+enum class Family { kRewriters, kProperties, kObjects, kReferences, kWords, kNumbers };
+
+const char* FamilyName(Family family) {
+  switch (family) {
+    case Family::kRewriters: return "Rewriters";
+    case Family::kProperties: return "PropertiesDeleted";
+    case Family::kObjects: return "ObjectsDeletedAndCopied";
+    case Family::kReferences: return "ReferencesDeleted";
+    case Family::kWords: return "WordsUnknown";
+    case Family::kNumbers: return "NumbersInOtherForms";
+  }
+  return "";
+}
+
+// A fixture with more rewrites of one family than this is sampled.
+constexpr std::size_t kSampleAbove = 40;
+
+// The innermost object around element (null when there is none).
+const rw::Element* OwnerOf(const std::vector<rw::Element>& elements, const rw::Element& element) {
+  const rw::Element* owner = nullptr;
+  for (const rw::Element& candidate : elements) {
+    if (candidate.begin >= element.begin) break;
+    if (rw::IsObject(candidate) && element.end <= candidate.end) owner = &candidate;
+  }
+  return owner;
+}
+
+// Each property deleted. In a large fixture, a sample by kinds: of each kind
+// of object (each element path; properties outside objects by the path of
+// their block) the first object only, and of its properties the first, the
+// middle and the last.
+std::vector<rw::Rewrite> PropertyDeletions(const std::string& d) {
+  const std::vector<rw::Element> elements = rw::Elements(d);
+  struct Found {
+    const rw::Element* property;
+    const rw::Element* owner;
+  };
+  std::vector<Found> found;
+  for (const rw::Element& element : elements)
+    if (element.name == "Property") found.push_back({&element, OwnerOf(elements, element)});
+  std::vector<const Found*> chosen;
+  if (found.size() <= kSampleAbove) {
+    for (const Found& f : found) chosen.push_back(&f);
+  } else {
+    // The properties of the first object of each kind, by kind.
+    std::map<std::string, std::size_t> firstOwner;  // kind -> begin of its first object
+    std::map<std::string, std::vector<const Found*>> byKind;
+    for (const Found& f : found) {
+      const std::string kind = f.owner ? f.owner->path
+                                       : f.property->path.substr(0, f.property->path.rfind('.'));
+      const std::size_t owner = f.owner ? f.owner->begin : 0;
+      if (firstOwner.emplace(kind, owner).first->second != owner) continue;
+      byKind[kind].push_back(&f);
+    }
+    for (const auto& [kind, properties] : byKind) {
+      std::set<std::size_t> picks = {0, properties.size() / 2, properties.size() - 1};
+      for (const std::size_t pick : picks) chosen.push_back(properties[pick]);
+    }
+  }
+  std::vector<rw::Rewrite> rewrites;
+  for (const Found* f : chosen) {
+    const std::string name = rw::Attribute(f->property->attributes, "name");
+    rewrites.push_back(
+        {"property \"" + name + "\" of " + f->property->path +
+             (f->owner ? " \"" + rw::Attribute(f->owner->attributes, "uname") + "\"" : "") +
+             " deleted",
+         rw::Cut(f->property->begin, f->property->end, ""), rw::Meaning::kPropertyGone, name});
+  }
+  return rewrites;
+}
+
+// Each object deleted and each copied. In a large fixture, the first object
+// of each kind (each element path) only.
+std::vector<rw::Rewrite> ObjectRewrites(const std::string& d) {
+  std::vector<rw::Rewrite> all = rw::ObjectsDeletedAndCopied(d);
+  if (all.size() <= kSampleAbove) return all;
+  std::map<std::string, std::string> firstOfKind;  // kind -> the name of its first object
+  std::vector<rw::Rewrite> sampled;
+  for (rw::Rewrite& rewrite : all) {
+    // "Path \"name\" deleted" or "... copied as uid N"
+    const std::string kind = rewrite.name.substr(0, rewrite.name.find(" \""));
+    if (firstOfKind.emplace(kind, rewrite.word).first->second == rewrite.word)
+      sampled.push_back(std::move(rewrite));
+  }
+  return sampled;
+}
+
+std::vector<rw::Rewrite> RewritesOf(Family family, const std::string& d) {
+  switch (family) {
+    case Family::kRewriters: return {};
+    case Family::kProperties: return PropertyDeletions(d);
+    case Family::kObjects: return ObjectRewrites(d);
+    case Family::kReferences: return rw::ReferencesDeleted(d);
+    case Family::kWords: return rw::WordsUnknown(d);
+    case Family::kNumbers: return rw::NumbersInOtherForms(d);
+  }
+  return {};
+}
+
+// Known gaps: rewrites whose import changes the model today without naming
+// it, each with the reason. Such a rewrite is passed over (and printed), not
+// held against the import; a gap mended in the reader leaves this list.
+struct KnownGap {
+  const char* fixture;  // a part of the fixture's path ("" for every fixture)
+  const char* rewrite;  // a part of the rewrite's name
+  const char* reason;
 };
+const KnownGap kKnownGaps[] = {
+    {"", "ElementList.Set at", "an element set's reference attribute (material, physical or "
+                               "optical property, beam section, thickness table) left out: the "
+                               "set is imported without it, and nothing is named"},
+    {"", "MaterialList.Material \"Steel\" copied",
+     "two materials of one name: the send looks a set's material up by name, so the set takes "
+     "the copy"},
+    {"", "SolarHeatingList.SolarHeating.Property", "the time axis of a solar heating's vector "
+                                                   "tables is read by its place, not its word: "
+                                                   "an unknown word is not named"},
+    {"every_kind_export", "BlanksAroundValues",
+     "an orbit's \"Angular Positions from Start Angle List\" given with blanks around its "
+     "values arrives without values, and nothing is named (not yet traced)"},
+    {"load_twice", "\"Pulse\" copied",
+     "the copy is of the load the import leaves out (its id is given twice): it has no twin "
+     "in the host to compare with"},
+    {"load_twice", "\"Heater\" deleted",
+     "deleting the first of two loads of one id lets in the second, which the import left out "
+     "before: a model that differs as it should"},
+    {"", "ThicknessTableList.ThicknessTable", "a thickness table's axis names are not read (its "
+                                              "axes are lengths by position): an unknown one is "
+                                              "not named"},
+};
+
+const KnownGap* GapOf(const std::string& fixture, const std::string& rewrite) {
+  for (const KnownGap& gap : kKnownGaps)
+    if (fixture.find(gap.fixture) != std::string::npos &&
+        rewrite.find(gap.rewrite) != std::string::npos)
+      return &gap;
+  return nullptr;
+}
+
+// Whether a family's rewrites are checked in one host each, in turn.
+bool Alternates(Family family) {
+  return family == Family::kProperties || family == Family::kObjects ||
+         family == Family::kReferences;
+}
+
+// About this many imports per case: a case of more is cut into shards.
+constexpr std::size_t kImportsPerShard = 16;
+
+struct Case {
+  std::string fixture;
+  bool english;
+  Family family;
+  std::size_t shard;
+  std::size_t shards;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.fixture << (c.english ? " English " : " metric ") << FamilyName(c.family) << " "
+       << c.shard + 1 << "/" << c.shards;
+}
 
 class SolverXmlRewritesTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
   const Case& c = GetParam();
-  const std::string fixture = ReadFile(std::string(BRENN_TEST_DATA) + "/" + c.fixture);
+  const std::string fixture = FixtureText(c.fixture);
   ASSERT_FALSE(fixture.empty()) << c.fixture;
-  const Imported expected = Import(fixture, c.english);
+  const Imported expected = ImportOriginal(fixture, c.english);
   ASSERT_THAT(expected.log, HasSubstr("Import complete.")) << expected.log;
+  // A fixture the reader refuses whole has tests of its own.
+  if (expected.log.find("Data successfully sent") == std::string::npos)
+    GTEST_SKIP() << c.fixture << " is not imported: " << ClosingLine(expected.log);
   const char* seeds = std::getenv("BRENN_WRITE_SEEDS");
   for (const Rewriter& rewriter : Rewriters()) {
+    if (c.family != Family::kRewriters) break;
     SCOPED_TRACE(rewriter.name);
+    if (const KnownGap* gap = GapOf(c.fixture, rewriter.name)) {
+      std::cout << "known gap, not checked: " << rewriter.name << ": " << gap->reason << "\n";
+      continue;
+    }
     const std::string document = rewriter.rewrite(fixture);
     if (document.empty()) continue;
     if (seeds && !c.english) {
@@ -77,21 +495,134 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
       EXPECT_THAT(imported.log, Not(HasSubstr("No errors found"))) << imported.log;
     }
   }
+  const std::vector<rw::Rewrite> rewrites = RewritesOf(c.family, fixture);
+  // Deletions and copies are checked in one host each, in turn (the rewrite's
+  // place in its family tells which); words and numbers, whose reading depends
+  // on the host's units, in both.
+  std::vector<std::size_t> mine;
+  for (std::size_t i = 0; i < rewrites.size(); ++i)
+    if (!Alternates(c.family) || (i % 2 == 1) == c.english) mine.push_back(i);
+  for (std::size_t n = c.shard; n < mine.size(); n += c.shards) {
+    const rw::Rewrite& rewrite = rewrites[mine[n]];
+    SCOPED_TRACE(rewrite.name);
+    if (const KnownGap* gap = GapOf(c.fixture, rewrite.name)) {
+      std::cout << "known gap, not checked: " << rewrite.name << ": " << gap->reason << "\n";
+      continue;
+    }
+    // What the reader does not read, whole, is named as such already.
+    bool unread = false;
+    for (std::size_t dot = 0; dot != std::string::npos; dot = rewrite.name.find('.', dot + 1))
+      unread = unread ||
+               expected.log.find("\"" + rewrite.name.substr(0, dot) + "\" not read") !=
+                   std::string::npos;
+    if (unread) continue;
+    const Imported imported = Import(rewrite.Document(fixture), c.english);
+    const bool objects = rewrite.meaning == rw::Meaning::kObjectGone ||
+                         rewrite.meaning == rw::Meaning::kObjectCopied;
+    const std::vector<Block> before = Blocks(expected.state, objects ? rewrite.word : "");
+    const std::vector<Block> after = Blocks(imported.state, objects ? rewrite.word : "");
+    std::vector<Block> lost = Missing(before, after);
+    std::vector<Block> gained = Missing(after, before);
+    // The variables, tables and regions of an object deleted or copied go
+    // and come with it.
+    if (rewrite.meaning != rw::Meaning::kSame && rewrite.meaning != rw::Meaning::kNamed)
+      for (std::vector<Block>* blocks : {&lost, &gained})
+        blocks->erase(std::remove_if(blocks->begin(), blocks->end(),
+                                     [](const Block& block) {
+                                       return block.identity.rfind("csys ", 0) == 0 ||
+                                              block.identity.rfind("variable ", 0) == 0 ||
+                                              block.identity.rfind("field-table ", 0) == 0 ||
+                                              block.identity.rfind("region ", 0) == 0;
+                                     }),
+                      blocks->end());
+    const std::vector<std::string> named = NewMessages(expected.log, imported.log);
+    const std::string told = "the host lost:\n" + Identities(lost) + "and gained:\n" +
+                             Identities(gained) + "log:\n" + imported.log;
+    const bool same = lost.empty() && gained.empty();
+    // An import that sends nothing says why.
+    if (imported.log.find("Data successfully sent") == std::string::npos) {
+      EXPECT_FALSE(named.empty()) << told;
+      continue;
+    }
+    switch (rewrite.meaning) {
+      case rw::Meaning::kSame:
+        EXPECT_TRUE(same) << told;
+        EXPECT_EQ(ClosingLine(expected.log), ClosingLine(imported.log)) << imported.log;
+        break;
+      case rw::Meaning::kNamed:
+        EXPECT_THAT(imported.log, HasSubstr(rewrite.word)) << told;
+        break;
+      case rw::Meaning::kPropertyGone:
+        // Only the object that held the property may hold other values (the
+        // property's default); anything else is named.
+        if (!same && named.empty()) {
+          EXPECT_TRUE(lost.size() == 1 && gained.size() == 1 &&
+                      lost[0].identity == gained[0].identity)
+              << told;
+        }
+        break;
+      case rw::Meaning::kObjectGone: {
+        // Only the object itself may go; what used it is named.
+        if (same || !named.empty()) break;
+        EXPECT_TRUE(gained.empty()) << told;
+        for (const Block& block : lost)
+          EXPECT_THAT(block.text, HasSubstr("name=\"" + rewrite.word + "\"")) << told;
+        break;
+      }
+      case rw::Meaning::kObjectCopied: {
+        // A second object with the first one's values, or named.
+        if (!named.empty()) break;
+        EXPECT_FALSE(same) << "the copy is not in the host, and nothing is named\n" << told;
+        EXPECT_TRUE(lost.empty()) << told;
+        for (const Block& copy : gained) {
+          const bool twin = std::any_of(before.begin(), before.end(), [&](const Block& block) {
+            return Values(block) == Values(copy);
+          });
+          EXPECT_TRUE(twin) << "the copy " << copy.identity << " holds other values\n" << told;
+        }
+        break;
+      }
+      case rw::Meaning::kReferenceGone:
+        EXPECT_TRUE(same || !named.empty()) << told;
+        break;
+    }
+  }
 }
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const char* fixture : kFixtures)
-    for (const bool english : {false, true}) cases.push_back({fixture, english});
+  std::size_t place = 0;
+  for (const std::string& fixture : Fixtures()) {
+    const std::string text = FixtureText(fixture);
+    // The rewriters that keep the meaning run in both hosts over the fixtures
+    // that are no variants of another (those outside xml_import/partial); the
+    // partial imports, near copies of one document, take one host each in turn.
+    const bool variant = fixture.rfind("xml_import/partial/", 0) == 0;
+    const bool variantHost = place++ % 2 == 1;
+    for (const Family family : {Family::kRewriters, Family::kProperties, Family::kObjects,
+                                Family::kReferences, Family::kWords, Family::kNumbers}) {
+      const std::size_t all = family == Family::kRewriters ? 1 : RewritesOf(family, text).size();
+      for (const bool english : {false, true}) {
+        if (family == Family::kRewriters && variant && english != variantHost) continue;
+        const std::size_t count = !Alternates(family) ? all : english ? all / 2 : all - all / 2;
+        if (count == 0) continue;
+        const std::size_t shards = (count + kImportsPerShard - 1) / kImportsPerShard;
+        for (std::size_t shard = 0; shard < shards; ++shard)
+          cases.push_back({fixture, english, family, shard, shards});
+      }
+    }
+  }
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, SolverXmlRewritesTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.fixture;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name + (info.param.english ? "_English" : "_Metric");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, SolverXmlRewritesTest, ::testing::ValuesIn(Cases()),
+    [](const ::testing::TestParamInfo<Case>& info) {
+      const Case& c = info.param;
+      std::string name = vornhost_test::CaseNameOfFile(c.fixture) +
+                         (c.english ? "_English_" : "_Metric_") + FamilyName(c.family);
+      if (c.shards > 1) name += "_" + std::to_string(c.shard + 1) + "of" + std::to_string(c.shards);
+      return name;
+    });
 
 }  // namespace
