@@ -1,10 +1,11 @@
-// Our own ESARAD export of 50,000 and 100,000 primitives read back, as a user
-// runs it: vornhost imports a generated model of that many rectangles, exports
-// it to ESARAD, and the benchmark then times the import of that exported file
-// (the exporter's own output, which builds the model up fifty members a
-// statement: model = model + ...;) beside the reference, vornhost loading the
-// state the first import saved and doing nothing else with it (the command
-// "version").
+// Our own ESARAD, TSS and Thermica exports of 50,000 and 100,000 primitives
+// read back, as a user runs it: vornhost imports a generated ESARAD model of
+// that many rectangles, exports it in the row's format, and the benchmark then
+// times the import of that exported file (the exporter's own output: the
+// ESARAD one builds the model up fifty members a statement, model = model +
+// ...;, the TSS one comes with its material and optical files) beside the
+// reference, vornhost loading the state the first import saved and doing
+// nothing else with it (the command "version").
 //
 // A row fails (SkipWithError) unless every read-back import ends clean ("No
 // errors found"), reads every primitive the export wrote, and saves as many
@@ -15,7 +16,7 @@
 //                      read-back import
 //   ref_MB, back_MB    peak resident size
 //   back_KiB_per_prim  the import's peak above the reference's, per primitive
-//   written, read      the shells the export wrote, the primitives read back
+//   written, read      the primitives the export wrote, those read back
 //   back_x_vs_half     at 100,000: the read-back time over that of the row at
 //                      50,000 (2 when the cost is linear)
 // Measure on an idle machine (check `uptime`). BRENN_BENCH_VORNHOST names
@@ -23,10 +24,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +70,46 @@ void WriteModel(std::ostream& out, int primitives) {
   out << "END_MODEL\n";
 }
 
+// A format of the export read back: its --rad-type, the extension of its file,
+// how its file starts each primitive, and the words its import prints before
+// the count of primitives read.
+struct Format {
+  const char* name;
+  const char* extension;
+  const char* primitiveStart;
+  const char* countWords;
+};
+
+const Format kFormats[] = {
+    {"ESARAD", "esa", "\nSHELL ", "Nb of primitives read= "},
+    {"TSS", "tss", "\nrectangle ", "Number of primitives read: "},
+    {"Thermica", "thm", "RECTANGLE/", "Number of primitives read= "},
+};
+
+// Occurrences of what in the file, read in pieces: the benchmark's own peak
+// stays small, since a child started from it counts that peak as its own
+// (its memory is the benchmark's until it runs vornhost).
+int Count(const std::string& path, const std::string& what) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> piece(1 << 16);
+  std::string window;
+  int n = 0;
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    window.append(piece.data(), got);
+    for (std::size_t at = window.find(what); at != std::string::npos;
+         at = window.find(what, at + 1))
+      ++n;
+    // What could begin an occurrence cut by the piece's end is kept.
+    const std::size_t keep = std::min(window.size(), what.size() - 1);
+    window.erase(0, window.size() - keep);
+  }
+  return n;
+}
+
+// The text of a small file (an import's output).
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -74,34 +117,32 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-// Occurrences of what in text.
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-// The number after "Nb of primitives read= " in an import's output; -1 when
+// The number after the format's count words in an import's output; -1 when
 // there is none.
-int PrimitivesRead(const std::string& output) {
-  const std::string key = "Nb of primitives read= ";
+int PrimitivesRead(const Format& format, const std::string& output) {
+  const std::string key = format.countWords;
   const std::size_t at = output.find(key);
   return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + key.size());
 }
 
 double CpuSeconds(const ProcessRun& run) { return run.userS + run.sysS; }
 
-std::map<int, double>& Earlier() {
-  static std::map<int, double> backSeconds;
+std::map<std::pair<std::string, int>, double>& Earlier() {
+  static std::map<std::pair<std::string, int>, double> backSeconds;
   return backSeconds;
 }
 
-void BM_EsaradReadBack(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+void BM_ReadBack(benchmark::State& state) {
+  const Format& format = kFormats[state.range(0)];
+  const int n = static_cast<int>(state.range(1));
+  state.SetLabel(format.name);
   const std::string stem = "esa_" + std::to_string(n);
   const std::string model = Files().Path(stem + ".esa");
   const std::string saved = Files().Path(stem + ".xml");
-  const std::string written = Files().Path(stem + "_out.esa");
+  const std::string out = stem + "_out";
+  const std::string written = Files().Path(out + "." + format.extension);
+  const std::string materials = Files().Path(out + ".mat");
+  const std::string opticals = Files().Path(out + ".opt");
   const std::string back = Files().Path(stem + "_back.xml");
   const std::string output = Files().Path(stem + "_back.out");
   {
@@ -120,32 +161,35 @@ void BM_EsaradReadBack(benchmark::State& state) {
   const std::string quiet = "/dev/null";
   const std::vector<std::string> import = {host, "--save",     saved,    "import", "--type",
                                            "6",  "--rad-type", "ESARAD", "--file", model};
-  const std::vector<std::string> exportRun = {
-      host,         "--state", saved,      "export", "--type", "Radiation Model",
-      "--rad-type", "ESARAD",  "--target", written};
+  std::vector<std::string> exportRun = {
+      host,         "--state",   saved,      "export", "--type", "Radiation Model",
+      "--rad-type", format.name, "--target", written};
   const std::vector<std::string> reference = {host, "--state", saved, "version"};
-  const std::vector<std::string> readBack = {host, "--save",     back,     "import", "--type",
-                                             "6",  "--rad-type", "ESARAD", "--file", written};
+  std::vector<std::string> readBack = {host, "--save",     back,        "import", "--type",
+                                       "6",  "--rad-type", format.name, "--file", written};
+  if (std::string(format.name) == "TSS")
+    for (std::vector<std::string>* run : {&exportRun, &readBack})
+      run->insert(run->end(), {"--mat", materials, "--opt", opticals});
   if (!RunOnce(import, quiet, quiet).ok || !RunOnce(exportRun, quiet, quiet).ok) {
     state.SkipWithError("the model did not import or export");
     return;
   }
-  const std::string file = ReadText(written);
-  const int shells = Count(file, "\nSHELL ");
-  // The model takes the name of the file written.
-  const std::string modelName = stem + "_out";
-  const int statements = Count(file, "\n" + modelName + " = " + modelName + " + ");
-  const int held = Count(ReadText(saved), "reference-name=\"Rectangle Primitive\"");
+  const int shells = Count(written, format.primitiveStart);
+  // The ESARAD model takes the name of the file written.
+  const bool esarad = std::string(format.name) == "ESARAD";
+  const int statements = esarad ? Count(written, "\n" + out + " = " + out + " + ") : 1;
+  const int held = Count(saved, "reference-name=\"Rectangle Primitive\"");
   if (shells != n || held != n || statements == 0) {
-    state.SkipWithError("the export did not write every primitive, fifty a statement");
+    state.SkipWithError(esarad ? "the export did not write every primitive, fifty a statement"
+                               : "the export did not write every primitive");
     return;
   }
   // Every run of the import reads the file back whole.
   const auto whole = [&](const ProcessRun& run, int& read) {
     const std::string text = ReadText(output);
-    read = PrimitivesRead(text);
+    read = PrimitivesRead(format, text);
     return run.ok && read == n && text.find("No errors found") != std::string::npos &&
-           Count(ReadText(back), "reference-name=\"Rectangle Primitive\"") == n;
+           Count(back, "reference-name=\"Rectangle Primitive\"") == n;
   };
   int read = -1;
   if (!whole(RunOnce(readBack, output, quiet), read)) {
@@ -177,15 +221,14 @@ void BM_EsaradReadBack(benchmark::State& state) {
   state.counters["ref_MB"] = Median(refMb);
   state.counters["back_MB"] = Median(impMb);
   state.counters["back_KiB_per_prim"] = Median(above);
-  const auto half = Earlier().find(n / 2);
+  const auto half = Earlier().find({format.name, n / 2});
   if (half != Earlier().end()) state.counters["back_x_vs_half"] = Median(impS) / half->second;
-  Earlier()[n] = Median(impS);
+  Earlier()[{format.name, n}] = Median(impS);
 }
 
-BENCHMARK(BM_EsaradReadBack)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->ArgNames({"primitives"})
+BENCHMARK(BM_ReadBack)
+    ->ArgsProduct({{0, 1, 2}, {50000, 100000}})
+    ->ArgNames({"format", "primitives"})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

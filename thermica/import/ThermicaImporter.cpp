@@ -73,10 +73,11 @@ double FromSi(int quantity, double value, int unitSystem) {
 }
 
 // The thermal parameters the import carries into the host; every other one
-// is named in the log.
+// (also the label NAME, which a primitive has no place for) is named in the
+// log.
 bool IsCarriedThermal(std::string_view keyword) {
-  static const char* const kCarried[] = {"ALPHA", "EPSILON", "SPECA", "SPECE",   "TAUA",
-                                         "TAUE",  "THICK",   "NAME",  "MATERIAL"};
+  static const char* const kCarried[] = {"ALPHA", "EPSILON", "SPECA", "SPECE",
+                                         "TAUA",  "TAUE",    "THICK", "MATERIAL"};
   for (const char* carried : kCarried)
     if (keyword == carried) return true;
   return false;
@@ -88,7 +89,10 @@ const char* ShapeNotImported(std::string_view type) {
   if (type == "ANT") return "an antenna (ANTENNA) has no radiation primitive";
   if (type == "COPY") return "the object its $COPY names was not read before it";
   if (type == "BOX5" || type == "BOXCG5")
-    return "a box of five faces has no radiation primitive (a box primitive has six)";
+    return type == "BOX5"
+               ? "a box of five faces (BOX5) has no radiation primitive (a box primitive has six)"
+               : "a box of five faces (BOXCG5) has no radiation primitive (a box primitive has "
+                 "six)";
   return nullptr;
 }
 
@@ -150,6 +154,8 @@ const CThermicaObject* ShiftedByNoMotion(const CThermicaModel::Objects& objects,
 }
 
 }  // namespace
+
+CThermicaImporter::~CThermicaImporter() { CThermicaModel::Instance().Release(); }
 
 void CThermicaImporter::Reset() {
   notImported_.clear();
@@ -242,14 +248,22 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       notImported_.push_back(name);
       continue;
     }
-    for (const auto& parameter : object.GetThermalParameters()) {
-      if (IsCarriedThermal(parameter.first)) continue;
-      Unread& keyword = unread[std::string(parameter.first)];
+    const auto leaveOut = [&](const std::string& what) {
+      Unread& keyword = unread[what];
       if (keyword.objects++ == 0) {
         keyword.first = name;
         keyword.line = object.GetLine();
       }
-    }
+    };
+    for (const auto& parameter : object.GetThermalParameters())
+      if (!IsCarriedThermal(parameter.first)) leaveOut(std::string(parameter.first));
+    // The colour of "$INFO" and the label of a TMESH: a primitive has no
+    // place for either.
+    const auto colour = object.GetInfoParameters().find("COLOUR");
+    if (colour != object.GetInfoParameters().end())
+      leaveOut("$INFO COLOUR=" + std::string(colour->second));
+    const auto label = object.GetMeshParameters().find("NAME");
+    if (label != object.GetMeshParameters().end()) leaveOut("TMESH NAME");
     const std::string belowOne = CountsBelowOne(object.GetMeshParameters());
     if (!belowOne.empty()) {
       Brenn::ReportReaderError(::FormatHostMessage(
@@ -281,7 +295,7 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       Brenn::ReportReaderError(::FormatHostMessage(
           "Error: Primitive %s is not imported: %s placed by reference axes (%s), which the "
           "import does not read\n",
-          name.c_str(), holder.c_str(), placed->GetReferenceAxis()));
+          name.c_str(), holder.c_str(), placed->GetReferenceAxes().c_str()));
       Brenn::SetReaderLine(object.GetLine());
       ++dropped;
       notImported_.push_back(name);
@@ -315,6 +329,7 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       notImported_.push_back(name);
       continue;
     }
+    NameUnreadShapeParameters(object);
     FindMaterial(object, record, model);
     CreateOpticals(object, record, model);
     CreateThinShell(object, record, model);

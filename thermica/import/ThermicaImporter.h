@@ -21,7 +21,9 @@ namespace BrennVorn {
 class CThermicaImporter {
  public:
   CThermicaImporter() = default;
-  ~CThermicaImporter() = default;
+  // The model read is released with the importer: the host's copy of what
+  // it made need not be built beside it.
+  ~CThermicaImporter();
   CThermicaImporter(const CThermicaImporter&) = delete;
   CThermicaImporter& operator=(const CThermicaImporter&) = delete;
 
@@ -45,6 +47,9 @@ class CThermicaImporter {
   // Maps the point in place and returns its coordinates.
   static std::vector<double> TransformPoint(Brenn::CPoint& point,
                                             const Brenn::Transform3x4& transform);
+  // Names each shape parameter of the object that the converter just run on
+  // it did not read: the primitive made does not carry it.
+  static void NameUnreadShapeParameters(const Brenn::CThermicaObject& object);
   // Logs that the object has no valid geometry; returns 1.
   static int32_t CheckGeometry(const Brenn::CThermicaObject& object);
   // False, with an error naming the primitive, when a mesh count of the

@@ -2,8 +2,11 @@
 // parameters, computes in the object's frame the points that define the
 // host's primitive of that shape, maps them into the model and writes them
 // with the mesh counts into the primitive's geometry bag.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
@@ -24,18 +27,35 @@ namespace {
 
 constexpr double kEps = 1.1920928955078125e-7;
 
+// The keywords the last converter asked for, for the import to name the
+// parameters of a converted shape that its primitive does not carry.
+std::set<std::string>& LastAsked() {
+  static std::set<std::string> asked;
+  return asked;
+}
+
 // The shape parameters of an object: a keyword is given when the table
-// holds it, whatever its text.
+// holds it, whatever its text. The keywords asked for are kept.
 class Params {
  public:
   explicit Params(const CThermicaObject& object)
-      : object_(object), table_(object.GetShapeParameters()) {}
-  bool Given(const char* keyword) const { return table_.count(keyword) != 0; }
+      : object_(object), table_(object.GetShapeParameters()) {
+    LastAsked().clear();
+  }
+  Params(const Params&) = delete;
+  Params& operator=(const Params&) = delete;
+  ~Params() { LastAsked().insert(asked_.begin(), asked_.end()); }
+  bool Given(const char* keyword) const {
+    asked_.insert(keyword);
+    return table_.count(keyword) != 0;
+  }
   double Scalar(const char* keyword, double fallback = 0.0) const {
+    asked_.insert(keyword);
     const auto found = table_.find(keyword);
     return found == table_.end() ? fallback : Brenn::ToDouble(std::string(found->second), 0.0);
   }
   CPoint Point(const char* keyword) const {
+    asked_.insert(keyword);
     const auto found = table_.find(keyword);
     if (found == table_.end()) return CPoint();
     bool given = false;
@@ -47,6 +67,7 @@ class Params {
  private:
   const CThermicaObject& object_;
   const CThermicaObject::Table table_;
+  mutable std::set<std::string> asked_;
 };
 
 CVector Unit(CVector v) {
@@ -391,6 +412,14 @@ int32_t CThermicaImporter::ConvertParaboloid(const CThermicaObject& object, Prim
     radius = params.Scalar("DIAM") * 0.5;
     height = rawAxis.Length();
     focal = radius * radius / (4.0 * height);
+    // With DIAM the rim lies at P2: a rim height H2 beside it says the same
+    // or is named.
+    if (params.Given("H2") &&
+        std::fabs(params.Scalar("H2") - height) > 1e-6 * std::max(1.0, std::fabs(height)))
+      Brenn::ReportReaderError(::FormatHostMessage(
+          "Error: Primitive %s: H2=%g is not imported: with DIAM the rim lies at P2, %g above "
+          "the vertex\n",
+          std::string(object.GetName()).c_str(), params.Scalar("H2"), height));
   } else {
     focal = p2.X() * p2.X() / (4.0 * p2.Z());
     if (!(std::isfinite(focal) && focal != 0.0)) return CheckGeometry(object);
@@ -515,6 +544,19 @@ int32_t CThermicaImporter::ConvertPrism(const CThermicaObject& object, Primitive
   const MeshCounts counts(object);
   return Emit(object, record, transform, PrimitiveShape::kPrism,
               {counts.n[0], counts.n[1], counts.n[2], 1}, true, {a, b, c, top});
+}
+
+void CThermicaImporter::NameUnreadShapeParameters(const CThermicaObject& object) {
+  const Brenn::ThermicaShapeRecord* shape = object.GetShapeRecord().get();
+  const std::string type = shape != nullptr ? std::string(shape->Type()) : std::string("shape");
+  for (const auto& entry : object.GetShapeParameters()) {
+    if (LastAsked().count(std::string(entry.first)) != 0) continue;
+    Brenn::ReportReaderError(::FormatHostMessage(
+        "Error: Primitive %s: the shape parameter %s=%s is not imported: a %s primitive has no "
+        "place for it\n",
+        std::string(object.GetName()).c_str(), std::string(entry.first).c_str(),
+        std::string(entry.second).c_str(), type.c_str()));
+  }
 }
 
 }  // namespace BrennVorn

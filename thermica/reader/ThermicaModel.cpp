@@ -184,6 +184,13 @@ void CThermicaModel::Clear() {
   objects_.Reuse();
 }
 
+void CThermicaModel::Release() {
+  Clear();
+  objects_.clear();
+  std::vector<ThermicaMaterial>().swap(materials_);
+  std::vector<int>().swap(shapeNumbers_);
+}
+
 bool CThermicaModel::AddObject(const CThermicaObject& object) {
   return AddObject(CThermicaObject(object));
 }

@@ -171,6 +171,9 @@ class CThermicaModel {
   // no repeated objects.
   // The memory the objects took is kept for the next read.
   void Clear();
+  // Empties the model as Clear() does and gives the memory of its objects
+  // back: what an importer does once it has taken what it needs.
+  void Release();
 
   // Turns a parsed object into one object per shape (resolving "$COPY"
   // shapes against the objects read before) and inserts them.

@@ -637,6 +637,8 @@ class ThermicaObjectBuilder {
   // The reference-axis item met first in the file, and its line.
   const char* referenceAxis_ = nullptr;
   int referenceAxisLine_ = 0;
+  // Every reference-axis item met, one bit each from "ORIGIN" on.
+  std::uint8_t referenceAxes_ = 0;
   // The shifts met so far, composed; the steps of the "SHIFT" being read.
   Transform3x4 shift_;
   std::vector<ThermicaStep> shiftTranslations_;
@@ -710,6 +712,8 @@ void ThermicaObjectBuilder::ReadTransform(const ThermicaParsedObject& parsed,
       // to name. An unknown point name is still worth a message.
       referenceAxis_ = parameter.keyword;
       referenceAxisLine_ = parameter.line;
+      referenceAxes_ |= static_cast<std::uint8_t>(1u << (Thmk::KeywordToken(parameter.keyword) -
+                                                         Thmk::kOrigin));
       bool found = false;
       PointOf(parameter.kind, value, found);
       if (!found) ThermicaProblem() << "error: point " << value << " is used but not defined\n";
@@ -892,6 +896,8 @@ void ThermicaObjectBuilder::Finish(CThermicaObject& object, ThermicaArena* arena
   type_ = nullptr;
   object.referenceAxis_ = referenceAxis_;
   object.referenceAxisLine_ = referenceAxisLine_;
+  object.referenceAxes_ = referenceAxes_;
+  referenceAxes_ = 0;
   referenceAxis_ = nullptr;
   referenceAxisLine_ = 0;
   object.shift_ = shift_;

@@ -18,6 +18,7 @@
 
 #include "foundation/geometry/Transform3x4.h"
 #include "thermica/reader/ThermicaParseRecords.h"
+#include "thermica/reader/ThermicaScanner.h"
 
 namespace Brenn {
 
@@ -412,6 +413,15 @@ class CThermicaObject {
   // "SHIFT"), which its steps do not hold: the keyword, null when it has
   // none, and its line in the file.
   const char* GetReferenceAxis() const { return referenceAxis_; }
+  // Every reference-axis keyword the object gives, in the order of the
+  // format's list ("ORIGIN, PX, DIRZ"); empty when it gives none.
+  std::string GetReferenceAxes() const {
+    std::string text;
+    for (int k = 0; k <= Thmk::kDirz - Thmk::kOrigin; ++k)
+      if ((referenceAxes_ >> k) & 1u) text += (text.empty() ? "" : ", ") +
+                                              std::string(Thmk::KeywordText(Thmk::kOrigin + k));
+    return text;
+  }
   int GetReferenceAxisLine() const { return referenceAxisLine_; }
   // The motion of the object's "SHIFT" items, each applied after those written
   // before it, all inside the object's "$AXIS" placement: the identity when it
@@ -464,6 +474,7 @@ class CThermicaObject {
   // holds each of its keywords, all fixed texts, at most once.
   std::uint16_t bounds_[kTableCount + 1] = {0, 0, 0, 0, 0};
   bool hasShape_ = false;
+  std::uint8_t referenceAxes_ = 0;
   int referenceAxisLine_ = 0;
   const char* referenceAxis_ = nullptr;
   int repeatedAxisLine_ = 0;

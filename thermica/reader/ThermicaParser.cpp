@@ -443,10 +443,26 @@ class Parser {
     }
   }
 
+  // A keyword of the header, which it cannot do without: its absence is
+  // named before the syntax error is.
+  void ExpectInHeader(int token, const char* why) {
+    if (token_ != token) {
+      // The syntax error that follows is the one counted.
+      ThermicaMessages() << "error: the header \"$DATA UNITS = ... SPACE = ...\" lacks \""
+                        << KeywordText(token) << "\"" << why << "\n";
+      throw SyntaxError();
+    }
+    Accept();
+  }
+
   void ParseHeader() {
-    if (token_ == kTextBlock) Accept();
-    Expect(kData);
-    Expect(kUnits);
+    if (token_ == kTextBlock) {
+      // Free text, which the model has no place for.
+      ThermicaMessages() << "note: the $TEXT block (free text) is not imported\n";
+      Accept();
+    }
+    ExpectInHeader(kData, "");
+    ExpectInHeader(kUnits, " (lengths are read in metres)");
     Expect('=');
     // The line of the word: reading it moves the scan on.
     const int line = CurrentReaderLine();
@@ -467,7 +483,7 @@ class Parser {
       SetReaderLine(reached);
     }
     model_.SetUnits(code);
-    Expect(kSpace);
+    ExpectInHeader(kSpace, "");
     Expect('=');
     model_.SetSpace(ExpectNumber());
   }
@@ -482,7 +498,11 @@ class Parser {
         model_.SetMaterialsFile(Words(""));
         model_.FindMaterialsFile(model_.SourcePath());
       } else {
-        ExpectName();
+        // A default material or coating of the file: the import takes each
+        // object's own, and has no place for a default.
+        const std::string name = ExpectName();
+        ThermicaProblem() << "error: " << KeywordText(item) << " = " << name
+                          << " is not imported: an object takes only its own C_MATERIAL\n";
       }
     });
   }
@@ -761,6 +781,8 @@ class Parser {
     } else if (token_ == kPoint) {
       PointDefinition();
     } else if (token_ == kArc) {
+      ThermicaProblem() << "error: the ARC item is not imported: an arc is no radiation "
+                           "primitive\n";
       Accept();
       ThermicaParameterList ignored;
       OneOrMore(IsShapeParameter, [&] { ShapeParameter(ignored); });
@@ -827,7 +849,8 @@ class Parser {
     if (item == kCMaterial) {
       AddName(list, KeywordText(kMaterialName));
     } else {
-      ExpectName();
+      // A coating is kept under its keyword, for the import to name.
+      AddName(list, KeywordText(item));
     }
   }
 

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "foundation/core/ShortDecimal.h"
 #include "foundation/services/ReaderDiagnostics.h"
@@ -282,6 +285,45 @@ constexpr Keywords MakeKeywords() {
 // Made when the program is compiled: the parser asks for a keyword's text at
 // every parameter it reads, the object builder for its rank.
 constexpr Keywords kKeywords = MakeKeywords();
+
+namespace {
+
+bool Between(int token, int first, int last) { return token >= first && token <= last; }
+
+KeywordRole RoleOf(int token) {
+  if (token == kData || token == kEnd) return KeywordRole::kFrame;
+  if (token == kAxis || token == kTshape || token == kCopy || token == kInfo ||
+      token == kThermal || token == kCProperty || token == kDProperty || token == kTextBlock)
+    return KeywordRole::kSection;
+  if (token == kPoint || token == kShift || token == kFacet || token == kArc || token == kMesh ||
+      Between(token, kRectangle, kAntenna))
+    return KeywordRole::kItem;
+  if (Between(token, kRed, kBlack) || Between(token, kPos, kNone)) return KeywordRole::kValue;
+  return KeywordRole::kParameter;
+}
+
+int GroupOf(int token) {
+  if (Between(token, kRed, kBlack)) return 1;
+  if (Between(token, kPos, kNone)) return 2;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<KeywordSpelling> KeywordTable() {
+  static const std::vector<std::string> dollarTexts = [] {
+    std::vector<std::string> texts;
+    for (const KeywordForm& form : kDollarForms) texts.push_back(std::string("$") + form.text);
+    return texts;
+  }();
+  std::vector<KeywordSpelling> table;
+  for (const KeywordForm& form : kWordForms)
+    table.push_back({form.text, form.token, RoleOf(form.token), GroupOf(form.token)});
+  for (std::size_t i = 0; i < std::size(kDollarForms); ++i)
+    table.push_back({dollarTexts[i].c_str(), kDollarForms[i].token, RoleOf(kDollarForms[i].token),
+                     0});
+  return table;
+}
 
 }  // namespace Thmk
 

@@ -185,6 +185,30 @@ inline int KeywordToken(const char* text) {
 // byte-wise order (as std::string_view compares), so that keywords are put in
 // order by number; 0 for any address that is no keyword text.
 inline int KeywordRank(const char* text) { return kKeywords.rank[KeywordToken(text)]; }
+
+// Where a keyword stands in a file, so that what walks the keywords knows what
+// one occurrence spans:
+// - kFrame: "$DATA", "$END", alone;
+// - kSection: a "$" word that opens a section, up to the next "$" word or
+//   object ("$COPY" up to the end of the id path it names);
+// - kParameter: the keyword, "=" and one value (a number, a name, a tuple, a
+//   "POINT" definition or an id path);
+// - kItem: a shape item: the word, "/" and its name or point, then its
+//   parameters;
+// - kValue: a word that is a parameter's value (a colour, a mesh side).
+enum class KeywordRole : unsigned char { kFrame, kSection, kParameter, kItem, kValue };
+
+// One spelling the scanner takes as a keyword, in any mix of case; a "$"
+// word is given with its "$". group tells the values of one parameter apart
+// from those of another (1 colours, 2 mesh sides; 0 for other roles).
+struct KeywordSpelling {
+  const char* text;
+  int token;
+  KeywordRole role;
+  int group;
+};
+// The reader's table of keywords: every spelling, in the scanner's order.
+std::vector<KeywordSpelling> KeywordTable();
 }  // namespace Thmk
 
 // A condition under which the scan cannot go on (a read error of the input).

@@ -544,7 +544,7 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
 
       const std::string saved = File("back.xml");
       const Outcome imported = Import(format.name, file, saved, inches, companions);
-      ASSERT_EQ(0, imported.status) << imported.err;
+      ASSERT_EQ(0, imported.status) << imported.err << imported.out;
       // The host's own templates hold every property the import writes.
       EXPECT_THAT(imported.err, Not(HasSubstr("[no property]"))) << imported.err;
       EXPECT_THAT(imported.err, Not(HasSubstr("[refused]"))) << imported.err;

@@ -102,8 +102,8 @@ TEST_F(RadiationDropsTest, NothingReadIsDroppedWithoutAWord) {
        "",
        {":11: Error: Primitive Dish-2-ANT-a is not imported: an antenna (ANTENNA) has no "
         "radiation primitive\n",
-        ":13: Error: Primitive Hood-3-BOX5-b is not imported: a box of five faces has no "
-        "radiation primitive (a box primitive has six)\n",
+        ":13: Error: Primitive Hood-3-BOX5-b is not imported: a box of five faces (BOX5) has "
+        "no radiation primitive (a box primitive has six)\n",
         ":15: Error: REFR_INDX_IF of 1 objects (the first Lens-4-DISC-d) is not imported: the "
         "host's primitives have no place for it\n",
         ":18: Error: Primitive Grid-5-RECT-g: TMESH NODE=(-4,-2) gives a count below 1; it is "

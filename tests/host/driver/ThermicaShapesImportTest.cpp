@@ -407,12 +407,12 @@ TEST_F(ThermicaShapesImportTest, PlacementsByReferenceAxesAreNamed) {
     const std::string& log = outcome.out;
     EXPECT_THAT(log, HasSubstr(At("ORIGIN=") +
                                "Error: Primitive Frame-1-RECT-r is not imported: it is placed by "
-                               "reference axes (ORIGIN), which the import does not read\n"))
+                               "reference axes (ORIGIN, DIRX), which the import does not read\n"))
         << log;
     EXPECT_THAT(log, HasSubstr(At("ORIGIN=") +
                                "Error: Primitive Inner-1-1-RECT-i is not imported: the object "
                                "Frame-1-RECT-r that holds it is placed by reference axes "
-                               "(ORIGIN), which the import does not read\n"));
+                               "(ORIGIN, DIRX), which the import does not read\n"));
     EXPECT_THAT(log, HasSubstr(At("SHIFT PZ") +
                                "Error: Primitive Shifted-2-RECT-s is not imported: it is placed "
                                "by reference axes (PZ), which the import does not read\n"));

@@ -59,6 +59,7 @@ TEST_F(ThermicaModelTest, ObjectKeyNameKindAndMessages) {
 
   EXPECT_EQ(Messages(),
             "Importing thermica file \"mem.thm\"... \n\n"
+            "note: the $TEXT block (free text) is not imported\n"
             "  object: 3 / Panel\n"
             "  object: 1 2 / Panel 2 RECTANGLE - A\n"
             "  object: 4 / None\n"
@@ -94,7 +95,9 @@ TEST_F(ThermicaModelTest, ParameterTablesKeepTheLastValueWritten) {
                                                   {"TAUED", "0.2"},
                                                   {"NAME", "3"},
                                                   {"THICK", "0.002"},
-                                                  {"MATERIAL", "alu"}}));
+                                                  {"MATERIAL", "alu"},
+                                                  {"C_COATING", "paint"},
+                                                  {"C_BCOATING", "black_paint"}}));
   EXPECT_EQ(Count("syntax error"), 0);
 }
 

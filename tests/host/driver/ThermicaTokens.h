@@ -1,0 +1,148 @@
+// The tokens of a Thermica fixture as the format cuts them, for the tests
+// that rewrite fixtures through vornhost.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "tests/host/driver/SavedStateText.h"
+#include "tests/host/driver/VornhostRunner.h"
+
+namespace vornhost_test {
+
+inline std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A token of a fixture as the format cuts it: where it stands and its text
+// ("$" words without the blanks after their "$", upper case for words).
+struct Token {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string word;  // upper case; empty for numbers and single characters
+  char single = 0;   // the character of a one-character token
+};
+
+inline bool NameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+inline bool NameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '"' || c == '+' ||
+         c == '-' || c == '.';
+}
+
+inline std::vector<Token> Tokens(const std::string& text) {
+  std::vector<Token> tokens;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '#') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (std::isspace(static_cast<unsigned char>(c)) || c == '&') {
+      ++i;
+    } else if (c == '$') {
+      std::size_t j = i + 1;
+      while (j < text.size() && text[j] == ' ') ++j;
+      std::size_t k = j;
+      while (k < text.size() && NameChar(text[k])) ++k;
+      Token token{i, k, "$" + Upper(text.substr(j, k - j)), 0};
+      // A text block runs to the next "$".
+      if (token.word == "$TEXT") token.end = k = std::min(text.find('$', k), text.size());
+      tokens.push_back(token);
+      i = k;
+    } else if (NameStart(c)) {
+      std::size_t k = i;
+      while (k < text.size() && NameChar(text[k])) ++k;
+      tokens.push_back({i, k, Upper(text.substr(i, k - i)), 0});
+      i = k;
+    } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' ||
+               ((c == '-' || c == '+') && i + 1 < text.size() &&
+                (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '.'))) {
+      std::size_t k = i + 1;
+      while (k < text.size() && (std::isdigit(static_cast<unsigned char>(text[k])) ||
+                                 text[k] == '.' || text[k] == 'e' || text[k] == 'E' ||
+                                 ((text[k] == '-' || text[k] == '+') &&
+                                  (text[k - 1] == 'e' || text[k - 1] == 'E'))))
+        ++k;
+      tokens.push_back({i, k, "", 0});
+      i = k;
+    } else {
+      tokens.push_back({i, i + 1, "", c});
+      ++i;
+    }
+  }
+  return tokens;
+}
+
+struct Fixture {
+  std::string path;
+  std::string text;
+  std::vector<Token> tokens;
+};
+
+// The Thermica geometry files under folder, in the order of their paths.
+inline std::vector<Fixture> Fixtures(const std::string& folder) {
+  std::vector<Fixture> fixtures;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == ".thm") {
+      Fixture fixture{entry.path().string(), ReadFile(entry.path().string()), {}};
+      fixture.tokens = Tokens(fixture.text);
+      fixtures.push_back(std::move(fixture));
+    }
+  std::sort(fixtures.begin(), fixtures.end(),
+            [](const Fixture& a, const Fixture& b) { return a.path < b.path; });
+  return fixtures;
+}
+
+// An import to run: the text, with the companions of the fixture it comes
+// from; what it gave.
+struct Job {
+  std::string fixture;  // the fixture's path: its companions are copied beside
+  bool inches = false;  // imported into an English host
+  std::string text;
+  std::string state;
+  std::string log;
+};
+
+// Runs the imports, several at a time, each in a folder of its own (a
+// materials file is looked for beside the geometry file, and vornhost writes
+// its log in the working folder).
+inline void RunAll(const ScratchDirectory& dir, const std::vector<Job*>& jobs) {
+  constexpr std::size_t kAtOnce = 4;
+  for (std::size_t first = 0; first < jobs.size(); first += kAtOnce) {
+    struct Started {
+      Job* job;
+      std::string folder;
+      ScratchDirectory::Running run;
+    };
+    std::vector<Started> started;
+    for (std::size_t i = first; i < jobs.size() && i < first + kAtOnce; ++i) {
+      Job& job = *jobs[i];
+      const std::string folder = dir.File("run" + std::to_string(i - first));
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder);
+      const std::filesystem::path from(job.fixture);
+      for (const auto& entry : std::filesystem::directory_iterator(from.parent_path()))
+        if (entry.path().extension() == ".sysmat")
+          std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+      std::ofstream(folder + "/f.thm", std::ios::binary) << job.text;
+      std::vector<std::string> words = {"--save",     folder + "/saved.xml", "import",
+                                        "--type",     "6",                   "--rad-type",
+                                        "Thermica",   "--file",              folder + "/f.thm"};
+      if (job.inches) words = InEnglishHost(words, folder);
+      started.push_back({&job, folder,
+                         dir.Start(words, CleanEnvironment({}), std::to_string(i - first),
+                                   folder)});
+    }
+    for (Started& s : started) {
+      const Outcome outcome = ScratchDirectory::Wait(s.run);
+      s.job->log = outcome.out + outcome.err;
+      s.job->state = ReadFile(s.folder + "/saved.xml");
+    }
+  }
+}
+
+}  // namespace vornhost_test
