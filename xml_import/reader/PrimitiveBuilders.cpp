@@ -235,24 +235,24 @@ void PrimitiveReader::CreatePrimitive(const std::string& uname, const std::strin
 
   // The objects the surface names must be defined by the document, as those
   // of element sets must: checked once it is read.
-  const auto checkReference = [&](const char* name, int id, RefKind kind) {
+  const auto checkReference = [&](const char* name, int id, ReferenceResolver::RefKind kind) {
     if (id > 0)
-      modelingObjectRefs_.push_back(
+      resolver_.AddReference(
           {"\"" + std::string(name) + "\" of " + currentObject_, find(name)->line, id, kind});
   };
   if (const int* value = integer("material")) {
     surface.SetReference("material", *value, PropertyBag::kMaterialRef);
-    checkReference("material", *value, kMaterialRef);
+    checkReference("material", *value, ReferenceResolver::kMaterialRef);
   }
   if (const int* value = integer("radiation type")) surface.SetInt("radiation type", *value);
   for (const char* name : {"top optical properties", "bottom optical properties"})
     if (const int* value = integer(name)) {
       surface.SetReference(name, *value, PropertyBag::kModelingObjectRef);
-      checkReference(name, *value, kModelingObjectRef);
+      checkReference(name, *value, ReferenceResolver::kModelingObjectRef);
     }
   if (const int* value = integer("Shell Property")) {
     surface.SetInt("Shell Property", *value);
-    checkReference("Shell Property", *value, kPhysicalRef);
+    checkReference("Shell Property", *value, ReferenceResolver::kPhysicalRef);
   }
 
   model_->primitives.insert(std::move(primitive));

@@ -7,14 +7,19 @@
 #include "xml_import/reader/CoordSystems.h"
 #include "xml_import/reader/PropertyStore.h"
 #include "xml_import/reader/ReadContext.h"
+#include "xml_import/reader/ReferenceResolver.h"
 
 namespace BrennVorn {
 namespace xmlimport {
 
 class PrimitiveReader : public ValueCodes, private ReaderPart {
  public:
-  PrimitiveReader(ReadContext& context, PropertyStore& properties, CoordSystems& coordSystems)
-      : ReaderPart(context), properties_(properties), coordSystems_(coordSystems) {}
+  PrimitiveReader(ReadContext& context, PropertyStore& properties, ReferenceResolver& resolver,
+                  CoordSystems& coordSystems)
+      : ReaderPart(context),
+        properties_(properties),
+        resolver_(resolver),
+        coordSystems_(coordSystems) {}
 
   void OnPrimitive(const Brenn::CXMLData& data);
   // Builds the radiation primitive of a "Primitive" element; its id is the next
@@ -23,6 +28,7 @@ class PrimitiveReader : public ValueCodes, private ReaderPart {
 
  private:
   PropertyStore& properties_;
+  ReferenceResolver& resolver_;
   CoordSystems& coordSystems_;
 };
 

@@ -155,7 +155,7 @@ class XMLConverter : public Brenn::CXMLFile,
   // Loads, constraints, simulation and modeling objects.
   xmlimport::ObjectReader objects_{context, properties_, selections_, coordSystems_, header_};
   // Radiation primitives.
-  xmlimport::PrimitiveReader primitives_{context, properties_, coordSystems_};
+  xmlimport::PrimitiveReader primitives_{context, properties_, resolver_, coordSystems_};
   // The element sets, the elements, the nodes and the shells' element data.
   xmlimport::MeshReader mesh_{context, properties_, resolver_, coordSystems_};
 };
