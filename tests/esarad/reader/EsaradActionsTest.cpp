@@ -131,6 +131,8 @@ TEST(EsaradActions, ListsShorterThanTheirKindAreNamed) {
             "are not set\n"
             "Warning, two holds 2 values where an optical set holds 8: ir_transm, solar_absorb, "
             "solar_refl, solar_transm, ir_spec_refl and solar_spec_refl are taken as 0\n"
+            "Warning, full holds 9 values where an optical set holds 8: the last value is "
+            "dropped\n"
             "Warning, p holds 2 values where a point holds 3: z is taken as 0\n"
             "Warning, later holds 2 values where a bulk holds 3: conductivity is not set\n"
             "Warning, opt2 of shell a holds 1 value where an optical set holds 8: ir_refl, "

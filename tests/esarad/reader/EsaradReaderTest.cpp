@@ -60,9 +60,10 @@ TEST(EsaradReader, BracketListsTakeFirstMembersButTheLastWhole) {
   EXPECT_EQ(r.Value("s")[0].type, kEsaPoint);
   // An element without value leaves the whole list without value.
   EXPECT_TRUE(values("u").empty());
-  // q is a point of two values (named), s one of four.
+  // q is a point of two values, s one of four (both named).
   EXPECT_EQ(r.messages.out,
             "Warning, q holds 2 values where a point holds 3: z is taken as 0\n"
+            "Warning, s holds 4 values where a point holds 3: the last value is dropped\n"
             "Error, entry nope not found\n");
 }
 

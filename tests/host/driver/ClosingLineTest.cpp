@@ -181,7 +181,7 @@ TEST(ClosingLineTest, TheClosingLineFollowsTheSeverityOfWhatWasLogged) {
        {{"long.esa", kEsaradLongName}},
        {},
        "long.esa:3: Warning, name plate_of_the_outer_housing_of_the_sun_shield cut to ",
-       kTwoWarnings},
+       kOneWarning},
       {"Thermica, warnings naming their file",
        {"--type", "6", "--rad-type", "Thermica", "--file", "@panel.thm"},
        {{"panel.thm", kThermicaPanel}, {"alu.sysmat", ReadFile(kData + "thermica/alu.sysmat")}},

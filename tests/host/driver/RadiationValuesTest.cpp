@@ -382,8 +382,8 @@ TEST_F(RadiationValuesTest, WhatAFormatCannotCarryIsNamedAndTheRestComesBack) {
                                  "first\n"))
             << log;
         EXPECT_EQ(1u, Count(log, "Warning: primitive A_name_longer_than_the_reader_keeps: ESARAD "
-                                 "does not carry names of more than 31 characters: it is read "
-                                 "back as A_name_longer_than_the_reader_k\n"));
+                                 "does not carry names of more than 31 characters: it is "
+                                 "written as A_name_longer_than_the_reader_k\n"));
       } else {
         EXPECT_EQ(1u, Count(log, "Warning: primitive Window: Thermica does not carry a bottom "
                                  "transmissivity apart from the top's: the bottom takes the "
