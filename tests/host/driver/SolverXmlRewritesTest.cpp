@@ -170,6 +170,35 @@ struct Block {
   std::string text;
 };
 
+// A name as the host holds it: a character the host's texts cannot hold
+// (past Latin-1, given as a character reference or in UTF-8) is a "?".
+std::string HostText(const std::string& name) {
+  std::string held;
+  for (std::size_t i = 0; i < name.size();) {
+    if (name.compare(i, 2, "&#") == 0) {
+      const std::size_t end = name.find(';', i);
+      if (end != std::string::npos) {
+        const bool hex = name[i + 2] == 'x' || name[i + 2] == 'X';
+        const unsigned long code =
+            std::strtoul(name.substr(i + (hex ? 3 : 2), end - i).c_str(), nullptr, hex ? 16 : 10);
+        if (code > 0xFF) {
+          held += '?';
+          i = end + 1;
+          continue;
+        }
+      }
+    }
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0xE0) {  // a UTF-8 sequence of three or four bytes
+      held += '?';
+      i += c >= 0xF0 ? 4 : 3;
+      continue;
+    }
+    held += name[i++];
+  }
+  return held;
+}
+
 // The objects of a saved host (the children of its FEM and its simulation),
 // each as its text with the host's keys replaced by the identities of what
 // they stand for: keys are numbered in the order of creation, which one
@@ -183,7 +212,11 @@ std::vector<Block> Blocks(const std::string& state, const std::string& forget = 
     const std::string tag = trimmed.substr(1, trimmed.find_first_of(" >/") - 1);
     std::string name = AttributeOf(trimmed, "name");
     if (Generated(trimmed)) name = Numberless(name);
-    if (name.empty()) name = "#" + AttributeOf(trimmed, "label");
+    const std::string label = AttributeOf(trimmed, "label");
+    if (name.empty()) name = "#" + label;
+    // A copied material shares its name: its label (the file's id) tells
+    // which of the two a reference holds.
+    else if (tag == "material" && !label.empty()) name += " #" + label;
     // Coordinate systems are numbered as they are made (a placed object makes
     // one): they are told apart by their values, not their numbers.
     if (tag == "csys") name = "#";
@@ -408,9 +441,6 @@ const KnownGap kKnownGaps[] = {
     {"", "ElementList.Set at", "an element set's reference attribute (material, physical or "
                                "optical property, beam section, thickness table) left out: the "
                                "set is imported without it, and nothing is named"},
-    {"", "MaterialList.Material \"Steel\" copied",
-     "two materials of one name: the send looks a set's material up by name, so the set takes "
-     "the copy"},
     {"", "SolarHeatingList.SolarHeating.Property", "the time axis of a solar heating's vector "
                                                    "tables is read by its place, not its word: "
                                                    "an unknown word is not named"},
@@ -434,6 +464,11 @@ const KnownGap* GapOf(const std::string& fixture, const std::string& rewrite) {
         rewrite.find(gap.rewrite) != std::string::npos)
       return &gap;
   return nullptr;
+}
+
+// A near copy of another fixture: one of the partial imports.
+bool IsVariant(const std::string& fixture) {
+  return fixture.rfind("xml_import/partial/", 0) == 0;
 }
 
 // Whether a family's rewrites are checked in one host each, in turn.
@@ -501,7 +536,8 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
   // on the host's units, in both.
   std::vector<std::size_t> mine;
   for (std::size_t i = 0; i < rewrites.size(); ++i)
-    if (!Alternates(c.family) || (i % 2 == 1) == c.english) mine.push_back(i);
+    if (!Alternates(c.family) || IsVariant(c.fixture) || (i % 2 == 1) == c.english)
+      mine.push_back(i);
   for (std::size_t n = c.shard; n < mine.size(); n += c.shards) {
     const rw::Rewrite& rewrite = rewrites[mine[n]];
     SCOPED_TRACE(rewrite.name);
@@ -519,8 +555,9 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
     const Imported imported = Import(rewrite.Document(fixture), c.english);
     const bool objects = rewrite.meaning == rw::Meaning::kObjectGone ||
                          rewrite.meaning == rw::Meaning::kObjectCopied;
-    const std::vector<Block> before = Blocks(expected.state, objects ? rewrite.word : "");
-    const std::vector<Block> after = Blocks(imported.state, objects ? rewrite.word : "");
+    const std::string held = HostText(rewrite.word);
+    const std::vector<Block> before = Blocks(expected.state, objects ? held : "");
+    const std::vector<Block> after = Blocks(imported.state, objects ? held : "");
     std::vector<Block> lost = Missing(before, after);
     std::vector<Block> gained = Missing(after, before);
     // The variables, tables and regions of an object deleted or copied go
@@ -566,7 +603,7 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
         if (same || !named.empty()) break;
         EXPECT_TRUE(gained.empty()) << told;
         for (const Block& block : lost)
-          EXPECT_THAT(block.text, HasSubstr("name=\"" + rewrite.word + "\"")) << told;
+          EXPECT_THAT(block.text, HasSubstr("name=\"" + held + "\"")) << told;
         break;
       }
       case rw::Meaning::kObjectCopied: {
@@ -594,17 +631,19 @@ std::vector<Case> Cases() {
   std::size_t place = 0;
   for (const std::string& fixture : Fixtures()) {
     const std::string text = FixtureText(fixture);
-    // The rewriters that keep the meaning run in both hosts over the fixtures
-    // that are no variants of another (those outside xml_import/partial); the
-    // partial imports, near copies of one document, take one host each in turn.
-    const bool variant = fixture.rfind("xml_import/partial/", 0) == 0;
+    // Every family runs in both hosts over the fixtures that are no variants
+    // of another (those outside xml_import/partial); the partial imports, near
+    // copies of one document, take one host each in turn, with all of their
+    // rewrites in that host.
+    const bool variant = IsVariant(fixture);
     const bool variantHost = place++ % 2 == 1;
     for (const Family family : {Family::kRewriters, Family::kProperties, Family::kObjects,
                                 Family::kReferences, Family::kWords, Family::kNumbers}) {
       const std::size_t all = family == Family::kRewriters ? 1 : RewritesOf(family, text).size();
       for (const bool english : {false, true}) {
-        if (family == Family::kRewriters && variant && english != variantHost) continue;
-        const std::size_t count = !Alternates(family) ? all : english ? all / 2 : all - all / 2;
+        if (variant && english != variantHost) continue;
+        const std::size_t count =
+            !Alternates(family) || variant ? all : english ? all / 2 : all - all / 2;
         if (count == 0) continue;
         const std::size_t shards = (count + kImportsPerShard - 1) / kImportsPerShard;
         for (std::size_t shard = 0; shard < shards; ++shard)
