@@ -37,6 +37,7 @@
 
 #include "host/driver/CaseNames.h"
 #include "host/driver/ImportCache.h"
+#include "host/driver/SolverXmlImported.h"
 #include "host/driver/SolverXmlRewriters.h"
 #include "host/driver/SolverXmlRewritesStructure.h"
 #include "host/driver/VornhostRunner.h"
@@ -50,21 +51,13 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::ReadFile;
 
-struct Imported {
-  std::string log;
-  std::string state;
-};
+using solver_xml_values::Imported;
 
+// A solution file imported through vornhost into a fresh host: the import's
+// log and the model of the host saved after it.
 Imported Import(const std::string& document, bool english) {
-  Imported imported;
-  vornhost_test::ScratchDirectory dir;
-  if (dir.Path().empty()) return imported;
-  std::ofstream(dir.File("document.xml"), std::ios::binary) << document;
-  std::ofstream(dir.File("job.txt")) << "import --type 3 --file document.xml\nshowlog --kind 2\n";
-  std::vector<std::string> arguments = {"--save", "after.xml", "run", "job.txt"};
-  if (english) arguments.insert(arguments.begin(), "--english-units");
-  imported.log = dir.Run(arguments, vornhost_test::CleanEnvironment({})).out;
-  imported.state = vornhost_test::ModelOf(ReadFile(dir.File("after.xml")));
+  Imported imported = solver_xml_values::Import(document, english);
+  imported.state = vornhost_test::ModelOf(imported.state);
   return imported;
 }
 
