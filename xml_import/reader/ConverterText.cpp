@@ -121,12 +121,15 @@ std::string Excerpt(const std::string& text) {
 }
 
 std::vector<std::string> SplitAtBlanks(const std::string& text) {
+  // The white space of XML: a value broken over lines or set off by tabs
+  // separates its pieces as blanks do.
+  static const char* const kXmlBlanks = " \t\r\n";
   std::vector<std::string> pieces;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::size_t start = text.find_first_not_of(' ', pos);
+    const std::size_t start = text.find_first_not_of(kXmlBlanks, pos);
     if (start == std::string::npos) break;
-    const std::size_t end = text.find(' ', start);
+    const std::size_t end = text.find_first_of(kXmlBlanks, start);
     pieces.push_back(text.substr(start, end == std::string::npos ? end : end - start));
     pos = end;
   }

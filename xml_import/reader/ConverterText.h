@@ -53,7 +53,8 @@ std::string Excerpt(const std::string& text);
 // finite one in decimal notation), with nothing but blanks around it.
 bool IsWholeNumber(const std::string& text, bool integers);
 
-// The pieces of text between blanks (a run of blanks separates like one).
+// The pieces of text between blanks, tabs and line ends (a run of them
+// separates like one).
 std::vector<std::string> SplitAtBlanks(const std::string& text);
 
 // The key under which x and y directions (six values) are looked up exactly: -0 is

@@ -437,9 +437,6 @@ const KnownGap kKnownGaps[] = {
     {"", "SolarHeatingList.SolarHeating.Property", "the time axis of a solar heating's vector "
                                                    "tables is read by its place, not its word: "
                                                    "an unknown word is not named"},
-    {"every_kind_export", "BlanksAroundValues",
-     "an orbit's \"Angular Positions from Start Angle List\" given with blanks around its "
-     "values arrives without values, and nothing is named (not yet traced)"},
     {"load_twice", "\"Pulse\" copied",
      "the copy is of the load the import leaves out (its id is given twice): it has no twin "
      "in the host to compare with"},
