@@ -64,10 +64,6 @@ std::string CollectorText(const ElementCollector& collector) {
                              collector.FamilyName().c_str(), ids.front(), ids.back());
 }
 
-}  // namespace
-
-namespace {
-
 // Why the host cannot make the table, or empty when it can: the host reads the
 // rows at the width of the table's variables, so every row must hold one number
 // for each axis and each value.
@@ -128,30 +124,38 @@ std::vector<TableUser> TableUsers(const HostModel& model) {
 // every property that refers to it, each named and counted, and the rest goes.
 // The ids of the tables left out.
 std::set<int> LeaveOutUnmadeTables(HostModel& model) {
-  std::set<int> leftOut;
-  std::vector<TableUser> users;
-  const std::string file = ImportedFile();
+  std::map<int, std::string> faults;  // table id -> why it cannot be made
   for (const TableRecord& table : model.tables) {
-    const std::string fault = TableFault(table);
-    if (fault.empty()) continue;
-    if (leftOut.empty()) users = TableUsers(model);
+    std::string fault = TableFault(table);
+    if (!fault.empty()) faults.emplace(table.GetId(), std::move(fault));
+  }
+  std::set<int> leftOut;
+  if (faults.empty()) return leftOut;
+  // One pass over what may use a table: the properties of each table left out.
+  std::map<int, std::vector<std::pair<std::string, std::string>>> uses;  // id -> object, property
+  for (const TableUser& user : TableUsers(model))
+    for (const auto& [name, ref] : user.bag->References())
+      if (ref.kind == PropertyBag::kTableRef && faults.count(ref.id) != 0)
+        uses[ref.id].emplace_back(user.object, name);
+  const std::string file = ImportedFile();
+  const std::string inFile = file.empty() ? std::string() : file + ": ";
+  for (const TableRecord& table : model.tables) {
+    const auto fault = faults.find(table.GetId());
+    if (fault == faults.end()) continue;
     leftOut.insert(table.GetId());
-    std::string where = file.empty() ? std::string() : file + ": ";
+    std::string where = inFile;
     if (table.SourceLine() > 0) where += Brenn::FormatString("line %d: ", table.SourceLine());
     Brenn::LogWarning(FormatHostMessage(
         "Warning: %stable \"%s\" cannot be made: %s; it is not imported\n", where.c_str(),
-        table.GetName().c_str(), fault.c_str()));
+        table.GetName().c_str(), fault->second.c_str()));
     ++model.leftOut;
-    for (const TableUser& user : users)
-      for (const auto& [name, ref] : user.bag->References()) {
-        if (ref.kind != PropertyBag::kTableRef || ref.id != table.GetId()) continue;
-        Brenn::LogWarning(FormatHostMessage(
-            "Warning: %s%s: property \"%s\" is the table \"%s\", which is not imported; the "
-            "property is not imported\n",
-            file.empty() ? "" : (file + ": ").c_str(), user.object.c_str(), name.c_str(),
-            table.GetName().c_str()));
-        ++model.leftOut;
-      }
+    for (const auto& [object, name] : uses[table.GetId()]) {
+      Brenn::LogWarning(FormatHostMessage(
+          "Warning: %s%s: property \"%s\" is the table \"%s\", which is not imported; the "
+          "property is not imported\n",
+          inFile.c_str(), object.c_str(), name.c_str(), table.GetName().c_str()));
+      ++model.leftOut;
+    }
   }
   return leftOut;
 }
