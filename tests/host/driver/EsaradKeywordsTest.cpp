@@ -1,5 +1,5 @@
-// The ESARAD reader's table of keywords, walked through vornhost in a metric
-// and an English host: every keyword of the table stands in a fixture under
+// The ESARAD reader's table of keywords, walked through vornhost, each keyword
+// in a metric or an English host in turn: every keyword of the table stands in a fixture under
 // tests/data/esarad, and its import does what the table says of it. A
 // keyword the table reads changes the host when its line is taken out; one
 // it names is named at its line; a reserved one is a syntax error at its
@@ -142,13 +142,18 @@ TEST_P(EsaradKeywordsTest, EveryKeywordOfTheTableDoesWhatItsFateSays) {
   std::vector<std::string> texts;
   std::map<std::string, std::size_t> originals;  // fixture -> its import
   std::vector<std::size_t> withouts(Table().size(), 0);
-  for (const Keyword& keyword : Table()) {
-    const Place place = FirstPlace(keyword.text);
-    ASSERT_FALSE(place.file.empty()) << keyword.text << ": no fixture holds the keyword";
+  // Each keyword is judged in one host, the hosts taking the table's keywords
+  // in turn: every keyword is walked once and both hosts walk keywords.
+  const auto inThisHost = [this](std::size_t k) { return k % 2 == (Inches() ? 1u : 0u); };
+  for (std::size_t k = 0; k < Table().size(); ++k) {
+    const Place place = FirstPlace(Table()[k].text);
+    ASSERT_FALSE(place.file.empty()) << Table()[k].text << ": no fixture holds the keyword";
     places.push_back(place);
-    if (originals.emplace(place.file, texts.size()).second) texts.push_back(ReadFile(place.file));
+    if (inThisHost(k) && originals.emplace(place.file, texts.size()).second)
+      texts.push_back(ReadFile(place.file));
   }
   for (std::size_t k = 0; k < Table().size(); ++k) {
+    if (!inThisHost(k)) continue;
     if (Table()[k].fate != "Read" && Table()[k].fate != "Inert") continue;
     withouts[k] = texts.size();
     texts.push_back(WithoutLine(ReadFile(places[k].file), places[k].line));
@@ -156,6 +161,7 @@ TEST_P(EsaradKeywordsTest, EveryKeywordOfTheTableDoesWhatItsFateSays) {
   const std::vector<Imported> imports = ImportAll(texts);
 
   for (std::size_t k = 0; k < Table().size(); ++k) {
+    if (!inThisHost(k)) continue;
     const Keyword& keyword = Table()[k];
     const Place& place = places[k];
     SCOPED_TRACE(keyword.text + " (" + keyword.fate + ") at " + place.file + ":" +

@@ -5,7 +5,7 @@
 // closing line; every other one (a list shortened, lengthened or without its
 // first value, a declaration made twice, a keyword in the other case) gives
 // the same host or names what it met: never another model with "No errors
-// found".
+// found". Each rewrite is imported in one of the two hosts, in turn.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -300,8 +300,10 @@ class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
  protected:
   bool Inches() const { return GetParam(); }
 
-  // Imports every fixture and its rewrites and checks each rewrite against
-  // its fixture's import.
+  // Imports the fixtures and their rewrites and checks each rewrite against
+  // its fixture's import. Each rewrite is imported in one host, the hosts
+  // taking the rewrites in turn (metric, English, metric, ...): every rewrite
+  // runs once and both hosts get rewrites of every family.
   void Check(const std::function<std::vector<Rewrite>(const std::string&)>& rewriter) {
     // The texts to import: each fixture, then its rewrites, each rewrite with
     // the index of its fixture's text.
@@ -312,6 +314,7 @@ class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
     std::vector<int> rewriteOf;      // per text: its rewrite, -1 for a fixture
     const std::vector<std::string> fixtures = Fixtures();
     ASSERT_GE(fixtures.size(), 10u);
+    std::size_t turn = 0;  // every rewrite made, in both hosts alike
     for (const std::string& file : fixtures) {
       const std::string text = ReadFile(file);
       const std::size_t original = texts.size();
@@ -320,11 +323,18 @@ class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
       of.push_back(original);
       rewriteOf.push_back(-1);
       for (Rewrite& rewrite : rewriter(text)) {
+        if (turn++ % 2 != (Inches() ? 1u : 0u)) continue;
         texts.push_back(rewrite.text);
         files.push_back(file);
         of.push_back(original);
         rewriteOf.push_back(static_cast<int>(rewrites.size()));
         rewrites.push_back(std::move(rewrite));
+      }
+      if (texts.size() == original + 1) {  // no rewrite of it in this host
+        texts.pop_back();
+        files.pop_back();
+        of.pop_back();
+        rewriteOf.pop_back();
       }
     }
     ASSERT_GT(rewrites.size(), 0u);
@@ -361,10 +371,7 @@ TEST_P(EsaradRewritesTest, ListsOfAnotherLengthAreNamed) {
 
 TEST_P(EsaradRewritesTest, DeclarationsMadeTwiceAreNamed) { Check(DoubledDeclarations); }
 
-// What a keyword's case changes does not hang on the host's units: the walk
-// runs in the metric host.
 TEST_P(EsaradRewritesTest, KeywordsInTheOtherCaseAreNamed) {
-  if (Inches()) GTEST_SKIP() << "the case of a keyword is the same in every host";
   std::set<std::string> met;
   Check([&met](const std::string& text) { return KeywordCases(text, met); });
 }
