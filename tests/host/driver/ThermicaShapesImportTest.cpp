@@ -510,11 +510,14 @@ TEST_F(ThermicaShapesImportTest, SweepsAndLimitsTheShapeCannotTakeAreRefused) {
 
 namespace {
 
-// Tuples of another length than their keyword's, NODE and ELEM that differ
-// and a SHIFT without one of its points: what is read is kept, and each is
-// named at its line.
+// Tuples of another length than their keyword's, NODE and ELEM that differ,
+// a SHIFT without one of its points and the file's default material: what is
+// read is kept, and each is named at its line.
 TEST_F(ThermicaShapesImportTest, TuplesPastTheirLengthAndMissingPointsAreNamed) {
   const std::string objects =
+      "$D_PROPERTY\n"
+      "D_MATERIAL = ALU\n"
+      "D_COATING = WHITE\n"
       "<1> Flat\n"
       "$TSHAPE RECTANGLE / r P1=(0,0) P2=(10,0,0) P3=(0,10,0)\n"
       "  TMESH NODE=(3,2,4) ELEM=(2,3)\n"
@@ -527,7 +530,13 @@ TEST_F(ThermicaShapesImportTest, TuplesPastTheirLengthAndMissingPointsAreNamed) 
     const Outcome outcome = Import(objects, host);
     const std::string& log = outcome.out;
     for (const std::string& message :
-         {At("P1=(0,0)") +
+         {At("D_MATERIAL") +
+              "error: D_MATERIAL = ALU is not imported: an object takes only its own "
+              "C_MATERIAL\n",
+          At("D_COATING") +
+              "error: D_COATING = WHITE is not imported: an object takes only its own "
+              "C_MATERIAL\n",
+          At("P1=(0,0)") +
               "Warning: P1=(0,0) gives 2 of a point's 3 coordinates; the missing ones are read "
               "as 0\n",
           At("ALPHA=") +
