@@ -310,13 +310,14 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
           "Error: Primitive %s: TMESH %s gives a count below 1; it is meshed with 1 instead\n",
           name.c_str(), belowOne.c_str()));
     }
-    const std::string both = NodeAndElem(object.GetMeshParameters(),
-                                         object.GetKind() == Brenn::kThermicaBox ? 3 : 2);
+    const std::string both =
+        NodeAndElem(object.GetMeshParameters(), object.GetKind() == Brenn::kThermicaBox ? 3 : 2);
     if (!both.empty())
       Brenn::ReportReaderWarning(
           ::FormatHostMessage("Warning: Primitive %s: TMESH %s\n", name.c_str(), both.c_str()));
-    const std::string third =
-        object.GetKind() == Brenn::kThermicaBox ? std::string() : ThirdCount(object.GetMeshParameters());
+    const std::string third = object.GetKind() == Brenn::kThermicaBox
+                                  ? std::string()
+                                  : ThirdCount(object.GetMeshParameters());
     if (!third.empty() && shape != nullptr) {
       Brenn::ReportReaderError(::FormatHostMessage(
           "Error: Primitive %s: TMESH %s gives a third count, which a %s primitive does not take "

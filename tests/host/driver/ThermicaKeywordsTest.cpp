@@ -24,20 +24,20 @@ namespace {
 
 using Brenn::Thmk::KeywordRole;
 using Brenn::Thmk::KeywordSpelling;
+using vornhost_test::AtParameter;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::Fixture;
+using vornhost_test::Fixtures;
+using vornhost_test::Job;
+using vornhost_test::NameChar;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
+using vornhost_test::RunAll;
 using vornhost_test::ScratchDirectory;
 using vornhost_test::Token;
 using vornhost_test::Tokens;
 using vornhost_test::Upper;
-using vornhost_test::NameChar;
-using vornhost_test::Job;
-using vornhost_test::Fixture;
-using vornhost_test::Fixtures;
-using vornhost_test::RunAll;
 using vornhost_test::ValueEnd;
-using vornhost_test::AtParameter;
 
 const std::string kData = std::string(BRENN_TEST_DATA) + "/thermica";
 

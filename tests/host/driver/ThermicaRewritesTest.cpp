@@ -82,10 +82,10 @@ struct Rewrite {
   std::string what;
   std::string text;
   Meaning meaning = Meaning::kSame;
-  int line = 0;         // the line it touches
-  int objectLine = 0;   // the header line of its object (0 before the first)
+  int line = 0;            // the line it touches
+  int objectLine = 0;      // the header line of its object (0 before the first)
   int nextObjectLine = 0;  // the header line of the object after it (0: none)
-  std::string keyword;  // the keyword whose value it touches
+  std::string keyword;     // the keyword whose value it touches
   // kRenamed: what the object's collectors are named from, and whether the
   // name the object's primitives get is longer than the host's.
   std::string namePrefix;
@@ -103,10 +103,10 @@ bool IsNumber(const Token& t) { return t.word.empty() && t.single == 0; }
 // stands, and the tokens that the object's name spans (after its ">" up to
 // the end of the line).
 struct Headers {
-  std::vector<std::size_t> starts;     // token index of each "<"
-  std::vector<bool> inName;            // per token
-  std::vector<int> objectLine;         // per token: its object's header line
-  std::vector<int> nextObjectLine;     // per token: the next object's, 0 for none
+  std::vector<std::size_t> starts;  // token index of each "<"
+  std::vector<bool> inName;         // per token
+  std::vector<int> objectLine;      // per token: its object's header line
+  std::vector<int> nextObjectLine;  // per token: the next object's, 0 for none
 };
 
 Headers HeadersOf(const Fixture& fixture) {
@@ -236,9 +236,10 @@ std::vector<Rewrite> NumberRewrites(const Fixture& fixture) {
   for (const NumberForm& form : kNumberForms) {
     Rewrite r;
     r.what = form.what;
-    r.text = Rewritten(fixture, [&form](const Fixture& f, std::size_t i, const std::string& written) {
-      return IsNumber(f.tokens[i]) ? form.form(written, SignMayLead(f, i)) : written;
-    });
+    r.text =
+        Rewritten(fixture, [&form](const Fixture& f, std::size_t i, const std::string& written) {
+          return IsNumber(f.tokens[i]) ? form.form(written, SignMayLead(f, i)) : written;
+        });
     if (r.text != fixture.text) rewrites.push_back(r);
   }
   return rewrites;
@@ -357,8 +358,8 @@ std::vector<Rewrite> ValueRewrites(const Fixture& fixture) {
       };
       const bool twoSides = tuple.keyword == "ALPHA" || tuple.keyword == "EPSILON" ||
                             tuple.keyword == "SPECA" || tuple.keyword == "SPECE";
-      r.meaning = twoSides && n == 2 && value(0) == value(1) ? Meaning::kSame
-                                                             : Meaning::kChangedOrNamed;
+      r.meaning =
+          twoSides && n == 2 && value(0) == value(1) ? Meaning::kSame : Meaning::kChangedOrNamed;
       rewrites.push_back(r);
     }
   }
@@ -507,7 +508,8 @@ bool HasWord(const std::string& text, const std::string& word) {
   for (std::size_t at = upper.find(word); at != std::string::npos; at = upper.find(word, at + 1)) {
     const bool open = at == 0 || !std::isalnum(static_cast<unsigned char>(upper[at - 1]));
     const std::size_t after = at + word.size();
-    const bool closed = after >= upper.size() || !std::isalnum(static_cast<unsigned char>(upper[after]));
+    const bool closed =
+        after >= upper.size() || !std::isalnum(static_cast<unsigned char>(upper[after]));
     if (open && closed) return true;
   }
   return false;
@@ -554,9 +556,8 @@ void PrintTo(const Case& c, std::ostream* out) {
   *out << c.fixture << " " << FamilyName(c.family) << " " << c.shard + 1 << "/" << c.shards;
 }
 
-constexpr Family kFamilies[] = {Family::kForms, Family::kCopies,
-                                Family::kParameters, Family::kValues, Family::kLengths,
-                                Family::kNames};
+constexpr Family kFamilies[] = {Family::kForms,  Family::kCopies,  Family::kParameters,
+                                Family::kValues, Family::kLengths, Family::kNames};
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
@@ -592,12 +593,12 @@ TEST_P(ThermicaRewritesTest, ArriveAsMeantOrAreNamed) {
   // The fixture as it is in the hosts the shard's rewrites take.
   for (const bool inches : {false, true})
     jobs.push_back(Job{fixture.path, inches, fixture.text, {}, {}});
-  for (const std::size_t i : mine) jobs.push_back(Job{fixture.path, english(i), all[i].text, {}, {}});
+  for (const std::size_t i : mine)
+    jobs.push_back(Job{fixture.path, english(i), all[i].text, {}, {}});
   std::vector<Job*> run;
   for (std::size_t k = 0; k < jobs.size(); ++k) {
-    const bool used = k >= 2 || std::any_of(mine.begin(), mine.end(), [&](std::size_t i) {
-                        return english(i) == (k == 1);
-                      });
+    const bool used = k >= 2 || std::any_of(mine.begin(), mine.end(),
+                                            [&](std::size_t i) { return english(i) == (k == 1); });
     if (used) run.push_back(&jobs[k]);
   }
   vornhost_test::RunAll(dir, run);
