@@ -124,6 +124,46 @@ std::string CountsBelowOne(const CThermicaObject::Table& mesh) {
   return {};
 }
 
+// The text of the NODE or ELEM of a mesh that gives a third count above 1,
+// which only a box takes (every other shape is meshed in two directions);
+// empty when there is none. A third count of 1 divides nothing.
+std::string ThirdCount(const CThermicaObject::Table& mesh) {
+  for (const char* key : {"NODE", "ELEM"}) {
+    const auto found = mesh.find(key);
+    if (found == mesh.end()) continue;
+    const std::vector<int> counts = Brenn::ParseIdList(found->second);
+    if (counts.size() < 3 || counts[2] <= 1) continue;
+    std::string text = std::string(key) + "=(";
+    for (std::size_t j = 0; j < counts.size(); ++j)
+      text += (j > 0 ? "," : "") + std::to_string(counts[j]);
+    return text + ")";
+  }
+  return {};
+}
+
+// The text of a mesh's NODE and ELEM when both are given and differ, with the
+// counts the mesh takes (the larger of the two in each direction); empty
+// otherwise.
+std::string NodeAndElem(const CThermicaObject::Table& mesh, int directions) {
+  const auto node = mesh.find("NODE");
+  const auto elem = mesh.find("ELEM");
+  if (node == mesh.end() || elem == mesh.end()) return {};
+  const std::vector<int> nodes = Brenn::ParseIdList(node->second);
+  const std::vector<int> elems = Brenn::ParseIdList(elem->second);
+  if (nodes == elems) return {};
+  const auto tuple = [](const std::vector<int>& counts) {
+    std::string text = "(";
+    for (std::size_t j = 0; j < counts.size(); ++j)
+      text += (j > 0 ? "," : "") + std::to_string(counts[j]);
+    return text + ")";
+  };
+  std::vector<int> taken = {Brenn::MeshCount1(mesh), Brenn::MeshCount2(mesh),
+                            Brenn::MeshCount3(mesh)};
+  taken.resize(static_cast<std::size_t>(directions));
+  return "NODE=" + tuple(nodes) + " and ELEM=" + tuple(elems) +
+         " are both given: each direction takes the larger count, " + tuple(taken);
+}
+
 // The object on the object's id path (itself or one that holds it,
 // outermost first) that is placed by reference axes, which the import does
 // not read; null when there is none.
@@ -269,6 +309,20 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       Brenn::ReportReaderError(::FormatHostMessage(
           "Error: Primitive %s: TMESH %s gives a count below 1; it is meshed with 1 instead\n",
           name.c_str(), belowOne.c_str()));
+    }
+    const std::string both =
+        NodeAndElem(object.GetMeshParameters(), object.GetKind() == Brenn::kThermicaBox ? 3 : 2);
+    if (!both.empty())
+      Brenn::ReportReaderWarning(
+          ::FormatHostMessage("Warning: Primitive %s: TMESH %s\n", name.c_str(), both.c_str()));
+    const std::string third = object.GetKind() == Brenn::kThermicaBox
+                                  ? std::string()
+                                  : ThirdCount(object.GetMeshParameters());
+    if (!third.empty() && shape != nullptr) {
+      Brenn::ReportReaderError(::FormatHostMessage(
+          "Error: Primitive %s: TMESH %s gives a third count, which a %s primitive does not take "
+          "(it is meshed in two directions); it is not read\n",
+          name.c_str(), third.c_str(), std::string(shape->Type()).c_str()));
     }
     const auto converter = kConverters.find(object.GetKind());
     if (converter == kConverters.end()) {

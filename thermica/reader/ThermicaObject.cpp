@@ -776,6 +776,21 @@ bool ThermicaObjectBuilder::ShiftMotion(const ThermicaParsedObject& parsed,
     for (int i = 0; i < 6; ++i)
       if (Thmk::KeywordToken(item->keyword) == kTokens[i] && given[i] == nullptr) given[i] = &*item;
   if (given[0] == nullptr && given[3] == nullptr) return false;
+  // A point the SHIFT leaves out is the origin: said, since the motion
+  // hangs on it.
+  const bool frameGiven =
+      given[1] != nullptr || given[2] != nullptr || given[4] != nullptr || given[5] != nullptr;
+  std::string missing;
+  for (int i = 0; i < 6; ++i)
+    if (given[i] == nullptr && (frameGiven || i % 3 == 0))
+      missing += std::string(missing.empty() ? "" : ", ") + Thmk::KeywordText(kTokens[i]);
+  if (!missing.empty()) {
+    const int at = CurrentReaderLine();
+    SetReaderLine(line);
+    ThermicaMessages() << "Warning: the SHIFT of the object " << parsed.name << " gives no "
+                       << missing << "; each point it leaves out is taken as (0,0,0)\n";
+    SetReaderLine(at);
+  }
   CPoint at[6];
   for (int i = 0; i < 6; ++i)
     if (given[i] != nullptr) at[i] = TuplePoint(parsed.Value(*given[i]));

@@ -380,19 +380,38 @@ class Parser {
   // wrote.
   char* WriteTuple(char* out) {
     Expect('(');
+    tupleCount_ = 0;
     if (token_ == ')') {
       Accept();
       *out++ = '0';
       return out;
     }
     out = WriteNumber(out);
-    for (int count = 1; count < 3 && token_ == ','; ++count) {
+    for (tupleCount_ = 1; tupleCount_ < 3 && token_ == ','; ++tupleCount_) {
       Accept();
       *out++ = ' ';
       out = WriteNumber(out);
     }
     Expect(')');
     return out;
+  }
+  // The value of the list's last parameter, a tuple, as the file writes one:
+  // its numbers in parentheses, parted by commas.
+  std::string TupleAsWritten(const ThermicaParameterList& list) const {
+    std::string text(object_.Value(list.back()));
+    std::replace(text.begin(), text.end(), ' ', ',');
+    return "(" + (tupleCount_ == 0 ? std::string() : text) + ")";
+  }
+  // A point whose tuple gives fewer than three coordinates: the missing ones
+  // are read as 0, and said, at the keyword's line.
+  void NameShortPoint(const ThermicaParameterList& list, int line) {
+    if (list.empty() || list.back().kind != ThermicaParameter::kTuple || tupleCount_ >= 3) return;
+    const int reached = CurrentReaderLine();
+    SetReaderLine(line);
+    ThermicaMessages() << "Warning: " << list.back().keyword << "=" << TupleAsWritten(list)
+                       << " gives " << tupleCount_
+                       << " of a point's 3 coordinates; the missing ones are read as 0\n";
+    SetReaderLine(reached);
   }
   void Tuple(TupleText& text) {
     text.size = static_cast<std::size_t>(WriteTuple(text.data) - text.data);
@@ -493,6 +512,7 @@ class Parser {
     OneOrMore(IsMaterialItem, [&] {
       const int item = token_;
       if (!IsMaterialItem(item)) throw SyntaxError();
+      const int line = scanner_.Line();
       KeywordAndEquals();
       if (item == kDName) {
         model_.SetMaterialsFile(Words(""));
@@ -501,8 +521,12 @@ class Parser {
         // A default material or coating of the file: the import takes each
         // object's own, and has no place for a default.
         const std::string name = ExpectName();
+        // Said at the item's line: reading its name moved the scan on.
+        const int reached = CurrentReaderLine();
+        SetReaderLine(line);
         ThermicaProblem() << "error: " << KeywordText(item) << " = " << name
                           << " is not imported: an object takes only its own C_MATERIAL\n";
+        SetReaderLine(reached);
       }
     });
   }
@@ -660,6 +684,7 @@ class Parser {
       AddNumber(list, keyword);
     } else {
       AddTupleOrName(list, keyword);
+      NameShortPoint(list, line);
     }
     list.back().line = line;
   }
@@ -709,6 +734,7 @@ class Parser {
           ThermicaParameter::kTuple);
     } else {
       AddTuple(list, keyword);
+      NameShortPoint(list, line);
     }
     list.back().line = line;
   }
@@ -717,6 +743,7 @@ class Parser {
     const int item = token_;
     if (!IsShapeParameter(item)) throw SyntaxError();
     const char* const keyword = KeywordText(item);
+    const int line = scanner_.Line();
     KeywordAndEquals();
     if (item == kBase) {
       // A prism stands on a triangular facet of its object: the facet's
@@ -738,6 +765,7 @@ class Parser {
       AddNumber(list, keyword);
     } else {
       AddTupleOrName(list, keyword);
+      NameShortPoint(list, line);
     }
   }
 
@@ -830,8 +858,22 @@ class Parser {
     const int item = token_;
     if (IsThermalTupleItem(item)) {
       const char* const keyword = KeywordText(item);
+      const int line = scanner_.Line();
       KeywordAndEquals();
       AddTupleOrNumber(list, keyword);
+      // A surface has two sides: a third value of a value the import takes
+      // is not read.
+      const bool twoSides = item == kAlpha || item == kEpsilon || item == kSpeca || item == kSpece;
+      if (twoSides && list.back().kind == ThermicaParameter::kTuple && tupleCount_ == 3) {
+        const int reached = CurrentReaderLine();
+        SetReaderLine(line);
+        const std::string_view values = object_.Value(list.back());
+        ThermicaProblem() << "error: " << keyword << "=" << TupleAsWritten(list)
+                          << " gives 3 values, and a surface has two sides (top, bottom): the "
+                             "third, "
+                          << values.substr(values.rfind(' ') + 1) << ", is not read\n";
+        SetReaderLine(reached);
+      }
       return;
     }
     if (!IsThermalNumberItem(item)) throw SyntaxError();
@@ -873,6 +915,8 @@ class Parser {
   // The facets of the current object by name, which a prism's base names.
   std::unordered_map<std::string, Facet> facets_;
   int token_ = kEndOfInput;
+  // How many numbers the tuple read last holds.
+  int tupleCount_ = 0;
   // The tokens accepted so far, and the count from which an error is
   // reported: an error is reported unless fewer than three tokens were
   // accepted since the last one.

@@ -24,44 +24,22 @@ namespace {
 
 using Brenn::Thmk::KeywordRole;
 using Brenn::Thmk::KeywordSpelling;
+using vornhost_test::AtParameter;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::Fixture;
+using vornhost_test::Fixtures;
+using vornhost_test::Job;
+using vornhost_test::NameChar;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
+using vornhost_test::RunAll;
 using vornhost_test::ScratchDirectory;
 using vornhost_test::Token;
 using vornhost_test::Tokens;
 using vornhost_test::Upper;
-using vornhost_test::NameChar;
-using vornhost_test::Job;
-using vornhost_test::Fixture;
-using vornhost_test::Fixtures;
-using vornhost_test::RunAll;
+using vornhost_test::ValueEnd;
 
 const std::string kData = std::string(BRENN_TEST_DATA) + "/thermica";
-
-// The end (one past) of the value that starts at token at: a tuple, an id
-// path, a "POINT" definition or one token.
-std::size_t ValueEnd(const std::vector<Token>& t, std::size_t at) {
-  if (at >= t.size()) return at;
-  const auto through = [&](char close) {
-    while (at < t.size() && t[at].single != close) ++at;
-    return std::min(at + 1, t.size());
-  };
-  if (t[at].single == '(') return through(')');
-  if (t[at].single == '<') return through('>');
-  if (t[at].word == "POINT") {
-    at += 3;  // "POINT" "/" name
-    if (at < t.size() && t[at].single == '(') return through(')');
-    return std::min(at + 1, t.size());
-  }
-  return at + 1;
-}
-
-// Whether token at is a word followed by "=".
-bool AtParameter(const std::vector<Token>& t, std::size_t at) {
-  return at + 1 < t.size() && !t[at].word.empty() && t[at].word[0] != '$' &&
-         t[at + 1].single == '=';
-}
 
 // The tokens [at, end) that one occurrence of a keyword of the role spans.
 std::size_t OccurrenceEnd(const std::vector<Token>& t, std::size_t at, KeywordRole role) {

@@ -507,3 +507,60 @@ TEST_F(ThermicaShapesImportTest, SweepsAndLimitsTheShapeCannotTakeAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tuples of another length than their keyword's, NODE and ELEM that differ,
+// a SHIFT without one of its points and the file's default material: what is
+// read is kept, and each is named at its line.
+TEST_F(ThermicaShapesImportTest, TuplesPastTheirLengthAndMissingPointsAreNamed) {
+  const std::string objects =
+      "$D_PROPERTY\n"
+      "D_MATERIAL = ALU\n"
+      "D_COATING = WHITE\n"
+      "<1> Flat\n"
+      "$TSHAPE RECTANGLE / r P1=(0,0) P2=(10,0,0) P3=(0,10,0)\n"
+      "  TMESH NODE=(3,2,4) ELEM=(2,3)\n"
+      "$THERMAL ALPHA=(0.3,0.4,0.5) EPSILON=(0.8,0.7)\n"
+      "<2> Moved\n"
+      "$TSHAPE SHIFT P2=(1,0,0) P3=(0,1,0) T1=(5,0,0) T2=(6,0,0) T3=(5,1,0)\n"
+      "  RECTANGLE / m P1=(0,0,0) P2=(10,0,0) P3=(0,10,0)\n";
+  for (const Host& host : kHosts) {
+    SCOPED_TRACE(host.inches ? "inch host" : "millimetre host");
+    const Outcome outcome = Import(objects, host);
+    const std::string& log = outcome.out;
+    for (const std::string& message :
+         {At("D_MATERIAL") +
+              "error: D_MATERIAL = ALU is not imported: an object takes only its own "
+              "C_MATERIAL\n",
+          At("D_COATING") +
+              "error: D_COATING = WHITE is not imported: an object takes only its own "
+              "C_MATERIAL\n",
+          At("P1=(0,0)") +
+              "Warning: P1=(0,0) gives 2 of a point's 3 coordinates; the missing ones are read "
+              "as 0\n",
+          At("ALPHA=") +
+              "error: ALPHA=(0.3,0.4,0.5) gives 3 values, and a surface has two sides (top, "
+              "bottom): the third, 0.5, is not read\n",
+          At("<1> Flat") +
+              "Warning: Primitive Flat-1-RECT-r: TMESH NODE=(3,2,4) and ELEM=(2,3) are both "
+              "given: each direction takes the larger count, (3,3)\n",
+          At("<1> Flat") +
+              "Error: Primitive Flat-1-RECT-r: TMESH NODE=(3,2,4) gives a third count, which a "
+              "RECT primitive does not take (it is meshed in two directions); it is not read\n",
+          At("SHIFT") +
+              "Warning: the SHIFT of the object Moved gives no P1; each point it leaves out is "
+              "taken as (0,0,0)\n"})
+      EXPECT_THAT(log, HasSubstr(message)) << log;
+    EXPECT_THAT(log, Not(HasSubstr("No errors found")));
+    const State state = Saved();
+    const Primitive* flat = Find(state, "Flat-1-RECT-r");
+    const Primitive* moved = Find(state, "Moved-2-RECT-m");
+    ASSERT_NE(nullptr, flat) << log;
+    ASSERT_NE(nullptr, moved) << log;
+    EXPECT_NEAR(0, Length(PointOf(*flat, 1)), 1e-9);
+    EXPECT_NEAR(0, Length(PointOf(*moved, 1) - V{5 * host.unit, 0, 0}), 1e-9);
+  }
+}
+
+}  // namespace

@@ -77,6 +77,30 @@ inline std::vector<Token> Tokens(const std::string& text) {
   return tokens;
 }
 
+// The end (one past) of the value that starts at token at: a tuple, an id
+// path, a "POINT" definition or one token.
+inline std::size_t ValueEnd(const std::vector<Token>& t, std::size_t at) {
+  if (at >= t.size()) return at;
+  const auto through = [&](char close) {
+    while (at < t.size() && t[at].single != close) ++at;
+    return std::min(at + 1, t.size());
+  };
+  if (t[at].single == '(') return through(')');
+  if (t[at].single == '<') return through('>');
+  if (t[at].word == "POINT") {
+    at += 3;  // "POINT" "/" name
+    if (at < t.size() && t[at].single == '(') return through(')');
+    return std::min(at + 1, t.size());
+  }
+  return at + 1;
+}
+
+// Whether token at is a word followed by "=".
+inline bool AtParameter(const std::vector<Token>& t, std::size_t at) {
+  return at + 1 < t.size() && !t[at].word.empty() && t[at].word[0] != '$' &&
+         t[at + 1].single == '=';
+}
+
 struct Fixture {
   std::string path;
   std::string text;
@@ -104,7 +128,8 @@ struct Job {
   bool inches = false;  // imported into an English host
   std::string text;
   std::string state;
-  std::string log;
+  std::string log;  // standard output and error, the run's folder written "."
+  int status = -1;
 };
 
 // Runs the imports, several at a time, each in a folder of its own (a
@@ -139,7 +164,14 @@ inline void RunAll(const ScratchDirectory& dir, const std::vector<Job*>& jobs) {
     }
     for (Started& s : started) {
       const Outcome outcome = ScratchDirectory::Wait(s.run);
-      s.job->log = outcome.out + outcome.err;
+      // Each run has a folder of its own: the logs of two runs compare
+      // without it.
+      std::string log = outcome.out + outcome.err;
+      for (std::size_t at = log.find(s.folder); at != std::string::npos;
+           at = log.find(s.folder, at + 1))
+        log.replace(at, s.folder.size(), ".");
+      s.job->log = std::move(log);
+      s.job->status = outcome.status;
       s.job->state = ReadFile(s.folder + "/saved.xml");
     }
   }
