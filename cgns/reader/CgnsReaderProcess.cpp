@@ -70,7 +70,7 @@ enum Reply : char {
 constexpr std::uint64_t kSlotAlignment = 1 << 16;
 
 // No record the child sends is longer than this, nor any run it places in the grid
-// file (a run of 2^16 elements of 27 node numbers is under 7 MiB).
+// file (its runs are at most a few MiB).
 constexpr std::uint64_t kLongestRecord = std::uint64_t{1} << 30;
 
 // The child's end of the pipe: records written whole, or the child ends (the
@@ -183,14 +183,15 @@ class SharedRuns {
         ::munmap(slot.at, slot.size);
         ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
                     static_cast<off_t>(slot.offset), static_cast<off_t>(slot.size));
-        slot.at = nullptr;
       }
+      slot = Slot{};
+      // No room for the run: the read ends as one short of memory does.
       const std::size_t size =
           (bytes + kSlotAlignment - 1) / kSlotAlignment * kSlotAlignment;
-      if (::ftruncate(fd_, static_cast<off_t>(end_ + size)) != 0) ::_exit(1);
+      if (::ftruncate(fd_, static_cast<off_t>(end_ + size)) != 0) throw std::bad_alloc();
       void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
                             static_cast<off_t>(end_));
-      if (mapped == MAP_FAILED) ::_exit(1);
+      if (mapped == MAP_FAILED) throw std::bad_alloc();
       slot = Slot{end_, size, static_cast<char*>(mapped)};
       end_ += size;
     }
@@ -248,8 +249,39 @@ class PipeSink : public CgnsGridSink {
       from += size;
     } while (from < count);
   }
+  // A run of elements goes in runs of at most kIdRun node numbers (a section read
+  // whole may be one run of any length), announced first like nodes.
   void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
                    const int* nodeIds, std::size_t count) override {
+    const std::size_t width = static_cast<std::size_t>(std::max(nodesPerElement, 1));
+    const std::size_t most = std::max<std::size_t>(1, kIdRun / width);
+    if (count > most && announcedElements_ < count) ExpectElements(count);
+    std::size_t from = 0;
+    do {
+      const std::size_t size = std::min(count - from, most);
+      AddElementRun(collector, code, firstId + static_cast<int>(from), nodesPerElement,
+                    nodeIds + from * width, size);
+      announcedElements_ -= std::min(announcedElements_, size);
+      from += size;
+    } while (from < count);
+  }
+  void ExpectNodes(std::size_t count) override {
+    announcedNodes_ = count;
+    Expect(kExpectNodes, count);
+  }
+  void ExpectElements(std::size_t count) override {
+    announcedElements_ = count;
+    Expect(kExpectElements, count);
+  }
+
+ private:
+  // Nodes in a run of the grid file at most (6 MiB), and node numbers of elements
+  // (4 MiB).
+  static constexpr std::size_t kNodeRun = std::size_t{1} << 18;
+  static constexpr std::size_t kIdRun = std::size_t{1} << 20;
+
+  void AddElementRun(const std::string& collector, int code, int firstId, int nodesPerElement,
+                     const int* nodeIds, std::size_t count) {
     const std::size_t bytes = count * static_cast<std::size_t>(nodesPerElement) * sizeof(int);
     std::uint64_t offset = 0;
     char* at = runs_.Place(bytes, offset);
@@ -263,15 +295,6 @@ class PipeSink : public CgnsGridSink {
     Append(head, offset);
     writer_.Put(kElements, head);
   }
-  void ExpectNodes(std::size_t count) override {
-    announcedNodes_ = count;
-    Expect(kExpectNodes, count);
-  }
-  void ExpectElements(std::size_t count) override { Expect(kExpectElements, count); }
-
- private:
-  // Nodes in a run of the grid file at most (6 MiB).
-  static constexpr std::size_t kNodeRun = std::size_t{1} << 18;
 
   void AddNodeRun(int firstId, const double* x, const double* y, const double* z,
                   std::size_t count) {
@@ -299,8 +322,9 @@ class PipeSink : public CgnsGridSink {
 
   const Writer& writer_;
   SharedRuns& runs_;
-  // Announced nodes not handed over yet.
+  // Announced nodes and elements not handed over yet.
   std::size_t announcedNodes_ = 0;
+  std::size_t announcedElements_ = 0;
 };
 
 const Writer* childWriter = nullptr;
@@ -628,8 +652,10 @@ std::string Replaced(const std::vector<OpenedByName>& files) {
 }
 
 // Sends a reply to the reader (a reader that has ended takes none): a run taken,
-// or the answer to its question.
-void Reply(int fd, char kind, const std::string* answer = nullptr) {
+// or the answer to its question. A reader reads each reply before it asks for more,
+// so that what it has not read never fills the socket: one that lets it fill does
+// not follow the exchange (false), and the importing process never waits on it.
+bool Reply(int fd, char kind, const std::string* answer = nullptr) {
   std::string frame(1, kind);
   if (answer != nullptr) {
     Append(frame, static_cast<std::uint64_t>(answer->size()));
@@ -637,11 +663,14 @@ void Reply(int fd, char kind, const std::string* answer = nullptr) {
   }
   std::size_t at = 0;
   while (at < frame.size()) {
-    const ssize_t sent = ::send(fd, frame.data() + at, frame.size() - at, MSG_NOSIGNAL);
+    const ssize_t sent =
+        ::send(fd, frame.data() + at, frame.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (sent <= 0) return true;
     at += static_cast<std::size_t>(sent);
   }
+  return true;
 }
 
 // Descriptors closed when they go.
@@ -948,8 +977,9 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
           damaged = true;
           break;
         }
-        Reply(answerEnd.Get(), kTaken);
-        continue;
+        if (Reply(answerEnd.Get(), kTaken)) continue;
+        damaged = true;
+        break;
       }
       if (tag == kResult) {
         Payload payload(bytes);
@@ -965,8 +995,9 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
       }
       if (tag == kTranslate) {
         const std::string answer = HostServices::Get().Translate(bytes);
-        Reply(answerEnd.Get(), kAnswer, &answer);
-        continue;
+        if (Reply(answerEnd.Get(), kAnswer, &answer)) continue;
+        damaged = true;
+        break;
       }
       if (tag == kOpenedByName) {
         if (TakeOpenedByName(bytes, openedByName)) continue;
