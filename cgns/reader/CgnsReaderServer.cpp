@@ -168,6 +168,9 @@ int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid
   // types and error stacks, and the heap they take).
   ::H5open();
   ::signal(SIGPIPE, SIG_IGN);
+  // Children are reaped here, to report their ends: never by the system, even when
+  // the importing process had their end ignored.
+  ::signal(SIGCHLD, SIG_DFL);
   sigset_t children, unblocked;
   sigemptyset(&children);
   sigaddset(&children, SIGCHLD);
