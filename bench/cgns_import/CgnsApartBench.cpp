@@ -176,13 +176,13 @@ void BM_CgnsReadApart(benchmark::State& state) {
   state.counters["apart_server_MB"] = median(apart, &Run::serverMb);
 }
 
-// Processor time of this process, of its finished children and of the reader's
-// server with its children so far, in milliseconds.
+// Processor time of this process and of its finished children so far, in
+// milliseconds (the reader's server apart: ServerCpuMs).
 double CpuSoFar(double& children) {
   rusage self {}, reader {};
   ::getrusage(RUSAGE_SELF, &self);
   ::getrusage(RUSAGE_CHILDREN, &reader);
-  children = Milliseconds(reader.ru_utime) + Milliseconds(reader.ru_stime) + ServerCpuMs();
+  children = Milliseconds(reader.ru_utime) + Milliseconds(reader.ru_stime);
   return Milliseconds(self.ru_utime) + Milliseconds(self.ru_stime) + children;
 }
 
@@ -216,6 +216,9 @@ void BM_CgnsImportsApart(benchmark::State& state) {
       // One of each first, uncounted: the programs and the file in memory.
       mine.ok = cgns_bench::ImportWhole(path, true) && cgns_bench::ImportWhole(path, false);
       std::vector<double> apart, inProcess, reader;
+      // The server's time is read in clock ticks: summed over all imports, each
+      // import's share of it is added to the importing process's median.
+      double serverMs = 0;
       for (int run = 0; run < imports && mine.ok; ++run) {
         double childrenBefore = 0, childrenAfter = 0;
         double before = CpuSoFar(childrenBefore);
@@ -224,11 +227,15 @@ void BM_CgnsImportsApart(benchmark::State& state) {
         inProcess.push_back(after - before);
         before = after;
         childrenBefore = childrenAfter;
+        const double serverBefore = ServerCpuMs();
         mine.ok = mine.ok && cgns_bench::ImportWhole(path, false);
+        serverMs += ServerCpuMs() - serverBefore;
         after = CpuSoFar(childrenAfter);
         apart.push_back(after - before);
         reader.push_back(childrenAfter - childrenBefore);
       }
+      for (double& cost : apart) cost += serverMs / imports;
+      for (double& cost : reader) cost += serverMs / imports;
       mine.apartMs = Median(apart);
       mine.inProcessMs = Median(inProcess);
       mine.readerMs = Median(reader);
