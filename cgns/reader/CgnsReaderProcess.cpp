@@ -708,12 +708,22 @@ struct ReaderServer {
   }
 
   // Closes the socket (the server then ends, its children killed) and waits for the
-  // server; killed first when kill.
+  // server; killed first when kill, or when it does not end within a second (one
+  // that was stopped).
   void End(bool kill) {
     if (socket >= 0) ::close(socket);
     socket = -1;
     if (pid > 0) {
       if (kill) ::kill(pid, SIGKILL);
+      for (int wait = 0; !kill && wait < 100; ++wait) {
+        const pid_t ended = ::waitpid(pid, nullptr, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) {
+          pid = -1;
+          return;
+        }
+        ::usleep(10000);
+      }
+      ::kill(pid, SIGKILL);
       while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }
     }
