@@ -20,6 +20,12 @@
 // (apart_reader_cpu_ms), ratio_cpu (apart over in-process), and the peak resident
 // size of the importing process (importer_MB) and of its largest reader
 // (reader_MB).
+//
+// The reader is a server the importing process starts once, which forks a child for
+// each import: apart, the processor time counts the server's and its children's (all
+// reaped by the server, so in its cutime and cstime) besides the importing process's
+// own and its finished children's; and the server's peak resident size is
+// server_MB (its children's peaks are not seen from outside).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,10 +33,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
+#include "cgns/reader/CgnsReaderProcess.h"
 
 #include "bench/cgns_import/CgnsHexBlock.h"
 #include "bench/support/BenchFiles.h"
@@ -45,9 +54,35 @@ struct Run {
   double readerMb = 0;
   double readerCpuMs = 0;
   double systemMs = 0;
+  double serverMb = 0;
 };
 
 double Milliseconds(const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; }
+
+// The processor time of the reader's server this process started and of its
+// finished children, in milliseconds (0 while there is none); its peak resident size
+// in peakKb.
+double ServerCpuMs(long* peakKb = nullptr) {
+  const int server = BrennVorn::CgnsReaderServerProcess();
+  if (server <= 0) return 0;
+  std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long long ticks = 0;
+  // State (field 3) ... utime, stime, cutime, cstime (14 to 17).
+  for (int index = 3; index <= 17 && fields >> field; ++index)
+    if (index >= 14) ticks += std::atoll(field.c_str());
+  if (peakKb != nullptr) {
+    std::ifstream status("/proc/" + std::to_string(server) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmHWM:", 0) == 0) *peakKb = std::atol(line.c_str() + 6);
+  }
+  return ticks * 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 // One import in a fresh process.
 Run ImportOnce(const std::string& path, bool inProcess) {
@@ -56,6 +91,7 @@ Run ImportOnce(const std::string& path, bool inProcess) {
     long importerKb;
     long readerKb;
     double readerCpuMs;
+    long serverKb;
   };
   int channel[2];
   Run run;
@@ -71,7 +107,8 @@ Run ImportOnce(const std::string& path, bool inProcess) {
     ::getrusage(RUSAGE_CHILDREN, &reader);
     report.importerKb = self.ru_maxrss;
     report.readerKb = reader.ru_maxrss;
-    report.readerCpuMs = Milliseconds(reader.ru_utime) + Milliseconds(reader.ru_stime);
+    report.readerCpuMs = Milliseconds(reader.ru_utime) + Milliseconds(reader.ru_stime) +
+                         ServerCpuMs(&report.serverKb);
     const ssize_t wrote = ::write(channel[1], &report, sizeof report);
     ::_exit(wrote == sizeof report ? 0 : 1);
   }
@@ -90,6 +127,7 @@ Run ImportOnce(const std::string& path, bool inProcess) {
   run.systemMs = Milliseconds(usage.ru_stime);
   run.importerMb = report.importerKb / 1024.0;
   run.readerMb = report.readerKb / 1024.0;
+  run.serverMb = report.serverKb / 1024.0;
   return run;
 }
 
@@ -135,10 +173,11 @@ void BM_CgnsReadApart(benchmark::State& state) {
   state.counters["apart_importer_MB"] = median(apart, &Run::importerMb);
   state.counters["apart_reader_MB"] = median(apart, &Run::readerMb);
   state.counters["inproc_importer_MB"] = median(inProcess, &Run::importerMb);
+  state.counters["apart_server_MB"] = median(apart, &Run::serverMb);
 }
 
 // Processor time of this process and of its finished children so far, in
-// milliseconds.
+// milliseconds (the reader's server apart: ServerCpuMs).
 double CpuSoFar(double& children) {
   rusage self {}, reader {};
   ::getrusage(RUSAGE_SELF, &self);
@@ -160,7 +199,7 @@ void BM_CgnsImportsApart(benchmark::State& state) {
   struct Report {
     bool ok;
     double apartMs, inProcessMs, readerMs;
-    long importerKb, readerKb;
+    long importerKb, readerKb, serverKb;
   };
   Report report{};
   for (auto _ : state) {
@@ -177,6 +216,9 @@ void BM_CgnsImportsApart(benchmark::State& state) {
       // One of each first, uncounted: the programs and the file in memory.
       mine.ok = cgns_bench::ImportWhole(path, true) && cgns_bench::ImportWhole(path, false);
       std::vector<double> apart, inProcess, reader;
+      // The server's time is read in clock ticks: summed over all imports, each
+      // import's share of it is added to the importing process's median.
+      double serverMs = 0;
       for (int run = 0; run < imports && mine.ok; ++run) {
         double childrenBefore = 0, childrenAfter = 0;
         double before = CpuSoFar(childrenBefore);
@@ -185,11 +227,15 @@ void BM_CgnsImportsApart(benchmark::State& state) {
         inProcess.push_back(after - before);
         before = after;
         childrenBefore = childrenAfter;
+        const double serverBefore = ServerCpuMs();
         mine.ok = mine.ok && cgns_bench::ImportWhole(path, false);
+        serverMs += ServerCpuMs() - serverBefore;
         after = CpuSoFar(childrenAfter);
         apart.push_back(after - before);
         reader.push_back(childrenAfter - childrenBefore);
       }
+      for (double& cost : apart) cost += serverMs / imports;
+      for (double& cost : reader) cost += serverMs / imports;
       mine.apartMs = Median(apart);
       mine.inProcessMs = Median(inProcess);
       mine.readerMs = Median(reader);
@@ -198,6 +244,7 @@ void BM_CgnsImportsApart(benchmark::State& state) {
       ::getrusage(RUSAGE_CHILDREN, &readers);
       mine.importerKb = self.ru_maxrss;
       mine.readerKb = readers.ru_maxrss;
+      ServerCpuMs(&mine.serverKb);
       const ssize_t wrote = ::write(channel[1], &mine, sizeof mine);
       ::_exit(wrote == sizeof mine ? 0 : 1);
     }
@@ -217,6 +264,7 @@ void BM_CgnsImportsApart(benchmark::State& state) {
   state.counters["ratio_cpu"] = report.apartMs / report.inProcessMs;
   state.counters["importer_MB"] = report.importerKb / 1024.0;
   state.counters["reader_MB"] = report.readerKb / 1024.0;
+  state.counters["server_MB"] = report.serverKb / 1024.0;
 }
 
 }  // namespace

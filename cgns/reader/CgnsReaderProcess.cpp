@@ -9,6 +9,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <new>
 #include <sstream>
 #include <string>
@@ -68,7 +70,7 @@ enum Reply : char {
 constexpr std::uint64_t kSlotAlignment = 1 << 16;
 
 // No record the child sends is longer than this, nor any run it places in the grid
-// file (a run of 2^16 elements of 27 node numbers is under 7 MiB).
+// file (its runs are at most a few MiB).
 constexpr std::uint64_t kLongestRecord = std::uint64_t{1} << 30;
 
 // The child's end of the pipe: records written whole, or the child ends (the
@@ -181,14 +183,15 @@ class SharedRuns {
         ::munmap(slot.at, slot.size);
         ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
                     static_cast<off_t>(slot.offset), static_cast<off_t>(slot.size));
-        slot.at = nullptr;
       }
+      slot = Slot{};
+      // No room for the run: the read ends as one short of memory does.
       const std::size_t size =
           (bytes + kSlotAlignment - 1) / kSlotAlignment * kSlotAlignment;
-      if (::ftruncate(fd_, static_cast<off_t>(end_ + size)) != 0) ::_exit(1);
+      if (::ftruncate(fd_, static_cast<off_t>(end_ + size)) != 0) throw std::bad_alloc();
       void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
                             static_cast<off_t>(end_));
-      if (mapped == MAP_FAILED) ::_exit(1);
+      if (mapped == MAP_FAILED) throw std::bad_alloc();
       slot = Slot{end_, size, static_cast<char*>(mapped)};
       end_ += size;
     }
@@ -246,8 +249,39 @@ class PipeSink : public CgnsGridSink {
       from += size;
     } while (from < count);
   }
+  // A run of elements goes in runs of at most kIdRun node numbers (a section read
+  // whole may be one run of any length), announced first like nodes.
   void AddElements(const std::string& collector, int code, int firstId, int nodesPerElement,
                    const int* nodeIds, std::size_t count) override {
+    const std::size_t width = static_cast<std::size_t>(std::max(nodesPerElement, 1));
+    const std::size_t most = std::max<std::size_t>(1, kIdRun / width);
+    if (count > most && announcedElements_ < count) ExpectElements(count);
+    std::size_t from = 0;
+    do {
+      const std::size_t size = std::min(count - from, most);
+      AddElementRun(collector, code, firstId + static_cast<int>(from), nodesPerElement,
+                    nodeIds + from * width, size);
+      announcedElements_ -= std::min(announcedElements_, size);
+      from += size;
+    } while (from < count);
+  }
+  void ExpectNodes(std::size_t count) override {
+    announcedNodes_ = count;
+    Expect(kExpectNodes, count);
+  }
+  void ExpectElements(std::size_t count) override {
+    announcedElements_ = count;
+    Expect(kExpectElements, count);
+  }
+
+ private:
+  // Nodes in a run of the grid file at most (6 MiB), and node numbers of elements
+  // (4 MiB).
+  static constexpr std::size_t kNodeRun = std::size_t{1} << 18;
+  static constexpr std::size_t kIdRun = std::size_t{1} << 20;
+
+  void AddElementRun(const std::string& collector, int code, int firstId, int nodesPerElement,
+                     const int* nodeIds, std::size_t count) {
     const std::size_t bytes = count * static_cast<std::size_t>(nodesPerElement) * sizeof(int);
     std::uint64_t offset = 0;
     char* at = runs_.Place(bytes, offset);
@@ -261,15 +295,6 @@ class PipeSink : public CgnsGridSink {
     Append(head, offset);
     writer_.Put(kElements, head);
   }
-  void ExpectNodes(std::size_t count) override {
-    announcedNodes_ = count;
-    Expect(kExpectNodes, count);
-  }
-  void ExpectElements(std::size_t count) override { Expect(kExpectElements, count); }
-
- private:
-  // Nodes in a run of the grid file at most (6 MiB).
-  static constexpr std::size_t kNodeRun = std::size_t{1} << 18;
 
   void AddNodeRun(int firstId, const double* x, const double* y, const double* z,
                   std::size_t count) {
@@ -297,8 +322,9 @@ class PipeSink : public CgnsGridSink {
 
   const Writer& writer_;
   SharedRuns& runs_;
-  // Announced nodes not handed over yet.
+  // Announced nodes and elements not handed over yet.
   std::size_t announcedNodes_ = 0;
+  std::size_t announcedElements_ = 0;
 };
 
 const Writer* childWriter = nullptr;
@@ -626,8 +652,10 @@ std::string Replaced(const std::vector<OpenedByName>& files) {
 }
 
 // Sends a reply to the reader (a reader that has ended takes none): a run taken,
-// or the answer to its question.
-void Reply(int fd, char kind, const std::string* answer = nullptr) {
+// or the answer to its question. A reader reads each reply before it asks for more,
+// so that what it has not read never fills the socket: one that lets it fill does
+// not follow the exchange (false), and the importing process never waits on it.
+bool Reply(int fd, char kind, const std::string* answer = nullptr) {
   std::string frame(1, kind);
   if (answer != nullptr) {
     Append(frame, static_cast<std::uint64_t>(answer->size()));
@@ -635,23 +663,256 @@ void Reply(int fd, char kind, const std::string* answer = nullptr) {
   }
   std::size_t at = 0;
   while (at < frame.size()) {
-    const ssize_t sent = ::send(fd, frame.data() + at, frame.size() - at, MSG_NOSIGNAL);
+    const ssize_t sent =
+        ::send(fd, frame.data() + at, frame.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (sent <= 0) return true;
     at += static_cast<std::size_t>(sent);
+  }
+  return true;
+}
+
+// Descriptors closed when they go.
+class Held {
+ public:
+  Held() = default;
+  explicit Held(int fd) : fd_(fd) {}
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() { Close(); }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// The reader's server this process started: its socket and process, while it has one.
+// Ended (and waited for) when the code is unloaded or the process ends.
+struct ReaderServer {
+  std::mutex lock;
+  int socket = -1;
+  pid_t pid = -1;
+
+  ~ReaderServer() {
+    std::lock_guard<std::mutex> held(lock);
+    End(false);
+  }
+
+  // Closes the socket (the server then ends, its children killed) and waits for the
+  // server; killed first when kill, or when it does not end within a second (one
+  // that was stopped).
+  void End(bool kill) {
+    if (socket >= 0) ::close(socket);
+    socket = -1;
+    if (pid > 0) {
+      if (kill) ::kill(pid, SIGKILL);
+      for (int wait = 0; !kill && wait < 100; ++wait) {
+        const pid_t ended = ::waitpid(pid, nullptr, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) {
+          pid = -1;
+          return;
+        }
+        ::usleep(10000);
+      }
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    pid = -1;
+  }
+
+  // Starts the server; empty, or why it could not be started.
+  std::string Start(const std::string& program) {
+    int ends[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+      return std::string("no process could be started to read it: ") + std::strerror(errno);
+    // The server's end goes to its descriptor (a copy above it first, so that the
+    // copy onto it drops the close-on-exec mark whatever number it had).
+    const int serverEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kCgnsReaderRecordFd + 1);
+    const int error = errno;
+    ::close(ends[1]);
+    if (serverEnd < 0) {
+      ::close(ends[0]);
+      return std::string("no process could be started to read it: ") + std::strerror(error);
+    }
+    char serve[] = "--serve";
+    std::vector<char*> arguments = {const_cast<char*>(program.c_str()), serve, nullptr};
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, serverEnd, kCgnsReaderRecordFd);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t started = -1;
+    const int spawned =
+        ::posix_spawn(&started, program.c_str(), &actions, nullptr, arguments.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(serverEnd);
+    if (spawned != 0) {
+      ::close(ends[0]);
+      return FormatHostMessage("the CGNS reader program %s could not be started: %s",
+                               program.c_str(), std::strerror(spawned));
+    }
+    socket = ends[0];
+    pid = started;
+    return {};
+  }
+};
+
+ReaderServer& Server() {
+  static ReaderServer server;
+  return server;
+}
+
+// Sends descriptors with a message of the byte kind on socket; an errno, or 0.
+int SendDescriptors(int socket, char kind, const std::vector<int>& fds) {
+  iovec part{&kind, 1};
+  std::vector<char> space(CMSG_SPACE(sizeof(int) * fds.size()));
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = space.data();
+  message.msg_controllen = space.size();
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
+  std::memcpy(CMSG_DATA(header), fds.data(), sizeof(int) * fds.size());
+  while (::sendmsg(socket, &message, MSG_NOSIGNAL) < 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+// Waits at most seconds for a message from the server on control: its kind (0 at
+// the end of the socket or when none came), its value, and the descriptor it
+// carried in fd (-1 when none).
+char Hear(int control, int seconds, int& value, int& fd) {
+  fd = -1;
+  value = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    pollfd wait{control, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(std::max<long long>(0, left.count())));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return 0;
+    char data[1 + sizeof(int)] = {};
+    iovec part{data, sizeof data};
+    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))];
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = space;
+    message.msg_controllen = sizeof space;
+    const ssize_t got = ::recvmsg(control, &message, MSG_CMSG_CLOEXEC);
+    if (got < 0 && errno == EINTR) continue;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); got > 0 && header != nullptr;
+         header = CMSG_NXTHDR(&message, header))
+      if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS &&
+          header->cmsg_len == CMSG_LEN(sizeof(int)))
+        std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
+    if (got != static_cast<ssize_t>(sizeof data)) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+      return 0;
+    }
+    std::memcpy(&value, data + 1, sizeof value);
+    return data[0];
   }
 }
 
-// Ends the child (when it still runs) and waits for it; its wait status.
-int EndChild(pid_t child, bool kill) {
-  if (kill) ::kill(child, SIGKILL);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+// How long the server may take to answer a request, or to report a child's end.
+constexpr int kServerAnswerSeconds = 30;
+
+// A child of the server reading one file.
+struct Started {
+  pid_t pid = -1;
+  Held pidfd;
+  Held control;
+};
+
+// Hands the descriptors of one import (record pipe, answer socket, grid file,
+// working folder, request file) to the server, started when there is none or the
+// one there is gone; empty when a child reads, else why not.
+std::string StartReading(const std::vector<int>& fds, Started& started) {
+  const std::string program = CgnsReaderProgram();
+  if (program.empty()) return "the CGNS reader program brenn_cgns_reader cannot be found";
+  ReaderServer& server = Server();
+  // A server that ended since the last import fails the first try: a new one the
+  // second.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int control[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, control) != 0)
+      return std::string("no process could be started to read it: ") + std::strerror(errno);
+    started.control.Reset(control[0]);
+    Held serverControl(control[1]);
+    std::vector<int> sent = {control[1]};
+    sent.insert(sent.end(), fds.begin(), fds.end());
+    int used = -1;
+    {
+      std::lock_guard<std::mutex> held(server.lock);
+      if (server.socket < 0) {
+        const std::string why = server.Start(program);
+        if (!why.empty()) return why;
+      }
+      if (SendDescriptors(server.socket, kCgnsServerRequest, sent) != 0) {
+        server.End(true);
+        continue;
+      }
+      used = server.socket;
+    }
+    serverControl.Close();
+    int value = 0, fd = -1;
+    const char kind = Hear(started.control.Get(), kServerAnswerSeconds, value, fd);
+    if (kind == kCgnsServerStarted && fd >= 0) {
+      started.pid = value;
+      started.pidfd.Reset(fd);
+      return {};
+    }
+    if (fd >= 0) ::close(fd);
+    if (kind == kCgnsServerFailed)
+      return std::string("no process could be started to read it: ") + std::strerror(value);
+    // The server ended, or answers no more: the next try starts another.
+    std::lock_guard<std::mutex> held(server.lock);
+    if (server.socket == used) server.End(true);
   }
-  return status;
+  return "no process could be started to read it: the CGNS reader's server ended at once";
+}
+
+// Waits for the end of the child, killed first when kill, or when the server
+// reports no end of it in time; its wait status, known false when the server did not
+// report it (the server ended, and its children with it).
+int EndChild(Started& child, bool kill, bool& known) {
+  const auto stop = [&child]() {
+    ::syscall(SYS_pidfd_send_signal, child.pidfd.Get(), SIGKILL, nullptr, 0);
+  };
+  if (kill) stop();
+  int value = 0, fd = -1;
+  char kind = Hear(child.control.Get(), kServerAnswerSeconds, value, fd);
+  if (kind == 0 && !kill) {
+    stop();
+    kind = Hear(child.control.Get(), kServerAnswerSeconds, value, fd);
+  }
+  if (fd >= 0) ::close(fd);
+  known = kind == kCgnsServerEnded;
+  return known ? value : 0;
 }
 
 }  // namespace
+
+int CgnsReaderServerProcess() {
+  ReaderServer& server = Server();
+  std::lock_guard<std::mutex> held(server.lock);
+  return server.socket >= 0 ? server.pid : -1;
+}
 
 int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSystem, int* leftOut) {
   unitSystem = 4;
@@ -661,77 +922,54 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
             FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), why.c_str()));
     return 1;
   };
-  const std::string program = CgnsReaderProgram();
-  if (program.empty()) return fail("the CGNS reader program brenn_cgns_reader cannot be found");
-  int ends[2] = {-1, -1};
-  if (::pipe2(ends, O_CLOEXEC) != 0)
-    return fail(std::string("no process could be started to read it: ") + std::strerror(errno));
-  // The reader's end goes to its record descriptor (a copy above it first, so that
-  // the copy onto it drops the close-on-exec mark whatever number it had).
-  const int childEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kCgnsReaderRecordFd + 1);
-  ::close(ends[1]);
-  if (childEnd < 0) {
-    const int error = errno;
-    ::close(ends[0]);
+  const auto cannot = [&fail](int error) {
     return fail(std::string("no process could be started to read it: ") + std::strerror(error));
-  }
+  };
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC) != 0) return cannot(errno);
+  Held records(ends[0]), childRecords(ends[1]);
   // The reader's standard input carries the answers to what it asks: a socket,
   // whose sending end never raises SIGPIPE in the importing process.
   int answers[2] = {-1, -1};
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, answers) != 0) {
-    const int error = errno;
-    ::close(ends[0]);
-    ::close(childEnd);
-    return fail(std::string("no process could be started to read it: ") + std::strerror(error));
-  }
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, answers) != 0) return cannot(errno);
+  Held answerEnd(answers[0]), childAnswers(answers[1]);
   // The grid file: a memory file no one can shrink, so that no part of it this
-  // process maps can vanish under it (above the reader's descriptors, like the pipe
-  // end).
-  int gridFd = ::memfd_create("brenn-cgns-grid", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-  if (gridFd >= 0) {
-    const int above = ::fcntl(gridFd, F_DUPFD_CLOEXEC, kCgnsReaderGridFd + 1);
-    ::close(gridFd);
-    gridFd = above;
+  // process maps can vanish under it.
+  Held gridFd(::memfd_create("brenn-cgns-grid", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (gridFd.Get() < 0 || ::fcntl(gridFd.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL) != 0)
+    return cannot(errno);
+  // The working folder a relative path is read from, and the request: the path and
+  // this process's environment, which the reader reads as its own.
+  Held folder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) return cannot(errno);
+  std::string request;
+  AppendText(request, path);
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+    AppendText(request, *entry);
+  Held requestFd(::memfd_create("brenn-cgns-request", MFD_CLOEXEC));
+  if (requestFd.Get() < 0) return cannot(errno);
+  for (std::size_t at = 0; at < request.size();) {
+    const ssize_t wrote = ::write(requestFd.Get(), request.data() + at, request.size() - at);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return cannot(wrote < 0 ? errno : ENOSPC);
+    at += static_cast<std::size_t>(wrote);
   }
-  if (gridFd < 0 || ::fcntl(gridFd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL) != 0) {
-    const int error = errno;
-    if (gridFd >= 0) ::close(gridFd);
-    ::close(ends[0]);
-    ::close(childEnd);
-    ::close(answers[0]);
-    ::close(answers[1]);
-    return fail(std::string("no process could be started to read it: ") + std::strerror(error));
-  }
-  const std::string parentText = std::to_string(::getpid());
-  std::vector<char*> arguments = {const_cast<char*>(program.c_str()),
-                                  const_cast<char*>(parentText.c_str()),
-                                  const_cast<char*>(path.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, childEnd, kCgnsReaderRecordFd);
-  ::posix_spawn_file_actions_adddup2(&actions, answers[1], 0);
-  ::posix_spawn_file_actions_adddup2(&actions, gridFd, kCgnsReaderGridFd);
-  pid_t child = -1;
-  const int spawned =
-      ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::close(childEnd);
-  ::close(answers[1]);
-  const int answerEnd = answers[0];
-  if (spawned != 0) {
-    ::close(ends[0]);
-    ::close(answerEnd);
-    ::close(gridFd);
-    return fail(FormatHostMessage("the CGNS reader program %s could not be started: %s",
-                                  program.c_str(), std::strerror(spawned)));
-  }
-  Reader reader(ends[0], child);
-  GridFile grid(gridFd);
+  Started child;
+  const std::string notStarted = StartReading(
+      {childRecords.Get(), childAnswers.Get(), gridFd.Get(), folder.Get(), requestFd.Get()}, child);
+  childRecords.Close();
+  childAnswers.Close();
+  folder.Close();
+  requestFd.Close();
+  if (!notStarted.empty()) return fail(notStarted);
+  Reader reader(records.Get(), child.pid);
+  GridFile grid(gridFd.Get());
   std::string bytes;
   std::vector<int> ids;
   bool finished = false, damaged = false;
   int result = 1;
   std::vector<OpenedByName> openedByName;
+  bool known = false;
   try {
     for (;;) {
       char tag = 0;
@@ -749,8 +987,9 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
           damaged = true;
           break;
         }
-        Reply(answerEnd, kTaken);
-        continue;
+        if (Reply(answerEnd.Get(), kTaken)) continue;
+        damaged = true;
+        break;
       }
       if (tag == kResult) {
         Payload payload(bytes);
@@ -758,14 +997,17 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
         finished =
             payload.Get(result) && payload.Get(units) && payload.Get(kinds) && payload.Done();
         damaged = !finished;
-        unitSystem = units;
-        if (leftOut != nullptr) *leftOut = kinds;
+        if (finished) {
+          unitSystem = units;
+          if (leftOut != nullptr) *leftOut = kinds;
+        }
         break;
       }
       if (tag == kTranslate) {
         const std::string answer = HostServices::Get().Translate(bytes);
-        Reply(answerEnd, kAnswer, &answer);
-        continue;
+        if (Reply(answerEnd.Get(), kAnswer, &answer)) continue;
+        damaged = true;
+        break;
       }
       if (tag == kOpenedByName) {
         if (TakeOpenedByName(bytes, openedByName)) continue;
@@ -779,21 +1021,28 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
     }
   } catch (const std::bad_alloc&) {
     grid.Unmap();
-    ::close(ends[0]);
-    ::close(answerEnd);
-    ::close(gridFd);
-    EndChild(child, true);
+    records.Close();
+    answerEnd.Close();
+    EndChild(child, true, known);
     RemoveStaleCgnsFolders();
     CgnsLog(Brenn::LogSeverity::kError,
             FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
     return 1;
+  } catch (...) {
+    // The sink failed: the child goes before the failure goes on.
+    grid.Unmap();
+    records.Close();
+    answerEnd.Close();
+    EndChild(child, true, known);
+    RemoveStaleCgnsFolders();
+    throw;
   }
-  ::close(ends[0]);
-  ::close(answerEnd);
-  ::close(gridFd);
-  const int status = EndChild(child, !finished);
-  // The private folder of a child that was ended goes with it.
-  RemoveStaleCgnsFolders();
+  records.Close();
+  answerEnd.Close();
+  const int status = EndChild(child, !finished, known);
+  // The private folder of a child that was ended goes with it (one that finished
+  // removed its own).
+  if (!finished) RemoveStaleCgnsFolders();
   // A file put in place of one the check read may be what ended the reader, or
   // what made the library fail: the replacement is what happened, however the
   // reader ended.
@@ -805,32 +1054,27 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
            "CGNS library failed on what it found there");
     return result;
   }
-  if (!replaced.empty()) {
-    const std::string ended =
-        reader.Stalled()
-            ? FormatHostMessage("made no progress for %d seconds and was stopped",
-                                kCgnsReaderStallSeconds)
-        : damaged ? std::string("handed back a damaged record")
-        : WIFSIGNALED(status)
-            ? FormatHostMessage("ended with signal %d (%s)", WTERMSIG(status),
-                                ::strsignal(WTERMSIG(status)))
-            : FormatHostMessage("ended with exit status %d before it finished",
-                                WIFEXITED(status) ? WEXITSTATUS(status) : status);
+  const std::string ended =
+      reader.Stalled()
+          ? FormatHostMessage("made no progress for %d seconds and was stopped",
+                              kCgnsReaderStallSeconds)
+      : damaged ? std::string("handed back a damaged record")
+      : !known  ? std::string("ended before it finished (its server ended)")
+      : WIFSIGNALED(status)
+          ? FormatHostMessage("ended with signal %d (%s)", WTERMSIG(status),
+                              ::strsignal(WTERMSIG(status)))
+          : FormatHostMessage("ended with exit status %d before it finished",
+                              WIFEXITED(status) ? WEXITSTATUS(status) : status);
+  if (!replaced.empty())
     return fail("the linked file " + replaced +
                 " was removed, or another was put in its place, while it was being read, and "
                 "the CGNS reader " + ended);
-  }
   if (reader.Stalled())
     return fail(FormatHostMessage(
         "the CGNS reader made no progress for %d seconds (it waited on something other than the "
         "files it was given) and was stopped",
         kCgnsReaderStallSeconds));
-  if (damaged) return fail("the CGNS reader handed back a damaged record");
-  if (WIFSIGNALED(status))
-    return fail(FormatHostMessage("the CGNS reader ended with signal %d (%s)", WTERMSIG(status),
-                                  ::strsignal(WTERMSIG(status))));
-  return fail(FormatHostMessage("the CGNS reader ended with exit status %d before it finished",
-                                WIFEXITED(status) ? WEXITSTATUS(status) : status));
+  return fail("the CGNS reader " + ended);
 }
 
 }  // namespace BrennVorn

@@ -8,9 +8,11 @@
 // private folder (a name tried in the working folder finds nothing there) and hands
 // the grid and its log lines back: its records through a pipe, the arrays of the
 // grid through a memory file the importing process maps and reads in place. The
-// importing process reads no CGNS file itself. The child is a program of its own,
-// started afresh (never a copy of the importing process, whose other threads may
-// hold locks that a copy would wait on for ever). A child that ends by a signal,
+// importing process reads no CGNS file itself. The child is a copy of a program of
+// its own, started once (never a copy of the importing process, whose other threads
+// may hold locks that a copy would wait on for ever): its server, which forks a
+// fresh child for each import, so that what one file does to the libraries' state
+// ends with its child. A server found gone is started again at the next import. A child that ends by a signal,
 // ends before it finished, or makes no progress for a while (neither hands
 // anything back nor spends processor time) ends the import with an error naming
 // the file, and the host lives on.
@@ -42,6 +44,27 @@ constexpr int kCgnsReaderStallSeconds = 5;
 constexpr int kCgnsReaderRecordFd = 3;
 constexpr int kCgnsReaderGridFd = 4;
 [[noreturn]] void RunCgnsReader(int fd, int gridFd, int parent, const std::string& path);
+
+// The reader program's server (brenn_cgns_reader --serve): started once by the
+// importing process, with its end of a socket at descriptor kCgnsReaderRecordFd, it
+// readies what every read needs and forks a fresh child for each request on the
+// socket, which reads as RunCgnsReader does. A request is one message of the byte
+// kCgnsServerRequest carrying six descriptors: a control socket, the record pipe,
+// the answer socket (the child's standard input), the grid file, the import's
+// working folder, and a file holding the path and the environment (each a length of
+// 8 bytes and its bytes). On the control socket the server answers with
+// kCgnsServerStarted, the child's process id and a pidfd of it (or
+// kCgnsServerFailed and an errno), and once the child ended, kCgnsServerEnded and
+// its wait status. The server ends, its children killed, when the other end of its
+// socket closes.
+constexpr char kCgnsServerRequest = 'I';
+constexpr char kCgnsServerStarted = 'P';
+constexpr char kCgnsServerEnded = 'S';
+constexpr char kCgnsServerFailed = 'X';
+[[noreturn]] void RunCgnsReaderServer(int socket);
+
+// The process id of the server this process started; -1 while it has none.
+int CgnsReaderServerProcess();
 
 // Where the reader program is: beside the file this code was loaded from (the
 // plug-in, or a program the reader is linked into), else where this build made it.

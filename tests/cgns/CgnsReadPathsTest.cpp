@@ -3,6 +3,8 @@
 // process of its own (its runs sent through a pipe) as the same read in this one.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,7 +125,8 @@ TEST(CgnsReadPathsTest, StructuredGridsReadFromTheWalkAsTheLibraryReadsThem) {
 }
 
 // Runs larger than the pipe holds (nodes and elements of 300,000 vertices, in
-// several runs, after small ones: the room they are handed over in grows), joined
+// several runs, after small ones: the room they are handed over in grows; a MIXED
+// section of 600,000 bars, read whole and handed over in parts), joined
 // structured zones, and a file the reader refuses arrive from the reading apart as
 // from the reading here, log and result alike.
 TEST(CgnsReadPathsTest, AReadingApartHandsOverWhatTheReadingHereDoes) {
@@ -151,12 +154,43 @@ TEST(CgnsReadPathsTest, AReadingApartHandsOverWhatTheReadingHereDoes) {
     const int b = file.Base(3);
     const int z = file.Unstructured(b, line, n - 1, "line");
     file.Section(b, z, "bars", CGNS_ENUMV(BAR_2), 1, n - 1, bars);
+    // A MIXED section, read whole: one run of more node numbers than the reader
+    // places in the grid file at once.
+    const int m = 600000;
+    std::vector<cgsize_t> mixed, offsets = {0};
+    for (int i = 0; i < m; ++i) {
+      mixed.insert(mixed.end(), {CGNS_ENUMV(BAR_2), i % (n - 1) + 1, i % (n - 1) + 2});
+      offsets.push_back(offsets.back() + 3);
+    }
+    file.Mixed(b, z, "mixed", n, n - 1 + m, mixed, offsets);
     file.Close();
   }
   std::vector<std::string> paths;
   for (const auto& file : files) paths.push_back(file->Path());
   paths.push_back(std::string(BRENN_TEST_DATA) + "/cgns/2-bad-format-a.cgns");
   for (const std::string& path : paths) ExpectSame(path, Walked, Apart);
+}
+
+}  // namespace
+
+namespace {
+
+// A server that is gone (killed between imports) is replaced at the next import,
+// which reads as the first did.
+TEST(CgnsReadPathsTest, AnImportAfterItsServerWasKilledStartsAnother) {
+  Writer file("server_gone");
+  file.Structured(file.Base(3), 3, {3, 2, 2}, "z");
+  file.Close();
+  const Outcome first = ReadOnce(file.Path(), Apart);
+  const int server = BrennVorn::CgnsReaderServerProcess();
+  ASSERT_GT(server, 0);
+  ASSERT_EQ(::kill(server, SIGKILL), 0);
+  const Outcome second = ReadOnce(file.Path(), Apart);
+  EXPECT_EQ(second.result, 0) << second.log;
+  EXPECT_EQ(second.log, first.log);
+  EXPECT_EQ(second.sink.nodes.size(), 12u);
+  EXPECT_NE(BrennVorn::CgnsReaderServerProcess(), server);
+  EXPECT_GT(BrennVorn::CgnsReaderServerProcess(), 0);
 }
 
 }  // namespace

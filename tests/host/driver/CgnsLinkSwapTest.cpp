@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,65 @@ TEST(CgnsPrivateFolderTest, AKilledImportsFolderGoesAtTheNextImport) {
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(left, kept);
   EXPECT_EQ(ReadFile(dir.File("kept/file")), "kept\n");
+  std::filesystem::remove_all(tmp);
+}
+
+// The reader's server (the child of vornhost that is the reader program, whose name
+// the system keeps to 15 characters), -1 when
+// there is none.
+pid_t ReaderServerOf(pid_t host) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos || text.find("(brenn_cgns_read)") == std::string::npos)
+      continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string state;
+    pid_t parent = 0;
+    if (fields >> state >> parent && parent == host)
+      return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+  }
+  return -1;
+}
+
+// The reader's server killed while its child reads (waiting on a FIFO put in place of
+// a linked file): that import is refused, naming what happened, and the next import
+// of the same vornhost starts another server and arrives whole; no private folder
+// is left.
+TEST(CgnsReaderServerTest, AnImportAfterTheServerWasKilledStartsAnother) {
+  ScratchDirectory dir;
+  char made[] = "/tmp/cgns-server-XXXXXX";  // short: the library's texts need it
+  ASSERT_NE(::mkdtemp(made), nullptr);
+  const std::string tmp = made;
+  const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
+  const std::string fifo = dir.File("other"), plain = dir.File("plain.cgns");
+  WriteLinkingFile(linking, CG_FILE_ADF, linked, "/Base/Zone 1");
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, CG_FILE_ADF));
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(plain, CG_FILE_HDF5));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(dir.File("imports.txt")) << "import --type 4 --file " << linking
+                                         << "\nimport --type 4 --file " << plain << "\n";
+  const ScratchDirectory::Running running = dir.Start(
+      {"run", dir.File("imports.txt")},
+      CleanEnvironment({"TMPDIR=" + tmp, "LD_PRELOAD=" SWAP_BEFORE_OPEN_PATH, "SWAP_PATH=" + linked,
+                        "SWAP_FROM=" + fifo, "SWAP_BEFORE_OPEN=2",
+                        "SWAP_SKIP_NAMES_WITH=/brenn-cgns-", vornhost_test::AsanOptionsForPreload()}));
+  // The first import's reader waits on the FIFO in its private folder.
+  for (int tenth = 0; tenth < 300 && PrivateFolders(tmp).empty(); ++tenth) ::usleep(100000);
+  ASSERT_FALSE(PrivateFolders(tmp).empty()) << "no private folder was made";
+  ::usleep(500000);
+  const pid_t server = ReaderServerOf(running.pid);
+  ASSERT_GT(server, 0);
+  ASSERT_EQ(::kill(server, SIGKILL), 0);
+  const Outcome outcome = ScratchDirectory::Wait(running);
+  EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + linking + ": "));
+  EXPECT_THAT(outcome.out, HasSubstr("the CGNS reader ended before it finished (its server "
+                                     "ended)"));
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found."));
+  EXPECT_EQ(Count(outcome.out, "Import complete.  No errors found."), 1) << outcome.out;
+  EXPECT_TRUE(PrivateFolders(tmp).empty());
   std::filesystem::remove_all(tmp);
 }
 
