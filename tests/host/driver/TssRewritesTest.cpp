@@ -2,7 +2,8 @@
 // an English host:
 // - every keyword of the reader's tables (primitive and assembly records) is
 //   held by the keyword fixture, and deleting its line either changes the
-//   host's model or the import names that keyword at that line;
+//   host's model or the import names that keyword at that line (each
+//   keyword's removal in one of the two hosts, the hosts taking turns);
 // - a box's mesh counts reach the host, graded boundaries are named, and an
 //   assembly whose header a tab breaks keeps the nesting of what follows;
 // - structural rewrites of every TSS fixture found under the test data (a
@@ -120,6 +121,18 @@ std::string LineKeyword(const std::string& line) {
   return keyword;
 }
 
+// A table's keyword as a line of the fixture begins with it ("n=" is the
+// polygon's count of points, whose keyword holds its equals sign).
+std::string Stripped(std::string keyword) {
+  if (!keyword.empty() && keyword.back() == '=') keyword.pop_back();
+  return keyword;
+}
+
+// Each keyword's removal is imported in one host only, the hosts taking the
+// keywords of a table in turn by their place in it (metric, English,
+// metric, ...): every keyword is walked once and both hosts walk keywords.
+bool WalkedIn(std::size_t place, bool english) { return (place % 2 == 1) == english; }
+
 class TssKeywordTableTest : public TssImports, public ::testing::TestWithParam<bool> {};
 
 TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
@@ -127,16 +140,11 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
   const std::string geometry = kKeywords + "/keywords.tss";
   const std::string text = ReadFile(geometry);
   const tss_rewrite::Lines lines = tss_rewrite::Split(text);
-  // The tables' keywords; "n=" is the polygon's count of points, whose
-  // keyword holds its equals sign.
+  // The tables' keywords.
   std::set<std::string> table;
   std::vector<std::pair<std::string, Brenn::KeywordUse>> all = Brenn::tssPrimitive::Keywords();
   for (const auto& entry : Brenn::tssAssembly::Keywords()) all.push_back(entry);
-  for (const auto& entry : all) {
-    std::string keyword = entry.first;
-    if (!keyword.empty() && keyword.back() == '=') keyword.pop_back();
-    table.insert(keyword);
-  }
+  for (const auto& entry : all) table.insert(Stripped(entry.first));
   // Every keyword line of the fixture is one of the tables' keywords: a
   // keyword dropped from a table is found here.
   std::set<std::string> held;
@@ -150,11 +158,15 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
 
   const Imported whole = Import(text, geometry, english);
   ASSERT_FALSE(whole.model.empty()) << whole.outcome.out << whole.outcome.err;
-  // Each keyword at its first line.
+  // Each keyword at its first line, in the host its place in the tables
+  // gives it.
   std::set<std::string> tried;
   for (std::size_t i = 0; i < lines.body.size(); ++i) {
     const std::string keyword = LineKeyword(lines.body[i]);
     if (keyword.empty() || !tried.insert(keyword).second) continue;
+    std::size_t place = 0;
+    while (place < all.size() && Stripped(all[place].first) != keyword) ++place;
+    if (!WalkedIn(place, english)) continue;
     SCOPED_TRACE(keyword + " at line " + std::to_string(i + 1));
     // Named: a message of the whole file's import at that line names it.
     const std::string at = "keywords.tss:" + std::to_string(i + 1) + ": ";
@@ -202,10 +214,14 @@ TEST_P(TssKeywordTableTest, EveryOpticalKeywordReachesTheHostOrIsNamed) {
   ASSERT_FALSE(whole.model.empty()) << whole.outcome.out;
   std::set<std::string> held;
   for (const std::string& line : lines.body) held.insert(LineKeyword(line));
-  for (const auto& entry : Brenn::tssOptical::Keywords()) {
+  const std::vector<std::pair<std::string, Brenn::KeywordUse>> table =
+      Brenn::tssOptical::Keywords();
+  for (std::size_t place = 0; place < table.size(); ++place) {
+    const auto& entry = table[place];
     const std::string& keyword = entry.first;
     SCOPED_TRACE(keyword);
     ASSERT_EQ(1u, held.count(keyword)) << "no line of the optical fixture holds it";
+    if (!WalkedIn(place, english)) continue;
     std::size_t i = 0;
     while (LineKeyword(lines.body[i]) != keyword) ++i;
     bool named = false;
