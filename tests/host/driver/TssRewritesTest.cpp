@@ -290,6 +290,49 @@ TEST_P(TssKeywordsCarriedTest, BoxCountsArriveAndTheRestIsNamed) {
   EXPECT_EQ(1, out.status);
 }
 
+// A box of more than one division in each direction leaves our TSS export
+// as a box with its counts and comes back the box it was: the same kind,
+// dimensions and mesh counts.
+TEST_P(TssKeywordsCarriedTest, MeshedBoxComesBackThroughExport) {
+  Outcome out;
+  const vornhost_test::State first = Imports("keywords.tss", out);
+  ASSERT_EQ(1u, first.primitives.count("lid")) << out.out;
+  std::vector<std::string> words = {"--state", dir_.File("saved.xml"), "export", "--type",
+                                    "Radiation Model", "--rad-type", "TSS", "--target",
+                                    dir_.File("out.tss"), "--mat", dir_.File("out.mat"),
+                                    "--opt", dir_.File("out.opt")};
+  if (GetParam()) words = vornhost_test::InEnglishHost(words, dir_.Path());
+  const Outcome exported = dir_.Run(words, CleanEnvironment({}));
+  ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+  const std::string written = ReadFile(dir_.File("out.tss"));
+  const std::size_t box = written.find("\nbox lid\nparam=\"6\", ");
+  ASSERT_NE(std::string::npos, box) << written;
+  EXPECT_NE(std::string::npos,
+            written.find("\"\nnbeta= \"2\"\nngamma= \"3\"\nntheta= \"4\"\n", box))
+      << written;
+  words = {"--save", dir_.File("back.xml"), "import", "--type", "6", "--rad-type", "TSS",
+           "--file", dir_.File("out.tss"), "--mat", dir_.File("out.mat"), "--opt",
+           dir_.File("out.opt")};
+  if (GetParam()) words = vornhost_test::InEnglishHost(words, dir_.Path());
+  const Outcome back = dir_.Run(words, CleanEnvironment({}));
+  const vornhost_test::State second = vornhost_test::Parse(ReadFile(dir_.File("back.xml")));
+  ASSERT_EQ(1u, second.primitives.count("lid")) << back.out;
+  const vornhost_test::Primitive& was = first.primitives.at("lid");
+  const vornhost_test::Primitive& is = second.primitives.at("lid");
+  EXPECT_EQ(was.kind, is.kind);
+  EXPECT_EQ(0u, second.primitives.count("lid.1"));
+  for (const char* name : {"N1", "N2", "N3", "input by", "Min X", "Max X", "Min Y", "Max Y",
+                           "Height"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(1u, is.properties.count(name));
+    const std::vector<double>& a = was.properties.at(name).numbers;
+    const std::vector<double>& b = is.properties.at(name).numbers;
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-5 * std::fabs(a[i]));
+  }
+  EXPECT_NEAR(Length(1), Value(second, "lid", "Max X"), 1e-5 * Length(1));
+}
+
 // Graded boundaries arrive as their count of even divisions, named; even
 // ones arrive silently.
 TEST_P(TssKeywordsCarriedTest, GradedBoundariesAreNamed) {
