@@ -154,6 +154,24 @@ std::string MaterialTables(const Brenn::tssMaterialData& d,
   return list;
 }
 
+// The conductivities of a uniform material that differ from the one it is
+// given by (its beta conductivity), with why.
+std::string UniformLeftOut(const Brenn::tssMaterialData& d) {
+  std::string list;
+  const auto add = [&list, &d](const Brenn::PropertyValue& v, const Brenn::ValueTable& t,
+                               const char* keyword) {
+    const bool tabled = t.valid && !t.firstColumn.empty();
+    if ((v.set && (!d.betaCond.set || v.value != d.betaCond.value)) || tabled)
+      list += (list.empty() ? "" : ", ") + std::string(keyword);
+  };
+  add(d.gammaCond, d.gammaCtemp, "gamma");
+  add(d.thetaCond, d.thetaCtemp, "theta");
+  if (list.empty()) return list;
+  return "its " + list +
+         " conductivity is not imported: its conductivity is uniform (variable_conductivity is "
+         "not directional), given by beta_cond";
+}
+
 // The quantity code of a temperature in the unit conversion, and of the
 // temperature axis of the host's tables.
 constexpr int kTemperatureCode = 3;
@@ -465,6 +483,14 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
       refusedMaterials_.insert(Lower(material.GetName()));
       continue;
     }
+    // What the host's material has no place for.
+    if (!material.IsDefault() && !d.color.empty())
+      ReportNotImported(materialFile_, "material", material.GetName(),
+                        "color=" + d.color +
+                            " is not imported: the host's materials have no place for a color");
+    if (d.conductivityKind == Brenn::kConductivityUniform)
+      ReportNotImported(materialFile_, "material", material.GetName(),
+                        UniformLeftOut(d));
     const std::string left = MaterialTables(d, tableProblems, carried);
     ReportNotImported(materialFile_, "material", material.GetName(),
                       left.empty() ? left

@@ -83,6 +83,10 @@ class tssMaterial {
   const tssMaterialData& Data() const { return data_; }
   tssMaterialData& Data() { return data_; }
 
+  // Every keyword of a material record, in table order, with what the import
+  // does with its value.
+  static std::vector<std::pair<std::string, KeywordUse>> Keywords();
+
  private:
   int32_t id_;
   std::string name_;

@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/host/driver/RadiationState.h"
@@ -190,52 +191,105 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
   }
 }
 
-// The optical file's keywords the same way: each at its first line of the
-// keyword fixture's optical file, whose import without that line differs, or
-// whose whole import names it (the optical file's messages name the record).
-TEST_P(TssKeywordTableTest, EveryOpticalKeywordReachesTheHostOrIsNamed) {
-  const bool english = GetParam();
+// The keyword a line of a material or optical file holds: of the table's
+// keywords in the line (folded), the one that begins first, and of those the
+// longest ("units = density, ..." holds "density,"); empty for none.
+std::string TableKeyword(const std::string& line,
+                         const std::vector<std::pair<std::string, Brenn::KeywordUse>>& table) {
+  const std::string folded = tss_rewrite::Folded(tss_rewrite::Content(line));
+  std::string best;
+  std::size_t at = std::string::npos;
+  for (const auto& entry : table) {
+    const std::size_t found = folded.find(entry.first);
+    if (found == std::string::npos) continue;
+    if (found < at || (found == at && entry.first.size() > best.size())) {
+      best = entry.first;
+      at = found;
+    }
+  }
+  return best;
+}
+
+// The material and optical files' keywords the same way: each at its first
+// line of the keyword fixture's file of that kind, whose import without that
+// line differs, or whose whole import names it (the messages about these
+// files name the file and the record).
+struct CompanionFile {
+  const char* extension;  // "mat" or "opt"
+  std::vector<std::pair<std::string, Brenn::KeywordUse>> (*keywords)();
+};
+
+class TssCompanionKeywordTest : public TssImports,
+                                public ::testing::TestWithParam<std::tuple<CompanionFile, bool>> {
+};
+
+TEST_P(TssCompanionKeywordTest, EveryKeywordReachesTheHostOrIsNamed) {
+  const CompanionFile& kind = std::get<0>(GetParam());
+  const bool english = std::get<1>(GetParam());
   const std::string geometry = kKeywords + "/keywords.tss";
-  const std::string optics = kKeywords + "/keywords.opt";
-  const tss_rewrite::Lines lines = tss_rewrite::Split(ReadFile(optics));
-  const auto import = [this, &geometry, english](const std::string& opticalText) {
-    const std::string file = dir_.File("keywords.opt");
-    std::ofstream(file, std::ios::binary) << opticalText;
+  const std::string name = std::string("keywords.") + kind.extension;
+  const std::string own = kKeywords + "/" + name;
+  const tss_rewrite::Lines lines = tss_rewrite::Split(ReadFile(own));
+  const auto import = [this, &geometry, &kind, &name, english](const std::string& text) {
+    const std::string file = dir_.File(name);
+    std::ofstream(file, std::ios::binary) << text;
     std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import", "--type", "6",
-                                      "--rad-type", "TSS", "--file", geometry,
-                                      "--mat", kKeywords + "/keywords.mat", "--opt", file};
+                                      "--rad-type", "TSS", "--file", geometry};
+    for (const char* other : {"mat", "opt"}) {
+      words.push_back(std::string("--") + other);
+      words.push_back(other == std::string(kind.extension) ? file
+                                                           : kKeywords + "/keywords." + other);
+    }
     if (english) words = vornhost_test::InEnglishHost(words, dir_.Path());
+    std::filesystem::remove(dir_.File("saved.xml"));
     Imported in;
     in.outcome = dir_.Run(words, CleanEnvironment({}));
     in.model = ModelOf(ReadFile(dir_.File("saved.xml")));
     return in;
   };
-  const Imported whole = import(tss_rewrite::Split(ReadFile(optics)).Join());
+  const Imported whole = import(lines.Join());
   ASSERT_FALSE(whole.model.empty()) << whole.outcome.out;
+  const std::vector<std::pair<std::string, Brenn::KeywordUse>> table = kind.keywords();
+  // Every keyword line of the fixture is one of the table's keywords.
   std::set<std::string> held;
-  for (const std::string& line : lines.body) held.insert(LineKeyword(line));
-  const std::vector<std::pair<std::string, Brenn::KeywordUse>> table =
-      Brenn::tssOptical::Keywords();
+  for (const std::string& line : lines.body) {
+    const std::string content = tss_rewrite::Content(line);
+    if (content.find('=') == std::string::npos) continue;
+    const std::string keyword = TableKeyword(line, table);
+    EXPECT_FALSE(keyword.empty()) << line << " holds no keyword of the table";
+    held.insert(keyword);
+  }
   for (std::size_t place = 0; place < table.size(); ++place) {
     const auto& entry = table[place];
     const std::string& keyword = entry.first;
     SCOPED_TRACE(keyword);
-    ASSERT_EQ(1u, held.count(keyword)) << "no line of the optical fixture holds it";
+    ASSERT_EQ(1u, held.count(keyword)) << "no line of " << name << " holds it";
     if (!WalkedIn(place, english)) continue;
     std::size_t i = 0;
-    while (LineKeyword(lines.body[i]) != keyword) ++i;
+    while (TableKeyword(lines.body[i], table) != keyword) ++i;
     bool named = false;
     std::istringstream log(whole.outcome.out);
     for (std::string message; std::getline(log, message);)
-      named = named || (message.find("keywords.opt") != std::string::npos &&
+      named = named || (message.find(name) != std::string::npos &&
                         message.find(keyword) != std::string::npos);
     tss_rewrite::Lines without = lines;
     without.body.erase(without.body.begin() + static_cast<long>(i));
     const Imported less = import(without.Join());
-    EXPECT_TRUE(less.model != whole.model || named) << "neither carried nor named";
+    EXPECT_TRUE(less.model != whole.model || named)
+        << "neither carried nor named (line " << i + 1 << ")\n" << less.outcome.out;
     if (entry.second == Brenn::KeywordUse::kNamed) EXPECT_TRUE(named) << whole.outcome.out;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TssCompanionKeywordTest,
+    ::testing::Combine(::testing::Values(CompanionFile{"mat", Brenn::tssMaterial::Keywords},
+                                         CompanionFile{"opt", Brenn::tssOptical::Keywords}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<CompanionFile, bool>>& info) {
+      return std::string(std::get<0>(info.param).extension[0] == 'm' ? "Material" : "Optical") +
+             (std::get<1>(info.param) ? "English" : "Metric");
+    });
 
 INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordTableTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
@@ -331,6 +385,32 @@ TEST_P(TssKeywordsCarriedTest, MeshedBoxComesBackThroughExport) {
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-5 * std::fabs(a[i]));
   }
   EXPECT_NEAR(Length(1), Value(second, "lid", "Max X"), 1e-5 * Length(1));
+}
+
+// What a material record gives that the host's material has no place for is
+// named with the material file and the record: its colour, and in a uniform
+// material a conductivity in another direction that differs from beta_cond.
+TEST_P(TssKeywordsCarriedTest, MaterialValuesLeftOutAreNamed) {
+  std::string materials = ReadFile(kKeywords + "/keywords.mat");
+  const std::string directional = "variable_conductivity = directional\nbeta_cond = 1";
+  const std::size_t at = materials.find(directional);
+  ASSERT_NE(std::string::npos, at);
+  materials.replace(at, directional.size(), "variable_conductivity = uniform\nbeta_cond = 1");
+  std::ofstream(dir_.File("uniform.mat"), std::ios::binary) << materials;
+  std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import", "--type", "6",
+                                    "--rad-type", "TSS", "--file", kKeywords + "/keywords.tss",
+                                    "--mat", dir_.File("uniform.mat")};
+  if (GetParam()) words = vornhost_test::InEnglishHost(words, dir_.Path());
+  const Outcome out = dir_.Run(words, CleanEnvironment({}));
+  for (const char* named :
+       {"uniform.mat: Error: material ortho: color=\"blue\" is not imported: the host's "
+        "materials have no place for a color",
+        "uniform.mat: Error: material ortho: its gamma, theta conductivity is not imported: its "
+        "conductivity is uniform"})
+    EXPECT_THAT(out.out, ::testing::HasSubstr(named));
+  // A uniform material whose other conductivities equal its beta_cond loses
+  // nothing.
+  EXPECT_THAT(out.out, ::testing::Not(::testing::HasSubstr("material alu: its")));
 }
 
 // Graded boundaries arrive as their count of even divisions, named; even
