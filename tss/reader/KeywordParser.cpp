@@ -52,7 +52,10 @@ std::string Folded(const std::string& text) {
   return folded;
 }
 
-bool IsNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; }
+bool IsNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == '+' || c == '-' || c == 'e' ||
+         c == 'E';
+}
 
 // The fault and the value as written; an evaluator's fault also where in the
 // value it lies: the offending token, none when the value ends too soon.
@@ -400,7 +403,13 @@ bool tssMatParser::IsTableContinuation(const std::string& line, std::string& acc
   StringTokenizer tokens(line);
   for (std::string token = tokens.NextToken(kTssWordDelimiters); !token.empty();
        token = tokens.NextToken(kTssWordDelimiters)) {
-    if (!std::all_of(token.begin(), token.end(), IsNumberCharacter)) return false;
+    // Numbers with their signs and exponents ("-5", "1.5e+02"), and commas.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto sign = [](char c) { return c == '+' || c == '-' || c == 'e' || c == 'E'; };
+    if (!std::all_of(token.begin(), token.end(), IsNumberCharacter) ||
+        (std::any_of(token.begin(), token.end(), sign) &&
+         std::none_of(token.begin(), token.end(), digit)))
+      return false;
   }
   accumulated += ' ';
   accumulated += line;
@@ -410,8 +419,8 @@ bool tssMatParser::IsTableContinuation(const std::string& line, std::string& acc
 namespace {
 
 // The value of a token that is a plain decimal number ("12", "-0.5", "+3.",
-// ".25"), read as the evaluator reads it; false for anything else (names,
-// operators, exponents, more than one full stop), which the evaluator reads.
+// ".25", "2.5e-01"), the double nearest to it; false for anything else
+// (names, operators, more than one full stop), which the evaluator reads.
 bool PlainDecimal(std::string_view token, double& value) {
   const char* first = token.data();
   const char* const last = first + token.size();
@@ -425,13 +434,23 @@ bool PlainDecimal(std::string_view token, double& value) {
     digits = first + 1;
   bool anyDigit = false;
   int stops = 0;
-  for (const char* p = digits; p != last; ++p) {
+  const char* p = digits;
+  for (; p != last && *p != 'e' && *p != 'E'; ++p) {
     if (*p >= '0' && *p <= '9')
       anyDigit = true;
     else if (*p != '.' || ++stops > 1)
       return false;
   }
   if (!anyDigit) return false;
+  // An exponent: its sign and digits. The whole number is converted at once,
+  // so that 2.5e-01 reads as 0.25 does.
+  if (p != last) {
+    ++p;
+    if (p != last && (*p == '+' || *p == '-')) ++p;
+    if (p == last) return false;
+    for (; p != last; ++p)
+      if (*p < '0' || *p > '9') return false;
+  }
   const auto [end, ec] = std::from_chars(first, last, value);
   return ec == std::errc() && end == last;
 }

@@ -1,17 +1,19 @@
-// TSS geometry files as a user meets them through vornhost, in a metric and
-// an English host:
-// - every keyword of the reader's tables (primitive and assembly records) is
-//   held by the keyword fixture, and deleting its line either changes the
-//   host's model or the import names that keyword at that line (each
+// TSS files as a user meets them through vornhost, in a metric and an
+// English host:
+// - every keyword of the reader's tables (primitive, assembly, material and
+//   optical records) is held by the keyword fixtures, and deleting its line
+//   either changes the host's model or the import names that keyword (each
 //   keyword's removal in one of the two hosts, the hosts taking turns);
-// - a box's mesh counts reach the host, graded boundaries are named, and an
-//   assembly whose header a tab breaks keeps the nesting of what follows;
-// - structural rewrites of every TSS fixture found under the test data (a
-//   line or a list value deleted, a list lengthened, a record copied under its
-//   own name, a keyword's case or a number's spelling changed) arrive as the
-//   rewrite means: a rewrite that keeps the meaning gives the same model with
-//   the same closing line, and one that changes it changes the model or is
-//   named in the log.
+// - a box's mesh counts reach the host and come back through our export,
+//   graded boundaries are named, and an assembly whose header a tab breaks
+//   keeps the nesting of what follows;
+// - structural rewrites of every TSS fixture found under the test data, and
+//   of the material and optical files beside each (a line or a list value
+//   deleted, a list lengthened, a record copied under its own name, a
+//   keyword's case or a number's spelling changed) arrive as the rewrite
+//   means: a rewrite that keeps the meaning gives the same model with the
+//   same closing line, and one that changes it changes the model or is named
+//   in the log.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -89,14 +91,22 @@ class TssImports {
   // Imports the text, written under the geometry file's own name, with the
   // files beside the geometry file, into a fresh host.
   Imported Import(const std::string& text, const std::string& geometry, bool english) {
-    const std::string name = std::filesystem::path(geometry).filename().string();
+    return Import(text, geometry, geometry, english);
+  }
+  // The same with the text in place of the file rewritten: the geometry file
+  // or a material or optical file beside it.
+  Imported Import(const std::string& text, const std::string& rewritten,
+                  const std::string& geometry, bool english) {
+    const std::string name = std::filesystem::path(rewritten).filename().string();
     const std::string file = dir_.File(name);
     std::ofstream(file, std::ios::binary) << text;
     const std::string saved = dir_.File("saved.xml");
     std::filesystem::remove(saved);
     std::vector<std::string> words = {"--save", saved, "import", "--type", "6", "--rad-type",
-                                      "TSS",    "--file", file};
-    const std::vector<std::string> companions = Companions(geometry);
+                                      "TSS",    "--file", rewritten == geometry ? file : geometry};
+    std::vector<std::string> companions = Companions(geometry);
+    for (std::string& word : companions)
+      if (word == rewritten) word = file;
     words.insert(words.end(), companions.begin(), companions.end());
     if (english) words = vornhost_test::InEnglishHost(words, dir_.Path());
     Imported in;
@@ -403,9 +413,9 @@ TEST_P(TssKeywordsCarriedTest, MaterialValuesLeftOutAreNamed) {
   if (GetParam()) words = vornhost_test::InEnglishHost(words, dir_.Path());
   const Outcome out = dir_.Run(words, CleanEnvironment({}));
   for (const char* named :
-       {"uniform.mat: Error: material ortho: color=\"blue\" is not imported: the host's "
+       {"uniform.mat:12: Error: material ortho: color=\"blue\" is not imported: the host's "
         "materials have no place for a color",
-        "uniform.mat: Error: material ortho: its gamma, theta conductivity is not imported: its "
+        "uniform.mat:12: Error: material ortho: its gamma, theta conductivity is not imported: its "
         "conductivity is uniform"})
     EXPECT_THAT(out.out, ::testing::HasSubstr(named));
   // A uniform material whose other conductivities equal its beta_cond loses
@@ -464,16 +474,23 @@ constexpr int kShards = 2;
 constexpr std::size_t kSample = 24;
 
 struct Case {
-  std::string file;
+  std::string file;      // the file rewritten
+  std::string geometry;  // the geometry file imported (file, or the one it is beside)
   int shard;
   bool english;
 };
 
+// Every geometry fixture, and every material and optical file beside one.
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const std::string& file : tss_rewrite::GeometryFiles(kData))
-    for (int shard = 0; shard < kShards; ++shard)
-      for (bool english : {false, true}) cases.push_back({file, shard, english});
+  for (const std::string& geometry : tss_rewrite::GeometryFiles(kData)) {
+    std::vector<std::string> files = {geometry};
+    for (const std::string& companion : tss_rewrite::CompanionFiles(geometry))
+      files.push_back(companion);
+    for (const std::string& file : files)
+      for (int shard = 0; shard < kShards; ++shard)
+        for (bool english : {false, true}) cases.push_back({file, geometry, shard, english});
+  }
   return cases;
 }
 
@@ -504,12 +521,13 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
   const std::string text = ReadFile(c.file);
   const std::vector<tss_rewrite::Rewrite> rewrites = tss_rewrite::RewritesOf(text);
   ASSERT_FALSE(rewrites.empty());
-  const Imported base = Import(text, c.file, c.english);
+  const Imported base = Import(text, c.file, c.geometry, c.english);
   const tss_rewrite::Lines lines = tss_rewrite::Split(text);
+  const std::string name = std::filesystem::path(c.file).filename().string();
   for (const std::size_t i : Sampled(rewrites.size(), c)) {
     const tss_rewrite::Rewrite& rewrite = rewrites[i];
     SCOPED_TRACE(rewrite.name);
-    const Imported in = Import(rewrite.text, c.file, c.english);
+    const Imported in = Import(rewrite.text, c.file, c.geometry, c.english);
     EXPECT_TRUE(in.outcome.status == 0 || in.outcome.status == 1)
         << in.outcome.status << in.outcome.err;
     if (rewrite.keepsMeaning) {
@@ -524,9 +542,9 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
     }
     // Named: the rewrite's import reports more, or the record (or line) it
     // touches was named already (a record that is not imported).
-    const auto namedAt = [&base](std::size_t line) {
-      return line != 0 &&
-             base.outcome.out.find(":" + std::to_string(line) + ": ") != std::string::npos;
+    const auto namedAt = [&base, &name](std::size_t line) {
+      return line != 0 && base.outcome.out.find(name + ":" + std::to_string(line) + ": ") !=
+                              std::string::npos;
     };
     bool named = Reports(in.outcome.out) > Reports(base.outcome.out) || namedAt(rewrite.line);
     for (std::size_t line = rewrite.record; line != 0 && line <= lines.body.size(); ++line) {
