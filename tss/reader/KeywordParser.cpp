@@ -387,6 +387,10 @@ std::vector<std::string> tssMatParser::GatherLines(const std::vector<std::string
   std::size_t i = 0;
   while (i < lines.size()) {
     if (!HasKeyword(lines[i])) {
+      // A line of the record that holds none of its keywords is named (at
+      // the record's line), not dropped without a word.
+      if (lines[i].find_first_not_of(" \t\r") != std::string::npos)
+        ReportUnread(lines[i], lines[i].size());
       ++i;
       continue;
     }

@@ -398,14 +398,19 @@ TEST_P(TssKeywordsCarriedTest, MeshedBoxComesBackThroughExport) {
 }
 
 // What a material record gives that the host's material has no place for is
-// named with the material file and the record: its colour, and in a uniform
-// material a conductivity in another direction that differs from beta_cond.
+// named with the material file and the record: its colour, in a uniform
+// material a conductivity in another direction that differs from beta_cond,
+// and a line that holds no keyword.
 TEST_P(TssKeywordsCarriedTest, MaterialValuesLeftOutAreNamed) {
   std::string materials = ReadFile(kKeywords + "/keywords.mat");
   const std::string directional = "variable_conductivity = directional\nbeta_cond = 1";
   const std::size_t at = materials.find(directional);
   ASSERT_NE(std::string::npos, at);
   materials.replace(at, directional.size(), "variable_conductivity = uniform\nbeta_cond = 1");
+  // A line that holds no keyword.
+  const std::size_t alu = materials.find("material alu\n");
+  ASSERT_NE(std::string::npos, alu);
+  materials.insert(alu + 13, "thermal_mass = 5\n");
   std::ofstream(dir_.File("uniform.mat"), std::ios::binary) << materials;
   std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import", "--type", "6",
                                     "--rad-type", "TSS", "--file", kKeywords + "/keywords.tss",
@@ -413,10 +418,11 @@ TEST_P(TssKeywordsCarriedTest, MaterialValuesLeftOutAreNamed) {
   if (GetParam()) words = vornhost_test::InEnglishHost(words, dir_.Path());
   const Outcome out = dir_.Run(words, CleanEnvironment({}));
   for (const char* named :
-       {"uniform.mat:12: Error: material ortho: color=\"blue\" is not imported: the host's "
+       {"uniform.mat:13: Error: material ortho: color=\"blue\" is not imported: the host's "
         "materials have no place for a color",
-        "uniform.mat:12: Error: material ortho: its gamma, theta conductivity is not imported: its "
-        "conductivity is uniform"})
+        "uniform.mat:13: Error: material ortho: its gamma, theta conductivity is not imported: its "
+        "conductivity is uniform",
+        "uniform.mat:4: Error: \"thermal_mass = 5\" matches no keyword and is not read"})
     EXPECT_THAT(out.out, ::testing::HasSubstr(named));
   // A uniform material whose other conductivities equal its beta_cond loses
   // nothing.
