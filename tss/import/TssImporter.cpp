@@ -115,8 +115,8 @@ void ReportOnRecord(const std::string& file, const std::string& text, bool error
   diagnostics->SetLine(geometryLine);
 }
 
-void ReportNotImported(const std::string& file, int line, const char* kind,
-                       const std::string& name, const std::string& what) {
+void ReportNotImported(const std::string& file, int line, const char* kind, const std::string& name,
+                       const std::string& what) {
   if (what.empty()) return;
   ReportOnRecord(file, ::FormatHostMessage("Error: %s %s: %s\n", kind, name.c_str(), what.c_str()),
                  true, line);
@@ -486,9 +486,9 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
     }
     // What the host's material has no place for.
     if (!material.IsDefault() && !d.color.empty())
-      ReportNotImported(materialFile_, material.GetLine(), "material", material.GetName(),
-                        "color=" + d.color +
-                            " is not imported: the host's materials have no place for a color");
+      ReportNotImported(
+          materialFile_, material.GetLine(), "material", material.GetName(),
+          "color=" + d.color + " is not imported: the host's materials have no place for a color");
     if (d.conductivityKind == Brenn::kConductivityUniform)
       ReportNotImported(materialFile_, material.GetLine(), "material", material.GetName(),
                         UniformLeftOut(d));
@@ -541,8 +541,9 @@ void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
     const std::string lost = OpticalValuesNotCarried(d);
     ReportNotImported(opticalFile_, optical.GetLine(), "optical property", optical.GetName(),
                       lost.empty() ? lost
-                                   : lost + " not imported: advanced optical properties have no "
-                                            "place for them");
+                                   : lost +
+                                         " not imported: advanced optical properties have no "
+                                         "place for them");
     Remember(opticalIds_, optical.GetName(), optical.GetId());
     model.advancedOpticals.insert(entity);
   }

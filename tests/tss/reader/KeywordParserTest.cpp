@@ -179,10 +179,9 @@ TEST(TssEvalTokenTest, IntegerOutOfRangeIsReportedAndReadAsZero) {
 
 TEST(TssMatParserTest, TableDefinitionTakesLinesOfNumbers) {
   const Brenn::tssMatParser parser({"table_ctemp", "density"});
-  EXPECT_EQ(
-      parser.GatherLines(
-          {"table_ctemp = t1 c w 100 1.0", "200, 2.0", "", "300 -1", "a4", "density = 1"}),
-      (Strings{"table_ctemp = t1 c w 100 1.0 200, 2.0  300 -1", "density = 1"}));
+  EXPECT_EQ(parser.GatherLines(
+                {"table_ctemp = t1 c w 100 1.0", "200, 2.0", "", "300 -1", "a4", "density = 1"}),
+            (Strings{"table_ctemp = t1 c w 100 1.0 200, 2.0  300 -1", "density = 1"}));
   // A line without keyword ends the joining and is dropped itself.
   EXPECT_EQ(parser.GatherLines({"table_ctemp = t1", "stray words", "5 6", "density = 2"}),
             (Strings{"table_ctemp = t1", "density = 2"}));
