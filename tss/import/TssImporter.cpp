@@ -91,9 +91,10 @@ void NameOpticalLimits(const std::string& name, const Brenn::tssOpticalData& d) 
   check({value(d.solSpec, "sol_spec")});
 }
 
-// Reports what of a record of a companion file is not imported. The record
-// has no line: the message names its file instead of the geometry file.
-void ReportOnRecord(const std::string& file, const std::string& text, bool error) {
+// Reports what of a record of a material or optical file is not imported:
+// the message names that file and the record's header line (none for the
+// reader's default material) in place of the geometry file.
+void ReportOnRecord(const std::string& file, const std::string& text, bool error, int line) {
   Brenn::ReaderDiagnostics* diagnostics = Brenn::ReaderDiagnostics::Current();
   if (diagnostics == nullptr || file.empty()) {
     if (error)
@@ -103,22 +104,22 @@ void ReportOnRecord(const std::string& file, const std::string& text, bool error
     return;
   }
   const std::string geometry = diagnostics->File();
-  const int line = diagnostics->Line();
+  const int geometryLine = diagnostics->Line();
   diagnostics->SetFile(file);
-  diagnostics->SetLine(0);
+  diagnostics->SetLine(line);
   if (error)
     diagnostics->Error(text);
   else
     diagnostics->Warning(text);
   diagnostics->SetFile(geometry);
-  diagnostics->SetLine(line);
+  diagnostics->SetLine(geometryLine);
 }
 
-void ReportNotImported(const std::string& file, const char* kind, const std::string& name,
+void ReportNotImported(const std::string& file, int line, const char* kind, const std::string& name,
                        const std::string& what) {
   if (what.empty()) return;
   ReportOnRecord(file, ::FormatHostMessage("Error: %s %s: %s\n", kind, name.c_str(), what.c_str()),
-                 true);
+                 true, line);
 }
 
 // The tables of a material that the host's material does not take: each slot
@@ -152,6 +153,24 @@ std::string MaterialTables(const Brenn::tssMaterialData& d,
     if (!slotLine) add("table_" + table.kind, table.name);
   }
   return list;
+}
+
+// The conductivities of a uniform material that differ from the one it is
+// given by (its beta conductivity), with why.
+std::string UniformLeftOut(const Brenn::tssMaterialData& d) {
+  std::string list;
+  const auto add = [&list, &d](const Brenn::PropertyValue& v, const Brenn::ValueTable& t,
+                               const char* keyword) {
+    const bool tabled = t.valid && !t.firstColumn.empty();
+    if ((v.set && (!d.betaCond.set || v.value != d.betaCond.value)) || tabled)
+      list += (list.empty() ? "" : ", ") + std::string(keyword);
+  };
+  add(d.gammaCond, d.gammaCtemp, "gamma");
+  add(d.thetaCond, d.thetaCtemp, "theta");
+  if (list.empty()) return list;
+  return "its " + list +
+         " conductivity is not imported: its conductivity is uniform (variable_conductivity is "
+         "not directional), given by beta_cond";
 }
 
 // The quantity code of a temperature in the unit conversion, and of the
@@ -440,15 +459,15 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
                      ::FormatHostMessage("Warning: material %s gives no units for %s: read in SI "
                                          "units\n",
                                          material.GetName().c_str(), withoutUnits.c_str()),
-                     false);
+                     false, material.GetLine());
     if (refused.empty() && !negatives.empty())
       ReportOnRecord(materialFile_,
                      ::FormatHostMessage("Warning: material %s has values below 0 (%s): they "
                                          "are kept as written\n",
                                          material.GetName().c_str(), negatives.c_str()),
-                     false);
+                     false, material.GetLine());
     if (!refused.empty()) {
-      ReportNotImported(materialFile_, "material", material.GetName(),
+      ReportNotImported(materialFile_, material.GetLine(), "material", material.GetName(),
                         refused +
                             "; the material is not imported and the primitives that name "
                             "it have no material");
@@ -459,18 +478,26 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
     for (const TableValue& t : tables)
       tablesSet = SetTemperatureTable(t.rows, *t.unit, t.name, bag, model) && tablesSet;
     if (!tablesSet) {
-      ReportNotImported(materialFile_, "material", material.GetName(),
+      ReportNotImported(materialFile_, material.GetLine(), "material", material.GetName(),
                         "the model has no table id left for its tables; the material is not "
                         "imported and the primitives that name it have no material");
       refusedMaterials_.insert(Lower(material.GetName()));
       continue;
     }
+    // What the host's material has no place for.
+    if (!material.IsDefault() && !d.color.empty())
+      ReportNotImported(
+          materialFile_, material.GetLine(), "material", material.GetName(),
+          "color=" + d.color + " is not imported: the host's materials have no place for a color");
+    if (d.conductivityKind == Brenn::kConductivityUniform)
+      ReportNotImported(materialFile_, material.GetLine(), "material", material.GetName(),
+                        UniformLeftOut(d));
     const std::string left = MaterialTables(d, tableProblems, carried);
-    ReportNotImported(materialFile_, "material", material.GetName(),
+    ReportNotImported(materialFile_, material.GetLine(), "material", material.GetName(),
                       left.empty() ? left
                                    : "its tables (" + left +
                                          ") are not imported; it keeps its constant values only");
-    ReportNotImported(materialFile_, "material", material.GetName(),
+    ReportNotImported(materialFile_, material.GetLine(), "material", material.GetName(),
                       constantsLeft.empty()
                           ? constantsLeft
                           : "its constants (" + constantsLeft +
@@ -506,16 +533,17 @@ void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
       const std::string geometry = diagnostics != nullptr ? diagnostics->File() : "";
       const int line = Brenn::CurrentReaderLine();
       if (diagnostics != nullptr && !opticalFile_.empty()) diagnostics->SetFile(opticalFile_);
-      Brenn::SetReaderLine(0);
+      Brenn::SetReaderLine(optical.GetLine());
       NameOpticalLimits(optical.GetName(), d);
       if (diagnostics != nullptr) diagnostics->SetFile(geometry);
       Brenn::SetReaderLine(line);
     }
     const std::string lost = OpticalValuesNotCarried(d);
-    ReportNotImported(opticalFile_, "optical property", optical.GetName(),
+    ReportNotImported(opticalFile_, optical.GetLine(), "optical property", optical.GetName(),
                       lost.empty() ? lost
-                                   : lost + " not imported: advanced optical properties have no "
-                                            "place for them");
+                                   : lost +
+                                         " not imported: advanced optical properties have no "
+                                         "place for them");
     Remember(opticalIds_, optical.GetName(), optical.GetId());
     model.advancedOpticals.insert(entity);
   }

@@ -52,7 +52,10 @@ std::string Folded(const std::string& text) {
   return folded;
 }
 
-bool IsNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; }
+bool IsNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == '+' || c == '-' || c == 'e' ||
+         c == 'E';
+}
 
 // The fault and the value as written; an evaluator's fault also where in the
 // value it lies: the offending token, none when the value ends too soon.
@@ -384,6 +387,10 @@ std::vector<std::string> tssMatParser::GatherLines(const std::vector<std::string
   std::size_t i = 0;
   while (i < lines.size()) {
     if (!HasKeyword(lines[i])) {
+      // A line of the record that holds none of its keywords is named (at
+      // the record's line), not dropped without a word.
+      if (lines[i].find_first_not_of(" \t\r") != std::string::npos)
+        ReportUnread(lines[i], lines[i].size());
       ++i;
       continue;
     }
@@ -400,7 +407,13 @@ bool tssMatParser::IsTableContinuation(const std::string& line, std::string& acc
   StringTokenizer tokens(line);
   for (std::string token = tokens.NextToken(kTssWordDelimiters); !token.empty();
        token = tokens.NextToken(kTssWordDelimiters)) {
-    if (!std::all_of(token.begin(), token.end(), IsNumberCharacter)) return false;
+    // Numbers with their signs and exponents ("-5", "1.5e+02"), and commas.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto sign = [](char c) { return c == '+' || c == '-' || c == 'e' || c == 'E'; };
+    if (!std::all_of(token.begin(), token.end(), IsNumberCharacter) ||
+        (std::any_of(token.begin(), token.end(), sign) &&
+         std::none_of(token.begin(), token.end(), digit)))
+      return false;
   }
   accumulated += ' ';
   accumulated += line;
@@ -410,8 +423,8 @@ bool tssMatParser::IsTableContinuation(const std::string& line, std::string& acc
 namespace {
 
 // The value of a token that is a plain decimal number ("12", "-0.5", "+3.",
-// ".25"), read as the evaluator reads it; false for anything else (names,
-// operators, exponents, more than one full stop), which the evaluator reads.
+// ".25", "2.5e-01"), the double nearest to it; false for anything else
+// (names, operators, more than one full stop), which the evaluator reads.
 bool PlainDecimal(std::string_view token, double& value) {
   const char* first = token.data();
   const char* const last = first + token.size();
@@ -425,13 +438,23 @@ bool PlainDecimal(std::string_view token, double& value) {
     digits = first + 1;
   bool anyDigit = false;
   int stops = 0;
-  for (const char* p = digits; p != last; ++p) {
+  const char* p = digits;
+  for (; p != last && *p != 'e' && *p != 'E'; ++p) {
     if (*p >= '0' && *p <= '9')
       anyDigit = true;
     else if (*p != '.' || ++stops > 1)
       return false;
   }
   if (!anyDigit) return false;
+  // An exponent: its sign and digits. The whole number is converted at once,
+  // so that 2.5e-01 reads as 0.25 does.
+  if (p != last) {
+    ++p;
+    if (p != last && (*p == '+' || *p == '-')) ++p;
+    if (p == last) return false;
+    for (; p != last; ++p)
+      if (*p < '0' || *p > '9') return false;
+  }
   const auto [end, ec] = std::from_chars(first, last, value);
   return ec == std::errc() && end == last;
 }

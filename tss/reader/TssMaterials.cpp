@@ -187,8 +187,11 @@ void OnTableDefinition(tssMaterialData& m, const std::string& text) {
 }
 
 const std::vector<MaterialHandler>& MaterialTable() {
+  // The host's materials have no place for a colour, nor for conductivity
+  // tables over time or pressure: the importer names them.
+  constexpr KeywordUse kNamed = KeywordUse::kNamed;
   static const std::vector<MaterialHandler> table = {
-      {"color", OnColor},
+      {"color", OnColor, false, kNamed},
       {"density,", OnDensity},
       {"units_density", OnDensity},
       {"spec_heat,", OnSpecHeat},
@@ -202,19 +205,19 @@ const std::vector<MaterialHandler>& MaterialTable() {
       {"variable_conductivity", OnVariableConductivity},
       {"beta_cond", OnBetaCond},
       {"beta_ctemp", OnBetaCtemp},
-      {"beta_ptime", OnBetaPtime},
-      {"beta_tpress", OnBetaTpress},
+      {"beta_ptime", OnBetaPtime, false, kNamed},
+      {"beta_tpress", OnBetaTpress, false, kNamed},
       {"theta_cond", OnThetaCond},
       {"theta_ctemp", OnThetaCtemp},
-      {"theta_ptime", OnThetaPtime},
-      {"theta_tpress", OnThetaTpress},
+      {"theta_ptime", OnThetaPtime, false, kNamed},
+      {"theta_tpress", OnThetaTpress, false, kNamed},
       {"gamma_cond", OnGammaCond},
       {"gamma_ctemp", OnGammaCtemp},
-      {"gamma_ptime", OnGammaPtime},
-      {"gamma_tpress", OnGammaTpress},
+      {"gamma_ptime", OnGammaPtime, false, kNamed},
+      {"gamma_tpress", OnGammaTpress, false, kNamed},
       {"table_ctemp", OnTableDefinition},
-      {"table_ptime", OnTableDefinition},
-      {"table_tpress", OnTableDefinition},
+      {"table_ptime", OnTableDefinition, false, kNamed},
+      {"table_tpress", OnTableDefinition, false, kNamed},
   };
   return table;
 }
@@ -276,6 +279,12 @@ const std::vector<OpticalHandler>& OpticalTable() {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, KeywordUse>> tssMaterial::Keywords() {
+  std::vector<std::pair<std::string, KeywordUse>> keywords;
+  for (const auto& entry : MaterialTable()) keywords.emplace_back(entry.keyword, entry.use);
+  return keywords;
+}
 
 std::vector<std::pair<std::string, KeywordUse>> tssOptical::Keywords() {
   std::vector<std::pair<std::string, KeywordUse>> keywords;

@@ -80,14 +80,22 @@ class tssMaterial {
 
   int32_t GetId() const { return id_; }
   const std::string& GetName() const { return name_; }
+  // The line of the record's header in its file (0 for the default).
+  int GetLine() const { return line_; }
+  void SetLine(int line) { line_ = line; }
   const tssMaterialData& Data() const { return data_; }
   tssMaterialData& Data() { return data_; }
+
+  // Every keyword of a material record, in table order, with what the import
+  // does with its value.
+  static std::vector<std::pair<std::string, KeywordUse>> Keywords();
 
  private:
   int32_t id_;
   std::string name_;
   tssMaterialData data_;
   bool isDefault_ = false;
+  int line_ = 0;
 };
 
 struct tssOpticalData {
@@ -107,6 +115,9 @@ class tssOptical {
 
   int32_t GetId() const { return id_; }
   const std::string& GetName() const { return name_; }
+  // The line of the record's header in its file.
+  int GetLine() const { return line_; }
+  void SetLine(int line) { line_ = line; }
   const tssOpticalData& Data() const { return data_; }
 
   // Every keyword of an optical record, in table order, with what the import
@@ -117,6 +128,7 @@ class tssOptical {
   int32_t id_;
   std::string name_;
   tssOpticalData data_;
+  int line_ = 0;
 };
 
 }  // namespace Brenn

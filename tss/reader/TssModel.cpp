@@ -313,6 +313,8 @@ void AppendParsed(std::vector<Record>& list, std::unordered_set<std::string>& na
     return;
   }
   Record record(list.empty() ? 1 : list.back().GetId() + 1, name);
+  // The import's messages about the record name its header line.
+  record.SetLine(CurrentReaderLine());
   if (record.Parse(lines) != 0) return;
   list.push_back(std::move(record));
   names.insert(std::move(lower));
@@ -675,6 +677,7 @@ void tssModel::AddMaterial(const std::string& name, const std::vector<std::strin
     for (tssMaterial& earlier : materials_) {
       if (!SameNoCase(earlier.GetName(), kDefaultMaterialName) || !earlier.IsDefault()) continue;
       tssMaterial record(earlier.GetId(), name);
+      record.SetLine(CurrentReaderLine());
       if (record.Parse(lines) == 0) earlier = std::move(record);
       return;
     }

@@ -74,9 +74,7 @@ class tssExporter {
   // Primitive records (TssPrimitives.cpp); false when the type has no record.
   bool WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it, int typeId,
                       const std::string& name, Brenn::Transform3x4 placement);
-  void WriteMeshedBox(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name,
-                      Brenn::Transform3x4 placement);
-  // One face of a box or prism assembly: a quadrilateral of four corners or
+  // One face of a prism assembly: a quadrilateral of four corners or
   // a triangle of three, with its mesh counts and the primitive's attributes.
   void WriteFace(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name,
                  const std::vector<Brenn::CVector>& corners, int beta, int gamma);

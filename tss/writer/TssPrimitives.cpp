@@ -171,14 +171,18 @@ bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl
       break;
     }
     case 2148: {  // box
-      if (a.I(kN1) > 1 || a.I(kN2) > 1 || a.I(kN3) > 1) {
-        WriteMeshedBox(out, fe, it, name, placement);
-        return true;
-      }
       double dx = 0, dy = 0, dz = 0;
       BoxFrame(a, placement, dx, dy, dz);
       header("box");
       out << "param=\"6\", \"" << dx << "\", \"" << dy << "\", \"" << dz << "\"\n";
+      // A box meshed in more than one division carries its counts along x,
+      // y and z, as the reader takes them, so that it comes back a box of
+      // the same mesh.
+      const int n1 = a.I(kN1), n2 = a.I(kN2), n3 = a.I(kN3);
+      if (n1 > 1 || n2 > 1 || n3 > 1) {
+        Counts(out, n1, n2, false);
+        out << "ntheta= \"" << n3 << "\"\n";
+      }
       WriteTransform(out, placement);
       break;
     }
@@ -350,29 +354,6 @@ void tssExporter::WriteFace(TextSink& out, FeModel& fe, ElementIteratorColl& it,
     PointLine(out, static_cast<int>(k) + 1, corners[k]);
   Counts(out, beta, gamma, false);
   WriteAttributeLines(out, fe, it);
-}
-
-// A box meshed in more than one division is the assembly of its six faces,
-// quadrilaterals over the box's corners in its own frame, named after the
-// box; the assembly carries the placement.
-void tssExporter::WriteMeshedBox(TextSink& out, FeModel& fe, ElementIteratorColl& it,
-                                 const std::string& name, Transform3x4 placement) {
-  const PrimitiveReads a{it};
-  double dx = 0, dy = 0, dz = 0;
-  BoxFrame(a, placement, dx, dy, dz);
-  out << "\nassembly " << name << "\n";
-  WriteTransform(out, placement);
-  const CVector o(0, 0, 0), x(dx, 0, 0), y(0, dy, 0), xy(dx, dy, 0), z(0, 0, dz), xz(dx, 0, dz),
-      yz(0, dy, dz), xyz(dx, dy, dz);
-  const int n1 = a.I(kN1), n2 = a.I(kN2), n3 = a.I(kN3);
-  // Each face seen from outside runs counter-clockwise.
-  WriteFace(out, fe, it, name + ".1", {o, y, xy, x}, n2, n1);
-  WriteFace(out, fe, it, name + ".2", {z, xz, xyz, yz}, n1, n2);
-  WriteFace(out, fe, it, name + ".3", {o, x, xz, z}, n1, n3);
-  WriteFace(out, fe, it, name + ".4", {y, yz, xyz, xy}, n3, n1);
-  WriteFace(out, fe, it, name + ".5", {o, z, yz, y}, n3, n2);
-  WriteFace(out, fe, it, name + ".6", {x, xy, xyz, xz}, n2, n3);
-  out << "end\n";
 }
 
 // A prism is the assembly of its closed surface, named after the prism: the

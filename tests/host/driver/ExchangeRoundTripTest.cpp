@@ -469,7 +469,7 @@ const std::vector<Format>& Formats() {
        "tss",
        {"Ellipsoid Primitive", "Hyperboloid Primitive", "Solid Brick Primitive",
         "Solid Cylinder Primitive", "Solid Sphere Primitive"},
-       {{"Box Primitive", 6}, {"Prism Primitive", 5}},
+       {{"Prism Primitive", 5}},
        {},
        true,
        true,

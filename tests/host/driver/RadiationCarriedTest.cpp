@@ -156,7 +156,7 @@ TEST_P(RadiationCarriedTest, TssTablesReachTheHostAndComeBack) {
 TEST_P(RadiationCarriedTest, TssZeroAndNegativeValuesAreCarried) {
   const Outcome in = ImportPlates(kTables + "/signs.mat", File("signs.xml"));
   ASSERT_EQ(0, in.status) << in.out << in.err;
-  EXPECT_THAT(in.out, HasSubstr("signs.mat: Warning: material ortho has values below 0 "
+  EXPECT_THAT(in.out, HasSubstr("signs.mat:9: Warning: material ortho has values below 0 "
                                 "(spec_heat -900, gamma_cond -4): they are kept as written\n"));
   EXPECT_THAT(in.out, Not(HasSubstr("material alu has values")));
   const std::string state = ReadFile(File("signs.xml"));

@@ -88,11 +88,11 @@ TEST_F(RadiationDropsTest, NothingReadIsDroppedWithoutAWord) {
        {":7: Error, primitive open: a box of five sides has no radiation primitive (a box "
         "primitive has six); it is not imported.\n",
         "Error: 1 of 2 primitives of ",
-        tss + "drops.mat: Error: material alu: its tables (beta_ctemp kt: \"w\" names no "
+        tss + "drops.mat:3: Error: material alu: its tables (beta_ctemp kt: \"w\" names no "
               "length, temperature unit) are not imported; it keeps its constant values only\n",
-        tss + "drops.mat: Error: material ceramic: its tables (table_ctemp ct) are not "
+        tss + "drops.mat:11: Error: material ceramic: its tables (table_ctemp ct) are not "
               "imported; it keeps its constant values only\n",
-        tss + "drops.opt: Error: optical property glass: ir_tspec, ir_refract, sol_tspec not "
+        tss + "drops.opt:3: Error: optical property glass: ir_tspec, ir_refract, sol_tspec not "
               "imported: advanced optical properties have no place for them\n"},
        {"whole"},
        {"open"}},

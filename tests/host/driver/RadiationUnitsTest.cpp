@@ -276,10 +276,10 @@ TEST_F(RadiationUnitsTest, TssMaterialValuesAreReadInTheUnitsTheirTextsName) {
   for (const HostUnits& host : kHosts) {
     SCOPED_TRACE(host.inches ? "inch host" : "mm host");
     const Outcome outcome = Import("TSS", {geometry, materials}, host);
-    EXPECT_THAT(outcome.out, HasSubstr(materials + ": Error: material noenergy: its beta_cond: "
+    EXPECT_THAT(outcome.out, HasSubstr(materials + ":18: Error: material noenergy: its beta_cond: "
                                                    "\"/(m-k)\" names no time, energy unit"))
         << outcome.out;
-    EXPECT_THAT(outcome.out, HasSubstr(materials + ": Error: material yards: its density: \"yd\" "
+    EXPECT_THAT(outcome.out, HasSubstr(materials + ":23: Error: material yards: its density: \"yd\" "
                                                    "in \"kg/yd^3\" is no unit"));
     EXPECT_THAT(outcome.out, Not(HasSubstr("is not in the material file")));
     EXPECT_THAT(outcome.out, HasSubstr(vornhost_test::kPartialLine));
@@ -329,7 +329,7 @@ TEST_F(RadiationUnitsTest, TssSpecHeatLineIsReadAndValuesWithoutUnitsAreNamed) {
     SCOPED_TRACE(host.inches ? "inch host" : "mm host");
     const Outcome outcome = Import("TSS", {geometry, materials}, host);
     EXPECT_EQ(0, outcome.status) << outcome.out << outcome.err;
-    EXPECT_THAT(outcome.out, HasSubstr(materials + ": Warning: material bare gives no units for "
+    EXPECT_THAT(outcome.out, HasSubstr(materials + ":9: Warning: material bare gives no units for "
                                                    "density (kg/m^3), spec_heat (j/(kg-k)): "
                                                    "read in SI units"))
         << outcome.out;

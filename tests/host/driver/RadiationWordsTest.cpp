@@ -405,11 +405,11 @@ TEST_F(RadiationWordsTest, OpticalValuesOutsideTheirLimitsAreNamed) {
       {"TSS",
        tss,
        {"--opt", tssOptics},
-       {tssOptics + ": Warning: optical property hot: ir_eps = 1.5 lies outside 0 to 1; it is "
+       {tssOptics + ":1: Warning: optical property hot: ir_eps = 1.5 lies outside 0 to 1; it is "
                     "imported as it is\n",
-        tssOptics + ": Warning: optical property hot: sol_eps = -0.2 lies outside 0 to 1; it is "
+        tssOptics + ":1: Warning: optical property hot: sol_eps = -0.2 lies outside 0 to 1; it is "
                     "imported as it is\n",
-        tssOptics + ": Warning: optical property warm: ir_eps + ir_trans = 1.1 is above 1; the "
+        tssOptics + ":4: Warning: optical property warm: ir_eps + ir_trans = 1.1 is above 1; the "
                     "values are imported as they are\n"},
        "hot",
        -0.2},

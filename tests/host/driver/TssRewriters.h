@@ -1,8 +1,9 @@
-// Structural rewrites of a TSS geometry file, for the tests that import every
-// rewrite of every fixture through vornhost: each keyword line deleted, each
-// value of a list deleted, each list lengthened by its last value, each record
-// copied under its own name, each keyword's case changed and each number
-// written in other forms. Rewrites that keep the file's meaning say so.
+// Structural rewrites of a TSS geometry, material or optical file, for the
+// tests that import every rewrite of every fixture through vornhost: each
+// keyword line deleted, each value of a list deleted, each list lengthened by
+// its last value, each record copied under its own name, each keyword's case
+// changed and each number written in other forms. Rewrites that keep the
+// file's meaning say so.
 #pragma once
 
 #include <algorithm>
@@ -62,9 +63,17 @@ inline bool Blank(const std::string& content) {
   return content.find_first_not_of(" \t") == std::string::npos;
 }
 
+// A line of a material file's table that goes on from the line above: its
+// numbers alone.
+inline bool Continuation(const std::string& content) {
+  const std::size_t first = content.find_first_not_of(" \t");
+  return first != std::string::npos && content.find('=') == std::string::npos &&
+         std::string("+-.0123456789").find(content[first]) != std::string::npos;
+}
+
 // A record header: a line of words without an equals sign.
 inline bool Header(const std::string& content) {
-  return !Blank(content) && content.find('=') == std::string::npos;
+  return !Blank(content) && content.find('=') == std::string::npos && !Continuation(content);
 }
 
 // The values of a keyword line: the comma-separated spans after its first
@@ -100,7 +109,8 @@ inline std::string Folded(const std::string& content) {
 // Lines that give what a record has without them.
 inline bool GivesDefault(const std::string& content) {
   const std::string folded = Folded(content);
-  for (const char* line : {"units=meters", "units=m", "active=both", "sides=single"})
+  for (const char* line :
+       {"units=meters", "units=m", "active=both", "sides=single", "variable_conductivity=uniform"})
     if (folded == line) return true;
   return false;
 }
@@ -173,7 +183,8 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
       out.push_back({"record copied under its name" + where, changed.Join(), false});
       continue;
     }
-    const std::size_t equals = content.find('=');
+    // A table's continuation has numbers only; the rest have a keyword.
+    const std::size_t equals = Continuation(content) ? 0 : content.find('=');
     // The keyword in capitals and with its first letter alone in capitals.
     std::string upper = line, title = line;
     for (std::size_t k = 0; k < equals; ++k) {
@@ -205,13 +216,16 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
       out.push_back({"list lengthened" + where, with(i, longer), false});
     }
     // Each number in its other forms.
-    const std::string values = content.substr(equals + 1);
+    const std::size_t from = Continuation(content) ? 0 : equals + 1;
+    const std::string values = content.substr(from);
     for (auto it = std::sregex_iterator(values.begin(), values.end(), number);
          it != std::sregex_iterator(); ++it) {
-      const std::size_t at = equals + 1 + static_cast<std::size_t>(it->position());
+      const std::size_t at = from + static_cast<std::size_t>(it->position());
       const std::string found = it->str();
       // A whole token only: not a part of a name.
-      const auto delimiter = [](char c) { return c == ' ' || c == ',' || c == '"' || c == '='; };
+      const auto delimiter = [](char c) {
+        return c == ' ' || c == ',' || c == '"' || c == '=' || c == '\t';
+      };
       if (at > 0 && !delimiter(content[at - 1])) continue;
       if (at + found.size() < content.size() && !delimiter(content[at + found.size()])) continue;
       for (const std::string& form : NumberForms(found)) {
@@ -222,6 +236,18 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
     }
   }
   return out;
+}
+
+// The material and optical files beside a geometry file (its stem with .mat
+// or .opt), those that exist.
+inline std::vector<std::string> CompanionFiles(const std::string& geometry) {
+  std::vector<std::string> files;
+  for (const char* extension : {".mat", ".opt"}) {
+    std::filesystem::path companion(geometry);
+    companion.replace_extension(extension);
+    if (std::filesystem::exists(companion)) files.push_back(companion.string());
+  }
+  return files;
 }
 
 // Every TSS geometry file under the folder, in a fixed order.

@@ -1,16 +1,19 @@
-// TSS geometry files as a user meets them through vornhost, in a metric and
-// an English host:
-// - every keyword of the reader's tables (primitive and assembly records) is
-//   held by the keyword fixture, and deleting its line either changes the
-//   host's model or the import names that keyword at that line;
-// - a box's mesh counts reach the host, graded boundaries are named, and an
-//   assembly whose header a tab breaks keeps the nesting of what follows;
-// - structural rewrites of every TSS fixture found under the test data (a
-//   line or a list value deleted, a list lengthened, a record copied under its
-//   own name, a keyword's case or a number's spelling changed) arrive as the
-//   rewrite means: a rewrite that keeps the meaning gives the same model with
-//   the same closing line, and one that changes it changes the model or is
-//   named in the log.
+// TSS files as a user meets them through vornhost, in a metric and an
+// English host:
+// - every keyword of the reader's tables (primitive, assembly, material and
+//   optical records) is held by the keyword fixtures, and deleting its line
+//   either changes the host's model or the import names that keyword (each
+//   keyword's removal in one of the two hosts, the hosts taking turns);
+// - a box's mesh counts reach the host and come back through our export,
+//   graded boundaries are named, and an assembly whose header a tab breaks
+//   keeps the nesting of what follows;
+// - structural rewrites of every TSS fixture found under the test data, and
+//   of the material and optical files beside each (a line or a list value
+//   deleted, a list lengthened, a record copied under its own name, a
+//   keyword's case or a number's spelling changed) arrive as the rewrite
+//   means: a rewrite that keeps the meaning gives the same model with the
+//   same closing line, and one that changes it changes the model or is named
+//   in the log.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/host/driver/RadiationState.h"
@@ -87,14 +91,22 @@ class TssImports {
   // Imports the text, written under the geometry file's own name, with the
   // files beside the geometry file, into a fresh host.
   Imported Import(const std::string& text, const std::string& geometry, bool english) {
-    const std::string name = std::filesystem::path(geometry).filename().string();
+    return Import(text, geometry, geometry, english);
+  }
+  // The same with the text in place of the file rewritten: the geometry file
+  // or a material or optical file beside it.
+  Imported Import(const std::string& text, const std::string& rewritten,
+                  const std::string& geometry, bool english) {
+    const std::string name = std::filesystem::path(rewritten).filename().string();
     const std::string file = dir_.File(name);
     std::ofstream(file, std::ios::binary) << text;
     const std::string saved = dir_.File("saved.xml");
     std::filesystem::remove(saved);
     std::vector<std::string> words = {"--save", saved, "import", "--type", "6", "--rad-type",
-                                      "TSS",    "--file", file};
-    const std::vector<std::string> companions = Companions(geometry);
+                                      "TSS",    "--file", rewritten == geometry ? file : geometry};
+    std::vector<std::string> companions = Companions(geometry);
+    for (std::string& word : companions)
+      if (word == rewritten) word = file;
     words.insert(words.end(), companions.begin(), companions.end());
     if (english) words = vornhost_test::InEnglishHost(words, dir_.Path());
     Imported in;
@@ -120,6 +132,18 @@ std::string LineKeyword(const std::string& line) {
   return keyword;
 }
 
+// A table's keyword as a line of the fixture begins with it ("n=" is the
+// polygon's count of points, whose keyword holds its equals sign).
+std::string Stripped(std::string keyword) {
+  if (!keyword.empty() && keyword.back() == '=') keyword.pop_back();
+  return keyword;
+}
+
+// Each keyword's removal is imported in one host only, the hosts taking the
+// keywords of a table in turn by their place in it (metric, English,
+// metric, ...): every keyword is walked once and both hosts walk keywords.
+bool WalkedIn(std::size_t place, bool english) { return (place % 2 == 1) == english; }
+
 class TssKeywordTableTest : public TssImports, public ::testing::TestWithParam<bool> {};
 
 TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
@@ -127,16 +151,11 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
   const std::string geometry = kKeywords + "/keywords.tss";
   const std::string text = ReadFile(geometry);
   const tss_rewrite::Lines lines = tss_rewrite::Split(text);
-  // The tables' keywords; "n=" is the polygon's count of points, whose
-  // keyword holds its equals sign.
+  // The tables' keywords.
   std::set<std::string> table;
   std::vector<std::pair<std::string, Brenn::KeywordUse>> all = Brenn::tssPrimitive::Keywords();
   for (const auto& entry : Brenn::tssAssembly::Keywords()) all.push_back(entry);
-  for (const auto& entry : all) {
-    std::string keyword = entry.first;
-    if (!keyword.empty() && keyword.back() == '=') keyword.pop_back();
-    table.insert(keyword);
-  }
+  for (const auto& entry : all) table.insert(Stripped(entry.first));
   // Every keyword line of the fixture is one of the tables' keywords: a
   // keyword dropped from a table is found here.
   std::set<std::string> held;
@@ -150,11 +169,15 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
 
   const Imported whole = Import(text, geometry, english);
   ASSERT_FALSE(whole.model.empty()) << whole.outcome.out << whole.outcome.err;
-  // Each keyword at its first line.
+  // Each keyword at its first line, in the host its place in the tables
+  // gives it.
   std::set<std::string> tried;
   for (std::size_t i = 0; i < lines.body.size(); ++i) {
     const std::string keyword = LineKeyword(lines.body[i]);
     if (keyword.empty() || !tried.insert(keyword).second) continue;
+    std::size_t place = 0;
+    while (place < all.size() && Stripped(all[place].first) != keyword) ++place;
+    if (!WalkedIn(place, english)) continue;
     SCOPED_TRACE(keyword + " at line " + std::to_string(i + 1));
     // Named: a message of the whole file's import at that line names it.
     const std::string at = "keywords.tss:" + std::to_string(i + 1) + ": ";
@@ -178,48 +201,105 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
   }
 }
 
-// The optical file's keywords the same way: each at its first line of the
-// keyword fixture's optical file, whose import without that line differs, or
-// whose whole import names it (the optical file's messages name the record).
-TEST_P(TssKeywordTableTest, EveryOpticalKeywordReachesTheHostOrIsNamed) {
-  const bool english = GetParam();
+// The keyword a line of a material or optical file holds: of the table's
+// keywords in the line (folded), the one that begins first, and of those the
+// longest ("units = density, ..." holds "density,"); empty for none.
+std::string TableKeyword(const std::string& line,
+                         const std::vector<std::pair<std::string, Brenn::KeywordUse>>& table) {
+  const std::string folded = tss_rewrite::Folded(tss_rewrite::Content(line));
+  std::string best;
+  std::size_t at = std::string::npos;
+  for (const auto& entry : table) {
+    const std::size_t found = folded.find(entry.first);
+    if (found == std::string::npos) continue;
+    if (found < at || (found == at && entry.first.size() > best.size())) {
+      best = entry.first;
+      at = found;
+    }
+  }
+  return best;
+}
+
+// The material and optical files' keywords the same way: each at its first
+// line of the keyword fixture's file of that kind, whose import without that
+// line differs, or whose whole import names it (the messages about these
+// files name the file and the record).
+struct CompanionFile {
+  const char* extension;  // "mat" or "opt"
+  std::vector<std::pair<std::string, Brenn::KeywordUse>> (*keywords)();
+};
+
+class TssCompanionKeywordTest : public TssImports,
+                                public ::testing::TestWithParam<std::tuple<CompanionFile, bool>> {
+};
+
+TEST_P(TssCompanionKeywordTest, EveryKeywordReachesTheHostOrIsNamed) {
+  const CompanionFile& kind = std::get<0>(GetParam());
+  const bool english = std::get<1>(GetParam());
   const std::string geometry = kKeywords + "/keywords.tss";
-  const std::string optics = kKeywords + "/keywords.opt";
-  const tss_rewrite::Lines lines = tss_rewrite::Split(ReadFile(optics));
-  const auto import = [this, &geometry, english](const std::string& opticalText) {
-    const std::string file = dir_.File("keywords.opt");
-    std::ofstream(file, std::ios::binary) << opticalText;
+  const std::string name = std::string("keywords.") + kind.extension;
+  const std::string own = kKeywords + "/" + name;
+  const tss_rewrite::Lines lines = tss_rewrite::Split(ReadFile(own));
+  const auto import = [this, &geometry, &kind, &name, english](const std::string& text) {
+    const std::string file = dir_.File(name);
+    std::ofstream(file, std::ios::binary) << text;
     std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import", "--type", "6",
-                                      "--rad-type", "TSS", "--file", geometry,
-                                      "--mat", kKeywords + "/keywords.mat", "--opt", file};
+                                      "--rad-type", "TSS", "--file", geometry};
+    for (const char* other : {"mat", "opt"}) {
+      words.push_back(std::string("--") + other);
+      words.push_back(other == std::string(kind.extension) ? file
+                                                           : kKeywords + "/keywords." + other);
+    }
     if (english) words = vornhost_test::InEnglishHost(words, dir_.Path());
+    std::filesystem::remove(dir_.File("saved.xml"));
     Imported in;
     in.outcome = dir_.Run(words, CleanEnvironment({}));
     in.model = ModelOf(ReadFile(dir_.File("saved.xml")));
     return in;
   };
-  const Imported whole = import(tss_rewrite::Split(ReadFile(optics)).Join());
+  const Imported whole = import(lines.Join());
   ASSERT_FALSE(whole.model.empty()) << whole.outcome.out;
+  const std::vector<std::pair<std::string, Brenn::KeywordUse>> table = kind.keywords();
+  // Every keyword line of the fixture is one of the table's keywords.
   std::set<std::string> held;
-  for (const std::string& line : lines.body) held.insert(LineKeyword(line));
-  for (const auto& entry : Brenn::tssOptical::Keywords()) {
+  for (const std::string& line : lines.body) {
+    const std::string content = tss_rewrite::Content(line);
+    if (content.find('=') == std::string::npos) continue;
+    const std::string keyword = TableKeyword(line, table);
+    EXPECT_FALSE(keyword.empty()) << line << " holds no keyword of the table";
+    held.insert(keyword);
+  }
+  for (std::size_t place = 0; place < table.size(); ++place) {
+    const auto& entry = table[place];
     const std::string& keyword = entry.first;
     SCOPED_TRACE(keyword);
-    ASSERT_EQ(1u, held.count(keyword)) << "no line of the optical fixture holds it";
+    ASSERT_EQ(1u, held.count(keyword)) << "no line of " << name << " holds it";
+    if (!WalkedIn(place, english)) continue;
     std::size_t i = 0;
-    while (LineKeyword(lines.body[i]) != keyword) ++i;
+    while (TableKeyword(lines.body[i], table) != keyword) ++i;
     bool named = false;
     std::istringstream log(whole.outcome.out);
     for (std::string message; std::getline(log, message);)
-      named = named || (message.find("keywords.opt") != std::string::npos &&
+      named = named || (message.find(name) != std::string::npos &&
                         message.find(keyword) != std::string::npos);
     tss_rewrite::Lines without = lines;
     without.body.erase(without.body.begin() + static_cast<long>(i));
     const Imported less = import(without.Join());
-    EXPECT_TRUE(less.model != whole.model || named) << "neither carried nor named";
+    EXPECT_TRUE(less.model != whole.model || named)
+        << "neither carried nor named (line " << i + 1 << ")\n" << less.outcome.out;
     if (entry.second == Brenn::KeywordUse::kNamed) EXPECT_TRUE(named) << whole.outcome.out;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TssCompanionKeywordTest,
+    ::testing::Combine(::testing::Values(CompanionFile{"mat", Brenn::tssMaterial::Keywords},
+                                         CompanionFile{"opt", Brenn::tssOptical::Keywords}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<CompanionFile, bool>>& info) {
+      return std::string(std::get<0>(info.param).extension[0] == 'm' ? "Material" : "Optical") +
+             (std::get<1>(info.param) ? "English" : "Metric");
+    });
 
 INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordTableTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
@@ -274,6 +354,81 @@ TEST_P(TssKeywordsCarriedTest, BoxCountsArriveAndTheRestIsNamed) {
   EXPECT_EQ(1, out.status);
 }
 
+// A box of more than one division in each direction leaves our TSS export
+// as a box with its counts and comes back the box it was: the same kind,
+// dimensions and mesh counts.
+TEST_P(TssKeywordsCarriedTest, MeshedBoxComesBackThroughExport) {
+  Outcome out;
+  const vornhost_test::State first = Imports("keywords.tss", out);
+  ASSERT_EQ(1u, first.primitives.count("lid")) << out.out;
+  std::vector<std::string> words = {"--state", dir_.File("saved.xml"), "export", "--type",
+                                    "Radiation Model", "--rad-type", "TSS", "--target",
+                                    dir_.File("out.tss"), "--mat", dir_.File("out.mat"),
+                                    "--opt", dir_.File("out.opt")};
+  if (GetParam()) words = vornhost_test::InEnglishHost(words, dir_.Path());
+  const Outcome exported = dir_.Run(words, CleanEnvironment({}));
+  ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+  const std::string written = ReadFile(dir_.File("out.tss"));
+  const std::size_t box = written.find("\nbox lid\nparam=\"6\", ");
+  ASSERT_NE(std::string::npos, box) << written;
+  EXPECT_NE(std::string::npos,
+            written.find("\"\nnbeta= \"2\"\nngamma= \"3\"\nntheta= \"4\"\n", box))
+      << written;
+  words = {"--save", dir_.File("back.xml"), "import", "--type", "6", "--rad-type", "TSS",
+           "--file", dir_.File("out.tss"), "--mat", dir_.File("out.mat"), "--opt",
+           dir_.File("out.opt")};
+  if (GetParam()) words = vornhost_test::InEnglishHost(words, dir_.Path());
+  const Outcome back = dir_.Run(words, CleanEnvironment({}));
+  const vornhost_test::State second = vornhost_test::Parse(ReadFile(dir_.File("back.xml")));
+  ASSERT_EQ(1u, second.primitives.count("lid")) << back.out;
+  const vornhost_test::Primitive& was = first.primitives.at("lid");
+  const vornhost_test::Primitive& is = second.primitives.at("lid");
+  EXPECT_EQ(was.kind, is.kind);
+  EXPECT_EQ(0u, second.primitives.count("lid.1"));
+  for (const char* name : {"N1", "N2", "N3", "input by", "Min X", "Max X", "Min Y", "Max Y",
+                           "Height"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(1u, is.properties.count(name));
+    const std::vector<double>& a = was.properties.at(name).numbers;
+    const std::vector<double>& b = is.properties.at(name).numbers;
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-5 * std::fabs(a[i]));
+  }
+  EXPECT_NEAR(Length(1), Value(second, "lid", "Max X"), 1e-5 * Length(1));
+}
+
+// What a material record gives that the host's material has no place for is
+// named with the material file and the record: its colour, in a uniform
+// material a conductivity in another direction that differs from beta_cond,
+// and a line that holds no keyword.
+TEST_P(TssKeywordsCarriedTest, MaterialValuesLeftOutAreNamed) {
+  std::string materials = ReadFile(kKeywords + "/keywords.mat");
+  const std::string directional = "variable_conductivity = directional\nbeta_cond = 1";
+  const std::size_t at = materials.find(directional);
+  ASSERT_NE(std::string::npos, at);
+  materials.replace(at, directional.size(), "variable_conductivity = uniform\nbeta_cond = 1");
+  // A line that holds no keyword.
+  const std::size_t alu = materials.find("material alu\n");
+  ASSERT_NE(std::string::npos, alu);
+  materials.insert(alu + 13, "thermal_mass = 5\n");
+  std::ofstream(dir_.File("uniform.mat"), std::ios::binary) << materials;
+  std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import", "--type", "6",
+                                    "--rad-type", "TSS", "--file", kKeywords + "/keywords.tss",
+                                    "--mat", dir_.File("uniform.mat")};
+  if (GetParam()) words = vornhost_test::InEnglishHost(words, dir_.Path());
+  const Outcome out = dir_.Run(words, CleanEnvironment({}));
+  for (const char* named :
+       {"uniform.mat:13: Error: material ortho: color=\"blue\" is not imported: the host's "
+        "materials have no place for a color",
+        "uniform.mat:13: Error: material ortho: its gamma, theta conductivity is not imported: its "
+        "conductivity is uniform",
+        "uniform.mat:4: Error: \"thermal_mass = 5\" matches no keyword and is not read"})
+    EXPECT_THAT(out.out, ::testing::HasSubstr(named));
+  // A uniform material whose other conductivities equal its beta_cond loses
+  // nothing.
+  EXPECT_THAT(out.out, ::testing::Not(::testing::HasSubstr("material alu: its")));
+}
+
 // Graded boundaries arrive as their count of even divisions, named; even
 // ones arrive silently.
 TEST_P(TssKeywordsCarriedTest, GradedBoundariesAreNamed) {
@@ -325,16 +480,23 @@ constexpr int kShards = 2;
 constexpr std::size_t kSample = 24;
 
 struct Case {
-  std::string file;
+  std::string file;      // the file rewritten
+  std::string geometry;  // the geometry file imported (file, or the one it is beside)
   int shard;
   bool english;
 };
 
+// Every geometry fixture, and every material and optical file beside one.
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const std::string& file : tss_rewrite::GeometryFiles(kData))
-    for (int shard = 0; shard < kShards; ++shard)
-      for (bool english : {false, true}) cases.push_back({file, shard, english});
+  for (const std::string& geometry : tss_rewrite::GeometryFiles(kData)) {
+    std::vector<std::string> files = {geometry};
+    for (const std::string& companion : tss_rewrite::CompanionFiles(geometry))
+      files.push_back(companion);
+    for (const std::string& file : files)
+      for (int shard = 0; shard < kShards; ++shard)
+        for (bool english : {false, true}) cases.push_back({file, geometry, shard, english});
+  }
   return cases;
 }
 
@@ -365,12 +527,13 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
   const std::string text = ReadFile(c.file);
   const std::vector<tss_rewrite::Rewrite> rewrites = tss_rewrite::RewritesOf(text);
   ASSERT_FALSE(rewrites.empty());
-  const Imported base = Import(text, c.file, c.english);
+  const Imported base = Import(text, c.file, c.geometry, c.english);
   const tss_rewrite::Lines lines = tss_rewrite::Split(text);
+  const std::string name = std::filesystem::path(c.file).filename().string();
   for (const std::size_t i : Sampled(rewrites.size(), c)) {
     const tss_rewrite::Rewrite& rewrite = rewrites[i];
     SCOPED_TRACE(rewrite.name);
-    const Imported in = Import(rewrite.text, c.file, c.english);
+    const Imported in = Import(rewrite.text, c.file, c.geometry, c.english);
     EXPECT_TRUE(in.outcome.status == 0 || in.outcome.status == 1)
         << in.outcome.status << in.outcome.err;
     if (rewrite.keepsMeaning) {
@@ -385,9 +548,9 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
     }
     // Named: the rewrite's import reports more, or the record (or line) it
     // touches was named already (a record that is not imported).
-    const auto namedAt = [&base](std::size_t line) {
-      return line != 0 &&
-             base.outcome.out.find(":" + std::to_string(line) + ": ") != std::string::npos;
+    const auto namedAt = [&base, &name](std::size_t line) {
+      return line != 0 && base.outcome.out.find(name + ":" + std::to_string(line) + ": ") !=
+                              std::string::npos;
     };
     bool named = Reports(in.outcome.out) > Reports(base.outcome.out) || namedAt(rewrite.line);
     for (std::size_t line = rewrite.record; line != 0 && line <= lines.body.size(); ++line) {

@@ -418,7 +418,7 @@ TEST_F(TssExchangeTest, SectorsByPointsKeepTheirSweep) {
 }
 
 // A box whose corner is not at its system's origin, simple or meshed, stands
-// where it stood, in a turned system; so does a torus.
+// where it stood, in a turned system, a box of its mesh; so does a torus.
 TEST_F(TssExchangeTest, BoxesAndTorusComeBackWhereTheyStood) {
   for (const bool inches : {false, true}) {
     SCOPED_TRACE(inches ? "inch host" : "millimetre host");
@@ -454,32 +454,18 @@ TEST_F(TssExchangeTest, BoxesAndTorusComeBackWhereTheyStood) {
     const auto corner = [](double x, double y, double z) {
       return std::vector<double>{100 - y, 50 + x, 25 + z};
     };
-    const std::vector<double> simple = back.Placement(back.Primitive("Simple"));
-    ASSERT_EQ(9u, simple.size());
-    const std::vector<double> origin = corner(10, 20, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(origin[i], simple[i], 1e-3) << i;
-    EXPECT_NEAR(40,
-                Value(back.Primitive("Simple"), "Max X") - Value(back.Primitive("Simple"), "Min X"),
-                1e-3);
-    // The meshed box's faces span its corners.
-    double low[3] = {1e9, 1e9, 1e9}, high[3] = {-1e9, -1e9, -1e9};
-    int faces = 0;
-    for (int k = 1; k <= 6; ++k) {
-      const Object& face = back.Primitive("Meshed." + std::to_string(k));
-      if (face.values.empty()) continue;
-      ++faces;
-      for (int n = 1; n <= 4; ++n) {
-        for (int i = 0; i < 3; ++i) {
-          low[i] = std::min(low[i], Value(face, "Point " + std::to_string(n), i));
-          high[i] = std::max(high[i], Value(face, "Point " + std::to_string(n), i));
-        }
-      }
-    }
-    EXPECT_EQ(6, faces);
-    const std::vector<double> least = corner(10, 45, 0), most = corner(50, 20, 15);
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(least[i], low[i], 1e-3) << i;
-      EXPECT_NEAR(most[i], high[i], 1e-3) << i;
+    // Both come back boxes where they stood, the meshed one with its counts.
+    for (const char* name : {"Simple", "Meshed"}) {
+      SCOPED_TRACE(name);
+      const Object& box = back.Primitive(name);
+      const std::vector<double> placement = back.Placement(box);
+      ASSERT_EQ(9u, placement.size());
+      const std::vector<double> origin = corner(10, 20, 0);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(origin[i], placement[i], 1e-3) << i;
+      EXPECT_NEAR(40, Value(box, "Max X") - Value(box, "Min X"), 1e-3);
+      EXPECT_NEAR(25, Value(box, "Max Y") - Value(box, "Min Y"), 1e-3);
+      EXPECT_NEAR(15, Value(box, "Height"), 1e-3);
+      EXPECT_EQ(std::string(name) == "Meshed" ? 2 : 1, Value(box, "N1"));
     }
     const std::vector<double> torus = back.Placement(back.Primitive("Donut"));
     const std::vector<double> want = {100, 50, 25, 0, 1, 0, -1, 0, 0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "TssCapture.h"
 #include "foundation/expr/ExprEvaluator.h"
@@ -178,19 +179,25 @@ TEST(TssEvalTokenTest, IntegerOutOfRangeIsReportedAndReadAsZero) {
 
 TEST(TssMatParserTest, TableDefinitionTakesLinesOfNumbers) {
   const Brenn::tssMatParser parser({"table_ctemp", "density"});
-  EXPECT_EQ(
-      parser.GatherLines({"table_ctemp = t1 c w 100 1.0", "200, 2.0", "", "300 -1", "density = 1"}),
-      (Strings{"table_ctemp = t1 c w 100 1.0 200, 2.0 ", "density = 1"}));
+  EXPECT_EQ(parser.GatherLines(
+                {"table_ctemp = t1 c w 100 1.0", "200, 2.0", "", "300 -1", "a4", "density = 1"}),
+            (Strings{"table_ctemp = t1 c w 100 1.0 200, 2.0  300 -1", "density = 1"}));
   // A line without keyword ends the joining and is dropped itself.
   EXPECT_EQ(parser.GatherLines({"table_ctemp = t1", "stray words", "5 6", "density = 2"}),
             (Strings{"table_ctemp = t1", "density = 2"}));
 }
 
-TEST(TssMatParserTest, TableContinuationAcceptsOnlyDigitsCommasAndStops) {
+// A table goes on over lines of numbers, with their signs and exponents (a
+// negative value or one in exponent form is no end of the table).
+TEST(TssMatParserTest, TableContinuationAcceptsOnlyNumbersAndCommas) {
   std::string acc = "x";
   EXPECT_TRUE(Brenn::tssMatParser::IsTableContinuation("1,2 \"3.5\"", acc));
   EXPECT_EQ(acc, "x 1,2 \"3.5\"");
-  for (const char* line : {"300 -1", "1e5", "1\t2", "density"}) {
+  for (const char* line : {"300 -1", "1e5", "+2.5E-01, 7"}) {
+    std::string more = "x";
+    EXPECT_TRUE(Brenn::tssMatParser::IsTableContinuation(line, more)) << line;
+  }
+  for (const char* line : {"1\t2", "density", "e", "- +"}) {
     std::string unchanged = "x";
     EXPECT_FALSE(Brenn::tssMatParser::IsTableContinuation(line, unchanged)) << line;
     EXPECT_EQ(unchanged, "x");
@@ -222,6 +229,18 @@ TEST(TssEvalTokenTest, PlainNumbersReadAsTheEvaluatorReadsThem) {
   // Two signs are a syntax error for the evaluator, and stay one.
   EXPECT_EQ(Brenn::EvalRealToken("+-5", Brenn::kTssValueDelimiters), 0.0);
   EXPECT_EQ(out.Text(), " Error: Syntax error in the value \"+-5\" at \"-\"\n");
+}
+
+// A number in exponent form is the double nearest to it, as the same number
+// written out: a file that spells its numbers so gives the same values.
+TEST(TssEvalTokenTest, ExponentFormsReadAsTheNumberWrittenOut) {
+  const std::pair<const char*, double> cases[] = {{"2.99999999999999989e-01", 0.3},
+                                                  {"8.96000000000000000e+02", 896.0},
+                                                  {"9.49999999999999956e-01", 0.95},
+                                                  {"-1.5E2", -150.0},
+                                                  {"+1e-3", 0.001}};
+  for (const auto& [token, expected] : cases)
+    EXPECT_EQ(expected, Brenn::EvalRealToken(token, Brenn::kTssValueDelimiters)) << token;
 }
 
 TEST(TssTokenCursorTest, ATokenTakesTheDelimiterAfterItAlong) {

@@ -154,7 +154,7 @@ TEST(TssMaterialTest, TablesBindToEarlierDefinitions) {
   EXPECT_EQ(missing.Data().betaPtime.name, "t9");
   EXPECT_TRUE(missing.Data().betaPtime.firstColumn.empty());
 
-  // Only table_ lines take continuation lines; others leave them to be dropped.
+  // Only table_ lines take continuation lines; others leave them, named.
   const tssMaterial spec = Material({"spec_heat_table = s c w 1 2", "3, 4", "beta_ctemp = b"});
   EXPECT_EQ(spec.Data().specHeatTable.kind, "spec_heat");
   EXPECT_EQ(spec.Data().specHeatTable.firstColumn, std::vector<double>{1});
@@ -164,11 +164,12 @@ TEST(TssMaterialTest, TablesBindToEarlierDefinitions) {
   const tssMaterial own = Material({"table_ptime = t2 a b 1 2", "theta_ptime = t2 a b 7 8 9"});
   EXPECT_EQ(own.Data().thetaPtime.firstColumn, (std::vector<double>{7, 9}));
   EXPECT_EQ(own.Data().definitions[0].kind, "ptime");
-  EXPECT_EQ(out.Text(), "");
+  const std::string unread = "Error: \"3, 4\" matches no keyword and is not read\n";
+  EXPECT_EQ(out.Text(), unread);
 
   // The slot's own counts are reported, second column first.
   Material({"table_ptime = t1 c w 1 2", "beta_ptime = t1 c w 5"}, 1);
-  EXPECT_EQ(out.Text(), "Error : size mismatch for table t1. Nx (0) != Ny (1).\n");
+  EXPECT_EQ(out.Text(), unread + "Error : size mismatch for table t1. Nx (0) != Ny (1).\n");
 }
 
 TEST(TssOpticalFileTest, ReadsScalarsAndKeepsLongerKeywordsApart) {
