@@ -38,12 +38,12 @@ constexpr int kCgnsReaderStallSeconds = 5;
 
 // The reader program (brenn_cgns_reader, installed beside the plug-in): the
 // descriptor it hands its records back through, the descriptor of the memory file
-// it writes the grid's arrays into, and its work: reads the file at path for the
-// process parent (ending at once when that is not its parent, and when its parent
-// ends) and ends without returning.
+// it writes the grid's arrays into, and its work on one file: reads the file at path
+// and hands everything back; true when the read ended clean (the file read whole,
+// with no warning or error and no file opened by a name of the library's own).
 constexpr int kCgnsReaderRecordFd = 3;
 constexpr int kCgnsReaderGridFd = 4;
-[[noreturn]] void RunCgnsReader(int fd, int gridFd, int parent, const std::string& path);
+bool RunCgnsReader(int fd, int gridFd, const std::string& path);
 
 // The reader program's server (brenn_cgns_reader --serve): started once by the
 // importing process, with its end of a socket at descriptor kCgnsReaderRecordFd, it
