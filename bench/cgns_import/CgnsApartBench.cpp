@@ -21,11 +21,13 @@
 // size of the importing process (importer_MB) and of its largest reader
 // (reader_MB).
 //
-// The reader is a server the importing process starts once, which forks a child for
-// each import: apart, the processor time counts the server's and its children's (all
-// reaped by the server, so in its cutime and cstime) besides the importing process's
-// own and its finished children's; and the server's peak resident size is
-// server_MB (its children's peaks are not seen from outside).
+// The reader is a server the importing process starts once, which hands each import
+// to a child (the one that waits after a clean read, else a new one): apart, the
+// processor time counts the server's, its finished children's (reaped by the server,
+// so in its cutime and cstime) and its living children's, besides the importing
+// process's own and its finished children's. The server's peak resident size is
+// server_MB; reader_child_MB the peak of the child that waits after the last import
+// (0 when it ended: the peaks of ended children are not seen from outside).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -55,17 +57,15 @@ struct Run {
   double readerCpuMs = 0;
   double systemMs = 0;
   double serverMb = 0;
+  double childMb = 0;
 };
 
 double Milliseconds(const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; }
 
-// The processor time of the reader's server this process started and of its
-// finished children, in milliseconds (0 while there is none); its peak resident size
-// in peakKb.
-double ServerCpuMs(long* peakKb = nullptr) {
-  const int server = BrennVorn::CgnsReaderServerProcess();
-  if (server <= 0) return 0;
-  std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
+// The processor time of a process (user and system, fields 14 and 15 of its stat)
+// and, with children, of its children it reaped (16 and 17), in clock ticks.
+long long ProcessTicks(int pid, bool children) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text;
   std::getline(stat, text);
   const std::size_t close = text.rfind(')');
@@ -73,14 +73,34 @@ double ServerCpuMs(long* peakKb = nullptr) {
   std::istringstream fields(text.substr(close + 2));
   std::string field;
   long long ticks = 0;
-  // State (field 3) ... utime, stime, cutime, cstime (14 to 17).
-  for (int index = 3; index <= 17 && fields >> field; ++index)
+  for (int index = 3; index <= (children ? 17 : 15) && fields >> field; ++index)
     if (index >= 14) ticks += std::atoll(field.c_str());
-  if (peakKb != nullptr) {
-    std::ifstream status("/proc/" + std::to_string(server) + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmHWM:", 0) == 0) *peakKb = std::atol(line.c_str() + 6);
+  return ticks;
+}
+
+// The peak resident size of a process, in KiB.
+long PeakKb(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// The processor time of the reader's server this process started, of its finished
+// children and of the child that waits for the next file (a child whose read ended
+// clean lives on), in milliseconds (0 while there is none); the server's peak
+// resident size in peakKb, the largest peak of its living children in childKb.
+double ServerCpuMs(long* peakKb = nullptr, long* childKb = nullptr) {
+  const int server = BrennVorn::CgnsReaderServerProcess();
+  if (server <= 0) return 0;
+  long long ticks = ProcessTicks(server, true);
+  std::ifstream listed("/proc/" + std::to_string(server) + "/task/" + std::to_string(server) +
+                       "/children");
+  for (int child = 0; listed >> child;) {
+    ticks += ProcessTicks(child, false);
+    if (childKb != nullptr) *childKb = std::max(*childKb, PeakKb(child));
   }
+  if (peakKb != nullptr) *peakKb = PeakKb(server);
   return ticks * 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
@@ -92,6 +112,7 @@ Run ImportOnce(const std::string& path, bool inProcess) {
     long readerKb;
     double readerCpuMs;
     long serverKb;
+    long childKb;
   };
   int channel[2];
   Run run;
@@ -108,7 +129,7 @@ Run ImportOnce(const std::string& path, bool inProcess) {
     report.importerKb = self.ru_maxrss;
     report.readerKb = reader.ru_maxrss;
     report.readerCpuMs = Milliseconds(reader.ru_utime) + Milliseconds(reader.ru_stime) +
-                         ServerCpuMs(&report.serverKb);
+                         ServerCpuMs(&report.serverKb, &report.childKb);
     const ssize_t wrote = ::write(channel[1], &report, sizeof report);
     ::_exit(wrote == sizeof report ? 0 : 1);
   }
@@ -128,6 +149,7 @@ Run ImportOnce(const std::string& path, bool inProcess) {
   run.importerMb = report.importerKb / 1024.0;
   run.readerMb = report.readerKb / 1024.0;
   run.serverMb = report.serverKb / 1024.0;
+  run.childMb = report.childKb / 1024.0;
   return run;
 }
 
@@ -174,6 +196,7 @@ void BM_CgnsReadApart(benchmark::State& state) {
   state.counters["apart_reader_MB"] = median(apart, &Run::readerMb);
   state.counters["inproc_importer_MB"] = median(inProcess, &Run::importerMb);
   state.counters["apart_server_MB"] = median(apart, &Run::serverMb);
+  state.counters["apart_reader_child_MB"] = median(apart, &Run::childMb);
 }
 
 // Processor time of this process and of its finished children so far, in
@@ -199,7 +222,7 @@ void BM_CgnsImportsApart(benchmark::State& state) {
   struct Report {
     bool ok;
     double apartMs, inProcessMs, readerMs;
-    long importerKb, readerKb, serverKb;
+    long importerKb, readerKb, serverKb, childKb;
   };
   Report report{};
   for (auto _ : state) {
@@ -244,7 +267,7 @@ void BM_CgnsImportsApart(benchmark::State& state) {
       ::getrusage(RUSAGE_CHILDREN, &readers);
       mine.importerKb = self.ru_maxrss;
       mine.readerKb = readers.ru_maxrss;
-      ServerCpuMs(&mine.serverKb);
+      ServerCpuMs(&mine.serverKb, &mine.childKb);
       const ssize_t wrote = ::write(channel[1], &mine, sizeof mine);
       ::_exit(wrote == sizeof mine ? 0 : 1);
     }
@@ -265,6 +288,7 @@ void BM_CgnsImportsApart(benchmark::State& state) {
   state.counters["importer_MB"] = report.importerKb / 1024.0;
   state.counters["reader_MB"] = report.readerKb / 1024.0;
   state.counters["server_MB"] = report.serverKb / 1024.0;
+  state.counters["reader_child_MB"] = report.childKb / 1024.0;
 }
 
 }  // namespace

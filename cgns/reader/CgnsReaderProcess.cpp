@@ -329,25 +329,35 @@ class PipeSink : public CgnsGridSink {
 
 const Writer* childWriter = nullptr;
 
+// What the read of the current file handed back that makes its child unfit to read
+// another file: any log line other than a note (a warning, an error), any file
+// opened by a name of its own (a link: what the library keeps of it is not known
+// here).
+bool childMarked = false;
+
+// The host's translations asked for by the current read, each asked once.
+std::map<std::string, std::string> translations;
+
 // A log line travels as its severity's byte followed by its text.
 void LogToParent(Brenn::LogSeverity severity, const std::string& text) {
+  if (severity != Brenn::LogSeverity::kNote) childMarked = true;
   childWriter->Put(kLog, std::string(1, static_cast<char>(severity)) + text);
 }
 
 // The host's translation of a message text, asked of the importing process once
 // per text; the text itself when no answer comes.
 std::string TranslateThroughParent(const std::string& text) {
-  static std::map<std::string, std::string> answers;
-  const auto known = answers.find(text);
-  if (known != answers.end()) return known->second;
+  const auto known = translations.find(text);
+  if (known != translations.end()) return known->second;
   childWriter->Put(kTranslate, text);
   std::string answer;
   if (!ReadReplies(&answer)) return text;
-  return answers.emplace(text, answer).first->second;
+  return translations.emplace(text, answer).first->second;
 }
 
 void HandBackToParent(const std::string& path, const std::string& opened, std::uint64_t device,
                       std::uint64_t inode) {
+  childMarked = true;
   std::string payload;
   AppendText(payload, path);
   AppendText(payload, opened);
@@ -358,17 +368,15 @@ void HandBackToParent(const std::string& path, const std::string& opened, std::u
 
 }  // namespace
 
-// The reader program: reads the file, hands everything back and ends.
-[[noreturn]] void RunCgnsReader(int fd, int gridFd, int parent, const std::string& path) {
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != parent) ::_exit(1);
-  // Nothing the importing process left open reaches the reader beyond its pipe and
-  // its grid file; and that is the memory file the importing process made, never
-  // a file of its that happens to be open at that number.
-  ::close_range(static_cast<unsigned>(std::max(fd, gridFd)) + 1, ~0U, 0);
+bool RunCgnsReader(int fd, int gridFd, const std::string& path) {
+  // The grid file is the memory file the importing process made, never a file of
+  // its that happens to be open at that number.
   const int seals = ::fcntl(gridFd, F_GET_SEALS);
   if (seals < 0 || (seals & F_SEAL_SHRINK) == 0) ::_exit(1);
-  ::signal(SIGPIPE, SIG_DFL);
+  // Nothing of the file read before reaches this one.
+  runsTaken = 0;
+  childMarked = false;
+  translations.clear();
   SharedRuns runs(gridFd);
   const Writer writer(fd);
   childWriter = &writer;
@@ -376,10 +384,12 @@ void HandBackToParent(const std::string& path, const std::string& opened, std::u
   HostServices::SetTranslationSource(TranslateThroughParent);
   CgnsLibraryName::ReadInPrivateFolders();
   int unitSystem = 4, leftOut = 0, result = 1;
+  bool thrown = false;
   try {
     PipeSink sink(writer, runs);
     result = ReadCgnsGrid(path, sink, unitSystem, false, &leftOut);
   } catch (const std::exception& error) {
+    thrown = true;
     LogToParent(Brenn::LogSeverity::kError,
                 FormatHostMessage("Error reading CGNS file %s: %s\n", path.c_str(), error.what()));
   }
@@ -388,7 +398,8 @@ void HandBackToParent(const std::string& path, const std::string& opened, std::u
   Append(payload, unitSystem);
   Append(payload, leftOut);
   writer.Put(kResult, payload);
-  ::_exit(0);
+  childWriter = nullptr;
+  return result == 0 && leftOut == 0 && !thrown && !childMarked;
 }
 
 std::string CgnsReaderProgram() {

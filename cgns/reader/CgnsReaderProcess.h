@@ -11,8 +11,13 @@
 // importing process reads no CGNS file itself. The child is a copy of a program of
 // its own, started once (never a copy of the importing process, whose other threads
 // may hold locks that a copy would wait on for ever): its server, which forks a
-// fresh child for each import, so that what one file does to the libraries' state
-// ends with its child. A server found gone is started again at the next import. A child that ends by a signal,
+// child for each import. A child whose read ended clean (the file read whole, no
+// warning, no error, no file the library opened by a name of its own, and nothing of
+// the read left open in either library) reads the next import too, in its warm
+// memory; any other ends with its read, so that what a file does to the libraries'
+// state ends with its child. A child reads at most 64 files, and no more once its
+// peak memory passed 256 MiB. A server found gone is started again at the next
+// import. A child that ends by a signal,
 // ends before it finished, or makes no progress for a while (neither hands
 // anything back nor spends processor time) ends the import with an error naming
 // the file, and the host lives on.
@@ -38,24 +43,25 @@ constexpr int kCgnsReaderStallSeconds = 5;
 
 // The reader program (brenn_cgns_reader, installed beside the plug-in): the
 // descriptor it hands its records back through, the descriptor of the memory file
-// it writes the grid's arrays into, and its work: reads the file at path for the
-// process parent (ending at once when that is not its parent, and when its parent
-// ends) and ends without returning.
+// it writes the grid's arrays into, and its work on one file: reads the file at path
+// and hands everything back; true when the read ended clean (the file read whole,
+// with no warning or error and no file opened by a name of the library's own).
 constexpr int kCgnsReaderRecordFd = 3;
 constexpr int kCgnsReaderGridFd = 4;
-[[noreturn]] void RunCgnsReader(int fd, int gridFd, int parent, const std::string& path);
+bool RunCgnsReader(int fd, int gridFd, const std::string& path);
 
 // The reader program's server (brenn_cgns_reader --serve): started once by the
 // importing process, with its end of a socket at descriptor kCgnsReaderRecordFd, it
-// readies what every read needs and forks a fresh child for each request on the
-// socket, which reads as RunCgnsReader does. A request is one message of the byte
+// readies what every read needs and hands each request on the socket to a child,
+// which reads as RunCgnsReader does: the child that waits after a clean read, else a
+// new one. A request is one message of the byte
 // kCgnsServerRequest carrying six descriptors: a control socket, the record pipe,
 // the answer socket (the child's standard input), the grid file, the import's
 // working folder, and a file holding the path and the environment (each a length of
 // 8 bytes and its bytes). On the control socket the server answers with
 // kCgnsServerStarted, the child's process id and a pidfd of it (or
 // kCgnsServerFailed and an errno), and once the child ended, kCgnsServerEnded and
-// its wait status. The server ends, its children killed, when the other end of its
+// its wait status (0 when the child ended its read clean and waits for the next). The server ends, its children killed, when the other end of its
 // socket closes.
 constexpr char kCgnsServerRequest = 'I';
 constexpr char kCgnsServerStarted = 'P';

@@ -1,10 +1,13 @@
 // The reader's server: started once by the importing process, it readies what every
-// read needs and then forks a fresh child for each import, which reads that file and
+// read needs and then forks a child for each import, which reads that file; a child
+// whose read ended clean waits, in its warm memory, for the next import, any other
 // ends (see CgnsReaderProcess.h).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <dirent.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,8 +35,21 @@ namespace {
 // every number the reader's code expects.
 constexpr int kAboveReaderFds = 16;
 
-// The descriptors a request carries, in this order.
+// The descriptors a request carries, in this order. A request handed on to a waiting
+// child carries all but the first.
 enum RequestFd { kControl, kRecords, kAnswers, kGrid, kFolder, kRequest, kRequestFds };
+
+// Where a child holds its end of its link to the server, on which it says it is
+// ready for another file and receives it.
+constexpr int kLinkFd = 5;
+
+// What a child says on its link when its read ended clean and it waits for another.
+constexpr char kReady = 'R';
+
+// A child reads at most this many files, and another only while its peak memory
+// stays within kMostChildKilobytes, so that no child grows without bound.
+constexpr int kMostReads = 64;
+constexpr long kMostChildKilobytes = 256 * 1024;
 
 void CloseAll(std::vector<int>& fds) {
   for (int& fd : fds)
@@ -41,10 +57,10 @@ void CloseAll(std::vector<int>& fds) {
   fds.clear();
 }
 
-// Receives one request: its descriptors (kRequestFds of them) in fds. 0 at the end
-// of the socket, 1 for a request, -1 for a message that is not one (its
-// descriptors closed).
-int ReceiveRequest(int socket, std::vector<int>& fds) {
+// Receives one request: its descriptors (count of them) in fds. 0 at the end of the
+// socket, 1 for a request, -1 for a message that is not one (its descriptors
+// closed).
+int ReceiveRequest(int socket, std::vector<int>& fds, std::size_t count = kRequestFds) {
   char kind = 0;
   iovec part{&kind, 1};
   alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int) * kRequestFds)];
@@ -68,7 +84,7 @@ int ReceiveRequest(int socket, std::vector<int>& fds) {
     }
   }
   if (kind != kCgnsServerRequest || (message.msg_flags & MSG_CTRUNC) != 0 ||
-      fds.size() != kRequestFds) {
+      fds.size() != count) {
     CloseAll(fds);
     return -1;
   }
@@ -132,27 +148,102 @@ bool ReadRequest(int fd, std::string& path, std::vector<std::string>& environmen
   return true;
 }
 
-// The child of one request: puts the request's descriptors where the reader's code
-// expects them, takes on the import's working folder and environment, and reads.
-[[noreturn]] void RunChild(std::vector<int>& fds, pid_t server, const sigset_t& unblocked) {
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != server) ::_exit(1);
-  ::signal(SIGCHLD, SIG_DFL);
-  ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+// The environment of the current read: putenv keeps pointers into these.
+std::vector<std::string> environmentHeld;
+
+// One request in a child: puts its descriptors where the reader's code expects them
+// (every other one the child holds above its link closed), takes on the import's
+// working folder and environment, and reads; whether the read ended clean. A link
+// still to be put in place (the first request) is put at kLinkFd.
+bool ServeRequest(std::vector<int>& fds, int link) {
   std::string path;
   std::vector<std::string> environment;
   if (::fchdir(fds[kFolder]) != 0 || !ReadRequest(fds[kRequest], path, environment)) ::_exit(1);
   ::clearenv();
-  for (const std::string& entry : environment)
-    if (entry.find('=') != std::string::npos) ::putenv(::strdup(entry.c_str()));
+  environmentHeld.clear();
+  for (std::string& entry : environment)
+    if (entry.find('=') != std::string::npos) environmentHeld.push_back(std::move(entry));
+  for (std::string& entry : environmentHeld) ::putenv(&entry[0]);
   // Above every target first, so that no copy lands on a descriptor still to be moved.
   int records = ::fcntl(fds[kRecords], F_DUPFD, kAboveReaderFds);
   int answers = ::fcntl(fds[kAnswers], F_DUPFD, kAboveReaderFds);
   int grid = ::fcntl(fds[kGrid], F_DUPFD, kAboveReaderFds);
   if (records < 0 || answers < 0 || grid < 0 || ::dup2(records, kCgnsReaderRecordFd) < 0 ||
-      ::dup2(answers, 0) < 0 || ::dup2(grid, kCgnsReaderGridFd) < 0)
+      ::dup2(answers, 0) < 0 || ::dup2(grid, kCgnsReaderGridFd) < 0 ||
+      (link >= 0 && ::dup3(link, kLinkFd, O_CLOEXEC) < 0))
     ::_exit(1);
-  RunCgnsReader(kCgnsReaderRecordFd, kCgnsReaderGridFd, server, path);
+  fds.clear();
+  ::close_range(kLinkFd + 1, ~0U, 0);
+  return RunCgnsReader(kCgnsReaderRecordFd, kCgnsReaderGridFd, path);
+}
+
+// Whether a child whose read ended clean may read another file: the descriptors of
+// that read closed, and nothing of it left open (no file of the CGNS library's, no
+// object of the HDF5 library's), within its count of reads and its memory.
+bool FitForAnother(int reads) {
+  ::close(0);
+  ::close(kCgnsReaderRecordFd);
+  ::close(kCgnsReaderGridFd);
+  if (reads >= kMostReads) return false;
+  rusage usage {};
+  if (::getrusage(RUSAGE_SELF, &usage) != 0 || usage.ru_maxrss > kMostChildKilobytes) return false;
+  if (::H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL) != 0) return false;
+  ::H5Eclear2(H5E_DEFAULT);
+  DIR* open = ::opendir("/proc/self/fd");
+  if (open == nullptr) return false;
+  bool only = true;
+  while (const dirent* entry = ::readdir(open)) {
+    if (entry->d_name[0] == '.') continue;
+    const int fd = std::atoi(entry->d_name);
+    if (fd != 1 && fd != 2 && fd != kLinkFd && fd != ::dirfd(open)) only = false;
+  }
+  ::closedir(open);
+  return only;
+}
+
+// The child of a request: reads it and, as long as each read ends clean and it stays
+// fit, says so on its link and reads the next file the server hands it; ends at the
+// first read that did not end clean, or when its link ends.
+[[noreturn]] void RunChild(std::vector<int>& fds, int link, pid_t server,
+                           const sigset_t& unblocked) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != server) ::_exit(1);
+  ::signal(SIGCHLD, SIG_DFL);
+  ::signal(SIGPIPE, SIG_DFL);
+  ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+  int linkAbove = ::fcntl(link, F_DUPFD_CLOEXEC, kAboveReaderFds);
+  if (linkAbove < 0) ::_exit(1);
+  for (int reads = 1;; ++reads) {
+    if (!ServeRequest(fds, linkAbove) || !FitForAnother(reads)) ::_exit(0);
+    linkAbove = -1;
+    const char ready = kReady;
+    if (::send(kLinkFd, &ready, 1, MSG_NOSIGNAL) != 1) ::_exit(0);
+    int got = -1;
+    while (got < 0) got = ReceiveRequest(kLinkFd, fds, kRequestFds - 1);
+    if (got == 0) ::_exit(0);
+    fds.insert(fds.begin(), -1);
+  }
+}
+
+// Sends descriptors with a request on socket; false when they did not go.
+bool SendRequest(int socket, const std::vector<int>& fds) {
+  char kind = kCgnsServerRequest;
+  iovec part{&kind, 1};
+  std::vector<char> space(CMSG_SPACE(sizeof(int) * fds.size()));
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = space.data();
+  message.msg_controllen = space.size();
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
+  std::memcpy(CMSG_DATA(header), fds.data(), sizeof(int) * fds.size());
+  for (;;) {
+    if (::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) return true;
+    if (errno != EINTR) return false;
+  }
 }
 
 int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
@@ -178,27 +269,72 @@ int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid
   const int reaped = ::signalfd(-1, &children, SFD_CLOEXEC | SFD_NONBLOCK);
   if (reaped < 0) ::_exit(1);
   const pid_t server = ::getpid();
-  // The control socket of each running child, to report its end on.
-  std::map<pid_t, int> running;
-  const auto reap = [&running]() {
+  // Each child: the control socket of the import it reads (-1 while it waits for
+  // one), to report its end on, and the server's end of its link (-1 once it ended).
+  struct Child {
+    int control = -1;
+    int link = -1;
+  };
+  std::map<pid_t, Child> readers;
+  // The child that waits for a file, if one does.
+  pid_t waiting = -1;
+  const auto ended = [&readers, &waiting](pid_t pid, int status) {
+    const auto child = readers.find(pid);
+    if (child == readers.end()) return;
+    if (child->second.control >= 0) {
+      Tell(child->second.control, kCgnsServerEnded, status);
+      ::close(child->second.control);
+    }
+    if (child->second.link >= 0) ::close(child->second.link);
+    if (waiting == pid) waiting = -1;
+    readers.erase(child);
+  };
+  const auto reap = [&ended]() {
     for (;;) {
       int status = 0;
-      const pid_t ended = ::waitpid(-1, &status, WNOHANG);
-      if (ended <= 0) return;
-      const auto child = running.find(ended);
-      if (child == running.end()) continue;
-      Tell(child->second, kCgnsServerEnded, status);
-      ::close(child->second);
-      running.erase(child);
+      const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+      if (pid <= 0) return;
+      ended(pid, status);
     }
+  };
+  // A child that said its read ended clean: that import has ended for the importing
+  // process; the child waits for the next one (unless another already waits: then
+  // it is let go). Anything else on a link ends the link.
+  const auto heard = [&readers, &waiting](pid_t pid) {
+    Child& child = readers[pid];
+    char said = 0;
+    ssize_t got;
+    do got = ::recv(child.link, &said, 1, MSG_DONTWAIT);
+    while (got < 0 && errno == EINTR);
+    if (got < 0 && errno == EAGAIN) return;
+    if (got == 1 && said == kReady && child.control >= 0) {
+      Tell(child.control, kCgnsServerEnded, 0);
+      ::close(child.control);
+      child.control = -1;
+      if (waiting < 0) {
+        waiting = pid;
+        return;
+      }
+    }
+    ::close(child.link);
+    child.link = -1;
+    if (waiting == pid) waiting = -1;
   };
   bool open = true;
   while (open) {
-    pollfd waits[2] = {{socket, POLLIN, 0}, {reaped, POLLIN, 0}};
-    if (::poll(waits, 2, -1) < 0) {
+    std::vector<pollfd> waits = {{socket, POLLIN, 0}, {reaped, POLLIN, 0}};
+    std::vector<pid_t> linked;
+    for (const auto& child : readers)
+      if (child.second.link >= 0) {
+        waits.push_back({child.second.link, POLLIN, 0});
+        linked.push_back(child.first);
+      }
+    if (::poll(waits.data(), waits.size(), -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
+    for (std::size_t index = 0; index < linked.size(); ++index)
+      if (waits[index + 2].revents != 0) heard(linked[index]);
     if (waits[1].revents != 0) {
       signalfd_siginfo info{};
       while (::read(reaped, &info, sizeof info) > 0) {
@@ -210,47 +346,85 @@ int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid
     const int got = ReceiveRequest(socket, fds);
     if (got == 0) open = false;
     if (got <= 0) continue;
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(reaped);
-      ::close(socket);
-      for (const auto& other : running) ::close(other.second);
-      RunChild(fds, server, unblocked);
-    }
     const int control = fds[kControl];
     fds[kControl] = -1;
-    CloseAll(fds);
-    if (child < 0) {
+    // The child that waits reads the file, when it takes it.
+    if (waiting > 0) {
+      const pid_t reader = waiting;
+      waiting = -1;
+      Child& child = readers[reader];
+      const std::vector<int> passed(fds.begin() + 1, fds.end());
+      if (SendRequest(child.link, passed)) {
+        CloseAll(fds);
+        const int pidfd = PidfdOpen(reader);
+        if (pidfd < 0) {
+          const int error = errno;
+          ::kill(reader, SIGKILL);
+          Tell(control, kCgnsServerFailed, error);
+          ::close(control);
+          continue;
+        }
+        Tell(control, kCgnsServerStarted, static_cast<int>(reader), pidfd);
+        ::close(pidfd);
+        child.control = control;
+        continue;
+      }
+      // It ended meanwhile: a new child reads.
+      ::close(child.link);
+      child.link = -1;
+      ::kill(reader, SIGKILL);
+    }
+    int link[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) {
       Tell(control, kCgnsServerFailed, errno);
       ::close(control);
+      CloseAll(fds);
       continue;
     }
-    const int pidfd = PidfdOpen(child);
-    if (pidfd < 0) {
-      // Without a handle to it the importing process cannot stop the child safely.
-      const int error = errno;
-      ::kill(child, SIGKILL);
-      ::waitpid(child, nullptr, 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(reaped);
+      ::close(socket);
+      ::close(link[0]);
+      for (const auto& other : readers) {
+        if (other.second.control >= 0) ::close(other.second.control);
+        if (other.second.link >= 0) ::close(other.second.link);
+      }
+      ::close(control);
+      RunChild(fds, link[1], server, unblocked);
+    }
+    const int error = errno;
+    ::close(link[1]);
+    CloseAll(fds);
+    if (pid < 0) {
+      ::close(link[0]);
       Tell(control, kCgnsServerFailed, error);
       ::close(control);
       continue;
     }
-    Tell(control, kCgnsServerStarted, static_cast<int>(child), pidfd);
+    const int pidfd = PidfdOpen(pid);
+    if (pidfd < 0) {
+      // Without a handle to it the importing process cannot stop the child safely.
+      const int failed = errno;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      ::close(link[0]);
+      Tell(control, kCgnsServerFailed, failed);
+      ::close(control);
+      continue;
+    }
+    Tell(control, kCgnsServerStarted, static_cast<int>(pid), pidfd);
     ::close(pidfd);
-    running[child] = control;
+    readers[pid] = Child{control, link[0]};
   }
   // The importing process is gone, or let the server go: so are its reads.
-  for (const auto& child : running) ::kill(child.first, SIGKILL);
-  while (!running.empty()) {
+  for (const auto& child : readers) ::kill(child.first, SIGKILL);
+  while (!readers.empty()) {
     int status = 0;
-    const pid_t ended = ::waitpid(-1, &status, 0);
-    if (ended < 0 && errno == EINTR) continue;
-    if (ended < 0) break;
-    const auto child = running.find(ended);
-    if (child == running.end()) continue;
-    Tell(child->second, kCgnsServerEnded, status);
-    ::close(child->second);
-    running.erase(child);
+    const pid_t pid = ::waitpid(-1, &status, 0);
+    if (pid < 0 && errno == EINTR) continue;
+    if (pid < 0) break;
+    ended(pid, status);
   }
   ::_exit(0);
 }

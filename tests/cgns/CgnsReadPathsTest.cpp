@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,10 +44,7 @@ Outcome ReadOnce(const std::string& path, const Read& read) {
   return outcome;
 }
 
-void ExpectSame(const std::string& path, const Read& first, const Read& second) {
-  SCOPED_TRACE(path);
-  const Outcome a = ReadOnce(path, first);
-  const Outcome b = ReadOnce(path, second);
+void ExpectSameOutcome(const Outcome& a, const Outcome& b) {
   EXPECT_EQ(a.result, b.result);
   EXPECT_EQ(a.units, b.units);
   EXPECT_EQ(a.leftOut, b.leftOut);
@@ -60,6 +63,11 @@ void ExpectSame(const std::string& path, const Read& first, const Read& second) 
                 p.nodes == q.nodes)
         << "element " << i;
   }
+}
+
+void ExpectSame(const std::string& path, const Read& first, const Read& second) {
+  SCOPED_TRACE(path);
+  ExpectSameOutcome(ReadOnce(path, first), ReadOnce(path, second));
 }
 
 int Walked(const std::string& path, RecordingSink& sink, int& units, int* leftOut) {
@@ -191,6 +199,159 @@ TEST(CgnsReadPathsTest, AnImportAfterItsServerWasKilledStartsAnother) {
   EXPECT_EQ(second.sink.nodes.size(), 12u);
   EXPECT_NE(BrennVorn::CgnsReaderServerProcess(), server);
   EXPECT_GT(BrennVorn::CgnsReaderServerProcess(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The processes the reader's server has (its children: the one reading, or the one
+// that waits for the next file).
+std::vector<int> ReaderChildren() {
+  const int server = BrennVorn::CgnsReaderServerProcess();
+  std::vector<int> children;
+  if (server <= 0) return children;
+  std::ifstream listed("/proc/" + std::to_string(server) + "/task/" + std::to_string(server) +
+                       "/children");
+  int child = 0;
+  while (listed >> child) children.push_back(child);
+  return children;
+}
+
+// Ends the child that waits for the next file, so that the next read has a fresh one.
+void EndWaitingChild() {
+  for (const int child : ReaderChildren()) ::kill(child, SIGKILL);
+  for (int tenth = 0; tenth < 100 && !ReaderChildren().empty(); ++tenth) ::usleep(10000);
+  ASSERT_TRUE(ReaderChildren().empty());
+}
+
+std::string Data(const char* name) { return std::string(BRENN_TEST_DATA) + "/cgns/" + name; }
+
+// A file read whole and clean leaves its child waiting, which reads the next file;
+// a file the reader refuses, or one it cannot read whole, ends its child, and the
+// file after it is read by a fresh one, as it was read the first time.
+TEST(CgnsReaderReuseTest, AChildReadsOnAfterACleanFileOnly) {
+  Writer plain("reuse_plain");
+  plain.Structured(plain.Base(3), 3, {3, 2, 2}, "z");
+  plain.Close();
+  for (const char* damaged : {"2-bad-format-a.cgns", "1-truncated-adf.cgns",
+                              "range-short-of-its-zone.cgns", "oom-2GB-zone-node.cgns"}) {
+    SCOPED_TRACE(damaged);
+    const Outcome first = ReadOnce(plain.Path(), Apart);
+    EXPECT_EQ(first.result, 0) << first.log;
+    const std::vector<int> waiting = ReaderChildren();
+    ASSERT_EQ(waiting.size(), 1u);
+    const Outcome refused = ReadOnce(Data(damaged), Apart);
+    EXPECT_NE(refused.log, first.log);
+    EXPECT_TRUE(ReaderChildren().empty());
+    const Outcome again = ReadOnce(plain.Path(), Apart);
+    ExpectSameOutcome(first, again);
+    const std::vector<int> fresh = ReaderChildren();
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_NE(fresh[0], waiting[0]);
+  }
+}
+
+// Files read one after another by one child arrive as each did when read by a
+// fresh child: grids, units and the length unit of the file before not carried on.
+TEST(CgnsReaderReuseTest, FilesReadByOneChildArriveAsReadAlone) {
+  Writer hdf5("reuse_hdf5"), adf("reuse_adf", CG_FILE_ADF);
+  for (Writer* file : {&hdf5, &adf}) {
+    file->Structured(file->Base(3), 3, {4, 3, 2}, "z", 2);
+    file->Close();
+  }
+  const std::vector<std::string> paths = {Data("metre_hexa.cgns"), hdf5.Path(), adf.Path(),
+                                          Data("metre_hexa.cgns"), hdf5.Path()};
+  std::vector<Outcome> alone;
+  for (const std::string& path : paths) {
+    EndWaitingChild();
+    alone.push_back(ReadOnce(path, Apart));
+  }
+  EndWaitingChild();
+  std::vector<int> reader;
+  for (std::size_t index = 0; index < paths.size(); ++index) {
+    SCOPED_TRACE(paths[index]);
+    ExpectSameOutcome(alone[index], ReadOnce(paths[index], Apart));
+    const std::vector<int> children = ReaderChildren();
+    ASSERT_EQ(children.size(), 1u);
+    if (index > 0) EXPECT_EQ(children, reader);
+    reader = children;
+  }
+}
+
+// A sink that, at the first node the reader hands over, sends the child reading
+// the file a signal.
+class SignallingSink : public RecordingSink {
+ public:
+  explicit SignallingSink(int signal) : signal_(signal) {}
+  void AddNode(int id, double x, double y, double z) override {
+    if (nodes.empty()) {
+      reading = ReaderChildren();
+      for (const int child : reading) ::kill(child, signal_);
+    }
+    RecordingSink::AddNode(id, x, y, z);
+  }
+  std::vector<int> reading;
+
+ private:
+  int signal_;
+};
+
+// A child that read a file clean and then crashes, or stops, while it reads the
+// next: that import is refused as it was with a fresh child (the crash by its
+// signal, the stop stopped and named), and the file after it arrives whole.
+TEST(CgnsReaderReuseTest, AReusedChildThatCrashesOrHangsIsReportedAndTheNextReadArrives) {
+  Writer plain("reuse_crash");
+  plain.Structured(plain.Base(3), 3, {3, 2, 2}, "z");
+  plain.Close();
+  const struct {
+    int signal;
+    std::string said;
+  } cases[] = {
+      {SIGABRT, "the CGNS reader ended with signal " + std::to_string(SIGABRT) + " (" +
+                    ::strsignal(SIGABRT) + ")"},
+      {SIGSTOP, "the CGNS reader made no progress for " +
+                    std::to_string(BrennVorn::kCgnsReaderStallSeconds) + " seconds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    const Outcome first = ReadOnce(plain.Path(), Apart);
+    ASSERT_EQ(first.result, 0) << first.log;
+    const std::vector<int> waiting = ReaderChildren();
+    ASSERT_EQ(waiting.size(), 1u);
+    SignallingSink sink(c.signal);
+    int units = 0, leftOut = 0;
+    std::string log;
+    {
+      LogCapture capture;
+      EXPECT_EQ(BrennVorn::ReadCgnsGridApart(plain.Path(), sink, units, &leftOut), 1);
+      log = capture.Text();
+    }
+    EXPECT_EQ(sink.reading, waiting);
+    EXPECT_NE(log.find("Error reading CGNS file " + plain.Path() + ": " + c.said), std::string::npos)
+        << log;
+    ExpectSameOutcome(first, ReadOnce(plain.Path(), Apart));
+    EXPECT_NE(ReaderChildren(), waiting);
+  }
+}
+
+// One child reads at most 64 files: the 64th ends it, and the next has a fresh one.
+TEST(CgnsReaderReuseTest, AChildEndsAfterItsLastRead) {
+  Writer plain("reuse_count");
+  plain.Structured(plain.Base(3), 3, {2, 2, 2}, "z");
+  plain.Close();
+  EndWaitingChild();
+  const Outcome first = ReadOnce(plain.Path(), Apart);
+  const std::vector<int> reader = ReaderChildren();
+  ASSERT_EQ(reader.size(), 1u);
+  for (int read = 2; read <= 64; ++read) {
+    SCOPED_TRACE(read);
+    ExpectSameOutcome(first, ReadOnce(plain.Path(), Apart));
+    EXPECT_EQ(ReaderChildren(), read < 64 ? reader : std::vector<int>());
+  }
+  ExpectSameOutcome(first, ReadOnce(plain.Path(), Apart));
+  ASSERT_EQ(ReaderChildren().size(), 1u);
+  EXPECT_NE(ReaderChildren(), reader);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -883,6 +884,59 @@ TEST(CgnsImportTest, UnitsAndBasesThatCannotBeTakenAsTheyStandAreNamed) {
       EXPECT_EQ(Count(state, "<node "), 24) << state;
       EXPECT_EQ(Count(state, "<element "), 4) << state;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The import log lines of each import in a vornhost's output, without the times.
+std::vector<std::string> ImportLogs(const std::string& out) {
+  std::vector<std::string> logs(1);
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("Time taken", 0) == 0 || line.rfind("Total import time", 0) == 0) continue;
+    logs.back() += line + "\n";
+    if (line.rfind("result: ", 0) == 0) logs.emplace_back();
+  }
+  logs.pop_back();
+  return logs;
+}
+
+// Files imported one after another in one vornhost (a damaged one among them, after
+// which the reader starts afresh) arrive as each does imported alone, in metric and
+// English hosts: no grid, unit or message of one import reaches the next.
+TEST(CgnsImportTest, FilesImportedInTurnArriveAsEachAlone) {
+  const std::vector<std::string> files = {
+      kData + "/cgns/metre_hexa.cgns", kData + "/cgns/2-bad-format-a.cgns",
+      kData + "/cgns/metre_hexa.cgns", kData + "/cgns/no_units_hexa.cgns",
+      kData + "/cgns/metre_hexa.cgns"};
+  for (const Host& host : kHosts) {
+    SCOPED_TRACE(host.name);
+    ScratchDirectory dir;
+    std::string commands, alone;
+    std::size_t nodes = 0;
+    for (const std::string& file : files) {
+      commands += "import --type 4 --file " + file + "\n";
+      std::vector<std::string> words = host.words;
+      words.insert(words.end(), {"--save", dir.File("alone.xml"), "import", "--type", "4",
+                                 "--file", file});
+      const Outcome one = dir.Run(words, CleanEnvironment({}));
+      alone += one.out;
+      nodes += static_cast<std::size_t>(Count(ReadFile(dir.File("alone.xml")), "<node "));
+    }
+    std::ofstream(dir.File("imports.txt")) << commands;
+    std::vector<std::string> words = host.words;
+    words.insert(words.end(), {"--save", dir.File("all.xml"), "run", dir.File("imports.txt")});
+    const Outcome all = dir.Run(words, CleanEnvironment({}));
+    const std::vector<std::string> logs = ImportLogs(all.out);
+    ASSERT_EQ(logs.size(), files.size()) << all.out << all.err;
+    EXPECT_EQ(logs, ImportLogs(alone));
+    EXPECT_THAT(logs[1], HasSubstr("Error reading CGNS file " + files[1]));
+    EXPECT_EQ(Count(logs[4], "Import complete.  No errors found."), 1) << logs[4];
+    EXPECT_EQ(static_cast<std::size_t>(Count(ReadFile(dir.File("all.xml")), "<node ")), nodes);
   }
 }
 
