@@ -422,6 +422,23 @@ std::vector<rw::Rewrite> RewritesOf(Family family, const std::string& d) {
   return {};
 }
 
+// Whether the element set of a rewrite ("ElementList.Set \"BEAM\" at ...")
+// may do without the reference attribute: its optical properties, a lumped
+// mass's material, a beam's physical property (its non-structural mass) and
+// aft-end section, a duct's sections. The others its elements need, and their
+// loss is named.
+bool OptionalReference(const std::string& rewrite, const std::string& attribute) {
+  if (attribute.find("OpticalProperty") != std::string::npos ||
+      attribute.find("opticalProperty") != std::string::npos)
+    return true;
+  const auto of = [&](const char* type) {
+    return rewrite.find(std::string("\"") + type + "\"") != std::string::npos;
+  };
+  return (of("LUMP") && attribute == "material") ||
+         (of("BEAM") && (attribute == "physicalProperty" || attribute == "aftendSection")) ||
+         (of("DUCT") && (attribute == "forendSection" || attribute == "aftendSection"));
+}
+
 // Known gaps: rewrites whose import changes the model today without naming
 // it, each with the reason. Such a rewrite is passed over (and printed), not
 // held against the import; a gap mended in the reader leaves this list.
@@ -431,21 +448,12 @@ struct KnownGap {
   const char* reason;
 };
 const KnownGap kKnownGaps[] = {
-    {"", "ElementList.Set at", "an element set's reference attribute (material, physical or "
-                               "optical property, beam section, thickness table) left out: the "
-                               "set is imported without it, and nothing is named"},
-    {"", "SolarHeatingList.SolarHeating.Property", "the time axis of a solar heating's vector "
-                                                   "tables is read by its place, not its word: "
-                                                   "an unknown word is not named"},
     {"load_twice", "\"Pulse\" copied",
      "the copy is of the load the import leaves out (its id is given twice): it has no twin "
      "in the host to compare with"},
     {"load_twice", "\"Heater\" deleted",
      "deleting the first of two loads of one id lets in the second, which the import left out "
      "before: a model that differs as it should"},
-    {"", "ThicknessTableList.ThicknessTable", "a thickness table's axis names are not read (its "
-                                              "axes are lengths by position): an unknown one is "
-                                              "not named"},
 };
 
 const KnownGap* GapOf(const std::string& fixture, const std::string& rewrite) {
@@ -617,6 +625,15 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
         break;
       }
       case rw::Meaning::kReferenceGone:
+        // A reference the set's kind may do without changes its collector
+        // alone; one it needs is named.
+        if (!same && named.empty() && OptionalReference(rewrite.name, rewrite.word)) {
+          EXPECT_TRUE(lost.size() == 1 && gained.size() == 1 &&
+                      lost[0].identity.rfind("mesh-collector ", 0) == 0 &&
+                      gained[0].identity.rfind("mesh-collector ", 0) == 0)
+              << told;
+          break;
+        }
         EXPECT_TRUE(same || !named.empty()) << told;
         break;
     }
