@@ -131,14 +131,117 @@ const ElementLayout* LayoutOf(int code) {
 // ---------------------------------------------------------------------------
 // Element sets
 
+namespace {
+
+const SetType* SetTypeOf(const std::string& elementType) {
+  for (const SetType& type : kSetTypes)
+    if (elementType == type.elementType) return &type;
+  return nullptr;
+}
+
+// What a set of one family cannot do without: the reference, the words that
+// name it, its count's kind and what the elements lose without it.
+struct Need {
+  const char* what;
+  const char* kind;
+  const char* loss;
+};
+
+const Need kNoMaterial = {"no material", "material reference", "a material"};
+const Need kNoFluid = {"no fluid material", "material reference", "a fluid"};
+const Need kNoMass = {"no physical property", "physical property reference", "a mass"};
+const Need kNoThickness = {"no physical property and no thickness table",
+                           "physical property reference", "a thickness"};
+const Need kNoTable = {"a variable thickness but no thickness table",
+                       "thickness table reference", "a thickness"};
+const Need kNoSection = {"no fore-end beam section", "beam section reference",
+                         "a cross section"};
+
+}  // namespace
+
+// A set names by id the records its elements use; of those, the ones its kind
+// cannot do without (a solid's material, a shell's thickness, a lumped mass's
+// mass, a beam's cross section) are named when the set gives none (an absent
+// id, 0 or -1), and counted: its elements are imported without them. The
+// optical properties, a lumped mass's material, a beam's physical property
+// (its non-structural mass), its aft-end section (the fore end's when not
+// given) and a duct's sections are its own choice.
+void MeshReader::CheckSetNeeds(const std::string& elementType, const AttributeMap& attributes) {
+  const SetType* type = SetTypeOf(elementType);
+  if (!type) return;
+  // The solutions that use none of these (a flow solution's walls, the
+  // solutions that take the mesh alone) are written with sets that carry none
+  // of them: such a set needs nothing. A duct always carries its fluid.
+  static const char* const kReferences[] = {"material",
+                                            "physicalProperty",
+                                            "opticalProperty",
+                                            "advOpticalProperty",
+                                            "topOpticalProperty",
+                                            "advTopOpticalProperty",
+                                            "bottomOpticalProperty",
+                                            "advBottomOpticalProperty",
+                                            "forendSection",
+                                            "aftendSection",
+                                            "variableThickness",
+                                            "thicknessTable",
+                                            "mixture"};
+  if (type->family != Family::kDuct &&
+      std::none_of(std::begin(kReferences), std::end(kReferences),
+                   [&](const char* name) { return attributes.count(name) != 0; }))
+    return;
+  const auto has = [&](const char* name) { return IntAttribute(attributes, name) > 0; };
+  std::vector<const Need*> missing;
+  switch (type->family) {
+    case Family::kLump:
+      if (!has("physicalProperty")) missing.push_back(&kNoMass);
+      break;
+    case Family::kBeam:
+      if (!has("material")) missing.push_back(&kNoMaterial);
+      if (!has("forendSection")) missing.push_back(&kNoSection);
+      break;
+    case Family::kDuct:
+      if (!has("material")) missing.push_back(&kNoFluid);
+      break;
+    case Family::kThinShell: {
+      // A multi-layer shell's layers name their materials.
+      const auto physical = model_->physicals.find(PhysicalRecord(IntAttribute(attributes,
+                                                                               "physicalProperty")));
+      const int layout = physical == model_->physicals.end() ? 0 : physical->GetKind();
+      const bool variable = IntAttribute(attributes, "variableThickness") == 1;
+      if (layout != 5 && layout != 6 && !has("material")) missing.push_back(&kNoMaterial);
+      if (variable && attributes.count("thicknessTable") == 0)
+        missing.push_back(&kNoTable);
+      else if (!variable && !has("physicalProperty"))
+        missing.push_back(&kNoThickness);
+      break;
+    }
+    case Family::kSolid:
+    case Family::kAxisymmetric:
+      // A fluid of a gas mixture names its mixture instead.
+      if (!has("material") && attributes.count("mixture") == 0)
+        missing.push_back(&kNoMaterial);
+      break;
+    case Family::kNullShell:
+      break;
+  }
+  for (const Need* need : missing)
+    LeaveOut(need->kind,
+             FormatHostMessage("Error: line %d: element set %d \"%s\" has %s; its elements are "
+                               "imported without %s\n",
+                               Parser().CurrentLine(), setCount_, elementType.c_str(), need->what,
+                               need->loss));
+}
+
 void MeshReader::OnElementSetStart(const CXMLData& data) {
   const Brenn::CXMLParent& element = data.Current();
   const std::string* elementType = xmlimport::FindAttribute(element, "elementType");
   if (!elementType) return;
+  ++setCount_;
   AttributeMap attributes;
   for (const Brenn::CXMLAttribute& attribute : element.GetAttributes())
     attributes.emplace(attribute.Name(), attribute.Value());
   ReadElementSet(*elementType, attributes);
+  if (collector_) CheckSetNeeds(*elementType, attributes);
   const int material = IntAttribute(attributes, "material");
   if (collector_ && material > 0)
     resolver_.AddSetMaterial({*elementType, Parser().CurrentLine(), material});
@@ -600,6 +703,7 @@ void MeshReader::ReadOrientationAngle(const std::string& text) {
 
 void MeshReader::Start() {
   DropOpenSet();
+  setCount_ = 0;
   setCoordSystems_.clear();
   nodeRefs_ = nodesReserved_ = 0;
   nodesSeen_ = false;

@@ -68,11 +68,15 @@ class MeshReader : private ReaderPart {
   void CreateSolidCollector(int type, const AttributeMap& attributes, int coordSysId);
   void CreateAxisymmetricCollector(int type, const AttributeMap& attributes, int coordSysId);
   void ReadThickness(const std::string& text, int count);
+  // Names each reference the set's kind needs and the set does not give.
+  void CheckSetNeeds(const std::string& elementType, const AttributeMap& attributes);
 
   PropertyStore& properties_;
   ReferenceResolver& resolver_;
   CoordSystems& coordSystems_;
   std::unique_ptr<ElementCollector> collector_;
+  // The element sets of the document so far: a set is named by its place.
+  int setCount_ = 0;
   // Extra numbers after the node ids of elements that were kept: how many
   // elements, how many numbers.
   std::size_t elementsWithExtra_ = 0;

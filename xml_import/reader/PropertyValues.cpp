@@ -406,7 +406,13 @@ int PropertyStore::CreatePropertyTable(const std::string& name, int /*code*/,
     const auto fits = [&](const std::vector<double>& row) {
       return exactWidth ? row.size() == width : row.size() >= width;
     };
-    table.AddIndependentQuantity(16);
+    // The time of the rows, by its axis word when the file gives one: a word
+    // the reader does not know is named, and its numbers held without a unit.
+    constexpr int kTimeQuantity = 16;
+    table.AddIndependentQuantity(entry.axisNames.empty()
+                                     ? kTimeQuantity
+                                     : units_.TableAxisQuantity(entry.axisNames[0], name,
+                                                                entry.line));
     bool inLayout = false;
     if (entry.rows.empty() || std::any_of(entry.rows.begin(), entry.rows.end(), fits)) {
       for (int quantity : layout->dependents) table.AddDependentQuantity(quantity);
@@ -456,6 +462,19 @@ void PropertyStore::OnThicknessTable(const CXMLData& data) {
   const std::string* uid = FindAttribute(element, "uid");
   const std::string* type = FindAttribute(element, "type");
   if (!uid || !type || (*type != "XYTable" && *type != "XXYTable" && *type != "XXXYTable")) {
+    LeaveOut("ThicknessTable",
+             !uid ? FormatHostMessage("Warning: line %d: a thickness table without uid; not "
+                                      "imported\n",
+                                      Parser().CurrentLine())
+             : !type
+                 ? FormatHostMessage("Warning: line %d: thickness table %s has no type; not "
+                                     "imported\n",
+                                     Parser().CurrentLine(), Excerpt(*uid).c_str())
+                 : FormatHostMessage("Warning: line %d: thickness table %s has the type \"%s\", "
+                                     "which this reader does not know (it knows \"XYTable\", "
+                                     "\"XXYTable\" and \"XXXYTable\"); not imported\n",
+                                     Parser().CurrentLine(), Excerpt(*uid).c_str(),
+                                     Excerpt(*type).c_str()));
     subValues_.clear();
     return;
   }
@@ -465,6 +484,19 @@ void PropertyStore::OnThicknessTable(const CXMLData& data) {
   } else {
     for (const char* axis : {"x1", "x2", "x3"})
       if (const std::string* value = FindAttribute(element, axis)) axes.push_back(*value);
+  }
+  // The axes of a thickness table are places, their numbers lengths: a
+  // coordinate ("X", "Y", "Z", in either case) or "Length", as our exports
+  // write them. Any other word is named; its numbers are still read as lengths.
+  for (const std::string& axis : axes) {
+    static const char* const kPlaces[] = {"X", "Y", "Z", "x", "y", "z", "Length"};
+    if (std::find(std::begin(kPlaces), std::end(kPlaces), axis) != std::end(kPlaces)) continue;
+    LeaveOut("table axis",
+             FormatHostMessage("Warning: line %d: thickness table %s: the axis \"%s\" is no "
+                               "coordinate the reader knows (it knows \"X\", \"Y\", \"Z\" "
+                               "and \"Length\"); its numbers are read as lengths\n",
+                               Parser().CurrentLine(), Excerpt(*uid).c_str(),
+                               Excerpt(axis).c_str()));
   }
   // A pending property of the same name filed earlier would win over these rows.
   pending_.erase("thickness field");
@@ -489,6 +521,7 @@ void PropertyStore::BuildThicknessTable(int uid, const PendingProperty& entry) {
   }
   TableRecord table(id, Brenn::FormatString("Table%d", id));
   table.SetFlag(0);
+  table.SetSourceLine(entry.line);
   const std::size_t axes = entry.axisNames.size();
   for (std::size_t i = 0; i < axes; ++i) table.AddIndependentQuantity(29);
   table.AddDependentQuantity(29);

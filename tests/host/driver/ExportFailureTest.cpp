@@ -486,8 +486,10 @@ TEST(WrittenFileEncodingTest, AnEightBitNameReadIntoTheHostIsSavedAndReadBack) {
          "Units>\n<MaterialList>\n"
          "<Material uid=\"1\" uname=\"W\xFFll\" type=\"ISO\">\n"
          "<Property name=\"Thermal Conductivity\"><Value>50</Value></Property>\n"
-         "</Material>\n</MaterialList>\n<ElementList>\n"
-         "<Set elementType=\"TRI3 Thin Shell\" material=\"1\">\n<E>5 1 2 3</E>\n</Set>\n"
+         "</Material>\n</MaterialList>\n<PhysicalPropertyTableList><PhysicalPropertyTable uid=\"9\" "
+         "uname=\"Sheet\" type=\"Thin Shell\"/></PhysicalPropertyTableList>\n<ElementList>\n"
+         "<Set elementType=\"TRI3 Thin Shell\" material=\"1\" physicalProperty=\"9\">\n"
+         "<E>5 1 2 3</E>\n</Set>\n"
          "</ElementList>\n<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 0 1 0</N></NodeList>\n"
          "</SolutionFile>\n";
   const std::string saved = dir.File("saved.xml");

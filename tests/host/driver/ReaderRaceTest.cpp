@@ -64,8 +64,11 @@ const std::vector<Reader>& Readers() {
        "Units>\n"
        "<MaterialList><Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
        "<Property name=\"Mass Density\"><Value>7800</Value></Property>\n"
-       "</Material></MaterialList>\n"
-       "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">\n"
+       "</Material></MaterialList>"
+       "<PhysicalPropertyTableList><PhysicalPropertyTable uid=\"9\" uname=\"Sheet\" "
+       "type=\"Thin Shell\"><Property name=\"Thickness\"><Value>0.002</Value></Property>"
+       "</PhysicalPropertyTable></PhysicalPropertyTableList>\n"
+       "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\" physicalProperty=\"9\">\n"
        "<E>5 1 2 3</E>\n</Set></ElementList>\n"
        "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 0 1 0</N></NodeList>\n"
        "</SolutionFile>\n"},

@@ -36,9 +36,12 @@ const std::vector<std::string> kGood = {
     "<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">",
     "<Property name=\"Mass Density\"><Value>7800</Value></Property>",
     "</Material>",
-    "</MaterialList>",
+    "</MaterialList>"
+    "<PhysicalPropertyTableList><PhysicalPropertyTable uid=\"9\" uname=\"Sheet\" "
+    "type=\"Thin Shell\"><Property name=\"Thickness\"><Value>0.002</Value></Property>"
+    "</PhysicalPropertyTable></PhysicalPropertyTableList>",
     "<ElementList>",
-    "<Set elementType=\"TRI3 Thin Shell\" material=\"1\">",
+    "<Set elementType=\"TRI3 Thin Shell\" material=\"1\" physicalProperty=\"9\">",
     "<E>5 1 2 3</E>",
     "</Set>",
     "</ElementList>",

@@ -372,4 +372,84 @@ TEST(SolverXmlReferences, AnEmptyUnknownElementAtTheTopLevelIsNamed) {
   }
 }
 
+// ---- what an element set needs ----
+
+// A set that gives some of its references but not one its kind needs (a
+// solid's material, a thin shell's thickness, a lumped mass's mass, a beam's
+// section) is named with its place, its type and its line, and counted; one
+// that leaves out only what its kind may do without (its optical properties, a
+// beam's physical property) imports clean, and so does a set with no
+// references at all (the form of the solutions that use none).
+TEST(SolverXmlReferences, AnElementSetWithoutWhatItsKindNeedsIsNamed) {
+  const std::string records =
+      "<MaterialList>\n" + Material(1, "Al", "2700") +
+      "</MaterialList>\n<PhysicalPropertyTableList>\n"
+      "<PhysicalPropertyTable uid=\"1\" uname=\"Sheet\" type=\"Thin Shell\">"
+      "<Property name=\"Thickness\"><Value>0.002</Value></Property></PhysicalPropertyTable>\n"
+      "<PhysicalPropertyTable uid=\"2\" uname=\"Lump\" type=\"Concentrated Mass\">"
+      "<Property name=\"Mass\"><Value>3</Value></Property></PhysicalPropertyTable>\n"
+      "</PhysicalPropertyTableList>\n"
+      "<BeamCrossSectionList>\n<BeamCrossSection uid=\"1\" uname=\"Rect\" type=\"Rectangular\">"
+      "<CrossSectionalArea>0.02</CrossSectionalArea>"
+      "<Dimensions><Width>0.1</Width><Height>0.2</Height></Dimensions></BeamCrossSection>\n"
+      "</BeamCrossSectionList>\n";
+  // One set of each kind on the nodes of the two cubes.
+  const auto sets = [&](const std::string& shell, const std::string& solid, const std::string& lump,
+                        const std::string& beam) {
+    return Document(records + "<ElementList>\n<Set elementType=\"TRI3 Thin Shell\"" + shell +
+                    ">\n<E>1 1 2 3</E>\n</Set>\n<Set elementType=\"HEXA8\"" + solid +
+                    ">\n<E>2 1 2 3 4 5 6 7 8</E>\n</Set>\n<Set elementType=\"LUMP\"" + lump +
+                    ">\n<E>3 9</E>\n</Set>\n<Set elementType=\"BEAM\"" + beam +
+                    ">\n<E>4 9 10</E>\n</Set>\n</ElementList>\n" + kNodes);
+  };
+  const std::string shell = " material=\"1\" physicalProperty=\"1\"";
+  const std::string solid = " material=\"1\" opticalProperty=\"0\"";
+  const std::string lump = " physicalProperty=\"2\"";
+  const std::string beam = " material=\"1\" forendSection=\"1\" aftendSection=\"1\"";
+  struct Case {
+    const char* what;
+    std::string document;
+    std::vector<std::string> named;  // empty: imports clean
+  };
+  const Case cases[] = {
+      {"all given", sets(shell, solid, lump, beam), {}},
+      {"optional ones left out",
+       sets(shell, " material=\"1\"", lump + " material=\"-1\"",
+            " material=\"1\" forendSection=\"1\""),
+       {}},
+      {"no references at all", sets("", "", "", ""), {}},
+      {"needed ones left out",
+       sets(" material=\"1\"", " opticalProperty=\"0\"", " material=\"1\"",
+            " material=\"1\" physicalProperty=\"0\""),
+       {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has no physical property and no "
+        "thickness table; its elements are imported without a thickness\n",
+        "Error: line 22: element set 2 \"HEXA8\" has no material; its elements are imported "
+        "without a material\n",
+        "Error: line 25: element set 3 \"LUMP\" has no physical property; its elements are "
+        "imported without a mass\n",
+        "Error: line 28: element set 4 \"BEAM\" has no fore-end beam section; its elements are "
+        "imported without a cross section\n",
+        "were not imported (each named above): 1 beam section reference, 1 material reference, "
+        "2 physical property reference\n"}},
+      {"a variable thickness without its table",
+       sets(" material=\"1\" variableThickness=\"1\"", solid, lump, beam),
+       {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has a variable thickness but no "
+        "thickness table; its elements are imported without a thickness\n"}},
+  };
+  for (const Case& c : cases) {
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (english ? ", English host" : ", metric host"));
+      const solver_xml_values::Imported read = solver_xml_values::Import(c.document, english);
+      EXPECT_THAT(read.log, HasSubstr("Data successfully sent")) << read.log;
+      if (c.named.empty()) {
+        EXPECT_THAT(read.log, Not(HasSubstr("element set "))) << read.log;
+        continue;
+      }
+      for (const std::string& message : c.named)
+        EXPECT_THAT(read.log, HasSubstr(message)) << read.log;
+      EXPECT_THAT(read.log, HasSubstr(kPartialLine)) << read.log;
+    }
+  }
+}
+
 }  // namespace

@@ -188,8 +188,11 @@ inline std::vector<Rewrite> ReferencesDeleted(const std::string& d) {
       if (!found || value == "0") continue;
       const std::size_t at = d.find(name + "=\"" + value + "\"", element.begin);
       if (at == std::string::npos || at >= element.startEnd) continue;
-      rewrites.push_back({element.path + " at " + std::to_string(element.begin) + ": " + name +
-                              "=\"" + value + "\" deleted",
+      bool typed = false;
+      const std::string type = Attribute(element.attributes, "elementType", &typed);
+      rewrites.push_back({element.path + (typed ? " \"" + type + "\"" : std::string()) + " at " +
+                              std::to_string(element.begin) + ": " + name + "=\"" + value +
+                              "\" deleted",
                           Cut(at, at + name.size() + value.size() + 3, ""),
                           Meaning::kReferenceGone, name});
     }

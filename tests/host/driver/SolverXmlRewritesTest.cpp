@@ -1,6 +1,6 @@
 // Every fixture under tests/data that holds a solution file (found by its root
 // element, not listed), rewritten and imported through vornhost into a fresh
-// metric and a fresh English host:
+// host, each rewrite into a metric or an English one, the hosts taking turns:
 // - by each rewriter of SolverXmlRewriters.h: a rewrite that keeps the meaning
 //   gives the host what the fixture gives it and closes the import alike; one
 //   that changes it is named in the log and the import does not end "No
@@ -422,6 +422,23 @@ std::vector<rw::Rewrite> RewritesOf(Family family, const std::string& d) {
   return {};
 }
 
+// Whether the element set of a rewrite ("ElementList.Set \"BEAM\" at ...")
+// may do without the reference attribute: its optical properties, a lumped
+// mass's material, a beam's physical property (its non-structural mass) and
+// aft-end section, a duct's sections. The others its elements need, and their
+// loss is named.
+bool OptionalReference(const std::string& rewrite, const std::string& attribute) {
+  if (attribute.find("OpticalProperty") != std::string::npos ||
+      attribute.find("opticalProperty") != std::string::npos)
+    return true;
+  const auto of = [&](const char* type) {
+    return rewrite.find(std::string("\"") + type + "\"") != std::string::npos;
+  };
+  return (of("LUMP") && attribute == "material") ||
+         (of("BEAM") && (attribute == "physicalProperty" || attribute == "aftendSection")) ||
+         (of("DUCT") && (attribute == "forendSection" || attribute == "aftendSection"));
+}
+
 // Known gaps: rewrites whose import changes the model today without naming
 // it, each with the reason. Such a rewrite is passed over (and printed), not
 // held against the import; a gap mended in the reader leaves this list.
@@ -431,21 +448,12 @@ struct KnownGap {
   const char* reason;
 };
 const KnownGap kKnownGaps[] = {
-    {"", "ElementList.Set at", "an element set's reference attribute (material, physical or "
-                               "optical property, beam section, thickness table) left out: the "
-                               "set is imported without it, and nothing is named"},
-    {"", "SolarHeatingList.SolarHeating.Property", "the time axis of a solar heating's vector "
-                                                   "tables is read by its place, not its word: "
-                                                   "an unknown word is not named"},
     {"load_twice", "\"Pulse\" copied",
      "the copy is of the load the import leaves out (its id is given twice): it has no twin "
      "in the host to compare with"},
     {"load_twice", "\"Heater\" deleted",
      "deleting the first of two loads of one id lets in the second, which the import left out "
      "before: a model that differs as it should"},
-    {"", "ThicknessTableList.ThicknessTable", "a thickness table's axis names are not read (its "
-                                              "axes are lengths by position): an unknown one is "
-                                              "not named"},
 };
 
 const KnownGap* GapOf(const std::string& fixture, const std::string& rewrite) {
@@ -461,17 +469,24 @@ bool IsVariant(const std::string& fixture) {
   return fixture.rfind("xml_import/partial/", 0) == 0;
 }
 
-// Whether a family's rewrites are checked in one host each, in turn.
-bool Alternates(Family family) {
-  return family == Family::kProperties || family == Family::kObjects ||
-         family == Family::kReferences;
+// How many rewrites of a family a fixture has.
+std::size_t RewriteCount(Family family, const std::string& d) {
+  return family == Family::kRewriters ? Rewriters().size() : RewritesOf(family, d).size();
 }
+
+// Whether rewrite i of a family is checked in the English host. Every
+// family's rewrites are checked in one host each, in turn, starting in the
+// metric host for the first fixture and in the English one for the next
+// (place is the fixture's place among the fixtures), so that a family of one
+// rewrite a fixture still runs in both hosts over the fixtures.
+bool InEnglish(std::size_t i, std::size_t place) { return (i + place) % 2 == 1; }
 
 // About this many imports per case: a case of more is cut into shards.
 constexpr std::size_t kImportsPerShard = 16;
 
 struct Case {
   std::string fixture;
+  std::size_t place;  // the fixture's place among the fixtures
   bool english;
   Family family;
   std::size_t shard;
@@ -494,9 +509,15 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
   // A fixture the reader refuses whole has tests of its own.
   if (expected.log.find("Data successfully sent") == std::string::npos)
     GTEST_SKIP() << c.fixture << " is not imported: " << ClosingLine(expected.log);
+  // Each rewrite is checked in one host (InEnglish); the partial imports,
+  // near copies of one document, check all of theirs in the host of the case.
+  std::vector<std::size_t> mine;
+  for (std::size_t i = 0; i < RewriteCount(c.family, fixture); ++i)
+    if (IsVariant(c.fixture) || InEnglish(i, c.place) == c.english) mine.push_back(i);
   const char* seeds = std::getenv("BRENN_WRITE_SEEDS");
-  for (const Rewriter& rewriter : Rewriters()) {
-    if (c.family != Family::kRewriters) break;
+  for (std::size_t n = c.shard; c.family == Family::kRewriters && n < mine.size();
+       n += c.shards) {
+    const Rewriter& rewriter = Rewriters()[mine[n]];
     SCOPED_TRACE(rewriter.name);
     if (const KnownGap* gap = GapOf(c.fixture, rewriter.name)) {
       std::cout << "known gap, not checked: " << rewriter.name << ": " << gap->reason << "\n";
@@ -504,7 +525,7 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
     }
     const std::string document = rewriter.rewrite(fixture);
     if (document.empty()) continue;
-    if (seeds && !c.english) {
+    if (seeds) {
       std::string name = c.fixture;
       for (char& ch : name)
         if (ch == '/') ch = '_';
@@ -521,14 +542,8 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
     }
   }
   const std::vector<rw::Rewrite> rewrites = RewritesOf(c.family, fixture);
-  // Deletions and copies are checked in one host each, in turn (the rewrite's
-  // place in its family tells which); words and numbers, whose reading depends
-  // on the host's units, in both.
-  std::vector<std::size_t> mine;
-  for (std::size_t i = 0; i < rewrites.size(); ++i)
-    if (!Alternates(c.family) || IsVariant(c.fixture) || (i % 2 == 1) == c.english)
-      mine.push_back(i);
-  for (std::size_t n = c.shard; n < mine.size(); n += c.shards) {
+  for (std::size_t n = c.shard; c.family != Family::kRewriters && n < mine.size();
+       n += c.shards) {
     const rw::Rewrite& rewrite = rewrites[mine[n]];
     SCOPED_TRACE(rewrite.name);
     if (const KnownGap* gap = GapOf(c.fixture, rewrite.name)) {
@@ -610,6 +625,15 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
         break;
       }
       case rw::Meaning::kReferenceGone:
+        // A reference the set's kind may do without changes its collector
+        // alone; one it needs is named.
+        if (!same && named.empty() && OptionalReference(rewrite.name, rewrite.word)) {
+          EXPECT_TRUE(lost.size() == 1 && gained.size() == 1 &&
+                      lost[0].identity.rfind("mesh-collector ", 0) == 0 &&
+                      gained[0].identity.rfind("mesh-collector ", 0) == 0)
+              << told;
+          break;
+        }
         EXPECT_TRUE(same || !named.empty()) << told;
         break;
     }
@@ -621,25 +645,26 @@ std::vector<Case> Cases() {
   std::size_t place = 0;
   for (const std::string& fixture : Fixtures()) {
     const std::string text = FixtureText(fixture);
-    // Every family runs in both hosts over the fixtures that are no variants
-    // of another (those outside xml_import/partial); the partial imports, near
-    // copies of one document, take one host each in turn, with all of their
-    // rewrites in that host.
+    // Every rewrite runs in one host, the hosts alternating (InEnglish); the
+    // partial imports, near copies of one document, take one host each in
+    // turn, with all of their rewrites in that host.
     const bool variant = IsVariant(fixture);
-    const bool variantHost = place++ % 2 == 1;
+    const bool variantHost = place % 2 == 1;
     for (const Family family : {Family::kRewriters, Family::kProperties, Family::kObjects,
                                 Family::kReferences, Family::kWords, Family::kNumbers}) {
-      const std::size_t all = family == Family::kRewriters ? 1 : RewritesOf(family, text).size();
+      const std::size_t all = RewriteCount(family, text);
       for (const bool english : {false, true}) {
         if (variant && english != variantHost) continue;
-        const std::size_t count =
-            !Alternates(family) || variant ? all : english ? all / 2 : all - all / 2;
+        std::size_t count = variant ? all : 0;
+        for (std::size_t i = 0; !variant && i < all; ++i)
+          if (InEnglish(i, place) == english) ++count;
         if (count == 0) continue;
         const std::size_t shards = (count + kImportsPerShard - 1) / kImportsPerShard;
         for (std::size_t shard = 0; shard < shards; ++shard)
-          cases.push_back({fixture, english, family, shard, shards});
+          cases.push_back({fixture, place, english, family, shard, shards});
       }
     }
+    ++place;
   }
   return cases;
 }

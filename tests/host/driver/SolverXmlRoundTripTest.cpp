@@ -196,6 +196,16 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportKeepsEveryValue) {
         }
         continue;
       }
+      // A set of a model without the record its kind needs is written with the
+      // id -1, and named when read back.
+      const std::pair<const char*, const char*> missingRecords[] = {
+          {"material reference", "material=\"-1\""},
+          {"physical property reference", "physicalProperty=\"-1\""},
+          {"beam section reference", "forendSection=\"-1\""}};
+      bool written = false;
+      for (const auto& [kind, attribute] : missingRecords)
+        written = written || (what == kind && firstFile.find(attribute) != std::string::npos);
+      if (written) continue;
       EXPECT_THAT(unreadBlocks, ::testing::Contains(what)) << item << "\n" << second.out;
     }
   }

@@ -12,7 +12,11 @@ class XmlMeshTest : public XmlConvertTest {
     std::string defined = "<MaterialList>";
     for (int id = 1; id <= 10; ++id)
       defined += "<Material uid=\"" + std::to_string(id) + "\" uname=\"m\" type=\"ISO\"/>";
-    defined += "</MaterialList><NodeList>";
+    defined +=
+        "</MaterialList><PhysicalPropertyTableList>"
+        "<PhysicalPropertyTable uid=\"11\" uname=\"shell\" type=\"Thin Shell\"/>"
+        "<PhysicalPropertyTable uid=\"12\" uname=\"mass\" type=\"Concentrated Mass\"/>"
+        "</PhysicalPropertyTableList><NodeList>";
     for (int id = 1; id <= 20; ++id) defined += "<N>" + std::to_string(id) + " 0 0 0</N>";
     defined += "</NodeList>";
     Read(Document(before + defined + "<ElementList>" + sets + "</ElementList>"));
@@ -32,7 +36,9 @@ class XmlMeshTest : public XmlConvertTest {
 // Element sets
 
 TEST_F(XmlMeshTest, EverySetAddsACoordinateSystem) {
-  ReadSets("<Set elementType=\"LUMP\"><E>1 1</E></Set><Set elementType=\"LUMP\"><E>2 2</E></Set>");
+  ReadSets(
+      "<Set elementType=\"LUMP\" physicalProperty=\"12\"><E>1 1</E></Set>"
+      "<Set elementType=\"LUMP\" physicalProperty=\"12\"><E>2 2</E></Set>");
   ASSERT_EQ(model.coordSystems.size(), 2u);
   EXPECT_EQ(model.coordSystems.begin()->GetId(), 1);
   EXPECT_EQ(model.coordSystems.rbegin()->GetId(), 2);
@@ -233,7 +239,16 @@ class XmlElementTest : public XmlMeshTest, public ::testing::WithParamInterface<
 
 TEST_P(XmlElementTest, NodeOrderAndRefusals) {
   const ElementCase& c = GetParam();
-  ReadSets(std::string("<Set elementType=\"") + c.elementType + "\"><E>" + c.text + "</E></Set>");
+  // Each set names what its kind needs: a material, a physical property (a thin
+  // shell's thickness, a lumped mass's mass) and a beam's section.
+  const std::string type = c.elementType;
+  const std::string needs = type.find("Thin Shell") != std::string::npos
+                                ? " physicalProperty=\"11\""
+                            : type == "LUMP" ? " physicalProperty=\"12\""
+                            : type == "BEAM" ? " forendSection=\"1\""
+                                             : "";
+  ReadSets("<Set elementType=\"" + type + "\" material=\"1\"" + needs + "><E>" + c.text +
+           "</E></Set>");
   if (c.nodes.empty()) {
     EXPECT_EQ(model.elements.NumElements(), 0);
     const std::string message =
@@ -327,9 +342,10 @@ TEST_F(XmlMeshTest, ThicknessesAndAngles) {
 
 TEST_F(XmlMeshTest, OrientationVectorsShareCoordinateSystems) {
   Read(
-      Document("<ElementList>"
-               "<Set elementType=\"HEXA8\" movX=\"1 0 0\" movY=\"0 1 0\"/>"
-               "<Set elementType=\"HEXA8\" movX=\"1 0 0\" movY=\"0 1 0\"/>"
+      Document("<MaterialList><Material uid=\"1\" uname=\"m\" type=\"ISO\"/></MaterialList>"
+               "<ElementList>"
+               "<Set elementType=\"HEXA8\" material=\"1\" movX=\"1 0 0\" movY=\"0 1 0\"/>"
+               "<Set elementType=\"HEXA8\" material=\"1\" movX=\"1 0 0\" movY=\"0 1 0\"/>"
                "</ElementList><ElementAssociatedDataList><MaterialOrientationVector2D>"
                "<E>1 1 0 0 0 1 0</E><E>2 1 0 0 0 1 -0</E><E>3 1 0 0 0 1 0.0000001</E>"
                "<E>4 1 0 0</E></MaterialOrientationVector2D></ElementAssociatedDataList>"));
@@ -360,7 +376,9 @@ TEST_F(XmlMeshTest, OneElementCarriesAllItsData) {
 // nodes still come out in id order, each id once with its first coordinates,
 // whatever order the file lists them in.
 TEST_F(XmlMeshTest, NodesAfterElementsInIdOrderFirstOfAnIdKept) {
-  std::string elements = "<ElementList><Set elementType=\"TET4\">";
+  std::string elements =
+      "<MaterialList><Material uid=\"1\" uname=\"m\" type=\"ISO\"/></MaterialList>"
+      "<ElementList><Set elementType=\"TET4\" material=\"1\">";
   for (int id = 1; id <= 10; ++id) elements += "<E>" + std::to_string(id) + " 1 2 3 40</E>";
   elements += "</Set></ElementList>";
   EXPECT_EQ(Read(Document(elements + "<NodeList><N>40 4 0 0</N><N>2 2 0 0</N><N>1 1 0 0</N>"

@@ -250,7 +250,8 @@ TEST_F(XmlConvertTest, DanglingReferencesAndBadNumbersAreLeftOutOrFail) {
   const std::string material =
       "<MaterialList>\n<Material uid=\"1\" uname=\"Steel\" type=\"ISO\">\n"
       "<Property name=\"Mass Density\"><Value>%s</Value></Property>\n</Material>\n"
-      "</MaterialList>\n";
+      "</MaterialList><PhysicalPropertyTableList><PhysicalPropertyTable uid=\"9\" uname=\"p\" "
+      "type=\"Thin Shell\"/></PhysicalPropertyTableList>\n";
   const std::string nodes = "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 0 1 0</N></NodeList>\n";
   auto withDensity = [&](const char* density) {
     std::string text = material;
@@ -265,19 +266,19 @@ TEST_F(XmlConvertTest, DanglingReferencesAndBadNumbersAreLeftOutOrFail) {
   };
   const Case cases[] = {
       {withDensity("7800") + nodes +
-           "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"
+           "<ElementList><Set elementType=\"TRI3 Thin Shell\" physicalProperty=\"9\" material=\"1\">"
            "<E>5 1 2 3</E><E>6 1 2 9</E></Set></ElementList>",
        0, "Error: element 6 names node 9, which is not defined; the element is not imported\n",
        1},
       // Ids too far apart for a table of flags: looked up in the node table.
       {withDensity("7800") +
            "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>900000 0 1 0</N></NodeList>" +
-           "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"
+           "<ElementList><Set elementType=\"TRI3 Thin Shell\" physicalProperty=\"9\" material=\"1\">"
            "<E>5 1 2 900000</E><E>6 1 900000 9</E></Set></ElementList>",
        0, "Error: element 6 names node 9, which is not defined; the element is not imported\n",
        1},
       {withDensity("7800") + nodes +
-           "<ElementList>\n<Set elementType=\"TRI3 Thin Shell\" material=\"4\">"
+           "<ElementList>\n<Set elementType=\"TRI3 Thin Shell\" physicalProperty=\"9\" material=\"4\">"
            "<E>5 1 2 3</E></Set></ElementList>",
        0,
        "Error: element set \"TRI3 Thin Shell\" at line 10 names material 4, which is not "
@@ -285,7 +286,7 @@ TEST_F(XmlConvertTest, DanglingReferencesAndBadNumbersAreLeftOutOrFail) {
        1},
       {withDensity("7800") +
            "<NodeList><N>1 0 0 0</N><N>2 1 0 0</N><N>3 0 1 0</N><N>4 0 0 x</N></NodeList>\n" +
-           "<ElementList><Set elementType=\"TRI3 Thin Shell\" material=\"1\">"
+           "<ElementList><Set elementType=\"TRI3 Thin Shell\" physicalProperty=\"9\" material=\"1\">"
            "<E>5 1 2 3</E><E>6 1 2 4</E></Set></ElementList>",
        0, "Error: element 6 names node 4, which was not imported; the element is not imported\n",
        2},
@@ -298,6 +299,7 @@ TEST_F(XmlConvertTest, DanglingReferencesAndBadNumbersAreLeftOutOrFail) {
   for (const Case& c : cases) {
     model.nodes.clear();
     model.materials.clear();
+    model.physicals.clear();
     model.elements.Clear();
     model.leftOut = 0;
     EXPECT_EQ(Read(Document(c.body)), c.status) << c.body;
@@ -316,6 +318,7 @@ TEST_F(XmlConvertTest, DanglingReferencesAndBadNumbersAreLeftOutOrFail) {
   }
   // Well-formed numbers, with blanks around them, pass without a word.
   model.materials.clear();
+  model.physicals.clear();
   EXPECT_EQ(Read(Document(withDensity(" 7.8e3\n"))), 0);
   EXPECT_EQ(log, "");
 }
@@ -719,3 +722,4 @@ TEST_F(XmlConvertTest, RecordWithoutIdentityIsSkippedWithItsProperties) {
   EXPECT_EQ(model.materials.begin()->GetId(), 2);
   EXPECT_TRUE(model.materials.begin()->Properties().Doubles().empty());
 }
+
