@@ -125,7 +125,7 @@ std::string CountsBelowOne(const CThermicaObject::Table& mesh) {
 }
 
 // The text of the NODE or ELEM of a mesh that gives a third count above 1,
-// which only a box takes (every other shape is meshed in two directions);
+// which only a solid takes (every other shape is meshed in two directions);
 // empty when there is none. A third count of 1 divides nothing.
 std::string ThirdCount(const CThermicaObject::Table& mesh) {
   for (const char* key : {"NODE", "ELEM"}) {
@@ -310,14 +310,15 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
           "Error: Primitive %s: TMESH %s gives a count below 1; it is meshed with 1 instead\n",
           name.c_str(), belowOne.c_str()));
     }
-    const std::string both =
-        NodeAndElem(object.GetMeshParameters(), object.GetKind() == Brenn::kThermicaBox ? 3 : 2);
+    // The solids (a box, a prism) are meshed in three directions, every other
+    // shape in two.
+    const bool solid =
+        object.GetKind() == Brenn::kThermicaBox || object.GetKind() == Brenn::kThermicaPrism;
+    const std::string both = NodeAndElem(object.GetMeshParameters(), solid ? 3 : 2);
     if (!both.empty())
       Brenn::ReportReaderWarning(
           ::FormatHostMessage("Warning: Primitive %s: TMESH %s\n", name.c_str(), both.c_str()));
-    const std::string third = object.GetKind() == Brenn::kThermicaBox
-                                  ? std::string()
-                                  : ThirdCount(object.GetMeshParameters());
+    const std::string third = solid ? std::string() : ThirdCount(object.GetMeshParameters());
     if (!third.empty() && shape != nullptr) {
       Brenn::ReportReaderError(::FormatHostMessage(
           "Error: Primitive %s: TMESH %s gives a third count, which a %s primitive does not take "
