@@ -782,25 +782,6 @@ ReaderServer& Server() {
   return server;
 }
 
-// Sends descriptors with a message of the byte kind on socket; an errno, or 0.
-int SendDescriptors(int socket, char kind, const std::vector<int>& fds) {
-  iovec part{&kind, 1};
-  std::vector<char> space(CMSG_SPACE(sizeof(int) * fds.size()));
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  message.msg_control = space.data();
-  message.msg_controllen = space.size();
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
-  header->cmsg_level = SOL_SOCKET;
-  header->cmsg_type = SCM_RIGHTS;
-  header->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
-  std::memcpy(CMSG_DATA(header), fds.data(), sizeof(int) * fds.size());
-  while (::sendmsg(socket, &message, MSG_NOSIGNAL) < 0)
-    if (errno != EINTR) return errno;
-  return 0;
-}
-
 // Waits at most seconds for a message from the server on control: its kind (0 at
 // the end of the socket or when none came), its value, and the descriptor it
 // carried in fd (-1 when none).
@@ -918,6 +899,24 @@ int EndChild(Started& child, bool kill, bool& known) {
 }
 
 }  // namespace
+
+int SendDescriptors(int socket, char kind, const std::vector<int>& fds, int flags) {
+  iovec part{&kind, 1};
+  std::vector<char> space(CMSG_SPACE(sizeof(int) * fds.size()));
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = space.data();
+  message.msg_controllen = space.size();
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
+  std::memcpy(CMSG_DATA(header), fds.data(), sizeof(int) * fds.size());
+  while (::sendmsg(socket, &message, MSG_NOSIGNAL | flags) < 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
 
 int CgnsReaderServerProcess() {
   ReaderServer& server = Server();

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cgns/reader/CgnsLog.h"
 
@@ -67,6 +68,9 @@ constexpr char kCgnsServerRequest = 'I';
 constexpr char kCgnsServerStarted = 'P';
 constexpr char kCgnsServerEnded = 'S';
 constexpr char kCgnsServerFailed = 'X';
+// Sends the descriptors with a message of the one byte kind on socket (sendmsg's
+// flags beside MSG_NOSIGNAL); 0 when they went, else the errno.
+int SendDescriptors(int socket, char kind, const std::vector<int>& fds, int flags = 0);
 [[noreturn]] void RunCgnsReaderServer(int socket);
 
 // The process id of the server this process started; -1 while it has none.

@@ -225,25 +225,10 @@ bool FitForAnother(int reads) {
   }
 }
 
-// Sends descriptors with a request on socket; false when they did not go.
+// Sends descriptors with a request on socket, without waiting; false when they did
+// not go.
 bool SendRequest(int socket, const std::vector<int>& fds) {
-  char kind = kCgnsServerRequest;
-  iovec part{&kind, 1};
-  std::vector<char> space(CMSG_SPACE(sizeof(int) * fds.size()));
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  message.msg_control = space.data();
-  message.msg_controllen = space.size();
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
-  header->cmsg_level = SOL_SOCKET;
-  header->cmsg_type = SCM_RIGHTS;
-  header->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
-  std::memcpy(CMSG_DATA(header), fds.data(), sizeof(int) * fds.size());
-  for (;;) {
-    if (::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) return true;
-    if (errno != EINTR) return false;
-  }
+  return SendDescriptors(socket, kCgnsServerRequest, fds, MSG_DONTWAIT) == 0;
 }
 
 int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
