@@ -124,6 +124,14 @@ std::string CountsBelowOne(const CThermicaObject::Table& mesh) {
   return {};
 }
 
+// Mesh counts as the file writes them: "(n1,n2,...)".
+std::string CountsText(const std::vector<int>& counts) {
+  std::string text = "(";
+  for (std::size_t j = 0; j < counts.size(); ++j)
+    text += (j > 0 ? "," : "") + std::to_string(counts[j]);
+  return text + ")";
+}
+
 // The text of the NODE or ELEM of a mesh that gives a third count above 1,
 // which only a solid takes (every other shape is meshed in two directions);
 // empty when there is none. A third count of 1 divides nothing.
@@ -133,10 +141,7 @@ std::string ThirdCount(const CThermicaObject::Table& mesh) {
     if (found == mesh.end()) continue;
     const std::vector<int> counts = Brenn::ParseIdList(found->second);
     if (counts.size() < 3 || counts[2] <= 1) continue;
-    std::string text = std::string(key) + "=(";
-    for (std::size_t j = 0; j < counts.size(); ++j)
-      text += (j > 0 ? "," : "") + std::to_string(counts[j]);
-    return text + ")";
+    return std::string(key) + "=" + CountsText(counts);
   }
   return {};
 }
@@ -151,17 +156,11 @@ std::string NodeAndElem(const CThermicaObject::Table& mesh, int directions) {
   const std::vector<int> nodes = Brenn::ParseIdList(node->second);
   const std::vector<int> elems = Brenn::ParseIdList(elem->second);
   if (nodes == elems) return {};
-  const auto tuple = [](const std::vector<int>& counts) {
-    std::string text = "(";
-    for (std::size_t j = 0; j < counts.size(); ++j)
-      text += (j > 0 ? "," : "") + std::to_string(counts[j]);
-    return text + ")";
-  };
   std::vector<int> taken = {Brenn::MeshCount1(mesh), Brenn::MeshCount2(mesh),
                             Brenn::MeshCount3(mesh)};
   taken.resize(static_cast<std::size_t>(directions));
-  return "NODE=" + tuple(nodes) + " and ELEM=" + tuple(elems) +
-         " are both given: each direction takes the larger count, " + tuple(taken);
+  return "NODE=" + CountsText(nodes) + " and ELEM=" + CountsText(elems) +
+         " are both given: each direction takes the larger count, " + CountsText(taken);
 }
 
 // The object on the object's id path (itself or one that holds it,

@@ -280,16 +280,24 @@ const std::vector<OpticalHandler>& OpticalTable() {
 
 }  // namespace
 
-std::vector<std::pair<std::string, KeywordUse>> tssMaterial::Keywords() {
+namespace {
+
+// Each keyword of a record's handler table with what the import does with it.
+template <typename Handlers>
+std::vector<std::pair<std::string, KeywordUse>> KeywordUses(const Handlers& table) {
   std::vector<std::pair<std::string, KeywordUse>> keywords;
-  for (const auto& entry : MaterialTable()) keywords.emplace_back(entry.keyword, entry.use);
+  for (const auto& entry : table) keywords.emplace_back(entry.keyword, entry.use);
   return keywords;
 }
 
+}  // namespace
+
+std::vector<std::pair<std::string, KeywordUse>> tssMaterial::Keywords() {
+  return KeywordUses(MaterialTable());
+}
+
 std::vector<std::pair<std::string, KeywordUse>> tssOptical::Keywords() {
-  std::vector<std::pair<std::string, KeywordUse>> keywords;
-  for (const auto& entry : OpticalTable()) keywords.emplace_back(entry.keyword, entry.use);
-  return keywords;
+  return KeywordUses(OpticalTable());
 }
 
 namespace {

@@ -206,9 +206,11 @@ void MeshReader::CheckSetNeeds(const std::string& elementType, const AttributeMa
       // A multi-layer shell's layers name their materials.
       const auto physical = model_->physicals.find(PhysicalRecord(IntAttribute(attributes,
                                                                                "physicalProperty")));
+      constexpr int kUniformLayers = 5, kNonUniformLayers = 6;  // physical property kinds
       const int layout = physical == model_->physicals.end() ? 0 : physical->GetKind();
       const bool variable = IntAttribute(attributes, "variableThickness") == 1;
-      if (layout != 5 && layout != 6 && !has("material")) missing.push_back(&kNoMaterial);
+      if (layout != kUniformLayers && layout != kNonUniformLayers && !has("material"))
+        missing.push_back(&kNoMaterial);
       if (variable && attributes.count("thicknessTable") == 0)
         missing.push_back(&kNoTable);
       else if (!variable && !has("physicalProperty"))
@@ -314,8 +316,8 @@ void MeshReader::DropOpenSet() {
 
 void MeshReader::ReadElementSet(const std::string& elementType, const AttributeMap& attributes) {
   const int coordSysId = CreateSetCoordSystem(attributes);
-  for (const SetType& type : kSetTypes) {
-    if (elementType != type.elementType) continue;
+  if (const SetType* found = SetTypeOf(elementType)) {
+    const SetType& type = *found;
     switch (type.family) {
       case Family::kLump:
         CreateLumpCollector(attributes);
