@@ -111,13 +111,13 @@ AddedTemplates AddTemplates(const std::string& file, standin::Store& store, bool
   int nextOwnKey = -1;
   for (const auto& [id, setKey] : templates.templates) {
     if (store.templates.count(id) != 0) continue;
-    const standin::PropertySetData* from = templates.FindPropertySet(setKey);
+    standin::PropertySetData* from = templates.FindPropertySet(setKey);
     if (from == nullptr) continue;
     standin::PropertySetData& to =
         store.NewPropertySet(ownKeys ? nextOwnKey-- : 0, 0, from->typeName, from->neutralName);
-    for (const auto& property : from->properties) {
-      to.properties.push_back(std::make_shared<standin::PropertyData>(*property));
-    }
+    // The template store ends here: its properties move over. One the reader
+    // shared is copied on its first change, as in any set.
+    to.properties = std::move(from->properties);
     store.templates[id] = to.key;
     added.templates.push_back(id);
   }
