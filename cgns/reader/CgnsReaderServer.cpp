@@ -417,14 +417,15 @@ bool CgnsReaderFitForAnother(int reads, long peakKilobytes, long libraryObjects,
     readers[pid] = Child{control, link[0]};
   }
   // The importing process is gone, or let the server go: so are its reads. A child
-  // that waits for a file ends when its link ends, its private folder removed; one
-  // that does not within kLetGoMilliseconds is killed with the others.
+  // that reads is killed; one that waits for a file (or was let go) ends when its
+  // link ends, its private folder removed, and is killed only when it has not ended
+  // within kLetGoMilliseconds.
   for (auto& child : readers)
-    if (child.second.control < 0 && child.second.link >= 0) {
+    if (child.second.control >= 0) {
+      ::kill(child.first, SIGKILL);
+    } else if (child.second.link >= 0) {
       ::close(child.second.link);
       child.second.link = -1;
-    } else {
-      ::kill(child.first, SIGKILL);
     }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLetGoMilliseconds);
   bool killed = false;
