@@ -78,6 +78,15 @@ long long ProcessTicks(int pid, bool children) {
   return ticks;
 }
 
+// The processor time a single-threaded process has run, in nanoseconds, as the
+// scheduler counts it (not rounded to clock ticks).
+long long RunNanoseconds(int pid) {
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ran = 0;
+  schedstat >> ran;
+  return ran;
+}
+
 // The peak resident size of a process, in KiB.
 long PeakKb(int pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -93,15 +102,18 @@ long PeakKb(int pid) {
 double ServerCpuMs(long* peakKb = nullptr, long* childKb = nullptr) {
   const int server = BrennVorn::CgnsReaderServerProcess();
   if (server <= 0) return 0;
-  long long ticks = ProcessTicks(server, true);
+  // The server and its living children are single-threaded: their own time to the
+  // nanosecond; that of the children that ended in clock ticks.
+  const long long ticks = ProcessTicks(server, true) - ProcessTicks(server, false);
+  long long ran = RunNanoseconds(server);
   std::ifstream listed("/proc/" + std::to_string(server) + "/task/" + std::to_string(server) +
                        "/children");
   for (int child = 0; listed >> child;) {
-    ticks += ProcessTicks(child, false);
+    ran += RunNanoseconds(child);
     if (childKb != nullptr) *childKb = std::max(*childKb, PeakKb(child));
   }
   if (peakKb != nullptr) *peakKb = PeakKb(server);
-  return ticks * 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  return ticks * 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK)) + ran / 1e6;
 }
 
 // One import in a fresh process.
@@ -239,26 +251,23 @@ void BM_CgnsImportsApart(benchmark::State& state) {
       // One of each first, uncounted: the programs and the file in memory.
       mine.ok = cgns_bench::ImportWhole(path, true) && cgns_bench::ImportWhole(path, false);
       std::vector<double> apart, inProcess, reader;
-      // The server's time is read in clock ticks: summed over all imports, each
-      // import's share of it is added to the importing process's median.
-      double serverMs = 0;
+      // The server's and its living children's time, to the nanosecond, is each
+      // import's own (a child that ends moves to the server's clock ticks).
       for (int run = 0; run < imports && mine.ok; ++run) {
         double childrenBefore = 0, childrenAfter = 0;
         double before = CpuSoFar(childrenBefore);
         mine.ok = cgns_bench::ImportWhole(path, true);
         double after = CpuSoFar(childrenAfter);
         inProcess.push_back(after - before);
-        before = after;
-        childrenBefore = childrenAfter;
+        // The reading of the server's figures is left out of this process's.
         const double serverBefore = ServerCpuMs();
+        before = CpuSoFar(childrenBefore);
         mine.ok = mine.ok && cgns_bench::ImportWhole(path, false);
-        serverMs += ServerCpuMs() - serverBefore;
         after = CpuSoFar(childrenAfter);
-        apart.push_back(after - before);
-        reader.push_back(childrenAfter - childrenBefore);
+        const double serverMs = ServerCpuMs() - serverBefore;
+        apart.push_back(after - before + serverMs);
+        reader.push_back(childrenAfter - childrenBefore + serverMs);
       }
-      for (double& cost : apart) cost += serverMs / imports;
-      for (double& cost : reader) cost += serverMs / imports;
       mine.apartMs = Median(apart);
       mine.inProcessMs = Median(inProcess);
       mine.readerMs = Median(reader);

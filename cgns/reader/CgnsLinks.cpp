@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "cgns/reader/CgnsLog.h"
@@ -86,6 +88,37 @@ std::string TemporaryFolder() {
 // The start of the private folders' names.
 const char* const kFolderPrefix = "brenn-cgns-";
 
+// A process that only reads (see ReadInPrivateFolders) keeps its private folder from
+// one read to the next, emptied after each: what it was made in, its path ("" while
+// there is none), and whether a read works in it now.
+struct KeptFolder {
+  std::string parent;
+  std::string path;
+  bool taken = false;
+};
+KeptFolder& Kept() {
+  static KeptFolder kept;
+  return kept;
+}
+
+// Removes the kept folder with everything in it (remove_all removes links, never
+// what they lead to).
+void DropKeptFolder() {
+  KeptFolder& kept = Kept();
+  if (!kept.path.empty()) {
+    std::error_code error;
+    std::filesystem::remove_all(kept.path, error);
+  }
+  kept = KeptFolder{};
+}
+
+// The folder the imported file lies in, kFoldersAbove folders below folder.
+std::string InnermostFolder(const std::string& folder) {
+  std::string innermost = folder;
+  for (int level = 0; level < kFoldersAbove; ++level) innermost += "/a";
+  return innermost;
+}
+
 // What kind of file the library reads the file open at fd starts as: an ADF header,
 // or the HDF5 signature at the start or at a power of two from 512.
 enum class Kind { kNone, kAdf, kHdf5 };
@@ -125,27 +158,59 @@ CgnsLibraryName::CgnsLibraryName(const std::string& path) {
   const std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
   name_ = descriptor;
   workingFolder_ = WorkingFolder();
-  // Folders left by an import that was killed go first.
-  RemoveStaleCgnsFolders();
+  // A process that only reads takes the folder its last read emptied, when it is
+  // still there and where temporary files go now.
+  const bool apart = !StartingFolder().empty();
+  KeptFolder& kept = Kept();
+  if (apart && !kept.taken && !kept.path.empty()) {
+    struct stat innermost {};
+    if (kept.parent == TemporaryFolder() &&
+        ::lstat(InnermostFolder(kept.path).c_str(), &innermost) == 0 &&
+        S_ISDIR(innermost.st_mode)) {
+      folder_ = kept.path;
+      kept.taken = keeps_ = true;
+    } else {
+      DropKeptFolder();
+    }
+  }
   std::string why;
-  folder_ = Brenn::MakeProcessFolder(TemporaryFolder(), kFolderPrefix, why);
-  if (folder_.empty()) return;  // links are then refused
+  if (folder_.empty()) {
+    // Folders left by an import that was killed go first.
+    RemoveStaleCgnsFolders();
+    folder_ = Brenn::MakeProcessFolder(TemporaryFolder(), kFolderPrefix, why);
+    if (folder_.empty()) return;  // links are then refused
+    if (apart && !kept.taken) {
+      kept = KeptFolder{TemporaryFolder(), folder_, true};
+      keeps_ = true;
+    }
+  }
   // A reading apart works in the private folder: a name the library tries in the
   // working folder finds nothing of anybody else's there.
-  if (!StartingFolder().empty() && ::chdir(folder_.c_str()) != 0) return;
-  std::string imported = folder_;
-  for (int level = 0; level < kFoldersAbove; ++level) imported += "/a";
-  imported += std::string("/") + kImportedName;
-  if (!MakeFolders(imported, why) || ::symlink(descriptor.c_str(), imported.c_str()) != 0) return;
+  if (apart && ::chdir(folder_.c_str()) != 0) return;
+  const std::string imported = InnermostFolder(folder_) + "/" + kImportedName;
+  if (!MakeFolders(imported, why)) return;
+  // The folders above the imported file stay with a kept folder.
+  if (keeps_) made_.clear();
+  if (::symlink(descriptor.c_str(), imported.c_str()) != 0) return;
   made_.push_back(imported);
   name_ = imported;
   held_[name_] = {fd_, path, path, false};
 }
 
 CgnsLibraryName::~CgnsLibraryName() {
+  bool emptied = true;
   for (auto made = made_.rbegin(); made != made_.rend(); ++made)
-    if (::unlink(made->c_str()) != 0) ::rmdir(made->c_str());
-  if (!folder_.empty()) ::rmdir(folder_.c_str());
+    if (::unlink(made->c_str()) != 0 && ::rmdir(made->c_str()) != 0) emptied = false;
+  if (keeps_) {
+    // What this read made is gone: the next read finds the folder as this one
+    // did. Otherwise the folder goes with everything in it.
+    if (emptied)
+      Kept().taken = false;
+    else
+      DropKeptFolder();
+  } else if (!folder_.empty()) {
+    ::rmdir(folder_.c_str());
+  }
   if (!StartingFolder().empty() && ::chdir("/") != 0) {
     // Nothing is read by a name relative to the working folder any more.
   }
@@ -378,6 +443,10 @@ std::string CgnsTemporaryFolderNote() {
       given,
       given[0] != '/' ? "is not an absolute path"
                       : "is longer than the 48 characters the CGNS library's texts leave room for");
+}
+
+void RemoveKeptCgnsFolder() {
+  if (!Kept().taken) DropKeptFolder();
 }
 
 void RemoveStaleCgnsFolders() { Brenn::RemoveStaleFolders(TemporaryFolder(), kFolderPrefix); }

@@ -41,7 +41,11 @@ namespace BrennVorn {
 //
 // The private folder is named after the process (see Brenn::MakeProcessFolder), and
 // the folders an import killed while it worked left behind are removed when the next
-// one is made.
+// one is made. A process that only reads (ReadInPrivateFolders) keeps its private
+// folder from one read to the next: each read removes what it made there, so that
+// the next finds the folder as a fresh one is made; a folder that cannot be emptied
+// so is removed whole, and the next read makes another. RemoveKeptCgnsFolder removes
+// it when the process is done.
 class CgnsLibraryName {
  public:
   explicit CgnsLibraryName(const std::string& path);
@@ -112,6 +116,8 @@ class CgnsLibraryName {
            std::string& found, std::string& opened, std::string& why) const;
 
   int fd_ = -1;
+  // Whether the private folder is the one the process keeps between reads.
+  bool keeps_ = false;
   std::string name_;
   std::string notRegular_;
   // The private folder ("" when none could be made) and what was made in it, in order.
@@ -131,6 +137,10 @@ class CgnsLibraryName {
 // (a name longer than the CGNS library's texts leave room for, or not absolute:
 // they are made in /tmp); empty when they are, or TMPDIR is not set.
 std::string CgnsTemporaryFolderNote();
+
+// Removes the private folder a process that only reads kept between its reads,
+// unless a read works in it now.
+void RemoveKeptCgnsFolder();
 
 // Removes the private folders of imports that were killed while they read (see
 // Brenn::RemoveStaleFolders).

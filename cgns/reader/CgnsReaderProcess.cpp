@@ -24,6 +24,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/StringFunctions.h"
@@ -160,8 +161,9 @@ bool ReadReplies(std::string* answer) {
   }
 }
 
-// The reader's side of the grid file: a memory file the importing process made,
-// which no one can shrink (so that its mappings never lose their pages). Runs are
+// The reader's side of the grid file: a memory file the importing process made (or
+// kept from an import before), which no one can shrink (so that its mappings never
+// lose their pages). Runs are
 // written into two slots in turn, so that the reader fills one while the importing
 // process takes the other: a slot is written again only once the importing process
 // said it took the run placed there before. A slot too small for a run is given up
@@ -169,6 +171,11 @@ bool ReadReplies(std::string* answer) {
 class SharedRuns {
  public:
   explicit SharedRuns(int fd) : fd_(fd) {}
+  // A child that reads another file keeps nothing of this one's grid file.
+  ~SharedRuns() {
+    for (const Slot& slot : slots_)
+      if (slot.at != nullptr) ::munmap(slot.at, slot.size);
+  }
   SharedRuns(const SharedRuns&) = delete;
   SharedRuns& operator=(const SharedRuns&) = delete;
 
@@ -188,7 +195,13 @@ class SharedRuns {
       // No room for the run: the read ends as one short of memory does.
       const std::size_t size =
           (bytes + kSlotAlignment - 1) / kSlotAlignment * kSlotAlignment;
-      if (::ftruncate(fd_, static_cast<off_t>(end_ + size)) != 0) throw std::bad_alloc();
+      // The file may be larger already (the importing process keeps it from one
+      // import to the next): it only grows.
+      struct stat file {};
+      if (::fstat(fd_, &file) != 0 ||
+          (static_cast<std::uint64_t>(file.st_size) < end_ + size &&
+           ::ftruncate(fd_, static_cast<off_t>(end_ + size)) != 0))
+        throw std::bad_alloc();
       void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
                             static_cast<off_t>(end_));
       if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -438,46 +451,77 @@ long long ProcessorTicks(pid_t pid, bool& runnable) {
   return user + system;
 }
 
-// The importing process's end of the pipe.
+// The importing process's end of the pipe (which does not wait: it is read only
+// once a wait for it said there is something): what the child sent is read as it
+// comes, as much of it at a time as there is, and handed out from there.
 class Reader {
  public:
-  Reader(int fd, pid_t child) : fd_(fd), child_(child) {}
+  Reader(int fd, pid_t child) : fd_(fd), child_(child), buffer_(kBuffer) {}
 
   // Reads count bytes; false at the end of the pipe or when the child stalled.
   bool Take(void* into, std::size_t count) {
     auto* at = static_cast<char*>(into);
-    while (count > 0) {
-      pollfd wait{fd_, POLLIN, 0};
-      const int ready = ::poll(&wait, 1, 1000);
-      if (ready < 0 && errno == EINTR) continue;
-      const auto now = std::chrono::steady_clock::now();
-      if (ready == 0) {
-        bool runnable = false;
-        const long long ticks = ProcessorTicks(child_, runnable);
-        if (ticks != ticks_ || runnable) {
-          ticks_ = ticks;
-          progress_ = now;
-        } else if (now - progress_ >= std::chrono::seconds(kCgnsReaderStallSeconds)) {
-          stalled_ = true;
-          return false;
-        }
-        continue;
-      }
-      const ssize_t got = ::read(fd_, at, count);
-      if (got < 0 && errno == EINTR) continue;
+    for (;;) {
+      const std::size_t held = std::min(count, end_ - start_);
+      std::memcpy(at, buffer_.data() + start_, held);
+      start_ += held;
+      at += held;
+      count -= held;
+      if (count == 0) return true;
+      // A part larger than the buffer goes straight where it belongs.
+      const bool straight = count >= kBuffer;
+      const ssize_t got = Fill(straight ? at : buffer_.data(), straight ? count : kBuffer);
       if (got <= 0) return false;
-      progress_ = now;
-      at += got;
-      count -= static_cast<std::size_t>(got);
+      if (straight) {
+        at += got;
+        count -= static_cast<std::size_t>(got);
+        if (count == 0) return true;
+      } else {
+        start_ = 0;
+        end_ = static_cast<std::size_t>(got);
+      }
     }
-    return true;
   }
 
   bool Stalled() const { return stalled_; }
 
  private:
+  static constexpr std::size_t kBuffer = 1 << 16;
+
+  // Reads what there is, at most count bytes, waiting for it while the child makes
+  // progress; 0 at the end of the pipe, -1 when the child stalled or the read
+  // failed.
+  ssize_t Fill(char* into, std::size_t count) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, into, count);
+      if (got >= 0) {
+        if (got > 0) progress_ = std::chrono::steady_clock::now();
+        return got;
+      }
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+      pollfd wait{fd_, POLLIN, 0};
+      const int ready = ::poll(&wait, 1, 1000);
+      if (ready < 0 && errno != EINTR) return -1;
+      if (ready != 0) continue;
+      const auto now = std::chrono::steady_clock::now();
+      bool runnable = false;
+      const long long ticks = ProcessorTicks(child_, runnable);
+      if (ticks != ticks_ || runnable) {
+        ticks_ = ticks;
+        progress_ = now;
+      } else if (now - progress_ >= std::chrono::seconds(kCgnsReaderStallSeconds)) {
+        stalled_ = true;
+        return -1;
+      }
+    }
+  }
+
   int fd_;
   pid_t child_;
+  std::vector<char> buffer_;
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
   long long ticks_ = -1;
   std::chrono::steady_clock::time_point progress_ = std::chrono::steady_clock::now();
   bool stalled_ = false;
@@ -701,10 +745,59 @@ class Held {
     fd_ = -1;
   }
   int Get() const { return fd_; }
+  // The descriptor, no longer closed here.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_ = -1;
 };
+
+// The grid file an import's reader is done with, kept for the next import, so that
+// neither the file nor its pages are made again for each import. Pages beyond
+// kKeptGridBytes are freed first; a file of a reader not known to be done with it
+// is not kept.
+constexpr std::int64_t kKeptGridBytes = std::int64_t{1} << 20;
+struct SpareGridFile {
+  std::mutex lock;
+  int fd = -1;
+  ~SpareGridFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+SpareGridFile& SpareGrid() {
+  static SpareGridFile spare;
+  return spare;
+}
+
+// A grid file for an import: the one kept, else a new memory file no one can
+// shrink; -1 (errno set) when none can be made.
+int TakeGridFile() {
+  SpareGridFile& spare = SpareGrid();
+  {
+    std::lock_guard<std::mutex> held(spare.lock);
+    if (spare.fd >= 0) return std::exchange(spare.fd, -1);
+  }
+  Held made(::memfd_create("brenn-cgns-grid", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (made.Get() < 0 || ::fcntl(made.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL) != 0)
+    return -1;
+  return made.Release();
+}
+
+void KeepGridFile(Held& grid) {
+  struct stat file {};
+  if (::fstat(grid.Get(), &file) != 0) return;
+  if (static_cast<std::int64_t>(file.st_blocks) * 512 > kKeptGridBytes &&
+      ::fallocate(grid.Get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, file.st_size) != 0)
+    return;
+  SpareGridFile& spare = SpareGrid();
+  std::lock_guard<std::mutex> held(spare.lock);
+  if (spare.fd < 0) spare.fd = grid.Release();
+}
 
 // The reader's server this process started: its socket and process, while it has one.
 // Ended (and waited for) when the code is unloaded or the process ends.
@@ -938,6 +1031,8 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   int ends[2] = {-1, -1};
   if (::pipe2(ends, O_CLOEXEC) != 0) return cannot(errno);
   Held records(ends[0]), childRecords(ends[1]);
+  // This end alone does not wait (see Reader).
+  if (::fcntl(records.Get(), F_SETFL, O_NONBLOCK) != 0) return cannot(errno);
   // The reader's standard input carries the answers to what it asks: a socket,
   // whose sending end never raises SIGPIPE in the importing process.
   int answers[2] = {-1, -1};
@@ -945,9 +1040,8 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   Held answerEnd(answers[0]), childAnswers(answers[1]);
   // The grid file: a memory file no one can shrink, so that no part of it this
   // process maps can vanish under it.
-  Held gridFd(::memfd_create("brenn-cgns-grid", MFD_CLOEXEC | MFD_ALLOW_SEALING));
-  if (gridFd.Get() < 0 || ::fcntl(gridFd.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL) != 0)
-    return cannot(errno);
+  Held gridFd(TakeGridFile());
+  if (gridFd.Get() < 0) return cannot(errno);
   // The working folder a relative path is read from, and the request: the path and
   // this process's environment, which the reader reads as its own.
   Held folder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -1050,6 +1144,10 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   records.Close();
   answerEnd.Close();
   const int status = EndChild(child, !finished, known);
+  // The reader that ended, or said it waits for the next file, let go of the grid
+  // file first.
+  grid.Unmap();
+  if (known) KeepGridFile(gridFd);
   // The private folder of a child that was ended goes with it (one that finished
   // removed its own).
   if (!finished) RemoveStaleCgnsFolders();

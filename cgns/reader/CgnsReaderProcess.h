@@ -73,6 +73,17 @@ constexpr char kCgnsServerFailed = 'X';
 int SendDescriptors(int socket, char kind, const std::vector<int>& fds, int flags = 0);
 [[noreturn]] void RunCgnsReaderServer(int socket);
 
+// Whether a child whose read ended clean reads another file, from what it finds
+// once that read ended: the files it has read, its peak resident size, the objects
+// the HDF5 library still holds (negative when it cannot tell), and whether it holds
+// no descriptor but its own. A child reads at most kCgnsReaderMostReads files, and
+// another only while its peak stays within kCgnsReaderMostChildKilobytes, so that
+// no child grows without bound.
+constexpr int kCgnsReaderMostReads = 64;
+constexpr long kCgnsReaderMostChildKilobytes = 256 * 1024;
+bool CgnsReaderFitForAnother(int reads, long peakKilobytes, long libraryObjects,
+                             bool onlyItsOwnDescriptors);
+
 // The process id of the server this process started; -1 while it has none.
 int CgnsReaderServerProcess();
 

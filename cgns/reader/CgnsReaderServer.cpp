@@ -18,6 +18,7 @@
 #include <hdf5.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "cgns/reader/CgnsLinks.h"
 #include "cgns/reader/CgnsReaderProcess.h"
 
 namespace BrennVorn {
@@ -46,10 +48,9 @@ constexpr int kLinkFd = 5;
 // What a child says on its link when its read ended clean and it waits for another.
 constexpr char kReady = 'R';
 
-// A child reads at most this many files, and another only while its peak memory
-// stays within kMostChildKilobytes, so that no child grows without bound.
-constexpr int kMostReads = 64;
-constexpr long kMostChildKilobytes = 256 * 1024;
+
+// How long the server, let go, waits for its waiting children to end by themselves.
+constexpr int kLetGoMilliseconds = 500;
 
 void CloseAll(std::vector<int>& fds) {
   for (int& fd : fds)
@@ -148,6 +149,13 @@ bool ReadRequest(int fd, std::string& path, std::vector<std::string>& environmen
   return true;
 }
 
+// The end of a child between its reads: the private folder its reads kept goes
+// first.
+[[noreturn]] void EndReads(int status) {
+  RemoveKeptCgnsFolder();
+  ::_exit(status);
+}
+
 // The environment of the current read: putenv keeps pointers into these.
 std::vector<std::string> environmentHeld;
 
@@ -158,7 +166,7 @@ std::vector<std::string> environmentHeld;
 bool ServeRequest(std::vector<int>& fds, int link) {
   std::string path;
   std::vector<std::string> environment;
-  if (::fchdir(fds[kFolder]) != 0 || !ReadRequest(fds[kRequest], path, environment)) ::_exit(1);
+  if (::fchdir(fds[kFolder]) != 0 || !ReadRequest(fds[kRequest], path, environment)) EndReads(1);
   ::clearenv();
   environmentHeld.clear();
   for (std::string& entry : environment)
@@ -171,7 +179,7 @@ bool ServeRequest(std::vector<int>& fds, int link) {
   if (records < 0 || answers < 0 || grid < 0 || ::dup2(records, kCgnsReaderRecordFd) < 0 ||
       ::dup2(answers, 0) < 0 || ::dup2(grid, kCgnsReaderGridFd) < 0 ||
       (link >= 0 && ::dup3(link, kLinkFd, O_CLOEXEC) < 0))
-    ::_exit(1);
+    EndReads(1);
   fds.clear();
   ::close_range(kLinkFd + 1, ~0U, 0);
   return RunCgnsReader(kCgnsReaderRecordFd, kCgnsReaderGridFd, path);
@@ -179,15 +187,15 @@ bool ServeRequest(std::vector<int>& fds, int link) {
 
 // Whether a child whose read ended clean may read another file: the descriptors of
 // that read closed, and nothing of it left open (no file of the CGNS library's, no
-// object of the HDF5 library's), within its count of reads and its memory.
+// object of the HDF5 library's), within its count of reads and its memory (see
+// CgnsReaderFitForAnother).
 bool FitForAnother(int reads) {
   ::close(0);
   ::close(kCgnsReaderRecordFd);
   ::close(kCgnsReaderGridFd);
-  if (reads >= kMostReads) return false;
   rusage usage {};
-  if (::getrusage(RUSAGE_SELF, &usage) != 0 || usage.ru_maxrss > kMostChildKilobytes) return false;
-  if (::H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL) != 0) return false;
+  if (::getrusage(RUSAGE_SELF, &usage) != 0) return false;
+  const long objects = static_cast<long>(::H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL));
   ::H5Eclear2(H5E_DEFAULT);
   DIR* open = ::opendir("/proc/self/fd");
   if (open == nullptr) return false;
@@ -198,7 +206,7 @@ bool FitForAnother(int reads) {
     if (fd != 1 && fd != 2 && fd != kLinkFd && fd != ::dirfd(open)) only = false;
   }
   ::closedir(open);
-  return only;
+  return CgnsReaderFitForAnother(reads, usage.ru_maxrss, objects, only);
 }
 
 // The child of a request: reads it and, as long as each read ends clean and it stays
@@ -214,13 +222,13 @@ bool FitForAnother(int reads) {
   int linkAbove = ::fcntl(link, F_DUPFD_CLOEXEC, kAboveReaderFds);
   if (linkAbove < 0) ::_exit(1);
   for (int reads = 1;; ++reads) {
-    if (!ServeRequest(fds, linkAbove) || !FitForAnother(reads)) ::_exit(0);
+    if (!ServeRequest(fds, linkAbove) || !FitForAnother(reads)) EndReads(0);
     linkAbove = -1;
     const char ready = kReady;
-    if (::send(kLinkFd, &ready, 1, MSG_NOSIGNAL) != 1) ::_exit(0);
+    if (::send(kLinkFd, &ready, 1, MSG_NOSIGNAL) != 1) EndReads(0);
     int got = -1;
     while (got < 0) got = ReceiveRequest(kLinkFd, fds, kRequestFds - 1);
-    if (got == 0) ::_exit(0);
+    if (got == 0) EndReads(0);
     fds.insert(fds.begin(), -1);
   }
 }
@@ -234,6 +242,12 @@ bool SendRequest(int socket, const std::vector<int>& fds) {
 int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
 }  // namespace
+
+bool CgnsReaderFitForAnother(int reads, long peakKilobytes, long libraryObjects,
+                             bool onlyItsOwnDescriptors) {
+  return reads < kCgnsReaderMostReads && peakKilobytes <= kCgnsReaderMostChildKilobytes &&
+         libraryObjects == 0 && onlyItsOwnDescriptors;
+}
 
 [[noreturn]] void RunCgnsReaderServer(int socket) {
   // Started by the import, its socket in place: anything else at that number is
@@ -402,14 +416,34 @@ int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid
     ::close(pidfd);
     readers[pid] = Child{control, link[0]};
   }
-  // The importing process is gone, or let the server go: so are its reads.
-  for (const auto& child : readers) ::kill(child.first, SIGKILL);
+  // The importing process is gone, or let the server go: so are its reads. A child
+  // that reads is killed; one that waits for a file (or was let go) ends when its
+  // link ends, its private folder removed, and is killed only when it has not ended
+  // within kLetGoMilliseconds.
+  for (auto& child : readers)
+    if (child.second.control >= 0) {
+      ::kill(child.first, SIGKILL);
+    } else if (child.second.link >= 0) {
+      ::close(child.second.link);
+      child.second.link = -1;
+    }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLetGoMilliseconds);
+  bool killed = false;
   while (!readers.empty()) {
-    int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, 0);
-    if (pid < 0 && errno == EINTR) continue;
-    if (pid < 0) break;
-    ended(pid, status);
+    reap();
+    if (readers.empty()) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (!killed && left.count() <= 0) {
+      for (const auto& child : readers) ::kill(child.first, SIGKILL);
+      killed = true;
+    }
+    pollfd wait{reaped, POLLIN, 0};
+    if (::poll(&wait, 1, killed ? -1 : static_cast<int>(left.count())) < 0 && errno != EINTR)
+      break;
+    signalfd_siginfo info{};
+    while (::read(reaped, &info, sizeof info) > 0) {
+    }
   }
   ::_exit(0);
 }

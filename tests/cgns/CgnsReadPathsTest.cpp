@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -333,6 +336,108 @@ TEST(CgnsReaderReuseTest, AReusedChildThatCrashesOrHangsIsReportedAndTheNextRead
     ExpectSameOutcome(first, ReadOnce(plain.Path(), Apart));
     EXPECT_NE(ReaderChildren(), waiting);
   }
+}
+
+// A child reads another file only within its count of reads and its peak memory,
+// with nothing of the HDF5 library's left open and no descriptor but its own.
+TEST(CgnsReaderReuseTest, AChildIsFitForAnotherFileWithinItsBoundsOnly) {
+  const long most = BrennVorn::kCgnsReaderMostChildKilobytes;
+  const int last = BrennVorn::kCgnsReaderMostReads;
+  EXPECT_EQ(most, 256 * 1024);
+  const struct {
+    int reads;
+    long peak;
+    long objects;
+    bool only;
+    bool fit;
+  } cases[] = {
+      {1, 8 * 1024, 0, true, true},         {last - 1, most, 0, true, true},
+      {last, 8 * 1024, 0, true, false},     {1, most + 1, 0, true, false},
+      {1, 4 * most, 0, true, false},        {1, 8 * 1024, 1, true, false},
+      {1, 8 * 1024, -1, true, false},       {1, 8 * 1024, 0, false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BrennVorn::CgnsReaderFitForAnother(c.reads, c.peak, c.objects, c.only), c.fit)
+        << c.reads << " reads, peak " << c.peak << " KiB, " << c.objects << " objects, "
+        << (c.only ? "its own descriptors" : "another descriptor");
+}
+
+// The private folders under folder (their names).
+std::vector<std::string> PrivateFolders(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("brenn-cgns-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// Everything below folder (links not followed), relative to it, in order.
+std::vector<std::string> EntriesBelow(const std::string& folder) {
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    entries.push_back(entry.path().string().substr(folder.size() + 1));
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// A child keeps its private folder from one read to the next: after each clean read
+// (one whose linked file got a folder and a link of its own there too) it holds only
+// the folders above the imported file; a read with another TMPDIR moves it there,
+// and it goes with the child.
+TEST(CgnsReaderReuseTest, AChildsPrivateFolderIsEmptiedBetweenReadsAndGoesWithIt) {
+  char first[] = "/tmp/cgns-kept-XXXXXX", second[] = "/tmp/cgns-kept-XXXXXX";
+  ASSERT_NE(::mkdtemp(first), nullptr);
+  ASSERT_NE(::mkdtemp(second), nullptr);
+  const char* given = std::getenv("TMPDIR");
+  const std::string tmpdir = given != nullptr ? given : "";
+  const std::string model = ::testing::TempDir() + std::to_string(::getpid()) + "_kept";
+  std::filesystem::create_directories(model + "/sub");
+  {
+    Writer target("kept/sub/target.cgns", CG_FILE_ADF);
+    target.Structured(target.Base(3), 3, {2, 2, 2}, "z");
+    target.Close();
+    Writer linking("kept/linking.cgns", CG_FILE_ADF);
+    const int b = linking.Base(3);
+    ASSERT_EQ(cg_goto(linking.File(), b, "end"), CG_OK);
+    ASSERT_EQ(cg_link_write("z", "sub/target.cgns", "/Base/z"), CG_OK) << cg_get_error();
+    linking.Close();
+    ::setenv("TMPDIR", first, 1);
+    EndWaitingChild();
+    const Outcome linked = ReadOnce(linking.Path(), Apart);
+    EXPECT_EQ(linked.result, 0) << linked.log;
+    EXPECT_EQ(linked.sink.nodes.size(), 8u);
+    const std::vector<int> reader = ReaderChildren();
+    ASSERT_EQ(reader.size(), 1u);
+    const std::vector<std::string> kept = PrivateFolders(first);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].rfind("brenn-cgns-" + std::to_string(reader[0]) + "-", 0), 0u) << kept[0];
+    std::vector<std::string> above;
+    for (std::string folder = "a"; above.size() < 8; folder += "/a") above.push_back(folder);
+    EXPECT_EQ(EntriesBelow(std::string(first) + "/" + kept[0]), above);
+    ExpectSameOutcome(linked, ReadOnce(linking.Path(), Apart));
+    EXPECT_EQ(ReaderChildren(), reader);
+    EXPECT_EQ(PrivateFolders(first), kept);
+    EXPECT_EQ(EntriesBelow(std::string(first) + "/" + kept[0]), above);
+
+    ::setenv("TMPDIR", second, 1);
+    EXPECT_EQ(ReadOnce(target.Path(), Apart).result, 0);
+    EXPECT_EQ(ReaderChildren(), reader);
+    EXPECT_TRUE(PrivateFolders(first).empty());
+    ASSERT_EQ(PrivateFolders(second).size(), 1u);
+    EXPECT_EQ(EntriesBelow(std::string(second) + "/" + PrivateFolders(second)[0]), above);
+
+    EXPECT_EQ(ReadOnce(Data("2-bad-format-a.cgns"), Apart).result, 1);
+    EXPECT_TRUE(ReaderChildren().empty());
+    EXPECT_TRUE(PrivateFolders(second).empty());
+  }
+  if (given != nullptr)
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  std::filesystem::remove_all(model);
+  std::filesystem::remove_all(first);
+  std::filesystem::remove_all(second);
 }
 
 // One child reads at most 64 files: the 64th ends it, and the next has a fresh one.

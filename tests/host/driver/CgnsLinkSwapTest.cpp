@@ -317,6 +317,34 @@ TEST(CgnsPrivateFolderTest, AKilledImportsFolderGoesAtTheNextImport) {
   std::filesystem::remove_all(tmp);
 }
 
+// Imports in turn in one vornhost: an ADF file whose linked file lies in a folder
+// beside it (its import makes a folder and a link for it in the private folder), a
+// plain file, and the first again. Each arrives whole, read as the first was, and
+// once vornhost ended no private folder is left.
+TEST(CgnsPrivateFolderTest, ImportsInTurnLeaveNoFolderBehind) {
+  ScratchDirectory dir;
+  char made[] = "/tmp/cgns-turns-XXXXXX";  // short: the library's texts need it
+  ASSERT_NE(::mkdtemp(made), nullptr);
+  const std::string tmp = made;
+  const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/parts/B.cgns");
+  WriteLinkingFile(linking, CG_FILE_ADF, "parts/B.cgns", "/Base/Zone 1");
+  std::filesystem::create_directories(dir.File("model/parts"));
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, CG_FILE_ADF));
+  const std::string plain = dir.File("plain.cgns");
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(plain, CG_FILE_HDF5));
+  std::ofstream(dir.File("imports.txt")) << "import --type 4 --file " << linking
+                                         << "\nimport --type 4 --file " << plain
+                                         << "\nimport --type 4 --file " << linking << "\n";
+  const Outcome outcome =
+      dir.Run({"run", dir.File("imports.txt")}, CleanEnvironment({"TMPDIR=" + tmp}));
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(Count(outcome.out, "Import complete.  No errors found.\n"), 3) << outcome.out;
+  EXPECT_EQ(Count(outcome.out, "links to the file parts/B.cgns: it is read from " + linked), 2)
+      << outcome.out;
+  EXPECT_TRUE(PrivateFolders(tmp).empty());
+  std::filesystem::remove_all(tmp);
+}
+
 // The reader's server (the child of vornhost that is the reader program, whose name
 // the system keeps to 15 characters), -1 when
 // there is none.
