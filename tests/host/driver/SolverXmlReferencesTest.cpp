@@ -435,6 +435,14 @@ TEST(SolverXmlReferences, AnElementSetWithoutWhatItsKindNeedsIsNamed) {
        sets(" material=\"1\" variableThickness=\"1\"", solid, lump, beam),
        {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has a variable thickness but no "
         "thickness table; its elements are imported without a thickness\n"}},
+      {"a variable thickness with table 0",
+       sets(" material=\"1\" variableThickness=\"1\" thicknessTable=\"0\"", solid, lump, beam),
+       {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has a variable thickness but no "
+        "thickness table; its elements are imported without a thickness\n"}},
+      {"a variable thickness with table -1",
+       sets(" material=\"1\" variableThickness=\"1\" thicknessTable=\"-1\"", solid, lump, beam),
+       {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has a variable thickness but no "
+        "thickness table; its elements are imported without a thickness\n"}},
   };
   for (const Case& c : cases) {
     for (const bool english : {false, true}) {
