@@ -8,12 +8,14 @@
 namespace Brenn {
 
 int CXMLFile::Read(const std::string& path) {
+  errorMessage_.clear();
   RegisterHandlers();
   const int result = ParseFile(path);
   return result != 0 || parser_.ErrorFlag() != CXMLParser::kNoError ? 1 : 0;
 }
 
 int CXMLFile::Read(std::istream& in) {
+  errorMessage_.clear();
   RegisterHandlers();
   const int result = ParseStream(in);
   return result != 0 || parser_.ErrorFlag() != CXMLParser::kNoError ? 1 : 0;

@@ -68,10 +68,40 @@ void CXMLParser::ExpatDeleter::operator()(XML_ParserStruct* parser) const {
 
 CXMLParser::CXMLParser() : expat_(XML_ParserCreate("ISO-8859-1")) {
   if (!expat_) throw std::bad_alloc();
+  Connect();
+}
+
+void CXMLParser::Connect() {
   XML_SetUserData(expat_.get(), this);
   XML_SetElementHandler(expat_.get(), &CXMLParser::OnStart, &CXMLParser::OnEnd);
   XML_SetCharacterDataHandler(expat_.get(), &CXMLParser::OnText);
   XML_SetUnknownEncodingHandler(expat_.get(), &WindowsEncoding, nullptr);
+}
+
+void CXMLParser::StartDocument() {
+  if (!used_) {
+    used_ = true;
+    return;
+  }
+  // Expat's reset drops its handlers and its encoding with the document.
+  if (XML_ParserReset(expat_.get(), "ISO-8859-1") != XML_TRUE) throw std::bad_alloc();
+  Connect();
+  data_.stack_.clear();
+  data_.text_.clear();
+  path_.clear();
+  pathLengths_.clear();
+  lookupValid_ = lookupCurrent_ = false;
+  delegate_ = nullptr;
+  delegateDepth_ = 0;
+  handledStack_.clear();
+  unreadStack_.clear();
+  errorFlag_ = kNoError;
+  errorMessage_.clear();
+  pending_ = nullptr;
+  encodingChosen_ = false;
+  textUnheld_ = 0;
+  unheld_.clear();
+  unheldCount_ = 0;
 }
 
 void CXMLParser::AppendText(std::string& out, const char* text, std::size_t length,
@@ -377,6 +407,7 @@ int CXMLParser::Parse(std::istream& in) {
 }
 
 int CXMLParser::Parse(std::istream& in, std::size_t chunkSize) {
+  StartDocument();
   XML_Parser expat = expat_.get();
   const std::size_t chunk = std::min(std::max<std::size_t>(chunkSize, 1), kChunkSize);
   if (!encodingChosen_) {
@@ -415,6 +446,7 @@ int CXMLParser::Parse(std::istream& in, std::size_t chunkSize) {
 }
 
 int CXMLParser::Parse(std::string_view document) {
+  StartDocument();
   if (!encodingChosen_) ChooseEncoding(document.substr(0, kHeadSize));
   for (;;) {
     const std::size_t count = std::min(document.size(), kChunkSize);

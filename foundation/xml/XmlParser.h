@@ -202,6 +202,9 @@ class CXMLParser {
   // The same for a document held in memory, fed in chunks of the same size
   // without a copy into Expat's buffer. Returns 0.
   int Parse(std::string_view document);
+  // Each call to Parse reads one whole document: a parser reads any number of
+  // them, one after another, each as if it were new (the errors, the texts
+  // not held and the open elements of the one before are dropped).
 
   // The line of the document being parsed (1 for the first); inside a handler,
   // the line of the tag or text that triggered it.
@@ -238,6 +241,12 @@ class CXMLParser {
   void LookUp();
   // Rethrows a handler's exception; records a parse error for a failed status.
   void Checked(int status);
+  // Before a document's first byte: a parser that has read a document before
+  // (whole, cut off or refused) starts over as a new one, keeping its handlers
+  // and settings.
+  void StartDocument();
+  // Sets Expat's handlers and user data on a new or reset parser.
+  void Connect();
 
   struct ExpatDeleter {
     void operator()(XML_ParserStruct* parser) const;
@@ -282,6 +291,8 @@ class CXMLParser {
   std::exception_ptr pending_;
   bool hostTexts_ = false;
   bool encodingChosen_ = false;
+  // Whether a document was fed to Expat since it was created or reset.
+  bool used_ = false;
   // The first character out of reach in the text of the innermost element.
   unsigned textUnheld_ = 0;
   std::vector<UnheldText> unheld_;

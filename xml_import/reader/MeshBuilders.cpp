@@ -211,7 +211,7 @@ void MeshReader::CheckSetNeeds(const std::string& elementType, const AttributeMa
       const bool variable = IntAttribute(attributes, "variableThickness") == 1;
       if (layout != kUniformLayers && layout != kNonUniformLayers && !has("material"))
         missing.push_back(&kNoMaterial);
-      if (variable && attributes.count("thicknessTable") == 0)
+      if (variable && !has("thicknessTable"))
         missing.push_back(&kNoTable);
       else if (!variable && !has("physicalProperty"))
         missing.push_back(&kNoThickness);
@@ -260,8 +260,9 @@ void MeshReader::OnElementSetStart(const CXMLData& data) {
                                   ref.kind == PropertyBag::kPhysicalRef
                                       ? ReferenceResolver::kPhysicalRef
                                       : ReferenceResolver::kModelingObjectRef});
-  // So must the thickness table it names.
-  if (collector_ && attributes.count("thicknessTable") != 0)
+  // So must the thickness table it names (0 or -1: none, as for the other
+  // references).
+  if (collector_ && IntAttribute(attributes, "thicknessTable") > 0)
     resolver_.AddThicknessTableRef({"\"thicknessTable\" of element set \"" + *elementType + "\"",
                                     Parser().CurrentLine(),
                                     IntAttribute(attributes, "thicknessTable")});
@@ -463,7 +464,7 @@ void MeshReader::CreateThinShellCollector(int type, const AttributeMap& attribut
   PropertyBag thickness;
   if (IntAttribute(attributes, "variableThickness") == 1)
     thickness.SetInt("thickness definition", 2);
-  if (attributes.count("thicknessTable") != 0) {
+  if (IntAttribute(attributes, "thicknessTable") > 0) {
     const int uid = IntAttribute(attributes, "thicknessTable");
     int tableId = -1;
     const auto mapped = resolver_.ThicknessTableIds().find(uid);

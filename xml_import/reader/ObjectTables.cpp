@@ -282,8 +282,10 @@ const std::vector<SharedRead> kFlowBcReads = {
     {{"Volume Flow", F, kVolumeFlowUnit}, "xxx.."},
     {{"Return Volume Flow", F, kVolumeFlowUnit}, "...x."},
     {{"Pressure Rise", F, kPressureUnit}, "xx..."},
-    // A fan curve's values are pressures (unit kind 12), by the flow of its axis.
-    {{"Fan Curve", T, kPressureUnit}, "xxxx."},
+    // A fan curve's values are pressures (unit kind 12), by the flow of its axis;
+    // a single number (as the host holds a fan of one pressure rise, and our
+    // export writes it) is that pressure.
+    {{"Fan Curve", F, kPressureUnit}, "xxxx."},
     {{"Inlet Conditions", I}, "x...x"},
     {{"Pressure", I}, "x...x"},
     {{"Pressure Value", D}, "x...."},

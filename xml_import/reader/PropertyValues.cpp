@@ -319,6 +319,10 @@ void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int co
       if (entry.kind != PendingProperty::kConstant) {
         const int id = CreatePropertyTable(name, code, entry, unitKind, tableFlag);
         if (id > 0) bag.SetReference(name, id, PropertyBag::kTableRef);
+      } else if (entry.text.find_first_not_of(" \t\r\n") != std::string::npos) {
+        // A value where only a table is read is not taken for one; an empty
+        // one (how a table the model does not hold is written) is no table.
+        ReportTypeMismatch(name, CodeTypeName(code), entry.line);
       }
       break;
     default:

@@ -55,6 +55,10 @@ void ReadContext::Start(HostModel& model) {
   currentObject_.clear();
   valueSplit_ = false;
   splitPaths_.clear();
+  // What a document cut off inside an object left pending.
+  subValues_.clear();
+  pending_.clear();
+  consulted_.clear();
 }
 
 void ReadContext::LeaveOut(const std::string& kind, const std::string& message) {

@@ -122,6 +122,7 @@ void ReferenceResolver::Start() {
   modelingObjectRefs_.clear();
   thicknessTableRefs_.clear();
   thicknessTablesRead_.clear();
+  thicknessTableIds_.clear();
   skippedNodes_.clear();
   elementIdPages_.clear();
 }

@@ -30,7 +30,10 @@ class SelectionReader : private ReaderPart {
   };
 
   // Starts a document: no selections to check.
-  void Start() { selectionOwners_.clear(); }
+  void Start() {
+    selectionOwners_.clear();
+    ClearSelections();
+  }
 
   // A "Selection" of the object element being read.
   void OnSelection(const Brenn::CXMLData& data);

@@ -70,6 +70,7 @@ void UnitTable::Start() {
   unitSystemIndex_ = -1;
   firstShift_ = 0;
   firstUnitSystemName_.clear();
+  secondUnitSystemName_.clear();
 }
 
 void UnitTable::OnUnitsValue(const CXMLData& data) {

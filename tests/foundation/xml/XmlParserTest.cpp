@@ -257,6 +257,29 @@ TEST_F(XmlParserTest, TruncatedDocumentIsAnError) {
   EXPECT_NE(reader.ErrorMessage().find("no element found at line 1"), std::string::npos);
 }
 
+// One reader reads document after document, each as a new one: after a cut-off
+// document, one refused, or a whole one, the next is read whole, from its
+// first line, with no error of the one before.
+TEST_F(XmlParserTest, EachReadIsANewDocument) {
+  const char* const before[] = {"<R><A>1</A><A>2", "<R><A>1</B></R>", "<R><A>1</A></R>"};
+  for (const char* first : before) {
+    SCOPED_TRACE(first);
+    TestFile reader({{"A", nullptr, &EndEvent}});
+    ::testing::internal::CaptureStderr();
+    reader.ReadText(first);
+    ::testing::internal::GetCapturedStderr();
+    gEvents.clear();
+    EXPECT_EQ(reader.ReadText("<R>\n<A>3</A>\n</R>"), 0) << reader.ErrorMessage();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"end A [3]"}));
+    EXPECT_EQ(reader.ErrorMessage(), "");
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(reader.ReadText("<R>\n<A>4"), 0);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(reader.ErrorMessage().find("no element found at line 2"), std::string::npos)
+        << reader.ErrorMessage();
+  }
+}
+
 TEST_F(XmlParserTest, FileWithCrLfLineEnds) {
   TestFile reader({{"Units.System", nullptr, &EndEvent}, {"Text", nullptr, &EndEvent}});
   EXPECT_EQ(reader.Read(DataPath("crlf.xml")), 0);

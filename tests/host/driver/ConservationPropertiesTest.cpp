@@ -144,9 +144,6 @@ std::string WithEveryValue(const std::string& state) {
       continue;
     const std::size_t name = line.find("name=\"") + 6;
     const std::string propertyName = line.substr(name, line.find('"', name) - name);
-    // A fan curve is a table of pressures by volume flow: the reader takes no
-    // single number for it.
-    if (propertyName == "Fan Curve") continue;
     values[type].push_back({propertyName, line});
   }
   std::string text;

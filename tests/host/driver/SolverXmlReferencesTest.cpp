@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -435,6 +436,14 @@ TEST(SolverXmlReferences, AnElementSetWithoutWhatItsKindNeedsIsNamed) {
        sets(" material=\"1\" variableThickness=\"1\"", solid, lump, beam),
        {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has a variable thickness but no "
         "thickness table; its elements are imported without a thickness\n"}},
+      {"a variable thickness with table 0",
+       sets(" material=\"1\" variableThickness=\"1\" thicknessTable=\"0\"", solid, lump, beam),
+       {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has a variable thickness but no "
+        "thickness table; its elements are imported without a thickness\n"}},
+      {"a variable thickness with table -1",
+       sets(" material=\"1\" variableThickness=\"1\" thicknessTable=\"-1\"", solid, lump, beam),
+       {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has a variable thickness but no "
+        "thickness table; its elements are imported without a thickness\n"}},
   };
   for (const Case& c : cases) {
     for (const bool english : {false, true}) {
@@ -449,6 +458,59 @@ TEST(SolverXmlReferences, AnElementSetWithoutWhatItsKindNeedsIsNamed) {
         EXPECT_THAT(read.log, HasSubstr(message)) << read.log;
       EXPECT_THAT(read.log, HasSubstr(kPartialLine)) << read.log;
     }
+  }
+}
+
+// ---- a fan curve of one number ----
+
+// The value of the property name in the object whose element holds uname.
+std::string ValueOf(const std::string& exported, const std::string& uname,
+                    const std::string& name) {
+  const std::size_t object = exported.find("uname=\"" + uname + "\"");
+  if (object == std::string::npos) return std::string();
+  const std::size_t property = exported.find("<Property name=\"" + name + "\"", object);
+  const std::size_t value = exported.find("<Value>", property);
+  if (property == std::string::npos || value == std::string::npos) return std::string();
+  const std::size_t from = exported.find_first_not_of(' ', value + 7);
+  return exported.substr(from, exported.find('<', from) - from);
+}
+
+// A fan of one pressure rise, as the host holds it and the export writes it:
+// the number is that pressure, in the file's units as a pressure rise's is.
+// A number where only a table is read is named.
+TEST(SolverXmlReferences, AFanCurveOfOneNumberIsItsPressure) {
+  const std::string flows =
+      "<MaterialList>\n" + Material(1, "Air", "1.2") + "</MaterialList>\n" + Cubes(1, 1) +
+      "<FanSpeedControllerList>\n<FanSpeedController uid=\"7\" uname=\"Fan Control\">\n"
+      "<Property name=\"Speed versus Temperature Table\"><Value>50</Value></Property>\n"
+      "</FanSpeedController>\n</FanSpeedControllerList>\n"
+      "<SimulationObjects><FlowBcList>\n"
+      "<FlowBc uid=\"1\" uname=\"Push\" type=\"Inlet\">\n"
+      "<Property name=\"Mode\"><Value>3</Value></Property>\n"
+      "<Property name=\"Pressure Rise\"><Value>125</Value></Property>\n"
+      "<Selection step=\"1\"><fa>1 1</fa></Selection>\n</FlowBc>\n"
+      "<FlowBc uid=\"2\" uname=\"Fan\" type=\"Internal Fan\">\n"
+      "<Property name=\"Mode\"><Value>3</Value></Property>\n"
+      "<Property name=\"Fan Curve\"><Value>125</Value></Property>\n"
+      "<Selection step=\"1\"><fa>2 2</fa></Selection>\n</FlowBc>\n"
+      "</FlowBcList></SimulationObjects>\n";
+  std::string document = Document(flows);
+  document.replace(document.find("class=\"Thermal\" solution=\"Thermal\""),
+                   std::strlen("class=\"Thermal\" solution=\"Thermal\""),
+                   "class=\"Coupled Thermal-Flow\"");
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    const Trip trip = Travel(document, english);
+    EXPECT_THAT(trip.import.out, Not(HasSubstr("\"Fan Curve\""))) << trip.import.out;
+    EXPECT_THAT(trip.import.out,
+                HasSubstr("Error, expecting value of type table for property Speed versus "
+                          "Temperature Table: FanSpeedController 7 \"Fan Control\", line 26"))
+        << trip.import.out;
+    EXPECT_EQ(ValueOf(trip.own, "Fan", "Fan Curve"), "1.2500000E+002") << trip.own;
+    // In other units, the pressure of the fan is the inlet's pressure rise.
+    EXPECT_FALSE(ValueOf(trip.other, "Push", "Pressure Rise").empty()) << trip.other;
+    EXPECT_EQ(ValueOf(trip.other, "Fan", "Fan Curve"), ValueOf(trip.other, "Push", "Pressure Rise"))
+        << trip.other;
   }
 }
 

@@ -292,6 +292,143 @@ std::string Values(const Block& block) {
          block.text.substr(first);
 }
 
+// ---- what a new object holds
+
+// A property line as its attributes in the order of their names, without
+// what tells how it came to hold its value.
+std::string PropertyValue(const std::string& line) {
+  std::vector<std::string> attributes;
+  for (std::size_t at = line.find(' ', line.find('<')); at != std::string::npos;) {
+    const std::size_t equals = line.find("=\"", at);
+    if (equals == std::string::npos) break;
+    const std::size_t end = line.find('"', equals + 2);
+    if (end == std::string::npos) break;
+    const std::string name = line.substr(at + 1, equals - at - 1);
+    if (name != "specified") attributes.push_back(line.substr(at + 1, end - at));
+    at = line.find(' ', end);
+  }
+  std::sort(attributes.begin(), attributes.end());
+  std::string text = "<property";
+  for (const std::string& attribute : attributes) text += " " + attribute;
+  return text + ">";
+}
+
+// The text lines of a multi-line property (a multi-text's items and its end).
+bool PropertyContinues(const std::string& line) {
+  const std::size_t indent = line.find_first_not_of(' ');
+  return indent != std::string::npos &&
+         (line.compare(indent, 6, "<item>") == 0 || line.compare(indent, 11, "</property>") == 0);
+}
+
+// The host's templates: per family and type, each property's line as a new
+// object of that type holds it.
+using Defaults = std::map<std::string, std::string>;  // property name -> its line
+const std::map<std::pair<std::string, std::string>, Defaults>& Templates() {
+  static const auto kTemplates = [] {
+    std::map<std::pair<std::string, std::string>, Defaults> templates;
+    const std::string text =
+        ReadFile(std::filesystem::path(VORNHOST_PATH).parent_path().string() + "/templates.xml");
+    Defaults* open = nullptr;
+    for (const std::string& line : Lines(text)) {
+      const std::size_t indent = line.find_first_not_of(' ');
+      if (indent == std::string::npos) continue;
+      if (line.compare(indent, 10, "<template ") == 0)
+        open = &templates[{AttributeOf(line, "family"), AttributeOf(line, "type")}];
+      else if (line.compare(indent, 11, "</template>") == 0)
+        open = nullptr;
+      else if (open && line.compare(indent, 10, "<property ") == 0)
+        (*open)[AttributeOf(line, "name")] = PropertyValue(line);
+    }
+    return templates;
+  }();
+  return kTemplates;
+}
+
+// The defaults of the object a block's line at `at` belongs to (its innermost
+// enclosing object's template); null when the host has no template for it.
+const Defaults* DefaultsAt(const std::vector<std::string>& lines, std::size_t at) {
+  std::size_t depth = lines[at].find_first_not_of(' ');
+  for (std::size_t i = at; i-- > 0;) {
+    const std::size_t indent = lines[i].find_first_not_of(' ');
+    if (indent >= depth || lines[i].compare(indent, 2, "</") == 0) continue;
+    depth = indent;
+    std::string tag =
+        lines[i].substr(indent + 1, lines[i].find_first_of(" >", indent) - indent - 1);
+    std::string type = AttributeOf(lines[i], "type");
+    if (type.empty()) type = AttributeOf(lines[i], "class");
+    // An element collector takes the template of its element family; the
+    // table of a primitive's collector, the primitive's.
+    if (tag == "element-collector") type = AttributeOf(lines[i], "family");
+    if (tag == "mesh-collector") type = AttributeOf(lines[i], "kind");
+    if (tag == "reference-table")
+      for (std::size_t j = i; j-- > 0;)
+        if (lines[j].find("<element-collector ") != std::string::npos) {
+          tag = "reference-collector";
+          type = AttributeOf(lines[j], "reference-name");
+          break;
+        }
+    // A solution and its parameters take the template of the solution's kind.
+    if (tag == "solution") type = AttributeOf(lines[i], "neutral");
+    if (tag == "solver-parameters")
+      for (std::size_t j = i; j-- > 0;)
+        if (lines[j].find("<solution ") != std::string::npos) {
+          type = AttributeOf(lines[j], "neutral");
+          break;
+        }
+    const auto found = Templates().find({tag, type});
+    if (found != Templates().end()) return &found->second;
+  }
+  return nullptr;
+}
+
+// The properties of the object's block `after` whose lines are not as in
+// `before`, each with what it holds after; a property that is gone is held as
+// "(gone)", a line that is not a property's as itself.
+std::vector<std::string> ChangedLines(const Block& before, const Block& after) {
+  const std::vector<std::string> was = Lines(before.text), is = Lines(after.text);
+  std::multiset<std::string> old(was.begin(), was.end());
+  std::vector<std::string> changed;
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < is.size(); ++i) {
+    const auto found = old.find(is[i]);
+    if (found != old.end()) {
+      old.erase(found);
+      continue;
+    }
+    const std::string name = AttributeOf(is[i], "name");
+    if (PropertyContinues(is[i])) continue;
+    if (is[i].find("<property ") == std::string::npos) {
+      changed.push_back(is[i]);
+      continue;
+    }
+    names.insert(name);
+    const Defaults* defaults = DefaultsAt(is, i);
+    const auto line = defaults ? defaults->find(name) : Defaults::const_iterator();
+    if (!defaults || line == defaults->end() || line->second != PropertyValue(is[i]))
+      changed.push_back(PropertyValue(is[i]) + "  (the template's: " +
+                        (defaults && line != defaults->end() ? line->second : "none") + ")");
+  }
+  // A property the host holds only while it is set (a material's values) may go.
+  for (std::size_t i = 0; i < was.size(); ++i) {
+    const auto found = old.find(was[i]);
+    if (found == old.end()) continue;
+    old.erase(found);
+    const std::string name = AttributeOf(was[i], "name");
+    if (PropertyContinues(was[i])) continue;
+    if (was[i].find("<property ") == std::string::npos) {
+      changed.push_back("(gone) " + was[i]);
+      continue;
+    }
+    if (names.count(name) != 0) continue;
+    const Defaults* defaults = DefaultsAt(was, i);
+    const auto line = defaults ? defaults->find(name) : Defaults::const_iterator();
+    if (!defaults || line == defaults->end() ||
+        line->second.find(" unset=\"1\"") == std::string::npos)
+      changed.push_back("(gone) " + PropertyValue(was[i]));
+  }
+  return changed;
+}
+
 // ---- the fixtures
 
 // Below tests/data, every file that holds a solution file: its root element
@@ -595,12 +732,18 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
         EXPECT_THAT(imported.log, HasSubstr(rewrite.word)) << told;
         break;
       case rw::Meaning::kPropertyGone:
-        // Only the object that held the property may hold other values (the
-        // property's default); anything else is named.
+        // Only the object that held the property may hold other values, and
+        // each of them the default a new object of its kind holds (the host's
+        // template); anything else is named.
         if (!same && named.empty()) {
-          EXPECT_TRUE(lost.size() == 1 && gained.size() == 1 &&
-                      lost[0].identity == gained[0].identity)
-              << told;
+          const bool one = lost.size() == 1 && gained.size() == 1 &&
+                           lost[0].identity == gained[0].identity;
+          EXPECT_TRUE(one) << told;
+          if (!one) break;
+          std::string changed;
+          for (const std::string& line : ChangedLines(lost[0], gained[0]))
+            changed += "  " + line + "\n";
+          EXPECT_EQ(changed, "") << "values other than the defaults, and nothing named\n" << told;
         }
         break;
       case rw::Meaning::kObjectGone: {

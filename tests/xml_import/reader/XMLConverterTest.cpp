@@ -723,3 +723,100 @@ TEST_F(XmlConvertTest, RecordWithoutIdentityIsSkippedWithItsProperties) {
   EXPECT_TRUE(model.materials.begin()->Properties().Doubles().empty());
 }
 
+
+// ---------------------------------------------------------------------------
+// One converter, many documents
+
+namespace {
+
+// A shell of variable thickness whose table the set names before the table
+// is read, and a load with a value of its own.
+const std::string kReusedDocument =
+    "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" class=\"Thermal\">\n"
+    "<Units><System>Meters</System></Units>\n"
+    "<MaterialList><Material uid=\"1\" uname=\"Al\" type=\"ISO\">"
+    "<Property name=\"Mass Density\"><Value>2700</Value></Property></Material></MaterialList>\n"
+    "<ElementList>\n<Set elementType=\"TRI3 Thin Shell\" material=\"1\" variableThickness=\"1\" "
+    "thicknessTable=\"20\">\n<E>5 1 2 3</E>\n</Set>\n</ElementList>\n"
+    "<ThicknessTableList><ThicknessTable uid=\"20\" type=\"XYTable\" x=\"X\">"
+    "<_>0 0.002</_><_>1 0.004</_></ThicknessTable></ThicknessTableList>\n"
+    "<NodeList>\n<N>1 0 0 0</N>\n<N>2 1 0 0</N>\n<N>3 0 1 0</N>\n</NodeList>\n"
+    "<Loads><ThermalLoadList>\n<ThermalLoad uid=\"1\" uname=\"Heater\" type=\"Heat Load\">\n"
+    "<Property name=\"Heat Load\"><Value>10</Value></Property>\n"
+    "<Selection step=\"1\"><el>5</el></Selection>\n</ThermalLoad>\n</ThermalLoadList></Loads>\n"
+    "</SolutionFile>\n";
+
+struct ReadResult {
+  int status = 0;
+  std::string log;
+};
+
+ReadResult ConvertWith(XMLConverter& converter, const std::string& document, HostModel& model) {
+  LogCapture capture;
+  std::istringstream in(document);
+  ReadResult result;
+  result.status = converter.Convert(in, model);
+  result.log = capture.Text();
+  return result;
+}
+
+void ExpectSameEntities(const EntitySet& read, const EntitySet& fresh) {
+  ASSERT_EQ(read.size(), fresh.size());
+  for (auto a = read.begin(), b = fresh.begin(); a != read.end(); ++a, ++b) {
+    EXPECT_EQ(a->GetId(), b->GetId());
+    EXPECT_EQ(a->GetName(), b->GetName());
+    EXPECT_TRUE(a->Properties() == b->Properties()) << a->GetName();
+  }
+}
+
+// What a second read through one converter left equals what a fresh one left.
+void ExpectSameModel(const HostModel& read, const HostModel& fresh) {
+  EXPECT_EQ(read.unitSystem, fresh.unitSystem);
+  EXPECT_EQ(read.leftOut, fresh.leftOut);
+  EXPECT_EQ(read.nodes.size(), fresh.nodes.size());
+  EXPECT_TRUE(read.elements.Collectors() == fresh.elements.Collectors());
+  ASSERT_EQ(read.materials.size(), fresh.materials.size());
+  for (auto a = read.materials.begin(), b = fresh.materials.begin(); a != read.materials.end();
+       ++a, ++b)
+    EXPECT_TRUE(a->GetName() == b->GetName() && a->Properties() == b->Properties());
+  ASSERT_EQ(read.tables.size(), fresh.tables.size());
+  for (auto a = read.tables.begin(), b = fresh.tables.begin(); a != read.tables.end(); ++a, ++b) {
+    EXPECT_EQ(a->GetId(), b->GetId());
+    EXPECT_EQ(a->DependentValues(), b->DependentValues());
+  }
+  ExpectSameEntities(read.heatLoads, fresh.heatLoads);
+  ASSERT_EQ(read.solutions.size(), fresh.solutions.size());
+  for (auto a = read.solutions.begin(), b = fresh.solutions.begin(); a != read.solutions.end();
+       ++a, ++b)
+    EXPECT_TRUE(a->Properties() == b->Properties());
+}
+
+}  // namespace
+
+// A converter reads each document as a fresh one would, whatever the one
+// before it left: a document cut off inside a load (its property pending) and
+// after a set that named a thickness table, or a whole one.
+TEST(XmlConverterReuse, EachDocumentReadsAsWithAFreshConverter) {
+  HostModel freshModel;
+  XMLConverter freshConverter;
+  const ReadResult fresh = ConvertWith(freshConverter, kReusedDocument, freshModel);
+  ASSERT_EQ(fresh.status, 0) << fresh.log;
+  ASSERT_EQ(freshModel.heatLoads.size(), 1u);
+  ASSERT_EQ(freshModel.tables.size(), 1u);
+
+  const std::string cutInsideTheLoad =
+      kReusedDocument.substr(0, kReusedDocument.find("<Property name=\"Heat Load\">")) +
+      "<Property name=\"Heat Load\"><Value>99</Value></Property>\n<Sel";
+  const std::string before[] = {cutInsideTheLoad, kReusedDocument};
+  for (const std::string& first : before) {
+    SCOPED_TRACE(&first == &before[0] ? "after a document cut off" : "after a whole document");
+    XMLConverter converter;
+    HostModel firstModel;
+    ConvertWith(converter, first, firstModel);
+    HostModel model;
+    const ReadResult second = ConvertWith(converter, kReusedDocument, model);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.log, fresh.log);
+    ExpectSameModel(model, freshModel);
+  }
+}
