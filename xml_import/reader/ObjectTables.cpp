@@ -440,7 +440,8 @@ const Steps kRadiativeHeatingReads = {
     {"Spectrum", I},
     {"Spectral Distribution Method", I},
     {"Source Temperature", F, kTemperatureUnit},
-    {"Intensity versus Wavelength", T},
+    // A single number (how a constant intensity is written) is read as well as a table.
+    {"Intensity versus Wavelength", F},
     {"Heat Load Type", I},
     {"Power Value", F, 27},
     {"Power per Element Value", F, 27},
@@ -1096,7 +1097,7 @@ const std::vector<ObjectSpec>& ModelingObjects() {
          &Make<FanSpeedController>,
          &HostModel::fanControllers,
          nullptr,
-         {{"Temperature Sensor", ES}, {"Speed versus Temperature Table", T, 24}}},
+         {{"Temperature Sensor", ES}, {"Speed versus Temperature Table", F, 24}}},
         {"ActiveHeaterController",
          &Make<ActiveHeaterController>,
          &HostModel::heaterControllers,

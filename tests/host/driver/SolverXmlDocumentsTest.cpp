@@ -430,6 +430,31 @@ std::vector<Case> HandWritten() {
          f});
   }
 
+  // A lamp of one relative intensity, as the export writes a constant one: the
+  // number comes back as it stands.
+  {
+    Factors f = withShells(mesh);
+    const std::string lamp = "SimulationObjects/RadiativeHeatingList/RadiativeHeating[Lamp]/";
+    f[lamp + "Property[Power Value]"] = {kPower};
+    cases.push_back(
+        {"SpectrumOfOneNumber",
+         Document(mesh3 + "<SimulationObjects><RadiativeHeatingList>\n"
+                          "<RadiativeHeating uid=\"2\" uname=\"Lamp\" "
+                          "type=\"Selected Elements Radiative Heating\">\n"
+                          "<Property name=\"Spectral Distribution Method\"><Value>1</Value>"
+                          "</Property>\n"
+                          "<Property name=\"Intensity versus Wavelength\"><Value>0.004</Value>"
+                          "</Property>\n"
+                          "<Property name=\"Heat Load Type\"><Value>0</Value></Property>\n"
+                          "<Property name=\"Power Value\"><Value>5</Value></Property>\n"
+                          "<Selection step=\"1\"><el>2</el></Selection>\n"
+                          "<Selection step=\"3\"><el>3</el></Selection>\n"
+                          "</RadiativeHeating>\n</RadiativeHeatingList></SimulationObjects>\n",
+                  "solver=\"VORN THERMAL / FLOW\" class=\"Coupled Thermal-Flow\" "
+                  "solution=\"Advanced Thermal-Flow\""),
+         f});
+  }
+
   // A Herschel-Bulkley fluid of an advanced flow solution (whose export writes
   // non-Newtonian fluids): its plastic viscosity is
   // written in the file's pressure unit times seconds to the power law index,

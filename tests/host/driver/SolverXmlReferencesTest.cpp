@@ -476,8 +476,8 @@ std::string ValueOf(const std::string& exported, const std::string& uname,
 }
 
 // A fan of one pressure rise, as the host holds it and the export writes it:
-// the number is that pressure, in the file's units as a pressure rise's is.
-// A number where only a table is read is named.
+// the number is that pressure, in the file's units as a pressure rise's is. A
+// fan speed controller of one speed, written so too, comes back that speed.
 TEST(SolverXmlReferences, AFanCurveOfOneNumberIsItsPressure) {
   const std::string flows =
       "<MaterialList>\n" + Material(1, "Air", "1.2") + "</MaterialList>\n" + Cubes(1, 1) +
@@ -502,11 +502,16 @@ TEST(SolverXmlReferences, AFanCurveOfOneNumberIsItsPressure) {
     SCOPED_TRACE(english ? "English host" : "metric host");
     const Trip trip = Travel(document, english);
     EXPECT_THAT(trip.import.out, Not(HasSubstr("\"Fan Curve\""))) << trip.import.out;
-    EXPECT_THAT(trip.import.out,
-                HasSubstr("Error, expecting value of type table for property Speed versus "
-                          "Temperature Table: FanSpeedController 7 \"Fan Control\", line 26"))
+    EXPECT_THAT(trip.import.out, Not(HasSubstr("Speed versus Temperature Table")))
         << trip.import.out;
     EXPECT_EQ(ValueOf(trip.own, "Fan", "Fan Curve"), "1.2500000E+002") << trip.own;
+    // The host holds the controller's one speed, 50 degrees per second, in
+    // radians per second in either host.
+    const std::string state = solver_xml_values::Import(document, english).state;
+    EXPECT_THAT(state, HasSubstr("<property name=\"Speed versus Temperature Table\" "
+                                 "kind=\"double-field\" specified=\"1\" "
+                                 "dims=\"-1 0 0 0 0 1 0\" value=\"0.8726646259971"))
+        << state;
     // In other units, the pressure of the fan is the inlet's pressure rise.
     EXPECT_FALSE(ValueOf(trip.other, "Push", "Pressure Rise").empty()) << trip.other;
     EXPECT_EQ(ValueOf(trip.other, "Fan", "Fan Curve"), ValueOf(trip.other, "Push", "Pressure Rise"))
