@@ -173,10 +173,8 @@ void CEsaradActions::DeclareCurrentName() {
 void CEsaradActions::Enter() {
   declared_ = false;
   // A duplicate is reported with the line of its declaration.
-  const int line = CurrentReaderLine();
-  if (line != declaredLine_) SetReaderLine(declaredLine_);
+  const ScopedReaderLine atDeclaration(declaredLine_);
   table_.Insert(declaredName_.View(), declaredType_);
-  if (line != declaredLine_) SetReaderLine(line);
 }
 
 void CEsaradActions::TooLarge() const {
@@ -304,19 +302,15 @@ void CEsaradActions::WarnRecursiveAttributes(int line) {
   // A warning of the read, counted, not a line of the log alone; at the
   // command's first line.
   Flush();
-  const int now = CurrentReaderLine();
-  if (line > 0 && line != now) SetReaderLine(line);
+  const ScopedReaderLine atCommand(line > 0 ? line : CurrentReaderLine());
   messages_.Out("Warning: command SET_ATTRIBUTE_RECURSIVE not yet supported\n");
-  if (line > 0 && line != now) SetReaderLine(now);
 }
 
 void CEsaradActions::NameNotImported(int line, const std::string& where, const std::string& what,
                                      const std::string& why) {
   Flush();
-  const int now = CurrentReaderLine();
-  if (line > 0 && line != now) SetReaderLine(line);
+  const ScopedReaderLine atLine(line > 0 ? line : CurrentReaderLine());
   messages_.Out("Warning, " + where + ": " + what + " is read but not imported (" + why + ")\n");
-  if (line > 0 && line != now) SetReaderLine(now);
 }
 
 void CEsaradActions::ResetShellAttributes() {

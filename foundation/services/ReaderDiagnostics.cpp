@@ -62,4 +62,8 @@ void SetReaderLine(int line) {
 
 int CurrentReaderLine() { return gCurrent ? gCurrent->Line() : 0; }
 
+ScopedReaderLine::ScopedReaderLine(int line) : before_(CurrentReaderLine()) { SetReaderLine(line); }
+
+ScopedReaderLine::~ScopedReaderLine() { SetReaderLine(before_); }
+
 }  // namespace Brenn

@@ -57,4 +57,18 @@ void SetReaderLine(int line);
 // The line of the current diagnostics; 0 when none is open.
 int CurrentReaderLine();
 
+// Puts the current diagnostics at line for as long as it lives, then back at
+// the line they were at: for what is said of a line the read has passed (a
+// record's header, a keyword before the value just read).
+class ScopedReaderLine {
+ public:
+  explicit ScopedReaderLine(int line);
+  ~ScopedReaderLine();
+  ScopedReaderLine(const ScopedReaderLine&) = delete;
+  ScopedReaderLine& operator=(const ScopedReaderLine&) = delete;
+
+ private:
+  int before_;
+};
+
 }  // namespace Brenn

@@ -342,7 +342,7 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
     // of one that holds it, is not read: the primitive would not lie where
     // the file puts it.
     if (const CThermicaObject* placed = PlacedByReferenceAxes(objects, object)) {
-      Brenn::SetReaderLine(placed->GetReferenceAxisLine());
+      const Brenn::ScopedReaderLine atAxes(placed->GetReferenceAxisLine());
       const std::string holder =
           placed == &object ? std::string("it is")
                             : "the object " + std::string(placed->GetName()) + " that holds it is";
@@ -350,13 +350,12 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
           "Error: Primitive %s is not imported: %s placed by reference axes (%s), which the "
           "import does not read\n",
           name.c_str(), holder.c_str(), placed->GetReferenceAxes().c_str()));
-      Brenn::SetReaderLine(object.GetLine());
       ++dropped;
       notImported_.push_back(name);
       continue;
     }
     if (const CThermicaObject* placed = ShiftedByNoMotion(objects, object)) {
-      Brenn::SetReaderLine(placed->GetShiftProblemLine());
+      const Brenn::ScopedReaderLine atShift(placed->GetShiftProblemLine());
       const std::string holder =
           placed == &object
               ? std::string("")
@@ -364,16 +363,14 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s is not imported: %s%s\n",
                                                    name.c_str(), placed->GetShiftProblem().c_str(),
                                                    holder.c_str()));
-      Brenn::SetReaderLine(object.GetLine());
       ++dropped;
       notImported_.push_back(name);
       continue;
     }
     if (!object.GetRepeatedAxis().empty()) {
-      Brenn::SetReaderLine(object.GetRepeatedAxisLine());
+      const Brenn::ScopedReaderLine atAxis(object.GetRepeatedAxisLine());
       Brenn::ReportReaderError(::FormatHostMessage("Error: Primitive %s: %s\n", name.c_str(),
                                                    object.GetRepeatedAxis().c_str()));
-      Brenn::SetReaderLine(object.GetLine());
     }
     Transform3x4 transform;
     BuildTransform(objects, object, transform);

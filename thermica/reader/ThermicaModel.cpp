@@ -206,10 +206,8 @@ bool CThermicaModel::AddObject(CThermicaObject&& object) {
 void CThermicaModel::ReportRepeated(const std::string& key, int line) {
   // Named at the header of the object that is dropped, wherever the parser is.
   ++repeated_;
-  const int at = CurrentReaderLine();
-  if (line > 0) SetReaderLine(line);
+  const ScopedReaderLine atHeader(line > 0 ? line : CurrentReaderLine());
   ThermicaMessages() << "Warning, object " << key << " read twice, the second one is dropped\n";
-  SetReaderLine(at);
 }
 
 void CThermicaModel::AddParsedObject(ThermicaParsedObject& parsed) {

@@ -785,11 +785,9 @@ bool ThermicaObjectBuilder::ShiftMotion(const ThermicaParsedObject& parsed,
     if (given[i] == nullptr && (frameGiven || i % 3 == 0))
       missing += std::string(missing.empty() ? "" : ", ") + Thmk::KeywordText(kTokens[i]);
   if (!missing.empty()) {
-    const int at = CurrentReaderLine();
-    SetReaderLine(line);
+    const ScopedReaderLine atShift(line);
     ThermicaMessages() << "Warning: the SHIFT of the object " << parsed.name << " gives no "
                        << missing << "; each point it leaves out is taken as (0,0,0)\n";
-    SetReaderLine(at);
   }
   CPoint at[6];
   for (int i = 0; i < 6; ++i)
@@ -981,11 +979,9 @@ CThermicaObject ThermicaObjectBuilder::Build(const ThermicaParsedObject& parsed,
           }
           if (number > hi && leadingShifts && item->tag == ThermicaShapeItem::kMesh) {
             // A mesh belongs to the shape written before it.
-            const int at = CurrentReaderLine();
-            SetReaderLine(parsed.line);
+            const ScopedReaderLine atHeader(parsed.line);
             ThermicaProblem() << "error: the TMESH written before the first shape of the object "
                               << parsed.name << " belongs to no shape; it is not read\n";
-            SetReaderLine(at);
             continue;
           }
           if (number <= lo || number > hi) continue;

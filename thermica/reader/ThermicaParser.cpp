@@ -406,12 +406,10 @@ class Parser {
   // are read as 0, and said, at the keyword's line.
   void NameShortPoint(const ThermicaParameterList& list, int line) {
     if (list.empty() || list.back().kind != ThermicaParameter::kTuple || tupleCount_ >= 3) return;
-    const int reached = CurrentReaderLine();
-    SetReaderLine(line);
+    const ScopedReaderLine atKeyword(line);
     ThermicaMessages() << "Warning: " << list.back().keyword << "=" << TupleAsWritten(list)
                        << " gives " << tupleCount_
                        << " of a point's 3 coordinates; the missing ones are read as 0\n";
-    SetReaderLine(reached);
   }
   void Tuple(TupleText& text) {
     text.size = static_cast<std::size_t>(WriteTuple(text.data) - text.data);
@@ -494,12 +492,10 @@ class Parser {
                                       : CThermicaModel::kUnitsNotKnown;
     // No length of the file can be read without its units.
     if (code == CThermicaModel::kUnitsNotKnown) {
-      const int reached = CurrentReaderLine();
-      SetReaderLine(line);
+      const ScopedReaderLine atWord(line);
       ReportReaderError("Error: UNITS=" + written +
                         " are not known (the units are METER, CM and MM): the file is not "
                         "imported");
-      SetReaderLine(reached);
     }
     model_.SetUnits(code);
     ExpectInHeader(kSpace, "");
@@ -522,11 +518,9 @@ class Parser {
         // object's own, and has no place for a default.
         const std::string name = ExpectName();
         // Said at the item's line: reading its name moved the scan on.
-        const int reached = CurrentReaderLine();
-        SetReaderLine(line);
+        const ScopedReaderLine atItem(line);
         ThermicaProblem() << "error: " << KeywordText(item) << " = " << name
                           << " is not imported: an object takes only its own C_MATERIAL\n";
-        SetReaderLine(reached);
       }
     });
   }
@@ -865,14 +859,12 @@ class Parser {
       // is not read.
       const bool twoSides = item == kAlpha || item == kEpsilon || item == kSpeca || item == kSpece;
       if (twoSides && list.back().kind == ThermicaParameter::kTuple && tupleCount_ == 3) {
-        const int reached = CurrentReaderLine();
-        SetReaderLine(line);
+        const ScopedReaderLine atKeyword(line);
         const std::string_view values = object_.Value(list.back());
         ThermicaProblem() << "error: " << keyword << "=" << TupleAsWritten(list)
                           << " gives 3 values, and a surface has two sides (top, bottom): the "
                              "third, "
                           << values.substr(values.rfind(' ') + 1) << ", is not read\n";
-        SetReaderLine(reached);
       }
       return;
     }

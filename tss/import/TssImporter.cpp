@@ -104,15 +104,13 @@ void ReportOnRecord(const std::string& file, const std::string& text, bool error
     return;
   }
   const std::string geometry = diagnostics->File();
-  const int geometryLine = diagnostics->Line();
   diagnostics->SetFile(file);
-  diagnostics->SetLine(line);
+  const Brenn::ScopedReaderLine atRecord(line);
   if (error)
     diagnostics->Error(text);
   else
     diagnostics->Warning(text);
   diagnostics->SetFile(geometry);
-  diagnostics->SetLine(geometryLine);
 }
 
 void ReportNotImported(const std::string& file, int line, const char* kind, const std::string& name,
@@ -531,12 +529,10 @@ void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
       // Said of the optical file.
       Brenn::ReaderDiagnostics* diagnostics = Brenn::ReaderDiagnostics::Current();
       const std::string geometry = diagnostics != nullptr ? diagnostics->File() : "";
-      const int line = Brenn::CurrentReaderLine();
       if (diagnostics != nullptr && !opticalFile_.empty()) diagnostics->SetFile(opticalFile_);
-      Brenn::SetReaderLine(optical.GetLine());
+      const Brenn::ScopedReaderLine atRecord(optical.GetLine());
       NameOpticalLimits(optical.GetName(), d);
       if (diagnostics != nullptr) diagnostics->SetFile(geometry);
-      Brenn::SetReaderLine(line);
     }
     const std::string lost = OpticalValuesNotCarried(d);
     ReportNotImported(opticalFile_, optical.GetLine(), "optical property", optical.GetName(),
@@ -627,11 +623,9 @@ void tssImporter::NameMissingLines(const tssPrimitive& p, bool shell) {
   if (p.GetMaterial().empty()) add("no material line (it has no material)");
   if (p.GetOpticsName(0).empty()) add("no optics line (it has no optical properties)");
   if (missing.empty()) return;
-  const int line = Brenn::CurrentReaderLine();
-  Brenn::SetReaderLine(p.GetLine());
+  const Brenn::ScopedReaderLine atHeader(p.GetLine());
   Brenn::ReportReaderWarning(
       ::FormatHostMessage("Warning: primitive \"%s\" has %s\n", p.GetName(), missing.c_str()));
-  Brenn::SetReaderLine(line);
 }
 
 void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) {
@@ -641,13 +635,11 @@ void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) {
   const int id = OpticalId(p, p.GetOpticsName(0), found);
   // A solid has one optical property: a second name is said, not dropped.
   if (p.GetOpticsName(1) != p.GetOpticsName(0)) {
-    const int line = Brenn::CurrentReaderLine();
-    Brenn::SetReaderLine(p.GetLine());
+    const Brenn::ScopedReaderLine atHeader(p.GetLine());
     Brenn::ReportReaderError(::FormatHostMessage(
         "Error: primitive \"%s\" is a solid, which has one optical property (%s): its second, "
         "%s, is not imported\n",
         p.GetName(), p.GetOpticsName(0).c_str(), p.GetOpticsName(1).c_str()));
-    Brenn::SetReaderLine(line);
   }
   if (found) {
     PropertyBag& bag = record.GetProperties2();

@@ -584,13 +584,11 @@ void CountFromBoundaries(const Impl& r, const std::vector<double>& boundaries, c
     std::snprintf(number, sizeof number, "%g", b);
     values.append(values.empty() ? "" : ", ").append(number);
   }
-  const int before = CurrentReaderLine();
-  SetReaderLine(line);
+  const ScopedReaderLine atKeyword(line);
   ReportReaderError("Error: primitive \"" + r.name + "\": " + keyword + " (" + values +
                     ") are graded; the host's primitives are meshed in even divisions, so it "
                     "is imported with " +
                     std::to_string(count) + " even divisions");
-  SetReaderLine(before);
 }
 
 }  // namespace
@@ -696,12 +694,10 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
   const Extras& more = r.extras.Get();
   if (more.declaredPoints >= 0 && r.type != 0 &&
       static_cast<std::size_t>(more.declaredPoints) != r.data.points.size()) {
-    const int before = CurrentReaderLine();
-    SetReaderLine(more.declaredPointsLine);
+    const ScopedReaderLine atCount(more.declaredPointsLine);
     ReportReaderError("Error: primitive \"" + r.name + "\": n= " +
                       std::to_string(more.declaredPoints) + " but it gives " +
                       std::to_string(r.data.points.size()) + " points; its points are imported");
-    SetReaderLine(before);
   }
   // Every list gives its count, also a theta list or a gamma_add without a
   // beta or gamma_boundaries keyword: a list read and left unused would be
