@@ -45,12 +45,7 @@ TMPDIR="$build/tmp" cmake --build "$build" -j "$jobs"
 # layout of it for that of an older one, and its leak check at a process's end
 # then reads outside it and dies ("Tracer caught signal 11"). Static thread-local
 # storage, stacks, globals and the heap are still scanned.
-# Most tests start vornhost, and a sanitized start spends much of its time in the
-# allocator: recording each block's allocation stack and filling each new block
-# with a pattern. Ten frames of a block's allocation and release still place a
-# fault; the pattern still fills a block's first 256 bytes, where the members of
-# an object left unset lie, but no longer the whole of each large buffer.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0:malloc_context_size=10:max_malloc_fill_size=256
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 # The time each test took when last measured (cmake/ctest-costs.txt), where this
