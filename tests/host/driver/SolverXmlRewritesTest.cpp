@@ -381,6 +381,15 @@ const Defaults* DefaultsAt(const std::vector<std::string>& lines, std::size_t at
   return nullptr;
 }
 
+// The template's line of the property at `at`, as a new object of its kind holds
+// it; null when the host has no template for the object or no such property.
+const std::string* TemplateLine(const std::vector<std::string>& lines, std::size_t at) {
+  const Defaults* defaults = DefaultsAt(lines, at);
+  if (defaults == nullptr) return nullptr;
+  const auto line = defaults->find(AttributeOf(lines[at], "name"));
+  return line == defaults->end() ? nullptr : &line->second;
+}
+
 // The properties of the object's block `after` whose lines are not as in
 // `before`, each with what it holds after; a property that is gone is held as
 // "(gone)", a line that is not a property's as itself.
@@ -402,11 +411,10 @@ std::vector<std::string> ChangedLines(const Block& before, const Block& after) {
       continue;
     }
     names.insert(name);
-    const Defaults* defaults = DefaultsAt(is, i);
-    const auto line = defaults ? defaults->find(name) : Defaults::const_iterator();
-    if (!defaults || line == defaults->end() || line->second != PropertyValue(is[i]))
+    const std::string* held = TemplateLine(is, i);
+    if (held == nullptr || *held != PropertyValue(is[i]))
       changed.push_back(PropertyValue(is[i]) + "  (the template's: " +
-                        (defaults && line != defaults->end() ? line->second : "none") + ")");
+                        (held != nullptr ? *held : "none") + ")");
   }
   // A property the host holds only while it is set (a material's values) may go.
   for (std::size_t i = 0; i < was.size(); ++i) {
@@ -420,10 +428,8 @@ std::vector<std::string> ChangedLines(const Block& before, const Block& after) {
       continue;
     }
     if (names.count(name) != 0) continue;
-    const Defaults* defaults = DefaultsAt(was, i);
-    const auto line = defaults ? defaults->find(name) : Defaults::const_iterator();
-    if (!defaults || line == defaults->end() ||
-        line->second.find(" unset=\"1\"") == std::string::npos)
+    const std::string* held = TemplateLine(was, i);
+    if (held == nullptr || held->find(" unset=\"1\"") == std::string::npos)
       changed.push_back("(gone) " + PropertyValue(was[i]));
   }
   return changed;
