@@ -3,13 +3,13 @@
 // process, on generated blocks of 1M and 10M hexahedra in one unstructured zone.
 //
 // Every run is a fresh process (so that neither side finds the heap the other left),
-// the two sides taking turns; each figure is the median of the runs. Reported per
-// side: wall time (*_wall_ms), processor time of the importing process and its reader
-// together (*_cpu_ms), and the peak resident size of the importing process
-// (*_importer_MB) and, apart, of the reader (apart_reader_MB); apart, the reader's
-// share of the processor time (apart_reader_cpu_ms), and the importing process's
-// system time (*_importer_sys_ms); ratio_wall and ratio_cpu are apart over
-// in-process.
+// the two sides taking turns, each first in every other run; each figure is the
+// median of the runs. Reported per side: wall time (*_wall_ms), processor time of
+// the importing process and its reader together (*_cpu_ms), and the peak resident
+// size of the importing process (*_importer_MB) and, apart, of the reader
+// (apart_reader_MB); apart, the reader's share of the processor time
+// (apart_reader_cpu_ms), and the importing process's system time
+// (*_importer_sys_ms); ratio_wall and ratio_cpu are apart over in-process.
 //
 // BM_CgnsImportsApart: what each import pays for its reader process, on small
 // files (about 1,000 and 10,000 nodes, in one layer of hexahedra): one fresh process
@@ -182,8 +182,12 @@ void BM_CgnsReadApart(benchmark::State& state) {
   std::vector<Run> apart, inProcess;
   for (auto _ : state) {
     for (int run = 0; run < runs; ++run) {
-      inProcess.push_back(ImportOnce(path, true));
+      // Each side goes first in every other run: the run after another pays for
+      // the memory the one before gave back.
+      const bool inProcessFirst = run % 2 == 0;
+      if (inProcessFirst) inProcess.push_back(ImportOnce(path, true));
       apart.push_back(ImportOnce(path, false));
+      if (!inProcessFirst) inProcess.push_back(ImportOnce(path, true));
       if (!inProcess.back().ok || !apart.back().ok) {
         state.SkipWithError("an import failed");
         return;

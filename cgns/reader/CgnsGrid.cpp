@@ -135,7 +135,7 @@ void Log(const std::string& text) { CgnsLog(text); }
 // Structured cells are handed over in runs of this many hexahedra; the vertices of
 // an unstructured zone and the elements of a large section of one type are read in
 // runs of this many, so that the reader holds no whole copy of the zone.
-constexpr std::int64_t kCellRun = 1 << 16;
+constexpr std::int64_t kCellRun = 1 << 14;
 
 // Closes the file however the read ends.
 class CgnsFile {
@@ -617,6 +617,12 @@ class GridReader : public CgnsJoinReport {
         rangeMin[0] = static_cast<cgsize_t>(from + 1);
         rangeMax[0] = static_cast<cgsize_t>(from + size);
       }
+      // Once the first run placed the axes, a run is read where the sink lends it
+      // room, each array straight into its axis's place.
+      double* into[3] = {xyz[0].get(), xyz[1].get(), xyz[2].get()};
+      if (from > 0 && !joining_ && size > 0)
+        if (double* room = sink_.NodeRoom(static_cast<std::size_t>(size)))
+          for (int k = 0; k < 3; ++k) into[axis[k]] = room + k * size;
       for (int c = 0; c < 3; ++c) {
         if (from == 0) {
           CGNS_ENUMT(DataType_t) dataType;
@@ -636,9 +642,10 @@ class GridReader : public CgnsJoinReport {
           scale[c] = Scale(b, z, names[c], c == 0);
           // Not cleared: a run is handed over only once all three reads filled it.
           xyz[c].reset(new double[static_cast<std::size_t>(std::max<std::int64_t>(length, 1))]);
+          into[c] = xyz[c].get();
         }
         if (size > 0 &&
-            !Ok(source_->CoordRead(b, z, c + 1, names[c], rangeMin, rangeMax, xyz[c].get()),
+            !Ok(source_->CoordRead(b, z, c + 1, names[c], rangeMin, rangeMax, into[c]),
                 "the coordinates", b, z))
           return false;
       }
@@ -646,7 +653,7 @@ class GridReader : public CgnsJoinReport {
       for (int c = 0; c < 3; ++c) {
         const bool converts = factor[c] != 1 || offset[c] != 0;
         for (std::int64_t v = 0; v < size; ++v) {
-          double& value = xyz[c][static_cast<std::size_t>(v)];
+          double& value = into[c][static_cast<std::size_t>(v)];
           if (!std::isfinite(value))
             return Fail(FormatHostMessage(
                 "Error reading CGNS file %s: zone %d of base %d: coordinate %s of vertex %d is "
@@ -668,9 +675,9 @@ class GridReader : public CgnsJoinReport {
           value *= scale[c];
         }
       }
-      const double* x = xyz[axis[0]].get();
-      const double* y = xyz[axis[1]].get();
-      const double* zs = xyz[axis[2]].get();
+      const double* x = into[axis[0]];
+      const double* y = into[axis[1]];
+      const double* zs = into[axis[2]];
       if (joining_) {
         join_.x.insert(join_.x.end(), x, x + size);
         join_.y.insert(join_.y.end(), y, y + size);
@@ -765,15 +772,21 @@ class GridReader : public CgnsJoinReport {
     if (type != CGNS_ENUMV(MIXED) && elements > kCellRun && cg_npe(type, &npe) == CG_OK &&
         npe >= 1 && static_cast<std::int64_t>(dataSize) == elements * npe) {
       // Not cleared: only the entries a successful read filled are handed over.
-      std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(kCellRun * npe)]);
+      // Made when the sink lends no room for a run.
+      std::unique_ptr<int[]> run;
       elements_->ExpectElements(static_cast<std::size_t>(elements));
       for (std::int64_t first = start; first <= end; first += kCellRun) {
         const std::int64_t last = std::min<std::int64_t>(end, first + kCellRun - 1);
+        const std::size_t entries = static_cast<std::size_t>((last - first + 1) * npe);
+        int* into = elements_->ElementRoom(entries);
+        if (into == nullptr) {
+          if (!run) run.reset(new int[static_cast<std::size_t>(kCellRun * npe)]);
+          into = run.get();
+        }
         if (!Ok(source_->ElementsPartialRead(b, z, s, static_cast<cgsize_t>(first),
-                                             static_cast<cgsize_t>(last), run.get()),
+                                             static_cast<cgsize_t>(last), into),
                 "the connectivity", b, z, s) ||
-            !HandOver(name, type, code, start, sectionElement, run.get(),
-                      static_cast<std::size_t>((last - first + 1) * npe)))
+            !HandOver(name, type, code, start, sectionElement, into, entries))
           return false;
       }
       return true;

@@ -70,6 +70,8 @@ enum Reply : char {
 // Where a run's arrays lie in the grid file: a multiple of this.
 constexpr std::uint64_t kSlotAlignment = 1 << 16;
 
+constexpr unsigned kSlots = kCgnsReaderSlots;
+
 // No record the child sends is longer than this, nor any run it places in the grid
 // file (its runs are at most a few MiB).
 constexpr std::uint64_t kLongestRecord = std::uint64_t{1} << 30;
@@ -163,11 +165,11 @@ bool ReadReplies(std::string* answer) {
 
 // The reader's side of the grid file: a memory file the importing process made (or
 // kept from an import before), which no one can shrink (so that its mappings never
-// lose their pages). Runs are
-// written into two slots in turn, so that the reader fills one while the importing
-// process takes the other: a slot is written again only once the importing process
-// said it took the run placed there before. A slot too small for a run is given up
-// (its pages freed) for a new one of the run's size at the file's end.
+// lose their pages). Runs are written into kSlots slots in turn, so that the reader
+// fills one while the importing process takes the others: a slot is written again
+// only once the importing process said it took the run placed there before. A slot
+// too small for a run is given up (its pages freed) for a new one of the run's size
+// at the file's end. A slot's pages are made when it is mapped.
 class SharedRuns {
  public:
   explicit SharedRuns(int fd) : fd_(fd) {}
@@ -182,8 +184,18 @@ class SharedRuns {
   // Where the next run of bytes bytes is to be written, its offset in the file
   // in offset. The reader ends when no such room can be made.
   char* Place(std::size_t bytes, std::uint64_t& offset) {
-    Slot& slot = slots_[placed_ % 2];
-    while (placed_ - runsTaken >= 2)
+    char* at = Next(bytes);
+    offset = slots_[placed_ % kSlots].offset;
+    ++placed_;
+    return at;
+  }
+
+  // Where the next run will be placed when it has at most bytes bytes: what is
+  // written there before is in place for it (the slot is free, and stays so until
+  // that run is placed).
+  char* Next(std::size_t bytes) {
+    Slot& slot = slots_[placed_ % kSlots];
+    while (placed_ - runsTaken >= kSlots)
       if (!ReadReplies(nullptr)) ::_exit(1);
     if (slot.size < bytes) {
       if (slot.at != nullptr) {
@@ -202,14 +214,13 @@ class SharedRuns {
           (static_cast<std::uint64_t>(file.st_size) < end_ + size &&
            ::ftruncate(fd_, static_cast<off_t>(end_ + size)) != 0))
         throw std::bad_alloc();
-      void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
-                            static_cast<off_t>(end_));
+      // Its pages are made at once (one fault per page costs more).
+      void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
+                            fd_, static_cast<off_t>(end_));
       if (mapped == MAP_FAILED) throw std::bad_alloc();
       slot = Slot{end_, size, static_cast<char*>(mapped)};
       end_ += size;
     }
-    ++placed_;
-    offset = slot.offset;
     return slot.at;
   }
 
@@ -220,7 +231,7 @@ class SharedRuns {
     char* at = nullptr;
   };
   int fd_;
-  Slot slots_[2];
+  Slot slots_[kSlots];
   std::uint64_t end_ = 0;
   std::uint64_t placed_ = 0;
 };
@@ -286,6 +297,15 @@ class PipeSink : public CgnsGridSink {
     announcedElements_ = count;
     Expect(kExpectElements, count);
   }
+  // The next slot, for a run that goes in one.
+  double* NodeRoom(std::size_t count) override {
+    if (count == 0 || count > kNodeRun) return nullptr;
+    return reinterpret_cast<double*>(runs_.Next(3 * count * sizeof(double)));
+  }
+  int* ElementRoom(std::size_t count) override {
+    if (count == 0 || count > kIdRun) return nullptr;
+    return reinterpret_cast<int*>(runs_.Next(count * sizeof(int)));
+  }
 
  private:
   // Nodes in a run of the grid file at most (6 MiB), and node numbers of elements
@@ -298,7 +318,10 @@ class PipeSink : public CgnsGridSink {
     const std::size_t bytes = count * static_cast<std::size_t>(nodesPerElement) * sizeof(int);
     std::uint64_t offset = 0;
     char* at = runs_.Place(bytes, offset);
-    if (bytes > 0) std::memcpy(at, nodeIds, bytes);
+    // Node numbers read into the room lent are in place; others may lie in another
+    // slot, or further on in this one (a run handed over in parts).
+    if (bytes > 0 && reinterpret_cast<const char*>(nodeIds) != at)
+      std::memmove(at, nodeIds, bytes);
     std::string head;
     AppendText(head, collector);
     Append(head, code);
@@ -315,7 +338,9 @@ class PipeSink : public CgnsGridSink {
     // Every run takes its turn in the slots, an empty one too: each is answered.
     std::uint64_t offset = 0;
     char* at = runs_.Place(3 * axis, offset);
-    if (count > 0) {
+    // Coordinates read into the room lent are in place.
+    const auto* room = reinterpret_cast<const double*>(at);
+    if (count > 0 && !(x == room && y == room + count && z == room + 2 * count)) {
       std::memcpy(at, x, axis);
       std::memcpy(at + axis, y, axis);
       std::memcpy(at + 2 * axis, z, axis);
@@ -604,8 +629,11 @@ bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<
 }
 
 // The importing process's side of the grid file: the bytes of one run at a time,
-// mapped for reading in place. The file cannot shrink, so that what lies within its
-// size when mapped stays there.
+// read in place. The reader writes its runs into kSlots slots in turn, so as many
+// places mapped are kept mapped (a slot's pages stay mapped here from one run to the
+// next: mapping them anew for every run costs more than reading them) and a run
+// placed where one was mapped before reads through that mapping. The file cannot
+// shrink, so that what lies within its size when mapped stays there.
 class GridFile {
  public:
   explicit GridFile(int fd) : fd_(fd) {}
@@ -616,30 +644,41 @@ class GridFile {
   // The bytes bytes at offset (where the reader places runs); null when they do
   // not lie there or cannot be mapped.
   const char* Map(std::uint64_t offset, std::uint64_t bytes) {
-    Unmap();
+    if (offset % kSlotAlignment != 0 || bytes == 0 || bytes > kLongestRecord) return nullptr;
+    for (const Mapping& held : held_)
+      if (held.at != nullptr && held.offset == offset && held.size >= bytes) return held.at;
     struct stat file {};
-    if (offset % kSlotAlignment != 0 || bytes == 0 || bytes > kLongestRecord ||
-        ::fstat(fd_, &file) != 0 || file.st_size < 0 ||
+    if (::fstat(fd_, &file) != 0 || file.st_size < 0 ||
         offset > static_cast<std::uint64_t>(file.st_size) ||
         bytes > static_cast<std::uint64_t>(file.st_size) - offset)
       return nullptr;
     void* mapped = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ,
                           MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(offset));
     if (mapped == MAP_FAILED) return nullptr;
-    at_ = mapped;
-    size_ = static_cast<std::size_t>(bytes);
-    return static_cast<const char*>(mapped);
+    Mapping& slot = held_[next_++ % kSlots];
+    Release(slot);
+    slot = Mapping{offset, static_cast<std::size_t>(bytes), static_cast<const char*>(mapped)};
+    return slot.at;
   }
 
   void Unmap() {
-    if (at_ != nullptr) ::munmap(at_, size_);
-    at_ = nullptr;
+    for (Mapping& held : held_) Release(held);
   }
 
  private:
+  struct Mapping {
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+    const char* at = nullptr;
+  };
+  static void Release(Mapping& held) {
+    if (held.at != nullptr) ::munmap(const_cast<char*>(held.at), held.size);
+    held = Mapping{};
+  }
+
   int fd_;
-  void* at_ = nullptr;
-  std::size_t size_ = 0;
+  Mapping held_[kSlots];
+  unsigned next_ = 0;
 };
 
 // Hands a run of nodes or elements to the sink, its arrays read in place from the
@@ -657,7 +696,6 @@ bool TakeRun(char tag, const std::string& bytes, CgnsGridSink& sink, GridFile& g
     const auto* x = reinterpret_cast<const double*>(at);
     sink.AddNodes(id, x, x == nullptr ? x : x + count, x == nullptr ? x : x + 2 * count,
                   static_cast<std::size_t>(count));
-    grid.Unmap();
     return true;
   }
   std::string collector;
@@ -671,7 +709,6 @@ bool TakeRun(char tag, const std::string& bytes, CgnsGridSink& sink, GridFile& g
   if (at == nullptr && count > 0) return false;
   sink.AddElements(collector, code, id, width, reinterpret_cast<const int*>(at),
                    static_cast<std::size_t>(count));
-  grid.Unmap();
   return true;
 }
 

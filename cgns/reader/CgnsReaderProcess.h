@@ -49,6 +49,10 @@ constexpr int kCgnsReaderStallSeconds = 5;
 // with no warning or error and no file opened by a name of the library's own).
 constexpr int kCgnsReaderRecordFd = 3;
 constexpr int kCgnsReaderGridFd = 4;
+// The child places the runs of the grid in this many slots of the grid file in
+// turn, and writes a slot again only once the importing process took the run
+// placed there before: with runs in every slot not taken yet, it waits.
+constexpr unsigned kCgnsReaderSlots = 4;
 bool RunCgnsReader(int fd, int gridFd, const std::string& path);
 
 // The reader program's server (brenn_cgns_reader --serve): started once by the

@@ -138,8 +138,9 @@ TEST(CgnsReadPathsTest, StructuredGridsReadFromTheWalkAsTheLibraryReadsThem) {
 // Runs larger than the pipe holds (nodes and elements of 300,000 vertices, in
 // several runs, after small ones: the room they are handed over in grows; a MIXED
 // section of 600,000 bars, read whole and handed over in parts), joined
-// structured zones, and a file the reader refuses arrive from the reading apart as
-// from the reading here, log and result alike.
+// structured zones, a zone of many runs whose coordinate arrays are stored z, x,
+// y, and a file the reader refuses arrive from the reading apart as from the
+// reading here, log and result alike.
 TEST(CgnsReadPathsTest, AReadingApartHandsOverWhatTheReadingHereDoes) {
   std::vector<std::unique_ptr<Writer>> files = StructuredFiles();
   {
@@ -174,6 +175,24 @@ TEST(CgnsReadPathsTest, AReadingApartHandsOverWhatTheReadingHereDoes) {
       offsets.push_back(offsets.back() + 3);
     }
     file.Mixed(b, z, "mixed", n, n - 1 + m, mixed, offsets);
+    file.Close();
+  }
+  {
+    const int n = 100000;
+    std::vector<double> x, y, z;
+    std::vector<cgsize_t> bars;
+    for (int i = 0; i < n; ++i) {
+      x.push_back(i);
+      y.push_back(0.25 * i);
+      z.push_back(3.0 - i);
+      if (i + 1 < n) bars.insert(bars.end(), {i + 1, i + 2});
+    }
+    files.push_back(std::make_unique<Writer>("turned_axes"));
+    Writer& file = *files.back();
+    const int b = file.Base(3);
+    const int zone = file.ZoneWithArrays(b, "turned", CGNS_ENUMV(Unstructured), {n, n - 1, 0},
+                                         {{"CoordinateZ", z}, {"CoordinateX", x}, {"CoordinateY", y}});
+    file.Section(b, zone, "bars", CGNS_ENUMV(BAR_2), 1, n - 1, bars);
     file.Close();
   }
   std::vector<std::string> paths;
@@ -302,10 +321,15 @@ class SignallingSink : public RecordingSink {
 
 // A child that read a file clean and then crashes, or stops, while it reads the
 // next: that import is refused as it was with a fresh child (the crash by its
-// signal, the stop stopped and named), and the file after it arrives whole.
+// signal, the stop stopped and named), and the file after it arrives whole. Each
+// zone of the file is two runs, and the file has more runs than the child has
+// slots: it cannot place the last before the first was taken, and it is signalled
+// while the first is being taken.
 TEST(CgnsReaderReuseTest, AReusedChildThatCrashesOrHangsIsReportedAndTheNextReadArrives) {
   Writer plain("reuse_crash");
-  plain.Structured(plain.Base(3), 3, {3, 2, 2}, "z");
+  const int base = plain.Base(3);
+  for (unsigned zone = 0; zone <= BrennVorn::kCgnsReaderSlots / 2; ++zone)
+    plain.Structured(base, 3, {3, 2, 2}, ("z" + std::to_string(zone)).c_str(), 10.0 * zone);
   plain.Close();
   const struct {
     int signal;
@@ -321,7 +345,7 @@ TEST(CgnsReaderReuseTest, AReusedChildThatCrashesOrHangsIsReportedAndTheNextRead
     const Outcome first = ReadOnce(plain.Path(), Apart);
     ASSERT_EQ(first.result, 0) << first.log;
     const std::vector<int> waiting = ReaderChildren();
-    ASSERT_EQ(waiting.size(), 1u);
+    ASSERT_EQ(waiting.size(), 1u) << first.log;
     SignallingSink sink(c.signal);
     int units = 0, leftOut = 0;
     std::string log;
