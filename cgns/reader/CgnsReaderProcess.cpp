@@ -629,11 +629,11 @@ bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<
 }
 
 // The importing process's side of the grid file: the bytes of one run at a time,
-// read in place. The reader writes its runs into kSlots slots in turn, so as many
-// places mapped are kept mapped (a slot's pages stay mapped here from one run to the
-// next: mapping them anew for every run costs more than reading them) and a run
-// placed where one was mapped before reads through that mapping. The file cannot
-// shrink, so that what lies within its size when mapped stays there.
+// read in place. The reader writes its runs into kSlots slots in turn, so the last
+// kSlots places mapped stay mapped (mapping a slot's pages anew for every run costs
+// more than reading them) and a run placed where one was mapped before is read
+// through that mapping. The file cannot shrink, so that what lies within its size
+// when mapped stays there.
 class GridFile {
  public:
   explicit GridFile(int fd) : fd_(fd) {}
