@@ -70,8 +70,6 @@ enum Reply : char {
 // Where a run's arrays lie in the grid file: a multiple of this.
 constexpr std::uint64_t kSlotAlignment = 1 << 16;
 
-constexpr unsigned kSlots = kCgnsReaderSlots;
-
 // No record the child sends is longer than this, nor any run it places in the grid
 // file (its runs are at most a few MiB).
 constexpr std::uint64_t kLongestRecord = std::uint64_t{1} << 30;
@@ -165,11 +163,11 @@ bool ReadReplies(std::string* answer) {
 
 // The reader's side of the grid file: a memory file the importing process made (or
 // kept from an import before), which no one can shrink (so that its mappings never
-// lose their pages). Runs are written into kSlots slots in turn, so that the reader
-// fills one while the importing process takes the others: a slot is written again
-// only once the importing process said it took the run placed there before. A slot
-// too small for a run is given up (its pages freed) for a new one of the run's size
-// at the file's end. A slot's pages are made when it is mapped.
+// lose their pages). Runs are written into kCgnsReaderSlots slots in turn, so that
+// the reader fills one while the importing process takes the others: a slot is
+// written again only once the importing process said it took the run placed there
+// before. A slot too small for a run is given up (its pages freed) for a new one of
+// the run's size at the file's end. A slot's pages are made when it is mapped.
 class SharedRuns {
  public:
   explicit SharedRuns(int fd) : fd_(fd) {}
@@ -185,7 +183,7 @@ class SharedRuns {
   // in offset. The reader ends when no such room can be made.
   char* Place(std::size_t bytes, std::uint64_t& offset) {
     char* at = Next(bytes);
-    offset = slots_[placed_ % kSlots].offset;
+    offset = slots_[placed_ % kCgnsReaderSlots].offset;
     ++placed_;
     return at;
   }
@@ -194,8 +192,8 @@ class SharedRuns {
   // written there before is in place for it (the slot is free, and stays so until
   // that run is placed).
   char* Next(std::size_t bytes) {
-    Slot& slot = slots_[placed_ % kSlots];
-    while (placed_ - runsTaken >= kSlots)
+    Slot& slot = slots_[placed_ % kCgnsReaderSlots];
+    while (placed_ - runsTaken >= kCgnsReaderSlots)
       if (!ReadReplies(nullptr)) ::_exit(1);
     if (slot.size < bytes) {
       if (slot.at != nullptr) {
@@ -231,7 +229,7 @@ class SharedRuns {
     char* at = nullptr;
   };
   int fd_;
-  Slot slots_[kSlots];
+  Slot slots_[kCgnsReaderSlots];
   std::uint64_t end_ = 0;
   std::uint64_t placed_ = 0;
 };
@@ -629,11 +627,11 @@ bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<
 }
 
 // The importing process's side of the grid file: the bytes of one run at a time,
-// read in place. The reader writes its runs into kSlots slots in turn, so the last
-// kSlots places mapped stay mapped (mapping a slot's pages anew for every run costs
-// more than reading them) and a run placed where one was mapped before is read
-// through that mapping. The file cannot shrink, so that what lies within its size
-// when mapped stays there.
+// read in place. The reader writes its runs into kCgnsReaderSlots slots in turn, so
+// the last kCgnsReaderSlots places mapped stay mapped (mapping a slot's pages anew
+// for every run costs more than reading them) and a run placed where one was mapped
+// before is read through that mapping. The file cannot shrink, so that what lies
+// within its size when mapped stays there.
 class GridFile {
  public:
   explicit GridFile(int fd) : fd_(fd) {}
@@ -655,7 +653,7 @@ class GridFile {
     void* mapped = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ,
                           MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(offset));
     if (mapped == MAP_FAILED) return nullptr;
-    Mapping& slot = held_[next_++ % kSlots];
+    Mapping& slot = held_[next_++ % kCgnsReaderSlots];
     Release(slot);
     slot = Mapping{offset, static_cast<std::size_t>(bytes), static_cast<const char*>(mapped)};
     return slot.at;
@@ -677,7 +675,7 @@ class GridFile {
   }
 
   int fd_;
-  Mapping held_[kSlots];
+  Mapping held_[kCgnsReaderSlots];
   unsigned next_ = 0;
 };
 

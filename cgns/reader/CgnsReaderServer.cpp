@@ -48,7 +48,6 @@ constexpr int kLinkFd = 5;
 // What a child says on its link when its read ended clean and it waits for another.
 constexpr char kReady = 'R';
 
-
 // How long the server, let go, waits for its waiting children to end by themselves.
 constexpr int kLetGoMilliseconds = 500;
 
@@ -427,7 +426,8 @@ bool CgnsReaderFitForAnother(int reads, long peakKilobytes, long libraryObjects,
       ::close(child.second.link);
       child.second.link = -1;
     }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLetGoMilliseconds);
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kLetGoMilliseconds);
   bool killed = false;
   while (!readers.empty()) {
     reap();

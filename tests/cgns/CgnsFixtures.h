@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,16 @@ inline void Overwrite(const std::string& path, const char* nodePath, const void*
   ASSERT_EQ(cgio_get_node_id(cg, root, nodePath, &node), CG_OK);
   ASSERT_EQ(cgio_write_all_data(cg, node, data), CG_OK);
   ASSERT_EQ(cgio_close_file(cg), CG_OK);
+}
+
+// The names of the CGNS reader's private folders directly under folder.
+inline std::vector<std::string> PrivateCgnsFolders(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("brenn-cgns-", 0) == 0) names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace cgnsfixture

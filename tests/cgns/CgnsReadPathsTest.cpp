@@ -26,6 +26,7 @@
 
 namespace {
 
+using cgnsfixture::PrivateCgnsFolders;
 using cgnsfixture::RecordingSink;
 using cgnsfixture::Writer;
 
@@ -190,8 +191,9 @@ TEST(CgnsReadPathsTest, AReadingApartHandsOverWhatTheReadingHereDoes) {
     files.push_back(std::make_unique<Writer>("turned_axes"));
     Writer& file = *files.back();
     const int b = file.Base(3);
-    const int zone = file.ZoneWithArrays(b, "turned", CGNS_ENUMV(Unstructured), {n, n - 1, 0},
-                                         {{"CoordinateZ", z}, {"CoordinateX", x}, {"CoordinateY", y}});
+    const int zone =
+        file.ZoneWithArrays(b, "turned", CGNS_ENUMV(Unstructured), {n, n - 1, 0},
+                            {{"CoordinateZ", z}, {"CoordinateX", x}, {"CoordinateY", y}});
     file.Section(b, zone, "bars", CGNS_ENUMV(BAR_2), 1, n - 1, bars);
     file.Close();
   }
@@ -386,16 +388,6 @@ TEST(CgnsReaderReuseTest, AChildIsFitForAnotherFileWithinItsBoundsOnly) {
         << (c.only ? "its own descriptors" : "another descriptor");
 }
 
-// The private folders under folder (their names).
-std::vector<std::string> PrivateFolders(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("brenn-cgns-", 0) == 0) names.push_back(name);
-  }
-  return names;
-}
-
 // Everything below folder (links not followed), relative to it, in order.
 std::vector<std::string> EntriesBelow(const std::string& folder) {
   std::vector<std::string> entries;
@@ -433,7 +425,7 @@ TEST(CgnsReaderReuseTest, AChildsPrivateFolderIsEmptiedBetweenReadsAndGoesWithIt
     EXPECT_EQ(linked.sink.nodes.size(), 8u);
     const std::vector<int> reader = ReaderChildren();
     ASSERT_EQ(reader.size(), 1u);
-    const std::vector<std::string> kept = PrivateFolders(first);
+    const std::vector<std::string> kept = PrivateCgnsFolders(first);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].rfind("brenn-cgns-" + std::to_string(reader[0]) + "-", 0), 0u) << kept[0];
     std::vector<std::string> above;
@@ -441,19 +433,19 @@ TEST(CgnsReaderReuseTest, AChildsPrivateFolderIsEmptiedBetweenReadsAndGoesWithIt
     EXPECT_EQ(EntriesBelow(std::string(first) + "/" + kept[0]), above);
     ExpectSameOutcome(linked, ReadOnce(linking.Path(), Apart));
     EXPECT_EQ(ReaderChildren(), reader);
-    EXPECT_EQ(PrivateFolders(first), kept);
+    EXPECT_EQ(PrivateCgnsFolders(first), kept);
     EXPECT_EQ(EntriesBelow(std::string(first) + "/" + kept[0]), above);
 
     ::setenv("TMPDIR", second, 1);
     EXPECT_EQ(ReadOnce(target.Path(), Apart).result, 0);
     EXPECT_EQ(ReaderChildren(), reader);
-    EXPECT_TRUE(PrivateFolders(first).empty());
-    ASSERT_EQ(PrivateFolders(second).size(), 1u);
-    EXPECT_EQ(EntriesBelow(std::string(second) + "/" + PrivateFolders(second)[0]), above);
+    EXPECT_TRUE(PrivateCgnsFolders(first).empty());
+    ASSERT_EQ(PrivateCgnsFolders(second).size(), 1u);
+    EXPECT_EQ(EntriesBelow(std::string(second) + "/" + PrivateCgnsFolders(second)[0]), above);
 
     EXPECT_EQ(ReadOnce(Data("2-bad-format-a.cgns"), Apart).result, 1);
     EXPECT_TRUE(ReaderChildren().empty());
-    EXPECT_TRUE(PrivateFolders(second).empty());
+    EXPECT_TRUE(PrivateCgnsFolders(second).empty());
   }
   if (given != nullptr)
     ::setenv("TMPDIR", tmpdir.c_str(), 1);

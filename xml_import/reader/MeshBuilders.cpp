@@ -464,8 +464,7 @@ void MeshReader::CreateThinShellCollector(int type, const AttributeMap& attribut
   PropertyBag thickness;
   if (IntAttribute(attributes, "variableThickness") == 1)
     thickness.SetInt("thickness definition", 2);
-  if (IntAttribute(attributes, "thicknessTable") > 0) {
-    const int uid = IntAttribute(attributes, "thicknessTable");
+  if (const int uid = IntAttribute(attributes, "thicknessTable"); uid > 0) {
     int tableId = -1;
     const auto mapped = resolver_.ThicknessTableIds().find(uid);
     if (mapped != resolver_.ThicknessTableIds().end()) {

@@ -28,6 +28,7 @@
 
 namespace {
 
+using cgnsfixture::PrivateCgnsFolders;
 using cgnshosts::NodeAt;
 using cgnslinks::WaitAtMost;
 using cgnslinks::WriteLinkingFile;
@@ -240,16 +241,6 @@ TEST(CgnsLinkSwapKillTest, ALibraryFailureAfterASwapIsReportedAsTheSwap) {
   }
 }
 
-// The private folders under the folder for temporary files whose names start so.
-std::vector<std::string> PrivateFolders(const std::string& under) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(under)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("brenn-cgns-", 0) == 0) names.push_back(name);
-  }
-  return names;
-}
-
 // An import killed while its reader works leaves its private folder; the next import
 // removes it, with every other folder of that pattern whose process is gone, and
 // leaves alone what only looks like one (a link, a name of another shape) and the
@@ -279,7 +270,7 @@ TEST(CgnsPrivateFolderTest, AKilledImportsFolderGoesAtTheNextImport) {
   WriteLinkingFile(linking, CG_FILE_ADF, linked, "/Base/Zone 1");
   ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, CG_FILE_ADF));
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::vector<std::string> before = PrivateFolders(tmp);
+  const std::vector<std::string> before = PrivateCgnsFolders(tmp);
   const ScratchDirectory::Running running = dir.Start(
       {"import", "--type", "4", "--file", linking},
       CleanEnvironment({"TMPDIR=" + tmp, "LD_PRELOAD=" SWAP_BEFORE_OPEN_PATH, "SWAP_PATH=" + linked,
@@ -288,7 +279,7 @@ TEST(CgnsPrivateFolderTest, AKilledImportsFolderGoesAtTheNextImport) {
   std::string killed;
   for (int tenth = 0; tenth < 300 && killed.empty(); ++tenth) {
     ::usleep(100000);
-    for (const std::string& name : PrivateFolders(tmp))
+    for (const std::string& name : PrivateCgnsFolders(tmp))
       if (std::find(before.begin(), before.end(), name) == before.end()) killed = name;
   }
   ASSERT_FALSE(killed.empty()) << "no private folder was made";
@@ -308,7 +299,7 @@ TEST(CgnsPrivateFolderTest, AKilledImportsFolderGoesAtTheNextImport) {
     ::usleep(100000);
   }
   EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-  std::vector<std::string> left = PrivateFolders(tmp);
+  std::vector<std::string> left = PrivateCgnsFolders(tmp);
   std::sort(left.begin(), left.end());
   std::vector<std::string> kept = {alive, link, shape};
   std::sort(kept.begin(), kept.end());
@@ -341,7 +332,7 @@ TEST(CgnsPrivateFolderTest, ImportsInTurnLeaveNoFolderBehind) {
   EXPECT_EQ(Count(outcome.out, "Import complete.  No errors found.\n"), 3) << outcome.out;
   EXPECT_EQ(Count(outcome.out, "links to the file parts/B.cgns: it is read from " + linked), 2)
       << outcome.out;
-  EXPECT_TRUE(PrivateFolders(tmp).empty());
+  EXPECT_TRUE(PrivateCgnsFolders(tmp).empty());
   std::filesystem::remove_all(tmp);
 }
 
@@ -388,8 +379,8 @@ TEST(CgnsReaderServerTest, AnImportAfterTheServerWasKilledStartsAnother) {
                         "SWAP_FROM=" + fifo, "SWAP_BEFORE_OPEN=2",
                         "SWAP_SKIP_NAMES_WITH=/brenn-cgns-", vornhost_test::AsanOptionsForPreload()}));
   // The first import's reader waits on the FIFO in its private folder.
-  for (int tenth = 0; tenth < 300 && PrivateFolders(tmp).empty(); ++tenth) ::usleep(100000);
-  ASSERT_FALSE(PrivateFolders(tmp).empty()) << "no private folder was made";
+  for (int tenth = 0; tenth < 300 && PrivateCgnsFolders(tmp).empty(); ++tenth) ::usleep(100000);
+  ASSERT_FALSE(PrivateCgnsFolders(tmp).empty()) << "no private folder was made";
   ::usleep(500000);
   const pid_t server = ReaderServerOf(running.pid);
   ASSERT_GT(server, 0);
@@ -400,7 +391,7 @@ TEST(CgnsReaderServerTest, AnImportAfterTheServerWasKilledStartsAnother) {
                                      "ended)"));
   EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found."));
   EXPECT_EQ(Count(outcome.out, "Import complete.  No errors found."), 1) << outcome.out;
-  EXPECT_TRUE(PrivateFolders(tmp).empty());
+  EXPECT_TRUE(PrivateCgnsFolders(tmp).empty());
   std::filesystem::remove_all(tmp);
 }
 
