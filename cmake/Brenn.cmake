@@ -53,6 +53,10 @@ function(brenn_test name)
     BRENN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BRENN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   brenn_warnings(${name})
+  # A test's own code is compiled unoptimized: it runs briefly (the code it tests
+  # keeps the build's optimization), and optimizing its expanded assertions took
+  # most of the test build's time.
+  target_compile_options(${name} PRIVATE -O0)
   # Value-parameterized tests are named by their case names alone, not by a
   # printout of the value (which may hold addresses): a test's name is then the
   # same in every build, so that CTest finds its cost and starts long tests first.
