@@ -10,6 +10,7 @@
 #include "bench/support/FreshHost.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "cgns/import/ImportCgns.h"
+#include "cgns/reader/CgnsGrid.h"
 
 namespace cgns_bench {
 
@@ -248,11 +249,11 @@ bool LibraryRead(const std::string& path) {
 }
 
 bool ImportWhole(const std::string& path, bool inProcess) {
-  const BrennVorn::CgnsReading reading =
-      inProcess ? BrennVorn::CgnsReading::kInProcess : BrennVorn::CgnsReading::kApart;
+  const BrennVorn::CgnsGridRead read =
+      inProcess ? BrennVorn::ReadCgnsGridHere : BrennVorn::ReadCgnsGridApart;
   return bench_support::ImportIntoFreshHost(
       bench_support::FreshModel(),
-      [&](BrennVorn::FeModel& model) { return BrennVorn::ImportCgns(model, path, reading); });
+      [&](BrennVorn::FeModel& model) { return BrennVorn::ImportCgns(model, path, read); });
 }
 
 }  // namespace cgns_bench

@@ -14,7 +14,6 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/services/MessageList.h"
 #include "cgns/reader/CgnsGrid.h"
-#include "cgns/reader/CgnsReaderProcess.h"
 #include "import_model/model/ElementStore.h"
 #include "import_model/model/HostModel.h"
 #include "import_model/send/SendModel.h"
@@ -165,14 +164,11 @@ class ManagerSink : public CgnsGridSink {
 
 }  // namespace
 
-int ImportCgns(FeModel& fe, const std::string& path, CgnsReading reading) {
+int ImportCgns(FeModel& fe, const std::string& path, CgnsGridRead read) {
   ManagerSink sink(fe);
   HostModel model;
   int leftOut = 0;
-  const int read = reading == CgnsReading::kApart
-                       ? ReadCgnsGridApart(path, sink, model.unitSystem, &leftOut)
-                       : ReadCgnsGrid(path, sink, model.unitSystem, false, &leftOut);
-  if (read != 0) return 1;
+  if (read(path, sink, model.unitSystem, &leftOut) != 0) return 1;
   const int nodes = fe.GetNodeManager()->NumNodes();
   const int elements = fe.GetElementManager()->NumElements();
   Brenn::WriteLog(FormatHostMessage("Number of nodes read: %d\n", nodes));

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "cgns/reader/CgnsReaderProcess.h"
+
 namespace BrennVorn {
 
 class FeModel;
@@ -16,10 +18,13 @@ class FeModel;
 // (nothing is committed after a read failure; what was added to the managers stays
 // there).
 //
-// The file is read in a process of its own (CgnsReaderProcess.h), so that no file
-// can end or stop the importing process; kInProcess reads it in this process (for
-// the fuzzer, which follows the reading itself, and for comparisons of cost).
-enum class CgnsReading { kApart, kInProcess };
-int ImportCgns(FeModel& fe, const std::string& path, CgnsReading reading = CgnsReading::kApart);
+// The file is read by read: ReadCgnsGridApart (CgnsReaderProcess.h) reads it in a
+// process of its own, so that no file can end or stop the importing process;
+// ReadCgnsGridHere (CgnsGrid.h) reads it in this process (for the fuzzer, which
+// follows the reading itself, and for comparisons of cost). Only the first is part
+// of the plug-in, which then loads no CGNS or HDF5 library of its own.
+using CgnsGridRead = int (*)(const std::string& path, CgnsGridSink& sink, int& unitSystem,
+                             int* leftOut);
+int ImportCgns(FeModel& fe, const std::string& path, CgnsGridRead read = ReadCgnsGridApart);
 
 }  // namespace BrennVorn

@@ -113,21 +113,6 @@ void CollectCgnsNodeIds(const std::vector<int>& connectivity, std::size_t start,
   }
 }
 
-void CgnsGridSink::AddNodes(int firstId, const double* x, const double* y, const double* z,
-                            std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) AddNode(firstId + static_cast<int>(i), x[i], y[i], z[i]);
-}
-
-void CgnsGridSink::AddElements(const std::string& collector, int code, int firstId,
-                               int nodesPerElement, const int* nodeIds, std::size_t count) {
-  std::vector<int> nodes;
-  for (std::size_t e = 0; e < count; ++e) {
-    const int* first = nodeIds + e * static_cast<std::size_t>(nodesPerElement);
-    nodes.assign(first, first + nodesPerElement);
-    AddElement(collector, code, firstId + static_cast<int>(e), nodes);
-  }
-}
-
 namespace {
 
 void Log(const std::string& text) { CgnsLog(text); }
@@ -1077,6 +1062,10 @@ int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem, b
             FormatHostMessage("Error, not enough memory to read CGNS file %s\n", path.c_str()));
     return 1;
   }
+}
+
+int ReadCgnsGridHere(const std::string& path, CgnsGridSink& sink, int& unitSystem, int* leftOut) {
+  return ReadCgnsGrid(path, sink, unitSystem, false, leftOut);
 }
 
 }  // namespace BrennVorn

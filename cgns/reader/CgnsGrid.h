@@ -74,6 +74,9 @@ class CgnsGridSink {
 // number of such kinds.
 int ReadCgnsGrid(const std::string& path, CgnsGridSink& sink, int& unitSystem,
                  bool throughLibrary = false, int* leftOut = nullptr);
+// The same in the form of ReadCgnsGridApart (CgnsReaderProcess.h): the reading in
+// this process that an import may be given in its place.
+int ReadCgnsGridHere(const std::string& path, CgnsGridSink& sink, int& unitSystem, int* leftOut);
 
 // The element type code of a CGNS ElementType_t value; 0 when unsupported.
 int CgnsElementTypeToCode(int cgnsType);

@@ -5,6 +5,7 @@
 
 #include "fuzz/whole_path/WholePath.h"
 #include "cgns/import/ImportCgns.h"
+#include "cgns/reader/CgnsGrid.h"
 #include "import_model/send/SendModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Read in the fuzzer's own process, where its reading is followed.
     // Every result the import documents passes (a partial import, of a file whose
     // grid arrived in part, among them); any other stops the fuzzer.
-    const int result = BrennVorn::ImportCgns(model, path, BrennVorn::CgnsReading::kInProcess);
+    const int result = BrennVorn::ImportCgns(model, path, BrennVorn::ReadCgnsGridHere);
     wholepath::Check(result == 0 || result == 1 || result == BrennVorn::kImportPartial);
     return result == 0 ? 0 : 1;
   });
