@@ -3,6 +3,7 @@
 // agree on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
