@@ -12,7 +12,8 @@ namespace cgns_records {
 
 // A record is a tag, the length of what follows (8 bytes) and that many bytes.
 // The arrays of a run of nodes or elements do not travel in the pipe: the reader
-// writes them into the shared grid file (SharedRuns) and the record says where.
+// writes them into the shared grid file (SharedRuns in CgnsReaderChild.cpp) and
+// the record says where.
 enum Tag : char {
   kLog = 'L',
   kNode = 'n',
