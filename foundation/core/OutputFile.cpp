@@ -251,9 +251,11 @@ bool OutputFile::OpenDescriptor(bool found, const struct stat& existing) {
     Fail(SystemText(errno));
     return false;
   }
-  // Held until the file is closed: a temporary file nobody holds is one a
-  // killed process left.
+  // Held, through a descriptor of its own, until the file is committed or
+  // discarded: a temporary file nobody holds is one a killed process left, and
+  // one this process holds for writing is one it removes when it is stopped.
   (void)::flock(descriptor_, LOCK_EX | LOCK_NB);
+  held_ = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
   if (found) {
     // The new file takes the place of the old one with its owner and mode
     // (a private file stays private). An owner the process may not give is
@@ -278,6 +280,8 @@ void OutputFile::Open(bool cStream) {
   bool found = false;
   final_ = FinalPath(target_, existing, found, error_);
   if (final_.empty()) return;
+  // The part files that a killed write of this file left go first.
+  if (!inPlace_) RemoveStalePartFiles(final_);
   if (!OpenDescriptor(found, existing)) return;
   open_ = true;
   if (cStream) {
@@ -342,6 +346,7 @@ bool OutputFile::Commit() {
     Discard();
     return false;
   }
+  Release();
   open_ = false;
   return true;
 }
@@ -354,7 +359,26 @@ void OutputFile::Discard() {
   descriptor_ = -1;
   stream_.rdbuf(nullptr);
   if (!inPlace_) ::unlink(temporary_.c_str());
+  Release();
   open_ = false;
+}
+
+void OutputFile::Release() {
+  if (held_ >= 0) ::close(held_);
+  held_ = -1;
+}
+
+bool IsPartFileName(const char* name) {
+  const std::size_t length = std::strlen(name);
+  const std::size_t tail = (sizeof kMarker - 1) + kRandomLength;
+  if (length < 2 + tail || name[0] != '.') return false;
+  if (std::memcmp(name + length - tail, kMarker, sizeof kMarker - 1) != 0) return false;
+  for (std::size_t at = length - kRandomLength; at < length; ++at) {
+    const char c = name[at];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+      return false;
+  }
+  return true;
 }
 
 int OpenForAppending(const std::string& target, std::string& error) {
@@ -371,15 +395,10 @@ namespace {
 // Whether `entry` has the shape TemporaryName gives beside a file named `name`:
 // ".", a start of the name, the marker and the random part.
 bool IsPartFileOf(const std::string& entry, const std::string& name) {
+  if (!IsPartFileName(entry.c_str())) return false;
   const std::size_t tail = (sizeof kMarker - 1) + kRandomLength;
-  if (entry.size() < 1 + tail || entry[0] != '.') return false;
   const std::string start = entry.substr(1, entry.size() - 1 - tail);
-  if (start.empty() || name.compare(0, start.size(), start) != 0) return false;
-  if (entry.compare(entry.size() - tail, sizeof kMarker - 1, kMarker) != 0) return false;
-  for (std::size_t at = entry.size() - kRandomLength; at < entry.size(); ++at) {
-    if (std::isalnum(static_cast<unsigned char>(entry[at])) == 0) return false;
-  }
-  return true;
+  return name.compare(0, start.size(), start) == 0;
 }
 
 }  // namespace

@@ -71,8 +71,10 @@ class OutputFile {
   const std::string& Target() const { return target_; }
   // The temporary file beside the target ("" in place, or before it is
   // made), for a signal handler that removes it when the process is stopped.
-  // The temporary file is locked (flock) while it is open, so that
-  // RemoveStalePartFiles can tell that its process is gone.
+  // The temporary file is locked (flock) until it is committed or removed, so
+  // that RemoveStalePartFiles can tell that its process is gone; those that a
+  // killed process left beside the file go when the next OutputFile of it
+  // opens.
   const std::string& TemporaryPath() const { return temporary_; }
   // Why the file could not be opened, finished or committed ("not a regular
   // file", the system's text of the error); empty while nothing failed.
@@ -125,6 +127,8 @@ class OutputFile {
   bool OpenDescriptor(bool found, const struct stat& existing);
   // Closes the descriptor or C stream; false when the last writes failed.
   bool Close();
+  // Lets go of the part file: closes the descriptor that holds its lock.
+  void Release();
   void Fail(const std::string& why);
 
   std::string target_;
@@ -134,6 +138,8 @@ class OutputFile {
   DescriptorBuffer buffer_;
   std::ostream stream_{nullptr};
   int descriptor_ = -1;
+  // Holds the part file's lock from its creation to its commit or removal.
+  int held_ = -1;
   std::FILE* file_ = nullptr;
   bool open_ = false;
   bool finished_ = false;
@@ -146,6 +152,11 @@ class OutputFile {
 // that others can write is not followed. The descriptor (close-on-exec), or -1
 // with `error` saying why.
 int OpenForAppending(const std::string& target, std::string& error);
+
+// Whether `name` (a file's last name) has the shape of an OutputFile's
+// temporary file: ".", a start of the target's name, ".part" and eight letters
+// or digits. Async-signal-safe.
+bool IsPartFileName(const char* name);
 
 // Removes the temporary files that an OutputFile of `target` left beside the
 // file it replaces when its process was killed: those of this user that no

@@ -1,6 +1,7 @@
 #include "foundation/files/PrivateFolder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,19 +25,19 @@ PrivateFolder::PrivateFolder(const std::string& prefix) {
   std::error_code error;
   fs::path parent = fs::temp_directory_path(error);
   if (error) parent = "/tmp";
-  std::string pattern = (parent / (prefix + "XXXXXX")).string();
-  // mkdtemp creates the folder exclusively, with mode 0700.
-  if (::mkdtemp(&pattern[0]) == nullptr) {
-    error_ = pattern + ": " + std::strerror(errno);
-    return;
-  }
-  path_ = pattern;
+  // The folders of this kind that killed processes left go first.
+  RemoveStaleFolders(parent.string(), prefix);
+  path_ = MakeProcessFolder(parent.string(), prefix, error_);
+  if (path_.empty()) return;
+  // Held while the folder lives, so that a process being stopped finds it.
+  held_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 PrivateFolder::~PrivateFolder() {
   if (path_.empty()) return;
   std::error_code error;
   fs::remove_all(path_, error);
+  if (held_ >= 0) ::close(held_);
 }
 
 std::string MakeProcessFolder(const std::string& parent, const std::string& prefix,
@@ -73,6 +74,21 @@ bool Ended(pid_t pid) {
 }
 
 }  // namespace
+
+bool IsProcessFolderName(const char* name, pid_t pid) {
+  // "brenn-", a kind, "-", the process id, "-" and six characters.
+  const std::size_t length = std::strlen(name);
+  if (std::strncmp(name, "brenn-", 6) != 0 || length < 6 + 7) return false;
+  const char* at = name + length - 7;
+  if (*at != '-') return false;
+  long long number = 0;
+  long long scale = 1;
+  while (--at > name + 6 && *at >= '0' && *at <= '9' && scale <= 1LL << 40) {
+    number += (*at - '0') * scale;
+    scale *= 10;
+  }
+  return *at == '-' && scale > 1 && number == pid;
+}
 
 std::string ProcessStatus(pid_t pid) {
   // The stream's own read, not an iterator over its buffer: the read of a process

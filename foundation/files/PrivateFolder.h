@@ -1,9 +1,11 @@
 // Files that belong to one job and to nobody else.
 //
 // PrivateFolder is a folder of the job's own: created under the system's
-// folder for temporary files with a name nobody else holds, readable and
-// writable by this user alone, and removed with everything in it when the
-// object goes. A job writes there what only its own programs read, so that no
+// folder for temporary files with a name nobody else holds (one of
+// MakeProcessFolder), readable and writable by this user alone, held open
+// while it lives (see RemoveUnfinishedFiles), and removed with everything in it
+// when the object goes. The folders of its kind that killed processes left
+// there go when it is created. A job writes there what only its own programs read, so that no
 // user's file of the same name is ever replaced.
 //
 // SameFile tells whether two paths name one file: by identity (device and
@@ -39,6 +41,7 @@ class PrivateFolder {
  private:
   std::string path_;
   std::string error_;
+  int held_ = -1;
 };
 
 // A private folder under parent for the running process alone: mode 0700, named
@@ -47,6 +50,10 @@ class PrivateFolder {
 // "" with error saying why it could not be made.
 std::string MakeProcessFolder(const std::string& parent, const std::string& prefix,
                               std::string& error);
+
+// Whether name (a folder's last name) has the shape MakeProcessFolder gives with
+// a prefix "brenn-<kind>-" for process pid. Async-signal-safe.
+bool IsProcessFolderName(const char* name, pid_t pid);
 
 // Removes, with everything in them, the folders under parent that MakeProcessFolder
 // made with prefix and that were left behind: those of this user whose process no

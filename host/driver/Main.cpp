@@ -6,11 +6,14 @@
 // services answers and command attributes, and each command calls one
 // exported function. See HelpText() for the commands, the output channels and
 // the exit statuses.
-#include <limits.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include "foundation/core/OutputFile.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/files/InputFile.h"
+#include "foundation/files/UnfinishedFiles.h"
 #include "host/driver/CommandFiles.h"
 #include "host/driver/CommandLine.h"
 #include "host/driver/Commands.h"
@@ -226,33 +230,48 @@ HostSetUp SetUpHost(const Invocation& invocation, standin::Host& host,
   return setUp;
 }
 
-// The part file of a save in progress, for the handler of a signal that stops
-// vornhost: prepared before the handler may read it.
-char gPartFile[PATH_MAX];
-volatile std::sig_atomic_t gPartFileSet = 0;
+// The first stop signal, once its handler runs.
+std::atomic<int> gStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
-// SIGINT and SIGTERM stop vornhost as they would without a handler, after
-// passing the signal on to the programs it started and waiting for them, and
-// removing the part file of a save in progress. Async-signal-safe.
+// SIGHUP, SIGINT and SIGTERM stop vornhost as they would without a handler,
+// after passing the signal on to the programs it started and waiting for them
+// (a second stop signal ends that wait), and removing the part files and
+// private folders of the writes in progress. Async-signal-safe.
 void OnStopSignal(int signal) {
-  standin::PassSignalToPrograms(signal);
-  if (gPartFileSet != 0) ::unlink(gPartFile);
+  int none = 0;
+  if (!gStopSignal.compare_exchange_strong(none, signal)) {
+    standin::NoteSecondStopSignal();
+    return;
+  }
+  standin::StopPrograms(signal, "vornhost");
+  Brenn::RemoveUnfinishedFiles();
   ::signal(signal, SIG_DFL);
-  ::raise(signal);  // delivered once the handler returns
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
 }
 
 void HandleStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
+  // A second stop signal reaches the handler while the first one's waits.
+  action.sa_flags = SA_NODEFER;
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  for (int signal : {SIGINT, SIGTERM}) {
+  sigset_t stop;
+  standin::StopSignalSet(stop);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (sigismember(&stop, signal) != 1) continue;
     struct sigaction previous {};
     // A signal ignored by whoever started vornhost stays ignored.
     if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
     ::sigaction(signal, &action, nullptr);
   }
+  // A reader that goes away (`vornhost ... | head`) makes writes fail instead of
+  // ending vornhost before it has saved.
+  standin::IgnoreBrokenPipes();
 }
 
 // What is known of a file, enough to tell that another program wrote it.
@@ -295,14 +314,6 @@ FileStamp StampOf(const std::string& path) {
 void SaveStateFile(const std::string& file, const standin::Store& store, const FileStamp& before) {
   Brenn::OutputFile out(file);
   if (!out.IsOpen()) throw Stop{kFailed, file + ": cannot write the state file: " + out.Error()};
-  const std::string& part = out.TemporaryPath();
-  if (part.size() < sizeof gPartFile) {
-    std::memcpy(gPartFile, part.c_str(), part.size() + 1);
-    gPartFileSet = 1;
-  }
-  struct PartFileForgotten {
-    ~PartFileForgotten() { gPartFileSet = 0; }
-  } forgotten;
   try {
     standin::SaveState(store, out.Stream());
   } catch (const standin::StateFileError& error) {
@@ -335,10 +346,8 @@ int Run(const std::vector<std::string>& arguments) {
                                                                           invocation.save},
                        invocation.lockWait, lockFailure);
   if (!lockFailure.empty()) throw Stop{kFailed, lockFailure};
-  // What the state to be saved over is before anything reads it; the part
-  // files that a killed save left beside it go.
+  // What the state to be saved over is before anything reads it.
   const FileStamp saveTarget = invocation.save.empty() ? FileStamp() : StampOf(invocation.save);
-  if (!invocation.save.empty()) Brenn::RemoveStalePartFiles(invocation.save);
   standin::Host host;
   ProcessEnvironment process;
   const HostSetUp setUp = SetUpHost(invocation, host, process);
@@ -386,7 +395,9 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 }  // namespace vornhost
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunReportingErrors(int argc, char** argv) {
   using namespace vornhost;
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
@@ -404,4 +415,24 @@ int main(int argc, char** argv) {
     Err(std::string("vornhost: ") + error.what());
     return kFailed;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = RunReportingErrors(argc, argv);
+  // Output that did not reach its reader (a pipe closed early) is a failure,
+  // said once the work, a save too, is done.
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::string why = errno != 0 ? std::strerror(errno) : "a write failed";
+    // A write that failed earlier left no error number: a pipe whose reader
+    // went away still says so.
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    if (errno == 0 && ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0)
+      why = std::strerror(EPIPE);
+    vornhost::Err("vornhost: standard output: " + why);
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }

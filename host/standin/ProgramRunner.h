@@ -1,6 +1,7 @@
 // How the stand-in host carries out IServices::StartCommand.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <map>
@@ -37,9 +38,10 @@ class ProgramRunner {
 };
 
 // Runs real programs with posix_spawn: no shell, no PATH search, stdin from
-// /dev/null, stdout and stderr inherited or appended to an output file. Children
-// still running when the runner is destroyed get SIGTERM by their own pid and are
-// reaped (SIGKILL after a grace period, so destruction never hangs).
+// /dev/null, stdout and stderr inherited or appended to an output file. Each child
+// leads a process group of its own. Children still running when the runner is
+// destroyed get SIGTERM through their group and are reaped (SIGKILL after a grace
+// period, so destruction never hangs).
 class SpawnRunner : public ProgramRunner {
  public:
   SpawnRunner() = default;
@@ -98,11 +100,27 @@ class ScriptedRunner : public ProgramRunner {
   int nextHandle_ = 1;
 };
 
-// Sends `signal` to every program the SpawnRunners of this process started that
-// has not been reaped yet, and waits for each to end. Async-signal-safe: for a
-// handler of a signal that stops the host, so that its programs are not left
-// running on their own.
-void PassSignalToPrograms(int signal);
+// The signals that stop the host: SIGHUP, SIGINT and SIGTERM.
+void StopSignalSet(sigset_t& set);
+
+// Ignores SIGPIPE, so that a write to a closed pipe fails with EPIPE rather
+// than ending the host before it has cleaned up; the programs that
+// SpawnRunners start get its default back. A SIGPIPE ignored already stays
+// ignored for them too.
+void IgnoreBrokenPipes();
+
+// Sends `signal` to the process group of every program the SpawnRunners of
+// this process started that has not been reaped yet, and waits for each to
+// end; no program starts after it. Waiting for a program that does not stop,
+// it says so on stderr after half a second (`who` first); once
+// NoteSecondStopSignal is called, the program's group gets SIGKILL, said too.
+// Async-signal-safe: for the handler of a signal that stops the host, so that
+// its programs are not left running on their own.
+void StopPrograms(int signal, const char* who);
+
+// A stop signal came while StopPrograms waits: for the handler of a stop
+// signal that comes during another's. Async-signal-safe.
+void NoteSecondStopSignal();
 
 // The part of a path after its last "/".
 std::string BaseName(const std::string& path);

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -21,23 +24,104 @@ extern char** environ;
 namespace standin {
 namespace {
 
-// The programs started and not yet reaped, for PassSignalToPrograms: slots a
-// signal handler reads without a lock (0 is a free slot).
+// The programs started and not yet reaped, for StopPrograms: slots a signal
+// handler reads without a lock. A slot is claimed (-1), its name written, then
+// its process id published; 0 is a free slot.
 constexpr int kProgramSlots = 256;
-std::atomic<pid_t> gPrograms[kProgramSlots];
+constexpr std::size_t kNameRoom = 128;
+struct ProgramSlot {
+  std::atomic<pid_t> pid{0};
+  char name[kNameRoom];
+};
+ProgramSlot gPrograms[kProgramSlots];
 static_assert(std::atomic<pid_t>::is_always_lock_free, "read in a signal handler");
+// Starts in progress: a stop waits for them, so that it knows every program.
+std::atomic<int> gStarting{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
+// Set by a stop signal that comes while a stop waits for its programs.
+std::atomic<bool> gSecondSignal{false};
+std::atomic<bool> gStopping{false};
+// Whether this process ignores SIGPIPE on its own account: its programs then
+// get the default back.
+std::atomic<bool> gBrokenPipesIgnored{false};
 
-void NoteProgram(pid_t pid) {
-  for (std::atomic<pid_t>& slot : gPrograms) {
+void NoteProgram(pid_t pid, const std::string& path) {
+  for (ProgramSlot& slot : gPrograms) {
     pid_t free = 0;
-    if (slot.compare_exchange_strong(free, pid)) return;
+    if (!slot.pid.compare_exchange_strong(free, -1)) continue;
+    const std::string name = BaseName(path);
+    const std::size_t length = std::min(name.size(), kNameRoom - 1);
+    std::memcpy(slot.name, name.data(), length);
+    slot.name[length] = '\0';
+    slot.pid.store(pid);
+    return;
   }
 }
 
 void ForgetProgram(pid_t pid) {
-  for (std::atomic<pid_t>& slot : gPrograms) {
+  for (ProgramSlot& slot : gPrograms) {
     pid_t held = pid;
-    if (slot.compare_exchange_strong(held, 0)) return;
+    if (slot.pid.compare_exchange_strong(held, 0)) return;
+  }
+}
+
+// Blocks the stop signals in this thread while a program is started and
+// noted, so that a stop signal is handled only once StopPrograms knows the
+// program; unblocks them when it goes (a pending signal is handled then).
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigset_t stop;
+    StopSignalSet(stop);
+    pthread_sigmask(SIG_BLOCK, &stop, &previous_);
+    ++gStarting;
+  }
+  ~StopSignalsHeld() {
+    --gStarting;
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+  // The signal mask the program starts with: this thread's before the hold.
+  const sigset_t& Previous() const { return previous_; }
+
+ private:
+  sigset_t previous_;
+};
+
+// Async-signal-safe writing to stderr.
+void Say(const char* text) {
+  std::size_t length = std::strlen(text);
+  while (length > 0) {
+    const ssize_t written = ::write(STDERR_FILENO, text, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void SayNumber(long number) {
+  char digits[24];
+  char* at = digits + sizeof digits;
+  *--at = '\0';
+  do {
+    *--at = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0 && at > digits);
+  Say(at);
+}
+
+void SayProgram(const ProgramSlot& slot, pid_t pid) {
+  Say(slot.name);
+  Say(" (process ");
+  SayNumber(pid);
+  Say(")");
+}
+
+void Pause(long nanoseconds) {
+  timespec pause{0, nanoseconds};
+  while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
   }
 }
 
@@ -89,14 +173,14 @@ SpawnRunner::~SpawnRunner() {
     bool ended = false;
     WaitFor(pid, WNOHANG, ended);
     if (ended) continue;
-    kill(pid, SIGTERM);
+    kill(-pid, SIGTERM);
     // A child that ignores SIGTERM must not hang the host's destruction.
     for (int i = 0; i < 200 && !ended; ++i) {
       WaitFor(pid, WNOHANG, ended);
       if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!ended) {
-      kill(pid, SIGKILL);
+      kill(-pid, SIGKILL);
       WaitFor(pid, 0, ended);
     }
   }
@@ -139,14 +223,40 @@ ProgramOutcome SpawnRunner::Start(const ProgramRequest& request) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  // The program leads a process group of its own, so that a stop reaches
+  // whatever it starts in turn; it starts with the signal mask of the host
+  // and, where the host ignores SIGPIPE on its own account, with SIGPIPE's
+  // default.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK;
+  posix_spawnattr_setpgroup(&attributes, 0);
+  if (gBrokenPipesIgnored.load()) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    flags |= POSIX_SPAWN_SETSIGDEF;
+  }
   pid_t pid = 0;
-  const int error =
-      posix_spawn(&pid, request.resolved.c_str(), &setup.actions, nullptr, argv.data(), environ);
+  int error = 0;
+  {
+    const StopSignalsHeld held;
+    posix_spawnattr_setsigmask(&attributes, &held.Previous());
+    posix_spawnattr_setflags(&attributes, flags);
+    if (gStopping.load()) {
+      error = EINTR;
+    } else {
+      error = posix_spawn(&pid, request.resolved.c_str(), &setup.actions, &attributes, argv.data(),
+                          environ);
+      if (error == 0) NoteProgram(pid, request.resolved);
+    }
+  }
+  posix_spawnattr_destroy(&attributes);
   if (error != 0) {
     outcome.failure = Failure(request.resolved, error);
     return outcome;
   }
-  NoteProgram(pid);
   outcome.started = true;
   if (request.background) {
     outcome.handle = nextHandle_++;
@@ -183,19 +293,60 @@ int SpawnRunner::Wait(int handle) {
   return status;
 }
 
-void PassSignalToPrograms(int signal) {
-  for (std::atomic<pid_t>& slot : gPrograms) {
-    const pid_t pid = slot.load();
-    if (pid > 0) ::kill(pid, signal);
+void StopSignalSet(sigset_t& set) {
+  sigemptyset(&set);
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&set, signal);
+}
+
+void IgnoreBrokenPipes() {
+  struct sigaction previous {};
+  if (::sigaction(SIGPIPE, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+  gBrokenPipesIgnored.store(true);
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+void StopPrograms(int signal, const char* who) {
+  gStopping.store(true);
+  // A program being started is noted before the start lets signals through.
+  while (gStarting.load() != 0) Pause(1000000);
+  for (ProgramSlot& slot : gPrograms) {
+    const pid_t pid = slot.pid.load();
+    if (pid > 0) ::kill(-pid, signal);
   }
-  for (std::atomic<pid_t>& slot : gPrograms) {
-    const pid_t pid = slot.load();
+  for (ProgramSlot& slot : gPrograms) {
+    const pid_t pid = slot.pid.load();
     if (pid <= 0) continue;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    // Waits; after half a second says for what, and a second stop signal
+    // ends the wait with SIGKILL.
+    bool said = false;
+    bool killed = false;
+    for (long waited = 0;; ++waited) {
+      int status = 0;
+      const pid_t result = ::waitpid(pid, &status, killed ? 0 : WNOHANG);
+      if (result == pid || (result < 0 && errno != EINTR)) break;
+      if (result < 0) continue;
+      if (!killed && gSecondSignal.load()) {
+        ::kill(-pid, SIGKILL);
+        killed = true;
+        Say(who);
+        Say(": killed ");
+        SayProgram(slot, pid);
+        Say(", which did not stop on the signal\n");
+        continue;
+      }
+      if (!said && waited >= 50) {
+        said = true;
+        Say(who);
+        Say(": waiting for ");
+        SayProgram(slot, pid);
+        Say(" to stop; a second signal kills it\n");
+      }
+      Pause(10000000);
     }
-    slot.store(0);
+    slot.pid.store(0);
   }
 }
+
+void NoteSecondStopSignal() { gSecondSignal.store(true); }
 
 }  // namespace standin

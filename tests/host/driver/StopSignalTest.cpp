@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/host/driver/VornhostRunner.h"
+#include "tests/host/driver/StopSignals.h"
 
 namespace {
 
@@ -28,29 +28,13 @@ using vornhost_test::AsanOptionsForPreload;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
+using vornhost_test::NamesStarting;
 using vornhost_test::ScratchDirectory;
+using vornhost_test::ScriptKit;
+using vornhost_test::WaitForFile;
+using vornhost_test::WaitForText;
 
 const std::string kSample = std::string(BRENN_TEST_DATA) + "/host/sample.xml";
-
-// Waits until the file exists; false after a minute.
-bool WaitForFile(const std::string& path) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (!fs::exists(path)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-// The names in the folder that start with `start`.
-std::vector<std::string> NamesStarting(const std::string& folder, const std::string& start) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(start, 0) == 0) names.push_back(name);
-  }
-  return names;
-}
 
 // A run that saves state.xml over itself, held with its part file written
 // whole, just before it would replace the state.
@@ -62,7 +46,7 @@ ScratchDirectory::Running StartHeldSave(const ScratchDirectory& dir) {
 }
 
 TEST(StopSignalTest, ASaveStoppedByInterruptOrTerminationLeavesNoPartFile) {
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     ScratchDirectory dir;
     fs::copy_file(kSample, dir.File("state.xml"));
@@ -106,27 +90,16 @@ TEST(StopSignalTest, APartFileOfAKilledSaveGoesAtTheNextSave) {
   EXPECT_TRUE(fs::exists(other));
 }
 
-// A kit whose solver monitor is the shell script `body`.
-std::string ScriptKit(const ScratchDirectory& dir, const std::string& body) {
-  const std::string kit = dir.File("kit");
-  fs::create_directories(kit + "/exe");
-  const std::string monitor = kit + "/exe/jexmonitor";
-  std::ofstream(monitor) << "#!/bin/sh\n" << body;
-  fs::permissions(monitor, fs::perms::owner_all);
-  std::ofstream(dir.File("a.xml")) << "<SolutionFile/>\n";
-  return kit;
-}
-
-// SIGINT or SIGTERM to vornhost alone, while the solver runs in the
+// SIGINT, SIGTERM or SIGHUP to vornhost alone, while the solver runs in the
 // foreground or in the background: the solver gets the signal, and vornhost
 // ends only after it.
 TEST(StopSignalTest, ASignalToVornhostDuringSolveReachesTheSolverWhichItWaitsFor) {
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     for (const char* foreground : {"1", "0"}) {
       SCOPED_TRACE(std::to_string(signal) + (foreground[0] == '1' ? " foreground" : " background"));
       ScratchDirectory dir;
       const std::string kit = ScriptKit(
-          dir, "trap 'sleep 0.2; echo ended > \"$STOP_DIR/ended\"; exit 0' INT TERM\n"
+          dir, "trap 'sleep 0.2; echo ended > \"$STOP_DIR/ended\"; exit 0' INT TERM HUP\n"
                "echo started > \"$STOP_DIR/started\"\n"
                "while :; do sleep 0.05; done\n");
       const auto running =
@@ -157,16 +130,6 @@ TEST(StopSignalTest, AStateChangedByAnotherProgramDuringTheCommandIsNotSavedOver
               HasSubstr("state.xml: changed by another program since vornhost read it"));
   EXPECT_EQ(ReadFile(kSample) + "<!-- edited -->\n", ReadFile(dir.File("state.xml")));
   EXPECT_THAT(NamesStarting(dir.Path(), ".state.xml.part"), testing::IsEmpty());
-}
-
-// Waits until the file holds `text`; false after a minute.
-bool WaitForText(const std::string& path, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (ReadFile(path).find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 // A Plot3d import held in its converter while a second vornhost imports a
