@@ -667,8 +667,14 @@ Each failure is named on stderr as "vornhost: [FILE:LINE: ]COMMAND: why"; in a
 run file the following commands still run.
 
 Exit status: 0 when every command succeeded, 1 when a command failed, the
-plug-in cannot be used or the state cannot be written, 2 for a usage error,
-3 for a state-file or template-file error.
+plug-in cannot be used, the state cannot be written or the standard output
+could not be written, 2 for a usage error, 3 for a state-file or
+template-file error.
+
+SIGHUP, SIGINT and SIGTERM stop vornhost: the signal is passed on to the
+programs it started (each with the programs it started in turn), vornhost
+waits for them (a second signal kills those that do not stop), removes the
+files it was writing, and ends by the signal (status 128 + its number).
 )";
 }
 
