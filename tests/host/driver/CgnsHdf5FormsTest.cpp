@@ -161,7 +161,8 @@ TEST(CgnsHdf5FormsTest, CompressedNamelessAndLongFormatFilesArriveWhole) {
       EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found."));
       EXPECT_EQ(Count(state, "<node "), 20000);
       const std::vector<double> last = NodeAt(state, 20000);
-      ASSERT_EQ(last.size(), 3u) << state.substr(0, 2000);
+      EXPECT_EQ(last.size(), 3u) << state.substr(0, 2000);
+      if (last.size() != 3u) continue;
       EXPECT_NEAR(last[0], 9 * host.perMetre, 1e-9 * host.perMetre);
       EXPECT_NEAR(last[1], 9 * host.perMetre, 1e-9 * host.perMetre);
       EXPECT_NEAR(last[2], 199 * host.perMetre, 1e-9 * host.perMetre);
