@@ -129,9 +129,14 @@ const char* const kOnlyCgnsLinks =
 
 }  // namespace
 
-std::string CheckHdf5DataElsewhere(hid_t set, const std::string& path) {
+std::string CheckHdf5DataElsewhere(hid_t set, hid_t node, const char* name) {
   const hid_t create = H5Dget_create_plist(set);
   if (create < 0) return {};
+  // The node whose data it is, or the data set's own path (read only for a message).
+  const auto where = [node, name]() {
+    const std::string path = Hdf5NodePath(node);
+    return std::strcmp(name, " data") == 0 ? path : Below(path, name);
+  };
   std::string error;
   char file[4096] = {};
   if (H5Pget_external_count(create) > 0) {
@@ -140,7 +145,7 @@ std::string CheckHdf5DataElsewhere(hid_t set, const std::string& path) {
     if (H5Pget_external(create, 0, sizeof file - 1, file, &offset, &size) < 0) file[0] = '\0';
     error = FormatHostMessage("the data of the node %s is kept in the file \"%s\" (HDF5 external "
                               "storage)%s",
-                              path.c_str(), file, kOnlyCgnsLinks);
+                              where().c_str(), file, kOnlyCgnsLinks);
   } else if (H5Pget_layout(create) == H5D_VIRTUAL) {
     size_t sources = 0;
     H5Pget_virtual_count(create, &sources);
@@ -150,7 +155,7 @@ std::string CheckHdf5DataElsewhere(hid_t set, const std::string& path) {
       if (length < 0 || std::strcmp(file, ".") != 0)
         error = FormatHostMessage(
             "the data of the node %s is an HDF5 virtual data set read from the file \"%s\"%s",
-            path.c_str(), length < 0 ? "" : file, kOnlyCgnsLinks);
+            where().c_str(), length < 0 ? "" : file, kOnlyCgnsLinks);
     }
   }
   H5Pclose(create);
@@ -161,16 +166,18 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
   struct Search {
     hid_t node;
     bool cgnsLink;
-    std::string path;
     std::string error;
-  } search{node, cgnsLink, Hdf5NodePath(node), {}};
+  } search{node, cgnsLink, {}};
   H5Literate(
       node, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr,
       [](hid_t group, const char* name, const H5L_info_t* info, void* data) -> herr_t {
         Search& found = *static_cast<Search*>(data);
         const bool ownData = name[0] == ' ';
-        const std::string what =
-            ownData ? "the data of the node " + found.path : "the node " + Below(found.path, name);
+        // The node or data the message names (its path read only then).
+        const auto what = [&found, name, ownData]() {
+          const std::string path = Hdf5NodePath(found.node);
+          return ownData ? "the data of the node " + path : "the node " + Below(path, name);
+        };
         if (info->type == H5L_TYPE_EXTERNAL) {
           if (found.cgnsLink && std::strcmp(name, " link") == 0) return 0;
           std::vector<char> value(info->u.val_size + 1, '\0');
@@ -183,7 +190,7 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
             object = "";
           }
           found.error = FormatHostMessage("%s is an HDF5 external link to %s in the file \"%s\"%s",
-                                          what.c_str(), object, file, kOnlyCgnsLinks);
+                                          what().c_str(), object, file, kOnlyCgnsLinks);
           return 1;
         }
         // The node's own data sets (its data, a link's texts, the root's version)
@@ -196,7 +203,7 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
           found.error = FormatHostMessage(
               "%s is an HDF5 soft link to %s, which this import does not follow: a CGNS node "
               "holds its own data",
-              what.c_str(), target.data());
+              what().c_str(), target.data());
           return 1;
         }
         if (info->type != H5L_TYPE_HARD || !ownData) return 0;
@@ -206,8 +213,7 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
           return 0;
         const hid_t set = H5Dopen2(group, name, H5P_DEFAULT);
         if (set < 0) return 0;
-        found.error = CheckHdf5DataElsewhere(
-            set, std::strcmp(name, " data") == 0 ? found.path : Below(found.path, name));
+        found.error = CheckHdf5DataElsewhere(set, found.node, name);
         H5Dclose(set);
         return found.error.empty() ? 0 : 1;
       },

@@ -57,8 +57,8 @@ std::string CheckHdf5NodeTexts(hid_t node, Hdf5NodeTexts* texts = nullptr);
 // type "LK": cgnsLink), or a data set of it whose values lie in another file
 // (external storage, or a virtual data set of sources in another file).
 std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink);
-// The same for one data set at path (for messages): empty, or why it is refused.
-std::string CheckHdf5DataElsewhere(hid_t set, const std::string& path);
+// The same for one data set, name below node: empty, or why it is refused.
+std::string CheckHdf5DataElsewhere(hid_t set, hid_t node, const char* name);
 // The most a compressed data set's values can unpack to, per byte stored: deflate
 // (gzip) expands at most 1032 times; a data set of another filter that unpacks to
 // more is refused.
